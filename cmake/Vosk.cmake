@@ -1,0 +1,47 @@
+# Shared build settings and helpers for every library, test and tool.
+
+set(VOSK_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+if(VOSK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(VOSK_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+find_package(Threads REQUIRED)
+
+# vosk_library(<target> [DEPS <targets...>] [SYSTEM_DEPS <targets...>])
+# A static library of every .cpp in the calling folder except tests (*_test.cpp),
+# benchmarks (*_bench.cpp) and fuzz targets (*_fuzz.cpp).
+function(vosk_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "_(test|bench|fuzz)\\.cpp$")
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# vosk_tests(<target> DEPS <targets...>)
+# One test binary of every *_test.cpp in the calling folder. Tests run with the
+# headless GL platform and OpenAL Soft's null device.
+function(vosk_tests target)
+  if(NOT VOSK_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} vosk_test_support GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "EGL_PLATFORM=surfaceless;ALSOFT_DRIVERS=null;VOSK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

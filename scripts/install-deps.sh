@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs every system package the game, its tools and its tests need (Debian).
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends \
+  cmake ninja-build pkg-config g++ make git ca-certificates \
+  libboost-dev libtinyxml-dev zlib1g-dev libyajl-dev \
+  libopenal-dev libopenal1 libgles-dev libegl-dev libgles1 libegl1 libegl-mesa0 libgl1-mesa-dri \
+  libsdl2-dev libsndfile1-dev libmpg123-dev libcurl4-openssl-dev libpng-dev libfreetype-dev \
+  fonts-dejavu-core \
+  googletest libgtest-dev libgmock-dev libbenchmark-dev \
+  clang
