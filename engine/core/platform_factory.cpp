@@ -1,0 +1,22 @@
+#include "engine/core/platform_factory.h"
+
+namespace vosk {
+
+// Constant initialisation: these are null before any static constructor runs, and the
+// engine never writes them.
+Thread* (*PlatformFactory::createThread)() = nullptr;
+Mutex* (*PlatformFactory::createMutex)() = nullptr;
+Condition* (*PlatformFactory::createCondition)() = nullptr;
+Timer* (*PlatformFactory::createTimer)(float) = nullptr;
+FileSystem* (*PlatformFactory::fileSystem)() = nullptr;
+TextEntry* (*PlatformFactory::createTextEntry)(const TextEntryParams&) = nullptr;
+MoviePlayer* (*PlatformFactory::createMoviePlayer)() = nullptr;
+System* (*PlatformFactory::createSystem)() = nullptr;
+FtpGet* (*PlatformFactory::createFtpGet)() = nullptr;
+FtpPut* (*PlatformFactory::createFtpPut)() = nullptr;
+
+struct Thread::Data {};
+
+Thread::~Thread() { delete data_; }
+
+}  // namespace vosk

@@ -1,0 +1,57 @@
+#include "engine/core/shared_buffer.h"
+
+#include <cstring>
+
+namespace vosk {
+
+SharedBuffer::SharedBuffer(size_t size) {
+    // Count and bytes in one block; begin sits right behind the four-byte count.
+    uint8_t* block = new uint8_t[size + 4];
+    count_ = reinterpret_cast<int32_t*>(block);
+    *count_ = 1;
+    begin_ = block + 4;
+    end_ = begin_ + size;
+}
+
+SharedBuffer::SharedBuffer(const SharedBuffer& other)
+    : begin_(other.begin_), end_(other.end_), count_(other.count_) {
+    if (count_) {
+        ++*count_;
+    }
+}
+
+SharedBuffer& SharedBuffer::operator=(const SharedBuffer& other) {
+    if (this != &other) {
+        if (other.count_) {
+            ++*other.count_;
+        }
+        drop();
+        begin_ = other.begin_;
+        end_ = other.end_;
+        count_ = other.count_;
+    }
+    return *this;
+}
+
+SharedBuffer::~SharedBuffer() { drop(); }
+
+SharedBuffer SharedBuffer::wrap(const uint8_t* data, size_t length) {
+    SharedBuffer b;
+    b.begin_ = const_cast<uint8_t*>(data);
+    b.end_ = b.begin_ + length;
+    return b;
+}
+
+void SharedBuffer::release() {
+    drop();
+    begin_ = end_ = nullptr;
+}
+
+void SharedBuffer::drop() {
+    if (count_ && --*count_ == 0) {
+        delete[] reinterpret_cast<uint8_t*>(count_);
+    }
+    count_ = nullptr;
+}
+
+}  // namespace vosk
