@@ -34,7 +34,7 @@ public:
     void upload() override {
         if (vertices_.empty()) return;
         buffer_.bind();
-        buffer_.setData(static_cast<unsigned>(vertices_.size() * sizeof(V)), vertices_.data(),
+        buffer_.streamData(static_cast<unsigned>(vertices_.size() * sizeof(V)), vertices_.data(),
                         GL_DYNAMIC_DRAW);
         vertices_.clear();
     }

@@ -118,6 +118,10 @@ inline void bufferData(GLenum target, GLsizeiptr size, const void* data, GLenum 
     VOSK_GL_RECORD("glBufferData", E(target), I(size), E(usage));
     ::glBufferData(target, size, data, usage);
 }
+inline void bufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+    VOSK_GL_RECORD("glBufferSubData", E(target), I(offset), I(size));
+    ::glBufferSubData(target, offset, size, data);
+}
 inline void drawArrays(GLenum mode, GLint first, GLsizei count) {
     ++counters.draws;
     VOSK_GL_RECORD("glDrawArrays", M(mode), I(first), I(count));

@@ -17,6 +17,10 @@ public:
     void bind() const;
     // Sends the data to the buffer bound to the target; the caller binds first.
     void setData(unsigned size, const void* data, GLenum usage);
+    // The same for data sent every frame: while it fits in the storage GL already has, it is
+    // written into that storage rather than replacing it, which spares the driver a fresh
+    // allocation (and its page faults) per frame.
+    void streamData(unsigned size, const void* data, GLenum usage);
 
     GLenum target() const { return target_; }
     GLuint name() const { return name_; }
@@ -26,6 +30,7 @@ private:
     GLenum target_;
     GLuint name_ = 0;
     unsigned size_ = 0;
+    unsigned storage_ = 0;  // bytes of GL storage behind the name
 };
 
 }  // namespace vosk::vre

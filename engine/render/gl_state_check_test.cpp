@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/gl.h"
 #include "engine/render/gl_buffer.h"
 #include "engine/render/render_test_fixture.h"
 #include "tests/support/log_capture.h"
@@ -22,6 +23,19 @@ TEST_F(GlStateCheckTest, NewBufferIsLeftBoundWithNoData) {
     EXPECT_NE(buffer.name(), 0u);
     EXPECT_EQ(static_cast<GLuint>(bound), buffer.name());
     EXPECT_EQ(buffer.size(), 0u);
+}
+
+TEST_F(GlStateCheckTest, StreamedDataReusesStorageUntilItGrows) {
+    GLBuffer buffer(GL_ARRAY_BUFFER);
+    const char bytes[64] = {};
+    gl::Recording rec;
+    buffer.streamData(32, bytes, GL_DYNAMIC_DRAW);
+    buffer.streamData(16, bytes, GL_DYNAMIC_DRAW);
+    buffer.streamData(64, bytes, GL_DYNAMIC_DRAW);
+    EXPECT_EQ(rec.calls(), (Lines{"glBufferData(GL_ARRAY_BUFFER, 32, GL_DYNAMIC_DRAW)",
+                                  "glBufferSubData(GL_ARRAY_BUFFER, 0, 16)",
+                                  "glBufferData(GL_ARRAY_BUFFER, 64, GL_DYNAMIC_DRAW)"}));
+    EXPECT_EQ(buffer.size(), 64u);
 }
 
 TEST_F(GlStateCheckTest, ClientMemoryCheckReportsBindingThenArrays) {

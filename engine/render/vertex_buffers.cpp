@@ -109,7 +109,7 @@ void IndexedVertexBuffer::upload() {
     array_->upload();
     if (indices_.empty()) return;
     buffer_.bind();
-    buffer_.setData(static_cast<unsigned>(indices_.size() * sizeof(uint16_t)), indices_.data(),
+    buffer_.streamData(static_cast<unsigned>(indices_.size() * sizeof(uint16_t)), indices_.data(),
                     GL_DYNAMIC_DRAW);
     indices_.clear();
 }
