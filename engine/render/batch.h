@@ -1,0 +1,112 @@
+#pragma once
+
+#include <boost/intrusive/list.hpp>
+
+#include "engine/core/rect.h"
+#include "engine/render/draw_element.h"
+#include "engine/render/frame_allocator.h"
+
+namespace vosk::vre {
+
+class ClipTarget;
+class Context;
+
+// A run of consecutive draw elements sharing one context; lives in frame memory and owns its
+// elements.
+class Batch : public FrameObject {
+public:
+    explicit Batch(Context* context = nullptr) : context_(context) {}
+    virtual ~Batch();
+
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    void add(DrawElement* element) { elements_.push_back(*element); }
+    // Switches GL from previous's state to this batch's context. A batch without a context
+    // (a clip batch) takes previous's, so the batch after it compares with the last real state.
+    void applyContext(Context* previous);
+
+    virtual void fill() = 0;
+    virtual void upload() = 0;
+    virtual void draw() = 0;
+
+    Context* context() const { return context_; }
+    const ElementList& elements() const { return elements_; }
+
+    // Links the batch into the engine's list.
+    boost::intrusive::list_member_hook<> listHook;
+
+protected:
+    Context* context_;
+    ElementList elements_;
+};
+
+using BatchList = boost::intrusive::list<
+    Batch,
+    boost::intrusive::member_hook<Batch, boost::intrusive::list_member_hook<>, &Batch::listHook>,
+    boost::intrusive::constant_time_size<true>>;
+
+// Draws a range of its context's vertex buffer.
+class VertexBatch : public Batch {
+public:
+    using Batch::Batch;
+    void fill() override;
+    void upload() override;
+
+    int first() const { return first_; }
+    int count() const { return count_; }
+
+protected:
+    int first_ = 0;
+    int count_ = 0;
+};
+
+class IndexedBatch : public VertexBatch {
+public:
+    using VertexBatch::VertexBatch;
+    void draw() override;
+};
+
+class QuadsBatch : public VertexBatch {
+public:
+    using VertexBatch::VertexBatch;
+    void draw() override;
+};
+
+class ArrayBatch : public VertexBatch {
+public:
+    using VertexBatch::VertexBatch;
+    void draw() override;
+};
+
+// Elements that draw themselves from client memory.
+class ClientArrayBatch : public Batch {
+public:
+    using Batch::Batch;
+    void fill() override {}
+    void upload() override {}
+    void draw() override;
+};
+
+class PushClipBatch : public ClientArrayBatch {
+public:
+    PushClipBatch(ClipTarget* target, const Rect<float>& rect) : target_(target), rect_(rect) {}
+    void draw() override;
+
+    const Rect<float>& rect() const { return rect_; }
+
+private:
+    ClipTarget* target_;
+    Rect<float> rect_;
+};
+
+class PopClipBatch : public ClientArrayBatch {
+public:
+    explicit PopClipBatch(ClipTarget* target) : target_(target) {}
+    void draw() override;
+
+private:
+    ClipTarget* target_;
+};
+
+}  // namespace vosk::vre

@@ -1,0 +1,243 @@
+#include "engine/render/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/render/clip_target.h"
+#include "engine/render/gl.h"
+#include "engine/render/render_test_fixture.h"
+
+namespace vosk::vre {
+namespace {
+
+using Calls = std::vector<std::string>;
+using test::RenderTest;
+
+// An element with given bounds that draws nothing.
+class BoxElement : public DrawElement {
+public:
+    BoxElement(Context* c, const Rect<float>& r) : DrawElement(c, r) {}
+    void fill(VertexBufferBase*) override {}
+};
+
+class RecordingClip : public ClipTarget {
+public:
+    void pushClip(const Rect<float>& r) override {
+        if (gl::recording) gl::recording->push_back("push");
+        pushed.push_back(r);
+    }
+    void popClip() override {
+        if (gl::recording) gl::recording->push_back("pop");
+        ++pops;
+    }
+    std::vector<Rect<float>> pushed;
+    int pops = 0;
+};
+
+std::vector<size_t> batchSizes(const Engine& e) {
+    std::vector<size_t> out;
+    for (const Batch& b : e.batches()) out.push_back(b.elements().size());
+    return out;
+}
+
+using EngineTest = RenderTest;
+
+TEST_F(EngineTest, ContextsAreSharedAndIdsComeFromTheTopOfADoublingSpace) {
+    Context* a = engine_.getContext(colorQuadsContextDesc(BlendMode::opaque()));
+    EXPECT_EQ(engine_.getContext(colorQuadsContextDesc(BlendMode::opaque())), a);
+    EXPECT_EQ(engine_.contextCount(), 1u);
+    EXPECT_EQ(a->id(), 1u);
+    EXPECT_EQ(quads(BlendMode::alphaBlend())->id(), 0u);
+    EXPECT_EQ(engine_.idSpace(), 2u);
+    EXPECT_EQ(quads(BlendMode::get(1, 1))->id(), 3u);
+    EXPECT_EQ(engine_.idSpace(), 4u);
+    EXPECT_EQ(quads(BlendMode::get(1, 0))->id(), 2u);
+    EXPECT_EQ(quads(BlendMode::get(3, 1))->id(), 7u);
+    EXPECT_EQ(engine_.idSpace(), 8u);
+
+    // A description made back from a context finds that context.
+    EXPECT_EQ(engine_.getContext(ContextDesc(*a)), a);
+}
+
+TEST_F(EngineTest, CullsOnlyElementsStrictlyOutsideTheViewport) {
+    const float below10 = std::nextafter(10.0f, 0.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Rect<float> bounds;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"right edge on left edge", {5, 15, 5, 1}, true},
+        {"right edge just left", {5, 15, below10 - 5, 1}, false},
+        {"zero-sized at far corner", {30, 30, 0, 0}, true},
+        {"past the right", {31, 15, 1, 1}, false},
+        {"below", {15, 5, 1, 4.5f}, false},
+        {"above", {15, 30.5f, 1, 1}, false},
+        {"NaN never culls", {nan, 15, 1, 1}, true},
+        {"inside", {12, 12, 4, 4}, true},
+    };
+    Context* c = engine_.getContext(ContextDesc(GL_TRIANGLES));
+    for (const Case& k : cases) {
+        engine_.setViewport(Rect<float>(10, 10, 20, 20));
+        engine_.addElement(std::make_unique<BoxElement>(c, k.bounds));
+        EXPECT_EQ(engine_.batches().size(), k.kept ? 1u : 0u) << k.what;
+        engine_.flush();
+    }
+
+    // After a flush the viewport is empty at the origin.
+    EXPECT_EQ(engine_.viewport(), Rect<float>());
+    engine_.addElement(std::make_unique<BoxElement>(c, Rect<float>(-1, -1, 1, 1)));
+    engine_.addElement(std::make_unique<BoxElement>(c, Rect<float>(0.5f, 0.5f, 1, 1)));
+    EXPECT_EQ(batchSizes(engine_), std::vector<size_t>{1});
+}
+
+TEST_F(EngineTest, BatchesConsecutiveElementsWithoutReorderingAndCountsTheFrame) {
+    Context* a = quads();
+    Context* b = quads(BlendMode::alphaBlend());
+    engine_.addElement(quad(a, 0, 0, 4, 4));
+    engine_.addElement(quad(a, 4, 0, 4, 4));
+    engine_.addElement(quad(b, 8, 0, 4, 4));
+    engine_.addElement(quad(a, 100, 100, 4, 4));  // culled
+    engine_.addElement(quad(a, 12, 0, 4, 4));
+    EXPECT_EQ(batchSizes(engine_), (std::vector<size_t>{2, 1, 1}));
+    EXPECT_EQ(engine_.pendingStats().elementsAdded, 5u);
+    engine_.flush();
+    EXPECT_TRUE(engine_.batches().empty());
+    const FrameStats& s = engine_.stats();
+    EXPECT_EQ(s.elementsAdded, 5u);
+    EXPECT_EQ(s.elementsCulled, 1u);
+    EXPECT_EQ(s.batches, 3u);
+    EXPECT_EQ(s.drawCalls, 3u);
+    EXPECT_GT(s.stateChanges, 0u);
+    EXPECT_EQ(engine_.pendingStats().elementsAdded, 0u);
+}
+
+TEST_F(EngineTest, TwoBatchesOfOneBufferShareOneUploadAndDrawTheirOwnRanges) {
+    engine_.addElement(quad(quads(), 0, 0, 4, 4));
+    engine_.addElement(quad(quads(BlendMode::alphaBlend()), 0, 0, 4, 4));
+    engine_.addElement(quad(quads(BlendMode::alphaBlend()), 0, 0, 4, 4));
+    gl::Recording rec;
+    engine_.flush();
+    Calls uploads, draws;
+    for (const std::string& c : rec.calls()) {
+        if (c.rfind("glBufferData(GL_ARRAY_BUFFER", 0) == 0) uploads.push_back(c);
+        if (c.rfind("glDraw", 0) == 0) draws.push_back(c);
+    }
+    EXPECT_EQ(uploads, (Calls{"glBufferData(GL_ARRAY_BUFFER, 144, GL_DYNAMIC_DRAW)"}));
+    EXPECT_EQ(draws, (Calls{"glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0)",
+                            "glDrawElements(GL_TRIANGLES, 12, GL_UNSIGNED_SHORT, 12)"}));
+}
+
+TEST_F(EngineTest, ClipBatchTakesThePreviousContextSoTheNextBatchSwitchesFromIt) {
+    RecordingClip clip;
+    engine_.setClipTarget(&clip);
+    Context* a = quads();
+    engine_.addElement(quad(a, 0, 0, 4, 4));
+    engine_.pushClip(Rect<float>(1, 2, 3, 4));
+    engine_.addElement(quad(a, 0, 0, 4, 4));
+    engine_.popClip();
+    EXPECT_EQ(batchSizes(engine_), (std::vector<size_t>{1, 0, 1, 0}));
+    gl::Recording rec;
+    engine_.flush();
+    const Calls& calls = rec.calls();
+    auto push = std::find(calls.begin(), calls.end(), "push");
+    ASSERT_NE(push, calls.end());
+    // Same context again: only the other texture unit is selected, as every switch does.
+    EXPECT_EQ(Calls(push + 1, calls.end()),
+              (Calls{"glActiveTexture(GL_TEXTURE0)",
+                     "glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 12)", "pop"}));
+    EXPECT_EQ(clip.pushed, std::vector<Rect<float>>{Rect<float>(1, 2, 3, 4)});
+    EXPECT_EQ(clip.pops, 1);
+}
+
+TEST_F(EngineTest, FlushStartingWithAClipAppliesTheNextContextInFull) {
+    // The opaque state keeps the last function GL was given; make that {GL_ONE, GL_ZERO}.
+    BlendMode::opaque()->applyAfter(BlendMode::get(1, 0));
+    RecordingClip clip;
+    engine_.setClipTarget(&clip);
+    engine_.pushClip(Rect<float>(0, 0, 10, 10));
+    engine_.addElement(quad(quads(), 0, 0, 4, 4));
+    engine_.popClip();
+    gl::Recording rec;
+    engine_.flush();
+    const Calls& calls = rec.calls();
+    auto push = std::find(calls.begin(), calls.end(), "push");
+    ASSERT_NE(push, calls.end());
+    GLuint array = engine_.buffers().quadsBuffer<ColoredVertex>()->arrayPart().glBuffer().name();
+    GLuint index = engine_.buffers().quadsIndexBuffer().glBuffer().name();
+    Calls expected = {
+        "glBindBuffer(GL_ARRAY_BUFFER, " + std::to_string(array) + ")",
+        "glEnableClientState(GL_VERTEX_ARRAY)",
+        "glVertexPointer(2, GL_FLOAT, 12, 0)",
+        "glEnableClientState(GL_COLOR_ARRAY)",
+        "glColorPointer(4, GL_UNSIGNED_BYTE, 12, 8)",
+        "glDisableClientState(GL_POINT_SIZE_ARRAY_OES)",
+        "glClientActiveTexture(GL_TEXTURE1)",
+        "glDisableClientState(GL_TEXTURE_COORD_ARRAY)",
+        "glClientActiveTexture(GL_TEXTURE0)",
+        "glDisableClientState(GL_TEXTURE_COORD_ARRAY)",
+        "glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, " + std::to_string(index) + ")",
+        "glActiveTexture(GL_TEXTURE0)",
+        "glDisable(GL_TEXTURE_2D)",
+        "glActiveTexture(GL_TEXTURE1)",
+        "glDisable(GL_TEXTURE_2D)",
+        "glDisable(GL_BLEND)",
+        "glBlendFunc(GL_ONE, GL_ZERO)",
+        "glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0)",
+        "pop",
+    };
+    EXPECT_EQ(Calls(push + 1, calls.end()), expected);
+}
+
+TEST_F(EngineTest, ContextWithAGoneTextureIsErasedAtFlushAndItsIdReused) {
+    Context* kept = quads();
+    ContextDesc desc = colorQuadsContextDesc(BlendMode::alphaBlend());
+    desc.units[0].enabled = true;  // enabled without a texture: gone
+    Context* gone = engine_.getContext(desc);
+    unsigned goneId = gone->id();
+    EXPECT_TRUE(gone->texturesExpired());
+    EXPECT_EQ(engine_.contextCount(), 2u);
+
+    engine_.setViewport(Rect<float>(5, 5, 5, 5));
+    engine_.flush();  // nothing drawn: only the sweep and the viewport reset
+    EXPECT_EQ(engine_.contextCount(), 1u);
+    EXPECT_EQ(engine_.viewport(), Rect<float>());
+    EXPECT_EQ(quads(), kept);
+    EXPECT_EQ(quads(BlendMode::get(1, 1))->id(), goneId);
+}
+
+TEST_F(EngineTest, QuadsIndexDataStartsAtFiveHundredQuadsAndOnlyGrows) {
+    auto frame = [&](int n) {
+        for (int i = 0; i < n; ++i) engine_.addElement(quad(quads(), 1, 1, 2, 2));
+        gl::Recording rec;
+        engine_.flush();
+        Calls indexUploads;
+        for (const std::string& c : rec.calls()) {
+            if (c.rfind("glBufferData(GL_ELEMENT_ARRAY_BUFFER", 0) == 0) indexUploads.push_back(c);
+        }
+        engine_.setViewport(Rect<float>(0, 0, 64, 64));
+        return indexUploads;
+    };
+    EXPECT_EQ(frame(1), (Calls{"glBufferData(GL_ELEMENT_ARRAY_BUFFER, 6000, GL_STATIC_DRAW)"}));
+    EXPECT_EQ(frame(501), (Calls{"glBufferData(GL_ELEMENT_ARRAY_BUFFER, 6012, GL_STATIC_DRAW)"}));
+    EXPECT_EQ(frame(10), Calls{});
+    EXPECT_EQ(engine_.buffers().quadsIndexBuffer().quads(), 501u);
+    EXPECT_EQ(engine_.buffers().quadsIndexBuffer().glBuffer().size(), 6012u);
+}
+
+TEST_F(EngineTest, QuadsBeyondSixteenBitIndicesAreDroppedNotWrapped) {
+    QuadsVertexBuffer<ColoredVertex>* buffer = engine_.buffers().quadsBuffer<ColoredVertex>();
+    ColoredVertex v{};
+    for (unsigned i = 0; i < QuadsIndexBuffer::kMaxQuads + 3; ++i) buffer->addQuad(v, v, v, v);
+    EXPECT_EQ(buffer->arrayPart().size(), 65536);
+    buffer->upload();
+    EXPECT_EQ(engine_.buffers().quadsIndexBuffer().quads(), QuadsIndexBuffer::kMaxQuads);
+}
+
+}  // namespace
+}  // namespace vosk::vre

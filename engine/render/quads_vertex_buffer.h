@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/render/array_vertex_buffer.h"
+#include "engine/render/quads_index_buffer.h"
+
+namespace vosk::vre {
+
+// Quads of one layout, four vertices each, drawn through the shared quads index buffer.
+template <typename V>
+class QuadsVertexBuffer final : public VertexBufferBase {
+public:
+    static const unsigned kFormatId;
+    static constexpr unsigned kMask = VertexLayout<V>::kMask;
+
+    explicit QuadsVertexBuffer(QuadsIndexBuffer* indexBuffer) : indexBuffer_(indexBuffer) {}
+
+    // Four vertices in the order (-,-), (-,+), (+,-), (+,+). A quad that 16-bit indices
+    // could no longer reach in this flush is dropped.
+    void addQuad(const V& v0, const V& v1, const V& v2, const V& v3) {
+        std::vector<V>& v = array_.vertices();
+        if (v.size() + 4 > QuadsIndexBuffer::kMaxQuads * 4) return;
+        v.push_back(v0);
+        v.push_back(v1);
+        v.push_back(v2);
+        v.push_back(v3);
+    }
+
+    unsigned formatId() const override { return kFormatId; }
+    void apply() override {
+        array_.apply();
+        indexBuffer_->glBuffer().bind();
+    }
+    void applyAfter(const VertexBufferBase* previous) override {
+        if (previous == this) return;
+        if (!previous) {
+            apply();
+            return;
+        }
+        if (previous != &array_) array_.applyAfter(previous);
+        if (!previous->usesBuffer(indexBuffer_->glBuffer().name())) indexBuffer_->glBuffer().bind();
+    }
+    void upload() override {
+        indexBuffer_->require(static_cast<unsigned>(array_.vertices().size() / 4));
+        indexBuffer_->update();
+        array_.upload();
+    }
+    bool checkConsistency() const override;
+    bool usesBuffer(GLuint name) const override {
+        return name == indexBuffer_->glBuffer().name() || array_.usesBuffer(name);
+    }
+    unsigned clientArrays() const override { return kMask; }
+    int size() const override { return array_.size() * 3 / 2; }
+    Batch* createBatch(Context* context) override;
+
+    ArrayVertexBuffer<V>& arrayPart() { return array_; }
+    const ArrayVertexBuffer<V>& arrayPart() const { return array_; }
+
+private:
+    ArrayVertexBuffer<V> array_;
+    QuadsIndexBuffer* indexBuffer_;
+};
+
+template <>
+const unsigned QuadsVertexBuffer<TexturedVertex>::kFormatId;
+template <>
+const unsigned QuadsVertexBuffer<ColoredVertex>::kFormatId;
+
+extern template class QuadsVertexBuffer<TexturedVertex>;
+extern template class QuadsVertexBuffer<ColoredVertex>;
+
+}  // namespace vosk::vre
