@@ -18,7 +18,7 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.295776f;
 // Parameter taken for a crossing whose edge runs parallel to the line.
 constexpr float kParallelT = -1000.0f;
-// How far behind the slash a point must lie to count as on its negative side.
+// How far behind the slash (in units) a point must lie to count as on its negative side.
 constexpr double kSideTolerance = -0.1;
 
 bool collinear(const Point& p, const Point& q, const Point& r) {
@@ -47,10 +47,15 @@ float fastLength(float lengthSquared) {
     return lengthSquared * y;
 }
 
+// Whether some point lies more than 0.1 units behind the line a -> b. The limit is a distance:
+// crossing points carry rounding errors that grow with the slash's length, and an unscaled
+// limit on the cross product would let them flip whole pieces to the wrong side.
 bool anyBehind(const std::vector<Point>& pts, Point a, Point b) {
     const Point d = b - a;
+    const double limit =
+        kSideTolerance * std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y);
     for (const Point& p : pts) {
-        if (static_cast<double>(cross(d, p - a)) < kSideTolerance) {
+        if (static_cast<double>(cross(d, p - a)) < limit) {
             return true;
         }
     }
@@ -199,8 +204,10 @@ bool Polygon::lineIntersection(Point a, Point b, float& tMin, float& tMax) const
     const Point d = b - a;
     const float dd = dot(d, d);
     auto add = [&](float t) {
-        if (t < tMin) tMin = t;
-        if (t > tMax) tMax = t;
+        if (t < tMin)
+            tMin = t;
+        if (t > tMax)
+            tMax = t;
     };
     std::size_t prev = n - 1;
     for (std::size_t i = 0; i < n; prev = i, ++i) {
@@ -458,9 +465,9 @@ void Polygon::sortCrossings(CutRing& ring, bool byX) {
     ring.head.prev = prev;
 }
 
-void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop,
-                          CrossingStep forward, CrossingStep backward, Point lineStart,
-                          Point lineEnd, std::vector<Polygon>& out, std::vector<Point>& scratch) {
+void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, CrossingStep forward,
+                          CrossingStep backward, Point lineStart, Point lineEnd,
+                          std::vector<Polygon>& out, std::vector<Point>& scratch) {
     const Point dir = lineEnd - lineStart;
     auto tside = [&](const CutNode* node) { return cross(dir, node->point - lineStart); };
     const CutNode* head = &ring.head;
@@ -482,7 +489,8 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop,
         while (!closed && !lost) {
             // Along the outline up to the next crossing.
             while (!pos->crossing()) {
-                if (budget == 0) return;
+                if (budget == 0)
+                    return;
                 --budget;
                 scratch.push_back(pos->point);
                 pos = ring.successor(pos);
@@ -493,7 +501,8 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop,
                     closed = true;
                     break;
                 }
-                if (budget == 0) return;
+                if (budget == 0)
+                    return;
                 --budget;
                 const Point prev = scratch.back();
                 CutNode* q = ring.successor(p);
@@ -539,8 +548,9 @@ Polygon::CutResult Polygon::cut(Point a, Point b) const {
     }
 
     // The trace line runs from the last crossing toward the first one.
-    const float alpha = std::atan2(-(last->point.y - first->point.y),
-                                   last->point.x - first->point.x) * kRadiansToDegrees;
+    const float alpha =
+        std::atan2(-(last->point.y - first->point.y), last->point.x - first->point.x) *
+        kRadiansToDegrees;
     const float beta = std::atan2(-(b.y - a.y), b.x - a.x) * kRadiansToDegrees;
     const bool alongSlash = std::fabs(std::fabs(alpha - beta) - 180.0f) > 90.0f;
     const Point lineStart = alongSlash ? b : a;

@@ -16,7 +16,7 @@ namespace vosk {
 // collinear points, and a clockwise winding in y-up coordinates (negative shoelace sum), so
 // that signedArea() is never negative. The transforms keep that winding.
 class Polygon {
-public:
+  public:
     using Point = Vec2<float>;
     // (pieces on the positive side of the slash, pieces on the negative side).
     using CutResult = std::pair<std::vector<Polygon>, std::vector<Polygon>>;
@@ -62,7 +62,7 @@ public:
     // Erases points that lie on the line through their neighbours, wrap-around included.
     static void removeCollinear(std::vector<Point>& points);
 
-private:
+  private:
     struct CutNode;
     struct CutRing;
     using CrossingStep = CutNode* (*)(CutNode* node, const CutNode* head);

@@ -16,6 +16,7 @@ using P = Vec2<float>;
 using Points = std::vector<P>;
 
 const Points kSquare = {{0, 10}, {10, 10}, {10, 0}, {0, 0}};
+const Points kSquareFar = {{900, 1000}, {1000, 1000}, {1000, 900}, {900, 900}};
 const Points kU = {{0, 30}, {10, 30}, {10, 10}, {20, 10}, {20, 30}, {30, 30}, {30, 0}, {0, 0}};
 
 ::testing::AssertionResult samePoints(const Points& actual, const Points& expected,
@@ -32,8 +33,10 @@ const Points kU = {{0, 30}, {10, 30}, {10, 10}, {20, 10}, {20, 30}, {30, 30}, {3
         same = std::fabs(actual[i].x - expected[i].x) <= tolerance &&
                std::fabs(actual[i].y - expected[i].y) <= tolerance;
     }
-    if (same) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << text(actual) << " expected " << text(expected);
+    if (same)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got " << text(actual) << " expected " << text(expected);
 }
 
 ::testing::AssertionResult samePieces(const std::vector<Polygon>& actual,
@@ -44,7 +47,8 @@ const Points kU = {{0, 30}, {10, 30}, {10, 10}, {20, 10}, {20, 30}, {30, 30}, {3
     }
     for (std::size_t i = 0; i < actual.size(); ++i) {
         ::testing::AssertionResult r = samePoints(actual[i].points(), expected[i]);
-        if (!r) return ::testing::AssertionFailure() << "piece " << i << ": " << r.message();
+        if (!r)
+            return ::testing::AssertionFailure() << "piece " << i << ": " << r.message();
     }
     return ::testing::AssertionSuccess();
 }
@@ -86,7 +90,8 @@ TEST(PolygonTest, ConstructionDropsCollinearPointsAndMakesTheWindingClockwise) {
 }
 
 TEST(PolygonTest, FewerThanThreeUsablePointsGiveTheEmptyPolygonAndOneErrorLine) {
-    const Points inputs[] = {{{0, 0}, {5, 0}, {10, 0}}, {{1, 1}, {2, 2}}, {}, {{3, 3}, {3, 3}, {3, 3}}};
+    const Points inputs[] = {
+        {{0, 0}, {5, 0}, {10, 0}}, {{1, 1}, {2, 2}}, {}, {{3, 3}, {3, 3}, {3, 3}}};
     for (const Points& input : inputs) {
         test::LogCapture log;
         Polygon polygon(input);
@@ -177,7 +182,12 @@ TEST(PolygonTest, LineIntersectionSpan) {
     const Case cases[] = {
         {"across", {-5, 5}, {15, 5}, true, 0.25f, 0.75f},
         {"across, reversed", {15, 5}, {-5, 5}, true, 0.25f, 0.75f},
-        {"segment short of the square still gives the line's span", {-25, 5}, {-15, 5}, true, 2.5f, 3.5f},
+        {"segment short of the square still gives the line's span",
+         {-25, 5},
+         {-15, 5},
+         true,
+         2.5f,
+         3.5f},
         {"miss", {-5, 20}, {15, 20}, false, inf, -inf},
         {"one corner", {5, 15}, {15, 5}, true, 0.5f, 0.5f},
         {"diagonal through two corners", {-5, -5}, {15, 15}, true, 0.25f, 0.75f},
@@ -239,8 +249,7 @@ TEST(PolygonTest, DrawIndices) {
     EXPECT_EQ(Polygon({{0, 0}, {0, 1}, {1, 0}}).drawIndices(),
               (std::vector<std::uint16_t>{0, 1, 2}));
     Polygon pentagon({{0, 0}, {-1, 2}, {1, 4}, {3, 2}, {2, 0}});
-    EXPECT_EQ(pentagon.drawIndices(),
-              (std::vector<std::uint16_t>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
+    EXPECT_EQ(pentagon.drawIndices(), (std::vector<std::uint16_t>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
 
     // Concave: every triangle is clockwise and together they cover the outline.
     Polygon u(kU);
@@ -259,7 +268,8 @@ TEST(PolygonTest, DrawIndicesEndsOnOutlinesWithoutEars) {
     std::vector<std::uint16_t> indices = bowtie.drawIndices();
     EXPECT_LE(indices.size(), 3u * (bowtie.points().size() - 2));
     EXPECT_EQ(indices.size() % 3, 0u);
-    for (std::uint16_t i : indices) EXPECT_LT(i, bowtie.points().size());
+    for (std::uint16_t i : indices)
+        EXPECT_LT(i, bowtie.points().size());
 
     Polygon collapsed(kSquare);
     collapsed.scale(0, 0);
@@ -335,6 +345,14 @@ TEST(PolygonTest, CutTable) {
          {1.5f, -5},
          {{{1.5f, 10}, {10, 10}, {10, 0}, {1.5f, 0}}},
          {{{1.5f, 0}, {0, 0}, {0, 10}, {1.5f, 10}}}},
+        // Far from the origin a crossing point rounds to 0.125 behind the line; that must not
+        // send the piece in front of the line to the negative side.
+        {"long slash, crossing rounded behind the line",
+         &kSquareFar,
+         {37, -157},
+         {1111, 1161},
+         {{{900, 902.063293f}, {900, 1000}, {979.805786f, 1000}}},
+         {{{979.805786f, 1000}, {1000, 1000}, {1000, 900}, {900, 900}, {900, 902.063293f}}}},
         {"U across both arms",
          &kU,
          {-5, 20},
