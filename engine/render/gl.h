@@ -59,6 +59,30 @@ private:
         if (recording) record(fn, {__VA_ARGS__});   \
     } while (0)
 
+inline void viewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+    VOSK_GL_RECORD("glViewport", I(x), I(y), I(w), I(h));
+    ::glViewport(x, y, w, h);
+}
+inline void scissor(GLint x, GLint y, GLsizei w, GLsizei h) {
+    VOSK_GL_RECORD("glScissor", I(x), I(y), I(w), I(h));
+    ::glScissor(x, y, w, h);
+}
+inline void matrixMode(GLenum mode) {
+    VOSK_GL_RECORD("glMatrixMode", E(mode));
+    ::glMatrixMode(mode);
+}
+inline void loadIdentity() {
+    VOSK_GL_RECORD("glLoadIdentity");
+    ::glLoadIdentity();
+}
+inline void orthof(float l, float r, float b, float t, float n, float f) {
+    VOSK_GL_RECORD("glOrthof", F(l), F(r), F(b), F(t), F(n), F(f));
+    ::glOrthof(l, r, b, t, n, f);
+}
+inline void rotatef(float angle, float x, float y, float z) {
+    VOSK_GL_RECORD("glRotatef", F(angle), F(x), F(y), F(z));
+    ::glRotatef(angle, x, y, z);
+}
 inline void enable(GLenum cap) {
     VOSK_GL_RECORD("glEnable", E(cap));
     ::glEnable(cap);
