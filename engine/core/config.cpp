@@ -1,11 +1,11 @@
 #include "engine/core/config.h"
 
-#include "engine/core/log_message.h"
-
 #include <tinyxml.h>
 
 #include <iterator>
 #include <sstream>
+
+#include "engine/core/log_message.h"
 
 namespace vosk {
 
@@ -46,8 +46,8 @@ ConfigFieldBase* Config::findField(const std::string& key) {
 void Config::setField(const std::string& key, std::istream& in) {
     ConfigFieldBase* field = findField(key);
     if (field == nullptr) {
-        LogMessage(LOG_WARNING) << "Tried to set unknown field '" << key << "' in config '"
-                                << name_ << "'";
+        LogMessage(LOG_WARNING) << "Tried to set unknown field '" << key << "' in config '" << name_
+                                << "'";
         return;
     }
     if (!field->hidden()) {
@@ -65,7 +65,9 @@ ConfigRegistry::~ConfigRegistry() {
     configs_.clear();
 }
 
-bool ConfigRegistry::add(Config& config) { return configs_.insert_unique(config).second; }
+bool ConfigRegistry::add(Config& config) {
+    return configs_.insert_unique(config).second;
+}
 
 Config* ConfigRegistry::find(const std::string& name) {
     auto it = configs_.find(name, KeyComp());
@@ -78,8 +80,8 @@ const char* checkAttribute(const TiXmlElement& element, const char* attribute) {
     const char* value = element.Attribute(attribute);
     if (value == nullptr) {
         LogMessage(LOG_ERROR) << "[L:" << element.Row() << " C:" << element.Column()
-                              << "] Missing '" << attribute << "' attribute in '"
-                              << element.Value() << "' tag";
+                              << "] Missing '" << attribute << "' attribute in '" << element.Value()
+                              << "' tag";
     }
     return value;
 }

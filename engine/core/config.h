@@ -1,7 +1,6 @@
 #pragma once
 
 #include <boost/intrusive/set.hpp>
-
 #include <iosfwd>
 #include <istream>
 #include <ostream>
@@ -34,7 +33,7 @@ using ConfigSetHook =
 
 // One named, described value of a configuration, set from text by the XML loader.
 class ConfigFieldBase : public ConfigSetHook {
-public:
+  public:
     // Joins the owner's fields; a second field of the same name stays out of the set.
     ConfigFieldBase(const std::string& name, Config& owner, const std::string& desc, bool hidden);
     virtual ~ConfigFieldBase();
@@ -51,7 +50,7 @@ public:
     ConfigFieldBase(const ConfigFieldBase&) = delete;
     ConfigFieldBase& operator=(const ConfigFieldBase&) = delete;
 
-private:
+  private:
     std::string name_;
     std::string desc_;
     bool hide_;
@@ -59,7 +58,7 @@ private:
 
 template <typename T>
 class ConfigField : public ConfigFieldBase {
-public:
+  public:
     ConfigField(const std::string& name, Config& owner, const std::string& desc, bool hidden,
                 const T& value)
         : ConfigFieldBase(name, owner, desc, hidden), value_(value) {}
@@ -79,7 +78,7 @@ public:
     void setValue(const T& value) { value_ = value; }
     operator const T&() const { return value_; }
 
-private:
+  private:
     T value_;
 };
 
@@ -91,10 +90,9 @@ inline void ConfigField<float>::write(std::ostream& out) const {
 // A named group of fields, registered by name when it is made. Derived classes add
 // ConfigField members.
 class Config : public ConfigSetHook {
-public:
-    using FieldMap =
-        boost::intrusive::set<ConfigFieldBase, boost::intrusive::compare<KeyComp>,
-                              boost::intrusive::constant_time_size<false>>;
+  public:
+    using FieldMap = boost::intrusive::set<ConfigFieldBase, boost::intrusive::compare<KeyComp>,
+                                           boost::intrusive::constant_time_size<false>>;
 
     // A second configuration of an already registered name is reported and left out.
     Config(const std::string& name, const std::string& desc);
@@ -115,7 +113,7 @@ public:
     Config(const Config&) = delete;
     Config& operator=(const Config&) = delete;
 
-private:
+  private:
     friend class ConfigFieldBase;
 
     std::string name_;
@@ -125,7 +123,7 @@ private:
 
 // Every configuration by name, and the XML loader that fills them.
 class ConfigRegistry {
-public:
+  public:
     static ConfigRegistry& instance();
 
     // Applies one XML configuration document; every problem is logged and skipped.
@@ -137,7 +135,7 @@ public:
     ConfigRegistry(const ConfigRegistry&) = delete;
     ConfigRegistry& operator=(const ConfigRegistry&) = delete;
 
-private:
+  private:
     friend class Config;
     using ConfigSet = boost::intrusive::set<Config, boost::intrusive::compare<KeyComp>,
                                             boost::intrusive::constant_time_size<false>>;

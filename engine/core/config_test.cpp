@@ -1,12 +1,12 @@
 #include "engine/core/config.h"
 
-#include "tests/support/log_capture.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tests/support/log_capture.h"
 
 namespace vosk {
 namespace {
@@ -39,8 +39,9 @@ std::string sampleDoc(const std::string& field, const std::string& text) {
 TEST(ConfigTest, FpsFieldIsSetFromTheDocument) {
     FpsCfg fps;
     LogCapture log;
-    load("<?xml version=\"1.0\"?>\n<conf>\n  <config name=\"fps\">\n"
-         "    <field name=\"limit\">60</field>\n  </config>\n</conf>\n");
+    load(
+        "<?xml version=\"1.0\"?>\n<conf>\n  <config name=\"fps\">\n"
+        "    <field name=\"limit\">60</field>\n  </config>\n</conf>\n");
     EXPECT_TRUE(log.messages().empty());
     EXPECT_EQ(fps.limit.value(), 60.0f);
 }
@@ -53,16 +54,10 @@ struct ValueCase {
 
 TEST(ConfigTest, FieldTextIsReadByTheStreamRulesAndFailuresKeepTheValue) {
     const ValueCase cases[] = {
-        {"speed", " 60 ", "60"},
-        {"speed", "60abc", "60"},
-        {"speed", "abc", "1.5"},
+        {"speed", " 60 ", "60"},           {"speed", "60abc", "60"}, {"speed", "abc", "1.5"},
         {"speed", "1e999", "1.5"},  // out of range: the value stays
-        {"speed", "-0.25", "-0.25"},
-        {"count", "-3", "-3"},
-        {"count", "12.7", "12"},
-        {"count", "99999999999", "7"},
-        {"count", "x1", "7"},
-        {"label", "two words", "two"},
+        {"speed", "-0.25", "-0.25"},       {"count", "-3", "-3"},    {"count", "12.7", "12"},
+        {"count", "99999999999", "7"},     {"count", "x1", "7"},     {"label", "two words", "two"},
         {"label", "  padded  ", "padded"},
     };
     for (const ValueCase& c : cases) {
@@ -80,8 +75,9 @@ TEST(ConfigTest, FieldTextIsReadByTheStreamRulesAndFailuresKeepTheValue) {
 TEST(ConfigTest, FieldWithoutTextIsReportedAndUnchanged) {
     SampleCfg sample;
     LogCapture log;
-    load("<root>\n<config name=\"sample\">\n  <field name=\"count\"/>\n"
-         "  <field name=\"speed\"><!-- c -->3</field>\n</config>\n</root>");
+    load(
+        "<root>\n<config name=\"sample\">\n  <field name=\"count\"/>\n"
+        "  <field name=\"speed\"><!-- c -->3</field>\n</config>\n</root>");
     EXPECT_EQ(log.messages(), (std::vector<std::string>{"[L:3 C:3] Missing text in 'field' tag",
                                                         "[L:4 C:3] Missing text in 'field' tag"}));
     EXPECT_EQ(sample.count.value(), 7);
@@ -90,9 +86,10 @@ TEST(ConfigTest, FieldWithoutTextIsReportedAndUnchanged) {
 
 TEST(ConfigTest, LaterConfigElementsOfTheSameNameWin) {
     SampleCfg sample;
-    load("<r><config name=\"sample\"><field name=\"count\">1</field>"
-         "<field name=\"label\">first</field></config>"
-         "<config name=\"sample\"><field name=\"count\">2</field></config></r>");
+    load(
+        "<r><config name=\"sample\"><field name=\"count\">1</field>"
+        "<field name=\"label\">first</field></config>"
+        "<config name=\"sample\"><field name=\"count\">2</field></config></r>");
     EXPECT_EQ(sample.count.value(), 2);
     EXPECT_EQ(sample.label.value(), "first");
     // A second document only changes what it names.
@@ -104,9 +101,10 @@ TEST(ConfigTest, LaterConfigElementsOfTheSameNameWin) {
 TEST(ConfigTest, OnlyDirectChildrenAreProcessed) {
     SampleCfg sample;
     LogCapture log;
-    load("<r><group><config name=\"sample\"><field name=\"count\">1</field></config></group>"
-         "<config name=\"sample\"><group><field name=\"count\">2</field></group>"
-         "<field name=\"label\">ok</field></config></r>");
+    load(
+        "<r><group><config name=\"sample\"><field name=\"count\">1</field></config></group>"
+        "<config name=\"sample\"><group><field name=\"count\">2</field></group>"
+        "<field name=\"label\">ok</field></config></r>");
     EXPECT_TRUE(log.messages().empty());
     EXPECT_EQ(sample.count.value(), 7);
     EXPECT_EQ(sample.label.value(), "ok");
@@ -123,12 +121,13 @@ TEST(ConfigTest, HiddenFieldKeepsItsValueSilently) {
 TEST(ConfigTest, MissingNameAttributesAreReportedWithTheirPosition) {
     SampleCfg sample;
     LogCapture log;
-    load("<root>\n"
-         "  <config name=\"sample\"><field name=\"count\">1</field></config>\n"
-         "    <config><field name=\"count\">2</field></config>\n"
-         "  <config name=\"sample\">\n"
-         "\t<field>3</field><field name=\"label\">after</field></config>\n"
-         "</root>");
+    load(
+        "<root>\n"
+        "  <config name=\"sample\"><field name=\"count\">1</field></config>\n"
+        "    <config><field name=\"count\">2</field></config>\n"
+        "  <config name=\"sample\">\n"
+        "\t<field>3</field><field name=\"label\">after</field></config>\n"
+        "</root>");
     EXPECT_EQ(log.messages(),
               (std::vector<std::string>{"[L:3 C:5] Missing 'name' attribute in 'config' tag",
                                         "[L:5 C:5] Missing 'name' attribute in 'field' tag"}));
@@ -140,9 +139,10 @@ TEST(ConfigTest, MissingNameAttributesAreReportedWithTheirPosition) {
 TEST(ConfigTest, UnknownConfigsAndFieldsAreWarnings) {
     SampleCfg sample;
     LogCapture log;
-    load("<r><config name=\"nothing\"><field name=\"count\">1</field></config>"
-         "<config name=\"sample\"><field name=\"speedy\">2</field>"
-         "<field name=\"count\">3</field></config></r>");
+    load(
+        "<r><config name=\"nothing\"><field name=\"count\">1</field></config>"
+        "<config name=\"sample\"><field name=\"speedy\">2</field>"
+        "<field name=\"count\">3</field></config></r>");
     EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_TRUE(log.has("WARNING", "Tried to process unknown config 'nothing'"));
     EXPECT_TRUE(log.has("WARNING", "Tried to set unknown field 'speedy' in config 'sample'"));
@@ -222,11 +222,14 @@ TEST(ConfigTest, BrokenDocumentsApplyOnlyWhatWasReadWhole) {
         {"cut in end tag", head + "<field name=\"count\">12</fi", 12, "good"},
         {"cut after field", head + "<field name=\"count\">12</field>", 12, "good"},
         {"cut in start tag", head + "<field name=\"cou", 7, "good"},
-        {"mismatched end tag", head + "<field name=\"count\">5</other></config></root>", 5,
-         "good"},
+        {"mismatched end tag", head + "<field name=\"count\">5</other></config></root>", 5, "good"},
         {"stray '<'", head + "<field name=\"count\">5</field>< </config></root>", 5, "good"},
         {"cut after start tag", head + "<field name=\"count\">", 7, "good"},
-        {"nul byte", head + std::string("<field name=\"count\">1\0" "2</field>", 29), 7, "good"},
+        {"nul byte",
+         head + std::string("<field name=\"count\">1\0"
+                            "2</field>",
+                            29),
+         7, "good"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);

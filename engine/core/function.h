@@ -24,7 +24,7 @@ template <typename R, typename... Args, int N>
 class Functor<R(Args...), N> {
     static_assert(N == static_cast<int>(sizeof...(Args)), "N must be the number of arguments");
 
-public:
+  public:
     using Signature = R(Args...);
 
     Functor() = default;
@@ -33,7 +33,7 @@ public:
     virtual Functor* clone() const = 0;
     virtual R call(Args... args) = 0;
 
-protected:
+  protected:
     Functor(const Functor&) = default;
     Functor& operator=(const Functor&) = default;
 };
@@ -44,14 +44,15 @@ class Function;
 
 template <typename R, typename... Args, int N>
 class Function<R(Args...), N> {
-public:
+  public:
     using FunctorType = Functor<R(Args...), N>;
 
     Function() = default;
     // Takes over the functor.
     explicit Function(FunctorType* functor) : functor_(functor) {}
     explicit Function(std::unique_ptr<FunctorType> functor) : functor_(std::move(functor)) {}
-    Function(const Function& other) : functor_(other.functor_ ? other.functor_->clone() : nullptr) {}
+    Function(const Function& other)
+        : functor_(other.functor_ ? other.functor_->clone() : nullptr) {}
     Function(Function&& other) noexcept = default;
     Function& operator=(const Function& other) {
         if (this != &other) {
@@ -84,7 +85,7 @@ public:
 
     R operator()(Args... args) const { return functor_->call(std::forward<Args>(args)...); }
 
-private:
+  private:
     std::unique_ptr<FunctorType> functor_;
 };
 
@@ -94,14 +95,14 @@ class FunctionPointerFunctor;
 
 template <typename R, typename... Args, int N>
 class FunctionPointerFunctor<R(Args...), N> : public Functor<R(Args...), N> {
-public:
+  public:
     using Pointer = R (*)(Args...);
 
     explicit FunctionPointerFunctor(Pointer function) : function_(function) {}
     FunctionPointerFunctor* clone() const override { return new FunctionPointerFunctor(*this); }
     R call(Args... args) override { return function_(std::forward<Args>(args)...); }
 
-private:
+  private:
     Pointer function_;
 };
 
@@ -115,7 +116,7 @@ class MemberFunctor<R(Args...), Object, Member, Bound...>
     : public Functor<R(Args...), static_cast<int>(sizeof...(Args))> {
     static_assert(sizeof...(Bound) <= 5, "at most five bound values");
 
-public:
+  public:
     MemberFunctor(Member member, Object* object, Bound... bound)
         : member_(member), object_(object), bound_(std::move(bound)...) {}
 
@@ -125,10 +126,11 @@ public:
         return invoke(std::index_sequence_for<Bound...>(), std::forward<Args>(args)...);
     }
 
-private:
+  private:
     template <size_t... I>
     R invoke(std::index_sequence<I...>, Args&&... args) {
-        return static_cast<R>((object_->*member_)(std::forward<Args>(args)..., std::get<I>(bound_)...));
+        return static_cast<R>(
+            (object_->*member_)(std::forward<Args>(args)..., std::get<I>(bound_)...));
     }
 
     Member member_;
@@ -156,7 +158,7 @@ class ForwardingFunctor;
 template <typename R, typename... Args, typename Target, typename Member, typename Inner>
 class ForwardingFunctor<R(Args...), Target, Member, Inner>
     : public Functor<R(Args...), static_cast<int>(sizeof...(Args))> {
-public:
+  public:
     using InnerFunction = Function<typename Inner::Signature>;
 
     ForwardingFunctor(Member member, Target* target, const Inner& inner)
@@ -173,7 +175,7 @@ public:
         }
     }
 
-private:
+  private:
     Member member_;
     Target* target_;
     Inner inner_;
@@ -192,12 +194,12 @@ class CallableFunctor;
 template <typename R, typename... Args, typename Callable>
 class CallableFunctor<R(Args...), Callable>
     : public Functor<R(Args...), static_cast<int>(sizeof...(Args))> {
-public:
+  public:
     explicit CallableFunctor(Callable callable) : callable_(std::move(callable)) {}
     CallableFunctor* clone() const override { return new CallableFunctor(*this); }
     R call(Args... args) override { return callable_(std::forward<Args>(args)...); }
 
-private:
+  private:
     Callable callable_;
 };
 

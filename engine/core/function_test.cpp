@@ -37,8 +37,8 @@ struct CountingFunctor : Functor<void()> {
 
 TEST(FunctionTest, BoundMemberWithFiveValuesClonesAllAndCallsTheSame) {
     Screen screen;
-    Function<void(Stack&)> original(bindMember<void(Stack&)>(&Screen::onFive, &screen, 7, 1.5f,
-                                                             std::string("word"), 'x', 99L));
+    Function<void(Stack&)> original(
+        bindMember<void(Stack&)>(&Screen::onFive, &screen, 7, 1.5f, std::string("word"), 'x', 99L));
     std::unique_ptr<Functor<void(Stack&)>> clone(original.functor()->clone());
     ASSERT_NE(clone.get(), original.functor());
     original.reset();  // the clone must not depend on the original's storage
@@ -46,8 +46,8 @@ TEST(FunctionTest, BoundMemberWithFiveValuesClonesAllAndCallsTheSame) {
     Stack a;
     clone->call(a);
     Screen other;
-    Function<void(Stack&)> fresh(bindMember<void(Stack&)>(&Screen::onFive, &other, 7, 1.5f,
-                                                          std::string("word"), 'x', 99L));
+    Function<void(Stack&)> fresh(
+        bindMember<void(Stack&)>(&Screen::onFive, &other, 7, 1.5f, std::string("word"), 'x', 99L));
     Stack b;
     fresh(b);
     ASSERT_EQ(a.calls.size(), 1u);
@@ -100,7 +100,9 @@ TEST(FunctionTest, OwnershipCloneReplaceDestroy) {
 }
 
 void idle(Stack&) {}
-int square(int x) { return x * x; }
+int square(int x) {
+    return x * x;
+}
 
 TEST(FunctionTest, FunctionPointerFunctors) {
     Function<void(Stack&)> idleCall(new FunctionPointerFunctor<void(Stack&)>(&idle));
@@ -116,7 +118,8 @@ TEST(FunctionTest, FunctionPointerFunctors) {
 // Keeps at most one deferred call, like the App's post.
 struct Poster {
     bool post(const Function<void(Stack&)>& call) {
-        if (pending) return false;
+        if (pending)
+            return false;
         pending = call;
         return true;
     }

@@ -1,16 +1,16 @@
 #include "platform/ios/atomic_file.h"
 
-#include "tests/support/temp_dir.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace vosk {
 namespace {
@@ -22,8 +22,8 @@ TEST(AtomicFileTest, ReplacesContentsAndKeepsTheMode) {
     std::string path = dir.write("save.xml", "old contents, longer than the new");
     chmod(path.c_str(), 0600);
     const std::string next = "new";
-    ASSERT_TRUE(writeFileAtomically(path, reinterpret_cast<const uint8_t*>(next.data()),
-                                    next.size()));
+    ASSERT_TRUE(
+        writeFileAtomically(path, reinterpret_cast<const uint8_t*>(next.data()), next.size()));
     EXPECT_EQ(TempDir::read(path), "new");
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);

@@ -1,17 +1,18 @@
 #include "platform/ios/iphone_file_system.h"
 
-#include "engine/core/function.h"
-#include "engine/core/log_message.h"
-#include "platform/ios/atomic_file.h"
-#include "platform/ios/main_thread_queue.h"
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
+
+#include "engine/core/function.h"
+#include "engine/core/log_message.h"
+#include "platform/ios/atomic_file.h"
+#include "platform/ios/main_thread_queue.h"
 
 #ifndef VOSK_DEFAULT_BUNDLE
 #define VOSK_DEFAULT_BUNDLE "data"
@@ -128,7 +129,9 @@ FileSystemRoots IPhoneFileSystem::roots() const {
     return roots_;
 }
 
-std::string IPhoneFileSystem::bundlePath() { return roots().bundle; }
+std::string IPhoneFileSystem::bundlePath() {
+    return roots().bundle;
+}
 
 std::string IPhoneFileSystem::documentsDirectory() {
     std::string path = roots().documents;
@@ -142,7 +145,9 @@ std::string IPhoneFileSystem::cachesDirectory() {
     return path;
 }
 
-std::string IPhoneFileSystem::temporaryDirectory() { return roots().temporary; }
+std::string IPhoneFileSystem::temporaryDirectory() {
+    return roots().temporary;
+}
 
 std::string IPhoneFileSystem::resourceFileName(const std::string& name,
                                                const std::string& extension) {
@@ -193,7 +198,8 @@ void IPhoneFileSystem::copyFile(const std::string& source, const std::string& ta
     std::error_code ignored;
     // Removing the target first would lose it for nothing when there is no source, and
     // destroy the source when it is the target itself.
-    if (!fs::exists(fs::symlink_status(source, ignored)) || fs::equivalent(source, target, ignored)) {
+    if (!fs::exists(fs::symlink_status(source, ignored)) ||
+        fs::equivalent(source, target, ignored)) {
         return;
     }
     fs::remove_all(target, ignored);

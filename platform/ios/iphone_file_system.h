@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/platform_factory.h"
-
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "engine/core/platform_factory.h"
 
 namespace vosk {
 
@@ -22,7 +22,7 @@ struct FileSystemRoots {
 // The one file system. Resources are looked up in the caches folder first, then in the
 // bundle, so a file placed in the caches folder overrides the bundle's.
 class IPhoneFileSystem : public FileSystem {
-public:
+  public:
     // Made on first use (roots from the environment); lives until the process ends.
     static IPhoneFileSystem* instance();
 
@@ -55,7 +55,7 @@ public:
     IPhoneFileSystem();
     explicit IPhoneFileSystem(const FileSystemRoots& roots);
 
-private:
+  private:
     std::string lookUp(const std::string& name, const std::string& extension) const;
 
     mutable std::mutex mutex_;

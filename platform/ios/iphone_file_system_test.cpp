@@ -1,15 +1,15 @@
 #include "platform/ios/iphone_file_system.h"
 
-#include "platform/ios/main_thread_queue.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/temp_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+
+#include "platform/ios/main_thread_queue.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace vosk {
 namespace {
@@ -19,7 +19,7 @@ using test::TempDir;
 
 // A file system whose roots are folders of a fresh temporary folder.
 class FileSystemTest : public ::testing::Test {
-protected:
+  protected:
     FileSystemTest() : files_(rootsIn(dir_)) {}
 
     static FileSystemRoots rootsIn(const TempDir& dir) {
@@ -54,9 +54,10 @@ TEST_F(FileSystemTest, MissingOrEscapingResourcesGiveAWarningAndNoPath) {
         std::string name, extension;
     };
     const Case cases[] = {
-        {"nothing", "xml"},       {"sub/x", "xml"},     {"../secret", "xml"},
-        {"..", "xml"},            {"x", "/../x"},       {"folder", "xml"},
-        {"", "xml"},              {std::string("conf\0x", 6), "xml"},
+        {"nothing", "xml"},   {"sub/x", "xml"},
+        {"../secret", "xml"}, {"..", "xml"},
+        {"x", "/../x"},       {"folder", "xml"},
+        {"", "xml"},          {std::string("conf\0x", 6), "xml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + "." + c.extension);
@@ -85,8 +86,10 @@ TEST(FileSystemRootsTest, EnvironmentGivesTheRoots) {
         std::string value;
         bool set;
     };
-    Saved saved[] = {{"VOSK_BUNDLE", "", false},  {"XDG_DATA_HOME", "", false},
-                     {"XDG_CACHE_HOME", "", false}, {"TMPDIR", "", false},
+    Saved saved[] = {{"VOSK_BUNDLE", "", false},
+                     {"XDG_DATA_HOME", "", false},
+                     {"XDG_CACHE_HOME", "", false},
+                     {"TMPDIR", "", false},
                      {"HOME", "", false}};
     for (Saved& s : saved) {
         const char* v = std::getenv(s.name);
@@ -153,13 +156,12 @@ TEST_F(FileSystemTest, ListCopyMoveRemove) {
     files_.removeFile(dir_ / "work/sub");
     files_.removeFile(moved);
     files_.removeFile(dir_ / "work/never-there");
-    EXPECT_EQ(files_.listDirectory(dir_ / "work"),
-              (std::vector<std::string>{"a.txt", "sub2"}));
+    EXPECT_EQ(files_.listDirectory(dir_ / "work"), (std::vector<std::string>{"a.txt", "sub2"}));
 }
 
 // The shared instance, pointed at a temporary folder for the test.
 class SharedFileSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         MainThreadQueue::instance().drain();
         saved_ = IPhoneFileSystem::instance()->roots();

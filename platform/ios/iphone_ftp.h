@@ -6,7 +6,7 @@ namespace vosk {
 
 // No FTP client on Linux: every transfer fails.
 class IPhoneFtpGet : public FtpGet {
-public:
+  public:
     bool get(const std::string& url, std::ostream& out, const std::string& user,
              const std::string& password) override {
         return false;
@@ -15,7 +15,7 @@ public:
 };
 
 class IPhoneFtpPut : public FtpPut {
-public:
+  public:
     bool put(const std::string& url, std::istream& in, const std::string& user,
              const std::string& password) override {
         return false;

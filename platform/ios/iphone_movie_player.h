@@ -6,7 +6,7 @@ namespace vosk {
 
 // No movie playback on Linux: play returns at once, as if the movie had ended.
 class IPhoneMoviePlayer : public MoviePlayer {
-public:
+  public:
     void play(const std::string& name, const std::string& extension) override {}
 };
 

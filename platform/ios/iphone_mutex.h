@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/core/platform_factory.h"
-
 #include <pthread.h>
+
+#include "engine/core/platform_factory.h"
 
 namespace vosk {
 
 // A plain, non-recursive lock.
 class IPhoneMutex : public Mutex {
-public:
+  public:
     IPhoneMutex();
     ~IPhoneMutex() override;
     void lock() override;
@@ -18,13 +18,13 @@ public:
     IPhoneMutex(const IPhoneMutex&) = delete;
     IPhoneMutex& operator=(const IPhoneMutex&) = delete;
 
-private:
+  private:
     pthread_mutex_t mutex_;
 };
 
 // Waits with an IPhoneMutex; like any condition variable, a wait may also end unsignalled.
 class IPhoneCondition : public Condition {
-public:
+  public:
     IPhoneCondition();
     ~IPhoneCondition() override;
     // m must be an IPhoneMutex held by the caller.
@@ -34,7 +34,7 @@ public:
     IPhoneCondition(const IPhoneCondition&) = delete;
     IPhoneCondition& operator=(const IPhoneCondition&) = delete;
 
-private:
+  private:
     pthread_cond_t condition_;
 };
 

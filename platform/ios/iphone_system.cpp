@@ -1,13 +1,14 @@
 #include "platform/ios/iphone_system.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <memory>
+#include <thread>
+
 #include "engine/core/log_message.h"
 #include "platform/ios/iphone_ftp.h"
 #include "platform/ios/iphone_movie_player.h"
-
-#include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 
 extern char** environ;
 
@@ -87,10 +88,18 @@ bool IPhoneSystem::ftpPut(const std::string& url, std::istream& in, const std::s
     return transfer->put(url, in, user, password);
 }
 
-System* createIPhoneSystem() { return new IPhoneSystem(); }
-MoviePlayer* createIPhoneMoviePlayer() { return new IPhoneMoviePlayer(); }
-FtpGet* createIPhoneFtpGet() { return new IPhoneFtpGet(); }
-FtpPut* createIPhoneFtpPut() { return new IPhoneFtpPut(); }
+System* createIPhoneSystem() {
+    return new IPhoneSystem();
+}
+MoviePlayer* createIPhoneMoviePlayer() {
+    return new IPhoneMoviePlayer();
+}
+FtpGet* createIPhoneFtpGet() {
+    return new IPhoneFtpGet();
+}
+FtpPut* createIPhoneFtpPut() {
+    return new IPhoneFtpPut();
+}
 
 }  // namespace vosk
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/core/platform_factory.h"
-
 #include <string>
+
+#include "engine/core/platform_factory.h"
 
 namespace vosk {
 
 // System services on Linux: addresses open in the desktop's browser; there is no news panel
 // and no FTP client.
 class IPhoneSystem : public System {
-public:
+  public:
     // Hands an http or https address to xdg-open, with no shell in between; any other
     // address is refused with a WARNING line. The in-application flag has no web view to
     // use here.

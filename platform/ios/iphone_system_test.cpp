@@ -1,8 +1,8 @@
 #include "platform/ios/iphone_system.h"
 
-#include "tests/support/log_capture.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/support/log_capture.h"
 
 namespace vosk {
 namespace {

@@ -1,11 +1,12 @@
 #include "platform/ios/iphone_thread.h"
 
-#include "engine/core/log_message.h"
-#include "platform/ios/iphone_mutex.h"
-
 #include <pthread.h>
+
 #include <system_error>
 #include <thread>
+
+#include "engine/core/log_message.h"
+#include "platform/ios/iphone_mutex.h"
 
 namespace vosk {
 
@@ -54,7 +55,9 @@ void IPhoneThread::join() {
     run_->done.wait(lock, [this] { return run_->finished; });
 }
 
-Thread* createIPhoneThread() { return new IPhoneThread(); }
+Thread* createIPhoneThread() {
+    return new IPhoneThread();
+}
 
 }  // namespace vosk
 

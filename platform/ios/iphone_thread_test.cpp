@@ -1,13 +1,13 @@
 #include "platform/ios/iphone_thread.h"
 
-#include "engine/core/function.h"
-#include "engine/core/platform_factory.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
 #include <thread>
+
+#include "engine/core/function.h"
+#include "engine/core/platform_factory.h"
 
 namespace vosk {
 namespace {
@@ -102,7 +102,8 @@ TEST(IPhoneThreadTest, ConditionHandsOverBetweenThreads) {
         auto* s = static_cast<Shared*>(arg);
         for (int i = 0; i < kRounds; ++i) {
             MutexLock lock(*s->mutex);
-            while (*s->turn % 2 == 0) s->condition->wait(*s->mutex);
+            while (*s->turn % 2 == 0)
+                s->condition->wait(*s->mutex);
             ++*s->turn;
             s->condition->signal();
         }
@@ -112,7 +113,8 @@ TEST(IPhoneThreadTest, ConditionHandsOverBetweenThreads) {
     thread->start(pong, &shared);
     for (int i = 0; i < kRounds; ++i) {
         MutexLock lock(*mutex);
-        while (turn % 2 == 1) condition->wait(*mutex);
+        while (turn % 2 == 1)
+            condition->wait(*mutex);
         ++turn;
         condition->signal();
     }

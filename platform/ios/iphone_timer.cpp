@@ -15,8 +15,8 @@ double systemSeconds() {
 void systemSleep(double seconds) {
     // Longer sleeps than this would overflow the conversion to the system's units.
     const double kLongest = 2147483647.0;
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds < kLongest ? seconds
-                                                                                 : kLongest));
+    std::this_thread::sleep_for(
+        std::chrono::duration<double>(seconds < kLongest ? seconds : kLongest));
 }
 
 }  // namespace
@@ -60,7 +60,9 @@ void IPhoneTimer::sleep(float seconds) {
     sleeper_(seconds);
 }
 
-Timer* createIPhoneTimer(float limit) { return new IPhoneTimer(limit); }
+Timer* createIPhoneTimer(float limit) {
+    return new IPhoneTimer(limit);
+}
 
 }  // namespace vosk
 

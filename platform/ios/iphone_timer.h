@@ -1,16 +1,16 @@
 #pragma once
 
-#include "engine/core/platform_factory.h"
-
 #include <functional>
+
+#include "engine/core/platform_factory.h"
 
 namespace vosk {
 
 // Paces a loop to limit_ frames per second and counts the frames of each whole second.
 class IPhoneTimer : public Timer {
-public:
-    using Clock = std::function<double()>;          // seconds, monotonic
-    using Sleeper = std::function<void(double)>;    // sleeps that many seconds (> 0)
+  public:
+    using Clock = std::function<double()>;        // seconds, monotonic
+    using Sleeper = std::function<void(double)>;  // sleeps that many seconds (> 0)
 
     // The clock and the sleep default to the system's; tests pass their own.
     explicit IPhoneTimer(float limit, Clock clock = Clock(), Sleeper sleeper = Sleeper());
@@ -22,7 +22,7 @@ public:
     double frameTime() const { return frameTime_; }
     double accumulated() const { return accumulated_; }
 
-private:
+  private:
     Clock clock_;
     Sleeper sleeper_;
     int frames_ = 0;

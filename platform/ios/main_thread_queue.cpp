@@ -18,7 +18,9 @@ MainThreadQueue& MainThreadQueue::instance() {
 
 MainThreadQueue::MainThreadQueue() : mainThread_(std::this_thread::get_id()) {}
 
-MainThreadQueue::~MainThreadQueue() { shutdown(); }
+MainThreadQueue::~MainThreadQueue() {
+    shutdown();
+}
 
 void MainThreadQueue::setMainThread(std::thread::id id) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -68,7 +70,9 @@ void MainThreadQueue::post(const Function<void()>& task, bool wait) {
     }
 }
 
-size_t MainThreadQueue::drain() { return run(false); }
+size_t MainThreadQueue::drain() {
+    return run(false);
+}
 
 void MainThreadQueue::shutdown() {
     {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/core/function.h"
-
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include "engine/core/function.h"
 
 namespace vosk {
 
@@ -16,7 +16,7 @@ namespace vosk {
 // process exit (std::exit or return from main), so queued work such as saves is never lost;
 // a host may call shutdown() itself before leaving main. _exit, abort or a signal skip it.
 class MainThreadQueue {
-public:
+  public:
     // The process-wide queue; its main thread is the one that ran static initialisation.
     static MainThreadQueue& instance();
 
@@ -46,7 +46,7 @@ public:
     MainThreadQueue(const MainThreadQueue&) = delete;
     MainThreadQueue& operator=(const MainThreadQueue&) = delete;
 
-private:
+  private:
     struct Waiter {
         std::mutex mutex;
         std::condition_variable done;

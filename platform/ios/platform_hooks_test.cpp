@@ -1,9 +1,9 @@
-#include "engine/core/platform_factory.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>
+
+#include "engine/core/platform_factory.h"
 
 namespace vosk {
 namespace {
