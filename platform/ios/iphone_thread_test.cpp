@@ -20,11 +20,13 @@ struct Gate {
     std::atomic<int> passed{0};
 
     void wait() {
-        MutexLock lock(*mutex);
-        while (!open) {
-            condition->wait(*mutex);
+        {
+            MutexLock lock(*mutex);
+            while (!open) {
+                condition->wait(*mutex);
+            }
         }
-        ++passed;
+        ++passed;  // last touch of the gate, so a watcher may destroy it after seeing this
     }
     void release() {
         MutexLock lock(*mutex);
