@@ -1,0 +1,175 @@
+#include "engine/core/config.h"
+
+#include <tinyxml.h>
+
+#include <iterator>
+#include <sstream>
+
+#include "engine/core/log_message.h"
+
+namespace vosk {
+
+ConfigFieldBase::ConfigFieldBase(const std::string& name, Config& owner, const std::string& desc,
+                                 bool hidden)
+    : name_(name), desc_(desc), hide_(hidden) {
+    owner.fieldMap_.insert_unique(*this);
+}
+
+ConfigFieldBase::~ConfigFieldBase() {
+    if (is_linked()) {
+        unlink();
+    }
+}
+
+void ConfigFieldBase::write(std::ostream&) const {}
+
+void ConfigFieldBase::read(std::istream&) {}
+
+Config::Config(const std::string& name, const std::string& desc) : name_(name), desc_(desc) {
+    if (!ConfigRegistry::instance().add(*this)) {
+        LogMessage(LOG_ERROR) << "Config with name '" << name_ << "' is doubled";
+    }
+}
+
+Config::~Config() {
+    fieldMap_.clear();
+    if (is_linked()) {
+        unlink();
+    }
+}
+
+ConfigFieldBase* Config::findField(const std::string& key) {
+    auto it = fieldMap_.find(key, KeyComp());
+    return it == fieldMap_.end() ? nullptr : &*it;
+}
+
+void Config::setField(const std::string& key, std::istream& in) {
+    ConfigFieldBase* field = findField(key);
+    if (field == nullptr) {
+        LogMessage(LOG_WARNING) << "Tried to set unknown field '" << key << "' in config '" << name_
+                                << "'";
+        return;
+    }
+    if (!field->hidden()) {
+        field->read(in);
+    }
+}
+
+ConfigRegistry& ConfigRegistry::instance() {
+    static ConfigRegistry registry;
+    return registry;
+}
+
+ConfigRegistry::~ConfigRegistry() {
+    // Unlinks the nodes only; the configurations belong to their makers.
+    configs_.clear();
+}
+
+bool ConfigRegistry::add(Config& config) {
+    return configs_.insert_unique(config).second;
+}
+
+Config* ConfigRegistry::find(const std::string& name) {
+    auto it = configs_.find(name, KeyComp());
+    return it == configs_.end() ? nullptr : &*it;
+}
+
+namespace {
+
+const char* checkAttribute(const TiXmlElement& element, const char* attribute) {
+    const char* value = element.Attribute(attribute);
+    if (value == nullptr) {
+        LogMessage(LOG_ERROR) << "[L:" << element.Row() << " C:" << element.Column()
+                              << "] Missing '" << attribute << "' attribute in '" << element.Value()
+                              << "' tag";
+    }
+    return value;
+}
+
+const TiXmlText* checkText(const TiXmlElement& element) {
+    const TiXmlNode* first = element.FirstChild();
+    const TiXmlText* text = first != nullptr ? first->ToText() : nullptr;
+    if (text == nullptr) {
+        LogMessage(LOG_ERROR) << "[L:" << element.Row() << " C:" << element.Column()
+                              << "] Missing text in '" << element.Value() << "' tag";
+    }
+    return text;
+}
+
+// After a parse error, the element the parser was still reading when the input ran out or
+// broke: the last node it made (or that node's element, for text), with no end tag after it.
+// Its name or text may be cut short, so it is not applied. Null when there is none.
+const TiXmlElement* unfinishedElement(const TiXmlDocument& doc, const std::string& source) {
+    if (!doc.Error()) {
+        return nullptr;
+    }
+    const TiXmlNode* last = &doc;
+    while (last->LastChild() != nullptr) {
+        last = last->LastChild();
+    }
+    if (last->ToText() != nullptr) {
+        last = last->Parent();
+    }
+    const TiXmlElement* element = last != nullptr ? last->ToElement() : nullptr;
+    if (element == nullptr) {
+        return nullptr;
+    }
+    // Text stops at '<' and end tags make no node: an end tag after the element's start is
+    // the last '<' of the input.
+    size_t lastOpen = source.rfind('<');
+    bool endTagFollows = lastOpen != std::string::npos && lastOpen + 1 < source.size() &&
+                         source[lastOpen + 1] == '/';
+    return endTagFollows ? nullptr : element;
+}
+
+}  // namespace
+
+void ConfigRegistry::load(std::istream& in) {
+    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The parser reads up to the first NUL byte; look at the same text.
+    source.resize(std::char_traits<char>::length(source.c_str()));
+
+    TiXmlDocument doc;
+    doc.Parse(source.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (doc.Error()) {
+        LogMessage(LOG_ERROR) << "Config error: " << doc.ErrorDesc();
+    }
+    const TiXmlElement* root = doc.RootElement();
+    if (root == nullptr) {
+        return;
+    }
+    const TiXmlElement* unfinished = unfinishedElement(doc, source);
+
+    std::stringstream values;
+    for (const TiXmlElement* configElement = root->FirstChildElement("config");
+         configElement != nullptr; configElement = configElement->NextSiblingElement("config")) {
+        const char* configName = checkAttribute(*configElement, "name");
+        if (configName == nullptr) {
+            continue;
+        }
+        Config* config = find(configName);
+        if (config == nullptr) {
+            LogMessage(LOG_WARNING) << "Tried to process unknown config '" << configName << "'";
+            continue;
+        }
+        for (const TiXmlElement* field = configElement->FirstChildElement("field");
+             field != nullptr; field = field->NextSiblingElement("field")) {
+            if (field == unfinished) {
+                continue;
+            }
+            const char* key = checkAttribute(*field, "name");
+            if (key == nullptr) {
+                continue;
+            }
+            const TiXmlText* text = checkText(*field);
+            if (text != nullptr) {
+                values << text->Value();
+            }
+            config->setField(key, values);
+            values.str(std::string());
+            values.clear();
+        }
+    }
+}
+
+}  // namespace vosk

@@ -1,0 +1,259 @@
+#include "engine/core/config.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/log_capture.h"
+
+namespace vosk {
+namespace {
+
+using test::LogCapture;
+
+struct FpsCfg : Config {
+    FpsCfg() : Config("fps", "Fps") {}
+    ConfigField<float> limit{"limit", *this, "Limit", false, 30.0f};
+};
+
+struct SampleCfg : Config {
+    SampleCfg() : Config("sample", "Sample") {}
+    ConfigField<float> speed{"speed", *this, "Speed", false, 1.5f};
+    ConfigField<int> count{"count", *this, "Count", false, 7};
+    ConfigField<std::string> label{"label", *this, "Label", false, "none"};
+    ConfigField<int> secret{"secret", *this, "Secret", true, 42};
+};
+
+void load(const std::string& xml) {
+    std::istringstream in(xml);
+    ConfigRegistry::instance().load(in);
+}
+
+std::string sampleDoc(const std::string& field, const std::string& text) {
+    return "<root><config name=\"sample\"><field name=\"" + field + "\">" + text +
+           "</field></config></root>";
+}
+
+TEST(ConfigTest, FpsFieldIsSetFromTheDocument) {
+    FpsCfg fps;
+    LogCapture log;
+    load(
+        "<?xml version=\"1.0\"?>\n<conf>\n  <config name=\"fps\">\n"
+        "    <field name=\"limit\">60</field>\n  </config>\n</conf>\n");
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(fps.limit.value(), 60.0f);
+}
+
+struct ValueCase {
+    const char* field;
+    const char* text;
+    const char* expected;  // the field's value written as text afterwards
+};
+
+TEST(ConfigTest, FieldTextIsReadByTheStreamRulesAndFailuresKeepTheValue) {
+    const ValueCase cases[] = {
+        {"speed", " 60 ", "60"},           {"speed", "60abc", "60"}, {"speed", "abc", "1.5"},
+        {"speed", "1e999", "1.5"},  // out of range: the value stays
+        {"speed", "-0.25", "-0.25"},       {"count", "-3", "-3"},    {"count", "12.7", "12"},
+        {"count", "99999999999", "7"},     {"count", "x1", "7"},     {"label", "two words", "two"},
+        {"label", "  padded  ", "padded"},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- '" + c.text + "'");
+        SampleCfg sample;
+        LogCapture log;
+        load(sampleDoc(c.field, c.text));
+        EXPECT_TRUE(log.messages().empty());
+        std::ostringstream out;
+        sample.findField(c.field)->write(out);
+        EXPECT_EQ(out.str(), c.expected);
+    }
+}
+
+TEST(ConfigTest, FieldWithoutTextIsReportedAndUnchanged) {
+    SampleCfg sample;
+    LogCapture log;
+    load(
+        "<root>\n<config name=\"sample\">\n  <field name=\"count\"/>\n"
+        "  <field name=\"speed\"><!-- c -->3</field>\n</config>\n</root>");
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"[L:3 C:3] Missing text in 'field' tag",
+                                                        "[L:4 C:3] Missing text in 'field' tag"}));
+    EXPECT_EQ(sample.count.value(), 7);
+    EXPECT_EQ(sample.speed.value(), 1.5f);
+}
+
+TEST(ConfigTest, LaterConfigElementsOfTheSameNameWin) {
+    SampleCfg sample;
+    load(
+        "<r><config name=\"sample\"><field name=\"count\">1</field>"
+        "<field name=\"label\">first</field></config>"
+        "<config name=\"sample\"><field name=\"count\">2</field></config></r>");
+    EXPECT_EQ(sample.count.value(), 2);
+    EXPECT_EQ(sample.label.value(), "first");
+    // A second document only changes what it names.
+    load(sampleDoc("speed", "4"));
+    EXPECT_EQ(sample.count.value(), 2);
+    EXPECT_EQ(sample.speed.value(), 4.0f);
+}
+
+TEST(ConfigTest, OnlyDirectChildrenAreProcessed) {
+    SampleCfg sample;
+    LogCapture log;
+    load(
+        "<r><group><config name=\"sample\"><field name=\"count\">1</field></config></group>"
+        "<config name=\"sample\"><group><field name=\"count\">2</field></group>"
+        "<field name=\"label\">ok</field></config></r>");
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(sample.count.value(), 7);
+    EXPECT_EQ(sample.label.value(), "ok");
+}
+
+TEST(ConfigTest, HiddenFieldKeepsItsValueSilently) {
+    SampleCfg sample;
+    LogCapture log;
+    load(sampleDoc("secret", "1"));
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(sample.secret.value(), 42);
+}
+
+TEST(ConfigTest, MissingNameAttributesAreReportedWithTheirPosition) {
+    SampleCfg sample;
+    LogCapture log;
+    load(
+        "<root>\n"
+        "  <config name=\"sample\"><field name=\"count\">1</field></config>\n"
+        "    <config><field name=\"count\">2</field></config>\n"
+        "  <config name=\"sample\">\n"
+        "\t<field>3</field><field name=\"label\">after</field></config>\n"
+        "</root>");
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{"[L:3 C:5] Missing 'name' attribute in 'config' tag",
+                                        "[L:5 C:5] Missing 'name' attribute in 'field' tag"}));
+    EXPECT_TRUE(log.has("ERROR", "[L:3 C:5] Missing 'name' attribute in 'config' tag"));
+    EXPECT_EQ(sample.count.value(), 1);
+    EXPECT_EQ(sample.label.value(), "after");
+}
+
+TEST(ConfigTest, UnknownConfigsAndFieldsAreWarnings) {
+    SampleCfg sample;
+    LogCapture log;
+    load(
+        "<r><config name=\"nothing\"><field name=\"count\">1</field></config>"
+        "<config name=\"sample\"><field name=\"speedy\">2</field>"
+        "<field name=\"count\">3</field></config></r>");
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(log.has("WARNING", "Tried to process unknown config 'nothing'"));
+    EXPECT_TRUE(log.has("WARNING", "Tried to set unknown field 'speedy' in config 'sample'"));
+    EXPECT_EQ(sample.count.value(), 3);
+}
+
+TEST(ConfigTest, DoubledConfigNameKeepsTheFirst) {
+    FpsCfg first;
+    LogCapture log;
+    {
+        FpsCfg second;
+        EXPECT_TRUE(log.has("ERROR", "Config with name 'fps' is doubled"));
+        EXPECT_FALSE(second.registered());
+        load("<c><config name=\"fps\"><field name=\"limit\">45</field></config></c>");
+        EXPECT_EQ(second.limit.value(), 30.0f);
+    }
+    EXPECT_EQ(first.limit.value(), 45.0f);
+    EXPECT_EQ(ConfigRegistry::instance().find("fps"), &first);
+}
+
+struct DoubledFieldCfg : Config {
+    DoubledFieldCfg() : Config("doubled", "") {}
+    ConfigField<int> a{"a", *this, "A", false, 1};
+    ConfigField<int> b{"a", *this, "B", false, 2};
+};
+
+TEST(ConfigTest, DoubledFieldKeyLeavesTheLaterFieldOut) {
+    LogCapture log;
+    DoubledFieldCfg cfg;
+    load("<c><config name=\"doubled\"><field name=\"a\">9</field></config></c>");
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(cfg.a.value(), 9);
+    EXPECT_EQ(cfg.b.value(), 2);
+}
+
+TEST(ConfigTest, DestroyedConfigsAndFieldsLeaveTheirSets) {
+    {
+        SampleCfg sample;
+        EXPECT_EQ(ConfigRegistry::instance().find("sample"), &sample);
+        {
+            ConfigField<int> extra("extra", sample, "Extra", false, 0);
+            EXPECT_EQ(sample.findField("extra"), &extra);
+        }
+        EXPECT_EQ(sample.findField("extra"), nullptr);
+    }
+    EXPECT_EQ(ConfigRegistry::instance().find("sample"), nullptr);
+    LogCapture log;
+    load(sampleDoc("count", "1"));
+    EXPECT_TRUE(log.has("WARNING", "Tried to process unknown config 'sample'"));
+}
+
+TEST(ConfigTest, WriteGivesTheValueAsText) {
+    SampleCfg sample;
+    sample.speed.setValue(0.1f);
+    std::ostringstream out;
+    sample.speed.write(out);
+    out << '|';
+    sample.label.write(out);
+    EXPECT_EQ(out.str(), "0.1|none");
+}
+
+struct BrokenCase {
+    const char* name;
+    std::string xml;
+    int count;  // the sample's count afterwards
+    const char* label;
+};
+
+// Broken documents: one parse-error line, the finished elements applied, nothing half-read.
+TEST(ConfigTest, BrokenDocumentsApplyOnlyWhatWasReadWhole) {
+    const std::string head = "<root><config name=\"sample\"><field name=\"label\">good</field>";
+    const BrokenCase cases[] = {
+        {"empty", "", 7, "none"},
+        {"blank", " \n\t ", 7, "none"},
+        {"not xml", "count = 3", 7, "none"},
+        {"cut in text", head + "<field name=\"count\">12", 7, "good"},
+        {"cut in end tag", head + "<field name=\"count\">12</fi", 12, "good"},
+        {"cut after field", head + "<field name=\"count\">12</field>", 12, "good"},
+        {"cut in start tag", head + "<field name=\"cou", 7, "good"},
+        {"mismatched end tag", head + "<field name=\"count\">5</other></config></root>", 5, "good"},
+        {"stray '<'", head + "<field name=\"count\">5</field>< </config></root>", 5, "good"},
+        {"cut after start tag", head + "<field name=\"count\">", 7, "good"},
+        {"nul byte",
+         head + std::string("<field name=\"count\">1\0"
+                            "2</field>",
+                            29),
+         7, "good"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleCfg sample;
+        LogCapture log;
+        load(c.xml);
+        std::vector<std::string> messages = log.messages();
+        ASSERT_EQ(messages.size(), 1u) << log.text();
+        EXPECT_EQ(messages[0].rfind("Config error: ", 0), 0u) << messages[0];
+        EXPECT_EQ(log.lines()[0].rfind("[ERROR] -- ", 0), 0u);
+        EXPECT_EQ(sample.count.value(), c.count);
+        EXPECT_EQ(sample.label.value(), c.label);
+    }
+}
+
+TEST(ConfigTest, MissingFileReadsAsAnEmptyDocument) {
+    SampleCfg sample;
+    std::ifstream missing("/nonexistent/dir/conf.xml");
+    LogCapture log;
+    ConfigRegistry::instance().load(missing);
+    ASSERT_EQ(log.messages().size(), 1u);
+    EXPECT_EQ(log.messages()[0].rfind("Config error: ", 0), 0u);
+    EXPECT_EQ(sample.count.value(), 7);
+}
+
+}  // namespace
+}  // namespace vosk

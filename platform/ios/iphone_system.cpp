@@ -1,0 +1,115 @@
+#include "platform/ios/iphone_system.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <memory>
+#include <thread>
+
+#include "engine/core/log_message.h"
+#include "platform/ios/iphone_ftp.h"
+#include "platform/ios/iphone_movie_player.h"
+
+extern char** environ;
+
+namespace vosk {
+
+namespace {
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    size_t i = 0;
+    for (; prefix[i] != '\0'; ++i) {
+        if (i >= text.size()) {
+            return false;
+        }
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IPhoneSystem::isOpenableUrl(const std::string& url) {
+    size_t rest = 0;
+    if (startsWithNoCase(url, "http://")) {
+        rest = 7;
+    } else if (startsWithNoCase(url, "https://")) {
+        rest = 8;
+    } else {
+        return false;
+    }
+    if (rest >= url.size() || url[rest] == '/' || url[rest] == '?' || url[rest] == '#') {
+        return false;  // no host
+    }
+    for (char c : url) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void IPhoneSystem::openUrl(const std::string& url, bool inApplication) {
+    if (!isOpenableUrl(url)) {
+        LogMessage(LOG_WARNING) << "Refused to open URL '" << url << "'";
+        return;
+    }
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* argv[] = {&program[0], &address[0], nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        LogMessage(LOG_WARNING) << "Could not open URL '" << url << "'";
+        return;
+    }
+    // Reap the opener so it leaves no zombie behind.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+}
+
+bool IPhoneSystem::ftpGet(const std::string& url, std::ostream& out, const std::string& user,
+                          const std::string& password) {
+    std::unique_ptr<FtpGet> transfer(createIPhoneFtpGet());
+    return transfer->get(url, out, user, password);
+}
+
+bool IPhoneSystem::ftpPut(const std::string& url, std::istream& in, const std::string& user,
+                          const std::string& password) {
+    std::unique_ptr<FtpPut> transfer(createIPhoneFtpPut());
+    return transfer->put(url, in, user, password);
+}
+
+System* createIPhoneSystem() {
+    return new IPhoneSystem();
+}
+MoviePlayer* createIPhoneMoviePlayer() {
+    return new IPhoneMoviePlayer();
+}
+FtpGet* createIPhoneFtpGet() {
+    return new IPhoneFtpGet();
+}
+FtpPut* createIPhoneFtpPut() {
+    return new IPhoneFtpPut();
+}
+
+}  // namespace vosk
+
+// There is no UString yet to build a text entry with; its hook stays empty until there is.
+extern "C" {
+bool vosk_registered_system_hooks = [] {
+    vosk::PlatformFactory::createSystem = &vosk::createIPhoneSystem;
+    vosk::PlatformFactory::createMoviePlayer = &vosk::createIPhoneMoviePlayer;
+    vosk::PlatformFactory::createFtpGet = &vosk::createIPhoneFtpGet;
+    vosk::PlatformFactory::createFtpPut = &vosk::createIPhoneFtpPut;
+    return true;
+}();
+}
