@@ -158,6 +158,15 @@ inline void drawElements(GLenum mode, GLsizei count, GLenum type, const void* of
     ::glDrawElements(mode, count, type, offset);
 }
 
+inline void clearColor(float r, float g, float b, float a) {
+    VOSK_GL_RECORD("glClearColor", F(r), F(g), F(b), F(a));
+    ::glClearColor(r, g, b, a);
+}
+inline void clear(GLbitfield mask) {
+    VOSK_GL_RECORD("glClear", I(mask));
+    ::glClear(mask);
+}
+
 // Queries, for the state checks.
 inline GLint getInteger(GLenum name) {
     VOSK_GL_RECORD("glGetIntegerv", E(name));

@@ -26,6 +26,8 @@ public:
 
     virtual void present() = 0;
     virtual void makeCurrent() = 0;
+    // Lets go of the context on the calling thread, so another thread can make it current.
+    virtual void releaseCurrent() {}
     virtual std::unique_ptr<SharedContext> createSharedContext() = 0;
     virtual bool isIdleTimerEnabled() = 0;
     virtual void setIdleTimerEnabled(bool enabled) = 0;

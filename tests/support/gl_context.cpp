@@ -85,6 +85,15 @@ GlContext::~GlContext() {
     eglReleaseThread();
 }
 
+bool GlContext::makeCurrent() const {
+    return ok() && eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
+}
+
+bool GlContext::release() const {
+    return display_ != EGL_NO_DISPLAY &&
+           eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) == EGL_TRUE;
+}
+
 void GlContext::setPixelProjection() const {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -31,9 +31,16 @@ public:
     GlContext& operator=(const GlContext&) = delete;
 
     bool ok() const { return context_ != EGL_NO_CONTEXT; }
+    // True when this context is current on the calling thread.
+    bool isCurrent() const { return ok() && eglGetCurrentContext() == context_; }
     int width() const { return width_; }
     int height() const { return height_; }
     const GlFramebufferFunctions& framebuffer() const { return fbo_; }
+
+    // Makes the context current on the calling thread; it must not be current on another.
+    bool makeCurrent() const;
+    // Lets go of the context on the calling thread.
+    bool release() const;
 
     // Pixels of the rectangle, bottom row first, after glFinish.
     std::vector<Rgba> readPixels(int x, int y, int w, int h) const;
