@@ -92,7 +92,7 @@ void listPack(const uint8_t* data, size_t length, std::ostream& out) {
         return;
     }
     const bool ours = folder.header(0) == PackWriter::kMagic;
-    out << "header " << std::hex << folder.header(0) << " " << folder.header(1) << " "
+    out << "header words " << std::hex << folder.header(0) << " " << folder.header(1) << " "
         << folder.header(2) << std::dec;
     if (ours) {
         out << " (version " << folder.header(1) << ", " << folder.header(2) << " entries)";
@@ -103,14 +103,18 @@ void listPack(const uint8_t* data, size_t length, std::ostream& out) {
     for (size_t i = 0; i < n; ++i) {
         const res::PackEntry& e = *folder.entry(static_cast<uint16_t>(i));
         const char* name = res::typeName(e.type());
-        out << std::setw(5) << i << "  " << std::left << std::setw(11)
-            << (name ? name : "?") << std::right << "  " << std::hex << std::setw(5)
-            << std::setfill('0') << e.flags() << std::setfill(' ') << std::dec << std::setw(10)
-            << e.unpackedSize() << std::setw(10) << e.storedSize() << std::setw(10)
-            << e.dataOffset() << "  " << std::hex << std::setw(8) << std::setfill('0') << e.tag()
+        out << std::setw(5) << i << "  " << std::left << std::setw(11) << (name ? name : "?")
+            << std::right << "  " << std::hex << std::setw(5) << std::setfill('0') << e.flags()
             << std::setfill(' ') << std::dec;
-        if (hasData(e) && uint64_t{e.dataOffset()} + e.storedSize() > length) {
-            out << " DATA PAST END";
+        if (hasData(e)) {
+            out << std::setw(10) << e.unpackedSize() << std::setw(10) << e.storedSize()
+                << std::setw(10) << e.dataOffset() << "  " << std::hex << std::setw(8)
+                << std::setfill('0') << e.tag() << std::setfill(' ') << std::dec;
+            if (uint64_t{e.dataOffset()} + e.storedSize() > length) {
+                out << " DATA PAST END";
+            }
+        } else {
+            out << std::setw(42) << "-";
         }
         describe(e, out);
         out << "\n";
