@@ -44,6 +44,9 @@ float ByteReader::f32() {
 }
 
 bool ByteReader::bytes(void* out, size_t n) {
+    if (n == 0) {
+        return ok();
+    }
     const uint8_t* p = take(n);
     if (!p) {
         std::memset(out, 0, n);

@@ -12,7 +12,7 @@ namespace vosk::res {
 // read that does not fit gives zeros, moves the cursor to the end and marks the reader failed
 // with the first reason, so a loader may read on and check ok() once at the end.
 class ByteReader {
-public:
+  public:
     ByteReader() = default;
     ByteReader(const uint8_t* begin, const uint8_t* end) : pos_(begin), end_(end) {}
     explicit ByteReader(const SharedBuffer& bytes) : pos_(bytes.begin()), end_(bytes.end()) {}
@@ -51,7 +51,7 @@ public:
     static constexpr const char* kEndsEarly = "Resource data ends early";
     static constexpr const char* kCountTooLarge = "Resource count larger than its data";
 
-private:
+  private:
     const uint8_t* pos_ = nullptr;
     const uint8_t* end_ = nullptr;
     const char* error_ = nullptr;

@@ -20,8 +20,9 @@ Table& table() {
 // The pair of tag, entered without a maker when the tag is new.
 FileCreator& slot(unsigned tag) {
     Table& t = table();
-    auto it = std::lower_bound(t.begin(), t.end(), tag,
-                               [](const Table::value_type& p, unsigned key) { return p.first < key; });
+    auto it =
+        std::lower_bound(t.begin(), t.end(), tag,
+                         [](const Table::value_type& p, unsigned key) { return p.first < key; });
     if (it == t.end() || it->first != tag) {
         it = t.insert(it, {tag, nullptr});
     }
@@ -35,15 +36,21 @@ bool registerFileCreator(unsigned tag, FileCreator creator) {
     return true;
 }
 
-const std::vector<std::pair<unsigned, FileCreator>>& fileCreators() { return table(); }
+const std::vector<std::pair<unsigned, FileCreator>>& fileCreators() {
+    return table();
+}
 
-bool hasFileCreator(Id id) { return slot(Manager::instance().entry(id).tag()) != nullptr; }
+bool hasFileCreator(Id id) {
+    return slot(Manager::instance().entry(id).tag()) != nullptr;
+}
 
 snd::Buffer* createFileObject(Id id) {
     FileCreator creator = slot(Manager::instance().entry(id).tag());
     return creator ? creator(id) : nullptr;
 }
 
-std::shared_ptr<snd::Buffer> getFile(Id id) { return Manager::instance().loadFile(id, true); }
+std::shared_ptr<snd::Buffer> getFile(Id id) {
+    return Manager::instance().loadFile(id, true);
+}
 
 }  // namespace vosk::res

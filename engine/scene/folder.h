@@ -13,7 +13,7 @@ namespace vosk::res {
 // read-only once; plain entries are handed out as views into the mapping, which is never
 // unmapped, so every view stays valid for the rest of the process.
 class Folder {
-public:
+  public:
     // Finds pack "<number>.mp" through the file-system hook ("<number>@2x.mp" first when
     // displayType is not 0) and maps it. Never fails outward: problems are logged and leave
     // the folder empty.
@@ -46,7 +46,7 @@ public:
     SharedBuffer read(uint16_t res) const;
     SharedBuffer read(uint16_t res, const PackEntry& e, bool* ok = nullptr) const;
 
-private:
+  private:
     void attach(const uint8_t* data, size_t length);
 
     uint16_t number_;

@@ -16,10 +16,13 @@ namespace {
 using tools::PackWriter;
 using tools::Storage;
 
-std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytesOf(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 std::string textOf(const SharedBuffer& b) {
-    return b.empty() ? std::string() : std::string(reinterpret_cast<const char*>(b.begin()), b.size());
+    return b.empty() ? std::string()
+                     : std::string(reinterpret_cast<const char*>(b.begin()), b.size());
 }
 
 struct FolderTest : ::testing::Test {
@@ -54,10 +57,10 @@ TEST_F(FolderTest, MissingPackLogsThePlainPathAndStaysEmpty) {
     vosk::test::LogCapture log;
     Folder f(9, 1);
     EXPECT_TRUE(f.empty());
-    EXPECT_EQ(std::vector<std::string>({"Did not find resource '9.mp'",
-                                        "Did not find resource '9@2x.mp'",
-                                        "Could not open file: "}),
-              log.messages());
+    EXPECT_EQ(
+        std::vector<std::string>({"Did not find resource '9.mp'", "Did not find resource '9@2x.mp'",
+                                  "Could not open file: "}),
+        log.messages());
 
     // A pack that exists but does not open names the plain path too.
     const std::string locked = bundle.writeFile("10", "mp", {1, 2, 3});
@@ -153,8 +156,8 @@ TEST_F(FolderTest, BrokenCompressedEntriesLogAndKeepTheirSize) {
 TEST_F(FolderTest, OutOfRangeReadsGiveEmptyBuffers) {
     PackWriter pack;
     pack.addFile("wav", bytesOf("0123456789"));
-    pack.addRawNoData(ENTRY_FILE, 0, 0, 100, 40, 0);                 // data past the end
-    pack.addRawNoData(ENTRY_FILE, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0);  // offset + size wraps
+    pack.addRawNoData(ENTRY_FILE, 0, 0, 100, 40, 0);                       // data past the end
+    pack.addRawNoData(ENTRY_FILE, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0);        // offset + size wraps
     pack.addRawNoData(ENTRY_FILE, FLAG_COMPRESSED, 0xFFFFFFF0, 4, 12, 0);  // 4 GB from 4 bytes
     bundle.writePack("11", pack);
     Folder f(11, 0);

@@ -30,7 +30,9 @@ void logBadData(const char* reason, Id id) {
 
 }  // namespace
 
-Manager::Manager() { current_ = this; }
+Manager::Manager() {
+    current_ = this;
+}
 
 Manager::~Manager() {
     if (current_ == this) {
@@ -56,7 +58,9 @@ void Manager::installFolder(std::unique_ptr<Folder> folder) {
     folders_[number] = std::move(folder);
 }
 
-const PackEntry* Manager::findEntry(Id id) { return folder(id.folder).entry(id.res); }
+const PackEntry* Manager::findEntry(Id id) {
+    return folder(id.folder).entry(id.res);
+}
 
 const PackEntry& Manager::entry(Id id) {
     static const PackEntry kZero = {};
@@ -68,7 +72,9 @@ const PackEntry& Manager::entry(Id id) {
     return *e;
 }
 
-SharedBuffer Manager::data(Id id) { return folder(id.folder).read(id.res); }
+SharedBuffer Manager::data(Id id) {
+    return folder(id.folder).read(id.res);
+}
 
 void Manager::checkType(const PackEntry& e, const Kind& kind, Id id) {
     if (e.type() == kind.type) {
@@ -87,9 +93,9 @@ void Manager::checkType(const PackEntry& e, const Kind& kind, Id id) {
     }
 }
 
-template <typename T>
+template <typename T, typename MakeFn>
 std::shared_ptr<T> Manager::loadCached(Cache<T>& cache, Id id, bool load, const Kind& kind,
-                                       Maker<T> maker) {
+                                       MakeFn makeObject) {
     std::weak_ptr<T>& slot = cache[id];
     if (std::shared_ptr<T> live = slot.lock()) {
         return live;
@@ -103,9 +109,16 @@ std::shared_ptr<T> Manager::loadCached(Cache<T>& cache, Id id, bool load, const 
         return nullptr;
     }
     checkType(*e, kind, id);
-    std::shared_ptr<T> made = make(id, *e, kind, maker);
+    std::shared_ptr<T> made = makeObject(*e);
     slot = made;
     return made;
+}
+
+template <typename T>
+std::shared_ptr<T> Manager::loadData(Cache<T>& cache, Id id, bool load, const Kind& kind,
+                                     Maker<T> maker) {
+    return loadCached(cache, id, load, kind,
+                      [&](const PackEntry& e) { return make(id, e, kind, maker); });
 }
 
 template <typename T>
@@ -135,45 +148,33 @@ std::shared_ptr<T> Manager::make(Id id, const PackEntry& e, const Kind& kind, Ma
 
 std::shared_ptr<vre::Texture> Manager::loadTexture(Id id, bool load) {
     static const Kind kind = {ENTRY_TEXTURE, " as texture", true};
-    return loadCached(textures_, id, load, kind, textureMaker_);
+    return loadData(textures_, id, load, kind, textureMaker_);
 }
 
 std::shared_ptr<Composition> Manager::loadComposition(Id id, bool load) {
     static const Kind kind = {ENTRY_COMPOSITION, " as composition", false};
-    return loadCached(compositions_, id, load, kind, compositionMaker_);
+    return loadData(compositions_, id, load, kind, compositionMaker_);
 }
 
 std::shared_ptr<Animation> Manager::loadAnimation(Id id, bool load) {
     static const Kind kind = {ENTRY_ANIMATION, " as animation", false};
-    return loadCached(animations_, id, load, kind, animationMaker_);
+    return loadData(animations_, id, load, kind, animationMaker_);
 }
 
 std::shared_ptr<Font> Manager::loadFont(Id id, bool load) {
     static const Kind kind = {ENTRY_FONT, " as font", true};
-    return loadCached(fonts_, id, load, kind, fontMaker_);
+    return loadData(fonts_, id, load, kind, fontMaker_);
 }
 
 std::shared_ptr<snd::Buffer> Manager::loadFile(Id id, bool load) {
     static const Kind kind = {ENTRY_FILE, " as file", false};
-    std::weak_ptr<snd::Buffer>& slot = files_[id];
-    if (std::shared_ptr<snd::Buffer> live = slot.lock()) {
-        return live;
-    }
-    if (!load) {
-        return nullptr;
-    }
-    const PackEntry* e = findEntry(id);
-    if (!e) {
-        logMissingEntry(id.folder, id.res);
-        return nullptr;
-    }
-    checkType(*e, kind, id);
-    std::shared_ptr<snd::Buffer> made(createFileObject(id));
-    if (!made) {
-        LogMessage(LOG_ERROR) << "Tried to load sound file of unknown type";
-    }
-    slot = made;
-    return made;
+    return loadCached(files_, id, load, kind, [id](const PackEntry&) {
+        std::shared_ptr<snd::Buffer> made(createFileObject(id));
+        if (!made) {
+            LogMessage(LOG_ERROR) << "Tried to load sound file of unknown type";
+        }
+        return made;
+    });
 }
 
 ImageSource Manager::loadImageSource(Id id, bool load) {
@@ -220,10 +221,16 @@ UString Manager::loadText(Id id) {
                    reinterpret_cast<const char*>(bytes.end()));
 }
 
-UString getText(Id id) { return Manager::instance().loadText(id); }
+UString getText(Id id) {
+    return Manager::instance().loadText(id);
+}
 
-std::shared_ptr<Font> getFont(Id id) { return Manager::instance().loadFont(id, true); }
+std::shared_ptr<Font> getFont(Id id) {
+    return Manager::instance().loadFont(id, true);
+}
 
-SharedBuffer getData(Id id) { return Manager::instance().data(id); }
+SharedBuffer getData(Id id) {
+    return Manager::instance().data(id);
+}
 
 }  // namespace vosk::res

@@ -48,7 +48,7 @@ struct ImageSource {
 // per shared type: an object is shared while anybody holds it and made again from its pack
 // after the last holder let go. Used from one thread at a time.
 class Manager {
-public:
+  public:
     // The newest manager becomes the instance until it is destroyed.
     Manager();
     ~Manager();
@@ -93,14 +93,17 @@ public:
     static void setAnimationMaker(Maker<Animation> maker) { animationMaker_ = maker; }
     static void setFontMaker(Maker<Font> maker) { fontMaker_ = maker; }
 
-private:
+  private:
     template <typename T>
     using Cache = std::map<Id, std::weak_ptr<T>>;
     struct Kind;
 
-    template <typename T>
+    template <typename T, typename MakeFn>
     std::shared_ptr<T> loadCached(Cache<T>& cache, Id id, bool load, const Kind& kind,
-                                  Maker<T> maker);
+                                  MakeFn makeObject);
+    template <typename T>
+    std::shared_ptr<T> loadData(Cache<T>& cache, Id id, bool load, const Kind& kind,
+                                Maker<T> maker);
     template <typename T>
     std::shared_ptr<T> make(Id id, const PackEntry& e, const Kind& kind, Maker<T> maker);
     void checkType(const PackEntry& e, const Kind& kind, Id id);

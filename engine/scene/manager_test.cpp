@@ -41,6 +41,12 @@ enum : uint16_t {
     kCount
 };
 
+// A load and the line it must log; load answers whether it gave an object.
+struct LoadCase {
+    std::function<bool()> load;
+    std::string line;
+};
+
 struct ManagerTest : ::testing::Test {
     void SetUp() override {
         Manager::setTextureMaker(&packtest::makeFakeTexture);
@@ -100,8 +106,8 @@ TEST_F(ManagerTest, TexturesAreSharedWhileHeldAndMadeAgainAfter) {
     EXPECT_EQ(0, t.format);
     EXPECT_EQ(Id(3, kTexture), t.id);
     // Row 0 first, each row padded to four bytes; the upload reads no padding after the last.
-    const std::vector<uint8_t> rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,
-                                       10, 11, 12, 13, 14, 15, 16, 17, 18};
+    const std::vector<uint8_t> rows = {1, 2,  3,  4,  5,  6,  7,  8,  9,  0, 0,
+                                       0, 10, 11, 12, 13, 14, 15, 16, 17, 18};
     EXPECT_EQ(rows, t.pixels);
 
     a.reset();
@@ -121,10 +127,7 @@ TEST_F(ManagerTest, LoadFalseNeverReadsOrLogs) {
 }
 
 TEST_F(ManagerTest, TypeMismatchesAreLoggedAndReadAnyway) {
-    struct Case {
-        std::function<bool()> load;
-        std::string line;
-    } cases[] = {
+    const LoadCase cases[] = {
         {[&] { return !!manager.loadTexture(Id(3, kComposition), true); },
          "Tried to load COMPOSITION as texture id.folder: 3 id.res: 6"},
         {[&] { return !!manager.loadComposition(Id(3, kInlineText), true); },
@@ -138,7 +141,7 @@ TEST_F(ManagerTest, TypeMismatchesAreLoggedAndReadAnyway) {
         {[&] { return !!manager.loadAnimation(Id(3, kOddType), true); },
          "Tried to load unknown type 9 as animation"},
     };
-    for (const Case& c : cases) {
+    for (const LoadCase& c : cases) {
         LogCapture log;
         c.load();
         EXPECT_EQ(c.line, log.messages().at(0)) << c.line;
@@ -189,10 +192,7 @@ TEST_F(ManagerTest, CompositionMakersGetTheirDataAndId) {
 }
 
 TEST_F(ManagerTest, BadDataIsLoggedAndGivesNothing) {
-    struct Case {
-        std::function<bool()> load;
-        std::string line;
-    } cases[] = {
+    const LoadCase cases[] = {
         {[&] { return !!manager.loadTexture(Id(3, kShortTexture), true); },
          "Texture pixels run past their data id.folder: 3 id.res: 9"},
         {[&] { return !!manager.loadComposition(Id(3, kHugeCount), true); },
@@ -206,7 +206,7 @@ TEST_F(ManagerTest, BadDataIsLoggedAndGivesNothing) {
         {[&] { return !!manager.loadFile(Id(77, 0), true); },
          "Missing pack entry id.folder: 77 id.res: 0"},
     };
-    for (const Case& c : cases) {
+    for (const LoadCase& c : cases) {
         LogCapture log;
         EXPECT_FALSE(c.load()) << c.line;
         EXPECT_TRUE(log.has("ERROR", c.line)) << c.line;

@@ -3,8 +3,8 @@
 namespace vosk::res {
 
 const char* typeName(unsigned type) {
-    static const char* const names[kEntryTypeCount] = {"FILE",        "USTRING",   "IMAGE", "TEXTURE",
-                                                       "COMPOSITION", "ANIMATION", "FONT"};
+    static const char* const names[kEntryTypeCount] = {
+        "FILE", "USTRING", "IMAGE", "TEXTURE", "COMPOSITION", "ANIMATION", "FONT"};
     return type < kEntryTypeCount ? names[type] : nullptr;
 }
 

@@ -50,7 +50,7 @@ std::shared_ptr<Composition> makeComposition(const PackEntry&, ByteReader& data,
 }
 
 class Sound : public snd::Buffer {
-public:
+  public:
     explicit Sound(Id id) : Buffer(id) {
         const SharedBuffer b = getData(id);
         touch(b.begin(), b.end());

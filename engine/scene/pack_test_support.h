@@ -24,7 +24,7 @@ namespace vosk::res::packtest {
 
 // A temporary bundle directory; while it lives, the file-system hook finds resources in it.
 class TempBundle : public FileSystem {
-public:
+  public:
     TempBundle() {
         char pattern[] = "/tmp/vosk-bundle-XXXXXX";
         dir_ = mkdtemp(pattern);
@@ -80,7 +80,7 @@ public:
     void removeFile(const std::string&) override {}
     void saveAtomically(const std::string&, const std::vector<uint8_t>&) override {}
 
-private:
+  private:
     static FileSystem* hook() { return current_; }
     static inline TempBundle* current_ = nullptr;
 
@@ -146,7 +146,7 @@ inline const FakeComposition& fake(const std::shared_ptr<Composition>& c) {
 
 // A sound buffer that keeps a copy of its file's bytes.
 class FakeSound : public snd::Buffer {
-public:
+  public:
     explicit FakeSound(Id id) : Buffer(id) {
         const SharedBuffer data = getData(id);
         bytes_.assign(data.begin(), data.end());
@@ -159,7 +159,7 @@ public:
     static snd::Buffer* create(Id id) { return new FakeSound(id); }
     static inline int made = 0;
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
 };
 

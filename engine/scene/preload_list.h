@@ -10,12 +10,12 @@ namespace vosk::res {
 
 // Keeps one strong reference to a resource for a preload list.
 class ResourceHolder {
-public:
+  public:
     virtual ~ResourceHolder() = default;
     // A new holder of the same kind sharing the same resource.
     virtual std::unique_ptr<ResourceHolder> clone() const = 0;
 
-private:
+  private:
     friend class PreloadList;
     ResourceHolder* next_ = nullptr;
     ResourceHolder* prev_ = nullptr;
@@ -24,7 +24,7 @@ private:
 // Keeps resources alive while nobody else holds them: the manager's caches are weak. Holders
 // sit in the order they were added; the list owns them.
 class PreloadList {
-public:
+  public:
     PreloadList() = default;
     ~PreloadList() { clear(); }
     PreloadList(const PreloadList&) = delete;
@@ -40,7 +40,7 @@ public:
     const ResourceHolder* first() const { return head_; }
     static const ResourceHolder* next(const ResourceHolder* h) { return h->next_; }
 
-private:
+  private:
     void append(std::unique_ptr<ResourceHolder> holder);
 
     ResourceHolder* head_ = nullptr;
@@ -51,27 +51,27 @@ private:
 // The holder of one shared resource (textures, compositions, animations, fonts, sound files).
 template <typename T>
 class SharedHolder : public ResourceHolder {
-public:
+  public:
     explicit SharedHolder(std::shared_ptr<T> object) : object_(std::move(object)) {}
     std::unique_ptr<ResourceHolder> clone() const override {
         return std::make_unique<SharedHolder<T>>(object_);
     }
     const std::shared_ptr<T>& object() const { return object_; }
 
-private:
+  private:
     std::shared_ptr<T> object_;
 };
 
 // The holder of an image: keeping its texture page is what keeps the picture.
 class ImageHolder : public ResourceHolder {
-public:
+  public:
     explicit ImageHolder(ImageSource image) : image_(std::move(image)) {}
     std::unique_ptr<ResourceHolder> clone() const override {
         return std::make_unique<ImageHolder>(image_);
     }
     const ImageSource& image() const { return image_; }
 
-private:
+  private:
     ImageSource image_;
 };
 

@@ -13,18 +13,20 @@ namespace {
 using packtest::FakeSound;
 using tools::PackWriter;
 
-unsigned tagOf(const char* ext) { return makeTag3(ext); }
+unsigned tagOf(const char* ext) {
+    return makeTag3(ext);
+}
 
 struct PreloadListTest : ::testing::Test {
     void SetUp() override {
         Manager::setTextureMaker(&packtest::makeFakeTexture);
         registerFileCreator(tagOf("wav"), &FakeSound::create);
         PackWriter p;
-        p.addTexture(4, 2, 2, {1, 2, 3, 4});        // 0
-        p.addImage(Id(4, 0), 0, 0, 2, 2);           // 1
-        p.addText("text");                          // 2
-        p.addFile("wav", {1, 2});                   // 3
-        p.addFile("xyz", {1, 2});                   // 4
+        p.addTexture(4, 2, 2, {1, 2, 3, 4});  // 0
+        p.addImage(Id(4, 0), 0, 0, 2, 2);     // 1
+        p.addText("text");                    // 2
+        p.addFile("wav", {1, 2});             // 3
+        p.addFile("xyz", {1, 2});             // 4
         bundle.writePack("4", p);
     }
 

@@ -40,13 +40,9 @@ TEST(UStringTest, CountsCharactersNotBytes) {
         std::string bytes;
         unsigned count;
     } cases[] = {
-        {"abc", 3},
-        {"\xC3\xA9", 1},
-        {"\x80", 1},
-        {"\xF0\x9F\x98\x80", 1},
+        {"abc", 3},       {"\xC3\xA9", 1}, {"\x80", 1}, {"\xF0\x9F\x98\x80", 1},
         {"a\xF0\x9F", 2},  // cut short by the end: still one character
-        {"\xFF\xFE", 2},
-        {"", 0},
+        {"\xFF\xFE", 2},  {"", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.count, UString(c.bytes).count()) << c.bytes;

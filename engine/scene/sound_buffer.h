@@ -12,7 +12,7 @@ class Player;
 // Sound data made from a FILE entry of a pack. The sound subsystem's kinds read their bytes
 // with res::getData(id) and turn them into players.
 class Buffer {
-public:
+  public:
     explicit Buffer(res::Id id) : id_(id) {}
     virtual ~Buffer() = default;
 
@@ -24,7 +24,7 @@ public:
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
 
-protected:
+  protected:
     res::Id id_;
 };
 

@@ -7,7 +7,7 @@ namespace vosk {
 
 // Text as UTF-8 bytes together with its number of characters.
 class UString {
-public:
+  public:
     UString() = default;
     UString(const std::string& text);  // NOLINT: texts are made from plain strings freely
     UString(const char* text);         // NOLINT
@@ -22,7 +22,7 @@ public:
     // a sequence cut short by the end still counting as one.
     static unsigned countCharacters(const char* begin, const char* end);
 
-private:
+  private:
     std::string bytes_;
     unsigned count_ = 0;
 };

@@ -67,7 +67,9 @@ RecordBuilder& RecordBuilder::bytes(const void* data, size_t n) {
     return *this;
 }
 
-void RecordBuilder::patchU32(size_t at, uint32_t v) { put32(&data_.at(at + 3) - 3, v); }
+void RecordBuilder::patchU32(size_t at, uint32_t v) {
+    put32(&data_.at(at + 3) - 3, v);
+}
 
 RecordBuilder fontData(int kind, const std::vector<FontGlyph>& glyphs, res::Id page,
                        res::Id secondPage) {
@@ -259,7 +261,8 @@ std::vector<uint8_t> PackWriter::build() const {
 bool PackWriter::write(const std::string& path) const {
     const std::vector<uint8_t> bytes = build();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file.flush());
 }
 

@@ -13,7 +13,7 @@ namespace vosk::tools {
 // Little-endian, packed bytes of a record the caller composes: the data of COMPOSITION,
 // ANIMATION and FONT entries, or any raw entry data.
 class RecordBuilder {
-public:
+  public:
     RecordBuilder& u8(uint8_t v);
     RecordBuilder& u16(uint16_t v);
     RecordBuilder& i16(int16_t v) { return u16(static_cast<uint16_t>(v)); }
@@ -22,7 +22,9 @@ public:
     RecordBuilder& f32(float v);
     RecordBuilder& id(res::Id v) { return u32(v.value()); }
     RecordBuilder& bytes(const void* data, size_t n);
-    RecordBuilder& append(const RecordBuilder& other) { return bytes(other.data_.data(), other.size()); }
+    RecordBuilder& append(const RecordBuilder& other) {
+        return bytes(other.data_.data(), other.size());
+    }
     // The head of an element record: kind, extra field, flags of absent fields.
     RecordBuilder& element(uint16_t kind, uint16_t extra, uint32_t flags) {
         return u16(kind).u16(extra).u32(flags);
@@ -33,7 +35,7 @@ public:
     const std::vector<uint8_t>& data() const { return data_; }
     size_t size() const { return data_.size(); }
 
-private:
+  private:
     std::vector<uint8_t> data_;
 };
 
@@ -65,7 +67,7 @@ enum class Storage { Plain, Compressed };
 // The 12 header bytes carry a magic, a version and the entry count for diagnostics; the engine
 // gives them no meaning.
 class PackWriter {
-public:
+  public:
     static constexpr uint32_t kMagic = 0x4B415056;  // "VPAK"
     static constexpr uint32_t kVersion = 1;
 
@@ -103,7 +105,7 @@ public:
     // Writes build() to path; false when the file could not be written.
     bool write(const std::string& path) const;
 
-private:
+  private:
     struct Entry {
         res::PackEntry head{};
         std::vector<uint8_t> data;

@@ -28,7 +28,17 @@ PackWriter everyType(Storage storage) {
     }
     RecordBuilder comp;
     comp.u32(3);
-    comp.element(0, 0, 0x10).f32(1).f32(2).f32(0).f32(1).f32(1).id(Id(0, 7)).f32(1).f32(1).f32(1).f32(1);
+    comp.element(0, 0, 0x10)
+        .f32(1)
+        .f32(2)
+        .f32(0)
+        .f32(1)
+        .f32(1)
+        .id(Id(0, 7))
+        .f32(1)
+        .f32(1)
+        .f32(1)
+        .f32(1);
     comp.element(5, 0, 0).f32(0.5f);
     comp.element(7, 0, 7 | 8).u32(2).f32(0).f32(0).f32(1).f32(1);
     p.addComposition(320, 480, comp, storage);
