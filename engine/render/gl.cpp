@@ -52,6 +52,7 @@ const Named kEnums[] = {
     {GL_REPEAT, "GL_REPEAT"},
     {GL_CLAMP_TO_EDGE, "GL_CLAMP_TO_EDGE"},
     {GL_DEPTH_TEST, "GL_DEPTH_TEST"},
+    {GL_NORMAL_ARRAY, "GL_NORMAL_ARRAY"},
     {GL_RGB, "GL_RGB"},
     {GL_RGBA, "GL_RGBA"},
     {GL_ALPHA, "GL_ALPHA"},
