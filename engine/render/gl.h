@@ -194,12 +194,6 @@ inline void texEnvi(GLenum target, GLenum name, GLint value) {
     VOSK_GL_RECORD("glTexEnvi", E(target), E(name), E(static_cast<GLenum>(value)));
     ::glTexEnvi(target, name, value);
 }
-inline void drawElementsClient(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-    ++counters.draws;
-    VOSK_GL_RECORD("glDrawElements", M(mode), I(count), E(type));
-    ::glDrawElements(mode, count, type, indices);
-}
-
 // Queries, for the state checks.
 inline GLint getInteger(GLenum name) {
     VOSK_GL_RECORD("glGetIntegerv", E(name));

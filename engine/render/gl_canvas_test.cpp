@@ -16,7 +16,7 @@ using Calls = std::vector<std::string>;
 
 // The canvas operations without an operating system behind them.
 class BareCanvas : public GLCanvas {
-public:
+  public:
     explicit BareCanvas(int orientation) : GLCanvas(0, 0, orientation, false, false) {}
 
     void present() override {}
@@ -74,9 +74,13 @@ TEST(GLCanvasTest, ProjectionRotationAndScissorByOrientation) {
         EXPECT_EQ(canvas.size(), Vec2<float>(480, 320));
         Calls expected = {"glViewport(0, 0, " + std::to_string(vp.size.x) + ", " +
                               std::to_string(vp.size.y) + ")",
-                          "glMatrixMode(GL_PROJECTION)", "glLoadIdentity()", c.ortho,
-                          "glMatrixMode(GL_MODELVIEW)", "glLoadIdentity()"};
-        if (c.rotate) expected.push_back(c.rotate);
+                          "glMatrixMode(GL_PROJECTION)",
+                          "glLoadIdentity()",
+                          c.ortho,
+                          "glMatrixMode(GL_MODELVIEW)",
+                          "glLoadIdentity()"};
+        if (c.rotate)
+            expected.push_back(c.rotate);
         EXPECT_EQ(rec.calls(), expected);
         rec.clear();
         canvas.pushClip(Rect<float>(10, 20, 100, 50));
@@ -122,11 +126,10 @@ TEST(GLCanvasTest, ClipStackIntersects) {
     canvas.popClip();
     canvas.popClip();
     canvas.popClip();
-    EXPECT_EQ(rec.calls(),
-              (Calls{"glEnable(GL_SCISSOR_TEST)", "glScissor(0, 0, 480, 320)",
-                     "glScissor(0, 0, 100, 100)", "glScissor(50, 60, 50, 40)",
-                     "glScissor(0, 0, 100, 100)", "glScissor(0, 0, 480, 320)",
-                     "glDisable(GL_SCISSOR_TEST)"}));
+    EXPECT_EQ(rec.calls(), (Calls{"glEnable(GL_SCISSOR_TEST)", "glScissor(0, 0, 480, 320)",
+                                  "glScissor(0, 0, 100, 100)", "glScissor(50, 60, 50, 40)",
+                                  "glScissor(0, 0, 100, 100)", "glScissor(0, 0, 480, 320)",
+                                  "glDisable(GL_SCISSOR_TEST)"}));
     EXPECT_TRUE(canvas.clipStack().empty());
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     // Popping an empty stack does nothing.
@@ -154,16 +157,16 @@ TEST(GLCanvasTest, EmptyIntersectionKeepsTheOriginWithZeroSize) {
 
 TEST(GLCanvasTest, FractionalClipTruncatesAfterTheSubtraction) {
     int box[4];
-    ASSERT_TRUE(GLCanvas::scissorBox(Rect<float>(10.5f, 0, 20.25f, 10), Vec2<float>(480, 320), 2,
-                                     box));
+    ASSERT_TRUE(
+        GLCanvas::scissorBox(Rect<float>(10.5f, 0, 20.25f, 10), Vec2<float>(480, 320), 2, box));
     EXPECT_EQ(box[0], 449);
     EXPECT_EQ(box[1], 310);
     EXPECT_EQ(box[2], 20);
     EXPECT_EQ(box[3], 10);
     EXPECT_FALSE(GLCanvas::scissorBox(Rect<float>(0, 0, 1, 1), Vec2<float>(480, 320), 4, box));
     // Values beyond int stay defined.
-    ASSERT_TRUE(GLCanvas::scissorBox(Rect<float>(-1e20f, 0, 1e20f, 1), Vec2<float>(480, 320), 0,
-                                     box));
+    ASSERT_TRUE(
+        GLCanvas::scissorBox(Rect<float>(-1e20f, 0, 1e20f, 1), Vec2<float>(480, 320), 0, box));
     EXPECT_LT(box[0], 0);
     EXPECT_GT(box[2], 0);
 }
@@ -173,9 +176,9 @@ TEST(GLCanvasTest, UnknownOrientationLeavesIdentityAndSendsNoScissor) {
     BareCanvas canvas(5);
     vre::gl::Recording rec;
     canvas.setViewport(Rect<int>(0, 0, 480, 320));
-    EXPECT_EQ(rec.calls(), (Calls{"glViewport(0, 0, 480, 320)", "glMatrixMode(GL_PROJECTION)",
-                                  "glLoadIdentity()", "glMatrixMode(GL_MODELVIEW)",
-                                  "glLoadIdentity()"}));
+    EXPECT_EQ(rec.calls(),
+              (Calls{"glViewport(0, 0, 480, 320)", "glMatrixMode(GL_PROJECTION)",
+                     "glLoadIdentity()", "glMatrixMode(GL_MODELVIEW)", "glLoadIdentity()"}));
     rec.clear();
     canvas.pushClip(Rect<float>(1, 1, 2, 2));
     EXPECT_EQ(rec.calls(), (Calls{"glEnable(GL_SCISSOR_TEST)"}));

@@ -17,11 +17,14 @@ const PixelFormat kFormats[PixelFormat::kCount] = {
 }  // namespace
 
 const PixelFormat* PixelFormat::get(int id) {
-    if (id < 0 || id >= kCount) return defaults();
+    if (id < 0 || id >= kCount)
+        return defaults();
     return &kFormats[id];
 }
 
-const PixelFormat* PixelFormat::defaults() { return &kFormats[1]; }
+const PixelFormat* PixelFormat::defaults() {
+    return &kFormats[1];
+}
 
 size_t PixelFormat::rowStride(unsigned width) const {
     const size_t row = static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel);
@@ -29,7 +32,8 @@ size_t PixelFormat::rowStride(unsigned width) const {
 }
 
 size_t PixelFormat::dataSize(unsigned width, unsigned height) const {
-    if (width == 0 || height == 0) return 0;
+    if (width == 0 || height == 0)
+        return 0;
     const size_t lastRow = static_cast<size_t>(width) * static_cast<size_t>(bytesPerPixel);
     return rowStride(width) * (static_cast<size_t>(height) - 1) + lastRow;
 }

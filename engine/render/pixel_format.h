@@ -9,11 +9,11 @@ namespace vosk::vre {
 // How the pixel data of a texture entry is laid out. Seven static records, one per code;
 // compared by address.
 struct PixelFormat {
-    int id;             // the pixel-format code of a texture entry
+    int id;  // the pixel-format code of a texture entry
     int bytesPerPixel;
-    GLenum format;      // internal format and upload format alike
-    GLenum type;        // component type of the upload
-    int alphaBits;      // 0: the texture is opaque
+    GLenum format;  // internal format and upload format alike
+    GLenum type;    // component type of the upload
+    int alphaBits;  // 0: the texture is opaque
 
     // The record of code 0 or 2 to 6; 1 and every unknown code give the default RGBA record.
     static const PixelFormat* get(int id);

@@ -7,7 +7,7 @@ namespace vosk::vre {
 // How a texture unit combines its texture with the incoming colour. One static object per
 // mode; unit states compare the pointers and send a mode only when the pointer changes.
 class TexEnvMode {
-public:
+  public:
     virtual ~TexEnvMode() = default;
     // Sends the mode's settings on GL_TEXTURE_ENV of the active unit.
     virtual void apply() const = 0;
@@ -15,7 +15,8 @@ public:
     virtual bool check() const = 0;
 
     void applyAfter(const TexEnvMode* previous) const {
-        if (previous != this) apply();
+        if (previous != this)
+            apply();
     }
 
     // One glTexEnvi setting.
@@ -24,7 +25,7 @@ public:
         GLenum value;
     };
 
-protected:
+  protected:
     template <int N>
     static void send(const Param (&params)[N]) {
         send(params, N);
@@ -34,28 +35,28 @@ protected:
         return compare(params, N);
     }
 
-private:
+  private:
     static void send(const Param* params, int count);
     static bool compare(const Param* params, int count);
 };
 
 // Colour from the incoming fragment unchanged; texture alpha times incoming alpha.
 class TexEnvCombine : public TexEnvMode {
-public:
+  public:
     void apply() const override;
     bool check() const override;
 };
 
 // Texture times incoming colour, component by component.
 class TexEnvModulate : public TexEnvMode {
-public:
+  public:
     void apply() const override;
     bool check() const override;
 };
 
 // The texture alone.
 class TexEnvReplace : public TexEnvMode {
-public:
+  public:
     void apply() const override;
     bool check() const override;
 };

@@ -15,7 +15,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 class TexEnvModeTest : public ::testing::Test {
-protected:
+  protected:
     vosk::test::GlContext gl_{8, 8};
 };
 
@@ -24,16 +24,15 @@ const char kInconsistent[] = "GL context inconsistency: texturing environment";
 TEST_F(TexEnvModeTest, CombineSendsItsNineSettingsInOrder) {
     gl::Recording rec;
     texEnvCombine.apply();
-    EXPECT_EQ(rec.calls(),
-              (Calls{"glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE)",
-                     "glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE)",
-                     "glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS)",
-                     "glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR)",
-                     "glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE)",
-                     "glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE)",
-                     "glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA)",
-                     "glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_PREVIOUS)",
-                     "glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA)"}));
+    EXPECT_EQ(rec.calls(), (Calls{"glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE)",
+                                  "glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE)",
+                                  "glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_PREVIOUS)",
+                                  "glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR)",
+                                  "glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE)",
+                                  "glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE)",
+                                  "glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA)",
+                                  "glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_PREVIOUS)",
+                                  "glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA)"}));
     rec.clear();
     texEnvReplace.apply();
     EXPECT_EQ(rec.calls(), (Calls{"glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE)"}));

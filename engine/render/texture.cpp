@@ -7,11 +7,14 @@ namespace vosk::vre {
 
 namespace {
 
-bool isPowerOfTwo(unsigned x) { return (x & (x - 1)) == 0; }
+bool isPowerOfTwo(unsigned x) {
+    return (x & (x - 1)) == 0;
+}
 
 unsigned roundUp(unsigned x) {
     unsigned long long r = 4;
-    while (r < x) r *= 2;
+    while (r < x)
+        r *= 2;
     return static_cast<unsigned>(r);
 }
 
@@ -23,7 +26,8 @@ Texture::Texture(const void* pixels, unsigned width, unsigned height, const Pixe
 }
 
 Texture::~Texture() {
-    if (name_ != 0) gl::deleteTextures(1, &name_);
+    if (name_ != 0)
+        gl::deleteTextures(1, &name_);
 }
 
 std::shared_ptr<Texture> Texture::create(int formatId, unsigned width, unsigned height,
@@ -40,9 +44,10 @@ std::shared_ptr<Texture> Texture::create(int formatId, unsigned width, unsigned 
     return std::make_shared<Texture>(data, width, height, format, sampling);
 }
 
-void Texture::upload(const void* pixels, unsigned width, unsigned height,
-                     const PixelFormat* format, const TextureSampling* sampling) {
-    if (name_ == 0) gl::genTextures(1, &name_);
+void Texture::upload(const void* pixels, unsigned width, unsigned height, const PixelFormat* format,
+                     const TextureSampling* sampling) {
+    if (name_ == 0)
+        gl::genTextures(1, &name_);
     gl::bindTexture(GL_TEXTURE_2D, name_);
     unsigned w = width;
     unsigned h = height;
@@ -50,13 +55,13 @@ void Texture::upload(const void* pixels, unsigned width, unsigned height,
     if (!isPowerOfTwo(width) || !isPowerOfTwo(height)) {
         w = roundUp(width);
         h = roundUp(height);
-        gl::texImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(w),
-                       static_cast<GLsizei>(h), 0, format->format, format->type, nullptr);
+        gl::texImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(w), static_cast<GLsizei>(h),
+                       0, format->format, format->type, nullptr);
         gl::texSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width),
                           static_cast<GLsizei>(height), format->format, format->type, pixels);
     } else {
-        gl::texImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(w),
-                       static_cast<GLsizei>(h), 0, format->format, format->type, pixels);
+        gl::texImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(w), static_cast<GLsizei>(h),
+                       0, format->format, format->type, pixels);
     }
     width_ = static_cast<float>(w);
     height_ = static_cast<float>(h);
@@ -83,7 +88,8 @@ void Texture::loadMatrix() const {
 void Texture::bind() {
     gl::bindTexture(GL_TEXTURE_2D, name_);
     loadMatrix();
-    if (sampling_) sampling_->apply();
+    if (sampling_)
+        sampling_->apply();
 }
 
 void Texture::bindAfter(const Texture* previous, const TextureSampling* sampling) {

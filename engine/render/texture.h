@@ -14,7 +14,7 @@ namespace vosk::vre {
 // pointers; render state keeps only weak ones. Texture coordinates in vertex data are texel
 // positions: binding loads the texture matrix with (1/width, 1/height, 1).
 class Texture {
-public:
+  public:
     // Uploads pixels at once (and leaves the texture bound on the active unit). pixels must
     // hold format->dataSize(width, height) bytes; create() checks that for untrusted data.
     Texture(const void* pixels, unsigned width, unsigned height, const PixelFormat* format,
@@ -27,10 +27,9 @@ public:
     // The texture of a pack entry's pixel data: formatId is the entry's pixel-format code.
     // Data shorter than the size and format need is refused with an ERROR line and gives an
     // empty pointer, before anything reaches GL.
-    static std::shared_ptr<Texture> create(int formatId, unsigned width, unsigned height,
-                                           const void* data, size_t length,
-                                           const TextureSampling* sampling =
-                                               TextureSampling::defaults());
+    static std::shared_ptr<Texture> create(
+        int formatId, unsigned width, unsigned height, const void* data, size_t length,
+        const TextureSampling* sampling = TextureSampling::defaults());
 
     // Sizes that are not both powers of two are rounded up (from 4) and the image is copied
     // into the corner; the rest of the texture stays undefined.
@@ -50,7 +49,7 @@ public:
     const PixelFormat* pixelFormat() const { return pixelFormat_; }
     const TextureSampling* sampling() const { return sampling_; }
 
-private:
+  private:
     void loadMatrix() const;
     // Sends sampling from what the texture object has and remembers it; without one the
     // stored sampling is sent again in full.

@@ -19,7 +19,7 @@ const Rgba kTexels[2][3] = {
 };
 
 class TexturePixelsTest : public test::RenderTest {
-protected:
+  protected:
     void clear() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -58,13 +58,27 @@ std::vector<unsigned char> encode(const PixelFormat* f) {
             const Rgba c = kTexels[j][i];
             unsigned v = 0;
             switch (f->id) {
-                case 0: *p++ = c.r, *p++ = c.g, *p++ = c.b; break;
-                case 1: *p++ = c.r, *p++ = c.g, *p++ = c.b, *p++ = c.a; break;
-                case 2: v = (c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3); break;
-                case 3: v = (c.r >> 3) << 11 | (c.g >> 3) << 6 | (c.b >> 3) << 1 | (c.a >> 7); break;
-                case 4: *p++ = c.a; break;
-                case 5: *p++ = c.r; break;
-                case 6: *p++ = c.r, *p++ = c.a; break;
+                case 0:
+                    *p++ = c.r, *p++ = c.g, *p++ = c.b;
+                    break;
+                case 1:
+                    *p++ = c.r, *p++ = c.g, *p++ = c.b, *p++ = c.a;
+                    break;
+                case 2:
+                    v = (c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3);
+                    break;
+                case 3:
+                    v = (c.r >> 3) << 11 | (c.g >> 3) << 6 | (c.b >> 3) << 1 | (c.a >> 7);
+                    break;
+                case 4:
+                    *p++ = c.a;
+                    break;
+                case 5:
+                    *p++ = c.r;
+                    break;
+                case 6:
+                    *p++ = c.r, *p++ = c.a;
+                    break;
             }
             if (f->bytesPerPixel == 2 && f->id != 6) {
                 *p++ = static_cast<unsigned char>(v & 0xFF);
@@ -75,22 +89,34 @@ std::vector<unsigned char> encode(const PixelFormat* f) {
     return out;
 }
 
-int widen(int v, int bits) { return (v * 255 + ((1 << bits) - 1) / 2) / ((1 << bits) - 1); }
+int widen(int v, int bits) {
+    return (v * 255 + ((1 << bits) - 1) / 2) / ((1 << bits) - 1);
+}
 
 // What a white quad of the texel shows over black: modulated, blended when the format has
 // alpha bits.
 Rgba expected(const PixelFormat* f, Rgba c) {
     int r = c.r, g = c.g, b = c.b, a = 255;
     switch (f->id) {
-        case 1: a = c.a; break;
-        case 2: r = widen(c.r >> 3, 5), g = widen(c.g >> 2, 6), b = widen(c.b >> 3, 5); break;
+        case 1:
+            a = c.a;
+            break;
+        case 2:
+            r = widen(c.r >> 3, 5), g = widen(c.g >> 2, 6), b = widen(c.b >> 3, 5);
+            break;
         case 3:
             r = widen(c.r >> 3, 5), g = widen(c.g >> 3, 5), b = widen(c.b >> 3, 5);
             a = (c.a >> 7) ? 255 : 0;
             break;
-        case 4: r = g = b = 255, a = c.a; break;
-        case 5: g = b = r; break;
-        case 6: g = b = r, a = c.a; break;
+        case 4:
+            r = g = b = 255, a = c.a;
+            break;
+        case 5:
+            g = b = r;
+            break;
+        case 6:
+            g = b = r, a = c.a;
+            break;
     }
     if (f->hasAlpha()) {
         r = (r * a + 127) / 255, g = (g * a + 127) / 255, b = (b * a + 127) / 255;
@@ -186,7 +212,7 @@ TEST_F(TexturePixelsTest, SwitchingBetweenModulateContextsSendsNoEnvironment) {
         envs += c.rfind("glTexEnvi", 0) == 0;
         binds += c.rfind("glBindTexture", 0) == 0;
     }
-    EXPECT_EQ(envs, 1);   // the first batch's full state only
+    EXPECT_EQ(envs, 1);  // the first batch's full state only
     EXPECT_EQ(binds, 1);
     EXPECT_EQ(engine_.stats().drawCalls, 2u);
 }

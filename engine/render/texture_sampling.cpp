@@ -6,8 +6,12 @@ namespace vosk::vre {
 
 namespace {
 
-constexpr GLenum filter(int sel) { return sel ? GL_NEAREST : GL_LINEAR; }
-constexpr GLenum wrap(int sel) { return sel ? GL_CLAMP_TO_EDGE : GL_REPEAT; }
+constexpr GLenum filter(int sel) {
+    return sel ? GL_NEAREST : GL_LINEAR;
+}
+constexpr GLenum wrap(int sel) {
+    return sel ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+}
 constexpr TextureSampling at(int i) {
     return {filter(i & 1), filter((i >> 1) & 1), wrap((i >> 2) & 1), wrap((i >> 3) & 1)};
 }
@@ -27,7 +31,9 @@ const TextureSampling* TextureSampling::get(int minSel, int magSel, int clampS, 
     return &kSamplings[minSel + 2 * magSel + 4 * clampS + 8 * clampT];
 }
 
-const TextureSampling* TextureSampling::defaults() { return &kSamplings[0]; }
+const TextureSampling* TextureSampling::defaults() {
+    return &kSamplings[0];
+}
 
 void TextureSampling::apply() const {
     send(GL_TEXTURE_MIN_FILTER, minFilter);
@@ -37,15 +43,20 @@ void TextureSampling::apply() const {
 }
 
 void TextureSampling::applyAfter(const TextureSampling* previous) const {
-    if (previous == this) return;
+    if (previous == this)
+        return;
     if (!previous) {
         apply();
         return;
     }
-    if (minFilter != previous->minFilter) send(GL_TEXTURE_MIN_FILTER, minFilter);
-    if (magFilter != previous->magFilter) send(GL_TEXTURE_MAG_FILTER, magFilter);
-    if (wrapS != previous->wrapS) send(GL_TEXTURE_WRAP_S, wrapS);
-    if (wrapT != previous->wrapT) send(GL_TEXTURE_WRAP_T, wrapT);
+    if (minFilter != previous->minFilter)
+        send(GL_TEXTURE_MIN_FILTER, minFilter);
+    if (magFilter != previous->magFilter)
+        send(GL_TEXTURE_MAG_FILTER, magFilter);
+    if (wrapS != previous->wrapS)
+        send(GL_TEXTURE_WRAP_S, wrapS);
+    if (wrapT != previous->wrapT)
+        send(GL_TEXTURE_WRAP_T, wrapT);
 }
 
 }  // namespace vosk::vre

@@ -17,7 +17,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 class TextureTest : public ::testing::Test {
-protected:
+  protected:
     vosk::test::GlContext gl_{16, 16};
 };
 
@@ -62,9 +62,8 @@ TEST(PixelFormatTest, RecordsAndFallback) {
 TEST(PixelFormatTest, DataSizePadsEveryRowButTheLastToFourBytes) {
     // {format, width, height, bytes}
     const int cases[][4] = {
-        {0, 3, 2, 12 + 9}, {0, 4, 2, 24},    {1, 3, 3, 36},   {2, 3, 2, 8 + 6},
-        {4, 3, 3, 8 + 3},  {5, 1, 1, 1},     {6, 5, 2, 12 + 10}, {0, 0, 5, 0},
-        {1, 7, 0, 0},
+        {0, 3, 2, 12 + 9}, {0, 4, 2, 24},      {1, 3, 3, 36}, {2, 3, 2, 8 + 6}, {4, 3, 3, 8 + 3},
+        {5, 1, 1, 1},      {6, 5, 2, 12 + 10}, {0, 0, 5, 0},  {1, 7, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c[0] << " " << c[1] << "x" << c[2]);
@@ -143,14 +142,12 @@ TEST_F(TextureTest, SizesRoundUpUnlessBothArePowersOfTwo) {
         } else {
             expected.push_back("glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, " + size +
                                ", 0, GL_RGB, GL_UNSIGNED_BYTE, GL_FALSE)");
-            expected.push_back("glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, " +
-                               std::to_string(c.w) + ", " + std::to_string(c.h) +
-                               ", GL_RGB, GL_UNSIGNED_BYTE)");
+            expected.push_back("glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, " + std::to_string(c.w) +
+                               ", " + std::to_string(c.h) + ", GL_RGB, GL_UNSIGNED_BYTE)");
         }
-        for (const char* p : {"MIN_FILTER, GL_LINEAR", "MAG_FILTER, GL_LINEAR",
-                              "WRAP_S, GL_REPEAT", "WRAP_T, GL_REPEAT"}) {
-            expected.push_back(std::string("glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_") + p +
-                               ")");
+        for (const char* p : {"MIN_FILTER, GL_LINEAR", "MAG_FILTER, GL_LINEAR", "WRAP_S, GL_REPEAT",
+                              "WRAP_T, GL_REPEAT"}) {
+            expected.push_back(std::string("glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_") + p + ")");
         }
         EXPECT_EQ(rec.calls(), expected);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -208,14 +205,14 @@ TEST_F(TextureTest, BindLoadsTheTexelScaleAndTheWholeSampling) {
     const std::string name = std::to_string(t->name());
     gl::Recording rec;
     t->bind();
-    EXPECT_EQ(rec.calls(),
-              (Calls{"glBindTexture(GL_TEXTURE_2D, " + name + ")", "glMatrixMode(GL_TEXTURE)",
-                     "glLoadIdentity()", "glScalef(0.015625, 0.03125, 1)",
-                     "glMatrixMode(GL_MODELVIEW)",
-                     "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR)",
-                     "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR)",
-                     "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT)",
-                     "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT)"}));
+    EXPECT_EQ(
+        rec.calls(),
+        (Calls{"glBindTexture(GL_TEXTURE_2D, " + name + ")", "glMatrixMode(GL_TEXTURE)",
+               "glLoadIdentity()", "glScalef(0.015625, 0.03125, 1)", "glMatrixMode(GL_MODELVIEW)",
+               "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR)",
+               "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR)",
+               "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT)",
+               "glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT)"}));
     GLfloat m[16];
     glMatrixMode(GL_TEXTURE);
     glGetFloatv(GL_TEXTURE_MATRIX, m);
@@ -233,8 +230,8 @@ TEST_F(TextureTest, BindAfterSkipsWhatTheUnitAlreadyHas) {
     gl::Recording rec;
     // Same rounded size: one bind, no matrix, no sampling.
     b->bindAfter(a.get(), d);
-    EXPECT_EQ(rec.calls(), (Calls{"glBindTexture(GL_TEXTURE_2D, " + std::to_string(b->name()) +
-                                  ")"}));
+    EXPECT_EQ(rec.calls(),
+              (Calls{"glBindTexture(GL_TEXTURE_2D, " + std::to_string(b->name()) + ")"}));
     rec.clear();
     b->bindAfter(b.get(), d);
     EXPECT_TRUE(rec.calls().empty());
@@ -395,9 +392,8 @@ TEST_F(TextureTest, EnabledStateWithAnExpiredTextureBindsNothing) {
     t.reset();
     gl::Recording rec;
     s.apply();
-    EXPECT_EQ(rec.calls(),
-              (Calls{"glEnable(GL_TEXTURE_2D)",
-                     "glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE)"}));
+    EXPECT_EQ(rec.calls(), (Calls{"glEnable(GL_TEXTURE_2D)",
+                                  "glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE)"}));
 }
 
 }  // namespace

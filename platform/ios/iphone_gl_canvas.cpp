@@ -13,34 +13,33 @@ namespace gl = vre::gl;
 namespace {
 
 class EglSharedContext : public SharedContext {
-public:
-    explicit EglSharedContext(std::unique_ptr<EglContext> context)
-        : context_(std::move(context)) {}
+  public:
+    explicit EglSharedContext(std::unique_ptr<EglContext> context) : context_(std::move(context)) {}
 
-private:
+  private:
     std::unique_ptr<EglContext> context_;
 };
 
 }  // namespace
 
 IPhoneGLCanvas::IPhoneGLCanvas(std::unique_ptr<EglContext> context, int displayType,
-                               int orientation, bool statusBarVisible,
-                               bool multipleTouchEnabled)
+                               int orientation, bool statusBarVisible, bool multipleTouchEnabled)
     : GLCanvas(0, 0, orientation, statusBarVisible, multipleTouchEnabled),
       context_(std::move(context)),
       displayType_(displayType) {
     context_->makeCurrent();
-    if (displayType_ != 0) createTextureBuffer();
+    if (displayType_ != 0)
+        createTextureBuffer();
     updateFrame();
 }
 
 IPhoneGLCanvas::~IPhoneGLCanvas() {
-    if (displayType_ != 0 && context_->makeCurrent()) destroyTextureBuffer();
+    if (displayType_ != 0 && context_->makeCurrent())
+        destroyTextureBuffer();
 }
 
 std::unique_ptr<IPhoneGLCanvas> IPhoneGLCanvas::createHeadless(int width, int height,
-                                                               int displayType,
-                                                               int orientation) {
+                                                               int displayType, int orientation) {
     std::unique_ptr<EglContext> context =
         EglContext::withPbuffer(EglDisplay::surfaceless(), width, height);
     if (!context || !context->makeCurrent()) {
@@ -63,15 +62,20 @@ void IPhoneGLCanvas::updateFrame() {
     setViewport(Rect<int>(0, 0, w, h));
 }
 
-void IPhoneGLCanvas::present() { context_->swapBuffers(); }
+void IPhoneGLCanvas::present() {
+    context_->swapBuffers();
+}
 
-void IPhoneGLCanvas::makeCurrent() { context_->makeCurrent(); }
+void IPhoneGLCanvas::makeCurrent() {
+    context_->makeCurrent();
+}
 
 std::unique_ptr<SharedContext> IPhoneGLCanvas::createSharedContext() {
     // A surface of its own keeps this working where contexts without one are not supported.
     std::unique_ptr<EglContext> shared =
         EglContext::withPbuffer(context_->displayShared(), 1, 1, context_->handle());
-    if (!shared || !shared->makeCurrent()) return nullptr;
+    if (!shared || !shared->makeCurrent())
+        return nullptr;
     return std::make_unique<EglSharedContext>(std::move(shared));
 }
 
@@ -90,45 +94,52 @@ void IPhoneGLCanvas::relayout() {
 }
 
 void IPhoneGLCanvas::setOrientation(int orientation) {
-    if (orientation == orientation_) return;
+    if (orientation == orientation_)
+        return;
     orientation_ = orientation;
     relayout();
 }
 
 void IPhoneGLCanvas::setStatusBarVisible(bool visible) {
-    if (visible == statusBarVisible_) return;
+    if (visible == statusBarVisible_)
+        return;
     statusBarVisible_ = visible;
     relayout();
 }
 
 void IPhoneGLCanvas::setOrientationAndStatusBar(int orientation, bool visible) {
-    if (orientation == orientation_ && visible == statusBarVisible_) return;
+    if (orientation == orientation_ && visible == statusBarVisible_)
+        return;
     orientation_ = orientation;
     statusBarVisible_ = visible;
     relayout();
 }
 
 void IPhoneGLCanvas::setMultipleTouchEnabled(bool enabled) {
-    if (enabled != multipleTouchEnabled_) multipleTouchEnabled_ = enabled;
+    if (enabled != multipleTouchEnabled_)
+        multipleTouchEnabled_ = enabled;
 }
 
 void IPhoneGLCanvas::bindFramebuffer() {
     const GlFramebufferFunctions& fbo = context_->display().framebuffer();
-    if (!fbo.complete()) return;
+    if (!fbo.complete())
+        return;
     fbo.bindFramebuffer(GL_FRAMEBUFFER_OES, 0);
     fbo.bindRenderbuffer(GL_RENDERBUFFER_OES, 0);
 }
 
 void IPhoneGLCanvas::bindTextureBuffer() {
     const GlFramebufferFunctions& fbo = context_->display().framebuffer();
-    if (!fbo.complete()) return;
+    if (!fbo.complete())
+        return;
     fbo.bindFramebuffer(GL_FRAMEBUFFER_OES, textureFramebuffer_);
     fbo.bindRenderbuffer(GL_RENDERBUFFER_OES, textureRenderbuffer_);
 }
 
 void IPhoneGLCanvas::createTextureBuffer() {
     const GlFramebufferFunctions& fbo = context_->display().framebuffer();
-    if (!fbo.complete()) return;
+    if (!fbo.complete())
+        return;
     fbo.genRenderbuffers(1, &textureRenderbuffer_);
     fbo.bindRenderbuffer(GL_RENDERBUFFER_OES, textureRenderbuffer_);
     fbo.renderbufferStorage(GL_RENDERBUFFER_OES, GL_RGBA8_OES, kTextureBufferSize,
@@ -146,8 +157,8 @@ void IPhoneGLCanvas::createTextureBuffer() {
     gl::texImage2D(GL_TEXTURE_2D, 0, GL_RGB, kTextureBufferSize, kTextureBufferSize, 0, GL_RGB,
                    GL_UNSIGNED_BYTE, nullptr);
     // The texture takes the renderbuffer's place as the colour attachment.
-    fbo.framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D,
-                             texture_, 0);
+    fbo.framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture_,
+                             0);
     const GLenum status = fbo.checkFramebufferStatus(GL_FRAMEBUFFER_OES);
     if (status != GL_FRAMEBUFFER_COMPLETE_OES) {
         LogMessage(LOG_ERROR) << "failed to make complete framebuffer object " << std::hex
@@ -158,10 +169,13 @@ void IPhoneGLCanvas::createTextureBuffer() {
 
 void IPhoneGLCanvas::destroyTextureBuffer() {
     const GlFramebufferFunctions& fbo = context_->display().framebuffer();
-    if (texture_) gl::deleteTextures(1, &texture_);
+    if (texture_)
+        gl::deleteTextures(1, &texture_);
     if (fbo.complete()) {
-        if (textureRenderbuffer_) fbo.deleteRenderbuffers(1, &textureRenderbuffer_);
-        if (textureFramebuffer_) fbo.deleteFramebuffers(1, &textureFramebuffer_);
+        if (textureRenderbuffer_)
+            fbo.deleteRenderbuffers(1, &textureRenderbuffer_);
+        if (textureFramebuffer_)
+            fbo.deleteFramebuffers(1, &textureFramebuffer_);
     }
     texture_ = textureRenderbuffer_ = textureFramebuffer_ = 0;
 }
@@ -205,7 +219,7 @@ void IPhoneGLCanvas::drawTextureBuffer() {
     gl::disableClientState(GL_POINT_SIZE_ARRAY_OES);
     gl::vertexPointer(2, GL_FLOAT, 0, positions);
     gl::texCoordPointer(2, GL_SHORT, 0, texels);
-    gl::drawElementsClient(GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, indices);
+    gl::drawElements(GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, indices);
     gl::disable(GL_TEXTURE_2D);
 }
 

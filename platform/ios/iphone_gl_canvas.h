@@ -14,7 +14,7 @@ namespace vosk {
 // On high-resolution and tablet displays it also owns the offscreen framebuffer: a 512 x 512
 // RGB texture with its own renderbuffer.
 class IPhoneGLCanvas : public GLCanvas {
-public:
+  public:
     static constexpr int kTextureBufferSize = 512;
 
     // Takes the context over and makes it current. displayType: 0 normal, 1 high-resolution,
@@ -49,11 +49,11 @@ public:
     GLuint textureBufferTexture() const { return texture_; }
     const EglContext& context() const { return *context_; }
 
-protected:
+  protected:
     // The viewport from the surface's pixel size; a windowed canvas also resizes here.
     virtual void updateFrame();
 
-private:
+  private:
     // After a change of orientation or status bar.
     void relayout();
     void createTextureBuffer();

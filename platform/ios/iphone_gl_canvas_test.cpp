@@ -78,8 +78,8 @@ TEST(IPhoneGLCanvasTest, LogicalCornersLandWhereTheOrientationPutsThem) {
         int orientation;
         int redX, redY, blueX, blueY;  // device pixels
     };
-    const Case cases[] = {{0, 1, 1, 30, 46}, {1, 1, 46, 30, 1}, {2, 30, 46, 1, 1},
-                          {3, 30, 1, 1, 46}};
+    const Case cases[] = {
+        {0, 1, 1, 30, 46}, {1, 1, 46, 30, 1}, {2, 30, 46, 1, 1}, {3, 30, 1, 1, 46}};
     auto canvas = IPhoneGLCanvas::createHeadless(32, 48, 0, 0);
     ASSERT_NE(canvas, nullptr);
     vre::Engine engine;

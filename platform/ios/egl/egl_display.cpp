@@ -16,13 +16,14 @@ namespace {
 // loaded for the whole process avoids that, which keeps leak checks meaningful.
 void keepDriverLoaded() {
     static bool kept = false;
-    if (kept) return;
+    if (kept)
+        return;
     kept = true;
     const char* candidates[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
-                                "swrast_dri.so"};
+                                "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so"};
     for (const char* path : candidates) {
-        if (dlopen(path, RTLD_NOW | RTLD_NODELETE)) return;
+        if (dlopen(path, RTLD_NOW | RTLD_NODELETE))
+            return;
     }
 }
 
@@ -36,8 +37,7 @@ GlFramebufferFunctions loadFramebufferFunctions() {
     f.genFramebuffers = lookup<PFNGLGENFRAMEBUFFERSOESPROC>("glGenFramebuffersOES");
     f.deleteFramebuffers = lookup<PFNGLDELETEFRAMEBUFFERSOESPROC>("glDeleteFramebuffersOES");
     f.bindFramebuffer = lookup<PFNGLBINDFRAMEBUFFEROESPROC>("glBindFramebufferOES");
-    f.framebufferTexture2D =
-        lookup<PFNGLFRAMEBUFFERTEXTURE2DOESPROC>("glFramebufferTexture2DOES");
+    f.framebufferTexture2D = lookup<PFNGLFRAMEBUFFERTEXTURE2DOESPROC>("glFramebufferTexture2DOES");
     f.checkFramebufferStatus =
         lookup<PFNGLCHECKFRAMEBUFFERSTATUSOESPROC>("glCheckFramebufferStatusOES");
     f.genRenderbuffers = lookup<PFNGLGENRENDERBUFFERSOESPROC>("glGenRenderbuffersOES");
@@ -53,8 +53,8 @@ GlFramebufferFunctions loadFramebufferFunctions() {
 
 bool GlFramebufferFunctions::complete() const {
     return genFramebuffers && deleteFramebuffers && bindFramebuffer && framebufferTexture2D &&
-           checkFramebufferStatus && genRenderbuffers && deleteRenderbuffers &&
-           bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer;
+           checkFramebufferStatus && genRenderbuffers && deleteRenderbuffers && bindRenderbuffer &&
+           renderbufferStorage && framebufferRenderbuffer;
 }
 
 std::shared_ptr<EglDisplay> EglDisplay::surfaceless() {
@@ -66,7 +66,8 @@ std::shared_ptr<EglDisplay> EglDisplay::open(EGLenum platform, void* nativeDispl
     // Displays in use, by what they were opened with; only the GL thread opens them.
     static std::map<std::pair<EGLenum, void*>, std::weak_ptr<EglDisplay>> open;
     std::weak_ptr<EglDisplay>& slot = open[{platform, nativeDisplay}];
-    if (std::shared_ptr<EglDisplay> shared = slot.lock()) return shared;
+    if (std::shared_ptr<EglDisplay> shared = slot.lock())
+        return shared;
 
     keepDriverLoaded();
     auto getPlatformDisplay = lookup<PFNEGLGETPLATFORMDISPLAYEXTPROC>("eglGetPlatformDisplayEXT");
@@ -81,9 +82,10 @@ std::shared_ptr<EglDisplay> EglDisplay::open(EGLenum platform, void* nativeDispl
         d->display_ = EGL_NO_DISPLAY;
         return nullptr;
     }
-    const EGLint attribs[] = {EGL_SURFACE_TYPE, surfaceType, EGL_RENDERABLE_TYPE,
-                              EGL_OPENGL_ES_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                              EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+    const EGLint attribs[] = {EGL_SURFACE_TYPE, surfaceType, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
+                              EGL_RED_SIZE,     8,           EGL_GREEN_SIZE,      8,
+                              EGL_BLUE_SIZE,    8,           EGL_ALPHA_SIZE,      8,
+                              EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(d->display_, attribs, &d->config_, 1, &count) || count < 1) {
         LogMessage(LOG_ERROR) << "EGL: no RGBA8 OpenGL ES config";
@@ -95,23 +97,23 @@ std::shared_ptr<EglDisplay> EglDisplay::open(EGLenum platform, void* nativeDispl
 }
 
 EglDisplay::~EglDisplay() {
-    if (display_ == EGL_NO_DISPLAY) return;
+    if (display_ == EGL_NO_DISPLAY)
+        return;
     eglTerminate(display_);
     eglReleaseThread();
 }
 
-EglContext::EglContext(std::shared_ptr<EglDisplay> display, EGLSurface surface,
-                       EGLContext context)
+EglContext::EglContext(std::shared_ptr<EglDisplay> display, EGLSurface surface, EGLContext context)
     : display_(std::move(display)), surface_(surface), context_(context) {}
 
-std::unique_ptr<EglContext> EglContext::withPbuffer(std::shared_ptr<EglDisplay> display,
-                                                    int width, int height, EGLContext share) {
-    if (!display) return nullptr;
+std::unique_ptr<EglContext> EglContext::withPbuffer(std::shared_ptr<EglDisplay> display, int width,
+                                                    int height, EGLContext share) {
+    if (!display)
+        return nullptr;
     const EGLint attribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(display->handle(), display->config(), attribs);
     if (surface == EGL_NO_SURFACE) {
-        LogMessage(LOG_ERROR) << "EGL: could not make a " << width << "x" << height
-                              << " pbuffer";
+        LogMessage(LOG_ERROR) << "EGL: could not make a " << width << "x" << height << " pbuffer";
         return nullptr;
     }
     return make(std::move(display), surface, share);
@@ -119,7 +121,8 @@ std::unique_ptr<EglContext> EglContext::withPbuffer(std::shared_ptr<EglDisplay> 
 
 std::unique_ptr<EglContext> EglContext::withSurface(std::shared_ptr<EglDisplay> display,
                                                     EGLSurface surface, EGLContext share) {
-    if (!display || surface == EGL_NO_SURFACE) return nullptr;
+    if (!display || surface == EGL_NO_SURFACE)
+        return nullptr;
     return make(std::move(display), surface, share);
 }
 
@@ -138,9 +141,11 @@ std::unique_ptr<EglContext> EglContext::make(std::shared_ptr<EglDisplay> display
 
 EglContext::~EglContext() {
     const EGLDisplay d = display_->handle();
-    if (isCurrent()) eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (isCurrent())
+        eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(d, context_);
-    if (surface_ != EGL_NO_SURFACE) eglDestroySurface(d, surface_);
+    if (surface_ != EGL_NO_SURFACE)
+        eglDestroySurface(d, surface_);
 }
 
 bool EglContext::makeCurrent() const {
@@ -148,7 +153,8 @@ bool EglContext::makeCurrent() const {
 }
 
 void EglContext::swapBuffers() const {
-    if (surface_ != EGL_NO_SURFACE) eglSwapBuffers(display_->handle(), surface_);
+    if (surface_ != EGL_NO_SURFACE)
+        eglSwapBuffers(display_->handle(), surface_);
 }
 
 }  // namespace vosk

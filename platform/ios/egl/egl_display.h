@@ -28,7 +28,7 @@ struct GlFramebufferFunctions {
 // One initialised EGL display with the RGBA8 config the game draws with. Users of the same
 // display share one object, since terminating a display ends it for everyone.
 class EglDisplay {
-public:
+  public:
     // Mesa's surfaceless platform: pbuffers only, no window system. Empty (with an ERROR
     // line) when EGL offers no such display.
     static std::shared_ptr<EglDisplay> surfaceless();
@@ -45,7 +45,7 @@ public:
     EGLConfig config() const { return config_; }
     const GlFramebufferFunctions& framebuffer() const { return fbo_; }
 
-private:
+  private:
     EglDisplay() = default;
 
     EGLDisplay display_ = EGL_NO_DISPLAY;
@@ -55,11 +55,10 @@ private:
 
 // An OpenGL ES 1.1 context with the surface it draws into (or none).
 class EglContext {
-public:
+  public:
     // A context with a pbuffer of width x height, in share with share (or none).
-    static std::unique_ptr<EglContext> withPbuffer(std::shared_ptr<EglDisplay> display,
-                                                   int width, int height,
-                                                   EGLContext share = EGL_NO_CONTEXT);
+    static std::unique_ptr<EglContext> withPbuffer(std::shared_ptr<EglDisplay> display, int width,
+                                                   int height, EGLContext share = EGL_NO_CONTEXT);
     // A context over a surface made elsewhere (a window's); takes the surface over.
     static std::unique_ptr<EglContext> withSurface(std::shared_ptr<EglDisplay> display,
                                                    EGLSurface surface,
@@ -79,10 +78,10 @@ public:
     const EglDisplay& display() const { return *display_; }
     const std::shared_ptr<EglDisplay>& displayShared() const { return display_; }
 
-private:
+  private:
     EglContext(std::shared_ptr<EglDisplay> display, EGLSurface surface, EGLContext context);
-    static std::unique_ptr<EglContext> make(std::shared_ptr<EglDisplay> display,
-                                            EGLSurface surface, EGLContext share);
+    static std::unique_ptr<EglContext> make(std::shared_ptr<EglDisplay> display, EGLSurface surface,
+                                            EGLContext share);
 
     std::shared_ptr<EglDisplay> display_;
     EGLSurface surface_;
