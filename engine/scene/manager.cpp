@@ -1,16 +1,24 @@
 #include "engine/scene/manager.h"
 
 #include "engine/core/log_message.h"
+#include "engine/render/texture.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/sound_buffer.h"
 #include "engine/scene/ustring.h"
 
 namespace vosk::res {
 
+// The manager has checked that the pixels fit in the data before this runs.
+std::shared_ptr<vre::Texture> makeTexture(const PackEntry& e, ByteReader& data, Id id) {
+    const size_t size = data.left();
+    const uint8_t* pixels = data.take(size);
+    return vre::Texture::create(e.lowFlags(), e.width(), e.height(), pixels, size);
+}
+
 // Null until the owning libraries register: constant-initialised before any static
 // constructor runs, so registration order does not matter.
 Manager* Manager::current_ = nullptr;
-Maker<vre::Texture> Manager::textureMaker_ = nullptr;
+Maker<vre::Texture> Manager::textureMaker_ = makeTexture;
 Maker<Composition> Manager::compositionMaker_ = nullptr;
 Maker<Animation> Manager::animationMaker_ = nullptr;
 Maker<Font> Manager::fontMaker_ = nullptr;

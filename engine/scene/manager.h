@@ -44,6 +44,10 @@ struct ImageSource {
     Id id;
 };
 
+// The TEXTURE maker the manager starts with: pixel format from the flags' low byte, width and
+// height from the entry, default sampling; uploads at once, so a GL context must be current.
+std::shared_ptr<vre::Texture> makeTexture(const PackEntry& e, ByteReader& data, Id id);
+
 // The one place resources come from. It opens pack folders on first use and keeps a weak cache
 // per shared type: an object is shared while anybody holds it and made again from its pack
 // after the last holder let go. Used from one thread at a time.

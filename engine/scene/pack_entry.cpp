@@ -1,5 +1,7 @@
 #include "engine/scene/pack_entry.h"
 
+#include "engine/render/pixel_format.h"
+
 namespace vosk::res {
 
 const char* typeName(unsigned type) {
@@ -8,19 +10,11 @@ const char* typeName(unsigned type) {
     return type < kEntryTypeCount ? names[type] : nullptr;
 }
 
-int texturePixelBytes(int formatCode) {
-    static const int sizes[7] = {3, 4, 2, 2, 1, 1, 2};
-    return formatCode >= 0 && formatCode < 7 ? sizes[formatCode] : 4;
-}
+// Sizes come from the render engine's pixel formats, so the check and the upload agree.
+int texturePixelBytes(int formatCode) { return vre::PixelFormat::get(formatCode)->bytesPerPixel; }
 
 uint64_t textureDataSize(unsigned width, unsigned height, int formatCode) {
-    if (width == 0 || height == 0) {
-        return 0;
-    }
-    // The upload reads padded rows, but nothing after the last row's pixels.
-    const uint64_t row = static_cast<uint64_t>(width) * texturePixelBytes(formatCode);
-    const uint64_t stride = (row + 3) & ~uint64_t{3};
-    return stride * (height - 1) + row;
+    return vre::PixelFormat::get(formatCode)->dataSize(width, height);
 }
 
 }  // namespace vosk::res
