@@ -167,6 +167,42 @@ inline void clear(GLbitfield mask) {
     ::glClear(mask);
 }
 
+inline void scalef(float x, float y, float z) {
+    VOSK_GL_RECORD("glScalef", F(x), F(y), F(z));
+    ::glScalef(x, y, z);
+}
+inline void genTextures(GLsizei n, GLuint* names) {
+    VOSK_GL_RECORD("glGenTextures", I(n));
+    ::glGenTextures(n, names);
+}
+inline void deleteTextures(GLsizei n, const GLuint* names) {
+    VOSK_GL_RECORD("glDeleteTextures", I(n));
+    ::glDeleteTextures(n, names);
+}
+inline void bindTexture(GLenum target, GLuint name) {
+    VOSK_GL_RECORD("glBindTexture", E(target), I(name));
+    ::glBindTexture(target, name);
+}
+inline void texImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h,
+                       GLint border, GLenum format, GLenum type, const void* pixels) {
+    VOSK_GL_RECORD("glTexImage2D", E(target), I(level), E(static_cast<GLenum>(internalFormat)),
+                   I(w), I(h), I(border), E(format), E(type), Z(pixels != nullptr));
+    ::glTexImage2D(target, level, internalFormat, w, h, border, format, type, pixels);
+}
+inline void texSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h,
+                          GLenum format, GLenum type, const void* pixels) {
+    VOSK_GL_RECORD("glTexSubImage2D", E(target), I(level), I(x), I(y), I(w), I(h), E(format),
+                   E(type));
+    ::glTexSubImage2D(target, level, x, y, w, h, format, type, pixels);
+}
+inline void texParameteri(GLenum target, GLenum name, GLint value) {
+    VOSK_GL_RECORD("glTexParameteri", E(target), E(name), E(static_cast<GLenum>(value)));
+    ::glTexParameteri(target, name, value);
+}
+inline void texEnvi(GLenum target, GLenum name, GLint value) {
+    VOSK_GL_RECORD("glTexEnvi", E(target), E(name), E(static_cast<GLenum>(value)));
+    ::glTexEnvi(target, name, value);
+}
 // Queries, for the state checks.
 inline GLint getInteger(GLenum name) {
     VOSK_GL_RECORD("glGetIntegerv", E(name));
@@ -177,6 +213,13 @@ inline GLint getInteger(GLenum name) {
 inline bool isEnabled(GLenum cap) {
     VOSK_GL_RECORD("glIsEnabled", E(cap));
     return ::glIsEnabled(cap) != GL_FALSE;
+}
+
+inline GLint getTexEnv(GLenum name) {
+    VOSK_GL_RECORD("glGetTexEnviv", E(GL_TEXTURE_ENV), E(name));
+    GLint value = 0;
+    ::glGetTexEnviv(GL_TEXTURE_ENV, name, &value);
+    return value;
 }
 
 #undef VOSK_GL_RECORD

@@ -3,18 +3,36 @@
 #include <functional>
 
 #include "engine/render/gl.h"
+#include "engine/render/tex_env_mode.h"
+#include "engine/render/texture.h"
 
 namespace vosk::vre {
+
+TextureUnitState::TextureUnitState(int n, const std::shared_ptr<Texture>& t,
+                                   const TexEnvMode* e, const TextureSampling* s)
+    : enabled(true), texture(t), sampling(s), env(e) {
+    setUnit(n);
+}
+
+TextureUnitState::TextureUnitState(int n, const std::shared_ptr<Texture>& t,
+                                   const TexEnvMode* e)
+    : TextureUnitState(n, t, e, t ? t->sampling() : nullptr) {}
 
 void TextureUnitState::activate() const { gl::activeTexture(unit); }
 
 void TextureUnitState::apply() {
-    // Binding the texture and sending the environment are added with textures.
+    std::shared_ptr<Texture> t = texture.lock();
     if (enabled) {
         gl::enable(GL_TEXTURE_2D);
     } else {
         gl::disable(GL_TEXTURE_2D);
     }
+    if (t) {
+        t->bind();
+        // bind sends the sampling the texture object last had; this state may want another.
+        if (enabled && sampling) t->bindAfter(t.get(), sampling);
+    }
+    if (env) env->apply();
 }
 
 void TextureUnitState::applyAfter(const TextureUnitState& previous) {
@@ -24,7 +42,11 @@ void TextureUnitState::applyAfter(const TextureUnitState& previous) {
         env = previous.env;
         return;
     }
+    std::shared_ptr<Texture> t = texture.lock();
+    std::shared_ptr<Texture> held = previous.texture.lock();
     if (!previous.enabled) gl::enable(GL_TEXTURE_2D);
+    if (t) t->bindAfter(held.get(), sampling);
+    if (env && env != previous.env) env->apply();
 }
 
 bool TextureUnitState::operator<(const TextureUnitState& o) const {

@@ -11,13 +11,17 @@ class TextureSampling;
 class TexEnvMode;
 
 // What one texture unit must hold for a draw. Render contexts keep two, order themselves by
-// them and switch them by difference. Textures, samplings and environments are added by the
-// texture code; until a state is enabled with a texture it only switches GL_TEXTURE_2D.
+// them and switch them by difference.
 class TextureUnitState {
 public:
     static constexpr GLenum kNoUnit = 0x0500;
 
     TextureUnitState() = default;
+    // Unit n, enabled, with the texture, environment and sampling given.
+    TextureUnitState(int n, const std::shared_ptr<Texture>& texture, const TexEnvMode* env,
+                     const TextureSampling* sampling);
+    // The same with the texture's own current sampling.
+    TextureUnitState(int n, const std::shared_ptr<Texture>& texture, const TexEnvMode* env);
 
     void setUnit(int n) { unit = GL_TEXTURE0 + static_cast<GLenum>(n); }
     int unitIndex() const { return static_cast<int>(unit - GL_TEXTURE0); }
@@ -28,7 +32,8 @@ public:
     void setSampling(const TextureSampling* s) { sampling = s; }
     void setTexture(std::weak_ptr<Texture> t) { texture = std::move(t); }
 
-    // The full state, when nothing is known of the unit.
+    // The full state, when nothing is known of the unit. An enabled state whose texture has
+    // expired binds nothing.
     void apply();
     // The changes from previous, the state the unit has. A disabled state takes over the
     // texture and environment the unit still holds.

@@ -1,24 +1,14 @@
 #pragma once
 
-#include <EGL/egl.h>
 #include <GLES/gl.h>
-#include <GLES/glext.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/rgba.h"
+#include "platform/ios/egl/egl_display.h"
 
 namespace vosk::test {
-
-// The framebuffer-object functions of the OES extension. Debian's GLES 1 library does not
-// export them, so they are looked up through EGL.
-struct GlFramebufferFunctions {
-    PFNGLGENFRAMEBUFFERSOESPROC genFramebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSOESPROC deleteFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFEROESPROC bindFramebuffer = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DOESPROC framebufferTexture2D = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSOESPROC checkFramebufferStatus = nullptr;
-};
 
 // A headless OpenGL ES 1.1 context (Mesa's software driver through EGL's surfaceless
 // platform) with a pbuffer of the given size, current on the calling thread while it lives.
@@ -30,12 +20,12 @@ public:
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
-    bool ok() const { return context_ != EGL_NO_CONTEXT; }
+    bool ok() const { return context_ != nullptr; }
     // True when this context is current on the calling thread.
-    bool isCurrent() const { return ok() && eglGetCurrentContext() == context_; }
+    bool isCurrent() const { return ok() && context_->isCurrent(); }
     int width() const { return width_; }
     int height() const { return height_; }
-    const GlFramebufferFunctions& framebuffer() const { return fbo_; }
+    const GlFramebufferFunctions& framebuffer() const { return context_->display().framebuffer(); }
 
     // Makes the context current on the calling thread; it must not be current on another.
     bool makeCurrent() const;
@@ -52,10 +42,7 @@ public:
 private:
     int width_;
     int height_;
-    EGLDisplay display_ = EGL_NO_DISPLAY;
-    EGLContext context_ = EGL_NO_CONTEXT;
-    EGLSurface surface_ = EGL_NO_SURFACE;
-    GlFramebufferFunctions fbo_;
+    std::unique_ptr<EglContext> context_;
 };
 
 }  // namespace vosk::test

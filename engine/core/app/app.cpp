@@ -47,6 +47,7 @@ void App::setInstance(App* app) { gInstance.store(app); }
 App::App(EventQueue* queue, GLCanvas* canvas)
     : viewStack_(queue, this),
       canvas_(canvas),
+      resources_(std::make_unique<res::Manager>()),
       call_(new NoCall),
       thread_(PlatformFactory::createThread()),
       mutex_(PlatformFactory::createMutex()) {
@@ -80,6 +81,7 @@ void App::resume() {
 }
 
 void App::start() {
+    resources_->setDisplayType(displayType_);
     canvas_->releaseCurrent();
     appThreadRunning_ = true;
     started_ = true;

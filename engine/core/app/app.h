@@ -11,6 +11,7 @@
 #include "engine/core/platform_factory.h"
 #include "engine/core/rgba.h"
 #include "engine/render/engine.h"
+#include "engine/scene/manager.h"
 #include "engine/sound/theme_player.h"
 
 namespace vosk {
@@ -60,8 +61,8 @@ public:
     // Suspends frames; the views are paused and every touch cancelled.
     virtual void pause();
     virtual void resume();
-    // Lets go of the canvas's context on the calling thread and starts the App thread, which
-    // makes it current.
+    // Hands displayType_ to the resource manager, lets go of the canvas's context on the
+    // calling thread and starts the App thread, which makes it current.
     virtual void start();
     // Tells every view, then ends the App loop at its next pass.
     virtual bool quit();
@@ -117,8 +118,8 @@ public:
     ViewStack viewStack_;
     GLCanvas* canvas_;
     vre::Engine engine_;
-    // The resource manager (res::Manager) joins here, made with the App, once the resource
-    // layer is in the engine; pack lookup reads displayType_ from it.
+    // The resource manager; start hands it displayType_ for pack lookup.
+    std::unique_ptr<res::Manager> resources_;
     Rgba spriteColour_{0, 0, 0, 255};
     // While set, sprites take spriteColour_.
     bool overrideSpriteColour_ = false;

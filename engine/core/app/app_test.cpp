@@ -428,7 +428,10 @@ private:
 
 TEST_F(AppTest, AppThreadEndsWhenTheStackEmpties) {
     app->firstViews = [&](ViewStack& stack) { stack.push(std::make_unique<LeavingView>()); };
+    app->displayType_ = 2;
     app->start();
+    EXPECT_EQ(res::Manager::current(), app->resources_.get());
+    EXPECT_EQ(app->resources_->displayType(), 2);  // pack lookup follows the display
     // Three frames of updates, then the frame that runs the pop; the loop then ends.
     ASSERT_TRUE(eventually([&] { return gate.ticks() == 4; }));
     app.reset();  // joins; this returns only because the loop ended

@@ -1,0 +1,163 @@
+#include "engine/scene/folder.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstring>
+
+#include "engine/core/log_message.h"
+#include "engine/core/platform_factory.h"
+#include "engine/scene/byte_reader.h"
+
+namespace vosk::res {
+
+namespace {
+
+std::string resourcePath(FileSystem* fs, const std::string& name) {
+    return fs ? fs->resourcePath(name, "mp") : std::string();
+}
+
+// Deflate never packs better than about 1032 to 1; anything claiming more is corrupt and is
+// refused before a buffer of that size is allocated.
+bool plausibleUnpackedSize(uint64_t unpacked, uint64_t stored) {
+    return unpacked <= stored * 1032 + 1024;
+}
+
+}  // namespace
+
+void logMissingEntry(uint16_t folder, uint16_t res) {
+    LogMessage(LOG_ERROR) << "Missing pack entry id.folder: " << folder << " id.res: " << res;
+}
+
+Folder::Folder(uint16_t number, int displayType) : number_(number) {
+    FileSystem* fs = PlatformFactory::fileSystem ? PlatformFactory::fileSystem() : nullptr;
+    const std::string name = std::to_string(number);
+    path_ = resourcePath(fs, name);
+
+    int fd = -1;
+    if (displayType != 0) {
+        fd = ::open(resourcePath(fs, name + "@2x").c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        LogMessage(LOG_ERROR) << "Could not open file: " << path_;
+        return;
+    }
+
+    struct stat st;
+    off_t size = 0;
+    if (::fstat(fd, &st) != 0) {
+        LogMessage(LOG_ERROR) << "Could not get stat for file: " << path_;
+    } else {
+        size = st.st_size;
+    }
+
+    if (size > 0) {
+        void* map = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
+        if (map != MAP_FAILED) {
+            attach(static_cast<const uint8_t*>(map), static_cast<size_t>(size));
+            if (!base_) {
+                ::munmap(map, static_cast<size_t>(size));
+            }
+        }
+    }
+
+    if (::close(fd) != 0) {
+        LogMessage(LOG_ERROR) << "Could not close file: " << path_;
+    }
+}
+
+Folder::Folder(uint16_t number, const uint8_t* data, size_t length) : number_(number) {
+    if (data && length > 0) {
+        attach(data, length);
+    }
+}
+
+void Folder::attach(const uint8_t* data, size_t length) {
+    if (length < kPackHeaderSize) {
+        LogMessage(LOG_ERROR) << "Pack file too short: " << path_;
+        return;
+    }
+    base_ = data;
+    length_ = length;
+    ByteReader header(data, data + kPackHeaderSize);
+    for (uint32_t& word : header_) {
+        word = header.u32();
+    }
+    entryCapacity_ = (length - kPackHeaderSize) / kPackEntrySize;
+}
+
+const PackEntry* Folder::entry(uint16_t res) const {
+    if (res >= entryCapacity_) {
+        return nullptr;
+    }
+    return reinterpret_cast<const PackEntry*>(base_ + kPackHeaderSize + kPackEntrySize * res);
+}
+
+SharedBuffer Folder::read(uint16_t res) const {
+    const PackEntry* e = entry(res);
+    if (!e) {
+        logMissingEntry(number_, res);
+        return SharedBuffer();
+    }
+    return read(res, *e);
+}
+
+SharedBuffer Folder::read(uint16_t res, const PackEntry& e, bool* ok) const {
+    if (ok) {
+        *ok = false;
+    }
+    const uint64_t offset = e.dataOffset();
+    const uint64_t stored = e.storedSize();
+    if (offset + stored > length_) {
+        LogMessage(LOG_ERROR) << "Pack entry data lies outside its pack id.folder: " << number_
+                              << " id.res: " << res;
+        return SharedBuffer();
+    }
+    const uint8_t* data = base_ + offset;
+    if (!e.compressed()) {
+        if (ok) {
+            *ok = true;
+        }
+        return SharedBuffer::wrap(data, stored);
+    }
+
+    const uint32_t unpacked = e.unpackedSize();
+    if (!plausibleUnpackedSize(unpacked, stored)) {
+        LogMessage(LOG_ERROR) << "Unpacked size cannot be right id.folder: " << number_
+                              << " id.res: " << res;
+        return SharedBuffer();
+    }
+    if (ok) {
+        *ok = true;
+    }
+    // Zeroed first: a failed inflate leaves part of the buffer unwritten.
+    SharedBuffer out(unpacked);
+    std::memset(out.data(), 0, unpacked);
+    uLongf length = unpacked;
+    const int result = ::uncompress(out.data(), &length, data, static_cast<uLong>(stored));
+    switch (result) {
+        case Z_MEM_ERROR:
+            LogMessage(LOG_ERROR) << "Z_MEM_ERROR";
+            break;
+        case Z_BUF_ERROR:
+            LogMessage(LOG_ERROR) << "Z_BUF_ERROR";
+            break;
+        case Z_DATA_ERROR:
+            LogMessage(LOG_ERROR) << "Z_DATA_ERROR";
+            break;
+        default:
+            break;
+    }
+    if (length != unpacked) {
+        LogMessage(LOG_ERROR) << "Size after decompression is incorrect";
+    }
+    return out;
+}
+
+}  // namespace vosk::res

@@ -1,0 +1,102 @@
+// Feeds arbitrary bytes, taken as pack 0, to the pack reader and every loader.
+#include <cstdio>
+#include <memory>
+
+#include "engine/scene/file_creator.h"
+#include "engine/scene/folder.h"
+#include "engine/scene/manager.h"
+#include "engine/scene/preload_list.h"
+#include "engine/scene/sound_buffer.h"
+#include "engine/scene/ustring.h"
+
+using namespace vosk;
+using namespace vosk::res;
+
+namespace {
+
+volatile unsigned sink;
+
+void touch(const uint8_t* begin, const uint8_t* end) {
+    unsigned sum = 0;
+    for (const uint8_t* p = begin; p < end; ++p) {
+        sum += *p;
+    }
+    sink = sum;
+}
+
+// Reads what an upload would read; stands behind a texture pointer nobody looks into.
+std::shared_ptr<vre::Texture> makeTexture(const PackEntry& e, ByteReader& data, Id) {
+    const uint64_t n = textureDataSize(e.width(), e.height(), e.lowFlags());
+    const uint8_t* pixels = data.take(static_cast<size_t>(n));
+    if (pixels) {
+        touch(pixels, pixels + n);
+    }
+    auto holder = std::make_shared<int>(0);
+    return std::shared_ptr<vre::Texture>(holder, reinterpret_cast<vre::Texture*>(holder.get()));
+}
+
+// Walks composition-like data: a count of element heads and their kinds.
+std::shared_ptr<Composition> makeComposition(const PackEntry&, ByteReader& data, Id) {
+    const uint32_t n = data.count(8);
+    for (uint32_t i = 0; i < n && data.ok(); ++i) {
+        if (data.u16() > 7) {
+            data.fail("Unknown element kind");
+        }
+        data.u16();
+        data.u32();
+    }
+    auto holder = std::make_shared<int>(0);
+    return std::shared_ptr<Composition>(holder, reinterpret_cast<Composition*>(holder.get()));
+}
+
+class Sound : public snd::Buffer {
+  public:
+    explicit Sound(Id id) : Buffer(id) {
+        const SharedBuffer b = getData(id);
+        touch(b.begin(), b.end());
+    }
+    snd::Player* createPlayer(snd::Manager*, std::shared_ptr<Buffer>, bool) override {
+        return nullptr;
+    }
+    static snd::Buffer* create(Id id) { return new Sound(id); }
+};
+
+bool setUp() {
+    // Log lines are the expected outcome of bad packs; writing them only slows the run.
+    if (!std::freopen("/dev/null", "w", stdout)) {
+        return false;
+    }
+    Manager::setTextureMaker(&makeTexture);
+    Manager::setCompositionMaker(&makeComposition);
+    registerFileCreator(makeTag3("wav"), &Sound::create);
+    registerFileCreator(makeTag4("wave"), &Sound::create);
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = setUp();
+    (void)ready;
+    Manager manager;
+    manager.installFolder(std::make_unique<Folder>(0, data, size));
+    const size_t entries = manager.folder(0).entryCapacity();
+    const uint16_t last = static_cast<uint16_t>(entries < 64 ? entries + 1 : 64);
+    PreloadList list;
+    for (uint16_t res = 0; res <= last; ++res) {
+        const Id id(0, res);
+        const UString text = manager.loadText(id);
+        touch(reinterpret_cast<const uint8_t*>(text.bytes().data()),
+              reinterpret_cast<const uint8_t*>(text.bytes().data() + text.size()));
+        const SharedBuffer bytes = manager.data(id);
+        touch(bytes.begin(), bytes.end());
+        manager.loadTexture(id, true);
+        manager.loadImageSource(id, true);
+        manager.loadComposition(id, true);
+        manager.loadAnimation(id, true);
+        manager.loadFont(id, true);
+        manager.loadFile(id, true);
+        list.add(id, res % 2 == 0);
+    }
+    return 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <GLES/gl.h>
+
+#include <memory>
+
+#include "engine/render/gl_canvas.h"
+#include "platform/ios/egl/egl_display.h"
+
+namespace vosk {
+
+// The platform's canvas over an EGL context and the surface it draws into: the screen is
+// framebuffer 0 of that surface (a pbuffer when headless, a window's surface otherwise).
+// On high-resolution and tablet displays it also owns the offscreen framebuffer: a 512 x 512
+// RGB texture with its own renderbuffer.
+class IPhoneGLCanvas : public GLCanvas {
+  public:
+    static constexpr int kTextureBufferSize = 512;
+
+    // Takes the context over and makes it current. displayType: 0 normal, 1 high-resolution,
+    // 2 tablet; 1 and 2 get the offscreen framebuffer. The viewport becomes the surface.
+    IPhoneGLCanvas(std::unique_ptr<EglContext> context, int displayType, int orientation,
+                   bool statusBarVisible, bool multipleTouchEnabled);
+    ~IPhoneGLCanvas() override;
+
+    // A canvas over a pbuffer of width x height pixels (the screen held upright) on Mesa's
+    // surfaceless platform; empty, with an ERROR line, when no such context can be made.
+    static std::unique_ptr<IPhoneGLCanvas> createHeadless(int width, int height, int displayType,
+                                                          int orientation);
+
+    void present() override;
+    void makeCurrent() override;
+    void releaseCurrent() override;
+    std::unique_ptr<SharedContext> createSharedContext() override;
+    bool isIdleTimerEnabled() override { return idleTimerEnabled_; }
+    void setIdleTimerEnabled(bool enabled) override { idleTimerEnabled_ = enabled; }
+    void showLoadingIndicator() override { loadingIndicatorShown_ = true; }
+    void hideLoadingIndicator() override { loadingIndicatorShown_ = false; }
+    void setViewport(const Rect<int>& viewport) override;
+    void setOrientation(int orientation) override;
+    void setStatusBarVisible(bool visible) override;
+    void setOrientationAndStatusBar(int orientation, bool visible) override;
+    void setMultipleTouchEnabled(bool enabled) override;
+    void bindFramebuffer() override;
+    void bindTextureBuffer() override;
+    void drawTextureBuffer() override;
+
+    int displayType() const { return displayType_; }
+    bool loadingIndicatorShown() const { return loadingIndicatorShown_; }
+    GLuint textureBufferTexture() const { return texture_; }
+    const EglContext& context() const { return *context_; }
+
+  protected:
+    // The viewport from the surface's pixel size; a windowed canvas also resizes here.
+    virtual void updateFrame();
+
+  private:
+    // After a change of orientation or status bar.
+    void relayout();
+    void createTextureBuffer();
+    void destroyTextureBuffer();
+
+    std::unique_ptr<EglContext> context_;
+    int displayType_;
+    bool idleTimerEnabled_ = true;
+    bool loadingIndicatorShown_ = false;
+    GLuint texture_ = 0;
+    GLuint textureRenderbuffer_ = 0;
+    GLuint textureFramebuffer_ = 0;
+};
+
+}  // namespace vosk

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+
+namespace vosk::tools {
+
+// Writes a table of a pack's entries (index, type, flags, sizes, offset, tag and what the type
+// says about itself) for people who debug content. The entry count comes from the writer's
+// header when it is there, else from where the first entry's data starts.
+void listPack(const uint8_t* data, size_t length, std::ostream& out);
+
+}  // namespace vosk::tools

@@ -1,0 +1,75 @@
+// Writes the seed packs of the pack reader's fuzz target: vosk-pack-corpus <directory>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/packwriter/pack_writer.h"
+
+using vosk::res::Id;
+using vosk::tools::PackWriter;
+using vosk::tools::RecordBuilder;
+using vosk::tools::Storage;
+
+namespace {
+
+// Every entry type, with references inside folder 0 so that images find their page.
+PackWriter everyType(Storage storage) {
+    PackWriter p;
+    p.addFile("wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0}, storage);
+    p.addFile("wave", {1, 2, 3}, storage);
+    p.addFile("mp3", {}, storage);
+    p.addText("short", storage);
+    p.addText("a text longer than sixteen bytes", storage);
+    p.addText("");
+    const uint16_t page = p.addTexture(1, 2, 2, std::vector<uint8_t>(16, 0x80), storage);
+    p.addImage(Id(0, page), 0, 0, 2, 2);
+    for (int format = 0; format < 7; ++format) {
+        p.addTexture(format, 3, 2, std::vector<uint8_t>(3 * 2 * 4, 0x11), storage);
+    }
+    RecordBuilder comp;
+    comp.u32(3);
+    comp.element(0, 0, 0x10)
+        .f32(1)
+        .f32(2)
+        .f32(0)
+        .f32(1)
+        .f32(1)
+        .id(Id(0, 7))
+        .f32(1)
+        .f32(1)
+        .f32(1)
+        .f32(1);
+    comp.element(5, 0, 0).f32(0.5f);
+    comp.element(7, 0, 7 | 8).u32(2).f32(0).f32(0).f32(1).f32(1);
+    p.addComposition(320, 480, comp, storage);
+    RecordBuilder anim;
+    anim.f32(1).u32(1);
+    anim.u16(0).u16(1).u32(2);
+    anim.f32(0).element(4, 0, 0).i32(0);
+    anim.f32(1).element(4, 0, 0).i32(10);
+    p.addAnimation(64, 64, true, anim, storage);
+    std::vector<vosk::tools::FontGlyph> glyphs(2);
+    glyphs[0].code = 63;
+    glyphs[0].advance = 8;
+    glyphs[1].code = 65;
+    glyphs[1].advance = 9;
+    p.addFont(0, 16, 12, vosk::tools::fontData(0, glyphs, Id(0, page)), storage);
+    p.addFont(1, 16, 12, vosk::tools::fontData(1, glyphs, Id(0, page), Id(0, page)), storage);
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: vosk-pack-corpus <directory>\n";
+        return 2;
+    }
+    const std::string dir = argv[1];
+    bool ok = everyType(Storage::Plain).write(dir + "/every_type_plain.mp");
+    ok = everyType(Storage::Compressed).write(dir + "/every_type_compressed.mp") && ok;
+    PackWriter small;
+    small.addText("hi");
+    ok = small.write(dir + "/one_text.mp") && ok;
+    return ok ? 0 : 1;
+}
