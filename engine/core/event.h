@@ -7,7 +7,7 @@ namespace vosk {
 // One input event as the platform layer queues it for the frame. Touch coordinates are the
 // canvas's logical coordinates, already turned for the screen orientation.
 class Event {
-public:
+  public:
     enum Type {
         TOUCH_BEGAN = 0,
         TOUCH_MOVED = 1,
@@ -24,13 +24,13 @@ public:
 
     int type;
 
-protected:
+  protected:
     Event(const Event&) = default;
     Event& operator=(const Event&) = default;
 };
 
 class TouchEvent : public Event {
-public:
+  public:
     TouchEvent(int phase, int id, float px, float py) : Event(phase), touchId(id), x(px), y(py) {}
     std::unique_ptr<Event> clone() const override;
 
@@ -40,7 +40,7 @@ public:
 };
 
 class AccelerometerEvent : public Event {
-public:
+  public:
     // interval: seconds since the previous sample, 0 for the first.
     AccelerometerEvent(float px, float py, float pz, float seconds)
         : Event(ACCELEROMETER), x(px), y(py), z(pz), interval(seconds) {}

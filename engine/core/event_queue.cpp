@@ -8,7 +8,9 @@ EventQueue::EventQueue() : mutex_(PlatformFactory::createMutex()) {}
 
 EventQueue::~EventQueue() = default;
 
-void EventQueue::push(std::unique_ptr<Event> event) { events_.push_back(std::move(event)); }
+void EventQueue::push(std::unique_ptr<Event> event) {
+    events_.push_back(std::move(event));
+}
 
 EventQueue::Events EventQueue::takeAll() {
     Events taken;

@@ -11,7 +11,7 @@ namespace vosk {
 // Where the platform layer leaves input for the thread that runs frames. Both sides hold
 // mutex() only while moving events in or out.
 class EventQueue {
-public:
+  public:
     using Events = std::vector<std::unique_ptr<Event>>;
 
     EventQueue();
@@ -33,7 +33,7 @@ public:
 
     Mutex& mutex() { return *mutex_; }
 
-private:
+  private:
     Events events_;
     std::unique_ptr<Mutex> mutex_;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/render/gl.h"
 #include "engine/render/render_test_fixture.h"
+#include "engine/render/stub_canvas.h"
 
 namespace vosk {
 namespace {
@@ -15,17 +16,10 @@ namespace {
 using Calls = std::vector<std::string>;
 
 // The canvas operations without an operating system behind them.
-class BareCanvas : public GLCanvas {
+class BareCanvas : public test::StubCanvas {
   public:
-    explicit BareCanvas(int orientation) : GLCanvas(0, 0, orientation, false, false) {}
+    explicit BareCanvas(int orientation) : StubCanvas(0, 0, orientation) {}
 
-    void present() override {}
-    void makeCurrent() override {}
-    std::unique_ptr<SharedContext> createSharedContext() override { return nullptr; }
-    bool isIdleTimerEnabled() override { return true; }
-    void setIdleTimerEnabled(bool) override {}
-    void showLoadingIndicator() override {}
-    void hideLoadingIndicator() override {}
     void setViewport(const Rect<int>& viewport) override {
         GLCanvas::setViewport(viewport);
         sizeFromViewport();
@@ -33,12 +27,6 @@ class BareCanvas : public GLCanvas {
         applyOrientation();
     }
     void setOrientation(int o) override { orientation_ = o; }
-    void setStatusBarVisible(bool) override {}
-    void setOrientationAndStatusBar(int, bool) override {}
-    void setMultipleTouchEnabled(bool) override {}
-    void bindFramebuffer() override {}
-    void bindTextureBuffer() override {}
-    void drawTextureBuffer() override {}
 };
 
 // W = 480, H = 320 as the user sees it.

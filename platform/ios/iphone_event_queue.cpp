@@ -22,7 +22,8 @@ Vec2<float> IPhoneEventQueue::logicalPosition(float lx, float ly) const {
     const float W = viewSize_.x;
     const float H = viewSize_.y;
     // A view with no area yet has no positions to map.
-    if (!(W > 0) || !(H > 0)) return Vec2<float>(0, 0);
+    if (!(W > 0) || !(H > 0))
+        return Vec2<float>(0, 0);
     const float sx = canvas_->width();
     const float sy = canvas_->height();
     switch (canvas_->orientation()) {
@@ -41,9 +42,11 @@ Vec2<float> IPhoneEventQueue::logicalPosition(float lx, float ly) const {
 
 void IPhoneEventQueue::allocateIds(const Touches& touches, std::vector<int>& ids) {
     const size_t needed = touches.size() + touchIds_.size();
-    if (usedIds_.size() < needed) usedIds_.resize(needed, false);
+    if (usedIds_.size() < needed)
+        usedIds_.resize(needed, false);
     for (size_t bit = 0; bit < usedIds_.size() && ids.size() < touches.size(); ++bit) {
-        if (!usedIds_[bit]) ids.push_back(static_cast<int>(bit));
+        if (!usedIds_[bit])
+            ids.push_back(static_cast<int>(bit));
     }
 }
 
@@ -65,7 +68,8 @@ void IPhoneEventQueue::touchesMoved(const Touches& touches) {
     for (const Touch& t : touches) {
         // A touch never seen beginning has no id to report.
         auto found = touchIds_.find(t.handle);
-        if (found == touchIds_.end()) continue;
+        if (found == touchIds_.end())
+            continue;
         const Vec2<float> p = logicalPosition(t.x, t.y);
         push(std::make_unique<TouchEvent>(Event::TOUCH_MOVED, found->second, p.x, p.y));
     }
@@ -75,7 +79,8 @@ void IPhoneEventQueue::release(const Touches& touches, int type) {
     MutexLock lock(mutex());
     for (const Touch& t : touches) {
         auto found = touchIds_.find(t.handle);
-        if (found == touchIds_.end()) continue;
+        if (found == touchIds_.end())
+            continue;
         const int id = found->second;
         const Vec2<float> p = logicalPosition(t.x, t.y);
         usedIds_[static_cast<size_t>(id)] = false;
@@ -93,7 +98,8 @@ void IPhoneEventQueue::touchesCancelled(const Touches& touches) {
 }
 
 void IPhoneEventQueue::pushAcceleration(double timestamp, float x, float y, float z) {
-    if (!accelerometerOn_) return;
+    if (!accelerometerOn_)
+        return;
     const float dt =
         lastSampleTime_ == kNoSample ? 0.0f : static_cast<float>(timestamp - lastSampleTime_);
     lastSampleTime_ = timestamp;

@@ -13,7 +13,7 @@ class GLCanvas;
 // Turns the GL view's touches into touch events with small ids in the canvas's logical
 // coordinates, and accelerometer samples into accelerometer events. Called on the main thread.
 class IPhoneEventQueue : public EventQueue {
-public:
+  public:
     // One touch of a platform callback: the platform's touch object (the same pointer for every
     // phase of one touch) and its location in the view, in view units.
     struct Touch {
@@ -43,7 +43,7 @@ public:
     // A location in the view mapped into the canvas's logical coordinates for its orientation.
     Vec2<float> logicalPosition(float x, float y) const;
 
-private:
+  private:
     void allocateIds(const Touches& touches, std::vector<int>& ids);
     void release(const Touches& touches, int type);
 

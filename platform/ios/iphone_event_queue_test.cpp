@@ -6,30 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/gl_canvas.h"
+#include "engine/render/stub_canvas.h"
 
 namespace vosk {
 namespace {
 
 // Only the logical size and the orientation matter to the queue.
-class SizeCanvas : public GLCanvas {
-public:
-    SizeCanvas(float w, float h, int orientation) : GLCanvas(w, h, orientation, false, true) {}
-    void present() override {}
-    void makeCurrent() override {}
-    std::unique_ptr<SharedContext> createSharedContext() override { return nullptr; }
-    bool isIdleTimerEnabled() override { return true; }
-    void setIdleTimerEnabled(bool) override {}
-    void showLoadingIndicator() override {}
-    void hideLoadingIndicator() override {}
-    void setOrientation(int) override {}
-    void setStatusBarVisible(bool) override {}
-    void setOrientationAndStatusBar(int, bool) override {}
-    void setMultipleTouchEnabled(bool) override {}
-    void bindFramebuffer() override {}
-    void bindTextureBuffer() override {}
-    void drawTextureBuffer() override {}
-};
+using SizeCanvas = test::StubCanvas;
 
 struct Seen {
     int type;
@@ -55,16 +38,19 @@ std::vector<Seen> drain(IPhoneEventQueue& queue) {
 
 std::vector<int> ids(const std::vector<Seen>& seen) {
     std::vector<int> out;
-    for (const Seen& s : seen) out.push_back(s.id);
+    for (const Seen& s : seen)
+        out.push_back(s.id);
     return out;
 }
 
 // Distinct addresses stand for the platform's touch objects.
 int touchObjects[8];
-IPhoneEventQueue::Touch touch(int n, float x = 0, float y = 0) { return {&touchObjects[n], x, y}; }
+IPhoneEventQueue::Touch touch(int n, float x = 0, float y = 0) {
+    return {&touchObjects[n], x, y};
+}
 
 class IPhoneEventQueueTest : public ::testing::Test {
-protected:
+  protected:
     SizeCanvas canvas{960, 640, 1};
     IPhoneEventQueue queue{&canvas, 320, 480};
 };
@@ -107,15 +93,9 @@ TEST(IPhoneEventQueueMapping, EveryOrientation) {
         float x, y;
     } cases[] = {
         // A 320 x 480 view; logical size 960 x 640 in landscape, 640 x 960 upright.
-        {1, 320, 0, 0, 640},
-        {1, 0, 480, 960, 0},
-        {0, 0, 0, 0, 960},
-        {0, 160, 480, 320, 0},
-        {2, 0, 0, 640, 0},
-        {2, 320, 240, 0, 480},
-        {3, 0, 0, 960, 640},
-        {3, 320, 480, 0, 0},
-        {5, 100, 100, 0, 0},
+        {1, 320, 0, 0, 640},   {1, 0, 480, 960, 0}, {0, 0, 0, 0, 960},
+        {0, 160, 480, 320, 0}, {2, 0, 0, 640, 0},   {2, 320, 240, 0, 480},
+        {3, 0, 0, 960, 640},   {3, 320, 480, 0, 0}, {5, 100, 100, 0, 0},
     };
     for (const Case& c : cases) {
         const bool landscape = c.orientation == 1 || c.orientation == 3;

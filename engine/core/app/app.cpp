@@ -40,9 +40,13 @@ std::unique_ptr<App> App::create(EventQueue* queue, GLCanvas* canvas) {
     return std::unique_ptr<App>(factorySlot()(queue, canvas));
 }
 
-App* App::instance() { return gInstance.load(); }
+App* App::instance() {
+    return gInstance.load();
+}
 
-void App::setInstance(App* app) { gInstance.store(app); }
+void App::setInstance(App* app) {
+    gInstance.store(app);
+}
 
 App::App(EventQueue* queue, GLCanvas* canvas)
     : viewStack_(queue, this),
@@ -60,7 +64,8 @@ App::~App() {
         thread_->join();
         // The App thread let go of the context when it ended; views and the render engine
         // free their GL objects below.
-        if (!tickHasContext_) canvas_->makeCurrent();
+        if (!tickHasContext_)
+            canvas_->makeCurrent();
     }
     App* self = this;
     gInstance.compare_exchange_strong(self, nullptr);
@@ -101,13 +106,16 @@ void App::setMusicVolume(float volume) {
 
 void App::setSoundVolume(float volume) {
     soundVolume_ = volume;
-    for (View& view : viewStack_.views()) view.soundVolumeChanged(volume);
+    for (View& view : viewStack_.views())
+        view.soundVolumeChanged(volume);
 }
 
 void App::challengeLaunched(int) {}
 void App::challengesSent() {}
 void App::setControlSum(int) {}
-int App::controlSum() { return 0; }
+int App::controlSum() {
+    return 0;
+}
 void App::popUpButton(int, int) {}
 void App::beforeLoadConfig() {}
 
@@ -124,18 +132,23 @@ void App::serviceRequests() {
     const int request = pauseRequest_.exchange(NO_REQUEST);
     if (request == PAUSE_REQUEST) {
         viewStack_.cancelTouches();
-        for (View& view : viewStack_.views()) view.pause();
+        for (View& view : viewStack_.views())
+            view.pause();
     } else if (request == RESUME_REQUEST) {
-        for (View& view : viewStack_.views()) view.resume();
+        for (View& view : viewStack_.views())
+            view.resume();
         paused_ = false;
     }
     if (quitRequested_.exchange(false)) {
-        for (View& view : viewStack_.views()) view.onQuit();
+        for (View& view : viewStack_.views())
+            view.onQuit();
         quit_ = true;
     }
 }
 
-int App::threadBody(void* app) { return static_cast<App*>(app)->threadMain(); }
+int App::threadBody(void* app) {
+    return static_cast<App*>(app)->threadMain();
+}
 
 int App::threadMain() {
     canvas_->makeCurrent();
@@ -157,7 +170,8 @@ int App::threadMain() {
 }
 
 bool App::loopEnds() const {
-    if (quit_) return true;
+    if (quit_)
+        return true;
     return handedOver_ ? tickStackEmpty_.load() : viewStack_.empty();
 }
 
@@ -169,9 +183,11 @@ void App::run() {
             MutexLock lock(*mutex_);
             serviceRequests();
         }
-        if (loopEnds()) break;
+        if (loopEnds())
+            break;
         if (handedOver_) {
-            if (!handOverRequested_) handedOver_ = false;
+            if (!handOverRequested_)
+                handedOver_ = false;
             timer->sleep(kIdleWait);
             continue;
         }
@@ -198,7 +214,8 @@ void App::run() {
 }
 
 void App::tick() {
-    if (!handedOver_) return;
+    if (!handedOver_)
+        return;
     if (!tickHasContext_) {
         canvas_->makeCurrent();
         tickHasContext_ = true;
@@ -207,14 +224,16 @@ void App::tick() {
         MutexLock lock(*mutex_);
         serviceRequests();
     }
-    if (viewStack_.empty() || paused_) return;
+    if (viewStack_.empty() || paused_)
+        return;
     ++frameCount_;
     frame(1.0f / fps_);
     tickStackEmpty_ = viewStack_.empty();
 }
 
 bool App::post(const Call& call) {
-    if (callPending_) return false;
+    if (callPending_)
+        return false;
     call_.reset(call.functor()->clone());
     callPending_ = true;
     return true;
@@ -224,16 +243,20 @@ void App::loadConfig() {
     beforeLoadConfig();
     const std::string path = PlatformFactory::fileSystem()->resourcePath("conf", "xml");
     std::ifstream in(path);
-    if (in) ConfigRegistry::instance().load(in);
+    if (in)
+        ConfigRegistry::instance().load(in);
 }
 
-void App::forgetView(View* view) { viewStack_.forgetView(view); }
+void App::forgetView(View* view) {
+    viewStack_.forgetView(view);
+}
 
 bool App::transitionViews(float dt) {
     bool focused = true;
     bool done = true;
     for (View& view : viewStack_.views()) {
-        if (!view.transitionIfActive(dt, focused)) done = false;
+        if (!view.transitionIfActive(dt, focused))
+            done = false;
         focused = focused && !view.enabled();
     }
     return done;
@@ -256,14 +279,16 @@ void App::frame(float dt) {
             // Moved out first: a call that posts the next one replaces call_ while it runs.
             Call running(std::move(call_));
             running(viewStack_);
-            if (!callPending_) call_.reset(new NoCall);
+            if (!callPending_)
+                call_.reset(new NoCall);
         }
         viewStack_.cancelTouches();
     }
     if (!callPending_) {
         // At 60 frames per second through the display refresh, input is taken every second
         // frame.
-        if (!(fps_ > 30 && frameCount_ % 2 != 0)) viewStack_.processEvents();
+        if (!(fps_ > 30 && frameCount_ % 2 != 0))
+            viewStack_.processEvents();
         updateViews(dt);
     }
     viewStack_.draw();

@@ -21,7 +21,7 @@ class GLCanvas;
 
 // The frame-rate configuration "fps"; the engine's configuration file may set its "limit".
 class FpsCfg : public Config {
-public:
+  public:
     FpsCfg();
 
     ConfigField<float> limit;
@@ -36,7 +36,7 @@ public:
 // thread runs frames. They never wait for a frame: they leave a request that whichever thread
 // runs frames carries out before its next frame (at once when that is the caller).
 class App {
-public:
+  public:
     using Call = Function<void(ViewStack&)>;
     using Factory = App* (*)(EventQueue* queue, GLCanvas* canvas);
 
@@ -124,7 +124,7 @@ public:
     // While set, sprites take spriteColour_.
     bool overrideSpriteColour_ = false;
 
-private:
+  private:
     enum PauseRequest { NO_REQUEST, PAUSE_REQUEST, RESUME_REQUEST };
 
     static int threadBody(void* app);

@@ -22,7 +22,7 @@ using test::ViewLog;
 // A frame timer the test steers: it counts ticks and sleeps, and each tick can be held until
 // the test lets it pass, so the App thread runs exactly the frames the test allows.
 class TimerGate {
-public:
+  public:
     void tick() {
         std::unique_lock<std::mutex> lock(mutex_);
         ++ticks_;
@@ -50,7 +50,7 @@ public:
         return sleeps_;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int ticks_ = 0;
@@ -61,7 +61,7 @@ private:
 TimerGate* gGate = nullptr;
 
 class GateTimer : public Timer {
-public:
+  public:
     explicit GateTimer(float limit) { limit_ = limit; }
     void tick() override {
         lastLimit_ = limit_;
@@ -70,12 +70,16 @@ public:
     void sleep(float) override { gGate->sleep(); }
 };
 
-Timer* createGateTimer(float limit) { return new GateTimer(limit); }
+Timer* createGateTimer(float limit) {
+    return new GateTimer(limit);
+}
 
-App* makeTestApp(EventQueue* queue, GLCanvas* canvas) { return new test::TestApp(queue, canvas); }
+App* makeTestApp(EventQueue* queue, GLCanvas* canvas) {
+    return new test::TestApp(queue, canvas);
+}
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(gl.ok());
         savedTimer_ = PlatformFactory::createTimer;
@@ -96,8 +100,8 @@ protected:
     void driveDirectly() { App::setInstance(app.get()); }
 
     LogView* push(const std::string& name, ViewLog& log, bool enabled = true) {
-        auto view = std::make_unique<LogView>(name, log, Rect<float>(0, 0, 100, 100), nullptr,
-                                              enabled);
+        auto view =
+            std::make_unique<LogView>(name, log, Rect<float>(0, 0, 100, 100), nullptr, enabled);
         LogView* raw = view.get();
         app->viewStack_.push(std::move(view));
         return raw;
@@ -112,7 +116,7 @@ protected:
     test::TestQueue queue;
     std::unique_ptr<test::TestApp> app;
 
-private:
+  private:
     Timer* (*savedTimer_)(float) = nullptr;
 };
 
@@ -120,11 +124,12 @@ using Call = App::Call;
 
 TEST_F(AppTest, SecondPostIsRefusedUntilTheFirstHasRun) {
     driveDirectly();
-    ViewLog &log = newLog();
+    ViewLog& log = newLog();
     push("v", log);
     std::vector<std::string> ran;
     EXPECT_TRUE(app->post(makeFunction<void(ViewStack&)>([&](ViewStack&) { ran.push_back("a"); })));
-    EXPECT_FALSE(app->post(makeFunction<void(ViewStack&)>([&](ViewStack&) { ran.push_back("b"); })));
+    EXPECT_FALSE(
+        app->post(makeFunction<void(ViewStack&)>([&](ViewStack&) { ran.push_back("b"); })));
     app->frame(0.1f);
     EXPECT_EQ(ran, std::vector<std::string>{"a"});
     EXPECT_FALSE(app->callPending());
@@ -157,7 +162,7 @@ TEST_F(AppTest, CallWaitsForUnfinishedAndPausedViews) {
 
 // A deferred call that posts its follow-up and then still uses its own fields.
 class ChainCall : public Functor<void(ViewStack&)> {
-public:
+  public:
     ChainCall(App& app, std::vector<std::string>& log, std::string name, int more)
         : app_(app), log_(log), name_(std::move(name)), more_(more) {}
     ChainCall* clone() const override { return new ChainCall(*this); }
@@ -169,7 +174,7 @@ public:
         log_.push_back(name_);  // the running functor must still be alive here
     }
 
-private:
+  private:
     App& app_;
     std::vector<std::string>& log_;
     std::string name_;
@@ -178,7 +183,7 @@ private:
 
 TEST_F(AppTest, CallPostingAFollowUpKeepsItForALaterFrame) {
     driveDirectly();
-    ViewLog &log = newLog();
+    ViewLog& log = newLog();
     push("v", log);
     std::vector<std::string> ran;
     app->post(Call(new ChainCall(*app, ran, "first call with a long name", 1)));
@@ -223,7 +228,7 @@ TEST_F(AppTest, FocusPassesOnlyThroughDisabledViews) {
 
 TEST_F(AppTest, DisplayRefreshFramesAt60TakeInputOnEvenCounts) {
     driveDirectly();
-    ViewLog &log = newLog();
+    ViewLog& log = newLog();
     push("v", log);
     app->fps_ = 60;
     app->tick();
@@ -235,7 +240,8 @@ TEST_F(AppTest, DisplayRefreshFramesAt60TakeInputOnEvenCounts) {
         queue.touch(Event::TOUCH_ENDED, 0, 5, 5);
         const size_t before = log.lines.size();
         app->tick();
-        if (log.lines.size() > before) framesWithInput.push_back(app->frameCount());
+        if (log.lines.size() > before)
+            framesWithInput.push_back(app->frameCount());
     }
     EXPECT_EQ(framesWithInput, (std::vector<int>{2, 4}));
     EXPECT_EQ(log.updates, 4);
@@ -252,7 +258,7 @@ TEST_F(AppTest, TickDoesNothingWhilePausedOrWithAnEmptyStack) {
     app->handedOver_ = true;
     app->tick();
     EXPECT_EQ(app->frameCount(), 0);
-    ViewLog &log = newLog();
+    ViewLog& log = newLog();
     push("v", log);
     app->pause();
     app->tick();
@@ -315,7 +321,7 @@ TEST_F(AppTest, ViewsOnTheStackDieWithTheAppAndLaterViewsLeaveItAlone) {
 
 // A view that notes, with atomics, which thread updates it.
 class ThreadView : public View {
-public:
+  public:
     explicit ThreadView(std::thread::id testThread)
         : View(Rect<float>(0, 0, 100, 100), nullptr, true, true), testThread_(testThread) {}
     void update(float dt, bool focused) override {
@@ -337,7 +343,7 @@ public:
     std::atomic<int> pauses{0};
     std::atomic<int> quits{0};
 
-private:
+  private:
     const std::thread::id testThread_;
 };
 
@@ -391,7 +397,8 @@ TEST_F(AppTest, FramesHandedOverToTickMoveTheContext) {
     EXPECT_EQ(gate.ticks(), 1);
     EXPECT_EQ(view->otherThreadUpdates, 1);  // exactly one frame on the App thread
 
-    for (int i = 0; i < 5; ++i) app->tick();
+    for (int i = 0; i < 5; ++i)
+        app->tick();
     EXPECT_EQ(view->testThreadUpdates, 5);
     EXPECT_EQ(app->frameCount(), 5);
 
@@ -413,7 +420,7 @@ TEST_F(AppTest, FramesHandedOverToTickMoveTheContext) {
 
 // Pops itself through a deferred call after a few updates.
 class LeavingView : public View {
-public:
+  public:
     LeavingView() : View(Rect<float>(0, 0, 1, 1), nullptr, true, true) {}
     void update(float dt, bool focused) override {
         if (++updates_ == 3) {
@@ -422,7 +429,7 @@ public:
         View::update(dt, focused);
     }
 
-private:
+  private:
     int updates_ = 0;
 };
 

@@ -15,48 +15,41 @@
 #include "engine/core/app/app.h"
 #include "engine/core/event_queue.h"
 #include "engine/render/gl.h"
-#include "engine/render/gl_canvas.h"
+#include "engine/render/stub_canvas.h"
 #include "tests/support/gl_context.h"
 
 namespace vosk::test {
 
 // Adds a line to the GL recording, so canvas and view calls interleave with GL calls.
 inline void note(const std::string& line) {
-    if (vre::gl::recording) vre::gl::recording->push_back(line);
+    if (vre::gl::recording)
+        vre::gl::recording->push_back(line);
 }
 
 // A canvas over the headless context. It notes its frame operations and checks that whoever
 // presents has the context current.
-class TestCanvas : public GLCanvas {
-public:
-    TestCanvas(GlContext& gl, float width, float height)
-        : GLCanvas(width, height, 0, false, false), gl_(gl) {
+class TestCanvas : public StubCanvas {
+  public:
+    TestCanvas(GlContext& gl, float width, float height) : StubCanvas(width, height, 0), gl_(gl) {
         viewport_ = Rect<int>(0, 0, gl.width(), gl.height());
     }
 
     void present() override {
         note("present");
         ++presents;
-        if (!gl_.isCurrent()) ++presentsWithoutContext;
+        if (!gl_.isCurrent())
+            ++presentsWithoutContext;
     }
     void makeCurrent() override {
-        if (!gl_.makeCurrent()) ++failedMakeCurrent;
+        if (!gl_.makeCurrent())
+            ++failedMakeCurrent;
     }
     void releaseCurrent() override { gl_.release(); }
-    std::unique_ptr<SharedContext> createSharedContext() override { return nullptr; }
-    bool isIdleTimerEnabled() override { return true; }
-    void setIdleTimerEnabled(bool) override {}
-    void showLoadingIndicator() override {}
-    void hideLoadingIndicator() override {}
     void setViewport(const Rect<int>& r) override {
         note("setViewport(" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) +
              ", " + std::to_string(r.size.x) + ", " + std::to_string(r.size.y) + ")");
         GLCanvas::setViewport(r);
     }
-    void setOrientation(int) override {}
-    void setStatusBarVisible(bool) override {}
-    void setOrientationAndStatusBar(int, bool) override {}
-    void setMultipleTouchEnabled(bool) override {}
     void bindFramebuffer() override { note("bindFramebuffer"); }
     void bindTextureBuffer() override { note("bindTextureBuffer"); }
     void drawTextureBuffer() override { note("drawTextureBuffer"); }
@@ -65,12 +58,12 @@ public:
     std::atomic<int> presentsWithoutContext{0};
     std::atomic<int> failedMakeCurrent{0};
 
-private:
+  private:
     GlContext& gl_;
 };
 
 class TestQueue : public EventQueue {
-public:
+  public:
     float accelerometerInterval() override { return std::numeric_limits<float>::infinity(); }
     void setAccelerometerInterval(float) override {}
 
@@ -85,19 +78,21 @@ public:
         MutexLock lock(mutex());
         EventQueue::Events events = takeAll();
         const size_t n = events.size();
-        for (auto& e : events) push(std::move(e));
+        for (auto& e : events)
+            push(std::move(e));
         return n;
     }
 };
 
 // A game App whose first views come from the test.
 class TestApp : public App {
-public:
+  public:
     TestApp(EventQueue* queue, GLCanvas* canvas) : App(queue, canvas) {}
 
     std::string appName() override { return "test"; }
     void createFirstViews(ViewStack& stack) override {
-        if (firstViews) firstViews(stack);
+        if (firstViews)
+            firstViews(stack);
     }
     void setPlayerNames(const char*, const char*) override {}
     bool isMultiplayer() override { return false; }
@@ -126,7 +121,7 @@ struct ViewLog {
 
 // A view that notes every call into its log.
 class LogView : public View {
-public:
+  public:
     LogView(const std::string& name, ViewLog& log, const Rect<float>& rect = {0, 0, 100, 100},
             View* parent = nullptr, bool enabled = true)
         : View(rect, parent, enabled, true), name_(name), log_(log) {}
@@ -134,12 +129,14 @@ public:
 
     void update(float dt, bool focused) override {
         ++log_.updates;
-        if (focused) ++log_.focusedUpdates;
+        if (focused)
+            ++log_.focusedUpdates;
         View::update(dt, focused);
     }
     bool transition(float dt, bool focused) override {
         ++log_.transitions;
-        if (focused) ++log_.focusedTransitions;
+        if (focused)
+            ++log_.focusedTransitions;
         View::transition(dt, focused);
         return transitionDone;
     }
@@ -175,7 +172,7 @@ public:
     bool drewOffscreen = false;
     bool consumesSamples = true;
 
-private:
+  private:
     void line(const char* what, int id, float x, float y) {
         log_.lines.push_back(name_ + " " + what + " " + std::to_string(id) + " " +
                              std::to_string(static_cast<int>(x)) + " " +
@@ -191,7 +188,8 @@ template <typename Pred>
 bool eventually(Pred pred) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!pred()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;

@@ -5,12 +5,17 @@ namespace vosk {
 TimedCall::~TimedCall() = default;
 
 void FunctionTimedCall::fire() {
-    if (call_) call_();
+    if (call_)
+        call_();
 }
 
-TimedCallList::~TimedCallList() { clear(); }
+TimedCallList::~TimedCallList() {
+    clear();
+}
 
-void TimedCallList::append(TimedCall& call) { items_.push_back(call); }
+void TimedCallList::append(TimedCall& call) {
+    items_.push_back(call);
+}
 
 void TimedCallList::append(std::unique_ptr<TimedCall> call) {
     call->flags_ |= TimedCall::OWNED;
@@ -30,7 +35,8 @@ void TimedCallList::advance(float dt) {
         items_.erase(it);
         const bool owned = (item.flags_ & TimedCall::OWNED) != 0;
         item.fire();
-        if (owned) delete &item;
+        if (owned)
+            delete &item;
         it = next;
     }
 }

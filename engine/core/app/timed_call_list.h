@@ -12,7 +12,7 @@ using TimedCallHook =
 
 // A call that fires once its time, counted in frame time, has run out.
 class TimedCall : public TimedCallHook {
-public:
+  public:
     enum Flags {
         FIRE_ON_CLEAR = 1,  // clearing the list still fires it (with its time set to 0)
         OWNED = 2,          // the list destroys it after it fired or when it is cleared
@@ -28,7 +28,7 @@ public:
     TimedCall(const TimedCall&) = delete;
     TimedCall& operator=(const TimedCall&) = delete;
 
-private:
+  private:
     friend class TimedCallList;
 
     float remaining_;
@@ -37,19 +37,19 @@ private:
 
 // A timed call that runs a Function.
 class FunctionTimedCall : public TimedCall {
-public:
+  public:
     FunctionTimedCall(float delay, int flags, Function<void()> call)
         : TimedCall(delay, flags), call_(std::move(call)) {}
     void fire() override;
 
-private:
+  private:
     Function<void()> call_;
 };
 
 // A view's calls that fire after a delay. Each counts down independently; items expiring in
 // the same step fire in the order they were appended.
 class TimedCallList {
-public:
+  public:
     TimedCallList() = default;
     ~TimedCallList();
 
@@ -70,7 +70,7 @@ public:
     bool empty() const { return items_.empty(); }
     size_t size() const { return items_.size(); }
 
-private:
+  private:
     using Items = boost::intrusive::list<TimedCall, boost::intrusive::constant_time_size<false>>;
     Items items_;
 };

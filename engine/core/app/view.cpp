@@ -6,7 +6,8 @@ namespace vosk {
 
 View::View(const Rect<float>& rect, View* parent, bool enabled, bool visible)
     : rect_(rect), parent_(parent), enabled_(enabled), visible_(visible) {
-    if (parent_) parent_->children_.push_back(*this);
+    if (parent_)
+        parent_->children_.push_back(*this);
 }
 
 View::~View() {
@@ -15,7 +16,8 @@ View::~View() {
         parent_ = nullptr;
     }
     // A view outliving its App has no touch mapping left to clear.
-    if (App* app = App::instance()) app->forgetView(this);
+    if (App* app = App::instance())
+        app->forgetView(this);
     timedCalls_.clear();
     while (!children_.empty()) {
         View& child = children_.front();
@@ -25,9 +27,11 @@ View::~View() {
 }
 
 void View::update(float dt, bool focused) {
-    if (focused) timedCalls_.advance(dt);
+    if (focused)
+        timedCalls_.advance(dt);
     for (View& child : children_) {
-        if (child.active()) child.update(dt, focused);
+        if (child.active())
+            child.update(dt, focused);
     }
 }
 
@@ -36,7 +40,8 @@ bool View::transition(float dt, bool focused) {
     bool done = true;
     for (View& child : children_) {
         if (child.active()) {
-            if (!child.transition(dt, focused)) done = false;
+            if (!child.transition(dt, focused))
+                done = false;
         } else if (child.paused_) {
             done = false;
         }
@@ -58,10 +63,13 @@ void View::draw(Rect<float> clip, Transform& t) {
     }
 }
 
-bool View::drawOffscreen(Rect<float>, Transform&) { return false; }
+bool View::drawOffscreen(Rect<float>, Transform&) {
+    return false;
+}
 
 View* View::hitTest(float x, float y) {
-    if (!enabled_) return nullptr;
+    if (!enabled_)
+        return nullptr;
     // The left and bottom edges (origin side) belong to the view, the far edges do not.
     if (!(x >= rect_.origin.x && y >= rect_.origin.y && x - rect_.origin.x < rect_.size.x &&
           y - rect_.origin.y < rect_.size.y)) {
@@ -69,7 +77,8 @@ View* View::hitTest(float x, float y) {
     }
     const Vec2<float> local = toLocal(x, y);
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-        if (View* hit = it->hitTest(local.x, local.y)) return hit;
+        if (View* hit = it->hitTest(local.x, local.y))
+            return hit;
     }
     return this;
 }
@@ -78,17 +87,35 @@ void View::touchBegan(int, float, float) {}
 void View::touchMoved(int, float, float) {}
 void View::touchEnded(int, float, float) {}
 void View::touchCancelled(int, float, float) {}
-bool View::accelerate(float, float, float, float) { return false; }
-void View::enable() { enabled_ = true; }
-void View::disable() { enabled_ = false; }
-void View::show() { visible_ = true; }
-void View::hide() { visible_ = false; }
+bool View::accelerate(float, float, float, float) {
+    return false;
+}
+void View::enable() {
+    enabled_ = true;
+}
+void View::disable() {
+    enabled_ = false;
+}
+void View::show() {
+    visible_ = true;
+}
+void View::hide() {
+    visible_ = false;
+}
 void View::soundVolumeChanged(float) {}
-void View::pause() { paused_ = true; }
-void View::resume() { paused_ = false; }
+void View::pause() {
+    paused_ = true;
+}
+void View::resume() {
+    paused_ = false;
+}
 void View::onQuit() {}
-void View::setRect(const Rect<float>& rect) { rect_ = rect; }
-void View::setPosition(float x, float y) { rect_.origin = Vec2<float>(x, y); }
+void View::setRect(const Rect<float>& rect) {
+    rect_ = rect;
+}
+void View::setPosition(float x, float y) {
+    rect_.origin = Vec2<float>(x, y);
+}
 
 Vec2<float> View::toParent(float x, float y) {
     return Vec2<float>(x + rect_.origin.x, y + rect_.origin.y);
@@ -99,12 +126,15 @@ Vec2<float> View::toLocal(float x, float y) {
 }
 
 void View::updateIfActive(float dt, bool focused) {
-    if (active()) update(dt, focused);
+    if (active())
+        update(dt, focused);
 }
 
 bool View::transitionIfActive(float dt, bool focused) {
-    if (paused_) return false;
-    if (!enabled_) return true;
+    if (paused_)
+        return false;
+    if (!enabled_)
+        return true;
     return transition(dt, focused);
 }
 
@@ -116,20 +146,22 @@ void View::drawIfVisible(const Rect<float>& clip, const Transform& t) {
 }
 
 bool View::drawOffscreenIfVisible(const Rect<float>& clip, const Transform& t) {
-    if (!visible_ || paused_) return false;
+    if (!visible_ || paused_)
+        return false;
     Transform copy = t;
     return drawOffscreen(clip, copy);
 }
 
 Vec2<float> View::absolutePosition() {
     Vec2<float> p = rect_.origin;
-    for (View* a = parent_; a; a = a->parent_) p = a->toParent(p.x, p.y);
+    for (View* a = parent_; a; a = a->parent_)
+        p = a->toParent(p.x, p.y);
     return p;
 }
 
 Vec2<float> View::toLocalFrom(View* ancestor, float x, float y) {
-    const Vec2<float> p = (parent_ && parent_ != ancestor) ? parent_->toLocalFrom(ancestor, x, y)
-                                                            : Vec2<float>(x, y);
+    const Vec2<float> p =
+        (parent_ && parent_ != ancestor) ? parent_->toLocalFrom(ancestor, x, y) : Vec2<float>(x, y);
     return toLocal(p.x, p.y);
 }
 

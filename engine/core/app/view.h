@@ -17,7 +17,7 @@ struct ViewLinkTag;
 using ViewLink = boost::intrusive::list_base_hook<boost::intrusive::tag<ViewLinkTag>>;
 
 class View : public ViewLink {
-public:
+  public:
     using List = boost::intrusive::list<View, boost::intrusive::base_hook<ViewLink>,
                                         boost::intrusive::constant_time_size<true>>;
 
@@ -87,7 +87,7 @@ public:
     // nodes_ (drawn before the children, updated when animated), addNode, and their
     // destruction with the view.
 
-private:
+  private:
     friend class ViewStack;
 
     bool active() const { return enabled_ && !paused_; }

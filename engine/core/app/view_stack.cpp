@@ -20,16 +20,21 @@ ViewStack::~ViewStack() {
     }
 }
 
-void ViewStack::push(std::unique_ptr<View> view) { views_.push_front(*view.release()); }
+void ViewStack::push(std::unique_ptr<View> view) {
+    views_.push_front(*view.release());
+}
 
 std::unique_ptr<View> ViewStack::pop() {
-    if (views_.empty()) return nullptr;
+    if (views_.empty())
+        return nullptr;
     View& view = views_.front();
     views_.pop_front();
     return std::unique_ptr<View>(&view);
 }
 
-View* ViewStack::top() { return views_.empty() ? nullptr : &views_.front(); }
+View* ViewStack::top() {
+    return views_.empty() ? nullptr : &views_.front();
+}
 
 void ViewStack::processEvents() {
     EventQueue::Events events;
@@ -50,26 +55,32 @@ void ViewStack::processEvents() {
 
 void ViewStack::deliverAcceleration(float x, float y, float z, float interval) {
     for (View& view : views_) {
-        if (view.enabled() && view.accelerate(x, y, z, interval)) return;
+        if (view.enabled() && view.accelerate(x, y, z, interval))
+            return;
     }
 }
 
 void ViewStack::deliverTouch(int type, int id, float x, float y) {
     // Ids come from the platform layer; a negative one can name no slot.
-    if (id < 0) return;
+    if (id < 0)
+        return;
     const size_t slot = static_cast<size_t>(id);
     if (type == Event::TOUCH_BEGAN) {
         View* hit = nullptr;
         for (View& view : views_) {
             hit = view.hitTest(x, y);
-            if (hit) break;
+            if (hit)
+                break;
         }
-        if (slot >= touchMapping_.size()) touchMapping_.resize(slot + 1, nullptr);
+        if (slot >= touchMapping_.size())
+            touchMapping_.resize(slot + 1, nullptr);
         touchMapping_[slot] = hit;
     }
-    if (slot >= touchMapping_.size()) return;
+    if (slot >= touchMapping_.size())
+        return;
     View* owner = touchMapping_[slot];
-    if (!owner) return;
+    if (!owner)
+        return;
     const Vec2<float> p = owner->screenToLocal(x, y);
     switch (type) {
         case Event::TOUCH_BEGAN:
@@ -108,13 +119,15 @@ void ViewStack::cancelTouches() {
 
 void ViewStack::forgetView(View* view) {
     for (View*& owner : touchMapping_) {
-        if (owner == view) owner = nullptr;
+        if (owner == view)
+            owner = nullptr;
     }
 }
 
 void ViewStack::drawViews(const Rect<float>& full) {
     const Transform identity;
-    for (auto it = views_.rbegin(); it != views_.rend(); ++it) it->drawIfVisible(full, identity);
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it)
+        it->drawIfVisible(full, identity);
 }
 
 void ViewStack::draw() {
@@ -150,7 +163,8 @@ void ViewStack::draw() {
     engine.setViewport(full);
     bool drewOffscreen = false;
     for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
-        if (it->drawOffscreenIfVisible(full, identity)) drewOffscreen = true;
+        if (it->drawOffscreenIfVisible(full, identity))
+            drewOffscreen = true;
     }
     engine.flush();
     canvas.present();

@@ -13,7 +13,7 @@ class EventQueue;
 // The screens of the application, top one in front. It hands queued input to the views,
 // remembers which view took each touch, and draws the views from the bottom up.
 class ViewStack {
-public:
+  public:
     static constexpr size_t kInitialTouchSlots = 10;
 
     // app: the owner whose canvas, render engine and display type drawing uses.
@@ -44,7 +44,7 @@ public:
     const std::vector<View*>& touchMapping() const { return touchMapping_; }
     EventQueue* eventQueue() const { return eventQueue_; }
 
-private:
+  private:
     void deliverTouch(int type, int id, float x, float y);
     void deliverAcceleration(float x, float y, float z, float interval);
     void drawViews(const Rect<float>& full);

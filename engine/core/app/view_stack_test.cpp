@@ -15,7 +15,7 @@ using test::LogView;
 using test::ViewLog;
 
 class ViewStackTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(gl.ok());
         App::setInstance(&app);
@@ -39,7 +39,8 @@ protected:
     static std::vector<std::string> frameOps(const std::vector<std::string>& calls) {
         std::vector<std::string> ops;
         for (const std::string& c : calls) {
-            if (c.rfind("gl", 0) != 0 || c.rfind("glClear(", 0) == 0) ops.push_back(c);
+            if (c.rfind("gl", 0) != 0 || c.rfind("glClear(", 0) == 0)
+                ops.push_back(c);
         }
         return ops;
     }
@@ -54,26 +55,26 @@ protected:
 };
 
 TEST_F(ViewStackTest, EachTouchStaysWithTheViewHitWhenItBegan) {
-    ViewLog &log = newLog();
+    ViewLog& log = newLog();
     push("bottom", log, {0, 0, 200, 200});
     push("top", log, {100, 100, 100, 100});
-    queue.touch(Event::TOUCH_BEGAN, 0, 50, 50);     // outside the top view
-    queue.touch(Event::TOUCH_BEGAN, 1, 150, 160);   // inside both
-    queue.touch(Event::TOUCH_MOVED, 0, 150, 150);   // now over the top view
-    queue.touch(Event::TOUCH_ENDED, 1, 10, 10);     // now outside it
-    queue.touch(Event::TOUCH_MOVED, 1, 150, 150);   // id no longer owned
-    queue.touch(Event::TOUCH_BEGAN, 2, 300, 300);   // outside every view
+    queue.touch(Event::TOUCH_BEGAN, 0, 50, 50);    // outside the top view
+    queue.touch(Event::TOUCH_BEGAN, 1, 150, 160);  // inside both
+    queue.touch(Event::TOUCH_MOVED, 0, 150, 150);  // now over the top view
+    queue.touch(Event::TOUCH_ENDED, 1, 10, 10);    // now outside it
+    queue.touch(Event::TOUCH_MOVED, 1, 150, 150);  // id no longer owned
+    queue.touch(Event::TOUCH_BEGAN, 2, 300, 300);  // outside every view
     queue.touch(Event::TOUCH_ENDED, 2, 50, 50);
     stack().processEvents();
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"bottom began 0 50 50", "top began 1 50 60",
-                                                   "bottom moved 0 150 150",
-                                                   "top ended 1 -90 -90"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"bottom began 0 50 50", "top began 1 50 60",
+                                        "bottom moved 0 150 150", "top ended 1 -90 -90"}));
     EXPECT_EQ(stack().touchMapping()[0], stack().views().back().hitTest(1, 1));
     EXPECT_EQ(stack().touchMapping()[1], nullptr);
 }
 
 TEST_F(ViewStackTest, TouchesReachChildViewsInTheirOwnCoordinates) {
-    ViewLog &log = newLog();
+    ViewLog& log = newLog();
     LogView* screen = push("screen", log, {100, 0, 300, 300});
     LogView child("child", log, {10, 20, 50, 50}, screen);
     queue.touch(Event::TOUCH_BEGAN, 0, 115, 30);
@@ -82,7 +83,7 @@ TEST_F(ViewStackTest, TouchesReachChildViewsInTheirOwnCoordinates) {
 }
 
 TEST_F(ViewStackTest, MappingGrowsForLargeIds) {
-    ViewLog &log = newLog();
+    ViewLog& log = newLog();
     LogView* view = push("v", log, {0, 0, 100, 100});
     ASSERT_EQ(stack().touchMapping().size(), 10u);
     queue.touch(Event::TOUCH_BEGAN, 12, 1, 1);
@@ -107,7 +108,8 @@ TEST_F(ViewStackTest, DestroyedViewLosesItsTouches) {
     stack().processEvents();
     stack().pop().reset();
     EXPECT_TRUE(topLog.destroyed);
-    for (View* owner : stack().touchMapping()) EXPECT_EQ(owner, nullptr);
+    for (View* owner : stack().touchMapping())
+        EXPECT_EQ(owner, nullptr);
     queue.touch(Event::TOUCH_MOVED, 0, 5, 5);
     queue.touch(Event::TOUCH_ENDED, 4, 5, 5);
     stack().processEvents();
@@ -115,7 +117,7 @@ TEST_F(ViewStackTest, DestroyedViewLosesItsTouches) {
 }
 
 TEST_F(ViewStackTest, CancelTouchesInIdOrderAndDropsQueuedEvents) {
-    ViewLog &log = newLog();
+    ViewLog& log = newLog();
     push("left", log, {0, 0, 100, 100});
     push("right", log, {100, 0, 100, 100});
     queue.touch(Event::TOUCH_BEGAN, 3, 10, 10);
@@ -125,14 +127,15 @@ TEST_F(ViewStackTest, CancelTouchesInIdOrderAndDropsQueuedEvents) {
     queue.touch(Event::TOUCH_MOVED, 3, 20, 20);
     queue.pushEvent(std::make_unique<AccelerometerEvent>(1, 2, 3, 0));
     stack().cancelTouches();
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"right cancelled 1 0 0", "left cancelled 3 0 0"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"right cancelled 1 0 0", "left cancelled 3 0 0"}));
     EXPECT_EQ(queue.queued(), 0u);
     stack().processEvents();
     EXPECT_EQ(log.lines.size(), 2u);
 }
 
 TEST_F(ViewStackTest, AccelerometerSkipsDisabledAndDecliningViews) {
-    ViewLog &log = newLog();
+    ViewLog& log = newLog();
     LogView* bottom = push("bottom", log, {0, 0, 10, 10});
     LogView* middle = push("middle", log, {0, 0, 10, 10});
     LogView* top = push("top", log, {0, 0, 10, 10});
@@ -150,7 +153,7 @@ TEST_F(ViewStackTest, AccelerometerSkipsDisabledAndDecliningViews) {
 }
 
 TEST_F(ViewStackTest, PushPopAndEmpty) {
-    ViewLog &log = newLog();
+    ViewLog& log = newLog();
     EXPECT_TRUE(stack().empty());
     EXPECT_EQ(stack().pop(), nullptr);
     LogView* a = push("a", log, {0, 0, 1, 1});
@@ -165,13 +168,14 @@ TEST_F(ViewStackTest, PushPopAndEmpty) {
 }
 
 TEST_F(ViewStackTest, DrawOrderForEachDisplayType) {
-    ViewLog &log = newLog();
+    ViewLog& log = newLog();
     LogView* bottom = push("bottom", log, {0, 0, 10, 10});
     LogView* top = push("top", log, {0, 0, 10, 10});
-    const std::vector<std::string> normal = {"glClear(16384)", "bottom draw", "top draw", "present"};
+    const std::vector<std::string> normal = {"glClear(16384)", "bottom draw", "top draw",
+                                             "present"};
     const std::vector<std::string> offscreenPass = {
-        "bindTextureBuffer", "", "glClear(16384)", "bottom offscreen", "top offscreen", "present",
-        "bindFramebuffer", "setViewport(0, 0, 64, 64)"};
+        "bindTextureBuffer", "",        "glClear(16384)",  "bottom offscreen",
+        "top offscreen",     "present", "bindFramebuffer", "setViewport(0, 0, 64, 64)"};
     struct Case {
         int displayType;
         bool topDrawsOffscreen;

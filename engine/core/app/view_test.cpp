@@ -98,13 +98,13 @@ TEST(ViewTest, TimedCallsAdvanceOnlyWhenFocusedOrTransitioning) {
 
 // A timed call that notes its firing and its destruction.
 class NoteCall : public TimedCall {
-public:
+  public:
     NoteCall(const std::string& name, float delay, int flags, std::vector<std::string>& log)
         : TimedCall(delay, flags), name_(name), log_(log) {}
     ~NoteCall() override { log_.push_back(name_ + " destroyed"); }
     void fire() override { log_.push_back(name_ + " fired at " + std::to_string(remaining())); }
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>& log_;
 };
