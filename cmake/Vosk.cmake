@@ -27,8 +27,8 @@ function(vosk_library target)
 endfunction()
 
 # vosk_tests(<target> DEPS <targets...>)
-# One test binary of every *_test.cpp in the calling folder. Tests run with the
-# headless GL platform and OpenAL Soft's null device.
+# One test binary of every *_test.cpp in the calling folder. Its main (tests/support) selects
+# the headless GL platform and OpenAL Soft's null device.
 function(vosk_tests target)
   if(NOT VOSK_BUILD_TESTS)
     return()
@@ -40,8 +40,6 @@ function(vosk_tests target)
   endif()
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} vosk_test_support GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "EGL_PLATFORM=surfaceless;ALSOFT_DRIVERS=null;VOSK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} vosk_test_support GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,0 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// Every test binary draws with Mesa's headless platform and plays sound on OpenAL Soft's null
+// device unless the caller chose otherwise. Set here rather than in the ctest properties so that
+// a binary run by hand behaves the same.
+int main(int argc, char** argv) {
+    setenv("EGL_PLATFORM", "surfaceless", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
