@@ -5,6 +5,9 @@
 
 #include <sndfile.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -116,7 +119,11 @@ inline std::vector<uint8_t> makeMp3(int channels, int rate, size_t frames) {
 
 // A resource manager over a temporary bundle, with the OpenAL device open.
 struct SoundFixture : ::testing::Test {
-    static void SetUpTestSuite() { device = new AudioDevice(); }
+    static void SetUpTestSuite() {
+        // The null device, unless the run names another; read when the first device opens.
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        device = new AudioDevice();
+    }
     static void TearDownTestSuite() {
         delete device;
         device = nullptr;
