@@ -33,7 +33,9 @@ AudioDevice::~AudioDevice() {
     }
 }
 
-void AudioDevice::detach() { alcMakeContextCurrent(nullptr); }
+void AudioDevice::detach() {
+    alcMakeContextCurrent(nullptr);
+}
 
 void AudioDevice::attach() {
     if (context_) {

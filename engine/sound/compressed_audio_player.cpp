@@ -28,8 +28,7 @@ bool decodeMp3(const uint8_t* data, size_t size, Pcm& out) {
     out.samples.clear();
     out.channels = 0;
     out.rate = 0;
-    if (mpg123_open_feed(mh) == MPG123_OK && size > 0 &&
-        mpg123_feed(mh, data, size) == MPG123_OK) {
+    if (mpg123_open_feed(mh) == MPG123_OK && size > 0 && mpg123_feed(mh, data, size) == MPG123_OK) {
         unsigned char chunk[16384];
         for (;;) {
             size_t done = 0;
@@ -110,7 +109,9 @@ void CompressedAudioPlayer::play() {
     alSourcePlay(source_);
 }
 
-void CompressedAudioPlayer::pause() { alSourcePause(source_); }
+void CompressedAudioPlayer::pause() {
+    alSourcePause(source_);
+}
 
 void CompressedAudioPlayer::stop() {
     // A stop asked for is no end of playback: no notice follows it.
@@ -118,7 +119,9 @@ void CompressedAudioPlayer::stop() {
     alSourceStop(source_);
 }
 
-bool CompressedAudioPlayer::isPlaying() const { return state() == AL_PLAYING; }
+bool CompressedAudioPlayer::isPlaying() const {
+    return state() == AL_PLAYING;
+}
 
 float CompressedAudioPlayer::volume() const {
     ALfloat gain = 0.0f;
@@ -126,7 +129,9 @@ float CompressedAudioPlayer::volume() const {
     return gain;
 }
 
-void CompressedAudioPlayer::setVolume(float volume) { alSourcef(source_, AL_GAIN, volume); }
+void CompressedAudioPlayer::setVolume(float volume) {
+    alSourcef(source_, AL_GAIN, volume);
+}
 
 float CompressedAudioPlayer::currentTime() const {
     ALfloat seconds = 0.0f;

@@ -7,7 +7,9 @@ namespace vosk::snd {
 
 Manager::Manager(float volume) : volume_(volume) {}
 
-Manager::~Manager() { clear(); }
+Manager::~Manager() {
+    clear();
+}
 
 Remote Manager::play(const std::shared_ptr<Buffer>& buffer, bool loop, bool start) {
     if (!buffer) {

@@ -22,10 +22,12 @@ class FakePlayer : public Player {
     float currentTime() override { return 0.0f; }
     void setCurrentTime(float) override {}
     void play() override {
-        if (state != STOPPED) state = PLAYING;
+        if (state != STOPPED)
+            state = PLAYING;
     }
     void pause() override {
-        if (state != STOPPED) state = PAUSED;
+        if (state != STOPPED)
+            state = PAUSED;
     }
     void stop() override { state = STOPPED; }
 
@@ -37,7 +39,8 @@ class FakeBuffer : public Buffer {
   public:
     FakeBuffer() : Buffer(res::Id(1, 2)) {}
     Player* createPlayer(Manager* manager, std::shared_ptr<Buffer> self, bool) override {
-        if (refuse) return nullptr;
+        if (refuse)
+            return nullptr;
         last = new FakePlayer(manager, std::move(self));
         return last;
     }

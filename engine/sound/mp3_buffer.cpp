@@ -15,13 +15,14 @@ Mp3Buffer::Mp3Buffer(res::Id id) : Buffer(id) {
 Player* Mp3Buffer::createPlayer(Manager* manager, std::shared_ptr<Buffer> self, bool loop) {
     auto player = std::make_unique<Mp3Player>(manager, std::move(self), loop);
     if (!player->isValid()) {
-        LogMessage(LOG_ERROR) << "Could not play compressed sound " << id_.folder << "/"
-                              << id_.res;
+        LogMessage(LOG_ERROR) << "Could not play compressed sound " << id_.folder << "/" << id_.res;
         return nullptr;
     }
     return player.release();
 }
 
-Buffer* createMp3Buffer(res::Id id) { return new Mp3Buffer(id); }
+Buffer* createMp3Buffer(res::Id id) {
+    return new Mp3Buffer(id);
+}
 
 }  // namespace vosk::snd

@@ -65,7 +65,9 @@ bool Mp3Player::isStopped() {
     return delegate_ == nullptr;
 }
 
-float Mp3Player::volume() { return player_ ? player_->volume() : 0.0f; }
+float Mp3Player::volume() {
+    return player_ ? player_->volume() : 0.0f;
+}
 
 void Mp3Player::setVolume(float volume) {
     if (player_) {
@@ -73,9 +75,13 @@ void Mp3Player::setVolume(float volume) {
     }
 }
 
-float Mp3Player::duration() { return player_ ? player_->duration() : 0.0f; }
+float Mp3Player::duration() {
+    return player_ ? player_->duration() : 0.0f;
+}
 
-float Mp3Player::currentTime() { return player_ ? player_->currentTime() : 0.0f; }
+float Mp3Player::currentTime() {
+    return player_ ? player_->currentTime() : 0.0f;
+}
 
 void Mp3Player::setCurrentTime(float seconds) {
     if (player_) {

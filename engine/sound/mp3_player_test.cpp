@@ -17,7 +17,7 @@ struct Mp3PlayerTest : test::SoundFixture {
     void SetUp() override {
         ASSERT_TRUE(device->isOpen());
         tools::PackWriter pack;
-        pack.addFile("mp3", test::makeMp3(1, 44100, 4410));    // 0.1 s
+        pack.addFile("mp3", test::makeMp3(1, 44100, 4410));   // 0.1 s
         pack.addFile("mp3", test::makeMp3(2, 22050, 11025));  // 0.5 s
         pack.addFile("mp3", std::vector<uint8_t>(600, 0x5A));
         writePack(7, pack);

@@ -23,7 +23,9 @@ bool takeSource() {
 
 }  // namespace
 
-int OpenALPlayer::freeSources() { return freeSourceCount.load(); }
+int OpenALPlayer::freeSources() {
+    return freeSourceCount.load();
+}
 
 float pcmDuration(int bytes, int bits, int channels, int frequency) {
     if (bits <= 0 || channels <= 0 || frequency <= 0) {
@@ -127,31 +129,25 @@ void OpenALPlayer::setCurrentTime(float seconds) {
     }
 }
 
-void OpenALPlayer::play() {
+void OpenALPlayer::control(void (*call)(unsigned source)) {
     if (isStopped()) {
         return;
     }
     alGetError();
-    alSourcePlay(source_);
+    call(source_);
     dropSourceOnError();
+}
+
+void OpenALPlayer::play() {
+    control(&alSourcePlay);
 }
 
 void OpenALPlayer::pause() {
-    if (isStopped()) {
-        return;
-    }
-    alGetError();
-    alSourcePause(source_);
-    dropSourceOnError();
+    control(&alSourcePause);
 }
 
 void OpenALPlayer::stop() {
-    if (isStopped()) {
-        return;
-    }
-    alGetError();
-    alSourceStop(source_);
-    dropSourceOnError();
+    control(&alSourceStop);
 }
 
 }  // namespace vosk::snd

@@ -37,6 +37,8 @@ class OpenALPlayer : public Player {
     // Gives the source back after an OpenAL error; the player is then stopped for good.
     void dropSourceOnError();
     void dropSource();
+    // Play, pause or stop, unless stopped; an OpenAL error then takes the source away.
+    void control(void (*call)(unsigned source));
 
     unsigned source_ = 0;
     unsigned alBuffer_ = 0;

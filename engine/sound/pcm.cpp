@@ -17,7 +17,9 @@ struct MemoryFile {
     sf_count_t position;
 };
 
-sf_count_t memoryLength(void* user) { return static_cast<MemoryFile*>(user)->size; }
+sf_count_t memoryLength(void* user) {
+    return static_cast<MemoryFile*>(user)->size;
+}
 
 sf_count_t memorySeek(sf_count_t offset, int whence, void* user) {
     MemoryFile& f = *static_cast<MemoryFile*>(user);
@@ -42,9 +44,13 @@ sf_count_t memoryRead(void* out, sf_count_t count, void* user) {
     return count;
 }
 
-sf_count_t memoryWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t memoryWrite(const void*, sf_count_t, void*) {
+    return 0;
+}
 
-sf_count_t memoryTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
+sf_count_t memoryTell(void* user) {
+    return static_cast<MemoryFile*>(user)->position;
+}
 
 }  // namespace
 

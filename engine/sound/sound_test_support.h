@@ -4,7 +4,6 @@
 // played on OpenAL Soft's device.
 
 #include <sndfile.h>
-
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -35,7 +34,8 @@ inline std::vector<uint8_t> makeWave(int channels, int rate, size_t frames,
                                      const Signal& signal = &sine) {
     std::vector<uint8_t> out;
     auto u32 = [&out](uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
     auto u16 = [&out](uint16_t v) {
         out.push_back(static_cast<uint8_t>(v));
@@ -93,7 +93,8 @@ inline std::vector<uint8_t> makeMp3(int channels, int rate, size_t frames) {
     io.write = [](const void* in, sf_count_t count, void* u) {
         Sink& s = *static_cast<Sink*>(u);
         const size_t end = static_cast<size_t>(s.position + count);
-        if (s.bytes.size() < end) s.bytes.resize(end);
+        if (s.bytes.size() < end)
+            s.bytes.resize(end);
         std::memcpy(s.bytes.data() + s.position, in, static_cast<size_t>(count));
         s.position += count;
         return count;
@@ -110,7 +111,8 @@ inline std::vector<uint8_t> makeMp3(int channels, int rate, size_t frames) {
     }
     std::vector<int16_t> samples(frames * channels);
     for (size_t f = 0; f < frames; ++f) {
-        for (int c = 0; c < channels; ++c) samples[f * channels + c] = sine(f, c);
+        for (int c = 0; c < channels; ++c)
+            samples[f * channels + c] = sine(f, c);
     }
     sf_writef_short(sf, samples.data(), static_cast<sf_count_t>(frames));
     sf_close(sf);
@@ -142,7 +144,8 @@ struct SoundFixture : ::testing::Test {
 // Asks until the condition holds, for at most a few seconds of real playback.
 inline bool eventually(const std::function<bool()>& condition) {
     for (int i = 0; i < 500; ++i) {
-        if (condition()) return true;
+        if (condition())
+            return true;
         usleep(10000);
     }
     return condition();

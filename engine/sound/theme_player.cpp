@@ -108,39 +108,35 @@ void ThemePlayer::switchToIPod() {
     remote_.stop();
 }
 
+void ThemePlayer::notify(void (IPodListener::*handler)()) {
+    for (IPodListener* listener : iPodListeners_) {
+        (listener->*handler)();
+    }
+}
+
 void ThemePlayer::onIPodStopped() {
     switchToTheme();
-    for (IPodListener* listener : iPodListeners_) {
-        listener->onIPodStopped();
-    }
+    notify(&IPodListener::onIPodStopped);
 }
 
 void ThemePlayer::onIPodPlaying() {
     switchToIPod();
-    for (IPodListener* listener : iPodListeners_) {
-        listener->onIPodPlaying();
-    }
+    notify(&IPodListener::onIPodPlaying);
 }
 
 void ThemePlayer::onIPodInterrupted() {
     switchToIPod();
-    for (IPodListener* listener : iPodListeners_) {
-        listener->onIPodInterrupted();
-    }
+    notify(&IPodListener::onIPodInterrupted);
 }
 
 void ThemePlayer::onIPodSeekingForward() {
     switchToIPod();
-    for (IPodListener* listener : iPodListeners_) {
-        listener->onIPodSeekingForward();
-    }
+    notify(&IPodListener::onIPodSeekingForward);
 }
 
 void ThemePlayer::onIPodSeekingBackward() {
     switchToIPod();
-    for (IPodListener* listener : iPodListeners_) {
-        listener->onIPodSeekingBackward();
-    }
+    notify(&IPodListener::onIPodSeekingBackward);
 }
 
 void ThemePlayer::onIPodNowPlaying(const std::string& title, const std::string& artist) {

@@ -77,6 +77,7 @@ class ThemePlayer {
   private:
     // Starts the theme when it is due; the caller holds mutex_.
     void update();
+    void notify(void (IPodListener::*handler)());
 
     IPodVolumeSetter setIPodVolume;
     int state_ = 0;

@@ -113,9 +113,8 @@ TEST_F(WavBufferTest, RefusedWavesGiveNoBufferAndAnErrorLine) {
 
 TEST(DecodeWave, ShortReadsStopAtTheEndOfTheBytes) {
     // The header declares 100 frames; only 40 follow. What is there is decoded, untouched.
-    std::vector<uint8_t> bytes = makeWave(1, 11025, 100, [](size_t f, int) {
-        return static_cast<int16_t>(f + 1);
-    });
+    std::vector<uint8_t> bytes =
+        makeWave(1, 11025, 100, [](size_t f, int) { return static_cast<int16_t>(f + 1); });
     bytes.resize(44 + 40 * 2);
     Pcm pcm;
     ASSERT_TRUE(decodeWave(bytes.data(), bytes.size(), pcm));

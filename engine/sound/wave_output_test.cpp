@@ -66,7 +66,8 @@ std::vector<float> readLeftChannel(const std::string& path, int& rate) {
     sf_readf_float(sf, all.data(), info.frames);
     sf_close(sf);
     std::vector<float> left(static_cast<size_t>(info.frames));
-    for (size_t i = 0; i < left.size(); ++i) left[i] = all[i * info.channels];
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = all[i * info.channels];
     return left;
 }
 
@@ -92,12 +93,14 @@ TEST(WaveFileOutput, PlayedSamplesReachTheFile) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("ALSOFT_", 0) != 0) env.push_back(entry);
+        if (entry.rfind("ALSOFT_", 0) != 0)
+            env.push_back(entry);
     }
     env.push_back("ALSOFT_CONF=" + conf);
     env.push_back(std::string(kChildFlag) + "=1");
     std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
+    for (std::string& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string self = "/proc/self/exe";
     std::string filter = "--gtest_filter=WaveFileOutput.ChildPlaysTheSound";
@@ -116,7 +119,8 @@ TEST(WaveFileOutput, PlayedSamplesReachTheFile) {
     ASSERT_EQ(rate, kRate);
 
     size_t first = 0;
-    while (first < left.size() && std::fabs(left[first]) < 1e-6f) ++first;
+    while (first < left.size() && std::fabs(left[first]) < 1e-6f)
+        ++first;
     ASSERT_LT(first + kFrames, left.size()) << "the sound is not in the file";
 
     // The sound's start lies near the first sound written; take the offset that matches best,
