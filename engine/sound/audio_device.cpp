@@ -1,0 +1,46 @@
+#include "engine/sound/audio_device.h"
+
+#include <AL/alc.h>
+
+#include "engine/core/log_message.h"
+
+namespace vosk::snd {
+
+AudioDevice::AudioDevice(const std::string& name) {
+    ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
+    if (!device) {
+        LogMessage(LOG_WARNING) << "No audio device; the game plays no sound";
+        return;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        LogMessage(LOG_WARNING) << "No audio context; the game plays no sound";
+        if (context) {
+            alcDestroyContext(context);
+        }
+        alcCloseDevice(device);
+        return;
+    }
+    device_ = device;
+    context_ = context;
+}
+
+AudioDevice::~AudioDevice() {
+    if (context_) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(static_cast<ALCcontext*>(context_));
+        alcCloseDevice(static_cast<ALCdevice*>(device_));
+    }
+}
+
+void AudioDevice::detach() {
+    alcMakeContextCurrent(nullptr);
+}
+
+void AudioDevice::attach() {
+    if (context_) {
+        alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
+    }
+}
+
+}  // namespace vosk::snd

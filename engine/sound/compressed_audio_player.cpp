@@ -1,0 +1,156 @@
+#include "engine/sound/compressed_audio_player.h"
+
+#include <AL/al.h>
+#include <mpg123.h>
+
+#include <mutex>
+
+#include "engine/sound/pcm.h"
+
+namespace vosk::snd {
+
+bool decodeMp3(const uint8_t* data, size_t size, Pcm& out) {
+    static std::once_flag init;
+    std::call_once(init, [] { mpg123_init(); });
+    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    if (!mh) {
+        return false;
+    }
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    // 16-bit samples at whatever rate and channel count the stream has.
+    mpg123_format_none(mh);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i) {
+        mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    }
+    out.samples.clear();
+    out.channels = 0;
+    out.rate = 0;
+    if (mpg123_open_feed(mh) == MPG123_OK && size > 0 && mpg123_feed(mh, data, size) == MPG123_OK) {
+        unsigned char chunk[16384];
+        for (;;) {
+            size_t done = 0;
+            const int rc = mpg123_read(mh, chunk, sizeof chunk, &done);
+            if (rc == MPG123_NEW_FORMAT) {
+                long rate = 0;
+                int channels = 0, encoding = 0;
+                mpg123_getformat(mh, &rate, &channels, &encoding);
+                if (out.channels != 0 && (channels != out.channels || rate != out.rate)) {
+                    break;  // a stream that changes format midway: keep what came before
+                }
+                out.channels = channels;
+                out.rate = static_cast<int>(rate);
+                continue;
+            }
+            if (done > 0 && out.channels > 0) {
+                const auto* samples = reinterpret_cast<const int16_t*>(chunk);
+                out.samples.insert(out.samples.end(), samples, samples + done / sizeof(int16_t));
+            }
+            if (rc != MPG123_OK) {
+                break;  // MPG123_NEED_MORE: all bytes used; anything else: broken data
+            }
+        }
+    }
+    mpg123_delete(mh);
+    out.samples.resize(out.frames() * static_cast<size_t>(out.channels));
+    return out.channels > 0 && out.rate > 0 && !out.samples.empty();
+}
+
+std::unique_ptr<CompressedAudioPlayer> CompressedAudioPlayer::create(
+    const std::vector<uint8_t>& data) {
+    Pcm pcm;
+    if (!decodeMp3(data.data(), data.size(), pcm)) {
+        return nullptr;
+    }
+    const unsigned buffer = uploadPcm(pcm);
+    if (buffer == 0) {
+        return nullptr;
+    }
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR || source == 0) {
+        alDeleteBuffers(1, &buffer);
+        return nullptr;
+    }
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    const float duration = static_cast<float>(pcm.frames()) / static_cast<float>(pcm.rate);
+    return std::unique_ptr<CompressedAudioPlayer>(
+        new CompressedAudioPlayer(buffer, source, duration));
+}
+
+CompressedAudioPlayer::CompressedAudioPlayer(unsigned buffer, unsigned source, float duration)
+    : buffer_(buffer), source_(source), duration_(duration) {}
+
+CompressedAudioPlayer::~CompressedAudioPlayer() {
+    alDeleteSources(1, &source_);
+    alDeleteBuffers(1, &buffer_);
+}
+
+int CompressedAudioPlayer::state() const {
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+void CompressedAudioPlayer::setNumberOfLoops(int loops) {
+    loops_ = loops;
+    alSourcei(source_, AL_LOOPING, loops < 0 ? AL_TRUE : AL_FALSE);
+}
+
+// The whole sound is decoded at creation: nothing is left to prepare.
+void CompressedAudioPlayer::prepareToPlay() {}
+
+void CompressedAudioPlayer::play() {
+    started_ = true;
+    alSourcePlay(source_);
+}
+
+void CompressedAudioPlayer::pause() {
+    alSourcePause(source_);
+}
+
+void CompressedAudioPlayer::stop() {
+    // A stop asked for is no end of playback: no notice follows it.
+    notified_ = true;
+    alSourceStop(source_);
+}
+
+bool CompressedAudioPlayer::isPlaying() const {
+    return state() == AL_PLAYING;
+}
+
+float CompressedAudioPlayer::volume() const {
+    ALfloat gain = 0.0f;
+    alGetSourcef(source_, AL_GAIN, &gain);
+    return gain;
+}
+
+void CompressedAudioPlayer::setVolume(float volume) {
+    alSourcef(source_, AL_GAIN, volume);
+}
+
+float CompressedAudioPlayer::currentTime() const {
+    ALfloat seconds = 0.0f;
+    alGetSourcef(source_, AL_SEC_OFFSET, &seconds);
+    return seconds;
+}
+
+void CompressedAudioPlayer::setCurrentTime(float seconds) {
+    alSourcef(source_, AL_SEC_OFFSET, seconds);
+}
+
+void CompressedAudioPlayer::poll() {
+    if (notified_ || !started_ || loops_ < 0 || state() != AL_STOPPED) {
+        return;
+    }
+    notified_ = true;
+    if (listener_) {
+        listener_->audioPlayerDidFinishPlaying(*this);
+    }
+}
+
+}  // namespace vosk::snd

@@ -1,0 +1,28 @@
+#include "engine/sound/mp3_buffer.h"
+
+#include "engine/core/log_message.h"
+#include "engine/core/shared_buffer.h"
+#include "engine/scene/manager.h"
+#include "engine/sound/mp3_player.h"
+
+namespace vosk::snd {
+
+Mp3Buffer::Mp3Buffer(res::Id id) : Buffer(id) {
+    const SharedBuffer bytes = res::getData(id);
+    data_.assign(bytes.begin(), bytes.end());
+}
+
+Player* Mp3Buffer::createPlayer(Manager* manager, std::shared_ptr<Buffer> self, bool loop) {
+    auto player = std::make_unique<Mp3Player>(manager, std::move(self), loop);
+    if (!player->isValid()) {
+        LogMessage(LOG_ERROR) << "Could not play compressed sound " << id_.folder << "/" << id_.res;
+        return nullptr;
+    }
+    return player.release();
+}
+
+Buffer* createMp3Buffer(res::Id id) {
+    return new Mp3Buffer(id);
+}
+
+}  // namespace vosk::snd

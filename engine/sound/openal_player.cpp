@@ -1,0 +1,153 @@
+#include "engine/sound/openal_player.h"
+
+#include <AL/al.h>
+
+#include <atomic>
+
+namespace vosk::snd {
+
+namespace {
+
+// Music may start from the main thread while effects start on the frame thread.
+std::atomic<int> freeSourceCount{OpenALPlayer::kMaxSources};
+
+bool takeSource() {
+    int free = freeSourceCount.load();
+    while (free > 0) {
+        if (freeSourceCount.compare_exchange_weak(free, free - 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int OpenALPlayer::freeSources() {
+    return freeSourceCount.load();
+}
+
+float pcmDuration(int bytes, int bits, int channels, int frequency) {
+    if (bits <= 0 || channels <= 0 || frequency <= 0) {
+        return 0.0f;
+    }
+    const int frames = bytes * 8 / (bits * channels);
+    return static_cast<float>(frames) / static_cast<float>(frequency);
+}
+
+OpenALPlayer::OpenALPlayer(Manager* manager, std::shared_ptr<Buffer> buffer, unsigned alBuffer,
+                           bool loop)
+    : Player(manager, std::move(buffer)), alBuffer_(alBuffer) {
+    if (!takeSource()) {
+        return;
+    }
+    alGetError();  // an earlier caller's error is not this source's
+    ALuint name = 0;
+    alGenSources(1, &name);
+    if (alGetError() != AL_NO_ERROR || name == 0) {
+        ++freeSourceCount;
+        return;
+    }
+    source_ = name;
+    alSourcei(source_, AL_BUFFER, static_cast<ALint>(alBuffer_));
+    alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+    dropSourceOnError();
+}
+
+OpenALPlayer::~OpenALPlayer() {
+    dropSource();
+    releaseBuffer();
+}
+
+void OpenALPlayer::dropSource() {
+    if (source_ != 0) {
+        alDeleteSources(1, &source_);
+        source_ = 0;
+        ++freeSourceCount;
+    }
+}
+
+void OpenALPlayer::dropSourceOnError() {
+    if (alGetError() != AL_NO_ERROR) {
+        dropSource();
+    }
+}
+
+bool OpenALPlayer::isPlaying() {
+    if (source_ == 0) {
+        return false;
+    }
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+bool OpenALPlayer::isStopped() {
+    if (source_ == 0) {
+        return true;
+    }
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    return state == AL_STOPPED;
+}
+
+float OpenALPlayer::volume() {
+    ALfloat gain = 0.0f;
+    if (source_ != 0) {
+        alGetSourcef(source_, AL_GAIN, &gain);
+    }
+    return gain;
+}
+
+void OpenALPlayer::setVolume(float volume) {
+    if (source_ != 0) {
+        alSourcef(source_, AL_GAIN, volume);
+    }
+}
+
+float OpenALPlayer::duration() {
+    ALint size = 0, bits = 0, channels = 0, frequency = 0;
+    alGetBufferi(alBuffer_, AL_SIZE, &size);
+    alGetBufferi(alBuffer_, AL_BITS, &bits);
+    alGetBufferi(alBuffer_, AL_CHANNELS, &channels);
+    alGetBufferi(alBuffer_, AL_FREQUENCY, &frequency);
+    return pcmDuration(size, bits, channels, frequency);
+}
+
+float OpenALPlayer::currentTime() {
+    ALfloat seconds = 0.0f;
+    if (source_ != 0) {
+        alGetSourcef(source_, AL_SEC_OFFSET, &seconds);
+    }
+    return seconds;
+}
+
+void OpenALPlayer::setCurrentTime(float seconds) {
+    if (source_ != 0) {
+        alSourcef(source_, AL_SEC_OFFSET, seconds);
+    }
+}
+
+void OpenALPlayer::control(void (*call)(unsigned source)) {
+    if (isStopped()) {
+        return;
+    }
+    alGetError();
+    call(source_);
+    dropSourceOnError();
+}
+
+void OpenALPlayer::play() {
+    control(&alSourcePlay);
+}
+
+void OpenALPlayer::pause() {
+    control(&alSourcePause);
+}
+
+void OpenALPlayer::stop() {
+    control(&alSourceStop);
+}
+
+}  // namespace vosk::snd

@@ -1,0 +1,44 @@
+#include "engine/sound/wav_buffer.h"
+
+#include <AL/al.h>
+
+#include "engine/core/log_message.h"
+#include "engine/core/shared_buffer.h"
+#include "engine/scene/manager.h"
+#include "engine/sound/openal_player.h"
+#include "engine/sound/pcm.h"
+
+namespace vosk::snd {
+
+WavBuffer::WavBuffer(res::Id id, const Pcm& pcm) : Buffer(id), buffer_(uploadPcm(pcm)) {}
+
+WavBuffer::~WavBuffer() {
+    if (buffer_ != 0) {
+        alDeleteBuffers(1, &buffer_);
+    }
+}
+
+Player* WavBuffer::createPlayer(Manager* manager, std::shared_ptr<Buffer> self, bool loop) {
+    auto player = std::make_unique<OpenALPlayer>(manager, std::move(self), buffer_, loop);
+    return player->hasSource() ? player.release() : nullptr;
+}
+
+Buffer* createWavBuffer(res::Id id) {
+    Pcm pcm;
+    {
+        const SharedBuffer bytes = res::getData(id);
+        if (!decodeWave(bytes.begin(), bytes.size(), pcm)) {
+            LogMessage(LOG_ERROR) << "Could not decode WAVE sound " << id.folder << "/" << id.res;
+            return nullptr;
+        }
+    }
+    if (pcm.channels > 2) {
+        // Played as stereo, such samples would come out garbled.
+        LogMessage(LOG_ERROR) << "WAVE sound " << id.folder << "/" << id.res << " has "
+                              << pcm.channels << " channels; only mono and stereo play";
+        return nullptr;
+    }
+    return new WavBuffer(id, pcm);
+}
+
+}  // namespace vosk::snd

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/resource_id.h"
+#include "engine/scene/sound_buffer.h"
+
+namespace vosk::snd {
+
+struct Pcm;
+
+// A sound decoded once, at load, into one OpenAL buffer that all its players share.
+class WavBuffer : public Buffer {
+  public:
+    // Uploads the samples; pcm has one or two channels.
+    WavBuffer(res::Id id, const Pcm& pcm);
+    ~WavBuffer() override;
+
+    // An OpenAL player, or null when no source was free.
+    Player* createPlayer(Manager* manager, std::shared_ptr<Buffer> self, bool loop) override;
+
+    // The OpenAL buffer name (0: OpenAL made none).
+    unsigned buffer() const { return buffer_; }
+
+  private:
+    unsigned buffer_ = 0;
+};
+
+// The maker of "wav" and "wave" resources: null, after an ERROR line, when the entry cannot be
+// decoded or has more than two channels.
+Buffer* createWavBuffer(res::Id id);
+
+}  // namespace vosk::snd

@@ -1,0 +1,153 @@
+// Plays a generated sound through OpenAL Soft's wave-file device and finds its samples in the
+// written file. The device is chosen by a configuration file read once per process, so the
+// playing half runs in a child process of this test binary.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/scene/file_creator.h"
+#include "engine/sound/manager.h"
+#include "engine/sound/sound_test_support.h"
+
+extern char** environ;
+
+namespace vosk::snd {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr size_t kFrames = 11025;  // 0.25 s
+constexpr size_t kFadeIn = 1024;   // the device ramps a new sound in over these frames
+
+// A rising tone: no two stretches of it look alike, so the match is found at one place only.
+int16_t chirp(size_t frame, int) {
+    const double t = static_cast<double>(frame) / kRate;
+    return static_cast<int16_t>(12000.0 * std::sin(2.0 * M_PI * (220.0 + 400.0 * t) * t));
+}
+
+const char* const kChildFlag = "VOSK_WAVE_OUTPUT_CHILD";
+
+TEST(WaveFileOutput, ChildPlaysTheSound) {
+    if (!std::getenv(kChildFlag)) {
+        GTEST_SKIP() << "runs as the child of WaveFileOutput.PlayedSamplesReachTheFile";
+    }
+    AudioDevice device;
+    ASSERT_TRUE(device.isOpen());
+    {
+        res::packtest::TempBundle bundle;
+        res::Manager resources;
+        tools::PackWriter pack;
+        pack.addFile("wav", test::makeWave(1, kRate, kFrames, &chirp));
+        bundle.writePack("9", pack);
+        Manager manager(1.0f);
+        Remote remote = manager.play(res::getFile(res::Id(9, 0)), false, true);
+        ASSERT_TRUE(remote.isPlaying());
+        ASSERT_TRUE(test::eventually([&] { return !remote.isPlaying(); }));
+        usleep(100000);  // let the device write out its last mix
+    }
+}
+
+std::vector<float> readLeftChannel(const std::string& path, int& rate) {
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+    if (!sf) {
+        ADD_FAILURE() << "no readable output: " << path;
+        return {};
+    }
+    rate = info.samplerate;
+    std::vector<float> all(static_cast<size_t>(info.frames) * info.channels);
+    sf_readf_float(sf, all.data(), info.frames);
+    sf_close(sf);
+    std::vector<float> left(static_cast<size_t>(info.frames));
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = all[i * info.channels];
+    return left;
+}
+
+TEST(WaveFileOutput, PlayedSamplesReachTheFile) {
+    if (std::getenv(kChildFlag)) {
+        GTEST_SKIP();
+    }
+    char pattern[] = "/tmp/vosk-wave-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string conf = dir + "/alsoft.conf";
+    const std::string out = dir + "/out.wav";
+    std::ofstream(conf) << "[general]\n"
+                        << "drivers = wave\n"
+                        << "channels = stereo\n"
+                        << "sample-type = float32\n"
+                        << "frequency = " << kRate << "\n"
+                        << "dither = false\n"
+                        << "output-limiter = false\n"
+                        << "hrtf = false\n"
+                        << "[wave]\n"
+                        << "file = " << out << "\n";
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("ALSOFT_", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("ALSOFT_CONF=" + conf);
+    env.push_back(std::string(kChildFlag) + "=1");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=WaveFileOutput.ChildPlaysTheSound";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+
+    int rate = 0;
+    const std::vector<float> left = readLeftChannel(out, rate);
+    std::remove(out.c_str());
+    std::remove(conf.c_str());
+    ::rmdir(dir.c_str());
+    ASSERT_EQ(rate, kRate);
+
+    size_t first = 0;
+    while (first < left.size() && std::fabs(left[first]) < 1e-6f)
+        ++first;
+    ASSERT_LT(first + kFrames, left.size()) << "the sound is not in the file";
+
+    // The sound's start lies near the first sound written; take the offset that matches best,
+    // at the one gain the device gives a centred mono sound.
+    const size_t from = kFadeIn, to = kFrames - 64;
+    double bestError = 1e9, bestGain = 0;
+    for (size_t offset = first > 64 ? first - 64 : 0; offset <= first + 64; ++offset) {
+        double dot = 0, norm = 0;
+        for (size_t n = from; n < to; ++n) {
+            const double in = chirp(n, 0) / 32768.0;
+            dot += left[offset + n] * in;
+            norm += in * in;
+        }
+        const double gain = dot / norm;
+        double error = 0;
+        for (size_t n = from; n < to; ++n) {
+            error = std::max(error, std::fabs(left[offset + n] - gain * chirp(n, 0) / 32768.0));
+        }
+        if (error < bestError) {
+            bestError = error;
+            bestGain = gain;
+        }
+    }
+    EXPECT_GT(bestGain, 0.3) << "gain " << bestGain << ", error " << bestError;
+    EXPECT_LT(bestGain, 1.05);
+    EXPECT_LT(bestError, 1e-3);  // the tone's peaks are near 0.37
+}
+
+}  // namespace
+}  // namespace vosk::snd
