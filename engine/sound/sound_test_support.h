@@ -122,8 +122,6 @@ inline std::vector<uint8_t> makeMp3(int channels, int rate, size_t frames) {
 // A resource manager over a temporary bundle, with the OpenAL device open.
 struct SoundFixture : ::testing::Test {
     static void SetUpTestSuite() {
-        // The null device, unless the run names another; read when the first device opens.
-        setenv("ALSOFT_DRIVERS", "null", 0);
         device = new AudioDevice();
     }
     static void TearDownTestSuite() {

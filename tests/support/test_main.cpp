@@ -7,7 +7,10 @@
 // a binary run by hand behaves the same.
 int main(int argc, char** argv) {
     setenv("EGL_PLATFORM", "surfaceless", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    // A test that hands a child its own OpenAL configuration picks the driver there.
+    if (!std::getenv("ALSOFT_CONF")) {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
