@@ -4,6 +4,7 @@
 
 #include "engine/render/frame_allocator.h"
 #include "engine/render/gl_canvas.h"
+#include "engine/render/sprite_colour_override.h"
 
 namespace vosk {
 
@@ -56,6 +57,7 @@ App::App(EventQueue* queue, GLCanvas* canvas)
       thread_(PlatformFactory::createThread()),
       mutex_(PlatformFactory::createMutex()) {
     engine_.setClipTarget(canvas_);
+    SpriteColourOverride::attach(&overrideSpriteColour_, &spriteColour_);
 }
 
 App::~App() {
@@ -72,6 +74,7 @@ App::~App() {
     while (std::unique_ptr<View> view = viewStack_.pop()) {
     }
     engine_.setClipTarget(nullptr);
+    SpriteColourOverride::detach();
 }
 
 void App::pause() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/app/app_test_fixture.h"
+#include "engine/render/sprite_colour_override.h"
 
 namespace vosk {
 namespace {
@@ -291,6 +292,19 @@ TEST_F(AppTest, PauseResumeQuitAndVolumeReachEveryView) {
     EXPECT_TRUE(app->quit());
     EXPECT_TRUE(app->quitting());
     EXPECT_EQ(topLog.quits + bottomLog.quits, 2);
+}
+
+TEST_F(AppTest, SpritesFollowTheAppsColourOverride) {
+    EXPECT_EQ(SpriteColourOverride::current(), nullptr);
+    app->spriteColour_ = Rgba(10, 20, 30, 255);
+    app->overrideSpriteColour_ = true;
+    ASSERT_NE(SpriteColourOverride::current(), nullptr);
+    EXPECT_EQ(*SpriteColourOverride::current(), Rgba(10, 20, 30, 255));
+    app->overrideSpriteColour_ = false;
+    EXPECT_EQ(SpriteColourOverride::current(), nullptr);
+    app->overrideSpriteColour_ = true;
+    app.reset();
+    EXPECT_EQ(SpriteColourOverride::current(), nullptr);  // nothing points at a dead App
 }
 
 TEST_F(AppTest, FpsConfigurationIsRegistered) {

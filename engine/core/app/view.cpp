@@ -33,6 +33,20 @@ void View::update(float dt, bool focused) {
         if (child.active())
             child.update(dt, focused);
     }
+    if (focused)
+        updateAnimatedNodes(dt);
+}
+
+void View::updateAnimatedNodes(float dt) {
+    for (const std::unique_ptr<Node>& node : nodes_) {
+        if (node->isAnimated())
+            node->update(dt);
+    }
+}
+
+void View::addNode(std::unique_ptr<Node> node) {
+    if (node)
+        nodes_.push_back(std::move(node));
 }
 
 bool View::transition(float dt, bool focused) {
@@ -46,6 +60,7 @@ bool View::transition(float dt, bool focused) {
             done = false;
         }
     }
+    updateAnimatedNodes(dt);
     return done;
 }
 
@@ -55,6 +70,8 @@ void View::draw(Rect<float> clip, Transform& t) {
     const float oy = rect_.origin.y;
     t.tx += t.a * ox + t.b * oy;
     t.ty += t.c * ox + t.d * oy;
+    for (const std::unique_ptr<Node>& node : nodes_)
+        node->draw(t);
     for (View& child : children_) {
         if (child.visible_ && !child.paused_) {
             Transform copy = t;

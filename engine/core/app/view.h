@@ -1,11 +1,14 @@
 #pragma once
 
 #include <boost/intrusive/list.hpp>
+#include <memory>
+#include <vector>
 
 #include "engine/core/app/timed_call_list.h"
 #include "engine/core/rect.h"
 #include "engine/core/vec2.h"
 #include "engine/render/transform.h"
+#include "engine/scene/node.h"
 
 namespace vosk {
 
@@ -83,19 +86,21 @@ class View : public ViewLink {
     bool paused() const { return paused_; }
     bool linked() const { return ViewLink::is_linked(); }
 
-    // Scene nodes owned and drawn by the view join here once the scene graph is in the engine:
-    // nodes_ (drawn before the children, updated when animated), addNode, and their
-    // destruction with the view.
+    // Takes the node over; nodes are drawn in the order they were added, beneath the children.
+    void addNode(std::unique_ptr<Node> node);
+    const std::vector<std::unique_ptr<Node>>& nodes() const { return nodes_; }
 
   private:
     friend class ViewStack;
 
     bool active() const { return enabled_ && !paused_; }
+    void updateAnimatedNodes(float dt);
 
     Rect<float> rect_;
     View* parent_ = nullptr;
     List children_;
     TimedCallList timedCalls_;
+    std::vector<std::unique_ptr<Node>> nodes_;
     bool enabled_;
     bool visible_;
     bool paused_ = false;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/app/app_test_fixture.h"
+#include "engine/scene/animator.h"
+#include "engine/scene/node.h"
 
 namespace vosk {
 namespace {
@@ -178,6 +180,36 @@ TEST(ViewTest, DrawMovesTheTransformAndDrawsVisibleChildrenInOrder) {
     root.View::draw(Rect<float>(0, 0, 480, 320), direct);
     EXPECT_EQ(direct.tx, 20);
     EXPECT_EQ(direct.ty, 60);
+}
+
+
+// Counts the time it was given and moves its node, so drawing shows the update happened.
+struct StepAnimator : Animator {
+    explicit StepAnimator(float* total) : Animator(0), total(total) {}
+    void update(Node& node, float dt) override {
+        *total += dt;
+        node.x += 1;
+    }
+    float* total;
+};
+
+TEST(ViewTest, NodesAnimateOnlyWhenFocusedButAlwaysInTransitions) {
+    View view(Rect<float>(0, 0, 100, 100), nullptr, true, true);
+    float animated = 0;
+    auto node = std::make_unique<Node>(-1);
+    node->addAnimation(std::make_unique<StepAnimator>(&animated));
+    Node* raw = node.get();
+    view.addNode(std::move(node));
+    view.addNode(nullptr);  // nothing to take over
+    ASSERT_EQ(1u, view.nodes().size());
+
+    view.update(0.5f, false);
+    EXPECT_EQ(0.0f, animated);
+    view.update(0.5f, true);
+    EXPECT_EQ(0.5f, animated);
+    view.transition(0.25f, false);
+    EXPECT_EQ(0.75f, animated);
+    EXPECT_EQ(2.0f, raw->x);
 }
 
 }  // namespace
