@@ -8,7 +8,11 @@
 
 namespace vosk {
 
+class SpriteDrawable;
+struct Rgba;
+
 namespace vre {
+class ContextDesc;
 class Texture;
 }
 
@@ -41,5 +45,12 @@ class Image : public NodeContent {
     TexelRect texels;
     res::Id id;
 };
+
+// The sprite of a picture put on screen by a placement, with the context of desc (a sprite
+// description of the image) but unit 0 sampling with the placement's filter, keeping the
+// texture's clamping; the corners snap when the placement asks for nearest.
+std::unique_ptr<SpriteDrawable> makePlacedSprite(const Image& image, const Rgba& color,
+                                                 vre::ContextDesc desc,
+                                                 const Placement& placement);
 
 }  // namespace vosk
