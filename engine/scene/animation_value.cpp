@@ -5,8 +5,7 @@
 
 namespace vosk {
 
-std::unique_ptr<KeyValue> AnimationValue::create(res::ByteReader& data, uint16_t,
-                                                 uint32_t flags) {
+std::unique_ptr<KeyValue> AnimationValue::create(res::ByteReader& data, uint16_t, uint32_t flags) {
     auto v = std::make_unique<AnimationValue>();
     v->readTransform(data, flags);
     const res::Id id = data.id();

@@ -11,10 +11,9 @@ class Animation;
 
 // Kind 2: a nested animation, started at startTime.
 class AnimationValue : public TransformValue {
-public:
+  public:
     // A nested animation that cannot be loaded fails the reader.
-    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra,
-                                            uint32_t flags);
+    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra, uint32_t flags);
 
     std::unique_ptr<KeyValue> neutral() const override;
     std::unique_ptr<KeyValue> clone() const override;

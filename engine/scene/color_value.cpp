@@ -1,8 +1,8 @@
 #include "engine/scene/color_value.h"
 
 #include "engine/render/blend_mode.h"
-#include "engine/scene/byte_reader.h"
 #include "engine/render/color_quad_drawable.h"
+#include "engine/scene/byte_reader.h"
 #include "engine/scene/node.h"
 
 namespace vosk {
@@ -25,8 +25,8 @@ std::unique_ptr<KeyValue> ColorValue::create(res::ByteReader& data, uint16_t ext
     auto v = std::make_unique<ColorValue>();
     v->readTransform(data, flags);
     v->readColor(data, flags);
-    v->blend = readBlend(data, flags,
-                         v->a < 1 ? vre::BlendMode::alphaBlend() : vre::BlendMode::opaque());
+    v->blend =
+        readBlend(data, flags, v->a < 1 ? vre::BlendMode::alphaBlend() : vre::BlendMode::opaque());
     v->indexed = (extra & 1) != 0;
     return v;
 }

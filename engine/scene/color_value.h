@@ -14,9 +14,8 @@ struct BlendMode;
 // Kind 3: a solid colour shown as a colour quad (the node's scale gives it its size). An
 // indexed one draws nothing and marks an area that game code measures by its outline.
 class ColorValue : public TransformValue, public ColorFields {
-public:
-    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra,
-                                            uint32_t flags);
+  public:
+    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra, uint32_t flags);
 
     std::unique_ptr<KeyValue> neutral() const override;
     std::unique_ptr<KeyValue> clone() const override;

@@ -18,13 +18,13 @@ std::set<res::Id>& loadingIds() {
 }
 
 class LoadingMark {
-public:
+  public:
     explicit LoadingMark(res::Id id) : id_(id) { loadingIds().insert(id); }
     ~LoadingMark() { loadingIds().erase(id_); }
     LoadingMark(const LoadingMark&) = delete;
     LoadingMark& operator=(const LoadingMark&) = delete;
 
-private:
+  private:
     res::Id id_;
 };
 

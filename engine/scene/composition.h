@@ -14,7 +14,7 @@ namespace vosk {
 // A scene layout: the value of a COMPOSITION resource. Applied to a node it adds one child per
 // element that makes a node, keyed by the element's index.
 class Composition : public PartedContent {
-public:
+  public:
     // Reads the layout: width and height from the entry, then a u32 element count and the
     // element records. On bad data the reader fails; the elements read so far are kept.
     Composition(const res::PackEntry& entry, res::ByteReader& data);

@@ -12,11 +12,10 @@ class Composition;
 // Kind 1: a nested layout. With overrides it holds a private copy of the layout whose scalar
 // elements the overrides changed; the cached layout is never changed.
 class CompositionValue : public TransformValue {
-public:
+  public:
     // A nested layout that cannot be loaded (missing, unreadable, or one that contains
     // itself) and overrides that name no scalar element fail the reader.
-    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra,
-                                            uint32_t flags);
+    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra, uint32_t flags);
 
     std::unique_ptr<KeyValue> neutral() const override;
     std::unique_ptr<KeyValue> clone() const override;

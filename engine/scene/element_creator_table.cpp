@@ -16,14 +16,15 @@ constexpr const char* kUnknownKind = "Unknown element kind";
 
 // Registered here rather than beside each kind: a static library drops object files nothing
 // refers to, and their initialisers with them, while this file comes along with readElement.
-const bool kStandardKinds = registerElementCreator(ELEMENT_IMAGE, &ImageValue::create) &&
-                            registerElementCreator(ELEMENT_COMPOSITION, &CompositionValue::create) &&
-                            registerElementCreator(ELEMENT_ANIMATION, &AnimationValue::create) &&
-                            registerElementCreator(ELEMENT_COLOR, &ColorValue::create) &&
-                            registerElementCreator(ELEMENT_INT, &IntValue::create) &&
-                            registerElementCreator(ELEMENT_FLOAT, &FloatValue::create) &&
-                            registerElementCreator(ELEMENT_STEPPED, &SteppedValue::create) &&
-                            registerElementCreator(ELEMENT_POLYGON, &PolygonValue::create);
+const bool kStandardKinds =
+    registerElementCreator(ELEMENT_IMAGE, &ImageValue::create) &&
+    registerElementCreator(ELEMENT_COMPOSITION, &CompositionValue::create) &&
+    registerElementCreator(ELEMENT_ANIMATION, &AnimationValue::create) &&
+    registerElementCreator(ELEMENT_COLOR, &ColorValue::create) &&
+    registerElementCreator(ELEMENT_INT, &IntValue::create) &&
+    registerElementCreator(ELEMENT_FLOAT, &FloatValue::create) &&
+    registerElementCreator(ELEMENT_STEPPED, &SteppedValue::create) &&
+    registerElementCreator(ELEMENT_POLYGON, &PolygonValue::create);
 
 }  // namespace
 

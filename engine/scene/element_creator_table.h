@@ -20,14 +20,14 @@ using ElementCreator = std::unique_ptr<KeyValue> (*)(res::ByteReader& data, uint
 // register from static initialisers in any order; the eight standard kinds are in it before
 // any resource is read.
 class ElementCreatorTable {
-public:
+  public:
     static ElementCreatorTable& instance();
 
     // Empty (null) for a kind outside 0..7 or one without a creator.
     ElementCreator creator(int kind) const;
     void set(int kind, ElementCreator creator);
 
-private:
+  private:
     ElementCreatorTable() = default;
     ElementCreator creators_[ELEMENT_KIND_COUNT] = {};
 };

@@ -14,7 +14,7 @@ struct Rgba;
 namespace vre {
 class ContextDesc;
 class Texture;
-}
+}  // namespace vre
 
 // Where a picture lies in its texture page, in texels.
 struct TexelRect {
@@ -50,7 +50,6 @@ class Image : public NodeContent {
 // description of the image) but unit 0 sampling with the placement's filter, keeping the
 // texture's clamping; the corners snap when the placement asks for nearest.
 std::unique_ptr<SpriteDrawable> makePlacedSprite(const Image& image, const Rgba& color,
-                                                 vre::ContextDesc desc,
-                                                 const Placement& placement);
+                                                 vre::ContextDesc desc, const Placement& placement);
 
 }  // namespace vosk

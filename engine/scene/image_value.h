@@ -14,9 +14,8 @@ struct BlendMode;
 
 // Kind 0: a picture shown as a sprite, tinted by its colour.
 class ImageValue : public TransformValue, public ColorFields {
-public:
-    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra,
-                                            uint32_t flags);
+  public:
+    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra, uint32_t flags);
 
     std::unique_ptr<KeyValue> neutral() const override;
     std::unique_ptr<KeyValue> clone() const override;

@@ -34,15 +34,15 @@ enum ElementFlag : uint32_t {
     ELEMENT_NO_POSITION = 1,
     ELEMENT_NO_ROTATION = 2,
     ELEMENT_NO_SCALE = 4,
-    ELEMENT_NO_COLOR = 8,       // kinds 0, 3, 7; kind 2: no start time
-    ELEMENT_NO_BLEND = 0x10,    // kinds 0, 3: the blend follows from the texture or the alpha
+    ELEMENT_NO_COLOR = 8,     // kinds 0, 3, 7; kind 2: no start time
+    ELEMENT_NO_BLEND = 0x10,  // kinds 0, 3: the blend follows from the texture or the alpha
 };
 
 // One typed value of a scene layout or of an animation key: a picture, a nested layout or
 // animation, a solid colour, a polygon or a bare number. Values of one kind blend towards each
 // other, which is how animation tracks sample between their keys.
 class KeyValue {
-public:
+  public:
     virtual ~KeyValue() = default;
 
     // A new value of this kind with the default transform and the kind's neutral content.
@@ -59,7 +59,7 @@ public:
     virtual std::unique_ptr<Animator> makeTrack(Node* node, const AnimationTrack& track,
                                                 const Placement& placement, bool bare) const;
 
-protected:
+  protected:
     KeyValue() = default;
     KeyValue(const KeyValue&) = default;
     KeyValue& operator=(const KeyValue&) = default;
@@ -68,7 +68,7 @@ protected:
 // Position, rotation in degrees and scale of the node a value makes, relative to the node the
 // value's node is added under.
 class TransformValue : public KeyValue {
-public:
+  public:
     void interpolate(const KeyValue& to, int smooth, float fraction) override;
     std::unique_ptr<Node> makeNode(const Placement& placement, bool bare) const override;
 
@@ -78,7 +78,7 @@ public:
     float scaleX = 1;
     float scaleY = 1;
 
-protected:
+  protected:
     TransformValue() = default;
     // Reads the fields the flags leave present, in record order.
     void readTransform(res::ByteReader& data, uint32_t flags);

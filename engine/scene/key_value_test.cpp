@@ -23,7 +23,8 @@ using vre::BlendMode;
 // how much was left.
 struct Read {
     explicit Read(const RecordBuilder& record)
-        : bytes(record.data()), reader(bytes.data(), bytes.data() + bytes.size()),
+        : bytes(record.data()),
+          reader(bytes.data(), bytes.data() + bytes.size()),
           value(readElement(reader)) {}
 
     template <typename T>
@@ -38,8 +39,8 @@ struct Read {
 
 RecordBuilder colorRecord(uint32_t flags, float alpha, uint32_t blendIndex, uint16_t extra = 0) {
     RecordBuilder r;
-    r.element(ELEMENT_COLOR, extra, flags | ELEMENT_NO_POSITION | ELEMENT_NO_ROTATION |
-                                       ELEMENT_NO_SCALE);
+    r.element(ELEMENT_COLOR, extra,
+              flags | ELEMENT_NO_POSITION | ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE);
     r.f32(0.25f).f32(0.5f).f32(0.75f).f32(alpha);
     if (!(flags & ELEMENT_NO_BLEND)) {
         r.u32(blendIndex);
@@ -53,8 +54,8 @@ TEST(ColorByteTest, ComponentsTruncateAndClamp) {
     const struct {
         float in;
         uint8_t out;
-    } cases[] = {{1.0f, 255}, {0.999f, 254}, {0.5f, 127}, {0.0f, 0},   {-0.5f, 0},
-                 {1.5f, 255}, {1e30f, 255},  {nan, 0},    {inf, 255},  {-inf, 0}};
+    } cases[] = {{1.0f, 255}, {0.999f, 254}, {0.5f, 127}, {0.0f, 0},  {-0.5f, 0},
+                 {1.5f, 255}, {1e30f, 255},  {nan, 0},    {inf, 255}, {-inf, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.out, colorByte(c.in)) << c.in;
     }
@@ -65,11 +66,9 @@ TEST(ElementReadTest, BlendIndicesMapToTheTable) {
     const struct {
         uint32_t index;
         const BlendMode* blend;
-    } cases[] = {{0, BlendMode::opaque()},
-                 {50, BlendMode::alphaBlend()},
+    } cases[] = {{0, BlendMode::opaque()},   {50, BlendMode::alphaBlend()},
                  {11, BlendMode::get(1, 1)},  // additive: ONE, ONE
-                 {73, BlendMode::opaque()},
-                 {1, BlendMode::get(0, 0)},
+                 {73, BlendMode::opaque()},  {1, BlendMode::get(0, 0)},
                  {72, BlendMode::get(8, 7)}};
     for (const auto& c : cases) {
         Read r(colorRecord(0, 1, c.index));
@@ -112,7 +111,10 @@ TEST(ElementReadTest, TransformFieldsFollowTheFlags) {
     // Only the rotation absent: position and scale are read around it.
     Read some(RecordBuilder()
                   .element(ELEMENT_COLOR, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_COLOR)
-                  .f32(3).f32(-4).f32(2).f32(0.5f)
+                  .f32(3)
+                  .f32(-4)
+                  .f32(2)
+                  .f32(0.5f)
                   .u32(50));
     ASSERT_TRUE(some.reader.ok());
     const auto& s = some.as<ColorValue>();
@@ -140,9 +142,19 @@ TEST(ElementReadTest, ScalarKindsReadOneWordAndIgnoreTheirFlags) {
 TEST(ElementReadTest, PolygonReadsColourAndPoints) {
     Read r(RecordBuilder()
                .element(ELEMENT_POLYGON, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE)
-               .f32(1).f32(2)
-               .f32(1).f32(0).f32(0).f32(0.5f)
-               .u32(3).f32(0).f32(0).f32(10).f32(0).f32(0).f32(10));
+               .f32(1)
+               .f32(2)
+               .f32(1)
+               .f32(0)
+               .f32(0)
+               .f32(0.5f)
+               .u32(3)
+               .f32(0)
+               .f32(0)
+               .f32(10)
+               .f32(0)
+               .f32(0)
+               .f32(10));
     ASSERT_TRUE(r.reader.ok());
     const auto& p = r.as<PolygonValue>();
     EXPECT_EQ(1, p.x);
@@ -220,8 +232,8 @@ TEST(InterpolateTest, IntSurvivesExtremeValuesAndOddFractions) {
         int32_t from, to;
         float f;
         int32_t out;
-    } cases[] = {{lo, hi, 1, hi}, {hi, lo, 1, lo}, {0, hi, 4, hi}, {5, 6, nan, 5},
-                 {0, 100, -1e30f, lo}};
+    } cases[] = {
+        {lo, hi, 1, hi}, {hi, lo, 1, lo}, {0, hi, 4, hi}, {5, 6, nan, 5}, {0, 100, -1e30f, lo}};
     for (const auto& c : cases) {
         IntValue a, b;
         a.value = c.from;

@@ -10,13 +10,13 @@ namespace vosk {
 // entry per part index; a true entry makes that part bare (its node carries the transform but
 // no drawable). Indexes past the mask's end count as false.
 class PartedContent : public NodeContent {
-public:
+  public:
     // With an empty mask.
     void apply(Node& node, const Placement& placement) const override;
     virtual void apply(Node& node, const std::vector<bool>& bare,
                        const Placement& placement) const = 0;
 
-protected:
+  protected:
     PartedContent() = default;
     PartedContent(const PartedContent&) = default;
     PartedContent& operator=(const PartedContent&) = default;

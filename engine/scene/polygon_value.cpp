@@ -1,8 +1,8 @@
 #include "engine/scene/polygon_value.h"
 
+#include "engine/render/polygon_drawable.h"
 #include "engine/scene/byte_reader.h"
 #include "engine/scene/node.h"
-#include "engine/render/polygon_drawable.h"
 
 namespace vosk {
 

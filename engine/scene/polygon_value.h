@@ -11,9 +11,8 @@ namespace vosk {
 
 // Kind 7: a closed outline in one colour.
 class PolygonValue : public TransformValue, public ColorFields {
-public:
-    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra,
-                                            uint32_t flags);
+  public:
+    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra, uint32_t flags);
 
     std::unique_ptr<KeyValue> neutral() const override;
     std::unique_ptr<KeyValue> clone() const override;

@@ -49,8 +49,8 @@ void IntValue::interpolate(const KeyValue& to, int smooth, float fraction) {
         value = fraction < 1 ? value : target;
         return;
     }
-    value = addWholePart(value,
-                         fraction * (static_cast<float>(target) - static_cast<float>(value)));
+    value =
+        addWholePart(value, fraction * (static_cast<float>(target) - static_cast<float>(value)));
 }
 
 void IntValue::readValue(res::ByteReader& data) {

@@ -10,16 +10,15 @@ namespace vosk {
 // A bare number: makes neither nodes nor tracks. Nested layouts override these in their
 // private copy of a layout.
 class ScalarValue : public KeyValue {
-public:
+  public:
     // Reads the 4-byte value.
     virtual void readValue(res::ByteReader& data) = 0;
 };
 
 // Kind 4.
 class IntValue : public ScalarValue {
-public:
-    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra,
-                                            uint32_t flags);
+  public:
+    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra, uint32_t flags);
 
     std::unique_ptr<KeyValue> neutral() const override;
     std::unique_ptr<KeyValue> clone() const override;
@@ -33,9 +32,8 @@ public:
 
 // Kind 5.
 class FloatValue : public ScalarValue {
-public:
-    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra,
-                                            uint32_t flags);
+  public:
+    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra, uint32_t flags);
 
     std::unique_ptr<KeyValue> neutral() const override;
     std::unique_ptr<KeyValue> clone() const override;
@@ -48,9 +46,8 @@ public:
 
 // Kind 6: a value that never blends; it switches when the fraction is exactly 1.
 class SteppedValue : public ScalarValue {
-public:
-    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra,
-                                            uint32_t flags);
+  public:
+    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra, uint32_t flags);
 
     std::unique_ptr<KeyValue> neutral() const override;
     std::unique_ptr<KeyValue> clone() const override;
