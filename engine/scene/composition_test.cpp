@@ -69,60 +69,26 @@ RecordBuilder sceneData() {
     RecordBuilder r;
     r.u32(8);
     r.element(ELEMENT_COLOR, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND)
-        .f32(32)
-        .f32(32)
-        .f32(64)
-        .f32(64)
-        .f32(0)
-        .f32(0)
-        .f32(1)
-        .f32(1);
+        .f32s({32, 32, 64, 64, 0, 0, 1, 1});
     r.element(ELEMENT_IMAGE, 0, kOnlyPosition | ELEMENT_NO_COLOR | ELEMENT_NO_BLEND)
-        .f32(16)
-        .f32(48)
+        .f32s({16, 48})
         .id(Id(kFolder, kImgRgba));
     r.element(ELEMENT_IMAGE, 0, kOnlyPosition)
-        .f32(48)
-        .f32(48)
+        .f32s({48, 48})
         .id(Id(kFolder, kImgRgb))
-        .f32(1)
-        .f32(0.5f)
-        .f32(1)
-        .f32(1)
+        .f32s({1, 0.5f, 1, 1})
         .u32(0);
     r.element(ELEMENT_IMAGE, 0, kOnlyPosition | ELEMENT_NO_COLOR)
-        .f32(16)
-        .f32(16)
+        .f32s({16, 16})
         .id(Id(kFolder, kImgRgba))
         .u32(11);
-    r.element(ELEMENT_COMPOSITION, 0, kOnlyPosition).f32(48).f32(16).id(Id(kFolder, kSmall)).u32(0);
+    r.element(ELEMENT_COMPOSITION, 0, kOnlyPosition).f32s({48, 16}).id(Id(kFolder, kSmall)).u32(0);
     r.element(ELEMENT_FLOAT, 0, 0).f32(0.25f);
     r.element(ELEMENT_POLYGON, 0, kOnlyPosition)
-        .f32(32)
-        .f32(32)
-        .f32(1)
-        .f32(1)
-        .f32(0)
-        .f32(1)
+        .f32s({32, 32, 1, 1, 0, 1})
         .u32(4)
-        .f32(-5.5f)
-        .f32(-5.5f)
-        .f32(5.5f)
-        .f32(-5.5f)
-        .f32(5.5f)
-        .f32(5.5f)
-        .f32(-5.5f)
-        .f32(5.5f);
-    r.element(ELEMENT_COLOR, 1, ELEMENT_NO_ROTATION)
-        .f32(32)
-        .f32(8)
-        .f32(10)
-        .f32(4)
-        .f32(1)
-        .f32(0)
-        .f32(0)
-        .f32(1)
-        .u32(0);
+        .f32s({-5.5f, -5.5f, 5.5f, -5.5f, 5.5f, 5.5f, -5.5f, 5.5f});
+    r.element(ELEMENT_COLOR, 1, ELEMENT_NO_ROTATION).f32s({32, 8, 10, 4, 1, 0, 0, 1}).u32(0);
     return r;
 }
 
@@ -148,12 +114,7 @@ class CompositionTest : public vre::test::RenderTest {
                          RecordBuilder()
                              .u32(4)
                              .element(ELEMENT_COLOR, 0, ELEMENT_NO_POSITION | ELEMENT_NO_ROTATION)
-                             .f32(8)
-                             .f32(8)
-                             .f32(1)
-                             .f32(1)
-                             .f32(1)
-                             .f32(1)
+                             .f32s({8, 8, 1, 1, 1, 1})
                              .u32(0)
                              .element(ELEMENT_INT, 0, 0)
                              .i32(3)

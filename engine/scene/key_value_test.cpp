@@ -41,7 +41,7 @@ RecordBuilder colorRecord(uint32_t flags, float alpha, uint32_t blendIndex, uint
     RecordBuilder r;
     r.element(ELEMENT_COLOR, extra,
               flags | ELEMENT_NO_POSITION | ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE);
-    r.f32(0.25f).f32(0.5f).f32(0.75f).f32(alpha);
+    r.f32s({0.25f, 0.5f, 0.75f, alpha});
     if (!(flags & ELEMENT_NO_BLEND)) {
         r.u32(blendIndex);
     }
@@ -111,10 +111,7 @@ TEST(ElementReadTest, TransformFieldsFollowTheFlags) {
     // Only the rotation absent: position and scale are read around it.
     Read some(RecordBuilder()
                   .element(ELEMENT_COLOR, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_COLOR)
-                  .f32(3)
-                  .f32(-4)
-                  .f32(2)
-                  .f32(0.5f)
+                  .f32s({3, -4, 2, 0.5f})
                   .u32(50));
     ASSERT_TRUE(some.reader.ok());
     const auto& s = some.as<ColorValue>();
@@ -142,19 +139,9 @@ TEST(ElementReadTest, ScalarKindsReadOneWordAndIgnoreTheirFlags) {
 TEST(ElementReadTest, PolygonReadsColourAndPoints) {
     Read r(RecordBuilder()
                .element(ELEMENT_POLYGON, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE)
-               .f32(1)
-               .f32(2)
-               .f32(1)
-               .f32(0)
-               .f32(0)
-               .f32(0.5f)
+               .f32s({1, 2, 1, 0, 0, 0.5f})
                .u32(3)
-               .f32(0)
-               .f32(0)
-               .f32(10)
-               .f32(0)
-               .f32(0)
-               .f32(10));
+               .f32s({0, 0, 10, 0, 0, 10}));
     ASSERT_TRUE(r.reader.ok());
     const auto& p = r.as<PolygonValue>();
     EXPECT_EQ(1, p.x);
@@ -177,7 +164,7 @@ TEST(ElementReadTest, BadRecordsFailTheReader) {
         {"value cut", RecordBuilder().element(ELEMENT_FLOAT, 0, 0).u16(1),
          res::ByteReader::kEndsEarly},
         {"points past data",
-         RecordBuilder().element(ELEMENT_POLYGON, 0, 0xF).u32(0x20000000).f32(1).f32(1),
+         RecordBuilder().element(ELEMENT_POLYGON, 0, 0xF).u32(0x20000000).f32s({1, 1}),
          res::ByteReader::kCountTooLarge},
         {"colour cut", RecordBuilder().element(ELEMENT_COLOR, 0, 7).f32(1),
          res::ByteReader::kEndsEarly},
