@@ -186,7 +186,8 @@ void Node::drawFrom(Transform m, float px, float py) {
     float sn = 0;
     float cs = 1;
     if (rotation != 0) {
-        float r = rotation * 0.017453292f;
+        // The product is taken in double and rounded once, so 90 degrees is 1.5707963f.
+        auto r = static_cast<float>(rotation * 0.017453292);
         sn = sinf(r);
         cs = cosf(r);
     }

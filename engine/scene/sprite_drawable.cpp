@@ -71,7 +71,7 @@ vre::ContextDesc SpriteDrawable::makeContextDesc(const Image& image) {
 }
 
 SpriteDrawable::SpriteDrawable(const Image& image, const Rgba& color, vre::Context* context)
-    : ColoredDrawable(color, context), nearest(samplesNearest(context)), image_(image) {}
+    : DrawableKind(color, context), nearest(samplesNearest(context)), image_(image) {}
 
 SpriteDrawable::SpriteDrawable(const Image& image, const Rgba& color, const vre::BlendMode* blend)
     : SpriteDrawable(image, color, contextFor(makeContextDesc(image, blend))) {}
@@ -145,8 +145,7 @@ void SpriteElement::fill(vre::VertexBufferBase* buffer) {
     addTexturedQuad(buffer, corners_, color_, r.x, r.y, r.x + r.w, r.y + r.h);
 }
 
-CroppedSpriteDrawable::CroppedSpriteDrawable(const SpriteDrawable& sprite)
-    : SpriteDrawable(sprite) {}
+CroppedSpriteDrawable::CroppedSpriteDrawable(const SpriteDrawable& sprite) : DrawableKind(sprite) {}
 
 namespace {
 

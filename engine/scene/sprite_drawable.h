@@ -9,7 +9,7 @@ namespace vosk {
 
 // One picture as a textured quad centred on its node, as large as the picture's display size.
 // Consecutive sprites of one texture page and blend fall into one batch.
-class SpriteDrawable : public ColoredDrawable {
+class SpriteDrawable : public DrawableKind<SpriteDrawable, ColoredDrawable> {
   public:
     static constexpr int classTypeId = DRAWABLE_TYPE_SPRITE;
 
@@ -23,10 +23,6 @@ class SpriteDrawable : public ColoredDrawable {
     SpriteDrawable(const Image& image, const Rgba& color, const vre::BlendMode* blend);
     SpriteDrawable(const Image& image, const Rgba& color);
 
-    int typeId() const override { return classTypeId; }
-    bool isKindOf(int id) const override {
-        return id == classTypeId || ColoredDrawable::isKindOf(id);
-    }
     Polygon outline(const Transform& t) const override;
     void emit(const Transform& t) override;
     void setBlend(const vre::BlendMode* blend) override;
@@ -47,17 +43,13 @@ class SpriteDrawable : public ColoredDrawable {
 
 // A sprite with a fraction cut off each side, for gauges and bars. It never snaps its corners
 // and keeps its own colour while the sprite colour override is on.
-class CroppedSpriteDrawable : public SpriteDrawable {
+class CroppedSpriteDrawable : public DrawableKind<CroppedSpriteDrawable, SpriteDrawable> {
   public:
     static constexpr int classTypeId = DRAWABLE_TYPE_CROPPED_SPRITE;
 
     // Copies every field of the sprite; nothing cropped.
     explicit CroppedSpriteDrawable(const SpriteDrawable& sprite);
 
-    int typeId() const override { return classTypeId; }
-    bool isKindOf(int id) const override {
-        return id == classTypeId || SpriteDrawable::isKindOf(id);
-    }
     Polygon outline(const Transform& t) const override;
     void emit(const Transform& t) override;
 

@@ -56,6 +56,13 @@ class SpriteDrawableTest : public vre::test::RenderTest {
     }
     using Texels = std::vector<std::pair<int, int>>;
 
+    // Moves the sprite to the context of its present one with unit 0 sampling as given.
+    void resample(SpriteDrawable& s, const TextureSampling* sampling) {
+        vre::ContextDesc desc(*s.context);
+        desc.units[0].setSampling(sampling);
+        s.setContext(engine_.getContext(desc));
+    }
+
     // Ends the frame and starts another whose viewport takes in the origin.
     void newFrame() {
         engine_.flush();
@@ -169,9 +176,7 @@ TEST_F(SpriteDrawableTest, BlendComesFromTheTextureAlphaBits) {
 TEST_F(SpriteDrawableTest, SetBlendRebuildsFromTheImage) {
     Image img = picture(rgba_, 0, 0, 4, 4);
     SpriteDrawable s(img, Rgba());
-    vre::ContextDesc nearestDesc(*s.context);
-    nearestDesc.units[0].setSampling(TextureSampling::get(1, 1, 0, 0));
-    s.setContext(engine_.getContext(nearestDesc));
+    resample(s, TextureSampling::get(1, 1, 0, 0));
     EXPECT_TRUE(s.nearest);
 
     vre::Context* before = s.context;
@@ -186,9 +191,7 @@ TEST_F(SpriteDrawableTest, SetBlendRebuildsFromTheImage) {
 TEST_F(SpriteDrawableTest, SetImageChangesContextOnlyForAnotherPage) {
     Image a = picture(rgba_, 0, 0, 4, 4);
     SpriteDrawable s(a, Rgba());
-    vre::ContextDesc nearestDesc(*s.context);
-    nearestDesc.units[0].setSampling(TextureSampling::get(1, 1, 1, 1));
-    s.setContext(engine_.getContext(nearestDesc));
+    resample(s, TextureSampling::get(1, 1, 1, 1));
     vre::Context* before = s.context;
 
     Image samePage = picture(rgba_, 16, 8, 20, 10);
@@ -210,9 +213,7 @@ TEST_F(SpriteDrawableTest, SetImageChangesContextOnlyForAnotherPage) {
 TEST_F(SpriteDrawableTest, SetContextFollowsTheMinifyingFilter) {
     SpriteDrawable s(picture(page(1, TextureSampling::get(1, 1, 0, 0)), 0, 0, 4, 4), Rgba());
     EXPECT_TRUE(s.nearest);
-    vre::ContextDesc linear(*s.context);
-    linear.units[0].setSampling(TextureSampling::defaults());
-    s.setContext(engine_.getContext(linear));
+    resample(s, TextureSampling::defaults());
     EXPECT_FALSE(s.nearest);
 }
 
