@@ -241,10 +241,12 @@ TEST_F(CompositionTest, BareMaskLeavesOnlyTransformsAndReachesNestedLayouts) {
     std::shared_ptr<Composition> scene = getComposition(id(kScene));
     ASSERT_TRUE(scene);
     Node root(-1);
-    scene->apply(root, {true, false, false, false, true}, Placement());
-    EXPECT_EQ((std::vector<int>{1, 4, 4, 4, 1, 5, 7}), typeIds(root));
+    scene->apply(root, {true, true, false, false, true}, Placement());
+    EXPECT_EQ((std::vector<int>{1, 1, 4, 4, 1, 5, 7}), typeIds(root));
     EXPECT_EQ(32, root.findChild(0)->x);
     EXPECT_EQ(64, root.findChild(0)->scaleX);
+    EXPECT_EQ(16, root.findChild(1)->x);
+    EXPECT_EQ(48, root.findChild(1)->y);
     EXPECT_EQ((std::vector<int>{1}), typeIds(*root.findChild(4)));
 }
 

@@ -26,18 +26,16 @@ int32_t addWholePart(int32_t value, float step) {
 
 }  // namespace
 
-std::unique_ptr<KeyValue> IntValue::create(res::ByteReader& data, uint16_t, uint32_t) {
-    auto v = std::make_unique<IntValue>();
-    v->readValue(data);
-    return v;
+void readScalar(res::ByteReader& data, int32_t& value) {
+    value = data.i32();
 }
 
-std::unique_ptr<KeyValue> IntValue::neutral() const {
-    return std::make_unique<IntValue>();
+void readScalar(res::ByteReader& data, float& value) {
+    value = data.f32();
 }
 
-std::unique_ptr<KeyValue> IntValue::clone() const {
-    return std::make_unique<IntValue>(*this);
+void readScalar(res::ByteReader& data, uint32_t& value) {
+    value = data.u32();
 }
 
 void IntValue::interpolate(const KeyValue& to, int smooth, float fraction) {
@@ -53,56 +51,16 @@ void IntValue::interpolate(const KeyValue& to, int smooth, float fraction) {
         addWholePart(value, fraction * (static_cast<float>(target) - static_cast<float>(value)));
 }
 
-void IntValue::readValue(res::ByteReader& data) {
-    value = data.i32();
-}
-
-std::unique_ptr<KeyValue> FloatValue::create(res::ByteReader& data, uint16_t, uint32_t) {
-    auto v = std::make_unique<FloatValue>();
-    v->readValue(data);
-    return v;
-}
-
-std::unique_ptr<KeyValue> FloatValue::neutral() const {
-    return std::make_unique<FloatValue>();
-}
-
-std::unique_ptr<KeyValue> FloatValue::clone() const {
-    return std::make_unique<FloatValue>(*this);
-}
-
 void FloatValue::interpolate(const KeyValue& to, int smooth, float fraction) {
     if (to.kind() == kind()) {
         value = blendNumber(value, static_cast<const FloatValue&>(to).value, smooth, fraction);
     }
 }
 
-void FloatValue::readValue(res::ByteReader& data) {
-    value = data.f32();
-}
-
-std::unique_ptr<KeyValue> SteppedValue::create(res::ByteReader& data, uint16_t, uint32_t) {
-    auto v = std::make_unique<SteppedValue>();
-    v->readValue(data);
-    return v;
-}
-
-std::unique_ptr<KeyValue> SteppedValue::neutral() const {
-    return std::make_unique<SteppedValue>();
-}
-
-std::unique_ptr<KeyValue> SteppedValue::clone() const {
-    return std::make_unique<SteppedValue>(*this);
-}
-
 void SteppedValue::interpolate(const KeyValue& to, int, float fraction) {
     if (to.kind() == kind() && fraction == 1) {
         value = static_cast<const SteppedValue&>(to).value;
     }
-}
-
-void SteppedValue::readValue(res::ByteReader& data) {
-    value = data.u32();
 }
 
 }  // namespace vosk

@@ -15,47 +15,49 @@ class ScalarValue : public KeyValue {
     virtual void readValue(res::ByteReader& data) = 0;
 };
 
-// Kind 4.
-class IntValue : public ScalarValue {
+// The 4-byte value as its type reads it.
+void readScalar(res::ByteReader& data, int32_t& value);
+void readScalar(res::ByteReader& data, float& value);
+void readScalar(res::ByteReader& data, uint32_t& value);
+
+// What the three scalar kinds share: one value of type T, zero when neutral.
+template <typename Self, typename T, int Kind>
+class ScalarOf : public ScalarValue {
   public:
-    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra, uint32_t flags);
+    // The record's extra field and flags mean nothing to a number.
+    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t, uint32_t) {
+        auto v = std::make_unique<Self>();
+        v->readValue(data);
+        return v;
+    }
 
-    std::unique_ptr<KeyValue> neutral() const override;
-    std::unique_ptr<KeyValue> clone() const override;
-    int kind() const override { return ELEMENT_INT; }
-    // Smooth: value moves by the whole part (towards zero) of fraction × the difference.
+    std::unique_ptr<KeyValue> neutral() const override { return std::make_unique<Self>(); }
+    std::unique_ptr<KeyValue> clone() const override {
+        return std::make_unique<Self>(static_cast<const Self&>(*this));
+    }
+    int kind() const override { return Kind; }
+    void readValue(res::ByteReader& data) override { readScalar(data, value); }
+
+    T value = 0;
+};
+
+// Kind 4. Smooth: the value moves by the whole part (towards zero) of fraction × the
+// difference.
+class IntValue : public ScalarOf<IntValue, int32_t, ELEMENT_INT> {
+  public:
     void interpolate(const KeyValue& to, int smooth, float fraction) override;
-    void readValue(res::ByteReader& data) override;
-
-    int32_t value = 0;
 };
 
 // Kind 5.
-class FloatValue : public ScalarValue {
+class FloatValue : public ScalarOf<FloatValue, float, ELEMENT_FLOAT> {
   public:
-    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra, uint32_t flags);
-
-    std::unique_ptr<KeyValue> neutral() const override;
-    std::unique_ptr<KeyValue> clone() const override;
-    int kind() const override { return ELEMENT_FLOAT; }
     void interpolate(const KeyValue& to, int smooth, float fraction) override;
-    void readValue(res::ByteReader& data) override;
-
-    float value = 0;
 };
 
 // Kind 6: a value that never blends; it switches when the fraction is exactly 1.
-class SteppedValue : public ScalarValue {
+class SteppedValue : public ScalarOf<SteppedValue, uint32_t, ELEMENT_STEPPED> {
   public:
-    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra, uint32_t flags);
-
-    std::unique_ptr<KeyValue> neutral() const override;
-    std::unique_ptr<KeyValue> clone() const override;
-    int kind() const override { return ELEMENT_STEPPED; }
     void interpolate(const KeyValue& to, int smooth, float fraction) override;
-    void readValue(res::ByteReader& data) override;
-
-    uint32_t value = 0;
 };
 
 // Whether a value of this kind is a ScalarValue (kinds 4, 5, 6).
