@@ -9,7 +9,8 @@ namespace vosk {
 
 class Animation;
 
-// Kind 2: a nested animation, started at startTime.
+// Kind 2: a nested animation, started at startTime. Its node carries the element's transform;
+// the animation's own children and keyframe tracks are added once Animation can apply itself.
 class AnimationValue : public TransformValue {
   public:
     // A nested animation that cannot be loaded fails the reader.
