@@ -21,16 +21,21 @@ Image::Image(std::shared_ptr<vre::Texture> t, int position, int size)
 Image::Image(res::Id resId) : Image(res::Manager::instance().loadImage(resId, true)) {}
 
 void Image::apply(Node& node, const Placement& placement) const {
-    vre::ContextDesc desc = SpriteDrawable::makeContextDesc(*this);
-    const vre::TextureSampling* old = desc.units[0].getSampling();
-    if (old) {
+    node.addChild(std::make_unique<Node>(makePlacedSprite(
+        *this, Rgba(255, 255, 255, 255), SpriteDrawable::makeContextDesc(*this), placement)));
+}
+
+std::unique_ptr<SpriteDrawable> makePlacedSprite(const Image& image, const Rgba& color,
+                                                 vre::ContextDesc desc,
+                                                 const Placement& placement) {
+    if (const vre::TextureSampling* old = desc.units[0].getSampling()) {
         desc.units[0].setSampling(vre::TextureSampling::get(
             placement.filter, placement.filter, old->clampsS() ? 1 : 0, old->clampsT() ? 1 : 0));
     }
     vre::Context* context = vre::Engine::current()->getContext(desc);
-    auto sprite = std::make_unique<SpriteDrawable>(*this, Rgba(255, 255, 255, 255), context);
+    auto sprite = std::make_unique<SpriteDrawable>(image, color, context);
     sprite->nearest = placement.nearest != 0;
-    node.addChild(std::make_unique<Node>(std::move(sprite)));
+    return sprite;
 }
 
 namespace res {

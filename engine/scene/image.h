@@ -8,9 +8,13 @@
 
 namespace vosk {
 
+class SpriteDrawable;
+struct Rgba;
+
 namespace vre {
+class ContextDesc;
 class Texture;
-}
+}  // namespace vre
 
 // Where a picture lies in its texture page, in texels.
 struct TexelRect {
@@ -41,5 +45,11 @@ class Image : public NodeContent {
     TexelRect texels;
     res::Id id;
 };
+
+// The sprite of a picture put on screen by a placement, with the context of desc (a sprite
+// description of the image) but unit 0 sampling with the placement's filter, keeping the
+// texture's clamping; the corners snap when the placement asks for nearest.
+std::unique_ptr<SpriteDrawable> makePlacedSprite(const Image& image, const Rgba& color,
+                                                 vre::ContextDesc desc, const Placement& placement);
 
 }  // namespace vosk

@@ -2,6 +2,7 @@
 
 #include "engine/core/log_message.h"
 #include "engine/render/texture.h"
+#include "engine/scene/composition.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/sound_buffer.h"
 #include "engine/scene/ustring.h"
@@ -15,11 +16,12 @@ std::shared_ptr<vre::Texture> makeTexture(const PackEntry& e, ByteReader& data, 
     return vre::Texture::create(e.lowFlags(), e.width(), e.height(), pixels, size);
 }
 
-// Null until the owning libraries register: constant-initialised before any static
-// constructor runs, so registration order does not matter.
+// The makers of this library are set from the start; the others stay null until their
+// libraries register. Constant-initialised before any static constructor runs, so
+// registration order does not matter.
 Manager* Manager::current_ = nullptr;
 Maker<vre::Texture> Manager::textureMaker_ = makeTexture;
-Maker<Composition> Manager::compositionMaker_ = nullptr;
+Maker<Composition> Manager::compositionMaker_ = makeComposition;
 Maker<Animation> Manager::animationMaker_ = nullptr;
 Maker<Font> Manager::fontMaker_ = nullptr;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace vosk {
 
 class Node;
@@ -29,5 +31,9 @@ class NodeContent {
     NodeContent(const NodeContent&) = default;
     NodeContent& operator=(const NodeContent&) = default;
 };
+
+// A new node (key -1) placed by the placement, with the content's nodes added to it. This is
+// how game code puts a picture, a layout or an animation on screen.
+std::unique_ptr<Node> createNode(const NodeContent& content, const Placement& placement);
 
 }  // namespace vosk

@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes, taken as pack 0, to the pack reader and every loader.
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "engine/scene/composition.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
+#include "engine/scene/node.h"
 #include "engine/scene/preload_list.h"
 #include "engine/scene/sound_buffer.h"
 #include "engine/scene/ustring.h"
@@ -24,29 +27,23 @@ void touch(const uint8_t* begin, const uint8_t* end) {
     sink = sum;
 }
 
-// Reads what an upload would read; stands behind a texture pointer nobody looks into.
+// Reads what an upload would read and makes nothing: without a GL context there is no texture
+// to make, and pictures without a texture are a case the layouts must take anyway.
 std::shared_ptr<vre::Texture> makeTexture(const PackEntry& e, ByteReader& data, Id) {
     const uint64_t n = textureDataSize(e.width(), e.height(), e.lowFlags());
     const uint8_t* pixels = data.take(static_cast<size_t>(n));
     if (pixels) {
         touch(pixels, pixels + n);
     }
-    auto holder = std::make_shared<int>(0);
-    return std::shared_ptr<vre::Texture>(holder, reinterpret_cast<vre::Texture*>(holder.get()));
+    return nullptr;
 }
 
-// Walks composition-like data: a count of element heads and their kinds.
-std::shared_ptr<Composition> makeComposition(const PackEntry&, ByteReader& data, Id) {
-    const uint32_t n = data.count(8);
-    for (uint32_t i = 0; i < n && data.ok(); ++i) {
-        if (data.u16() > 7) {
-            data.fail("Unknown element kind");
-        }
-        data.u16();
-        data.u32();
-    }
-    auto holder = std::make_shared<int>(0);
-    return std::shared_ptr<Composition>(holder, reinterpret_cast<Composition*>(holder.get()));
+// Builds the node tree of a layout. Every part bare: drawables need a render engine, and the
+// walk through nested layouts is what bad data could break.
+void buildNodes(const Composition& composition) {
+    Node root(-1);
+    composition.apply(root, std::vector<bool>(composition.elements.size(), true), Placement());
+    sink = static_cast<unsigned>(root.childCount());
 }
 
 class Sound : public snd::Buffer {
@@ -67,7 +64,6 @@ bool setUp() {
         return false;
     }
     Manager::setTextureMaker(&makeTexture);
-    Manager::setCompositionMaker(&makeComposition);
     registerFileCreator(makeTag3("wav"), &Sound::create);
     registerFileCreator(makeTag4("wave"), &Sound::create);
     return true;
@@ -92,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         touch(bytes.begin(), bytes.end());
         manager.loadTexture(id, true);
         manager.loadImageSource(id, true);
-        manager.loadComposition(id, true);
+        if (std::shared_ptr<Composition> c = manager.loadComposition(id, true)) {
+            buildNodes(*c);
+        }
         manager.loadAnimation(id, true);
         manager.loadFont(id, true);
         manager.loadFile(id, true);

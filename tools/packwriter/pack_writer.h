@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ class RecordBuilder {
     RecordBuilder& u32(uint32_t v);
     RecordBuilder& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
     RecordBuilder& f32(float v);
+    // Several f32 in a row (a transform, a colour, points).
+    RecordBuilder& f32s(std::initializer_list<float> values) {
+        for (float v : values) {
+            f32(v);
+        }
+        return *this;
+    }
     RecordBuilder& id(res::Id v) { return u32(v.value()); }
     RecordBuilder& bytes(const void* data, size_t n);
     RecordBuilder& append(const RecordBuilder& other) {

@@ -58,6 +58,32 @@ PackWriter everyType(Storage storage) {
     return p;
 }
 
+// Layouts in folder 0 that nest each other: every element kind, overrides of a nested layout,
+// and a layout that contains itself.
+PackWriter layouts() {
+    PackWriter p;
+    const uint16_t page = p.addTexture(1, 2, 2, std::vector<uint8_t>(16, 0x80));
+    const uint16_t picture = p.addImage(Id(0, page), 0, 0, 2, 2);
+    RecordBuilder inner;
+    inner.u32(5);
+    inner.element(0, 0, 7 | 0x10).id(Id(0, picture)).f32s({1, 0.5f, 0.25f, 1});
+    inner.element(3, 1, 0).f32s({1, 2, 45, 3, 4, 0, 1, 0, 0.5f}).u32(11);
+    inner.element(4, 0, 0).i32(-3);
+    inner.element(6, 0, 0).u32(2);
+    inner.element(7, 0, 7).f32s({1, 1, 1, 1}).u32(3).f32s({0, 0, 4, 0, 0, 4});
+    const uint16_t innerRes = p.addComposition(16, 16, inner);
+    RecordBuilder outer;
+    outer.u32(3);
+    outer.element(1, 0, 7).id(Id(0, innerRes)).u32(0);
+    outer.element(1, 0, 6).f32s({5, 5}).id(Id(0, innerRes)).u32(2);
+    outer.u16(0).u16(2).i32(9).u16(0).u16(3).u32(1);
+    outer.element(5, 0, 0).f32(0.75f);
+    p.addComposition(32, 32, outer);
+    const uint16_t self = static_cast<uint16_t>(p.entryCount());
+    p.addComposition(1, 1, RecordBuilder().u32(1).element(1, 0, 7).id(Id(0, self)).u32(0));
+    return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +94,7 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     bool ok = everyType(Storage::Plain).write(dir + "/every_type_plain.mp");
     ok = everyType(Storage::Compressed).write(dir + "/every_type_compressed.mp") && ok;
+    ok = layouts().write(dir + "/layouts.mp") && ok;
     PackWriter small;
     small.addText("hi");
     ok = small.write(dir + "/one_text.mp") && ok;

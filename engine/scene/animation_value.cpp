@@ -1,0 +1,47 @@
+#include "engine/scene/animation_value.h"
+
+#include "engine/scene/byte_reader.h"
+#include "engine/scene/manager.h"
+
+namespace vosk {
+
+std::unique_ptr<KeyValue> AnimationValue::create(res::ByteReader& data, uint16_t, uint32_t flags) {
+    auto v = std::make_unique<AnimationValue>();
+    v->readTransform(data, flags);
+    const res::Id id = data.id();
+    if (!(flags & ELEMENT_NO_COLOR)) {
+        v->startTime = data.f32();
+    }
+    if (!data.ok()) {
+        return nullptr;
+    }
+    v->animation = res::Manager::instance().loadAnimation(id, true);
+    if (!v->animation) {
+        data.fail("Nested animation could not be loaded");
+        return nullptr;
+    }
+    return v;
+}
+
+std::unique_ptr<KeyValue> AnimationValue::neutral() const {
+    auto v = std::make_unique<AnimationValue>();
+    v->animation = animation;
+    return v;
+}
+
+std::unique_ptr<KeyValue> AnimationValue::clone() const {
+    return std::make_unique<AnimationValue>(*this);
+}
+
+void AnimationValue::interpolate(const KeyValue& to, int smooth, float fraction) {
+    if (to.kind() != kind()) {
+        return;
+    }
+    const auto& other = static_cast<const AnimationValue&>(to);
+    interpolateTransform(other, smooth, fraction);
+    if (fraction == 1) {
+        animation = other.animation;
+    }
+}
+
+}  // namespace vosk

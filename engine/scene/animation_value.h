@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/scene/key_value.h"
+
+namespace vosk {
+
+class Animation;
+
+// Kind 2: a nested animation, started at startTime. Its node carries the element's transform;
+// the animation's own children and keyframe tracks are added once Animation can apply itself.
+class AnimationValue : public TransformValue {
+  public:
+    // A nested animation that cannot be loaded fails the reader.
+    static std::unique_ptr<KeyValue> create(res::ByteReader& data, uint16_t extra, uint32_t flags);
+
+    std::unique_ptr<KeyValue> neutral() const override;
+    std::unique_ptr<KeyValue> clone() const override;
+    int kind() const override { return ELEMENT_ANIMATION; }
+    // The start time stays this value's.
+    void interpolate(const KeyValue& to, int smooth, float fraction) override;
+
+    std::shared_ptr<Animation> animation;
+    float startTime = 0;
+};
+
+}  // namespace vosk

@@ -1,0 +1,86 @@
+#include "engine/scene/composition.h"
+
+#include <set>
+
+#include "engine/scene/element_creator_table.h"
+#include "engine/scene/manager.h"
+#include "engine/scene/node.h"
+
+namespace vosk {
+
+namespace {
+
+// Ids whose layouts are being read, innermost last; a nested layout that names one of them
+// would recurse until the stack ran out.
+std::set<res::Id>& loadingIds() {
+    static std::set<res::Id> ids;
+    return ids;
+}
+
+class LoadingMark {
+  public:
+    explicit LoadingMark(res::Id id) : id_(id) { loadingIds().insert(id); }
+    ~LoadingMark() { loadingIds().erase(id_); }
+    LoadingMark(const LoadingMark&) = delete;
+    LoadingMark& operator=(const LoadingMark&) = delete;
+
+  private:
+    res::Id id_;
+};
+
+}  // namespace
+
+Composition::Composition(const res::PackEntry& entry, res::ByteReader& data)
+    : width(entry.width()), height(entry.height()) {
+    // Every record has at least its 8-byte head, so the count cannot outgrow the data.
+    const uint32_t count = data.count(8);
+    elements.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<KeyValue> element = readElement(data);
+        if (!element) {
+            return;
+        }
+        elements.push_back(std::move(element));
+    }
+}
+
+Composition::Composition(const Composition& other)
+    : PartedContent(other), width(other.width), height(other.height) {
+    elements.reserve(other.elements.size());
+    for (const std::unique_ptr<KeyValue>& element : other.elements) {
+        elements.push_back(element->clone());
+    }
+}
+
+void Composition::apply(Node& node, const std::vector<bool>& bare,
+                        const Placement& placement) const {
+    for (size_t i = elements.size(); i-- > 0;) {
+        std::unique_ptr<Node> child = elements[i]->makeNode(placement, isBarePart(bare, i));
+        if (child) {
+            child->key = static_cast<int>(i);
+            node.addChildFront(std::move(child));
+        }
+    }
+}
+
+bool Composition::isLoading(res::Id id) {
+    return loadingIds().count(id) != 0;
+}
+
+std::shared_ptr<Composition> makeComposition(const res::PackEntry& entry, res::ByteReader& data,
+                                             res::Id id) {
+    if (Composition::isLoading(id)) {
+        data.fail("Composition contains itself");
+        return nullptr;
+    }
+    LoadingMark mark(id);
+    auto composition = std::make_shared<Composition>(entry, data);
+    composition->id = id;
+    return composition;
+}
+
+std::shared_ptr<Composition> getComposition(res::Id id) {
+    return res::Manager::instance().loadComposition(id, true);
+}
+
+}  // namespace vosk
