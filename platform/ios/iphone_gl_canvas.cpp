@@ -33,7 +33,9 @@ IPhoneGLCanvas::IPhoneGLCanvas(std::unique_ptr<EglContext> context, int displayT
     updateFrame();
 }
 
-void IPhoneGLCanvas::releaseCurrent() { context_->release(); }
+void IPhoneGLCanvas::releaseCurrent() {
+    context_->release();
+}
 
 IPhoneGLCanvas::~IPhoneGLCanvas() {
     if (displayType_ != 0 && context_->makeCurrent())
@@ -75,7 +77,9 @@ void IPhoneGLCanvas::present() {
     ++presents_;
 }
 
-void IPhoneGLCanvas::showFrame() { context_->swapBuffers(); }
+void IPhoneGLCanvas::showFrame() {
+    context_->swapBuffers();
+}
 
 void IPhoneGLCanvas::setScreenFramebuffer(GLuint framebuffer, GLuint renderbuffer) {
     screenFramebuffer_ = framebuffer;

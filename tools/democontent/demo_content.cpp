@@ -27,10 +27,14 @@ float grain(int x, int y, uint32_t seed) {
     return static_cast<float>(h & 0xFFFFu) / 65536.0f;
 }
 
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 // Smooth 0 -> 1 as d goes from edge + width down to edge - width.
-float inside(float d, float edge, float width) { return clamp01((edge - d) / width * 0.5f + 0.5f); }
+float inside(float d, float edge, float width) {
+    return clamp01((edge - d) / width * 0.5f + 0.5f);
+}
 
 class Canvas {
   public:
@@ -82,7 +86,9 @@ void paper(Canvas& c, const Rgba& base, uint32_t seed) {
             // Fibres run across the sheet: coarse streaks plus a fine speckle.
             const float fibre = grain(x / 7, y, seed) * 0.6f + grain(x, y, seed + 1) * 0.4f;
             const int d = static_cast<int>((fibre - 0.5f) * 10);
-            auto ch = [d](uint8_t v) { return static_cast<uint8_t>(std::max(0, std::min(255, v + d))); };
+            auto ch = [d](uint8_t v) {
+                return static_cast<uint8_t>(std::max(0, std::min(255, v + d)));
+            };
             c.put(x, y, Rgba(ch(base.r), ch(base.g), ch(base.b), 255));
         }
     }
@@ -147,15 +153,12 @@ void seal(Canvas& c, int x0, int y0, int size, const Rgba& red, uint32_t seed) {
             const int u = x - x0, v = y - y0;
             const bool carved = (u > size / 5 && u < size - size / 5 &&
                                  (v == size / 2 || v == size / 2 + 1 || u == size / 2));
-            if (carved || grain(x, y, seed) < 0.06f)
+            if (carved || grain(x, y, seed) < 0.03f)
                 continue;
             c.blend(x, y, red, 0.95f);
         }
     }
 }
-
-float landmarkX(const Landmark& l) { return l.x * kCardWidth; }
-float landmarkY(const Landmark& l) { return l.y * kCardHeight; }
 
 }  // namespace
 
@@ -163,11 +166,27 @@ float landmarkY(const Landmark& l) { return l.y * kCardHeight; }
 // its left side, where the brush is still full.
 const Landmark kTitlePaper{0.08f, 0.12f, kPaper, 16};
 const Landmark kTitleInk{0.42f - 0.30f * kCardHeight / kCardWidth, 0.47f, kInk, 40};
-const Landmark kTitleSeal{0.85f, 0.80f, kSeal, 30};
+// The seal is centred at (0.85, 0.80); its landmark sits clear of the carved lines.
+const Landmark kTitleSeal{0.85f - 8.0f / kCardWidth, 0.80f - 8.0f / kCardHeight, kSeal, 30};
 
 Rgba Picture::at(int x, int y) const {
     const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
     return Rgba(p[0], p[1], p[2], p[3]);
+}
+
+Rgba sampleLandmark(const std::vector<uint8_t>& rgba, int width, int height, const Landmark& l) {
+    const int cx = static_cast<int>(l.x * width), cy = static_cast<int>(l.y * height);
+    int sum[3] = {0, 0, 0}, n = 0;
+    for (int y = std::max(0, cy - 2); y <= std::min(height - 1, cy + 2); ++y) {
+        for (int x = std::max(0, cx - 2); x <= std::min(width - 1, cx + 2); ++x) {
+            const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+            sum[0] += p[0], sum[1] += p[1], sum[2] += p[2], ++n;
+        }
+    }
+    if (n == 0)
+        return Rgba();
+    return Rgba(static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n),
+                static_cast<uint8_t>(sum[2] / n), 255);
 }
 
 Picture drawTitleCard() {
@@ -179,8 +198,8 @@ Picture drawTitleCard() {
     slash(c, cx - radius * 1.3f, cy + radius * 0.9f, cx + radius * 1.6f, cy - radius * 1.0f, 7,
           kInk, 13);
     const int size = 34;
-    seal(c, static_cast<int>(landmarkX(kTitleSeal)) - size / 2,
-         static_cast<int>(landmarkY(kTitleSeal)) - size / 2, size, kSeal, 14);
+    seal(c, static_cast<int>(0.85f * kCardWidth) - size / 2,
+         static_cast<int>(0.80f * kCardHeight) - size / 2, size, kSeal, 14);
     return c.take();
 }
 
@@ -237,7 +256,8 @@ bool writeDataFolder(const std::string& folder) {
     const std::vector<uint8_t> pack = openingPack();
     const std::string packPath = folder + "/1.mp";
     std::ofstream packOut(packPath, std::ios::binary);
-    packOut.write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
+    packOut.write(reinterpret_cast<const char*>(pack.data()),
+                  static_cast<std::streamsize>(pack.size()));
     if (!packOut.flush()) {
         std::fprintf(stderr, "could not write %s\n", packPath.c_str());
         return false;

@@ -43,6 +43,10 @@ struct Picture {
     Rgba at(int x, int y) const;
 };
 
+// The mean colour of the 5 x 5 pixels around a landmark of a picture of any size (RGBA, top
+// row first), so single specks of paper or ink do not decide.
+Rgba sampleLandmark(const std::vector<uint8_t>& rgba, int width, int height, const Landmark& l);
+
 Picture drawTitleCard();
 Picture drawSecondCard();
 

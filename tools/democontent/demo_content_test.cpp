@@ -21,7 +21,7 @@ void expectNear(const Rgba& got, const Landmark& want) {
 }
 
 Rgba landmark(const Picture& p, const Landmark& l) {
-    return p.at(static_cast<int>(l.x * p.width), static_cast<int>(l.y * p.height));
+    return sampleLandmark(p.rgba, p.width, p.height, l);
 }
 
 TEST(DemoContentTest, TitleCardShowsPaperInkAndSeal) {

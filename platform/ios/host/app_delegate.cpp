@@ -99,9 +99,8 @@ bool AppDelegate::initApp() {
 
     const ViewGeometry view = viewGeometry(options_.device);
     if (!options_.headless) {
-        std::unique_ptr<WindowGLCanvas> window =
-            WindowGLCanvas::create("Inkblade", view.pixelWidth, view.pixelHeight,
-                                   view.offscreenKind, kCanvasOrientation);
+        std::unique_ptr<WindowGLCanvas> window = WindowGLCanvas::create(
+            "Inkblade", view.pixelWidth, view.pixelHeight, view.offscreenKind, kCanvasOrientation);
         window_ = window.get();
         canvas_ = std::move(window);
         if (!canvas_)
@@ -329,7 +328,7 @@ void AppDelegate::dealloc() {
         device_ = nullptr;
     }
     if (videoStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
         videoStarted_ = false;
     }
 }

@@ -21,8 +21,8 @@ int compareVersions(const std::string& a, const std::string& b) {
 
 bool isHighResolutionScreen(const DeviceFacts& facts) {
     // The version is read as one number here, as the screen test always did.
-    return std::strtof(facts.systemVersion.c_str(), nullptr) >= 3.2f &&
-           facts.screenWidth == 640 && facts.screenHeight == 960;
+    return std::strtof(facts.systemVersion.c_str(), nullptr) >= 3.2f && facts.screenWidth == 640 &&
+           facts.screenHeight == 960;
 }
 
 bool hasTabletModel(const DeviceFacts& facts) {

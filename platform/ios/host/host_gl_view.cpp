@@ -60,9 +60,8 @@ bool HostGLView::handlePointerEvent(const SDL_Event& e, float windowWidth, float
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vec2<float> at = viewPoint(e.tfinger.x * windowWidth,
-                                             e.tfinger.y * windowHeight, windowWidth,
-                                             windowHeight);
+            const Vec2<float> at = viewPoint(e.tfinger.x * windowWidth, e.tfinger.y * windowHeight,
+                                             windowWidth, windowHeight);
             auto found = fingers_.find(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
                 if (found != fingers_.end())

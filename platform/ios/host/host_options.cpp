@@ -1,7 +1,7 @@
 #include "platform/ios/host/host_options.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace vosk {
 
@@ -88,8 +88,8 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             int w = 0, h = 0;
             char extra = 0;
-            if (std::sscanf(value, "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 ||
-                w > 4096 || h > 4096) {
+            if (std::sscanf(value, "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > 4096 ||
+                h > 4096) {
                 error = "bad screen size: " + std::string(value);
                 return false;
             }

@@ -22,7 +22,9 @@ int powerOfTwoAtLeast(int n) {
 }
 
 // The window shows the screen the way the player holds it.
-bool turnedSideways(int orientation) { return orientation == 1 || orientation == 3; }
+bool turnedSideways(int orientation) {
+    return orientation == 1 || orientation == 3;
+}
 
 }  // namespace
 

@@ -8,6 +8,12 @@
 #include "platform/ios/main_thread_queue.h"
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::printf("usage: %s [options]\n%s", argv[0], vosk::HostOptions::usage());
+            return 0;
+        }
+    }
     vosk::HostOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
