@@ -10,6 +10,6 @@ $SUDO apt-get install -y -q --no-install-recommends \
   libboost-dev libtinyxml-dev zlib1g-dev libyajl-dev \
   libopenal-dev libopenal1 libgles-dev libegl-dev libgles1 libegl1 libegl-mesa0 libgl1-mesa-dri \
   libsdl2-dev libsndfile1-dev libmpg123-dev libcurl4-openssl-dev libpng-dev libfreetype-dev \
-  fonts-dejavu-core xdg-utils \
+  fonts-dejavu-core xdg-utils xvfb xauth \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang

@@ -33,7 +33,9 @@ IPhoneGLCanvas::IPhoneGLCanvas(std::unique_ptr<EglContext> context, int displayT
     updateFrame();
 }
 
-void IPhoneGLCanvas::releaseCurrent() { context_->release(); }
+void IPhoneGLCanvas::releaseCurrent() {
+    context_->release();
+}
 
 IPhoneGLCanvas::~IPhoneGLCanvas() {
     if (displayType_ != 0 && context_->makeCurrent())
@@ -65,7 +67,23 @@ void IPhoneGLCanvas::updateFrame() {
 }
 
 void IPhoneGLCanvas::present() {
+    // The offscreen pass of a two-pass frame presents too; on the device that only finishes
+    // the texture. Swapping here would show the half-drawn frame, so one swap per frame.
+    if (textureBufferBound_) {
+        glFlush();
+        return;
+    }
+    showFrame();
+    ++presents_;
+}
+
+void IPhoneGLCanvas::showFrame() {
     context_->swapBuffers();
+}
+
+void IPhoneGLCanvas::setScreenFramebuffer(GLuint framebuffer, GLuint renderbuffer) {
+    screenFramebuffer_ = framebuffer;
+    screenRenderbuffer_ = renderbuffer;
 }
 
 void IPhoneGLCanvas::makeCurrent() {
@@ -126,8 +144,9 @@ void IPhoneGLCanvas::bindFramebuffer() {
     const GlFramebufferFunctions& fbo = context_->display().framebuffer();
     if (!fbo.complete())
         return;
-    fbo.bindFramebuffer(GL_FRAMEBUFFER_OES, 0);
-    fbo.bindRenderbuffer(GL_RENDERBUFFER_OES, 0);
+    fbo.bindFramebuffer(GL_FRAMEBUFFER_OES, screenFramebuffer_);
+    fbo.bindRenderbuffer(GL_RENDERBUFFER_OES, screenRenderbuffer_);
+    textureBufferBound_ = false;
 }
 
 void IPhoneGLCanvas::bindTextureBuffer() {
@@ -136,6 +155,7 @@ void IPhoneGLCanvas::bindTextureBuffer() {
         return;
     fbo.bindFramebuffer(GL_FRAMEBUFFER_OES, textureFramebuffer_);
     fbo.bindRenderbuffer(GL_RENDERBUFFER_OES, textureRenderbuffer_);
+    textureBufferBound_ = true;
 }
 
 void IPhoneGLCanvas::createTextureBuffer() {

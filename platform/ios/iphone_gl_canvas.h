@@ -2,6 +2,7 @@
 
 #include <GLES/gl.h>
 
+#include <atomic>
 #include <memory>
 
 #include "engine/render/gl_canvas.h"
@@ -46,6 +47,8 @@ class IPhoneGLCanvas : public GLCanvas {
     void drawTextureBuffer() override;
 
     int displayType() const { return displayType_; }
+    // Frames shown so far: presents made while the offscreen target is bound do not count.
+    int presentCount() const { return presents_; }
     bool loadingIndicatorShown() const { return loadingIndicatorShown_; }
     GLuint textureBufferTexture() const { return texture_; }
     const EglContext& context() const { return *context_; }
@@ -53,6 +56,12 @@ class IPhoneGLCanvas : public GLCanvas {
   protected:
     // The viewport from the surface's pixel size; a windowed canvas also resizes here.
     virtual void updateFrame();
+    // Puts the finished screen in front: swaps the surface's buffers.
+    virtual void showFrame();
+    // The framebuffer that stands for the screen: 0, the surface, unless a subclass draws
+    // the screen elsewhere first.
+    void setScreenFramebuffer(GLuint framebuffer, GLuint renderbuffer);
+    EglContext& eglContext() { return *context_; }
 
   private:
     // After a change of orientation or status bar.
@@ -67,6 +76,10 @@ class IPhoneGLCanvas : public GLCanvas {
     GLuint texture_ = 0;
     GLuint textureRenderbuffer_ = 0;
     GLuint textureFramebuffer_ = 0;
+    GLuint screenFramebuffer_ = 0;
+    GLuint screenRenderbuffer_ = 0;
+    bool textureBufferBound_ = false;
+    std::atomic<int> presents_{0};
 };
 
 }  // namespace vosk

@@ -117,7 +117,9 @@ TEST(IPhoneGLCanvasTest, TwoPassFrameThroughTheOffscreenTexture) {
     // The texture holds logical (x, y) at texel (y, 480 - x).
     EXPECT_EQ(pixelAt(20, 450), kRed);
     EXPECT_EQ(pixelAt(120, 360), kBlue);
+    // Presenting the offscreen pass only finishes the texture; the frame is shown once.
     canvas->present();
+    EXPECT_EQ(canvas->presentCount(), 0);
 
     // Screen pass: the picture stretched by two, then more drawing over it.
     canvas->bindFramebuffer();
@@ -136,6 +138,7 @@ TEST(IPhoneGLCanvasTest, TwoPassFrameThroughTheOffscreenTexture) {
     EXPECT_EQ(screenPixel(500, 300), kBlack);
     EXPECT_EQ(screenPixel(910, 610), kGreen);
     canvas->present();
+    EXPECT_EQ(canvas->presentCount(), 1);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -1,0 +1,336 @@
+#include "platform/ios/host/app_delegate.h"
+
+#include <AL/al.h>
+#include <SDL2/SDL.h>
+#include <pthread.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/app/app.h"
+#include "engine/core/log_message.h"
+#include "platform/ios/host/window_gl_canvas.h"
+#include "platform/ios/iphone_event_queue.h"
+#include "platform/ios/iphone_file_system.h"
+#include "platform/ios/iphone_gl_canvas.h"
+#include "platform/ios/main_thread_queue.h"
+
+namespace vosk {
+
+namespace {
+
+// The display refresh the frame driver counts in.
+constexpr std::chrono::nanoseconds kRefresh(1000000000 / 60);
+// The canvas orientation of the status bar's landscape orientation 3 the game starts in.
+constexpr int kCanvasOrientation = 1;
+// The priority the main thread and the App thread run at.
+constexpr int kThreadPriority = 40;
+
+// The platform's console lines.
+void consoleLine(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(const HostOptions& options) : options_(options) {}
+
+AppDelegate::~AppDelegate() {
+    dealloc();
+}
+
+bool AppDelegate::didFinishLaunching() {
+    initThreadPriority();
+    if (!initViewStack())
+        return false;
+    initOpenAL();
+    if (!initApp())
+        return false;
+    step("start");
+    app_->start();
+    return true;
+}
+
+void AppDelegate::initThreadPriority() {
+    step("initThreadPriority");
+    // Systems that refuse the priority for the normal policy keep the old one.
+    int policy = 0;
+    sched_param param{};
+    pthread_getschedparam(pthread_self(), &policy, &param);
+    param.sched_priority = kThreadPriority;
+    pthread_setschedparam(pthread_self(), policy, &param);
+}
+
+bool AppDelegate::initViewStack() {
+    step("initViewStack");
+    if (!options_.bundle.empty())
+        IPhoneFileSystem::instance()->setBundlePath(options_.bundle);
+    if (options_.headless)
+        return true;
+    // The window's surface is made through X11; mouse and fingers stay apart, each becomes
+    // touches of its own.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        LogMessage(LOG_WARNING) << "No window (" << SDL_GetError() << "); drawing offscreen";
+        options_.headless = true;
+        return true;
+    }
+    videoStarted_ = true;
+    return true;
+}
+
+void AppDelegate::initOpenAL() {
+    step("initOpenAL");
+    // Without an output device the game runs silently.
+    device_ = alcOpenDevice(nullptr);
+    if (device_)
+        context_ = alcCreateContext(device_, nullptr);
+    if (context_)
+        alcMakeContextCurrent(context_);
+}
+
+bool AppDelegate::initApp() {
+    step("initApp");
+    beginInterruption_ = false;
+    orientation_ = 3;
+    displayType_ = 0;
+
+    const ViewGeometry view = viewGeometry(options_.device);
+    if (!options_.headless) {
+        std::unique_ptr<WindowGLCanvas> window = WindowGLCanvas::create(
+            "Inkblade", view.pixelWidth, view.pixelHeight, view.offscreenKind, kCanvasOrientation);
+        window_ = window.get();
+        canvas_ = std::move(window);
+        if (!canvas_)
+            LogMessage(LOG_WARNING) << "Drawing offscreen instead";
+    }
+    if (!canvas_) {
+        canvas_ = IPhoneGLCanvas::createHeadless(view.pixelWidth, view.pixelHeight,
+                                                 view.offscreenKind, kCanvasOrientation);
+    }
+    if (!canvas_)
+        return false;
+    eventQueue_ = std::make_unique<IPhoneEventQueue>(
+        canvas_.get(), static_cast<float>(view.pointsWidth), static_cast<float>(view.pointsHeight));
+    view_ = std::make_unique<HostGLView>(canvas_.get(), eventQueue_.get(),
+                                         static_cast<float>(view.pointsWidth),
+                                         static_cast<float>(view.pointsHeight));
+    app_ = App::create(eventQueue_.get(), canvas_.get());
+    becomeActive_ = false;
+
+    const DeviceChoice choice = chooseDevice(options_.device);
+    deviceType_ = choice.deviceType;
+    displayType_ = choice.displayType;
+    app_->displayType_ = choice.displayType;
+    app_->fps_ = choice.fps;
+    app_->useDisplayLink_ = choice.useDisplayLink;
+    initTimer();
+    return true;
+}
+
+void AppDelegate::initTimer() {
+    step("initTimer");
+    animating_ = false;
+    displayLinkSupported_ = vosk::displayLinkSupported(options_.device);
+    animationFrameInterval_ = static_cast<int>(60.0 / app_->fps_);
+    startAnimation();
+}
+
+void AppDelegate::startAnimation() {
+    if (!app_ || !app_->useDisplayLink_ || animating_)
+        return;
+    // With or without the display link the desktop counts the same refreshes; before 3.1 the
+    // device used a timer of the same period.
+    refreshes_ = 0;
+    nextRefresh_ = std::chrono::steady_clock::now() + kRefresh;
+    animating_ = true;
+}
+
+void AppDelegate::stopAnimation() {
+    animating_ = false;
+}
+
+void AppDelegate::setAnimationFrameInterval(int interval) {
+    if (interval < 1)
+        return;
+    animationFrameInterval_ = interval;
+    if (animating_) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+void AppDelegate::drawView() {
+    if (app_)
+        app_->tick();
+}
+
+Vec2<float> AppDelegate::windowSize() const {
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_->sdlWindow(), &w, &h);
+        return Vec2<float>(static_cast<float>(w), static_cast<float>(h));
+    }
+    return canvas_ ? canvas_->size() : Vec2<float>(0, 0);
+}
+
+void AppDelegate::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            terminated_ = true;
+            return;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // As on the device, touches still down end as cancelled when the application
+                // stops being active.
+                if (view_)
+                    view_->cancelTouches();
+                applicationWillResignActive();
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                applicationDidBecomeActive();
+            } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                terminated_ = true;
+            }
+            return;
+        default:
+            if (view_) {
+                const Vec2<float> size = windowSize();
+                view_->handlePointerEvent(event, size.x, size.y);
+            }
+            return;
+    }
+}
+
+bool AppDelegate::framesDone() const {
+    return options_.frames > 0 && canvas_ && canvas_->presentCount() >= options_.frames;
+}
+
+void AppDelegate::runOnce() {
+    if (videoStarted_) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            handleEvent(event);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (animating_ && now >= nextRefresh_) {
+        ++refreshes_;
+        nextRefresh_ += kRefresh;
+        // A late pass does not make up the refreshes it missed.
+        if (nextRefresh_ < now)
+            nextRefresh_ = now + kRefresh;
+        if (refreshes_ % animationFrameInterval_ == 0)
+            drawView();
+    }
+    MainThreadQueue::instance().drain();
+    if (framesDone())
+        terminated_ = true;
+    if (terminated_)
+        return;
+    const auto wake = animating_ ? nextRefresh_ : std::chrono::steady_clock::now() + kRefresh;
+    std::this_thread::sleep_until(wake);
+}
+
+int AppDelegate::run() {
+    while (!terminated_)
+        runOnce();
+    applicationWillTerminate();
+    dealloc();
+    // What the App's last frames left for the main thread (saves among it).
+    MainThreadQueue::instance().drain();
+    if (!options_.picture.empty() && !writePng(options_.picture, lastFrame_))
+        return 1;
+    return 0;
+}
+
+void AppDelegate::pause(bool pauseTheme) {
+    (void)pauseTheme;  // the theme player keeps playing until it can be paused
+    if (app_)
+        app_->pause();
+}
+
+void AppDelegate::unpause(bool resumeTheme) {
+    (void)resumeTheme;
+    if (app_)
+        app_->resume();
+}
+
+void AppDelegate::applicationWillResignActive() {
+    pause(true);
+    stopAnimation();
+    beginInterruption();
+    becomeActive_ = false;
+}
+
+void AppDelegate::applicationDidBecomeActive() {
+    unpause(true);
+    startAnimation();
+    if (app_)
+        endInterruption();
+    becomeActive_ = true;
+}
+
+void AppDelegate::applicationWillTerminate() {
+    stopAnimation();
+    if (app_)
+        app_->quit();
+}
+
+bool AppDelegate::isAppBeforBecomeActive() {
+    const bool answer = becomeActive_;
+    becomeActive_ = false;
+    return answer;
+}
+
+void AppDelegate::beginInterruption() {
+    beginInterruption_ = true;
+    alcMakeContextCurrent(nullptr);
+    consoleLine("beginSoundInterruption");
+}
+
+void AppDelegate::endInterruption() {
+    if (beginInterruption_) {
+        beginInterruption_ = false;
+        alcMakeContextCurrent(context_);
+    }
+    consoleLine("endInterruption");
+}
+
+void AppDelegate::handleDeviceOrientationDidChange(int orientation) {
+    // Portrait, upside down, face up or down and unknown leave the landscape game alone.
+    if (orientation == 3 || orientation == 4)
+        orientation_ = orientation;
+}
+
+void AppDelegate::dealloc() {
+    if (deallocated_)
+        return;
+    deallocated_ = true;
+    view_.reset();
+    if (app_) {
+        // Joins the App thread; the canvas's context is current here afterwards.
+        app_.reset();
+        canvas_->makeCurrent();
+        canvas_->bindFramebuffer();
+        lastFrame_ = captureScreen(*canvas_);
+    }
+    eventQueue_.reset();
+    window_ = nullptr;
+    canvas_.reset();
+    if (context_) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        context_ = nullptr;
+    }
+    if (device_) {
+        alcCloseDevice(device_);
+        device_ = nullptr;
+    }
+    if (videoStarted_) {
+        SDL_Quit();
+        videoStarted_ = false;
+    }
+}
+
+}  // namespace vosk

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <AL/alc.h>
+#include <SDL2/SDL_events.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ios/host/device_facts.h"
+#include "platform/ios/host/host_gl_view.h"
+#include "platform/ios/host/host_options.h"
+#include "platform/ios/host/screen_image.h"
+
+namespace vosk {
+
+class App;
+class IPhoneEventQueue;
+class IPhoneGLCanvas;
+class WindowGLCanvas;
+
+// Brings the engine up on the desktop and carries the window's life to it: start-up in the
+// device's order, the display refresh as a tick of the main loop, focus changes as the
+// application resigning and becoming active, and the window's close as termination. Runs on
+// the main thread.
+class AppDelegate {
+  public:
+    explicit AppDelegate(const HostOptions& options);
+    // Tears down what is left (see dealloc).
+    ~AppDelegate();
+
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // Start-up; false when there is no GL canvas to draw on.
+    bool didFinishLaunching();
+    // The main loop until the window closes, the frame count is reached or terminate();
+    // then termination and dealloc. Returns the process's exit status.
+    int run();
+    // One pass of the main loop: window events, the display refresh, main-thread work.
+    void runOnce();
+    void handleEvent(const SDL_Event& event);
+    // Ends the main loop after its current pass.
+    void terminate() { terminated_ = true; }
+    bool terminated() const { return terminated_; }
+
+    // Life cycle.
+    void applicationWillResignActive();
+    void applicationDidBecomeActive();
+    void applicationWillTerminate();
+    void pause(bool pauseTheme);
+    void unpause(bool resumeTheme);
+    // True once after becoming active.
+    bool isAppBeforBecomeActive();
+    void beginInterruption();
+    void endInterruption();
+    // Only the two landscape orientations (3 and 4) are taken.
+    void handleDeviceOrientationDidChange(int orientation);
+
+    // Frame driver.
+    void startAnimation();
+    void stopAnimation();
+    void drawView();
+    void setAnimationFrameInterval(int interval);
+    int animationFrameInterval() const { return animationFrameInterval_; }
+    bool isAnimating() const { return animating_; }
+
+    // Deletes the App (its thread joined), keeps the last frame when a picture was asked for,
+    // then deletes the event queue and the canvas and closes the audio device. Runs once.
+    void dealloc();
+
+    bool isIpadDisplay() const { return displayType_ == 2; }
+    bool isRetinaDisplay() const { return displayType_ == 1; }
+    bool isVibration() const { return deviceType_ == 1; }
+
+    App* app() const { return app_.get(); }
+    IPhoneGLCanvas* canvas() const { return canvas_.get(); }
+    IPhoneEventQueue* eventQueue() const { return eventQueue_.get(); }
+    HostGLView* view() const { return view_.get(); }
+    int deviceType() const { return deviceType_; }
+    int displayType() const { return displayType_; }
+    int orientation() const { return orientation_; }
+    bool displayLinkSupported() const { return displayLinkSupported_; }
+    bool hasAudio() const { return context_ != nullptr; }
+    // The start-up steps in the order they ran.
+    const std::vector<std::string>& startupSteps() const { return steps_; }
+    // The last frame, once dealloc has kept it.
+    const ScreenImage& lastFrame() const { return lastFrame_; }
+    // The window as the player sees it (the logical screen when headless).
+    Vec2<float> windowSize() const;
+
+  private:
+    void initThreadPriority();
+    bool initViewStack();
+    void initOpenAL();
+    bool initApp();
+    void initTimer();
+    void step(const char* name) { steps_.push_back(name); }
+    bool framesDone() const;
+
+    HostOptions options_;
+    std::unique_ptr<IPhoneGLCanvas> canvas_;
+    // The canvas when it is a window's.
+    WindowGLCanvas* window_ = nullptr;
+    std::unique_ptr<IPhoneEventQueue> eventQueue_;
+    std::unique_ptr<HostGLView> view_;
+    std::unique_ptr<App> app_;
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
+    int deviceType_ = 1;
+    int displayType_ = 0;
+    int orientation_ = 3;
+    bool animating_ = false;
+    bool displayLinkSupported_ = false;
+    int animationFrameInterval_ = 1;
+    // Display refreshes since the driver started; every animationFrameInterval_-th draws.
+    long refreshes_ = 0;
+    std::chrono::steady_clock::time_point nextRefresh_;
+    bool becomeActive_ = false;
+    bool beginInterruption_ = false;
+    bool videoStarted_ = false;
+    bool terminated_ = false;
+    bool deallocated_ = false;
+    std::vector<std::string> steps_;
+    ScreenImage lastFrame_;
+};
+
+}  // namespace vosk

@@ -1,0 +1,271 @@
+#include "platform/ios/host/app_delegate.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/app/app_test_fixture.h"
+#include "platform/ios/iphone_file_system.h"
+#include "platform/ios/iphone_gl_canvas.h"
+#include "tests/support/temp_dir.h"
+
+namespace vosk {
+namespace {
+
+// What the test's view and factory saw; outlives the App.
+struct Record {
+    std::mutex mutex;
+    std::vector<std::thread::id> updateThreads;
+    std::vector<std::string> touches;
+    std::atomic<int> quits{0};
+    std::atomic<bool> destroyed{false};
+    bool factoryHadCanvasAndQueue = false;
+    int displayTypeAtCreation = -1;
+    std::string savePath;
+
+    int updatesOn(std::thread::id id, bool same) {
+        std::lock_guard<std::mutex> lock(mutex);
+        int n = 0;
+        for (std::thread::id t : updateThreads)
+            n += (t == id) == same;
+        return n;
+    }
+    std::vector<std::string> touchLines() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return touches;
+    }
+};
+
+Record* gRecord = nullptr;
+
+class RecordingView : public View {
+  public:
+    RecordingView(const Rect<float>& rect, Record& record)
+        : View(rect, nullptr, true, true), record_(record) {}
+    ~RecordingView() override { record_.destroyed = true; }
+
+    void update(float dt, bool focused) override {
+        {
+            std::lock_guard<std::mutex> lock(record_.mutex);
+            record_.updateThreads.push_back(std::this_thread::get_id());
+        }
+        View::update(dt, focused);
+    }
+    void touchBegan(int id, float, float) override { note("began " + std::to_string(id)); }
+    void touchEnded(int id, float, float) override { note("ended " + std::to_string(id)); }
+    void touchCancelled(int id, float, float) override { note("cancelled " + std::to_string(id)); }
+    void onQuit() override {
+        ++record_.quits;
+        if (!record_.savePath.empty()) {
+            const std::string text = "<save/>";
+            PlatformFactory::fileSystem()->saveAtomically(
+                record_.savePath, std::vector<uint8_t>(text.begin(), text.end()));
+        }
+    }
+
+  private:
+    void note(const std::string& line) {
+        std::lock_guard<std::mutex> lock(record_.mutex);
+        record_.touches.push_back(line);
+    }
+    Record& record_;
+};
+
+App* createRecordingApp(EventQueue* queue, GLCanvas* canvas) {
+    auto* app = new test::TestApp(queue, canvas);
+    gRecord->factoryHadCanvasAndQueue = queue != nullptr && canvas != nullptr;
+    gRecord->displayTypeAtCreation = app->displayType_;
+    app->firstViews = [app](ViewStack& stack) {
+        stack.push(std::make_unique<RecordingView>(
+            Rect<float>(0, 0, app->canvas_->width(), app->canvas_->height()), *gRecord));
+        if (app->useDisplayLink_)
+            app->handOverRequested_ = true;
+    };
+    return app;
+}
+
+class AppDelegateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gRecord = &record_;
+        App::registerFactory(&createRecordingApp);
+    }
+    void TearDown() override { gRecord = nullptr; }
+
+    static HostOptions options(const char* display, bool es2, const char* model = nullptr) {
+        HostOptions o;
+        std::string error;
+        const char* args[] = {"test", "--headless", "--display", display};
+        EXPECT_TRUE(o.parse(4, args, error)) << error;
+        o.device.openGLES2 = es2;
+        if (model)
+            o.device.model = model;
+        return o;
+    }
+
+    // Runs passes of the main loop until done() or about ten seconds of passes.
+    template <typename Done>
+    static bool runUntil(AppDelegate& d, Done done) {
+        for (int i = 0; i < 600 && !done(); ++i)
+            d.runOnce();
+        return done();
+    }
+
+    static SDL_Event windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+
+    Record record_;
+};
+
+TEST_F(AppDelegateTest, StartsInOrderAndHandsFramesToTheMainThread) {
+    struct Case {
+        const char* display;
+        bool es2;
+        const char* model;
+        int displayType;
+        int interval;
+    };
+    for (const Case c :
+         {Case{"normal", true, nullptr, 0, 1}, Case{"high", true, nullptr, 1, 1},
+          Case{"tablet", true, nullptr, 2, 1}, Case{"normal", false, "iPod touch", 0, 2}}) {
+        SCOPED_TRACE(std::string(c.display) + " interval " + std::to_string(c.interval));
+        Record record;
+        gRecord = &record;
+        HostOptions o = options(c.display, c.es2, c.model);
+        o.frames = 6;
+        AppDelegate d(o);
+        ASSERT_TRUE(d.didFinishLaunching());
+        EXPECT_EQ(d.startupSteps(),
+                  (std::vector<std::string>{"initThreadPriority", "initViewStack", "initOpenAL",
+                                            "initApp", "initTimer", "start"}));
+        // The App is made over the canvas and queue; the display type is set afterwards.
+        EXPECT_TRUE(record.factoryHadCanvasAndQueue);
+        EXPECT_EQ(record.displayTypeAtCreation, 0);
+        EXPECT_EQ(d.displayType(), c.displayType);
+        EXPECT_EQ(d.app()->displayType_, c.displayType);
+        EXPECT_TRUE(d.isAnimating());
+        EXPECT_EQ(d.animationFrameInterval(), c.interval);
+        EXPECT_EQ(d.run(), 0);
+        // One frame on the App thread, then every frame on the main thread: the first draw
+        // and five frames make the six frames shown.
+        const std::thread::id main = std::this_thread::get_id();
+        EXPECT_EQ(record.updatesOn(main, false), 1);
+        EXPECT_EQ(record.updatesOn(main, true), 4);
+        EXPECT_TRUE(record.destroyed);
+        EXPECT_EQ(record.quits, 1);
+    }
+}
+
+TEST_F(AppDelegateTest, WithoutOpenGLES2APhoneRunsEveryFrameOnTheAppThread) {
+    HostOptions o = options("normal", false);
+    o.frames = 5;
+    AppDelegate d(o);
+    ASSERT_TRUE(d.didFinishLaunching());
+    EXPECT_FALSE(d.isAnimating());
+    EXPECT_EQ(d.app()->fps_, 30);
+    d.startAnimation();
+    EXPECT_FALSE(d.isAnimating());
+    EXPECT_EQ(d.run(), 0);
+    EXPECT_GE(record_.updatesOn(std::this_thread::get_id(), false), 4);
+    EXPECT_EQ(record_.updatesOn(std::this_thread::get_id(), true), 0);
+}
+
+TEST_F(AppDelegateTest, FocusLossPausesAndCancelsTheHeldMouse) {
+    AppDelegate d(options("normal", true));
+    ASSERT_TRUE(d.didFinishLaunching());
+    App& app = *d.app();
+    ASSERT_TRUE(runUntil(d, [&] { return app.handedOver_.load() && app.frameCount() > 0; }));
+
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100, down.button.y = 100;
+    d.handleEvent(down);
+    ASSERT_TRUE(runUntil(d, [&] { return record_.touchLines().size() == 1; }));
+
+    d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(app.paused());
+    EXPECT_FALSE(d.isAnimating());
+    EXPECT_FALSE(d.view()->mouseDown());
+    const int frames = app.frameCount();
+    for (int i = 0; i < 5; ++i)
+        d.runOnce();
+    EXPECT_EQ(app.frameCount(), frames);
+
+    d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(app.paused());
+    EXPECT_TRUE(d.isAnimating());
+    EXPECT_TRUE(d.isAppBeforBecomeActive());
+    EXPECT_FALSE(d.isAppBeforBecomeActive());
+    // The mouse's id was given back: the next press is touch 0 again.
+    d.handleEvent(down);
+    ASSERT_TRUE(runUntil(d, [&] { return record_.touchLines().size() == 3; }));
+    EXPECT_EQ(record_.touchLines(),
+              (std::vector<std::string>{"began 0", "cancelled 0", "began 0"}));
+    d.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_EQ(d.run(), 0);
+}
+
+TEST_F(AppDelegateTest, WindowCloseQuitsJoinsTheAppThreadAndWritesPendingSaves) {
+    test::TempDir dir;
+    for (bool es2 : {true, false}) {
+        SCOPED_TRACE(es2 ? "display refresh" : "App thread");
+        Record record;
+        gRecord = &record;
+        record.savePath = dir.path() + (es2 ? "/refresh.xml" : "/thread.xml");
+        AppDelegate d(options("high", es2));
+        ASSERT_TRUE(d.didFinishLaunching());
+        ASSERT_TRUE(runUntil(d, [&] { return d.canvas()->presentCount() >= 3; }));
+        d.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
+        EXPECT_TRUE(d.terminated());
+        EXPECT_EQ(d.run(), 0);
+        EXPECT_EQ(record.quits, 1);
+        EXPECT_TRUE(record.destroyed);
+        EXPECT_EQ(d.app(), nullptr);
+        std::ifstream in(record.savePath);
+        std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(saved, "<save/>");
+        // The last frame was kept before the canvas went: the landscape screen.
+        EXPECT_EQ(d.lastFrame().width, 960);
+        EXPECT_EQ(d.lastFrame().height, 640);
+    }
+}
+
+TEST_F(AppDelegateTest, LifeCycleEdges) {
+    AppDelegate d(options("normal", true));
+    ASSERT_TRUE(d.didFinishLaunching());
+    // Two pauses and one resume leave the App running: calls are not counted.
+    d.pause(true);
+    d.pause(true);
+    d.unpause(true);
+    ASSERT_TRUE(runUntil(d, [&] { return !d.app()->paused(); }));
+    d.setAnimationFrameInterval(0);
+    EXPECT_EQ(d.animationFrameInterval(), 1);
+    d.setAnimationFrameInterval(3);
+    EXPECT_EQ(d.animationFrameInterval(), 3);
+    EXPECT_TRUE(d.isAnimating());
+    for (int o : {1, 5, 0})
+        d.handleDeviceOrientationDidChange(o);
+    EXPECT_EQ(d.orientation(), 3);
+    d.handleDeviceOrientationDidChange(4);
+    EXPECT_EQ(d.orientation(), 4);
+    // Ending an interruption that never began only reactivates the session.
+    d.endInterruption();
+    d.handleEvent([] {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        return e;
+    }());
+    EXPECT_EQ(d.run(), 0);
+}
+
+}  // namespace
+}  // namespace vosk

@@ -1,0 +1,101 @@
+#include "platform/ios/host/host_gl_view.h"
+
+#include <SDL2/SDL_mouse.h>
+#include <SDL2/SDL_touch.h>
+
+#include "engine/render/gl_canvas.h"
+
+namespace vosk {
+
+HostGLView::HostGLView(const GLCanvas* canvas, IPhoneEventQueue* queue, float width, float height)
+    : canvas_(canvas), queue_(queue), size_(width, height) {}
+
+Vec2<float> HostGLView::viewPoint(float x, float y, float windowWidth, float windowHeight) const {
+    if (!(windowWidth > 0) || !(windowHeight > 0))
+        return Vec2<float>(0, 0);
+    const float W = size_.x, H = size_.y;
+    // What the player pointed at as fractions of the logical screen (y up), then back through
+    // the orientation the event queue maps with.
+    const float u = x / windowWidth;                    // X / sx
+    const float v = (windowHeight - y) / windowHeight;  // Y / sy
+    switch (canvas_->orientation()) {
+        case 1:
+            return Vec2<float>(W * v, H * u);
+        case 2:
+            return Vec2<float>(W - W * u, H * v);
+        case 3:
+            return Vec2<float>(W - W * v, H - H * u);
+        default:
+            return Vec2<float>(W * u, H - H * v);
+    }
+}
+
+void HostGLView::send(void (IPhoneEventQueue::*phase)(const IPhoneEventQueue::Touches&),
+                      const Pointer& pointer) {
+    (queue_->*phase)({{&pointer, pointer.at.x, pointer.at.y}});
+}
+
+bool HostGLView::handlePointerEvent(const SDL_Event& e, float windowWidth, float windowHeight) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Fingers arrive as finger events; SDL's mouse copies of them would count twice.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return true;
+            if ((e.type == SDL_MOUSEBUTTONDOWN) == mouse_.down)
+                return true;
+            mouse_.at = viewPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                                  windowWidth, windowHeight);
+            mouse_.down = e.type == SDL_MOUSEBUTTONDOWN;
+            send(mouse_.down ? &IPhoneEventQueue::touchesBegan : &IPhoneEventQueue::touchesEnded,
+                 mouse_);
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouse_.down)
+                return true;
+            mouse_.at = viewPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                                  windowWidth, windowHeight);
+            send(&IPhoneEventQueue::touchesMoved, mouse_);
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2<float> at = viewPoint(e.tfinger.x * windowWidth, e.tfinger.y * windowHeight,
+                                             windowWidth, windowHeight);
+            auto found = fingers_.find(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                if (found != fingers_.end())
+                    return true;
+                Pointer& finger = fingers_[e.tfinger.fingerId];
+                finger.down = true;
+                finger.at = at;
+                send(&IPhoneEventQueue::touchesBegan, finger);
+                return true;
+            }
+            if (found == fingers_.end())
+                return true;
+            found->second.at = at;
+            if (e.type == SDL_FINGERMOTION) {
+                send(&IPhoneEventQueue::touchesMoved, found->second);
+            } else {
+                send(&IPhoneEventQueue::touchesEnded, found->second);
+                fingers_.erase(found);
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void HostGLView::cancelTouches() {
+    if (mouse_.down) {
+        send(&IPhoneEventQueue::touchesCancelled, mouse_);
+        mouse_.down = false;
+    }
+    for (auto& finger : fingers_)
+        send(&IPhoneEventQueue::touchesCancelled, finger.second);
+    fingers_.clear();
+}
+
+}  // namespace vosk

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <SDL2/SDL_events.h>
+
+#include <map>
+
+#include "engine/core/vec2.h"
+#include "platform/ios/iphone_event_queue.h"
+
+namespace vosk {
+
+class GLCanvas;
+
+// The desktop's stand-in for the game's GL view as an input source: the left mouse button is
+// one finger, and a touch screen's fingers are fingers. Window points become points of the
+// upright view the device would have reported, so the event queue's orientation mapping
+// turns them back into what the player pointed at.
+class HostGLView {
+  public:
+    // The view's bounds in points, upright.
+    HostGLView(const GLCanvas* canvas, IPhoneEventQueue* queue, float width, float height);
+
+    // The view point under the window point (x, y), counted from the window's top left, for a
+    // window of windowWidth x windowHeight showing the screen as the player holds it.
+    Vec2<float> viewPoint(float x, float y, float windowWidth, float windowHeight) const;
+
+    // Mouse and finger events go to the queue; true when the event was one of them.
+    bool handlePointerEvent(const SDL_Event& event, float windowWidth, float windowHeight);
+    // Every touch still down is cancelled at its last position (the window lost the focus).
+    void cancelTouches();
+
+    bool mouseDown() const { return mouse_.down; }
+    size_t fingersDown() const { return fingers_.size(); }
+
+  private:
+    struct Pointer {
+        bool down = false;
+        Vec2<float> at;  // last view point
+    };
+
+    void send(void (IPhoneEventQueue::*phase)(const IPhoneEventQueue::Touches&),
+              const Pointer& pointer);
+
+    const GLCanvas* canvas_;
+    IPhoneEventQueue* queue_;
+    Vec2<float> size_;
+    // The address of each pointer is the touch's handle for the queue.
+    Pointer mouse_;
+    std::map<SDL_FingerID, Pointer> fingers_;
+};
+
+}  // namespace vosk

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ios/host/device_facts.h"
+
+namespace vosk {
+
+// How the program was asked to run.
+struct HostOptions {
+    DeviceFacts device;
+    // No window: the screen is an offscreen surface and no desktop is needed.
+    bool headless = false;
+    // Ends the program after this many frames were shown; 0 runs until the window closes.
+    int frames = 0;
+    // Where the last frame is written as a PNG picture, as the player sees it.
+    std::string picture;
+    // The game's data folder; empty for the default.
+    std::string bundle;
+
+    // Reads the command line; false with a message in error for what it does not know.
+    bool parse(int argc, const char* const* argv, std::string& error);
+    static const char* usage();
+};
+
+}  // namespace vosk

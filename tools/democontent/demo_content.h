@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/rgba.h"
+#include "engine/scene/resource_id.h"
+
+namespace vosk::tools {
+
+// The game's data folder as far as the program needs it today: the engine configuration and
+// the opening pictures. Everything is drawn here, deterministically, so the same tool always
+// writes the same bytes.
+namespace democontent {
+
+// The opening pictures the game shows first: the title card and the card after it.
+constexpr res::Id kTitleCard(1, 0);
+constexpr res::Id kSecondCard(1, 1);
+
+// Both cards are this many pixels, on texture pages of kPageSize x kPageSize.
+constexpr int kCardWidth = 480;
+constexpr int kCardHeight = 320;
+constexpr int kPageSize = 512;
+
+// Landmarks of the title card, as fractions of its size from the top left, for whoever checks
+// what the screen shows: plain paper, the ink ring and the red seal.
+struct Landmark {
+    float x, y;
+    Rgba colour;
+    int tolerance;  // per channel
+};
+extern const Landmark kTitlePaper;
+extern const Landmark kTitleInk;
+extern const Landmark kTitleSeal;
+
+// An RGBA picture, top row first.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    Rgba at(int x, int y) const;
+};
+
+// The mean colour of the 5 x 5 pixels around a landmark of a picture of any size (RGBA, top
+// row first), so single specks of paper or ink do not decide.
+Rgba sampleLandmark(const std::vector<uint8_t>& rgba, int width, int height, const Landmark& l);
+
+Picture drawTitleCard();
+Picture drawSecondCard();
+
+// The bytes of "conf.xml": frame limit 60.
+std::string engineConfig();
+// Pack 1: the two cards as IMAGE entries 0 and 1 over TEXTURE pages 2 and 3.
+std::vector<uint8_t> openingPack();
+
+// Writes conf.xml and 1.mp into folder; false (with a message on stderr) on failure.
+bool writeDataFolder(const std::string& folder);
+
+}  // namespace democontent
+}  // namespace vosk::tools
