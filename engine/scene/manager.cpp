@@ -3,6 +3,7 @@
 #include "engine/core/log_message.h"
 #include "engine/render/texture.h"
 #include "engine/scene/file_creator.h"
+#include "engine/scene/font.h"
 #include "engine/scene/sound_buffer.h"
 #include "engine/scene/ustring.h"
 
@@ -15,13 +16,14 @@ std::shared_ptr<vre::Texture> makeTexture(const PackEntry& e, ByteReader& data, 
     return vre::Texture::create(e.lowFlags(), e.width(), e.height(), pixels, size);
 }
 
-// Null until the owning libraries register: constant-initialised before any static
+// The makers of this library are set here, the others stay null until their libraries
+// register: constant-initialised before any static
 // constructor runs, so registration order does not matter.
 Manager* Manager::current_ = nullptr;
 Maker<vre::Texture> Manager::textureMaker_ = makeTexture;
 Maker<Composition> Manager::compositionMaker_ = nullptr;
 Maker<Animation> Manager::animationMaker_ = nullptr;
-Maker<Font> Manager::fontMaker_ = nullptr;
+Maker<Font> Manager::fontMaker_ = makeFont;
 
 // How one cached loader checks and names its type.
 struct Manager::Kind {
