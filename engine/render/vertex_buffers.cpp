@@ -22,11 +22,6 @@ const unsigned IndexedVertexBuffer::kFormatId = nextVertexFormatId();
 template <>
 const unsigned QuadsVertexBuffer<ColoredVertex>::kFormatId = nextVertexFormatId();
 
-template class ArrayVertexBuffer<TexturedVertex>;
-template class ArrayVertexBuffer<ColoredVertex>;
-template class QuadsVertexBuffer<TexturedVertex>;
-template class QuadsVertexBuffer<ColoredVertex>;
-
 namespace {
 bool checkBinding(GLenum binding, GLuint expected, const char* what) {
     if (static_cast<GLuint>(gl::getInteger(binding)) == expected) return true;
@@ -63,6 +58,12 @@ template <typename V>
 Batch* QuadsVertexBuffer<V>::createBatch(Context* context) {
     return new QuadsBatch(context);
 }
+
+// After the member definitions: clang instantiates only the members defined by this point.
+template class ArrayVertexBuffer<TexturedVertex>;
+template class ArrayVertexBuffer<ColoredVertex>;
+template class QuadsVertexBuffer<TexturedVertex>;
+template class QuadsVertexBuffer<ColoredVertex>;
 
 QuadsIndexBuffer::QuadsIndexBuffer(unsigned quads)
     : buffer_(GL_ELEMENT_ARRAY_BUFFER), quads_(quads > kMinQuads ? quads : kMinQuads) {}
