@@ -13,7 +13,7 @@ vre::ContextDesc ColorQuadDrawable::makeContextDesc(bool indexed, const vre::Ble
 }
 
 ColorQuadDrawable::ColorQuadDrawable(bool indexed, const Rgba& color, const vre::BlendMode* blend)
-    : ColoredDrawable(color, vre::Engine::current()->getContext(makeContextDesc(indexed, blend))),
+    : DrawableKind(color, vre::Engine::current()->getContext(makeContextDesc(indexed, blend))),
       indexed_(indexed) {}
 
 ColorQuadDrawable::ColorQuadDrawable(bool indexed, const Rgba& color)

@@ -8,7 +8,7 @@ namespace vosk {
 // The unit square of its node's frame in one colour; the node's scale gives it its size. An
 // indexed quad draws nothing: layouts use those as invisible markers whose outline game code
 // measures as an area.
-class ColorQuadDrawable : public ColoredDrawable {
+class ColorQuadDrawable : public DrawableKind<ColorQuadDrawable, ColoredDrawable> {
   public:
     static constexpr int classTypeId = DRAWABLE_TYPE_COLOR_QUAD;
 
@@ -19,10 +19,6 @@ class ColorQuadDrawable : public ColoredDrawable {
     // Opaque for alpha 255, alpha blending otherwise.
     ColorQuadDrawable(bool indexed, const Rgba& color);
 
-    int typeId() const override { return classTypeId; }
-    bool isKindOf(int id) const override {
-        return id == classTypeId || ColoredDrawable::isKindOf(id);
-    }
     Polygon outline(const Transform& t) const override;
     void emit(const Transform& t) override;
     void setBlend(const vre::BlendMode* blend) override;

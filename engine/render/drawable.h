@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/polygon.h"
@@ -68,27 +69,34 @@ class Drawable {
     static Polygon outlineOf(const Transform& t, const Vec2<float>* points, size_t count);
 };
 
+// Gives a drawable class its typeId and the isKindOf step of its own level: Self answers for
+// Self::classTypeId and asks Base for every other id.
+template <typename Self, typename Base>
+class DrawableKind : public Base {
+  public:
+    template <typename... Args>
+    explicit DrawableKind(Args&&... args) : Base(std::forward<Args>(args)...) {}
+
+    int typeId() const override { return Self::classTypeId; }
+    bool isKindOf(int id) const override { return id == Self::classTypeId || Base::isKindOf(id); }
+};
+
 // What every node shows until it is given something else: nothing.
-class EmptyDrawable : public Drawable {
+class EmptyDrawable : public DrawableKind<EmptyDrawable, Drawable> {
   public:
     static constexpr int classTypeId = DRAWABLE_TYPE_EMPTY;
 
-    int typeId() const override { return classTypeId; }
-    bool isKindOf(int id) const override { return id == classTypeId || Drawable::isKindOf(id); }
     // A diamond with corners at distance 1 on the node's own axes.
     Polygon outline(const Transform& t) const override;
     void emit(const Transform&) override {}
 };
 
 // Base of every drawable with a colour and a render context. Contexts belong to the engine.
-class ColoredDrawable : public Drawable {
+class ColoredDrawable : public DrawableKind<ColoredDrawable, Drawable> {
   public:
     static constexpr int classTypeId = DRAWABLE_TYPE_COLORED;
 
     ColoredDrawable(const Rgba& color, vre::Context* context) : color(color), context(context) {}
-
-    int typeId() const override { return classTypeId; }
-    bool isKindOf(int id) const override { return id == classTypeId || Drawable::isKindOf(id); }
 
     // Moves to the context that differs from the present one only in its blend.
     virtual void setBlend(const vre::BlendMode* blend) = 0;

@@ -9,7 +9,7 @@
 namespace vosk {
 
 PolygonDrawable::PolygonDrawable(const std::vector<Vec2<float>>& pts, const Rgba& color)
-    : ColoredDrawable(color, vre::Engine::current()->getContext(vre::linesContextDesc())),
+    : DrawableKind(color, vre::Engine::current()->getContext(vre::linesContextDesc())),
       points(pts) {}
 
 Polygon PolygonDrawable::outline(const Transform& t) const {

@@ -8,17 +8,13 @@ namespace vosk {
 
 // A closed outline in one colour: a line from each point to the next and from the last back
 // to the first. Scene layouts use it for their coloured polygons.
-class PolygonDrawable : public ColoredDrawable {
+class PolygonDrawable : public DrawableKind<PolygonDrawable, ColoredDrawable> {
   public:
     static constexpr int classTypeId = DRAWABLE_TYPE_POLYGON;
 
     // The points are kept as given, neither validated nor reordered.
     PolygonDrawable(const std::vector<Vec2<float>>& points, const Rgba& color);
 
-    int typeId() const override { return classTypeId; }
-    bool isKindOf(int id) const override {
-        return id == classTypeId || ColoredDrawable::isKindOf(id);
-    }
     Polygon outline(const Transform& t) const override;
     // A closed polyline; nothing when there are fewer than two points.
     void emit(const Transform& t) override;

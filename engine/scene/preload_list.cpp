@@ -19,7 +19,7 @@ void PreloadList::add(Id id, bool load) {
             }
             break;
         case ENTRY_IMAGE:
-            append(std::make_unique<ImageHolder>(m.loadImageSource(id, load)));
+            append(std::make_unique<ImageHolder>(m.loadImage(id, load)));
             break;
         case ENTRY_TEXTURE:
             append(std::make_unique<SharedHolder<vre::Texture>>(m.loadTexture(id, load)));

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/scene/image.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/resource_id.h"
 
@@ -65,14 +66,14 @@ class SharedHolder : public ResourceHolder {
 // The holder of an image: keeping its texture page is what keeps the picture.
 class ImageHolder : public ResourceHolder {
   public:
-    explicit ImageHolder(ImageSource image) : image_(std::move(image)) {}
+    explicit ImageHolder(Image image) : image_(std::move(image)) {}
     std::unique_ptr<ResourceHolder> clone() const override {
         return std::make_unique<ImageHolder>(image_);
     }
-    const ImageSource& image() const { return image_; }
+    const Image& image() const { return image_; }
 
   private:
-    ImageSource image_;
+    Image image_;
 };
 
 }  // namespace vosk::res
