@@ -25,10 +25,13 @@ vre::Context* pageContext(const std::shared_ptr<vre::Texture>& page, int filter,
     vre::Engine* engine = vre::Engine::current();
     const int select = filter == 1 ? 1 : 0;
     vre::ContextDesc desc(GL_TRIANGLES);
-    desc.setBuffer(engine->buffers().quadsBuffer<vre::TexturedVertex>())
-        .setUnit(vre::TextureUnitState(0, page, &vre::texEnvModulate,
-                                       vre::TextureSampling::get(select, select, 0, 0)))
-        .setBlend(blend);
+    desc.setBuffer(engine->buffers().quadsBuffer<vre::TexturedVertex>()).setBlend(blend);
+    // A font without its page (an unreadable pack entry) draws untextured, as sprites do: a
+    // unit without a live texture would have its context dropped at the next flush.
+    if (page) {
+        desc.setUnit(vre::TextureUnitState(0, page, &vre::texEnvModulate,
+                                           vre::TextureSampling::get(select, select, 0, 0)));
+    }
     return engine->getContext(desc);
 }
 

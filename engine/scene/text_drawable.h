@@ -37,7 +37,7 @@ struct GlyphPlacement {
 // Text in a bitmap font: laid out when the text is set, one textured quad per character (and
 // per page, for a two-page font) each frame. A two-page font draws the whole text from its
 // second page first, in secondPageColor, then from its first page over it.
-class TextDrawable : public Drawable {
+class TextDrawable : public DrawableKind<TextDrawable, Drawable> {
   public:
     static constexpr int classTypeId = DRAWABLE_TYPE_TEXT;
 
@@ -53,8 +53,6 @@ class TextDrawable : public Drawable {
     // Needs the current render engine. No text is set: nothing is drawn and the size is 0.
     TextDrawable(std::shared_ptr<Font> font, const RenderOptions& options);
 
-    int typeId() const override { return classTypeId; }
-    bool isKindOf(int id) const override { return id == classTypeId || Drawable::isKindOf(id); }
     // The box of the placed glyphs through t; the empty polygon without characters.
     Polygon outline(const Transform& t) const override;
     void emit(const Transform& t) override;

@@ -203,6 +203,23 @@ TEST_F(TextDrawableTest, TwoPageFontsDrawTheSecondPageUnderneath) {
     }
 }
 
+TEST_F(TextDrawableTest, FontsWithoutTheirPageKeepTheirContextAcrossFlushes) {
+    auto font = std::make_shared<LayeredFont>(20.0f, 0.0f, blockGlyphs(), nullptr, blockPositions(),
+                                              nullptr, blockPositions());
+    TextDrawable d(font, RenderOptions(1));
+    EXPECT_FALSE(d.context()->unit(0).enabled);
+    EXPECT_FALSE(d.secondPageContext()->unit(0).enabled);
+    d.setText("ab", 4, 0, false);
+    for (int frame = 0; frame < 2; ++frame) {
+        vre::FrameAllocator::instance().reset();
+        engine_.setViewport(Rect<float>(0, 0, 64, 64));
+        d.emit(Transform{1, 0, 10, 0, 1, 10});
+        EXPECT_EQ(4u, quads(engine_).size());
+        EXPECT_EQ(d.context(), quads(engine_)[3]->context());
+        engine_.flush();
+    }
+}
+
 TEST_F(TextDrawableTest, OutlineBoxesThePensAndPictures) {
     TextDrawable d(bitmap({glyph('?', 6, 0, 4, 4), glyph('a', 15, -3, 4, 30, -9)}),
                    RenderOptions(1));
