@@ -4,6 +4,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/file_creator.h"
+#include "engine/scene/font.h"
 #include "engine/scene/sound_buffer.h"
 #include "engine/scene/ustring.h"
 
@@ -23,7 +24,7 @@ Manager* Manager::current_ = nullptr;
 Maker<vre::Texture> Manager::textureMaker_ = makeTexture;
 Maker<Composition> Manager::compositionMaker_ = makeComposition;
 Maker<Animation> Manager::animationMaker_ = nullptr;
-Maker<Font> Manager::fontMaker_ = nullptr;
+Maker<Font> Manager::fontMaker_ = makeFont;
 
 // How one cached loader checks and names its type.
 struct Manager::Kind {

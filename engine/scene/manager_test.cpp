@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/scene/file_creator.h"
+#include "engine/scene/font.h"
 #include "engine/scene/pack_test_support.h"
 #include "engine/scene/ustring.h"
 #include "tests/support/log_capture.h"
@@ -224,6 +225,7 @@ TEST_F(ManagerTest, UnregisteredMakersAreReported) {
     LogCapture log;
     EXPECT_FALSE(manager.loadFont(Id(3, kComposition), true));
     EXPECT_TRUE(log.has("ERROR", "No loader for FONT resources"));
+    Manager::setFontMaker(&makeFont);
 }
 
 TEST_F(ManagerTest, SoundFilesComeFromTheirExtensionsMaker) {

@@ -1,15 +1,19 @@
-// Feeds arbitrary bytes, taken as pack 0, to the pack reader and every loader.
+// Feeds arbitrary bytes, taken as pack 0, to the pack reader and every loader, and lays out
+// every text of the pack in every font of it.
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "engine/scene/composition.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/folder.h"
+#include "engine/scene/font.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
 #include "engine/scene/preload_list.h"
 #include "engine/scene/sound_buffer.h"
+#include "engine/scene/text_layout.h"
 #include "engine/scene/ustring.h"
 
 using namespace vosk;
@@ -58,6 +62,30 @@ class Sound : public snd::Buffer {
     static snd::Buffer* create(Id id) { return new Sound(id); }
 };
 
+// Measures, lays out and walks the glyph quads of a text as a text drawable would.
+void layOut(const std::shared_ptr<Font>& font, const UString& text) {
+    static const float kWidths[] = {std::numeric_limits<float>::infinity(), 20.0f, 0.0f};
+    for (float width : kWidths) {
+        const TextLayout layout(font, text, width, width != 0.0f);
+        float sum = 0.0f;
+        for (size_t i = 0; i < layout.lines().size(); ++i) {
+            sum += layout.lineWidth(i);
+            const char* p = layout.lineBegin(i);
+            const char* end = layout.lineEnd(i);
+            while (p < end) {
+                vre::TexturedVertex first[4];
+                vre::TexturedVertex second[4];
+                const unsigned code = UString::next(p, end);
+                sum += (font->kind() == 1
+                            ? static_cast<const LayeredFont&>(*font).glyphQuads(code, 0, 0, first,
+                                                                                second)
+                            : static_cast<const BitmapFont&>(*font).glyphQuad(code, 0, 0, first));
+            }
+        }
+        sink = sum > 0.0f;
+    }
+}
+
 bool setUp() {
     // Log lines are the expected outcome of bad packs; writing them only slows the run.
     if (!std::freopen("/dev/null", "w", stdout)) {
@@ -79,9 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t entries = manager.folder(0).entryCapacity();
     const uint16_t last = static_cast<uint16_t>(entries < 64 ? entries + 1 : 64);
     PreloadList list;
+    std::vector<UString> texts;
+    std::vector<std::shared_ptr<Font>> fonts;
     for (uint16_t res = 0; res <= last; ++res) {
         const Id id(0, res);
         const UString text = manager.loadText(id);
+        texts.push_back(text);
         touch(reinterpret_cast<const uint8_t*>(text.bytes().data()),
               reinterpret_cast<const uint8_t*>(text.bytes().data() + text.size()));
         const SharedBuffer bytes = manager.data(id);
@@ -92,9 +123,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             buildNodes(*c);
         }
         manager.loadAnimation(id, true);
-        manager.loadFont(id, true);
+        std::shared_ptr<Font> font = manager.loadFont(id, true);
+        if (font && fonts.size() < 4) {
+            fonts.push_back(font);
+        }
         manager.loadFile(id, true);
         list.add(id, res % 2 == 0);
+    }
+    for (const std::shared_ptr<Font>& font : fonts) {
+        for (const UString& text : texts) {
+            layOut(font, text);
+        }
     }
     return 0;
 }

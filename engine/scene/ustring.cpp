@@ -15,18 +15,29 @@ UString::UString(const char* begin, const char* end)
 unsigned UString::countCharacters(const char* begin, const char* end) {
     unsigned n = 0;
     for (const char* p = begin; p < end; ++n) {
-        const unsigned char lead = static_cast<unsigned char>(*p);
-        size_t length = 1;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-        }
-        p += length < static_cast<size_t>(end - p) ? length : static_cast<size_t>(end - p);
+        const size_t length = sequenceLength(static_cast<unsigned char>(*p));
+        const size_t left = static_cast<size_t>(end - p);
+        p += length < left ? length : left;
     }
     return n;
+}
+
+unsigned UString::next(const char*& p, const char* end) {
+    const unsigned char lead = static_cast<unsigned char>(*p);
+    const size_t length = sequenceLength(lead);
+    if (length == 1) {
+        ++p;
+        return lead;
+    }
+    static const unsigned char kLeadBits[5] = {0, 0, 0x1F, 0x0F, 0x07};
+    unsigned code = lead & kLeadBits[length];
+    const size_t left = static_cast<size_t>(end - p);
+    for (size_t i = 1; i < length; ++i) {
+        const unsigned bits = i < left ? static_cast<unsigned char>(p[i]) & 0x3Fu : 0u;
+        code = code << 6 | bits;
+    }
+    p += length < left ? length : left;
+    return code;
 }
 
 }  // namespace vosk

@@ -48,13 +48,22 @@ PackWriter everyType(Storage storage) {
     anim.f32(0).element(4, 0, 0).i32(0);
     anim.f32(1).element(4, 0, 0).i32(10);
     p.addAnimation(64, 64, true, anim, storage);
-    std::vector<vosk::tools::FontGlyph> glyphs(2);
-    glyphs[0].code = 63;
-    glyphs[0].advance = 8;
-    glyphs[1].code = 65;
-    glyphs[1].advance = 9;
+    std::vector<vosk::tools::FontGlyph> glyphs(4);
+    glyphs[0].code = 32;
+    glyphs[0].advance = 4;
+    glyphs[1].code = 63;
+    glyphs[1].advance = 8;
+    glyphs[1].xOffset = -1;
+    glyphs[1].width = 2;
+    glyphs[1].height = 2;
+    glyphs[2].code = 97;
+    glyphs[2].advance = 9;
+    glyphs[3].code = 0x20AC;
+    glyphs[3].advance = 12;
     p.addFont(0, 16, 12, vosk::tools::fontData(0, glyphs, Id(0, page)), storage);
     p.addFont(1, 16, 12, vosk::tools::fontData(1, glyphs, Id(0, page), Id(0, page)), storage);
+    // Lines, blanks, multi-byte characters and broken sequences for the text layout.
+    p.addText("ab cd\r\n\tef\v\fg \xC3\xA9\xE2\x82\xAC \x80\xFF gh\xF0\x9F", storage, false);
     return p;
 }
 
