@@ -9,6 +9,7 @@
 #include "engine/core/log_message.h"
 #include "platform/ios/iphone_ftp.h"
 #include "platform/ios/iphone_movie_player.h"
+#include "platform/ios/iphone_text_entry.h"
 
 extern char** environ;
 
@@ -100,16 +101,19 @@ FtpGet* createIPhoneFtpGet() {
 FtpPut* createIPhoneFtpPut() {
     return new IPhoneFtpPut();
 }
+TextEntry* createIPhoneTextEntry(const TextEntryParams& params) {
+    return new IPhoneTextEntry(params);
+}
 
 }  // namespace vosk
 
-// There is no UString yet to build a text entry with; its hook stays empty until there is.
 extern "C" {
 bool vosk_registered_system_hooks = [] {
     vosk::PlatformFactory::createSystem = &vosk::createIPhoneSystem;
     vosk::PlatformFactory::createMoviePlayer = &vosk::createIPhoneMoviePlayer;
     vosk::PlatformFactory::createFtpGet = &vosk::createIPhoneFtpGet;
     vosk::PlatformFactory::createFtpPut = &vosk::createIPhoneFtpPut;
+    vosk::PlatformFactory::createTextEntry = &vosk::createIPhoneTextEntry;
     return true;
 }();
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/platform_factory.h"
+#include "engine/scene/ustring.h"
 
 namespace vosk {
 namespace {
@@ -14,6 +15,7 @@ TEST(PlatformHooksTest, StaticInitialisersFillEveryHookWithAWindowlessService) {
     EXPECT_NE(PlatformFactory::createCondition, nullptr);
     EXPECT_NE(PlatformFactory::createTimer, nullptr);
     EXPECT_NE(PlatformFactory::fileSystem, nullptr);
+    EXPECT_NE(PlatformFactory::createTextEntry, nullptr);
     EXPECT_NE(PlatformFactory::createMoviePlayer, nullptr);
     EXPECT_NE(PlatformFactory::createSystem, nullptr);
     EXPECT_NE(PlatformFactory::createFtpGet, nullptr);
@@ -50,6 +52,12 @@ TEST(PlatformHooksTest, UnusedServicesAreHarmlessStubs) {
 
     std::unique_ptr<MoviePlayer> movie(PlatformFactory::createMoviePlayer());
     movie->play("intro", "m4v");  // returns at once
+
+    TextEntryParams params;
+    params.limit = 12;
+    std::unique_ptr<TextEntry> entry(PlatformFactory::createTextEntry(params));
+    EXPECT_TRUE(entry->didFinish());  // nothing to type with: a waiting caller moves on
+    EXPECT_TRUE(entry->text().empty());
     EXPECT_TRUE(out.str().empty());
 }
 
