@@ -38,8 +38,7 @@ Function<void()> noting(Lines& lines) {
 }
 
 Function<void(bool)> notingBool(Lines& lines) {
-    return makeFunction<void(bool)>(
-        [&lines](bool on) { lines.push_back(on ? "cb(1)" : "cb(0)"); });
+    return makeFunction<void(bool)>([&lines](bool on) { lines.push_back(on ? "cb(1)" : "cb(0)"); });
 }
 
 // Touch sequences in the button's own coordinates: (5, 5) is over it, (50, 5) beside it.
@@ -117,8 +116,8 @@ TEST(ButtonTest, ControllersReactToTouchesAsTheirTablesSay) {
         RadioButtonController::Group group;
         LookButton button(lines, makeController(c.kind, lines, group));
         play(button, c.sequence);
-        EXPECT_EQ(test::joined(lines), c.expected) << "kind " << c.kind << " sequence "
-                                                   << c.sequence;
+        EXPECT_EQ(test::joined(lines), c.expected)
+            << "kind " << c.kind << " sequence " << c.sequence;
         EXPECT_EQ(button.trackedTouch(), -1);
     }
 }

@@ -22,8 +22,8 @@ std::unique_ptr<Node> pictureNode(int key, float w, float h, float x = 0, float 
     Image image;
     image.width = w;
     image.height = h;
-    auto node = std::make_unique<Node>(
-        std::make_unique<SpriteDrawable>(image, Rgba(255, 255, 255, 255)));
+    auto node =
+        std::make_unique<Node>(std::make_unique<SpriteDrawable>(image, Rgba(255, 255, 255, 255)));
     node->key = key;
     node->x = x;
     node->y = y;

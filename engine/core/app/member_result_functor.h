@@ -15,8 +15,7 @@ class MemberResultFunctor : public Functor<void(ViewStack&)> {
     using Receiver = void (*)(std::unique_ptr<View>& view);
     using Member = std::unique_ptr<View> (ViewStack::*)();
 
-    MemberResultFunctor(Receiver receiver, Member member)
-        : receiver_(receiver), member_(member) {}
+    MemberResultFunctor(Receiver receiver, Member member) : receiver_(receiver), member_(member) {}
 
     MemberResultFunctor* clone() const override { return new MemberResultFunctor(*this); }
     void call(ViewStack& stack) override {

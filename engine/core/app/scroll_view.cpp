@@ -63,10 +63,10 @@ void ScrollView::clampContent() {
     static const int kVertical[4] = {0, 3, 2, 1};
     const int h = (alignment_ >> 2) & 3;
     const int v = kVertical[alignment_ & 3];
-    const float x0 = clampAxis(r.origin.x + content_.origin.x, content_.size.x, r.origin.x,
-                               r.size.x, h);
-    const float y0 = clampAxis(r.origin.y + content_.origin.y, content_.size.y, r.origin.y,
-                               r.size.y, v);
+    const float x0 =
+        clampAxis(r.origin.x + content_.origin.x, content_.size.x, r.origin.x, r.size.x, h);
+    const float y0 =
+        clampAxis(r.origin.y + content_.origin.y, content_.size.y, r.origin.y, r.size.y, v);
     content_.origin.x = x0 - r.origin.x;
     content_.origin.y = y0 - r.origin.y;
 }

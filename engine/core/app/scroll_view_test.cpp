@@ -179,8 +179,7 @@ TEST_F(ScrollViewAppTest, SecondFingerIsIgnoredUntilTheFirstEnds) {
 TEST_F(ScrollViewAppTest, ContentIsClippedToTheViewAndSnappedToWholeUnits) {
     // The scroll view sits at screen (16, 16, 32, 32) inside a screen at (4, 4); its content
     // is scrolled by 10.6, which draws at 10.
-    View* screen =
-        push(std::make_unique<View>(Rect<float>(4, 4, 60, 60), nullptr, true, true));
+    View* screen = push(std::make_unique<View>(Rect<float>(4, 4, 60, 60), nullptr, true, true));
     ScrollView scroll(Rect<float>(12, 12, 32, 32), Rect<float>(10.6f, 0, 200, 32), 0, 0, screen);
     scroll.addNode(colourNode(kGreen, 0, 0, 200, 200));
     scroll.addNode(colourNode(kRed, 2, 16, 4, 32));

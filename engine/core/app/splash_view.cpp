@@ -84,8 +84,8 @@ void SplashView::update(float dt, bool focused) {
     if (e > t3 && countdown_ > 0 && --countdown_ == 0) {
         // Asked once: if another call is pending the splash stays until something pops it.
         if (App* app = App::instance()) {
-            app->post(App::Call(
-                new MemberResultFunctor(&MemberResultFunctor::discard, &ViewStack::pop)));
+            app->post(
+                App::Call(new MemberResultFunctor(&MemberResultFunctor::discard, &ViewStack::pop)));
         }
     }
     fade();
