@@ -23,22 +23,19 @@ View* Button::hitTest(float x, float y) {
 }
 
 void Button::touchBegan(int id, float x, float y) {
-    if (touchId_ != -1)
+    if (!touch_.take(id, x, y))
         return;
-    touchId_ = id;
-    touchX_ = x;
-    touchY_ = y;
     if (controller_)
         controller_->began();
 }
 
 void Button::touchMoved(int id, float x, float y) {
-    if (id != touchId_ || touchId_ == -1)
+    if (!touch_.is(id))
         return;
-    const bool was = contains(touchX_, touchY_);
+    const bool was = contains(touch_.x, touch_.y);
     const bool now = contains(x, y);
-    touchX_ = x;
-    touchY_ = y;
+    touch_.x = x;
+    touch_.y = y;
     if (!controller_)
         return;
     if (was && !now) {
@@ -49,10 +46,11 @@ void Button::touchMoved(int id, float x, float y) {
 }
 
 void Button::touchEnded(int id, float, float) {
-    if (id != touchId_ || touchId_ == -1)
+    if (!touch_.is(id))
         return;
-    const bool inside = contains(touchX_, touchY_);
-    clearTouch();
+    const bool inside = contains(touch_.x, touch_.y);
+    // Cleared before the controller runs: a callback may destroy the button.
+    touch_.clear();
     if (!controller_)
         return;
     if (inside) {
@@ -63,17 +61,11 @@ void Button::touchEnded(int id, float, float) {
 }
 
 void Button::touchCancelled(int id, float, float) {
-    if (id != touchId_ || touchId_ == -1)
+    if (!touch_.is(id))
         return;
-    clearTouch();
+    touch_.clear();
     if (controller_)
         controller_->cancelled();
-}
-
-void Button::clearTouch() {
-    touchId_ = -1;
-    touchX_ = 0;
-    touchY_ = 0;
 }
 
 void Button::press() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/app/button_controller.h"
+#include "engine/core/app/tracked_touch.h"
 #include "engine/core/app/view.h"
 
 namespace vosk {
@@ -35,16 +36,13 @@ class Button : public View {
 
     bool isUp() const { return up_; }
     ButtonController* controller() const { return controller_.get(); }
-    int trackedTouch() const { return touchId_; }
+    int trackedTouch() const { return touch_.id; }
 
   private:
-    void clearTouch();
-
     bool up_ = true;
     std::unique_ptr<ButtonController> controller_;
-    int touchId_ = -1;
-    float touchX_ = 0;
-    float touchY_ = 0;
+    // Where the touch was last reported.
+    TrackedTouch touch_;
 };
 
 }  // namespace vosk

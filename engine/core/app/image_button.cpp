@@ -61,18 +61,19 @@ ImageButton::~ImageButton() {
 
 void ImageButton::show() {
     View::show();
-    if (node_)
-        node_->setVisible(true);
-    if (held_)
-        held_->setVisible(true);
+    showPictures(true);
 }
 
 void ImageButton::hide() {
     View::hide();
+    showPictures(false);
+}
+
+void ImageButton::showPictures(bool shown) {
     if (node_)
-        node_->setVisible(false);
+        node_->setVisible(shown);
     if (held_)
-        held_->setVisible(false);
+        held_->setVisible(shown);
 }
 
 void ImageButton::press() {

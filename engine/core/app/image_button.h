@@ -35,6 +35,7 @@ class ImageButton : public Button {
     static Rect<float> touchArea(Node* node);
 
   private:
+    void showPictures(bool shown);
     // Puts the held picture where the shown picture keyed `shown` is and holds that one.
     void swapPicture(int shown);
 

@@ -83,7 +83,7 @@ Vec2<float> ScrollView::toLocal(float x, float y) {
 
 View* ScrollView::hitTest(float x, float y) {
     View* hit = View::hitTest(x, y);
-    if (hit && (flags_ & kPassTouches) && touchId_ == -1) {
+    if (hit && (flags_ & kPassTouches) && !touch_.active()) {
         target_ = hit;
         return this;
     }
@@ -91,11 +91,8 @@ View* ScrollView::hitTest(float x, float y) {
 }
 
 void ScrollView::touchBegan(int id, float x, float y) {
-    if (touchId_ != -1)
+    if (!touch_.take(id, x, y))
         return;
-    touchId_ = id;
-    startX_ = x;
-    startY_ = y;
     dragging_ = true;
     if (target_ != this) {
         const Vec2<float> p = target_->toLocalFrom(this, x, y);
@@ -105,19 +102,19 @@ void ScrollView::touchBegan(int id, float x, float y) {
 }
 
 void ScrollView::touchMoved(int id, float x, float y) {
-    if (id != touchId_ || touchId_ == -1)
+    if (!touch_.is(id))
         return;
     if (!dragging_) {
         dragging_ = true;
         if (target_ != this) {
-            const Vec2<float> p = target_->toLocalFrom(this, startX_, startY_);
+            const Vec2<float> p = target_->toLocalFrom(this, touch_.x, touch_.y);
             target_->touchCancelled(id, p.x, p.y);
         }
     }
     // The start point is in content coordinates, which move with the content, so moving by
     // the difference puts the start point back under the finger.
-    content_.origin.x += x - startX_;
-    content_.origin.y += y - startY_;
+    content_.origin.x += x - touch_.x;
+    content_.origin.y += y - touch_.y;
     clampContent();
 }
 
@@ -130,7 +127,7 @@ void ScrollView::touchCancelled(int id, float x, float y) {
 }
 
 void ScrollView::finishTouch(int id, float x, float y, bool cancelled) {
-    if (id != touchId_ || touchId_ == -1)
+    if (!touch_.is(id))
         return;
     View* target = target_;
     const bool passOn = !dragging_ && target != this;
@@ -148,9 +145,7 @@ void ScrollView::finishTouch(int id, float x, float y, bool cancelled) {
 
 void ScrollView::clearTouch() {
     target_ = this;
-    touchId_ = -1;
-    startX_ = 0;
-    startY_ = 0;
+    touch_.clear();
 }
 
 void ScrollView::draw(Rect<float> clip, Transform& t) {

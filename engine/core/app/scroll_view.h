@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/app/tracked_touch.h"
 #include "engine/core/app/view.h"
 
 namespace vosk {
@@ -47,7 +48,7 @@ class ScrollView : public View {
     void clampContent();
 
     bool dragging() const { return dragging_; }
-    int trackedTouch() const { return touchId_; }
+    int trackedTouch() const { return touch_.id; }
     View* touchTarget() const { return target_; }
     bool clips() const { return clip_; }
     void setClips(bool clip) { clip_ = clip; }
@@ -60,9 +61,8 @@ class ScrollView : public View {
     Rect<float> content_;
     int flags_;
     bool dragging_ = false;
-    int touchId_ = -1;
-    float startX_ = 0;
-    float startY_ = 0;
+    // Where the touch began, in content coordinates.
+    TrackedTouch touch_;
     View* target_;
     int alignment_;
     bool clip_ = true;

@@ -30,29 +30,23 @@ void Slider::follow(float x) {
 }
 
 void Slider::touchBegan(int id, float x, float y) {
-    if (touchId_ != -1)
+    if (!touch_.take(id, x, y))
         return;
-    touchId_ = id;
-    touchX_ = x;
-    touchY_ = y;
     dragStarted();
     follow(x);
 }
 
 void Slider::touchMoved(int id, float x, float y) {
-    if (id != touchId_ || touchId_ == -1)
+    if (!touch_.is(id))
         return;
-    touchX_ = x;
-    touchY_ = y;
+    touch_.x = x;
+    touch_.y = y;
     follow(x);
 }
 
 void Slider::touchEnded(int id, float, float) {
-    if (id != touchId_ || touchId_ == -1)
-        return;
-    touchId_ = -1;
-    touchX_ = 0;
-    touchY_ = 0;
+    if (touch_.is(id))
+        touch_.clear();
 }
 
 void Slider::touchCancelled(int id, float x, float y) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/app/tracked_touch.h"
 #include "engine/core/app/view.h"
 
 namespace vosk {
@@ -40,16 +41,14 @@ class Slider : public View {
     int value() const { return value_; }
     // f is clamped to [0, 1] and mapped.
     void setFraction(float f);
-    int trackedTouch() const { return touchId_; }
+    int trackedTouch() const { return touch_.id; }
 
   private:
     void follow(float x);
 
     std::unique_ptr<SliderMapping> mapping_;
     int value_;
-    int touchId_ = -1;
-    float touchX_ = 0;
-    float touchY_ = 0;
+    TrackedTouch touch_;
 };
 
 }  // namespace vosk
