@@ -5,7 +5,7 @@
 namespace vosk {
 
 // The program's application object until the game brings its own: it reads the engine's
-// configuration and shows the title picture.
+// configuration, plays the title splash and then shows the second picture.
 class DemoApp : public App {
   public:
     DemoApp(EventQueue* queue, GLCanvas* canvas) : App(queue, canvas) {}

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ios/host/screen_image.h"
 #include "tests/support/temp_dir.h"
@@ -14,9 +17,21 @@ namespace {
 
 namespace demo = tools::democontent;
 
+// The title card as the splash shows it: at its own size, centred on the screen.
 void expectTitleCard(const ScreenImage& image) {
+    const int w = demo::kCardWidth, h = demo::kCardHeight;
+    ASSERT_LE(w, image.width);
+    ASSERT_LE(h, image.height);
+    const int left = (image.width - w) / 2, top = (image.height - h) / 2;
+    std::vector<uint8_t> card(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row =
+            image.rgba.data() + ((static_cast<size_t>(top + y) * image.width) + left) * 4;
+        std::copy(row, row + static_cast<size_t>(w) * 4,
+                  card.begin() + static_cast<size_t>(y) * w * 4);
+    }
     for (const demo::Landmark* l : {&demo::kTitlePaper, &demo::kTitleInk, &demo::kTitleSeal}) {
-        const Rgba got = demo::sampleLandmark(image.rgba, image.width, image.height, *l);
+        const Rgba got = demo::sampleLandmark(card, w, h, *l);
         // Scaling the picture up blends a little of its neighbours in.
         const int tolerance = l->tolerance + 12;
         EXPECT_NEAR(got.r, l->colour.r, tolerance) << l->x << ", " << l->y;
@@ -48,7 +63,9 @@ TEST(InkbladeSmokeTest, HeadlessRunShowsTheTitleOnEveryDisplay) {
           Case{"--display normal --fps 30 --model 'iPod touch'", 480, 320}}) {
         SCOPED_TRACE(c.args);
         const std::string png = dir.path() + "/frame.png";
-        ASSERT_EQ(runProgram("", std::string("--headless --frames 4 --png ") + png + " " + c.args),
+        // 60 frames: a second (two at 30 frames per second) into the splash, which holds the
+        // title fully shown from 0.5 s to 2.5 s.
+        ASSERT_EQ(runProgram("", std::string("--headless --frames 60 --png ") + png + " " + c.args),
                   0);
         ScreenImage image;
         ASSERT_TRUE(readPng(png, image));
@@ -58,13 +75,33 @@ TEST(InkbladeSmokeTest, HeadlessRunShowsTheTitleOnEveryDisplay) {
     }
 }
 
+TEST(InkbladeSmokeTest, SplashEndsAndUncoversTheSecondPicture) {
+    test::TempDir dir;
+    const std::string png = dir.path() + "/frame.png";
+    // 3.0 s of splash at 60 frames per second, then a few frames for its pop to run.
+    ASSERT_EQ(runProgram("", "--headless --frames 200 --png " + png), 0);
+    ScreenImage image;
+    ASSERT_TRUE(readPng(png, image));
+    const demo::Picture second = demo::drawSecondCard();
+    for (const auto& [fx, fy] :
+         {std::pair{0.5f, 0.5f}, std::pair{0.2f, 0.3f}, std::pair{0.8f, 0.7f}}) {
+        // The picture view stretches the card over the screen: compare like places.
+        const demo::Landmark spot{fx, fy, Rgba(), 0};
+        const Rgba got = demo::sampleLandmark(image.rgba, image.width, image.height, spot);
+        const Rgba expected = demo::sampleLandmark(second.rgba, second.width, second.height, spot);
+        EXPECT_NEAR(got.r, expected.r, 16) << fx << ", " << fy;
+        EXPECT_NEAR(got.g, expected.g, 16) << fx << ", " << fy;
+        EXPECT_NEAR(got.b, expected.b, 16) << fx << ", " << fy;
+    }
+}
+
 TEST(InkbladeSmokeTest, WindowShowsTheTitleUnderAVirtualDisplay) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     test::TempDir dir;
     const std::string png = dir.path() + "/window.png";
     ASSERT_EQ(runProgram("xvfb-run -a -s '-screen 0 1280x1024x24'",
-                         "--frames 6 --display high --png " + png),
+                         "--frames 60 --display high --png " + png),
               0);
     ScreenImage image;
     ASSERT_TRUE(readPng(png, image));
