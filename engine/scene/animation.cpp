@@ -107,9 +107,7 @@ std::unique_ptr<Node> AnimationTrack::instantiate(float t, bool bare,
 }
 
 Animation::Animation(const res::PackEntry& entry, res::ByteReader& data)
-    : width(entry.width()),
-      height(entry.height()),
-      loop((entry.flags() & res::FLAG_LOOP) != 0) {
+    : width(entry.width()), height(entry.height()), loop((entry.flags() & res::FLAG_LOOP) != 0) {
     length = data.f32();
     const uint32_t count = data.count(kTrackHeadSize);
     tracks.reserve(count);
@@ -153,8 +151,7 @@ void Animation::applyAt(Node& node, float time, const std::vector<bool>& bare,
     }
 }
 
-void Animation::apply(Node& node, const std::vector<bool>& bare,
-                      const Placement& placement) const {
+void Animation::apply(Node& node, const std::vector<bool>& bare, const Placement& placement) const {
     applyAt(node, 0, bare, placement);
 }
 

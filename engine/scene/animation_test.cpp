@@ -42,8 +42,7 @@ enum : uint16_t {
 
 // A white colour quad at (x, y).
 RecordBuilder& quadAt(RecordBuilder& r, float x, float y) {
-    return r.element(ELEMENT_COLOR, 0, kPositionOnly | ELEMENT_NO_BLEND)
-        .f32s({x, y, 1, 1, 1, 1});
+    return r.element(ELEMENT_COLOR, 0, kPositionOnly | ELEMENT_NO_BLEND).f32s({x, y, 1, 1, 1, 1});
 }
 
 // Track 0 moves x from 0 to 10 smoothly; track 1 steps from y = 5 to y = 7 at 0.5, with a
@@ -83,10 +82,11 @@ class AnimationTest : public vre::test::RenderTest {
         p.addAnimation(64, 32, true, movingData());
         p.addAnimation(8, 8, false, oneTrack(2, nestedAnimation(kMoving, 0.5f)));
         p.addAnimation(1, 1, true, oneTrack(1, nestedAnimation(kSelf, 0)));
-        p.addAnimation(1, 1, false, oneTrack(1, RecordBuilder()
-                                                     .element(ELEMENT_COMPOSITION, 0, kNoTransform)
-                                                     .id(Id(kFolder, kLoopLayout))
-                                                     .u32(0)));
+        p.addAnimation(1, 1, false,
+                       oneTrack(1, RecordBuilder()
+                                       .element(ELEMENT_COMPOSITION, 0, kNoTransform)
+                                       .id(Id(kFolder, kLoopLayout))
+                                       .u32(0)));
         p.addComposition(1, 1, RecordBuilder().u32(1).append(nestedAnimation(kLoopAnim, 0)));
         p.addAnimation(1, 1, false, RecordBuilder().f32(1).u32(1).u16(0).u16(1).u32(50));
         EXPECT_EQ(kEntryCount, p.entryCount());
@@ -138,8 +138,8 @@ TEST_F(AnimationTest, ApplyAtBringsTheTimeIntoTheLength) {
         uint16_t res;
         float time;
         float x;  // track 0 blends x from 0 to 10 over the length
-    } cases[] = {{kMovingLoop, 2.5f, 5},  {kMoving, 2.5f, 10},       {kMovingLoop, -0.25f, 7.5f},
-                 {kMoving, -0.25f, 0},    {kMovingLoop, 1e30f, 0},   {kMoving, NAN, 0},
+    } cases[] = {{kMovingLoop, 2.5f, 5},     {kMoving, 2.5f, 10},     {kMovingLoop, -0.25f, 7.5f},
+                 {kMoving, -0.25f, 0},       {kMovingLoop, 1e30f, 0}, {kMoving, NAN, 0},
                  {kMovingLoop, INFINITY, 0}, {kMoving, 0.25f, 2.5f}};
     for (const Case& c : cases) {
         Node node(-1);

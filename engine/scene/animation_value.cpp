@@ -65,7 +65,8 @@ std::unique_ptr<Node> AnimationValue::makeNode(const Placement& placement, bool 
 }
 
 std::unique_ptr<KeyframeTrack> AnimationValue::makeTrack(Node* node, const AnimationTrack& track,
-                                                        const Placement& placement, bool bare) const {
+                                                         const Placement& placement,
+                                                         bool bare) const {
     return buildAnimationTrack(node, track, bare, placement);
 }
 

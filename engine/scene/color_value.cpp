@@ -65,7 +65,7 @@ std::unique_ptr<Node> ColorValue::makeNode(const Placement& placement, bool bare
 }
 
 std::unique_ptr<KeyframeTrack> ColorValue::makeTrack(Node* node, const AnimationTrack& track,
-                                                    const Placement&, bool bare) const {
+                                                     const Placement&, bool bare) const {
     return bare ? buildTransformTrack(node, track) : buildColorTrack(node, track);
 }
 

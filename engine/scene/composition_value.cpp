@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/scene/byte_reader.h"
-#include "engine/scene/keyframe_track.h"
 #include "engine/scene/composition.h"
+#include "engine/scene/keyframe_track.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scalar_value.h"
 
@@ -91,7 +91,8 @@ std::unique_ptr<Node> CompositionValue::makeNode(const Placement& placement, boo
 }
 
 std::unique_ptr<KeyframeTrack> CompositionValue::makeTrack(Node* node, const AnimationTrack& track,
-                                                          const Placement& placement, bool bare) const {
+                                                           const Placement& placement,
+                                                           bool bare) const {
     return buildCompositionTrack(node, track, bare, placement);
 }
 

@@ -31,8 +31,8 @@ class GameSpriteTest : public vre::test::RenderTest {
         std::vector<uint8_t> pixels;
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 64; ++x)
-                pixels.insert(pixels.end(), {uint8_t(x < 32 ? 255 : 0),
-                                             uint8_t(x < 32 ? 0 : 255), 0, 255});
+                pixels.insert(pixels.end(),
+                              {uint8_t(x < 32 ? 255 : 0), uint8_t(x < 32 ? 0 : 255), 0, 255});
         }
         return vre::Texture::create(1, 64, 32, pixels.data(), pixels.size(),
                                     vre::TextureSampling::defaults());
@@ -130,8 +130,8 @@ TEST_F(GameSpriteTest, FortyFiveDegreesIsTheCornerFromEitherSide) {
 }
 
 TEST_F(GameSpriteTest, AnglesFarOutsideTheCircleStillEnd) {
-    for (auto [start, end] : {std::pair<float, float>{1e30f, 2e30f}, {-1e30f, 1e30f},
-                              {NAN, 10}, {500, 720}}) {
+    for (auto [start, end] :
+         {std::pair<float, float>{1e30f, 2e30f}, {-1e30f, 1e30f}, {NAN, 10}, {500, 720}}) {
         Vertices v = sector(start, end);
         EXPECT_LE(v.size(), 16u) << start << " " << end;
     }

@@ -14,8 +14,8 @@ std::unique_ptr<Node> KeyValue::makeNode(const Placement&, bool) const {
     return nullptr;
 }
 
-std::unique_ptr<KeyframeTrack> KeyValue::makeTrack(Node*, const AnimationTrack&,
-                                                   const Placement&, bool) const {
+std::unique_ptr<KeyframeTrack> KeyValue::makeTrack(Node*, const AnimationTrack&, const Placement&,
+                                                   bool) const {
     return nullptr;
 }
 

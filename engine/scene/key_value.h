@@ -57,8 +57,7 @@ class KeyValue {
     virtual std::unique_ptr<Node> makeNode(const Placement& placement, bool bare) const;
     // The keyframe track that plays track on node, or null.
     virtual std::unique_ptr<KeyframeTrack> makeTrack(Node* node, const AnimationTrack& track,
-                                                     const Placement& placement,
-                                                     bool bare) const;
+                                                     const Placement& placement, bool bare) const;
 
   protected:
     KeyValue() = default;

@@ -78,10 +78,9 @@ D* drawableOf(Node* target) {
 }
 
 Rgba blendedColor(const ColorFields& prev, const ColorFields& next, int smooth, float f) {
-    return colorBytes(blendNumber(prev.r, next.r, smooth, f),
-                      blendNumber(prev.g, next.g, smooth, f),
-                      blendNumber(prev.b, next.b, smooth, f),
-                      blendNumber(prev.a, next.a, smooth, f));
+    return colorBytes(
+        blendNumber(prev.r, next.r, smooth, f), blendNumber(prev.g, next.g, smooth, f),
+        blendNumber(prev.b, next.b, smooth, f), blendNumber(prev.a, next.a, smooth, f));
 }
 
 void takeColor(ColorFields& key, const ColorFields& v) {

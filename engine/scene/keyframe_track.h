@@ -165,8 +165,7 @@ struct CompositionKey : TransformKey {
 // Nested layouts: transform; the children are rebuilt when the key's layout changes. Only the
 // children keyed by the new layout's element indexes are replaced, so children of a longer
 // earlier layout stay.
-class CompositionKeyframeTrack
-    : public KeyframeTrackOf<CompositionKeyframeTrack, CompositionKey> {
+class CompositionKeyframeTrack : public KeyframeTrackOf<CompositionKeyframeTrack, CompositionKey> {
   public:
     CompositionKeyframeTrack(Node* target, const AnimationTrack& track,
                              std::vector<CompositionKey> keys, bool bare);
@@ -185,8 +184,7 @@ struct NestedAnimationKey : TransformKey {
 
 // Nested animations: transform; the nested animation is applied again when the key's
 // animation or start time changes, and otherwise runs on its own children's tracks.
-class AnimationKeyframeTrack
-    : public KeyframeTrackOf<AnimationKeyframeTrack, NestedAnimationKey> {
+class AnimationKeyframeTrack : public KeyframeTrackOf<AnimationKeyframeTrack, NestedAnimationKey> {
   public:
     AnimationKeyframeTrack(Node* target, const AnimationTrack& track,
                            std::vector<NestedAnimationKey> keys, bool bare);

@@ -44,8 +44,8 @@ TEST_F(NodeStateTest, FlagsChooseWhatAColourValueWrites) {
     EXPECT_EQ(node.scaleX, 1);
     EXPECT_EQ(quad.color, Rgba(127, 255, 255, 255));
     EXPECT_FALSE(quad.indexed());
-    state->apply(node, v, NODE_STATE_ROTATION | NODE_STATE_SCALE | NODE_STATE_BLEND |
-                              NODE_STATE_CONTENT);
+    state->apply(node, v,
+                 NODE_STATE_ROTATION | NODE_STATE_SCALE | NODE_STATE_BLEND | NODE_STATE_CONTENT);
     EXPECT_EQ(node.rotation, 30);
     EXPECT_EQ(node.scaleX, 2);
     EXPECT_TRUE(quad.indexed());

@@ -22,8 +22,8 @@ void PolygonSpriteDrawable::emit(const Transform& t) {
         std::make_unique<PolygonSpriteElement>(this, t, override ? *override : color));
 }
 
-PolygonSpriteElement::PolygonSpriteElement(const PolygonSpriteDrawable* sprite,
-                                           const Transform& t, const Rgba& color)
+PolygonSpriteElement::PolygonSpriteElement(const PolygonSpriteDrawable* sprite, const Transform& t,
+                                           const Rgba& color)
     : DrawElement(sprite->context, Rect<float>()),
       sprite_(sprite),
       indices_(sprite->indices),
@@ -40,8 +40,8 @@ PolygonSpriteElement::PolygonSpriteElement(const PolygonSpriteDrawable* sprite,
         positions_.push_back(at);
         texturePoints_.emplace_back(p.x + hw, p.y + hh);
     }
-    bounds_ = vre::boundsOf(positions_.begin(), positions_.end(),
-                            [](const Vec2<float>& p) { return p; });
+    bounds_ =
+        vre::boundsOf(positions_.begin(), positions_.end(), [](const Vec2<float>& p) { return p; });
 }
 
 void PolygonSpriteElement::fill(vre::VertexBufferBase* buffer) {
@@ -54,9 +54,14 @@ void PolygonSpriteElement::fill(vre::VertexBufferBase* buffer) {
     auto vertex = [&](size_t i) {
         const Vec2<float>& p = positions_[i];
         const Vec2<float>& q = texturePoints_[i];
-        return vre::TexturedVertex{p.x,     p.y,     color_.r,
-                                   color_.g, color_.b, color_.a,
-                                   truncateTexel(r.x + q.x * sx), truncateTexel(r.y + q.y * sy)};
+        return vre::TexturedVertex{p.x,
+                                   p.y,
+                                   color_.r,
+                                   color_.g,
+                                   color_.b,
+                                   color_.a,
+                                   truncateTexel(r.x + q.x * sx),
+                                   truncateTexel(r.y + q.y * sy)};
     };
     const size_t count = positions_.size();
     for (size_t k = 0; k + 2 < indices_.size(); k += 3) {

@@ -52,7 +52,7 @@ std::unique_ptr<Node> PolygonValue::makeNode(const Placement& placement, bool ba
 }
 
 std::unique_ptr<KeyframeTrack> PolygonValue::makeTrack(Node* node, const AnimationTrack& track,
-                                                      const Placement&, bool bare) const {
+                                                       const Placement&, bool bare) const {
     return bare ? buildTransformTrack(node, track) : buildPolygonTrack(node, track);
 }
 

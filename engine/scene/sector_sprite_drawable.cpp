@@ -15,8 +15,8 @@ namespace {
 using Quads = vre::QuadsVertexBuffer<vre::TexturedVertex>;
 
 vre::TexturedVertex vertexAt(const Vec2<float>& p, const Rgba& c, int s, int t) {
-    return vre::TexturedVertex{p.x, p.y, c.r, c.g, c.b, c.a, static_cast<int16_t>(s),
-                               static_cast<int16_t>(t)};
+    return vre::TexturedVertex{
+        p.x, p.y, c.r, c.g, c.b, c.a, static_cast<int16_t>(s), static_cast<int16_t>(t)};
 }
 
 // The vertex at fraction f from a to b; texels truncated.

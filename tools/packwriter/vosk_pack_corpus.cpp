@@ -91,8 +91,8 @@ PackWriter animations() {
     PackWriter p;
     const uint16_t page = p.addTexture(1, 2, 2, std::vector<uint8_t>(16, 0x80));
     const uint16_t picture = p.addImage(Id(0, page), 0, 0, 2, 2);
-    const uint16_t layout = p.addComposition(
-        4, 4, RecordBuilder().u32(2).element(4, 0, 0).i32(1).element(3, 0, 0x1F));
+    const uint16_t layout =
+        p.addComposition(4, 4, RecordBuilder().u32(2).element(4, 0, 0).i32(1).element(3, 0, 0x1F));
     RecordBuilder inner;
     inner.f32(0.5f).u32(1);
     inner.u16(0).u16(1).u32(2);
@@ -118,12 +118,28 @@ PackWriter animations() {
     p.addAnimation(64, 64, false, outer);
     const uint16_t self = static_cast<uint16_t>(p.entryCount());
     p.addAnimation(1, 1, true,
-                   RecordBuilder().f32(1).u32(1).u16(0).u16(1).u32(1).f32(0).element(2, 0, 7).id(
-                       Id(0, self)).f32(0));
+                   RecordBuilder()
+                       .f32(1)
+                       .u32(1)
+                       .u16(0)
+                       .u16(1)
+                       .u32(1)
+                       .f32(0)
+                       .element(2, 0, 7)
+                       .id(Id(0, self))
+                       .f32(0));
     const uint16_t loopAnim = static_cast<uint16_t>(p.entryCount());
     p.addAnimation(1, 1, false,
-                   RecordBuilder().f32(0).u32(1).u16(0).u16(0).u32(1).f32(0).element(1, 0, 7).id(
-                       Id(0, loopAnim + 1)).u32(0));
+                   RecordBuilder()
+                       .f32(0)
+                       .u32(1)
+                       .u16(0)
+                       .u16(0)
+                       .u32(1)
+                       .f32(0)
+                       .element(1, 0, 7)
+                       .id(Id(0, loopAnim + 1))
+                       .u32(0));
     p.addComposition(1, 1, RecordBuilder().u32(1).element(2, 0, 7 | 8).id(Id(0, loopAnim)));
     return p;
 }
