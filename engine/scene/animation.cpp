@@ -165,14 +165,7 @@ std::shared_ptr<Animation> getAnimation(res::Id id) {
 
 std::shared_ptr<Animation> makeAnimation(const res::PackEntry& entry, res::ByteReader& data,
                                          res::Id id) {
-    if (LoadMark::isLoading(id)) {
-        data.fail("Animation contains itself");
-        return nullptr;
-    }
-    LoadMark mark(id);
-    auto animation = std::make_shared<Animation>(entry, data);
-    animation->id = id;
-    return animation;
+    return makeMarked<Animation>(entry, data, id, "Animation contains itself");
 }
 
 }  // namespace vosk

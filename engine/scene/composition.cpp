@@ -46,14 +46,7 @@ bool Composition::isLoading(res::Id id) {
 
 std::shared_ptr<Composition> makeComposition(const res::PackEntry& entry, res::ByteReader& data,
                                              res::Id id) {
-    if (Composition::isLoading(id)) {
-        data.fail("Composition contains itself");
-        return nullptr;
-    }
-    LoadMark mark(id);
-    auto composition = std::make_shared<Composition>(entry, data);
-    composition->id = id;
-    return composition;
+    return makeMarked<Composition>(entry, data, id, "Composition contains itself");
 }
 
 std::shared_ptr<Composition> getComposition(res::Id id) {

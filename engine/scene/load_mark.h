@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/scene/byte_reader.h"
+#include "engine/scene/pack_entry.h"
 #include "engine/scene/resource_id.h"
 
 namespace vosk {
@@ -20,5 +24,20 @@ class LoadMark {
   private:
     res::Id id_;
 };
+
+// The maker of a layout or animation: refuses an id already being read (failing the reader
+// with selfReason), else reads T under a mark and gives it its id.
+template <typename T>
+std::shared_ptr<T> makeMarked(const res::PackEntry& entry, res::ByteReader& data, res::Id id,
+                              const char* selfReason) {
+    if (LoadMark::isLoading(id)) {
+        data.fail(selfReason);
+        return nullptr;
+    }
+    LoadMark mark(id);
+    auto made = std::make_shared<T>(entry, data);
+    made->id = id;
+    return made;
+}
 
 }  // namespace vosk

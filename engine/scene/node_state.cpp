@@ -35,8 +35,26 @@ void applyColorAndBlend(Node& node, const Value& v, unsigned flags) {
     }
 }
 
-// The in-place placement nested content is shown with.
-const Placement kInPlace;
+const NodeContent* contentOf(const CompositionValue& v) {
+    return v.composition.get();
+}
+
+const NodeContent* contentOf(const AnimationValue& v) {
+    return v.animation.get();
+}
+
+// With the content flag, all the node's children replaced by the nested content of a value of
+// that kind, shown in place (an animation at time 0).
+template <typename Value>
+void replaceContent(Node& node, const KeyValue& value, int kind, unsigned flags) {
+    if (value.kind() != kind || !(flags & NODE_STATE_CONTENT)) {
+        return;
+    }
+    node.removeChildren();
+    if (const NodeContent* content = contentOf(static_cast<const Value&>(value))) {
+        content->apply(node, Placement());
+    }
+}
 
 const bool kStandardTypes =
     NodeStateFactory::registerType(ELEMENT_IMAGE, &makeState<ImageNodeState>) &&
@@ -91,13 +109,7 @@ std::unique_ptr<NodeStateBase> CompositionNodeState::clone() const {
 
 void CompositionNodeState::apply(Node& node, const KeyValue& value, unsigned flags) const {
     NodeState::apply(node, value, flags);
-    if (value.kind() != ELEMENT_COMPOSITION || !(flags & NODE_STATE_CONTENT)) {
-        return;
-    }
-    node.removeChildren();
-    if (const auto& composition = static_cast<const CompositionValue&>(value).composition) {
-        composition->apply(node, kInPlace);
-    }
+    replaceContent<CompositionValue>(node, value, ELEMENT_COMPOSITION, flags);
 }
 
 std::unique_ptr<NodeStateBase> AnimationNodeState::clone() const {
@@ -106,13 +118,7 @@ std::unique_ptr<NodeStateBase> AnimationNodeState::clone() const {
 
 void AnimationNodeState::apply(Node& node, const KeyValue& value, unsigned flags) const {
     NodeState::apply(node, value, flags);
-    if (value.kind() != ELEMENT_ANIMATION || !(flags & NODE_STATE_CONTENT)) {
-        return;
-    }
-    node.removeChildren();
-    if (const auto& animation = static_cast<const AnimationValue&>(value).animation) {
-        animation->apply(node, kInPlace);
-    }
+    replaceContent<AnimationValue>(node, value, ELEMENT_ANIMATION, flags);
 }
 
 std::unique_ptr<NodeStateBase> ColorNodeState::clone() const {
