@@ -1,7 +1,11 @@
 #include "engine/scene/animation_value.h"
 
+#include <vector>
+
+#include "engine/scene/animation.h"
 #include "engine/scene/byte_reader.h"
-#include "engine/scene/manager.h"
+#include "engine/scene/keyframe_track.h"
+#include "engine/scene/node.h"
 
 namespace vosk {
 
@@ -15,7 +19,11 @@ std::unique_ptr<KeyValue> AnimationValue::create(res::ByteReader& data, uint16_t
     if (!data.ok()) {
         return nullptr;
     }
-    v->animation = res::Manager::instance().loadAnimation(id, true);
+    if (Animation::isLoading(id)) {
+        data.fail("Animation contains itself");
+        return nullptr;
+    }
+    v->animation = getAnimation(id);
     if (!v->animation) {
         data.fail("Nested animation could not be loaded");
         return nullptr;
@@ -42,6 +50,24 @@ void AnimationValue::interpolate(const KeyValue& to, int smooth, float fraction)
     if (fraction == 1) {
         animation = other.animation;
     }
+}
+
+std::unique_ptr<Node> AnimationValue::makeNode(const Placement& placement, bool bare) const {
+    std::unique_ptr<Node> node = TransformValue::makeNode(placement, bare);
+    if (animation) {
+        std::vector<bool> mask;
+        if (bare) {
+            mask.assign(animation->tracks.size(), true);
+        }
+        animation->applyAt(*node, startTime, mask, placement);
+    }
+    return node;
+}
+
+std::unique_ptr<KeyframeTrack> AnimationValue::makeTrack(Node* node, const AnimationTrack& track,
+                                                         const Placement& placement,
+                                                         bool bare) const {
+    return buildAnimationTrack(node, track, bare, placement);
 }
 
 }  // namespace vosk

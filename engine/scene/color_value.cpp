@@ -3,6 +3,7 @@
 #include "engine/render/blend_mode.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/byte_reader.h"
+#include "engine/scene/keyframe_track.h"
 #include "engine/scene/node.h"
 
 namespace vosk {
@@ -61,6 +62,11 @@ std::unique_ptr<Node> ColorValue::makeNode(const Placement& placement, bool bare
         node->setDrawable(std::make_unique<ColorQuadDrawable>(indexed, colorBytes(), blend));
     }
     return node;
+}
+
+std::unique_ptr<KeyframeTrack> ColorValue::makeTrack(Node* node, const AnimationTrack& track,
+                                                     const Placement&, bool bare) const {
+    return bare ? buildTransformTrack(node, track) : buildColorTrack(node, track);
 }
 
 }  // namespace vosk

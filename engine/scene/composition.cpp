@@ -1,34 +1,11 @@
 #include "engine/scene/composition.h"
 
-#include <set>
-
 #include "engine/scene/element_creator_table.h"
+#include "engine/scene/load_mark.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
 
 namespace vosk {
-
-namespace {
-
-// Ids whose layouts are being read, innermost last; a nested layout that names one of them
-// would recurse until the stack ran out.
-std::set<res::Id>& loadingIds() {
-    static std::set<res::Id> ids;
-    return ids;
-}
-
-class LoadingMark {
-  public:
-    explicit LoadingMark(res::Id id) : id_(id) { loadingIds().insert(id); }
-    ~LoadingMark() { loadingIds().erase(id_); }
-    LoadingMark(const LoadingMark&) = delete;
-    LoadingMark& operator=(const LoadingMark&) = delete;
-
-  private:
-    res::Id id_;
-};
-
-}  // namespace
 
 Composition::Composition(const res::PackEntry& entry, res::ByteReader& data)
     : width(entry.width()), height(entry.height()) {
@@ -64,19 +41,12 @@ void Composition::apply(Node& node, const std::vector<bool>& bare,
 }
 
 bool Composition::isLoading(res::Id id) {
-    return loadingIds().count(id) != 0;
+    return LoadMark::isLoading(id);
 }
 
 std::shared_ptr<Composition> makeComposition(const res::PackEntry& entry, res::ByteReader& data,
                                              res::Id id) {
-    if (Composition::isLoading(id)) {
-        data.fail("Composition contains itself");
-        return nullptr;
-    }
-    LoadingMark mark(id);
-    auto composition = std::make_shared<Composition>(entry, data);
-    composition->id = id;
-    return composition;
+    return makeMarked<Composition>(entry, data, id, "Composition contains itself");
 }
 
 std::shared_ptr<Composition> getComposition(res::Id id) {

@@ -26,8 +26,8 @@ class Composition : public PartedContent {
     void apply(Node& node, const std::vector<bool>& bare,
                const Placement& placement) const override;
 
-    // Whether the layout of this id is being read right now (one that refers to it would
-    // contain itself).
+    // Whether the layout or animation of this id is being read right now (one that refers to
+    // it would contain itself).
     static bool isLoading(res::Id id);
 
     float width = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/byte_reader.h"
 #include "engine/scene/composition.h"
+#include "engine/scene/keyframe_track.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scalar_value.h"
 
@@ -87,6 +88,12 @@ std::unique_ptr<Node> CompositionValue::makeNode(const Placement& placement, boo
         composition->apply(*node, mask, placement);
     }
     return node;
+}
+
+std::unique_ptr<KeyframeTrack> CompositionValue::makeTrack(Node* node, const AnimationTrack& track,
+                                                           const Placement& placement,
+                                                           bool bare) const {
+    return buildCompositionTrack(node, track, bare, placement);
 }
 
 }  // namespace vosk

@@ -22,6 +22,8 @@ class CompositionValue : public TransformValue {
     int kind() const override { return ELEMENT_COMPOSITION; }
     void interpolate(const KeyValue& to, int smooth, float fraction) override;
     std::unique_ptr<Node> makeNode(const Placement& placement, bool bare) const override;
+    std::unique_ptr<KeyframeTrack> makeTrack(Node* node, const AnimationTrack& track,
+                                             const Placement& placement, bool bare) const override;
 
     std::shared_ptr<Composition> composition;
 };

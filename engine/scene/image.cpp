@@ -25,14 +25,18 @@ void Image::apply(Node& node, const Placement& placement) const {
         *this, Rgba(255, 255, 255, 255), SpriteDrawable::makeContextDesc(*this), placement)));
 }
 
-std::unique_ptr<SpriteDrawable> makePlacedSprite(const Image& image, const Rgba& color,
-                                                 vre::ContextDesc desc,
-                                                 const Placement& placement) {
+vre::Context* placedContext(vre::ContextDesc desc, const Placement& placement) {
     if (const vre::TextureSampling* old = desc.units[0].getSampling()) {
         desc.units[0].setSampling(vre::TextureSampling::get(
             placement.filter, placement.filter, old->clampsS() ? 1 : 0, old->clampsT() ? 1 : 0));
     }
-    vre::Context* context = vre::Engine::current()->getContext(desc);
+    return vre::Engine::current()->getContext(desc);
+}
+
+std::unique_ptr<SpriteDrawable> makePlacedSprite(const Image& image, const Rgba& color,
+                                                 vre::ContextDesc desc,
+                                                 const Placement& placement) {
+    vre::Context* context = placedContext(std::move(desc), placement);
     auto sprite = std::make_unique<SpriteDrawable>(image, color, context);
     sprite->nearest = placement.nearest != 0;
     return sprite;

@@ -12,6 +12,7 @@ class SpriteDrawable;
 struct Rgba;
 
 namespace vre {
+class Context;
 class ContextDesc;
 class Texture;
 }  // namespace vre
@@ -45,6 +46,10 @@ class Image : public NodeContent {
     TexelRect texels;
     res::Id id;
 };
+
+// The context of desc (a sprite description of a picture) with unit 0 sampling by the
+// placement's filter, keeping the texture's clamping.
+vre::Context* placedContext(vre::ContextDesc desc, const Placement& placement);
 
 // The sprite of a picture put on screen by a placement, with the context of desc (a sprite
 // description of the image) but unit 0 sampling with the placement's filter, keeping the

@@ -5,6 +5,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/byte_reader.h"
 #include "engine/scene/color_value.h"
+#include "engine/scene/keyframe_track.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_content.h"
@@ -61,6 +62,11 @@ std::unique_ptr<Node> ImageValue::makeNode(const Placement& placement, bool bare
             image, colorBytes(), SpriteDrawable::makeContextDesc(image, blend), placement));
     }
     return node;
+}
+
+std::unique_ptr<KeyframeTrack> ImageValue::makeTrack(Node* node, const AnimationTrack& track,
+                                                     const Placement& placement, bool bare) const {
+    return bare ? buildTransformTrack(node, track) : buildImageTrack(node, track, placement);
 }
 
 }  // namespace vosk

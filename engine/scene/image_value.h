@@ -22,6 +22,8 @@ class ImageValue : public TransformValue, public ColorFields {
     int kind() const override { return ELEMENT_IMAGE; }
     void interpolate(const KeyValue& to, int smooth, float fraction) override;
     std::unique_ptr<Node> makeNode(const Placement& placement, bool bare) const override;
+    std::unique_ptr<KeyframeTrack> makeTrack(Node* node, const AnimationTrack& track,
+                                             const Placement& placement, bool bare) const override;
 
     // Alpha blending when the image's texture has alpha bits, else opaque.
     static const vre::BlendMode* blendFor(const Image& image);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/byte_reader.h"
+#include "engine/scene/keyframe_track.h"
 #include "engine/scene/node.h"
 
 namespace vosk {
@@ -13,8 +14,8 @@ std::unique_ptr<Node> KeyValue::makeNode(const Placement&, bool) const {
     return nullptr;
 }
 
-std::unique_ptr<Animator> KeyValue::makeTrack(Node*, const AnimationTrack&, const Placement&,
-                                              bool) const {
+std::unique_ptr<KeyframeTrack> KeyValue::makeTrack(Node*, const AnimationTrack&, const Placement&,
+                                                   bool) const {
     return nullptr;
 }
 

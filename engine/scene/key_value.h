@@ -7,8 +7,8 @@
 
 namespace vosk {
 
-class Animator;
 class AnimationTrack;
+class KeyframeTrack;
 class Node;
 struct Placement;
 
@@ -56,8 +56,8 @@ class KeyValue {
     // The node that shows this value, or null. A bare node carries the transform only.
     virtual std::unique_ptr<Node> makeNode(const Placement& placement, bool bare) const;
     // The keyframe track that plays track on node, or null.
-    virtual std::unique_ptr<Animator> makeTrack(Node* node, const AnimationTrack& track,
-                                                const Placement& placement, bool bare) const;
+    virtual std::unique_ptr<KeyframeTrack> makeTrack(Node* node, const AnimationTrack& track,
+                                                     const Placement& placement, bool bare) const;
 
   protected:
     KeyValue() = default;

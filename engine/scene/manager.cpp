@@ -2,6 +2,7 @@
 
 #include "engine/core/log_message.h"
 #include "engine/render/texture.h"
+#include "engine/scene/animation.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/font.h"
@@ -23,7 +24,7 @@ std::shared_ptr<vre::Texture> makeTexture(const PackEntry& e, ByteReader& data, 
 Manager* Manager::current_ = nullptr;
 Maker<vre::Texture> Manager::textureMaker_ = makeTexture;
 Maker<Composition> Manager::compositionMaker_ = makeComposition;
-Maker<Animation> Manager::animationMaker_ = nullptr;
+Maker<Animation> Manager::animationMaker_ = makeAnimation;
 Maker<Font> Manager::fontMaker_ = makeFont;
 
 // How one cached loader checks and names its type.

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/animation.h"
+#include "engine/scene/animation_control.h"
+#include "engine/scene/animation_queue.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/folder.h"
@@ -48,6 +51,31 @@ void buildNodes(const Composition& composition) {
     Node root(-1);
     composition.apply(root, std::vector<bool>(composition.elements.size(), true), Placement());
     sink = static_cast<unsigned>(root.childCount());
+}
+
+// Places an animation, bare for the same reason, and runs its tracks through wraps, ends, jumps
+// and a time so large that its float no longer changes by a length.
+void playAnimation(const std::shared_ptr<Animation>& animation) {
+    const std::vector<bool> bare(animation->tracks.size(), true);
+    Node root(-1);
+    animation->applyAt(root, 0.75f, bare, Placement());
+    AnimationControl control(&root);
+    for (float dt : {0.25f, 0.5f, 1.5f, -0.75f}) {
+        root.update(dt);
+    }
+    control.setTime(1e30f);
+    control.setSpeed(-2);
+    root.update(0.5f);
+    Node queued(-1);
+    {
+        AnimationQueue queue(&queued);
+        queue.pushMasked(animation, bare, 2, 1);
+        queue.pushMasked(animation, bare, 1, 3);
+        for (int i = 0; i < 4; ++i) {
+            queued.update(animation->length * 0.75f);
+        }
+    }
+    sink = static_cast<unsigned>(root.childCount() + queued.childCount());
 }
 
 class Sound : public snd::Buffer {
@@ -122,7 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::shared_ptr<Composition> c = manager.loadComposition(id, true)) {
             buildNodes(*c);
         }
-        manager.loadAnimation(id, true);
+        if (std::shared_ptr<Animation> a = manager.loadAnimation(id, true)) {
+            playAnimation(a);
+        }
         std::shared_ptr<Font> font = manager.loadFont(id, true);
         if (font && fonts.size() < 4) {
             fonts.push_back(font);

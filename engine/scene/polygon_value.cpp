@@ -2,6 +2,7 @@
 
 #include "engine/render/polygon_drawable.h"
 #include "engine/scene/byte_reader.h"
+#include "engine/scene/keyframe_track.h"
 #include "engine/scene/node.h"
 
 namespace vosk {
@@ -48,6 +49,11 @@ std::unique_ptr<Node> PolygonValue::makeNode(const Placement& placement, bool ba
         node->setDrawable(std::make_unique<PolygonDrawable>(points, colorBytes()));
     }
     return node;
+}
+
+std::unique_ptr<KeyframeTrack> PolygonValue::makeTrack(Node* node, const AnimationTrack& track,
+                                                       const Placement&, bool bare) const {
+    return bare ? buildTransformTrack(node, track) : buildPolygonTrack(node, track);
 }
 
 }  // namespace vosk

@@ -19,6 +19,8 @@ class PolygonValue : public TransformValue, public ColorFields {
     int kind() const override { return ELEMENT_POLYGON; }
     void interpolate(const KeyValue& to, int smooth, float fraction) override;
     std::unique_ptr<Node> makeNode(const Placement& placement, bool bare) const override;
+    std::unique_ptr<KeyframeTrack> makeTrack(Node* node, const AnimationTrack& track,
+                                             const Placement& placement, bool bare) const override;
 
     std::vector<Vec2<float>> points;
 };

@@ -24,11 +24,6 @@ bool samplesNearest(const vre::Context* c) {
     return s && s->isNearest();
 }
 
-// Nearest whole number (halves up) plus 0.375, so nearest sampling hits texel centres.
-float snap(float v) {
-    return floorf(v + 0.5f) + 0.375f;
-}
-
 Rect<float> cornerBounds(const Vec2<float> (&c)[4]) {
     return vre::boundsOf(c, c + 4, [](const Vec2<float>& p) { return p; });
 }
@@ -86,16 +81,27 @@ Polygon SpriteDrawable::outline(const Transform& t) const {
     return outlineOf(t, corners, 4);
 }
 
-void SpriteDrawable::emit(const Transform& t) {
-    const Rgba* override = SpriteColourOverride::current();
+float SpriteDrawable::snap(float v) {
+    return floorf(v + 0.5f) + 0.375f;
+}
+
+void SpriteDrawable::quadCorners(const Transform& t, Vec2<float> (&out)[4]) const {
     float hw = image_.width * 0.5f;
     float hh = image_.height * 0.5f;
-    Vec2<float> corners[4] = {mapPoint(t, -hw, -hh), mapPoint(t, -hw, hh), mapPoint(t, hw, -hh),
-                              mapPoint(t, hw, hh)};
+    out[0] = mapPoint(t, -hw, -hh);
+    out[1] = mapPoint(t, -hw, hh);
+    out[2] = mapPoint(t, hw, -hh);
+    out[3] = mapPoint(t, hw, hh);
     if (nearest) {
-        for (Vec2<float>& c : corners)
+        for (Vec2<float>& c : out)
             c = Vec2<float>(snap(c.x), snap(c.y));
     }
+}
+
+void SpriteDrawable::emit(const Transform& t) {
+    const Rgba* override = SpriteColourOverride::current();
+    Vec2<float> corners[4];
+    quadCorners(t, corners);
     vre::Engine::current()->addElement(
         std::make_unique<SpriteElement>(this, corners, override ? *override : color));
 }
@@ -131,6 +137,13 @@ void SpriteDrawable::setImage(const Image& newImage) {
         setContext(contextFor(desc));
     }
     image_ = newImage;
+}
+
+int16_t truncateTexel(float v) {
+    if (!(v > -32768.0f)) {
+        return v == v ? -32768 : 0;
+    }
+    return v < 32767.0f ? static_cast<int16_t>(v) : 32767;
 }
 
 SpriteElement::SpriteElement(const SpriteDrawable* sprite, const Vec2<float> (&corners)[4],

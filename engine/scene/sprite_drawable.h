@@ -37,7 +37,13 @@ class SpriteDrawable : public DrawableKind<SpriteDrawable, ColoredDrawable> {
     // Snap corners to pixels so that nearest sampling hits texel centres.
     bool nearest = false;
 
+    // A coordinate placed for nearest sampling: the nearest whole number (halves up) + 0.375.
+    static float snap(float v);
+
   protected:
+    // The picture's corners (-,-), (-,+), (+,-), (+,+) through t, snapped when nearest is set.
+    void quadCorners(const Transform& t, Vec2<float> (&out)[4]) const;
+
     Image image_;
 };
 
@@ -59,6 +65,10 @@ class CroppedSpriteDrawable : public DrawableKind<CroppedSpriteDrawable, SpriteD
     float cropRight = 0;
     float cropBottom = 0;
 };
+
+// A texel coordinate from a float, truncated towards zero and held within 16 bits, so that no
+// angle or picture size makes the conversion overflow; not a number gives 0.
+int16_t truncateTexel(float v);
 
 // A sprite's quad for this frame; reads the sprite's texels when the flush fills it.
 class SpriteElement : public vre::DrawElement {

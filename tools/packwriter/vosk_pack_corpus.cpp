@@ -93,6 +93,66 @@ PackWriter layouts() {
     return p;
 }
 
+// Animations in folder 0: a track of every kind that moves, stepped and smooth, nested layouts
+// and animations, a track whose first key comes late, one that nests itself, and a loop through
+// a layout back to its animation.
+PackWriter animations() {
+    PackWriter p;
+    const uint16_t page = p.addTexture(1, 2, 2, std::vector<uint8_t>(16, 0x80));
+    const uint16_t picture = p.addImage(Id(0, page), 0, 0, 2, 2);
+    const uint16_t layout =
+        p.addComposition(4, 4, RecordBuilder().u32(2).element(4, 0, 0).i32(1).element(3, 0, 0x1F));
+    RecordBuilder inner;
+    inner.f32(0.5f).u32(1);
+    inner.u16(0).u16(1).u32(2);
+    inner.f32(0).element(7, 0, 6).f32s({0, 0, 1, 1, 1, 1}).u32(3).f32s({0, 0, 4, 0, 0, 4});
+    inner.f32(0.5f).element(7, 0, 6).f32s({3, 3, 1, 0, 0, 1}).u32(1).f32s({1, 1});
+    const uint16_t innerRes = p.addAnimation(8, 8, true, inner);
+    RecordBuilder outer;
+    outer.f32(2).u32(5);
+    outer.u16(0).u16(1).u32(2);
+    outer.f32(0).element(0, 0, 6 | 0x10).f32s({0, 0}).id(Id(0, picture)).f32s({1, 1, 1, 1});
+    outer.f32(1.5f).element(0, 0, 6).f32s({4, 4}).id(Id(0, picture)).f32s({1, 0, 0, 1}).u32(1);
+    outer.u16(0).u16(0).u32(2);
+    outer.f32(0).element(3, 1, 7 | 0x10).f32s({0, 1, 0, 1});
+    outer.f32(1).element(3, 0, 7).f32s({1, 1, 0, 0.5f}).u32(2);
+    outer.u16(0).u16(1).u32(2);
+    outer.f32(0).element(1, 0, 7).id(Id(0, layout)).u32(0);
+    outer.f32(1).element(1, 0, 6).f32s({2, 2}).id(Id(0, layout)).u32(1).u16(0).u16(0).i32(5);
+    outer.u16(0).u16(0).u32(2);
+    outer.f32(0).element(2, 0, 7).id(Id(0, innerRes)).f32(0.25f);
+    outer.f32(1).element(2, 0, 7 | 8).id(Id(0, innerRes));
+    outer.u16(0).u16(1).u32(1);
+    outer.f32(0.5f).element(5, 0, 0).f32(3);
+    p.addAnimation(64, 64, false, outer);
+    const uint16_t self = static_cast<uint16_t>(p.entryCount());
+    p.addAnimation(1, 1, true,
+                   RecordBuilder()
+                       .f32(1)
+                       .u32(1)
+                       .u16(0)
+                       .u16(1)
+                       .u32(1)
+                       .f32(0)
+                       .element(2, 0, 7)
+                       .id(Id(0, self))
+                       .f32(0));
+    const uint16_t loopAnim = static_cast<uint16_t>(p.entryCount());
+    p.addAnimation(1, 1, false,
+                   RecordBuilder()
+                       .f32(0)
+                       .u32(1)
+                       .u16(0)
+                       .u16(0)
+                       .u32(1)
+                       .f32(0)
+                       .element(1, 0, 7)
+                       .id(Id(0, loopAnim + 1))
+                       .u32(0));
+    p.addComposition(1, 1, RecordBuilder().u32(1).element(2, 0, 7 | 8).id(Id(0, loopAnim)));
+    return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +164,7 @@ int main(int argc, char** argv) {
     bool ok = everyType(Storage::Plain).write(dir + "/every_type_plain.mp");
     ok = everyType(Storage::Compressed).write(dir + "/every_type_compressed.mp") && ok;
     ok = layouts().write(dir + "/layouts.mp") && ok;
+    ok = animations().write(dir + "/animations.mp") && ok;
     PackWriter small;
     small.addText("hi");
     ok = small.write(dir + "/one_text.mp") && ok;

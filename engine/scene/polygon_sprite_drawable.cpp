@@ -1,0 +1,81 @@
+#include "engine/scene/polygon_sprite_drawable.h"
+
+#include <cassert>
+#include <memory>
+
+#include "engine/render/engine.h"
+#include "engine/render/quads_vertex_buffer.h"
+#include "engine/render/sprite_colour_override.h"
+
+namespace vosk {
+
+PolygonSpriteDrawable::PolygonSpriteDrawable(const Image& image, const Polygon& polygon,
+                                             const Rgba& color)
+    : SpriteDrawable(image, color),
+      points(polygon.points()),
+      texturePoints(points),
+      indices(Polygon(points).drawIndices()) {}
+
+void PolygonSpriteDrawable::emit(const Transform& t) {
+    const Rgba* override = SpriteColourOverride::current();
+    vre::Engine::current()->addElement(
+        std::make_unique<PolygonSpriteElement>(this, t, override ? *override : color));
+}
+
+PolygonSpriteElement::PolygonSpriteElement(const PolygonSpriteDrawable* sprite, const Transform& t,
+                                           const Rgba& color)
+    : DrawElement(sprite->context, Rect<float>()),
+      sprite_(sprite),
+      indices_(sprite->indices),
+      color_(color) {
+    const float hw = sprite->image().width * 0.5f;
+    const float hh = sprite->image().height * 0.5f;
+    positions_.reserve(sprite->texturePoints.size());
+    texturePoints_.reserve(sprite->texturePoints.size());
+    for (const Vec2<float>& p : sprite->texturePoints) {
+        Vec2<float> at(t.a * p.x + t.b * p.y + t.tx, t.c * p.x + t.d * p.y + t.ty);
+        if (sprite->nearest) {
+            at = Vec2<float>(SpriteDrawable::snap(at.x), SpriteDrawable::snap(at.y));
+        }
+        positions_.push_back(at);
+        texturePoints_.emplace_back(p.x + hw, p.y + hh);
+    }
+    bounds_ =
+        vre::boundsOf(positions_.begin(), positions_.end(), [](const Vec2<float>& p) { return p; });
+}
+
+void PolygonSpriteElement::fill(vre::VertexBufferBase* buffer) {
+    using Quads = vre::QuadsVertexBuffer<vre::TexturedVertex>;
+    assert(buffer && buffer->formatId() == Quads::kFormatId);
+    auto* quads = static_cast<Quads*>(buffer);
+    const TexelRect& r = sprite_->image().texels;
+    const float sx = sprite_->image().width / r.w;
+    const float sy = sprite_->image().height / r.h;
+    auto vertex = [&](size_t i) {
+        const Vec2<float>& p = positions_[i];
+        const Vec2<float>& q = texturePoints_[i];
+        return vre::TexturedVertex{p.x,
+                                   p.y,
+                                   color_.r,
+                                   color_.g,
+                                   color_.b,
+                                   color_.a,
+                                   truncateTexel(r.x + q.x * sx),
+                                   truncateTexel(r.y + q.y * sy)};
+    };
+    const size_t count = positions_.size();
+    for (size_t k = 0; k + 2 < indices_.size(); k += 3) {
+        const size_t i0 = indices_[k];
+        const size_t i1 = indices_[k + 1];
+        const size_t i2 = indices_[k + 2];
+        if (i0 >= count || i1 >= count || i2 >= count) {
+            continue;
+        }
+        vre::TexturedVertex v3 = vertex(i2);
+        v3.s = static_cast<int16_t>(r.x + r.w);
+        v3.t = static_cast<int16_t>(r.y + r.h);
+        quads->addQuad(vertex(i0), vertex(i1), vertex(i2), v3);
+    }
+}
+
+}  // namespace vosk
