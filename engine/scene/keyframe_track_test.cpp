@@ -207,19 +207,26 @@ TEST_F(KeyframeTrackTest, AnAnimationTrackReappliesWhenTheStartChanges) {
     ASSERT_EQ(nested.childCount(), 1);
     p.root.update(0.5f);
     EXPECT_FLOAT_EQ(nested.children().front().x, 5);
-    const Node* before = &nested.children().front();
+    // A marker animator tells a rebuilt child from a kept one (a new node may reuse the old
+    // one's address, and the track rewrites the transform every frame).
+    struct Marker : Animator {
+        Marker() : Animator(99) {}
+        void update(Node&, float) override {}
+    };
+    nested.children().front().addAnimation(std::make_unique<Marker>());
 
     // At 1 the start moves to 0.5: the nested animation is applied again from there.
     p.root.update(0.5f);
     ASSERT_EQ(nested.childCount(), 1);
-    EXPECT_NE(&nested.children().front(), before);
+    EXPECT_EQ(nested.children().front().findAnimation(99), nullptr);
     EXPECT_FLOAT_EQ(nested.children().front().x, 5);
-    const Node* restarted = &nested.children().front();
+    nested.children().front().addAnimation(std::make_unique<Marker>());
 
     // The same animation and start at 1.5: the nested children run on untouched.
     p.root.update(0.5f);
-    EXPECT_EQ(&nested.children().front(), restarted);
-    EXPECT_FLOAT_EQ(restarted->x, 10);
+    ASSERT_EQ(nested.childCount(), 1);
+    EXPECT_NE(nested.children().front().findAnimation(99), nullptr);
+    EXPECT_FLOAT_EQ(nested.children().front().x, 10);
 }
 
 TEST_F(KeyframeTrackTest, KeysOfAnotherKindAreLeftOut) {

@@ -1,6 +1,5 @@
 #include "platform/ios/host/app_delegate.h"
 
-#include <AL/al.h>
 #include <SDL2/SDL.h>
 #include <pthread.h>
 
@@ -84,11 +83,7 @@ bool AppDelegate::initViewStack() {
 void AppDelegate::initOpenAL() {
     step("initOpenAL");
     // Without an output device the game runs silently.
-    device_ = alcOpenDevice(nullptr);
-    if (device_)
-        context_ = alcCreateContext(device_, nullptr);
-    if (context_)
-        alcMakeContextCurrent(context_);
+    audio_ = std::make_unique<snd::AudioDevice>();
 }
 
 bool AppDelegate::initApp() {
@@ -119,6 +114,9 @@ bool AppDelegate::initApp() {
                                          static_cast<float>(view.pointsHeight));
     app_ = App::create(eventQueue_.get(), canvas_.get());
     becomeActive_ = false;
+    // The music library is idle at launch, so the game's own theme plays.
+    snd::MusicLibrary::install(&musicLibrary_);
+    reportIPodState(app_->themePlayer(), snd::MusicLibrary::STOPPED);
 
     const DeviceChoice choice = chooseDevice(options_.device);
     deviceType_ = choice.deviceType;
@@ -245,15 +243,19 @@ int AppDelegate::run() {
 }
 
 void AppDelegate::pause(bool pauseTheme) {
-    (void)pauseTheme;  // the theme player keeps playing until it can be paused
-    if (app_)
-        app_->pause();
+    if (!app_)
+        return;
+    app_->pause();
+    if (pauseTheme)
+        app_->themePlayer().pause();
 }
 
 void AppDelegate::unpause(bool resumeTheme) {
-    (void)resumeTheme;
-    if (app_)
-        app_->resume();
+    if (!app_)
+        return;
+    app_->resume();
+    if (resumeTheme)
+        app_->themePlayer().resume();
 }
 
 void AppDelegate::applicationWillResignActive() {
@@ -285,14 +287,16 @@ bool AppDelegate::isAppBeforBecomeActive() {
 
 void AppDelegate::beginInterruption() {
     beginInterruption_ = true;
-    alcMakeContextCurrent(nullptr);
+    if (audio_)
+        audio_->detach();
     consoleLine("beginSoundInterruption");
 }
 
 void AppDelegate::endInterruption() {
     if (beginInterruption_) {
         beginInterruption_ = false;
-        alcMakeContextCurrent(context_);
+        if (audio_)
+            audio_->attach();
     }
     consoleLine("endInterruption");
 }
@@ -318,15 +322,8 @@ void AppDelegate::dealloc() {
     eventQueue_.reset();
     window_ = nullptr;
     canvas_.reset();
-    if (context_) {
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
-        context_ = nullptr;
-    }
-    if (device_) {
-        alcCloseDevice(device_);
-        device_ = nullptr;
-    }
+    snd::MusicLibrary::install(nullptr);
+    audio_.reset();
     if (videoStarted_) {
         SDL_Quit();
         videoStarted_ = false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <AL/alc.h>
 #include <SDL2/SDL_events.h>
 
 #include <chrono>
@@ -8,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound/audio_device.h"
+#include "engine/sound/music_library.h"
 #include "platform/ios/host/device_facts.h"
 #include "platform/ios/host/host_gl_view.h"
 #include "platform/ios/host/host_options.h"
@@ -82,7 +83,7 @@ class AppDelegate {
     int displayType() const { return displayType_; }
     int orientation() const { return orientation_; }
     bool displayLinkSupported() const { return displayLinkSupported_; }
-    bool hasAudio() const { return context_ != nullptr; }
+    bool hasAudio() const { return audio_ && audio_->isOpen(); }
     // The start-up steps in the order they ran.
     const std::vector<std::string>& startupSteps() const { return steps_; }
     // The last frame, once dealloc has kept it.
@@ -106,8 +107,9 @@ class AppDelegate {
     std::unique_ptr<IPhoneEventQueue> eventQueue_;
     std::unique_ptr<HostGLView> view_;
     std::unique_ptr<App> app_;
-    ALCdevice* device_ = nullptr;
-    ALCcontext* context_ = nullptr;
+    std::unique_ptr<snd::AudioDevice> audio_;
+    // Stands in for the player's music library, which the theme player may give way to.
+    snd::LocalMusicLibrary musicLibrary_;
     int deviceType_ = 1;
     int displayType_ = 0;
     int orientation_ = 3;
