@@ -7,7 +7,7 @@
 namespace vosk::vre {
 
 class Texture;
-class TextureSampling;
+struct TextureSampling;
 class TexEnvMode;
 
 // What one texture unit must hold for a draw. Render contexts keep two, order themselves by
