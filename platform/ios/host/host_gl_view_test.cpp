@@ -69,7 +69,7 @@ TEST(HostGLViewTest, MouseLandsWhereTheCanvasDrawsForEveryOrientation) {
                          std::to_string(o));
             canvas->setOrientation(o);
             const float ww = canvas->width(), wh = canvas->height();
-            for (const auto [wx, wy] : {std::pair{12, 20},
+            for (const auto& [wx, wy] : {std::pair{12, 20},
                                         {static_cast<int>(ww) - 30, 40},
                                         {static_cast<int>(ww) / 3, static_cast<int>(wh) - 17}}) {
                 view.handlePointerEvent(mouseButton(SDL_MOUSEBUTTONDOWN, wx, wy), ww, wh);
