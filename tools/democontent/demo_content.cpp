@@ -80,11 +80,14 @@ class Canvas {
     Picture picture_;
 };
 
-void paper(Canvas& c, const Rgba& base, uint32_t seed) {
+// Every stroke takes a scale: lengths are in card pixels and grow with it, so a larger scale
+// draws the same picture with finer detail. The finest speckle stays one pixel.
+void paper(Canvas& c, const Rgba& base, int scale, uint32_t seed) {
     for (int y = 0; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
             // Fibres run across the sheet: coarse streaks plus a fine speckle.
-            const float fibre = grain(x / 7, y, seed) * 0.6f + grain(x, y, seed + 1) * 0.4f;
+            const float fibre =
+                grain(x / (7 * scale), y / scale, seed) * 0.6f + grain(x, y, seed + 1) * 0.4f;
             const int d = static_cast<int>((fibre - 0.5f) * 10);
             auto ch = [d](uint8_t v) {
                 return static_cast<uint8_t>(std::max(0, std::min(255, v + d)));
@@ -97,7 +100,7 @@ void paper(Canvas& c, const Rgba& base, uint32_t seed) {
 // A ring painted in one sweep: thick where the brush lands, thinning and breaking up into dry
 // streaks towards the lift, with a gap between the two ends.
 void ensoRing(Canvas& c, float cx, float cy, float radius, float thickness, const Rgba& ink,
-              uint32_t seed) {
+              int scale, uint32_t seed) {
     const float start = 0.35f * kPi;  // where the brush lands, counter-clockwise from the right
     const float sweep = 1.82f * kPi;
     for (int y = 0; y < c.height(); ++y) {
@@ -113,9 +116,10 @@ void ensoRing(Canvas& c, float cx, float cy, float radius, float thickness, cons
             if (t > 1)
                 continue;
             const float width = thickness * (1.15f - 0.75f * t) * (0.9f + 0.1f * std::sin(t * 9));
-            float a = inside(std::fabs(r - radius - thickness * 0.15f * std::sin(t * 5)), width, 2);
+            float a = inside(std::fabs(r - radius - thickness * 0.15f * std::sin(t * 5)), width,
+                             2.0f * scale);
             // Dry brush: bristle streaks that open up as the ink runs out.
-            const int bristle = static_cast<int>((r - radius + thickness * 2) * 0.8f);
+            const int bristle = static_cast<int>((r - radius + thickness * 2) * 0.8f / scale);
             const float dry = grain(bristle, 0, seed) + grain(x, y, seed + 7) * 0.25f;
             if (dry < t * 0.9f - 0.15f)
                 a *= 0.15f;
@@ -126,7 +130,7 @@ void ensoRing(Canvas& c, float cx, float cy, float radius, float thickness, cons
 
 // A straight cut of the brush from (x0, y0) to (x1, y1), widest a third of the way along.
 void slash(Canvas& c, float x0, float y0, float x1, float y1, float thickness, const Rgba& ink,
-           uint32_t seed) {
+           int scale, uint32_t seed) {
     const float lx = x1 - x0, ly = y1 - y0;
     const float len2 = lx * lx + ly * ly;
     for (int y = 0; y < c.height(); ++y) {
@@ -137,23 +141,25 @@ void slash(Canvas& c, float x0, float y0, float x1, float y1, float thickness, c
             const float px = x0 + t * lx - x, py = y0 + t * ly - y;
             const float d = std::sqrt(px * px + py * py);
             const float width = thickness * std::sin(kPi * std::pow(t, 0.6f));
-            float a = inside(d, width, 1.5f);
-            if (grain(static_cast<int>(d), static_cast<int>(t * 40), seed) < t * 0.5f)
+            float a = inside(d, width, 1.5f * scale);
+            if (grain(static_cast<int>(d / scale), static_cast<int>(t * 40), seed) < t * 0.5f)
                 a *= 0.3f;
             c.blend(x, y, ink, a);
         }
     }
 }
 
-void seal(Canvas& c, int x0, int y0, int size, const Rgba& red, uint32_t seed) {
+void seal(Canvas& c, int x0, int y0, int size, const Rgba& red, int scale, uint32_t seed) {
     for (int y = y0; y < y0 + size; ++y) {
         for (int x = x0; x < x0 + size; ++x) {
             // Worn stamp: a few specks of paper show through; a frame and a cross of blank
             // lines suggest the carved characters.
             const int u = x - x0, v = y - y0;
-            const bool carved = (u > size / 5 && u < size - size / 5 &&
-                                 (v == size / 2 || v == size / 2 + 1 || u == size / 2));
-            if (carved || grain(x, y, seed) < 0.03f)
+            const int across = v - size / 2, down = u - size / 2;
+            const bool carved =
+                u > size / 5 && u < size - size / 5 &&
+                ((across >= 0 && across < 2 * scale) || (down >= 0 && down < scale));
+            if (carved || grain(x / scale, y / scale, seed) < 0.03f)
                 continue;
             c.blend(x, y, red, 0.95f);
         }
@@ -189,28 +195,29 @@ Rgba sampleLandmark(const std::vector<uint8_t>& rgba, int width, int height, con
                 static_cast<uint8_t>(sum[2] / n), 255);
 }
 
-Picture drawTitleCard() {
-    Canvas c(kCardWidth, kCardHeight);
-    paper(c, kPaper, 11);
-    const float cx = 0.42f * kCardWidth, cy = 0.47f * kCardHeight;
-    const float radius = 0.30f * kCardHeight;
-    ensoRing(c, cx, cy, radius, 15, kInk, 12);
-    slash(c, cx - radius * 1.3f, cy + radius * 0.9f, cx + radius * 1.6f, cy - radius * 1.0f, 7,
-          kInk, 13);
-    const int size = 34;
-    seal(c, static_cast<int>(0.85f * kCardWidth) - size / 2,
-         static_cast<int>(0.80f * kCardHeight) - size / 2, size, kSeal, 14);
+Picture drawTitleCard(int scale) {
+    const float w = kCardWidth * scale, h = kCardHeight * scale;
+    Canvas c(kCardWidth * scale, kCardHeight * scale);
+    paper(c, kPaper, scale, 11);
+    const float cx = 0.42f * w, cy = 0.47f * h;
+    const float radius = 0.30f * h;
+    ensoRing(c, cx, cy, radius, 15.0f * scale, kInk, scale, 12);
+    slash(c, cx - radius * 1.3f, cy + radius * 0.9f, cx + radius * 1.6f, cy - radius * 1.0f,
+          7.0f * scale, kInk, scale, 13);
+    const int size = 34 * scale;
+    seal(c, static_cast<int>(0.85f * w) - size / 2, static_cast<int>(0.80f * h) - size / 2, size,
+         kSeal, scale, 14);
     return c.take();
 }
 
-Picture drawSecondCard() {
+Picture drawSecondCard(int scale) {
     // Night: ink-washed sheet, a pale moon and one red cut across it.
-    Canvas c(kCardWidth, kCardHeight);
-    paper(c, Rgba(40, 38, 46, 255), 21);
-    ensoRing(c, 0.66f * kCardWidth, 0.40f * kCardHeight, 0.22f * kCardHeight, 22,
-             Rgba(222, 214, 190, 255), 22);
-    slash(c, 0.12f * kCardWidth, 0.78f * kCardHeight, 0.92f * kCardWidth, 0.22f * kCardHeight, 6,
-          kSeal, 23);
+    const float w = kCardWidth * scale, h = kCardHeight * scale;
+    Canvas c(kCardWidth * scale, kCardHeight * scale);
+    paper(c, Rgba(40, 38, 46, 255), scale, 21);
+    ensoRing(c, 0.66f * w, 0.40f * h, 0.22f * h, 22.0f * scale, Rgba(222, 214, 190, 255), scale,
+             22);
+    slash(c, 0.12f * w, 0.78f * h, 0.92f * w, 0.22f * h, 6.0f * scale, kSeal, scale, 23);
     return c.take();
 }
 
@@ -223,46 +230,53 @@ std::string engineConfig() {
            "</conf>\n";
 }
 
-std::vector<uint8_t> openingPack() {
+std::vector<uint8_t> openingPack(int scale) {
+    const int width = kCardWidth * scale, height = kCardHeight * scale;
+    const int pageSize = kPageSize * scale;
     PackWriter pack;
     // Entries 0 and 1 are the pictures, so their ids are {1, 0} and {1, 1}; the pages follow.
     const res::Id firstPage(kTitleCard.folder, 2);
     const res::Id secondPage(kTitleCard.folder, 3);
     // The picture sits at the bottom left of its page; the page's rows start at the bottom.
-    pack.addImage(firstPage, 0, 0, kCardWidth, kCardHeight);
-    pack.addImage(secondPage, 0, 0, kCardWidth, kCardHeight);
-    for (const Picture& card : {drawTitleCard(), drawSecondCard()}) {
-        std::vector<uint8_t> page(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+    pack.addImage(firstPage, 0, 0, width, height);
+    pack.addImage(secondPage, 0, 0, width, height);
+    for (const Picture& card : {drawTitleCard(scale), drawSecondCard(scale)}) {
+        std::vector<uint8_t> page(static_cast<size_t>(pageSize) * pageSize * 4, 0);
         for (int y = 0; y < card.height; ++y) {
             // Page row 0 is the bottom one.
             const int row = card.height - 1 - y;
             std::copy_n(card.rgba.data() + static_cast<size_t>(y) * card.width * 4,
                         static_cast<size_t>(card.width) * 4,
-                        page.data() + static_cast<size_t>(row) * kPageSize * 4);
+                        page.data() + static_cast<size_t>(row) * pageSize * 4);
         }
-        pack.addTexture(kRgbaFormat, kPageSize, kPageSize, page, Storage::Compressed);
+        pack.addTexture(kRgbaFormat, pageSize, pageSize, page, Storage::Compressed);
     }
     return pack.build();
 }
 
-bool writeDataFolder(const std::string& folder) {
-    const std::string conf = folder + "/conf.xml";
-    std::ofstream out(conf, std::ios::binary);
-    out << engineConfig();
+namespace {
+
+bool writeFile(const std::string& path, const char* bytes, size_t size) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes, static_cast<std::streamsize>(size));
     if (!out.flush()) {
-        std::fprintf(stderr, "could not write %s\n", conf.c_str());
-        return false;
-    }
-    const std::vector<uint8_t> pack = openingPack();
-    const std::string packPath = folder + "/1.mp";
-    std::ofstream packOut(packPath, std::ios::binary);
-    packOut.write(reinterpret_cast<const char*>(pack.data()),
-                  static_cast<std::streamsize>(pack.size()));
-    if (!packOut.flush()) {
-        std::fprintf(stderr, "could not write %s\n", packPath.c_str());
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
         return false;
     }
     return true;
+}
+
+bool writePack(const std::string& path, const std::vector<uint8_t>& pack) {
+    return writeFile(path, reinterpret_cast<const char*>(pack.data()), pack.size());
+}
+
+}  // namespace
+
+bool writeDataFolder(const std::string& folder) {
+    const std::string conf = engineConfig();
+    return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
+           writePack(folder + "/1.mp", openingPack(1)) &&
+           writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale));
 }
 
 }  // namespace vosk::tools::democontent

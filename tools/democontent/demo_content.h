@@ -18,10 +18,14 @@ namespace democontent {
 constexpr res::Id kTitleCard(1, 0);
 constexpr res::Id kSecondCard(1, 1);
 
-// Both cards are this many pixels, on texture pages of kPageSize x kPageSize.
+// Both cards are this many pixels, on texture pages of kPageSize x kPageSize, times the scale
+// they are drawn at.
 constexpr int kCardWidth = 480;
 constexpr int kCardHeight = 320;
 constexpr int kPageSize = 512;
+// The scale of "1@2x.mp", which screens whose canvas is as many points as pixels (960 x 640 and
+// 1024 x 768) read in place of "1.mp".
+constexpr int kHighResolutionScale = 2;
 
 // Landmarks of the title card, as fractions of its size from the top left, for whoever checks
 // what the screen shows: plain paper, the ink ring and the red seal.
@@ -47,15 +51,16 @@ struct Picture {
 // row first), so single specks of paper or ink do not decide.
 Rgba sampleLandmark(const std::vector<uint8_t>& rgba, int width, int height, const Landmark& l);
 
-Picture drawTitleCard();
-Picture drawSecondCard();
+// The cards at kCardWidth * scale x kCardHeight * scale: the same drawing, finer.
+Picture drawTitleCard(int scale = 1);
+Picture drawSecondCard(int scale = 1);
 
 // The bytes of "conf.xml": frame limit 60.
 std::string engineConfig();
-// Pack 1: the two cards as IMAGE entries 0 and 1 over TEXTURE pages 2 and 3.
-std::vector<uint8_t> openingPack();
+// Pack 1: the two cards as IMAGE entries 0 and 1 over TEXTURE pages 2 and 3, at a scale.
+std::vector<uint8_t> openingPack(int scale = 1);
 
-// Writes conf.xml and 1.mp into folder; false (with a message on stderr) on failure.
+// Writes conf.xml, 1.mp and 1@2x.mp into folder; false (with a message on stderr) on failure.
 bool writeDataFolder(const std::string& folder);
 
 }  // namespace democontent

@@ -24,44 +24,80 @@ Rgba landmark(const Picture& p, const Landmark& l) {
     return sampleLandmark(p.rgba, p.width, p.height, l);
 }
 
-TEST(DemoContentTest, TitleCardShowsPaperInkAndSeal) {
-    const Picture card = drawTitleCard();
-    ASSERT_EQ(card.width, kCardWidth);
-    ASSERT_EQ(card.height, kCardHeight);
-    expectNear(landmark(card, kTitlePaper), kTitlePaper);
-    expectNear(landmark(card, kTitleInk), kTitleInk);
-    expectNear(landmark(card, kTitleSeal), kTitleSeal);
-    // The second card is a different picture: dark where the first is paper.
-    const Rgba night = landmark(drawSecondCard(), kTitlePaper);
-    EXPECT_LT(night.r, 80);
+constexpr int kScales[] = {1, kHighResolutionScale};
+
+TEST(DemoContentTest, TitleCardShowsPaperInkAndSealAtEveryScale) {
+    for (int scale : kScales) {
+        SCOPED_TRACE(scale);
+        const Picture card = drawTitleCard(scale);
+        ASSERT_EQ(card.width, kCardWidth * scale);
+        ASSERT_EQ(card.height, kCardHeight * scale);
+        expectNear(landmark(card, kTitlePaper), kTitlePaper);
+        expectNear(landmark(card, kTitleInk), kTitleInk);
+        expectNear(landmark(card, kTitleSeal), kTitleSeal);
+        // The second card is a different picture: dark where the first is paper.
+        const Rgba night = landmark(drawSecondCard(scale), kTitlePaper);
+        EXPECT_LT(night.r, 80);
+    }
+}
+
+TEST(DemoContentTest, LargerScaleDrawsTheSamePicture) {
+    // Every pixel of the small card against the mean of the block it became: the strokes land in
+    // the same places, only their edges and the speckle differ.
+    for (const auto draw : {&drawTitleCard, &drawSecondCard}) {
+        const Picture small = draw(1), large = draw(kHighResolutionScale);
+        const int s = kHighResolutionScale;
+        int far = 0;
+        for (int y = 0; y < small.height; ++y) {
+            for (int x = 0; x < small.width; ++x) {
+                int sum = 0;
+                for (int v = 0; v < s; ++v)
+                    for (int u = 0; u < s; ++u)
+                        sum += large.at(x * s + u, y * s + v).r;
+                if (std::abs(sum / (s * s) - small.at(x, y).r) > 60)
+                    ++far;
+            }
+        }
+        EXPECT_LT(far, small.width * small.height / 50);
+    }
 }
 
 TEST(DemoContentTest, PackIsTheSameEveryRun) {
-    EXPECT_EQ(openingPack(), openingPack());
+    for (int scale : kScales)
+        EXPECT_EQ(openingPack(scale), openingPack(scale)) << scale;
 }
 
 TEST(DemoContentTest, PicturesLoadAsImagesOverTheirPages) {
-    test::LogCapture log;
-    const std::vector<uint8_t> bytes = openingPack();
-    res::Manager manager;
-    manager.installFolder(std::make_unique<res::Folder>(1, bytes.data(), bytes.size()));
-    for (res::Id id : {kTitleCard, kSecondCard}) {
-        SCOPED_TRACE(id.res);
-        const res::ImageSource image = manager.loadImageSource(id, false);
-        EXPECT_EQ(image.width, kCardWidth);
-        EXPECT_EQ(image.height, kCardHeight);
-        EXPECT_EQ(image.x, 0);
-        EXPECT_EQ(image.y, 0);
-        const res::PackEntry& page = manager.entry(res::Id(1, static_cast<uint16_t>(id.res + 2)));
-        EXPECT_EQ(page.type(), res::ENTRY_TEXTURE);
-        // Unpacked page: the title's top left pixel sits in the page's row kCardHeight - 1.
-        const SharedBuffer texels = manager.data(res::Id(1, static_cast<uint16_t>(id.res + 2)));
-        ASSERT_EQ(texels.size(), size_t(kPageSize) * kPageSize * 4);
-        const Picture card = id == kTitleCard ? drawTitleCard() : drawSecondCard();
-        const uint8_t* topLeft = texels.begin() + size_t(kCardHeight - 1) * kPageSize * 4;
-        EXPECT_EQ(Rgba(topLeft[0], topLeft[1], topLeft[2], topLeft[3]), card.at(0, 0));
+    for (int scale : kScales) {
+        SCOPED_TRACE(scale);
+        test::LogCapture log;
+        const std::vector<uint8_t> bytes = openingPack(scale);
+        res::Manager manager;
+        manager.installFolder(std::make_unique<res::Folder>(1, bytes.data(), bytes.size()));
+        const int width = kCardWidth * scale, height = kCardHeight * scale;
+        const int pageSize = kPageSize * scale;
+        for (res::Id id : {kTitleCard, kSecondCard}) {
+            SCOPED_TRACE(id.res);
+            const res::ImageSource image = manager.loadImageSource(id, false);
+            EXPECT_EQ(image.width, width);
+            EXPECT_EQ(image.height, height);
+            EXPECT_EQ(image.x, 0);
+            EXPECT_EQ(image.y, 0);
+            const res::Id pageId(1, static_cast<uint16_t>(id.res + 2));
+            const res::PackEntry& page = manager.entry(pageId);
+            EXPECT_EQ(page.type(), res::ENTRY_TEXTURE);
+            // Stored packed, to keep the packs small.
+            EXPECT_TRUE(page.compressed());
+            EXPECT_LT(page.storedSize(), page.unpackedSize());
+            // Unpacked page: the card's top left pixel sits in the page's row height - 1.
+            const SharedBuffer texels = manager.data(pageId);
+            ASSERT_EQ(texels.size(), size_t(pageSize) * pageSize * 4);
+            const Picture card = id == kTitleCard ? drawTitleCard(scale) : drawSecondCard(scale);
+            const uint8_t* topLeft = texels.begin() + size_t(height - 1) * pageSize * 4;
+            EXPECT_EQ(Rgba(topLeft[0], topLeft[1], topLeft[2], topLeft[3]), card.at(0, 0));
+        }
+        EXPECT_TRUE(log.messages().empty());
     }
-    EXPECT_TRUE(log.messages().empty());
 }
 
 TEST(DemoContentTest, ConfigSetsTheFrameLimit) {

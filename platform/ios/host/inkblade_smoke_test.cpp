@@ -17,9 +17,13 @@ namespace {
 
 namespace demo = tools::democontent;
 
-// The title card as the splash shows it: at its own size, centred on the screen.
-void expectTitleCard(const ScreenImage& image) {
-    const int w = demo::kCardWidth, h = demo::kCardHeight;
+// The cards on a normal screen and, from the "@2x" pack, on high-resolution and tablet ones.
+constexpr int kCardWidth = demo::kCardWidth, kCardHeight = demo::kCardHeight;
+constexpr int kLargeCardWidth = demo::kCardWidth * demo::kHighResolutionScale;
+constexpr int kLargeCardHeight = demo::kCardHeight * demo::kHighResolutionScale;
+
+// The title card as the splash shows it: w x h screen pixels, centred on the screen.
+void expectTitleCard(const ScreenImage& image, int w, int h) {
     ASSERT_LE(w, image.width);
     ASSERT_LE(h, image.height);
     const int left = (image.width - w) / 2, top = (image.height - h) / 2;
@@ -54,13 +58,19 @@ int runProgram(const std::string& prefix, const std::string& args) {
 TEST(InkbladeSmokeTest, HeadlessRunShowsTheTitleOnEveryDisplay) {
     struct Case {
         const char* args;
-        int width, height;
+        int width, height;          // of the screen
+        int cardWidth, cardHeight;  // of the title card on it
     };
     test::TempDir dir;
-    for (const Case c :
-         {Case{"--display normal", 480, 320}, Case{"--display high", 960, 640},
-          Case{"--display tablet", 1024, 768}, Case{"--display normal --fps 30", 480, 320},
-          Case{"--display normal --fps 30 --model 'iPod touch'", 480, 320}}) {
+    for (const Case c : {
+             Case{"--display normal", 480, 320, kCardWidth, kCardHeight},
+             // The high-resolution card fills the screen, and sits centred on the tablet's.
+             Case{"--display high", 960, 640, kLargeCardWidth, kLargeCardHeight},
+             Case{"--display tablet", 1024, 768, kLargeCardWidth, kLargeCardHeight},
+             Case{"--display normal --fps 30", 480, 320, kCardWidth, kCardHeight},
+             Case{"--display normal --fps 30 --model 'iPod touch'", 480, 320, kCardWidth,
+                  kCardHeight},
+         }) {
         SCOPED_TRACE(c.args);
         const std::string png = dir.path() + "/frame.png";
         // 60 frames: a second (two at 30 frames per second) into the splash, which holds the
@@ -71,7 +81,7 @@ TEST(InkbladeSmokeTest, HeadlessRunShowsTheTitleOnEveryDisplay) {
         ASSERT_TRUE(readPng(png, image));
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.height, c.height);
-        expectTitleCard(image);
+        expectTitleCard(image, c.cardWidth, c.cardHeight);
     }
 }
 
@@ -106,7 +116,7 @@ TEST(InkbladeSmokeTest, WindowShowsTheTitleUnderAVirtualDisplay) {
     ScreenImage image;
     ASSERT_TRUE(readPng(png, image));
     EXPECT_EQ(image.width, 960);
-    expectTitleCard(image);
+    expectTitleCard(image, kLargeCardWidth, kLargeCardHeight);
 }
 
 TEST(InkbladeSmokeTest, RefusesUnknownOptions) {
