@@ -11,7 +11,7 @@ enum LogLevel { LOG_ERROR = 0, LOG_WARNING = 1, LOG_INFO = 2, LOG_DEBUG = 3 };
 //   LogMessage(LOG_ERROR) << "Could not open file: " << path;
 // The whole line is written to standard output, and flushed, when the temporary dies.
 class LogMessage {
-public:
+  public:
     explicit LogMessage(int level);
     ~LogMessage();
 
@@ -29,7 +29,7 @@ public:
     // The finished line for a level, time and message, without writing it.
     static std::string format(int level, std::time_t time, const std::string& message);
 
-private:
+  private:
     std::ostringstream message_;
     int level_;
     std::time_t time_;

@@ -16,7 +16,11 @@ const std::regex kLine(
 
 TEST(LogMessageTest, WritesOneFormattedLinePerMessage) {
     test::LogCapture capture;
-    LogMessage(LOG_WARNING) << "Did not find resource '" << "conf" << "." << "xml" << "'";
+    LogMessage(LOG_WARNING) << "Did not find resource '"
+                            << "conf"
+                            << "."
+                            << "xml"
+                            << "'";
     LogMessage(LOG_ERROR) << "count " << 42 << ' ' << 1.5;
     const std::string& text = capture.text();
     ASSERT_EQ(2u, capture.lines().size());
@@ -55,7 +59,8 @@ TEST(LogMessageTest, LinesFromSeveralThreadsDoNotMix) {
             }
         });
     }
-    for (std::thread& th : threads) th.join();
+    for (std::thread& th : threads)
+        th.join();
     const auto lines = capture.lines();
     ASSERT_EQ(200u, lines.size());
     for (const std::string& line : lines) {

@@ -17,6 +17,8 @@ FtpPut* (*PlatformFactory::createFtpPut)() = nullptr;
 
 struct Thread::Data {};
 
-Thread::~Thread() { delete data_; }
+Thread::~Thread() {
+    delete data_;
+}
 
 }  // namespace vosk

@@ -14,7 +14,7 @@ class UString;
 // hooks below; the platform layer fills them from static initialisers.
 
 class Thread {
-public:
+  public:
     Thread() = default;
     virtual ~Thread();
     // Runs fn(arg) once on a new thread and returns at once; the result of fn is ignored.
@@ -25,14 +25,14 @@ public:
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
-protected:
+  protected:
     // Left null by the platform thread; the base deletes what it points to.
     struct Data;
     Data* data_ = nullptr;
 };
 
 class Mutex {
-public:
+  public:
     virtual ~Mutex() = default;
     virtual void lock() = 0;
     virtual void unlock() = 0;
@@ -40,18 +40,18 @@ public:
 
 // Locks a Mutex for the lifetime of a scope.
 class MutexLock {
-public:
+  public:
     explicit MutexLock(Mutex& m) : m_(m) { m_.lock(); }
     ~MutexLock() { m_.unlock(); }
     MutexLock(const MutexLock&) = delete;
     MutexLock& operator=(const MutexLock&) = delete;
 
-private:
+  private:
     Mutex& m_;
 };
 
 class Condition {
-public:
+  public:
     virtual ~Condition() = default;
     // The caller holds m; it is released while waiting and held again on return.
     virtual void wait(Mutex& m) = 0;
@@ -59,7 +59,7 @@ public:
 };
 
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     // Marks the end of a frame and sleeps away what is left of 1 / limit_ seconds.
     virtual void tick() = 0;
@@ -72,7 +72,7 @@ public:
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     virtual std::string bundlePath() = 0;
     virtual std::string documentsDirectory() = 0;
@@ -103,7 +103,7 @@ struct TextEntryParams {
 };
 
 class TextEntry {
-public:
+  public:
     virtual ~TextEntry() = default;
     virtual float top() = 0;
     virtual UString text() = 0;
@@ -112,14 +112,14 @@ public:
 };
 
 class MoviePlayer {
-public:
+  public:
     virtual ~MoviePlayer() = default;
     // Plays the bundle's movie and returns when it has finished.
     virtual void play(const std::string& name, const std::string& extension) = 0;
 };
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void openUrl(const std::string& url, bool inApplication) = 0;
     virtual void closeNews() = 0;
@@ -132,7 +132,7 @@ public:
 };
 
 class FtpGet {
-public:
+  public:
     virtual ~FtpGet() = default;
     virtual bool get(const std::string& url, std::ostream& out, const std::string& user,
                      const std::string& password) = 0;
@@ -140,7 +140,7 @@ public:
 };
 
 class FtpPut {
-public:
+  public:
     virtual ~FtpPut() = default;
     virtual bool put(const std::string& url, std::istream& in, const std::string& user,
                      const std::string& password) = 0;

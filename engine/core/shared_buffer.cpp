@@ -33,7 +33,9 @@ SharedBuffer& SharedBuffer::operator=(const SharedBuffer& other) {
     return *this;
 }
 
-SharedBuffer::~SharedBuffer() { drop(); }
+SharedBuffer::~SharedBuffer() {
+    drop();
+}
 
 SharedBuffer SharedBuffer::wrap(const uint8_t* data, size_t length) {
     SharedBuffer b;

@@ -9,7 +9,7 @@ namespace vosk {
 // reference count among copies. An owned block keeps its count in the four bytes in front of
 // begin. Copies are used on one thread; the count is not atomic.
 class SharedBuffer {
-public:
+  public:
     SharedBuffer() = default;
     // An owning buffer of size bytes (contents uninitialised), count 1.
     explicit SharedBuffer(size_t size);
@@ -32,7 +32,7 @@ public:
     // The shared count of an owned block; 0 for a view.
     int32_t useCount() const { return count_ ? *count_ : 0; }
 
-private:
+  private:
     void drop();
 
     uint8_t* begin_ = nullptr;

@@ -10,7 +10,7 @@ namespace vosk::vre {
 // Vertices of one layout in one GL array buffer, drawn with glDrawArrays.
 template <typename V>
 class ArrayVertexBuffer final : public VertexBufferBase {
-public:
+  public:
     static const unsigned kFormatId;
     static constexpr unsigned kMask = VertexLayout<V>::kMask;
     static constexpr GLsizei kStride = sizeof(V);
@@ -23,19 +23,22 @@ public:
         switchClientArrays(kMask, ~kMask, kStride);
     }
     void applyAfter(const VertexBufferBase* previous) override {
-        if (previous == this) return;
+        if (previous == this)
+            return;
         if (!previous) {
             apply();
             return;
         }
-        if (!previous->usesBuffer(buffer_.name())) buffer_.bind();
+        if (!previous->usesBuffer(buffer_.name()))
+            buffer_.bind();
         switchClientArrays(kMask, previous->clientArrays(), kStride);
     }
     void upload() override {
-        if (vertices_.empty()) return;
+        if (vertices_.empty())
+            return;
         buffer_.bind();
         buffer_.streamData(static_cast<unsigned>(vertices_.size() * sizeof(V)), vertices_.data(),
-                        GL_DYNAMIC_DRAW);
+                           GL_DYNAMIC_DRAW);
         vertices_.clear();
     }
     bool checkConsistency() const override;
@@ -47,7 +50,7 @@ public:
     std::vector<V>& vertices() { return vertices_; }
     const GLBuffer& glBuffer() const { return buffer_; }
 
-private:
+  private:
     std::vector<V> vertices_;
     GLBuffer buffer_;
 };

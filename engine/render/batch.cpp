@@ -32,11 +32,14 @@ void Batch::applyContext(Context* previous) {
 void VertexBatch::fill() {
     VertexBufferBase* buffer = context_->buffer();
     first_ = buffer->size();
-    for (DrawElement& e : elements_) e.fill(buffer);
+    for (DrawElement& e : elements_)
+        e.fill(buffer);
     count_ = buffer->size() - first_;
 }
 
-void VertexBatch::upload() { context_->buffer()->upload(); }
+void VertexBatch::upload() {
+    context_->buffer()->upload();
+}
 
 void IndexedBatch::draw() {
     gl::drawElements(context_->mode(), count_, GL_UNSIGNED_SHORT, indexOffset(first_));
@@ -46,18 +49,23 @@ void QuadsBatch::draw() {
     gl::drawElements(context_->mode(), count_, GL_UNSIGNED_SHORT, indexOffset(first_));
 }
 
-void ArrayBatch::draw() { gl::drawArrays(context_->mode(), first_, count_); }
+void ArrayBatch::draw() {
+    gl::drawArrays(context_->mode(), first_, count_);
+}
 
 void ClientArrayBatch::draw() {
-    for (DrawElement& e : elements_) e.fill(nullptr);
+    for (DrawElement& e : elements_)
+        e.fill(nullptr);
 }
 
 void PushClipBatch::draw() {
-    if (target_) target_->pushClip(rect_);
+    if (target_)
+        target_->pushClip(rect_);
 }
 
 void PopClipBatch::draw() {
-    if (target_) target_->popClip();
+    if (target_)
+        target_->popClip();
 }
 
 }  // namespace vosk::vre

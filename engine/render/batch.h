@@ -14,7 +14,7 @@ class Context;
 // A run of consecutive draw elements sharing one context; lives in frame memory and owns its
 // elements.
 class Batch : public FrameObject {
-public:
+  public:
     explicit Batch(Context* context = nullptr) : context_(context) {}
     virtual ~Batch();
 
@@ -36,7 +36,7 @@ public:
     // Links the batch into the engine's list.
     boost::intrusive::list_member_hook<> listHook;
 
-protected:
+  protected:
     Context* context_;
     ElementList elements_;
 };
@@ -48,7 +48,7 @@ using BatchList = boost::intrusive::list<
 
 // Draws a range of its context's vertex buffer.
 class VertexBatch : public Batch {
-public:
+  public:
     using Batch::Batch;
     void fill() override;
     void upload() override;
@@ -56,32 +56,32 @@ public:
     int first() const { return first_; }
     int count() const { return count_; }
 
-protected:
+  protected:
     int first_ = 0;
     int count_ = 0;
 };
 
 class IndexedBatch : public VertexBatch {
-public:
+  public:
     using VertexBatch::VertexBatch;
     void draw() override;
 };
 
 class QuadsBatch : public VertexBatch {
-public:
+  public:
     using VertexBatch::VertexBatch;
     void draw() override;
 };
 
 class ArrayBatch : public VertexBatch {
-public:
+  public:
     using VertexBatch::VertexBatch;
     void draw() override;
 };
 
 // Elements that draw themselves from client memory.
 class ClientArrayBatch : public Batch {
-public:
+  public:
     using Batch::Batch;
     void fill() override {}
     void upload() override {}
@@ -89,23 +89,23 @@ public:
 };
 
 class PushClipBatch : public ClientArrayBatch {
-public:
+  public:
     PushClipBatch(ClipTarget* target, const Rect<float>& rect) : target_(target), rect_(rect) {}
     void draw() override;
 
     const Rect<float>& rect() const { return rect_; }
 
-private:
+  private:
     ClipTarget* target_;
     Rect<float> rect_;
 };
 
 class PopClipBatch : public ClientArrayBatch {
-public:
+  public:
     explicit PopClipBatch(ClipTarget* target) : target_(target) {}
     void draw() override;
 
-private:
+  private:
     ClipTarget* target_;
 };
 

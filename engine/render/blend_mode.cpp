@@ -34,9 +34,15 @@ std::array<BlendMode, BlendMode::kRecords> gTable = makeTable();
 
 }  // namespace
 
-const BlendMode* BlendMode::get(int src, int dst) { return &gTable[src + 9 * dst]; }
-const BlendMode* BlendMode::opaque() { return &gTable[kOpaque]; }
-const BlendMode* BlendMode::alphaBlend() { return &gTable[49]; }
+const BlendMode* BlendMode::get(int src, int dst) {
+    return &gTable[src + 9 * dst];
+}
+const BlendMode* BlendMode::opaque() {
+    return &gTable[kOpaque];
+}
+const BlendMode* BlendMode::alphaBlend() {
+    return &gTable[49];
+}
 
 const BlendMode* BlendMode::byIndex(int index) {
     return index == 0 ? opaque() : &gTable[index - 1];
@@ -56,7 +62,8 @@ void BlendMode::apply() const {
 }
 
 void BlendMode::applyAfter(const BlendMode* previous) const {
-    if (previous == this) return;
+    if (previous == this)
+        return;
     if (!previous) {
         apply();
         return;
@@ -70,7 +77,8 @@ void BlendMode::applyAfter(const BlendMode* previous) const {
         return;
     }
     if (previous->isOpaque()) {
-        if (src != opaqueRecord.src || dst != opaqueRecord.dst) gl::blendFunc(src, dst);
+        if (src != opaqueRecord.src || dst != opaqueRecord.dst)
+            gl::blendFunc(src, dst);
         gl::enable(GL_BLEND);
         return;
     }

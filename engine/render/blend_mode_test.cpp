@@ -41,13 +41,14 @@ TEST(BlendModeTest, TableLookups) {
 }
 
 class BlendSwitchTest : public ::testing::Test {
-protected:
+  protected:
     // The calls of switching through the states, each from the one before.
     Calls run(std::initializer_list<const BlendMode*> states) {
         const BlendMode* previous = nullptr;
         gl::Recording rec;
         for (const BlendMode* s : states) {
-            if (previous) s->applyAfter(previous);
+            if (previous)
+                s->applyAfter(previous);
             previous = s;
         }
         return rec.calls();
@@ -61,8 +62,7 @@ TEST_F(BlendSwitchTest, SwitchesByDifference) {
     const BlendMode* add = BlendMode::get(1, 1);
     const BlendMode* opaque = BlendMode::opaque();
 
-    EXPECT_EQ(run({alpha, opaque, alpha}),
-              (Calls{"glDisable(GL_BLEND)", "glEnable(GL_BLEND)"}));
+    EXPECT_EQ(run({alpha, opaque, alpha}), (Calls{"glDisable(GL_BLEND)", "glEnable(GL_BLEND)"}));
     EXPECT_EQ(run({alpha, opaque, add}),
               (Calls{"glDisable(GL_BLEND)", "glBlendFunc(GL_ONE, GL_ONE)", "glEnable(GL_BLEND)"}));
     EXPECT_EQ(run({add, alpha}), (Calls{"glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)"}));

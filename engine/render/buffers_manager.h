@@ -14,7 +14,7 @@ namespace vosk::vre {
 // One vertex buffer per kind, indexed by format id and made on first use, plus the shared
 // quads index buffer.
 class BuffersManager {
-public:
+  public:
     BuffersManager();
     ~BuffersManager();
 
@@ -41,11 +41,12 @@ public:
     }
     QuadsIndexBuffer& quadsIndexBuffer() { return quadsIndexBuffer_; }
 
-private:
+  private:
     template <typename Kind, typename Make>
     Kind* made(Make make) {
         std::unique_ptr<VertexBufferBase>& slot = buffers_[Kind::kFormatId];
-        if (!slot) slot.reset(make());
+        if (!slot)
+            slot.reset(make());
         return static_cast<Kind*>(slot.get());
     }
 

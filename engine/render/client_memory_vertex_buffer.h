@@ -7,7 +7,7 @@ namespace vosk::vre {
 // The kind without a GL buffer: its elements draw from client memory themselves. It only
 // makes sure no array buffer is bound and no client array is left enabled.
 class ClientMemoryVertexBuffer final : public VertexBufferBase {
-public:
+  public:
     static const unsigned kFormatId;
 
     unsigned formatId() const override { return kFormatId; }

@@ -8,7 +8,8 @@
 namespace vosk::vre {
 
 ContextDesc::ContextDesc(GLenum m) : blend(BlendMode::opaque()), mode(m) {
-    if (Engine* engine = Engine::current()) buffer = engine->buffers().clientMemory();
+    if (Engine* engine = Engine::current())
+        buffer = engine->buffers().clientMemory();
     units[0].setUnit(0);
     units[1].setUnit(1);
 }
@@ -20,12 +21,18 @@ ContextDesc::ContextDesc(const Context& c) : buffer(c.buffer()), blend(c.blend()
 
 bool ContextDesc::operator<(const ContextDesc& o) const {
     std::less<const void*> less;
-    if (buffer != o.buffer) return less(buffer, o.buffer);
-    if (units[1] < o.units[1]) return true;
-    if (o.units[1] < units[1]) return false;
-    if (units[0] < o.units[0]) return true;
-    if (o.units[0] < units[0]) return false;
-    if (blend != o.blend) return less(blend, o.blend);
+    if (buffer != o.buffer)
+        return less(buffer, o.buffer);
+    if (units[1] < o.units[1])
+        return true;
+    if (o.units[1] < units[1])
+        return false;
+    if (units[0] < o.units[0])
+        return true;
+    if (o.units[0] < units[0])
+        return false;
+    if (blend != o.blend)
+        return less(blend, o.blend);
     return mode < o.mode;
 }
 
@@ -35,7 +42,9 @@ ContextDesc linesContextDesc(const BlendMode* blend) {
     return desc;
 }
 
-ContextDesc linesContextDesc() { return linesContextDesc(BlendMode::opaque()); }
+ContextDesc linesContextDesc() {
+    return linesContextDesc(BlendMode::opaque());
+}
 
 ContextDesc colorQuadsContextDesc(const BlendMode* blend) {
     ContextDesc desc(GL_TRIANGLES);
@@ -70,7 +79,8 @@ void Context::applyAfter(Context* previous) {
     activeUnit_ = u;
     units_[u].applyAfter(previous->units_[u]);
     for (int i = 0; i < 2; ++i) {
-        if (i == u) continue;
+        if (i == u)
+            continue;
         units_[i].activate();
         activeUnit_ = i;
         units_[i].applyAfter(previous->units_[i]);
@@ -78,6 +88,8 @@ void Context::applyAfter(Context* previous) {
     blend_->applyAfter(previous->blend_);
 }
 
-Batch* Context::createBatch() { return buffer_->createBatch(this); }
+Batch* Context::createBatch() {
+    return buffer_->createBatch(this);
+}
 
 }  // namespace vosk::vre

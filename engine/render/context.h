@@ -13,7 +13,7 @@ class VertexBufferBase;
 
 // The key of a render context: everything that selects the GL state a draw needs.
 class ContextDesc {
-public:
+  public:
     // The client-memory buffer of the current engine, two disabled units, the opaque blend.
     explicit ContextDesc(GLenum mode);
     // Equal to the description the context was made from.
@@ -51,7 +51,7 @@ ContextDesc colorQuadsContextDesc(const BlendMode* blend);
 // The complete GL state a batch draws with; one per distinct description, compared by
 // address.
 class Context {
-public:
+  public:
     Context(unsigned id, const ContextDesc& desc);
 
     Context(const Context&) = delete;
@@ -62,9 +62,7 @@ public:
     // Changes GL from previous's state (null: nothing known) to this one.
     void applyAfter(Context* previous);
     Batch* createBatch();
-    bool texturesExpired() const {
-        return units_[0].isTextureGone() || units_[1].isTextureGone();
-    }
+    bool texturesExpired() const { return units_[0].isTextureGone() || units_[1].isTextureGone(); }
 
     unsigned id() const { return id_; }
     VertexBufferBase* buffer() const { return buffer_; }
@@ -73,7 +71,7 @@ public:
     const BlendMode* blend() const { return blend_; }
     GLenum mode() const { return mode_; }
 
-private:
+  private:
     unsigned id_;
     VertexBufferBase* buffer_;
     TextureUnitState units_[2];

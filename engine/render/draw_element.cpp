@@ -11,7 +11,8 @@ TexturedQuadElement::TexturedQuadElement(Context* context, const TexturedVertex 
     : DrawElement(context, boundsOf(vertices, vertices + 4, [](const TexturedVertex& v) {
                       return Vec2<float>(v.x, v.y);
                   })) {
-    for (int i = 0; i < 4; ++i) vertices_[i] = vertices[i];
+    for (int i = 0; i < 4; ++i)
+        vertices_[i] = vertices[i];
 }
 
 void TexturedQuadElement::fill(VertexBufferBase* buffer) {
@@ -22,8 +23,8 @@ void TexturedQuadElement::fill(VertexBufferBase* buffer) {
 
 PolylineElement::PolylineElement(const Rgba& color, const std::vector<Vec2<float>>& points,
                                  bool closed, Context* context)
-    : DrawElement(context, boundsOf(points.begin(), points.end(),
-                                    [](const Vec2<float>& p) { return p; })),
+    : DrawElement(context,
+                  boundsOf(points.begin(), points.end(), [](const Vec2<float>& p) { return p; })),
       color_(color),
       closed_(closed),
       points_(points) {}
@@ -32,13 +33,15 @@ void PolylineElement::fill(VertexBufferBase* buffer) {
     assert(buffer && buffer->formatId() == IndexedVertexBuffer::kFormatId);
     // A line needs two ends; fewer points draw nothing.
     size_t n = points_.size();
-    if (n < 2) return;
+    if (n < 2)
+        return;
     auto* indexed = static_cast<IndexedVertexBuffer*>(buffer);
     std::vector<ColoredVertex>& vertices = indexed->vertices();
     std::vector<uint16_t>& indices = indexed->indices();
     size_t added = n + (closed_ ? 1 : 0);
     // Vertices past what 16-bit indices reach would wrap onto others: drop the outline.
-    if (vertices.size() + added > IndexedVertexBuffer::kMaxVertices) return;
+    if (vertices.size() + added > IndexedVertexBuffer::kMaxVertices)
+        return;
     auto base = static_cast<uint16_t>(vertices.size());
     auto vertex = [&](const Vec2<float>& p) {
         vertices.push_back(ColoredVertex{p.x, p.y, color_.r, color_.g, color_.b, color_.a});

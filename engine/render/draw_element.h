@@ -1,7 +1,6 @@
 #pragma once
 
 #include <boost/intrusive/list.hpp>
-
 #include <vector>
 
 #include "engine/core/rect.h"
@@ -19,9 +18,8 @@ class Context;
 // already in viewport coordinates. The engine culls it by its bounds and batches it; at flush
 // it writes its vertices into the buffer of its batch's context.
 class DrawElement : public FrameObject {
-public:
-    DrawElement(Context* context, const Rect<float>& bounds)
-        : context_(context), bounds_(bounds) {}
+  public:
+    DrawElement(Context* context, const Rect<float>& bounds) : context_(context), bounds_(bounds) {}
     virtual ~DrawElement() = default;
 
     DrawElement(const DrawElement&) = delete;
@@ -37,7 +35,7 @@ public:
     // Links the element into its batch.
     boost::intrusive::list_member_hook<> hook_;
 
-protected:
+  protected:
     Context* context_;
     Rect<float> bounds_;
 };
@@ -51,39 +49,44 @@ using ElementList = boost::intrusive::list<
 // The axis-aligned box around a set of points; empty at the origin for none.
 template <typename It, typename Pos>
 Rect<float> boundsOf(It begin, It end, Pos pos) {
-    if (begin == end) return Rect<float>();
+    if (begin == end)
+        return Rect<float>();
     Vec2<float> lo = pos(*begin);
     Vec2<float> hi = lo;
     for (It it = begin; it != end; ++it) {
         Vec2<float> p = pos(*it);
-        if (p.x < lo.x) lo.x = p.x;
-        if (p.y < lo.y) lo.y = p.y;
-        if (p.x > hi.x) hi.x = p.x;
-        if (p.y > hi.y) hi.y = p.y;
+        if (p.x < lo.x)
+            lo.x = p.x;
+        if (p.y < lo.y)
+            lo.y = p.y;
+        if (p.x > hi.x)
+            hi.x = p.x;
+        if (p.y > hi.y)
+            hi.y = p.y;
     }
     return Rect<float>(lo, hi - lo);
 }
 
 // One textured quad (a glyph, a sprite) for the quads buffer of TexturedVertex.
 class TexturedQuadElement : public DrawElement {
-public:
+  public:
     TexturedQuadElement(Context* context, const TexturedVertex (&vertices)[4]);
     void fill(VertexBufferBase* buffer) override;
 
     const TexturedVertex* vertices() const { return vertices_; }
 
-private:
+  private:
     TexturedVertex vertices_[4];
 };
 
 // An outline of coloured lines for the indexed buffer, drawn as GL_LINES pairs.
 class PolylineElement : public DrawElement {
-public:
+  public:
     PolylineElement(const Rgba& color, const std::vector<Vec2<float>>& points, bool closed,
                     Context* context);
     void fill(VertexBufferBase* buffer) override;
 
-private:
+  private:
     Rgba color_;
     bool closed_;
     std::vector<Vec2<float>> points_;
@@ -91,13 +94,13 @@ private:
 
 // The unit square centred on the origin, through a transform, in one colour.
 class UnitQuadElement : public DrawElement {
-public:
+  public:
     UnitQuadElement(Context* context, const Rgba& color, const Transform& t);
 
     const Vec2<float>* corners() const { return corners_; }
     const Rgba& color() const { return color_; }
 
-protected:
+  protected:
     static Rect<float> cornersOf(const Transform& t, Vec2<float> (&out)[4]);
 
     Rgba color_;
@@ -106,7 +109,7 @@ protected:
 
 // A unit quad for the quads buffer of ColoredVertex.
 class ColorQuadElement : public UnitQuadElement {
-public:
+  public:
     using UnitQuadElement::UnitQuadElement;
     void fill(VertexBufferBase* buffer) override;
 };

@@ -11,9 +11,10 @@ namespace vosk::vre {
 namespace {
 
 class DrawElementTest : public test::RenderTest {
-protected:
+  protected:
     // Fills the polylines, in order, into the indexed buffer; returns its indices.
-    std::vector<uint16_t> fillLines(std::initializer_list<std::pair<std::vector<Vec2<float>>, bool>> lines) {
+    std::vector<uint16_t> fillLines(
+        std::initializer_list<std::pair<std::vector<Vec2<float>>, bool>> lines) {
         for (const auto& l : lines) {
             PolylineElement e(Rgba(1, 2, 3, 4), l.first, l.second, this->lines());
             e.fill(indexed);
@@ -22,7 +23,8 @@ protected:
     }
     std::vector<Vec2<float>> positions() {
         std::vector<Vec2<float>> out;
-        for (const ColoredVertex& v : indexed->vertices()) out.emplace_back(v.x, v.y);
+        for (const ColoredVertex& v : indexed->vertices())
+            out.emplace_back(v.x, v.y);
         return out;
     }
 
@@ -32,7 +34,8 @@ protected:
 TEST_F(DrawElementTest, UnitQuadCornersAndBounds) {
     ColorQuadElement identity(quads(), Rgba(), Transform());
     const Vec2<float> expected[4] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(identity.corners()[i], expected[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(identity.corners()[i], expected[i]);
     EXPECT_EQ(identity.bounds(), Rect<float>(-0.5f, -0.5f, 1, 1));
 
     const float r = std::sqrt(0.5f);
@@ -64,8 +67,7 @@ TEST_F(DrawElementTest, PolylineIndexPairs) {
     EXPECT_EQ(positions(), (std::vector<Vec2<float>>{p0, p1, p2, p0}));
     indexed->upload();
     // The second outline's indices start after the first one's vertices.
-    EXPECT_EQ(fillLines({{{p0, p1, p2}, false}, {{p0, p1}, true}}),
-              (Idx{0, 1, 1, 2, 3, 4, 4, 5}));
+    EXPECT_EQ(fillLines({{{p0, p1, p2}, false}, {{p0, p1}, true}}), (Idx{0, 1, 1, 2, 3, 4, 4, 5}));
     EXPECT_EQ(indexed->vertices().front().a, 4);
     indexed->upload();
     // Fewer than two points draw nothing.

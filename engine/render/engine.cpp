@@ -16,22 +16,28 @@ void destroyBatches(BatchList& batches) {
 }
 }  // namespace
 
-Engine* Engine::current() { return gCurrent; }
+Engine* Engine::current() {
+    return gCurrent;
+}
 
-Engine::Engine() : contextsData_(2), freeIds_{0, 1} { gCurrent = this; }
+Engine::Engine() : contextsData_(2), freeIds_{0, 1} {
+    gCurrent = this;
+}
 
 Engine::~Engine() {
     // Elements own heap memory of their own (outline points), so batches left unflushed are
     // destroyed rather than only unlinked.
     destroyBatches(batches_);
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrent == this)
+        gCurrent = nullptr;
 }
 
 unsigned Engine::allocContextId() {
     if (freeIds_.empty()) {
         size_t n = contextsData_.size();
         contextsData_.resize(2 * n);
-        for (size_t id = n; id < 2 * n; ++id) freeIds_.push_back(static_cast<unsigned>(id));
+        for (size_t id = n; id < 2 * n; ++id)
+            freeIds_.push_back(static_cast<unsigned>(id));
     }
     unsigned id = freeIds_.back();
     freeIds_.pop_back();
@@ -41,8 +47,9 @@ unsigned Engine::allocContextId() {
 Context* Engine::getContext(const ContextDesc& desc) {
     auto it = contexts_.find(desc);
     if (it == contexts_.end()) {
-        it = contexts_.emplace(std::piecewise_construct, std::forward_as_tuple(desc),
-                               std::forward_as_tuple(allocContextId(), desc))
+        it = contexts_
+                 .emplace(std::piecewise_construct, std::forward_as_tuple(desc),
+                          std::forward_as_tuple(allocContextId(), desc))
                  .first;
     }
     return &it->second;
@@ -67,11 +74,15 @@ void Engine::pushClip(const Rect<float>& rect) {
     batches_.push_back(*new PushClipBatch(clipTarget_, rect));
 }
 
-void Engine::popClip() { batches_.push_back(*new PopClipBatch(clipTarget_)); }
+void Engine::popClip() {
+    batches_.push_back(*new PopClipBatch(clipTarget_));
+}
 
 void Engine::flush() {
-    for (Batch& b : batches_) b.fill();
-    for (Batch& b : batches_) b.upload();
+    for (Batch& b : batches_)
+        b.fill();
+    for (Batch& b : batches_)
+        b.upload();
     Context* previous = nullptr;
     for (Batch& b : batches_) {
         unsigned long calls = gl::counters.calls;

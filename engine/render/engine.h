@@ -15,18 +15,18 @@ class ClipTarget;
 
 // Figures of one flushed frame (or pass).
 struct FrameStats {
-    unsigned elementsAdded = 0;   // given to addElement, culled ones included
+    unsigned elementsAdded = 0;  // given to addElement, culled ones included
     unsigned elementsCulled = 0;
-    unsigned batches = 0;         // clip batches included
+    unsigned batches = 0;  // clip batches included
     unsigned drawCalls = 0;
-    unsigned stateChanges = 0;    // GL calls made to switch contexts
+    unsigned stateChanges = 0;  // GL calls made to switch contexts
 };
 
 // The render engine: culls draw elements against the viewport, batches consecutive elements
 // of one context, and at flush writes all geometry into the vertex buffers, uploads each
 // buffer once and draws the batches in order, changing only the GL state that differs.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
 
@@ -60,7 +60,7 @@ public:
     size_t contextCount() const { return contexts_.size(); }
     size_t idSpace() const { return contextsData_.size(); }
 
-private:
+  private:
     struct ContextData {
         uint32_t unused = 0;
     };

@@ -19,19 +19,21 @@ using test::RenderTest;
 
 // An element with given bounds that draws nothing.
 class BoxElement : public DrawElement {
-public:
+  public:
     BoxElement(Context* c, const Rect<float>& r) : DrawElement(c, r) {}
     void fill(VertexBufferBase*) override {}
 };
 
 class RecordingClip : public ClipTarget {
-public:
+  public:
     void pushClip(const Rect<float>& r) override {
-        if (gl::recording) gl::recording->push_back("push");
+        if (gl::recording)
+            gl::recording->push_back("push");
         pushed.push_back(r);
     }
     void popClip() override {
-        if (gl::recording) gl::recording->push_back("pop");
+        if (gl::recording)
+            gl::recording->push_back("pop");
         ++pops;
     }
     std::vector<Rect<float>> pushed;
@@ -40,7 +42,8 @@ public:
 
 std::vector<size_t> batchSizes(const Engine& e) {
     std::vector<size_t> out;
-    for (const Batch& b : e.batches()) out.push_back(b.elements().size());
+    for (const Batch& b : e.batches())
+        out.push_back(b.elements().size());
     return out;
 }
 
@@ -125,8 +128,10 @@ TEST_F(EngineTest, TwoBatchesOfOneBufferShareOneUploadAndDrawTheirOwnRanges) {
     engine_.flush();
     Calls uploads, draws;
     for (const std::string& c : rec.calls()) {
-        if (c.rfind("glBufferData(GL_ARRAY_BUFFER", 0) == 0) uploads.push_back(c);
-        if (c.rfind("glDraw", 0) == 0) draws.push_back(c);
+        if (c.rfind("glBufferData(GL_ARRAY_BUFFER", 0) == 0)
+            uploads.push_back(c);
+        if (c.rfind("glDraw", 0) == 0)
+            draws.push_back(c);
     }
     EXPECT_EQ(uploads, (Calls{"glBufferData(GL_ARRAY_BUFFER, 144, GL_DYNAMIC_DRAW)"}));
     EXPECT_EQ(draws, (Calls{"glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0)",
@@ -213,12 +218,14 @@ TEST_F(EngineTest, ContextWithAGoneTextureIsErasedAtFlushAndItsIdReused) {
 
 TEST_F(EngineTest, QuadsIndexDataStartsAtFiveHundredQuadsAndOnlyGrows) {
     auto frame = [&](int n) {
-        for (int i = 0; i < n; ++i) engine_.addElement(quad(quads(), 1, 1, 2, 2));
+        for (int i = 0; i < n; ++i)
+            engine_.addElement(quad(quads(), 1, 1, 2, 2));
         gl::Recording rec;
         engine_.flush();
         Calls indexUploads;
         for (const std::string& c : rec.calls()) {
-            if (c.rfind("glBufferData(GL_ELEMENT_ARRAY_BUFFER", 0) == 0) indexUploads.push_back(c);
+            if (c.rfind("glBufferData(GL_ELEMENT_ARRAY_BUFFER", 0) == 0)
+                indexUploads.push_back(c);
         }
         engine_.setViewport(Rect<float>(0, 0, 64, 64));
         return indexUploads;
@@ -233,7 +240,8 @@ TEST_F(EngineTest, QuadsIndexDataStartsAtFiveHundredQuadsAndOnlyGrows) {
 TEST_F(EngineTest, QuadsBeyondSixteenBitIndicesAreDroppedNotWrapped) {
     QuadsVertexBuffer<ColoredVertex>* buffer = engine_.buffers().quadsBuffer<ColoredVertex>();
     ColoredVertex v{};
-    for (unsigned i = 0; i < QuadsIndexBuffer::kMaxQuads + 3; ++i) buffer->addQuad(v, v, v, v);
+    for (unsigned i = 0; i < QuadsIndexBuffer::kMaxQuads + 3; ++i)
+        buffer->addQuad(v, v, v, v);
     EXPECT_EQ(buffer->arrayPart().size(), 65536);
     buffer->upload();
     EXPECT_EQ(engine_.buffers().quadsIndexBuffer().quads(), QuadsIndexBuffer::kMaxQuads);

@@ -8,7 +8,9 @@ namespace {
 FrameAllocator gFrameAllocator;
 }
 
-FrameAllocator& FrameAllocator::instance() { return gFrameAllocator; }
+FrameAllocator& FrameAllocator::instance() {
+    return gFrameAllocator;
+}
 
 FrameAllocator::FrameAllocator(size_t capacity)
     : first_(new std::byte[capacity]),

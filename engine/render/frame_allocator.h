@@ -11,7 +11,7 @@ namespace vosk::vre {
 // out moves before the next reset, because batches read their elements at flush; when the
 // first block is full another is chained on, and the extra blocks are freed at reset.
 class FrameAllocator {
-public:
+  public:
     static constexpr size_t kCapacity = 8u << 20;
     static constexpr size_t kAlignment = alignof(std::max_align_t);
 
@@ -43,18 +43,20 @@ public:
     // Blocks in use: 1 until a frame overflows the first.
     size_t blockCount() const { return 1 + overflow_.size(); }
 
-private:
+  private:
     void* allocateInNewBlock(size_t n);
 
     std::unique_ptr<std::byte[]> first_;
     std::vector<std::unique_ptr<std::byte[]>> overflow_;
     std::byte* block_;
-    size_t capacity_;        // of the current block
+    size_t capacity_;  // of the current block
     size_t firstCapacity_;
     size_t offset_ = 0;
 };
 
-inline void* frameAlloc(size_t n) { return FrameAllocator::instance().allocate(n); }
+inline void* frameAlloc(size_t n) {
+    return FrameAllocator::instance().allocate(n);
+}
 
 // Frame memory is reclaimed by the next reset only.
 inline void frameFree(void*) {}

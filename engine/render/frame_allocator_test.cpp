@@ -46,8 +46,10 @@ TEST(FrameAllocatorTest, FullBlockChainsAnotherWithoutMovingWhatWasHandedOut) {
     auto* big = static_cast<unsigned char*>(alloc.allocate(200));
     std::memset(big, 0xEF, 200);
     EXPECT_EQ(alloc.blockCount(), 3u);
-    for (int i = 0; i < 48; ++i) ASSERT_EQ(a[i], 0xAB);
-    for (int i = 0; i < 32; ++i) ASSERT_EQ(b[i], 0xCD);
+    for (int i = 0; i < 48; ++i)
+        ASSERT_EQ(a[i], 0xAB);
+    for (int i = 0; i < 32; ++i)
+        ASSERT_EQ(b[i], 0xCD);
 
     alloc.reset();
     EXPECT_EQ(alloc.blockCount(), 1u);

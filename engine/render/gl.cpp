@@ -100,7 +100,8 @@ const Named kModes[] = {
 template <size_t N>
 std::string lookup(const Named (&table)[N], GLenum value) {
     for (const Named& n : table) {
-        if (n.value == value) return n.name;
+        if (n.value == value)
+            return n.name;
     }
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%X", value);
@@ -109,21 +110,34 @@ std::string lookup(const Named (&table)[N], GLenum value) {
 
 }  // namespace
 
-std::string enumName(GLenum value) { return lookup(kEnums, value); }
+std::string enumName(GLenum value) {
+    return lookup(kEnums, value);
+}
 
 void record(const char* fn, std::initializer_list<Arg> args) {
     std::string call = fn;
     call += '(';
     bool first = true;
     for (const Arg& a : args) {
-        if (!first) call += ", ";
+        if (!first)
+            call += ", ";
         first = false;
         switch (a.kind) {
-            case Arg::INT: call += std::to_string(a.i); break;
-            case Arg::ENUM: call += lookup(kEnums, static_cast<GLenum>(a.i)); break;
-            case Arg::FACTOR: call += lookup(kFactors, static_cast<GLenum>(a.i)); break;
-            case Arg::MODE: call += lookup(kModes, static_cast<GLenum>(a.i)); break;
-            case Arg::BOOL: call += a.i ? "GL_TRUE" : "GL_FALSE"; break;
+            case Arg::INT:
+                call += std::to_string(a.i);
+                break;
+            case Arg::ENUM:
+                call += lookup(kEnums, static_cast<GLenum>(a.i));
+                break;
+            case Arg::FACTOR:
+                call += lookup(kFactors, static_cast<GLenum>(a.i));
+                break;
+            case Arg::MODE:
+                call += lookup(kModes, static_cast<GLenum>(a.i));
+                break;
+            case Arg::BOOL:
+                call += a.i ? "GL_TRUE" : "GL_FALSE";
+                break;
             case Arg::FLOAT: {
                 char buf[32];
                 std::snprintf(buf, sizeof buf, "%g", static_cast<double>(a.f));

@@ -25,12 +25,24 @@ struct Arg {
     long long i;
     float f;
 };
-inline Arg I(long long v) { return {Arg::INT, v, 0}; }
-inline Arg E(GLenum v) { return {Arg::ENUM, static_cast<long long>(v), 0}; }
-inline Arg B(GLenum v) { return {Arg::FACTOR, static_cast<long long>(v), 0}; }
-inline Arg M(GLenum v) { return {Arg::MODE, static_cast<long long>(v), 0}; }
-inline Arg F(float v) { return {Arg::FLOAT, 0, v}; }
-inline Arg Z(GLboolean v) { return {Arg::BOOL, v ? 1 : 0, 0}; }
+inline Arg I(long long v) {
+    return {Arg::INT, v, 0};
+}
+inline Arg E(GLenum v) {
+    return {Arg::ENUM, static_cast<long long>(v), 0};
+}
+inline Arg B(GLenum v) {
+    return {Arg::FACTOR, static_cast<long long>(v), 0};
+}
+inline Arg M(GLenum v) {
+    return {Arg::MODE, static_cast<long long>(v), 0};
+}
+inline Arg F(float v) {
+    return {Arg::FLOAT, 0, v};
+}
+inline Arg Z(GLboolean v) {
+    return {Arg::BOOL, v ? 1 : 0, 0};
+}
 
 extern std::vector<std::string>* recording;
 void record(const char* fn, std::initializer_list<Arg> args);
@@ -40,7 +52,7 @@ std::string enumName(GLenum value);
 
 // Records every call made through this layer while alive. Not nestable.
 class Recording {
-public:
+  public:
     Recording() { recording = &calls_; }
     ~Recording() { recording = nullptr; }
     Recording(const Recording&) = delete;
@@ -49,14 +61,15 @@ public:
     const std::vector<std::string>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
 
-private:
+  private:
     std::vector<std::string> calls_;
 };
 
-#define VOSK_GL_RECORD(fn, ...)                     \
-    do {                                            \
-        ++counters.calls;                           \
-        if (recording) record(fn, {__VA_ARGS__});   \
+#define VOSK_GL_RECORD(fn, ...)        \
+    do {                               \
+        ++counters.calls;              \
+        if (recording)                 \
+            record(fn, {__VA_ARGS__}); \
     } while (0)
 
 inline void viewport(GLint x, GLint y, GLsizei w, GLsizei h) {

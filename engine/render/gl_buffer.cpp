@@ -9,9 +9,13 @@ GLBuffer::GLBuffer(GLenum target) : target_(target) {
     gl::bindBuffer(target_, name_);
 }
 
-GLBuffer::~GLBuffer() { gl::deleteBuffers(1, &name_); }
+GLBuffer::~GLBuffer() {
+    gl::deleteBuffers(1, &name_);
+}
 
-void GLBuffer::bind() const { gl::bindBuffer(target_, name_); }
+void GLBuffer::bind() const {
+    gl::bindBuffer(target_, name_);
+}
 
 void GLBuffer::setData(unsigned size, const void* data, GLenum usage) {
     size_ = size;

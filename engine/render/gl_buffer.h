@@ -7,7 +7,7 @@ namespace vosk::vre {
 // Owns one GL buffer object: generated (and left bound) on construction, deleted on
 // destruction.
 class GLBuffer {
-public:
+  public:
     explicit GLBuffer(GLenum target);
     ~GLBuffer();
 
@@ -26,7 +26,7 @@ public:
     GLuint name() const { return name_; }
     unsigned size() const { return size_; }
 
-private:
+  private:
     GLenum target_;
     GLuint name_ = 0;
     unsigned size_ = 0;

@@ -106,9 +106,12 @@ namespace {
 
 // Truncation toward zero; values beyond int's range (or NaN) would be undefined to convert.
 int toInt(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483520.0f) return 2147483520;
-    if (v <= -2147483520.0f) return -2147483520;
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483520.0f)
+        return 2147483520;
+    if (v <= -2147483520.0f)
+        return -2147483520;
     return static_cast<int>(v);
 }
 

@@ -11,7 +11,7 @@ namespace vosk {
 
 // A second GL context sharing the canvas's objects; destroying it releases the context.
 class SharedContext {
-public:
+  public:
     virtual ~SharedContext() = default;
 };
 
@@ -19,7 +19,7 @@ public:
 // Everything that reaches the operating system is left to the platform's subclass.
 // Logical coordinates have their origin at the bottom left of what the user sees, y up.
 class GLCanvas : public vre::ClipTarget {
-public:
+  public:
     GLCanvas(float width, float height, int orientation, bool statusBarVisible,
              bool multipleTouchEnabled);
     ~GLCanvas() override;
@@ -66,7 +66,7 @@ public:
     static bool scissorBox(const Rect<float>& clip, const Vec2<float>& size, int orientation,
                            int out[4]);
 
-protected:
+  protected:
     // size_ from the viewport as the user sees it: swapped for orientations 1 and 3.
     void sizeFromViewport();
 

@@ -58,8 +58,9 @@ TEST_F(GlStateCheckTest, ArrayChecksNameTheUnitAndLeaveClientUnitZero) {
     glEnableClientState(GL_COLOR_ARRAY);
     vosk::test::LogCapture log;
     EXPECT_FALSE(checkClientArrays(0));
-    EXPECT_EQ(log.messages(), (Lines{"GL context inconsistency: color array enablence",
-                                     "GL context inconsistency: texture coord array enablence on unit 1"}));
+    EXPECT_EQ(log.messages(),
+              (Lines{"GL context inconsistency: color array enablence",
+                     "GL context inconsistency: texture coord array enablence on unit 1"}));
     GLint active = 0;
     glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(active, GL_TEXTURE0);
@@ -80,7 +81,8 @@ TEST_F(GlStateCheckTest, EachKindReportsTheBindingItExpects) {
     {
         vosk::test::LogCapture log;
         EXPECT_FALSE(quads->checkConsistency());
-        EXPECT_EQ(log.messages(), Lines{"GL context inconsistency: quads element array buffer binding"});
+        EXPECT_EQ(log.messages(),
+                  Lines{"GL context inconsistency: quads element array buffer binding"});
     }
     {
         // The indexed kind sees its own element buffer, but the quads' array buffer is bound.

@@ -10,7 +10,7 @@ namespace vosk::vre {
 // Coloured vertices with an index list of their own, drawn with glDrawElements. The vertices
 // live in the engine's array buffer of ColoredVertex.
 class IndexedVertexBuffer final : public VertexBufferBase {
-public:
+  public:
     static const unsigned kFormatId;
     static constexpr unsigned kMaxVertices = 65536;
 
@@ -32,7 +32,7 @@ public:
     std::vector<uint16_t>& indices() { return indices_; }
     const GLBuffer& glBuffer() const { return buffer_; }
 
-private:
+  private:
     ArrayVertexBuffer<ColoredVertex>* array_;
     std::vector<uint16_t> indices_;
     GLBuffer buffer_;

@@ -8,7 +8,7 @@ namespace vosk::vre {
 // Quads of one layout, four vertices each, drawn through the shared quads index buffer.
 template <typename V>
 class QuadsVertexBuffer final : public VertexBufferBase {
-public:
+  public:
     static const unsigned kFormatId;
     static constexpr unsigned kMask = VertexLayout<V>::kMask;
 
@@ -18,7 +18,8 @@ public:
     // could no longer reach in this flush is dropped.
     void addQuad(const V& v0, const V& v1, const V& v2, const V& v3) {
         std::vector<V>& v = array_.vertices();
-        if (v.size() + 4 > QuadsIndexBuffer::kMaxQuads * 4) return;
+        if (v.size() + 4 > QuadsIndexBuffer::kMaxQuads * 4)
+            return;
         v.push_back(v0);
         v.push_back(v1);
         v.push_back(v2);
@@ -31,13 +32,16 @@ public:
         indexBuffer_->glBuffer().bind();
     }
     void applyAfter(const VertexBufferBase* previous) override {
-        if (previous == this) return;
+        if (previous == this)
+            return;
         if (!previous) {
             apply();
             return;
         }
-        if (previous != &array_) array_.applyAfter(previous);
-        if (!previous->usesBuffer(indexBuffer_->glBuffer().name())) indexBuffer_->glBuffer().bind();
+        if (previous != &array_)
+            array_.applyAfter(previous);
+        if (!previous->usesBuffer(indexBuffer_->glBuffer().name()))
+            indexBuffer_->glBuffer().bind();
     }
     void upload() override {
         indexBuffer_->require(static_cast<unsigned>(array_.vertices().size() / 4));
@@ -55,7 +59,7 @@ public:
     ArrayVertexBuffer<V>& arrayPart() { return array_; }
     const ArrayVertexBuffer<V>& arrayPart() const { return array_; }
 
-private:
+  private:
     ArrayVertexBuffer<V> array_;
     QuadsIndexBuffer* indexBuffer_;
 };

@@ -1,7 +1,7 @@
 // Frame of N coloured quads in a few contexts: the engine's add + flush against a naive path
 // that sets the state and draws every quad on its own. Runs in a headless Mesa context.
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -55,8 +55,8 @@ Result engineFrame(Engine& engine, const std::vector<Context*>& contexts, int n)
 }
 
 // What drawing without the engine looks like: every quad binds, uploads and sets its state.
-Result naiveFrame(GLuint arrayBuffer, GLuint indexBuffer, const std::vector<const BlendMode*>& blends,
-                  int n) {
+Result naiveFrame(GLuint arrayBuffer, GLuint indexBuffer,
+                  const std::vector<const BlendMode*>& blends, int n) {
     static const GLushort kIndices[6] = {0, 1, 2, 2, 1, 3};
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kIndices, kIndices, GL_STATIC_DRAW);
@@ -69,8 +69,8 @@ Result naiveFrame(GLuint arrayBuffer, GLuint indexBuffer, const std::vector<cons
         const float unit[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}};
         for (int k = 0; k < 4; ++k) {
             float u = unit[k][0], w = unit[k][1];
-            v[k] = ColoredVertex{t.a * u + t.b * w + t.tx, t.c * u + t.d * w + t.ty, c.r, c.g, c.b,
-                                 c.a};
+            v[k] = ColoredVertex{
+                t.a * u + t.b * w + t.tx, t.c * u + t.d * w + t.ty, c.r, c.g, c.b, c.a};
         }
         const BlendMode* blend = blends[(i / kRun) % blends.size()];
         glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);
@@ -107,41 +107,43 @@ int main() {
     std::vector<const BlendMode*> blends = {BlendMode::opaque(), BlendMode::alphaBlend(),
                                             BlendMode::get(1, 1), BlendMode::get(3, 1)};
     std::vector<Context*> contexts;
-    for (const BlendMode* b : blends) contexts.push_back(engine.getContext(colorQuadsContextDesc(b)));
+    for (const BlendMode* b : blends)
+        contexts.push_back(engine.getContext(colorQuadsContextDesc(b)));
     GLuint names[2];
     glGenBuffers(2, names);
 
     // Mesa rasterises on the CPU what a device's GPU would; the second table has GL cull every
     // triangle after vertex processing, leaving the CPU work of the driver and the engine.
     for (bool cullAll : {false, true}) {
-    if (cullAll) {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT_AND_BACK);
-    }
-    std::printf("%s\n", cullAll ? "triangles culled by GL (no rasterising):" : "rasterised by Mesa:");
-    std::printf("%8s %8s | %12s %6s %7s | %12s %6s %7s | %7s\n", "quads", "runs", "engine ns/q",
-                "draws", "states", "naive ns/q", "draws", "states", "speedup");
-    for (int n : {100, 1000, 10000}) {
-        const int frames = n >= 10000 ? 20 : 200;
-        Result e, v;
-        engineFrame(engine, contexts, n);  // warm-up: buffers grow to size
-        naiveFrame(names[0], names[1], blends, n);
-        for (int f = 0; f < frames; ++f) {
-            Result r = engineFrame(engine, contexts, n);
-            e.seconds += r.seconds;
-            e.drawCalls = r.drawCalls;
-            e.stateChanges = r.stateChanges;
-            Result q = naiveFrame(names[0], names[1], blends, n);
-            v.seconds += q.seconds;
-            v.drawCalls = q.drawCalls;
-            v.stateChanges = q.stateChanges;
+        if (cullAll) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT_AND_BACK);
         }
-        double eNs = e.seconds / frames / n * 1e9;
-        double vNs = v.seconds / frames / n * 1e9;
-        int runs = (n + kRun - 1) / kRun;
-        std::printf("%8d %8d | %12.1f %6u %7u | %12.1f %6u %7u | %6.1fx\n", n, runs, eNs,
-                    e.drawCalls, e.stateChanges, vNs, v.drawCalls, v.stateChanges, vNs / eNs);
-    }
+        std::printf("%s\n",
+                    cullAll ? "triangles culled by GL (no rasterising):" : "rasterised by Mesa:");
+        std::printf("%8s %8s | %12s %6s %7s | %12s %6s %7s | %7s\n", "quads", "runs", "engine ns/q",
+                    "draws", "states", "naive ns/q", "draws", "states", "speedup");
+        for (int n : {100, 1000, 10000}) {
+            const int frames = n >= 10000 ? 20 : 200;
+            Result e, v;
+            engineFrame(engine, contexts, n);  // warm-up: buffers grow to size
+            naiveFrame(names[0], names[1], blends, n);
+            for (int f = 0; f < frames; ++f) {
+                Result r = engineFrame(engine, contexts, n);
+                e.seconds += r.seconds;
+                e.drawCalls = r.drawCalls;
+                e.stateChanges = r.stateChanges;
+                Result q = naiveFrame(names[0], names[1], blends, n);
+                v.seconds += q.seconds;
+                v.drawCalls = q.drawCalls;
+                v.stateChanges = q.stateChanges;
+            }
+            double eNs = e.seconds / frames / n * 1e9;
+            double vNs = v.seconds / frames / n * 1e9;
+            int runs = (n + kRun - 1) / kRun;
+            std::printf("%8d %8d | %12.1f %6u %7u | %12.1f %6u %7u | %6.1fx\n", n, runs, eNs,
+                        e.drawCalls, e.stateChanges, vNs, v.drawCalls, v.stateChanges, vNs / eNs);
+        }
     }
     glDeleteBuffers(2, names);
     return 0;

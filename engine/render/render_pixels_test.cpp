@@ -19,8 +19,7 @@ TEST_F(RenderPixelsTest, ColouredQuadsBlendInPaintersOrder) {
     engine_.addElement(quad(quads(), 8, 8, 16, 16, Rgba(255, 0, 0, 255)));
     engine_.addElement(quad(quads(), 40, 8, 16, 16, Rgba(0, 0, 255, 255)));
     // Half-transparent green over the red quad's right half and the background.
-    engine_.addElement(
-        quad(quads(BlendMode::alphaBlend()), 16, 8, 16, 16, Rgba(0, 255, 0, 128)));
+    engine_.addElement(quad(quads(BlendMode::alphaBlend()), 16, 8, 16, 16, Rgba(0, 255, 0, 128)));
     // Opaque white over the blue one's bottom half, after the blended batch.
     engine_.addElement(quad(quads(), 40, 8, 16, 8, Rgba(255, 255, 255, 255)));
     engine_.flush();
@@ -41,13 +40,13 @@ TEST_F(RenderPixelsTest, ColouredQuadsBlendInPaintersOrder) {
 TEST_F(RenderPixelsTest, PolylinesAndQuadsShareOneFlush) {
     clear();
     engine_.addElement(quad(quads(), 0, 0, 8, 8, Rgba(255, 255, 0, 255)));
-    std::vector<Vec2<float>> square = {{20.5f, 20.5f}, {20.5f, 40.5f}, {40.5f, 40.5f},
-                                       {40.5f, 20.5f}};
-    engine_.addElement(std::make_unique<PolylineElement>(Rgba(0, 255, 255, 255), square, true,
-                                                         lines()));
+    std::vector<Vec2<float>> square = {
+        {20.5f, 20.5f}, {20.5f, 40.5f}, {40.5f, 40.5f}, {40.5f, 20.5f}};
+    engine_.addElement(
+        std::make_unique<PolylineElement>(Rgba(0, 255, 255, 255), square, true, lines()));
     std::vector<Vec2<float>> open = {{50.5f, 2.5f}, {50.5f, 60.5f}};
-    engine_.addElement(std::make_unique<PolylineElement>(Rgba(255, 0, 255, 255), open, false,
-                                                         lines()));
+    engine_.addElement(
+        std::make_unique<PolylineElement>(Rgba(255, 0, 255, 255), open, false, lines()));
     engine_.addElement(quad(quads(), 56, 0, 8, 8, Rgba(255, 255, 0, 255)));
     engine_.flush();
     EXPECT_EQ(engine_.stats().batches, 3u);
@@ -67,8 +66,8 @@ TEST_F(RenderPixelsTest, PolylinesAndQuadsShareOneFlush) {
     FrameAllocator::instance().reset();
     clear();
     engine_.setViewport(Rect<float>(0, 0, 64, 64));
-    engine_.addElement(std::make_unique<PolylineElement>(Rgba(0, 255, 255, 255), square, true,
-                                                         lines()));
+    engine_.addElement(
+        std::make_unique<PolylineElement>(Rgba(0, 255, 255, 255), square, true, lines()));
     engine_.flush();
     EXPECT_EQ(gl_.pixel(30, 20), cyan);
     EXPECT_EQ(gl_.pixel(4, 4), kBlack);

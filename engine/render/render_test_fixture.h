@@ -14,7 +14,7 @@ namespace vosk::vre::test {
 
 // A headless GL context of 64 x 64 pixels with an engine whose viewport covers it.
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     RenderTest() {
         FrameAllocator::instance().reset();
         engine_.setViewport(Rect<float>(0, 0, 64, 64));

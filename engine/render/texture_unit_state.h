@@ -13,7 +13,7 @@ class TexEnvMode;
 // What one texture unit must hold for a draw. Render contexts keep two, order themselves by
 // them and switch them by difference.
 class TextureUnitState {
-public:
+  public:
     static constexpr GLenum kNoUnit = 0x0500;
 
     TextureUnitState() = default;

@@ -50,7 +50,7 @@ unsigned vertexFormatCount();
 // Collects one frame's geometry for one layout and one way of drawing it, uploads it once
 // per flush, and binds itself by difference from the buffer bound before.
 class VertexBufferBase {
-public:
+  public:
     virtual ~VertexBufferBase() = default;
 
     virtual unsigned formatId() const = 0;

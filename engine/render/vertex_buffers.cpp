@@ -24,7 +24,8 @@ const unsigned QuadsVertexBuffer<ColoredVertex>::kFormatId = nextVertexFormatId(
 
 namespace {
 bool checkBinding(GLenum binding, GLuint expected, const char* what) {
-    if (static_cast<GLuint>(gl::getInteger(binding)) == expected) return true;
+    if (static_cast<GLuint>(gl::getInteger(binding)) == expected)
+        return true;
     logInconsistency(what);
     return false;
 }
@@ -71,7 +72,8 @@ QuadsIndexBuffer::QuadsIndexBuffer(unsigned quads)
 
 void QuadsIndexBuffer::update() {
     unsigned bytes = quads_ * 12;
-    if (buffer_.size() >= bytes) return;
+    if (buffer_.size() >= bytes)
+        return;
     std::vector<uint16_t> data(quads_ * 6);
     for (unsigned k = 0; k < quads_; ++k) {
         auto v = static_cast<uint16_t>(4 * k);
@@ -98,32 +100,37 @@ void IndexedVertexBuffer::apply() {
 }
 
 void IndexedVertexBuffer::applyAfter(const VertexBufferBase* previous) {
-    if (previous == this) return;
+    if (previous == this)
+        return;
     if (!previous) {
         apply();
         return;
     }
     array_->applyAfter(previous);
-    if (!previous->usesBuffer(buffer_.name())) buffer_.bind();
+    if (!previous->usesBuffer(buffer_.name()))
+        buffer_.bind();
 }
 
 void IndexedVertexBuffer::upload() {
     array_->upload();
-    if (indices_.empty()) return;
+    if (indices_.empty())
+        return;
     buffer_.bind();
     buffer_.streamData(static_cast<unsigned>(indices_.size() * sizeof(uint16_t)), indices_.data(),
-                    GL_DYNAMIC_DRAW);
+                       GL_DYNAMIC_DRAW);
     indices_.clear();
 }
 
 bool IndexedVertexBuffer::checkConsistency() const {
     bool array = array_->checkConsistency();
-    bool indices =
-        checkBinding(GL_ELEMENT_ARRAY_BUFFER_BINDING, buffer_.name(), "element array buffer binding");
+    bool indices = checkBinding(GL_ELEMENT_ARRAY_BUFFER_BINDING, buffer_.name(),
+                                "element array buffer binding");
     return array && indices;
 }
 
-Batch* IndexedVertexBuffer::createBatch(Context* context) { return new IndexedBatch(context); }
+Batch* IndexedVertexBuffer::createBatch(Context* context) {
+    return new IndexedBatch(context);
+}
 
 // Client-memory kind.
 
@@ -133,12 +140,14 @@ void ClientMemoryVertexBuffer::apply() {
 }
 
 void ClientMemoryVertexBuffer::applyAfter(const VertexBufferBase* previous) {
-    if (previous == this) return;
+    if (previous == this)
+        return;
     if (!previous) {
         apply();
         return;
     }
-    if (!previous->usesBuffer(0)) gl::bindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!previous->usesBuffer(0))
+        gl::bindBuffer(GL_ARRAY_BUFFER, 0);
     switchClientArrays(0, previous->clientArrays(), 0);
 }
 
@@ -159,6 +168,8 @@ BuffersManager::BuffersManager() : buffers_(vertexFormatCount()) {
     buffers_[ClientMemoryVertexBuffer::kFormatId] = std::make_unique<ClientMemoryVertexBuffer>();
 }
 
-BuffersManager::~BuffersManager() { buffers_.clear(); }
+BuffersManager::~BuffersManager() {
+    buffers_.clear();
+}
 
 }  // namespace vosk::vre

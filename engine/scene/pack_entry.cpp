@@ -11,7 +11,9 @@ const char* typeName(unsigned type) {
 }
 
 // Sizes come from the render engine's pixel formats, so the check and the upload agree.
-int texturePixelBytes(int formatCode) { return vre::PixelFormat::get(formatCode)->bytesPerPixel; }
+int texturePixelBytes(int formatCode) {
+    return vre::PixelFormat::get(formatCode)->bytesPerPixel;
+}
 
 uint64_t textureDataSize(unsigned width, unsigned height, int formatCode) {
     return vre::PixelFormat::get(formatCode)->dataSize(width, height);

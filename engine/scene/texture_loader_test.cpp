@@ -21,8 +21,7 @@ TEST(TextureLoaderTest, PackTexturesUploadAndShortDataIsRefused) {
     const std::vector<uint8_t> rgba(3 * 5 * 4, 200);
     const uint16_t good = p.addTexture(1, 3, 5, rgba);
     // RGBA 4 x 4 needs 64 bytes; this entry carries 10.
-    const uint16_t shortData =
-        p.addRaw(3, 1, 4u | (4u << 16), std::vector<uint8_t>(10, 1));
+    const uint16_t shortData = p.addRaw(3, 1, 4u | (4u << 16), std::vector<uint8_t>(10, 1));
     bundle.writePack("7", p);
     Manager manager;
 

@@ -121,9 +121,7 @@ inline std::vector<uint8_t> makeMp3(int channels, int rate, size_t frames) {
 
 // A resource manager over a temporary bundle, with the OpenAL device open.
 struct SoundFixture : ::testing::Test {
-    static void SetUpTestSuite() {
-        device = new AudioDevice();
-    }
+    static void SetUpTestSuite() { device = new AudioDevice(); }
     static void TearDownTestSuite() {
         delete device;
         device = nullptr;

@@ -8,7 +8,8 @@ GlContext::GlContext(int width, int height)
     : width_(width),
       height_(height),
       context_(EglContext::withPbuffer(EglDisplay::surfaceless(), width, height)) {
-    if (context_ && !context_->makeCurrent()) context_.reset();
+    if (context_ && !context_->makeCurrent())
+        context_.reset();
     if (!context_) {
         std::fprintf(stderr, "GlContext: no headless OpenGL ES 1.1 context\n");
         return;
@@ -43,6 +44,8 @@ std::vector<Rgba> GlContext::readPixels(int x, int y, int w, int h) const {
     return out;
 }
 
-Rgba GlContext::pixel(int x, int y) const { return readPixels(x, y, 1, 1)[0]; }
+Rgba GlContext::pixel(int x, int y) const {
+    return readPixels(x, y, 1, 1)[0];
+}
 
 }  // namespace vosk::test

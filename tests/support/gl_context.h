@@ -13,7 +13,7 @@ namespace vosk::test {
 // A headless OpenGL ES 1.1 context (Mesa's software driver through EGL's surfaceless
 // platform) with a pbuffer of the given size, current on the calling thread while it lives.
 class GlContext {
-public:
+  public:
     explicit GlContext(int width = 64, int height = 64);
     ~GlContext();
 
@@ -39,7 +39,7 @@ public:
     // An orthographic projection of one unit per pixel, origin at the bottom left.
     void setPixelProjection() const;
 
-private:
+  private:
     int width_;
     int height_;
     std::unique_ptr<EglContext> context_;

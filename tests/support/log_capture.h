@@ -9,7 +9,7 @@ namespace vosk::test {
 
 // Captures what log lines write to standard output between construction and lines().
 class LogCapture {
-public:
+  public:
     LogCapture() { ::testing::internal::CaptureStdout(); }
     ~LogCapture() {
         if (!taken_) {
@@ -44,20 +44,23 @@ public:
     static std::string messageOf(const std::string& line) {
         const std::string sep = " -- ";
         size_t first = line.find(sep);
-        if (first == std::string::npos) return line;
+        if (first == std::string::npos)
+            return line;
         size_t second = line.find(sep, first + sep.size());
-        if (second == std::string::npos) return line;
+        if (second == std::string::npos)
+            return line;
         return line.substr(second + sep.size());
     }
 
-private:
+  private:
     std::vector<std::string> split(bool messageOnly) {
         std::vector<std::string> out;
         const std::string& all = text();
         size_t start = 0;
         while (start < all.size()) {
             size_t end = all.find('\n', start);
-            if (end == std::string::npos) end = all.size();
+            if (end == std::string::npos)
+                end = all.size();
             std::string line = all.substr(start, end - start);
             out.push_back(messageOnly ? messageOf(line) : line);
             start = end + 1;

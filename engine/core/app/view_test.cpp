@@ -182,7 +182,6 @@ TEST(ViewTest, DrawMovesTheTransformAndDrawsVisibleChildrenInOrder) {
     EXPECT_EQ(direct.ty, 60);
 }
 
-
 // Counts the time it was given and moves its node, so drawing shows the update happened.
 struct StepAnimator : Animator {
     explicit StepAnimator(float* total) : Animator(0), total(total) {}

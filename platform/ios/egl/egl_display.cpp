@@ -153,7 +153,8 @@ bool EglContext::makeCurrent() const {
 }
 
 bool EglContext::release() const {
-    if (!isCurrent()) return true;
+    if (!isCurrent())
+        return true;
     return eglMakeCurrent(display_->handle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) ==
            EGL_TRUE;
 }

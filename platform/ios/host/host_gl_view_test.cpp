@@ -70,8 +70,8 @@ TEST(HostGLViewTest, MouseLandsWhereTheCanvasDrawsForEveryOrientation) {
             canvas->setOrientation(o);
             const float ww = canvas->width(), wh = canvas->height();
             for (const auto& [wx, wy] : {std::pair{12, 20},
-                                        {static_cast<int>(ww) - 30, 40},
-                                        {static_cast<int>(ww) / 3, static_cast<int>(wh) - 17}}) {
+                                         {static_cast<int>(ww) - 30, 40},
+                                         {static_cast<int>(ww) / 3, static_cast<int>(wh) - 17}}) {
                 view.handlePointerEvent(mouseButton(SDL_MOUSEBUTTONDOWN, wx, wy), ww, wh);
                 view.handlePointerEvent(mouseButton(SDL_MOUSEBUTTONUP, wx, wy), ww, wh);
                 const std::vector<TouchEvent> touches = takeTouches(queue);
