@@ -61,14 +61,7 @@ App::App(EventQueue* queue, GLCanvas* canvas)
 }
 
 App::~App() {
-    if (started_) {
-        quit_ = true;
-        thread_->join();
-        // The App thread let go of the context when it ended; views and the render engine
-        // free their GL objects below.
-        if (!tickHasContext_)
-            canvas_->makeCurrent();
-    }
+    stop();
     App* self = this;
     gInstance.compare_exchange_strong(self, nullptr);
     while (std::unique_ptr<View> view = viewStack_.pop()) {
@@ -94,6 +87,20 @@ void App::start() {
     appThreadRunning_ = true;
     started_ = true;
     thread_->start(&App::threadBody, this);
+}
+
+void App::stop() {
+    if (!started_)
+        return;
+    started_ = false;
+    quit_ = true;
+    thread_->join();
+    // The App thread let go of the context when it ended; views and the render engine free
+    // their GL objects on this thread from now on.
+    if (!tickHasContext_) {
+        canvas_->makeCurrent();
+        tickHasContext_ = true;
+    }
 }
 
 bool App::quit() {

@@ -66,6 +66,10 @@ class App {
     virtual void start();
     // Tells every view, then ends the App loop at its next pass.
     virtual bool quit();
+    // Ends the App thread and waits for it. The owner calls it before destroying the App: the
+    // thread runs the derived class's virtual operations, so it must be gone before the
+    // derived part is. The destructor calls it too, for an App that was never derived.
+    void stop();
     virtual void setMusicVolume(float volume);
     virtual void setSoundVolume(float volume);
     virtual void challengeLaunched(int challengerId);

@@ -90,6 +90,8 @@ class AppTest : public ::testing::Test {
         app.reset(static_cast<test::TestApp*>(App::create(&queue, &canvas).release()));
     }
     void TearDown() override {
+        if (app)
+            app->stop();
         app.reset();
         EXPECT_EQ(App::instance(), nullptr);
         gl.makeCurrent();
@@ -389,6 +391,7 @@ TEST_F(AppTest, AppThreadRunsEveryFrameWithoutDisplayRefresh) {
     app->quit();
     ASSERT_TRUE(eventually([&] { return view->quits == 1; }));
     app->tick();  // never handed over: nothing happens here
+    app->stop();
     app.reset();
     EXPECT_EQ(canvas.presentsWithoutContext, 0);
     EXPECT_EQ(canvas.failedMakeCurrent, 0);
@@ -426,7 +429,8 @@ TEST_F(AppTest, FramesHandedOverToTickMoveTheContext) {
 
     app->quit();
     EXPECT_EQ(view->quits, 1);
-    app.reset();  // joins: the App thread leaves its idle loop at its next wake-up
+    app->stop();  // joins: the App thread leaves its idle loop at its next wake-up
+    app.reset();
     EXPECT_EQ(gate.ticks(), 1);
     EXPECT_EQ(canvas.presentsWithoutContext, 0);
     EXPECT_EQ(canvas.failedMakeCurrent, 0);
@@ -455,7 +459,8 @@ TEST_F(AppTest, AppThreadEndsWhenTheStackEmpties) {
     EXPECT_EQ(app->resources_->displayType(), 2);  // pack lookup follows the display
     // Three frames of updates, then the frame that runs the pop; the loop then ends.
     ASSERT_TRUE(eventually([&] { return gate.ticks() == 4; }));
-    app.reset();  // joins; this returns only because the loop ended
+    app->stop();  // joins; this returns only because the loop ended
+    app.reset();
     EXPECT_EQ(gate.ticks(), 4);
     EXPECT_EQ(canvas.presentsWithoutContext, 0);
 }

@@ -313,7 +313,9 @@ void AppDelegate::dealloc() {
     deallocated_ = true;
     view_.reset();
     if (app_) {
-        // Joins the App thread; the canvas's context is current here afterwards.
+        // The App thread ends before the game's part of the App is destroyed; the canvas's
+        // context is current here afterwards.
+        app_->stop();
         app_.reset();
         canvas_->makeCurrent();
         canvas_->bindFramebuffer();
