@@ -12,4 +12,4 @@ $SUDO apt-get install -y -q --no-install-recommends \
   libsdl2-dev libsndfile1-dev libmpg123-dev libcurl4-openssl-dev libpng-dev libfreetype-dev \
   fonts-dejavu-core xdg-utils xvfb xauth \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
-  clang
+  clang libclang-rt-14-dev
