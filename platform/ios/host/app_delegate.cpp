@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "engine/core/app/app.h"
+#include "engine/app/app.h"
 #include "engine/core/log_message.h"
 #include "platform/ios/host/window_gl_canvas.h"
 #include "platform/ios/iphone_event_queue.h"

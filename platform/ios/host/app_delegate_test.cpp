@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/core/app/app_test_fixture.h"
+#include "engine/app/app_test_fixture.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "tests/support/temp_dir.h"

@@ -1,6 +1,6 @@
 #include "platform/ios/host/demo_app.h"
 
-#include "engine/core/app/splash_view.h"
+#include "engine/app/splash_view.h"
 #include "engine/render/gl_canvas.h"
 #include "platform/ios/host/picture_view.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/app/app.h"
+#include "engine/app/app.h"
 
 namespace vosk {
 

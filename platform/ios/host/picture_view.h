@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/app/view.h"
+#include "engine/app/view.h"
 #include "engine/scene/manager.h"
 
 namespace vosk {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/app/app.h"
+#include "engine/app/app.h"
 #include "platform/ios/host/app_delegate.h"
 #include "platform/ios/host/demo_app.h"
 #include "platform/ios/main_thread_queue.h"

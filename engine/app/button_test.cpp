@@ -1,4 +1,4 @@
-#include "engine/core/app/button.h"
+#include "engine/app/button.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app/widget_test_fixture.h"
+#include "engine/app/widget_test_fixture.h"
 
 namespace vosk {
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/app/app.h"
+#include "engine/app/app.h"
 #include "engine/core/event_queue.h"
 #include "engine/render/gl.h"
 #include "engine/render/stub_canvas.h"

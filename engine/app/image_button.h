@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/app/button.h"
+#include "engine/app/button.h"
 #include "engine/scene/node.h"
 
 namespace vosk {

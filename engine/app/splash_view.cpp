@@ -1,7 +1,7 @@
-#include "engine/core/app/splash_view.h"
+#include "engine/app/splash_view.h"
 
-#include "engine/core/app/app.h"
-#include "engine/core/app/member_result_functor.h"
+#include "engine/app/app.h"
+#include "engine/app/member_result_functor.h"
 #include "engine/render/blend_mode.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/render/gl_canvas.h"

@@ -1,4 +1,4 @@
-#include "engine/core/app/image_button.h"
+#include "engine/app/image_button.h"
 
 #include "engine/core/log_message.h"
 #include "engine/scene/sprite_drawable.h"

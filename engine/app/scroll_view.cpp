@@ -1,4 +1,4 @@
-#include "engine/core/app/scroll_view.h"
+#include "engine/app/scroll_view.h"
 
 #include <cmath>
 

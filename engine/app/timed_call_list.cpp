@@ -1,4 +1,4 @@
-#include "engine/core/app/timed_call_list.h"
+#include "engine/app/timed_call_list.h"
 
 namespace vosk {
 

@@ -1,4 +1,4 @@
-#include "engine/core/app/view_stack.h"
+#include "engine/app/view_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app/app_test_fixture.h"
+#include "engine/app/app_test_fixture.h"
 
 namespace vosk {
 namespace {

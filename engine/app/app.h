@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/app/view_stack.h"
+#include "engine/app/view_stack.h"
 #include "engine/core/config.h"
 #include "engine/core/function.h"
 #include "engine/core/platform_factory.h"

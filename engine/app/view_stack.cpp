@@ -1,6 +1,6 @@
-#include "engine/core/app/view_stack.h"
+#include "engine/app/view_stack.h"
 
-#include "engine/core/app/app.h"
+#include "engine/app/app.h"
 #include "engine/core/event_queue.h"
 #include "engine/render/engine.h"
 #include "engine/render/gl.h"

@@ -1,4 +1,4 @@
-#include "engine/core/app/splash_view.h"
+#include "engine/app/splash_view.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app/widget_test_fixture.h"
+#include "engine/app/widget_test_fixture.h"
 #include "engine/scene/pack_test_support.h"
 #include "tests/support/log_capture.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/app/tracked_touch.h"
-#include "engine/core/app/view.h"
+#include "engine/app/tracked_touch.h"
+#include "engine/app/view.h"
 
 namespace vosk {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/app/view.h"
+#include "engine/app/view.h"
 
 namespace vosk {
 

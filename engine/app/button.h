@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/core/app/button_controller.h"
-#include "engine/core/app/tracked_touch.h"
-#include "engine/core/app/view.h"
+#include "engine/app/button_controller.h"
+#include "engine/app/tracked_touch.h"
+#include "engine/app/view.h"
 
 namespace vosk {
 

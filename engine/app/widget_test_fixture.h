@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app/app_test_fixture.h"
+#include "engine/app/app_test_fixture.h"
 #include "engine/core/event.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/node.h"

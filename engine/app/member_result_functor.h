@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/app/view_stack.h"
+#include "engine/app/view_stack.h"
 #include "engine/core/function.h"
 
 namespace vosk {

@@ -1,4 +1,4 @@
-#include "engine/core/app/app.h"
+#include "engine/app/app.h"
 
 #include <fstream>
 

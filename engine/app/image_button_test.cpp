@@ -1,4 +1,4 @@
-#include "engine/core/app/image_button.h"
+#include "engine/app/image_button.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app/widget_test_fixture.h"
+#include "engine/app/widget_test_fixture.h"
 #include "engine/scene/sprite_drawable.h"
 #include "tests/support/log_capture.h"
 

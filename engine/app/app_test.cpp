@@ -1,4 +1,4 @@
-#include "engine/core/app/app.h"
+#include "engine/app/app.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/app/app_test_fixture.h"
+#include "engine/app/app_test_fixture.h"
 #include "engine/render/sprite_colour_override.h"
 
 namespace vosk {

@@ -1,11 +1,11 @@
-#include "engine/core/app/scroll_view.h"
+#include "engine/app/scroll_view.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "engine/core/app/button.h"
-#include "engine/core/app/widget_test_fixture.h"
+#include "engine/app/button.h"
+#include "engine/app/widget_test_fixture.h"
 
 namespace vosk {
 namespace {

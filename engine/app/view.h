@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/app/timed_call_list.h"
+#include "engine/app/timed_call_list.h"
 #include "engine/core/rect.h"
 #include "engine/core/vec2.h"
 #include "engine/render/transform.h"

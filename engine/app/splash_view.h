@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/app/view.h"
+#include "engine/app/view.h"
 #include "engine/core/function.h"
 #include "engine/core/rgba.h"
 #include "engine/scene/resource_id.h"

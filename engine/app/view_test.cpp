@@ -1,11 +1,11 @@
-#include "engine/core/app/view.h"
+#include "engine/app/view.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/app/app_test_fixture.h"
+#include "engine/app/app_test_fixture.h"
 #include "engine/scene/animator.h"
 #include "engine/scene/node.h"
 

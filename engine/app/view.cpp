@@ -1,6 +1,6 @@
-#include "engine/core/app/view.h"
+#include "engine/app/view.h"
 
-#include "engine/core/app/app.h"
+#include "engine/app/app.h"
 
 namespace vosk {
 

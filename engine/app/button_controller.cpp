@@ -1,6 +1,6 @@
-#include "engine/core/app/button_controller.h"
+#include "engine/app/button_controller.h"
 
-#include "engine/core/app/button.h"
+#include "engine/app/button.h"
 
 namespace vosk {
 

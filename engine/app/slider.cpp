@@ -1,4 +1,4 @@
-#include "engine/core/app/slider.h"
+#include "engine/app/slider.h"
 
 namespace vosk {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/app/tracked_touch.h"
-#include "engine/core/app/view.h"
+#include "engine/app/tracked_touch.h"
+#include "engine/app/view.h"
 
 namespace vosk {
 
