@@ -1,7 +1,10 @@
 #include "engine/app/app.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
+#include "engine/core/log_message.h"
 #include "engine/render/frame_allocator.h"
 #include "engine/render/gl_canvas.h"
 #include "engine/render/sprite_colour_override.h"
@@ -27,10 +30,30 @@ struct NoCall : Functor<void(ViewStack&)> {
 constexpr float kIdleWait = 0.03f;
 // The longest the paused loop waits before its first timer tick.
 constexpr float kPausedWait = 0.05f;
+// The frame limit when the configuration file gives none, or none that can be used.
+constexpr float kDefaultFpsLimit = 30.0f;
 
 }  // namespace
 
-FpsCfg::FpsCfg() : Config("fps", ""), limit("limit", *this, "Limit", false, 30.0f) {}
+FpsLimitField::FpsLimitField(Config& owner)
+    : ConfigField<float>("limit", owner, "Limit", false, kDefaultFpsLimit) {}
+
+void FpsLimitField::read(std::istream& in) {
+    // The frame timer divides by the limit: zero, negative or endless values would stall or
+    // spin it.
+    std::string text;
+    in >> text;
+    char* end = nullptr;
+    const float limit = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(limit > 0) || !std::isfinite(limit)) {
+        LogMessage(LOG_WARNING) << "fps limit '" << text << "' is not a positive number; keeping "
+                                << value();
+        return;
+    }
+    setValue(limit);
+}
+
+FpsCfg::FpsCfg() : Config("fps", ""), limit(*this) {}
 
 bool App::registerFactory(Factory factory) {
     factorySlot() = factory;

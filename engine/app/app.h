@@ -19,12 +19,20 @@ namespace vosk {
 class EventQueue;
 class GLCanvas;
 
+// The frames per second the frame timer starts pacing to; only a positive finite number is
+// taken.
+class FpsLimitField : public ConfigField<float> {
+  public:
+    explicit FpsLimitField(Config& owner);
+    void read(std::istream& in) override;
+};
+
 // The frame-rate configuration "fps"; the engine's configuration file may set its "limit".
 class FpsCfg : public Config {
   public:
     FpsCfg();
 
-    ConfigField<float> limit;
+    FpsLimitField limit;
 };
 
 // The one application object. It owns the view stack, the render engine, the music player and

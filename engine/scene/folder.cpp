@@ -45,7 +45,11 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
         fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
-        LogMessage(LOG_ERROR) << "Could not open file: " << path_;
+        // A pack found nowhere has no path; name the file in the bundle it would be.
+        const std::string wanted =
+            !path_.empty() ? path_
+                           : (fs ? fs->bundlePath() : std::string(".")) + "/" + name + ".mp";
+        LogMessage(LOG_ERROR) << "Could not open file: " << wanted;
         return;
     }
 

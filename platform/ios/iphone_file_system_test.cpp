@@ -113,7 +113,9 @@ TEST(FileSystemRootsTest, EnvironmentGivesTheRoots) {
     unsetenv("XDG_CACHE_HOME");
     unsetenv("TMPDIR");
     roots = FileSystemRoots::fromEnvironment();
-    EXPECT_FALSE(roots.bundle.empty());
+    // Beside the program, so a moved build folder still finds its data.
+    EXPECT_EQ(roots.bundle,
+              (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data").string());
     EXPECT_EQ(roots.documents, "/home/player/.local/share/inkblade");
     EXPECT_EQ(roots.caches, "/home/player/.cache/inkblade");
     EXPECT_EQ(roots.temporary, "/tmp");

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <pthread.h>
 
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -25,10 +26,36 @@ constexpr int kCanvasOrientation = 1;
 // The priority the main thread and the App thread run at.
 constexpr int kThreadPriority = 40;
 
-// The platform's console lines.
-void consoleLine(const char* text) {
-    std::fprintf(stderr, "%s\n", text);
+// Set by SIGINT and SIGTERM while a run without a window goes on; the main loop then ends as
+// when a window is closed, so the last frame is still kept.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void onStopSignal(int) {
+    gStopSignal = 1;
 }
+
+// Catches the two signals for the scope's life, then puts back what was there.
+class StopSignals {
+  public:
+    StopSignals() {
+        gStopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInterrupt_);
+        sigaction(SIGTERM, &action, &oldTerminate_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInterrupt_, nullptr);
+        sigaction(SIGTERM, &oldTerminate_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+  private:
+    struct sigaction oldInterrupt_ {};
+    struct sigaction oldTerminate_ {};
+};
 
 }  // namespace
 
@@ -71,12 +98,22 @@ bool AppDelegate::initViewStack() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        LogMessage(LOG_WARNING) << "No window (" << SDL_GetError() << "); drawing offscreen";
-        options_.headless = true;
-        return true;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return drawOffscreenInstead(SDL_GetError());
     videoStarted_ = true;
+    return true;
+}
+
+bool AppDelegate::drawOffscreenInstead(const std::string& why) {
+    // Without a window only a frame count ends the run.
+    if (options_.frames == 0) {
+        LogMessage(LOG_ERROR) << "No window (" << why
+                              << "); to run without one, give --headless --frames N";
+        noDisplay_ = true;
+        return false;
+    }
+    LogMessage(LOG_WARNING) << "No window (" << why << "); drawing offscreen";
+    options_.headless = true;
     return true;
 }
 
@@ -98,15 +135,17 @@ bool AppDelegate::initApp() {
             "Inkblade", view.pixelWidth, view.pixelHeight, view.offscreenKind, kCanvasOrientation);
         window_ = window.get();
         canvas_ = std::move(window);
-        if (!canvas_)
-            LogMessage(LOG_WARNING) << "Drawing offscreen instead";
+        if (!canvas_ && !drawOffscreenInstead("no GL surface for it"))
+            return false;
     }
     if (!canvas_) {
         canvas_ = IPhoneGLCanvas::createHeadless(view.pixelWidth, view.pixelHeight,
                                                  view.offscreenKind, kCanvasOrientation);
     }
-    if (!canvas_)
+    if (!canvas_) {
+        LogMessage(LOG_ERROR) << "No GL context to draw on";
         return false;
+    }
     eventQueue_ = std::make_unique<IPhoneEventQueue>(
         canvas_.get(), static_cast<float>(view.pointsWidth), static_cast<float>(view.pointsHeight));
     view_ = std::make_unique<HostGLView>(canvas_.get(), eventQueue_.get(),
@@ -124,6 +163,11 @@ bool AppDelegate::initApp() {
     app_->displayType_ = choice.displayType;
     app_->fps_ = choice.fps;
     app_->useDisplayLink_ = choice.useDisplayLink;
+    if (options_.requestedFps != 0 && options_.requestedFps != static_cast<int>(choice.fps)) {
+        LogMessage(LOG_WARNING) << "A " << options_.device.model << " always runs at " << choice.fps
+                                << " frames per second; --fps " << options_.requestedFps
+                                << " has no effect";
+    }
     initTimer();
     return true;
 }
@@ -222,7 +266,7 @@ void AppDelegate::runOnce() {
             drawView();
     }
     MainThreadQueue::instance().drain();
-    if (framesDone())
+    if (framesDone() || gStopSignal)
         terminated_ = true;
     if (terminated_)
         return;
@@ -231,8 +275,14 @@ void AppDelegate::runOnce() {
 }
 
 int AppDelegate::run() {
-    while (!terminated_)
-        runOnce();
+    {
+        // With a window SDL turns the signals into its quit event.
+        std::unique_ptr<StopSignals> signals;
+        if (!videoStarted_)
+            signals = std::make_unique<StopSignals>();
+        while (!terminated_)
+            runOnce();
+    }
     applicationWillTerminate();
     dealloc();
     // What the App's last frames left for the main thread (saves among it).
@@ -289,7 +339,7 @@ void AppDelegate::beginInterruption() {
     beginInterruption_ = true;
     if (audio_)
         audio_->detach();
-    consoleLine("beginSoundInterruption");
+    LogMessage(LOG_DEBUG) << "beginSoundInterruption";
 }
 
 void AppDelegate::endInterruption() {
@@ -298,7 +348,7 @@ void AppDelegate::endInterruption() {
         if (audio_)
             audio_->attach();
     }
-    consoleLine("endInterruption");
+    LogMessage(LOG_DEBUG) << "endInterruption";
 }
 
 void AppDelegate::handleDeviceOrientationDidChange(int orientation) {

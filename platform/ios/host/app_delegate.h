@@ -34,10 +34,12 @@ class AppDelegate {
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    // Start-up; false when there is no GL canvas to draw on.
+    // Start-up; false (after an ERROR line) when there is nothing to draw on.
     bool didFinishLaunching();
-    // The main loop until the window closes, the frame count is reached or terminate();
-    // then termination and dealloc. Returns the process's exit status.
+    // Start-up failed for want of a display while no frame count would end a run without one.
+    bool noDisplay() const { return noDisplay_; }
+    // The main loop until the window closes, the frame count is reached, terminate() or (without
+    // a window) SIGINT or SIGTERM; then termination and dealloc. Returns the exit status.
     int run();
     // One pass of the main loop: window events, the display refresh, main-thread work.
     void runOnce();
@@ -97,6 +99,8 @@ class AppDelegate {
     void initOpenAL();
     bool initApp();
     void initTimer();
+    // Falls back to an offscreen surface when a frame count will end the run; logs why not.
+    bool drawOffscreenInstead(const std::string& why);
     void step(const char* name) { steps_.push_back(name); }
     bool framesDone() const;
 
@@ -123,6 +127,7 @@ class AppDelegate {
     bool beginInterruption_ = false;
     bool videoStarted_ = false;
     bool terminated_ = false;
+    bool noDisplay_ = false;
     bool deallocated_ = false;
     std::vector<std::string> steps_;
     ScreenImage lastFrame_;

@@ -99,8 +99,9 @@ class AppDelegateTest : public ::testing::Test {
     static HostOptions options(const char* display, bool es2, const char* model = nullptr) {
         HostOptions o;
         std::string error;
-        const char* args[] = {"test", "--headless", "--display", display};
-        EXPECT_TRUE(o.parse(4, args, error)) << error;
+        const char* args[] = {"test", "--headless", "--frames", "1", "--display", display};
+        EXPECT_TRUE(o.parse(6, args, error)) << error;
+        o.frames = 0;
         o.device.openGLES2 = es2;
         if (model)
             o.device.model = model;
