@@ -3,10 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
+// GCC cannot see that Boost.Geometry's rescale policy always sets its scale factor before use
+// and warns inside the library when the clipper is inlined here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
+#pragma GCC diagnostic pop
 #include <chrono>
 #include <cmath>
 #include <random>

@@ -9,6 +9,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log_message.h"
+#include "platform/ios/host/audio_probe.h"
 #include "platform/ios/host/window_gl_canvas.h"
 #include "platform/ios/iphone_event_queue.h"
 #include "platform/ios/iphone_file_system.h"
@@ -120,6 +121,7 @@ bool AppDelegate::drawOffscreenInstead(const std::string& why) {
 void AppDelegate::initOpenAL() {
     step("initOpenAL");
     // Without an output device the game runs silently.
+    quietAudioDeviceProbe();
     audio_ = std::make_unique<snd::AudioDevice>();
 }
 

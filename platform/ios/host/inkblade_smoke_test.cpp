@@ -234,6 +234,19 @@ TEST(InkbladeSmokeTest, MissingDataFolderIsNamedAndMovedBuildsFindTheirData) {
     expectTitleCard(image, kCardWidth, kCardHeight);
 }
 
+TEST(InkbladeSmokeTest, ConsoleKeepsOnlyTheProgramsOwnLines) {
+    test::TempDir dir;
+    std::string errors;
+    // The machine's own sound set-up rather than the tests' null device: without sound
+    // hardware the libraries' probe lines used to come out here.
+    EXPECT_EQ(runShell("env -u ALSOFT_DRIVERS -u ALSOFT_CONF EGL_PLATFORM=surfaceless " +
+                           gameCommand("--headless --frames 3") + " 2>&1 > /dev/null",
+                       errors),
+              0);
+    EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("AL lib"), std::string::npos) << errors;
+}
+
 TEST(InkbladeSmokeTest, StopSignalWithoutAWindowStillWritesThePicture) {
     test::TempDir dir;
     const std::string png = dir.path() + "/frame.png";
