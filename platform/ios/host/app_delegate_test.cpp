@@ -11,6 +11,7 @@
 #include "engine/app/app_test_fixture.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace vosk {
@@ -179,6 +180,33 @@ TEST_F(AppDelegateTest, WithoutOpenGLES2APhoneRunsEveryFrameOnTheAppThread) {
     EXPECT_EQ(record_.updatesOn(std::this_thread::get_id(), true), 0);
 }
 
+TEST_F(AppDelegateTest, FrameRateTheDeviceIgnoresIsReportedOnce) {
+    struct Case {
+        const char* display;
+        int fps;
+        int warnings;
+    };
+    for (const Case c : {Case{"tablet", 30, 1}, Case{"tablet", 60, 0}, Case{"normal", 30, 0},
+                         Case{"normal", 60, 0}}) {
+        SCOPED_TRACE(std::string(c.display) + " at " + std::to_string(c.fps));
+        Record record;
+        gRecord = &record;
+        HostOptions o = options(c.display, c.fps == 60);
+        o.requestedFps = c.fps;
+        o.frames = 2;
+        test::LogCapture log;
+        {
+            AppDelegate d(o);
+            ASSERT_TRUE(d.didFinishLaunching());
+            EXPECT_EQ(d.run(), 0);
+        }
+        int warnings = 0;
+        for (const std::string& line : log.lines())
+            warnings += line.find("--fps " + std::to_string(c.fps)) != std::string::npos;
+        EXPECT_EQ(warnings, c.warnings) << log.text();
+    }
+}
+
 TEST_F(AppDelegateTest, FocusLossPausesAndCancelsTheHeldMouse) {
     AppDelegate d(options("normal", true));
     ASSERT_TRUE(d.didFinishLaunching());
@@ -192,6 +220,7 @@ TEST_F(AppDelegateTest, FocusLossPausesAndCancelsTheHeldMouse) {
     d.handleEvent(down);
     ASSERT_TRUE(runUntil(d, [&] { return record_.touchLines().size() == 1; }));
 
+    test::LogCapture log;
     d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_TRUE(app.paused());
     EXPECT_FALSE(d.isAnimating());
@@ -202,6 +231,9 @@ TEST_F(AppDelegateTest, FocusLossPausesAndCancelsTheHeldMouse) {
     EXPECT_EQ(app.frameCount(), frames);
 
     d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    // The sound interruption is a diagnostic of the log, not of the console.
+    EXPECT_TRUE(log.has("DEBUG", "beginSoundInterruption")) << log.text();
+    EXPECT_TRUE(log.has("DEBUG", "endInterruption")) << log.text();
     EXPECT_FALSE(app.paused());
     EXPECT_TRUE(d.isAnimating());
     EXPECT_TRUE(d.isAppBeforBecomeActive());
