@@ -50,9 +50,14 @@ std::string sourceFile(const char* name) {
     return std::string(VOSK_HOST_SOURCE_DIR) + "/" + name;
 }
 
+// The leak checker's settings for the program, as an environment assignment.
+std::string lsanOptions() {
+    return "LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt");
+}
+
 int runProgram(const std::string& prefix, const std::string& args) {
-    const std::string command = "LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt") +
-                                " " + prefix + " '" + VOSK_GAME_PROGRAM + "' " + args;
+    const std::string command =
+        lsanOptions() + " " + prefix + " '" + VOSK_GAME_PROGRAM + "' " + args;
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -148,8 +153,7 @@ std::string quoted(const std::string& text) {
 }
 
 std::string gameCommand(const std::string& args) {
-    return "LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt") + " " +
-           quoted(VOSK_GAME_PROGRAM) + " " + args;
+    return lsanOptions() + " " + quoted(VOSK_GAME_PROGRAM) + " " + args;
 }
 
 TEST(InkbladeSmokeTest, RunGameScriptWithoutADisplayShowsMoreThanBlack) {
@@ -157,8 +161,7 @@ TEST(InkbladeSmokeTest, RunGameScriptWithoutADisplayShowsMoreThanBlack) {
     std::string output;
     const std::string script = std::string(VOSK_HOST_SOURCE_DIR) + "/../../../scripts/run-game.sh";
     ASSERT_EQ(runShell("env -u DISPLAY VOSK_BUILD_DIR=" + quoted(dir.path()) +
-                           " VOSK_GAME_PROGRAM=" + quoted(VOSK_GAME_PROGRAM) +
-                           " LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt") +
+                           " VOSK_GAME_PROGRAM=" + quoted(VOSK_GAME_PROGRAM) + " " + lsanOptions() +
                            " bash " + quoted(script),
                        output),
               0)
@@ -219,9 +222,8 @@ TEST(InkbladeSmokeTest, MissingDataFolderIsNamedAndMovedBuildsFindTheirData) {
     // The program moved elsewhere: first without its data, then with it beside it.
     const std::string moved = dir.path() + "/inkblade";
     ASSERT_EQ(std::system(("cp " + quoted(VOSK_GAME_PROGRAM) + " " + quoted(moved)).c_str()), 0);
-    const std::string run =
-        "env -u VOSK_BUNDLE LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt") +
-        " " + quoted(moved) + " --headless --frames 60 --png " + dir.path() + "/frame.png";
+    const std::string run = "env -u VOSK_BUNDLE " + lsanOptions() + " " + quoted(moved) +
+                            " --headless --frames 60 --png " + dir.path() + "/frame.png";
     EXPECT_EQ(runShell(run, output), 1);
     EXPECT_NE(output.find("'" + dir.path() + "/data'"), std::string::npos) << output;
     const std::string data =
