@@ -166,9 +166,9 @@ bool AppDelegate::initApp() {
     app_->fps_ = choice.fps;
     app_->useDisplayLink_ = choice.useDisplayLink;
     if (options_.requestedFps != 0 && options_.requestedFps != static_cast<int>(choice.fps)) {
-        LogMessage(LOG_WARNING) << "A " << options_.device.model << " always runs at " << choice.fps
-                                << " frames per second; --fps " << options_.requestedFps
-                                << " has no effect";
+        LogMessage(LOG_WARNING) << "The device (" << options_.device.model << ") always runs at "
+                                << choice.fps << " frames per second; --fps "
+                                << options_.requestedFps << " has no effect";
     }
     initTimer();
     return true;
