@@ -145,7 +145,12 @@ TEST_F(AppDelegateTest, StartsInOrderAndHandsFramesToTheMainThread) {
         ASSERT_TRUE(d.didFinishLaunching());
         EXPECT_EQ(d.startupSteps(),
                   (std::vector<std::string>{"initThreadPriority", "initViewStack", "initOpenAL",
-                                            "initApp", "initTimer", "start"}));
+                                            "initApp", "initTimer", "initThemePlayer", "start"}));
+        // The theme player heard the library's state after the device was chosen: the
+        // library is idle, so the game's own theme plays.
+        EXPECT_EQ(d.app()->themePlayer().state(), ThemePlayer::kTheme);
+        EXPECT_FALSE(d.app()->gameCenterAvailable_);
+        EXPECT_FALSE(d.isIpad());
         // The App is made over the canvas and queue; the display type is set afterwards.
         EXPECT_TRUE(record.factoryHadCanvasAndQueue);
         EXPECT_EQ(record.displayTypeAtCreation, 0);
