@@ -214,6 +214,12 @@ void OpenALPlayer::pause() {
 }
 
 void OpenALPlayer::stop() {
+    // Without a context the source cannot be stopped now; it is given back instead, which
+    // deletes (and so stops) it once a context is current.
+    if (!isStopped() && !hasCurrentContext()) {
+        dropSource();
+        return;
+    }
     control(&alSourceStop);
 }
 

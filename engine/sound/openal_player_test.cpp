@@ -110,7 +110,8 @@ TEST_F(OpenALPlayerTest, WithoutAContextSourcesAreKeptUntilItIsCurrentAgain) {
     theme->resumeBy(false);
     effect->stop();
     EXPECT_TRUE(static_cast<OpenALPlayer&>(*theme).hasSource());
-    EXPECT_TRUE(static_cast<OpenALPlayer&>(*effect).hasSource());
+    // A stop ends the player at once; its source waits to be deleted.
+    EXPECT_TRUE(effect->isStopped());
     theme.reset();
     effect.reset();
     EXPECT_EQ(keptNameCount(), 2);
