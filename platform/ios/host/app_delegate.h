@@ -75,7 +75,7 @@ class AppDelegate {
 
     bool isIpadDisplay() const { return displayType_ == kTabletDisplay; }
     bool isRetinaDisplay() const { return displayType_ == kHighResolutionDisplay; }
-    // Asked by the game; always false, as on the device.
+    // Asked by the game; always false (tablets are told apart by their display type).
     bool isIpad() const { return false; }
     bool isVibration() const { return deviceType_ == kPhone; }
     void vibrate() const;
