@@ -26,6 +26,17 @@ function(vosk_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# vosk_hook_library(<target> [DEPS <targets...>])
+# A library whose files register themselves from static initialisers that nothing else
+# references (platform hooks, file makers). <target> is an interface over the archive
+# <target>_archive, linked whole, so every program that links <target> keeps every
+# registration.
+function(vosk_hook_library target)
+  vosk_library(${target}_archive ${ARGN})
+  add_library(${target} INTERFACE)
+  target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_archive>")
+endfunction()
+
 # vosk_tests(<target> DEPS <targets...>)
 # One test binary of every *_test.cpp in the calling folder. Its main (tests/support) selects
 # the headless GL platform and OpenAL Soft's null device.

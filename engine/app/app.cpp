@@ -77,8 +77,8 @@ App::App(EventQueue* queue, GLCanvas* canvas)
       canvas_(canvas),
       resources_(std::make_unique<res::Manager>()),
       call_(new NoCall),
-      thread_(PlatformFactory::createThread()),
-      mutex_(PlatformFactory::createMutex()) {
+      thread_(VOSK_PLATFORM_HOOK(createThread)()),
+      mutex_(VOSK_PLATFORM_HOOK(createMutex)()) {
     engine_.setClipTarget(canvas_);
     SpriteColourOverride::attach(&overrideSpriteColour_, &spriteColour_);
 }
@@ -209,7 +209,7 @@ bool App::loopEnds() const {
 }
 
 void App::run() {
-    std::unique_ptr<Timer> timer(PlatformFactory::createTimer(fpsCfg_.limit.value()));
+    std::unique_ptr<Timer> timer(VOSK_PLATFORM_HOOK(createTimer)(fpsCfg_.limit.value()));
     viewStack_.cancelTouches();
     for (;;) {
         if (!handedOver_ && (pauseRequest_ != NO_REQUEST || quitRequested_)) {
@@ -274,7 +274,7 @@ bool App::post(const Call& call) {
 
 void App::loadConfig() {
     beforeLoadConfig();
-    const std::string path = PlatformFactory::fileSystem()->resourcePath("conf", "xml");
+    const std::string path = VOSK_PLATFORM_HOOK(fileSystem)()->resourcePath("conf", "xml");
     std::ifstream in(path);
     if (in)
         ConfigRegistry::instance().load(in);

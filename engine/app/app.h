@@ -7,6 +7,7 @@
 
 #include "engine/app/view_stack.h"
 #include "engine/core/config.h"
+#include "engine/core/display_type.h"
 #include "engine/core/function.h"
 #include "engine/core/platform_factory.h"
 #include "engine/core/rgba.h"
@@ -125,8 +126,10 @@ class App {
     std::atomic<bool> handOverRequested_{false};
     // Set by the App thread after the frame that follows the request.
     std::atomic<bool> handedOver_{false};
-    // 0 normal screen, 1 high-resolution screen, 2 tablet.
-    int displayType_ = 0;
+    // kNormalDisplay, kHighResolutionDisplay or kTabletDisplay.
+    int displayType_ = kNormalDisplay;
+    // Whether the game-centre service can be used; set by the platform layer before start.
+    bool gameCenterAvailable_ = false;
     ViewStack viewStack_;
     GLCanvas* canvas_;
     vre::Engine engine_;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "engine/core/display_type.h"
 #include "engine/core/log_message.h"
 #include "engine/core/platform_factory.h"
 #include "engine/scene/byte_reader.h"
@@ -38,7 +39,7 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
     path_ = resourcePath(fs, name);
 
     int fd = -1;
-    if (displayType != 0) {
+    if (displayType != kNormalDisplay) {
         fd = ::open(resourcePath(fs, name + "@2x").c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {

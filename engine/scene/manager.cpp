@@ -199,11 +199,11 @@ ImageSource Manager::loadImageSource(Id id, bool load) {
         return image;
     }
     checkType(*e, kind, id);
-    image.width = e->u16(4);
-    image.height = e->u16(6);
-    image.x = e->u16(12);
-    image.y = e->u16(14);
-    image.texture = loadTexture(Id(e->u16(8), e->u16(10)), load);
+    image.width = e->imageWidth();
+    image.height = e->imageHeight();
+    image.x = e->imageX();
+    image.y = e->imageY();
+    image.texture = loadTexture(Id(e->imageTextureFolder(), e->imageTextureRes()), load);
     return image;
 }
 

@@ -129,14 +129,14 @@ TEST(DecodeWave, ShortReadsStopAtTheEndOfTheBytes) {
     }
 }
 
-TEST_F(WavBufferTest, Mp3BytesAreKeptAsStoredWhateverTheyHold) {
+TEST_F(WavBufferTest, Mp3BytesLoadWhateverTheyHold) {
     const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5};
     tools::PackWriter pack;
     pack.addFile("mp3", bytes);
     writePack(5, pack);
     std::shared_ptr<Buffer> buffer = res::getFile(res::Id(5, 0));
     ASSERT_TRUE(buffer);
-    EXPECT_EQ(static_cast<Mp3Buffer&>(*buffer).data(), bytes);
+    EXPECT_EQ(static_cast<Mp3Buffer&>(*buffer).sound(), nullptr);
     EXPECT_EQ(buffer->id(), res::Id(5, 0));
 }
 

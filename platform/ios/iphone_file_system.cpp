@@ -242,11 +242,11 @@ void IPhoneFileSystem::saveAtomically(const std::string& path, const std::vector
 
 }  // namespace vosk
 
-extern "C" {
-bool vosk_registered_file_system_hook = [] {
+namespace {
+const bool registered = [] {
     vosk::PlatformFactory::fileSystem = []() -> vosk::FileSystem* {
         return vosk::IPhoneFileSystem::instance();
     };
     return true;
 }();
-}
+}  // namespace

@@ -40,11 +40,12 @@ TEST(PackWriterTest, HeaderTableAndDataLayout) {
 
     const res::PackEntry& image = *f.entry(1);
     EXPECT_EQ(res::ENTRY_IMAGE, image.type());
-    EXPECT_EQ(30, image.u16(4));
-    EXPECT_EQ(40, image.u16(6));
+    EXPECT_EQ(30, image.imageWidth());
+    EXPECT_EQ(40, image.imageHeight());
     EXPECT_EQ(Id(2, 5), Id(image.u32(8)));
-    EXPECT_EQ(7, image.u16(12));
-    EXPECT_EQ(8, image.u16(14));
+    EXPECT_EQ(Id(2, 5), Id(image.imageTextureFolder(), image.imageTextureRes()));
+    EXPECT_EQ(7, image.imageX());
+    EXPECT_EQ(8, image.imageY());
 
     const res::PackEntry& text = *f.entry(2);
     EXPECT_EQ(16, text.flags());

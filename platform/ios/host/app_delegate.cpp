@@ -22,8 +22,8 @@ namespace {
 
 // The display refresh the frame driver counts in.
 constexpr std::chrono::nanoseconds kRefresh(1000000000 / 60);
-// The canvas orientation of the status bar's landscape orientation 3 the game starts in.
-constexpr int kCanvasOrientation = 1;
+// The canvas orientation of the landscape interface orientation the game starts in.
+constexpr int kCanvasOrientation = GLCanvas::kLandscapeRight;
 // The priority the main thread and the App thread run at.
 constexpr int kThreadPriority = 40;
 
@@ -73,6 +73,7 @@ bool AppDelegate::didFinishLaunching() {
     initOpenAL();
     if (!initApp())
         return false;
+    initThemePlayer();
     step("start");
     app_->start();
     return true;
@@ -128,8 +129,8 @@ void AppDelegate::initOpenAL() {
 bool AppDelegate::initApp() {
     step("initApp");
     beginInterruption_ = false;
-    orientation_ = 3;
-    displayType_ = 0;
+    orientation_ = kLandscapeRight;
+    displayType_ = kNormalDisplay;
 
     const ViewGeometry view = viewGeometry(options_.device);
     if (!options_.headless) {
@@ -155,9 +156,6 @@ bool AppDelegate::initApp() {
                                          static_cast<float>(view.pointsHeight));
     app_ = App::create(eventQueue_.get(), canvas_.get());
     becomeActive_ = false;
-    // The music library is idle at launch, so the game's own theme plays.
-    snd::MusicLibrary::install(&musicLibrary_);
-    reportIPodState(app_->themePlayer(), snd::MusicLibrary::STOPPED);
 
     const DeviceChoice choice = chooseDevice(options_.device);
     deviceType_ = choice.deviceType;
@@ -170,8 +168,18 @@ bool AppDelegate::initApp() {
                                 << choice.fps << " frames per second; --fps "
                                 << options_.requestedFps << " has no effect";
     }
+    app_->gameCenterAvailable_ = isGameCenterAvailable();
     initTimer();
     return true;
+}
+
+void AppDelegate::initThemePlayer() {
+    step("initThemePlayer");
+    snd::MusicLibrary::install(&musicLibrary_);
+    // The theme player learns the state and the title the library already has: on the
+    // desktop it is idle with nothing chosen, so the game's own theme plays.
+    reportIPodState(app_->themePlayer(), musicLibrary_.state());
+    app_->themePlayer().onIPodNowPlaying(std::string(), std::string());
 }
 
 void AppDelegate::initTimer() {
@@ -318,10 +326,14 @@ void AppDelegate::applicationWillResignActive() {
 }
 
 void AppDelegate::applicationDidBecomeActive() {
+    // The sound's context is current again before any player resumes: without it OpenAL
+    // reaches no source, and a player would lose a source that plays on.
+    if (app_)
+        endInterruption();
     unpause(true);
     startAnimation();
     if (app_)
-        endInterruption();
+        app_->themePlayer().resume();
     becomeActive_ = true;
 }
 
@@ -354,9 +366,16 @@ void AppDelegate::endInterruption() {
 }
 
 void AppDelegate::handleDeviceOrientationDidChange(int orientation) {
-    // Portrait, upside down, face up or down and unknown leave the landscape game alone.
-    if (orientation == 3 || orientation == 4)
+    // Portrait, upside down, face up or down and unknown leave the landscape game alone. On the
+    // device the root view turns half round between the two landscape orientations so that
+    // the picture stays upright in the player's hands; a desktop's screen does not turn, so
+    // the window keeps its picture and only the orientation is noted.
+    if (orientation == kLandscapeRight || orientation == kLandscapeLeft)
         orientation_ = orientation;
+}
+
+void AppDelegate::vibrate() const {
+    // A desktop has nothing to shake: the stand-in does nothing, and says nothing.
 }
 
 void AppDelegate::dealloc() {

@@ -1,5 +1,6 @@
 #include "platform/ios/host/app_delegate.h"
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,10 @@
 #include <thread>
 
 #include "engine/app/app_test_fixture.h"
+#include "engine/scene/file_creator.h"
+#include "engine/sound/manager.h"
+#include "engine/sound/openal_player.h"
+#include "engine/sound/sound_test_support.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "tests/support/log_capture.h"
@@ -27,6 +32,8 @@ struct Record {
     bool factoryHadCanvasAndQueue = false;
     int displayTypeAtCreation = -1;
     std::string savePath;
+    // The game's sound effects, resumed with the views as the game does.
+    snd::Manager* effects = nullptr;
 
     int updatesOn(std::thread::id id, bool same) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -55,6 +62,11 @@ class RecordingView : public View {
             record_.updateThreads.push_back(std::this_thread::get_id());
         }
         View::update(dt, focused);
+    }
+    void resume() override {
+        View::resume();
+        if (record_.effects)
+            record_.effects->resume();
     }
     void touchBegan(int id, float, float) override { note("began " + std::to_string(id)); }
     void touchEnded(int id, float, float) override { note("ended " + std::to_string(id)); }
@@ -147,7 +159,12 @@ TEST_F(AppDelegateTest, StartsInOrderAndHandsFramesToTheMainThread) {
         ASSERT_TRUE(d.didFinishLaunching());
         EXPECT_EQ(d.startupSteps(),
                   (std::vector<std::string>{"initThreadPriority", "initViewStack", "initOpenAL",
-                                            "initApp", "initTimer", "start"}));
+                                            "initApp", "initTimer", "initThemePlayer", "start"}));
+        // The theme player heard the library's state after the device was chosen: the
+        // library is idle, so the game's own theme plays.
+        EXPECT_EQ(d.app()->themePlayer().state(), ThemePlayer::kTheme);
+        EXPECT_FALSE(d.app()->gameCenterAvailable_);
+        EXPECT_FALSE(d.isIpad());
         // The App is made over the canvas and queue; the display type is set afterwards.
         EXPECT_TRUE(record.factoryHadCanvasAndQueue);
         EXPECT_EQ(record.displayTypeAtCreation, 0);
@@ -298,6 +315,85 @@ TEST_F(AppDelegateTest, LifeCycleEdges) {
         return e;
     }());
     EXPECT_EQ(d.run(), 0);
+}
+
+// Sources of the OpenAL context that are playing. OpenAL Soft names sources by small numbers.
+int playingSources() {
+    int playing = 0;
+    for (ALuint name = 1; name < 4096; ++name) {
+        ALint state = 0;
+        if (alIsSource(name)) {
+            alGetSourcei(name, AL_SOURCE_STATE, &state);
+            playing += state == AL_PLAYING;
+        }
+    }
+    return playing;
+}
+
+// Losing the focus detaches the sound's context; no player may lose its source meanwhile, and
+// every source given back must really stop.
+TEST_F(AppDelegateTest, WavSoundsSurviveAFocusChangeAndStopWhenDestroyed) {
+    test::TempDir dir;
+    tools::PackWriter pack;
+    pack.addFile("wav", snd::test::makeWave(1, 22050, 22050));  // the theme, 1 s
+    pack.addFile("wav", snd::test::makeWave(2, 22050, 44100));  // an effect, 2 s
+    const std::vector<uint8_t> packBytes = pack.build();
+    dir.write("1.mp", std::string(packBytes.begin(), packBytes.end()));
+    // The host points the bundle at the folder; later tests find the roots as they were.
+    struct RestoreRoots {
+        FileSystemRoots roots = IPhoneFileSystem::instance()->roots();
+        ~RestoreRoots() { IPhoneFileSystem::instance()->setRoots(roots); }
+    } restore;
+    const res::Id kTheme(1, 0), kEffect(1, 1);
+    const int kAll = snd::OpenALPlayer::kMaxSources;
+
+    for (bool es2 : {true, false}) {
+        SCOPED_TRACE(es2 ? "display refresh" : "App thread");
+        Record record;
+        gRecord = &record;
+        snd::Manager effects(1.0f);
+        record.effects = &effects;
+        HostOptions o = options("normal", es2);
+        o.bundle = dir.path();
+        AppDelegate d(o);
+        ASSERT_TRUE(d.didFinishLaunching());
+        ASSERT_TRUE(d.hasAudio());
+        App& app = *d.app();
+        ASSERT_TRUE(runUntil(d, [&] { return d.canvas()->presentCount() > 1; }));
+
+        app.themePlayer().setTheme(kTheme);
+        snd::Remote effect = effects.play(res::getFile(kEffect), true, true);
+        snd::Remote dropped = effects.play(res::getFile(kEffect), true, true);
+        ASSERT_TRUE(app.themePlayer().isThemePlaying());
+        ASSERT_TRUE(effect.isPlaying() && dropped.isPlaying());
+        EXPECT_EQ(snd::OpenALPlayer::freeSources(), kAll - 3);
+
+        d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+        ASSERT_TRUE(runUntil(d, [&] { return app.paused(); }));
+        dropped.stop();
+        effects.collect();  // destroyed while no context is current: its source must wait
+        EXPECT_FALSE(dropped.alive());
+        EXPECT_EQ(snd::OpenALPlayer::freeSources(), kAll - 3);
+        EXPECT_EQ(snd::keptNameCount(), 1);
+
+        d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+        ASSERT_TRUE(runUntil(d, [&] { return !app.paused(); }));
+        const int frames = d.canvas()->presentCount();
+        ASSERT_TRUE(runUntil(d, [&] { return d.canvas()->presentCount() > frames + 2; }));
+        EXPECT_TRUE(app.themePlayer().isThemePlaying());
+        EXPECT_TRUE(effect.isPlaying());
+        EXPECT_EQ(snd::keptNameCount(), 0);
+        EXPECT_EQ(snd::OpenALPlayer::freeSources(), kAll - 2);
+        EXPECT_EQ(playingSources(), 2);
+
+        app.themePlayer().setTheme(res::Id());
+        effects.clear();
+        ASSERT_TRUE(runUntil(d, [&] { return snd::OpenALPlayer::freeSources() == kAll; }));
+        EXPECT_EQ(playingSources(), 0);
+        record.effects = nullptr;
+        d.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
+        EXPECT_EQ(d.run(), 0);
+    }
 }
 
 }  // namespace

@@ -56,19 +56,19 @@ DeviceChoice chooseDevice(const DeviceFacts& facts) {
     DeviceChoice c;
     const bool highResolution = isHighResolutionScreen(facts);
     if (facts.model.find("iPhone") != std::string::npos) {
-        c.deviceType = 1;
-        c.displayType = facts.openGLES2 && highResolution ? 1 : 0;
+        c.deviceType = kPhone;
+        c.displayType = facts.openGLES2 && highResolution ? kHighResolutionDisplay : kNormalDisplay;
         c.fps = facts.openGLES2 ? 60 : 30;
         // Without OpenGL ES 2 the App thread drives every frame.
         c.useDisplayLink = facts.openGLES2;
     } else if (facts.model.find("iPod") != std::string::npos) {
-        c.deviceType = 0;
-        c.displayType = facts.openGLES2 && highResolution ? 1 : 0;
+        c.deviceType = kIPodTouch;
+        c.displayType = facts.openGLES2 && highResolution ? kHighResolutionDisplay : kNormalDisplay;
         c.fps = facts.openGLES2 ? 60 : 30;
         c.useDisplayLink = true;
     } else if (hasTabletModel(facts)) {
-        c.deviceType = 2;
-        c.displayType = 2;
+        c.deviceType = kIPad;
+        c.displayType = kTabletDisplay;
     }
     return c;
 }
@@ -81,7 +81,9 @@ ViewGeometry viewGeometry(const DeviceFacts& facts) {
     g.pointsHeight = facts.screenHeight / scale;
     g.pixelWidth = g.pointsWidth * scale;
     g.pixelHeight = g.pointsHeight * scale;
-    g.offscreenKind = hasTabletModel(facts) ? 2 : (highResolution ? 1 : 0);
+    g.offscreenKind = hasTabletModel(facts)
+                          ? kTabletDisplay
+                          : (highResolution ? kHighResolutionDisplay : kNormalDisplay);
     return g;
 }
 
