@@ -5,6 +5,7 @@
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
+#include "game/app/game_random.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_game.h"
 #include "game/enemies/actor_kinds.h"
@@ -12,10 +13,8 @@
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
-using vosk::Rect;
-using vosk::Rgba;
-using vosk::Transform;
-using vosk::Vec2;
+namespace vosk {
+
 namespace types = actor_types;
 
 namespace {
@@ -28,10 +27,10 @@ bool inPlay(const Actor& a) {
 }  // namespace
 
 ActorManager::ActorManager(Map* owner) : map_(owner) {
-    const vosk::Image shadow(kShadowPicture);
+    const Image shadow(kShadowPicture);
     shadowImageWidth_ = shadow.width;
-    shadowNode_ = std::make_unique<vosk::Node>(
-        std::make_unique<vosk::SpriteDrawable>(shadow, Rgba(0, 0, 0, 255)));
+    shadowNode_ =
+        std::make_unique<Node>(std::make_unique<SpriteDrawable>(shadow, Rgba(0, 0, 0, 255)));
 }
 
 ActorManager::~ActorManager() = default;
@@ -227,7 +226,7 @@ void ActorManager::spawnHealthOrb(const Vec2<float>& point) {
 }
 
 void ActorManager::spawnRandom() {
-    const long r = actor_game::random() % 41;
+    const long r = gameRandom() % 41;
     const Vec2<float> p = map_->pickSpawnPoint();
     if (r < 5)
         spawnSkipper(p, true);
@@ -605,3 +604,5 @@ Vec2<float> ActorManager::heroVelocity() {
 Vec2<float> ActorManager::heroPosition() {
     return heroes().heroPosition();
 }
+
+}  // namespace vosk
