@@ -19,6 +19,35 @@ namespace types = actor_types;
 
 namespace {
 
+using Entries = std::array<std::unique_ptr<Actor>, ActorManager::kCapacity>;
+
+// Single passes over the entries below count that hold an actor.
+template <typename F>
+void forEach(const Entries& actors, int count, F f) {
+    for (int i = 0; i < count; ++i) {
+        if (actors[i])
+            f(*actors[i]);
+    }
+}
+template <typename Pred>
+int countWhere(const Entries& actors, int count, Pred pred) {
+    int n = 0;
+    forEach(actors, count, [&](const Actor& a) { n += pred(a) ? 1 : 0; });
+    return n;
+}
+template <typename Pred>
+Actor* firstWhere(const Entries& actors, int count, Pred pred) {
+    for (int i = 0; i < count; ++i) {
+        if (actors[i] && pred(*actors[i]))
+            return actors[i].get();
+    }
+    return nullptr;
+}
+
+bool isActiveEnemy(const Actor& a) {
+    return a.isActive() && actor_types::isEnemy(a.typeCode());
+}
+
 bool inPlay(const Actor& a) {
     const int s = a.state();
     return s != Actor::kEntering && s != Actor::kFinishing && s != Actor::kCutApart;
@@ -52,13 +81,9 @@ bool ActorManager::spawnSimple(int type, const Vec2<float>& position, bool enter
 }
 
 int ActorManager::countLivingForCap() const {
-    int living = 0;
-    for (int i = 0; i < count_; ++i) {
-        const Actor* a = actors_[i].get();
-        if (a && !a->isCutApart() && types::isKind(a->typeCode()))
-            ++living;
-    }
-    return living;
+    return countWhere(actors_, count_, [](const Actor& a) {
+        return !a.isCutApart() && types::isKind(a.typeCode());
+    });
 }
 
 bool ActorManager::spawn(int type, const Vec2<float>& position, const Vec2<float>& second,
@@ -261,24 +286,15 @@ bool ActorManager::slashActors(const Vec2<float>& p0, const Vec2<float>& p1, int
 }
 
 void ActorManager::clearSlashPoints() {
-    for (int i = 0; i < count_; ++i) {
-        if (actors_[i])
-            actors_[i]->clearSlashPointsForward();
-    }
+    forEach(actors_, count_, [](Actor& a) { a.clearSlashPointsForward(); });
 }
 
 void ActorManager::broadcastPowerEffect(float duration) {
-    for (int i = 0; i < count_; ++i) {
-        if (actors_[i])
-            actors_[i]->applyPowerEffect(duration);
-    }
+    forEach(actors_, count_, [&](Actor& a) { a.applyPowerEffect(duration); });
 }
 
 void ActorManager::broadcastPowerStrike(const Vec2<float>& origin) {
-    for (int i = 0; i < count_; ++i) {
-        if (actors_[i])
-            actors_[i]->powerStrike(origin);
-    }
+    forEach(actors_, count_, [&](Actor& a) { a.powerStrike(origin); });
 }
 
 bool ActorManager::isSlowMotion() {
@@ -411,40 +427,22 @@ void ActorManager::drawShadows(const Vec2<float>& offset, const Rect<float>& con
 // Queries
 
 int ActorManager::countActiveEnemies() {
-    int n = 0;
-    for (int i = 0; i < count_; ++i) {
-        const Actor* a = actors_[i].get();
-        if (a && a->isActive() && types::isEnemy(a->typeCode()))
-            ++n;
-    }
-    return n;
+    return countWhere(actors_, count_, isActiveEnemy);
 }
 
 Vec2<float> ActorManager::firstEnemyPosition() {
-    for (int i = 0; i < count_; ++i) {
-        const Actor* a = actors_[i].get();
-        if (a && a->isActive() && types::isEnemy(a->typeCode()))
-            return a->position();
-    }
-    return Vec2<float>(0, -100000);
+    const Actor* a = firstWhere(actors_, count_, isActiveEnemy);
+    return a ? a->position() : Vec2<float>(0, -100000);
 }
 
 int ActorManager::countNotCutApart() {
-    int n = 0;
-    for (int i = 0; i < count_; ++i) {
-        if (actors_[i] && !actors_[i]->isCutApart())
-            ++n;
-    }
-    return n;
+    return countWhere(actors_, count_, [](const Actor& a) { return !a.isCutApart(); });
 }
 
 int ActorManager::liveEnemyCount() {
-    int n = 0;
-    for (int i = 0; i < count_; ++i) {
-        const Actor* a = actors_[i].get();
-        if (a && !a->isCutApart() && types::isLiveEnemy(a->typeCode()))
-            ++n;
-    }
+    const int n = countWhere(actors_, count_, [](const Actor& a) {
+        return !a.isCutApart() && types::isLiveEnemy(a.typeCode());
+    });
     return n + heroes().countComputerHeroes();
 }
 
@@ -456,12 +454,7 @@ void ActorManager::deleteType(int type) {
 }
 
 Actor* ActorManager::firstBoss() const {
-    for (int i = 0; i < count_; ++i) {
-        Actor* a = actors_[i].get();
-        if (a && types::isBoss(a->typeCode()))
-            return a;
-    }
-    return nullptr;
+    return firstWhere(actors_, count_, [](const Actor& a) { return types::isBoss(a.typeCode()); });
 }
 
 int ActorManager::bossTypeCode() {
@@ -485,11 +478,7 @@ bool ActorManager::bossHoldsHero() {
 }
 
 bool ActorManager::anyLiveSummons() {
-    for (int i = 0; i < count_; ++i) {
-        if (actors_[i] && actors_[i]->hasLiveSummons())
-            return true;
-    }
-    return false;
+    return firstWhere(actors_, count_, [](const Actor& a) { return a.hasLiveSummons(); });
 }
 
 Vec2<float> ActorManager::actorPosition(int index) {
@@ -516,26 +505,18 @@ std::pair<int, int> ActorManager::countEnemiesOutside(const float& left, const f
 }
 
 int ActorManager::countLittleMonkeys() {
-    int n = 0;
-    for (int i = 0; i < count_; ++i) {
-        const Actor* a = actors_[i].get();
-        if (a && a->typeCode() == types::kLittleMonkey && inPlay(*a))
-            ++n;
-    }
-    return n;
+    return countWhere(actors_, count_, [](const Actor& a) {
+        return a.typeCode() == types::kLittleMonkey && inPlay(a);
+    });
 }
 
 bool ActorManager::gunslingerInPlay(bool rightOfCentre) {
     const float middle = (map_->currentArenaLeft() + map_->currentArenaRight()) / 2;
-    for (int i = 0; i < count_; ++i) {
-        const Actor* a = actors_[i].get();
-        if (!a || a->typeCode() != types::kGunslinger || !inPlay(*a))
-            continue;
-        const float x = a->position().x;
-        if (rightOfCentre ? x > middle : x < middle)
-            return true;
-    }
-    return false;
+    return firstWhere(actors_, count_, [&](const Actor& a) {
+        if (a.typeCode() != types::kGunslinger || !inPlay(a))
+            return false;
+        return rightOfCentre ? a.position().x > middle : a.position().x < middle;
+    });
 }
 
 bool ActorManager::isGunslingerRightOfCentre() {
