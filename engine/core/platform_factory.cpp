@@ -23,10 +23,19 @@ void missingPlatformHook(const char* name) {
     std::abort();
 }
 
-struct Thread::Data {};
+struct Thread::Data {
+    Function<void()> function;
+};
 
 Thread::~Thread() {
     delete data_;
+}
+
+void Thread::startFunction(const Function<void()>& function) {
+    if (!data_)
+        data_ = new Data;
+    data_->function = function;
+    start(&runFunction, &data_->function);
 }
 
 }  // namespace vosk

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tools/democontent/actor_content.h"
+#include "tools/democontent/picture_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -272,11 +274,18 @@ bool writePack(const std::string& path, const std::vector<uint8_t>& pack) {
 
 }  // namespace
 
+std::vector<uint8_t> picturesPack() {
+    PicturePack pack78;
+    addActorPictures(pack78);
+    return pack78.build(kPicturesFolder);
+}
+
 bool writeDataFolder(const std::string& folder) {
     const std::string conf = engineConfig();
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&
-           writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale));
+           writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
+           writePack(folder + "/78.mp", picturesPack());
 }
 
 }  // namespace vosk::tools::democontent

@@ -10,6 +10,8 @@
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
 #include "tests/support/log_capture.h"
+#include "tools/democontent/actor_content.h"
+#include "tools/democontent/picture_pack.h"
 
 namespace vosk::tools::democontent {
 namespace {
@@ -108,6 +110,56 @@ TEST(DemoContentTest, ConfigSetsTheFrameLimit) {
     ConfigRegistry::instance().load(in);
     EXPECT_EQ(limit.value(), 60.0f);
     EXPECT_TRUE(log.messages().empty());
+}
+
+TEST(PicturePackTest, PicturesLandAtTheirNumbersAndLowerOnesAreOneTexel) {
+    test::LogCapture log;
+    Picture wide;
+    wide.width = 300;
+    wide.height = 2;
+    wide.rgba.assign(300 * 2 * 4, 0);
+    wide.rgba[0] = 7;  // top left red
+    PicturePack pack;
+    pack.add(5, wide);
+    pack.add(2, drawShadow());
+    const std::vector<uint8_t> bytes = pack.build(40);
+    res::Manager manager;
+    manager.installFolder(std::make_unique<res::Folder>(40, bytes.data(), bytes.size()));
+    struct Case {
+        uint16_t res;
+        int width, height;
+    } cases[] = {{0, 1, 1}, {1, 1, 1}, {2, kShadowWidth, kShadowHeight},
+                 {3, 1, 1}, {4, 1, 1}, {5, 300, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.res);
+        const res::ImageSource image = manager.loadImageSource(res::Id(40, c.res), false);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+    }
+    // One page after the last picture, wide enough for the widest, its pixels where the image
+    // says: the picture's top row in the highest page row it covers.
+    const res::Id page(40, 6);
+    EXPECT_EQ(manager.entry(page).type(), res::ENTRY_TEXTURE);
+    const res::ImageSource image = manager.loadImageSource(res::Id(40, 5), false);
+    const SharedBuffer texels = manager.data(page);
+    const size_t pageWidth = 512;
+    ASSERT_EQ(texels.size() % (pageWidth * 4), 0u);
+    const uint8_t* topLeft = texels.begin() + ((image.y + 1) * pageWidth + image.x) * 4;
+    EXPECT_EQ(topLeft[0], 7);
+    // The stand-in texel is opaque white.
+    const res::ImageSource standIn = manager.loadImageSource(res::Id(40, 0), false);
+    const uint8_t* white = texels.begin() + (standIn.y * pageWidth + standIn.x) * 4;
+    EXPECT_EQ(Rgba(white[0], white[1], white[2], white[3]), Rgba(255, 255, 255, 255));
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST(PicturePackTest, TheShadowIsWhiteWithItsShadeInTheAlpha) {
+    const Picture shadow = drawShadow();
+    const Rgba middle = shadow.at(kShadowWidth / 2, kShadowHeight / 2);
+    EXPECT_EQ(middle.r, 255);
+    EXPECT_GT(middle.a, 120);
+    EXPECT_EQ(shadow.at(0, 0).a, 0);
+    EXPECT_LT(shadow.at(kShadowWidth / 2, 0).a, middle.a);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "engine/app/app.h"
 #include "engine/core/log_message.h"
 #include "platform/ios/host/app_delegate.h"
-#include "platform/ios/host/demo_app.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/main_thread_queue.h"
 
@@ -58,8 +57,6 @@ int main(int argc, char** argv) {
         files->setBundlePath(options.bundle);
     if (!bundleHasStartupFiles(files->bundlePath()))
         return 1;
-    // Until the game registers its own application object.
-    vosk::App::registerFactory(&vosk::DemoApp::create);
     int status = 1;
     {
         vosk::AppDelegate delegate(options);

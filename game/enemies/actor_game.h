@@ -1,0 +1,16 @@
+#pragma once
+
+// What actors and the pool read and write of the game application: the two-player flags, the
+// host's network ids and the players' kill counts. Without a running game application (tools)
+// the game is a single-player one.
+namespace vosk::actor_game {
+
+bool isMultiplayer();
+bool isHost();
+bool isGuest();
+// The host's next network id, counted up.
+int takeNextActorId();
+// One more kill for the first (slash id 0) or the second player of a two-player game.
+void countPlayerKill(int slashId);
+
+}  // namespace vosk::actor_game

@@ -1,0 +1,63 @@
+#include "game/enemies/actor_kinds.h"
+
+#include <utility>
+
+#include "game/enemies/actor.h"
+#include "game/enemies/actor_types.h"
+
+namespace vosk {
+
+namespace {
+
+struct KindTable {
+    ActorFactory kinds[actor_types::kCodeCount];
+    BodyCutFactory cutBody;
+    CrewCutFactory crewCutPiece;
+    PartedCutFactory cutPiece;
+};
+
+// The kinds built so far register here, by code.
+KindTable builtInKinds() {
+    return KindTable();
+}
+
+KindTable& table() {
+    static KindTable t = builtInKinds();
+    return t;
+}
+
+}  // namespace
+
+const ActorFactory* ActorKinds::find(int code) {
+    if (!actor_types::isKind(code))
+        return nullptr;
+    const ActorFactory& f = table().kinds[code];
+    return f ? &f : nullptr;
+}
+
+ActorFactory ActorKinds::install(int code, ActorFactory factory) {
+    if (!actor_types::isKind(code))
+        return ActorFactory();
+    return std::exchange(table().kinds[code], std::move(factory));
+}
+
+const BodyCutFactory& ActorKinds::cutBody() {
+    return table().cutBody;
+}
+const CrewCutFactory& ActorKinds::crewCutPiece() {
+    return table().crewCutPiece;
+}
+const PartedCutFactory& ActorKinds::cutPiece() {
+    return table().cutPiece;
+}
+BodyCutFactory ActorKinds::installCutBody(BodyCutFactory factory) {
+    return std::exchange(table().cutBody, std::move(factory));
+}
+CrewCutFactory ActorKinds::installCrewCutPiece(CrewCutFactory factory) {
+    return std::exchange(table().crewCutPiece, std::move(factory));
+}
+PartedCutFactory ActorKinds::installCutPiece(PartedCutFactory factory) {
+    return std::exchange(table().cutPiece, std::move(factory));
+}
+
+}  // namespace vosk

@@ -1,0 +1,589 @@
+#include "game/enemies/actor_manager.h"
+
+#include <cassert>
+
+#include "engine/scene/image.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
+#include "game/app/game_random.h"
+#include "game/enemies/actor.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_kinds.h"
+#include "game/enemies/actor_types.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace types = actor_types;
+
+namespace {
+
+using Entries = std::array<std::unique_ptr<Actor>, ActorManager::kCapacity>;
+
+// Single passes over the entries below count that hold an actor.
+template <typename F>
+void forEach(const Entries& actors, int count, F f) {
+    for (int i = 0; i < count; ++i) {
+        if (actors[i])
+            f(*actors[i]);
+    }
+}
+template <typename Pred>
+int countWhere(const Entries& actors, int count, Pred pred) {
+    int n = 0;
+    forEach(actors, count, [&](const Actor& a) { n += pred(a) ? 1 : 0; });
+    return n;
+}
+template <typename Pred>
+Actor* firstWhere(const Entries& actors, int count, Pred pred) {
+    for (int i = 0; i < count; ++i) {
+        if (actors[i] && pred(*actors[i]))
+            return actors[i].get();
+    }
+    return nullptr;
+}
+
+bool isActiveEnemy(const Actor& a) {
+    return a.isActive() && actor_types::isEnemy(a.typeCode());
+}
+
+bool inPlay(const Actor& a) {
+    const int s = a.state();
+    return s != Actor::kEntering && s != Actor::kFinishing && s != Actor::kCutApart;
+}
+
+}  // namespace
+
+ActorManager::ActorManager(Map* owner) : map_(owner) {
+    const Image shadow(kShadowPicture);
+    shadowImageWidth_ = shadow.width;
+    shadowNode_ =
+        std::make_unique<Node>(std::make_unique<SpriteDrawable>(shadow, Rgba(0, 0, 0, 255)));
+}
+
+ActorManager::~ActorManager() = default;
+
+Actor* ActorManager::actorAt(int index) const {
+    return index >= 0 && index < kCapacity ? actors_[index].get() : nullptr;
+}
+
+HeroManager& ActorManager::heroes() const {
+    HeroManager* h = map_->heroManager();
+    assert(h && "the actor pool's map has no hero manager");
+    return *h;
+}
+
+// Spawning
+
+bool ActorManager::spawnSimple(int type, const Vec2<float>& position, bool enter) {
+    return spawn(type, position, Vec2<float>(), enter);
+}
+
+int ActorManager::countLivingForCap() const {
+    return countWhere(actors_, count_, [](const Actor& a) {
+        return !a.isCutApart() && types::isKind(a.typeCode());
+    });
+}
+
+bool ActorManager::spawn(int type, const Vec2<float>& position, const Vec2<float>& second,
+                         bool enter) {
+    int index = findFreeSlot();
+    if (index == -1 && count_ == kCapacity)
+        return false;
+    const int cap = actor_game::isMultiplayer() ? kTwoPlayerCap : kSinglePlayerCap;
+    if (countLivingForCap() > cap)
+        return false;
+    if (index == -1)
+        index = count_++;
+    lastSpawnIndex_ = index;
+    // Codes also arrive from the arena tables and the other device: only a built kind is made.
+    const ActorFactory* make = ActorKinds::find(type);
+    if (!make)
+        return true;
+    ActorSpawnArgs args;
+    args.pool = this;
+    args.map = map_;
+    args.position = position;
+    if (types::isProjectile(type))
+        args.second = second;
+    if (types::isCrewOrParted(type))
+        args.enter = enter;
+    actors_[index] = (*make)(args);
+    return true;
+}
+
+int ActorManager::findFreeSlot() {
+    for (int i = 0; i < count_; ++i) {
+        if (!actors_[i])
+            return i;
+    }
+    return -1;
+}
+
+bool ActorManager::placeCutPart(const std::function<std::unique_ptr<Actor>()>& make) {
+    int index = findFreeSlot();
+    if (index == -1) {
+        if (count_ == kCapacity)
+            return false;
+        index = count_;
+    }
+    std::unique_ptr<Actor> part = make();
+    if (!part)
+        return false;
+    if (index == count_)
+        ++count_;
+    actors_[index] = std::move(part);
+    return true;
+}
+
+bool ActorManager::spawnCutBody(const BodyCutRecord& record) {
+    return placeCutPart([&]() -> std::unique_ptr<Actor> {
+        const BodyCutFactory& f = ActorKinds::cutBody();
+        return f ? f(this, map_, record) : nullptr;
+    });
+}
+
+bool ActorManager::spawnCrewCutPiece(const CrewCutRecord& record) {
+    return placeCutPart([&]() -> std::unique_ptr<Actor> {
+        const CrewCutFactory& f = ActorKinds::crewCutPiece();
+        return f ? f(this, map_, record) : nullptr;
+    });
+}
+
+bool ActorManager::spawnCutPiece(const PartedCutRecord& record) {
+    return placeCutPart([&]() -> std::unique_ptr<Actor> {
+        const PartedCutFactory& f = ActorKinds::cutPiece();
+        return f ? f(this, map_, record) : nullptr;
+    });
+}
+
+bool ActorManager::spawnGorilla(const Vec2<float>& position) {
+    return spawnSimple(types::kGorilla, position, true);
+}
+bool ActorManager::cutGorilla(const BodyCutRecord& record) {
+    return spawnCutBody(record);
+}
+bool ActorManager::spawnBurningStick(const Vec2<float>& position) {
+    return spawnSimple(types::kBurningStick, position, true);
+}
+bool ActorManager::cutBurningStick(const BodyCutRecord& record) {
+    return spawnCutBody(record);
+}
+bool ActorManager::spawnGunslinger(const Vec2<float>& position) {
+    return spawnSimple(types::kGunslinger, position, true);
+}
+bool ActorManager::cutGunslinger(const BodyCutRecord& record) {
+    return spawnCutBody(record);
+}
+bool ActorManager::spawnGunslingerBullet(const Vec2<float>& position, const Vec2<float>& second) {
+    return spawn(types::kGunslingerBullet, position, second, true);
+}
+bool ActorManager::spawnPhantom(const Vec2<float>& position) {
+    return spawnSimple(types::kPhantom, position, true);
+}
+bool ActorManager::cutPhantom(const BodyCutRecord& record) {
+    return spawnCutBody(record);
+}
+bool ActorManager::spawnLittleMonkey(const Vec2<float>& position) {
+    return spawnSimple(types::kLittleMonkey, position, true);
+}
+bool ActorManager::cutLittleMonkey(const BodyCutRecord& record) {
+    return spawnCutBody(record);
+}
+bool ActorManager::spawnHangman(const Vec2<float>& position) {
+    return spawnSimple(types::kHangman, position, true);
+}
+bool ActorManager::cutHangman(const BodyCutRecord& record) {
+    return spawnCutBody(record);
+}
+bool ActorManager::spawnHangmanBullet(const Vec2<float>& position, const Vec2<float>& second) {
+    return spawn(types::kHangmanBullet, position, second, true);
+}
+bool ActorManager::spawnHangmanMine(const Vec2<float>& position, const Vec2<float>& second) {
+    return spawn(types::kHangmanMine, position, second, true);
+}
+bool ActorManager::spawnSamurai(const Vec2<float>& position) {
+    return spawnSimple(types::kSamurai, position, true);
+}
+bool ActorManager::cutSamurai(const BodyCutRecord& record) {
+    return spawnCutBody(record);
+}
+bool ActorManager::spawnSkipper(const Vec2<float>& position, bool enter) {
+    return spawnSimple(types::kSkipper, position, enter);
+}
+bool ActorManager::cutSkipper(const CrewCutRecord& record) {
+    return spawnCrewCutPiece(record);
+}
+bool ActorManager::spawnBoatswain(const Vec2<float>& position, bool enter) {
+    return spawnSimple(types::kBoatswain, position, enter);
+}
+bool ActorManager::cutBoatswain(const CrewCutRecord& record) {
+    return spawnCrewCutPiece(record);
+}
+bool ActorManager::spawnChief(const Vec2<float>& position, bool enter) {
+    return spawnSimple(types::kChief, position, enter);
+}
+bool ActorManager::cutChief(const CrewCutRecord& record) {
+    return spawnCrewCutPiece(record);
+}
+bool ActorManager::spawnBrute(const Vec2<float>& position, bool enter) {
+    return spawnSimple(types::kBrute, position, enter);
+}
+bool ActorManager::cutBrute(const PartedCutRecord& record) {
+    return spawnCutPiece(record);
+}
+bool ActorManager::spawnCaptain(const Vec2<float>& position, bool enter) {
+    return spawnSimple(types::kCaptain, position, enter);
+}
+bool ActorManager::cutCaptain(const PartedCutRecord& record) {
+    return spawnCutPiece(record);
+}
+bool ActorManager::spawnSwordsman(const Vec2<float>& position, bool enter) {
+    return spawnSimple(types::kSwordsman, position, enter);
+}
+bool ActorManager::cutSwordsman(const PartedCutRecord& record) {
+    return spawnCutPiece(record);
+}
+
+void ActorManager::spawnHealthOrb(const Vec2<float>& point) {
+    map_->spawnHealthOrb(point);
+}
+
+void ActorManager::spawnRandom() {
+    const long r = gameRandom() % 41;
+    const Vec2<float> p = map_->pickSpawnPoint();
+    if (r < 5)
+        spawnSkipper(p, true);
+    else if (r < 10)
+        spawnBrute(p, true);
+    else if (r < 15)
+        spawnBoatswain(p, true);
+    else if (r < 20)
+        spawnCaptain(p, true);
+    else if (r < 25)
+        spawnChief(p, true);
+    else if (r < 30)
+        spawnSwordsman(p, true);
+    else if (r < 40)
+        spawnBurningStick(p);
+}
+
+// Slashes and powers
+
+bool ActorManager::slashActors(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) {
+    const bool host = actor_game::isHost();
+    bool hit = false;
+    // Every active actor is tried; a cut does not shield the ones behind it.
+    for (int i = 0; i < count_; ++i) {
+        Actor* a = actors_[i].get();
+        if (!a || a->state() != Actor::kActive)
+            continue;
+        if (host ? a->hitBySlashCounting(p0, p1, slashId) : a->hitBySlash(p0, p1, slashId))
+            hit = true;
+    }
+    return hit;
+}
+
+void ActorManager::clearSlashPoints() {
+    forEach(actors_, count_, [](Actor& a) { a.clearSlashPointsForward(); });
+}
+
+void ActorManager::broadcastPowerEffect(float duration) {
+    forEach(actors_, count_, [&](Actor& a) { a.applyPowerEffect(duration); });
+}
+
+void ActorManager::broadcastPowerStrike(const Vec2<float>& origin) {
+    forEach(actors_, count_, [&](Actor& a) { a.powerStrike(origin); });
+}
+
+bool ActorManager::isSlowMotion() {
+    return map_->isSlowMotionState();
+}
+
+void ActorManager::shakeMedium() {
+    map_->shakeMedium();
+}
+
+// The frame
+
+void ActorManager::clear() {
+    for (int i = 0; i < count_; ++i)
+        actors_[i].reset();
+    count_ = 0;
+}
+
+void ActorManager::deleteIfCutApart(int i) {
+    if (actors_[i] && actors_[i]->isCutApart())
+        actors_[i].reset();
+}
+
+void ActorManager::update(float realDt, float dt) {
+    if (actor_game::isHost())
+        updateHost(realDt, dt);
+    else if (actor_game::isGuest())
+        updatePlain(realDt, dt);
+    else
+        updateSinglePlayer(realDt, dt);
+    elapsed_ += dt;
+    // Loops stop at count_, so trim the tail of free entries; all free leaves it as it was.
+    for (int i = count_ - 1; i >= 0; --i) {
+        if (actors_[i]) {
+            count_ = i + 1;
+            break;
+        }
+    }
+}
+
+// Actors spawn others while they update, so every loop re-reads count_.
+void ActorManager::updateHost(float realDt, float dt) {
+    for (int i = 0; i < count_; ++i) {
+        Actor* a = actors_[i].get();
+        if (!a)
+            continue;
+        a->update(realDt, dt);
+        // The final state travels to the guest before the actor goes.
+        a->writeSnapshot();
+        deleteIfCutApart(i);
+    }
+}
+
+void ActorManager::updatePlain(float realDt, float dt) {
+    for (int i = 0; i < count_; ++i) {
+        if (!actors_[i])
+            continue;
+        actors_[i]->update(realDt, dt);
+        deleteIfCutApart(i);
+    }
+}
+
+void ActorManager::updateSinglePlayer(float realDt, float dt) {
+    for (int i = 0; i < count_; ++i) {
+        Actor* a = actors_[i].get();
+        if (!a)
+            continue;
+        if (killerIndex_ < 0) {
+            const float before = heroes().healthRatio();
+            a->update(realDt, dt);
+            const float after = heroes().healthRatio();
+            if (before > 0 && after <= 0 && types::canBeKiller(a->typeCode()))
+                killerIndex_ = i;
+        } else {
+            a->update(realDt, dt);
+        }
+        deleteIfCutApart(i);
+    }
+}
+
+// Drawing
+
+void ActorManager::drawEntering(const Vec2<float>& offset, const Rect<float>& context,
+                                const Transform& transform) {
+    for (int i = 0; i < count_; ++i) {
+        Actor* a = actors_[i].get();
+        if (a && a->isEntering())
+            a->drawEntering(offset, context, transform);
+    }
+}
+
+void ActorManager::draw(const Vec2<float>& offset, const Rect<float>& context,
+                        const Transform& transform) {
+    // Finishing actors lie behind every living one.
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int i = 0; i < count_; ++i) {
+            Actor* a = actors_[i].get();
+            if (a && types::layerOf(a->typeCode()) == layer && a->isFinishing())
+                a->draw(offset, context, transform);
+        }
+    }
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int i = 0; i < count_; ++i) {
+            Actor* a = actors_[i].get();
+            if (a && types::layerOf(a->typeCode()) == layer && !a->isFinishing() &&
+                !a->isCutApart() && !a->isEntering())
+                a->draw(offset, context, transform);
+        }
+    }
+}
+
+void ActorManager::drawShadows(const Vec2<float>& offset, const Rect<float>& context,
+                               const Transform& transform) {
+    // Without its picture the shadow has no size to scale from.
+    if (shadowImageWidth_ <= 0)
+        return;
+    for (int i = 0; i < count_; ++i) {
+        const Actor* a = actors_[i].get();
+        if (!a || a->isCutApart() || a->isEntering())
+            continue;
+        const ShadowParams p = a->shadowParams();
+        if (p.hidden < 0)
+            continue;
+        shadowNode_->scaleX = p.width / shadowImageWidth_;
+        shadowNode_->scaleY = p.scaleY;
+        shadowNode_->drawAt(transform, Vec2<float>(p.x + offset.x, p.y + offset.y));
+    }
+}
+
+// Queries
+
+int ActorManager::countActiveEnemies() {
+    return countWhere(actors_, count_, isActiveEnemy);
+}
+
+Vec2<float> ActorManager::firstEnemyPosition() {
+    const Actor* a = firstWhere(actors_, count_, isActiveEnemy);
+    return a ? a->position() : Vec2<float>(0, -100000);
+}
+
+int ActorManager::countNotCutApart() {
+    return countWhere(actors_, count_, [](const Actor& a) { return !a.isCutApart(); });
+}
+
+int ActorManager::liveEnemyCount() {
+    const int n = countWhere(actors_, count_, [](const Actor& a) {
+        return !a.isCutApart() && types::isLiveEnemy(a.typeCode());
+    });
+    return n + heroes().countComputerHeroes();
+}
+
+void ActorManager::deleteType(int type) {
+    for (int i = 0; i < count_; ++i) {
+        if (actors_[i] && actors_[i]->typeCode() == type)
+            actors_[i].reset();
+    }
+}
+
+Actor* ActorManager::firstBoss() const {
+    return firstWhere(actors_, count_, [](const Actor& a) { return types::isBoss(a.typeCode()); });
+}
+
+int ActorManager::bossTypeCode() {
+    const Actor* boss = firstBoss();
+    return boss ? boss->typeCode() : heroes().samuraiTypeCode();
+}
+
+float ActorManager::bossHealthRatio() {
+    const Actor* boss = firstBoss();
+    return boss ? boss->healthRatio() : heroes().samuraiHealthRatio();
+}
+
+Vec2<float> ActorManager::bossPosition() {
+    const Actor* boss = firstBoss();
+    return boss ? boss->position() : heroes().aimPoint();
+}
+
+bool ActorManager::bossHoldsHero() {
+    const Actor* boss = firstBoss();
+    return boss && boss->isHoldingHero();
+}
+
+bool ActorManager::anyLiveSummons() {
+    return firstWhere(actors_, count_, [](const Actor& a) { return a.hasLiveSummons(); });
+}
+
+Vec2<float> ActorManager::actorPosition(int index) {
+    if (index < 0 || index >= count_ || !actors_[index])
+        return Vec2<float>(0, -10000);
+    return actors_[index]->position();
+}
+
+std::pair<int, int> ActorManager::countEnemiesOutside(const float& left, const float& right) {
+    std::pair<int, int> outside(0, 0);
+    for (int i = 0; i < count_; ++i) {
+        const Actor* a = actors_[i].get();
+        if (!a || !a->isActive() || !types::showsIndicator(a->typeCode()))
+            continue;
+        const float x = a->position().x;
+        if (x < left)
+            ++outside.first;
+        else if (x > right)
+            ++outside.second;
+        else
+            return std::pair<int, int>(0, 0);  // one in view: no arrows
+    }
+    return outside;
+}
+
+int ActorManager::countLittleMonkeys() {
+    return countWhere(actors_, count_, [](const Actor& a) {
+        return a.typeCode() == types::kLittleMonkey && inPlay(a);
+    });
+}
+
+bool ActorManager::gunslingerInPlay(bool rightOfCentre) {
+    const float middle = (map_->currentArenaLeft() + map_->currentArenaRight()) / 2;
+    return firstWhere(actors_, count_, [&](const Actor& a) {
+        if (a.typeCode() != types::kGunslinger || !inPlay(a))
+            return false;
+        return rightOfCentre ? a.position().x > middle : a.position().x < middle;
+    });
+}
+
+bool ActorManager::isGunslingerRightOfCentre() {
+    return gunslingerInPlay(true);
+}
+
+bool ActorManager::isGunslingerLeftOfCentre() {
+    return gunslingerInPlay(false);
+}
+
+// Bridges
+
+float ActorManager::heroHealthRatio() {
+    return map_->heroHealthRatio();
+}
+Rgba ActorManager::spawnBeginColor() {
+    return map_->spawnBeginColor();
+}
+Rgba ActorManager::spawnEndColor() {
+    return map_->spawnEndColor();
+}
+Rgba ActorManager::stageColor() {
+    return map_->stageColor();
+}
+Rgba ActorManager::deathColor() {
+    return map_->deathColor();
+}
+float ActorManager::groundHeight() {
+    return map_->groundHeight();
+}
+float ActorManager::arenaLeft() {
+    return map_->currentArenaLeft();
+}
+float ActorManager::arenaRight() {
+    return map_->currentArenaRight();
+}
+bool ActorManager::hitHeroesPush(float damage, const Rect<float>& area,
+                                 const Vec2<float>& direction, float speed, int kind) {
+    return heroes().hitHeroesPush(damage, area, direction, speed, kind);
+}
+bool ActorManager::hitHeroesKnockBack(float damage, const Rect<float>& area, float fall,
+                                      float time) {
+    return heroes().hitHeroesKnockBack(damage, area, fall, time);
+}
+bool ActorManager::hitHeroesInRect(float damage, const Rect<float>& area) {
+    return heroes().hitHeroesInRect(damage, area);
+}
+bool ActorManager::isHeroInAction() {
+    return heroes().isHeroInAction();
+}
+bool ActorManager::isHeroFacingLeft() {
+    return heroes().isHeroFacingLeft();
+}
+bool ActorManager::isHeroKnockedBack() {
+    return heroes().isHeroKnockedBack();
+}
+bool ActorManager::isHeroTargetable() {
+    return heroes().isHeroTargetable();
+}
+Vec2<float> ActorManager::firstStrokePoint() {
+    return heroes().firstStrokePoint();
+}
+Vec2<float> ActorManager::heroVelocity() {
+    return heroes().heroVelocity();
+}
+Vec2<float> ActorManager::heroPosition() {
+    return heroes().heroPosition();
+}
+
+}  // namespace vosk

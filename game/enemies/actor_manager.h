@@ -1,0 +1,193 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "engine/core/rect.h"
+#include "engine/core/rgba.h"
+#include "engine/core/vec2.h"
+#include "engine/render/transform.h"
+#include "engine/scene/resource_id.h"
+
+namespace vosk {
+
+class Node;
+class Actor;
+class HeroManager;
+class Map;
+struct BodyCutRecord;
+struct CrewCutRecord;
+struct PartedCutRecord;
+
+// The per-map pool of actors: a fixed array of entries, reused as actors come and go. It spawns
+// by type code under a cap on living enemies, runs and deletes the actors each frame, draws them
+// in layers with their shadows, hands them the hero's slashes and powers and answers the
+// queries of the map, the level and the HUD.
+class ActorManager {
+  public:
+    static constexpr int kCapacity = 100;
+    static constexpr int kLayerCount = 4;
+    // Living enemies allowed before a spawn in a single-player and a two-player game.
+    static constexpr int kSinglePlayerCap = kCapacity / 2;
+    static constexpr int kTwoPlayerCap = 8;
+    // Drawn under every actor that has a shadow, in black.
+    static constexpr res::Id kShadowPicture{78, 202};
+
+    // Loads the shadow picture; the map owns the pool for its lifetime.
+    explicit ActorManager(Map* owner);
+    virtual ~ActorManager();
+
+    ActorManager(const ActorManager&) = delete;
+    ActorManager& operator=(const ActorManager&) = delete;
+
+    virtual bool spawnSimple(int type, const Vec2<float>& position, bool enter);
+    // False when the pool is full or the living-enemy cap is reached. A code that names no
+    // built kind creates nothing and still reports true.
+    virtual bool spawn(int type, const Vec2<float>& position, const Vec2<float>& second,
+                       bool enter);
+    // The first null entry below count(), else -1.
+    virtual int findFreeSlot();
+
+    // Cut parts ignore the cap; false only when the pool is full or the part is not built.
+    virtual bool spawnCutBody(const BodyCutRecord& record);
+    virtual bool spawnCrewCutPiece(const CrewCutRecord& record);
+    virtual bool spawnCutPiece(const PartedCutRecord& record);
+    // What the three share: the part made by make goes into a free entry or at the end; false
+    // when the pool is full (make is not called) or make returns nothing.
+    bool placeCutPart(const std::function<std::unique_ptr<Actor>()>& make);
+
+    virtual bool spawnGorilla(const Vec2<float>& position);
+    virtual bool cutGorilla(const BodyCutRecord& record);
+    virtual bool spawnBurningStick(const Vec2<float>& position);
+    virtual bool cutBurningStick(const BodyCutRecord& record);
+    virtual bool spawnGunslinger(const Vec2<float>& position);
+    virtual bool cutGunslinger(const BodyCutRecord& record);
+    virtual bool spawnGunslingerBullet(const Vec2<float>& position, const Vec2<float>& second);
+    virtual bool spawnPhantom(const Vec2<float>& position);
+    virtual bool cutPhantom(const BodyCutRecord& record);
+    virtual bool spawnLittleMonkey(const Vec2<float>& position);
+    virtual bool cutLittleMonkey(const BodyCutRecord& record);
+    virtual bool spawnHangman(const Vec2<float>& position);
+    virtual bool cutHangman(const BodyCutRecord& record);
+    virtual bool spawnHangmanBullet(const Vec2<float>& position, const Vec2<float>& second);
+    virtual bool spawnHangmanMine(const Vec2<float>& position, const Vec2<float>& second);
+    virtual bool spawnSamurai(const Vec2<float>& position);
+    virtual bool cutSamurai(const BodyCutRecord& record);
+    virtual bool spawnSkipper(const Vec2<float>& position, bool enter);
+    virtual bool cutSkipper(const CrewCutRecord& record);
+    virtual bool spawnBoatswain(const Vec2<float>& position, bool enter);
+    virtual bool cutBoatswain(const CrewCutRecord& record);
+    virtual bool spawnChief(const Vec2<float>& position, bool enter);
+    virtual bool cutChief(const CrewCutRecord& record);
+    virtual bool spawnBrute(const Vec2<float>& position, bool enter);
+    virtual bool cutBrute(const PartedCutRecord& record);
+    virtual bool spawnCaptain(const Vec2<float>& position, bool enter);
+    virtual bool cutCaptain(const PartedCutRecord& record);
+    virtual bool spawnSwordsman(const Vec2<float>& position, bool enter);
+    virtual bool cutSwordsman(const PartedCutRecord& record);
+
+    virtual void spawnHealthOrb(const Vec2<float>& point);
+    // Passes the segment to every active actor; true when any was cut.
+    virtual bool slashActors(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
+    virtual void clearSlashPoints();
+    // Deletes every actor.
+    virtual void clear();
+    // realDt is the real frame time, dt the game time.
+    virtual void update(float realDt, float dt);
+    virtual void drawEntering(const Vec2<float>& offset, const Rect<float>& context,
+                              const Transform& transform);
+    // Finishing actors of every layer first, then the living ones layer by layer.
+    virtual void draw(const Vec2<float>& offset, const Rect<float>& context,
+                      const Transform& transform);
+    virtual void drawShadows(const Vec2<float>& offset, const Rect<float>& context,
+                             const Transform& transform);
+    virtual void broadcastPowerEffect(float duration);
+    virtual void broadcastPowerStrike(const Vec2<float>& origin);
+    virtual bool isSlowMotion();
+    virtual void shakeMedium();
+    // A random crew, parted or burning-stick enemy at a spawn point, or nothing.
+    virtual void spawnRandom();
+
+    virtual int countActiveEnemies();
+    // (0, -100000) when there is none.
+    virtual Vec2<float> firstEnemyPosition();
+    virtual int countNotCutApart();
+    // Includes the computer-driven heroes.
+    virtual int liveEnemyCount();
+    // Deletes every actor of that code; count() shrinks at the next update.
+    virtual void deleteType(int type);
+    // The boss queries fall back on the computer-driven samurai hero, then the hero.
+    virtual int bossTypeCode();
+    virtual float bossHealthRatio();
+    virtual Vec2<float> bossPosition();
+    virtual bool bossHoldsHero();
+    virtual bool anyLiveSummons();
+    // (0, -10000) for an index without an actor.
+    virtual Vec2<float> actorPosition(int index);
+    // Indicator enemies left of left and right of right; (0, 0) once one of them is between.
+    virtual std::pair<int, int> countEnemiesOutside(const float& left, const float& right);
+
+    // Bridges for the actors to their map and its heroes.
+    float heroHealthRatio();
+    Rgba spawnBeginColor();
+    Rgba spawnEndColor();
+    Rgba stageColor();
+    Rgba deathColor();
+    float groundHeight();
+    float arenaLeft();
+    float arenaRight();
+    bool hitHeroesPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
+                       float speed, int kind);
+    bool hitHeroesKnockBack(float damage, const Rect<float>& area, float fall, float time);
+    bool hitHeroesInRect(float damage, const Rect<float>& area);
+    bool isHeroInAction();
+    bool isHeroFacingLeft();
+    bool isHeroKnockedBack();
+    bool isHeroTargetable();
+    Vec2<float> firstStrokePoint();
+    Vec2<float> heroVelocity();
+    Vec2<float> heroPosition();
+    // Little monkeys that have entered and are not finishing.
+    int countLittleMonkeys();
+    // A gunslinger in play right (left) of the current arena's middle.
+    bool isGunslingerRightOfCentre();
+    bool isGunslingerLeftOfCentre();
+
+    // Entry of the enemy whose update took the hero's health to 0 (single-player); -1 none.
+    int killerIndex() const { return killerIndex_; }
+    void setKillerIndex(int index) { killerIndex_ = index; }
+    // Entries in use are those below count(); some may be null.
+    int count() const { return count_; }
+    int capacity() const { return kCapacity; }
+    Actor* actorAt(int index) const;
+    int lastSpawnIndex() const { return lastSpawnIndex_; }
+    float elapsed() const { return elapsed_; }
+    float shadowImageWidth() const { return shadowImageWidth_; }
+    Map* map() const { return map_; }
+
+  private:
+    // The map's hero manager; every map has one.
+    HeroManager& heroes() const;
+    int countLivingForCap() const;
+    // Deletes the actor of entry i when it is cut apart.
+    void deleteIfCutApart(int i);
+    void updateHost(float realDt, float dt);
+    void updateSinglePlayer(float realDt, float dt);
+    void updatePlain(float realDt, float dt);
+    // The first actor of a boss code, in any state.
+    Actor* firstBoss() const;
+    bool gunslingerInPlay(bool rightOfCentre);
+
+    Map* map_;
+    std::array<std::unique_ptr<Actor>, kCapacity> actors_;
+    int count_ = 0;
+    float elapsed_ = 0;
+    int lastSpawnIndex_ = -1;
+    std::unique_ptr<Node> shadowNode_;
+    float shadowImageWidth_ = 0;
+    int killerIndex_ = -1;
+};
+
+}  // namespace vosk

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/rgba.h"
+#include "engine/core/vec2.h"
+
+namespace vosk {
+
+class HeroManager;
+
+// A request to the map's effect pool. Callers fill the fields their effect needs and leave the
+// others 0.
+struct EffectSpawn {
+    Vec2<float> position;
+    float extra[2] = {0, 0};
+    Vec2<float> vector;
+    float angle = 0;  // degrees
+    uint8_t mirrored = 0;
+    float scale = 0;
+    float secondScale = 0;
+    int kind = 0;
+};
+
+// The abstract base of every place that can be played.
+class Map {
+  public:
+    virtual ~Map() = default;
+
+    // What enemies, projectiles and cut pieces ask of their map.
+    virtual HeroManager* heroManager() = 0;
+    // y of the ground walking enemies stand on (y grows upward).
+    virtual float groundHeight() = 0;
+    virtual float currentArenaLeft() = 0;
+    virtual float currentArenaRight() = 0;
+    virtual float startedArenaLeft() = 0;
+    virtual float startedArenaRight() = 0;
+    virtual Vec2<float> pickSpawnPoint() = 0;
+    virtual float heroHealthRatio() = 0;
+    virtual Rgba spawnBeginColor() = 0;
+    virtual Rgba spawnEndColor() = 0;
+    virtual Rgba stageColor() = 0;
+    virtual Rgba deathColor() = 0;
+    virtual bool isTutorialMap() = 0;
+    virtual bool isBambooForestMap() = 0;
+    virtual bool isVillageMap() = 0;
+    virtual bool isPortMap() = 0;
+    virtual bool isShipMap() = 0;
+    virtual bool isShipDungeonMap() = 0;
+    virtual bool isShipCargoMap() = 0;
+    virtual bool isStairwayMap() = 0;
+    virtual bool isSakuraMap() = 0;
+    virtual int levelNumber() = 0;
+    // -1 before the first wave.
+    virtual int currentWave() = 0;
+    // -1 outside the tutorial.
+    virtual int tutorialStep() = 0;
+    virtual bool isSlowMotionState() = 0;
+    virtual bool isShakingStrong() = 0;
+    virtual void shakeMedium() = 0;
+    virtual void stopHeroLoopSounds() = 0;
+    virtual void spawnHealthOrb(const Vec2<float>& point) = 0;
+    virtual void spawnXpOrb(const Vec2<float>& point) = 0;
+    // The current wave's health-orb factor; 0 without a wave.
+    virtual float waveOrbFactor() = 0;
+    virtual void spawnEffectKind5(const EffectSpawn& e) = 0;
+    virtual void spawnEffectKind8(const EffectSpawn& e) = 0;
+    virtual void spawnEffectKind9(const EffectSpawn& e) = 0;
+    virtual void spawnEffectKind10(const EffectSpawn& e) = 0;
+    virtual void spawnEffectKind11(const EffectSpawn& e) = 0;
+    virtual void spawnEffectKind12(const EffectSpawn& e) = 0;
+    virtual void spawnEffectKind13(const EffectSpawn& e) = 0;
+    virtual void spawnListEffectA(const EffectSpawn& e) = 0;
+    virtual void spawnListEffectB(const EffectSpawn& e) = 0;
+};
+
+}  // namespace vosk
