@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/core/config.h"
+#include "game/config/hero_movement_config.h"
 
 namespace vosk {
 
 // The player's hero: movement, stroke and stamina costs, damage flash, power charge, the
 // orb rewards of each place. One instance, "config_hero"; the last three fields keep fixed
 // defaults that no argument reaches.
-class HeroConfig : public Config {
+class HeroConfig : public HeroMovementConfig {
   public:
     HeroConfig(float accelerationRun, float speedRunMax, float jumpSpeedMax, float slashSpeedMax,
                float jumpToSlashHeight, float oneSlashTimerMax, float staminaMax,
@@ -21,18 +21,6 @@ class HeroConfig : public Config {
                float shipOrbXp, float shipOrbHealth, float stairwayOrbXp, float stairwayOrbHealth,
                float sakuraOrbXp, float sakuraOrbHealth);
 
-    ConfigField<float> acceleration_run;
-    ConfigField<float> speed_run_max;
-    ConfigField<float> jump_speed_max;
-    ConfigField<float> slash_speed_max;
-    ConfigField<float> jump_to_slash_height;
-    ConfigField<float> one_slash_timer_max;
-    ConfigField<float> stamina_max;
-    ConfigField<float> stamina_increase_per_second;
-    ConfigField<float> slash_stamina_per_meter;
-    ConfigField<float> slash_stamina_start;
-    ConfigField<float> slash_vector_minimum_length;
-    ConfigField<float> health_max;
     ConfigField<float> damage_timer_max;
     ConfigField<std::string> damage_color;
     ConfigField<float> power_value_max;

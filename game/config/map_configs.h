@@ -7,7 +7,8 @@
 namespace vosk {
 
 // A place: five colours (colour text) and the ground line's height. Each place type names its
-// one instance itself.
+// one instance itself. Single-player maps other than the bamboo forest and the village take
+// their colours from the bamboo forest's record; the two-player maps use their own.
 class MapConfig : public Config {
   public:
     ConfigField<std::string> spawn_begin_color;

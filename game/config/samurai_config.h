@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/core/config.h"
+#include "game/config/hero_movement_config.h"
 
 namespace vosk {
 
 // The samurai: the computer-driven hero's movement and stamina, the enemy's base fields and the
 // ghost phases of the fight (fields 21-32 keep fixed defaults, the "_ship" set used on the ship
 // cargo map). The health comes first among the arguments.
-class SamuraiConfig : public Config {
+class SamuraiConfig : public HeroMovementConfig {
   public:
     SamuraiConfig(const std::string& name, float healthMax, float accelerationRun,
                   float speedRunMax, float jumpSpeedMax, float slashSpeedMax,
@@ -20,18 +20,6 @@ class SamuraiConfig : public Config {
                   const std::string& damageColor, float mainAttackDistance, float mainAttackDamage,
                   float xpKill);
 
-    ConfigField<float> acceleration_run;
-    ConfigField<float> speed_run_max;
-    ConfigField<float> jump_speed_max;
-    ConfigField<float> slash_speed_max;
-    ConfigField<float> jump_to_slash_height;
-    ConfigField<float> one_slash_timer_max;
-    ConfigField<float> stamina_max;
-    ConfigField<float> stamina_increase_per_second;
-    ConfigField<float> slash_stamina_per_meter;
-    ConfigField<float> slash_stamina_start;
-    ConfigField<float> slash_vector_minimum_length;
-    ConfigField<float> health_max;
     ConfigField<float> mass;
     ConfigField<float> spawn_timer_max;
     ConfigField<float> slash_damage;

@@ -107,20 +107,26 @@ void records(ConfigXml& xml, const std::string& kind, bool withStairway, Fill fi
     }
 }
 
-std::string heroFile() {
-    ConfigXml xml;
-    xml.begin("config_hero");
-    xml.field("acceleration_run", 1.2);
-    xml.field("speed_run_max", 7.5);
-    xml.field("jump_speed_max", 16.0);
-    xml.field("slash_speed_max", 36.0);
+// The stroke and stamina fields the hero and the samurai share (their run speeds and health
+// are set on their own), quicker by a factor.
+void strokeFields(ConfigXml& xml, double quicker) {
+    xml.field("acceleration_run", 1.0 * quicker);
+    xml.field("jump_speed_max", 13.0 * quicker);
+    xml.field("slash_speed_max", 30.0 * quicker);
     xml.field("jump_to_slash_height", 40.0);
     xml.field("one_slash_timer_max", 0.6);
     xml.field("stamina_max", 100.0);
-    xml.field("stamina_increase_per_second", 40.0);
+    xml.field("stamina_increase_per_second", 35.0 * quicker);
     xml.field("slash_stamina_per_meter", 0.08);
     xml.field("slash_stamina_start", 5.0);
     xml.field("slash_vector_minimum_length", 14.0);
+}
+
+std::string heroFile() {
+    ConfigXml xml;
+    xml.begin("config_hero");
+    strokeFields(xml, 1.2);
+    xml.field("speed_run_max", 7.5);
     xml.field("health_max", 100.0);
     xml.field("damage_timer_max", 0.35);
     xml.field("damage_color", std::string("ff3030"));
@@ -251,25 +257,9 @@ std::string samuraiFile() {
     const EnemyBase base{500, 6.5, 100, 1.0, 8, 0.3, "ff3030", 80, 15};
     ConfigXml xml;
     records(xml, "samurai", false, [&](const Scale& s, int d) {
-        xml.field("acceleration_run", 1.0 * s.speed);
-        xml.field("speed_run_max", base.speed * s.speed);
-        xml.field("jump_speed_max", 14.0 * s.speed);
-        xml.field("slash_speed_max", 30.0 * s.speed);
-        xml.field("jump_to_slash_height", 40.0);
-        xml.field("one_slash_timer_max", 0.6);
-        xml.field("stamina_max", 100.0);
-        xml.field("stamina_increase_per_second", 30.0 * s.speed);
-        xml.field("slash_stamina_per_meter", 0.08);
-        xml.field("slash_stamina_start", 5.0);
-        xml.field("slash_vector_minimum_length", 14.0);
-        xml.field("health_max", base.health * s.health);
-        xml.field("mass", base.mass);
-        xml.field("spawn_timer_max", base.spawnTimer);
-        xml.field("slash_damage", base.slashDamage);
-        xml.field("damage_timer_max", base.damageTimer);
-        xml.field("damage_color", std::string(base.damageColor));
-        xml.field("main_attack_distance", base.attackDistance);
-        xml.field("main_attack_damage", base.attackDamage * s.damage);
+        // The samurai runs a little slower than the hero at easy and catches up at hard.
+        strokeFields(xml, s.speed);
+        baseFields(xml, base, s);
         xml.field("xp_kill", 250 * s.health);
         for (const char* set : {"", "_ship"}) {
             const int fewer = set[0] != '\0' ? 1 : 0;  // the ship's deck is smaller
