@@ -60,6 +60,10 @@ GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
 
 GameApp::~GameApp() {
     stop();
+    // Screens reach the game's part as they go (the main menu closes the news): delete them
+    // while it still exists.
+    while (viewStack_.pop()) {
+    }
 }
 
 std::string GameApp::appName() {

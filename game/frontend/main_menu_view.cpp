@@ -44,7 +44,8 @@ MainMenuView::MainMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout
 }
 
 MainMenuView::~MainMenuView() {
-    GameApp::instance()->closeNews();
+    if (GameApp* app = GameApp::instance())
+        app->closeNews();
 }
 
 void MainMenuView::onQuest(ViewStack& views) {

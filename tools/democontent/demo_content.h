@@ -64,6 +64,12 @@ std::vector<uint8_t> openingPack(int scale = 1);
 constexpr uint16_t kPicturesFolder = 78;
 std::vector<uint8_t> picturesPack();
 
+// Pack 3: the screen layouts, each added by its screens, at a scale (2 for "3@2x.mp").
+std::vector<uint8_t> layoutsPack(int scale);
+// Pack 121: the effect sounds, each added by its subsystem.
+constexpr uint16_t kEffectSoundsFolder = 121;
+std::vector<uint8_t> effectSoundsPack();
+
 // Writes conf.xml, the packs and the tuning files into folder; false (with a message on stderr)
 // on failure.
 bool writeDataFolder(const std::string& folder);
