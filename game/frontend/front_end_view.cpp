@@ -43,14 +43,14 @@ FrontEndView::FrontEndView(const Rect<float>& rect, res::Id layout, Kind kind)
         root->x = placement.x;
         root->y = placement.y;
     }
+    root_ = root.get();
+    addNode(std::move(root));
     if (displayType() == kTabletDisplay) {
         if (Node* enlarged = placeholder(kEnlargedKey)) {
             enlarged->scaleX *= kTabletEnlargement;
             enlarged->scaleY *= kTabletEnlargement;
         }
     }
-    root_ = root.get();
-    addNode(std::move(root));
 }
 
 void FrontEndView::update(float dt, bool focused) {
