@@ -26,6 +26,20 @@
 
 namespace vosk::test {
 
+// The program's screen factory, noting every screen asked of it.
+class NotingScreens : public GameScreenFactory {
+  public:
+    struct Made {
+        ScreenKind kind;
+        ScreenArgs args;
+    };
+    std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
+        made.push_back({kind, args});
+        return GameScreenFactory::make(kind, args);
+    }
+    std::vector<Made> made;
+};
+
 // A GameApp over a 480 x 320 headless canvas with the program's screens, driven frame by frame
 // on the test's thread, reading the front end's packs as the build wrote them. The news and
 // rating hooks note their calls.
@@ -45,6 +59,9 @@ class FrontEndTest : public ::testing::Test {
         hooks.closeNews = [this] { calls.push_back("close news"); };
         hooks.checkRatePrompt = [this] { calls.push_back("check rating"); };
         app->setNewsHooks(hooks);
+        auto noting = std::make_unique<NotingScreens>();
+        screens = noting.get();
+        app->setScreenFactory(std::move(noting));
     }
 
     static void SetUpTestSuite() { device = new snd::AudioDevice(); }
@@ -140,11 +157,17 @@ class FrontEndTest : public ::testing::Test {
         const Rect<float>& r = b->rect();
         tapAt(r.origin.x + r.size.x / 2, r.origin.y + r.size.y / 2, finger);
     }
-    // Taps the screen's button key and runs the frames until the screen flow is quiet.
-    void press(FrontEndView* screen, int key) {
+    // Taps the screen's button key and runs the frames until the screen flow is quiet; true
+    // when the handler posted a call of its own.
+    bool press(FrontEndView* screen, int key) {
         tap(button(screen, key));
-        frame();
+        frame();  // the press posts the handler
+        if (!app->callPending())
+            return false;
+        frame();  // the handler runs
+        const bool posted = app->callPending();
         settle();
+        return posted;
     }
 
     // The texts the screen's labels show, one string per line joined by "|", by position:
@@ -206,12 +229,14 @@ class FrontEndTest : public ::testing::Test {
         return Spot{value->x, value->y, value->scaleX, value->scaleY};
     }
 
+    // What the news and rating hooks were asked, oldest first; it outlives the App.
+    std::vector<std::string> calls;
     res::packtest::TempBundle bundle;
     GlContext gl{32, 32};
     TestCanvas canvas{gl, 480, 320};
     TestQueue queue;
     std::unique_ptr<GameApp> app;
-    std::vector<std::string> calls;
+    NotingScreens* screens = nullptr;
     static inline snd::AudioDevice* device = nullptr;
 
   private:
