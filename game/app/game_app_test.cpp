@@ -12,6 +12,7 @@
 #include "engine/sound/manager.h"
 #include "engine/sound/sound_test_support.h"
 #include "game/app/game_app_test_fixture.h"
+#include "tools/democontent/demo_content.h"
 
 namespace vosk {
 namespace {
@@ -223,6 +224,13 @@ class GameAppSoundTest : public GameAppTest {
 
     static inline snd::AudioDevice* device = nullptr;
 };
+
+TEST_F(GameAppSoundTest, TheGamesOwnClickPlays) {
+    bundle.writeFile("121", "mp", tools::democontent::interfaceSoundPack());
+    const snd::Remote click = app->playClickSound();
+    EXPECT_TRUE(click.alive());
+    EXPECT_TRUE(click.isPlaying());
+}
 
 TEST_F(GameAppSoundTest, ElevenHeldPlayersRefuseMoreUntilPruned) {
     std::vector<snd::Remote> remotes;
