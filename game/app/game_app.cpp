@@ -60,8 +60,8 @@ GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
 
 GameApp::~GameApp() {
     stop();
-    // Screens reach the game's part as they go (the main menu closes the news): delete them
-    // while it still exists.
+    // The screens go while the game is whole: a game screen stops its sounds and the main menu
+    // closes the news as they go.
     while (viewStack_.pop()) {
     }
 }

@@ -12,7 +12,6 @@
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/picture_pack.h"
-#include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -292,12 +291,6 @@ std::vector<uint8_t> layoutsPack(int scale) {
     return pack3.build(kLayoutFolder, scale);
 }
 
-std::vector<uint8_t> effectSoundsPack() {
-    SoundPack pack121;
-    addFrontEndSounds(pack121);
-    return pack121.build();
-}
-
 namespace {
 
 // Pack N as "N.mp" and, drawn at twice the size, as "N@2x.mp".
@@ -320,7 +313,7 @@ bool writeFrontEndPacks(const std::string& folder) {
            writeBothSizes(folder, kLayoutFolder, &layoutsPack) &&
            writeBothSizes(folder, kMessageFolder, [](int) { return messagePack(); }) &&
            writeBothSizes(folder, kThemeFolder, [](int) { return themePack(); }) &&
-           writeBothSizes(folder, kEffectSoundsFolder, [](int) { return effectSoundsPack(); });
+           writeBothSizes(folder, kButtonClick.folder, [](int) { return interfaceSoundPack(); });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "tools/democontent/demo_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/fontbaker/font_baker.h"
@@ -16,7 +17,7 @@ const uint8_t kMenuPaper[3] = {236, 226, 204};
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-constexpr int kRate = 22050;
+constexpr int kRate = kSoundRate;
 constexpr int kAlphaFormat = 4;
 
 const Rgba kPaper(kMenuPaper[0], kMenuPaper[1], kMenuPaper[2], 255);
@@ -133,7 +134,7 @@ void addFrontEndSounds(SoundPack& pack121) {
     note(samples, 0.22, 0.3, 523.3, 0.8);
     note(samples, 0.44, 0.3, 440.0, 0.8);
     note(samples, 0.66, 0.54, 220.0, 1.0);
-    pack121.add(kGameOverSound.res, pcm16Wave(kRate, samples));
+    pack121.add(kGameOverSound.res, pcm16Wave(samples, kSoundRate));
 }
 
 std::vector<uint8_t> messagePack() {
@@ -176,7 +177,7 @@ std::vector<uint8_t> themePack() {
             note(samples, i * kBeat, 4 * kBeat - 0.01, tune[i] / 2, 0.35);
     }
     PackWriter pack;
-    pack.addFile("wav", pcm16Wave(kRate, samples), Storage::Compressed);
+    pack.addFile("wav", pcm16Wave(samples, kSoundRate), Storage::Compressed);
     return pack.build();
 }
 

@@ -6,12 +6,10 @@
 
 namespace vosk::tools::democontent {
 
-// A 16-bit PCM WAVE file of mono samples.
-std::vector<uint8_t> pcm16Wave(int rate, const std::vector<int16_t>& samples);
-
 // A pack of sounds (FILE entries, tag "wav") at fixed resource numbers. A number below the
 // highest that no sound takes gets a few milliseconds of silence, since a resource number is
 // its entry's position.
+// The WAVE files themselves come from pcm16Wave (demo_content.h).
 class SoundPack {
   public:
     // A second sound for the same number replaces the first.
