@@ -45,7 +45,7 @@ class NotingScreens : public GameScreenFactory {
 // rating hooks note their calls.
 // Sounds play on OpenAL Soft's null device, opened once per test suite.
 class FrontEndTest : public ::testing::Test {
-  protected:
+  public:
     FrontEndTest() {
         for (const char* pack : {"0", "3", "110", "118", "121"}) {
             copyBuiltPack(pack);
