@@ -96,9 +96,9 @@ TEST_F(FrontEndTest, MainMenuBuildsInOrderAndClosesTheNewsWhenItGoes) {
     // The panel stands at the placeholder's place in the view.
     const auto spot = element(MainMenuView::kLayout, 12);
     ASSERT_TRUE(spot);
-    ASSERT_EQ(screens->made.back().kind, ScreenKind::ExtrasPanel);
-    EXPECT_EQ(screens->made.back().args.x, spot->x + 240);
-    EXPECT_EQ(screens->made.back().args.y, spot->y + 160);
+    ASSERT_EQ(noted->made.back().kind, ScreenKind::ExtrasPanel);
+    EXPECT_EQ(noted->made.back().args.x, spot->x + 240);
+    EXPECT_EQ(noted->made.back().args.y, spot->y + 160);
 
     calls.clear();
     resetViews(views());
