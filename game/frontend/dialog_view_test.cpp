@@ -89,6 +89,9 @@ struct AnswerCase {
     Stack after;  // top first, under the dialog a game screen stand-in ("view")
     std::function<void(const Profile&)> check;
 };
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DialogAnswerTest : public FrontEndTest, public ::testing::WithParamInterface<AnswerCase> {};
 

@@ -38,6 +38,9 @@ struct MultiplayerCase {
     float fps;
     bool shown;
 };
+void PrintTo(const MultiplayerCase& c, std::ostream* os) {
+    *os << (c.gameCenter ? "game centre, " : "no game centre, ") << c.fps << " fps";
+}
 
 class MainMenuMultiplayerTest : public FrontEndTest,
                                 public ::testing::WithParamInterface<MultiplayerCase> {};
@@ -112,6 +115,9 @@ struct HandlerCase {
     Stack after;  // top first
     std::function<void(GameApp&)> check;
 };
+void PrintTo(const HandlerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MainMenuHandlerTest : public FrontEndTest,
                             public ::testing::WithParamInterface<HandlerCase> {};

@@ -63,6 +63,9 @@ struct QuestCase {
     Stack after;
     std::function<void(const Profile&)> check;
 };
+void PrintTo(const QuestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class QuestHandlerTest : public FrontEndTest, public ::testing::WithParamInterface<QuestCase> {};
 
@@ -167,6 +170,9 @@ struct DifficultyCase {
     int key;
     int difficulty;
 };
+void PrintTo(const DifficultyCase& c, std::ostream* os) {
+    *os << "difficulty " << c.difficulty;
+}
 
 class DifficultyTest : public FrontEndTest, public ::testing::WithParamInterface<DifficultyCase> {};
 
