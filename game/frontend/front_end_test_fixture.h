@@ -28,10 +28,8 @@ namespace vosk::test {
 // The program's screen factory, noting every screen asked of it.
 class NotingScreens : public GameScreenFactory {
   public:
-    struct Made {
-        ScreenKind kind;
-        ScreenArgs args;
-    };
+    using Made = RecordingScreens::Made;
+
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
         made.push_back({kind, args});
         return GameScreenFactory::make(kind, args);
