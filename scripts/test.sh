@@ -25,12 +25,18 @@ summary() {
 fuzz_ok=1
 if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_FUZZ:-0}" != 1 ]; then
   fuzz_build=${VOSK_FUZZ_BUILD_DIR:-build-fuzz}
-  CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DVOSK_SANITIZE=ON -DVOSK_FUZZ=ON -DVOSK_BUILD_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" >/dev/null
   list="$fuzz_build/fuzz_targets.txt"
+  rm -f "$list"
+  if ! CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DVOSK_SANITIZE=ON -DVOSK_FUZZ=ON -DVOSK_BUILD_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" >/dev/null; then
+    fuzz_ok=0
+    echo "The fuzz build could not be configured."
+  fi
   mapfile -t targets < <([ -f "$list" ] && cat "$list" || true)
-  if [ "${#targets[@]}" = 0 ]; then
+  if [ "$fuzz_ok" != 1 ]; then
+    :
+  elif [ "${#targets[@]}" = 0 ]; then
     echo "No fuzz targets registered."
   else
     names=()
@@ -68,6 +74,8 @@ if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_F
   fi
 elif [ "$tests_ok" != 1 ]; then
   echo "Tests failed: fuzzing skipped."
+else
+  echo "Fuzzing skipped (VOSK_SKIP_FUZZ=1, or no clang++)."
 fi
 
 summary
