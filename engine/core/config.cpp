@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 
@@ -139,6 +140,16 @@ size_t skipPast(const std::string& s, size_t from, const char* end) {
     return found == std::string::npos ? s.size() : found + std::char_traits<char>::length(end);
 }
 
+// Whether the byte after a '<' starts an element name for the parser: a letter, '_', or any
+// byte from 127 on.
+bool startsElement(const std::string& s, size_t at) {
+    if (at >= s.size()) {
+        return false;
+    }
+    const unsigned char c = static_cast<unsigned char>(s[at]);
+    return c >= 127 || c == '_' || std::isalpha(c);
+}
+
 // TinyXML parses nested elements by recursion and adds each attribute after a search of the
 // ones before it, and it stops without an error at a DOCTYPE's internal subset. A cheap pass
 // over the bytes, reading tags, comments, CDATA sections and declarations as the parser does,
@@ -153,11 +164,12 @@ std::string unreadableShape(const std::string& s) {
             i = skipPast(s, i + 9, "]]>");
         } else if (s.compare(i, 9, "<!DOCTYPE") == 0) {
             return "DOCTYPE declarations are not read";
-        } else if (s.compare(i, 2, "<?") == 0 || s.compare(i, 2, "<!") == 0) {
-            i = skipPast(s, i + 2, ">");
         } else if (s.compare(i, 2, "</") == 0) {
             depth = depth > 0 ? depth - 1 : 0;
             i = skipPast(s, i + 2, ">");
+        } else if (!startsElement(s, i + 1)) {
+            // Declarations and whatever else the parser keeps as an unknown node, up to '>'.
+            i = skipPast(s, i + 1, ">");
         } else {
             // A start tag, up to its '>'; quoted values may hold '>', '=' and "/>".
             int attributes = 0;
