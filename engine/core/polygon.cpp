@@ -18,8 +18,10 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.295776f;
 // Parameter taken for a crossing whose edge runs parallel to the line.
 constexpr float kParallelT = -1000.0f;
-// How far behind the slash (in units) a point must lie to count as on its negative side.
-constexpr double kSideTolerance = -0.1;
+// How close to the line, relative to the size of the coordinates, a corner counts as on it.
+constexpr float kOnLineTolerance = 8.0f * FLT_EPSILON;
+// Traced pieces smaller than this (in square units) are dropped.
+constexpr double kMinPieceArea = 1.0;
 
 bool collinear(const Point& p, const Point& q, const Point& r) {
     return std::fabs(cross(q - p, r - p)) < FLT_EPSILON;
@@ -47,19 +49,22 @@ float fastLength(float lengthSquared) {
     return lengthSquared * y;
 }
 
-// Whether some point lies more than 0.1 units behind the line a -> b. The limit is a distance:
-// crossing points carry rounding errors that grow with the slash's length, and an unscaled
-// limit on the cross product would let them flip whole pieces to the wrong side.
-bool anyBehind(const std::vector<Point>& pts, Point a, Point b) {
-    const Point d = b - a;
-    const double limit =
-        kSideTolerance * std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y);
+// Whether a piece lies on the negative side of the line a -> b, judged by its point farthest
+// from the line. Points on or next to the line (crossings, corners the line grazes) carry
+// rounding errors of either sign; the farthest point's side holds at every scale. Worked out in
+// double so that the products of large coordinates keep their sign.
+bool onNegativeSide(const std::vector<Point>& pts, Point a, Point b) {
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    double farthest = 0.0;
     for (const Point& p : pts) {
-        if (static_cast<double>(cross(d, p - a)) < limit) {
-            return true;
+        const double side =
+            dx * (static_cast<double>(p.y) - a.y) - dy * (static_cast<double>(p.x) - a.x);
+        if (std::fabs(side) > std::fabs(farthest)) {
+            farthest = side;
         }
     }
-    return false;
+    return farthest < 0.0;
 }
 
 bool sameCell(const Point& p, const Point& q) {
@@ -320,17 +325,56 @@ namespace {
 
 constexpr std::uint32_t kUsed = 1u;
 
-// Keeps a traced piece unless it is too small to matter: fewer than three points, or two
-// neighbouring points in the same unit cell.
-void closePiece(const std::vector<Point>& pts, std::vector<Polygon>& out) {
+// Twice the area of the triangle p, q, r, in double precision.
+double twiceTriangle(const Point& p, const Point& q, const Point& r) {
+    return std::fabs((static_cast<double>(q.x) - p.x) * (static_cast<double>(r.y) - p.y) -
+                     (static_cast<double>(q.y) - p.y) * (static_cast<double>(r.x) - p.x));
+}
+
+// Merges every pair of neighbouring points that fall in one unit cell (the last and the first
+// point included) into one of the two: the one whose removal changes the piece's area less,
+// the later one on a tie. Then keeps the piece unless fewer than three points remain or it
+// covers less than one square unit.
+void closePiece(std::vector<Point>& pts, std::vector<Polygon>& out) {
     const std::size_t n = pts.size();
-    if (n < 3) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& q = pts[i];
+        const Point& after = pts[i + 1 == n ? 0 : i + 1];
+        while (kept > 0 && sameCell(q, pts[kept - 1])) {
+            const Point& p = pts[kept - 1];
+            const Point& before = kept > 1 ? pts[kept - 2] : pts[n - 1];
+            if (twiceTriangle(before, p, q) < twiceTriangle(p, q, after)) {
+                --kept;  // p goes, q takes its place (and may meet the point before it)
+            } else {
+                break;
+            }
+        }
+        if (kept == 0 || !sameCell(q, pts[kept - 1])) {
+            pts[kept++] = q;
+        }
+    }
+    while (kept > 1 && sameCell(pts[kept - 1], pts[0])) {
+        const Point& before = pts[kept - 2];
+        const Point& after = pts[1 % kept];
+        if (kept > 2 && twiceTriangle(pts[kept - 1], pts[0], after) <
+                            twiceTriangle(before, pts[kept - 1], pts[0])) {
+            pts[0] = pts[kept - 1];  // the first goes, the last takes its place
+        }
+        --kept;
+    }
+    pts.resize(kept);
+    if (kept < 3) {
         return;
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (sameCell(pts[i], pts[i + 1 == n ? 0 : i + 1])) {
-            return;
-        }
+    double twiceArea = 0.0;
+    for (std::size_t i = 0; i < kept; ++i) {
+        const Point& p = pts[i];
+        const Point& q = pts[i + 1 == kept ? 0 : i + 1];
+        twiceArea += static_cast<double>(p.x) * q.y - static_cast<double>(p.y) * q.x;
+    }
+    if (!(std::fabs(twiceArea) >= 2.0 * kMinPieceArea)) {
+        return;
     }
     out.emplace_back(pts);
 }
@@ -385,11 +429,22 @@ Polygon::CutNode* Polygon::buildCutNodes(Point a, Point b, CutRing& ring) const 
         ring.end = out;
         return out;
     }
-    float sideQ = cross(d, points_[n - 1] - a);
+    // A corner within rounding distance of the line counts as on it: float coordinates carry
+    // about one part in 2^24 of their size, so such a corner could fall on either side, and
+    // its two edges' crossings, a rounding error apart, could sort in either order along the
+    // line and send the trace astray.
+    const float reach = kOnLineTolerance * (std::fabs(d.x) + std::fabs(d.y));
+    const float aMagnitude = std::max(std::fabs(a.x), std::fabs(a.y));
+    auto sideOf = [&](const Point& p) {
+        const float side = cross(d, p - a);
+        const float magnitude = std::max(aMagnitude, std::max(std::fabs(p.x), std::fabs(p.y)));
+        return std::fabs(side) <= reach * magnitude ? 0.0f : side;
+    };
+    float sideQ = sideOf(points_[n - 1]);
     for (std::size_t i = 0; i < n; ++i) {
         const Point& p = points_[i];
         const Point& q = points_[i == 0 ? n - 1 : i - 1];
-        const float sideP = cross(d, p - a);
+        const float sideP = sideOf(p);
         if (sideP == 0.0f) {
             out->point = p;
             ring.append(out++);
@@ -466,15 +521,23 @@ void Polygon::sortCrossings(CutRing& ring, bool byX) {
 }
 
 void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, CrossingStep forward,
-                          CrossingStep backward, Point lineStart, Point lineEnd,
+                          CrossingStep backward, Point a, Point b, bool reversed,
                           std::vector<Polygon>& out, std::vector<Point>& scratch) {
-    const Point dir = lineEnd - lineStart;
-    auto tside = [&](const CutNode* node) { return cross(dir, node->point - lineStart); };
+    // The side of a corner along the trace line, worked out exactly as the corners were sorted
+    // into sides when the ring was built: from a with b - a, only the sign turned for a trace
+    // line that runs b -> a. Measured from b instead, a corner within rounding distance of
+    // the line could change sides between the two, and the trace would lose its way.
+    const Point dir = b - a;
+    auto tside = [&](const CutNode* node) {
+        const float side = cross(dir, node->point - a);
+        return reversed ? -side : side;
+    };
     const CutNode* head = &ring.head;
-    // A simple outline adds every node to at most a few pieces of one trace; the budget only
-    // stops broken outlines from walking forever.
+    // A piece of a simple outline visits each node at most once or twice; the budget only stops
+    // a piece of a broken (or nearly degenerate) outline from walking forever. Each piece has
+    // its own, so a piece that runs away is dropped alone.
     const std::size_t ringSize = static_cast<std::size_t>(ring.end - ring.begin);
-    std::size_t budget = 8 * ringSize + 16;
+    const std::size_t pieceBudget = 4 * ringSize + 16;
 
     for (CutNode* c = start; c && c != stop; c = forward(c, head)) {
         CutNode* pos = ring.successor(c);
@@ -484,16 +547,21 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Cr
         c->flags |= kUsed;
         scratch.clear();
         scratch.push_back(c->point);
+        std::size_t budget = pieceBudget;
         bool closed = false;
         bool lost = false;
         while (!closed && !lost) {
             // Along the outline up to the next crossing.
             while (!pos->crossing()) {
                 if (budget == 0)
-                    return;
+                    break;
                 --budget;
                 scratch.push_back(pos->point);
                 pos = ring.successor(pos);
+            }
+            if (budget == 0) {
+                lost = true;  // ran away
+                break;
             }
             CutNode* p = pos;
             for (;;) {
@@ -501,8 +569,10 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Cr
                     closed = true;
                     break;
                 }
-                if (budget == 0)
-                    return;
+                if (budget == 0) {
+                    lost = true;  // ran away
+                    break;
+                }
                 --budget;
                 const Point prev = scratch.back();
                 CutNode* q = ring.successor(p);
@@ -539,7 +609,7 @@ Polygon::CutResult Polygon::cut(Point a, Point b) const {
     CutNode* first = ring.head.next;
     CutNode* last = ring.head.prev;
     if (ring.emptyList() || first->point == last->point) {
-        if (anyBehind(points_, a, b)) {
+        if (onNegativeSide(points_, a, b)) {
             result.second.push_back(*this);
         } else {
             result.first.push_back(*this);
@@ -553,26 +623,23 @@ Polygon::CutResult Polygon::cut(Point a, Point b) const {
         kRadiansToDegrees;
     const float beta = std::atan2(-(b.y - a.y), b.x - a.x) * kRadiansToDegrees;
     const bool alongSlash = std::fabs(std::fabs(alpha - beta) - 180.0f) > 90.0f;
-    const Point lineStart = alongSlash ? b : a;
-    const Point lineEnd = alongSlash ? a : b;
 
     std::vector<Point> scratch;
     scratch.reserve(2 * n + 2);
     std::vector<Polygon> firstTrace;
     std::vector<Polygon> secondTrace;
-    tracePieces(ring, first, last, nextCrossing, prevCrossing, lineStart, lineEnd, firstTrace,
+    tracePieces(ring, first, last, nextCrossing, prevCrossing, a, b, alongSlash, firstTrace,
                 scratch);
-    tracePieces(ring, last, first, prevCrossing, nextCrossing, lineEnd, lineStart, secondTrace,
+    tracePieces(ring, last, first, prevCrossing, nextCrossing, a, b, !alongSlash, secondTrace,
                 scratch);
 
-    if (firstTrace.empty()) {
-        result.second = std::move(secondTrace);
-    } else if (anyBehind(firstTrace.front().points(), a, b)) {
-        result.first = std::move(secondTrace);
-        result.second = std::move(firstTrace);
-    } else {
-        result.first = std::move(firstTrace);
-        result.second = std::move(secondTrace);
+    // Each piece goes to the side its farthest point lies on; for a simple outline the pieces of
+    // one trace all lie on one side, so each side keeps the order its trace found them in.
+    for (std::vector<Polygon>* trace : {&firstTrace, &secondTrace}) {
+        for (Polygon& piece : *trace) {
+            (onNegativeSide(piece.points(), a, b) ? result.second : result.first)
+                .push_back(std::move(piece));
+        }
     }
     return result;
 }

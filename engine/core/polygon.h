@@ -75,8 +75,8 @@ class Polygon {
     CutNode* buildCutNodes(Point a, Point b, CutRing& ring) const;
     static void sortCrossings(CutRing& ring, bool byX);
     static void tracePieces(const CutRing& ring, CutNode* start, CutNode* stop,
-                            CrossingStep forward, CrossingStep backward, Point lineStart,
-                            Point lineEnd, std::vector<Polygon>& out, std::vector<Point>& scratch);
+                            CrossingStep forward, CrossingStep backward, Point a, Point b,
+                            bool reversed, std::vector<Polygon>& out, std::vector<Point>& scratch);
 
     std::vector<Point> points_;
 };
