@@ -15,13 +15,12 @@ namespace {
 using Point = Polygon::Point;
 
 constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kRadiansToDegrees = 57.295776f;
 // Parameter taken for a crossing whose edge runs parallel to the line.
 constexpr float kParallelT = -1000.0f;
 // How close to the line, relative to the size of the coordinates, a corner counts as on it.
 constexpr float kOnLineTolerance = 8.0f * FLT_EPSILON;
 // Traced pieces smaller than this (in square units) are dropped.
-constexpr double kMinPieceArea = 1.0;
+constexpr float kMinPieceArea = 1.0f;
 
 bool collinear(const Point& p, const Point& q, const Point& r) {
     return std::fabs(cross(q - p, r - p)) < FLT_EPSILON;
@@ -51,24 +50,36 @@ float fastLength(float lengthSquared) {
 
 // Whether a piece lies on the negative side of the line a -> b, judged by its point farthest
 // from the line. Points on or next to the line (crossings, corners the line grazes) carry
-// rounding errors of either sign; the farthest point's side holds at every scale. Worked out in
-// double so that the products of large coordinates keep their sign.
+// rounding errors of either sign; the farthest point's side holds at every scale. Its sign is
+// worked out in double so that the products of large coordinates keep it.
 bool onNegativeSide(const std::vector<Point>& pts, Point a, Point b) {
-    const double dx = static_cast<double>(b.x) - a.x;
-    const double dy = static_cast<double>(b.y) - a.y;
-    double farthest = 0.0;
+    const Point d = b - a;
+    const Point* farthest = nullptr;
+    float reach = -1.0f;
     for (const Point& p : pts) {
-        const double side =
-            dx * (static_cast<double>(p.y) - a.y) - dy * (static_cast<double>(p.x) - a.x);
-        if (std::fabs(side) > std::fabs(farthest)) {
-            farthest = side;
+        const float distance = std::fabs(cross(d, p - a));
+        if (distance > reach) {
+            reach = distance;
+            farthest = &p;
         }
     }
-    return farthest < 0.0;
+    if (!farthest) {
+        return false;
+    }
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    return dx * (static_cast<double>(farthest->y) - a.y) -
+               dy * (static_cast<double>(farthest->x) - a.x) <
+           0.0;
 }
 
 bool sameCell(const Point& p, const Point& q) {
-    // Compared as floats so that huge or NaN coordinates never reach an integer conversion.
+    // Points a unit or more apart on an axis never share a cell: the common case, decided
+    // without rounding. Compared as floats so that huge or NaN coordinates never reach an
+    // integer conversion.
+    if (!(std::fabs(p.x - q.x) < 1.0f && std::fabs(p.y - q.y) < 1.0f)) {
+        return false;
+    }
     return std::trunc(p.x) == std::trunc(q.x) && std::trunc(p.y) == std::trunc(q.y);
 }
 
@@ -334,11 +345,16 @@ double twiceTriangle(const Point& p, const Point& q, const Point& r) {
 // Merges every pair of neighbouring points that fall in one unit cell (the last and the first
 // point included) into one of the two: the one whose removal changes the piece's area less,
 // the later one on a tie. Then keeps the piece unless fewer than three points remain or it
-// covers less than one square unit.
-void closePiece(std::vector<Point>& pts, std::vector<Polygon>& out) {
+// covers less than one square unit, and drops collinear points and turns the winding
+// clockwise, as a polygon's construction does.
+bool closePiece(std::vector<Point>& pts) {
     const std::size_t n = pts.size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    bool shared = false;
+    for (std::size_t i = 0; i < n && !shared; ++i) {
+        shared = sameCell(pts[i], pts[i + 1 == n ? 0 : i + 1]);
+    }
+    std::size_t kept = shared ? 0 : n;
+    for (std::size_t i = 0; shared && i < n; ++i) {
         const Point& q = pts[i];
         const Point& after = pts[i + 1 == n ? 0 : i + 1];
         while (kept > 0 && sameCell(q, pts[kept - 1])) {
@@ -365,18 +381,24 @@ void closePiece(std::vector<Point>& pts, std::vector<Polygon>& out) {
     }
     pts.resize(kept);
     if (kept < 3) {
-        return;
+        return false;
     }
-    double twiceArea = 0.0;
-    for (std::size_t i = 0; i < kept; ++i) {
-        const Point& p = pts[i];
-        const Point& q = pts[i + 1 == kept ? 0 : i + 1];
-        twiceArea += static_cast<double>(p.x) * q.y - static_cast<double>(p.y) * q.x;
+    // Shoelace about the first point, so that far-out coordinates keep their precision.
+    const Point origin = pts[0];
+    float twiceArea = 0.0f;
+    for (std::size_t i = 2; i < kept; ++i) {
+        twiceArea += cross(pts[i - 1] - origin, pts[i] - origin);
     }
-    if (!(std::fabs(twiceArea) >= 2.0 * kMinPieceArea)) {
-        return;
+    if (!(std::fabs(twiceArea) >= 2.0f * kMinPieceArea)) {
+        return false;
     }
-    out.emplace_back(pts);
+    // What constructing a polygon does, done here on the reused list: the construction then
+    // only copies the points.
+    Polygon::removeCollinear(pts);
+    if (twiceArea > 0.0f) {
+        std::reverse(pts.begin(), pts.end());
+    }
+    return true;
 }
 
 }  // namespace
@@ -390,10 +412,17 @@ struct Polygon::CutNode {
     std::uint32_t flags = 0;
 
     bool crossing() const { return next != nullptr; }
+    void reset(Point at) {
+        next = nullptr;
+        prev = nullptr;
+        point = at;
+        flags = 0;
+    }
 };
 
 struct Polygon::CutRing {
-    std::vector<CutNode> nodes;
+    std::vector<CutNode>& nodes;
+    std::size_t crossings = 0;
     CutNode* begin = nullptr;
     CutNode* end = nullptr;  // one past the last used node
     CutNode head;            // sentinel of the circular crossing list
@@ -403,6 +432,7 @@ struct Polygon::CutRing {
         return s == end ? begin : s;
     }
     void append(CutNode* node) {
+        ++crossings;
         node->prev = head.prev;
         node->next = &head;
         head.prev->next = node;
@@ -425,6 +455,7 @@ Polygon::CutNode* Polygon::buildCutNodes(Point a, Point b, CutRing& ring) const 
     CutNode* out = ring.nodes.data();
     ring.begin = out;
     ring.head.next = ring.head.prev = &ring.head;
+    ring.crossings = 0;
     if (n == 0) {
         ring.end = out;
         return out;
@@ -446,17 +477,17 @@ Polygon::CutNode* Polygon::buildCutNodes(Point a, Point b, CutRing& ring) const 
         const Point& q = points_[i == 0 ? n - 1 : i - 1];
         const float sideP = sideOf(p);
         if (sideP == 0.0f) {
-            out->point = p;
+            out->reset(p);
             ring.append(out++);
         } else if (sideQ == 0.0f || (sideQ < 0.0f) == (sideP < 0.0f)) {
-            (out++)->point = p;
+            (out++)->reset(p);
         } else {
             const Point e = p - q;
             const float denom = cross(d, e);
             const float t = denom == 0.0f ? kParallelT : -sideQ / denom;
-            out->point = q + e * t;
+            out->reset(q + e * t);
             ring.append(out++);
-            (out++)->point = p;
+            (out++)->reset(p);
         }
         sideQ = sideP;
     }
@@ -470,6 +501,31 @@ void Polygon::sortCrossings(CutRing& ring, bool byX) {
         return;
     }
     auto key = [byX](const CutNode* node) { return byX ? node->point.x : node->point.y; };
+
+    // A slash through an enemy meets a handful of edges: insertion into the sorted front of the
+    // list, stable since a node only passes nodes with a strictly larger key.
+    if (ring.crossings <= 16) {
+        CutNode* head = &ring.head;
+        CutNode* node = head->next->next;
+        while (node != head) {
+            CutNode* next = node->next;
+            CutNode* place = node->prev;
+            if (key(node) < key(place)) {
+                node->prev->next = node->next;
+                node->next->prev = node->prev;
+                while (place->prev != head && key(node) < key(place->prev)) {
+                    place = place->prev;
+                }
+                node->prev = place->prev;
+                node->next = place;
+                place->prev->next = node;
+                place->prev = node;
+            }
+            node = next;
+        }
+        return;
+    }
+
     // Merges two null-terminated chains; on equal keys the left (earlier) chain goes first.
     auto merge = [&key](CutNode* left, CutNode* right) {
         CutNode start;
@@ -520,9 +576,9 @@ void Polygon::sortCrossings(CutRing& ring, bool byX) {
     ring.head.prev = prev;
 }
 
-void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, CrossingStep forward,
-                          CrossingStep backward, Point a, Point b, bool reversed,
-                          std::vector<Polygon>& out, std::vector<Point>& scratch) {
+template <Polygon::CrossingStep forward, Polygon::CrossingStep backward>
+void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Point a, Point b,
+                          bool reversed, CutResult& out, std::vector<Point>& scratch) {
     // The side of a corner along the trace line, worked out exactly as the corners were sorted
     // into sides when the ring was built: from a with b - a, only the sign turned for a trace
     // line that runs b -> a. Measured from b instead, a corner within rounding distance of
@@ -592,8 +648,15 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Cr
                 }
             }
         }
-        if (closed) {
-            closePiece(scratch, out);
+        // Each piece goes to the side its farthest point lies on. The pieces of one trace
+        // lie on one side of a simple outline, so each side keeps them in the order found.
+        if (closed && closePiece(scratch)) {
+            std::vector<Polygon>& side = onNegativeSide(scratch, a, b) ? out.second : out.first;
+            if (scratch.size() >= 3) {
+                side.push_back(Polygon(scratch, Normalised()));
+            } else {
+                side.emplace_back(scratch);  // logs the failed construction, arrives empty
+            }
         }
     }
 }
@@ -601,8 +664,14 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Cr
 Polygon::CutResult Polygon::cut(Point a, Point b) const {
     CutResult result;
     const std::size_t n = points_.size();
-    CutRing ring;
-    ring.nodes.resize(2 * n);  // each corner adds at most one crossing ahead of it
+    // Scratch kept between cuts, so that a cut allocates nothing but its pieces.
+    thread_local std::vector<CutNode> nodes;
+    thread_local std::vector<Point> scratch;
+    if (nodes.size() < 2 * n) {
+        nodes.resize(2 * n);  // each corner adds at most one crossing ahead of it
+        scratch.reserve(2 * n + 2);
+    }
+    CutRing ring{nodes};
     buildCutNodes(a, b, ring);
     sortCrossings(ring, std::fabs(a.x - b.x) > std::fabs(a.y - b.y));
 
@@ -617,30 +686,13 @@ Polygon::CutResult Polygon::cut(Point a, Point b) const {
         return result;
     }
 
-    // The trace line runs from the last crossing toward the first one.
-    const float alpha =
-        std::atan2(-(last->point.y - first->point.y), last->point.x - first->point.x) *
-        kRadiansToDegrees;
-    const float beta = std::atan2(-(b.y - a.y), b.x - a.x) * kRadiansToDegrees;
-    const bool alongSlash = std::fabs(std::fabs(alpha - beta) - 180.0f) > 90.0f;
+    // The trace line runs from the last crossing toward the first one: along the slash when
+    // the crossings are ordered along a -> b (their directions less than 90 degrees apart).
+    const Point span = last->point - first->point;
+    const bool alongSlash = dot(span, b - a) > 0.0f;
 
-    std::vector<Point> scratch;
-    scratch.reserve(2 * n + 2);
-    std::vector<Polygon> firstTrace;
-    std::vector<Polygon> secondTrace;
-    tracePieces(ring, first, last, nextCrossing, prevCrossing, a, b, alongSlash, firstTrace,
-                scratch);
-    tracePieces(ring, last, first, prevCrossing, nextCrossing, a, b, !alongSlash, secondTrace,
-                scratch);
-
-    // Each piece goes to the side its farthest point lies on; for a simple outline the pieces of
-    // one trace all lie on one side, so each side keeps the order its trace found them in.
-    for (std::vector<Polygon>* trace : {&firstTrace, &secondTrace}) {
-        for (Polygon& piece : *trace) {
-            (onNegativeSide(piece.points(), a, b) ? result.second : result.first)
-                .push_back(std::move(piece));
-        }
-    }
+    tracePieces<nextCrossing, prevCrossing>(ring, first, last, a, b, alongSlash, result, scratch);
+    tracePieces<prevCrossing, nextCrossing>(ring, last, first, a, b, !alongSlash, result, scratch);
     return result;
 }
 
