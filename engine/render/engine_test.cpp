@@ -237,14 +237,62 @@ TEST_F(EngineTest, QuadsIndexDataStartsAtFiveHundredQuadsAndOnlyGrows) {
     EXPECT_EQ(engine_.buffers().quadsIndexBuffer().glBuffer().size(), 6012u);
 }
 
-TEST_F(EngineTest, QuadsBeyondSixteenBitIndicesAreDroppedNotWrapped) {
-    QuadsVertexBuffer<ColoredVertex>* buffer = engine_.buffers().quadsBuffer<ColoredVertex>();
-    ColoredVertex v{};
-    for (unsigned i = 0; i < QuadsIndexBuffer::kMaxQuads + 3; ++i)
-        buffer->addQuad(v, v, v, v);
-    EXPECT_EQ(buffer->arrayPart().size(), 65536);
-    buffer->upload();
-    EXPECT_EQ(engine_.buffers().quadsIndexBuffer().quads(), QuadsIndexBuffer::kMaxQuads);
+// Past what 16-bit indices reach, the flush draws what the buffer holds and goes on with the
+// rest, in painter's order, instead of dropping or wrapping anything.
+TEST_F(EngineTest, QuadsBeyondSixteenBitIndicesAreDrawnInASecondRound) {
+    const unsigned n = 2 * QuadsIndexBuffer::kMaxQuads + 5;
+    engine_.addElement(quad(quads(BlendMode::alphaBlend()), 0, 0, 1, 1));
+    for (unsigned i = 0; i < n; ++i)
+        engine_.addElement(quad(quads(), 0, 0, 1, 1));
+    engine_.addElement(quad(quads(BlendMode::alphaBlend()), 0, 0, 1, 1));
+    gl::Recording rec;
+    engine_.flush();
+    Calls draws;
+    for (const std::string& c : rec.calls()) {
+        if (c.rfind("glDrawElements", 0) == 0)
+            draws.push_back(c);
+    }
+    const unsigned max = QuadsIndexBuffer::kMaxQuads;
+    const unsigned all = 6 * (n + 2);
+    // One quad, then the opaque run split where the buffer is full, then the last quad.
+    EXPECT_EQ(draws, (Calls{"glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0)",
+                            "glDrawElements(GL_TRIANGLES, " + std::to_string(6 * (max - 1)) +
+                                ", GL_UNSIGNED_SHORT, 12)",
+                            "glDrawElements(GL_TRIANGLES, " + std::to_string(6 * max) +
+                                ", GL_UNSIGNED_SHORT, 0)",
+                            "glDrawElements(GL_TRIANGLES, " +
+                                std::to_string(all - 6 * (2 * max) - 6) + ", GL_UNSIGNED_SHORT, 0)",
+                            "glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, " +
+                                std::to_string(2 * (all - 6 * (2 * max) - 6)) + ")"}));
+    EXPECT_EQ(engine_.stats().quadLimitFlushes, 2u);
+    EXPECT_EQ(engine_.stats().outlineLimitFlushes, 0u);
+    EXPECT_EQ(engine_.stats().batches, 3u);
+    EXPECT_EQ(engine_.buffers().quadsIndexBuffer().quads(), max);
+}
+
+TEST_F(EngineTest, OutlinesBeyondSixteenBitIndicesAreDrawnInASecondRound) {
+    // Three open outlines of 30,000 points: the third does not fit after the first two.
+    std::vector<Vec2<float>> points(30000, Vec2<float>(1, 1));
+    for (int i = 0; i < 3; ++i)
+        engine_.addElement(std::make_unique<PolylineElement>(Rgba(), points, false, lines()));
+    // One that no flush can hold is left out rather than wrapped (after a round of its own
+    // finds that out).
+    std::vector<Vec2<float>> huge(70000, Vec2<float>(1, 1));
+    engine_.addElement(std::make_unique<PolylineElement>(Rgba(), huge, false, lines()));
+    gl::Recording rec;
+    engine_.flush();
+    Calls draws;
+    for (const std::string& c : rec.calls()) {
+        if (c.rfind("glDrawElements", 0) == 0)
+            draws.push_back(c);
+    }
+    const std::string count = std::to_string(2 * (30000 - 1));
+    EXPECT_EQ(draws, (Calls{"glDrawElements(GL_LINES, " + std::to_string(2 * 2 * (30000 - 1)) +
+                                ", GL_UNSIGNED_SHORT, 0)",
+                            "glDrawElements(GL_LINES, " + count + ", GL_UNSIGNED_SHORT, 0)",
+                            "glDrawElements(GL_LINES, 0, GL_UNSIGNED_SHORT, 0)"}));
+    EXPECT_EQ(engine_.stats().outlineLimitFlushes, 2u);
+    EXPECT_EQ(engine_.stats().quadLimitFlushes, 0u);
 }
 
 }  // namespace
