@@ -52,6 +52,12 @@ float fastLength(float lengthSquared) {
 // from the line. Points on or next to the line (crossings, corners the line grazes) carry
 // rounding errors of either sign; the farthest point's side holds at every scale. Its sign is
 // worked out in double so that the products of large coordinates keep it.
+bool behind(Point p, Point a, Point b) {
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    return dx * (static_cast<double>(p.y) - a.y) - dy * (static_cast<double>(p.x) - a.x) < 0.0;
+}
+
 bool onNegativeSide(const std::vector<Point>& pts, Point a, Point b) {
     const Point d = b - a;
     const Point* farthest = nullptr;
@@ -63,14 +69,7 @@ bool onNegativeSide(const std::vector<Point>& pts, Point a, Point b) {
             farthest = &p;
         }
     }
-    if (!farthest) {
-        return false;
-    }
-    const double dx = static_cast<double>(b.x) - a.x;
-    const double dy = static_cast<double>(b.y) - a.y;
-    return dx * (static_cast<double>(farthest->y) - a.y) -
-               dy * (static_cast<double>(farthest->x) - a.x) <
-           0.0;
+    return farthest && behind(*farthest, a, b);
 }
 
 bool sameCell(const Point& p, const Point& q) {
@@ -346,55 +345,93 @@ double twiceTriangle(const Point& p, const Point& q, const Point& r) {
 // point included) into one of the two: the one whose removal changes the piece's area less,
 // the later one on a tie. Then keeps the piece unless fewer than three points remain or it
 // covers less than one square unit, and drops collinear points and turns the winding
-// clockwise, as a polygon's construction does.
-bool closePiece(std::vector<Point>& pts) {
-    const std::size_t n = pts.size();
-    bool shared = false;
-    for (std::size_t i = 0; i < n && !shared; ++i) {
-        shared = sameCell(pts[i], pts[i + 1 == n ? 0 : i + 1]);
-    }
-    std::size_t kept = shared ? 0 : n;
-    for (std::size_t i = 0; shared && i < n; ++i) {
-        const Point& q = pts[i];
-        const Point& after = pts[i + 1 == n ? 0 : i + 1];
-        while (kept > 0 && sameCell(q, pts[kept - 1])) {
-            const Point& p = pts[kept - 1];
-            const Point& before = kept > 1 ? pts[kept - 2] : pts[n - 1];
-            if (twiceTriangle(before, p, q) < twiceTriangle(p, q, after)) {
-                --kept;  // p goes, q takes its place (and may meet the point before it)
-            } else {
-                break;
-            }
-        }
-        if (kept == 0 || !sameCell(q, pts[kept - 1])) {
-            pts[kept++] = q;
-        }
-    }
-    while (kept > 1 && sameCell(pts[kept - 1], pts[0])) {
-        const Point& before = pts[kept - 2];
-        const Point& after = pts[1 % kept];
-        if (kept > 2 && twiceTriangle(pts[kept - 1], pts[0], after) <
-                            twiceTriangle(before, pts[kept - 1], pts[0])) {
-            pts[0] = pts[kept - 1];  // the first goes, the last takes its place
-        }
-        --kept;
-    }
-    pts.resize(kept);
-    if (kept < 3) {
+// clockwise, as a polygon's construction does. negative tells the side of the line a -> b the
+// piece lies on (see onNegativeSide).
+bool closePiece(std::vector<Point>& pts, Point a, Point b, bool& negative) {
+    std::size_t n = pts.size();
+    if (n < 3) {
         return false;
     }
-    // Shoelace about the first point, so that far-out coordinates keep their precision.
-    const Point origin = pts[0];
+    // One pass for the common case, a piece with no two neighbours in one cell: its area (about
+    // the first point, so that far-out coordinates keep their precision), and whether it holds
+    // neighbours in one cell or collinear triples at all.
     float twiceArea = 0.0f;
-    for (std::size_t i = 2; i < kept; ++i) {
-        twiceArea += cross(pts[i - 1] - origin, pts[i] - origin);
+    bool shared = false;
+    bool straight = false;
+    Point farthest;
+    {
+        const Point origin = pts[0];
+        const Point d = b - a;
+        float reach = -1.0f;
+        Point before = pts[n - 2];
+        Point prev = pts[n - 1];
+        bool close = false;
+        for (const Point& p : pts) {
+            // Without branches: neighbours less than a unit apart on both axes are checked
+            // for a shared cell afterwards.
+            close |= (std::fabs(p.x - prev.x) < 1.0f) & (std::fabs(p.y - prev.y) < 1.0f);
+            straight |= collinear(p, prev, before);
+            twiceArea += cross(prev - origin, p - origin);
+            const float distance = std::fabs(cross(d, p - a));
+            if (distance > reach) {
+                reach = distance;
+                farthest = p;
+            }
+            before = prev;
+            prev = p;
+        }
+        for (std::size_t i = 0; close && !shared && i < n; ++i) {
+            shared = sameCell(pts[i], pts[i + 1 == n ? 0 : i + 1]);
+        }
+    }
+    if (shared) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point& q = pts[i];
+            const Point& after = pts[i + 1 == n ? 0 : i + 1];
+            while (kept > 0 && sameCell(q, pts[kept - 1])) {
+                const Point& p = pts[kept - 1];
+                const Point& before = kept > 1 ? pts[kept - 2] : pts[n - 1];
+                if (twiceTriangle(before, p, q) < twiceTriangle(p, q, after)) {
+                    --kept;  // p goes, q takes its place (and may meet the point before it)
+                } else {
+                    break;
+                }
+            }
+            if (kept == 0 || !sameCell(q, pts[kept - 1])) {
+                pts[kept++] = q;
+            }
+        }
+        while (kept > 1 && sameCell(pts[kept - 1], pts[0])) {
+            const Point& before = pts[kept - 2];
+            const Point& after = pts[1 % kept];
+            if (kept > 2 && twiceTriangle(pts[kept - 1], pts[0], after) <
+                                twiceTriangle(before, pts[kept - 1], pts[0])) {
+                pts[0] = pts[kept - 1];  // the first goes, the last takes its place
+            }
+            --kept;
+        }
+        pts.resize(kept);
+        n = kept;
+        if (n < 3) {
+            return false;
+        }
+        const Point origin = pts[0];
+        twiceArea = 0.0f;
+        for (std::size_t i = 2; i < n; ++i) {
+            twiceArea += cross(pts[i - 1] - origin, pts[i] - origin);
+        }
+        straight = true;
     }
     if (!(std::fabs(twiceArea) >= 2.0f * kMinPieceArea)) {
         return false;
     }
+    negative = shared ? onNegativeSide(pts, a, b) : behind(farthest, a, b);
     // What constructing a polygon does, done here on the reused list: the construction then
     // only copies the points.
-    Polygon::removeCollinear(pts);
+    if (straight) {
+        Polygon::removeCollinear(pts);
+    }
     if (twiceArea > 0.0f) {
         std::reverse(pts.begin(), pts.end());
     }
@@ -650,8 +687,9 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Po
         }
         // Each piece goes to the side its farthest point lies on. The pieces of one trace
         // lie on one side of a simple outline, so each side keeps them in the order found.
-        if (closed && closePiece(scratch)) {
-            std::vector<Polygon>& side = onNegativeSide(scratch, a, b) ? out.second : out.first;
+        bool negative = false;
+        if (closed && closePiece(scratch, a, b, negative)) {
+            std::vector<Polygon>& side = negative ? out.second : out.first;
             if (scratch.size() >= 3) {
                 side.push_back(Polygon(scratch, Normalised()));
             } else {
