@@ -40,6 +40,18 @@ class RecordingClip : public ClipTarget {
     int pops = 0;
 };
 
+// Flushes and returns the GL calls of the flush that start with prefix.
+Calls flushCalls(Engine& e, const std::string& prefix) {
+    gl::Recording rec;
+    e.flush();
+    Calls out;
+    for (const std::string& c : rec.calls()) {
+        if (c.rfind(prefix, 0) == 0)
+            out.push_back(c);
+    }
+    return out;
+}
+
 std::vector<size_t> batchSizes(const Engine& e) {
     std::vector<size_t> out;
     for (const Batch& b : e.batches())
@@ -220,13 +232,7 @@ TEST_F(EngineTest, QuadsIndexDataStartsAtFiveHundredQuadsAndOnlyGrows) {
     auto frame = [&](int n) {
         for (int i = 0; i < n; ++i)
             engine_.addElement(quad(quads(), 1, 1, 2, 2));
-        gl::Recording rec;
-        engine_.flush();
-        Calls indexUploads;
-        for (const std::string& c : rec.calls()) {
-            if (c.rfind("glBufferData(GL_ELEMENT_ARRAY_BUFFER", 0) == 0)
-                indexUploads.push_back(c);
-        }
+        Calls indexUploads = flushCalls(engine_, "glBufferData(GL_ELEMENT_ARRAY_BUFFER");
         engine_.setViewport(Rect<float>(0, 0, 64, 64));
         return indexUploads;
     };
@@ -245,13 +251,7 @@ TEST_F(EngineTest, QuadsBeyondSixteenBitIndicesAreDrawnInASecondRound) {
     for (unsigned i = 0; i < n; ++i)
         engine_.addElement(quad(quads(), 0, 0, 1, 1));
     engine_.addElement(quad(quads(BlendMode::alphaBlend()), 0, 0, 1, 1));
-    gl::Recording rec;
-    engine_.flush();
-    Calls draws;
-    for (const std::string& c : rec.calls()) {
-        if (c.rfind("glDrawElements", 0) == 0)
-            draws.push_back(c);
-    }
+    const Calls draws = flushCalls(engine_, "glDrawElements");
     const unsigned max = QuadsIndexBuffer::kMaxQuads;
     const unsigned all = 6 * (n + 2);
     // One quad, then the opaque run split where the buffer is full, then the last quad.
@@ -279,13 +279,7 @@ TEST_F(EngineTest, OutlinesBeyondSixteenBitIndicesAreDrawnInASecondRound) {
     // finds that out).
     std::vector<Vec2<float>> huge(70000, Vec2<float>(1, 1));
     engine_.addElement(std::make_unique<PolylineElement>(Rgba(), huge, false, lines()));
-    gl::Recording rec;
-    engine_.flush();
-    Calls draws;
-    for (const std::string& c : rec.calls()) {
-        if (c.rfind("glDrawElements", 0) == 0)
-            draws.push_back(c);
-    }
+    const Calls draws = flushCalls(engine_, "glDrawElements");
     const std::string count = std::to_string(2 * (30000 - 1));
     EXPECT_EQ(draws, (Calls{"glDrawElements(GL_LINES, " + std::to_string(2 * 2 * (30000 - 1)) +
                                 ", GL_UNSIGNED_SHORT, 0)",
