@@ -345,9 +345,8 @@ double twiceTriangle(const Point& p, const Point& q, const Point& r) {
 // point included) into one of the two: the one whose removal changes the piece's area less,
 // the later one on a tie. Then keeps the piece unless fewer than three points remain or it
 // covers less than one square unit, and drops collinear points and turns the winding
-// clockwise, as a polygon's construction does. negative tells the side of the line a -> b the
-// piece lies on (see onNegativeSide).
-bool closePiece(std::vector<Point>& pts, Point a, Point b, bool& negative) {
+// clockwise, as a polygon's construction does.
+bool closePiece(std::vector<Point>& pts) {
     std::size_t n = pts.size();
     if (n < 3) {
         return false;
@@ -358,11 +357,8 @@ bool closePiece(std::vector<Point>& pts, Point a, Point b, bool& negative) {
     float twiceArea = 0.0f;
     bool shared = false;
     bool straight = false;
-    Point farthest;
     {
         const Point origin = pts[0];
-        const Point d = b - a;
-        float reach = -1.0f;
         Point before = pts[n - 2];
         Point prev = pts[n - 1];
         bool close = false;
@@ -372,11 +368,6 @@ bool closePiece(std::vector<Point>& pts, Point a, Point b, bool& negative) {
             close |= (std::fabs(p.x - prev.x) < 1.0f) & (std::fabs(p.y - prev.y) < 1.0f);
             straight |= collinear(p, prev, before);
             twiceArea += cross(prev - origin, p - origin);
-            const float distance = std::fabs(cross(d, p - a));
-            if (distance > reach) {
-                reach = distance;
-                farthest = p;
-            }
             before = prev;
             prev = p;
         }
@@ -426,7 +417,6 @@ bool closePiece(std::vector<Point>& pts, Point a, Point b, bool& negative) {
     if (!(std::fabs(twiceArea) >= 2.0f * kMinPieceArea)) {
         return false;
     }
-    negative = shared ? onNegativeSide(pts, a, b) : behind(farthest, a, b);
     // What constructing a polygon does, done here on the reused list: the construction then
     // only copies the points.
     if (straight) {
@@ -447,13 +437,15 @@ struct Polygon::CutNode {
     CutNode* prev = nullptr;
     Point point;
     std::uint32_t flags = 0;
+    float side = 0.0f;  // of the line a -> b, as the ring was built (0 for a crossing)
 
     bool crossing() const { return next != nullptr; }
-    void reset(Point at) {
+    void reset(Point at, float sideOfLine) {
         next = nullptr;
         prev = nullptr;
         point = at;
         flags = 0;
+        side = sideOfLine;
     }
 };
 
@@ -514,17 +506,17 @@ Polygon::CutNode* Polygon::buildCutNodes(Point a, Point b, CutRing& ring) const 
         const Point& q = points_[i == 0 ? n - 1 : i - 1];
         const float sideP = sideOf(p);
         if (sideP == 0.0f) {
-            out->reset(p);
+            out->reset(p, 0.0f);
             ring.append(out++);
         } else if (sideQ == 0.0f || (sideQ < 0.0f) == (sideP < 0.0f)) {
-            (out++)->reset(p);
+            (out++)->reset(p, sideP);
         } else {
             const Point e = p - q;
             const float denom = cross(d, e);
             const float t = denom == 0.0f ? kParallelT : -sideQ / denom;
-            out->reset(q + e * t);
+            out->reset(q + e * t, 0.0f);
             ring.append(out++);
-            (out++)->reset(p);
+            (out++)->reset(p, sideP);
         }
         sideQ = sideP;
     }
@@ -620,11 +612,7 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Po
     // into sides when the ring was built: from a with b - a, only the sign turned for a trace
     // line that runs b -> a. Measured from b instead, a corner within rounding distance of
     // the line could change sides between the two, and the trace would lose its way.
-    const Point dir = b - a;
-    auto tside = [&](const CutNode* node) {
-        const float side = cross(dir, node->point - a);
-        return reversed ? -side : side;
-    };
+    auto tside = [reversed](const CutNode* node) { return reversed ? -node->side : node->side; };
     const CutNode* head = &ring.head;
     // A piece of a simple outline visits each node at most once or twice; the budget only stops
     // a piece of a broken (or nearly degenerate) outline from walking forever. Each piece has
@@ -641,6 +629,9 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Po
         scratch.clear();
         scratch.push_back(c->point);
         std::size_t budget = pieceBudget;
+        // The piece's corner farthest from the line (crossings lie on it).
+        const CutNode* farthest = nullptr;
+        float reach = -1.0f;
         bool closed = false;
         bool lost = false;
         while (!closed && !lost) {
@@ -650,6 +641,10 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Po
                     break;
                 --budget;
                 scratch.push_back(pos->point);
+                if (std::fabs(pos->side) > reach) {
+                    reach = std::fabs(pos->side);
+                    farthest = pos;
+                }
                 pos = ring.successor(pos);
             }
             if (budget == 0) {
@@ -687,8 +682,9 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Po
         }
         // Each piece goes to the side its farthest point lies on. The pieces of one trace
         // lie on one side of a simple outline, so each side keeps them in the order found.
-        bool negative = false;
-        if (closed && closePiece(scratch, a, b, negative)) {
+        if (closed && closePiece(scratch)) {
+            const bool negative =
+                farthest ? behind(farthest->point, a, b) : onNegativeSide(scratch, a, b);
             std::vector<Polygon>& side = negative ? out.second : out.first;
             if (scratch.size() >= 3) {
                 side.push_back(Polygon(scratch, Normalised()));
