@@ -608,10 +608,10 @@ void Polygon::sortCrossings(CutRing& ring, bool byX) {
 template <Polygon::CrossingStep forward, Polygon::CrossingStep backward>
 void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Point a, Point b,
                           bool reversed, CutResult& out, std::vector<Point>& scratch) {
-    // The side of a corner along the trace line, worked out exactly as the corners were sorted
-    // into sides when the ring was built: from a with b - a, only the sign turned for a trace
-    // line that runs b -> a. Measured from b instead, a corner within rounding distance of
-    // the line could change sides between the two, and the trace would lose its way.
+    // The side of a corner along the trace line: the side the ring was built with, only the
+    // sign turned for a trace line that runs b -> a. Measured afresh from the trace line's
+    // start, a corner within rounding distance of the line could change sides between the
+    // two, and the trace would lose its way.
     auto tside = [reversed](const CutNode* node) { return reversed ? -node->side : node->side; };
     const CutNode* head = &ring.head;
     // A piece of a simple outline visits each node at most once or twice; the budget only stops
