@@ -279,7 +279,7 @@ void App::loadConfig() {
     const std::string path = VOSK_PLATFORM_HOOK(fileSystem)()->resourcePath("conf", "xml");
     std::ifstream in(path);
     if (in)
-        ConfigRegistry::instance().load(in);
+        ConfigRegistry::instance().load(in, path);
 }
 
 void App::forgetView(View* view) {
