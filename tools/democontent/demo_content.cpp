@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tools/democontent/actor_content.h"
+#include "tools/democontent/config_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -285,7 +286,8 @@ bool writeDataFolder(const std::string& folder) {
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
-           writePack(folder + "/78.mp", picturesPack());
+           writePack(folder + "/78.mp", picturesPack()) &&
+           writeConfigFiles(folder);
 }
 
 }  // namespace vosk::tools::democontent

@@ -64,8 +64,8 @@ std::vector<uint8_t> openingPack(int scale = 1);
 constexpr uint16_t kPicturesFolder = 78;
 std::vector<uint8_t> picturesPack();
 
-// Writes conf.xml, 1.mp, 1@2x.mp and 78.mp into folder; false (with a message on stderr) on
-// failure.
+// Writes conf.xml, 1.mp, 1@2x.mp, 78.mp and the tuning files into folder; false (with a message
+// on stderr) on failure.
 bool writeDataFolder(const std::string& folder);
 
 }  // namespace democontent
