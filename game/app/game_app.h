@@ -15,6 +15,7 @@
 #include "game/app/game_records.h"
 #include "game/app/profile.h"
 #include "game/app/screen_factory.h"
+#include "game/config/game_configs.h"
 
 namespace vosk {
 
@@ -241,7 +242,8 @@ class GameApp : public App {
     // ---- Configuration records ----
     // The object owning the 69 configuration records (game/config) is the last member: it is
     // constructed at step 7 of the constructor, in the records' fixed order, and destroyed
-    // first. Added with the records.
+    // first.
+    const GameConfigs& configs() const { return *configs_; }
 
   private:
     // Not part of the game's state: the seams, and the inbox of platform callbacks.
@@ -251,6 +253,8 @@ class GameApp : public App {
     std::vector<std::function<void()>> inbox_;
     // controlSum answers at once, from any thread: the latest sum stored or queued.
     std::atomic<int> controlSumAnswer_{0};
+
+    std::unique_ptr<GameConfigs> configs_;
 };
 
 // The factory registered with App::registerFactory.

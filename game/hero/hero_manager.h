@@ -6,6 +6,10 @@
 // The map's manager of its heroes. The first player's hero is the hero of the first player; the
 // controlled hero is the second player's on the two-player guest and the first player's
 // everywhere else.
+namespace vosk {
+class Hero;
+}
+
 class HeroManager {
   public:
     virtual ~HeroManager() = default;
@@ -48,4 +52,8 @@ class HeroManager {
     virtual bool finishArena() = 0;
     virtual bool samuraiDashTarget(const vosk::Vec2<float>& p) = 0;
     virtual bool samuraiDashStep() = 0;
+
+    // ---- What a hero asks of its manager ----
+    // The first player's hero; null before it is spawned.
+    virtual vosk::Hero* firstPlayerHero() { return nullptr; }
 };
