@@ -7,7 +7,9 @@
 
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/config_content.h"
+#include "tools/democontent/hero_content.h"
 #include "tools/democontent/picture_pack.h"
+#include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -278,7 +280,14 @@ bool writePack(const std::string& path, const std::vector<uint8_t>& pack) {
 std::vector<uint8_t> picturesPack() {
     PicturePack pack78;
     addActorPictures(pack78);
+    addHeroPictures(pack78);
     return pack78.build(kPicturesFolder);
+}
+
+std::vector<uint8_t> uiSoundsPack() {
+    SoundPack pack121;
+    addHeroUiSounds(pack121);
+    return pack121.build();
 }
 
 bool writeDataFolder(const std::string& folder) {
@@ -286,8 +295,10 @@ bool writeDataFolder(const std::string& folder) {
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
-           writePack(folder + "/78.mp", picturesPack()) &&
-           writeConfigFiles(folder);
+           writePack(folder + "/78.mp", picturesPack()) && writeConfigFiles(folder) &&
+           writePack(folder + "/33.mp", heroPack()) &&
+           writePack(folder + "/119.mp", heroSoundsPack()) &&
+           writePack(folder + "/121.mp", uiSoundsPack());
 }
 
 }  // namespace vosk::tools::democontent

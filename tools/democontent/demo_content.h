@@ -64,8 +64,11 @@ std::vector<uint8_t> openingPack(int scale = 1);
 constexpr uint16_t kPicturesFolder = 78;
 std::vector<uint8_t> picturesPack();
 
-// Writes conf.xml, 1.mp, 1@2x.mp, 78.mp and the tuning files into folder; false (with a message
-// on stderr) on failure.
+// Pack 121: the interface sounds (buttons, orbs), each added by its subsystem.
+std::vector<uint8_t> uiSoundsPack();
+
+// Writes conf.xml, 1.mp, 1@2x.mp, 78.mp, the tuning files and the hero's packs (33, 119, 121)
+// into folder; false (with a message on stderr) on failure.
 bool writeDataFolder(const std::string& folder);
 
 }  // namespace democontent

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace vosk::tools::democontent {
+
+// Samples of a short mono sound, 16-bit.
+using Samples = std::vector<int16_t>;
+constexpr int kSoundRate = 22050;
+
+// A 16-bit PCM WAVE file of mono samples at kSoundRate.
+std::vector<uint8_t> waveFile(const Samples& samples);
+
+// A pack of sound files at fixed resource numbers. A number below the highest that no sound
+// takes gets a few milliseconds of silence, since a resource number is its entry's position.
+class SoundPack {
+  public:
+    // A second sound for the same number replaces the first.
+    void add(uint16_t res, Samples samples);
+    bool has(uint16_t res) const { return sounds_.count(res) != 0; }
+    std::vector<uint8_t> build() const;
+
+  private:
+    std::map<uint16_t, Samples> sounds_;
+};
+
+}  // namespace vosk::tools::democontent
