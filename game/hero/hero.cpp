@@ -553,13 +553,10 @@ void Hero::playNoPowerSound() {
 
 // ---- Steps of later subsystems ----
 
-void Hero::reachStrokeStart() {}
 void Hero::slashStep(float) {}
 void Hero::chooseAfterSlash() {}
 void Hero::updatePower(float) {}
 void Hero::payComboBonus() {}
 void Hero::samuraiDuelSlash(float) {}
-void Hero::dashToTarget(float) {}
-void Hero::dashBackToTarget(float) {}
 
 }  // namespace vosk
