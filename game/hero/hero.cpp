@@ -178,6 +178,7 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
         profile.resetPowerCharges(0);
     }
 
+    regenerationShare_ = config.health_regen_percent;
     damageFlashLength_ = config.damage_timer_max;
     damageColor_ = parseColor(config.damage_color);
     knockBackLength_ = 2.0f;

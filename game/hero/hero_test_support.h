@@ -278,6 +278,7 @@ class HeroTest : public GameAppTest {
         Profile& p = profile();
         p.gameMode_ = 0;
         p.healthLevel_ = p.staminaLevel_ = 2;
+        p.multiplayerHealthLevel_ = p.multiplayerStaminaLevel_ = 2;
         p.playerCheckpointStoryHealth_ = 0;
         p.playerCheckpointStoryPowerLevel_ = 0;
         p.heroSkinType_ = 0;
