@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <type_traits>
 
 #include "engine/scene/file_creator.h"
@@ -242,6 +243,47 @@ TEST_F(GameAppSoundTest, ElevenHeldPlayersRefuseMoreUntilPruned) {
     EXPECT_TRUE(app->playClickSound().alive());
     app->stopAllSounds();
     EXPECT_EQ(app->soundManager().playerCount(), 0);
+}
+
+}  // namespace
+}  // namespace vosk
+
+namespace vosk {
+namespace {
+
+// The platform calls in from its main thread while the frames run elsewhere: the calls wait in
+// the inbox and take effect at the start of a frame, in order.
+TEST_F(GameAppTest, PlatformCallbacksFromAnotherThreadTakeEffectAtTheNextFrame) {
+    push(ScreenKind::MainMenu);
+    constexpr int kCalls = 300;
+    std::atomic<bool> sent{false};
+    std::thread platform([&] {
+        const uint8_t message[] = {40};
+        for (int i = 1; i <= kCalls; ++i) {
+            const std::string name = "player " + std::to_string(i);
+            app->setPlayerNames(name.c_str(), nullptr);
+            app->setControlSum(i);
+            // The sum just stored is the answer, before any frame has taken it.
+            EXPECT_EQ(app->controlSum(), i);
+            app->challengeLaunched(i);
+            app->receiveMessage(message, 1);
+            app->popUpButton(3, 0);
+        }
+        sent = true;
+    });
+    while (!sent)
+        frame();
+    platform.join();
+    frame();
+    EXPECT_EQ(profile().controlSum_, kCalls);
+    EXPECT_EQ(app->playerName(), "player " + std::to_string(kCalls));
+    app->setControlSum(kCalls + 1);
+    EXPECT_EQ(profile().controlSum_, kCalls) << "taken only at a frame";
+    EXPECT_EQ(app->controlSum(), kCalls + 1);
+    frame();
+    EXPECT_EQ(profile().controlSum_, kCalls + 1);
+    EXPECT_EQ(app->opponentName(), "OPPONENT");
+    EXPECT_EQ(stack(), (std::vector<std::string>{"MainMenuView"}));
 }
 
 }  // namespace
