@@ -7,7 +7,7 @@
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
-using vosk::Vec2;
+namespace vosk {
 
 Actor::Actor(ActorManager* manager, Map* map) : map_(map), actorManager_(manager) {
     if (actor_game::isHost())
@@ -46,7 +46,7 @@ bool Actor::slashAndCut(const Vec2<float>& p0, const Vec2<float>& p1, int slashI
         return false;
     cutIfActive(Vec2<float>(slashEntry_.x, slashEntry_.y), Vec2<float>(slashExit_.x, slashExit_.y));
     if (countKill && actor_types::countsAsPlayerKill(type_) && state_ == kCutApart)
-        actor_game::countPlayerKill(slashId == 0 ? 0 : 1);
+        actor_game::countPlayerKill(slashId);
     hitTimer_ = hitTimerMax_;
     return true;
 }
@@ -82,3 +82,5 @@ void Actor::keepInView(float dt) {
         velocity_.x = -std::fabs(velocity_.x);
     }
 }
+
+}  // namespace vosk

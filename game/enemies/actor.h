@@ -5,6 +5,8 @@
 #include "engine/core/vec2.h"
 #include "engine/render/transform.h"
 
+namespace vosk {
+
 class ActorManager;
 class HeroManager;
 class Map;
@@ -55,30 +57,28 @@ class Actor {
 
     // Tests segment p0-p1 against the outline, applies damage, and sets both slash points when
     // the slash kills.
-    virtual void slashTest(const vosk::Vec2<float>& p0, const vosk::Vec2<float>& p1,
-                           int slashId) = 0;
+    virtual void slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) = 0;
     virtual bool hasSlashEntry() const { return slashEntry_.set == 1; }
     virtual bool hasSlashExit() const { return slashExit_.set == 1; }
-    virtual void cutIfActive(const vosk::Vec2<float>& entry, const vosk::Vec2<float>& exit) = 0;
-    virtual void cutApart(const vosk::Vec2<float>& entry, const vosk::Vec2<float>& exit) = 0;
+    virtual void cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) = 0;
+    virtual void cutApart(const Vec2<float>& entry, const Vec2<float>& exit) = 0;
     virtual void setState(int state) { state_ = state; }
     virtual int state() const { return state_; }
     virtual int typeCode() const { return type_; }
-    virtual vosk::Vec2<float> position() const { return position_; }
+    virtual Vec2<float> position() const { return position_; }
     // 0 when the maximum is not above 0.
     virtual float healthRatio() const;
     virtual bool isHoldingHero() const { return false; }
     virtual void clearSlashPoints();
     // True when the segment cut the actor.
-    virtual bool hitBySlash(const vosk::Vec2<float>& p0, const vosk::Vec2<float>& p1, int slashId);
+    virtual bool hitBySlash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
     // The host's form: also counts a cut enemy to the player whose slash it was.
-    virtual bool hitBySlashCounting(const vosk::Vec2<float>& p0, const vosk::Vec2<float>& p1,
-                                    int slashId);
+    virtual bool hitBySlashCounting(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
     virtual void clearSlashPointsForward() { clearSlashPoints(); }
     // The hero's stunning power, for duration seconds.
     virtual void applyPowerEffect(float duration) {}
     // The hero's fire power strikes from origin.
-    virtual void powerStrike(const vosk::Vec2<float>& origin) {}
+    virtual void powerStrike(const Vec2<float>& origin) {}
     virtual bool takeDamage(float amount);
     virtual void markCutApart() { setState(kCutApart); }
     virtual bool isCutApart() const { return state_ == kCutApart; }
@@ -89,10 +89,10 @@ class Actor {
     virtual void update(float realDt, float dt);
     // Keeps the target inside the current arena and turns the actor back towards it.
     virtual void keepInView(float dt);
-    virtual void drawEntering(const vosk::Vec2<float>& offset, const vosk::Rect<float>& context,
-                              const vosk::Transform& transform) {}
-    virtual void draw(const vosk::Vec2<float>& offset, const vosk::Rect<float>& context,
-                      const vosk::Transform& transform) = 0;
+    virtual void drawEntering(const Vec2<float>& offset, const Rect<float>& context,
+                              const Transform& transform) {}
+    virtual void draw(const Vec2<float>& offset, const Rect<float>& context,
+                      const Transform& transform) = 0;
     virtual int networkId() const { return networkId_; }
     virtual void setNetworkId(int id) { networkId_ = id; }
     // The two-player world state; records travel once that exchange is built.
@@ -104,16 +104,15 @@ class Actor {
     float hitTimer() const { return hitTimer_; }
     float health() const { return health_; }
     int facing() const { return facing_; }
-    const vosk::Vec2<float>& velocity() const { return velocity_; }
-    const vosk::Vec2<float>& target() const { return target_; }
+    const Vec2<float>& velocity() const { return velocity_; }
+    const Vec2<float>& target() const { return target_; }
     bool seen() const { return seen_; }
 
   protected:
     // The map's hero manager, or null.
     HeroManager* heroes() const;
     // The slash path: test, cut, cooldown; with countKill a cut enemy counts to its player.
-    bool slashAndCut(const vosk::Vec2<float>& p0, const vosk::Vec2<float>& p1, int slashId,
-                     bool countKill);
+    bool slashAndCut(const Vec2<float>& p0, const Vec2<float>& p1, int slashId, bool countKill);
 
     SlashPoint slashEntry_;
     SlashPoint slashExit_;
@@ -123,11 +122,11 @@ class Actor {
     int ignoredSlashId_ = kNoSlashId;
     // -1 is carried by no world-state record.
     int networkId_ = -1;
-    vosk::Vec2<float> position_;
+    Vec2<float> position_;
     // Units per tick of 0.03 s game time.
-    vosk::Vec2<float> velocity_;
-    vosk::Vec2<float> target_;
-    vosk::Vec2<float> acceleration_;
+    Vec2<float> velocity_;
+    Vec2<float> target_;
+    Vec2<float> acceleration_;
     float speed_ = 0;
     float weight_ = 0;
     float area_ = 0;
@@ -138,7 +137,7 @@ class Actor {
     CutLine sentCut_;
     float damageTimer_ = 0;
     float damageTimerMax_ = 0;
-    vosk::Rgba damageColor_{0, 0, 0, 255};
+    Rgba damageColor_{0, 0, 0, 255};
     Map* map_;
     ActorManager* actorManager_;
     int state_ = kEntering;
@@ -150,3 +149,5 @@ class Actor {
     // Two-player guest: a world-state record was applied in the current frame.
     bool seen_ = false;
 };
+
+}  // namespace vosk

@@ -1,37 +1,40 @@
 #include "game/enemies/actor_game.h"
 
-#include <cstdlib>
-#include <vector>
+#include "game/app/game_app.h"
 
-// Stand-in until the game application lands.
-namespace actor_game {
-namespace stand_in {
-bool multiplayer = false, host = false, guest = false;
-int nextId = 1000, kills[2] = {0, 0};
-std::vector<long> randoms;
-}  // namespace stand_in
+namespace vosk::actor_game {
+
+namespace {
+
+GameApp* game() {
+    return App::instance() ? GameApp::instance() : nullptr;
+}
+
+}  // namespace
 
 bool isMultiplayer() {
-    return stand_in::multiplayer;
-}
-bool isHost() {
-    return stand_in::host;
-}
-bool isGuest() {
-    return stand_in::guest;
-}
-int takeNextActorId() {
-    return stand_in::nextId++;
-}
-void countPlayerKill(int player) {
-    ++stand_in::kills[player];
-}
-long random() {
-    if (stand_in::randoms.empty())
-        return ::random();
-    long v = stand_in::randoms.front();
-    stand_in::randoms.erase(stand_in::randoms.begin());
-    return v;
+    GameApp* g = game();
+    return g && g->isMultiplayer();
 }
 
-}  // namespace actor_game
+bool isHost() {
+    GameApp* g = game();
+    return g && g->isHost();
+}
+
+bool isGuest() {
+    GameApp* g = game();
+    return g && g->isGuest();
+}
+
+int takeNextActorId() {
+    GameApp* g = game();
+    return g ? g->nextActorId_++ : -1;
+}
+
+void countPlayerKill(int slashId) {
+    if (GameApp* g = game())
+        ++(slashId == 0 ? g->profile().firstPlayerKills_ : g->profile().secondPlayerKills_);
+}
+
+}  // namespace vosk::actor_game

@@ -1,17 +1,16 @@
 #pragma once
 
 // What actors and the pool read and write of the game application: the two-player flags, the
-// host's network ids, the players' kill counts and the game's random numbers.
-namespace actor_game {
+// host's network ids and the players' kill counts. Without a running game application (tools)
+// the game is a single-player one.
+namespace vosk::actor_game {
 
 bool isMultiplayer();
 bool isHost();
 bool isGuest();
 // The host's next network id, counted up.
 int takeNextActorId();
-// One more kill for player 0 (the first) or 1 (the second) of a two-player game.
-void countPlayerKill(int player);
-// The game's seedable random numbers, 0 and up.
-long random();
+// One more kill for the first (slash id 0) or the second player of a two-player game.
+void countPlayerKill(int slashId);
 
-}  // namespace actor_game
+}  // namespace vosk::actor_game

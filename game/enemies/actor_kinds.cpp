@@ -5,6 +5,8 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_types.h"
 
+namespace vosk {
+
 namespace {
 
 struct KindTable {
@@ -57,3 +59,5 @@ CrewCutFactory ActorKinds::installCrewCutPiece(CrewCutFactory factory) {
 PartedCutFactory ActorKinds::installCutPiece(PartedCutFactory factory) {
     return std::exchange(table().cutPiece, std::move(factory));
 }
+
+}  // namespace vosk

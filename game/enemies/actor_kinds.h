@@ -5,6 +5,8 @@
 
 #include "engine/core/vec2.h"
 
+namespace vosk {
+
 class Actor;
 class ActorManager;
 class Map;
@@ -17,8 +19,8 @@ struct PartedCutRecord;
 struct ActorSpawnArgs {
     ActorManager* pool = nullptr;
     Map* map = nullptr;
-    vosk::Vec2<float> position;
-    vosk::Vec2<float> second;
+    Vec2<float> position;
+    Vec2<float> second;
     bool enter = false;
 };
 
@@ -47,3 +49,5 @@ class ActorKinds {
     static CrewCutFactory installCrewCutPiece(CrewCutFactory factory);
     static PartedCutFactory installCutPiece(PartedCutFactory factory);
 };
+
+}  // namespace vosk

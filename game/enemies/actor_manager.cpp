@@ -5,6 +5,7 @@
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
+#include "game/app/game_random.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_game.h"
 #include "game/enemies/actor_kinds.h"
@@ -12,13 +13,40 @@
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
-using vosk::Rect;
-using vosk::Rgba;
-using vosk::Transform;
-using vosk::Vec2;
+namespace vosk {
+
 namespace types = actor_types;
 
 namespace {
+
+using Entries = std::array<std::unique_ptr<Actor>, ActorManager::kCapacity>;
+
+// Single passes over the entries below count that hold an actor.
+template <typename F>
+void forEach(const Entries& actors, int count, F f) {
+    for (int i = 0; i < count; ++i) {
+        if (actors[i])
+            f(*actors[i]);
+    }
+}
+template <typename Pred>
+int countWhere(const Entries& actors, int count, Pred pred) {
+    int n = 0;
+    forEach(actors, count, [&](const Actor& a) { n += pred(a) ? 1 : 0; });
+    return n;
+}
+template <typename Pred>
+Actor* firstWhere(const Entries& actors, int count, Pred pred) {
+    for (int i = 0; i < count; ++i) {
+        if (actors[i] && pred(*actors[i]))
+            return actors[i].get();
+    }
+    return nullptr;
+}
+
+bool isActiveEnemy(const Actor& a) {
+    return a.isActive() && actor_types::isEnemy(a.typeCode());
+}
 
 bool inPlay(const Actor& a) {
     const int s = a.state();
@@ -28,10 +56,10 @@ bool inPlay(const Actor& a) {
 }  // namespace
 
 ActorManager::ActorManager(Map* owner) : map_(owner) {
-    const vosk::Image shadow(kShadowPicture);
+    const Image shadow(kShadowPicture);
     shadowImageWidth_ = shadow.width;
-    shadowNode_ = std::make_unique<vosk::Node>(
-        std::make_unique<vosk::SpriteDrawable>(shadow, Rgba(0, 0, 0, 255)));
+    shadowNode_ =
+        std::make_unique<Node>(std::make_unique<SpriteDrawable>(shadow, Rgba(0, 0, 0, 255)));
 }
 
 ActorManager::~ActorManager() = default;
@@ -53,13 +81,9 @@ bool ActorManager::spawnSimple(int type, const Vec2<float>& position, bool enter
 }
 
 int ActorManager::countLivingForCap() const {
-    int living = 0;
-    for (int i = 0; i < count_; ++i) {
-        const Actor* a = actors_[i].get();
-        if (a && !a->isCutApart() && types::isKind(a->typeCode()))
-            ++living;
-    }
-    return living;
+    return countWhere(actors_, count_, [](const Actor& a) {
+        return !a.isCutApart() && types::isKind(a.typeCode());
+    });
 }
 
 bool ActorManager::spawn(int type, const Vec2<float>& position, const Vec2<float>& second,
@@ -227,7 +251,7 @@ void ActorManager::spawnHealthOrb(const Vec2<float>& point) {
 }
 
 void ActorManager::spawnRandom() {
-    const long r = actor_game::random() % 41;
+    const long r = gameRandom() % 41;
     const Vec2<float> p = map_->pickSpawnPoint();
     if (r < 5)
         spawnSkipper(p, true);
@@ -262,24 +286,15 @@ bool ActorManager::slashActors(const Vec2<float>& p0, const Vec2<float>& p1, int
 }
 
 void ActorManager::clearSlashPoints() {
-    for (int i = 0; i < count_; ++i) {
-        if (actors_[i])
-            actors_[i]->clearSlashPointsForward();
-    }
+    forEach(actors_, count_, [](Actor& a) { a.clearSlashPointsForward(); });
 }
 
 void ActorManager::broadcastPowerEffect(float duration) {
-    for (int i = 0; i < count_; ++i) {
-        if (actors_[i])
-            actors_[i]->applyPowerEffect(duration);
-    }
+    forEach(actors_, count_, [&](Actor& a) { a.applyPowerEffect(duration); });
 }
 
 void ActorManager::broadcastPowerStrike(const Vec2<float>& origin) {
-    for (int i = 0; i < count_; ++i) {
-        if (actors_[i])
-            actors_[i]->powerStrike(origin);
-    }
+    forEach(actors_, count_, [&](Actor& a) { a.powerStrike(origin); });
 }
 
 bool ActorManager::isSlowMotion() {
@@ -412,40 +427,22 @@ void ActorManager::drawShadows(const Vec2<float>& offset, const Rect<float>& con
 // Queries
 
 int ActorManager::countActiveEnemies() {
-    int n = 0;
-    for (int i = 0; i < count_; ++i) {
-        const Actor* a = actors_[i].get();
-        if (a && a->isActive() && types::isEnemy(a->typeCode()))
-            ++n;
-    }
-    return n;
+    return countWhere(actors_, count_, isActiveEnemy);
 }
 
 Vec2<float> ActorManager::firstEnemyPosition() {
-    for (int i = 0; i < count_; ++i) {
-        const Actor* a = actors_[i].get();
-        if (a && a->isActive() && types::isEnemy(a->typeCode()))
-            return a->position();
-    }
-    return Vec2<float>(0, -100000);
+    const Actor* a = firstWhere(actors_, count_, isActiveEnemy);
+    return a ? a->position() : Vec2<float>(0, -100000);
 }
 
 int ActorManager::countNotCutApart() {
-    int n = 0;
-    for (int i = 0; i < count_; ++i) {
-        if (actors_[i] && !actors_[i]->isCutApart())
-            ++n;
-    }
-    return n;
+    return countWhere(actors_, count_, [](const Actor& a) { return !a.isCutApart(); });
 }
 
 int ActorManager::liveEnemyCount() {
-    int n = 0;
-    for (int i = 0; i < count_; ++i) {
-        const Actor* a = actors_[i].get();
-        if (a && !a->isCutApart() && types::isLiveEnemy(a->typeCode()))
-            ++n;
-    }
+    const int n = countWhere(actors_, count_, [](const Actor& a) {
+        return !a.isCutApart() && types::isLiveEnemy(a.typeCode());
+    });
     return n + heroes().countComputerHeroes();
 }
 
@@ -457,12 +454,7 @@ void ActorManager::deleteType(int type) {
 }
 
 Actor* ActorManager::firstBoss() const {
-    for (int i = 0; i < count_; ++i) {
-        Actor* a = actors_[i].get();
-        if (a && types::isBoss(a->typeCode()))
-            return a;
-    }
-    return nullptr;
+    return firstWhere(actors_, count_, [](const Actor& a) { return types::isBoss(a.typeCode()); });
 }
 
 int ActorManager::bossTypeCode() {
@@ -486,11 +478,7 @@ bool ActorManager::bossHoldsHero() {
 }
 
 bool ActorManager::anyLiveSummons() {
-    for (int i = 0; i < count_; ++i) {
-        if (actors_[i] && actors_[i]->hasLiveSummons())
-            return true;
-    }
-    return false;
+    return firstWhere(actors_, count_, [](const Actor& a) { return a.hasLiveSummons(); });
 }
 
 Vec2<float> ActorManager::actorPosition(int index) {
@@ -517,26 +505,18 @@ std::pair<int, int> ActorManager::countEnemiesOutside(const float& left, const f
 }
 
 int ActorManager::countLittleMonkeys() {
-    int n = 0;
-    for (int i = 0; i < count_; ++i) {
-        const Actor* a = actors_[i].get();
-        if (a && a->typeCode() == types::kLittleMonkey && inPlay(*a))
-            ++n;
-    }
-    return n;
+    return countWhere(actors_, count_, [](const Actor& a) {
+        return a.typeCode() == types::kLittleMonkey && inPlay(a);
+    });
 }
 
 bool ActorManager::gunslingerInPlay(bool rightOfCentre) {
     const float middle = (map_->currentArenaLeft() + map_->currentArenaRight()) / 2;
-    for (int i = 0; i < count_; ++i) {
-        const Actor* a = actors_[i].get();
-        if (!a || a->typeCode() != types::kGunslinger || !inPlay(*a))
-            continue;
-        const float x = a->position().x;
-        if (rightOfCentre ? x > middle : x < middle)
-            return true;
-    }
-    return false;
+    return firstWhere(actors_, count_, [&](const Actor& a) {
+        if (a.typeCode() != types::kGunslinger || !inPlay(a))
+            return false;
+        return rightOfCentre ? a.position().x > middle : a.position().x < middle;
+    });
 }
 
 bool ActorManager::isGunslingerRightOfCentre() {
@@ -605,3 +585,5 @@ Vec2<float> ActorManager::heroVelocity() {
 Vec2<float> ActorManager::heroPosition() {
     return heroes().heroPosition();
 }
+
+}  // namespace vosk

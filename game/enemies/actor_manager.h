@@ -12,9 +12,8 @@
 #include "engine/scene/resource_id.h"
 
 namespace vosk {
-class Node;
-}
 
+class Node;
 class Actor;
 class HeroManager;
 class Map;
@@ -34,7 +33,7 @@ class ActorManager {
     static constexpr int kSinglePlayerCap = kCapacity / 2;
     static constexpr int kTwoPlayerCap = 8;
     // Drawn under every actor that has a shadow, in black.
-    static constexpr vosk::res::Id kShadowPicture{78, 202};
+    static constexpr res::Id kShadowPicture{78, 202};
 
     // Loads the shadow picture; the map owns the pool for its lifetime.
     explicit ActorManager(Map* owner);
@@ -43,10 +42,10 @@ class ActorManager {
     ActorManager(const ActorManager&) = delete;
     ActorManager& operator=(const ActorManager&) = delete;
 
-    virtual bool spawnSimple(int type, const vosk::Vec2<float>& position, bool enter);
+    virtual bool spawnSimple(int type, const Vec2<float>& position, bool enter);
     // False when the pool is full or the living-enemy cap is reached. A code that names no
     // built kind creates nothing and still reports true.
-    virtual bool spawn(int type, const vosk::Vec2<float>& position, const vosk::Vec2<float>& second,
+    virtual bool spawn(int type, const Vec2<float>& position, const Vec2<float>& second,
                        bool enter);
     // The first null entry below count(), else -1.
     virtual int findFreeSlot();
@@ -59,56 +58,53 @@ class ActorManager {
     // when the pool is full (make is not called) or make returns nothing.
     bool placeCutPart(const std::function<std::unique_ptr<Actor>()>& make);
 
-    virtual bool spawnGorilla(const vosk::Vec2<float>& position);
+    virtual bool spawnGorilla(const Vec2<float>& position);
     virtual bool cutGorilla(const BodyCutRecord& record);
-    virtual bool spawnBurningStick(const vosk::Vec2<float>& position);
+    virtual bool spawnBurningStick(const Vec2<float>& position);
     virtual bool cutBurningStick(const BodyCutRecord& record);
-    virtual bool spawnGunslinger(const vosk::Vec2<float>& position);
+    virtual bool spawnGunslinger(const Vec2<float>& position);
     virtual bool cutGunslinger(const BodyCutRecord& record);
-    virtual bool spawnGunslingerBullet(const vosk::Vec2<float>& position,
-                                       const vosk::Vec2<float>& second);
-    virtual bool spawnPhantom(const vosk::Vec2<float>& position);
+    virtual bool spawnGunslingerBullet(const Vec2<float>& position, const Vec2<float>& second);
+    virtual bool spawnPhantom(const Vec2<float>& position);
     virtual bool cutPhantom(const BodyCutRecord& record);
-    virtual bool spawnLittleMonkey(const vosk::Vec2<float>& position);
+    virtual bool spawnLittleMonkey(const Vec2<float>& position);
     virtual bool cutLittleMonkey(const BodyCutRecord& record);
-    virtual bool spawnHangman(const vosk::Vec2<float>& position);
+    virtual bool spawnHangman(const Vec2<float>& position);
     virtual bool cutHangman(const BodyCutRecord& record);
-    virtual bool spawnHangmanBullet(const vosk::Vec2<float>& position,
-                                    const vosk::Vec2<float>& second);
-    virtual bool spawnHangmanMine(const vosk::Vec2<float>& position,
-                                  const vosk::Vec2<float>& second);
-    virtual bool spawnSamurai(const vosk::Vec2<float>& position);
+    virtual bool spawnHangmanBullet(const Vec2<float>& position, const Vec2<float>& second);
+    virtual bool spawnHangmanMine(const Vec2<float>& position, const Vec2<float>& second);
+    virtual bool spawnSamurai(const Vec2<float>& position);
     virtual bool cutSamurai(const BodyCutRecord& record);
-    virtual bool spawnSkipper(const vosk::Vec2<float>& position, bool enter);
+    virtual bool spawnSkipper(const Vec2<float>& position, bool enter);
     virtual bool cutSkipper(const CrewCutRecord& record);
-    virtual bool spawnBoatswain(const vosk::Vec2<float>& position, bool enter);
+    virtual bool spawnBoatswain(const Vec2<float>& position, bool enter);
     virtual bool cutBoatswain(const CrewCutRecord& record);
-    virtual bool spawnChief(const vosk::Vec2<float>& position, bool enter);
+    virtual bool spawnChief(const Vec2<float>& position, bool enter);
     virtual bool cutChief(const CrewCutRecord& record);
-    virtual bool spawnBrute(const vosk::Vec2<float>& position, bool enter);
+    virtual bool spawnBrute(const Vec2<float>& position, bool enter);
     virtual bool cutBrute(const PartedCutRecord& record);
-    virtual bool spawnCaptain(const vosk::Vec2<float>& position, bool enter);
+    virtual bool spawnCaptain(const Vec2<float>& position, bool enter);
     virtual bool cutCaptain(const PartedCutRecord& record);
-    virtual bool spawnSwordsman(const vosk::Vec2<float>& position, bool enter);
+    virtual bool spawnSwordsman(const Vec2<float>& position, bool enter);
     virtual bool cutSwordsman(const PartedCutRecord& record);
 
-    virtual void spawnHealthOrb(const vosk::Vec2<float>& point);
+    virtual void spawnHealthOrb(const Vec2<float>& point);
     // Passes the segment to every active actor; true when any was cut.
-    virtual bool slashActors(const vosk::Vec2<float>& p0, const vosk::Vec2<float>& p1, int slashId);
+    virtual bool slashActors(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
     virtual void clearSlashPoints();
     // Deletes every actor.
     virtual void clear();
     // realDt is the real frame time, dt the game time.
     virtual void update(float realDt, float dt);
-    virtual void drawEntering(const vosk::Vec2<float>& offset, const vosk::Rect<float>& context,
-                              const vosk::Transform& transform);
+    virtual void drawEntering(const Vec2<float>& offset, const Rect<float>& context,
+                              const Transform& transform);
     // Finishing actors of every layer first, then the living ones layer by layer.
-    virtual void draw(const vosk::Vec2<float>& offset, const vosk::Rect<float>& context,
-                      const vosk::Transform& transform);
-    virtual void drawShadows(const vosk::Vec2<float>& offset, const vosk::Rect<float>& context,
-                             const vosk::Transform& transform);
+    virtual void draw(const Vec2<float>& offset, const Rect<float>& context,
+                      const Transform& transform);
+    virtual void drawShadows(const Vec2<float>& offset, const Rect<float>& context,
+                             const Transform& transform);
     virtual void broadcastPowerEffect(float duration);
-    virtual void broadcastPowerStrike(const vosk::Vec2<float>& origin);
+    virtual void broadcastPowerStrike(const Vec2<float>& origin);
     virtual bool isSlowMotion();
     virtual void shakeMedium();
     // A random crew, parted or burning-stick enemy at a spawn point, or nothing.
@@ -116,7 +112,7 @@ class ActorManager {
 
     virtual int countActiveEnemies();
     // (0, -100000) when there is none.
-    virtual vosk::Vec2<float> firstEnemyPosition();
+    virtual Vec2<float> firstEnemyPosition();
     virtual int countNotCutApart();
     // Includes the computer-driven heroes.
     virtual int liveEnemyCount();
@@ -125,34 +121,34 @@ class ActorManager {
     // The boss queries fall back on the computer-driven samurai hero, then the hero.
     virtual int bossTypeCode();
     virtual float bossHealthRatio();
-    virtual vosk::Vec2<float> bossPosition();
+    virtual Vec2<float> bossPosition();
     virtual bool bossHoldsHero();
     virtual bool anyLiveSummons();
     // (0, -10000) for an index without an actor.
-    virtual vosk::Vec2<float> actorPosition(int index);
+    virtual Vec2<float> actorPosition(int index);
     // Indicator enemies left of left and right of right; (0, 0) once one of them is between.
     virtual std::pair<int, int> countEnemiesOutside(const float& left, const float& right);
 
     // Bridges for the actors to their map and its heroes.
     float heroHealthRatio();
-    vosk::Rgba spawnBeginColor();
-    vosk::Rgba spawnEndColor();
-    vosk::Rgba stageColor();
-    vosk::Rgba deathColor();
+    Rgba spawnBeginColor();
+    Rgba spawnEndColor();
+    Rgba stageColor();
+    Rgba deathColor();
     float groundHeight();
     float arenaLeft();
     float arenaRight();
-    bool hitHeroesPush(float damage, const vosk::Rect<float>& area,
-                       const vosk::Vec2<float>& direction, float speed, int kind);
-    bool hitHeroesKnockBack(float damage, const vosk::Rect<float>& area, float fall, float time);
-    bool hitHeroesInRect(float damage, const vosk::Rect<float>& area);
+    bool hitHeroesPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
+                       float speed, int kind);
+    bool hitHeroesKnockBack(float damage, const Rect<float>& area, float fall, float time);
+    bool hitHeroesInRect(float damage, const Rect<float>& area);
     bool isHeroInAction();
     bool isHeroFacingLeft();
     bool isHeroKnockedBack();
     bool isHeroTargetable();
-    vosk::Vec2<float> firstStrokePoint();
-    vosk::Vec2<float> heroVelocity();
-    vosk::Vec2<float> heroPosition();
+    Vec2<float> firstStrokePoint();
+    Vec2<float> heroVelocity();
+    Vec2<float> heroPosition();
     // Little monkeys that have entered and are not finishing.
     int countLittleMonkeys();
     // A gunslinger in play right (left) of the current arena's middle.
@@ -189,7 +185,9 @@ class ActorManager {
     int count_ = 0;
     float elapsed_ = 0;
     int lastSpawnIndex_ = -1;
-    std::unique_ptr<vosk::Node> shadowNode_;
+    std::unique_ptr<Node> shadowNode_;
     float shadowImageWidth_ = 0;
     int killerIndex_ = -1;
 };
+
+}  // namespace vosk

@@ -6,27 +6,33 @@
 #include <iterator>
 
 #include "engine/render/drawable_test_support.h"
-#include "engine/render/render_test_fixture.h"
+#include "engine/render/engine.h"
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
+#include "game/app/game_random.h"
 #include "game/enemies/actor_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/demo_content.h"
 
-namespace actor_test {
+namespace vosk::test {
 namespace {
 
 using Strings = std::vector<std::string>;
 namespace types = actor_types;
 
 // A pool over a recording map, with the demo pictures loaded and every kind recorded.
-class ActorManagerTest : public vosk::vre::test::RenderTest {
+class ActorManagerTest : public ::testing::Test {
   protected:
     ActorManagerTest() {
-        resources_.installFolder(std::make_unique<vosk::res::Folder>(
-            vosk::tools::democontent::kPicturesFolder, pictures_.data(), pictures_.size()));
+        vre::Engine::current()->setViewport(Rect<float>(0, 0, 480, 320));
+        res::Manager::instance().installFolder(std::make_unique<res::Folder>(
+            tools::democontent::kPicturesFolder, pictures_.data(), pictures_.size()));
         pool_ = std::make_unique<ActorManager>(&map_);
+    }
+    // What the draws since the last flush put on screen.
+    static std::vector<vre::DrawElement*> drawn() {
+        return vre::test::pendingElements(*vre::Engine::current());
     }
 
     // An actor of that code and state in the next entry: kinds through a spawn, anything else
@@ -64,8 +70,8 @@ class ActorManagerTest : public vosk::vre::test::RenderTest {
         return out;
     }
 
-    std::vector<uint8_t> pictures_ = vosk::tools::democontent::picturesPack();
-    vosk::res::Manager resources_;
+    FakeGame game_;
+    std::vector<uint8_t> pictures_ = tools::democontent::picturesPack();
     FakeMap map_;
     RecordingKinds kinds_;
     std::unique_ptr<ActorManager> pool_;
@@ -85,7 +91,7 @@ TEST_F(ActorManagerTest, LivingEnemyCapInBothGameKinds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.role << " with " << c.living);
         pool_->clear();
-        FakeGame game(c.role);
+        game_.setRole(c.role);
         // Neither cut parts nor enemies cut apart take room under the cap.
         addMany(3, types::kSkipper + 1, Actor::kActive);
         addMany(2, types::kBrute, Actor::kCutApart);
@@ -220,7 +226,7 @@ TEST_F(ActorManagerTest, UpdateDeletesWhatItsUpdateFinishedAndTrimsTheTail) {
 TEST_F(ActorManagerTest, ActorsSpawnedDuringTheUpdateRunInTheSameUpdate) {
     for (FakeGame::Role role : {FakeGame::SinglePlayer, FakeGame::Host, FakeGame::Guest}) {
         SCOPED_TRACE(role);
-        FakeGame game(role);
+        game_.setRole(role);
         pool_->clear();
         log_.clear();
         FakeActor* parent = add(types::kCaptain, Actor::kActive, {}, "captain");
@@ -281,7 +287,7 @@ TEST_F(ActorManagerTest, KillerIsTheCrewOrPartedEnemyWhoseUpdateDownedTheHero) {
 }
 
 TEST_F(ActorManagerTest, TwoPlayerUpdatesLeaveTheKillerAlone) {
-    FakeGame game(FakeGame::Host);
+    game_.setRole(FakeGame::Host);
     map_.heroes.ratio = 1;
     add(types::kSkipper, Actor::kActive)->onUpdate = [&](FakeActor&) { map_.heroes.ratio = 0; };
     pool_->update(0.03f, 0.03f);
@@ -310,7 +316,7 @@ TEST_F(ActorManagerTest, DrawsFinishingActorsFirstThenTheLivingLayerByLayer) {
 
 TEST_F(ActorManagerTest, ShadowsScaleThePictureToEachActorsWidth) {
     ASSERT_GT(pool_->shadowImageWidth(), 0);
-    const float pictureHeight = vosk::tools::democontent::kShadowHeight;
+    const float pictureHeight = tools::democontent::kShadowHeight;
     auto withShadow = [&](int state, int hidden, float x) {
         FakeActor* a = add(types::kSkipper, state);
         a->shadow = ShadowParams{x, 30, 32, 0.5f, hidden};
@@ -321,27 +327,13 @@ TEST_F(ActorManagerTest, ShadowsScaleThePictureToEachActorsWidth) {
     withShadow(Actor::kCutApart, 0, 23);
     withShadow(Actor::kFinishing, 1, 40);
     pool_->drawShadows({5, 3}, {}, {});
-    const auto drawn = vosk::vre::test::pendingElements(engine_);
-    ASSERT_EQ(drawn.size(), 2u);
+    const auto shadows = drawn();
+    ASSERT_EQ(shadows.size(), 2u);
     // Centred on the shadow's point plus the view offset, 32 wide, half the picture's height.
-    EXPECT_EQ(drawn[0]->bounds(),
+    EXPECT_EQ(shadows[0]->bounds(),
               Rect<float>(25 - 16, 33 - pictureHeight / 4, 32, pictureHeight / 2));
-    EXPECT_EQ(drawn[1]->bounds(),
+    EXPECT_EQ(shadows[1]->bounds(),
               Rect<float>(45 - 16, 33 - pictureHeight / 4, 32, pictureHeight / 2));
-}
-
-TEST_F(ActorManagerTest, WithoutTheShadowPictureNoShadowIsDrawn) {
-    vosk::test::LogCapture log;
-    vosk::res::Manager empty;
-    empty.installFolder(std::make_unique<vosk::res::Folder>(78, nullptr, 0));
-    ActorManager pool(&map_);
-    EXPECT_EQ(pool.shadowImageWidth(), 0);
-    ASSERT_TRUE(pool.spawnSkipper({0, 0}, true));
-    FakeActor* a = kinds_.made.back().actor;
-    a->setState(Actor::kActive);
-    a->shadow = ShadowParams{20, 30, 32, 0.5f, 0};
-    pool.drawShadows({0, 0}, {}, {});
-    EXPECT_TRUE(vosk::vre::test::pendingElements(engine_).empty());
 }
 
 TEST_F(ActorManagerTest, EveryActiveActorGetsTheSegment) {
@@ -362,14 +354,14 @@ TEST_F(ActorManagerTest, EveryActiveActorGetsTheSegment) {
 }
 
 TEST_F(ActorManagerTest, TheHostCreditsCutEnemiesToTheSlashingPlayer) {
-    FakeGame game(FakeGame::Host);
+    game_.setRole(FakeGame::Host);
     add(types::kSkipper, Actor::kActive);
     add(types::kGunslingerBullet, Actor::kActive);
     EXPECT_TRUE(pool_->slashActors({0, 0}, {10, 10}, 10));
     add(types::kBrute, Actor::kActive);
     EXPECT_TRUE(pool_->slashActors({0, 0}, {10, 10}, 0));
-    EXPECT_EQ(game.killsPlayer1(), 1);
-    EXPECT_EQ(game.killsPlayer2(), 1);
+    EXPECT_EQ(game_.killsPlayer1(), 1);
+    EXPECT_EQ(game_.killsPlayer2(), 1);
 }
 
 TEST_F(ActorManagerTest, ClearingSlashPointsAndPowersReachEveryActor) {
@@ -552,8 +544,7 @@ TEST_F(ActorManagerTest, RandomSpawnsDrawEachKindFromTheGamesRandomSource) {
                  {41 + 7, types::kBrute}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r);
-        FakeGame game;
-        game.setRandom({c.r});
+        ScriptedRandom random({c.r});
         kinds_.made.clear();
         const int picked = map_.spawnPointsPicked;
         pool_->spawnRandom();
@@ -599,21 +590,46 @@ TEST_F(ActorManagerTest, BridgesReachTheMapAndItsHeroes) {
     EXPECT_EQ(map_.mediumShakes, 1);
 }
 
+// A pool over a map, with no game application running, a render engine and the pack 78 bytes.
+struct BarePool {
+    explicit BarePool(const std::vector<uint8_t>& pack78) {
+        resources.installFolder(std::make_unique<res::Folder>(78, pack78.data(), pack78.size()));
+        pool = std::make_unique<ActorManager>(&map);
+    }
+    GlContext gl;
+    vre::Engine engine;
+    res::Manager resources;
+    FakeMap map;
+    std::unique_ptr<ActorManager> pool;
+};
+
 TEST(ActorManagerDataTest, TheBuiltDataHoldsTheShadowPicture) {
     std::ifstream in(INKBLADE_DATA_DIR "/78.mp", std::ios::binary);
     ASSERT_TRUE(in) << INKBLADE_DATA_DIR "/78.mp";
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    vosk::test::GlContext gl;
-    vosk::vre::Engine engine;
-    vosk::test::LogCapture log;
-    vosk::res::Manager resources;
-    resources.installFolder(std::make_unique<vosk::res::Folder>(78, bytes.data(), bytes.size()));
-    FakeMap map;
-    ActorManager pool(&map);
-    EXPECT_GT(pool.shadowImageWidth(), 0);
+    LogCapture log;
+    BarePool bare(bytes);
+    EXPECT_GT(bare.pool->shadowImageWidth(), 0);
     EXPECT_TRUE(log.messages().empty());
 }
 
+TEST(ActorManagerDataTest, WithoutTheShadowPictureNoShadowIsDrawn) {
+    std::unique_ptr<BarePool> made;
+    {
+        LogCapture log;
+        made = std::make_unique<BarePool>(std::vector<uint8_t>());
+    }
+    BarePool& bare = *made;
+    EXPECT_EQ(bare.pool->shadowImageWidth(), 0);
+    RecordingKinds kinds;
+    ASSERT_TRUE(bare.pool->spawnSkipper({0, 0}, true));
+    FakeActor* a = kinds.made.back().actor;
+    a->setState(Actor::kActive);
+    a->shadow = ShadowParams{20, 30, 32, 0.5f, 0};
+    bare.pool->drawShadows({0, 0}, {}, {});
+    EXPECT_TRUE(vre::test::pendingElements(bare.engine).empty());
+}
+
 }  // namespace
-}  // namespace actor_test
+}  // namespace vosk::test

@@ -6,33 +6,34 @@
 
 #include "game/enemies/actor_test_support.h"
 
-namespace actor_test {
+namespace vosk::test {
 namespace {
 
 class ActorTest : public ::testing::Test {
   protected:
     FakeActor actor(int type = actor_types::kSkipper) { return FakeActor(nullptr, &map_, type); }
 
+    FakeGame game_;
     FakeMap map_;
 };
 
 TEST_F(ActorTest, OffTheHostNoRecordCarriesTheNetworkId) {
     for (FakeGame::Role role : {FakeGame::SinglePlayer, FakeGame::Guest}) {
-        FakeGame game(role);
+        game_.setRole(role);
         FakeActor a(nullptr, &map_, actor_types::kSkipper);
         EXPECT_EQ(a.networkId(), -1) << role;
         EXPECT_FALSE(a.seen());
-        EXPECT_EQ(game.nextActorId(), 1000);
+        EXPECT_EQ(game_.nextActorId(), 1000);
     }
 }
 
 TEST_F(ActorTest, OnTheHostEachActorTakesTheNextNetworkId) {
-    FakeGame game(FakeGame::Host);
+    game_.setRole(FakeGame::Host);
     FakeActor a(nullptr, &map_, actor_types::kSkipper);
     FakeActor b(nullptr, &map_, actor_types::kBrute);
     EXPECT_EQ(a.networkId(), 1000);
     EXPECT_EQ(b.networkId(), 1001);
-    EXPECT_EQ(game.nextActorId(), 1002);
+    EXPECT_EQ(game_.nextActorId(), 1002);
     EXPECT_FALSE(b.seen());
 }
 
@@ -123,12 +124,12 @@ TEST_F(ActorTest, CountingSlashCreditsTheSlashingPlayerWithCutEnemies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeGame game(FakeGame::Host);
+        game_.setRole(FakeGame::Host);
         // A cut in the entering state sends nothing away.
         FakeActor a(nullptr, &map_, c.type, c.cutKills ? c.state : Actor::kEntering);
         EXPECT_EQ(a.hitBySlashCounting({1, 2}, {3, 4}, c.slashId), c.hit);
-        EXPECT_EQ(game.killsPlayer1(), c.kills1);
-        EXPECT_EQ(game.killsPlayer2(), c.kills2);
+        EXPECT_EQ(game_.killsPlayer1(), c.kills1);
+        EXPECT_EQ(game_.killsPlayer2(), c.kills2);
         if (c.state == Actor::kCutApart) {
             EXPECT_EQ(a.slashTests, 0);
         }
@@ -198,4 +199,4 @@ TEST_F(ActorTest, KeepInViewTurnsBackIntoTheArenaAndClampsTheTarget) {
 }
 
 }  // namespace
-}  // namespace actor_test
+}  // namespace vosk::test

@@ -8,17 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app_test_fixture.h"
+#include "engine/scene/pack_test_support.h"
+#include "game/app/game_app.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_kinds.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
-namespace actor_test {
-
-using vosk::Rect;
-using vosk::Rgba;
-using vosk::Vec2;
+namespace vosk::test {
 
 class FakeHeroManager : public HeroManager {
   public:
@@ -152,20 +151,34 @@ class FakeMap : public Map {
     std::vector<Effect> effects;
 };
 
-// A game in a chosen two-player role while it lives, with a random source of fixed values.
+// A running game application over a headless canvas (frames are not run), in a chosen
+// two-player role. Its render engine and resource manager are the current ones.
 class FakeGame {
   public:
     enum Role { SinglePlayer, Host, Guest };
-    explicit FakeGame(Role role = SinglePlayer);
-    ~FakeGame();
-    FakeGame(const FakeGame&) = delete;
-    FakeGame& operator=(const FakeGame&) = delete;
 
-    int nextActorId() const;
-    int killsPlayer1() const;
-    int killsPlayer2() const;
-    // The next values the game's random source gives.
-    void setRandom(std::vector<long> values);
+    FakeGame() {
+        app.reset(GameApp::create(&queue, &canvas));
+        App::setInstance(app.get());
+        canvas.setProjection();
+    }
+    // As a two-player game starts: network ids from the first one, no kills yet.
+    void setRole(Role role) {
+        app->multiplayerActive_ = role != SinglePlayer;
+        app->host_ = role == Host;
+        app->nextActorId_ = GameApp::kFirstActorId;
+        app->profile().firstPlayerKills_ = 0;
+        app->profile().secondPlayerKills_ = 0;
+    }
+    int nextActorId() const { return app->nextActorId_; }
+    int killsPlayer1() const { return app->profile().firstPlayerKills_; }
+    int killsPlayer2() const { return app->profile().secondPlayerKills_; }
+
+    res::packtest::TempBundle bundle;
+    GlContext gl{64, 64};
+    TestCanvas canvas{gl, 480, 320};
+    TestQueue queue;
+    std::unique_ptr<GameApp> app;
 };
 
 // What a fake slash test does with a segment.
@@ -212,11 +225,11 @@ class FakeActor : public Actor {
         if (log)
             log->push_back("snapshot " + name);
     }
-    void draw(const Vec2<float>& offset, const Rect<float>&, const vosk::Transform&) override {
+    void draw(const Vec2<float>& offset, const Rect<float>&, const Transform&) override {
         if (log)
             log->push_back("draw " + name);
     }
-    void drawEntering(const Vec2<float>&, const Rect<float>&, const vosk::Transform&) override {
+    void drawEntering(const Vec2<float>&, const Rect<float>&, const Transform&) override {
         if (log)
             log->push_back("entering " + name);
     }
@@ -287,4 +300,4 @@ class RecordingKinds {
     ActorFactory previous_[actor_types::kCodeCount];
 };
 
-}  // namespace actor_test
+}  // namespace vosk::test

@@ -2,7 +2,7 @@
 
 // Type codes of the actors and the groups the pool's rules use. Enemy kinds have even codes; the
 // cut part of a kind has the kind's code plus 1.
-namespace actor_types {
+namespace vosk::actor_types {
 
 constexpr int kGorilla = 2;
 constexpr int kSkipper = 4;
@@ -73,4 +73,4 @@ constexpr bool countsAsPlayerKill(int code) {
     return isKind(code) && code != kGunslingerBullet;
 }
 
-}  // namespace actor_types
+}  // namespace vosk::actor_types

@@ -3,6 +3,8 @@
 #include "engine/core/rect.h"
 #include "engine/core/vec2.h"
 
+namespace vosk {
+
 // The map's manager of its heroes. The first player's hero is the hero of the first player; the
 // controlled hero is the second player's on the two-player guest and the first player's
 // everywhere else.
@@ -20,14 +22,14 @@ class HeroManager {
     virtual void countKill(int type) = 0;
     virtual void addQuestXp(float amount) = 0;
     // The controlled hero's; (0, 0) without one.
-    virtual vosk::Vec2<float> heroPosition() = 0;
-    virtual vosk::Vec2<float> heroVelocity() = 0;
+    virtual Vec2<float> heroPosition() = 0;
+    virtual Vec2<float> heroVelocity() = 0;
     virtual float healthRatio() = 0;
     virtual float heroHealth() = 0;
-    virtual vosk::Vec2<float> aimPoint() = 0;
-    virtual vosk::Vec2<float> firstStrokePoint() = 0;
+    virtual Vec2<float> aimPoint() = 0;
+    virtual Vec2<float> firstStrokePoint() = 0;
     // The point an enemy near from goes for.
-    virtual void nearestHero(vosk::Vec2<float>& out, const vosk::Vec2<float>& from) = 0;
+    virtual void nearestHero(Vec2<float>& out, const Vec2<float>& from) = 0;
     virtual bool isHeroFacingLeft() = 0;
     virtual bool isHeroInAction() = 0;
     virtual bool isHeroKnockedBack() = 0;
@@ -41,19 +43,21 @@ class HeroManager {
     virtual int samuraiTypeCode() = 0;
     virtual float samuraiHealthRatio() = 0;
     // Hits on the heroes inside area; true when any hero was hit.
-    virtual bool hitHeroesInRect(float damage, const vosk::Rect<float>& area) = 0;
-    virtual bool hitHeroesKnockBack(float damage, const vosk::Rect<float>& area, float fall,
+    virtual bool hitHeroesInRect(float damage, const Rect<float>& area) = 0;
+    virtual bool hitHeroesKnockBack(float damage, const Rect<float>& area, float fall,
                                     float time) = 0;
-    virtual bool hitHeroesPush(float damage, const vosk::Rect<float>& area,
-                               const vosk::Vec2<float>& direction, float speed, int kind) = 0;
+    virtual bool hitHeroesPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
+                               float speed, int kind) = 0;
     virtual void freezeHero() = 0;
     virtual void unfreezeHero() = 0;
     virtual void setHeroEffectTimer(float seconds, int which) = 0;
     virtual bool finishArena() = 0;
-    virtual bool samuraiDashTarget(const vosk::Vec2<float>& p) = 0;
+    virtual bool samuraiDashTarget(const Vec2<float>& p) = 0;
     virtual bool samuraiDashStep() = 0;
 
     // ---- What a hero asks of its manager ----
     // The first player's hero; null before it is spawned.
     virtual vosk::Hero* firstPlayerHero() { return nullptr; }
 };
+
+}  // namespace vosk

@@ -5,14 +5,16 @@
 #include "engine/core/rgba.h"
 #include "engine/core/vec2.h"
 
+namespace vosk {
+
 class HeroManager;
 
 // A request to the map's effect pool. Callers fill the fields their effect needs and leave the
 // others 0.
 struct EffectSpawn {
-    vosk::Vec2<float> position;
+    Vec2<float> position;
     float extra[2] = {0, 0};
-    vosk::Vec2<float> vector;
+    Vec2<float> vector;
     float angle = 0;  // degrees
     uint8_t mirrored = 0;
     float scale = 0;
@@ -33,12 +35,12 @@ class Map {
     virtual float currentArenaRight() = 0;
     virtual float startedArenaLeft() = 0;
     virtual float startedArenaRight() = 0;
-    virtual vosk::Vec2<float> pickSpawnPoint() = 0;
+    virtual Vec2<float> pickSpawnPoint() = 0;
     virtual float heroHealthRatio() = 0;
-    virtual vosk::Rgba spawnBeginColor() = 0;
-    virtual vosk::Rgba spawnEndColor() = 0;
-    virtual vosk::Rgba stageColor() = 0;
-    virtual vosk::Rgba deathColor() = 0;
+    virtual Rgba spawnBeginColor() = 0;
+    virtual Rgba spawnEndColor() = 0;
+    virtual Rgba stageColor() = 0;
+    virtual Rgba deathColor() = 0;
     virtual bool isTutorialMap() = 0;
     virtual bool isBambooForestMap() = 0;
     virtual bool isVillageMap() = 0;
@@ -57,8 +59,8 @@ class Map {
     virtual bool isShakingStrong() = 0;
     virtual void shakeMedium() = 0;
     virtual void stopHeroLoopSounds() = 0;
-    virtual void spawnHealthOrb(const vosk::Vec2<float>& point) = 0;
-    virtual void spawnXpOrb(const vosk::Vec2<float>& point) = 0;
+    virtual void spawnHealthOrb(const Vec2<float>& point) = 0;
+    virtual void spawnXpOrb(const Vec2<float>& point) = 0;
     // The current wave's health-orb factor; 0 without a wave.
     virtual float waveOrbFactor() = 0;
     virtual void spawnEffectKind5(const EffectSpawn& e) = 0;
@@ -96,3 +98,5 @@ class Map {
     virtual void spawnEffectKind4(const EffectSpawn& /*e*/) {}
     virtual void spawnEffectKind6(const EffectSpawn& /*e*/) {}
 };
+
+}  // namespace vosk
