@@ -14,12 +14,11 @@
 #include "engine/sound/remote.h"
 #include "game/hero/hero_state.h"
 
-class HeroManager;
-class Map;
-
 namespace vosk {
 
 class Animation;
+class HeroManager;
+class Map;
 class Node;
 class SpriteDrawable;
 struct UpgradePriceTable;

@@ -5,13 +5,11 @@
 
 namespace vosk {
 
+class Hero;
+
 // The map's manager of its heroes. The first player's hero is the hero of the first player; the
 // controlled hero is the second player's on the two-player guest and the first player's
 // everywhere else.
-namespace vosk {
-class Hero;
-}
-
 class HeroManager {
   public:
     virtual ~HeroManager() = default;
@@ -57,7 +55,7 @@ class HeroManager {
 
     // ---- What a hero asks of its manager ----
     // The first player's hero; null before it is spawned.
-    virtual vosk::Hero* firstPlayerHero() { return nullptr; }
+    virtual Hero* firstPlayerHero() { return nullptr; }
 };
 
 }  // namespace vosk
