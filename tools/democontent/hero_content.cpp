@@ -52,11 +52,11 @@ const ClipShape kClips[kHeroClipCount] = {
     {0.5f, false, {{1, -30, 0, 2}, {0, 0, 20, 0}}},
     {0.3f, false, {{2, -20, 10, 0}, {2, -25, 0, 0}}},
     {0.4f, true, {{3, -45, 0, 0}, {3, -60, -10, 0}, {3, -45, 0, 0}}},
-    {0.3f, false, {{0, -80, 0, 4}, {0, -85, 0, 6}}},
-    {1.0f, true, {{0, -90, 0, 10}, {0, -88, 0, 10}, {0, -90, 0, 10}}},
-    {0.6f, false, {{0, -90, 0, 10}, {0, 0, 20, 0}}},
-    {1.0f, false, {{0, -90, 0, 10}, {0, -90, 0, 10}}},
-    {0.5f, false, {{0, -40, 0, 4}, {0, -90, 0, 10}}},
+    {0.3f, false, {{0, -80, 80, 12}, {0, -85, 85, 14}}},
+    {1.0f, true, {{0, -90, 90, 16}, {0, -88, 90, 16}, {0, -90, 90, 16}}},
+    {0.6f, false, {{0, -90, 90, 16}, {0, 0, 20, 0}}},
+    {1.0f, false, {{0, -90, 90, 16}, {0, -90, 90, 16}}},
+    {0.5f, false, {{0, -40, 45, 6}, {0, -90, 90, 16}}},
     {0.6f, false, {{0, 0, 0, 0}, {0, 0, 180, 2}}},
     {0.4f, false, {{0, 0, 180, 2}, {0, 0, 20, 0}}},
 };
@@ -75,23 +75,23 @@ const Part kParts[] = {
     {0, -2, 12, 24, 0.12f, 0.14f, 0.25f, true, false, false, 0},    // torso, track 0
     {0, 16, 10, 10, 0.93f, 0.78f, 0.62f, true, false, false, 0},    // head
     {0, 18, 11, 2.4f, 0.80f, 0.10f, 0.10f, true, false, false, 0},  // headband
-    {-3, -19, 5, 10, 0.10f, 0.10f, 0.18f, false, false, true, -1},  // legs
-    {3, -19, 5, 10, 0.10f, 0.10f, 0.18f, false, false, true, 1},
+    {-3, -19, 5, 10, 0.10f, 0.10f, 0.18f, true, false, true, -1},   // legs
+    {3, -19, 5, 10, 0.10f, 0.10f, 0.18f, true, false, true, 1},
     {7, 2, 2, 28, 0.80f, 0.80f, 0.86f, false, true, false, 0},  // blade
 };
 
 // A part placed for a pose: the picture scaled to the part, turned with the torso.
 RecordBuilder partElement(const Part& part, const Pose& pose) {
-    float x = part.x, y = part.y - pose.crouch, rotation = 0;
+    const float px = part.x + (part.isLeg ? part.legSide * pose.swing : 0);
+    const float py = part.y;
+    float x = px, y = py, rotation = 0;
     if (part.followsLean) {
         const double a = pose.lean * kPi / 180;
-        const float px = part.x, py = part.y - pose.crouch;
         x = static_cast<float>(px * std::cos(a) + py * std::sin(a));
         y = static_cast<float>(-px * std::sin(a) + py * std::cos(a));
         rotation = pose.lean;
     }
-    if (part.isLeg)
-        x += part.legSide * pose.swing;
+    y -= pose.crouch;
     if (part.isSword)
         rotation = pose.sword;
     RecordBuilder r;
