@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/scene/animation.h"
@@ -23,6 +24,10 @@ struct ModeCase {
     float x;
     int state;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HeroModeTest : public HeroTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -123,6 +128,10 @@ struct SkinCase {
     bool storyDone;
     int skin;
 };
+
+void PrintTo(const SkinCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HeroSkinTest : public HeroTest, public ::testing::WithParamInterface<SkinCase> {};
 
