@@ -9,7 +9,6 @@
 #include "tools/democontent/config_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/picture_pack.h"
-#include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -284,12 +283,6 @@ std::vector<uint8_t> picturesPack() {
     return pack78.build(kPicturesFolder);
 }
 
-std::vector<uint8_t> uiSoundsPack() {
-    SoundPack pack121;
-    addHeroUiSounds(pack121);
-    return pack121.build();
-}
-
 bool writeDataFolder(const std::string& folder) {
     const std::string conf = engineConfig();
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
@@ -298,7 +291,7 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/78.mp", picturesPack()) && writeConfigFiles(folder) &&
            writePack(folder + "/33.mp", heroPack()) &&
            writePack(folder + "/119.mp", heroSoundsPack()) &&
-           writePack(folder + "/121.mp", uiSoundsPack());
+           writePack(folder + "/121.mp", interfaceSoundPack());
 }
 
 }  // namespace vosk::tools::democontent
