@@ -1,5 +1,6 @@
 #include "game/app/challenge_table_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/app/arena_table_reader.h"
@@ -120,7 +121,9 @@ class ChallengeTableFiller {
             csv_.noteOverflow();
             return;
         }
+        // A slot may hold a row that an earlier header's reset dropped.
         float* row = tables_.rows[index_][rowCounter_];
+        std::fill(row, row + ChallengeTables::kRowWidth, 0.0f);
         const std::vector<std::string>& cells = csv_.cells();
         if (!cells.empty()) {
             row[0] = static_cast<float>(index_);

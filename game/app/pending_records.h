@@ -68,7 +68,12 @@ struct ChallengeTables {
     int rowCounts[kCapacity];
     int count;
 };
-std::string unescapeNewlines(std::string& text);
+inline std::string unescapeNewlines(std::string& text) {
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) {
+        text.replace(at, 2, "\n");
+    }
+    return text;
+}
 
 struct ComboTable {
     static constexpr int kCapacity = 24;
