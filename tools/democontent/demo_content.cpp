@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tools/democontent/table_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -276,7 +277,8 @@ bool writeDataFolder(const std::string& folder) {
     const std::string conf = engineConfig();
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&
-           writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale));
+           writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
+           writeGameTables(folder);
 }
 
 }  // namespace vosk::tools::democontent
