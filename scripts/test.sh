@@ -22,4 +22,9 @@ if command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_FUZZ:-0}" != 1 ]; then
   trap 'rm -rf "$scratch"' EXIT
   "$fuzz_build/engine/scene/vosk_scene_fuzz" "$scratch" engine/scene/fuzz/corpus \
     -max_total_time="${VOSK_FUZZ_SECONDS:-30}" -max_len=4096 -print_final_stats=1
+  # The game's table readers, seeded with the demo tables; their WARNING lines are dropped.
+  cmake --build "$fuzz_build" --target vosk_tables_fuzz
+  mkdir -p "$scratch/tables"
+  "$fuzz_build/game/app/vosk_tables_fuzz" "$scratch/tables" game/app/fuzz/corpus \
+    -max_total_time="${VOSK_FUZZ_SECONDS:-30}" -max_len=65536 -print_final_stats=1 >/dev/null
 fi
