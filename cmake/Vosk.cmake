@@ -43,3 +43,19 @@ function(vosk_tests target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} vosk_test_support GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# vosk_game_library(<target> [DEPS <targets...>])
+# The static library of one game folder. The game's folders call each other in a cycle (levels
+# pick maps, maps hold heroes and actors, screens hold levels), so every game library and
+# vosk_game_app link each other: CMake links such a cycle as one group, scanned repeatedly.
+# Whatever links vosk_game_app (the host, any game test) gets every game folder.
+function(vosk_game_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  vosk_library(${target} DEPS vosk_app ${ARG_DEPS})
+  if(target STREQUAL "vosk_game_app")
+    set_property(TARGET vosk_game_app PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+  else()
+    target_link_libraries(${target} PUBLIC vosk_game_app)
+    target_link_libraries(vosk_game_app PUBLIC ${target})
+  endif()
+endfunction()

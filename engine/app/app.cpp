@@ -182,7 +182,9 @@ int App::threadMain() {
 bool App::loopEnds() const {
     if (quit_)
         return true;
-    return handedOver_ ? tickStackEmpty_.load() : viewStack_.empty();
+    // A pending call may fill an empty stack (a call that clears the views and posts the next
+    // screen), so the loop goes on while one waits.
+    return handedOver_ ? tickStackEmpty_.load() : viewStack_.empty() && !callPending_;
 }
 
 void App::run() {
@@ -216,7 +218,7 @@ void App::run() {
         if (handOverRequested_) {
             // From now on frames run on the caller of tick, which makes the context current
             // there.
-            tickStackEmpty_ = viewStack_.empty();
+            tickStackEmpty_ = viewStack_.empty() && !callPending_;
             canvas_->releaseCurrent();
             handedOver_ = true;
         }
@@ -234,11 +236,11 @@ void App::tick() {
         MutexLock lock(*mutex_);
         serviceRequests();
     }
-    if (viewStack_.empty() || paused_)
+    if ((viewStack_.empty() && !callPending_) || paused_)
         return;
     ++frameCount_;
     frame(1.0f / fps_);
-    tickStackEmpty_ = viewStack_.empty();
+    tickStackEmpty_ = viewStack_.empty() && !callPending_;
 }
 
 bool App::post(const Call& call) {

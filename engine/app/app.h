@@ -96,7 +96,7 @@ class App {
     void tick();
     // Reads the engine's configuration file, resource "conf" of type "xml", when there is one.
     void loadConfig();
-    // The App loop, until quit or an empty stack; runs on the App thread.
+    // The App loop, until quit or an empty stack with no call pending; runs on the App thread.
     void run();
     void forgetView(View* view);
 

@@ -15,10 +15,19 @@ System* (*PlatformFactory::createSystem)() = nullptr;
 FtpGet* (*PlatformFactory::createFtpGet)() = nullptr;
 FtpPut* (*PlatformFactory::createFtpPut)() = nullptr;
 
-struct Thread::Data {};
+struct Thread::Data {
+    Function<void()> function;
+};
 
 Thread::~Thread() {
     delete data_;
+}
+
+void Thread::startFunction(const Function<void()>& function) {
+    if (!data_)
+        data_ = new Data;
+    data_->function = function;
+    start(&runFunction, &data_->function);
 }
 
 }  // namespace vosk

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/function.h"
+
 namespace vosk {
 
 class GLCanvas;
@@ -21,15 +23,30 @@ class Thread {
     virtual void start(int (*fn)(void*), void* arg) = 0;
     // Returns when the thread has finished (at once when it never started).
     virtual void join() = 0;
+    // Keeps a copy of the function and runs it once on a new thread through start. The copy
+    // lives until the next startFunction or the thread object's end, so the object must
+    // outlive the run (join before deleting it).
+    void startFunction(const Function<void()>& function);
 
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
 
   protected:
-    // Left null by the platform thread; the base deletes what it points to.
+    // Made by startFunction; the base deletes what it points to.
     struct Data;
     Data* data_ = nullptr;
 };
+
+// Calls a thread's startFunction with a fresh copy of an inner functor (say, a member of the
+// object whose work the thread does).
+template <typename Inner>
+using ThreadStartFunctor =
+    ForwardingFunctor<void(), Thread, void (Thread::*)(const Function<void()>&), Inner>;
+
+template <typename Inner>
+ThreadStartFunctor<Inner>* threadStart(Thread* thread, const Inner& inner) {
+    return new ThreadStartFunctor<Inner>(&Thread::startFunction, thread, inner);
+}
 
 class Mutex {
   public:

@@ -85,23 +85,66 @@ TEST(InkbladeSmokeTest, HeadlessRunShowsTheTitleOnEveryDisplay) {
     }
 }
 
-TEST(InkbladeSmokeTest, SplashEndsAndUncoversTheSecondPicture) {
-    test::TempDir dir;
+// The place (fx, fy) of a picture drawn over the rectangle (left, top, w, h) of the screen.
+Rgba sampleScreen(const ScreenImage& image, int left, int top, int w, int h, float fx, float fy) {
+    const demo::Landmark spot{(left + fx * w) / image.width, (top + fy * h) / image.height, Rgba(),
+                              0};
+    return demo::sampleLandmark(image.rgba, image.width, image.height, spot);
+}
+
+// The last frame of a headless run of so many frames on the tablet, whose 1024 x 768 screen
+// is larger than the 960 x 640 card: the opening views centre the card on black, the main-menu
+// stand-in stretches it over the whole screen.
+ScreenImage tabletFrame(test::TempDir& dir, int frames) {
     const std::string png = dir.path() + "/frame.png";
-    // 3.0 s of splash at 60 frames per second, then a few frames for its pop to run.
-    ASSERT_EQ(runProgram("", "--headless --frames 200 --png " + png), 0);
     ScreenImage image;
-    ASSERT_TRUE(readPng(png, image));
-    const demo::Picture second = demo::drawSecondCard();
-    for (const auto& [fx, fy] :
-         {std::pair{0.5f, 0.5f}, std::pair{0.2f, 0.3f}, std::pair{0.8f, 0.7f}}) {
-        // The picture view stretches the card over the screen: compare like places.
-        const demo::Landmark spot{fx, fy, Rgba(), 0};
-        const Rgba got = demo::sampleLandmark(image.rgba, image.width, image.height, spot);
-        const Rgba expected = demo::sampleLandmark(second.rgba, second.width, second.height, spot);
-        EXPECT_NEAR(got.r, expected.r, 16) << fx << ", " << fy;
-        EXPECT_NEAR(got.g, expected.g, 16) << fx << ", " << fy;
-        EXPECT_NEAR(got.b, expected.b, 16) << fx << ", " << fy;
+    EXPECT_EQ(runProgram("", "--headless --display tablet --frames " + std::to_string(frames) +
+                                 " --png " + png),
+              0);
+    EXPECT_TRUE(readPng(png, image));
+    EXPECT_EQ(image.width, 1024);
+    return image;
+}
+
+void expectNear(const Rgba& got, const Rgba& expected, int tolerance, const std::string& where) {
+    EXPECT_NEAR(got.r, expected.r, tolerance) << where;
+    EXPECT_NEAR(got.g, expected.g, tolerance) << where;
+    EXPECT_NEAR(got.b, expected.b, tolerance) << where;
+}
+
+TEST(InkbladeSmokeTest, SecondCardFollowsTheTitleThenTheMainMenu) {
+    test::TempDir dir;
+    const demo::Picture card = demo::drawSecondCard(demo::kHighResolutionScale);
+    const std::pair<float, float> spots[] = {{0.5f, 0.5f}, {0.2f, 0.3f}, {0.8f, 0.7f}};
+    auto cardAt = [&](float fx, float fy) {
+        return demo::sampleLandmark(card.rgba, card.width, card.height,
+                                    demo::Landmark{fx, fy, Rgba(), 0});
+    };
+    {
+        // 4.5 s at 60 frames per second: the second view has held its card fully shown since
+        // 3.5 s; the title view ended at 3.0 s.
+        SCOPED_TRACE("second card");
+        const ScreenImage image = tabletFrame(dir, 270);
+        const int left = (image.width - kLargeCardWidth) / 2;
+        const int top = (image.height - kLargeCardHeight) / 2;
+        for (const auto& [fx, fy] : spots) {
+            expectNear(sampleScreen(image, left, top, kLargeCardWidth, kLargeCardHeight, fx, fy),
+                       cardAt(fx, fy), 16, std::to_string(fx) + ", " + std::to_string(fy));
+        }
+        // Black around the card.
+        expectNear(sampleScreen(image, 0, 0, image.width, image.height, 0.01f, 0.5f),
+                   Rgba(0, 0, 0, 255), 4, "border");
+    }
+    {
+        // 7.0 s: the second view ended at 6.0 s and the main-menu stand-in covers the screen.
+        SCOPED_TRACE("main menu");
+        const ScreenImage image = tabletFrame(dir, 420);
+        for (const auto& [fx, fy] : spots) {
+            expectNear(sampleScreen(image, 0, 0, image.width, image.height, fx, fy), cardAt(fx, fy),
+                       16, std::to_string(fx) + ", " + std::to_string(fy));
+        }
+        const Rgba border = sampleScreen(image, 0, 0, image.width, image.height, 0.01f, 0.5f);
+        EXPECT_GT(border.r + border.g + border.b, 12) << "the stand-in fills the screen";
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/app/app.h"
 #include "platform/ios/host/app_delegate.h"
-#include "platform/ios/host/demo_app.h"
 #include "platform/ios/main_thread_queue.h"
 
 int main(int argc, char** argv) {
@@ -20,8 +19,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s", error.c_str(), vosk::HostOptions::usage());
         return 2;
     }
-    // Until the game registers its own application object.
-    vosk::App::registerFactory(&vosk::DemoApp::create);
     int status = 1;
     {
         vosk::AppDelegate delegate(options);

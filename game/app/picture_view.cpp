@@ -1,4 +1,4 @@
-#include "platform/ios/host/picture_view.h"
+#include "game/app/picture_view.h"
 
 #include "engine/render/blend_mode.h"
 #include "engine/render/draw_element.h"

@@ -1,0 +1,265 @@
+#include "game/app/game_app.h"
+
+#include <cstring>
+#include <utility>
+
+#include "engine/render/gl_canvas.h"
+#include "engine/scene/file_creator.h"
+#include "engine/sound/manager.h"
+
+namespace vosk {
+
+namespace {
+// The buttons' click.
+constexpr res::Id kClickSound(121, 7);
+// Touch slots of the guest's input that carry touches: began, moved, ended, run toward.
+constexpr int kUsedTouchSlots[] = {0, 1, 4, 5, 6, 7, 8, 9, 12, 13};
+
+// The price of the level after current in a table of count levels; 0 past the last level.
+int nextLevelCost(const UpgradePrice* prices, int count, int current) {
+    const int next = current + 1;
+    if (next < 0 || next >= count)
+        return 0;
+    return prices[next].xpCost;
+}
+}  // namespace
+
+GameApp* GameApp::create(EventQueue* queue, GLCanvas* canvas) {
+    return new GameApp(queue, canvas);
+}
+
+App* createGameApp(EventQueue* queue, GLCanvas* canvas) {
+    return GameApp::create(queue, canvas);
+}
+
+// The members' initialisers give the zeroed tables, empty names and strings, the empty preload
+// list and the cleared input (steps 2, 4, 5 and 6); the body runs the other steps in order.
+GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
+    : App(queue, canvas),
+      screens_(std::make_unique<GameScreenFactory>()),
+      inboxMutex_(PlatformFactory::createMutex()) {
+    // 3. The platform's system services.
+    if (PlatformFactory::createSystem)
+        system_.reset(PlatformFactory::createSystem());
+    // 7. The configuration records are constructed here, in their fixed order, once they exist.
+    // 8.
+    if (system_)
+        system_->forgetNews();
+    // 9.
+    soundManager_ = std::make_unique<snd::Manager>(soundVolume());
+    // 10. Loads the save file.
+    profile_ = std::make_unique<Profile>();
+    controlSumAnswer_ = profile_->controlSum_;
+    // 11.
+    App::setMusicVolume(profile_->musicVolume_);
+    App::setSoundVolume(profile_->soundVolume_);
+    soundManager_->setVolume(profile_->soundVolume_);
+    // 12.
+    multiplayerActive_ = false;
+}
+
+GameApp::~GameApp() {
+    stop();
+}
+
+std::string GameApp::appName() {
+    return "Vosk Game";
+}
+
+void GameApp::setSoundVolume(float volume) {
+    App::setSoundVolume(volume);
+    soundManager_->setVolume(volume);
+}
+
+void GameApp::challengesSent() {}
+
+void GameApp::setControlSum(int sum) {
+    controlSumAnswer_ = sum;
+    deliver([this, sum] {
+        profile_->controlSum_ = sum;
+        profile_->save();
+    });
+}
+
+int GameApp::controlSum() {
+    return controlSumAnswer_;
+}
+
+// The rating prompt's and the news panel's answers are not built yet.
+void GameApp::popUpButton(int alertId, int button) {
+    deliver([this, alertId, button] { App::popUpButton(alertId, button); });
+}
+
+void GameApp::frame(float dt) {
+    drainInbox();
+    App::frame(dt);
+}
+
+void GameApp::setPlayerNames(const char* own, const char* opponent) {
+    // The texts live only during the call.
+    std::string ownName = own ? own : "PLAYER";
+    std::string opponentName = opponent ? opponent : "OPPONENT";
+    deliver([this, ownName = std::move(ownName), opponentName = std::move(opponentName)] {
+        playerName_ = ownName;
+        opponentName_ = opponentName;
+    });
+}
+
+bool GameApp::isMultiplayer() {
+    return multiplayerActive_;
+}
+
+bool GameApp::isHost() {
+    return host_ && isMultiplayer();
+}
+
+bool GameApp::isGuest() {
+    return !host_ && isMultiplayer();
+}
+
+// The two-player match is not built yet: the calls are queued like every platform callback
+// and do nothing when they run.
+void GameApp::startMultiplayer(bool host) {
+    deliver([] {});
+}
+
+void GameApp::receiveMessage(const uint8_t* bytes, int length) {
+    std::vector<uint8_t> message;
+    if (bytes && length > 0)
+        message.assign(bytes, bytes + length);
+    deliver([message = std::move(message)] {});
+}
+
+void GameApp::clearMultiplayerActive() {
+    multiplayerActive_ = false;
+}
+
+void GameApp::clearRemoteInput() {
+    remoteInput_.viewX = 0;
+    remoteInput_.viewY = 0;
+    remoteInput_.left = 0;
+    remoteInput_.right = 0;
+    remoteInput_.powerA = 0;
+    remoteInput_.powerB = 0;
+    for (int slot : kUsedTouchSlots)
+        remoteInput_.touches[slot].finger = -1;
+}
+
+RemoteInput GameApp::takeRemoteInput() {
+    return remoteInput_;
+}
+
+int GameApp::modeSlot() const {
+    const int difficulty = profile_->difficulty_;
+    switch (profile_->gameMode_) {
+        case 0:
+            return difficulty == 1 || difficulty == 2 ? difficulty : 0;
+        case 1:
+            return 4;
+        case 2:
+            return 5;
+        case 3:
+            return 3;
+        case 4:
+            return -1;
+        case 5:
+            return 6;
+        case 7:
+            return 7;
+        case 8:
+            return 8;
+        case 9:
+            return 9;
+        default:
+            return 0;
+    }
+}
+
+int GameApp::healthLevelCost() {
+    const GameApp& app = *instance();
+    return nextLevelCost(app.lifePrices_.prices, app.lifePrices_.count, app.profile_->healthLevel_);
+}
+
+int GameApp::staminaLevelCost() {
+    const GameApp& app = *instance();
+    return nextLevelCost(app.staminaPrices_.prices, app.staminaPrices_.count,
+                         app.profile_->staminaLevel_);
+}
+
+int GameApp::powerLevelCost(int power) {
+    const GameApp& app = *instance();
+    if (power < 0 || power >= kPowers)
+        return 0;
+    // One count serves all six powers; the rows hold no more than kPowerPriceLevels levels.
+    const int count = std::min(app.powerPriceCount_, kPowerPriceLevels);
+    return nextLevelCost(app.powerPrices_[power], count, app.profile_->powerLevel_[power]);
+}
+
+Rect<float> GameApp::screenRect() {
+    const GameApp& app = *instance();
+    return Rect<float>(0, 0, app.width(), app.height());
+}
+
+void GameApp::preload(res::Id id, bool load) {
+    preloadList_.add(id, load);
+}
+
+void GameApp::pruneSounds() {
+    soundManager_->collect();
+}
+
+void GameApp::stopAllSounds() {
+    soundManager_->clear();
+}
+
+snd::Remote GameApp::playSound(std::shared_ptr<snd::Buffer> buffer, bool loop, bool start) {
+    if (soundManager_->playerCount() > kMaxSoundPlayers)
+        return snd::Remote();
+    return soundManager_->play(buffer, loop, start);
+}
+
+snd::Remote GameApp::playClickSound() {
+    return playSound(res::getFile(kClickSound), false, true);
+}
+
+std::string GameApp::unescapeNewlines(std::string& text) {
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
+// The news panel is not built yet.
+void GameApp::closeNews() {}
+
+void GameApp::deliver(std::function<void()> call) {
+    MutexLock lock(*inboxMutex_);
+    inbox_.push_back(std::move(call));
+}
+
+void GameApp::drainInbox() {
+    std::vector<std::function<void()>> calls;
+    {
+        MutexLock lock(*inboxMutex_);
+        calls.swap(inbox_);
+    }
+    for (const auto& call : calls)
+        call();
+}
+
+void GameApp::setScreenFactory(std::unique_ptr<ScreenFactory> factory) {
+    screens_ = std::move(factory);
+}
+
+void GameApp::setGameDataLoader(std::function<void()> loader) {
+    gameDataLoader_ = std::move(loader);
+}
+
+float GameApp::width() const {
+    return canvas_->width();
+}
+
+float GameApp::height() const {
+    return canvas_->height();
+}
+
+}  // namespace vosk

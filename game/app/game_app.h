@@ -1,0 +1,259 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/core/platform_factory.h"
+#include "engine/core/rect.h"
+#include "engine/scene/preload_list.h"
+#include "engine/sound/remote.h"
+#include "game/app/game_records.h"
+#include "game/app/profile.h"
+#include "game/app/screen_factory.h"
+
+namespace vosk {
+
+namespace snd {
+class Buffer;
+class Manager;
+}  // namespace snd
+
+// The game's application object: one fixed-size block on the heap holding everything that
+// lives longer than a screen (profile, effect sounds, resources kept for the level, the
+// two-player buffers, the tables read at start-up, the upgrade prices and the configuration
+// records). The rest of the game reaches it through App::instance(), cast to GameApp.
+//
+// Screens change through the post operations only: each binds one of the open*/run* members
+// below and hands it to the App's single pending call, which runs at the start of a later
+// frame. A post made while another call is pending is dropped.
+//
+// Threads: frames (and so every posted member) run on the App thread, or on the main thread
+// after the hand-over; the loading thread runs initGame once during start-up. The platform's
+// callbacks (challengeLaunched, setControlSum, popUpButton, setPlayerNames, startMultiplayer,
+// receiveMessage) may come from any thread: they are queued in an inbox that the next frame
+// empties before anything else, so they never race the frame's own state.
+class GameApp : public App {
+  public:
+    static constexpr int kModeSlots = 10;
+    static constexpr int kMaxMessage = 10000;
+    static constexpr int kWorldStateRecords = 100;
+    static constexpr int kFrameQueueCapacity = 25;
+    static constexpr int kStrokePoints = 1000;
+    static constexpr int kChallenges = 60;
+    static constexpr int kChallengeWaveRows = 40;
+    static constexpr int kComboRanges = 24;
+    static constexpr int kPowers = 6;
+    static constexpr int kPowerPriceLevels = 4;
+    // playSound starts nothing while more players than this are held.
+    static constexpr int kMaxSoundPlayers = 10;
+    // The first network id handed to an actor on the host.
+    static constexpr int kFirstActorId = 1000;
+
+    // The application factory: a new GameApp over the queue and canvas (neither owned).
+    static GameApp* create(EventQueue* queue, GLCanvas* canvas);
+    // The running App as a GameApp.
+    static GameApp* instance() { return static_cast<GameApp*>(App::instance()); }
+
+    // Ends the App thread first (it runs this object's operations), then tears down in the
+    // reverse order of construction.
+    ~GameApp() override;
+
+    // The App's operations.
+    std::string appName() override;
+    void setSoundVolume(float volume) override;
+    void challengeLaunched(int challengerId) override;
+    void challengesSent() override;
+    void setControlSum(int sum) override;
+    int controlSum() override;
+    void popUpButton(int alertId, int button) override;
+    void createFirstViews(ViewStack& views) override;
+    // Empties the inbox of platform callbacks, then runs the App's frame.
+    void frame(float dt) override;
+    void setPlayerNames(const char* own, const char* opponent) override;
+    bool isMultiplayer() override;
+    bool isHost() override;
+    bool isGuest() override;
+    void startMultiplayer(bool host) override;
+    void receiveMessage(const uint8_t* bytes, int length) override;
+    virtual void clearMultiplayerActive();
+    virtual void clearRemoteInput();
+    virtual RemoteInput takeRemoteInput();
+
+    // Accessors and services.
+    // The mode slot 0 to 9 of the profile's mode and difficulty; -1 in challenge mode.
+    int modeSlot() const;
+    // XP price of the next health, stamina or power level; 0 when there is none.
+    static int healthLevelCost();
+    static int staminaLevelCost();
+    static int powerLevelCost(int power);
+    // {0, 0, width, height} of the App's canvas.
+    static Rect<float> screenRect();
+    void preload(res::Id id, bool load);
+    void pruneSounds();
+    void stopAllSounds();
+    // An empty handle, starting nothing, while more than kMaxSoundPlayers players are held.
+    snd::Remote playSound(std::shared_ptr<snd::Buffer> buffer, bool loop, bool start);
+    snd::Remote playClickSound();
+    // Turns every backslash-n pair into a line feed, in place; returns a copy.
+    static std::string unescapeNewlines(std::string& text);
+    void closeNews();
+
+    // Start-up: the work of the loading thread.
+    void initGame();
+    // Reads the game's configuration files and tables.
+    void loadGameData();
+    // An opening view's step that does nothing.
+    static void noStep();
+
+    // Post operations: each posts the member named after it.
+    void postStartLevel(int level);
+    void postMainMenu();
+    void postQuestMenu();
+    void postChallengeSelect();
+    void postPauseMenu();
+    void postPowerGestureView();
+    void postUpgradeHint();
+    void postLevelComplete();
+    void postResultScreen(bool success);
+    // In quest mode only.
+    void postChapterSummary(int chapter);
+    // Once per picture 0 to 5: its power slot's flag marks it shown.
+    void postChapterPicture(int picture);
+    void postExtrasPanel(float x, float y);
+    void postStoryEvent(int event, float value);
+    void postCutscene(int folder, int part, int nextFolder, int nextPart, int next);
+    void postStoryStep(int folder, int part, int next);
+    void postCloseOverlay();
+    void postPopView();
+    void postEndMultiplayerSession();
+
+    // Posted members: each runs at the start of a frame with the view stack.
+    void popView(ViewStack& views);
+    void closeOverlay(ViewStack& views);
+    void openMainMenu(ViewStack& views);
+    void openQuestMenu(ViewStack& views);
+    void openChallengeSelect(ViewStack& views);
+    void openPauseMenu(ViewStack& views);
+    void openPowerGestureView(ViewStack& views);
+    void openUpgradeHint(ViewStack& views);
+    void openLevelComplete(ViewStack& views);
+    void openExtrasPanel(ViewStack& views, float x, float y);
+    void openChapterPicture(ViewStack& views, int picture);
+    void openChapterSummary(ViewStack& views, int chapter);
+    void openCoopResult(ViewStack& views);
+    void openTwoPlayerLevelResult(ViewStack& views);
+    void openCompetitiveResult(ViewStack& views);
+    void openResultScreen(ViewStack& views, bool success);
+    void endMultiplayerSession(ViewStack& views);
+    void openStoryEvent(ViewStack& views, int event, float value);
+    void openCutscene(ViewStack& views, int folder, int part, int nextFolder, int nextPart,
+                      int next);
+    void runStoryStep(ViewStack& views, int folder, int part, int next);
+    void startLevel(ViewStack& views, int level);
+    void launchChallenge(ViewStack& views, int challengerId);
+    // Pops and deletes every view, then lets go of the level's preloaded resources.
+    void clearViews(ViewStack& views);
+
+    // Runs the platform callbacks queued so far, in arrival order. The frame calls it.
+    void drainInbox();
+
+    // Seams.
+    // Every screen is made through this factory; the default makes the program's screens.
+    void setScreenFactory(std::unique_ptr<ScreenFactory> factory);
+    ScreenFactory& screenFactory() { return *screens_; }
+    // Replaces the reading of the game data at start-up (empty: the real loader).
+    void setGameDataLoader(std::function<void()> loader);
+
+    Profile& profile() { return *profile_; }
+    snd::Manager& soundManager() { return *soundManager_; }
+    res::PreloadList& preloadList() { return preloadList_; }
+    const std::string& playerName() const { return playerName_; }
+    const std::string& opponentName() const { return opponentName_; }
+
+    // Two-player state.
+    uint8_t messageBuffer_[kMaxMessage] = {};
+    int messageLength_ = 0;
+    WorldStateRecord worldState_[kWorldStateRecords] = {};
+    int worldStateCount_ = 0;
+    WorldStateRecord frameQueue_[kFrameQueueCapacity][kWorldStateRecords] = {};
+    int frameRecordCounts_[kFrameQueueCapacity] = {};
+    int frameQueueCount_ = 0;
+    int frameQueueCapacity_ = 0;
+    bool host_ = false;
+
+  private:
+    GameApp(EventQueue* queue, GLCanvas* canvas);
+
+    // Queues a platform callback for the next frame.
+    void deliver(std::function<void()> call);
+    // Makes a screen over the whole canvas.
+    std::unique_ptr<View> makeScreen(ScreenKind kind, ScreenArgs args = {});
+    void pushScreen(ViewStack& views, ScreenKind kind, ScreenArgs args = {});
+    // Posts a member with bound arguments; after it has run, an empty stack with nothing
+    // pending gets the main menu.
+    template <typename... Args, typename... Bound>
+    void postMember(void (GameApp::*member)(ViewStack&, Args...), Bound... bound);
+    void ensureScreen(ViewStack& views);
+    void resetFrameQueue();
+    // The size of the canvas.
+    float width() const;
+    float height() const;
+
+    std::string playerName_;
+    std::string opponentName_;
+
+  public:
+    PartnerStrokePoint partnerStrokePoints_[kStrokePoints] = {};
+    int partnerStrokePointCount_ = 0;
+    int nextActorId_ = 0;
+
+  private:
+    std::unique_ptr<Profile> profile_;
+    std::unique_ptr<System> system_;
+    std::unique_ptr<snd::Manager> soundManager_;
+    res::PreloadList preloadList_;
+
+  public:
+    bool multiplayerActive_ = false;
+    float silenceTimer_ = 0;
+    int multiplayerLevel_ = -1;
+    int multiplayerMapGroup_ = 0;
+    RemoteInput remoteInput_ = {};
+    // Data tables read at start-up; the mode slot indexes the arena tables.
+    ArenaTable arenaTables_[kModeSlots] = {};
+    int challengeCount_ = 0;
+    ChallengeRecord challenges_[kChallenges] = {};
+    float challengeWaveRows_[kChallenges][kChallengeWaveRows][ArenaTable::kRowFloats] = {};
+    int challengeWaveRowCounts_[kChallenges] = {};
+    ComboRange comboRanges_[kComboRanges] = {};
+    int comboRangeCount_ = 0;
+    UpgradePriceTable lifePrices_ = {};
+    UpgradePriceTable staminaPrices_ = {};
+    int powerPriceCount_ = 0;
+    UpgradePrice powerPrices_[kPowers][kPowerPriceLevels] = {};
+    float powerTopValues_[kPowers] = {};
+
+    // ---- Configuration records ----
+    // The object owning the 69 configuration records (game/config) is the last member: it is
+    // constructed at step 7 of the constructor, in the records' fixed order, and destroyed
+    // first. Added with the records.
+
+  private:
+    // Not part of the game's state: the seams, and the inbox of platform callbacks.
+    std::unique_ptr<ScreenFactory> screens_;
+    std::function<void()> gameDataLoader_;
+    std::unique_ptr<Mutex> inboxMutex_;
+    std::vector<std::function<void()>> inbox_;
+    // controlSum answers at once, from any thread: the latest sum stored or queued.
+    std::atomic<int> controlSumAnswer_{0};
+};
+
+// The factory registered with App::registerFactory.
+App* createGameApp(EventQueue* queue, GLCanvas* canvas);
+
+}  // namespace vosk

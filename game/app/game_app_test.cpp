@@ -1,0 +1,248 @@
+#include "game/app/game_app.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+#include "engine/scene/file_creator.h"
+#include "engine/sound/audio_device.h"
+#include "engine/sound/manager.h"
+#include "engine/sound/sound_test_support.h"
+#include "game/app/game_app_test_fixture.h"
+
+namespace vosk {
+namespace {
+
+using test::GameAppTest;
+
+static_assert(!std::is_constructible_v<GameApp, EventQueue*, GLCanvas*>,
+              "a GameApp is made by its factory, on the heap");
+
+template <typename T>
+bool allZeroBytes(const T& object) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&object);
+    return std::all_of(bytes, bytes + sizeof(T), [](unsigned char b) { return b == 0; });
+}
+
+TEST_F(GameAppTest, StartsZeroedWithNoTwoPlayerLevel) {
+    const GameApp& a = *app;
+    EXPECT_TRUE(allZeroBytes(a.messageBuffer_));
+    EXPECT_TRUE(allZeroBytes(a.worldState_));
+    EXPECT_TRUE(allZeroBytes(a.frameQueue_));
+    EXPECT_TRUE(allZeroBytes(a.frameRecordCounts_));
+    EXPECT_TRUE(allZeroBytes(a.partnerStrokePoints_));
+    EXPECT_TRUE(allZeroBytes(a.remoteInput_));
+    EXPECT_TRUE(allZeroBytes(a.arenaTables_));
+    EXPECT_TRUE(allZeroBytes(a.challengeWaveRows_));
+    EXPECT_TRUE(allZeroBytes(a.challengeWaveRowCounts_));
+    EXPECT_TRUE(allZeroBytes(a.lifePrices_));
+    EXPECT_TRUE(allZeroBytes(a.staminaPrices_));
+    EXPECT_TRUE(allZeroBytes(a.powerPrices_));
+    EXPECT_TRUE(allZeroBytes(a.powerTopValues_));
+    for (const ChallengeRecord& c : a.challenges_) {
+        EXPECT_TRUE(c.title.empty() && c.text.empty() && c.unitText.empty() && c.failText.empty());
+        EXPECT_EQ(c.storyLevel, 0);
+        EXPECT_EQ(c.bestValue, 0.0f);
+    }
+    for (const ComboRange& r : a.comboRanges_)
+        EXPECT_TRUE(r.name.empty() && r.minCombo == 0 && r.bonusXp == 0);
+    EXPECT_EQ(a.messageLength_ + a.worldStateCount_ + a.frameQueueCount_ + a.frameQueueCapacity_ +
+                  a.partnerStrokePointCount_ + a.challengeCount_ + a.comboRangeCount_ +
+                  a.powerPriceCount_,
+              0);
+    EXPECT_FALSE(a.host_);
+    EXPECT_FALSE(a.multiplayerActive_);
+    EXPECT_EQ(a.multiplayerLevel_, -1);
+    EXPECT_EQ(app->preloadList().size(), 0u);
+    EXPECT_EQ(app->playerName(), "");
+    EXPECT_EQ(app->opponentName(), "");
+    EXPECT_GT(sizeof(GameApp), 2u * 1000 * 1000);
+}
+
+TEST_F(GameAppTest, ModeSlotOfEveryModeAndDifficulty) {
+    struct Case {
+        int mode, difficulty, slot;
+    } cases[] = {
+        {0, 0, 0},  {0, 1, 1},  {0, 2, 2}, {0, 5, 0}, {0, -1, 0},  // quest by difficulty
+        {1, 2, 4},  {2, 0, 5},  {3, 1, 3},                         // tower, waves, hardcore
+        {4, 0, -1},                                                // challenge: no table
+        {5, 2, 6},  {6, 1, 0},  {7, 0, 7}, {8, 0, 8}, {9, 2, 9},   // two-player
+        {10, 1, 0}, {-3, 2, 0},                                    // anything else
+    };
+    for (const Case& c : cases) {
+        profile().gameMode_ = c.mode;
+        profile().difficulty_ = c.difficulty;
+        EXPECT_EQ(app->modeSlot(), c.slot) << "mode " << c.mode << " difficulty " << c.difficulty;
+    }
+}
+
+TEST_F(GameAppTest, LevelCostsArePricesOfTheNextLevelAndZeroPastTheLast) {
+    auto fill = [](UpgradePrice* prices, int base) {
+        for (int level = 0; level < 4; ++level)
+            prices[level] = {static_cast<float>(level), level == 0 ? 0 : base + level};
+    };
+    app->lifePrices_.count = 4;
+    fill(app->lifePrices_.prices, 100);
+    app->staminaPrices_.count = 4;
+    fill(app->staminaPrices_.prices, 200);
+    for (auto& prices : app->powerPrices_)
+        fill(prices, 300);
+    app->powerPrices_[5][3].xpCost = 555;
+
+    struct Case {
+        const char* what;
+        int count;  // the power price count shared by the six powers
+        int level;
+        int health, stamina, power5;
+    } cases[] = {
+        {"level 0", 4, 0, 101, 201, 301},
+        {"level 2 of four", 4, 2, 103, 203, 555},
+        {"the last level", 4, 3, 0, 0, 0},
+        {"past the last", 4, 7, 0, 0, 0},
+        // The shared count bounds every power, whatever its row holds.
+        {"three power levels", 3, 2, 103, 203, 0},
+        // A count above the rows' four levels reads no further than the rows.
+        {"count beyond the rows", 9, 3, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->powerPriceCount_ = c.count;
+        profile().healthLevel_ = c.level;
+        profile().staminaLevel_ = c.level;
+        profile().powerLevel_[5] = c.level;
+        EXPECT_EQ(GameApp::healthLevelCost(), c.health);
+        EXPECT_EQ(GameApp::staminaLevelCost(), c.stamina);
+        EXPECT_EQ(GameApp::powerLevelCost(5), c.power5);
+    }
+    EXPECT_EQ(GameApp::powerLevelCost(6), 0);
+    EXPECT_EQ(GameApp::powerLevelCost(-1), 0);
+}
+
+TEST_F(GameAppTest, TwoPlayerQueriesAndNames) {
+    struct Case {
+        bool host, active;
+        bool multiplayer, isHost, isGuest;
+    } cases[] = {
+        {true, false, false, false, false},  // host_ alone is no two-player game
+        {false, false, false, false, false},
+        {true, true, true, true, false},
+        {false, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        app->host_ = c.host;
+        app->multiplayerActive_ = c.active;
+        EXPECT_EQ(app->isMultiplayer(), c.multiplayer);
+        EXPECT_EQ(app->isHost(), c.isHost);
+        EXPECT_EQ(app->isGuest(), c.isGuest);
+    }
+    app->clearMultiplayerActive();
+    EXPECT_FALSE(app->isMultiplayer());
+
+    // The names arrive from the platform and are taken at the next frame.
+    app->setPlayerNames(nullptr, nullptr);
+    EXPECT_EQ(app->playerName(), "");
+    app->drainInbox();
+    EXPECT_EQ(app->playerName(), "PLAYER");
+    EXPECT_EQ(app->opponentName(), "OPPONENT");
+    {
+        std::string own = "Aiko", other = "Ren";
+        app->setPlayerNames(own.c_str(), other.c_str());
+        own.assign("xxxx");  // the texts are only valid during the call
+        other.assign("yyy");
+    }
+    frame();
+    EXPECT_EQ(app->playerName(), "Aiko");
+    EXPECT_EQ(app->opponentName(), "Ren");
+}
+
+TEST_F(GameAppTest, UnescapeNewlinesReplacesInPlaceAndReturnsTheResult) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"a\\n\\nb", "a\n\nb"},
+        {"no sequence", "no sequence"},
+        {"\\n", "\n"},
+        {"end\\", "end\\"},
+        {"", ""},
+    };
+    for (Case& c : cases) {
+        std::string text = c.in;
+        EXPECT_EQ(GameApp::unescapeNewlines(text), c.out) << c.in;
+        EXPECT_EQ(text, c.out) << c.in;
+    }
+}
+
+TEST_F(GameAppTest, ClearRemoteInputEmptiesTheUsedSlotsOnly) {
+    RemoteInput& input = app->remoteInput_;
+    input.viewX = 12;
+    input.viewY = -4;
+    input.left = 1;
+    input.right = -1;
+    input.powerA = 1;
+    input.powerB = 1;
+    for (int slot = 0; slot < RemoteInput::kTouchSlots; ++slot)
+        input.touches[slot] = {slot + 20, 1.5f * slot, 2.5f * slot};
+    app->clearRemoteInput();
+    const RemoteInput taken = app->takeRemoteInput();
+    EXPECT_EQ(taken.viewX, 0);
+    EXPECT_EQ(taken.viewY, 0);
+    EXPECT_EQ(taken.left + taken.right + taken.powerA + taken.powerB, 0);
+    for (int slot = 0; slot < RemoteInput::kTouchSlots; ++slot) {
+        const bool unused =
+            slot == 2 || slot == 3 || slot == 10 || slot == 11 || slot == 14 || slot == 15;
+        EXPECT_EQ(taken.touches[slot].finger, unused ? slot + 20 : -1) << slot;
+        // Positions stay as they were.
+        EXPECT_EQ(taken.touches[slot].x, 1.5f * slot) << slot;
+        EXPECT_EQ(taken.touches[slot].y, 2.5f * slot) << slot;
+    }
+}
+
+TEST_F(GameAppTest, ScreenRectIsTheCanvas) {
+    EXPECT_EQ(GameApp::screenRect(), Rect<float>(0, 0, 480, 320));
+}
+
+// Effects play on OpenAL Soft's null device from a pack of short clicks.
+class GameAppSoundTest : public GameAppTest {
+  protected:
+    static void SetUpTestSuite() { device = new snd::AudioDevice(); }
+    static void TearDownTestSuite() {
+        delete device;
+        device = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(device->isOpen());
+        tools::PackWriter pack;
+        // Folder 121 ends with the click at position 7.
+        for (int i = 0; i <= 7; ++i)
+            pack.addFile("wav", snd::test::makeWave(1, 44100, 441));  // 10 ms
+        bundle.writePack("121", pack);
+    }
+
+    static inline snd::AudioDevice* device = nullptr;
+};
+
+TEST_F(GameAppSoundTest, ElevenHeldPlayersRefuseMoreUntilPruned) {
+    std::vector<snd::Remote> remotes;
+    for (int i = 0; i < 11; ++i) {
+        remotes.push_back(app->playClickSound());
+        ASSERT_TRUE(remotes.back().alive()) << i;
+    }
+    EXPECT_EQ(app->soundManager().playerCount(), 11);
+    // Finished players still count until they are collected.
+    ASSERT_TRUE(test::eventually([&] {
+        return std::none_of(remotes.begin(), remotes.end(),
+                            [](const snd::Remote& r) { return r.isPlaying(); });
+    }));
+    EXPECT_FALSE(app->playSound(res::getFile(res::Id(121, 3)), false, true).alive());
+    EXPECT_EQ(app->soundManager().playerCount(), 11);
+    app->pruneSounds();
+    EXPECT_EQ(app->soundManager().playerCount(), 0);
+    EXPECT_TRUE(app->playClickSound().alive());
+    app->stopAllSounds();
+    EXPECT_EQ(app->soundManager().playerCount(), 0);
+}
+
+}  // namespace
+}  // namespace vosk

@@ -1,0 +1,68 @@
+#include "game/app/screen_factory.h"
+
+#include "game/app/picture_view.h"
+
+namespace vosk {
+
+namespace {
+constexpr res::Id kMenuPicture(1, 1);
+}  // namespace
+
+const char* screenKindName(ScreenKind kind) {
+    switch (kind) {
+        case ScreenKind::MainMenu:
+            return "MainMenuView";
+        case ScreenKind::QuestMenu:
+            return "QuestMenuView";
+        case ScreenKind::ChallengeList:
+            return "ChallengeListView";
+        case ScreenKind::ChallengeSelect:
+            return "ChallengeSelectView";
+        case ScreenKind::PauseMenu:
+            return "PauseMenuView";
+        case ScreenKind::PowerGesture:
+            return "PowerGestureView";
+        case ScreenKind::UpgradeHint:
+            return "UpgradeHintView";
+        case ScreenKind::LevelComplete:
+            return "LevelCompleteView";
+        case ScreenKind::ExtrasPanel:
+            return "ExtrasPanelView";
+        case ScreenKind::ChapterPicture:
+            return "ChapterPictureView";
+        case ScreenKind::ChapterSummary:
+            return "ChapterSummaryView";
+        case ScreenKind::MultiplayerSurvivalResult:
+            return "MultiplayerSurvivalResultView";
+        case ScreenKind::GameOverDialog:
+            return "GameOverDialog";
+        case ScreenKind::TowerSummary:
+            return "TowerSummaryView";
+        case ScreenKind::WavesSummary:
+            return "WavesSummaryView";
+        case ScreenKind::HardcoreSummary:
+            return "HardcoreSummaryView";
+        case ScreenKind::ChallengeCompleted:
+            return "ChallengeCompletedView";
+        case ScreenKind::ChallengeFailedDialog:
+            return "ChallengeFailedDialog";
+        case ScreenKind::DoneDialog:
+            return "DoneDialog";
+        case ScreenKind::StoryEvent:
+            return "StoryEventView";
+        case ScreenKind::Cutscene:
+            return "CutsceneView";
+    }
+    return "?";
+}
+
+std::unique_ptr<View> GameScreenFactory::make(ScreenKind kind, const ScreenArgs& args) {
+    switch (kind) {
+        case ScreenKind::MainMenu:
+            return std::make_unique<PictureView>(args.rect, kMenuPicture);
+        default:
+            return std::make_unique<View>(args.rect, nullptr, true, true);
+    }
+}
+
+}  // namespace vosk

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/app/view.h"
+#include "engine/core/rect.h"
+
+namespace vosk {
+
+class Hero;
+
+// The screens the game application opens, by the name of their view.
+enum class ScreenKind {
+    MainMenu,
+    QuestMenu,
+    ChallengeList,
+    ChallengeSelect,
+    PauseMenu,
+    PowerGesture,
+    UpgradeHint,
+    LevelComplete,
+    ExtrasPanel,
+    ChapterPicture,
+    ChapterSummary,
+    MultiplayerSurvivalResult,
+    GameOverDialog,
+    TowerSummary,
+    WavesSummary,
+    HardcoreSummary,
+    ChallengeCompleted,
+    ChallengeFailedDialog,
+    DoneDialog,
+    StoryEvent,
+    Cutscene,
+};
+
+const char* screenKindName(ScreenKind kind);
+
+// What a screen is made with; each kind reads the fields it needs.
+struct ScreenArgs {
+    Rect<float> rect;
+    int level = 0;
+    int chapter = 0;
+    int picture = 0;
+    float x = 0, y = 0;  // the extras panel's position
+    Hero* hero = nullptr;
+    int event = 0;
+    float value = 0;
+    // A cutscene: its folder and part, and what follows it.
+    int folder = 0, part = 0, nextFolder = 0, nextPart = 0, next = 0;
+};
+
+// Makes the game's screens. The game application holds one and makes every screen through it,
+// so tests can put a recording one in its place.
+class ScreenFactory {
+  public:
+    virtual ~ScreenFactory() = default;
+    virtual std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) = 0;
+    // The first player's hero of the game screen under an overlay, or null when view is no
+    // game screen.
+    virtual Hero* firstPlayerHero(View* view) { return nullptr; }
+};
+
+// The program's factory. A screen not built yet is a stand-in: the main menu shows the menu
+// picture, still; every other one is an empty view over its rectangle.
+class GameScreenFactory : public ScreenFactory {
+  public:
+    std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override;
+};
+
+}  // namespace vosk

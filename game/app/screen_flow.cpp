@@ -1,0 +1,352 @@
+// The screen changes: the post operations and the members they post.
+#include "engine/core/function.h"
+#include "game/app/game_app.h"
+
+namespace vosk {
+
+namespace {
+
+// A posted member followed by the check that the game still has a screen to show.
+template <typename Inner>
+class GuardedCall : public Functor<void(ViewStack&)> {
+  public:
+    GuardedCall(GameApp* app, void (GameApp::*after)(ViewStack&), const Inner& inner)
+        : app_(app), after_(after), inner_(inner) {}
+
+    GuardedCall* clone() const override { return new GuardedCall(*this); }
+    void call(ViewStack& views) override {
+        inner_.call(views);
+        (app_->*after_)(views);
+    }
+
+  private:
+    GameApp* app_;
+    void (GameApp::*after_)(ViewStack&);
+    Inner inner_;
+};
+
+// The two story events that belong to the quest only.
+constexpr int kQuestOnlyEvents[] = {-10000, -9995};
+
+}  // namespace
+
+template <typename... Args, typename... Bound>
+void GameApp::postMember(void (GameApp::*member)(ViewStack&, Args...), Bound... bound) {
+    using Member = void (GameApp::*)(ViewStack&, Args...);
+    using Inner = MemberFunctor<void(ViewStack&), GameApp, Member, Args...>;
+    const Call call(new GuardedCall<Inner>(this, &GameApp::ensureScreen,
+                                           Inner(member, this, static_cast<Args>(bound)...)));
+    // Refused while another call is pending: the first post wins and this one is lost.
+    post(call);
+}
+
+void GameApp::ensureScreen(ViewStack& views) {
+    // The App's loop ends over an empty stack: a change that left nothing to show and posted
+    // nothing falls back to the main menu rather than ending the game.
+    if (views.empty() && !callPending())
+        openMainMenu(views);
+}
+
+std::unique_ptr<View> GameApp::makeScreen(ScreenKind kind, ScreenArgs args) {
+    args.rect = Rect<float>(0, 0, width(), height());
+    return screens_->make(kind, args);
+}
+
+void GameApp::pushScreen(ViewStack& views, ScreenKind kind, ScreenArgs args) {
+    if (std::unique_ptr<View> view = makeScreen(kind, args))
+        views.push(std::move(view));
+}
+
+void GameApp::clearViews(ViewStack& views) {
+    while (views.pop()) {
+    }
+    preloadList_.clear();
+}
+
+void GameApp::resetFrameQueue() {
+    nextActorId_ = kFirstActorId;
+    frameQueueCount_ = 0;
+    frameQueueCapacity_ = kFrameQueueCapacity;
+    for (int& count : frameRecordCounts_)
+        count = 0;
+}
+
+// Post operations.
+
+void GameApp::challengeLaunched(int challengerId) {
+    deliver([this, challengerId] { postMember(&GameApp::launchChallenge, challengerId); });
+}
+
+void GameApp::postStartLevel(int level) {
+    postMember(&GameApp::startLevel, level);
+}
+
+void GameApp::postMainMenu() {
+    postMember(&GameApp::openMainMenu);
+}
+
+void GameApp::postQuestMenu() {
+    postMember(&GameApp::openQuestMenu);
+}
+
+void GameApp::postChallengeSelect() {
+    postMember(&GameApp::openChallengeSelect);
+}
+
+void GameApp::postPauseMenu() {
+    postMember(&GameApp::openPauseMenu);
+}
+
+void GameApp::postPowerGestureView() {
+    postMember(&GameApp::openPowerGestureView);
+}
+
+void GameApp::postUpgradeHint() {
+    postMember(&GameApp::openUpgradeHint);
+}
+
+void GameApp::postLevelComplete() {
+    postMember(&GameApp::openLevelComplete);
+}
+
+void GameApp::postResultScreen(bool success) {
+    postMember(&GameApp::openResultScreen, success);
+}
+
+void GameApp::postChapterSummary(int chapter) {
+    if (profile_->gameMode_ == 0)
+        postMember(&GameApp::openChapterSummary, chapter);
+}
+
+void GameApp::postChapterPicture(int picture) {
+    // Each picture introduces the power of the slot with its number: the slot's flag marks
+    // the picture shown. Numbers outside the slots show nothing.
+    if (picture < 0 || picture >= Profile::kPowerSlots)
+        return;
+    bool& shown = profile_->powerActive_[picture];
+    if (shown)
+        return;
+    shown = true;
+    postMember(&GameApp::openChapterPicture, picture);
+}
+
+void GameApp::postExtrasPanel(float x, float y) {
+    postMember(&GameApp::openExtrasPanel, x, y);
+}
+
+void GameApp::postStoryEvent(int event, float value) {
+    postMember(&GameApp::openStoryEvent, event, value);
+}
+
+void GameApp::postCutscene(int folder, int part, int nextFolder, int nextPart, int next) {
+    postMember(&GameApp::openCutscene, folder, part, nextFolder, nextPart, next);
+}
+
+void GameApp::postStoryStep(int folder, int part, int next) {
+    postMember(&GameApp::runStoryStep, folder, part, next);
+}
+
+void GameApp::postCloseOverlay() {
+    postMember(&GameApp::closeOverlay);
+}
+
+void GameApp::postPopView() {
+    postMember(&GameApp::popView);
+}
+
+void GameApp::postEndMultiplayerSession() {
+    postMember(&GameApp::endMultiplayerSession);
+}
+
+// Posted members.
+
+void GameApp::popView(ViewStack& views) {
+    views.pop();
+}
+
+void GameApp::closeOverlay(ViewStack& views) {
+    views.pop();
+    if (View* top = views.top()) {
+        top->show();
+        top->enable();
+    }
+}
+
+void GameApp::openMainMenu(ViewStack& views) {
+    multiplayerActive_ = false;
+    clearViews(views);
+    pushScreen(views, ScreenKind::MainMenu);
+}
+
+void GameApp::openQuestMenu(ViewStack& views) {
+    multiplayerActive_ = false;
+    clearViews(views);
+    pushScreen(views, ScreenKind::QuestMenu);
+}
+
+void GameApp::openChallengeSelect(ViewStack& views) {
+    clearViews(views);
+    pushScreen(views, ScreenKind::ChallengeList);
+    pushScreen(views, ScreenKind::ChallengeSelect);
+}
+
+void GameApp::openPauseMenu(ViewStack& views) {
+    pushScreen(views, ScreenKind::PauseMenu);
+}
+
+void GameApp::openPowerGestureView(ViewStack& views) {
+    ScreenArgs args;
+    args.hero = screens_->firstPlayerHero(views.top());
+    pushScreen(views, ScreenKind::PowerGesture, args);
+}
+
+void GameApp::openUpgradeHint(ViewStack& views) {
+    pushScreen(views, ScreenKind::UpgradeHint);
+}
+
+void GameApp::openLevelComplete(ViewStack& views) {
+    pushScreen(views, ScreenKind::LevelComplete);
+}
+
+void GameApp::openExtrasPanel(ViewStack& views, float x, float y) {
+    ScreenArgs args;
+    args.x = x;
+    args.y = y;
+    pushScreen(views, ScreenKind::ExtrasPanel, args);
+}
+
+void GameApp::openChapterPicture(ViewStack& views, int picture) {
+    ScreenArgs args;
+    args.picture = picture;
+    pushScreen(views, ScreenKind::ChapterPicture, args);
+}
+
+void GameApp::openChapterSummary(ViewStack& views, int chapter) {
+    ScreenArgs args;
+    args.chapter = chapter;
+    pushScreen(views, ScreenKind::ChapterSummary, args);
+}
+
+void GameApp::openCoopResult(ViewStack& views) {
+    pushScreen(views, ScreenKind::MultiplayerSurvivalResult);
+}
+
+void GameApp::openTwoPlayerLevelResult(ViewStack& views) {
+    pushScreen(views, ScreenKind::MultiplayerSurvivalResult);
+}
+
+void GameApp::openCompetitiveResult(ViewStack& views) {
+    pushScreen(views, ScreenKind::MultiplayerSurvivalResult);
+}
+
+void GameApp::openResultScreen(ViewStack& views, bool success) {
+    // The result is pushed over the game screen, which stays below it.
+    if (isMultiplayer()) {
+        multiplayerActive_ = false;
+        clearRemoteInput();
+        resetFrameQueue();
+        silenceTimer_ = 0;
+        pushScreen(views, ScreenKind::MultiplayerSurvivalResult);
+        return;
+    }
+    switch (profile_->gameMode_) {
+        case 0:
+            pushScreen(views, ScreenKind::GameOverDialog);
+            break;
+        case 1:
+            pushScreen(views, ScreenKind::TowerSummary);
+            break;
+        case 2:
+            pushScreen(views, ScreenKind::WavesSummary);
+            break;
+        case 3:
+            pushScreen(views, ScreenKind::HardcoreSummary);
+            break;
+        case 4:
+            pushScreen(views, success ? ScreenKind::ChallengeCompleted
+                                      : ScreenKind::ChallengeFailedDialog);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameApp::endMultiplayerSession(ViewStack& views) {
+    if (multiplayerLevel_ < 0)
+        return;
+    multiplayerLevel_ = -1;
+    multiplayerActive_ = false;
+    clearRemoteInput();
+    resetFrameQueue();
+    silenceTimer_ = 0;
+    pushScreen(views, ScreenKind::DoneDialog);
+}
+
+void GameApp::openStoryEvent(ViewStack& views, int event, float value) {
+    if (profile_->gameMode_ != 0) {
+        for (int questOnly : kQuestOnlyEvents) {
+            if (event == questOnly)
+                return;
+        }
+    }
+    View* game = views.top();
+    if (game) {
+        game->hide();
+        game->disable();
+    }
+    ScreenArgs args;
+    args.hero = screens_->firstPlayerHero(game);
+    args.event = event;
+    args.value = value;
+    pushScreen(views, ScreenKind::StoryEvent, args);
+}
+
+void GameApp::openCutscene(ViewStack& views, int folder, int part, int nextFolder, int nextPart,
+                           int next) {
+    if (profile_->gameMode_ != 0)
+        return;
+    if (next <= -1) {
+        // The screen below stays under the cutscene.
+        if (View* top = views.top()) {
+            top->hide();
+            top->disable();
+        }
+    } else {
+        clearViews(views);
+    }
+    ScreenArgs args;
+    args.folder = folder;
+    args.part = part;
+    args.nextFolder = nextFolder;
+    args.nextPart = nextPart;
+    args.next = next;
+    pushScreen(views, ScreenKind::Cutscene, args);
+    // The chapters' last cutscenes bring their summary over them at once.
+    if (folder == 98 && part == 3)
+        openChapterSummary(views, 6);
+    else if (folder == 107)
+        openChapterSummary(views, 9);
+}
+
+void GameApp::runStoryStep(ViewStack& views, int folder, int part, int next) {
+    if (next <= -1) {
+        closeOverlay(views);
+        // The first post made here takes the pending slot: a story event wins over a
+        // follow-up cutscene.
+        if (next < -1)
+            postStoryEvent(next, 0.0f);
+    }
+    if (folder != -1 && part != -1) {
+        postCutscene(folder, part, -1, -1, next);
+        return;
+    }
+    if (next >= 0)
+        postStartLevel(next);
+}
+
+// The level start is built with the level object.
+void GameApp::startLevel(ViewStack& views, int level) {}
+
+void GameApp::launchChallenge(ViewStack& views, int challengerId) {}
+
+}  // namespace vosk

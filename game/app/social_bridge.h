@@ -1,0 +1,20 @@
+#pragma once
+
+namespace vosk {
+
+// Calls the game makes into the phone's own services. The platform layer fills the hooks from
+// static initialisers; a hook left null is a service this platform does not have.
+struct GameBridge {
+    // Starts the social-gaming service with the product's key and secret and its two names;
+    // hands the start to the main thread and returns without waiting. The key and the secret
+    // are never logged.
+    static void (*initSocialSdk)(const char* key, const char* secret, const char* displayName,
+                                 const char* shortName);
+};
+
+// The product's key and secret for the social-gaming service, from the build's settings
+// (never from the repository); dummy values when the build sets none.
+const char* socialProductKey();
+const char* socialProductSecret();
+
+}  // namespace vosk
