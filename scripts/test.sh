@@ -22,6 +22,11 @@ if command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_FUZZ:-0}" != 1 ]; then
   trap 'rm -rf "$scratch"' EXIT
   "$fuzz_build/engine/scene/vosk_scene_fuzz" "$scratch" engine/scene/fuzz/corpus \
     -max_total_time="${VOSK_FUZZ_SECONDS:-30}" -max_len=4096 -print_final_stats=1
+  # The colour text of the tuning files, against strtoul.
+  cmake --build "$fuzz_build" --target vosk_color_text_fuzz
+  mkdir -p "$scratch/color"
+  "$fuzz_build/game/config/vosk_color_text_fuzz" "$scratch/color" game/config/fuzz/corpus \
+    -max_total_time="${VOSK_COLOR_FUZZ_SECONDS:-10}" -max_len=64 -print_final_stats=1
   # The game's table readers, seeded with the demo tables; their WARNING lines are dropped.
   cmake --build "$fuzz_build" --target vosk_tables_fuzz
   mkdir -p "$scratch/tables"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tools/democontent/config_content.h"
 #include "tools/democontent/table_content.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -278,6 +279,7 @@ bool writeDataFolder(const std::string& folder) {
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
+           writeConfigFiles(folder) &&
            writeGameTables(folder);
 }
 

@@ -60,7 +60,8 @@ std::string engineConfig();
 // Pack 1: the two cards as IMAGE entries 0 and 1 over TEXTURE pages 2 and 3, at a scale.
 std::vector<uint8_t> openingPack(int scale = 1);
 
-// Writes conf.xml, 1.mp and 1@2x.mp into folder; false (with a message on stderr) on failure.
+// Writes conf.xml, 1.mp, 1@2x.mp and the tuning files into folder; false (with a message on
+// stderr) on failure.
 bool writeDataFolder(const std::string& folder);
 
 }  // namespace democontent
