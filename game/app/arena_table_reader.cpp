@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "game/app/csv_reader.h"
+#include "game/app/game_random.h"
+
+namespace vosk {
 
 namespace {
 
@@ -109,7 +112,7 @@ class ArenaTableFiller {
 
   private:
     void readDataLine() {
-        if (rowCount_ >= ArenaTable::kRowCapacity) {
+        if (rowCount_ >= ArenaTable::kRows) {
             csv_.noteOverflow();
             return;
         }
@@ -149,10 +152,10 @@ class ArenaTableFiller {
         if (variant_ == ArenaVariant::Waves) {
             place = -1;  // the level start picks it
         } else if (variant_ == ArenaVariant::Tower) {
-            arena = static_cast<int>(random() % 4) + 1;
+            arena = static_cast<int>(gameRandom() % 4) + 1;
         }
         bool separator = entryCount_ > 0 && place == lastGroup_ && separatorWanted(variant_, place);
-        if (entryCount_ + (separator ? 2 : 1) > ArenaTable::kEntryCapacity) {
+        if (entryCount_ + (separator ? 2 : 1) > ArenaTable::kEntries) {
             csv_.noteOverflow();
             return;
         }
@@ -199,3 +202,5 @@ int placeCodeFor(const std::string& placeKey, const std::string& arenaKey, bool 
 void readArenaTable(ArenaVariant variant, CsvReader& csv, ArenaTable& table) {
     ArenaTableFiller(variant, csv, table).read();
 }
+
+}  // namespace vosk

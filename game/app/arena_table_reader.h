@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "game/app/pending_records.h"
+#include "game/app/game_records.h"
+
+namespace vosk {
 
 class CsvReader;
 
@@ -29,6 +31,8 @@ int arenaCode(const std::string& key);
 int placeCodeFor(const std::string& placeKey, const std::string& arenaKey, bool tutorialKnown);
 
 // Replaces the table from the lines of csv: the rows are cleared first, the entries are only
-// overwritten up to the new count. The tower draws each entry's layout with random().
+// overwritten up to the new count. The tower draws each entry's layout with gameRandom().
 // Lines beyond the table's room are dropped and noted on csv.
 void readArenaTable(ArenaVariant variant, CsvReader& csv, ArenaTable& table);
+
+}  // namespace vosk

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include "game/app/csv_reader.h"
+#include "game/app/game_random.h"
 #include "tests/support/log_capture.h"
+
+namespace vosk {
 
 namespace {
 
@@ -102,7 +104,7 @@ TEST(ArenaTableReaderTest, StoryRowsHoldTheNumberAndCellsThreeToSeventyOne) {
     EXPECT_EQ(4.0f, row[0]);
     EXPECT_EQ(3.5f, row[1]);
     EXPECT_EQ(71.5f, row[69]);
-    for (int f = 70; f < ArenaTable::kRowWidth; ++f) {
+    for (int f = 70; f < ArenaTable::kRowFloats; ++f) {
         EXPECT_EQ(0.0f, row[f]) << "float " << f;
     }
 }
@@ -141,16 +143,11 @@ TEST(ArenaTableReaderTest, EndlessAndTwoPlayerVariants) {
 }
 
 TEST(ArenaTableReaderTest, TowerDrawsALayoutPerEntry) {
-    srandom(1234);
-    std::vector<int> drawn;
-    for (int i = 0; i < 3; ++i) {
-        drawn.push_back(static_cast<int>(random() % 4) + 1);
-    }
-    srandom(1234);
+    ScriptedRandom draws({5, 2, 7});
     auto tower = readTable(ArenaVariant::Tower, "1,0.5\n1,0.5\n2\n3,\"arena_1\"\n");
-    EXPECT_EQ(std::vector<ArenaEntry>(
-                  {{1, 7, drawn[0]}, {0, 7, 0}, {2, 7, drawn[1]}, {0, 7, 0}, {3, 7, drawn[2]}}),
+    EXPECT_EQ(std::vector<ArenaEntry>({{1, 7, 2}, {0, 7, 0}, {2, 7, 3}, {0, 7, 0}, {3, 7, 4}}),
               entries(*tower));
+    EXPECT_EQ(3u, draws.taken());
     EXPECT_EQ(4, tower->rowCount);
     EXPECT_EQ(3.0f, tower->rows[3][0]);
 }
@@ -176,11 +173,11 @@ TEST(ArenaTableReaderTest, ReplacesRowsButOnlyOverwritesEntries) {
 
 TEST(ArenaTableReaderTest, StopsAtTheTablesRoom) {
     std::string rows;
-    for (int i = 0; i < ArenaTable::kRowCapacity + 1; ++i) {
+    for (int i = 0; i < ArenaTable::kRows + 1; ++i) {
         rows += std::to_string(i + 1) + "\n";
     }
     std::string entries;
-    for (int n = 1; n <= ArenaTable::kEntryCapacity / 2 + 1; ++n) {
+    for (int n = 1; n <= ArenaTable::kEntries / 2 + 1; ++n) {
         entries += "\"village_arenas\",\"arena_1\"," + std::to_string(n) + "\n";
     }
     struct Case {
@@ -196,7 +193,7 @@ TEST(ArenaTableReaderTest, StopsAtTheTablesRoom) {
         {"entries", ArenaVariant::Story, entries, 399, 201},
     };
     for (const Case& c : cases) {
-        vosk::test::LogCapture log;
+        test::LogCapture log;
         auto table = readTable(c.variant, c.lines);
         EXPECT_EQ(c.entries, table->entryCount) << c.name;
         EXPECT_EQ(c.rows, table->rowCount) << c.name;
@@ -208,3 +205,5 @@ TEST(ArenaTableReaderTest, StopsAtTheTablesRoom) {
 }
 
 }  // namespace
+
+}  // namespace vosk

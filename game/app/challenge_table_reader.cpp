@@ -6,6 +6,8 @@
 #include "game/app/arena_table_reader.h"
 #include "game/app/csv_reader.h"
 
+namespace vosk {
+
 namespace {
 
 const char* const kGoals[] = {
@@ -21,11 +23,11 @@ std::string unquoted(const std::string& cell) {
 
 class ChallengeTableFiller {
   public:
-    ChallengeTableFiller(CsvReader& csv, ChallengeTables& tables, const Profile& profile)
-        : csv_(csv), tables_(tables), profile_(profile) {}
+    ChallengeTableFiller(CsvReader& csv, const ChallengeTableRefs& table)
+        : csv_(csv), table_(table) {}
 
     void read() {
-        std::memset(tables_.rows, 0, sizeof(tables_.rows));
+        std::memset(table_.rows, 0, sizeof(ChallengeTableRefs::Rows) * GameApp::kChallenges);
         while (csv_.next()) {
             if (csv_.lineIndex() >= 2) {
                 readLine();
@@ -45,7 +47,7 @@ class ChallengeTableFiller {
     }
 
     void readHeader(int number) {
-        if (number > ChallengeTables::kCapacity) {
+        if (number > GameApp::kChallenges) {
             // Its wave rows go with it, up to the next header.
             csv_.noteOverflow();
             skipping_ = true;
@@ -53,18 +55,18 @@ class ChallengeTableFiller {
         }
         skipping_ = false;
         index_ = number - 1;
-        tables_.count = number;
-        ChallengeRecord& record = tables_.records[index_];
+        table_.count = number;
+        ChallengeRecord& record = table_.records[index_];
         const std::vector<std::string>& cells = csv_.cells();
         for (size_t cell = 1; cell < cells.size(); ++cell) {
             readHeaderCell(record, static_cast<int>(cell), cells[cell]);
         }
-        tables_.rowCounts[index_] = 0;
+        table_.rowCounts[index_] = 0;
         record.group = placeCodeFor(placeKey_, arenaKey_, false);
         record.arena = arenaCode(arenaKey_);
         record.goal = goalCode(goalKey_);
-        record.bestValue = profile_.challengeHighscore_[index_];
-        record.bestRank = profile_.challengeRank_[index_];
+        record.bestValue = table_.results[index_].highscore;
+        record.bestRank = table_.results[index_].rank;
         rowCounter_ = 0;
     }
 
@@ -81,7 +83,7 @@ class ChallengeTableFiller {
                 break;
             case 4:
                 record.text = unquoted(text);
-                unescapeNewlines(record.text);
+                GameApp::unescapeNewlines(record.text);
                 break;
             case 6:
             case 8:
@@ -99,7 +101,7 @@ class ChallengeTableFiller {
                 break;
             case 18:
                 record.failText = unquoted(text);
-                unescapeNewlines(record.failText);
+                GameApp::unescapeNewlines(record.failText);
                 break;
             case 20:
                 record.unitText = unquoted(text);
@@ -117,30 +119,29 @@ class ChallengeTableFiller {
     }
 
     void readWaveRow() {
-        if (rowCounter_ >= ChallengeTables::kRowCapacity) {
+        if (rowCounter_ >= GameApp::kChallengeWaveRows) {
             csv_.noteOverflow();
             return;
         }
         // A slot may hold a row that an earlier header's reset dropped.
-        float* row = tables_.rows[index_][rowCounter_];
-        std::fill(row, row + ChallengeTables::kRowWidth, 0.0f);
+        float* row = table_.rows[index_][rowCounter_];
+        std::fill(row, row + ArenaTable::kRowFloats, 0.0f);
         const std::vector<std::string>& cells = csv_.cells();
         if (!cells.empty()) {
             row[0] = static_cast<float>(index_);
         }
         for (size_t cell = 1; cell < cells.size(); ++cell) {
-            if (cell >= ChallengeTables::kRowWidth) {
+            if (cell >= ArenaTable::kRowFloats) {
                 csv_.noteOverflow();
                 break;
             }
             row[cell] = csvFloat(cells[cell]);
         }
-        tables_.rowCounts[index_] = ++rowCounter_;
+        table_.rowCounts[index_] = ++rowCounter_;
     }
 
     CsvReader& csv_;
-    ChallengeTables& tables_;
-    const Profile& profile_;
+    const ChallengeTableRefs& table_;
     std::string placeKey_;
     std::string arenaKey_;
     std::string goalKey_;
@@ -160,6 +161,8 @@ int goalCode(const std::string& key) {
     return 0;
 }
 
-void readChallengeTable(CsvReader& csv, ChallengeTables& tables, const Profile& profile) {
-    ChallengeTableFiller(csv, tables, profile).read();
+void readChallengeTable(CsvReader& csv, const ChallengeTableRefs& table) {
+    ChallengeTableFiller(csv, table).read();
 }
+
+}  // namespace vosk

@@ -8,6 +8,8 @@
 #include "game/app/csv_reader.h"
 #include "tests/support/log_capture.h"
 
+namespace vosk {
+
 namespace {
 
 const std::string kHeaders = "number,place,arena,title\nsecond header\n";
@@ -21,27 +23,34 @@ std::string header(int number, const std::string& place, const std::string& aren
            ",unit,\" kills\",target,12,spare,1.5,spare,2.5,extra\n";
 }
 
+// The challenge table and the profile's results, as the application object holds them.
 struct Tables {
-    std::unique_ptr<ChallengeTables> tables = std::make_unique<ChallengeTables>();
-    Profile profile;
+    struct Data {
+        ChallengeRecord records[GameApp::kChallenges];
+        ChallengeTableRefs::Rows rows[GameApp::kChallenges] = {};
+        int rowCounts[GameApp::kChallenges] = {};
+        int count = 0;
+        ChallengeResult results[Profile::kChallengeSlots];
+    };
+    std::unique_ptr<Data> d = std::make_unique<Data>();
 
     void read(const std::string& data) {
         std::istringstream in(kHeaders + data);
         CsvReader csv(in, "singleplayer_challenges.csv");
-        readChallengeTable(csv, *tables, profile);
+        readChallengeTable(csv, {d->records, d->rows, d->rowCounts, d->count, d->results});
     }
-    const ChallengeRecord& record(int index) const { return tables->records[index]; }
+    const ChallengeRecord& record(int index) const { return d->records[index]; }
 };
 
 TEST(ChallengeTableReaderTest, HeaderLinesFillRecordsAndWaveLinesTheirRows) {
     Tables t;
-    t.profile.challengeHighscore_[6] = 17.5f;
-    t.profile.challengeRank_[6] = 2;
+    t.d->results[6].highscore = 17.5f;
+    t.d->results[6].rank = 2;
     t.read(header(7, "\"village_arenas\"", "\"arena_2\"", "\"Cut them all\"",
                   "\"First line\\nsecond line\"", "\"KILL_NO_BRUTE\"", "\"Too slow\\nagain\"") +
            ",4,5\n0,1,2,3\n-3\n");
     const ChallengeRecord& r = t.record(6);
-    EXPECT_EQ(7, t.tables->count);
+    EXPECT_EQ(7, t.d->count);
     EXPECT_EQ(2, r.group);
     EXPECT_EQ(2, r.arena);
     EXPECT_EQ("Cut them all", r.title);
@@ -60,8 +69,8 @@ TEST(ChallengeTableReaderTest, HeaderLinesFillRecordsAndWaveLinesTheirRows) {
     EXPECT_EQ(17.5f, r.bestValue);
     EXPECT_EQ(2, r.bestRank);
 
-    EXPECT_EQ(3, t.tables->rowCounts[6]);
-    const auto& rows = t.tables->rows[6];
+    EXPECT_EQ(3, t.d->rowCounts[6]);
+    const auto& rows = t.d->rows[6];
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(6.0f, rows[row][0]) << row;
     }
@@ -104,17 +113,17 @@ TEST(ChallengeTableReaderTest, CountAndRowsFollowTheFileOrder) {
            "\n" + header(2, "\"ship_arenas\"", "\"arena_2\"", "\"B\"", "\"\"", "\"EARTH\"") +
            "0,1\n" + header(30, "\"ship_arenas\"", "\"arena_2\"", "\"C\"", "\"\"", "\"EARTH\"") +
            "0,3\n");
-    EXPECT_EQ(30, t.tables->count);
-    EXPECT_EQ(1, t.tables->rowCounts[0]);  // the blank line is a row
-    EXPECT_EQ(0.0f, t.tables->rows[0][0][1]);
-    EXPECT_EQ(1, t.tables->rowCounts[1]);
-    EXPECT_EQ(1.0f, t.tables->rows[1][0][0]);
+    EXPECT_EQ(30, t.d->count);
+    EXPECT_EQ(1, t.d->rowCounts[0]);  // the blank line is a row
+    EXPECT_EQ(0.0f, t.d->rows[0][0][1]);
+    EXPECT_EQ(1, t.d->rowCounts[1]);
+    EXPECT_EQ(1.0f, t.d->rows[1][0][0]);
 
     // A header whose key cells are missing keeps the previous header's keys.
     t.read(header(1, "\"port_arenas\"", "\"arena_1\"", "\"A\"", "\"\"", "\"FIRE\"") +
            header(2, "\"ship_arenas\"", "\"arena_1\"", "\"B\"", "\"\"", "\"FIRE\"") +
            header(30, "\"ship_arenas\"", "\"arena_3\"", "\"C\"", "\"\"", "\"COMBO\"") + "3\n");
-    EXPECT_EQ(3, t.tables->count);
+    EXPECT_EQ(3, t.d->count);
     EXPECT_EQ(4, t.record(2).group);
     EXPECT_EQ(3, t.record(2).arena);
     EXPECT_EQ(2, t.record(2).goal);
@@ -133,11 +142,11 @@ TEST(ChallengeTableReaderTest, MissingCellsKeepTheRecordsValues) {
 
 TEST(ChallengeTableReaderTest, StopsAtTheTablesRoom) {
     std::string wide = "0";
-    for (int cell = 1; cell <= ChallengeTables::kRowWidth; ++cell) {
+    for (int cell = 1; cell <= ArenaTable::kRowFloats; ++cell) {
         wide += "," + std::to_string(cell);
     }
     std::string rows;
-    for (int row = 0; row <= ChallengeTables::kRowCapacity; ++row) {
+    for (int row = 0; row <= GameApp::kChallengeWaveRows; ++row) {
         rows += "0," + std::to_string(row) + "\n";
     }
     const std::string first =
@@ -152,24 +161,26 @@ TEST(ChallengeTableReaderTest, StopsAtTheTablesRoom) {
          first + header(61, "\"ship_arenas\"", "\"arena_2\"", "\"B\"", "\"\"", "\"FIRE\"") +
              "0,5\n0,5\n",
          1, 0},
-        {"41 rows", first + rows, 1, ChallengeTables::kRowCapacity},
+        {"41 rows", first + rows, 1, GameApp::kChallengeWaveRows},
         {"82 cells", first + wide + "\n", 1, 1},
     };
     for (const Case& c : cases) {
-        vosk::test::LogCapture log;
+        test::LogCapture log;
         Tables t;
         t.read(c.data);
-        EXPECT_EQ(c.count, t.tables->count) << c.name;
-        EXPECT_EQ(c.rowsOfFirst, t.tables->rowCounts[0]) << c.name;
+        EXPECT_EQ(c.count, t.d->count) << c.name;
+        EXPECT_EQ(c.rowsOfFirst, t.d->rowCounts[0]) << c.name;
         EXPECT_EQ(std::vector<std::string>({"Table 'singleplayer_challenges.csv' does not fit its "
                                             "room; the rest was dropped"}),
                   log.messages())
             << c.name;
     }
-    vosk::test::LogCapture log;
+    test::LogCapture log;
     Tables t;
     t.read(first + wide + "\n");
-    EXPECT_EQ(80.0f, t.tables->rows[0][0][80]);
+    EXPECT_EQ(80.0f, t.d->rows[0][0][80]);
 }
 
 }  // namespace
+
+}  // namespace vosk

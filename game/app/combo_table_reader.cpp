@@ -4,6 +4,8 @@
 
 #include "game/app/csv_reader.h"
 
+namespace vosk {
+
 namespace {
 
 // Ranges the reader resets before the first line; those above keep what they held.
@@ -33,19 +35,21 @@ void readRange(const std::vector<std::string>& cells, ComboRange& range) {
 
 }  // namespace
 
-void readComboTable(CsvReader& csv, ComboTable& table) {
-    table.count = 0;
-    for (int i = 0; i < kResetRanges; ++i) {
-        table.ranges[i] = ComboRange{-1, -1, std::string(), 0};
+void readComboTable(CsvReader& csv, ComboRange* ranges, int capacity, int& count) {
+    count = 0;
+    for (int i = 0; i < kResetRanges && i < capacity; ++i) {
+        ranges[i] = ComboRange{-1, -1, std::string(), 0};
     }
     while (csv.next()) {
         if (csv.lineIndex() < 1) {
             continue;
         }
-        if (table.count >= ComboTable::kCapacity) {
+        if (count >= capacity) {
             csv.noteOverflow();
             continue;
         }
-        readRange(csv.cells(), table.ranges[table.count++]);
+        readRange(csv.cells(), ranges[count++]);
     }
 }
+
+}  // namespace vosk

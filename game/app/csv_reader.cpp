@@ -8,13 +8,15 @@
 
 #include "engine/core/log_message.h"
 
+namespace vosk {
+
 CsvReader::CsvReader(std::istream& in, std::string fileName)
     : in_(in), fileName_(std::move(fileName)) {}
 
 CsvReader::~CsvReader() {
     if (overflow_) {
-        vosk::LogMessage(vosk::LOG_WARNING)
-            << "Table '" << fileName_ << "' does not fit its room; the rest was dropped";
+        LogMessage(LOG_WARNING) << "Table '" << fileName_
+                                << "' does not fit its room; the rest was dropped";
     }
 }
 
@@ -65,3 +67,5 @@ float csvFloat(const std::string& cell) {
     }
     return static_cast<float>(value);
 }
+
+}  // namespace vosk

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace vosk {
+
 // Reads one of the game's CSV tables line by line: lines end at a line feed (the last one may
 // lack it), cells end at every comma (no quoting: a comma between double quotes ends a cell as
 // well), and a comma at the end of a line adds no empty cell after it. Each reader gives its
@@ -49,3 +51,5 @@ class CsvReader {
 // Values beyond an int are clamped, reals beyond a float become infinite.
 int csvInt(const std::string& cell);
 float csvFloat(const std::string& cell);
+
+}  // namespace vosk

@@ -8,6 +8,8 @@
 
 #include "tests/support/log_capture.h"
 
+namespace vosk {
+
 namespace {
 
 std::vector<std::vector<std::string>> readAll(const std::string& text) {
@@ -88,7 +90,7 @@ TEST(CsvReaderTest, AClosedStreamGivesNoLines) {
 }
 
 TEST(CsvReaderTest, DroppedDataIsReportedOncePerTable) {
-    vosk::test::LogCapture log;
+    test::LogCapture log;
     {
         std::istringstream in("a\n");
         CsvReader csv(in, "combos.csv");
@@ -106,3 +108,5 @@ TEST(CsvReaderTest, DroppedDataIsReportedOncePerTable) {
 }
 
 }  // namespace
+
+}  // namespace vosk

@@ -7,16 +7,24 @@
 #include "game/app/combo_table_reader.h"
 #include "game/app/csv_reader.h"
 #include "game/app/dojo_table_reader.h"
+#include "game/app/game_app.h"
 #include "tests/support/log_capture.h"
 
+namespace vosk {
+
 namespace {
+
+struct ComboTable {
+    ComboRange ranges[GameApp::kComboRanges];
+    int count = 0;
+};
 
 std::unique_ptr<ComboTable> readCombos(const std::string& text) {
     auto table = std::make_unique<ComboTable>();
     table->ranges[12] = ComboRange{7, 7, "kept", 7};
     std::istringstream in(text);
     CsvReader csv(in, "combos.csv");
-    readComboTable(csv, *table);
+    readComboTable(csv, table->ranges, GameApp::kComboRanges, table->count);
     return table;
 }
 
@@ -54,23 +62,35 @@ TEST(ComboTableReaderTest, OneRangePerLineAfterTheHeader) {
 
 TEST(ComboTableReaderTest, StopsAfterTwentyFourRanges) {
     std::string lines = "header\n";
-    for (int i = 0; i <= ComboTable::kCapacity; ++i) {
+    for (int i = 0; i <= GameApp::kComboRanges; ++i) {
         lines += std::to_string(i) + "," + std::to_string(i) + ",n,1\n";
     }
-    vosk::test::LogCapture log;
+    test::LogCapture log;
     auto table = readCombos(lines);
-    EXPECT_EQ(ComboTable::kCapacity, table->count);
+    EXPECT_EQ(GameApp::kComboRanges, table->count);
     EXPECT_EQ(23, table->ranges[23].minCombo);
     EXPECT_EQ(std::vector<std::string>(
                   {"Table 'combos.csv' does not fit its room; the rest was dropped"}),
               log.messages());
 }
 
+struct DojoTables {
+    UpgradePriceTable life;
+    UpgradePriceTable stamina;
+    int powerCount = 0;
+    UpgradePrice powers[kDojoPowers][kDojoLevels];
+    float powerTopValues[kDojoPowers] = {};
+
+    void read(std::istream& in) {
+        CsvReader csv(in, "dojo.csv");
+        readDojoTables(csv, {life, stamina, powerCount, powers, powerTopValues});
+    }
+};
+
 std::unique_ptr<DojoTables> readDojo(const std::string& text) {
     auto tables = std::make_unique<DojoTables>();
     std::istringstream in(text);
-    CsvReader csv(in, "dojo.csv");
-    readDojoTables(csv, *tables);
+    tables->read(in);
     return tables;
 }
 
@@ -115,8 +135,7 @@ TEST(DojoTableReaderTest, WithoutAFileEveryTableHasFourLevelsOfNothing) {
     t->life.prices[2] = {5.0f, 40};
     t->life.topValue = 8.0f;
     std::ifstream missing;
-    CsvReader csv(missing, "dojo.csv");
-    readDojoTables(csv, *t);
+    t->read(missing);
     EXPECT_EQ(4, t->life.count);
     EXPECT_EQ(4, t->stamina.count);
     EXPECT_EQ(4, t->powerCount);
@@ -126,3 +145,5 @@ TEST(DojoTableReaderTest, WithoutAFileEveryTableHasFourLevelsOfNothing) {
 }
 
 }  // namespace
+
+}  // namespace vosk
