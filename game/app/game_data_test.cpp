@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -140,7 +141,10 @@ TEST_F(GameDataTest, TablesReachTheirSlotsAndChallengesTakeTheProfilesResults) {
     EXPECT_EQ(1, app->comboRangeCount_);
     EXPECT_EQ("Good", app->comboRanges_[0].name);
     EXPECT_EQ(200.0f, app->lifePrices_.topValue);
-    EXPECT_EQ(1000, app->lifePrices_.prices[3].xpCost);
+    profile().healthLevel_ = 0;
+    EXPECT_EQ(300, GameApp::healthLevelCost());
+    profile().healthLevel_ = 3;
+    EXPECT_EQ(0, GameApp::healthLevelCost());
 }
 
 // The data folder the build wrote, as the game reads it.
@@ -167,8 +171,11 @@ TEST_F(GameDataTest, TheBuiltDataFolderFillsEveryTable) {
         EXPECT_GT(app->arenaTables_[slot].entryCount, 0) << slot;
         EXPECT_GT(app->arenaTables_[slot].rowCount, 0) << slot;
     }
-    // Quest levels 0 to 2 are the tutorial's, then the bamboo forest's.
+    // The three story difficulties read the same file.
     const ArenaTable& story = app->arenaTables_[0];
+    EXPECT_EQ(0, std::memcmp(&story, &app->arenaTables_[1], sizeof(ArenaTable)));
+    EXPECT_EQ(0, std::memcmp(&story, &app->arenaTables_[2], sizeof(ArenaTable)));
+    // Quest levels 0 to 2 are the tutorial's, then the bamboo forest's.
     for (int level = 0; level < 3; ++level) {
         EXPECT_EQ(0, story.entries[level].group) << level;
     }
