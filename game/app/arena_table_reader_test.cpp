@@ -197,9 +197,10 @@ TEST(ArenaTableReaderTest, StopsAtTheTablesRoom) {
         auto table = readTable(c.variant, c.lines);
         EXPECT_EQ(c.entries, table->entryCount) << c.name;
         EXPECT_EQ(c.rows, table->rowCount) << c.name;
-        EXPECT_EQ(std::vector<std::string>(
-                      {"Table 'arenas.csv' does not fit its room; the rest was dropped"}),
-                  log.messages())
+        EXPECT_EQ(
+            std::vector<std::string>(
+                {"Table 'arenas.csv' holds more than its room; what does not fit was dropped"}),
+            log.messages())
             << c.name;
     }
 }

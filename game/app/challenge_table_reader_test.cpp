@@ -170,8 +170,8 @@ TEST(ChallengeTableReaderTest, StopsAtTheTablesRoom) {
         t.read(c.data);
         EXPECT_EQ(c.count, t.d->count) << c.name;
         EXPECT_EQ(c.rowsOfFirst, t.d->rowCounts[0]) << c.name;
-        EXPECT_EQ(std::vector<std::string>({"Table 'singleplayer_challenges.csv' does not fit its "
-                                            "room; the rest was dropped"}),
+        EXPECT_EQ(std::vector<std::string>({"Table 'singleplayer_challenges.csv' holds more than "
+                                            "its room; what does not fit was dropped"}),
                   log.messages())
             << c.name;
     }

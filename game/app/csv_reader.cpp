@@ -16,7 +16,7 @@ CsvReader::CsvReader(std::istream& in, std::string fileName)
 CsvReader::~CsvReader() {
     if (overflow_) {
         LogMessage(LOG_WARNING) << "Table '" << fileName_
-                                << "' does not fit its room; the rest was dropped";
+                                << "' holds more than its room; what does not fit was dropped";
     }
 }
 

@@ -103,8 +103,8 @@ TEST(CsvReaderTest, DroppedDataIsReportedOncePerTable) {
     }
     std::vector<std::string> lines = log.messages();
     ASSERT_EQ(1u, lines.size());
-    EXPECT_TRUE(
-        log.has("WARNING", "Table 'combos.csv' does not fit its room; the rest was dropped"));
+    EXPECT_TRUE(log.has(
+        "WARNING", "Table 'combos.csv' holds more than its room; what does not fit was dropped"));
 }
 
 }  // namespace

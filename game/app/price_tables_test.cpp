@@ -70,7 +70,7 @@ TEST(ComboTableReaderTest, StopsAfterTwentyFourRanges) {
     EXPECT_EQ(GameApp::kComboRanges, table->count);
     EXPECT_EQ(23, table->ranges[23].minCombo);
     EXPECT_EQ(std::vector<std::string>(
-                  {"Table 'combos.csv' does not fit its room; the rest was dropped"}),
+                  {"Table 'combos.csv' holds more than its room; what does not fit was dropped"}),
               log.messages());
 }
 
