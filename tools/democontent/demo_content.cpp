@@ -279,6 +279,7 @@ bool writeDataFolder(const std::string& folder) {
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
+           writePack(folder + "/121.mp", interfaceSoundPack()) &&
            writeConfigFiles(folder) &&
            writeGameTables(folder);
 }
