@@ -191,7 +191,7 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
     topStamina_ = game.staminaPrices_.topValue;
     stamina_ = topStamina_;
     strokeCostFactor_ = 1.0f;
-    staminaPerSecond_ = config.stamina_increase_per_second * maxStamina_ / topStamina_;
+    staminaPerSecond_ = config.stamina_increase_per_second * share(maxStamina_, topStamina_);
     staminaPerUnit_ = config.slash_stamina_per_meter;
     strokeStartCost_ = config.slash_stamina_start;
     minimumSegmentLength_ = config.slash_vector_minimum_length;
@@ -358,7 +358,7 @@ void Hero::initStroke() {
     pointTimer_ = 0;
     strokeTime_ = 0;
     pointCount_ = 0;
-    strokeTimeLimit_ = config.one_slash_timer_max * maxStamina_ / topStamina_;
+    strokeTimeLimit_ = config.one_slash_timer_max * share(maxStamina_, topStamina_);
     strokePoints_.assign(kStrokeCapacity, StrokePoint());
     strokeActive_ = false;
     for (size_t i = 0; i < trailSprites_.size(); ++i) {

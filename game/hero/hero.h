@@ -140,7 +140,7 @@ class Hero {
     virtual void clampToView(float ticks);
     virtual int isComputerDriven() { return 0; }
     virtual int typeCode() { return -1; }
-    virtual float healthRatio() { return health_ / topMaxHealth_; }
+    virtual float healthRatio() { return share(health_, topMaxHealth_); }
     virtual bool hitBySlash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
     virtual void clearSlashPoints();
     virtual void beginSlash(int slashId);
@@ -191,6 +191,9 @@ class Hero {
     // The first point marked to be slashed, or -1.
     int firstCutPoint() const;
     bool isTutorialMap();
+
+    // part / whole, 0 for a whole of 0 or less (an upgrade table that did not load).
+    static float share(float part, float whole) { return whole > 0 ? part / whole : 0; }
 
     // ---- Queries ----
     int state() const { return state_; }

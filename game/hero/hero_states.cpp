@@ -359,7 +359,7 @@ void Hero::update(float dt) {
         setState(kHeroSamuraiStandOff);
 
     tapTimer_ -= dt;
-    const float staminaShare = maxStamina_ / topStamina_;
+    const float staminaShare = share(maxStamina_, topStamina_);
     strokeTimeLimit_ =
         state_ == kHeroGesture ? kGestureStrokeTime : config.one_slash_timer_max * staminaShare;
     staminaPerSecond_ = config.stamina_increase_per_second * staminaShare;
@@ -454,7 +454,7 @@ void Hero::update(float dt) {
     clampToView(ticks);
 
     if (state_ == kHeroWalkIn || state_ == kHeroArenaCleared || state_ == kHeroRunning) {
-        AnimationControl(bodyNode_.get()).setSpeed(velocity_.x / runSpeed_ * runClipSpeed_);
+        AnimationControl(bodyNode_.get()).setSpeed(share(velocity_.x, runSpeed_) * runClipSpeed_);
     }
 
     ++frameCount_;

@@ -168,6 +168,17 @@ TEST_F(HeroTest, AnUnknownSkinIsTheDefaultOne) {
     EXPECT_EQ(shownClip(*hero), Hero::kClipRun);
 }
 
+TEST_F(HeroTest, EmptyUpgradeTablesGiveNoNotANumber) {
+    app->lifePrices_ = UpgradePriceTable();
+    app->staminaPrices_ = UpgradePriceTable();
+    auto hero = makeHero();
+    hero->update(1.0f / 30);
+    EXPECT_EQ(hero->healthRatio(), 0);
+    EXPECT_EQ(hero->staminaPerSecond_, 0);
+    EXPECT_EQ(hero->strokeTimeLimit_, 0);
+    EXPECT_FALSE(std::isnan(hero->position().x));
+}
+
 // ---- Clips ----
 
 TEST_F(HeroTest, ClipTablesOfBothSkins) {
