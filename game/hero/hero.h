@@ -325,10 +325,18 @@ class Hero {
     Vec2<float> dashTarget_;
 
   protected:
+    // Construction steps: the outfit; health, its level and the mode's start; stamina and the
+    // stroke's costs; speeds and the hit box.
+    void chooseSkin();
+    void startHealth();
+    void startStamina();
+    void readMovement();
     // Per-frame parts of update.
     void applyWorldState(bool repairStroke);
     void publishWorldState();
     void readUpgradeLevels();
+    void chargeAndCountDown(float dt, bool inPlay);
+    void chooseWalkTarget();
     void countAchievements();
     void runStateStep(float dt, float ticks);
     void spawnEffects();

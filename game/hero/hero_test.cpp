@@ -41,8 +41,9 @@ TEST_P(HeroModeTest, StartsAsTheModeSays) {
     EXPECT_EQ(hero->killCount_, c.kills);
     EXPECT_FLOAT_EQ(hero->position().x, c.x);
     EXPECT_EQ(hero->state(), c.state);
-    if (c.state == kHeroWalkIn)
+    if (c.state == kHeroWalkIn) {
         EXPECT_FLOAT_EQ(hero->survivalTime_, 0.001f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
