@@ -5,6 +5,8 @@
 
 namespace vosk {
 
+class Hero;
+
 // The map's manager of its heroes. The first player's hero is the hero of the first player; the
 // controlled hero is the second player's on the two-player guest and the first player's
 // everywhere else.
@@ -50,6 +52,10 @@ class HeroManager {
     virtual bool finishArena() = 0;
     virtual bool samuraiDashTarget(const Vec2<float>& p) = 0;
     virtual bool samuraiDashStep() = 0;
+
+    // ---- What a hero asks of its manager ----
+    // The first player's hero; null before it is spawned.
+    virtual Hero* firstPlayerHero() { return nullptr; }
 };
 
 }  // namespace vosk
