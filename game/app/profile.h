@@ -43,6 +43,9 @@ class Profile {
     // Writes the save file, then reports achievements and the kill leaderboard.
     void save();
 
+    // Saved block -> working block.
+    void revertProgress();
+
     float version_ = 0;
     float musicVolume_ = 0;
     float soundVolume_ = 0;

@@ -60,9 +60,22 @@ std::string engineConfig();
 // Pack 1: the two cards as IMAGE entries 0 and 1 over TEXTURE pages 2 and 3, at a scale.
 std::vector<uint8_t> openingPack(int scale = 1);
 
+// Pack 121, the interface sounds (interface_sounds.cpp): 16-bit mono PCM WAVE clips, tag
+// "wav", at kSoundRate; entry 7 is the buttons' click, entry 4 the game-over sound
+// (frontend_content.cpp), the other entries below the click plain blips.
+constexpr res::Id kButtonClick(121, 7);
+constexpr int kSoundRate = 22050;
+std::vector<uint8_t> interfaceSoundPack();
+// A 16-bit mono PCM WAVE file of the samples, and a sine blip that fades out.
+std::vector<uint8_t> pcm16Wave(const std::vector<int16_t>& samples, int rate);
+std::vector<int16_t> blip(double frequency, double seconds, double decay, int rate);
+
 // Pack 78: the game's loose pictures (enemy shadows and more), each added by its subsystem.
 constexpr uint16_t kPicturesFolder = 78;
 std::vector<uint8_t> picturesPack();
+
+// Pack 3: the screen layouts, each added by its screens, at a scale (2 for "3@2x.mp").
+std::vector<uint8_t> layoutsPack(int scale);
 
 // Writes conf.xml, the packs and the tuning files into folder; false (with a message on stderr)
 // on failure.
