@@ -10,6 +10,7 @@
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/config_content.h"
 #include "tools/democontent/frontend_content.h"
+#include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/packwriter/pack_writer.h"
@@ -324,7 +325,10 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
            writePack(folder + "/78.mp", picturesPack()) && writeConfigFiles(folder) &&
-           writeFrontEndPacks(folder);
+           writeFrontEndPacks(folder) &&
+           writeBothSizes(folder, kGaugeFolder, &gaugePack) &&
+           writeBothSizes(folder, kKillPanelFolder, &killPanelPack) &&
+           writeBothSizes(folder, kStarFolder, &starPack);
 }
 
 }  // namespace vosk::tools::democontent
