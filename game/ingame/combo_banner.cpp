@@ -1,7 +1,6 @@
 #include "game/ingame/combo_banner.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "engine/scene/node.h"
@@ -95,15 +94,15 @@ void ComboBanner::update(float dt) {
         const float fade = static_cast<float>((kBonusSeconds - bonusTime_) * 0.5);
         text_.setAlpha(hudAlpha(fade * 255.0));
         char line[32];
-        std::snprintf(line, sizeof line, mode == kQuestMode ? "+%dXP!" : "+%d SP!", bonus);
+        formatNumber("+", bonus, mode == kQuestMode ? "XP!" : " SP!", line, sizeof line);
         text_.setText(line, kAnchorLeft);
     } else {
         bannerTime_ = 0;
         const float silence = app->silenceTimer_;
         if (app->isMultiplayer() && silence > kSilenceShown) {
             char line[48];
-            std::snprintf(line, sizeof line, "DISCONNECTED: %d",
-                          truncateToInt(kGoneAfter - static_cast<double>(silence)));
+            formatNumber("DISCONNECTED: ", truncateToInt(kGoneAfter - static_cast<double>(silence)),
+                         "", line, sizeof line);
             text_.setAlpha(255);
             text_.setText(line, kAnchorLeft);
         } else {

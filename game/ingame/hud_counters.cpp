@@ -1,7 +1,6 @@
 #include "game/ingame/hud_counters.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "engine/core/log_message.h"
@@ -97,18 +96,18 @@ void HudCounters::update(float) {
     char text[64];
     switch (mode) {
         case kQuestMode:
-            std::snprintf(text, sizeof text, "%d", profile.xp_);
+            formatNumber("", profile.xp_, "", text, sizeof text);
             labels_[0].setText(text, kAnchorRightDown);
             break;
         case kTowerMode:
             // The tower's points of the current floor and the floor reached.
-            std::snprintf(text, sizeof text, "%d SP", profile.runXp_);
+            formatNumber("", profile.runXp_, " SP", text, sizeof text);
             labels_[0].setText(text, kAnchorRightDown);
-            std::snprintf(text, sizeof text, "LEVEL %d", profile.towerScore_);
+            formatNumber("LEVEL ", profile.towerScore_, "", text, sizeof text);
             labels_[2].setText(text, kAnchorCentreDown);
             break;
         case kWavesMode:
-            std::snprintf(text, sizeof text, "KILLS: %d", level_->killCount());
+            formatNumber("KILLS: ", level_->killCount(), "", text, sizeof text);
             labels_[0].setText(text, kAnchorRightDown);
             break;
         case kHardcoreMode:
@@ -136,11 +135,11 @@ void HudCounters::update(float) {
     if (isTwoPlayerHudMode(mode) && (profile.firstPlayerSkin_ == 0 || profile.firstPlayerSkin_ == 1)) {
         // Each slot belongs to a skin and shows the kills of the player wearing it.
         const bool firstInSlot0 = profile.firstPlayerSkin_ == 0;
-        std::snprintf(text, sizeof text, "%d",
-                      firstInSlot0 ? profile.firstPlayerKills_ : profile.secondPlayerKills_);
+        formatNumber("", firstInSlot0 ? profile.firstPlayerKills_ : profile.secondPlayerKills_, "",
+                     text, sizeof text);
         labels_[0].setText(text, kAnchorRightHalfDown);
-        std::snprintf(text, sizeof text, "%d",
-                      firstInSlot0 ? profile.secondPlayerKills_ : profile.firstPlayerKills_);
+        formatNumber("", firstInSlot0 ? profile.secondPlayerKills_ : profile.firstPlayerKills_, "",
+                     text, sizeof text);
         labels_[1].setText(text, kAnchorRightHalfDown);
     }
     showMessages();

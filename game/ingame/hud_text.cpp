@@ -83,11 +83,39 @@ void HudText::setSkipUnchanged(bool skip) {
     skipUnchanged = skip;
 }
 
+void formatNumber(const char* prefix, int value, const char* suffix, char* out, size_t size) {
+    char digits[12];
+    int n = 0;
+    // Through unsigned, so the most negative int has a magnitude too.
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        digits[n++] = '-';
+    size_t at = 0;
+    const auto put = [&](char c) {
+        if (at + 1 < size)
+            out[at++] = c;
+    };
+    for (const char* p = prefix; *p; ++p)
+        put(*p);
+    while (n > 0)
+        put(digits[--n]);
+    for (const char* p = suffix; *p; ++p)
+        put(*p);
+    if (size > 0)
+        out[at] = '\0';
+}
+
 void formatClock(float seconds, bool prefix, char* out, size_t size) {
     const int t = truncateToInt(seconds);
     const int m = t / 60;
     const int s = t - 60 * m;
-    std::snprintf(out, size, "%s%d%s%d", prefix ? "TIME " : "", m, s <= 9 ? ":0" : ":", s);
+    char minutes[24];
+    formatNumber(prefix ? "TIME " : "", m, s <= 9 ? ":0" : ":", minutes, sizeof minutes);
+    formatNumber(minutes, s, "", out, size);
 }
 
 void setClockText(float seconds, HudText& text, unsigned anchor, bool prefix) {

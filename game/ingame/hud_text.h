@@ -94,6 +94,10 @@ void setClockText(float seconds, HudText& text, unsigned anchor, bool prefix);
 // The same text into out (at least 32 bytes).
 void formatClock(float seconds, bool prefix, char* out, size_t size);
 
+// Writes prefix, value in decimal (with '-' when negative) and suffix into out, zero-terminated
+// (HUD numbers are written every frame, so this is kept cheaper than a formatted print).
+void formatNumber(const char* prefix, int value, const char* suffix, char* out, size_t size);
+
 // A whole number from a float, truncated toward zero and held within the range of int (not a
 // number gives 0), so that no HUD value makes the conversion undefined.
 int truncateToInt(double value);

@@ -1,6 +1,5 @@
 #include "game/ingame/slash_counter.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "engine/scene/node.h"
@@ -89,7 +88,7 @@ void SlashCounter::update(float dt) {
     }
     text_.setAlpha(hudAlpha((1 - static_cast<double>(level_->comboTimerRatio())) * 255));
     char line[32];
-    std::snprintf(line, sizeof line, "%d slash", count);
+    formatNumber("", count, " slash", line, sizeof line);
     text_.setText(line, kAnchorCentreHalfDown);
 }
 

@@ -1,6 +1,5 @@
 #include "game/ingame/xp_counter.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "engine/scene/node.h"
@@ -36,7 +35,7 @@ XpCounter::XpCounter(Node& parent, int keyA, int keyB) {
 void XpCounter::update(float) {
     GameApp* app = GameApp::instance();
     char text[16];
-    std::snprintf(text, sizeof text, "%d", app ? app->profile().xp_ : 0);
+    formatNumber("", app ? app->profile().xp_ : 0, "", text, sizeof text);
     number_.setText(text, kAnchorRightDown);
 }
 
