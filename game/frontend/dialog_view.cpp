@@ -79,6 +79,19 @@ void DoneDialog::onRightButton(ViewStack& views) {
 SkipTutorialDialog::SkipTutorialDialog(const Rect<float>& rect)
     : DialogView(rect, 44, 45, true, "YES", true, "NO") {}
 
+int SkipTutorialDialog::bambooForestStart(const GameApp& app) {
+    const int slot = app.modeSlot();
+    if (slot < 0 || slot >= GameApp::kModeSlots)
+        return 0;
+    const ArenaTable& table = app.arenaTables_[slot];
+    const int count = std::min(table.entryCount, ArenaTable::kEntries);
+    for (int i = 0; i < count; ++i) {
+        if (table.entries[i].group == kBambooForest)
+            return i;
+    }
+    return 0;
+}
+
 void SkipTutorialDialog::onLeftButton(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
@@ -90,18 +103,7 @@ void SkipTutorialDialog::onLeftButton(ViewStack& views) {
     }
     profile.chapterStartXp_ = profile.achievementZombieKilledInQuestModeNumber_;
     profile.chapterTime_ = 0;
-    int level = 0;
-    const int slot = app.modeSlot();
-    if (slot >= 0 && slot < GameApp::kModeSlots) {
-        const ArenaTable& table = app.arenaTables_[slot];
-        const int count = std::min(table.entryCount, ArenaTable::kEntries);
-        for (int i = 0; i < count; ++i) {
-            if (table.entries[i].group == kBambooForest) {
-                level = i;
-                break;
-            }
-        }
-    }
+    const int level = bambooForestStart(app);
     profile.gameMode_ = 0;
     profile.tutorialStep_ = -1;
     profile.tutorialActive_ = false;

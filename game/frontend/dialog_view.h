@@ -7,6 +7,8 @@
 
 namespace vosk {
 
+class GameApp;
+
 // Base of the dialogs: a full-canvas view over the current screen with a message of two lines
 // and one or two captioned buttons. It takes every touch that begins anywhere, so nothing
 // below reacts until it is answered. The buttons post the virtual button operations, so a
@@ -53,6 +55,10 @@ class SkipTutorialDialog : public DialogView {
   public:
     explicit SkipTutorialDialog(const Rect<float>& rect);
     void onLeftButton(ViewStack& views) override;
+
+    // The first level of the bamboo forest in the arena table of the profile's mode; 0 when
+    // the table has none.
+    static int bambooForestStart(const GameApp& app);
 };
 
 // A lost story level: try it again or go to the main menu. The second line is the hint the

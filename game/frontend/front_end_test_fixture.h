@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_test_fixture.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/key_value.h"
 #include "engine/scene/label.h"
-#include "engine/scene/pack_test_support.h"
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
+#include "game/app/game_app_test_fixture.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/main_menu_view.h"
@@ -40,29 +39,27 @@ class NotingScreens : public GameScreenFactory {
     std::vector<Made> made;
 };
 
-// A GameApp over a 480 x 320 headless canvas with the program's screens, driven frame by frame
-// on the test's thread, reading the front end's packs as the build wrote them. The news and
-// rating hooks note their calls.
-// Sounds play on OpenAL Soft's null device, opened once per test suite.
-class FrontEndTest : public ::testing::Test {
-  protected:
+// The game application's test fixture with the program's screens (noted as they are made),
+// reading the front end's packs as the build wrote them. The news and rating hooks note their
+// calls. Sounds play on OpenAL Soft's null device, opened once per test suite.
+class FrontEndTest : public GameAppTest {
+  public:
     FrontEndTest() {
         for (const char* pack : {"0", "3", "110", "118", "121"}) {
             copyBuiltPack(pack);
             copyBuiltPack(std::string(pack) + "@2x");
         }
-        app.reset(GameApp::create(&queue, &canvas));
-        App::setInstance(app.get());
-        canvas.setProjection();
         GameApp::NewsHooks hooks;
         hooks.showNews = [this] { calls.push_back("show news"); };
         hooks.closeNews = [this] { calls.push_back("close news"); };
         hooks.checkRatePrompt = [this] { calls.push_back("check rating"); };
         app->setNewsHooks(hooks);
         auto noting = std::make_unique<NotingScreens>();
-        screens = noting.get();
+        noted = noting.get();
         app->setScreenFactory(std::move(noting));
     }
+    // The screens go first: the main menu's last call reaches the hooks.
+    ~FrontEndTest() override { app.reset(); }
 
     static void SetUpTestSuite() { device = new snd::AudioDevice(); }
     static void TearDownTestSuite() {
@@ -82,8 +79,6 @@ class FrontEndTest : public ::testing::Test {
         for (int i = 0; i < 10 && app->callPending(); ++i)
             frame();
     }
-    Profile& profile() { return app->profile(); }
-    ViewStack& views() { return app->viewStack_; }
 
     // Opens the main menu as the game does, with its panel.
     MainMenuView* openMainMenu() {
@@ -229,14 +224,9 @@ class FrontEndTest : public ::testing::Test {
         return Spot{value->x, value->y, value->scaleX, value->scaleY};
     }
 
-    // What the news and rating hooks were asked, oldest first; it outlives the App.
+    // What the news and rating hooks were asked, oldest first.
     std::vector<std::string> calls;
-    res::packtest::TempBundle bundle;
-    GlContext gl{32, 32};
-    TestCanvas canvas{gl, 480, 320};
-    TestQueue queue;
-    std::unique_ptr<GameApp> app;
-    NotingScreens* screens = nullptr;
+    NotingScreens* noted = nullptr;
     static inline snd::AudioDevice* device = nullptr;
 
   private:

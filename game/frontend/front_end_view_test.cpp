@@ -35,6 +35,7 @@ class KitScreen : public FrontEndView {
 
     using FrontEndView::placeCaption;
     using FrontEndView::placeText;
+    using FrontEndView::placeTextResource;
 
     std::vector<std::string> runs;
     std::unique_ptr<ImageButton> left;
@@ -143,6 +144,18 @@ TEST_F(FrontEndTest, WrappedTextBreaksAtSpacesAndCentresEachLine) {
             right = left;
     }
     checkLine();
+}
+
+TEST_F(FrontEndTest, AMissingTextOrFontGivesAnEmptyLine) {
+    KitScreen screen(GameApp::screenRect());
+    const size_t before = labels(&screen).size();
+    screen.placeCaption(4, nullptr, "YES");
+    EXPECT_EQ(screen.root()->findChild(4), nullptr);
+    EXPECT_EQ(labels(&screen).size(), before) << "nothing shows";
+    screen.placeTextResource(2, res::getFont(kCaptionFont), res::Id(110, 999));
+    EXPECT_EQ(screen.root()->findChild(2), nullptr);
+    ASSERT_EQ(labels(&screen).size(), before + 1);
+    EXPECT_TRUE(labels(&screen).back()->placements().empty());
 }
 
 TEST_F(FrontEndTest, PressesPostTheHandlerWhichRunsOnceAtTheNextFrame) {

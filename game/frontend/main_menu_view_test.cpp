@@ -38,6 +38,9 @@ struct MultiplayerCase {
     float fps;
     bool shown;
 };
+void PrintTo(const MultiplayerCase& c, std::ostream* os) {
+    *os << (c.gameCenter ? "game centre, " : "no game centre, ") << c.fps << " fps";
+}
 
 class MainMenuMultiplayerTest : public FrontEndTest,
                                 public ::testing::WithParamInterface<MultiplayerCase> {};
@@ -96,9 +99,9 @@ TEST_F(FrontEndTest, MainMenuBuildsInOrderAndClosesTheNewsWhenItGoes) {
     // The panel stands at the placeholder's place in the view.
     const auto spot = element(MainMenuView::kLayout, 12);
     ASSERT_TRUE(spot);
-    ASSERT_EQ(screens->made.back().kind, ScreenKind::ExtrasPanel);
-    EXPECT_EQ(screens->made.back().args.x, spot->x + 240);
-    EXPECT_EQ(screens->made.back().args.y, spot->y + 160);
+    ASSERT_EQ(noted->made.back().kind, ScreenKind::ExtrasPanel);
+    EXPECT_EQ(noted->made.back().args.x, spot->x + 240);
+    EXPECT_EQ(noted->made.back().args.y, spot->y + 160);
 
     calls.clear();
     resetViews(views());
@@ -112,6 +115,9 @@ struct HandlerCase {
     Stack after;  // top first
     std::function<void(GameApp&)> check;
 };
+void PrintTo(const HandlerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MainMenuHandlerTest : public FrontEndTest,
                             public ::testing::WithParamInterface<HandlerCase> {};
