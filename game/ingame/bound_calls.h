@@ -10,8 +10,7 @@ namespace vosk {
 
 // Calls view->member(stack): the handler of a posted call.
 template <typename View>
-using BoundMemberFunctor =
-    MemberFunctor<void(ViewStack&), View, void (View::*)(ViewStack&)>;
+using BoundMemberFunctor = MemberFunctor<void(ViewStack&), View, void (View::*)(ViewStack&)>;
 
 // Calls view->member(pressed): the hold buttons' handler.
 template <typename View>

@@ -1,3 +1,5 @@
+#include "game/ingame/bound_calls.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include "engine/app/button.h"
 #include "engine/app/button_controller.h"
 #include "engine/scene/node.h"
-#include "game/ingame/bound_calls.h"
 #include "game/ingame/hud_element_animator.h"
 #include "game/ingame/hud_test_fixture.h"
 #include "game/ingame/xp_counter.h"
@@ -31,7 +32,9 @@ class NotingScreen : public View {
 
 class DerivedScreen : public NotingScreen {
   public:
-    void onPause(ViewStack& stack) override { calls.push_back("derived pause"), stacks.push_back(&stack); }
+    void onPause(ViewStack& stack) override {
+        calls.push_back("derived pause"), stacks.push_back(&stack);
+    }
 };
 
 using BoundCallsTest = HudTest;
@@ -86,9 +89,9 @@ TEST_F(BoundCallsTest, AHoldButtonReportsEachPressAndEachWayOfLettingGoOnce) {
         int endType;
         float endX;
     };
-    for (const Case& c : {Case{"release", Event::TOUCH_ENDED, 50},
-                          Case{"slide off", Event::TOUCH_MOVED, 300},
-                          Case{"cancel", Event::TOUCH_CANCELLED, 50}}) {
+    for (const Case& c :
+         {Case{"release", Event::TOUCH_ENDED, 50}, Case{"slide off", Event::TOUCH_MOVED, 300},
+          Case{"cancel", Event::TOUCH_CANCELLED, 50}}) {
         SCOPED_TRACE(c.name);
         screen->calls.clear();
         queue.touch(Event::TOUCH_BEGAN, 0, 50, 50);

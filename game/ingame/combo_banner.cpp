@@ -67,8 +67,7 @@ void ComboBanner::update(float dt) {
             bannerTime_ = duration_;
     }
     const int mode = app->profile().gameMode_;
-    const int bonus =
-        mode == kQuestMode || mode == kTowerMode ? level_->lastComboBonus() : 0;
+    const int bonus = mode == kQuestMode || mode == kTowerMode ? level_->lastComboBonus() : 0;
     Node* node = text_.node();
     if (bannerTime_ > 0) {
         bonusTime_ = 0;

@@ -1,10 +1,11 @@
+#include "game/ingame/combo_banner.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
-#include "game/ingame/combo_banner.h"
 #include "game/ingame/hud_test_fixture.h"
 
 namespace vosk {
@@ -82,11 +83,10 @@ TEST_F(ComboBannerTest, ComboIndexRules) {
         int count;
         int index;
     };
-    for (const Case& c : {Case{{}, 3, -1},
-                          Case{{{2, 4, "A"}, {5, 9, "B"}}, 1, -1},
-                          Case{{{2, 4, "A"}, {5, 9, "B"}}, 7, 1},
-                          Case{{{2, 4, "A"}, {3, 9, "B"}}, 3, 0},
-                          Case{{{2, 4, "A"}, {8, 9, "B"}}, 6, -1}}) {
+    for (const Case& c :
+         {Case{{}, 3, -1}, Case{{{2, 4, "A"}, {5, 9, "B"}}, 1, -1},
+          Case{{{2, 4, "A"}, {5, 9, "B"}}, 7, 1}, Case{{{2, 4, "A"}, {3, 9, "B"}}, 3, 0},
+          Case{{{2, 4, "A"}, {8, 9, "B"}}, 6, -1}}) {
         SCOPED_TRACE(c.count);
         setCombos(c.table);
         Node panel(-1);

@@ -78,13 +78,12 @@ TEST_F(SlashCounterTest, TwoPlayerModesShowTheirBannerFirstThenTheRevivePrompt) 
         const char* text;
     };
     level.combo = 4;
-    for (const Case& c : {Case{5, 0, false, "SURVIVAL"}, Case{5, 4.9f, true, "SURVIVAL"},
-                          Case{5, 5, true, "Pinch the screen to revive your friend"},
-                          Case{5, 5, false, "4 slash"},
-                          Case{7, 1, false, "COMPETITIVE  60 SEC"},
-                          Case{8, 1, false, "COMPETITIVE  150 SEC"},
-                          Case{9, 1, true, "COMPETITIVE  300 SEC"}, Case{9, 6, true, "4 slash"},
-                          Case{6, 0, true, "4 slash"}}) {
+    for (const Case& c :
+         {Case{5, 0, false, "SURVIVAL"}, Case{5, 4.9f, true, "SURVIVAL"},
+          Case{5, 5, true, "Pinch the screen to revive your friend"}, Case{5, 5, false, "4 slash"},
+          Case{7, 1, false, "COMPETITIVE  60 SEC"}, Case{8, 1, false, "COMPETITIVE  150 SEC"},
+          Case{9, 1, true, "COMPETITIVE  300 SEC"}, Case{9, 6, true, "4 slash"},
+          Case{6, 0, true, "4 slash"}}) {
         profile().gameMode_ = c.mode;
         level.survival = c.survival;
         level.revive = c.revive;

@@ -1,3 +1,5 @@
+#include "game/ingame/hud_bars.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 #include "engine/scene/sprite_drawable.h"
 #include "game/ingame/bar_picture.h"
 #include "game/ingame/enemy_arrows.h"
-#include "game/ingame/hud_bars.h"
 #include "game/ingame/hud_test_fixture.h"
 #include "game/ingame/layout_label.h"
 #include "tools/packwriter/pack_writer.h"

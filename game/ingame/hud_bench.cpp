@@ -105,8 +105,8 @@ Node& addGroup(Node& root) {
 Node& addBarGroup(Node& root) {
     Node& group = addGroup(root);
     for (int key = 0; key < 3; ++key) {
-        auto bar = std::make_unique<Node>(std::make_unique<SpriteDrawable>(
-            Image(res::Id(83, 27)), Rgba(255, 255, 255, 255)));
+        auto bar = std::make_unique<Node>(
+            std::make_unique<SpriteDrawable>(Image(res::Id(83, 27)), Rgba(255, 255, 255, 255)));
         bar->key = key;
         group.addChild(std::move(bar));
     }
@@ -206,7 +206,8 @@ int run(int rounds) {
         Hud hud(&level);
         Result relayout{}, skip{};
         measure(hud, relayout, skip, rounds);
-        std::printf("HUD update per frame, values unchanged (median of %d runs of 200 frames)\n", rounds);
+        std::printf("HUD update per frame, values unchanged (median of %d runs of 200 frames)\n",
+                    rounds);
         std::printf("  relayout every frame: %9.0f ns  %6.2f allocations\n", relayout.medianNs,
                     relayout.allocationsPerFrame);
         std::printf("  skip when unchanged:  %9.0f ns  %6.2f allocations\n", skip.medianNs,

@@ -132,7 +132,8 @@ void HudCounters::update(float) {
             labels_[0].setText("", kAnchorRightDown);
             break;
     }
-    if (isTwoPlayerHudMode(mode) && (profile.firstPlayerSkin_ == 0 || profile.firstPlayerSkin_ == 1)) {
+    if (isTwoPlayerHudMode(mode) &&
+        (profile.firstPlayerSkin_ == 0 || profile.firstPlayerSkin_ == 1)) {
         // Each slot belongs to a skin and shows the kills of the player wearing it.
         const bool firstInSlot0 = profile.firstPlayerSkin_ == 0;
         formatNumber("", firstInSlot0 ? profile.firstPlayerKills_ : profile.secondPlayerKills_, "",

@@ -1,3 +1,5 @@
+#include "game/ingame/hud_counters.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 #include "engine/scene/composition.h"
 #include "engine/scene/key_value.h"
 #include "engine/scene/node.h"
-#include "game/ingame/hud_counters.h"
 #include "game/ingame/hud_test_fixture.h"
 
 namespace vosk {

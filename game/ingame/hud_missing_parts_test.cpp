@@ -42,8 +42,10 @@ class HudMissingPartsTest : public test::HudTest {
         layout.u32(static_cast<uint32_t>(parts.size()));
         for (Part part : parts) {
             if (part == PICTURE) {
-                layout.element(ELEMENT_IMAGE, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE |
-                                                     ELEMENT_NO_COLOR | ELEMENT_NO_BLEND)
+                layout
+                    .element(ELEMENT_IMAGE, 0,
+                             ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE | ELEMENT_NO_COLOR |
+                                 ELEMENT_NO_BLEND)
                     .f32s({0, 0})
                     .id(res::Id(folder, res + 2));
             } else if (part == QUAD) {
@@ -109,24 +111,24 @@ TEST_P(GaugeLayoutTest, AMissingPartWarnsOnceAndTheGaugeRunsWithoutIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, GaugeLayoutTest,
-    testing::Values(
-        GaugeCase{"whole", {QUAD, PICTURE, QUAD, QUAD, QUAD, QUAD}, {}},
-        GaugeCase{"no_bar",
-                  {QUAD, NOTHING, QUAD, QUAD, QUAD, QUAD},
-                  {"PowerGauge: the layout has no child 1"}},
-        GaugeCase{"bar_without_a_sprite",
-                  {QUAD, QUAD, QUAD, QUAD, QUAD, QUAD},
-                  {"PowerGauge: child 1 has no sprite"}},
-        GaugeCase{"no_glow_4",
-                  {QUAD, PICTURE, QUAD, QUAD, NOTHING, QUAD},
-                  {"PowerGauge: the layout has no child 4"}},
-        GaugeCase{"no_glow_5",
-                  {QUAD, PICTURE, QUAD, QUAD, QUAD},
-                  {"PowerGauge: the layout has no child 5"}},
-        GaugeCase{"empty",
-                  {},
-                  {"PowerGauge: the layout has no child 1", "PowerGauge: the layout has no child 4",
-                   "PowerGauge: the layout has no child 5"}}),
+    testing::Values(GaugeCase{"whole", {QUAD, PICTURE, QUAD, QUAD, QUAD, QUAD}, {}},
+                    GaugeCase{"no_bar",
+                              {QUAD, NOTHING, QUAD, QUAD, QUAD, QUAD},
+                              {"PowerGauge: the layout has no child 1"}},
+                    GaugeCase{"bar_without_a_sprite",
+                              {QUAD, QUAD, QUAD, QUAD, QUAD, QUAD},
+                              {"PowerGauge: child 1 has no sprite"}},
+                    GaugeCase{"no_glow_4",
+                              {QUAD, PICTURE, QUAD, QUAD, NOTHING, QUAD},
+                              {"PowerGauge: the layout has no child 4"}},
+                    GaugeCase{"no_glow_5",
+                              {QUAD, PICTURE, QUAD, QUAD, QUAD},
+                              {"PowerGauge: the layout has no child 5"}},
+                    GaugeCase{"empty",
+                              {},
+                              {"PowerGauge: the layout has no child 1",
+                               "PowerGauge: the layout has no child 4",
+                               "PowerGauge: the layout has no child 5"}}),
     [](const testing::TestParamInfo<GaugeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HudMissingPartsTest, WidgetsWithoutTheirPlaceholdersWarnOnceAndBuildTheRest) {
@@ -140,27 +142,38 @@ TEST_F(HudMissingPartsTest, WidgetsWithoutTheirPlaceholdersWarnOnceAndBuildTheRe
         return [widget] { delete widget; };
     };
     const std::vector<Case> cases = {
-        {"gauge", [&](Node& n) { return owned(new PowerGauge(n)); },
+        {"gauge",
+         [&](Node& n) { return owned(new PowerGauge(n)); },
          {"PowerGauge: the layout has no placeholder 4"}},
-        {"xp", [&](Node& n) { return owned(new XpCounter(n, 1, 2)); },
-         {"XpCounter: the layout has no placeholder 1", "XpCounter: the layout has no placeholder 2"}},
-        {"counters", [&](Node& n) { return owned(new HudCounters(&level, n, 1, 2)); },
+        {"xp",
+         [&](Node& n) { return owned(new XpCounter(n, 1, 2)); },
+         {"XpCounter: the layout has no placeholder 1",
+          "XpCounter: the layout has no placeholder 2"}},
+        {"counters",
+         [&](Node& n) { return owned(new HudCounters(&level, n, 1, 2)); },
          {"HudCounters: the layout has no placeholder 1",
           "HudCounters: the layout has no placeholder 2"}},
-        {"combo", [&](Node& n) { return owned(new ComboBanner(&level, n)); },
+        {"combo",
+         [&](Node& n) { return owned(new ComboBanner(&level, n)); },
          {"ComboBanner: the layout has no placeholder 4"}},
-        {"slash", [&](Node& n) { return owned(new SlashCounter(&level, n)); },
+        {"slash",
+         [&](Node& n) { return owned(new SlashCounter(&level, n)); },
          {"SlashCounter: the layout has no placeholder 3"}},
-        {"label", [&](Node& n) { return owned(new LayoutLabel(&level, n, 3)); },
+        {"label",
+         [&](Node& n) { return owned(new LayoutLabel(&level, n, 3)); },
          {"LayoutLabel: the layout has no placeholder 3"}},
-        {"stamina", [&](Node& n) { return owned(new StaminaBar(&level, n)); },
+        {"stamina",
+         [&](Node& n) { return owned(new StaminaBar(&level, n)); },
          {"StaminaBar: the layout has no child 1", "StaminaBar: the layout has no child 0"}},
-        {"health", [&](Node& n) { return owned(new HealthBar(&level, n)); },
+        {"health",
+         [&](Node& n) { return owned(new HealthBar(&level, n)); },
          {"HealthBar: the layout has no child 1", "HealthBar: the layout has no child 2",
           "HealthBar: the layout has no child 0"}},
-        {"boss", [&](Node& n) { return owned(new BossBar(&level, n)); },
+        {"boss",
+         [&](Node& n) { return owned(new BossBar(&level, n)); },
          {"BossBar: the layout has no child 1"}},
-        {"arrows", [&](Node& n) { return owned(new EnemyArrows(&level, n)); },
+        {"arrows",
+         [&](Node& n) { return owned(new EnemyArrows(&level, n)); },
          {"EnemyArrows: the layout has no child 5", "EnemyArrows: the layout has no child 6"}},
         {"checkpoint", [&](Node& n) { return owned(new CheckpointBanner(&level, n)); }, {}},
     };
@@ -190,9 +203,9 @@ TEST_F(HudMissingPartsTest, TwoPlayerPanelWithoutItsSlotsWarnsAndKeepsTheClock) 
     EXPECT_FALSE(counters.label(1).built());
     EXPECT_FALSE(counters.label(2).built());
     EXPECT_EQ(counters.label(3).text(), "1:00");
-    EXPECT_EQ(warnings(log), (std::multiset<std::string>{
-                                 "HudCounters: the layout has no placeholder 2",
-                                 "HudCounters: the layout has no placeholder 3"}));
+    EXPECT_EQ(warnings(log),
+              (std::multiset<std::string>{"HudCounters: the layout has no placeholder 2",
+                                          "HudCounters: the layout has no placeholder 3"}));
 }
 
 }  // namespace

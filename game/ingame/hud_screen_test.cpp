@@ -45,8 +45,8 @@ std::unique_ptr<Node> barGroup(float y) {
     group->x = 160;  // clear of the stars
     group->y = y;
     for (int key = 0; key < 3; ++key) {
-        auto bar = std::make_unique<Node>(std::make_unique<SpriteDrawable>(
-            Image(res::Id(83, 27)), Rgba(255, 255, 255, 255)));
+        auto bar = std::make_unique<Node>(
+            std::make_unique<SpriteDrawable>(Image(res::Id(83, 27)), Rgba(255, 255, 255, 255)));
         bar->key = key;
         group->addChild(std::move(bar));
     }

@@ -87,7 +87,8 @@ void formatNumber(const char* prefix, int value, const char* suffix, char* out, 
     char digits[12];
     int n = 0;
     // Through unsigned, so the most negative int has a magnitude too.
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do {
         digits[n++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;

@@ -1,3 +1,5 @@
+#include "game/ingame/hud_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
 #include "game/ingame/hud_test_fixture.h"
-#include "game/ingame/hud_text.h"
 
 namespace vosk {
 namespace {
@@ -19,10 +20,10 @@ TEST(HudTextFormatTest, ClockTexts) {
         bool prefix;
         const char* text;
     };
-    for (const Case& c : {Case{0, false, "0:00"}, Case{59.99f, false, "0:59"},
-                          Case{60, false, "1:00"}, Case{600, false, "10:00"},
-                          Case{125.9f, true, "TIME 2:05"}, Case{9.5f, false, "0:09"},
-                          Case{3599, false, "59:59"}}) {
+    for (const Case& c :
+         {Case{0, false, "0:00"}, Case{59.99f, false, "0:59"}, Case{60, false, "1:00"},
+          Case{600, false, "10:00"}, Case{125.9f, true, "TIME 2:05"}, Case{9.5f, false, "0:09"},
+          Case{3599, false, "59:59"}}) {
         char text[32];
         formatClock(c.seconds, c.prefix, text, sizeof text);
         EXPECT_STREQ(text, c.text) << c.seconds;

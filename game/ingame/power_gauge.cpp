@@ -40,8 +40,8 @@ PowerGauge::PowerGauge(Node& parent) : shown_(chargeFraction()) {
         layout_ = node.get();
         parent.addChild(std::move(node));
     } else {
-        LogMessage(LOG_WARNING) << kWidget << ": layout {" << kLayout.folder << ", "
-                                << kLayout.res << "} is missing";
+        LogMessage(LOG_WARNING) << kWidget << ": layout {" << kLayout.folder << ", " << kLayout.res
+                                << "} is missing";
     }
     parent.addAnimation(std::make_unique<HudElementAnimator<PowerGauge>>(this));
     if (layout_) {

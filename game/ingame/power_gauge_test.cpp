@@ -1,3 +1,5 @@
+#include "game/ingame/power_gauge.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/ingame/hud_test_fixture.h"
-#include "game/ingame/power_gauge.h"
 #include "game/ingame/xp_counter.h"
 
 namespace vosk {
@@ -86,9 +87,9 @@ TEST_F(PowerGaugeTest, OutOfSightInTheQuestWhileTheTutorialPhaseIsZeroExceptOnTh
         bool guest;
         bool hidden;
     };
-    for (const Case& c : {Case{0, 0, false, true}, Case{0, -1, false, false},
-                          Case{0, 2, false, false}, Case{2, 0, false, false},
-                          Case{0, 0, true, false}}) {
+    for (const Case& c :
+         {Case{0, 0, false, true}, Case{0, -1, false, false}, Case{0, 2, false, false},
+          Case{2, 0, false, false}, Case{0, 0, true, false}}) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.tutorialPhase << " " << c.guest);
         Node panel(-1);
         addPlaceholder(panel, PowerGauge::kPlaceholderKey, 30, -40, 10, 10);

@@ -43,7 +43,8 @@ void fillEmptyLayouts(PackWriter& pack, int count) {
 
 RecordBuilder& quad(RecordBuilder& r, float x, float y, float w, float h, float red, float green,
                     float blue, float alpha, uint16_t indexed = 0) {
-    return r.element(ELEMENT_COLOR, indexed, kQuadFlags).f32s({x, y, w, h, red, green, blue, alpha});
+    return r.element(ELEMENT_COLOR, indexed, kQuadFlags)
+        .f32s({x, y, w, h, red, green, blue, alpha});
 }
 
 // Whether (x, y) lies inside a five-pointed star of outer radius big and inner radius small
@@ -79,8 +80,8 @@ std::vector<uint8_t> gaugePack(int scale) {
     RecordBuilder layout;
     layout.u32(6);
     quad(layout, 0, 0, 56 * s, 56 * s, 24 / 255.0f, 22 / 255.0f, 26 / 255.0f, 1);  // 0 frame
-    layout.element(ELEMENT_IMAGE, 0, kPlainPicture).f32s({0, 0}).id(bar);  // 1 the bar
-    quad(layout, -20 * s, 30 * s, 1, 1, 1, 1, 1, 1, kIndexedQuad);          // 2, 3 spare marks
+    layout.element(ELEMENT_IMAGE, 0, kPlainPicture).f32s({0, 0}).id(bar);          // 1 the bar
+    quad(layout, -20 * s, 30 * s, 1, 1, 1, 1, 1, 1, kIndexedQuad);  // 2, 3 spare marks
     quad(layout, 20 * s, 30 * s, 1, 1, 1, 1, 1, 1, kIndexedQuad);
     for (float x : {-18.0f, 18.0f}) {  // 4, 5 the full-charge glows
         layout.element(ELEMENT_ANIMATION, 0, kPositionOnly | ELEMENT_NO_COLOR)
@@ -152,9 +153,15 @@ std::vector<uint8_t> starPack(int scale) {
     RecordBuilder appear;
     appear.f32(0.3f).u32(1);
     appear.u16(0).u16(1).u32(2);
-    appear.f32(0).element(ELEMENT_IMAGE, 0, kScaledPicture).f32s({0, 0, 0.1f, 0.1f}).id(filled)
+    appear.f32(0)
+        .element(ELEMENT_IMAGE, 0, kScaledPicture)
+        .f32s({0, 0, 0.1f, 0.1f})
+        .id(filled)
         .f32s({1, 1, 1, 1});
-    appear.f32(0.3f).element(ELEMENT_IMAGE, 0, kScaledPicture).f32s({0, 0, 1, 1}).id(filled)
+    appear.f32(0.3f)
+        .element(ELEMENT_IMAGE, 0, kScaledPicture)
+        .f32s({0, 0, 1, 1})
+        .id(filled)
         .f32s({1, 1, 1, 1});
     pack.addAnimation(static_cast<uint16_t>(side), static_cast<uint16_t>(side), false, appear);
 
@@ -163,7 +170,10 @@ std::vector<uint8_t> starPack(int scale) {
     shine.f32(1.0f).u32(1);
     shine.u16(0).u16(1).u32(3);
     for (const auto& [t, k] : {std::pair<float, float>{0, 1}, {0.5f, 1.12f}, {1.0f, 1}}) {
-        shine.f32(t).element(ELEMENT_IMAGE, 0, kScaledPicture).f32s({0, 0, k, k}).id(filled)
+        shine.f32(t)
+            .element(ELEMENT_IMAGE, 0, kScaledPicture)
+            .f32s({0, 0, k, k})
+            .id(filled)
             .f32s({1, 1, 1, 1});
     }
     pack.addAnimation(static_cast<uint16_t>(side), static_cast<uint16_t>(side), true, shine);
