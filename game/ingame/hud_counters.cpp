@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/log_message.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_content.h"
@@ -64,12 +63,9 @@ HudCounters::HudCounters(HudLevel* level, Node& parent, int keyA, int keyB) : le
 }
 
 void HudCounters::buildTwoPlayerSlots(Node& parent, float bx, float by, float bHeight) {
-    std::shared_ptr<Composition> layout = getComposition(kTwoPlayerLayout);
-    if (!layout) {
-        LogMessage(LOG_WARNING) << kWidget << ": layout {" << kTwoPlayerLayout.folder << ", "
-                                << kTwoPlayerLayout.res << "} is missing";
+    std::shared_ptr<Composition> layout = findLayout(kTwoPlayerLayout, kWidget);
+    if (!layout)
         return;
-    }
     const float w = layout->width, h = layout->height;
     Placement placement;
     placement.x = bx - w / 2;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "engine/app/view.h"
+#include "engine/scene/folder.h"
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
@@ -193,6 +196,41 @@ TEST_F(HudScreenTest, TheBuiltDataShowsTheGaugeTheDigitsAndTheStars) {
     // Each of the three stars, gold over its outline.
     for (float dx : {-25.0f, 0.0f, 25.0f})
         EXPECT_GT(count(kStarsX + dx, kStarsY, 5, tools::democontent::kStarColour, 30), 20) << dx;
+}
+
+TEST(HudDataTest, EveryHudResourceIsBuiltInBothSizes) {
+    const auto read = [](const std::string& name) {
+        std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name + ".mp", std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        res::Id id;
+        res::EntryType type;
+    };
+    for (const Case& c :
+         {Case{res::Id(83, 25), res::ENTRY_COMPOSITION},
+          Case{res::Id(81, 15), res::ENTRY_COMPOSITION}, Case{res::Id(2, 104), res::ENTRY_IMAGE},
+          Case{res::Id(2, 105), res::ENTRY_ANIMATION},
+          Case{res::Id(2, 106), res::ENTRY_ANIMATION}}) {
+        SCOPED_TRACE(testing::Message() << c.id.folder << ", " << c.id.res);
+        const std::vector<uint8_t> normal = read(std::to_string(c.id.folder));
+        const std::vector<uint8_t> high = read(std::to_string(c.id.folder) + "@2x");
+        res::Folder small(c.id.folder, normal.data(), normal.size());
+        res::Folder large(c.id.folder, high.data(), high.size());
+        ASSERT_NE(small.entry(c.id.res), nullptr);
+        ASSERT_NE(large.entry(c.id.res), nullptr);
+        EXPECT_EQ(small.entry(c.id.res)->type(), c.type);
+        if (c.type != res::ENTRY_IMAGE) {
+            EXPECT_GT(small.entry(c.id.res)->width(), 0);
+            EXPECT_EQ(large.entry(c.id.res)->width(), 2 * small.entry(c.id.res)->width());
+        }
+    }
+    const std::vector<uint8_t> sounds = read("121");
+    res::Folder pack121(121, sounds.data(), sounds.size());
+    for (uint16_t res : {0, 2}) {
+        ASSERT_NE(pack121.entry(res), nullptr);
+        EXPECT_EQ(pack121.entry(res)->type(), res::ENTRY_FILE);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/log_message.h"
+#include "engine/scene/composition.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
@@ -36,6 +37,15 @@ CroppedSpriteDrawable* cropSprite(Node& node, const char* widget) {
     CroppedSpriteDrawable* raw = cropped.get();
     node.setDrawable(std::move(cropped));
     return raw;
+}
+
+std::shared_ptr<Composition> findLayout(res::Id id, const char* widget) {
+    std::shared_ptr<Composition> layout = getComposition(id);
+    if (!layout) {
+        LogMessage(LOG_WARNING) << widget << ": layout {" << id.folder << ", " << id.res
+                                << "} is missing";
+    }
+    return layout;
 }
 
 void playHudSound(res::Id id) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/scene/resource_id.h"
 
 namespace vosk {
 
+class Composition;
 class CroppedSpriteDrawable;
 class Node;
 
@@ -27,6 +30,9 @@ Node* findPart(Node& parent, int key, const char* widget);
 // Replaces the sprite of node by a cropped copy and returns it; null (with one WARNING naming
 // the widget and the key) when the node's drawable is not a sprite.
 CroppedSpriteDrawable* cropSprite(Node& node, const char* widget);
+
+// The layout of that id, or null with one WARNING naming the widget and the id.
+std::shared_ptr<Composition> findLayout(res::Id id, const char* widget);
 
 // Plays an effect sound once through the game application, dropping the handle; a missing
 // sound or application plays nothing.

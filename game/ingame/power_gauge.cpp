@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/log_message.h"
 #include "engine/scene/animation_control.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/node.h"
@@ -35,13 +34,10 @@ PowerGauge::PowerGauge(Node& parent) : shown_(chargeFraction()) {
     const Placeholder place = takePlaceholder(parent, kPlaceholderKey, kWidget);
     x_ = place.x;
     y_ = place.y;
-    if (std::shared_ptr<Composition> layout = getComposition(kLayout)) {
+    if (std::shared_ptr<Composition> layout = findLayout(kLayout, kWidget)) {
         std::unique_ptr<Node> node = createNode(*layout, Placement());
         layout_ = node.get();
         parent.addChild(std::move(node));
-    } else {
-        LogMessage(LOG_WARNING) << kWidget << ": layout {" << kLayout.folder << ", " << kLayout.res
-                                << "} is missing";
     }
     parent.addAnimation(std::make_unique<HudElementAnimator<PowerGauge>>(this));
     if (layout_) {

@@ -199,15 +199,15 @@ std::vector<uint8_t> starPack(int scale) {
 }
 
 void addHudSounds(SoundPack& pack121) {
-    // The gauge is full: two bright rising notes.
-    std::vector<int16_t> full = blip(880.0, 0.09, 30.0, kSoundRate);
-    const std::vector<int16_t> second = blip(1320.0, 0.16, 20.0, kSoundRate);
+    // The gauge is full: two bright rising notes, a tenth of a second in all.
+    std::vector<int16_t> full = blip(880.0, 0.04, 40.0, kSoundRate);
+    const std::vector<int16_t> second = blip(1320.0, 0.06, 30.0, kSoundRate);
     full.insert(full.end(), second.begin(), second.end());
     pack121.add(kGaugeFullSound.res, pcm16Wave(full, kSoundRate));
-    // A checkpoint: a low gong.
-    std::vector<int16_t> gong = blip(196.0, 0.5, 6.0, kSoundRate);
-    const std::vector<int16_t> over = blip(392.0, 0.5, 9.0, kSoundRate);
-    for (size_t i = 0; i < gong.size(); ++i)
+    // A checkpoint: a short low gong with its octave.
+    std::vector<int16_t> gong = blip(392.0, 0.1, 15.0, kSoundRate);
+    const std::vector<int16_t> over = blip(784.0, 0.1, 25.0, kSoundRate);
+    for (size_t i = 0; i < gong.size() && i < over.size(); ++i)
         gong[i] = static_cast<int16_t>(std::clamp(gong[i] + over[i] / 2, -32000, 32000));
     pack121.add(kCheckpointSound.res, pcm16Wave(gong, kSoundRate));
 }
