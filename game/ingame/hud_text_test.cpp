@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <vector>
 
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
@@ -91,6 +94,26 @@ TEST_F(HudTextTest, StyleColoursAndEachAnchorPlaceTheBlock) {
             EXPECT_LE(top, h / 2 + slack);
         }
     }
+}
+
+TEST_F(HudTextTest, EachLineIsCentredInTheBlock) {
+    Node parent(-1);
+    HudText text;
+    ASSERT_TRUE(text.build(parent, kHudFont, 0, 0));
+    text.setText("1\n1111111", kAnchorLeft);
+    // The short line's one glyph starts near the middle of the long line.
+    std::map<float, std::vector<float>> lines;  // y -> the x of each glyph
+    for (const GlyphPlacement& g : text.label()->placements())
+        lines[g.y].push_back(g.x);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::vector<float>& first = lines.begin()->second;
+    const std::vector<float>& second = lines.rbegin()->second;
+    const std::vector<float>& shortLine = first.size() == 1 ? first : second;
+    const std::vector<float>& longLine = first.size() == 1 ? second : first;
+    ASSERT_EQ(shortLine.size(), 1u);
+    ASSERT_EQ(longLine.size(), 7u);
+    const auto [left, right] = std::minmax_element(longLine.begin(), longLine.end());
+    EXPECT_NEAR(shortLine[0], (*left + *right) / 2, (*right - *left) / 7);
 }
 
 TEST_F(HudTextTest, UnchangedTextIsNotLaidOutAgainButAChangedAnchorIs) {
