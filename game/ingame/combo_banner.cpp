@@ -86,24 +86,27 @@ void ComboBanner::update(float dt) {
             node->y = baseY_;
         }
         text_.setAlpha(alpha);
-        text_.setText(comboIndex_ >= 0 ? app->comboRanges_[comboIndex_].name : std::string(),
+        text_.setText(comboIndex_ >= 0 ? std::string_view(app->comboRanges_[comboIndex_].name)
+                                       : std::string_view(),
                       kAnchorLeft);
     } else if (bonus > 0 && bonusTime_ < kBonusSeconds) {
         bonusTime_ += dt;
         const float fade = static_cast<float>((kBonusSeconds - bonusTime_) * 0.5);
         text_.setAlpha(hudAlpha(fade * 255.0));
         char line[32];
-        formatNumber("+", bonus, mode == kQuestMode ? "XP!" : " SP!", line, sizeof line);
-        text_.setText(line, kAnchorLeft);
+        text_.setText(
+            numberText("+", bonus, mode == kQuestMode ? "XP!" : " SP!", line, sizeof line),
+            kAnchorLeft);
     } else {
         bannerTime_ = 0;
         const float silence = app->silenceTimer_;
         if (app->isMultiplayer() && silence > kSilenceShown) {
             char line[48];
-            formatNumber("DISCONNECTED: ", truncateToInt(kGoneAfter - static_cast<double>(silence)),
-                         "", line, sizeof line);
             text_.setAlpha(255);
-            text_.setText(line, kAnchorLeft);
+            text_.setText(numberText("DISCONNECTED: ",
+                                     truncateToInt(kGoneAfter - static_cast<double>(silence)), "",
+                                     line, sizeof line),
+                          kAnchorLeft);
         } else {
             text_.setText("", kAnchorLeft);
         }

@@ -92,19 +92,19 @@ void HudCounters::update(float) {
     char text[64];
     switch (mode) {
         case kQuestMode:
-            formatNumber("", profile.xp_, "", text, sizeof text);
-            labels_[0].setText(text, kAnchorRightDown);
+            labels_[0].setText(numberText("", profile.xp_, "", text, sizeof text),
+                               kAnchorRightDown);
             break;
         case kTowerMode:
             // The tower's points of the current floor and the floor reached.
-            formatNumber("", profile.runXp_, " SP", text, sizeof text);
-            labels_[0].setText(text, kAnchorRightDown);
-            formatNumber("LEVEL ", profile.towerScore_, "", text, sizeof text);
-            labels_[2].setText(text, kAnchorCentreDown);
+            labels_[0].setText(numberText("", profile.runXp_, " SP", text, sizeof text),
+                               kAnchorRightDown);
+            labels_[2].setText(numberText("LEVEL ", profile.towerScore_, "", text, sizeof text),
+                               kAnchorCentreDown);
             break;
         case kWavesMode:
-            formatNumber("KILLS: ", level_->killCount(), "", text, sizeof text);
-            labels_[0].setText(text, kAnchorRightDown);
+            labels_[0].setText(numberText("KILLS: ", level_->killCount(), "", text, sizeof text),
+                               kAnchorRightDown);
             break;
         case kHardcoreMode:
             setClockText(level_->survivalTime(), labels_[0], kAnchorRightDown, true);
@@ -132,12 +132,14 @@ void HudCounters::update(float) {
         (profile.firstPlayerSkin_ == 0 || profile.firstPlayerSkin_ == 1)) {
         // Each slot belongs to a skin and shows the kills of the player wearing it.
         const bool firstInSlot0 = profile.firstPlayerSkin_ == 0;
-        formatNumber("", firstInSlot0 ? profile.firstPlayerKills_ : profile.secondPlayerKills_, "",
-                     text, sizeof text);
-        labels_[0].setText(text, kAnchorRightHalfDown);
-        formatNumber("", firstInSlot0 ? profile.secondPlayerKills_ : profile.firstPlayerKills_, "",
-                     text, sizeof text);
-        labels_[1].setText(text, kAnchorRightHalfDown);
+        labels_[0].setText(
+            numberText("", firstInSlot0 ? profile.firstPlayerKills_ : profile.secondPlayerKills_,
+                       "", text, sizeof text),
+            kAnchorRightHalfDown);
+        labels_[1].setText(
+            numberText("", firstInSlot0 ? profile.secondPlayerKills_ : profile.firstPlayerKills_,
+                       "", text, sizeof text),
+            kAnchorRightHalfDown);
     }
     showMessages();
 }

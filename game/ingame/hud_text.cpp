@@ -63,12 +63,12 @@ bool HudText::build(Node& parent, res::Id font, float x, float y) {
     return true;
 }
 
-void HudText::setText(const char* text, unsigned anchor) {
+void HudText::setText(std::string_view text, unsigned anchor) {
     if (!label_)
         return;
     if (skipUnchanged && laidOut_ && anchor == anchor_ && text_ == text)
         return;
-    text_ = text;
+    text_.assign(text);
     anchor_ = anchor;
     laidOut_ = true;
     label_->setText(UString(text_), anchor, kHudLineAlignment, false);
@@ -83,7 +83,7 @@ void HudText::setSkipUnchanged(bool skip) {
     skipUnchanged = skip;
 }
 
-void formatNumber(const char* prefix, int value, const char* suffix, char* out, size_t size) {
+size_t formatNumber(const char* prefix, int value, const char* suffix, char* out, size_t size) {
     char digits[12];
     int n = 0;
     // Through unsigned, so the most negative int has a magnitude too.
@@ -108,21 +108,22 @@ void formatNumber(const char* prefix, int value, const char* suffix, char* out, 
         put(*p);
     if (size > 0)
         out[at] = '\0';
+    return at;
 }
 
-void formatClock(float seconds, bool prefix, char* out, size_t size) {
+size_t formatClock(float seconds, bool prefix, char* out, size_t size) {
     const int t = truncateToInt(seconds);
     const int m = t / 60;
     const int s = t - 60 * m;
     char minutes[24];
     formatNumber(prefix ? "TIME " : "", m, s <= 9 ? ":0" : ":", minutes, sizeof minutes);
-    formatNumber(minutes, s, "", out, size);
+    return formatNumber(minutes, s, "", out, size);
 }
 
 void setClockText(float seconds, HudText& text, unsigned anchor, bool prefix) {
     char buffer[32];
-    formatClock(seconds, prefix, buffer, sizeof buffer);
-    text.setText(buffer, anchor);
+    text.setText(std::string_view(buffer, formatClock(seconds, prefix, buffer, sizeof buffer)),
+                 anchor);
 }
 
 }  // namespace vosk

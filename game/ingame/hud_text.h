@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/resource_id.h"
 
@@ -67,8 +68,7 @@ class HudText {
     // font) when the font cannot be loaded.
     bool build(Node& parent, res::Id font, float x, float y);
 
-    void setText(const char* text, unsigned anchor);
-    void setText(const std::string& text, unsigned anchor) { setText(text.c_str(), anchor); }
+    void setText(std::string_view text, unsigned anchor);
     void setAlpha(uint8_t a);
 
     bool built() const { return node_ != nullptr; }
@@ -91,12 +91,18 @@ class HudText {
 // The clock text of seconds (truncated to whole seconds): m:ss with minutes unlimited, after
 // "TIME " when prefix is set.
 void setClockText(float seconds, HudText& text, unsigned anchor, bool prefix);
-// The same text into out (at least 32 bytes).
-void formatClock(float seconds, bool prefix, char* out, size_t size);
+// The same text into out (at least 32 bytes); returns its length.
+size_t formatClock(float seconds, bool prefix, char* out, size_t size);
 
-// Writes prefix, value in decimal (with '-' when negative) and suffix into out, zero-terminated
-// (HUD numbers are written every frame, so this is kept cheaper than a formatted print).
-void formatNumber(const char* prefix, int value, const char* suffix, char* out, size_t size);
+// Writes prefix, value in decimal (with '-' when negative) and suffix into out, zero-terminated,
+// and returns the text's length (HUD numbers are written every frame, so this is kept cheaper
+// than a formatted print).
+size_t formatNumber(const char* prefix, int value, const char* suffix, char* out, size_t size);
+// The same as a view of out.
+inline std::string_view numberText(const char* prefix, int value, const char* suffix, char* out,
+                                   size_t size) {
+    return std::string_view(out, formatNumber(prefix, value, suffix, out, size));
+}
 
 // A whole number from a float, truncated toward zero and held within the range of int (not a
 // number gives 0), so that no HUD value makes the conversion undefined.

@@ -88,8 +88,7 @@ void SlashCounter::update(float dt) {
     }
     text_.setAlpha(hudAlpha((1 - static_cast<double>(level_->comboTimerRatio())) * 255));
     char line[32];
-    formatNumber("", count, " slash", line, sizeof line);
-    text_.setText(line, kAnchorCentreHalfDown);
+    text_.setText(numberText("", count, " slash", line, sizeof line), kAnchorCentreHalfDown);
 }
 
 }  // namespace vosk

@@ -35,8 +35,8 @@ XpCounter::XpCounter(Node& parent, int keyA, int keyB) {
 void XpCounter::update(float) {
     GameApp* app = GameApp::instance();
     char text[16];
-    formatNumber("", app ? app->profile().xp_ : 0, "", text, sizeof text);
-    number_.setText(text, kAnchorRightDown);
+    number_.setText(numberText("", app ? app->profile().xp_ : 0, "", text, sizeof text),
+                    kAnchorRightDown);
 }
 
 }  // namespace vosk
