@@ -1,8 +1,5 @@
 #include "game/ingame/hud_text.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <memory>
 
