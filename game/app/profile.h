@@ -56,6 +56,14 @@ class Profile {
     // Saved block -> working block.
     void revertProgress();
 
+    // Charge / maximum of a power slot; 0 while the maximum is not set. In a two-player game
+    // the heroes share one charge: entry [0][0], whatever slot and player are asked for.
+    float powerChargeFraction(int slot, int player) const;
+    // Timed messages; i counts from the newest (0). A missing one reads "" and 0.
+    std::string messageText(int i) const;
+    // Half the time left.
+    float messageAlpha(int i) const;
+
     float version_ = 0;
     float musicVolume_ = 0;
     float soundVolume_ = 0;

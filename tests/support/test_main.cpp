@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
     // while LeakSanitizer stops the world at exit, and the pixels are the same. The thread
     // sanitizer run keeps the rasteriser's threads, whose hand-overs it is there to watch.
     setenv("LP_NUM_THREADS", "0", 0);
+    // Nor does the shader cache's writer thread, which may still be storing a new shader when
+    // the process exits and then crashes the leak check's thread stop.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 #endif
     // A test that hands a child its own OpenAL configuration picks the driver there.
     if (!std::getenv("ALSOFT_CONF")) {

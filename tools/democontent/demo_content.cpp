@@ -11,6 +11,7 @@
 #include "tools/democontent/config_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/hero_content.h"
+#include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/table_content.h"
@@ -328,7 +329,10 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
            writePack(folder + "/78.mp", picturesPack()) && writeConfigFiles(folder) &&
            writeFrontEndPacks(folder) && writePack(folder + "/33.mp", heroPack()) &&
-           writePack(folder + "/119.mp", heroSoundsPack()) && writeGameTables(folder);
+           writePack(folder + "/119.mp", heroSoundsPack()) && writeGameTables(folder) &&
+           writeBothSizes(folder, kGaugeFolder, &gaugePack) &&
+           writeBothSizes(folder, kKillPanelFolder, &killPanelPack) &&
+           writeBothSizes(folder, kStarFolder, &starPack);
 }
 
 }  // namespace vosk::tools::democontent

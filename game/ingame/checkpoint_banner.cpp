@@ -1,0 +1,37 @@
+#include "game/ingame/checkpoint_banner.h"
+
+#include <memory>
+
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/ingame/hud_element_animator.h"
+#include "game/ingame/hud_level.h"
+#include "game/ingame/placeholder.h"
+
+namespace vosk {
+
+CheckpointBanner::CheckpointBanner(HudLevel* level, Node& parent) : level_(level) {
+    text_.build(parent, kBannerFont, 0, 0);
+    text_.setText("", kAnchorCentreHalfDown);
+    parent.addAnimation(std::make_unique<HudElementAnimator<CheckpointBanner>>(this));
+}
+
+void CheckpointBanner::update(float) {
+    const float f = level_->bannerFraction();
+    const bool wasRunning = lastFraction_ > 0;
+    lastFraction_ = f;
+    if (f <= 0) {
+        text_.setText("", kAnchorCentreHalfDown);
+        return;
+    }
+    if (!wasRunning)
+        playHudSound(kSound);
+    text_.setAlpha(f >= 0.75f ? 255 : hudAlpha(static_cast<double>(f) * 255 * 4));
+    GameApp* app = GameApp::instance();
+    if (app && app->profile().gameMode_ == kQuestMode) {
+        text_.setText(app->profile().tutorialStep_ < 0 ? "CHECKPOINT!" : "TUTORIAL COMPLETED!",
+                      kAnchorCentreHalfDown);
+    }
+}
+
+}  // namespace vosk

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/ingame/hud_text.h"
+
+namespace vosk {
+
+class HudLevel;
+class Node;
+
+// "CHECKPOINT!" (or "TUTORIAL COMPLETED!" in the tutorial) while the map's 2 s banner timer
+// runs, fading in its last quarter, with a sound as it starts. Quest mode only shows the text;
+// the sound plays in every mode. A plain object: the screen deletes it while being destroyed.
+class CheckpointBanner {
+  public:
+    static constexpr res::Id kSound{121, 2};
+
+    CheckpointBanner(HudLevel* level, Node& parent);
+    CheckpointBanner(const CheckpointBanner&) = delete;
+    CheckpointBanner& operator=(const CheckpointBanner&) = delete;
+
+    void update(float dt);
+
+    const HudText& text() const { return text_; }
+
+  private:
+    float lastFraction_ = 0;
+    HudLevel* level_;
+    HudText text_;
+};
+
+}  // namespace vosk

@@ -1,0 +1,116 @@
+#include "game/ingame/combo_banner.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/ingame/hud_element_animator.h"
+#include "game/ingame/hud_level.h"
+#include "game/ingame/placeholder.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr const char* kWidget = "ComboBanner";
+constexpr float kBaseOffset = -80;
+constexpr float kBonusSeconds = 2.0f;
+// The other device counts as gone after this much silence; the countdown ends at kGoneAfter.
+constexpr float kSilenceShown = 3.0f;
+constexpr double kGoneAfter = 10.0;
+
+}  // namespace
+
+ComboBanner::ComboBanner(HudLevel* level, Node& parent) : level_(level) {
+    const Placeholder place = takePlaceholder(parent, kPlaceholderKey, kWidget);
+    baseX_ = place.x + kBaseOffset;
+    baseY_ = place.y;
+    if (place.found) {
+        text_.build(parent, kHudFont, baseX_, baseY_);
+        text_.setText("", kAnchorCentreHalfDown);
+    }
+    parent.addAnimation(std::make_unique<HudElementAnimator<ComboBanner>>(this));
+    reset();
+}
+
+void ComboBanner::reset() {
+    bannerTime_ = 0;
+    duration_ = kDuration;
+    comboIndex_ = -1;
+    bonusTime_ = 0;
+}
+
+int ComboBanner::comboIndexOf(int count) {
+    GameApp* app = GameApp::instance();
+    const int entries = app ? std::clamp(app->comboRangeCount_, 0, GameApp::kComboRanges) : 0;
+    if (entries == 0 || count < app->comboRanges_[0].minCombo)
+        return -1;
+    for (int i = 0; i < entries; ++i) {
+        const ComboRange& range = app->comboRanges_[i];
+        if (range.minCombo <= count && count <= range.maxCombo)
+            return i;
+    }
+    return -1;
+}
+
+void ComboBanner::update(float dt) {
+    GameApp* app = GameApp::instance();
+    if (!app)
+        return;
+    if (level_->isHeroEntering())
+        reset();
+    const int index = comboIndexOf(level_->comboCount());
+    if (index != comboIndex_ && bannerTime_ <= 0) {
+        comboIndex_ = index;
+        if (index >= 0)
+            bannerTime_ = duration_;
+    }
+    const int mode = app->profile().gameMode_;
+    const int bonus = mode == kQuestMode || mode == kTowerMode ? level_->lastComboBonus() : 0;
+    Node* node = text_.node();
+    if (bannerTime_ > 0) {
+        bonusTime_ = 0;
+        bannerTime_ = std::max(0.0f, bannerTime_ - dt);
+        uint8_t alpha = 255;
+        float x = baseX_;
+        if (bannerTime_ >= 0.75 * duration_) {
+            // Slides in from a screen's width to the left during the first quarter.
+            const float width = app->displayType_ != 0 ? 960 : 480;
+            x = baseX_ + (bannerTime_ - 0.75f * duration_) * width / (-0.25f * duration_);
+        } else {
+            alpha = hudAlpha(bannerTime_ * 255.0 / (0.25 * duration_));
+        }
+        if (node) {
+            node->x = x;
+            node->y = baseY_;
+        }
+        text_.setAlpha(alpha);
+        text_.setText(comboIndex_ >= 0 ? std::string_view(app->comboRanges_[comboIndex_].name)
+                                       : std::string_view(),
+                      kAnchorLeft);
+    } else if (bonus > 0 && bonusTime_ < kBonusSeconds) {
+        bonusTime_ += dt;
+        const float fade = static_cast<float>((kBonusSeconds - bonusTime_) * 0.5);
+        text_.setAlpha(hudAlpha(fade * 255.0));
+        char line[32];
+        text_.setText(
+            numberText("+", bonus, mode == kQuestMode ? "XP!" : " SP!", line, sizeof line),
+            kAnchorLeft);
+    } else {
+        bannerTime_ = 0;
+        const float silence = app->silenceTimer_;
+        if (app->isMultiplayer() && silence > kSilenceShown) {
+            char line[48];
+            text_.setAlpha(255);
+            text_.setText(numberText("DISCONNECTED: ",
+                                     truncateToInt(kGoneAfter - static_cast<double>(silence)), "",
+                                     line, sizeof line),
+                          kAnchorLeft);
+        } else {
+            text_.setText("", kAnchorLeft);
+        }
+    }
+}
+
+}  // namespace vosk

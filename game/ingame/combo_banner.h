@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/ingame/hud_text.h"
+
+namespace vosk {
+
+class HudLevel;
+class Node;
+
+// The name of the combo the running slash combo has reached (sliding in, holding, fading out
+// over 2 s), then the combo's bonus for 2 s in quest and tower mode, and in a two-player game
+// the countdown after the other device went silent. A plain object: the screen deletes it
+// while being destroyed.
+class ComboBanner {
+  public:
+    static constexpr int kPlaceholderKey = 4;
+    static constexpr float kDuration = 2.0f;
+
+    ComboBanner(HudLevel* level, Node& parent);
+    ComboBanner(const ComboBanner&) = delete;
+    ComboBanner& operator=(const ComboBanner&) = delete;
+
+    void update(float dt);
+
+    const HudText& text() const { return text_; }
+    float bannerTime() const { return bannerTime_; }
+    float bonusTime() const { return bonusTime_; }
+    int comboIndex() const { return comboIndex_; }
+
+  private:
+    void reset();
+    // The combo table's entry for a count: -1 for none.
+    static int comboIndexOf(int count);
+
+    HudLevel* level_;
+    float bannerTime_ = 0;
+    float duration_ = kDuration;
+    float bonusTime_ = 0;
+    int comboIndex_ = -1;
+    float baseX_ = 0;
+    float baseY_ = 0;
+    HudText text_;
+};
+
+}  // namespace vosk

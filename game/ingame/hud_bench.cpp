@@ -1,0 +1,230 @@
+// A full HUD's per-frame update with values that do not change: every text laid out again each
+// frame, against the texts skipping an unchanged layout. Prints the median time per frame of
+// each, their ratio, and the allocations per frame (the skipping frame should make none).
+//
+//   EGL_PLATFORM=surfaceless build-bench/game/ingame/hud_bench [runs]
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/core/event_queue.h"
+#include "engine/render/stub_canvas.h"
+#include "engine/scene/image.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
+#include "game/app/game_app.h"
+#include "game/ingame/checkpoint_banner.h"
+#include "game/ingame/combo_banner.h"
+#include "game/ingame/enemy_arrows.h"
+#include "game/ingame/hud_bars.h"
+#include "game/ingame/hud_counters.h"
+#include "game/ingame/hud_level.h"
+#include "game/ingame/hud_text.h"
+#include "game/ingame/power_gauge.h"
+#include "game/ingame/slash_counter.h"
+#include "game/ingame/xp_counter.h"
+#include "platform/ios/iphone_file_system.h"
+#include "tests/support/gl_context.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace vosk {
+namespace {
+
+class Queue : public EventQueue {
+  public:
+    float accelerometerInterval() override { return std::numeric_limits<float>::infinity(); }
+    void setAccelerometerInterval(float) override {}
+};
+
+// A level in mid-fight whose answers stay the same.
+class SteadyLevel : public HudLevel {
+  public:
+    float staminaRatio() override { return 0.6f; }
+    float staminaCapRatio() override { return 0.9f; }
+    float healthRatio() override { return 0.7f; }
+    float maxHealthRatio() override { return 1; }
+    float heroHealth() override { return 70; }
+    bool isThirdPowerActive() override { return false; }
+    int bossType() override { return 2; }
+    float bossHealthFraction() override { return 0.5f; }
+    std::pair<int, int> enemiesOutsideView() override { return {1, 0}; }
+    bool isHeroUnavailable() override { return false; }
+    bool isHeroEntering() override { return false; }
+    int comboCount() override { return 4; }
+    int lastComboBonus() override { return 0; }
+    float comboTimerRatio() override { return 0.25f; }
+    int killCount() override { return 12; }
+    float survivalTime() override { return 42; }
+    std::string objectiveText() override { return std::string(); }
+    float challengeTimeLeft() override { return 30; }
+    int challengeStars() override { return 0; }
+    bool canRevive() override { return false; }
+    float bannerFraction() override { return 0; }
+};
+
+std::unique_ptr<Node> placeholder(int key, float x, float y) {
+    auto node = std::make_unique<Node>(key);
+    node->x = x;
+    node->y = y;
+    node->scaleX = 40;
+    node->scaleY = 20;
+    return node;
+}
+
+Node& addGroup(Node& root) {
+    auto group = std::make_unique<Node>(-1);
+    Node& raw = *group;
+    root.addChild(std::move(group));
+    return raw;
+}
+
+Node& addBarGroup(Node& root) {
+    Node& group = addGroup(root);
+    for (int key = 0; key < 3; ++key) {
+        auto bar = std::make_unique<Node>(
+            std::make_unique<SpriteDrawable>(Image(res::Id(83, 27)), Rgba(255, 255, 255, 255)));
+        bar->key = key;
+        group.addChild(std::move(bar));
+    }
+    return group;
+}
+
+struct Hud {
+    explicit Hud(HudLevel* level) : root(-1) {
+        root.addChild(placeholder(5, -220, 0));
+        root.addChild(placeholder(6, 220, 0));
+        arrows = std::make_unique<EnemyArrows>(level, root);
+        Node& gaugePanel = addGroup(root);
+        gaugePanel.addChild(placeholder(4, -170, 100));
+        gauge = std::make_unique<PowerGauge>(gaugePanel);
+        Node& panel = addGroup(root);
+        for (int key = 1; key <= 4; ++key)
+            panel.addChild(placeholder(key, 40.0f * key, 60));
+        counters = std::make_unique<HudCounters>(level, panel, 1, 2);
+        combo = std::make_unique<ComboBanner>(level, panel);
+        slash = std::make_unique<SlashCounter>(level, panel);
+        checkpoint = std::make_unique<CheckpointBanner>(level, panel);
+        Node& xpPanel = addGroup(root);
+        xpPanel.addChild(placeholder(1, 150, 100));
+        xpPanel.addChild(placeholder(2, 210, 100));
+        xp = std::make_unique<XpCounter>(xpPanel, 1, 2);
+        stamina = std::make_unique<StaminaBar>(level, addBarGroup(root));
+        health = std::make_unique<HealthBar>(level, addBarGroup(root));
+        boss = std::make_unique<BossBar>(level, addBarGroup(root));
+    }
+
+    Node root;
+    std::unique_ptr<EnemyArrows> arrows;
+    std::unique_ptr<PowerGauge> gauge;
+    std::unique_ptr<HudCounters> counters;
+    std::unique_ptr<ComboBanner> combo;
+    std::unique_ptr<SlashCounter> slash;
+    std::unique_ptr<CheckpointBanner> checkpoint;
+    std::unique_ptr<XpCounter> xp;
+    std::unique_ptr<StaminaBar> stamina;
+    std::unique_ptr<HealthBar> health;
+    std::unique_ptr<BossBar> boss;
+};
+
+struct Result {
+    double medianNs;
+    double allocationsPerFrame;
+};
+
+// Runs rounds of frames, the two ways taking turns, so both see the same machine.
+void measure(Hud& hud, Result& relayout, Result& skip, int kRounds) {
+    constexpr int kFrames = 200;
+    std::vector<double> times[2];
+    long allocated[2] = {0, 0};
+    for (int round = 0; round < kRounds; ++round) {
+        for (int way = 0; way < 2; ++way) {
+            HudText::setSkipUnchanged(way == 1);
+            hud.root.update(1.0f / 60);  // settle after switching
+            const long before = allocations.load();
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kFrames; ++i)
+                hud.root.update(1.0f / 60);
+            const auto end = std::chrono::steady_clock::now();
+            allocated[way] += allocations.load() - before;
+            times[way].push_back(std::chrono::duration<double, std::nano>(end - start).count() /
+                                 kFrames);
+        }
+    }
+    Result* results[2] = {&relayout, &skip};
+    for (int way = 0; way < 2; ++way) {
+        std::sort(times[way].begin(), times[way].end());
+        results[way]->medianNs = times[way][times[way].size() / 2];
+        results[way]->allocationsPerFrame =
+            static_cast<double>(allocated[way]) / (kRounds * kFrames);
+    }
+    HudText::setSkipUnchanged(true);
+}
+
+int run(int rounds) {
+    IPhoneFileSystem::instance()->setBundlePath(INKBLADE_DATA_DIR);
+    test::GlContext gl(480, 320);
+    if (!gl.ok()) {
+        std::fprintf(stderr, "no headless GL context (try EGL_PLATFORM=surfaceless)\n");
+        return 1;
+    }
+    Queue queue;
+    test::StubCanvas canvas(480, 320, 0);
+    std::unique_ptr<GameApp> app(GameApp::create(&queue, &canvas));
+    App::setInstance(app.get());
+    app->profile().gameMode_ = 0;
+    app->profile().tutorialStep_ = -1;
+    app->profile().xp_ = 1234;
+    app->profile().powerChargeMax_[0][0] = 10;
+    app->profile().powerCharge_[0][0] = 4;
+    int result = 0;
+    {
+        SteadyLevel level;
+        Hud hud(&level);
+        Result relayout{}, skip{};
+        measure(hud, relayout, skip, rounds);
+        std::printf("HUD update per frame, values unchanged (median of %d runs of 200 frames)\n",
+                    rounds);
+        std::printf("  relayout every frame: %9.0f ns  %6.2f allocations\n", relayout.medianNs,
+                    relayout.allocationsPerFrame);
+        std::printf("  skip when unchanged:  %9.0f ns  %6.2f allocations\n", skip.medianNs,
+                    skip.allocationsPerFrame);
+        const double ratio = skip.medianNs / relayout.medianNs;
+        std::printf("  skip / relayout:      %9.3f  (target under 0.2, no allocations)\n", ratio);
+        result = ratio < 0.2 && skip.allocationsPerFrame == 0 ? 0 : 2;
+    }
+    App::setInstance(nullptr);
+    return result;
+}
+
+}  // namespace
+}  // namespace vosk
+
+// An optional argument sets the number of runs (101).
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 101;
+    return vosk::run(rounds);
+}

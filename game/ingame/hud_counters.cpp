@@ -1,0 +1,161 @@
+#include "game/ingame/hud_counters.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/scene/composition.h"
+#include "engine/scene/node.h"
+#include "engine/scene/node_content.h"
+#include "game/app/game_app.h"
+#include "game/ingame/hud_element_animator.h"
+#include "game/ingame/hud_level.h"
+#include "game/ingame/placeholder.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr const char* kWidget = "HudCounters";
+
+int gameMode() {
+    GameApp* app = GameApp::instance();
+    return app ? app->profile().gameMode_ : kQuestMode;
+}
+
+bool normalDisplay() {
+    App* app = App::instance();
+    return !app || app->displayType_ == 0;
+}
+
+}  // namespace
+
+HudCounters::HudCounters(HudLevel* level, Node& parent, int keyA, int keyB) : level_(level) {
+    const Placeholder a = takePlaceholder(parent, keyA, kWidget);
+    const Placeholder b = takePlaceholder(parent, keyB, kWidget);
+    const int mode = gameMode();
+    if (isTwoPlayerHudMode(mode)) {
+        if (b.found)
+            buildTwoPlayerSlots(parent, b.x, b.y, b.height);
+    } else {
+        if (mode == kQuestMode ? a.found : b.found) {
+            const float x = mode == kQuestMode ? a.x + a.width / 2 : b.x + b.width / 2;
+            labels_[0].build(parent, kHudFont, x, a.found ? a.y + a.height / 2 : 0);
+            labels_[0].setText("", kAnchorRightDown);
+        }
+        if (b.found) {
+            labels_[1].build(parent, kHudSmallFont, b.x - b.width / 2, b.y + b.height / 4);
+            labels_[1].setText(mode == kQuestMode ? "XP" : "", kAnchorLeftAsIs);
+        }
+    }
+    if (a.found) {
+        const float dx = normalDisplay() ? 30 : 60;
+        const float k = normalDisplay() ? 1 : 2;
+        const float ax = a.x + a.width / 2, ay = a.y + a.height / 2;
+        labels_[2].build(parent, kHudFont, 0, ay);
+        labels_[2].setText("", kAnchorCentreDown);
+        labels_[3].build(parent, kHudSmallFont, ax + dx, ay - 40 * k);
+        labels_[3].setText("", kAnchorRight);
+        labels_[4].build(parent, kHudSmallFont, ax + dx, ay - 60 * k);
+        labels_[4].setText("", kAnchorRight);
+    }
+    parent.addAnimation(std::make_unique<HudElementAnimator<HudCounters>>(this));
+    update(0);
+}
+
+void HudCounters::buildTwoPlayerSlots(Node& parent, float bx, float by, float bHeight) {
+    std::shared_ptr<Composition> layout = findLayout(kTwoPlayerLayout, kWidget);
+    if (!layout)
+        return;
+    const float w = layout->width, h = layout->height;
+    Placement placement;
+    placement.x = bx - w / 2;
+    placement.y = by + bHeight - h / 2;
+    std::unique_ptr<Node> node = createNode(*layout, placement);
+    Node& slots = *node;
+    parent.addChild(std::move(node));
+    for (int i = 0; i < 2; ++i) {
+        const Placeholder c = takePlaceholder(slots, kKillSlotKeys[i], kWidget);
+        if (!c.found)
+            continue;
+        labels_[i].build(parent, kHudFont, bx + c.x + c.width / 2 - w / 2,
+                         by + c.y + bHeight - h / 2);
+        labels_[i].setText("", kAnchorLeft);
+    }
+}
+
+void HudCounters::update(float) {
+    GameApp* app = GameApp::instance();
+    if (!app)
+        return;
+    Profile& profile = app->profile();
+    const int mode = profile.gameMode_;
+    char text[64];
+    switch (mode) {
+        case kQuestMode:
+            labels_[0].setText(numberText("", profile.xp_, "", text, sizeof text),
+                               kAnchorRightDown);
+            break;
+        case kTowerMode:
+            // The tower's points of the current floor and the floor reached.
+            labels_[0].setText(numberText("", profile.runXp_, " SP", text, sizeof text),
+                               kAnchorRightDown);
+            labels_[2].setText(numberText("LEVEL ", profile.towerScore_, "", text, sizeof text),
+                               kAnchorCentreDown);
+            break;
+        case kWavesMode:
+            labels_[0].setText(numberText("KILLS: ", level_->killCount(), "", text, sizeof text),
+                               kAnchorRightDown);
+            break;
+        case kHardcoreMode:
+            setClockText(level_->survivalTime(), labels_[0], kAnchorRightDown, true);
+            break;
+        case kChallengeMode:
+            labels_[0].setText(level_->objectiveText(), kAnchorRightDown);
+            setClockText(level_->challengeTimeLeft(), labels_[2], kAnchorCentreDown, false);
+            break;
+        case kCoopMode:
+            setClockText(profile.matchTime_, labels_[2], kAnchorCentreDown, false);
+            break;
+        case kCompetitive60Mode:
+        case kCompetitive150Mode:
+        case kCompetitive300Mode: {
+            static constexpr float kLengths[3] = {60, 150, 300};
+            const float left = kLengths[mode - kCompetitive60Mode] - profile.matchTime_;
+            setClockText(std::max(0.0f, left), labels_[2], kAnchorCentreDown, false);
+            break;
+        }
+        default:
+            labels_[0].setText("", kAnchorRightDown);
+            break;
+    }
+    if (isTwoPlayerHudMode(mode) &&
+        (profile.firstPlayerSkin_ == 0 || profile.firstPlayerSkin_ == 1)) {
+        // Each slot belongs to a skin and shows the kills of the player wearing it.
+        const bool firstInSlot0 = profile.firstPlayerSkin_ == 0;
+        labels_[0].setText(
+            numberText("", firstInSlot0 ? profile.firstPlayerKills_ : profile.secondPlayerKills_,
+                       "", text, sizeof text),
+            kAnchorRightHalfDown);
+        labels_[1].setText(
+            numberText("", firstInSlot0 ? profile.secondPlayerKills_ : profile.firstPlayerKills_,
+                       "", text, sizeof text),
+            kAnchorRightHalfDown);
+    }
+    showMessages();
+}
+
+void HudCounters::showMessages() {
+    const Profile& profile = GameApp::instance()->profile();
+    for (int i = 0; i < 2; ++i) {
+        HudText& label = labels_[3 + i];
+        const float a = profile.messageAlpha(i);
+        if (a > 0) {
+            label.setAlpha(a > 0.5f ? 255 : hudAlpha((a + a) * 255.0));
+            label.setText(profile.messageText(i), kAnchorRight);
+        } else {
+            label.setText("", kAnchorRight);
+        }
+    }
+}
+
+}  // namespace vosk

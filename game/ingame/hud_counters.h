@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/ingame/hud_text.h"
+
+namespace vosk {
+
+class HudLevel;
+class Node;
+
+// The counter of the game mode (XP, tower points and level, kills, clocks, the challenge's
+// objective, the two players' kills) and the two newest timed messages, in five labels around
+// placeholders A and B. A plain object: the screen deletes it while being destroyed.
+class HudCounters {
+  public:
+    static constexpr res::Id kTwoPlayerLayout{81, 15};
+    // The two kill slots of the two-player layout.
+    static constexpr int kKillSlotKeys[2] = {2, 3};
+
+    HudCounters(HudLevel* level, Node& parent, int keyA, int keyB);
+    HudCounters(const HudCounters&) = delete;
+    HudCounters& operator=(const HudCounters&) = delete;
+
+    void update(float dt);
+
+    // Labels 1 to 5 as label(1) ... label(5).
+    const HudText& label(int n) const { return labels_[n - 1]; }
+
+  private:
+    void buildTwoPlayerSlots(Node& parent, float bx, float by, float bHeight);
+    void showMessages();
+
+    HudLevel* level_;
+    HudText labels_[5];
+};
+
+}  // namespace vosk

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/app/app_test_fixture.h"
+#include "engine/scene/label.h"
+#include "engine/scene/node.h"
+#include "engine/scene/pack_test_support.h"
+#include "engine/sound/audio_device.h"
+#include "engine/sound/manager.h"
+#include "game/app/game_app.h"
+#include "game/ingame/hud_level.h"
+
+namespace vosk::test {
+
+// The level as the HUD sees it: every answer a field the test sets before the next frame.
+class FakeHudLevel : public HudLevel {
+  public:
+    float staminaRatio() override { return stamina; }
+    float staminaCapRatio() override { return staminaCap; }
+    float healthRatio() override { return health; }
+    float maxHealthRatio() override { return maxHealth; }
+    float heroHealth() override { return heroHealthPoints; }
+    bool isThirdPowerActive() override { return thirdPower; }
+    int bossType() override { return boss; }
+    float bossHealthFraction() override { return bossHealth; }
+    std::pair<int, int> enemiesOutsideView() override { return outside; }
+    bool isHeroUnavailable() override { return unavailable; }
+    bool isHeroEntering() override { return entering; }
+    int comboCount() override { return combo; }
+    int lastComboBonus() override { return comboBonus; }
+    float comboTimerRatio() override { return comboTimer; }
+    int killCount() override { return kills; }
+    float survivalTime() override { return survival; }
+    std::string objectiveText() override { return objective; }
+    float challengeTimeLeft() override { return timeLeft; }
+    int challengeStars() override { return stars; }
+    bool canRevive() override { return revive; }
+    float bannerFraction() override { return banner; }
+
+    float stamina = 1, staminaCap = 1, health = 1, maxHealth = 1, heroHealthPoints = 100;
+    bool thirdPower = false;
+    int boss = -1;
+    float bossHealth = 1;
+    std::pair<int, int> outside{0, 0};
+    bool unavailable = false, entering = false;
+    int combo = 0, comboBonus = 0;
+    float comboTimer = 0;
+    int kills = 0;
+    float survival = 0;
+    std::string objective;
+    float timeLeft = 0;
+    int stars = 0;
+    bool revive = false;
+    float banner = 0;
+};
+
+// A GameApp over a headless 480 x 320 canvas, driven on the test's thread, reading the HUD's
+// packs (and the fonts) as the build wrote them. Sounds play on OpenAL Soft's null device.
+class HudTest : public ::testing::Test {
+  protected:
+    HudTest() {
+        for (const char* pack : {"0", "2", "81", "83", "121"})
+            copyBuiltPack(pack);
+        app.reset(GameApp::create(&queue, &canvas));
+        App::setInstance(app.get());
+        canvas.setProjection();
+        profile().gameMode_ = 0;
+        profile().tutorialStep_ = -1;
+    }
+    ~HudTest() override { App::setInstance(nullptr); }
+
+    static void SetUpTestSuite() { device = new snd::AudioDevice(); }
+    static void TearDownTestSuite() {
+        delete device;
+        device = nullptr;
+    }
+
+    Profile& profile() { return app->profile(); }
+    int sounds() { return app->soundManager().playerCount(); }
+
+    // A node with a placeholder child: key, position and size.
+    static void addPlaceholder(Node& parent, int key, float x, float y, float w, float h) {
+        auto node = std::make_unique<Node>(key);
+        node->x = x;
+        node->y = y;
+        node->scaleX = w;
+        node->scaleY = h;
+        parent.addChild(std::move(node));
+    }
+    // Runs n frames of dt on the node.
+    static void frames(Node& node, int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i)
+            node.update(dt);
+    }
+
+    res::packtest::TempBundle bundle;
+    GlContext gl{480, 320};
+    TestCanvas canvas{gl, 480, 320};
+    TestQueue queue;
+    std::unique_ptr<GameApp> app;
+    static inline snd::AudioDevice* device = nullptr;
+
+    void copyBuiltPack(const std::string& name) {
+        std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name + ".mp", std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        bundle.writeFile(name, "mp", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    }
+};
+
+}  // namespace vosk::test

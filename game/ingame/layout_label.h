@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/ingame/hud_text.h"
+
+namespace vosk {
+
+class HudLevel;
+class Node;
+
+// The empty label quest mode puts on each normal panel, in place of a placeholder.
+class LayoutLabel {
+  public:
+    LayoutLabel(HudLevel* level, Node& panel, int placeholderKey);
+    LayoutLabel(const LayoutLabel&) = delete;
+    LayoutLabel& operator=(const LayoutLabel&) = delete;
+
+    void update(float dt);
+
+    const HudText& text() const { return text_; }
+    float time() const { return time_; }
+
+  private:
+    HudLevel* level_;
+    float time_ = 0;
+    HudText text_;
+};
+
+}  // namespace vosk

@@ -1,0 +1,94 @@
+#include "game/ingame/slash_counter.h"
+
+#include <memory>
+
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/ingame/hud_element_animator.h"
+#include "game/ingame/hud_level.h"
+#include "game/ingame/placeholder.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr const char* kWidget = "SlashCounter";
+constexpr float kBannerSeconds = 5.0f;
+constexpr double kJitterSeconds = 0.2;
+constexpr float kJitterStep = 0.03f;
+
+const char* modeBanner(int mode) {
+    switch (mode) {
+        case kCoopMode:
+            return "SURVIVAL";
+        case kCompetitive60Mode:
+            return "COMPETITIVE  60 SEC";
+        case kCompetitive150Mode:
+            return "COMPETITIVE  150 SEC";
+        default:
+            return "COMPETITIVE  300 SEC";
+    }
+}
+
+}  // namespace
+
+SlashCounter::SlashCounter(HudLevel* level, Node& parent) : level_(level) {
+    const Placeholder place = takePlaceholder(parent, kPlaceholderKey, kWidget);
+    baseX_ = place.x;
+    baseY_ = place.y;
+    if (place.found) {
+        text_.build(parent, kHudFont, baseX_, baseY_);
+        text_.setText("", kAnchorCentreHalfDown);
+    }
+    parent.addAnimation(std::make_unique<HudElementAnimator<SlashCounter>>(this));
+}
+
+bool SlashCounter::showTwoPlayerText() {
+    GameApp* app = GameApp::instance();
+    const int mode = app ? app->profile().gameMode_ : kQuestMode;
+    if (!isTwoPlayerHudMode(mode))
+        return false;
+    const char* text = nullptr;
+    if (level_->survivalTime() < kBannerSeconds)
+        text = modeBanner(mode);
+    else if (mode == kCoopMode && level_->canRevive())
+        text = "Pinch the screen to revive your friend";
+    if (!text)
+        return false;
+    if (Node* node = text_.node())
+        node->x = baseX_;
+    text_.setAlpha(255);
+    text_.setText(text, kAnchorLeft);
+    return true;
+}
+
+void SlashCounter::update(float dt) {
+    if (level_->isHeroEntering()) {
+        time_ = 0;
+        lastCount_ = 0;
+    }
+    if (showTwoPlayerText())
+        return;
+    time_ += dt;
+    const int count = level_->comboCount();
+    if (count <= 1) {
+        lastCount_ = 0;
+        text_.setText("", kAnchorCentreHalfDown);
+        return;
+    }
+    if (count != lastCount_) {
+        time_ = 0;
+        lastCount_ = count;
+    }
+    if (Node* node = text_.node()) {
+        node->x = baseX_;
+        if (time_ < kJitterSeconds)
+            node->x += static_cast<float>(gameRandom() % 201 - 100) * kJitterStep;
+    }
+    text_.setAlpha(hudAlpha((1 - static_cast<double>(level_->comboTimerRatio())) * 255));
+    char line[32];
+    text_.setText(numberText("", count, " slash", line, sizeof line), kAnchorCentreHalfDown);
+}
+
+}  // namespace vosk

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/resource_id.h"
+
+namespace vosk {
+
+class AnimationQueue;
+class HudLevel;
+class Node;
+
+// A challenge's three stars over their outlines: a gained star plays its appearing animation,
+// then its shine looped; a lost star stops and moves out of sight. A plain object: the screen
+// deletes it while being destroyed, before the composition node goes (the stars' queues take
+// their animators off the star nodes).
+class StarRating {
+  public:
+    static constexpr res::Id kOutline{2, 104};
+    static constexpr res::Id kAppear{2, 105};
+    static constexpr res::Id kShine{2, 106};
+    static constexpr int kStars = 3;
+
+    StarRating(HudLevel* level, Node& composition, float x, float y);
+    ~StarRating();
+    StarRating(const StarRating&) = delete;
+    StarRating& operator=(const StarRating&) = delete;
+
+    void update(float dt);
+
+    // Star 1 to 3.
+    Node* star(int n) const { return stars_[n - 1].node; }
+    AnimationQueue& queue(int n) const { return *stars_[n - 1].queue; }
+
+  private:
+    struct Star {
+        Node* node = nullptr;
+        std::unique_ptr<AnimationQueue> queue;
+    };
+
+    float x_;
+    float y_;
+    int lastStars_ = 0;
+    HudLevel* level_;
+    Node* composition_;
+    Star stars_[kStars];
+};
+
+}  // namespace vosk

@@ -1,0 +1,215 @@
+#include "tools/democontent/hud_content.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/key_value.h"
+#include "tools/democontent/demo_content.h"
+#include "tools/democontent/sound_pack.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::tools::democontent {
+
+const uint8_t kGaugeBarColour[3] = {214, 58, 32};
+const uint8_t kStarColour[3] = {246, 190, 40};
+
+namespace {
+
+constexpr int kRgbaFormat = 1;
+constexpr double kPi = 3.14159265358979;
+constexpr uint32_t kPositionOnly = ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE;
+constexpr uint32_t kQuadFlags = ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND;
+constexpr uint32_t kPlainPicture =
+    ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE | ELEMENT_NO_COLOR | ELEMENT_NO_BLEND;
+constexpr uint32_t kScaledPicture = ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND;
+constexpr uint16_t kIndexedQuad = 1;
+
+// An RGBA page, top row first.
+struct Page {
+    Page(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+    void put(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+        uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+        p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+    }
+    int width;
+    int height;
+    std::vector<uint8_t> rgba;
+};
+
+void fillEmptyLayouts(PackWriter& pack, int count) {
+    for (int i = 0; i < count; ++i)
+        pack.addComposition(0, 0, RecordBuilder().u32(0));
+}
+
+RecordBuilder& quad(RecordBuilder& r, float x, float y, float w, float h, float red, float green,
+                    float blue, float alpha, uint16_t indexed = 0) {
+    return r.element(ELEMENT_COLOR, indexed, kQuadFlags)
+        .f32s({x, y, w, h, red, green, blue, alpha});
+}
+
+// Whether (x, y) lies inside a five-pointed star of outer radius big and inner radius small
+// centred on (cx, cy), one point up (y grows downward, as in the page).
+bool insideStar(double x, double y, double cx, double cy, double big, double small) {
+    double px[10], py[10];
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 == 0 ? big : small;
+        const double a = i * kPi / 5;
+        px[i] = cx + r * std::sin(a);
+        py[i] = cy - r * std::cos(a);
+    }
+    bool inside = false;
+    for (int i = 0, j = 9; i < 10; j = i++) {
+        if ((py[i] > y) != (py[j] > y) &&
+            x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i])
+            inside = !inside;
+    }
+    return inside;
+}
+
+}  // namespace
+
+std::vector<uint8_t> gaugePack(int scale) {
+    const float s = static_cast<float>(scale);
+    PackWriter pack;
+    fillEmptyLayouts(pack, kGaugeLayout.res);
+    const res::Id page(kGaugeFolder, kGaugeLayout.res + 1);
+    const res::Id bar(kGaugeFolder, kGaugeLayout.res + 2);
+    const res::Id glow(kGaugeFolder, kGaugeLayout.res + 3);
+    const int side = 48 * scale;
+
+    RecordBuilder layout;
+    layout.u32(6);
+    quad(layout, 0, 0, 56 * s, 56 * s, 24 / 255.0f, 22 / 255.0f, 26 / 255.0f, 1);  // 0 frame
+    layout.element(ELEMENT_IMAGE, 0, kPlainPicture).f32s({0, 0}).id(bar);          // 1 the bar
+    quad(layout, -20 * s, 30 * s, 1, 1, 1, 1, 1, 1, kIndexedQuad);  // 2, 3 spare marks
+    quad(layout, 20 * s, 30 * s, 1, 1, 1, 1, 1, 1, kIndexedQuad);
+    for (float x : {-18.0f, 18.0f}) {  // 4, 5 the full-charge glows
+        layout.element(ELEMENT_ANIMATION, 0, kPositionOnly | ELEMENT_NO_COLOR)
+            .f32s({x * s, 24 * s})
+            .id(glow);
+    }
+    pack.addComposition(static_cast<uint16_t>(64 * scale), static_cast<uint16_t>(64 * scale),
+                        layout);
+
+    // The bar: a red disc of ink with a lighter rim.
+    Page pixels(side, side);
+    const double c = (side - 1) / 2.0, radius = side / 2.0 - 1;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double d = std::hypot(x - c, y - c);
+            if (d > radius)
+                continue;
+            const bool rim = d > radius - 3 * scale;
+            pixels.put(x, y, rim ? 250 : kGaugeBarColour[0], rim ? 150 : kGaugeBarColour[1],
+                       rim ? 110 : kGaugeBarColour[2], 255);
+        }
+    }
+    pack.addTexture(kRgbaFormat, static_cast<uint16_t>(side), static_cast<uint16_t>(side),
+                    pixels.rgba, Storage::Compressed, true);
+    pack.addImage(page, 0, 0, static_cast<uint16_t>(side), static_cast<uint16_t>(side));
+
+    // The glow: a gold spark that swells and fades once a second.
+    RecordBuilder spark;
+    spark.f32(1.0f).u32(1);
+    spark.u16(0).u16(1).u32(3);
+    const float spot = 10 * s;
+    spark.f32(0);
+    quad(spark, 0, 0, spot, spot, 1, 0.85f, 0.3f, 0);
+    spark.f32(0.5f);
+    quad(spark, 0, 0, 2 * spot, 2 * spot, 1, 0.85f, 0.3f, 0.8f);
+    spark.f32(1.0f);
+    quad(spark, 0, 0, spot, spot, 1, 0.85f, 0.3f, 0);
+    pack.addAnimation(static_cast<uint16_t>(2 * spot), static_cast<uint16_t>(2 * spot), true,
+                      spark);
+    return pack.build();
+}
+
+std::vector<uint8_t> killPanelPack(int scale) {
+    const float s = static_cast<float>(scale);
+    PackWriter pack;
+    fillEmptyLayouts(pack, kKillPanelLayout.res);
+    RecordBuilder layout;
+    layout.u32(4);
+    quad(layout, 0, 0, 120 * s, 36 * s, 24 / 255.0f, 22 / 255.0f, 26 / 255.0f, 0.6f);  // 0 panel
+    quad(layout, 0, 0, 2 * s, 28 * s, 236 / 255.0f, 226 / 255.0f, 204 / 255.0f, 1);    // 1 divider
+    quad(layout, -30 * s, 0, 40 * s, 24 * s, 1, 1, 1, 1, kIndexedQuad);  // 2 first skin's kills
+    quad(layout, 30 * s, 0, 40 * s, 24 * s, 1, 1, 1, 1, kIndexedQuad);   // 3 second skin's kills
+    pack.addComposition(static_cast<uint16_t>(120 * scale), static_cast<uint16_t>(36 * scale),
+                        layout);
+    return pack.build();
+}
+
+std::vector<uint8_t> starPack(int scale) {
+    PackWriter pack;
+    fillEmptyLayouts(pack, kStarOutline.res);
+    const uint16_t first = kStarOutline.res;
+    const res::Id page(kStarFolder, first + 3);
+    const res::Id filled(kStarFolder, first + 4);
+    const int side = 32 * scale;
+
+    pack.addImage(page, 0, 0, static_cast<uint16_t>(side), static_cast<uint16_t>(side));
+
+    // Appearing: the star grows from a speck in 0.3 s.
+    RecordBuilder appear;
+    appear.f32(0.3f).u32(1);
+    appear.u16(0).u16(1).u32(2);
+    appear.f32(0)
+        .element(ELEMENT_IMAGE, 0, kScaledPicture)
+        .f32s({0, 0, 0.1f, 0.1f})
+        .id(filled)
+        .f32s({1, 1, 1, 1});
+    appear.f32(0.3f)
+        .element(ELEMENT_IMAGE, 0, kScaledPicture)
+        .f32s({0, 0, 1, 1})
+        .id(filled)
+        .f32s({1, 1, 1, 1});
+    pack.addAnimation(static_cast<uint16_t>(side), static_cast<uint16_t>(side), false, appear);
+
+    // Shining: a slow swell, looped.
+    RecordBuilder shine;
+    shine.f32(1.0f).u32(1);
+    shine.u16(0).u16(1).u32(3);
+    for (const auto& [t, k] : {std::pair<float, float>{0, 1}, {0.5f, 1.12f}, {1.0f, 1}}) {
+        shine.f32(t)
+            .element(ELEMENT_IMAGE, 0, kScaledPicture)
+            .f32s({0, 0, k, k})
+            .id(filled)
+            .f32s({1, 1, 1, 1});
+    }
+    pack.addAnimation(static_cast<uint16_t>(side), static_cast<uint16_t>(side), true, shine);
+
+    // The page: the outline on the left, the filled star on the right.
+    Page pixels(2 * side, side);
+    const double c = (side - 1) / 2.0, big = side / 2.0 - 1, small = big * 0.45;
+    const double line = 2.5 * scale;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (insideStar(x, y, c, c, big, small)) {
+                pixels.put(side + x, y, kStarColour[0], kStarColour[1], kStarColour[2], 255);
+                if (!insideStar(x, y, c, c, big - line, small - line * 0.5))
+                    pixels.put(x, y, 255, 255, 255, 255);
+            }
+        }
+    }
+    pack.addTexture(kRgbaFormat, static_cast<uint16_t>(2 * side), static_cast<uint16_t>(side),
+                    pixels.rgba, Storage::Compressed, true);
+    pack.addImage(page, static_cast<uint16_t>(side), 0, static_cast<uint16_t>(side),
+                  static_cast<uint16_t>(side));
+    return pack.build();
+}
+
+void addHudSounds(SoundPack& pack121) {
+    // The gauge is full: two bright rising notes, a tenth of a second in all.
+    std::vector<int16_t> full = blip(880.0, 0.04, 40.0, kSoundRate);
+    const std::vector<int16_t> second = blip(1320.0, 0.06, 30.0, kSoundRate);
+    full.insert(full.end(), second.begin(), second.end());
+    pack121.add(kGaugeFullSound.res, pcm16Wave(full, kSoundRate));
+    // A checkpoint: a short low gong with its octave.
+    std::vector<int16_t> gong = blip(392.0, 0.1, 15.0, kSoundRate);
+    const std::vector<int16_t> over = blip(784.0, 0.1, 25.0, kSoundRate);
+    for (size_t i = 0; i < gong.size() && i < over.size(); ++i)
+        gong[i] = static_cast<int16_t>(std::clamp(gong[i] + over[i] / 2, -32000, 32000));
+    pack121.add(kCheckpointSound.res, pcm16Wave(gong, kSoundRate));
+}
+
+}  // namespace vosk::tools::democontent

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/resource_id.h"
+
+namespace vosk::tools::democontent {
+
+class SoundPack;
+
+// The HUD's own resources: the power gauge's layout (pack 83), the two-player kill panel
+// (pack 81), the challenge stars (pack 2) and the gauge's and the checkpoint's sounds (pack
+// 121). Lower numbers of each pack are empty layouts.
+constexpr uint16_t kStarFolder = 2;
+constexpr uint16_t kKillPanelFolder = 81;
+constexpr uint16_t kGaugeFolder = 83;
+constexpr res::Id kGaugeLayout(83, 25);
+constexpr res::Id kKillPanelLayout(81, 15);
+constexpr res::Id kStarOutline(2, 104);
+constexpr res::Id kStarAppear(2, 105);
+constexpr res::Id kStarShine(2, 106);
+constexpr res::Id kGaugeFullSound(121, 0);
+constexpr res::Id kCheckpointSound(121, 2);
+
+// The gauge's bar colour at its centre, and the filled star's, for whoever checks the screen.
+extern const uint8_t kGaugeBarColour[3];
+extern const uint8_t kStarColour[3];
+
+// Each at a scale (2 for the "@2x" pack).
+std::vector<uint8_t> gaugePack(int scale);
+std::vector<uint8_t> killPanelPack(int scale);
+std::vector<uint8_t> starPack(int scale);
+void addHudSounds(SoundPack& pack121);
+
+}  // namespace vosk::tools::democontent
