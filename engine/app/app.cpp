@@ -1,7 +1,10 @@
 #include "engine/app/app.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
+#include "engine/core/log_message.h"
 #include "engine/render/frame_allocator.h"
 #include "engine/render/gl_canvas.h"
 #include "engine/render/sprite_colour_override.h"
@@ -27,10 +30,30 @@ struct NoCall : Functor<void(ViewStack&)> {
 constexpr float kIdleWait = 0.03f;
 // The longest the paused loop waits before its first timer tick.
 constexpr float kPausedWait = 0.05f;
+// The frame limit when the configuration file gives none, or none that can be used.
+constexpr float kDefaultFpsLimit = 30.0f;
 
 }  // namespace
 
-FpsCfg::FpsCfg() : Config("fps", ""), limit("limit", *this, "Limit", false, 30.0f) {}
+FpsLimitField::FpsLimitField(Config& owner)
+    : ConfigField<float>("limit", owner, "Limit", false, kDefaultFpsLimit) {}
+
+void FpsLimitField::read(std::istream& in) {
+    // The frame timer divides by the limit: zero, negative or endless values would stall or
+    // spin it.
+    std::string text;
+    in >> text;
+    char* end = nullptr;
+    const float limit = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(limit > 0) || !std::isfinite(limit)) {
+        LogMessage(LOG_WARNING) << "fps limit '" << text << "' is not a positive number; keeping "
+                                << value();
+        return;
+    }
+    setValue(limit);
+}
+
+FpsCfg::FpsCfg() : Config("fps", ""), limit(*this) {}
 
 bool App::registerFactory(Factory factory) {
     factorySlot() = factory;
@@ -54,8 +77,8 @@ App::App(EventQueue* queue, GLCanvas* canvas)
       canvas_(canvas),
       resources_(std::make_unique<res::Manager>()),
       call_(new NoCall),
-      thread_(PlatformFactory::createThread()),
-      mutex_(PlatformFactory::createMutex()) {
+      thread_(VOSK_PLATFORM_HOOK(createThread)()),
+      mutex_(VOSK_PLATFORM_HOOK(createMutex)()) {
     engine_.setClipTarget(canvas_);
     SpriteColourOverride::attach(&overrideSpriteColour_, &spriteColour_);
 }
@@ -188,7 +211,7 @@ bool App::loopEnds() const {
 }
 
 void App::run() {
-    std::unique_ptr<Timer> timer(PlatformFactory::createTimer(fpsCfg_.limit.value()));
+    std::unique_ptr<Timer> timer(VOSK_PLATFORM_HOOK(createTimer)(fpsCfg_.limit.value()));
     viewStack_.cancelTouches();
     for (;;) {
         if (!handedOver_ && (pauseRequest_ != NO_REQUEST || quitRequested_)) {
@@ -253,10 +276,10 @@ bool App::post(const Call& call) {
 
 void App::loadConfig() {
     beforeLoadConfig();
-    const std::string path = PlatformFactory::fileSystem()->resourcePath("conf", "xml");
+    const std::string path = VOSK_PLATFORM_HOOK(fileSystem)()->resourcePath("conf", "xml");
     std::ifstream in(path);
     if (in)
-        ConfigRegistry::instance().load(in);
+        ConfigRegistry::instance().load(in, path);
 }
 
 void App::forgetView(View* view) {

@@ -7,6 +7,7 @@
 
 #include "engine/app/view_stack.h"
 #include "engine/core/config.h"
+#include "engine/core/display_type.h"
 #include "engine/core/function.h"
 #include "engine/core/platform_factory.h"
 #include "engine/core/rgba.h"
@@ -19,12 +20,20 @@ namespace vosk {
 class EventQueue;
 class GLCanvas;
 
+// The frames per second the frame timer starts pacing to; only a positive finite number is
+// taken.
+class FpsLimitField : public ConfigField<float> {
+  public:
+    explicit FpsLimitField(Config& owner);
+    void read(std::istream& in) override;
+};
+
 // The frame-rate configuration "fps"; the engine's configuration file may set its "limit".
 class FpsCfg : public Config {
   public:
     FpsCfg();
 
-    ConfigField<float> limit;
+    FpsLimitField limit;
 };
 
 // The one application object. It owns the view stack, the render engine, the music player and
@@ -117,8 +126,10 @@ class App {
     std::atomic<bool> handOverRequested_{false};
     // Set by the App thread after the frame that follows the request.
     std::atomic<bool> handedOver_{false};
-    // 0 normal screen, 1 high-resolution screen, 2 tablet.
-    int displayType_ = 0;
+    // kNormalDisplay, kHighResolutionDisplay or kTabletDisplay.
+    int displayType_ = kNormalDisplay;
+    // Whether the game-centre service can be used; set by the platform layer before start.
+    bool gameCenterAvailable_ = false;
     ViewStack viewStack_;
     GLCanvas* canvas_;
     vre::Engine engine_;

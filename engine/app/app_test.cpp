@@ -12,6 +12,8 @@
 
 #include "engine/app/app_test_fixture.h"
 #include "engine/render/sprite_colour_override.h"
+#include "engine/scene/pack_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace vosk {
 namespace {
@@ -314,6 +316,34 @@ TEST_F(AppTest, FpsConfigurationIsRegistered) {
     ASSERT_NE(fps, nullptr);
     EXPECT_EQ(fps->findField("limit"), &app->fpsCfg().limit);
     EXPECT_EQ(app->fpsCfg().limit.value(), 30.0f);
+}
+
+TEST_F(AppTest, ConfiguredFpsLimitThatCannotPaceFramesKeepsTheDefault) {
+    struct Case {
+        const char* limit;
+        float expected;
+        bool warned;
+    };
+    for (const Case c :
+         {Case{"60", 60.0f, false}, Case{" 24.5 ", 24.5f, false}, Case{"0", 30.0f, true},
+          Case{"-5", 30.0f, true}, Case{"inf", 30.0f, true}, Case{"nan", 30.0f, true},
+          Case{"1e39", 30.0f, true}, Case{"fast", 30.0f, true}, Case{"60fps", 30.0f, true},
+          Case{"", 30.0f, true}}) {
+        SCOPED_TRACE(c.limit);
+        app->fpsCfg().limit.setValue(30.0f);
+        res::packtest::TempBundle bundle;
+        const std::string conf = std::string("<conf><config name=\"fps\"><field name=\"limit\">") +
+                                 c.limit + "</field></config></conf>";
+        bundle.writeFile("conf", "xml", std::vector<uint8_t>(conf.begin(), conf.end()));
+        test::LogCapture log;
+        app->loadConfig();
+        EXPECT_EQ(app->fpsCfg().limit.value(), c.expected);
+        int warnings = 0;
+        for (const std::string& line : log.lines())
+            warnings += line.find("[WARNING]") != std::string::npos;
+        EXPECT_EQ(warnings, c.warned ? 1 : 0) << log.text();
+    }
+    app->fpsCfg().limit.setValue(30.0f);
 }
 
 TEST_F(AppTest, ViewsOnTheStackDieWithTheAppAndLaterViewsLeaveItAlone) {

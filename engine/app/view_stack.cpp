@@ -1,6 +1,7 @@
 #include "engine/app/view_stack.h"
 
 #include "engine/app/app.h"
+#include "engine/core/display_type.h"
 #include "engine/core/event_queue.h"
 #include "engine/render/engine.h"
 #include "engine/render/gl.h"
@@ -136,7 +137,7 @@ void ViewStack::draw() {
     const Rect<float> full(0, 0, canvas.width(), canvas.height());
     const Transform identity;
 
-    if (app_->displayType_ != 1 && app_->displayType_ != 2) {
+    if (app_->displayType_ != kHighResolutionDisplay && app_->displayType_ != kTabletDisplay) {
         canvas.applyOrientation();
         engine.setViewport(full);
         gl::clearColor(0, 0, 0, 1);
@@ -153,7 +154,7 @@ void ViewStack::draw() {
     canvas.bindTextureBuffer();
     canvas.setProjection();
     canvas.applyOrientation();
-    if (app_->displayType_ == 1) {
+    if (app_->displayType_ == kHighResolutionDisplay) {
         canvas.setViewport(Rect<int>(0, -480, 640, 960));
     } else {
         canvas.setViewport(Rect<int>(0, -512, 768, 1024));

@@ -4,7 +4,7 @@
 
 namespace vosk {
 
-EventQueue::EventQueue() : mutex_(PlatformFactory::createMutex()) {}
+EventQueue::EventQueue() : mutex_(VOSK_PLATFORM_HOOK(createMutex)()) {}
 
 EventQueue::~EventQueue() = default;
 

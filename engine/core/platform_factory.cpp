@@ -1,5 +1,8 @@
 #include "engine/core/platform_factory.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace vosk {
 
 // Constant initialisation: these are null before any static constructor runs, and the
@@ -14,6 +17,11 @@ MoviePlayer* (*PlatformFactory::createMoviePlayer)() = nullptr;
 System* (*PlatformFactory::createSystem)() = nullptr;
 FtpGet* (*PlatformFactory::createFtpGet)() = nullptr;
 FtpPut* (*PlatformFactory::createFtpPut)() = nullptr;
+
+void missingPlatformHook(const char* name) {
+    std::fprintf(stderr, "The platform hook %s is not set: link the platform library\n", name);
+    std::abort();
+}
 
 struct Thread::Data {
     Function<void()> function;

@@ -179,4 +179,20 @@ struct PlatformFactory {
     static FtpPut* (*createFtpPut)();
 };
 
+// Stops the program with one line naming a hook no platform library filled (a program linked
+// without one), rather than letting it call a null pointer.
+[[noreturn]] void missingPlatformHook(const char* name);
+
+template <typename Hook>
+Hook requireHook(Hook hook, const char* name) {
+    if (!hook) {
+        missingPlatformHook(name);
+    }
+    return hook;
+}
+
 }  // namespace vosk
+
+// The hook of that name, checked: VOSK_PLATFORM_HOOK(createMutex)().
+#define VOSK_PLATFORM_HOOK(name) \
+    ::vosk::requireHook(::vosk::PlatformFactory::name, "PlatformFactory::" #name)

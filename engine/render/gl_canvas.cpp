@@ -23,7 +23,7 @@ void GLCanvas::setViewport(const Rect<int>& viewport) {
 void GLCanvas::sizeFromViewport() {
     const float w = static_cast<float>(viewport_.size.x);
     const float h = static_cast<float>(viewport_.size.y);
-    if (orientation_ == 1 || orientation_ == 3) {
+    if (orientation_ == kLandscapeRight || orientation_ == kLandscapeLeft) {
         size_ = Vec2<float>(h, w);
     } else {
         size_ = Vec2<float>(w, h);
@@ -36,16 +36,16 @@ void GLCanvas::setProjection() {
     gl::matrixMode(GL_PROJECTION);
     gl::loadIdentity();
     switch (orientation_) {
-        case 0:
+        case kPortrait:
             gl::orthof(0, w, 0, h, -1, 1);
             break;
-        case 1:
+        case kLandscapeRight:
             gl::orthof(0, h, -w, 0, -1, 1);
             break;
-        case 2:
+        case kUpsideDown:
             gl::orthof(-w, 0, -h, 0, -1, 1);
             break;
-        case 3:
+        case kLandscapeLeft:
             gl::orthof(-h, 0, 0, w, -1, 1);
             break;
         default:
@@ -56,7 +56,7 @@ void GLCanvas::setProjection() {
 
 void GLCanvas::applyOrientation() {
     gl::loadIdentity();
-    if (orientation_ >= 1 && orientation_ <= 3) {
+    if (orientation_ >= kLandscapeRight && orientation_ <= kLandscapeLeft) {
         gl::rotatef(90.0f * static_cast<float>(orientation_), 0, 0, -1);
     }
 }
@@ -123,16 +123,16 @@ bool GLCanvas::scissorBox(const Rect<float>& c, const Vec2<float>& size, int ori
     const float W = size.x, H = size.y;
     float v[4];
     switch (orientation) {
-        case 0:
+        case kPortrait:
             v[0] = x, v[1] = y, v[2] = w, v[3] = h;
             break;
-        case 1:
+        case kLandscapeRight:
             v[0] = y, v[1] = W - x - w, v[2] = h, v[3] = w;
             break;
-        case 2:
+        case kUpsideDown:
             v[0] = W - x - w, v[1] = H - y - h, v[2] = w, v[3] = h;
             break;
-        case 3:
+        case kLandscapeLeft:
             v[0] = H - y - h, v[1] = x, v[2] = h, v[3] = w;
             break;
         default:

@@ -20,6 +20,13 @@ class SharedContext {
 // Logical coordinates have their origin at the bottom left of what the user sees, y up.
 class GLCanvas : public vre::ClipTarget {
   public:
+    // Orientations: quarter turns of the picture, from the screen held upright with the button
+    // at the bottom.
+    static constexpr int kPortrait = 0;
+    static constexpr int kLandscapeRight = 1;
+    static constexpr int kUpsideDown = 2;
+    static constexpr int kLandscapeLeft = 3;
+
     GLCanvas(float width, float height, int orientation, bool statusBarVisible,
              bool multipleTouchEnabled);
     ~GLCanvas() override;

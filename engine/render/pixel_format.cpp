@@ -5,13 +5,13 @@ namespace vosk::vre {
 namespace {
 
 const PixelFormat kFormats[PixelFormat::kCount] = {
-    {0, 3, GL_RGB, GL_UNSIGNED_BYTE, 0},
-    {1, 4, GL_RGBA, GL_UNSIGNED_BYTE, 8},
-    {2, 2, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 0},
-    {3, 2, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 1},
-    {4, 1, GL_ALPHA, GL_UNSIGNED_BYTE, 8},
-    {5, 1, GL_LUMINANCE, GL_UNSIGNED_BYTE, 0},
-    {6, 2, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 8},
+    {PixelFormat::kRgb888, 3, GL_RGB, GL_UNSIGNED_BYTE, 0},
+    {PixelFormat::kRgba8888, 4, GL_RGBA, GL_UNSIGNED_BYTE, 8},
+    {PixelFormat::kRgb565, 2, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 0},
+    {PixelFormat::kRgba5551, 2, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 1},
+    {PixelFormat::kAlpha8, 1, GL_ALPHA, GL_UNSIGNED_BYTE, 8},
+    {PixelFormat::kLuminance8, 1, GL_LUMINANCE, GL_UNSIGNED_BYTE, 0},
+    {PixelFormat::kLuminanceAlpha88, 2, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 8},
 };
 
 }  // namespace
@@ -23,7 +23,7 @@ const PixelFormat* PixelFormat::get(int id) {
 }
 
 const PixelFormat* PixelFormat::defaults() {
-    return &kFormats[1];
+    return &kFormats[kRgba8888];
 }
 
 size_t PixelFormat::rowStride(unsigned width) const {

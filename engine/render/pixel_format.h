@@ -9,6 +9,15 @@ namespace vosk::vre {
 // How the pixel data of a texture entry is laid out. Seven static records, one per code;
 // compared by address.
 struct PixelFormat {
+    // The pixel-format codes of texture entries.
+    static constexpr int kRgb888 = 0;
+    static constexpr int kRgba8888 = 1;
+    static constexpr int kRgb565 = 2;
+    static constexpr int kRgba5551 = 3;
+    static constexpr int kAlpha8 = 4;
+    static constexpr int kLuminance8 = 5;
+    static constexpr int kLuminanceAlpha88 = 6;
+
     int id;  // the pixel-format code of a texture entry
     int bytesPerPixel;
     GLenum format;  // internal format and upload format alike

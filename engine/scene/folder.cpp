@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "engine/core/display_type.h"
 #include "engine/core/log_message.h"
 #include "engine/core/platform_factory.h"
 #include "engine/scene/byte_reader.h"
@@ -38,14 +39,18 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
     path_ = resourcePath(fs, name);
 
     int fd = -1;
-    if (displayType != 0) {
+    if (displayType != kNormalDisplay) {
         fd = ::open(resourcePath(fs, name + "@2x").c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
         fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
-        LogMessage(LOG_ERROR) << "Could not open file: " << path_;
+        // A pack found nowhere has no path; name the file in the bundle it would be.
+        const std::string wanted =
+            !path_.empty() ? path_
+                           : (fs ? fs->bundlePath() : std::string(".")) + "/" + name + ".mp";
+        LogMessage(LOG_ERROR) << "Could not open file: " << wanted;
         return;
     }
 

@@ -59,7 +59,7 @@ TEST_F(FolderTest, MissingPackLogsThePlainPathAndStaysEmpty) {
     EXPECT_TRUE(f.empty());
     EXPECT_EQ(
         std::vector<std::string>({"Did not find resource '9.mp'", "Did not find resource '9@2x.mp'",
-                                  "Could not open file: "}),
+                                  "Could not open file: " + bundle.pathOf("9", "mp")}),
         log.messages());
 
     // A pack that exists but does not open names the plain path too.

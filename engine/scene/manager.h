@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/display_type.h"
 #include "engine/core/shared_buffer.h"
 #include "engine/scene/byte_reader.h"
 #include "engine/scene/folder.h"
@@ -118,7 +119,7 @@ class Manager {
     static Maker<Animation> animationMaker_;
     static Maker<Font> fontMaker_;
 
-    int displayType_ = 0;
+    int displayType_ = kNormalDisplay;
     std::vector<std::unique_ptr<Folder>> folders_;
     Cache<vre::Texture> textures_;
     Cache<Composition> compositions_;

@@ -51,6 +51,13 @@ struct PackEntry {
     uint32_t storedSize() const { return u32(8); }
     uint32_t dataOffset() const { return u32(12); }
     uint32_t tag() const { return u32(16); }
+    // IMAGE: the picture's size, the TEXTURE entry it lies in, and its place there.
+    uint16_t imageWidth() const { return u16(4); }
+    uint16_t imageHeight() const { return u16(6); }
+    uint16_t imageTextureFolder() const { return u16(8); }
+    uint16_t imageTextureRes() const { return u16(10); }
+    uint16_t imageX() const { return u16(12); }
+    uint16_t imageY() const { return u16(14); }
     // TEXTURE pixel size, COMPOSITION / ANIMATION layout size, FONT metrics.
     uint16_t width() const { return u16(16); }
     uint16_t height() const { return u16(18); }

@@ -3,6 +3,7 @@
 #include <AL/alc.h>
 
 #include "engine/core/log_message.h"
+#include "engine/sound/openal_player.h"
 
 namespace vosk::snd {
 
@@ -27,6 +28,7 @@ AudioDevice::AudioDevice(const std::string& name) {
 
 AudioDevice::~AudioDevice() {
     if (context_) {
+        attach();
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(static_cast<ALCcontext*>(context_));
         alcCloseDevice(static_cast<ALCdevice*>(device_));
@@ -40,6 +42,7 @@ void AudioDevice::detach() {
 void AudioDevice::attach() {
     if (context_) {
         alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
+        deleteKeptNames();
     }
 }
 

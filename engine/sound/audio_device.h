@@ -14,7 +14,8 @@ class AudioDevice {
 
     bool isOpen() const { return context_ != nullptr; }
 
-    // Leaves no context current (an audio interruption), then makes it current again.
+    // Leaves no context current (an audio interruption), then makes it current again and
+    // deletes the sources and buffers given back meanwhile.
     void detach();
     void attach();
 

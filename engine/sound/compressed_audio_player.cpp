@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "engine/sound/openal_player.h"
 #include "engine/sound/pcm.h"
 
 namespace vosk::snd {
@@ -29,10 +30,12 @@ bool decodeMp3(const uint8_t* data, size_t size, Pcm& out) {
     out.channels = 0;
     out.rate = 0;
     if (mpg123_open_feed(mh) == MPG123_OK && size > 0 && mpg123_feed(mh, data, size) == MPG123_OK) {
-        unsigned char chunk[16384];
+        // Samples land in int16_t storage, so they are read back with their own type.
+        int16_t chunk[8192];
         for (;;) {
             size_t done = 0;
-            const int rc = mpg123_read(mh, chunk, sizeof chunk, &done);
+            const int rc =
+                mpg123_read(mh, reinterpret_cast<unsigned char*>(chunk), sizeof chunk, &done);
             if (rc == MPG123_NEW_FORMAT) {
                 long rate = 0;
                 int channels = 0, encoding = 0;
@@ -45,8 +48,7 @@ bool decodeMp3(const uint8_t* data, size_t size, Pcm& out) {
                 continue;
             }
             if (done > 0 && out.channels > 0) {
-                const auto* samples = reinterpret_cast<const int16_t*>(chunk);
-                out.samples.insert(out.samples.end(), samples, samples + done / sizeof(int16_t));
+                out.samples.insert(out.samples.end(), chunk, chunk + done / sizeof(int16_t));
             }
             if (rc != MPG123_OK) {
                 break;  // MPG123_NEED_MORE: all bytes used; anything else: broken data
@@ -58,36 +60,44 @@ bool decodeMp3(const uint8_t* data, size_t size, Pcm& out) {
     return out.channels > 0 && out.rate > 0 && !out.samples.empty();
 }
 
-std::unique_ptr<CompressedAudioPlayer> CompressedAudioPlayer::create(
-    const std::vector<uint8_t>& data) {
+std::shared_ptr<const CompressedSound> CompressedSound::decode(const uint8_t* data, size_t size) {
     Pcm pcm;
-    if (!decodeMp3(data.data(), data.size(), pcm)) {
+    if (!decodeMp3(data, size, pcm)) {
         return nullptr;
     }
     const unsigned buffer = uploadPcm(pcm);
     if (buffer == 0) {
         return nullptr;
     }
+    const float duration = static_cast<float>(pcm.frames()) / static_cast<float>(pcm.rate);
+    return std::shared_ptr<const CompressedSound>(new CompressedSound(buffer, duration));
+}
+
+CompressedSound::~CompressedSound() {
+    deleteBuffer(buffer_);
+}
+
+std::unique_ptr<CompressedAudioPlayer> CompressedAudioPlayer::create(
+    std::shared_ptr<const CompressedSound> sound) {
     ALuint source = 0;
     alGetError();
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR || source == 0) {
-        alDeleteBuffers(1, &buffer);
         return nullptr;
     }
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(sound->buffer()));
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    const float duration = static_cast<float>(pcm.frames()) / static_cast<float>(pcm.rate);
     return std::unique_ptr<CompressedAudioPlayer>(
-        new CompressedAudioPlayer(buffer, source, duration));
+        new CompressedAudioPlayer(std::move(sound), source));
 }
 
-CompressedAudioPlayer::CompressedAudioPlayer(unsigned buffer, unsigned source, float duration)
-    : buffer_(buffer), source_(source), duration_(duration) {}
+CompressedAudioPlayer::CompressedAudioPlayer(std::shared_ptr<const CompressedSound> sound,
+                                             unsigned source)
+    : sound_(std::move(sound)), source_(source) {}
 
 CompressedAudioPlayer::~CompressedAudioPlayer() {
-    alDeleteSources(1, &source_);
-    alDeleteBuffers(1, &buffer_);
+    // The sound's buffer goes after the source, which holds it.
+    deleteSource(source_, false);
 }
 
 int CompressedAudioPlayer::state() const {
@@ -101,7 +111,7 @@ void CompressedAudioPlayer::setNumberOfLoops(int loops) {
     alSourcei(source_, AL_LOOPING, loops < 0 ? AL_TRUE : AL_FALSE);
 }
 
-// The whole sound is decoded at creation: nothing is left to prepare.
+// The sound was decoded when its buffer was loaded: nothing is left to prepare.
 void CompressedAudioPlayer::prepareToPlay() {}
 
 void CompressedAudioPlayer::play() {

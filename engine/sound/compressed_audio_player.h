@@ -13,8 +13,28 @@ struct Pcm;
 // no audio frame could be decoded.
 bool decodeMp3(const uint8_t* data, size_t size, Pcm& out);
 
-// The player of compressed sound bytes in memory: decoded whole when made, played on an OpenAL
-// source of its own. It tells its listener once when a playback that does not repeat forever
+// Compressed sound bytes decoded once into one OpenAL buffer, shared by every player of them.
+class CompressedSound {
+  public:
+    // Null when the bytes hold no sound it can decode, or OpenAL made no buffer.
+    static std::shared_ptr<const CompressedSound> decode(const uint8_t* data, size_t size);
+    ~CompressedSound();
+
+    unsigned buffer() const { return buffer_; }
+    float duration() const { return duration_; }
+
+    CompressedSound(const CompressedSound&) = delete;
+    CompressedSound& operator=(const CompressedSound&) = delete;
+
+  private:
+    CompressedSound(unsigned buffer, float duration) : buffer_(buffer), duration_(duration) {}
+
+    unsigned buffer_;
+    float duration_;
+};
+
+// The player of a decoded compressed sound, on an OpenAL source of its own; making one decodes
+// nothing. It tells its listener once when a playback that does not repeat forever
 // has ended; the notice goes out from poll, on the thread that runs the frames, so it cannot
 // race the destruction of whoever listens.
 class CompressedAudioPlayer {
@@ -25,8 +45,9 @@ class CompressedAudioPlayer {
         virtual void audioPlayerDidFinishPlaying(CompressedAudioPlayer& player) = 0;
     };
 
-    // Null when the bytes hold no sound it can decode, or OpenAL gave it no source.
-    static std::unique_ptr<CompressedAudioPlayer> create(const std::vector<uint8_t>& data);
+    // Null when OpenAL gave it no source.
+    static std::unique_ptr<CompressedAudioPlayer> create(
+        std::shared_ptr<const CompressedSound> sound);
     ~CompressedAudioPlayer();
 
     void setListener(Listener* listener) { listener_ = listener; }
@@ -39,7 +60,7 @@ class CompressedAudioPlayer {
     bool isPlaying() const;
     float volume() const;
     void setVolume(float volume);
-    float duration() const { return duration_; }
+    float duration() const { return sound_->duration(); }
     float currentTime() const;
     void setCurrentTime(float seconds);
 
@@ -50,12 +71,11 @@ class CompressedAudioPlayer {
     CompressedAudioPlayer& operator=(const CompressedAudioPlayer&) = delete;
 
   private:
-    CompressedAudioPlayer(unsigned buffer, unsigned source, float duration);
+    CompressedAudioPlayer(std::shared_ptr<const CompressedSound> sound, unsigned source);
     int state() const;
 
-    unsigned buffer_;
+    std::shared_ptr<const CompressedSound> sound_;
     unsigned source_;
-    float duration_;
     int loops_ = 0;
     bool started_ = false;
     bool notified_ = false;

@@ -9,10 +9,14 @@ namespace vosk::snd {
 
 Mp3Buffer::Mp3Buffer(res::Id id) : Buffer(id) {
     const SharedBuffer bytes = res::getData(id);
-    data_.assign(bytes.begin(), bytes.end());
+    sound_ = CompressedSound::decode(bytes.begin(), bytes.size());
 }
 
 Player* Mp3Buffer::createPlayer(Manager* manager, std::shared_ptr<Buffer> self, bool loop) {
+    if (!sound_) {
+        LogMessage(LOG_ERROR) << "Could not play compressed sound " << id_.folder << "/" << id_.res;
+        return nullptr;
+    }
     auto player = std::make_unique<Mp3Player>(manager, std::move(self), loop);
     if (!player->isValid()) {
         LogMessage(LOG_ERROR) << "Could not play compressed sound " << id_.folder << "/" << id_.res;

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/scene/resource_id.h"
 #include "engine/scene/sound_buffer.h"
+#include "engine/sound/compressed_audio_player.h"
 
 namespace vosk::snd {
 
-// A compressed sound: the entry's bytes as stored, for the compressed-audio player. They are
-// not looked at when loaded.
+// A compressed sound, decoded once when loaded so that its players share the samples and start
+// without delay. Bytes that do not decode still make a buffer; its players are refused.
 class Mp3Buffer : public Buffer {
   public:
     explicit Mp3Buffer(res::Id id);
@@ -19,10 +18,11 @@ class Mp3Buffer : public Buffer {
     // bytes.
     Player* createPlayer(Manager* manager, std::shared_ptr<Buffer> self, bool loop) override;
 
-    const std::vector<uint8_t>& data() const { return data_; }
+    // The decoded sound; null when the bytes held none.
+    const std::shared_ptr<const CompressedSound>& sound() const { return sound_; }
 
   private:
-    std::vector<uint8_t> data_;
+    std::shared_ptr<const CompressedSound> sound_;
 };
 
 // The maker of "mp3" resources.

@@ -15,14 +15,14 @@ void Mp3PlayerDelegate::audioPlayerDidFinishPlaying(CompressedAudioPlayer&) {
 Mp3Player::Mp3Player(Manager* manager, std::shared_ptr<Buffer> buffer, bool loop)
     : Player(manager, std::move(buffer)), delegate_(std::make_unique<Mp3PlayerDelegate>(this)) {
     // Only an Mp3Buffer makes this player.
-    const auto& data = static_cast<const Mp3Buffer&>(*this->buffer()).data();
-    // A refusal may pass, so the player is tried again a few times; bytes that can never be
-    // decoded must not hold the caller forever.
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const auto& sound = static_cast<const Mp3Buffer&>(*this->buffer()).sound();
+    // A refusal (no OpenAL source for the moment) may pass, so the player is tried again a few
+    // times, but never without bound on the frame thread.
+    for (int attempt = 0; sound && attempt < kAttempts; ++attempt) {
         if (attempt > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        player_ = CompressedAudioPlayer::create(data);
+        player_ = CompressedAudioPlayer::create(sound);
         if (player_) {
             break;
         }

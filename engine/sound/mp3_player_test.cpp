@@ -4,6 +4,7 @@
 
 #include "engine/scene/file_creator.h"
 #include "engine/sound/manager.h"
+#include "engine/sound/mp3_buffer.h"
 #include "engine/sound/pcm.h"
 #include "engine/sound/sound_test_support.h"
 #include "tests/support/log_capture.h"
@@ -55,6 +56,22 @@ TEST_F(Mp3PlayerTest, PlaysAtTheManagersVolumeAndReportsItsLength) {
     EXPECT_TRUE(player->isPlaying());
     player->setCurrentTime(0.25f);
     EXPECT_GE(player->currentTime(), 0.2f);
+}
+
+TEST_F(Mp3PlayerTest, DecodedOnceAtLoadAndSharedByEveryPlayer) {
+    std::shared_ptr<Buffer> buffer = load(kStereo);
+    const auto& sound = static_cast<Mp3Buffer&>(*buffer).sound();
+    ASSERT_TRUE(sound);
+    EXPECT_NEAR(sound->duration(), 0.5f, 0.1f);
+    {
+        Remote a = manager.play(buffer, true, true);
+        Remote b = manager.play(buffer, false, true);
+        ASSERT_TRUE(a.alive() && b.alive());
+        // Each player holds the one decoded sound; none has samples of its own.
+        EXPECT_EQ(sound.use_count(), 3);
+        manager.clear();
+    }
+    EXPECT_EQ(sound.use_count(), 1);
 }
 
 TEST_F(Mp3PlayerTest, OneShotEndsOnceAndIsCollected) {

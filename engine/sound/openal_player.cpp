@@ -1,8 +1,11 @@
 #include "engine/sound/openal_player.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace vosk::snd {
 
@@ -21,7 +24,74 @@ bool takeSource() {
     return false;
 }
 
+struct KeptName {
+    unsigned name;
+    enum Kind { COUNTED_SOURCE, SOURCE, BUFFER } kind;
+};
+
+// Players are destroyed on the frame thread while the main thread attaches the context.
+std::mutex keptMutex;
+std::vector<KeptName> keptNames;
+
+void keep(unsigned name, KeptName::Kind kind) {
+    std::lock_guard<std::mutex> lock(keptMutex);
+    keptNames.push_back(KeptName{name, kind});
+}
+
 }  // namespace
+
+bool hasCurrentContext() {
+    return alcGetCurrentContext() != nullptr;
+}
+
+void deleteSource(unsigned source, bool counted) {
+    if (source == 0) {
+        return;
+    }
+    if (!hasCurrentContext()) {
+        keep(source, counted ? KeptName::COUNTED_SOURCE : KeptName::SOURCE);
+        return;
+    }
+    alDeleteSources(1, &source);
+    if (counted) {
+        ++freeSourceCount;
+    }
+}
+
+void deleteBuffer(unsigned buffer) {
+    if (buffer == 0) {
+        return;
+    }
+    if (!hasCurrentContext()) {
+        keep(buffer, KeptName::BUFFER);
+        return;
+    }
+    alDeleteBuffers(1, &buffer);
+}
+
+void deleteKeptNames() {
+    std::vector<KeptName> names;
+    {
+        std::lock_guard<std::mutex> lock(keptMutex);
+        names.swap(keptNames);
+    }
+    // Sources first: a buffer still attached to a source cannot be deleted.
+    for (const KeptName& kept : names) {
+        if (kept.kind != KeptName::BUFFER) {
+            deleteSource(kept.name, kept.kind == KeptName::COUNTED_SOURCE);
+        }
+    }
+    for (const KeptName& kept : names) {
+        if (kept.kind == KeptName::BUFFER) {
+            deleteBuffer(kept.name);
+        }
+    }
+}
+
+int keptNameCount() {
+    std::lock_guard<std::mutex> lock(keptMutex);
+    return static_cast<int>(keptNames.size());
+}
 
 int OpenALPlayer::freeSources() {
     return freeSourceCount.load();
@@ -61,15 +131,12 @@ OpenALPlayer::~OpenALPlayer() {
 }
 
 void OpenALPlayer::dropSource() {
-    if (source_ != 0) {
-        alDeleteSources(1, &source_);
-        source_ = 0;
-        ++freeSourceCount;
-    }
+    deleteSource(source_, true);
+    source_ = 0;
 }
 
 void OpenALPlayer::dropSourceOnError() {
-    if (alGetError() != AL_NO_ERROR) {
+    if (alGetError() != AL_NO_ERROR && hasCurrentContext()) {
         dropSource();
     }
 }
@@ -147,6 +214,12 @@ void OpenALPlayer::pause() {
 }
 
 void OpenALPlayer::stop() {
+    // Without a context the source cannot be stopped now; it is given back instead, which
+    // deletes (and so stops) it once a context is current.
+    if (!isStopped() && !hasCurrentContext()) {
+        dropSource();
+        return;
+    }
     control(&alSourceStop);
 }
 

@@ -34,7 +34,8 @@ class OpenALPlayer : public Player {
     static int freeSources();
 
   private:
-    // Gives the source back after an OpenAL error; the player is then stopped for good.
+    // Gives the source back after an OpenAL error; the player is then stopped for good. Without
+    // a current context the error says nothing about the source, which is kept.
     void dropSourceOnError();
     void dropSource();
     // Play, pause or stop, unless stopped; an OpenAL error then takes the source away.
@@ -46,5 +47,18 @@ class OpenALPlayer : public Player {
 
 // The length of a PCM buffer of that many bytes.
 float pcmDuration(int bytes, int bits, int channels, int frequency);
+
+// OpenAL deletes nothing while no context is current (the application inactive, an audio
+// interruption): a source given back then would keep playing, beyond reach. Names given back
+// without a context are therefore kept and deleted once a context is current again; a player's
+// source counts as free only from then on.
+bool hasCurrentContext();
+// counted: the source was taken from the players' free sources.
+void deleteSource(unsigned source, bool counted);
+void deleteBuffer(unsigned buffer);
+// Deletes the names kept meanwhile; the audio device calls it with its context current.
+void deleteKeptNames();
+// Names waiting for a context.
+int keptNameCount();
 
 }  // namespace vosk::snd

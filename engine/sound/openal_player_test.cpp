@@ -1,5 +1,6 @@
 #include "engine/sound/openal_player.h"
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include "engine/scene/file_creator.h"
@@ -90,6 +91,47 @@ TEST_F(OpenALPlayerTest, LoopingSoundOutlastsItsLength) {
     remote.stop();
     manager.collect();
     EXPECT_FALSE(remote.alive());
+}
+
+// While no context is current OpenAL neither plays nor deletes: a source must not be given
+// back then, or it would play on beyond reach while a new player took its place.
+TEST_F(OpenALPlayerTest, WithoutAContextSourcesAreKeptUntilItIsCurrentAgain) {
+    std::unique_ptr<Player> theme(sound->createPlayer(nullptr, sound, true));
+    std::unique_ptr<Player> effect(sound->createPlayer(nullptr, sound, true));
+    ASSERT_TRUE(theme && effect);
+    theme->play();
+    effect->play();
+    const ALuint source = static_cast<OpenALPlayer&>(*theme).source();
+    const int freeWhilePlaying = OpenALPlayer::freeSources();
+
+    device->detach();
+    // Pause and play reach no source; the error that says so must not cost the source.
+    theme->pauseBy(false);
+    theme->resumeBy(false);
+    effect->stop();
+    EXPECT_TRUE(static_cast<OpenALPlayer&>(*theme).hasSource());
+    // A stop ends the player at once; its source waits to be deleted.
+    EXPECT_TRUE(effect->isStopped());
+    theme.reset();
+    effect.reset();
+    EXPECT_EQ(keptNameCount(), 2);
+    EXPECT_EQ(OpenALPlayer::freeSources(), freeWhilePlaying);
+
+    device->attach();
+    EXPECT_EQ(keptNameCount(), 0);
+    EXPECT_EQ(OpenALPlayer::freeSources(), OpenALPlayer::kMaxSources);
+    EXPECT_FALSE(alIsSource(source));
+}
+
+TEST_F(OpenALPlayerTest, PlayersSurviveADetachedPauseAndResume) {
+    Manager manager(1.0f);
+    Remote remote = manager.play(sound, true, true);
+    device->detach();
+    manager.pause();
+    device->attach();
+    manager.resume();
+    EXPECT_TRUE(remote.isPlaying());
+    EXPECT_EQ(OpenALPlayer::freeSources(), OpenALPlayer::kMaxSources - 1);
 }
 
 }  // namespace

@@ -14,8 +14,3 @@ const bool waveRegistered =
     vosk::res::registerFileCreator(vosk::res::makeTag4("wave"), &vosk::snd::createWavBuffer);
 
 }  // namespace
-
-// Referenced by the linker so that this file, and so the registrations, are always kept.
-extern "C" {
-bool vosk_registered_sound_creators = mp3Registered && wavRegistered && waveRegistered;
-}

@@ -41,7 +41,11 @@ inline std::vector<uint8_t> makeWave(int channels, int rate, size_t frames,
         out.push_back(static_cast<uint8_t>(v));
         out.push_back(static_cast<uint8_t>(v >> 8));
     };
-    auto text = [&out](const char* s) { out.insert(out.end(), s, s + 4); };
+    // Byte by byte: GCC 12 sees a range insert into the still empty vector as an overflow.
+    auto text = [&out](const char* s) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(s[i]));
+    };
     const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * 2);
     text("RIFF");
     u32(36 + dataBytes);

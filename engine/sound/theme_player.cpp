@@ -41,7 +41,7 @@ ThemePlayer::~ThemePlayer() {
 }
 
 void ThemePlayer::update() {
-    if (state_ != 1 || id_ == res::Id() || remote_.isPlaying()) {
+    if (state_ != kTheme || id_ == res::Id() || remote_.isPlaying()) {
         return;
     }
     remote_ = manager_.play(res::getFile(id_), true, true);
@@ -59,11 +59,11 @@ void ThemePlayer::setTheme(res::Id id) {
 
 void ThemePlayer::setVolume(float volume) {
     MutexLock lock(*mutex_);
-    if (state_ == 1) {
+    if (state_ == kTheme) {
         manager_.setVolume(volume);
         return;
     }
-    if (state_ == 0) {
+    if (state_ == kUndecided) {
         // Until the library reports, the saved volume must also be the theme's first note.
         manager_.setVolume(volume);
     }
@@ -86,17 +86,17 @@ void ThemePlayer::resume() {
 }
 
 void ThemePlayer::switchToTheme() {
-    if (state() == 1) {
+    if (state() == kTheme) {
         return;
     }
     setAudioCategory(snd::MusicLibrary::kSoloAmbient);
     MutexLock lock(*mutex_);
-    state_ = 1;
+    state_ = kTheme;
     update();
 }
 
 void ThemePlayer::switchToIPod() {
-    if (state() == 2) {
+    if (state() == kMusicLibrary) {
         return;
     }
     setAudioCategory(snd::MusicLibrary::kAmbient);
@@ -104,7 +104,7 @@ void ThemePlayer::switchToIPod() {
         library->play();
     }
     MutexLock lock(*mutex_);
-    state_ = 2;
+    state_ = kMusicLibrary;
     remote_.stop();
 }
 

@@ -65,7 +65,10 @@ class ThemePlayer {
     void onIPodNowPlaying(const std::string& title, const std::string& artist);
     void onIPodVolumeChanged(float volume);
 
-    // 0 undecided (until the library first reports), 1 theme, 2 music library.
+    // What plays: undecided until the library first reports, then the theme or the library.
+    static constexpr int kUndecided = 0;
+    static constexpr int kTheme = 1;
+    static constexpr int kMusicLibrary = 2;
     int state() const;
     res::Id theme() const;
     // The theme's volume.
@@ -80,7 +83,7 @@ class ThemePlayer {
     void notify(void (IPodListener::*handler)());
 
     IPodVolumeSetter setIPodVolume;
-    int state_ = 0;
+    int state_ = kUndecided;
     snd::Manager manager_;
     snd::Remote remote_;
     res::Id id_;

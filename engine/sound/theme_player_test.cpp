@@ -61,7 +61,7 @@ struct ThemePlayerTest : snd::test::SoundFixture {
 
 TEST_F(ThemePlayerTest, ThemeWaitsForTheLibrarysFirstReportAndStartsAtTheSavedVolume) {
     ThemePlayer theme;
-    EXPECT_EQ(theme.state(), 0);
+    EXPECT_EQ(theme.state(), ThemePlayer::kUndecided);
     EXPECT_FLOAT_EQ(theme.volume(), 0.7f);
     theme.setVolume(0.2f);  // the saved music volume, before the library reported
     theme.setTheme(kTheme);
@@ -69,7 +69,7 @@ TEST_F(ThemePlayerTest, ThemeWaitsForTheLibrarysFirstReportAndStartsAtTheSavedVo
 
     reportIPodState(theme, MusicLibrary::STOPPED);
     theme.onIPodNowPlaying("", "");
-    EXPECT_EQ(theme.state(), 1);
+    EXPECT_EQ(theme.state(), ThemePlayer::kTheme);
     EXPECT_TRUE(theme.isThemePlaying());
     EXPECT_FLOAT_EQ(theme.volume(), 0.2f);
     EXPECT_EQ(library.audioCategory(), MusicLibrary::kSoloAmbient);
@@ -91,14 +91,14 @@ TEST_F(ThemePlayerTest, ChoosingNoThemeSilencesIt) {
 TEST_F(ThemePlayerTest, ThemeChosenWhileTheLibraryPlaysStartsWhenItStops) {
     ThemePlayer theme;
     reportIPodState(theme, MusicLibrary::PLAYING);
-    EXPECT_EQ(theme.state(), 2);
+    EXPECT_EQ(theme.state(), ThemePlayer::kMusicLibrary);
     EXPECT_EQ(library.audioCategory(), MusicLibrary::kAmbient);
     theme.setTheme(kOtherTheme);
     EXPECT_FALSE(theme.isThemePlaying());
     EXPECT_EQ(theme.theme(), kOtherTheme);
 
     reportIPodState(theme, MusicLibrary::PAUSED);
-    EXPECT_EQ(theme.state(), 1);
+    EXPECT_EQ(theme.state(), ThemePlayer::kTheme);
     EXPECT_TRUE(theme.isThemePlaying());
     EXPECT_EQ(library.audioCategory(), MusicLibrary::kSoloAmbient);
 }
@@ -112,7 +112,7 @@ TEST_F(ThemePlayerTest, EveryBusyLibraryStateStopsTheTheme) {
         theme.setTheme(kTheme);
         ASSERT_TRUE(theme.isThemePlaying());
         reportIPodState(theme, state);
-        EXPECT_EQ(theme.state(), 2);
+        EXPECT_EQ(theme.state(), ThemePlayer::kMusicLibrary);
         EXPECT_FALSE(theme.isThemePlaying());
     }
 }
@@ -209,7 +209,7 @@ TEST_F(ThemePlayerTest, FramesAndLibraryReportsMayCrossThreads) {
     }
     main.join();
     theme.collect();
-    EXPECT_EQ(theme.state(), 1);
+    EXPECT_EQ(theme.state(), ThemePlayer::kTheme);
     EXPECT_TRUE(theme.isThemePlaying());
 }
 

@@ -1,7 +1,5 @@
 #include "engine/sound/wav_buffer.h"
 
-#include <AL/al.h>
-
 #include "engine/core/log_message.h"
 #include "engine/core/shared_buffer.h"
 #include "engine/scene/manager.h"
@@ -13,9 +11,7 @@ namespace vosk::snd {
 WavBuffer::WavBuffer(res::Id id, const Pcm& pcm) : Buffer(id), buffer_(uploadPcm(pcm)) {}
 
 WavBuffer::~WavBuffer() {
-    if (buffer_ != 0) {
-        alDeleteBuffers(1, &buffer_);
-    }
+    deleteBuffer(buffer_);
 }
 
 Player* WavBuffer::createPlayer(Manager* manager, std::shared_ptr<Buffer> self, bool loop) {

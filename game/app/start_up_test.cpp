@@ -81,9 +81,10 @@ void recordSocialStart(const char* key, const char* secret, const char* name,
     gSocial->shortName = shortName;
 }
 
-// What one frame showed: the splash on top (null for anything else) and its picture's alpha.
+// What one frame showed: which opening view was on top (1 or 2, 0 for anything else) and its
+// picture's alpha.
 struct Shown {
-    const View* top;
+    int splash;
     int alpha;
 };
 
@@ -109,7 +110,10 @@ class StartUpTest : public test::GameAppTest {
         GameBridge::initSocialSdk = &recordSocialStart;
         gOnTick = [this](int tick) {
             auto* splash = dynamic_cast<SplashView*>(views().top());
-            shown.push_back({splash, splash ? splash->alpha() : -1});
+            // The views follow each other with a frame of empty stack between them.
+            if (splash && (shown.empty() || shown.back().splash == 0))
+                ++splashCount;
+            shown.push_back({splash ? splashCount : 0, splash ? splash->alpha() : -1});
             if (tick == quitAt) {
                 // The platform asks from its own thread; the frames hold the App's lock, so the
                 // request is served at the top of the loop's next pass.
@@ -131,21 +135,12 @@ class StartUpTest : public test::GameAppTest {
 
     void startUp() { app->createFirstViews(views()); }
 
-    // The frames (1-based ticks) during which view was on top.
-    std::vector<int> framesOf(const View* view) {
+    // The frames (1-based ticks) during which opening view n was on top.
+    std::vector<int> framesOf(int n) {
         std::vector<int> out;
         for (size_t i = 0; i < shown.size(); ++i) {
-            if (view && shown[i].top == view)
+            if (shown[i].splash == n)
                 out.push_back(static_cast<int>(i) + 1);
-        }
-        return out;
-    }
-    // The two opening views in the order they showed.
-    std::vector<const View*> splashes() {
-        std::vector<const View*> out;
-        for (const Shown& s : shown) {
-            if (s.top && (out.empty() || out.back() != s.top))
-                out.push_back(s.top);
         }
         return out;
     }
@@ -153,6 +148,7 @@ class StartUpTest : public test::GameAppTest {
     ThreadLog threads;
     SocialStart social;
     std::vector<Shown> shown;
+    int splashCount = 0;
     int quitAt = -1;
     std::thread quitter;
 
@@ -171,9 +167,8 @@ TEST_F(StartUpTest, FastLoadingStillShowsBothViewsInFullThenTheMainMenu) {
     // Half a second into the first view, never at its start.
     EXPECT_GE(threads.startedAt, 15);
     EXPECT_LE(threads.startedAt, 16);
-    const std::vector<const View*> both = splashes();
-    ASSERT_EQ(both.size(), 2u);
-    const std::vector<int> second = framesOf(both[1]);
+    ASSERT_EQ(splashCount, 2);
+    const std::vector<int> second = framesOf(2);
     // 3 s of the second view (90 frames), plus the updates of its end before it is popped.
     EXPECT_GE(second.size(), 90u);
     EXPECT_LE(second.size(), 95u);
@@ -201,9 +196,8 @@ TEST_F(StartUpTest, SlowLoadingHoldsTheSecondPictureThenFadesItOut) {
     app->useDisplayLink_ = true;
     startUp();
 
-    const std::vector<const View*> both = splashes();
-    ASSERT_EQ(both.size(), 2u);
-    const std::vector<int> second = framesOf(both[1]);
+    ASSERT_EQ(splashCount, 2);
+    const std::vector<int> second = framesOf(2);
     const int joined = threads.joinedAt;
     ASSERT_GT(joined, second.front());
     // Fully shown from 0.5 s into the view until the wait.

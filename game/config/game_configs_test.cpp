@@ -248,10 +248,11 @@ TEST(GameConfigsTest, ASecondRecordSetIsDoubledAndUnregistered) {
     // The first set stays registered when the second goes.
     for (const Config* record : first.records())
         EXPECT_EQ(ConfigRegistry::instance().find(record->name()), record) << record->name();
-    const std::vector<std::string> lines = log.messages();
-    ASSERT_EQ(lines.size(), 69u);
-    EXPECT_EQ(lines.front(), "Config with name 'config_hero' is doubled");
-    EXPECT_EQ(lines.back(), "Config with name 'config_sakura' is doubled");
+    // One line per record, in the order the records are built.
+    std::vector<std::string> want;
+    for (const auto& [name, fields] : expectedRecords())
+        want.push_back("Config with name '" + name + "' is doubled");
+    EXPECT_EQ(log.messages(), want);
 }
 
 // Each constructor takes its defaults in its own order: numbered arguments show which field

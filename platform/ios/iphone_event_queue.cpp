@@ -27,13 +27,13 @@ Vec2<float> IPhoneEventQueue::logicalPosition(float lx, float ly) const {
     const float sx = canvas_->width();
     const float sy = canvas_->height();
     switch (canvas_->orientation()) {
-        case 0:
+        case GLCanvas::kPortrait:
             return Vec2<float>(sx * lx / W, sy * (H - ly) / H);
-        case 1:
+        case GLCanvas::kLandscapeRight:
             return Vec2<float>(sx * ly / H, sy * lx / W);
-        case 2:
+        case GLCanvas::kUpsideDown:
             return Vec2<float>(sx * (W - lx) / W, sy * ly / H);
-        case 3:
+        case GLCanvas::kLandscapeLeft:
             return Vec2<float>(sx * (H - ly) / H, sy * (W - lx) / W);
         default:
             return Vec2<float>(0, 0);

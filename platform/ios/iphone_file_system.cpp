@@ -14,10 +14,6 @@
 #include "platform/ios/atomic_file.h"
 #include "platform/ios/main_thread_queue.h"
 
-#ifndef VOSK_DEFAULT_BUNDLE
-#define VOSK_DEFAULT_BUNDLE "data"
-#endif
-
 namespace fs = std::filesystem;
 
 namespace vosk {
@@ -56,6 +52,15 @@ std::string xdgFolder(const char* variable, const char* fallback) {
     return withoutTrailingSlash(value);
 }
 
+// The "data" folder beside the running program, wherever the build folder was moved.
+std::string dataBesideProgram() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error || program.empty())
+        return "data";
+    return (program.parent_path() / "data").string();
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -77,7 +82,7 @@ FileSystemRoots FileSystemRoots::fromEnvironment() {
     FileSystemRoots roots;
     roots.bundle = environment("VOSK_BUNDLE");
     if (roots.bundle.empty()) {
-        roots.bundle = VOSK_DEFAULT_BUNDLE;
+        roots.bundle = dataBesideProgram();
     }
     roots.bundle = withoutTrailingSlash(roots.bundle);
     roots.documents = xdgFolder("XDG_DATA_HOME", "/.local/share") + "/" + kGameFolder;
@@ -229,19 +234,23 @@ void IPhoneFileSystem::removeFile(const std::string& path) {
 }
 
 void IPhoneFileSystem::saveAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    MainThreadQueue::instance().post(makeFunction<void()>([path, bytes] {
-                                         writeFileAtomically(path, bytes.data(), bytes.size());
-                                     }),
-                                     false);
+    MainThreadQueue::instance().post(
+        makeFunction<void()>([path, bytes] {
+            // The old file stays whole; the failure is said.
+            if (!writeFileAtomically(path, bytes.data(), bytes.size())) {
+                LogMessage(LOG_ERROR) << "Could not save file: " << path;
+            }
+        }),
+        false);
 }
 
 }  // namespace vosk
 
-extern "C" {
-bool vosk_registered_file_system_hook = [] {
+namespace {
+const bool registered = [] {
     vosk::PlatformFactory::fileSystem = []() -> vosk::FileSystem* {
         return vosk::IPhoneFileSystem::instance();
     };
     return true;
 }();
-}
+}  // namespace

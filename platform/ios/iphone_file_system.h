@@ -10,7 +10,7 @@ namespace vosk {
 
 // Where the game's files live on Linux.
 struct FileSystemRoots {
-    std::string bundle;     // the game's data: $VOSK_BUNDLE, else the build's data folder
+    std::string bundle;     // the game's data: $VOSK_BUNDLE, else "data" beside the program
     std::string documents;  // $XDG_DATA_HOME/inkblade, else ~/.local/share/inkblade
     std::string caches;     // $XDG_CACHE_HOME/inkblade, else ~/.cache/inkblade
     std::string temporary;  // $TMPDIR, else /tmp

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/core/display_type.h"
 #include "engine/core/log_message.h"
 #include "engine/render/gl.h"
 
@@ -28,7 +29,7 @@ IPhoneGLCanvas::IPhoneGLCanvas(std::unique_ptr<EglContext> context, int displayT
       context_(std::move(context)),
       displayType_(displayType) {
     context_->makeCurrent();
-    if (displayType_ != 0)
+    if (displayType_ != kNormalDisplay)
         createTextureBuffer();
     updateFrame();
 }
@@ -38,7 +39,7 @@ void IPhoneGLCanvas::releaseCurrent() {
 }
 
 IPhoneGLCanvas::~IPhoneGLCanvas() {
-    if (displayType_ != 0 && context_->makeCurrent())
+    if (displayType_ != kNormalDisplay && context_->makeCurrent())
         destroyTextureBuffer();
 }
 
@@ -50,12 +51,12 @@ std::unique_ptr<IPhoneGLCanvas> IPhoneGLCanvas::createHeadless(int width, int he
         LogMessage(LOG_ERROR) << "Could not make a headless GL canvas";
         return nullptr;
     }
-    if (displayType != 0 && !context->display().framebuffer().complete()) {
+    if (displayType != kNormalDisplay && !context->display().framebuffer().complete()) {
         LogMessage(LOG_ERROR) << "No framebuffer objects for the offscreen texture";
         return nullptr;
     }
     return std::make_unique<IPhoneGLCanvas>(std::move(context), displayType, orientation, true,
-                                            false);
+                                            true);
 }
 
 void IPhoneGLCanvas::updateFrame() {
@@ -171,7 +172,7 @@ void IPhoneGLCanvas::createTextureBuffer() {
     fbo.framebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES,
                                 textureRenderbuffer_);
 
-    const GLint filter = displayType_ == 2 ? GL_LINEAR : GL_NEAREST;
+    const GLint filter = displayType_ == kTabletDisplay ? GL_LINEAR : GL_NEAREST;
     gl::genTextures(1, &texture_);
     gl::bindTexture(GL_TEXTURE_2D, texture_);
     gl::texParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -203,7 +204,7 @@ void IPhoneGLCanvas::destroyTextureBuffer() {
 }
 
 void IPhoneGLCanvas::drawTextureBuffer() {
-    const bool tablet = displayType_ == 2;
+    const bool tablet = displayType_ == kTabletDisplay;
     // The texel rectangle the offscreen pass fills, stretched over the screen with a quarter
     // turn.
     const float w = tablet ? 1024.0f : 960.0f;

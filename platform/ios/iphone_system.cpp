@@ -107,8 +107,8 @@ TextEntry* createIPhoneTextEntry(const TextEntryParams& params) {
 
 }  // namespace vosk
 
-extern "C" {
-bool vosk_registered_system_hooks = [] {
+namespace {
+const bool registered = [] {
     vosk::PlatformFactory::createSystem = &vosk::createIPhoneSystem;
     vosk::PlatformFactory::createMoviePlayer = &vosk::createIPhoneMoviePlayer;
     vosk::PlatformFactory::createFtpGet = &vosk::createIPhoneFtpGet;
@@ -116,4 +116,4 @@ bool vosk_registered_system_hooks = [] {
     vosk::PlatformFactory::createTextEntry = &vosk::createIPhoneTextEntry;
     return true;
 }();
-}
+}  // namespace

@@ -61,11 +61,11 @@ Thread* createIPhoneThread() {
 
 }  // namespace vosk
 
-extern "C" {
-bool vosk_registered_thread_hooks = [] {
+namespace {
+const bool registered = [] {
     vosk::PlatformFactory::createThread = &vosk::createIPhoneThread;
     vosk::PlatformFactory::createMutex = &vosk::createIPhoneMutex;
     vosk::PlatformFactory::createCondition = &vosk::createIPhoneCondition;
     return true;
 }();
-}
+}  // namespace

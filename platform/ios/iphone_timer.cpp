@@ -66,9 +66,9 @@ Timer* createIPhoneTimer(float limit) {
 
 }  // namespace vosk
 
-extern "C" {
-bool vosk_registered_timer_hook = [] {
+namespace {
+const bool registered = [] {
     vosk::PlatformFactory::createTimer = &vosk::createIPhoneTimer;
     return true;
 }();
-}
+}  // namespace

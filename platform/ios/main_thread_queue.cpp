@@ -127,6 +127,6 @@ void MainThreadQueue::finish(const std::shared_ptr<Waiter>& waiter) {
 }  // namespace vosk
 
 // Makes the process-wide queue during static initialisation, on the main thread.
-extern "C" {
-bool vosk_registered_main_thread_queue = (vosk::MainThreadQueue::instance(), true);
-}
+namespace {
+const bool registered = (vosk::MainThreadQueue::instance(), true);
+}  // namespace

@@ -284,12 +284,6 @@ std::vector<uint8_t> picturesPack() {
     return pack78.build(kPicturesFolder);
 }
 
-std::vector<uint8_t> uiSoundsPack() {
-    SoundPack pack121;
-    addHeroUiSounds(pack121);
-    return pack121.build();
-}
-
 bool writeDataFolder(const std::string& folder) {
     const std::string conf = engineConfig();
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
@@ -298,7 +292,7 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/78.mp", picturesPack()) && writeConfigFiles(folder) &&
            writePack(folder + "/33.mp", heroPack()) &&
            writePack(folder + "/119.mp", heroSoundsPack()) &&
-           writePack(folder + "/121.mp", uiSoundsPack());
+           writePack(folder + "/121.mp", interfaceSoundPack());
 }
 
 }  // namespace vosk::tools::democontent

@@ -6,6 +6,7 @@
 
 #include "engine/core/rgba.h"
 #include "engine/scene/resource_id.h"
+#include "tools/democontent/sound_pack.h"
 
 namespace vosk::tools {
 
@@ -64,11 +65,16 @@ std::vector<uint8_t> openingPack(int scale = 1);
 constexpr uint16_t kPicturesFolder = 78;
 std::vector<uint8_t> picturesPack();
 
-// Pack 121: the interface sounds (buttons, orbs), each added by its subsystem.
-std::vector<uint8_t> uiSoundsPack();
+// Pack 121, the interface sounds (interface_sounds.cpp): 16-bit mono PCM WAVE clips, tag
+// "wav", at kSoundRate; entry 7 is the buttons' click, the entries below it plain blips.
+constexpr res::Id kButtonClick(121, 7);
+std::vector<uint8_t> interfaceSoundPack();
+// A 16-bit mono PCM WAVE file of the samples, and a sine blip that fades out.
+std::vector<uint8_t> pcm16Wave(const std::vector<int16_t>& samples, int rate);
+std::vector<int16_t> blip(double frequency, double seconds, double decay, int rate);
 
-// Writes conf.xml, 1.mp, 1@2x.mp, 78.mp, the tuning files and the hero's packs (33, 119, 121)
-// into folder; false (with a message on stderr) on failure.
+// Writes conf.xml, the packs and the tuning files into folder; false (with a message on stderr)
+// on failure.
 bool writeDataFolder(const std::string& folder);
 
 }  // namespace democontent

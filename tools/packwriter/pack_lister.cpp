@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iomanip>
 #include <ostream>
+#include <string>
 
 #include "engine/scene/folder.h"
 #include "tools/packwriter/pack_writer.h"
@@ -83,13 +84,44 @@ void describe(const res::PackEntry& e, std::ostream& out) {
     }
 }
 
+// Why the bytes cannot be listed as a pack, or "" when they can.
+std::string problemOf(const res::Folder& folder, size_t length) {
+    const bool ours = folder.header(0) == PackWriter::kMagic;
+    if (ours && folder.header(2) > folder.entryCapacity()) {
+        return "truncated pack: the header names " + std::to_string(folder.header(2)) +
+               " entries, the file holds " + std::to_string(folder.entryCapacity()) + " (" +
+               std::to_string(length) + " bytes)";
+    }
+    const size_t n = countEntries(folder);
+    if (!ours && n == 0)
+        return "not a pack: no entry table in " + std::to_string(length) + " bytes";
+    for (size_t i = 0; i < n; ++i) {
+        const res::PackEntry& e = *folder.entry(static_cast<uint16_t>(i));
+        if (!res::typeName(e.type())) {
+            return "not a pack: entry " + std::to_string(i) + " has no known type (" +
+                   std::to_string(e.type()) + ")";
+        }
+        const uint64_t end = uint64_t{e.dataOffset()} + e.storedSize();
+        if (hasData(e) && end > length) {
+            return "truncated pack: entry " + std::to_string(i) + "'s data ends at byte " +
+                   std::to_string(end) + ", past the file's " + std::to_string(length);
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
-void listPack(const uint8_t* data, size_t length, std::ostream& out) {
+bool listPack(const uint8_t* data, size_t length, std::ostream& out) {
+    if (length < res::kPackHeaderSize) {
+        out << "not a pack: " << length << " bytes, shorter than a pack's header\n";
+        return false;
+    }
     res::Folder folder(0, data, length);
-    if (folder.empty()) {
-        out << "not a pack: " << length << " bytes\n";
-        return;
+    const std::string problem = problemOf(folder, length);
+    if (!problem.empty()) {
+        out << problem << "\n";
+        return false;
     }
     const bool ours = folder.header(0) == PackWriter::kMagic;
     out << "header words " << std::hex << folder.header(0) << " " << folder.header(1) << " "
@@ -110,15 +142,13 @@ void listPack(const uint8_t* data, size_t length, std::ostream& out) {
             out << std::setw(10) << e.unpackedSize() << std::setw(10) << e.storedSize()
                 << std::setw(10) << e.dataOffset() << "  " << std::hex << std::setw(8)
                 << std::setfill('0') << e.tag() << std::setfill(' ') << std::dec;
-            if (uint64_t{e.dataOffset()} + e.storedSize() > length) {
-                out << " DATA PAST END";
-            }
         } else {
             out << std::setw(42) << "-";
         }
         describe(e, out);
         out << "\n";
     }
+    return true;
 }
 
 }  // namespace vosk::tools

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/render/pixel_format.h"
+
 namespace vosk::tools {
 
 namespace {
@@ -98,27 +100,27 @@ std::vector<uint8_t> convertPixels(const std::vector<uint8_t>& rgba, int formatC
         const uint8_t* p = &rgba[i];
         uint16_t packed;
         switch (formatCode) {
-            case 0:
+            case vre::PixelFormat::kRgb888:
                 out.insert(out.end(), p, p + 3);
                 break;
-            case 2:
+            case vre::PixelFormat::kRgb565:
                 packed = static_cast<uint16_t>((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | p[2] >> 3);
                 out.push_back(static_cast<uint8_t>(packed));
                 out.push_back(static_cast<uint8_t>(packed >> 8));
                 break;
-            case 3:
+            case vre::PixelFormat::kRgba5551:
                 packed = static_cast<uint16_t>((p[0] >> 3) << 11 | (p[1] >> 3) << 6 |
                                                (p[2] >> 3) << 1 | p[3] >> 7);
                 out.push_back(static_cast<uint8_t>(packed));
                 out.push_back(static_cast<uint8_t>(packed >> 8));
                 break;
-            case 4:
+            case vre::PixelFormat::kAlpha8:
                 out.push_back(p[3]);
                 break;
-            case 5:
+            case vre::PixelFormat::kLuminance8:
                 out.push_back(luminance(p));
                 break;
-            case 6:
+            case vre::PixelFormat::kLuminanceAlpha88:
                 out.push_back(luminance(p));
                 out.push_back(p[3]);
                 break;

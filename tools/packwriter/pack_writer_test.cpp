@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/scene/byte_reader.h"
@@ -39,11 +40,12 @@ TEST(PackWriterTest, HeaderTableAndDataLayout) {
 
     const res::PackEntry& image = *f.entry(1);
     EXPECT_EQ(res::ENTRY_IMAGE, image.type());
-    EXPECT_EQ(30, image.u16(4));
-    EXPECT_EQ(40, image.u16(6));
+    EXPECT_EQ(30, image.imageWidth());
+    EXPECT_EQ(40, image.imageHeight());
     EXPECT_EQ(Id(2, 5), Id(image.u32(8)));
-    EXPECT_EQ(7, image.u16(12));
-    EXPECT_EQ(8, image.u16(14));
+    EXPECT_EQ(Id(2, 5), Id(image.imageTextureFolder(), image.imageTextureRes()));
+    EXPECT_EQ(7, image.imageX());
+    EXPECT_EQ(8, image.imageY());
 
     const res::PackEntry& text = *f.entry(2);
     EXPECT_EQ(16, text.flags());
@@ -147,25 +149,55 @@ TEST(PackListerTest, ListsEveryEntry) {
     w.addFile("wave", {1});
     w.addText("hi");
     w.addTexture(3, 2, 1, {0, 0, 0, 0});
-    w.addRawNoData(res::ENTRY_FILE, 0, 0, 50, 1000, 0);
     const std::vector<uint8_t> bytes = w.build();
     std::ostringstream out;
-    listPack(bytes.data(), bytes.size(), out);
+    EXPECT_TRUE(listPack(bytes.data(), bytes.size(), out));
     const std::string text = out.str();
-    EXPECT_NE(std::string::npos, text.find("4 entries"));
+    EXPECT_NE(std::string::npos, text.find("3 entries"));
     EXPECT_NE(std::string::npos, text.find("ext wave"));
     EXPECT_NE(std::string::npos, text.find("inline \"hi\""));
     EXPECT_NE(std::string::npos, text.find("2x1 format 3"));
-    EXPECT_NE(std::string::npos, text.find("DATA PAST END"));
 
     // Without the writer's header the table ends where the first data starts.
     std::vector<uint8_t> foreign = bytes;
     std::fill(foreign.begin(), foreign.begin() + 12, 0);
     std::ostringstream out2;
-    listPack(foreign.data(), foreign.size(), out2);
+    EXPECT_TRUE(listPack(foreign.data(), foreign.size(), out2));
     EXPECT_NE(std::string::npos, out2.str().find("ext wave"));
-    EXPECT_NE(std::string::npos, out2.str().find("\n    3  FILE"));
-    EXPECT_EQ(std::string::npos, out2.str().find("\n    4  "));
+    EXPECT_NE(std::string::npos, out2.str().find("\n    2  TEXTURE"));
+    EXPECT_EQ(std::string::npos, out2.str().find("\n    3  "));
+}
+
+TEST(PackListerTest, WhatIsNotAWholePackGetsOneLine) {
+    PackWriter w;
+    w.addFile("wave", std::vector<uint8_t>(64, 7));
+    w.addText("hi");
+    const std::vector<uint8_t> pack = w.build();
+    PackWriter past;
+    past.addRawNoData(res::ENTRY_FILE, 0, 0, 50, 1000, 0);
+    const std::string text = "just some text, long enough to fill a header and an entry or two";
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{"empty", {}, "not a pack: 0 bytes"},
+             Case{"text", std::vector<uint8_t>(text.begin(), text.end()), "not a pack"},
+             Case{"table cut", std::vector<uint8_t>(pack.begin(), pack.begin() + 20),
+                  "truncated pack: the header names 2 entries"},
+             Case{"data cut", std::vector<uint8_t>(pack.begin(), pack.end() - 10),
+                  "truncated pack: entry 0's data"},
+             Case{"data past the end", past.build(), "truncated pack: entry 0's data"},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out;
+        EXPECT_FALSE(listPack(c.bytes.data(), c.bytes.size(), out));
+        const std::string said = out.str();
+        EXPECT_EQ(said.rfind(c.says, 0), 0u) << said;
+        // One line, no table.
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 }  // namespace

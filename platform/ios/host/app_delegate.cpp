@@ -3,11 +3,13 @@
 #include <SDL2/SDL.h>
 #include <pthread.h>
 
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
 #include "engine/app/app.h"
 #include "engine/core/log_message.h"
+#include "platform/ios/host/audio_probe.h"
 #include "platform/ios/host/window_gl_canvas.h"
 #include "platform/ios/iphone_event_queue.h"
 #include "platform/ios/iphone_file_system.h"
@@ -20,15 +22,41 @@ namespace {
 
 // The display refresh the frame driver counts in.
 constexpr std::chrono::nanoseconds kRefresh(1000000000 / 60);
-// The canvas orientation of the status bar's landscape orientation 3 the game starts in.
-constexpr int kCanvasOrientation = 1;
+// The canvas orientation of the landscape interface orientation the game starts in.
+constexpr int kCanvasOrientation = GLCanvas::kLandscapeRight;
 // The priority the main thread and the App thread run at.
 constexpr int kThreadPriority = 40;
 
-// The platform's console lines.
-void consoleLine(const char* text) {
-    std::fprintf(stderr, "%s\n", text);
+// Set by SIGINT and SIGTERM while a run without a window goes on; the main loop then ends as
+// when a window is closed, so the last frame is still kept.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void onStopSignal(int) {
+    gStopSignal = 1;
 }
+
+// Catches the two signals for the scope's life, then puts back what was there.
+class StopSignals {
+  public:
+    StopSignals() {
+        gStopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInterrupt_);
+        sigaction(SIGTERM, &action, &oldTerminate_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInterrupt_, nullptr);
+        sigaction(SIGTERM, &oldTerminate_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+  private:
+    struct sigaction oldInterrupt_ {};
+    struct sigaction oldTerminate_ {};
+};
 
 }  // namespace
 
@@ -45,6 +73,7 @@ bool AppDelegate::didFinishLaunching() {
     initOpenAL();
     if (!initApp())
         return false;
+    initThemePlayer();
     step("start");
     app_->start();
     return true;
@@ -71,26 +100,37 @@ bool AppDelegate::initViewStack() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        LogMessage(LOG_WARNING) << "No window (" << SDL_GetError() << "); drawing offscreen";
-        options_.headless = true;
-        return true;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return drawOffscreenInstead(SDL_GetError());
     videoStarted_ = true;
+    return true;
+}
+
+bool AppDelegate::drawOffscreenInstead(const std::string& why) {
+    // Without a window only a frame count ends the run.
+    if (options_.frames == 0) {
+        LogMessage(LOG_ERROR) << "No window (" << why
+                              << "); to run without one, give --headless --frames N";
+        noDisplay_ = true;
+        return false;
+    }
+    LogMessage(LOG_WARNING) << "No window (" << why << "); drawing offscreen";
+    options_.headless = true;
     return true;
 }
 
 void AppDelegate::initOpenAL() {
     step("initOpenAL");
     // Without an output device the game runs silently.
+    quietAudioDeviceProbe();
     audio_ = std::make_unique<snd::AudioDevice>();
 }
 
 bool AppDelegate::initApp() {
     step("initApp");
     beginInterruption_ = false;
-    orientation_ = 3;
-    displayType_ = 0;
+    orientation_ = kLandscapeRight;
+    displayType_ = kNormalDisplay;
 
     const ViewGeometry view = viewGeometry(options_.device);
     if (!options_.headless) {
@@ -98,15 +138,17 @@ bool AppDelegate::initApp() {
             "Inkblade", view.pixelWidth, view.pixelHeight, view.offscreenKind, kCanvasOrientation);
         window_ = window.get();
         canvas_ = std::move(window);
-        if (!canvas_)
-            LogMessage(LOG_WARNING) << "Drawing offscreen instead";
+        if (!canvas_ && !drawOffscreenInstead("no GL surface for it"))
+            return false;
     }
     if (!canvas_) {
         canvas_ = IPhoneGLCanvas::createHeadless(view.pixelWidth, view.pixelHeight,
                                                  view.offscreenKind, kCanvasOrientation);
     }
-    if (!canvas_)
+    if (!canvas_) {
+        LogMessage(LOG_ERROR) << "No GL context to draw on";
         return false;
+    }
     eventQueue_ = std::make_unique<IPhoneEventQueue>(
         canvas_.get(), static_cast<float>(view.pointsWidth), static_cast<float>(view.pointsHeight));
     view_ = std::make_unique<HostGLView>(canvas_.get(), eventQueue_.get(),
@@ -114,9 +156,6 @@ bool AppDelegate::initApp() {
                                          static_cast<float>(view.pointsHeight));
     app_ = App::create(eventQueue_.get(), canvas_.get());
     becomeActive_ = false;
-    // The music library is idle at launch, so the game's own theme plays.
-    snd::MusicLibrary::install(&musicLibrary_);
-    reportIPodState(app_->themePlayer(), snd::MusicLibrary::STOPPED);
 
     const DeviceChoice choice = chooseDevice(options_.device);
     deviceType_ = choice.deviceType;
@@ -124,8 +163,23 @@ bool AppDelegate::initApp() {
     app_->displayType_ = choice.displayType;
     app_->fps_ = choice.fps;
     app_->useDisplayLink_ = choice.useDisplayLink;
+    if (options_.requestedFps != 0 && options_.requestedFps != static_cast<int>(choice.fps)) {
+        LogMessage(LOG_WARNING) << "The device (" << options_.device.model << ") always runs at "
+                                << choice.fps << " frames per second; --fps "
+                                << options_.requestedFps << " has no effect";
+    }
+    app_->gameCenterAvailable_ = isGameCenterAvailable();
     initTimer();
     return true;
+}
+
+void AppDelegate::initThemePlayer() {
+    step("initThemePlayer");
+    snd::MusicLibrary::install(&musicLibrary_);
+    // The theme player learns the state and the title the library already has: on the
+    // desktop it is idle with nothing chosen, so the game's own theme plays.
+    reportIPodState(app_->themePlayer(), musicLibrary_.state());
+    app_->themePlayer().onIPodNowPlaying(std::string(), std::string());
 }
 
 void AppDelegate::initTimer() {
@@ -222,7 +276,7 @@ void AppDelegate::runOnce() {
             drawView();
     }
     MainThreadQueue::instance().drain();
-    if (framesDone())
+    if (framesDone() || gStopSignal)
         terminated_ = true;
     if (terminated_)
         return;
@@ -231,8 +285,14 @@ void AppDelegate::runOnce() {
 }
 
 int AppDelegate::run() {
-    while (!terminated_)
-        runOnce();
+    {
+        // With a window SDL turns the signals into its quit event.
+        std::unique_ptr<StopSignals> signals;
+        if (!videoStarted_)
+            signals = std::make_unique<StopSignals>();
+        while (!terminated_)
+            runOnce();
+    }
     applicationWillTerminate();
     dealloc();
     // What the App's last frames left for the main thread (saves among it).
@@ -266,10 +326,14 @@ void AppDelegate::applicationWillResignActive() {
 }
 
 void AppDelegate::applicationDidBecomeActive() {
+    // The sound's context is current again before any player resumes: without it OpenAL
+    // reaches no source, and a player would lose a source that plays on.
+    if (app_)
+        endInterruption();
     unpause(true);
     startAnimation();
     if (app_)
-        endInterruption();
+        app_->themePlayer().resume();
     becomeActive_ = true;
 }
 
@@ -289,7 +353,7 @@ void AppDelegate::beginInterruption() {
     beginInterruption_ = true;
     if (audio_)
         audio_->detach();
-    consoleLine("beginSoundInterruption");
+    LogMessage(LOG_DEBUG) << "beginSoundInterruption";
 }
 
 void AppDelegate::endInterruption() {
@@ -298,13 +362,20 @@ void AppDelegate::endInterruption() {
         if (audio_)
             audio_->attach();
     }
-    consoleLine("endInterruption");
+    LogMessage(LOG_DEBUG) << "endInterruption";
 }
 
 void AppDelegate::handleDeviceOrientationDidChange(int orientation) {
-    // Portrait, upside down, face up or down and unknown leave the landscape game alone.
-    if (orientation == 3 || orientation == 4)
+    // Portrait, upside down, face up or down and unknown leave the landscape game alone. On the
+    // device the root view turns half round between the two landscape orientations so that
+    // the picture stays upright in the player's hands; a desktop's screen does not turn, so
+    // the window keeps its picture and only the orientation is noted.
+    if (orientation == kLandscapeRight || orientation == kLandscapeLeft)
         orientation_ = orientation;
+}
+
+void AppDelegate::vibrate() const {
+    // A desktop has nothing to shake: the stand-in does nothing, and says nothing.
 }
 
 void AppDelegate::dealloc() {

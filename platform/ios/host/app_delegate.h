@@ -34,10 +34,12 @@ class AppDelegate {
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    // Start-up; false when there is no GL canvas to draw on.
+    // Start-up; false (after an ERROR line) when there is nothing to draw on.
     bool didFinishLaunching();
-    // The main loop until the window closes, the frame count is reached or terminate();
-    // then termination and dealloc. Returns the process's exit status.
+    // Start-up failed for want of a display while no frame count would end a run without one.
+    bool noDisplay() const { return noDisplay_; }
+    // The main loop until the window closes, the frame count is reached, terminate() or (without
+    // a window) SIGINT or SIGTERM; then termination and dealloc. Returns the exit status.
     int run();
     // One pass of the main loop: window events, the display refresh, main-thread work.
     void runOnce();
@@ -56,7 +58,9 @@ class AppDelegate {
     bool isAppBeforBecomeActive();
     void beginInterruption();
     void endInterruption();
-    // Only the two landscape orientations (3 and 4) are taken.
+    // The two landscape interface orientations, the only ones the game takes.
+    static constexpr int kLandscapeRight = 3;
+    static constexpr int kLandscapeLeft = 4;
     void handleDeviceOrientationDidChange(int orientation);
 
     // Frame driver.
@@ -71,9 +75,14 @@ class AppDelegate {
     // then deletes the event queue and the canvas and closes the audio device. Runs once.
     void dealloc();
 
-    bool isIpadDisplay() const { return displayType_ == 2; }
-    bool isRetinaDisplay() const { return displayType_ == 1; }
-    bool isVibration() const { return deviceType_ == 1; }
+    bool isIpadDisplay() const { return displayType_ == kTabletDisplay; }
+    bool isRetinaDisplay() const { return displayType_ == kHighResolutionDisplay; }
+    // Asked by the game; always false (tablets are told apart by their display type).
+    bool isIpad() const { return false; }
+    bool isVibration() const { return deviceType_ == kPhone; }
+    void vibrate() const;
+    // There is no game-centre service on the desktop yet.
+    static bool isGameCenterAvailable() { return false; }
 
     App* app() const { return app_.get(); }
     IPhoneGLCanvas* canvas() const { return canvas_.get(); }
@@ -97,6 +106,9 @@ class AppDelegate {
     void initOpenAL();
     bool initApp();
     void initTimer();
+    // Falls back to an offscreen surface when a frame count will end the run; logs why not.
+    bool drawOffscreenInstead(const std::string& why);
+    void initThemePlayer();
     void step(const char* name) { steps_.push_back(name); }
     bool framesDone() const;
 
@@ -110,9 +122,9 @@ class AppDelegate {
     std::unique_ptr<snd::AudioDevice> audio_;
     // Stands in for the player's music library, which the theme player may give way to.
     snd::LocalMusicLibrary musicLibrary_;
-    int deviceType_ = 1;
-    int displayType_ = 0;
-    int orientation_ = 3;
+    int deviceType_ = kPhone;
+    int displayType_ = kNormalDisplay;
+    int orientation_ = kLandscapeRight;
     bool animating_ = false;
     bool displayLinkSupported_ = false;
     int animationFrameInterval_ = 1;
@@ -123,6 +135,7 @@ class AppDelegate {
     bool beginInterruption_ = false;
     bool videoStarted_ = false;
     bool terminated_ = false;
+    bool noDisplay_ = false;
     bool deallocated_ = false;
     std::vector<std::string> steps_;
     ScreenImage lastFrame_;

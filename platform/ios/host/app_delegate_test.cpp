@@ -1,5 +1,6 @@
 #include "platform/ios/host/app_delegate.h"
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,8 +10,13 @@
 #include <thread>
 
 #include "engine/app/app_test_fixture.h"
+#include "engine/scene/file_creator.h"
+#include "engine/sound/manager.h"
+#include "engine/sound/openal_player.h"
+#include "engine/sound/sound_test_support.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace vosk {
@@ -26,6 +32,8 @@ struct Record {
     bool factoryHadCanvasAndQueue = false;
     int displayTypeAtCreation = -1;
     std::string savePath;
+    // The game's sound effects, resumed with the views as the game does.
+    snd::Manager* effects = nullptr;
 
     int updatesOn(std::thread::id id, bool same) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -54,6 +62,11 @@ class RecordingView : public View {
             record_.updateThreads.push_back(std::this_thread::get_id());
         }
         View::update(dt, focused);
+    }
+    void resume() override {
+        View::resume();
+        if (record_.effects)
+            record_.effects->resume();
     }
     void touchBegan(int id, float, float) override { note("began " + std::to_string(id)); }
     void touchEnded(int id, float, float) override { note("ended " + std::to_string(id)); }
@@ -99,8 +112,9 @@ class AppDelegateTest : public ::testing::Test {
     static HostOptions options(const char* display, bool es2, const char* model = nullptr) {
         HostOptions o;
         std::string error;
-        const char* args[] = {"test", "--headless", "--display", display};
-        EXPECT_TRUE(o.parse(4, args, error)) << error;
+        const char* args[] = {"test", "--headless", "--frames", "1", "--display", display};
+        EXPECT_TRUE(o.parse(6, args, error)) << error;
+        o.frames = 0;
         o.device.openGLES2 = es2;
         if (model)
             o.device.model = model;
@@ -145,7 +159,12 @@ TEST_F(AppDelegateTest, StartsInOrderAndHandsFramesToTheMainThread) {
         ASSERT_TRUE(d.didFinishLaunching());
         EXPECT_EQ(d.startupSteps(),
                   (std::vector<std::string>{"initThreadPriority", "initViewStack", "initOpenAL",
-                                            "initApp", "initTimer", "start"}));
+                                            "initApp", "initTimer", "initThemePlayer", "start"}));
+        // The theme player heard the library's state after the device was chosen: the
+        // library is idle, so the game's own theme plays.
+        EXPECT_EQ(d.app()->themePlayer().state(), ThemePlayer::kTheme);
+        EXPECT_FALSE(d.app()->gameCenterAvailable_);
+        EXPECT_FALSE(d.isIpad());
         // The App is made over the canvas and queue; the display type is set afterwards.
         EXPECT_TRUE(record.factoryHadCanvasAndQueue);
         EXPECT_EQ(record.displayTypeAtCreation, 0);
@@ -178,6 +197,33 @@ TEST_F(AppDelegateTest, WithoutOpenGLES2APhoneRunsEveryFrameOnTheAppThread) {
     EXPECT_EQ(record_.updatesOn(std::this_thread::get_id(), true), 0);
 }
 
+TEST_F(AppDelegateTest, FrameRateTheDeviceIgnoresIsReportedOnce) {
+    struct Case {
+        const char* display;
+        int fps;
+        int warnings;
+    };
+    for (const Case c : {Case{"tablet", 30, 1}, Case{"tablet", 60, 0}, Case{"normal", 30, 0},
+                         Case{"normal", 60, 0}}) {
+        SCOPED_TRACE(std::string(c.display) + " at " + std::to_string(c.fps));
+        Record record;
+        gRecord = &record;
+        HostOptions o = options(c.display, c.fps == 60);
+        o.requestedFps = c.fps;
+        o.frames = 2;
+        test::LogCapture log;
+        {
+            AppDelegate d(o);
+            ASSERT_TRUE(d.didFinishLaunching());
+            EXPECT_EQ(d.run(), 0);
+        }
+        int warnings = 0;
+        for (const std::string& line : log.lines())
+            warnings += line.find("--fps " + std::to_string(c.fps)) != std::string::npos;
+        EXPECT_EQ(warnings, c.warnings) << log.text();
+    }
+}
+
 TEST_F(AppDelegateTest, FocusLossPausesAndCancelsTheHeldMouse) {
     AppDelegate d(options("normal", true));
     ASSERT_TRUE(d.didFinishLaunching());
@@ -191,6 +237,7 @@ TEST_F(AppDelegateTest, FocusLossPausesAndCancelsTheHeldMouse) {
     d.handleEvent(down);
     ASSERT_TRUE(runUntil(d, [&] { return record_.touchLines().size() == 1; }));
 
+    test::LogCapture log;
     d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     EXPECT_TRUE(app.paused());
     EXPECT_FALSE(d.isAnimating());
@@ -201,6 +248,9 @@ TEST_F(AppDelegateTest, FocusLossPausesAndCancelsTheHeldMouse) {
     EXPECT_EQ(app.frameCount(), frames);
 
     d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    // The sound interruption is a diagnostic of the log, not of the console.
+    EXPECT_TRUE(log.has("DEBUG", "beginSoundInterruption")) << log.text();
+    EXPECT_TRUE(log.has("DEBUG", "endInterruption")) << log.text();
     EXPECT_FALSE(app.paused());
     EXPECT_TRUE(d.isAnimating());
     EXPECT_TRUE(d.isAppBeforBecomeActive());
@@ -265,6 +315,85 @@ TEST_F(AppDelegateTest, LifeCycleEdges) {
         return e;
     }());
     EXPECT_EQ(d.run(), 0);
+}
+
+// Sources of the OpenAL context that are playing. OpenAL Soft names sources by small numbers.
+int playingSources() {
+    int playing = 0;
+    for (ALuint name = 1; name < 4096; ++name) {
+        ALint state = 0;
+        if (alIsSource(name)) {
+            alGetSourcei(name, AL_SOURCE_STATE, &state);
+            playing += state == AL_PLAYING;
+        }
+    }
+    return playing;
+}
+
+// Losing the focus detaches the sound's context; no player may lose its source meanwhile, and
+// every source given back must really stop.
+TEST_F(AppDelegateTest, WavSoundsSurviveAFocusChangeAndStopWhenDestroyed) {
+    test::TempDir dir;
+    tools::PackWriter pack;
+    pack.addFile("wav", snd::test::makeWave(1, 22050, 22050));  // the theme, 1 s
+    pack.addFile("wav", snd::test::makeWave(2, 22050, 44100));  // an effect, 2 s
+    const std::vector<uint8_t> packBytes = pack.build();
+    dir.write("1.mp", std::string(packBytes.begin(), packBytes.end()));
+    // The host points the bundle at the folder; later tests find the roots as they were.
+    struct RestoreRoots {
+        FileSystemRoots roots = IPhoneFileSystem::instance()->roots();
+        ~RestoreRoots() { IPhoneFileSystem::instance()->setRoots(roots); }
+    } restore;
+    const res::Id kTheme(1, 0), kEffect(1, 1);
+    const int kAll = snd::OpenALPlayer::kMaxSources;
+
+    for (bool es2 : {true, false}) {
+        SCOPED_TRACE(es2 ? "display refresh" : "App thread");
+        Record record;
+        gRecord = &record;
+        snd::Manager effects(1.0f);
+        record.effects = &effects;
+        HostOptions o = options("normal", es2);
+        o.bundle = dir.path();
+        AppDelegate d(o);
+        ASSERT_TRUE(d.didFinishLaunching());
+        ASSERT_TRUE(d.hasAudio());
+        App& app = *d.app();
+        ASSERT_TRUE(runUntil(d, [&] { return d.canvas()->presentCount() > 1; }));
+
+        app.themePlayer().setTheme(kTheme);
+        snd::Remote effect = effects.play(res::getFile(kEffect), true, true);
+        snd::Remote dropped = effects.play(res::getFile(kEffect), true, true);
+        ASSERT_TRUE(app.themePlayer().isThemePlaying());
+        ASSERT_TRUE(effect.isPlaying() && dropped.isPlaying());
+        EXPECT_EQ(snd::OpenALPlayer::freeSources(), kAll - 3);
+
+        d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+        ASSERT_TRUE(runUntil(d, [&] { return app.paused(); }));
+        dropped.stop();
+        effects.collect();  // destroyed while no context is current: its source must wait
+        EXPECT_FALSE(dropped.alive());
+        EXPECT_EQ(snd::OpenALPlayer::freeSources(), kAll - 3);
+        EXPECT_EQ(snd::keptNameCount(), 1);
+
+        d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+        ASSERT_TRUE(runUntil(d, [&] { return !app.paused(); }));
+        const int frames = d.canvas()->presentCount();
+        ASSERT_TRUE(runUntil(d, [&] { return d.canvas()->presentCount() > frames + 2; }));
+        EXPECT_TRUE(app.themePlayer().isThemePlaying());
+        EXPECT_TRUE(effect.isPlaying());
+        EXPECT_EQ(snd::keptNameCount(), 0);
+        EXPECT_EQ(snd::OpenALPlayer::freeSources(), kAll - 2);
+        EXPECT_EQ(playingSources(), 2);
+
+        app.themePlayer().setTheme(res::Id());
+        effects.clear();
+        ASSERT_TRUE(runUntil(d, [&] { return snd::OpenALPlayer::freeSources() == kAll; }));
+        EXPECT_EQ(playingSources(), 0);
+        record.effects = nullptr;
+        d.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
+        EXPECT_EQ(d.run(), 0);
+    }
 }
 
 }  // namespace

@@ -1,20 +1,39 @@
 #include "platform/ios/host/device_facts.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace vosk {
 
+namespace {
+
+// The leading digits of one dotted part, without leading zeros ("" for 0 and for an empty part).
+std::string versionPart(const std::string& version, size_t& pos) {
+    if (pos >= version.size())
+        return std::string();
+    size_t end = version.find('.', pos);
+    if (end == std::string::npos)
+        end = version.size();
+    size_t first = pos, last = pos;
+    while (last < end && std::isdigit(static_cast<unsigned char>(version[last])))
+        ++last;
+    while (first < last && version[first] == '0')
+        ++first;
+    pos = end + 1;
+    return version.substr(first, last - first);
+}
+
+}  // namespace
+
 int compareVersions(const std::string& a, const std::string& b) {
+    // Parts are compared as strings of digits, so a part of any length compares by value.
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
-        long x = 0, y = 0;
-        while (i < a.size() && a[i] != '.')
-            x = x * 10 + (a[i] >= '0' && a[i] <= '9' ? a[i] - '0' : 0), ++i;
-        while (j < b.size() && b[j] != '.')
-            y = y * 10 + (b[j] >= '0' && b[j] <= '9' ? b[j] - '0' : 0), ++j;
+        const std::string x = versionPart(a, i), y = versionPart(b, j);
+        if (x.size() != y.size())
+            return x.size() < y.size() ? -1 : 1;
         if (x != y)
             return x < y ? -1 : 1;
-        ++i, ++j;
     }
     return 0;
 }
@@ -37,19 +56,19 @@ DeviceChoice chooseDevice(const DeviceFacts& facts) {
     DeviceChoice c;
     const bool highResolution = isHighResolutionScreen(facts);
     if (facts.model.find("iPhone") != std::string::npos) {
-        c.deviceType = 1;
-        c.displayType = facts.openGLES2 && highResolution ? 1 : 0;
+        c.deviceType = kPhone;
+        c.displayType = facts.openGLES2 && highResolution ? kHighResolutionDisplay : kNormalDisplay;
         c.fps = facts.openGLES2 ? 60 : 30;
         // Without OpenGL ES 2 the App thread drives every frame.
         c.useDisplayLink = facts.openGLES2;
     } else if (facts.model.find("iPod") != std::string::npos) {
-        c.deviceType = 0;
-        c.displayType = facts.openGLES2 && highResolution ? 1 : 0;
+        c.deviceType = kIPodTouch;
+        c.displayType = facts.openGLES2 && highResolution ? kHighResolutionDisplay : kNormalDisplay;
         c.fps = facts.openGLES2 ? 60 : 30;
         c.useDisplayLink = true;
     } else if (hasTabletModel(facts)) {
-        c.deviceType = 2;
-        c.displayType = 2;
+        c.deviceType = kIPad;
+        c.displayType = kTabletDisplay;
     }
     return c;
 }
@@ -62,7 +81,9 @@ ViewGeometry viewGeometry(const DeviceFacts& facts) {
     g.pointsHeight = facts.screenHeight / scale;
     g.pixelWidth = g.pointsWidth * scale;
     g.pixelHeight = g.pointsHeight * scale;
-    g.offscreenKind = hasTabletModel(facts) ? 2 : (highResolution ? 1 : 0);
+    g.offscreenKind = hasTabletModel(facts)
+                          ? kTabletDisplay
+                          : (highResolution ? kHighResolutionDisplay : kNormalDisplay);
     return g;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/display_type.h"
+
 namespace vosk {
 
 // What start-up reads of the device. On Linux these come from the command line, so every kind
@@ -15,10 +17,15 @@ struct DeviceFacts {
     bool openGLES2 = true;
 };
 
+// The device types start-up tells apart.
+constexpr int kIPodTouch = 0;
+constexpr int kPhone = 1;
+constexpr int kIPad = 2;
+
 // What start-up decides from the facts.
 struct DeviceChoice {
-    int deviceType = 1;   // 0 iPod touch, 1 iPhone, 2 iPad
-    int displayType = 0;  // 0 normal, 1 high-resolution, 2 tablet
+    int deviceType = kPhone;
+    int displayType = kNormalDisplay;
     float fps = 60;
     bool useDisplayLink = true;
 };
@@ -39,8 +46,9 @@ struct ViewGeometry {
     int pointsHeight = 480;
     int pixelWidth = 320;
     int pixelHeight = 480;
-    // The offscreen texture the view keeps: 0 none, 1 nearest filtering, 2 linear (tablet).
-    int offscreenKind = 0;
+    // The offscreen texture the view keeps, as the canvas takes it from the display type: none
+    // (normal), nearest filtering (high resolution), linear (tablet).
+    int offscreenKind = kNormalDisplay;
 };
 ViewGeometry viewGeometry(const DeviceFacts& facts);
 

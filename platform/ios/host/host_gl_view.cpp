@@ -19,11 +19,11 @@ Vec2<float> HostGLView::viewPoint(float x, float y, float windowWidth, float win
     const float u = x / windowWidth;                    // X / sx
     const float v = (windowHeight - y) / windowHeight;  // Y / sy
     switch (canvas_->orientation()) {
-        case 1:
+        case GLCanvas::kLandscapeRight:
             return Vec2<float>(W * v, H * u);
-        case 2:
+        case GLCanvas::kUpsideDown:
             return Vec2<float>(W - W * u, H * v);
-        case 3:
+        case GLCanvas::kLandscapeLeft:
             return Vec2<float>(W - W * v, H - H * u);
         default:
             return Vec2<float>(W * u, H - H * v);
@@ -43,6 +43,8 @@ bool HostGLView::handlePointerEvent(const SDL_Event& e, float windowWidth, float
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 return true;
             if ((e.type == SDL_MOUSEBUTTONDOWN) == mouse_.down)
+                return true;
+            if (e.type == SDL_MOUSEBUTTONDOWN && !takesAnotherTouch())
                 return true;
             mouse_.at = viewPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
                                   windowWidth, windowHeight);
@@ -64,7 +66,7 @@ bool HostGLView::handlePointerEvent(const SDL_Event& e, float windowWidth, float
                                              windowWidth, windowHeight);
             auto found = fingers_.find(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
-                if (found != fingers_.end())
+                if (found != fingers_.end() || !takesAnotherTouch())
                     return true;
                 Pointer& finger = fingers_[e.tfinger.fingerId];
                 finger.down = true;
@@ -86,6 +88,11 @@ bool HostGLView::handlePointerEvent(const SDL_Event& e, float windowWidth, float
         default:
             return false;
     }
+}
+
+bool HostGLView::takesAnotherTouch() const {
+    // As the device's view does, one without multiple touch passes on only the first finger.
+    return canvas_->multipleTouchEnabled() || (!mouse_.down && fingers_.empty());
 }
 
 void HostGLView::cancelTouches() {

@@ -12,7 +12,8 @@ namespace vosk {
 class GLCanvas;
 
 // The desktop's stand-in for the game's GL view as an input source: the left mouse button is
-// one finger, and a touch screen's fingers are fingers. Window points become points of the
+// one finger, and a touch screen's fingers are fingers (only the first one down while the
+// canvas's multiple touch is off). Window points become points of the
 // upright view the device would have reported, so the event queue's orientation mapping
 // turns them back into what the player pointed at.
 class HostGLView {
@@ -33,6 +34,10 @@ class HostGLView {
     size_t fingersDown() const { return fingers_.size(); }
 
   private:
+    // Whether a new finger becomes a touch now: always with the canvas's multiple touch on,
+    // else only while no other is down.
+    bool takesAnotherTouch() const;
+
     struct Pointer {
         bool down = false;
         Vec2<float> at;  // last view point

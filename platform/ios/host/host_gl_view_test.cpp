@@ -146,5 +146,33 @@ TEST(HostGLViewTest, MouseAndFingersTakeTheLowestFreeIds) {
     EXPECT_FALSE(view.mouseDown());
 }
 
+TEST(HostGLViewTest, WithoutMultipleTouchOnlyTheFirstFingerIsATouch) {
+    auto canvas = IPhoneGLCanvas::createHeadless(32, 48, 0, 1);
+    ASSERT_NE(canvas, nullptr);
+    canvas->setMultipleTouchEnabled(false);
+    IPhoneEventQueue queue(canvas.get(), 32, 48);
+    HostGLView view(canvas.get(), &queue, 32, 48);
+    const float ww = 48, wh = 32;
+
+    view.handlePointerEvent(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), ww, wh);
+    // A second finger and the mouse while it is down: nothing, in any phase.
+    view.handlePointerEvent(finger(SDL_FINGERDOWN, 8, 0.25f, 0.75f), ww, wh);
+    view.handlePointerEvent(finger(SDL_FINGERMOTION, 8, 0.3f, 0.7f), ww, wh);
+    view.handlePointerEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 4, 4), ww, wh);
+    view.handlePointerEvent(mouseButton(SDL_MOUSEBUTTONUP, 4, 4), ww, wh);
+    view.handlePointerEvent(finger(SDL_FINGERUP, 8, 0.3f, 0.7f), ww, wh);
+    view.handlePointerEvent(finger(SDL_FINGERUP, 7, 0.5f, 0.5f), ww, wh);
+    // Once it is up, the next finger is taken.
+    view.handlePointerEvent(finger(SDL_FINGERDOWN, 8, 0.25f, 0.75f), ww, wh);
+
+    const std::vector<TouchEvent> t = takeTouches(queue);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].type, Event::TOUCH_BEGAN);
+    EXPECT_EQ(t[1].type, Event::TOUCH_ENDED);
+    EXPECT_EQ(t[2].type, Event::TOUCH_BEGAN);
+    EXPECT_EQ(view.fingersDown(), 1u);
+    EXPECT_FALSE(view.mouseDown());
+}
+
 }  // namespace
 }  // namespace vosk

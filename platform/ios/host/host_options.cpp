@@ -1,27 +1,70 @@
 #include "platform/ios/host/host_options.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vosk {
 
 const char* HostOptions::usage() {
     return "options:\n"
            "  --headless              no window; draw offscreen\n"
-           "  --frames N              quit after N frames\n"
-           "  --png FILE              write the last frame to FILE\n"
+           "  --frames N              quit after N frames (needed with --headless; 0 runs\n"
+           "                          until the window closes)\n"
+           "  --png FILE              write the last frame to FILE (also on Ctrl-C)\n"
            "  --display normal|high|tablet\n"
-           "                          the device: 320 x 480 phone, 640 x 960 phone, 768 x 1024\n"
+           "                          the device: 480 x 320 phone, 960 x 640 phone, 1024 x 768\n"
            "                          tablet (default normal)\n"
-           "  --fps 60|30             30: a device without OpenGL ES 2\n"
-           "  --model NAME            device model (iPhone, iPod touch, iPad)\n"
+           "  --fps 60|30             30: a device without OpenGL ES 2 (phones only; a tablet\n"
+           "                          always runs at 60)\n"
+           "  --model NAME            device model (iPhone, iPod touch, iPad); overrides the\n"
+           "                          model --display picks\n"
            "  --system-version V      system version (default 4.0)\n"
-           "  --screen WxH            screen pixels, upright\n"
-           "  --no-es2                no OpenGL ES 2\n"
-           "  --bundle DIR            the game's data folder\n";
+           "  --screen WxH            the window's size in pixels, landscape (480x320: the\n"
+           "                          normal phone); overrides the size --display picks\n"
+           "  --no-es2                no OpenGL ES 2 (as --fps 30)\n"
+           "  --bundle DIR            the game's data folder (default: $VOSK_BUNDLE, else the\n"
+           "                          data folder beside the program)\n";
 }
 
+namespace {
+
+// A whole decimal number from min to max; false for anything else (empty text among it).
+bool parseNumber(const char* text, long min, long max, long& out) {
+    if (!std::isdigit(static_cast<unsigned char>(text[0])))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (*end != '\0' || errno == ERANGE || n < min || n > max)
+        return false;
+    out = n;
+    return true;
+}
+
+// "WxH" with both sides from 1 to 4096.
+bool parseSize(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    long a = 0, b = 0;
+    if (x == std::string::npos || !parseNumber(text.substr(0, x).c_str(), 1, 4096, a) ||
+        !parseNumber(text.substr(x + 1).c_str(), 1, 4096, b))
+        return false;
+    w = static_cast<int>(a), h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
 bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
+    // The display sets the model and the screen; --model and --screen given anywhere on the
+    // line override what it sets.
+    std::string model;
+    int screenWidth = 0, screenHeight = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -38,10 +81,10 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         } else if (arg == "--frames") {
             if (!needValue())
                 return false;
-            char* end = nullptr;
-            const long n = std::strtol(value, &end, 10);
-            if (*end != '\0' || n < 0 || n > 1000000) {
-                error = "bad frame count: " + std::string(value);
+            long n = 0;
+            if (!parseNumber(value, 0, 1000000, n)) {
+                error =
+                    "bad frame count: '" + std::string(value) + "' (a number from 0 to 1000000)";
                 return false;
             }
             frames = static_cast<int>(n);
@@ -75,10 +118,15 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
             device.openGLES2 = fps == "60";
+            requestedFps = fps == "60" ? 60 : 30;
         } else if (arg == "--model") {
             if (!needValue())
                 return false;
-            device.model = value;
+            model = value;
+            if (model.empty()) {
+                error = "--model needs a name";
+                return false;
+            }
         } else if (arg == "--system-version") {
             if (!needValue())
                 return false;
@@ -86,25 +134,53 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         } else if (arg == "--screen") {
             if (!needValue())
                 return false;
-            int w = 0, h = 0;
-            char extra = 0;
-            if (std::sscanf(value, "%dx%d%c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > 4096 ||
-                h > 4096) {
-                error = "bad screen size: " + std::string(value);
+            if (!parseSize(value, screenWidth, screenHeight)) {
+                error = "bad screen size: '" + std::string(value) + "' (WxH, e.g. 480x320)";
                 return false;
             }
-            device.screenWidth = w, device.screenHeight = h;
         } else if (arg == "--no-es2") {
             device.openGLES2 = false;
+            requestedFps = 30;
         } else if (arg == "--bundle") {
             if (!needValue())
                 return false;
             bundle = value;
+            if (bundle.empty()) {
+                error = "--bundle needs a folder";
+                return false;
+            }
         } else {
             error = "unknown option: " + arg;
             return false;
         }
     }
+    if (!model.empty())
+        device.model = model;
+    if (screenWidth > 0) {
+        // Typed as the landscape window shows it; the device holds its screen upright.
+        device.screenWidth = std::min(screenWidth, screenHeight);
+        device.screenHeight = std::max(screenWidth, screenHeight);
+    }
+    if (headless && frames == 0) {
+        error = "--headless needs --frames N (N > 0): without a window nothing else ends the run";
+        return false;
+    }
+    return true;
+}
+
+bool HostOptions::checkPicture(std::string& error) const {
+    if (picture.empty())
+        return true;
+    // Opened for appending, so an existing picture stays as it is until the run ends.
+    const bool existed = ::access(picture.c_str(), F_OK) == 0;
+    std::FILE* file = std::fopen(picture.c_str(), "ab");
+    if (!file) {
+        error = "cannot write the picture " + picture + ": " + std::strerror(errno);
+        return false;
+    }
+    std::fclose(file);
+    if (!existed)
+        std::remove(picture.c_str());
     return true;
 }
 

@@ -17,9 +17,14 @@ struct HostOptions {
     std::string picture;
     // The game's data folder; empty for the default.
     std::string bundle;
+    // The frame rate asked for with --fps or --no-es2; 0 when none was.
+    int requestedFps = 0;
 
     // Reads the command line; false with a message in error for what it does not know.
     bool parse(int argc, const char* const* argv, std::string& error);
+    // Whether the picture can be written, checked before the first frame; a new file is
+    // removed again.
+    bool checkPicture(std::string& error) const;
     static const char* usage();
 };
 

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,9 +50,14 @@ std::string sourceFile(const char* name) {
     return std::string(VOSK_HOST_SOURCE_DIR) + "/" + name;
 }
 
+// The leak checker's settings for the program, as an environment assignment.
+std::string lsanOptions() {
+    return "LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt");
+}
+
 int runProgram(const std::string& prefix, const std::string& args) {
-    const std::string command = "LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt") +
-                                " " + prefix + " '" + VOSK_GAME_PROGRAM + "' " + args;
+    const std::string command =
+        lsanOptions() + " " + prefix + " '" + VOSK_GAME_PROGRAM + "' " + args;
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -162,8 +169,146 @@ TEST(InkbladeSmokeTest, WindowShowsTheTitleUnderAVirtualDisplay) {
     expectTitleCard(image, kLargeCardWidth, kLargeCardHeight);
 }
 
-TEST(InkbladeSmokeTest, RefusesUnknownOptions) {
-    EXPECT_EQ(runProgram("", "--no-such-option 2> /dev/null"), 2);
+// The mean of the red, green and blue values of every pixel, 0 to 255.
+double meanBrightness(const ScreenImage& image) {
+    double sum = 0;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+        sum += image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2];
+    return image.rgba.empty() ? 0 : sum / (3.0 * image.rgba.size() / 4);
+}
+
+// Runs a shell command; its exit status, with what it wrote to stdout and stderr in output.
+int runShell(const std::string& command, std::string& output) {
+    output.clear();
+    FILE* pipe = ::popen(("(" + command + ") 2>&1").c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+std::string gameCommand(const std::string& args) {
+    return lsanOptions() + " " + quoted(VOSK_GAME_PROGRAM) + " " + args;
+}
+
+TEST(InkbladeSmokeTest, RunGameScriptWithoutADisplayShowsMoreThanBlack) {
+    test::TempDir dir;
+    std::string output;
+    const std::string script = std::string(VOSK_HOST_SOURCE_DIR) + "/../../../scripts/run-game.sh";
+    ASSERT_EQ(runShell("env -u DISPLAY VOSK_BUILD_DIR=" + quoted(dir.path()) +
+                           " VOSK_GAME_PROGRAM=" + quoted(VOSK_GAME_PROGRAM) + " " + lsanOptions() +
+                           " bash " + quoted(script),
+                       output),
+              0)
+        << output;
+    const std::string png = dir.path() + "/last-frame.png";
+    EXPECT_NE(output.find("Last frame written to " + png), std::string::npos) << output;
+    ScreenImage image;
+    ASSERT_TRUE(readPng(png, image));
+    // The end of the splash's fade is a mean of 6.
+    EXPECT_GT(meanBrightness(image), 32.0);
+}
+
+TEST(InkbladeSmokeTest, RefusesWhatWouldRunForeverOrLoseThePicture) {
+    test::TempDir dir;
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{"--no-such-option", 2, "unknown option"},
+             Case{"--headless", 2, "--headless needs --frames"},
+             Case{"--headless --frames ''", 2, "bad frame count"},
+             Case{"--headless --frames 5 --png " + dir.path() + "/missing/frame.png", 2,
+                  "cannot write the picture"},
+             Case{"--headless --frames 5 --png " + dir.path(), 2, "cannot write the picture"},
+             // A display that cannot be opened: a window run never ends without one.
+             Case{"--png " + dir.path() + "/x.png", 3, "give --headless --frames N"},
+         }) {
+        SCOPED_TRACE(c.args);
+        std::string output;
+        EXPECT_EQ(runShell("DISPLAY=:7913 EGL_PLATFORM=surfaceless " + gameCommand(c.args), output),
+                  c.status);
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+    }
+    // With a frame count the run ends anyway, so it goes on offscreen.
+    std::string output;
+    const std::string png = dir.path() + "/frame.png";
+    EXPECT_EQ(
+        runShell("DISPLAY=:7913 EGL_PLATFORM=surfaceless " + gameCommand("--frames 5 --png " + png),
+                 output),
+        0)
+        << output;
+    EXPECT_NE(output.find("drawing offscreen"), std::string::npos) << output;
+    ScreenImage image;
+    EXPECT_TRUE(readPng(png, image));
+}
+
+TEST(InkbladeSmokeTest, MissingDataFolderIsNamedAndMovedBuildsFindTheirData) {
+    test::TempDir dir;
+    std::string output;
+    const std::string missing = dir.path() + "/nowhere";
+    EXPECT_EQ(runShell(gameCommand("--headless --frames 5 --bundle " + missing), output), 1);
+    EXPECT_NE(output.find("[ERROR]"), std::string::npos) << output;
+    EXPECT_NE(output.find("'" + missing + "'"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Could not open file: \n"), std::string::npos) << output;
+
+    // The program moved elsewhere: first without its data, then with it beside it.
+    const std::string moved = dir.path() + "/inkblade";
+    ASSERT_EQ(std::system(("cp " + quoted(VOSK_GAME_PROGRAM) + " " + quoted(moved)).c_str()), 0);
+    const std::string run = "env -u VOSK_BUNDLE " + lsanOptions() + " " + quoted(moved) +
+                            " --headless --frames 60 --png " + dir.path() + "/frame.png";
+    EXPECT_EQ(runShell(run, output), 1);
+    EXPECT_NE(output.find("'" + dir.path() + "/data'"), std::string::npos) << output;
+    const std::string data =
+        std::filesystem::path(VOSK_GAME_PROGRAM).parent_path().string() + "/data";
+    ASSERT_EQ(std::system(("ln -s " + quoted(data) + " " + quoted(dir.path() + "/data")).c_str()),
+              0);
+    EXPECT_EQ(runShell(run, output), 0) << output;
+    ScreenImage image;
+    ASSERT_TRUE(readPng(dir.path() + "/frame.png", image));
+    expectTitleCard(image, kCardWidth, kCardHeight);
+}
+
+TEST(InkbladeSmokeTest, ConsoleKeepsOnlyTheProgramsOwnLines) {
+    test::TempDir dir;
+    std::string errors;
+    // The machine's own sound set-up rather than the tests' null device: without sound
+    // hardware the libraries' probe lines used to come out here.
+    EXPECT_EQ(runShell("env -u ALSOFT_DRIVERS -u ALSOFT_CONF EGL_PLATFORM=surfaceless " +
+                           gameCommand("--headless --frames 3") + " 2>&1 > /dev/null",
+                       errors),
+              0);
+    EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("AL lib"), std::string::npos) << errors;
+}
+
+TEST(InkbladeSmokeTest, StopSignalWithoutAWindowStillWritesThePicture) {
+    test::TempDir dir;
+    const std::string png = dir.path() + "/frame.png";
+    for (const char* signal : {"INT", "TERM"}) {
+        SCOPED_TRACE(signal);
+        std::remove(png.c_str());
+        std::string output;
+        // A run far longer than the test, stopped once the title shows.
+        EXPECT_EQ(runShell(gameCommand("--headless --frames 1000000 --png " + png) +
+                               " & pid=$!; sleep 2; kill -" + signal + " $pid; wait $pid",
+                           output),
+                  0)
+            << output;
+        ScreenImage image;
+        ASSERT_TRUE(readPng(png, image));
+        EXPECT_EQ(image.width, 480);
+    }
 }
 
 }  // namespace

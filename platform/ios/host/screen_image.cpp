@@ -17,15 +17,16 @@ Rgba ScreenImage::at(int x, int y) const {
 
 Vec2<int> screenPixelOf(int x, int y, int orientation, int w, int h) {
     // The player's pixel in logical coordinates (y up), then the orientation's quarter turns.
-    const int logicalHeight = orientation == 1 || orientation == 3 ? w : h;
+    const int logicalHeight =
+        orientation == GLCanvas::kLandscapeRight || orientation == GLCanvas::kLandscapeLeft ? w : h;
     const int X = x;
     const int Y = logicalHeight - 1 - y;
     switch (orientation) {
-        case 1:
+        case GLCanvas::kLandscapeRight:
             return Vec2<int>(Y, h - 1 - X);
-        case 2:
+        case GLCanvas::kUpsideDown:
             return Vec2<int>(w - 1 - X, h - 1 - Y);
-        case 3:
+        case GLCanvas::kLandscapeLeft:
             return Vec2<int>(w - 1 - Y, X);
         default:
             return Vec2<int>(X, Y);

@@ -23,7 +23,7 @@ int powerOfTwoAtLeast(int n) {
 
 // The window shows the screen the way the player holds it.
 bool turnedSideways(int orientation) {
-    return orientation == 1 || orientation == 3;
+    return orientation == GLCanvas::kLandscapeRight || orientation == GLCanvas::kLandscapeLeft;
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ std::unique_ptr<WindowGLCanvas> WindowGLCanvas::create(const std::string& title,
 WindowGLCanvas::WindowGLCanvas(std::unique_ptr<EglContext> context, SDL_Window* window, int width,
                                int height, int displayType, int orientation)
     : OwnedWindow{window},
-      IPhoneGLCanvas(std::move(context), displayType, orientation, false, false),
+      IPhoneGLCanvas(std::move(context), displayType, orientation, false, true),
       screenWidth_(width),
       screenHeight_(height) {
     const GlFramebufferFunctions& fbo = eglContext().display().framebuffer();
@@ -131,11 +131,11 @@ void WindowGLCanvas::showFrame() {
     const float sx = sideways ? H : W, sy = sideways ? W : H;
     auto screenPoint = [&](float X, float Y) {
         switch (orientation()) {
-            case 1:
+            case GLCanvas::kLandscapeRight:
                 return Vec2<float>(Y, H - X);
-            case 2:
+            case GLCanvas::kUpsideDown:
                 return Vec2<float>(W - X, H - Y);
-            case 3:
+            case GLCanvas::kLandscapeLeft:
                 return Vec2<float>(W - Y, X);
             default:
                 return Vec2<float>(X, Y);

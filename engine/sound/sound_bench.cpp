@@ -1,0 +1,98 @@
+// Starting a prepared 60 s stereo MP3 against what starting it cost when every player decoded
+// its own copy (decode + upload of the same bytes), with starting a WAV sound of the same
+// length as the floor. Plays on OpenAL Soft's null device.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "engine/scene/file_creator.h"
+#include "engine/sound/compressed_audio_player.h"
+#include "engine/sound/manager.h"
+#include "engine/sound/pcm.h"
+#include "engine/sound/sound_test_support.h"
+
+using namespace vosk;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr size_t kFrames = 60 * kRate;
+constexpr int kRuns = 101;
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+template <typename Run>
+double medianMilliseconds(int runs, Run run) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(run());
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[runs / 2];
+}
+
+// The manager's play of a loaded sound, started at once.
+double playOnce(snd::Manager& manager, const std::shared_ptr<snd::Buffer>& buffer) {
+    const Clock::time_point start = Clock::now();
+    snd::Remote remote = manager.play(buffer, false, true);
+    const double ms = millisecondsSince(start);
+    if (!remote.isPlaying())
+        std::fprintf(stderr, "the sound did not start\n");
+    manager.clear();
+    return ms;
+}
+
+}  // namespace
+
+int main() {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    snd::AudioDevice device;
+    if (!device.isOpen()) {
+        std::fprintf(stderr, "no OpenAL device\n");
+        return 1;
+    }
+    res::packtest::TempBundle bundle;
+    res::Manager resources;
+    const std::vector<uint8_t> mp3 = snd::test::makeMp3(2, kRate, kFrames);
+    tools::PackWriter pack;
+    pack.addFile("mp3", mp3);
+    pack.addFile("wav", snd::test::makeWave(2, kRate, kFrames));
+    bundle.writePack("1", pack);
+
+    const Clock::time_point loadStart = Clock::now();
+    std::shared_ptr<snd::Buffer> compressed = res::getFile(res::Id(1, 0));
+    const double loadMs = millisecondsSince(loadStart);
+    std::shared_ptr<snd::Buffer> wave = res::getFile(res::Id(1, 1));
+    if (!compressed || !wave) {
+        std::fprintf(stderr, "the sounds did not load\n");
+        return 1;
+    }
+
+    snd::Manager manager(1.0f);
+    const double mp3Play = medianMilliseconds(kRuns, [&] { return playOnce(manager, compressed); });
+    const double wavPlay = medianMilliseconds(kRuns, [&] { return playOnce(manager, wave); });
+    const double decodeEach = medianMilliseconds(9, [&] {
+        const Clock::time_point start = Clock::now();
+        auto sound = snd::CompressedSound::decode(mp3.data(), mp3.size());
+        auto player = sound ? snd::CompressedAudioPlayer::create(sound) : nullptr;
+        if (player)
+            player->play();
+        return millisecondsSince(start);
+    });
+
+    std::printf("60 s stereo MP3, %zu bytes; load (decoded once): %.1f ms\n", mp3.size(), loadMs);
+    std::printf("%-34s %10s\n", "median of", "ms");
+    std::printf("%-34s %10.4f\n", "play prepared MP3", mp3Play);
+    std::printf("%-34s %10.4f\n", "play WAV of the same length (floor)", wavPlay);
+    std::printf("%-34s %10.4f\n", "decode + play per player (before)", decodeEach);
+    std::printf("ratios: MP3 play / WAV play %.2f, decode per player / MP3 play %.0f\n",
+                mp3Play / wavPlay, decodeEach / mp3Play);
+    std::printf("target: MP3 play median under 1 ms: %s\n", mp3Play < 1.0 ? "met" : "MISSED");
+    return mp3Play < 1.0 ? 0 : 2;
+}
