@@ -554,8 +554,6 @@ void Hero::playNoPowerSound() {
 
 // ---- Steps of later subsystems ----
 
-void Hero::slashStep(float) {}
-void Hero::chooseAfterSlash() {}
 void Hero::updatePower(float) {}
 void Hero::payComboBonus() {}
 void Hero::samuraiDuelSlash(float) {}

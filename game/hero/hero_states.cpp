@@ -23,7 +23,6 @@ constexpr float kRightMargin = 80;
 constexpr float kEarlyArrival = 100;
 constexpr float kFlyInHeight = 350;
 constexpr float kGestureStrokeTime = 0.2f;
-constexpr int kTabletDisplay = 2;
 constexpr int kLandedHint = 13;
 
 GameApp& app() {

@@ -97,6 +97,13 @@ class Map {
     virtual void spawnEffectKind3(const EffectSpawn& /*e*/) {}
     virtual void spawnEffectKind4(const EffectSpawn& /*e*/) {}
     virtual void spawnEffectKind6(const EffectSpawn& /*e*/) {}
+
+    // ---- What the heroes' strokes ask of their map ----
+    // Cuts with the segment p0 -> p1 of a hero's slash; true when it cut anything. The base
+    // map has nothing to cut.
+    virtual bool slash(const Vec2<float>& /*p0*/, const Vec2<float>& /*p1*/, int /*slashId*/) {
+        return false;
+    }
 };
 
 }  // namespace vosk
