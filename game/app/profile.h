@@ -42,6 +42,8 @@ class Profile {
 
     // Writes the save file, then reports achievements and the kill leaderboard.
     void save();
+    // Unlocks the challenges that the story progress allows.
+    void unlockChallengesByStory();
 
     // Power charges. In a two-player game the players share slot 0 of player 0.
     // The charge a slot needs to be full.

@@ -9,7 +9,7 @@
 #include "tools/democontent/config_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/picture_pack.h"
-#include "tools/democontent/sound_pack.h"
+#include "tools/democontent/table_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -292,7 +292,7 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/78.mp", picturesPack()) && writeConfigFiles(folder) &&
            writePack(folder + "/33.mp", heroPack()) &&
            writePack(folder + "/119.mp", heroSoundsPack()) &&
-           writePack(folder + "/121.mp", interfaceSoundPack());
+           writePack(folder + "/121.mp", interfaceSoundPack()) && writeGameTables(folder);
 }
 
 }  // namespace vosk::tools::democontent

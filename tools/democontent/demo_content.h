@@ -6,7 +6,6 @@
 
 #include "engine/core/rgba.h"
 #include "engine/scene/resource_id.h"
-#include "tools/democontent/sound_pack.h"
 
 namespace vosk::tools {
 
@@ -66,15 +65,17 @@ constexpr uint16_t kPicturesFolder = 78;
 std::vector<uint8_t> picturesPack();
 
 // Pack 121, the interface sounds (interface_sounds.cpp): 16-bit mono PCM WAVE clips, tag
-// "wav", at kSoundRate; entry 7 is the buttons' click, the entries below it plain blips.
+// "wav", at kSoundRate; entry 7 is the buttons' click, 5 and 6 the hero's orb and no-power
+// sounds, the others plain blips.
 constexpr res::Id kButtonClick(121, 7);
+constexpr int kSoundRate = 22050;
 std::vector<uint8_t> interfaceSoundPack();
 // A 16-bit mono PCM WAVE file of the samples, and a sine blip that fades out.
 std::vector<uint8_t> pcm16Wave(const std::vector<int16_t>& samples, int rate);
 std::vector<int16_t> blip(double frequency, double seconds, double decay, int rate);
 
-// Writes conf.xml, the packs and the tuning files into folder; false (with a message on stderr)
-// on failure.
+// Writes conf.xml, 1.mp, 1@2x.mp, the packs above and of the hero (33, 119), the tuning files and
+// the game's tables into folder; false (with a message on stderr) on failure.
 bool writeDataFolder(const std::string& folder);
 
 }  // namespace democontent

@@ -219,8 +219,8 @@ std::vector<uint8_t> heroSoundsPack() {
 }
 
 void addHeroUiSounds(SoundPack& pack121) {
-    pack121.add(kOrbSound, tone(kSoundRate / 8, 880, 1320, 0, 0.35, 5));
-    pack121.add(kNoPowerSound, tone(kSoundRate / 6, 220, 160, 0.2, 0.35, 6));
+    pack121.add(kOrbSound, tone(kSoundRate / 12, 880, 1320, 0, 0.35, 5));
+    pack121.add(kNoPowerSound, tone(kSoundRate / 10, 220, 160, 0.2, 0.35, 6));
 }
 
 }  // namespace vosk::tools::democontent

@@ -6,15 +6,12 @@
 
 namespace vosk::tools::democontent {
 
-// Samples of a short mono sound, 16-bit.
+// Samples of a short mono sound, 16-bit, at kSoundRate.
 using Samples = std::vector<int16_t>;
-constexpr int kSoundRate = 22050;
 
-// A 16-bit PCM WAVE file of mono samples at kSoundRate.
-std::vector<uint8_t> waveFile(const Samples& samples);
-
-// A pack of sound files at fixed resource numbers. A number below the highest that no sound
-// takes gets a few milliseconds of silence, since a resource number is its entry's position.
+// A pack of sound files at fixed resource numbers, each a 16-bit PCM WAVE file. A number below
+// the highest that no sound takes gets a few milliseconds of silence, since a resource number
+// is its entry's position.
 class SoundPack {
   public:
     // A second sound for the same number replaces the first.
