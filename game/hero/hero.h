@@ -383,6 +383,9 @@ class Hero {
     // Puts the blade (the hero) on the segment ending at record end, at the slash progress,
     // searching from record first; turns the body along the piece.
     void placeBlade(int first, int end);
+    // A run button's press (facing 0 left, 1 right) toward targetX, and its release.
+    void runToward(int facing, float targetX);
+    void releaseRun(int facing);
     // Trail drawing shared by drawTrail and drawTrailAlways.
     void drawTrailStamps(const Vec2<float>& offset, const Transform& transform);
     void stampTrail(int sprite, float x, float y, float rotation, float scale,

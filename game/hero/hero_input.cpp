@@ -141,58 +141,47 @@ void Hero::runTowardTouch(const Vec2<float>& point, const Vec2<float>& offset, i
 }
 
 void Hero::runLeft() {
-    if (!inRunStates(state_))
-        return;
-    facing_ = 0;
-    if (state_ != kHeroStanding && velocity_.x > 0)
-        velocity_.x = -velocity_.x;
-    runTarget_.x = map_->currentArenaLeft() - kRunPastEdge;
-    runAcceleration_ = runConstants_ * -1.0f;
-    setState(kHeroRunning);
+    runToward(0, map_->currentArenaLeft() - kRunPastEdge);
 }
 
 void Hero::runRight() {
-    if (!inRunStates(state_))
-        return;
-    facing_ = 1;
-    if (state_ != kHeroStanding && velocity_.x < 0)
-        velocity_.x = -velocity_.x;
-    runTarget_.x = map_->currentArenaRight() + kRunPastEdge;
-    runAcceleration_ = runConstants_;
-    setState(kHeroRunning);
+    runToward(1, map_->currentArenaRight() + kRunPastEdge);
 }
 
 void Hero::runLeftTo(const Vec2<float>& target) {
-    if (!inRunStates(state_))
-        return;
-    // target may be the run target itself, which runLeft moves.
-    const float x = target.x;
-    runLeft();
-    runTarget_.x = x;
+    runToward(0, target.x);
 }
 
 void Hero::runRightTo(const Vec2<float>& target) {
+    runToward(1, target.x);
+}
+
+void Hero::runToward(int facing, float targetX) {
     if (!inRunStates(state_))
         return;
-    // target may be the run target itself, which runRight moves.
-    const float x = target.x;
-    runRight();
-    runTarget_.x = x;
+    const float side = facing == 1 ? 1.0f : -1.0f;
+    facing_ = facing;
+    // A running or braking hero turns at once, keeping its speed.
+    if (state_ != kHeroStanding && velocity_.x * side < 0)
+        velocity_.x = -velocity_.x;
+    runTarget_.x = targetX;
+    runAcceleration_ = runConstants_ * side;
+    setState(kHeroRunning);
 }
 
 void Hero::releaseLeft() {
-    if (state_ != kHeroWalkIn && state_ != kHeroRunning)
-        return;
-    runAcceleration_ = Vec2<float>();
-    facing_ = 0;
-    setState(state_ == kHeroWalkIn ? kHeroStopWalkIn : kHeroBraking);
+    releaseRun(0);
 }
 
 void Hero::releaseRight() {
+    releaseRun(1);
+}
+
+void Hero::releaseRun(int facing) {
     if (state_ != kHeroWalkIn && state_ != kHeroRunning)
         return;
     runAcceleration_ = Vec2<float>();
-    facing_ = 1;
+    facing_ = facing;
     setState(state_ == kHeroWalkIn ? kHeroStopWalkIn : kHeroBraking);
 }
 

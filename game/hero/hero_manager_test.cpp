@@ -58,18 +58,14 @@ class HeroManagerTest : public HeroTest {
             });
     }
     // The players' heroes, standing at x 100 and 300.
-    Hero* spawnFirst() {
-        heroes->spawnHero({100, 0});
-        Hero* h = heroes->firstPlayerHero();
+    Hero* spawnFirst() { return spawnStanding(100, &HeroManager::firstPlayerHero); }
+    Hero* spawnSecond() { return spawnStanding(300, &HeroManager::secondPlayerHero); }
+    template <typename Pick>
+    Hero* spawnStanding(float x, Pick pick) {
+        heroes->spawnHero({x, 0});
+        Hero* h = ((*heroes).*pick)();
         h->setState(kHeroStanding);
-        h->position_ = {100, 0};
-        return h;
-    }
-    Hero* spawnSecond() {
-        heroes->spawnHero({300, 0});
-        Hero* h = heroes->secondPlayerHero();
-        h->setState(kHeroStanding);
-        h->position_ = {300, 0};
+        h->position_ = {x, 0};
         return h;
     }
 
