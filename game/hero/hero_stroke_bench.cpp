@@ -1,8 +1,8 @@
 // The hero's per-frame stroke work: a finger move (continueStroke), the blade's step
 // (slashStep) and, when a segment is done, the choice of the next state (chooseAfterSlash).
-// Measured with a full stroke of 1000 points against an empty one, over the test packs in a
-// headless Mesa context; prints the mean cost per frame of each and the full stroke's extra
-// cost as a share of a 60 fps frame.
+// Measured with a full stroke of 1000 points, in one and in ten segments, against an empty
+// one, over the test packs in a headless Mesa context; prints the mean cost per frame of each
+// and the full stroke's worst extra cost as a share of a 60 fps frame.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kRounds = 40;
 constexpr double kFrame60 = 1.0 / 60;
-constexpr int kSegments = 10;
 
 double threadSeconds() {
     timespec ts;
@@ -35,14 +34,15 @@ class StrokeBench : public test::HeroTest {
     void TestBody() override {}
 
     // The frames of drawing points points as segments of a zigzag, then of slashing them all.
-    Cost run(int points) {
+    // One long segment is the worst case: each move re-marks it and each step walks it.
+    Cost run(int points, int segments) {
         auto hero = makeHero({240, 0});
         hero->setState(kHeroStanding);
         hero->viewRect_ = Rect<float>(0, 0, 480, 320);
         // Room for every segment, drawn at no cost.
-        hero->slashCountLimit_ = kSegments + 1;
+        hero->slashCountLimit_ = segments + 1;
         hero->strokeCostFactor_ = 0;
-        const int perSegment = std::max(1, points / kSegments);
+        const int perSegment = std::max(1, points / segments);
         double drawing = 0, slashing = 0;
         long drawFrames = 0, slashFrames = 0;
         for (int round = 0; round < kRounds; ++round) {
@@ -94,12 +94,16 @@ int main() {
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     StrokeBench bench;
-    const Cost empty = bench.run(0);
-    const Cost full = bench.run(Hero::kStrokeCapacity);
-    std::printf("finger move, stroke growing to 1000 points: %8.3f us\n", full.drawing * 1e6);
-    std::printf("slashing frame, empty stroke:               %8.3f us\n", empty.slashing * 1e6);
-    std::printf("slashing frame, 1000 points:                %8.3f us\n", full.slashing * 1e6);
-    const double worst = std::max(full.drawing, full.slashing - empty.slashing);
+    const Cost empty = bench.run(0, 1);
+    std::printf("slashing frame, empty stroke:         %8.3f us\n", empty.slashing * 1e6);
+    double worst = 0;
+    for (int segments : {1, 10}) {
+        const Cost full = bench.run(Hero::kStrokeCapacity, segments);
+        std::printf(
+            "1000 points in %2d segment(s): finger move %8.3f us, slashing frame %8.3f us\n",
+            segments, full.drawing * 1e6, full.slashing * 1e6);
+        worst = std::max({worst, full.drawing, full.slashing - empty.slashing});
+    }
     std::printf(
         "full stroke's extra cost per frame: %.3f us = %.3f %% of a 60 fps frame "
         "(target < 2 %%)\n",
