@@ -41,7 +41,8 @@ GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
     // 3. The platform's system services.
     if (PlatformFactory::createSystem)
         system_.reset(PlatformFactory::createSystem());
-    // 7. The configuration records are constructed here, in their fixed order, once they exist.
+    // 7. The configuration records, in their fixed order.
+    configs_ = std::make_unique<GameConfigs>();
     // 8.
     if (system_)
         system_->forgetNews();

@@ -15,6 +15,7 @@
 #include "game/app/game_records.h"
 #include "game/app/profile.h"
 #include "game/app/screen_factory.h"
+#include "game/config/game_configs.h"
 
 namespace vosk {
 
@@ -117,6 +118,17 @@ class GameApp : public App {
     void initGame();
     // Reads the game's configuration files and tables.
     void loadGameData();
+    // The table readers loadGameData runs, each on the bundle's "<name>.csv". An arena reader
+    // replaces the table of one mode slot.
+    void readStoryArenas(int slot, const std::string& name);
+    void readHardcoreArenas(int slot, const std::string& name);
+    void readTowerArenas(int slot, const std::string& name);
+    void readWavesArenas(int slot, const std::string& name);
+    void readMultiplayerArenas(int slot, const std::string& name);
+    // Ends by letting the profile unlock the challenges the story allows.
+    void readChallenges(const std::string& name);
+    void readCombos();
+    void readDojoPrices();
     // An opening view's step that does nothing.
     static void noStep();
 
@@ -254,7 +266,8 @@ class GameApp : public App {
     // ---- Configuration records ----
     // The object owning the 69 configuration records (game/config) is the last member: it is
     // constructed at step 7 of the constructor, in the records' fixed order, and destroyed
-    // first. Added with the records.
+    // first.
+    const GameConfigs& configs() const { return *configs_; }
 
   private:
     // Not part of the game's state: the seams, and the inbox of platform callbacks.
@@ -265,6 +278,8 @@ class GameApp : public App {
     std::vector<std::function<void()>> inbox_;
     // controlSum answers at once, from any thread: the latest sum stored or queued.
     std::atomic<int> controlSumAnswer_{0};
+
+    std::unique_ptr<GameConfigs> configs_;
 };
 
 // The factory registered with App::registerFactory.

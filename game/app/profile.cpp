@@ -25,4 +25,7 @@ void Profile::revertProgress() {
     std::copy(std::begin(savedPowerActive_), std::end(savedPowerActive_), powerActive_);
 }
 
+// Built with the rest of the profile's operations.
+void Profile::unlockChallengesByStory() {}
+
 }  // namespace vosk

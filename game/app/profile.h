@@ -42,6 +42,16 @@ class Profile {
 
     // Writes the save file, then reports achievements and the kill leaderboard.
     void save();
+    // Unlocks the challenges that the story progress allows.
+    void unlockChallengesByStory();
+
+    // Power charges. In a two-player game the players share slot 0 of player 0.
+    // The charge a slot needs to be full.
+    float powerChargeMax(int slot, int player) const;
+    // Every slot of the player fills by amount, up to its maximum.
+    void addPowerCharge(float amount, int player);
+    // The player's six charges 0, their maxima the hero's power_value_max.
+    void resetPowerCharges(int player);
 
     // Saved block -> working block.
     void revertProgress();

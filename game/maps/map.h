@@ -72,6 +72,38 @@ class Map {
     virtual void spawnEffectKind13(const EffectSpawn& e) = 0;
     virtual void spawnListEffectA(const EffectSpawn& e) = 0;
     virtual void spawnListEffectB(const EffectSpawn& e) = 0;
+
+    // ---- What the heroes ask of their map ----
+    // The answers given here are the base map's; the places override them.
+    // The current arena keeps an 80-unit margin on its right.
+    virtual bool hasRightMargin() { return false; }
+    // The camera stands still over the current arena.
+    virtual bool isFixedCameraArena() { return false; }
+    virtual int arenaNumber() { return 0; }
+    // The actor pool's answers: the first boss's type code (-1 without one) and whether a
+    // gunslinger stands left or right of the view's centre.
+    virtual int bossTypeCode() { return -1; }
+    virtual bool isGunslingerLeftOfCentre() { return false; }
+    virtual bool isGunslingerRightOfCentre() { return false; }
+    // Clears every actor's slash points before a hero's new slash.
+    virtual void beginSlash(int /*slashId*/) {}
+    // The place's story hint.
+    virtual void setHintState(int /*state*/) {}
+    virtual bool isHintIdle() { return true; }
+    virtual void onStoryEvent(int /*event*/, bool /*flag*/) {}
+    // The hero's effects: landing dust, leap, the two running dusts, slash start.
+    virtual void spawnEffectKind1(const EffectSpawn& /*e*/) {}
+    virtual void spawnEffectKind2(const EffectSpawn& /*e*/) {}
+    virtual void spawnEffectKind3(const EffectSpawn& /*e*/) {}
+    virtual void spawnEffectKind4(const EffectSpawn& /*e*/) {}
+    virtual void spawnEffectKind6(const EffectSpawn& /*e*/) {}
+
+    // ---- What the heroes' strokes ask of their map ----
+    // Cuts with the segment p0 -> p1 of a hero's slash; true when it cut anything. The base
+    // map has nothing to cut.
+    virtual bool slash(const Vec2<float>& /*p0*/, const Vec2<float>& /*p1*/, int /*slashId*/) {
+        return false;
+    }
 };
 
 }  // namespace vosk

@@ -10,8 +10,10 @@
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/config_content.h"
 #include "tools/democontent/frontend_content.h"
+#include "tools/democontent/hero_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/picture_pack.h"
+#include "tools/democontent/table_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -282,6 +284,7 @@ bool writePack(const std::string& path, const std::vector<uint8_t>& pack) {
 std::vector<uint8_t> picturesPack() {
     PicturePack pack78;
     addActorPictures(pack78);
+    addHeroPictures(pack78);
     return pack78.build(kPicturesFolder);
 }
 
@@ -324,7 +327,9 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
            writePack(folder + "/78.mp", picturesPack()) && writeConfigFiles(folder) &&
-           writeFrontEndPacks(folder);
+           writeFrontEndPacks(folder) &&
+           writePack(folder + "/33.mp", heroPack()) &&
+           writePack(folder + "/119.mp", heroSoundsPack()) && writeGameTables(folder);
 }
 
 }  // namespace vosk::tools::democontent
