@@ -9,6 +9,7 @@
 
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/config_content.h"
+#include "tools/democontent/effect_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -285,6 +286,7 @@ std::vector<uint8_t> picturesPack() {
     PicturePack pack78;
     addActorPictures(pack78);
     addHeroPictures(pack78);
+    addEffectPictures(pack78);
     return pack78.build(kPicturesFolder);
 }
 
@@ -329,7 +331,9 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/78.mp", picturesPack()) && writeConfigFiles(folder) &&
            writeFrontEndPacks(folder) &&
            writePack(folder + "/33.mp", heroPack()) &&
-           writePack(folder + "/119.mp", heroSoundsPack()) && writeGameTables(folder);
+           writePack(folder + "/119.mp", heroSoundsPack()) && writeGameTables(folder) &&
+           writePack(folder + "/79.mp", effectClipsPack()) &&
+           writePack(folder + "/65.mp", dustClipsPack());
 }
 
 }  // namespace vosk::tools::democontent
