@@ -25,9 +25,9 @@ bool isTinted(int kind) {
 
 }  // namespace
 
-AnimatedEffect::AnimatedEffect(EffectPool* pool, const EffectSpawn& params,
+AnimatedEffect::AnimatedEffect(const EffectSpawn& params,
                                const std::shared_ptr<Animation>& animation)
-    : pool_(pool),
+    : clip_(animation),
       x_(params.position.x),
       y_(params.position.y),
       offsetX_(params.extra[0]),
@@ -69,10 +69,14 @@ void AnimatedEffect::draw(const Vec2<float>& offset, const Rect<float>&,
     }
     node_->rotation = rotation_;
     node_->scaleX = flip_ ? -1.0f : 1.0f;
-    const float x = flip_ ? x_ + offsetX_ : x_ - offsetX_;
-    node_->drawAt(transform, {x + offset.x, y_ + offsetY_ + offset.y});
+    node_->drawAt(transform, drawPoint(offset));
     if (tinted)
         app->overrideSpriteColour_ = false;
+}
+
+Vec2<float> AnimatedEffect::drawPoint(const Vec2<float>& offset) const {
+    const float x = flip_ ? x_ + offsetX_ : x_ - offsetX_;
+    return {x + offset.x, y_ + offsetY_ + offset.y};
 }
 
 FountainEffect::FountainEffect(EffectPool* pool, const EffectSpawn& params)

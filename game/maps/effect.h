@@ -36,7 +36,7 @@ class AnimatedEffect : public Effect {
   public:
     // The parameters already carry the kind's offset and rotation; animation may be empty (the
     // effect then ends at its first update).
-    AnimatedEffect(EffectPool* pool, const EffectSpawn& params,
+    AnimatedEffect(const EffectSpawn& params,
                    const std::shared_ptr<Animation>& animation);
     ~AnimatedEffect() override;
 
@@ -48,9 +48,12 @@ class AnimatedEffect : public Effect {
     Vec2<float> offset() const { return {offsetX_, offsetY_}; }
     float rotation() const { return rotation_; }
     Node* node() const { return node_.get(); }
+    const std::shared_ptr<Animation>& clip() const { return clip_; }
+    // Where the node is drawn for a view offset.
+    Vec2<float> drawPoint(const Vec2<float>& offset) const;
 
   private:
-    EffectPool* pool_;
+    std::shared_ptr<Animation> clip_;
     float x_, y_, offsetX_, offsetY_, dirX_, dirY_, rotation_;
     uint8_t flip_;
     int kind_;

@@ -181,7 +181,7 @@ bool EffectPool::spawnAnimated(int kind, const EffectSpawn& p) {
     if (kind == 5 || kind == 7 || kind == 8)
         params.angle = static_cast<float>(gameRandom() % 361);
     entries_[static_cast<size_t>(slot)] =
-        std::make_unique<AnimatedEffect>(this, params, animations_[static_cast<size_t>(kind)]);
+        std::make_unique<AnimatedEffect>(params, animations_[static_cast<size_t>(kind)]);
     return true;
 }
 
@@ -331,15 +331,31 @@ void EffectPool::draw(const Vec2<float>& offset, const Rect<float>& rect,
     overrideOff();
 }
 
+EffectPool::Look EffectPool::debrisLook(const Particle& p) {
+    if (p.phase == Particle::kSettled)
+        return {Rgba(255, 255, 255, fadingAlpha(p, kDebrisAlpha)), p.scale * (1 - p.time / p.fade)};
+    return {Rgba(255, 255, 255, kDebrisAlpha), p.scale};
+}
+
+EffectPool::Look EffectPool::sprayLook(const Particle& p) {
+    const float c = 1 - p.time / p.flight;
+    if (p.sprayKind == 4)
+        return {Rgba(0, 0, 0, c <= 0.1f ? toByte(std::trunc(c * 10 * 255)) : 255), p.scale};
+    const uint8_t v = toByte(std::trunc(c * 255));
+    return {Rgba(v, v, v, v), p.scale};
+}
+
+EffectPool::Look EffectPool::petalLook(const Particle& p) {
+    return {Rgba(255, 255, 255, p.phase == Particle::kFlying ? 255 : fadingAlpha(p, 255)), p.scale};
+}
+
 void EffectPool::drawDebris(const Vec2<float>& offset, const Transform& transform) {
     for (const Particle& p : debris_) {
-        if (p.phase == Particle::kFlying) {
-            overrideOn(Rgba(255, 255, 255, kDebrisAlpha));
-            drawParticle(*debrisNode_, p, p.scale, offset, transform);
-        } else if (p.phase == Particle::kSettled) {
-            overrideOn(Rgba(255, 255, 255, fadingAlpha(p, kDebrisAlpha)));
-            drawParticle(*debrisNode_, p, p.scale * (1 - p.time / p.fade), offset, transform);
-        }
+        if (p.phase == Particle::kFree)
+            continue;
+        const Look look = debrisLook(p);
+        overrideOn(look.colour);
+        drawParticle(*debrisNode_, p, look.scaleY, offset, transform);
     }
     overrideOff();
 }
@@ -351,15 +367,10 @@ void EffectPool::drawSpray(const Vec2<float>& offset, const Transform& transform
         for (const Particle& p : spray_) {
             if (p.phase != Particle::kFlying || p.sprayKind != kind)
                 continue;
-            const float c = 1 - p.time / p.flight;
-            if (kind == 4) {
-                overrideOn(Rgba(0, 0, 0, c <= 0.1f ? toByte(std::trunc(c * 10 * 255)) : 255));
-            } else {
-                const uint8_t v = toByte(std::trunc(c * 255));
-                overrideOn(Rgba(v, v, v, v));
-            }
+            const Look look = sprayLook(p);
+            overrideOn(look.colour);
             node.rotation = p.rotation;
-            drawParticle(node, p, p.scale, offset, transform);
+            drawParticle(node, p, look.scaleY, offset, transform);
         }
     }
     overrideOff();
@@ -370,9 +381,10 @@ void EffectPool::drawPetals(const std::vector<Particle>& list, Node& node,
     for (const Particle& p : list) {
         if (p.phase == Particle::kFree)
             continue;
-        overrideOn(Rgba(255, 255, 255, p.phase == Particle::kFlying ? 255 : fadingAlpha(p, 255)));
+        const Look look = petalLook(p);
+        overrideOn(look.colour);
         node.rotation = p.rotation;
-        drawParticle(node, p, p.scale, offset, transform);
+        drawParticle(node, p, look.scaleY, offset, transform);
     }
     overrideOff();
 }

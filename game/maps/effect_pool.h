@@ -84,6 +84,15 @@ class EffectPool {
     virtual void draw(const Vec2<float>& offset, const Rect<float>& rect,
                       const Transform& transform);
 
+    // How a particle is drawn: the sprite override's colour and the vertical scale.
+    struct Look {
+        Rgba colour;
+        float scaleY;
+    };
+    static Look debrisLook(const Particle& p);
+    static Look sprayLook(const Particle& p);
+    static Look petalLook(const Particle& p);
+
     // Any kind 0 to 16; false for the kinds that spawn nothing (6, 14, 15).
     bool spawnKind(int kind, const EffectSpawn& p);
 

@@ -61,6 +61,8 @@ class OrbPool {
     Vec2<float> firstFloatingPosition() const;
 
     int count() const { return count_; }
+    const std::shared_ptr<Animation>& floatAnimation() const { return floatAnimation_; }
+    const std::shared_ptr<Animation>& collectAnimation() const { return collectAnimation_; }
     const Orb& orb(int index) const { return orbs_[static_cast<size_t>(index)]; }
 
   private:
