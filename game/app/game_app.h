@@ -103,6 +103,16 @@ class GameApp : public App {
     // Turns every backslash-n pair into a line feed, in place; returns a copy.
     static std::string unescapeNewlines(std::string& text);
     void closeNews();
+    // The news panel and the rating prompt, asked for by the main menu. They stay hooks until
+    // their own issue: each runs the hook set for it, when there is one.
+    void showNews();
+    void checkRatePrompt();
+    struct NewsHooks {
+        std::function<void()> showNews;
+        std::function<void()> closeNews;
+        std::function<void()> checkRatePrompt;
+    };
+    void setNewsHooks(NewsHooks hooks);
 
     // Start-up: the work of the loading thread.
     void initGame();
@@ -263,6 +273,7 @@ class GameApp : public App {
     // Not part of the game's state: the seams, and the inbox of platform callbacks.
     std::unique_ptr<ScreenFactory> screens_;
     std::function<void()> gameDataLoader_;
+    NewsHooks newsHooks_;
     std::unique_ptr<Mutex> inboxMutex_;
     std::vector<std::function<void()>> inbox_;
     // controlSum answers at once, from any thread: the latest sum stored or queued.

@@ -53,6 +53,9 @@ class Profile {
     // The player's six charges 0, their maxima the hero's power_value_max.
     void resetPowerCharges(int player);
 
+    // Saved block -> working block.
+    void revertProgress();
+
     float version_ = 0;
     float musicVolume_ = 0;
     float soundVolume_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/frontend_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
@@ -68,11 +69,13 @@ std::vector<int16_t> blip(double frequency, double seconds, double decay, int ra
 
 std::vector<uint8_t> interfaceSoundPack() {
     SoundPack pack;
-    // Entries without a sound of their own are plain blips, each a little higher.
+    // Entries 0 to 6 are plain blips, each a little higher, until their own sounds are made.
     for (int i = 0; i < kButtonClick.res; ++i)
-        pack.add(static_cast<uint16_t>(i), blip(440.0 + 60.0 * i, 0.08, 40.0, kSoundRate));
+        pack.add(static_cast<uint16_t>(i),
+                 pcm16Wave(blip(440.0 + 60.0 * i, 0.08, 40.0, kSoundRate), kSoundRate));
     // The buttons' click: a short, bright tick.
-    pack.add(kButtonClick.res, blip(1800.0, 0.04, 120.0, kSoundRate));
+    pack.add(kButtonClick.res, pcm16Wave(blip(1800.0, 0.04, 120.0, kSoundRate), kSoundRate));
+    addFrontEndSounds(pack);
     addHeroUiSounds(pack);
     return pack.build();
 }

@@ -1,7 +1,5 @@
 #include "tools/democontent/sound_pack.h"
 
-#include <utility>
-
 #include "tools/democontent/demo_content.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -11,18 +9,18 @@ namespace {
 constexpr size_t kFillerSamples = 64;
 }  // namespace
 
-void SoundPack::add(uint16_t res, Samples samples) {
-    sounds_[res] = std::move(samples);
+void SoundPack::add(uint16_t res, std::vector<uint8_t> wave) {
+    sounds_[res] = std::move(wave);
 }
 
 std::vector<uint8_t> SoundPack::build() const {
     PackWriter pack;
-    const int last = sounds_.empty() ? -1 : sounds_.rbegin()->first;
-    for (int res = 0; res <= last; ++res) {
-        const auto found = sounds_.find(static_cast<uint16_t>(res));
-        pack.addFile("wav",
-                     pcm16Wave(found == sounds_.end() ? Samples(kFillerSamples, 0) : found->second,
-                               kSoundRate));
+    const int count = sounds_.empty() ? 0 : sounds_.rbegin()->first + 1;
+    const std::vector<uint8_t> silence =
+        pcm16Wave(std::vector<int16_t>(kFillerSamples, 0), kSoundRate);
+    for (int res = 0; res < count; ++res) {
+        const auto it = sounds_.find(static_cast<uint16_t>(res));
+        pack.addFile("wav", it != sounds_.end() ? it->second : silence);
     }
     return pack.build();
 }

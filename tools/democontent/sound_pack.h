@@ -6,21 +6,19 @@
 
 namespace vosk::tools::democontent {
 
-// Samples of a short mono sound, 16-bit, at kSoundRate.
-using Samples = std::vector<int16_t>;
-
-// A pack of sound files at fixed resource numbers, each a 16-bit PCM WAVE file. A number below
-// the highest that no sound takes gets a few milliseconds of silence, since a resource number
-// is its entry's position.
+// A pack of sounds (FILE entries, tag "wav") at fixed resource numbers. A number below the
+// highest that no sound takes gets a few milliseconds of silence, since a resource number is
+// its entry's position.
+// The WAVE files themselves come from pcm16Wave (demo_content.h).
 class SoundPack {
   public:
     // A second sound for the same number replaces the first.
-    void add(uint16_t res, Samples samples);
+    void add(uint16_t res, std::vector<uint8_t> wave);
     bool has(uint16_t res) const { return sounds_.count(res) != 0; }
     std::vector<uint8_t> build() const;
 
   private:
-    std::map<uint16_t, Samples> sounds_;
+    std::map<uint16_t, std::vector<uint8_t>> sounds_;
 };
 
 }  // namespace vosk::tools::democontent
