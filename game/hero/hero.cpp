@@ -44,7 +44,6 @@ constexpr float kGuestOffscreen = 10000;
 // Challenge goals that start the hero with one health point.
 constexpr int kGoalSurvive = 6;
 constexpr int kGoalSamuraiSurvive = 14;
-constexpr int kShipCargoStart = kHeroFlyIn;
 
 GameApp& app() {
     return *GameApp::instance();
@@ -108,28 +107,15 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
     initBase(manager, map);
     GameApp& game = app();
     Profile& profile = game.profile();
-    const bool twoPlayer = game.isMultiplayer();
 
     heroId_ = heroId;
-    if (twoPlayer) {
-        skinType_ =
-            heroId == kSecondPlayerHeroId ? profile.secondPlayerSkin_ : profile.firstPlayerSkin_;
-    } else {
-        const bool storyDone =
-            profile.playerStoryGlobalLevelMax_ >= game.arenaTables_[0].entryCount;
-        skinType_ = profile.gameMode_ != 0 && storyDone ? profile.heroSkinType_ : 0;
-    }
-    // Only two outfits exist; anything else would leave the clip table empty.
-    if (skinType_ != 0 && skinType_ != 1)
-        skinType_ = 0;
-
+    chooseSkin();
     segmentCount_ = 0;
     slashCountLimit_ = 0;
     for (int i = 0; i < kHeroSoundCount; ++i)
         game.preload(res::Id(kHeroSounds, static_cast<uint16_t>(i)), true);
     for (int i = 0; i < kPowerSoundCount; ++i)
         game.preload(res::Id(kPowerSounds, static_cast<uint16_t>(i)), true);
-
     runLoop_ = game.playSound(res::getFile(res::Id(kHeroSounds, 0)), true, false);
     powerLoop_ = game.playSound(res::getFile(res::Id(kPowerSounds, 3)), true, false);
 
@@ -152,12 +138,75 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
     viewRect_ = GameApp::screenRect();
     comboBonus_ = 0;
 
+    startHealth();
+    startStamina();
+    state_ = previousState_ = olderState_ = kHeroStanding;
+
+    setupClips();
+    groundHeight();
+    position_ = position;
+    velocity_ = previousVelocity_ = Vec2<float>();
+    hitAcceleration_ = Vec2<float>(0, -1);
+    braking_ = Vec2<float>(-2, 0);
+    // The guest's hero waits off screen until the host's state arrives.
+    if (game.isGuest())
+        position_.x -= kGuestOffscreen;
+    runTarget_ = previousPosition_ = position_;
+    readMovement();
+
+    facing_ = 1;
+    powerCode_ = kPowerNone;
+    initStroke();
+    effectQueue_->clear();
+    if (map_->isShipCargoMap()) {
+        setState(kHeroFlyIn);
+    } else {
+        setState(kHeroWalkIn);
+        survivalTime_ = 0.001f;
+        runLoop_.pause();
+    }
+
+    comboTimeLimit_ = 4.0f;
+    comboTimer_ = 0;
+    comboCount_ = 0;
+    buildNodes();
+
+    if (profile.gameMode_ == 4) {
+        const int index = profile.challengeIndex_;
+        if (index >= 0 && index < GameApp::kChallenges) {
+            const int goal = game.challenges_[index].goal;
+            if (goal == kGoalSurvive || goal == kGoalSamuraiSurvive)
+                health_ = 1.0f;
+        }
+    }
+    bodyWidth_ = targetOutline().boundingRect().size.x;
+}
+
+void Hero::chooseSkin() {
+    GameApp& game = app();
+    const Profile& profile = game.profile();
+    if (game.isMultiplayer()) {
+        skinType_ =
+            heroId_ == kSecondPlayerHeroId ? profile.secondPlayerSkin_ : profile.firstPlayerSkin_;
+    } else {
+        const bool storyDone =
+            profile.playerStoryGlobalLevelMax_ >= game.arenaTables_[0].entryCount;
+        skinType_ = profile.gameMode_ != 0 && storyDone ? profile.heroSkinType_ : 0;
+    }
+    // Only two outfits exist; anything else would leave the clip table empty.
+    if (skinType_ != 0 && skinType_ != 1)
+        skinType_ = 0;
+}
+
+void Hero::startHealth() {
+    GameApp& game = app();
+    Profile& profile = game.profile();
     const HeroConfig& config = game.configs().hero();
     const int mode = profile.gameMode_;
-    healthLevel_ = twoPlayer   ? profile.multiplayerHealthLevel_
-                   : mode == 3 ? 0
-                               : profile.healthLevel_;
-    healthLevel_ = std::clamp(healthLevel_, 0, kTopUpgradeLevel);
+    const int level = game.isMultiplayer() ? profile.multiplayerHealthLevel_
+                      : mode == 3          ? 0
+                                           : profile.healthLevel_;
+    healthLevel_ = std::clamp(level, 0, kTopUpgradeLevel);
     maxHealth_ = tableValue(game.lifePrices_, healthLevel_);
     topMaxHealth_ = game.lifePrices_.topValue;
     health_ = maxHealth_;
@@ -182,36 +231,31 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
     damageFlashLength_ = config.damage_timer_max;
     damageColor_ = parseColor(config.damage_color);
     knockBackLength_ = 2.0f;
+}
 
-    staminaLevel_ = twoPlayer   ? profile.multiplayerStaminaLevel_
-                    : mode == 3 ? 0
-                                : profile.staminaLevel_;
-    staminaLevel_ = std::clamp(staminaLevel_, 0, kTopUpgradeLevel);
+void Hero::startStamina() {
+    GameApp& game = app();
+    const Profile& profile = game.profile();
+    const HeroConfig& config = game.configs().hero();
+    const int level = game.isMultiplayer()     ? profile.multiplayerStaminaLevel_
+                      : profile.gameMode_ == 3 ? 0
+                                               : profile.staminaLevel_;
+    staminaLevel_ = std::clamp(level, 0, kTopUpgradeLevel);
     maxStamina_ = tableValue(game.staminaPrices_, staminaLevel_);
     topStamina_ = game.staminaPrices_.topValue;
     stamina_ = topStamina_;
     strokeCostFactor_ = 1.0f;
-    staminaPerSecond_ = config.stamina_increase_per_second * maxStamina_ / topStamina_;
+    staminaPerSecond_ = config.stamina_increase_per_second * share(maxStamina_, topStamina_);
     staminaPerUnit_ = config.slash_stamina_per_meter;
     strokeStartCost_ = config.slash_stamina_start;
     minimumSegmentLength_ = config.slash_vector_minimum_length;
     minimumStrokeStamina_ = static_cast<float>(
         static_cast<double>(strokeStartCost_) +
         static_cast<double>(staminaPerUnit_) * (static_cast<double>(minimumSegmentLength_) + 1.0));
-    state_ = previousState_ = olderState_ = kHeroStanding;
+}
 
-    setupClips();
-    groundHeight();
-    position_ = position;
-
-    velocity_ = previousVelocity_ = Vec2<float>();
-    hitAcceleration_ = Vec2<float>(0, -1);
-    braking_ = Vec2<float>(-2, 0);
-    // The guest's hero waits off screen until the host's state arrives.
-    if (game.isGuest())
-        position_.x -= kGuestOffscreen;
-    runTarget_ = previousPosition_ = position_;
-
+void Hero::readMovement() {
+    const HeroConfig& config = app().configs().hero();
     runConstants_ = Vec2<float>(config.acceleration_run, 0);
     runSpeed_ = config.speed_run_max;
     halfRunSpeed_ = 0.5f * config.speed_run_max;
@@ -219,33 +263,6 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
     slashSpeed_ = config.slash_speed_max;
     jumpHeight_ = config.jump_to_slash_height;
     hitBox_ = previousHitBox_ = Rect<float>(0, 0, 20, 50);
-
-    facing_ = 1;
-    powerCode_ = kPowerNone;
-    initStroke();
-    effectQueue_->clear();
-    if (map_->isShipCargoMap()) {
-        setState(kShipCargoStart);
-    } else {
-        setState(kHeroWalkIn);
-        survivalTime_ = 0.001f;
-        runLoop_.pause();
-    }
-
-    comboTimeLimit_ = 4.0f;
-    comboTimer_ = 0;
-    comboCount_ = 0;
-    buildNodes();
-
-    if (mode == 4) {
-        const int index = profile.challengeIndex_;
-        if (index >= 0 && index < GameApp::kChallenges) {
-            const int goal = game.challenges_[index].goal;
-            if (goal == kGoalSurvive || goal == kGoalSamuraiSurvive)
-                health_ = 1.0f;
-        }
-    }
-    bodyWidth_ = targetOutline().boundingRect().size.x;
 }
 
 Hero::~Hero() {
@@ -358,7 +375,7 @@ void Hero::initStroke() {
     pointTimer_ = 0;
     strokeTime_ = 0;
     pointCount_ = 0;
-    strokeTimeLimit_ = config.one_slash_timer_max * maxStamina_ / topStamina_;
+    strokeTimeLimit_ = config.one_slash_timer_max * share(maxStamina_, topStamina_);
     strokePoints_.assign(kStrokeCapacity, StrokePoint());
     strokeActive_ = false;
     for (size_t i = 0; i < trailSprites_.size(); ++i) {

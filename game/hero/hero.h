@@ -140,7 +140,7 @@ class Hero {
     virtual void clampToView(float ticks);
     virtual int isComputerDriven() { return 0; }
     virtual int typeCode() { return -1; }
-    virtual float healthRatio() { return health_ / topMaxHealth_; }
+    virtual float healthRatio() { return share(health_, topMaxHealth_); }
     virtual bool hitBySlash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
     virtual void clearSlashPoints();
     virtual void beginSlash(int slashId);
@@ -217,6 +217,9 @@ class Hero {
     // The first point marked to be slashed, or -1.
     int firstCutPoint() const;
     bool isTutorialMap();
+
+    // part / whole, 0 for a whole of 0 or less (an upgrade table that did not load).
+    static float share(float part, float whole) { return whole > 0 ? part / whole : 0; }
 
     // ---- Queries ----
     int state() const { return state_; }
@@ -348,10 +351,18 @@ class Hero {
     Vec2<float> dashTarget_;
 
   protected:
+    // Construction steps: the outfit; health, its level and the mode's start; stamina and the
+    // stroke's costs; speeds and the hit box.
+    void chooseSkin();
+    void startHealth();
+    void startStamina();
+    void readMovement();
     // Per-frame parts of update.
     void applyWorldState(bool repairStroke);
     void publishWorldState();
     void readUpgradeLevels();
+    void chargeAndCountDown(float dt, bool inPlay);
+    void chooseWalkTarget();
     void countAchievements();
     void runStateStep(float dt, float ticks);
     void spawnEffects();

@@ -7,6 +7,7 @@
 
 #include "engine/render/batch.h"
 #include "engine/render/engine.h"
+#include "engine/render/gl.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/file_creator.h"
 #include "game/hero/hero.h"
@@ -88,6 +89,30 @@ TEST_F(HeroDemoDataTest, DrawsTheBodyAndTheTrail) {
     EXPECT_GE(body, 5) << "every body part takes the damage colour";
     EXPECT_GE(trail, 7);
     app->engine_.flush();
+}
+
+// On Mesa: a stroke cut across the middle of the screen leaves a red trail there.
+TEST_F(HeroDemoDataTest, TrailReachesTheScreen) {
+    Hero hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
+    hero.setState(kHeroStanding);
+    app->engine_.flush();
+    vre::gl::clearColor(0, 0, 0, 1);
+    vre::gl::clear(GL_COLOR_BUFFER_BIT);
+    app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+    hero.strokeTimeLimit_ = 1;
+    hero.pointCount_ = 2;
+    hero.strokePoints_[0] = {0, 0, 1, 0, 0, 160, 0, 0};
+    hero.strokePoints_[1] = {0, 1, 1, 480, 480, 160, 0, 0};
+    hero.drawTrail({0, 0}, Transform{});
+    app->engine_.flush();
+    // The 480 x 320 canvas covers the 32 x 32 pixels of the test context: the soft stamps fill
+    // part of each pixel they cross, in pure red.
+    const Rgba middle = gl.pixel(16, 16);
+    EXPECT_GT(middle.r, 60);
+    EXPECT_LT(middle.g, 10);
+    EXPECT_LT(middle.b, 10);
+    const Rgba above = gl.pixel(16, 28);
+    EXPECT_LT(above.r, 40) << "nothing away from the stroke";
 }
 
 TEST_F(HeroDemoDataTest, SoundsArePlayable) {

@@ -358,7 +358,7 @@ void Hero::update(float dt) {
         setState(kHeroSamuraiStandOff);
 
     tapTimer_ -= dt;
-    const float staminaShare = maxStamina_ / topStamina_;
+    const float staminaShare = share(maxStamina_, topStamina_);
     strokeTimeLimit_ =
         state_ == kHeroGesture ? kGestureStrokeTime : config.one_slash_timer_max * staminaShare;
     staminaPerSecond_ = config.stamina_increase_per_second * staminaShare;
@@ -377,28 +377,7 @@ void Hero::update(float dt) {
     }
     stateTime_ += dt;
 
-    const bool powersIdle =
-        std::all_of(powerTimers_.begin(), powerTimers_.end(), [](float t) { return t <= 0; });
-    if (powersIdle && inPlay && !frozen_ && mode != 2 && mode != 3) {
-        const bool charges = !game.isMultiplayer() ||
-                             (game.isHost() && heroId_ == kFirstPlayerHeroId) ||
-                             (game.isGuest() && heroId_ == kSecondPlayerHeroId);
-        if (charges)
-            profile.addPowerCharge(dt * config.power_value_per_second, 0);
-    }
-
-    damageFlash_ -= dt;
-    effectTimerA_ -= dt;
-    effectTimerB_ -= dt;
-    if (!inPlay || frozen_) {
-        powerTimers_.fill(0);
-        stopPowerSound();
-    }
-    for (float& t : powerTimers_)
-        t -= dt;
-    if (powerTimers_[1] < 0)
-        stopPowerSound();
-
+    chargeAndCountDown(dt, inPlay);
     countAchievements();
 
     const bool fury = powerTimers_[1] > 0;
@@ -425,18 +404,7 @@ void Hero::update(float dt) {
 
     if (state_ >= kHeroWalkIn && state_ <= kHeroLeaveArena) {
         updateRunSound();
-        const float left = map_->currentArenaLeft();
-        const float right = map_->currentArenaRight();
-        if (state_ >= kHeroArenaCleared)
-            runTarget_.x = right + 100;
-        else if (map_->isTutorialMap())
-            runTarget_.x = left + 380;
-        else if (map_->isFixedCameraArena())
-            runTarget_.x = (left + right) / 2;
-        else if (map_->isGunslingerLeftOfCentre() || map_->isGunslingerRightOfCentre())
-            runTarget_.x = right - 240;
-        else
-            runTarget_.x = left + 100;
+        chooseWalkTarget();
         clearStroke();
     }
 
@@ -453,7 +421,7 @@ void Hero::update(float dt) {
     clampToView(ticks);
 
     if (state_ == kHeroWalkIn || state_ == kHeroArenaCleared || state_ == kHeroRunning) {
-        AnimationControl(bodyNode_.get()).setSpeed(velocity_.x / runSpeed_ * runClipSpeed_);
+        AnimationControl(bodyNode_.get()).setSpeed(share(velocity_.x, runSpeed_) * runClipSpeed_);
     }
 
     ++frameCount_;
@@ -489,6 +457,51 @@ void Hero::update(float dt) {
         publishWorldState();
     if (game.isGuest())
         applyWorldState(true);
+}
+
+// The power charge grows while no power runs (steps 7 and 8 of the frame); the flash, effect
+// and power timers count down.
+void Hero::chargeAndCountDown(float dt, bool inPlay) {
+    GameApp& game = app();
+    Profile& profile = game.profile();
+    const int mode = profile.gameMode_;
+    const bool powersIdle =
+        std::all_of(powerTimers_.begin(), powerTimers_.end(), [](float t) { return t <= 0; });
+    if (powersIdle && inPlay && !frozen_ && mode != 2 && mode != 3) {
+        const bool charges = !game.isMultiplayer() ||
+                             (game.isHost() && heroId_ == kFirstPlayerHeroId) ||
+                             (game.isGuest() && heroId_ == kSecondPlayerHeroId);
+        if (charges)
+            profile.addPowerCharge(dt * game.configs().hero().power_value_per_second, 0);
+    }
+
+    damageFlash_ -= dt;
+    effectTimerA_ -= dt;
+    effectTimerB_ -= dt;
+    if (!inPlay || frozen_) {
+        powerTimers_.fill(0);
+        stopPowerSound();
+    }
+    for (float& t : powerTimers_)
+        t -= dt;
+    if (powerTimers_[1] < 0)
+        stopPowerSound();
+}
+
+// Where walking in and leaving an arena run to.
+void Hero::chooseWalkTarget() {
+    const float left = map_->currentArenaLeft();
+    const float right = map_->currentArenaRight();
+    if (state_ >= kHeroArenaCleared)
+        runTarget_.x = right + 100;
+    else if (map_->isTutorialMap())
+        runTarget_.x = left + 380;
+    else if (map_->isFixedCameraArena())
+        runTarget_.x = (left + right) / 2;
+    else if (map_->isGunslingerLeftOfCentre() || map_->isGunslingerRightOfCentre())
+        runTarget_.x = right - 240;
+    else
+        runTarget_.x = left + 100;
 }
 
 void Hero::readUpgradeLevels() {

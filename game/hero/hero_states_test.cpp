@@ -98,11 +98,13 @@ TEST_F(HeroStatesTest, EntryActions) {
         EXPECT_EQ(hero->state(), c.state);
         EXPECT_EQ(hero->previousState(), kHeroStanding) << c.state;
         EXPECT_EQ(shownClip(*hero), c.clip < 0 ? shown : c.clip) << c.state;
-        if (!std::isnan(c.vx))
+        if (!std::isnan(c.vx)) {
             EXPECT_FLOAT_EQ(hero->velocity_.x, c.vx * (c.state == kHeroLowSlashEnd ? -1 : 1))
                 << c.state;
-        if (!std::isnan(c.vy))
+        }
+        if (!std::isnan(c.vy)) {
             EXPECT_FLOAT_EQ(hero->velocity_.y, c.vy) << c.state;
+        }
         EXPECT_EQ(hero->facing_, c.facing < 0 ? 0 : c.facing) << c.state;
         EXPECT_EQ(hero->pointCount_ == 0, c.strokeCleared) << c.state;
         EXPECT_EQ(hero->bodyNode()->rotation, 0) << c.state;

@@ -41,8 +41,9 @@ TEST_P(HeroModeTest, StartsAsTheModeSays) {
     EXPECT_EQ(hero->killCount_, c.kills);
     EXPECT_FLOAT_EQ(hero->position().x, c.x);
     EXPECT_EQ(hero->state(), c.state);
-    if (c.state == kHeroWalkIn)
+    if (c.state == kHeroWalkIn) {
         EXPECT_FLOAT_EQ(hero->survivalTime_, 0.001f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,6 +167,17 @@ TEST_F(HeroTest, AnUnknownSkinIsTheDefaultOne) {
     // Changing state plays clips without a fault.
     hero->setState(kHeroRunning);
     EXPECT_EQ(shownClip(*hero), Hero::kClipRun);
+}
+
+TEST_F(HeroTest, EmptyUpgradeTablesGiveNoNotANumber) {
+    app->lifePrices_ = UpgradePriceTable();
+    app->staminaPrices_ = UpgradePriceTable();
+    auto hero = makeHero();
+    hero->update(1.0f / 30);
+    EXPECT_EQ(hero->healthRatio(), 0);
+    EXPECT_EQ(hero->staminaPerSecond_, 0);
+    EXPECT_EQ(hero->strokeTimeLimit_, 0);
+    EXPECT_FALSE(std::isnan(hero->position().x));
 }
 
 // ---- Clips ----

@@ -194,7 +194,8 @@ inline std::vector<uint8_t> fakeHeroPack(uint16_t folder, int clipCount, int ent
     if (withLayout) {
         auto polygon = [](RecordBuilder& r, std::vector<float> pts, bool placed) {
             r.element(ELEMENT_POLYGON, 0,
-                      ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE | (placed ? 0 : ELEMENT_NO_POSITION));
+                      ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE |
+                          (placed ? 0u : static_cast<uint32_t>(ELEMENT_NO_POSITION)));
             if (placed)
                 r.f32s({kAnchorX, 0});
             r.f32s({1, 1, 1, 1}).u32(static_cast<uint32_t>(pts.size() / 2));

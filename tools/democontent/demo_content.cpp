@@ -329,8 +329,7 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
            writePack(folder + "/78.mp", picturesPack()) && writeConfigFiles(folder) &&
-           writeFrontEndPacks(folder) &&
-           writePack(folder + "/33.mp", heroPack()) &&
+           writeFrontEndPacks(folder) && writePack(folder + "/33.mp", heroPack()) &&
            writePack(folder + "/119.mp", heroSoundsPack()) && writeGameTables(folder) &&
            writePack(folder + "/79.mp", effectClipsPack()) &&
            writePack(folder + "/65.mp", dustClipsPack());

@@ -12,6 +12,9 @@ namespace vosk::tools::democontent {
 
 namespace {
 
+// Samples of a short mono sound, 16-bit, at kSoundRate.
+using Samples = std::vector<int16_t>;
+
 constexpr int kRgbaFormat = 1;
 constexpr uint16_t kPartPicture = 22;
 constexpr uint16_t kPartTexture = 23;
@@ -205,22 +208,23 @@ void addHeroPictures(PicturePack& pack78) {
 
 std::vector<uint8_t> heroSoundsPack() {
     SoundPack pack;
-    pack.add(0, runLoop());
+    pack.add(0, pcm16Wave(runLoop(), kSoundRate));
     const size_t short_ = kSoundRate / 5;
     for (uint16_t i = 1; i < kHeroSoundCount; ++i) {
         // 1-3 gesture shouts, 4-9 attack shouts, 10-14 extra shouts, 15-17 slashes, 18-21
         // extra sounds, 22 pushed cry, 23 hurt cry.
         const bool slash = i >= 15 && i <= 21;
         const double base = slash ? 1400 + 120 * i : 260 + 25 * i;
-        pack.add(i,
-                 tone(short_, base, slash ? base * 0.4 : base * 0.7, slash ? 0.7 : 0.15, 0.4, i));
+        pack.add(i, pcm16Wave(tone(short_, base, slash ? base * 0.4 : base * 0.7, slash ? 0.7 : 0.15,
+                                   0.4, i),
+                              kSoundRate));
     }
     return pack.build();
 }
 
 void addHeroUiSounds(SoundPack& pack121) {
-    pack121.add(kOrbSound, tone(kSoundRate / 12, 880, 1320, 0, 0.35, 5));
-    pack121.add(kNoPowerSound, tone(kSoundRate / 10, 220, 160, 0.2, 0.35, 6));
+    pack121.add(kOrbSound, pcm16Wave(tone(kSoundRate / 12, 880, 1320, 0, 0.35, 5), kSoundRate));
+    pack121.add(kNoPowerSound, pcm16Wave(tone(kSoundRate / 10, 220, 160, 0.2, 0.35, 6), kSoundRate));
 }
 
 }  // namespace vosk::tools::democontent

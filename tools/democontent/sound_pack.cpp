@@ -13,10 +13,6 @@ void SoundPack::add(uint16_t res, std::vector<uint8_t> wave) {
     sounds_[res] = std::move(wave);
 }
 
-void SoundPack::add(uint16_t res, const Samples& samples) {
-    add(res, pcm16Wave(samples, kSoundRate));
-}
-
 std::vector<uint8_t> SoundPack::build() const {
     PackWriter pack;
     const int count = sounds_.empty() ? 0 : sounds_.rbegin()->first + 1;
