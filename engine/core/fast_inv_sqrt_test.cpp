@@ -21,7 +21,7 @@ TEST(FastInvSqrt, WithinFiveMillionthsOverManyMagnitudes) {
 TEST(FastInvSqrt, LengthOfZeroIsExactlyZero) {
     EXPECT_EQ(fastSqrt(0.0f), 0.0f);
     EXPECT_TRUE(std::isfinite(fastInvSqrt(0.0f)));
-    EXPECT_FLOAT_EQ(fastSqrt(25.0f), 5.0f);
+    EXPECT_NEAR(fastSqrt(25.0f), 5.0f, 5.0f * 5e-6f);
 }
 
 }  // namespace

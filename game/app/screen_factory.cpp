@@ -52,6 +52,10 @@ const char* screenKindName(ScreenKind kind) {
             return "StoryEventView";
         case ScreenKind::Cutscene:
             return "CutsceneView";
+        case ScreenKind::Game:
+            return "GameView";
+        case ScreenKind::TutorialGame:
+            return "TutorialGameView";
     }
     return "?";
 }

@@ -32,6 +32,9 @@ enum class ScreenKind {
     DoneDialog,
     StoryEvent,
     Cutscene,
+    // The game screen of a level, and the tutorial's.
+    Game,
+    TutorialGame,
 };
 
 const char* screenKindName(ScreenKind kind);

@@ -5,6 +5,8 @@
 
 namespace vosk {
 
+class Hero;
+
 // The map's manager of its heroes. The first player's hero is the hero of the first player; the
 // controlled hero is the second player's on the two-player guest and the first player's
 // everywhere else.
@@ -50,6 +52,30 @@ class HeroManager {
     virtual bool finishArena() = 0;
     virtual bool samuraiDashTarget(const Vec2<float>& p) = 0;
     virtual bool samuraiDashStep() = 0;
+
+    // What the level and its HUD ask of the heroes. The counters are the first player's hero's
+    // for the level; the combo, stamina and health bars the controlled hero's.
+    // Only while the first player's hero exists.
+    virtual Hero* firstPlayerHero() = 0;
+    virtual bool isHeroEntering() = 0;
+    virtual bool isHeroFinishingArena() = 0;
+    virtual bool isSlowMotionState() = 0;
+    // Every player's hero has been down for more than 1.5 s.
+    virtual bool areHeroesDown() = 0;
+    virtual float maxHealthRatio() = 0;
+    virtual float staminaCapRatio() = 0;
+    virtual int comboCount() = 0;
+    virtual float comboTimerRatio() = 0;
+    virtual int lastComboBonus() = 0;
+    virtual int bestCombo() = 0;
+    virtual int killCount() = 0;
+    // XP and health orbs picked up.
+    virtual int orbsCollected() = 0;
+    // EARTH power uses.
+    virtual int powerUseCount() = 0;
+    // Seconds the first player's hero has been in play.
+    virtual float survivalTime() = 0;
+    virtual bool isThirdPowerActive() = 0;
 };
 
 }  // namespace vosk

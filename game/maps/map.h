@@ -2,11 +2,14 @@
 
 #include <cstdint>
 
+#include "engine/core/rect.h"
 #include "engine/core/rgba.h"
 #include "engine/core/vec2.h"
+#include "engine/render/transform.h"
 
 namespace vosk {
 
+class ActorManager;
 class HeroManager;
 
 // A request to the map's effect pool. Callers fill the fields their effect needs and leave the
@@ -72,6 +75,48 @@ class Map {
     virtual void spawnEffectKind13(const EffectSpawn& e) = 0;
     virtual void spawnListEffectA(const EffectSpawn& e) = 0;
     virtual void spawnListEffectB(const EffectSpawn& e) = 0;
+
+    // What the level asks of its map: the frame, the drawing, the player's input, the camera's
+    // limits and the HUD's questions.
+    virtual ActorManager* actorManager() = 0;
+    virtual void update(float dt) = 0;
+    // Draws the place with the view offset added to world coordinates.
+    virtual void draw(const Vec2<float>& offset, const Rect<float>& context,
+                      const Transform& transform) = 0;
+    // player 0 the first player, 1 the second.
+    virtual void leftButton(bool pressed, uint8_t player) = 0;
+    virtual void rightButton(bool pressed, uint8_t player) = 0;
+    virtual void touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset,
+                            int finger) = 0;
+    virtual void touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset,
+                            int finger) = 0;
+    virtual void touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset,
+                            int finger) = 0;
+    virtual void runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset,
+                                int finger) = 0;
+    virtual void powerButtonA() = 0;
+    virtual void powerButtonB() = 0;
+    virtual bool anyLiveSummons() = 0;
+    // The level number plus the current arena: the entry of the mode's arena list being played.
+    virtual int arenaNumber() = 0;
+    virtual void refreshHeroLoopSounds() = 0;
+    // Remaining share of the checkpoint banner, 1 down to 0.
+    virtual float timerFraction() = 0;
+    virtual float heroStaminaRatio() = 0;
+    virtual bool isShakingMedium() = 0;
+    virtual bool isShakingSmall() = 0;
+    // The world x range the camera may show.
+    virtual float scrollLeftLimit() = 0;
+    virtual float scrollRightLimit() = 0;
+    // The current arena keeps 80 units free on its right.
+    virtual bool hasRightMargin() = 0;
+    // The camera centres the current arena instead of following the hero.
+    virtual bool isFixedCameraArena() = 0;
+    virtual float cameraMaxY() = 0;
+    virtual float cameraMinY() = 0;
+    // The visible playfield: 480 x 320 units, 512 x 320 on a tablet.
+    virtual float screenWidth() = 0;
+    virtual float screenHeight() = 0;
 };
 
 }  // namespace vosk
