@@ -287,6 +287,7 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
            writePack(folder + "/78.mp", picturesPack()) &&
+           writePack(folder + "/121.mp", interfaceSoundPack()) &&
            writeConfigFiles(folder);
 }
 

@@ -64,6 +64,16 @@ std::vector<uint8_t> openingPack(int scale = 1);
 constexpr uint16_t kPicturesFolder = 78;
 std::vector<uint8_t> picturesPack();
 
+// Pack 121, the interface sounds (interface_sounds.cpp): 16-bit mono PCM WAVE clips, tag
+// "wav", at kSoundRate; entry 7 is the buttons' click, the entries below it plain blips; entry 8
+// the level's time warning (level_content.cpp).
+constexpr res::Id kButtonClick(121, 7);
+constexpr int kSoundRate = 22050;
+std::vector<uint8_t> interfaceSoundPack();
+// A 16-bit mono PCM WAVE file of the samples, and a sine blip that fades out.
+std::vector<uint8_t> pcm16Wave(const std::vector<int16_t>& samples, int rate);
+std::vector<int16_t> blip(double frequency, double seconds, double decay, int rate);
+
 // Writes conf.xml, the packs and the tuning files into folder; false (with a message on stderr)
 // on failure.
 bool writeDataFolder(const std::string& folder);
