@@ -14,4 +14,7 @@ void Profile::load() {}
 
 void Profile::save() {}
 
+// Built with the rest of the profile's operations.
+void Profile::unlockChallengesByStory() {}
+
 }  // namespace vosk

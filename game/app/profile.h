@@ -42,6 +42,8 @@ class Profile {
 
     // Writes the save file, then reports achievements and the kill leaderboard.
     void save();
+    // Unlocks the challenges that the story progress allows.
+    void unlockChallengesByStory();
 
     float version_ = 0;
     float musicVolume_ = 0;

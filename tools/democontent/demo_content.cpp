@@ -8,6 +8,7 @@
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/config_content.h"
+#include "tools/democontent/table_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -288,7 +289,8 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
            writePack(folder + "/78.mp", picturesPack()) &&
            writePack(folder + "/121.mp", interfaceSoundPack()) &&
-           writeConfigFiles(folder);
+           writeConfigFiles(folder) &&
+           writeGameTables(folder);
 }
 
 }  // namespace vosk::tools::democontent
