@@ -59,3 +59,48 @@ function(vosk_game_library target)
     target_link_libraries(vosk_game_app PUBLIC ${target})
   endif()
 endfunction()
+
+# libFuzzer targets. A separate clang build with -DVOSK_FUZZ=ON -DVOSK_SANITIZE=ON
+# -DVOSK_BUILD_TESTS=OFF (scripts/test.sh makes one) instruments every library for coverage,
+# so a target only lists its own sources and the libraries it feeds.
+option(VOSK_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(VOSK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# vosk_fuzz_target(<name> SOURCES <files...> DEPS <targets...> CORPUS <seed folder>)
+# A libFuzzer program, registered in <build>/fuzz_targets.txt (one "name<TAB>binary<TAB>seed
+# folder" line per target) where scripts/test.sh finds, builds and runs every target. The
+# seed folder is relative to the calling folder; the run only reads it.
+function(vosk_fuzz_target name)
+  if(NOT VOSK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES OR NOT ARG_CORPUS)
+    message(FATAL_ERROR "vosk_fuzz_target(${name}) needs SOURCES and CORPUS")
+  endif()
+  get_filename_component(corpus ${ARG_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT IS_DIRECTORY ${corpus})
+    message(FATAL_ERROR "vosk_fuzz_target(${name}): no seed folder ${corpus}")
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VOSK_WARNINGS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY VOSK_FUZZ_TARGET_LINES
+               "${name}\t$<TARGET_FILE:${name}>\t${corpus}\n")
+  get_property(deferred GLOBAL PROPERTY VOSK_FUZZ_LIST_DEFERRED)
+  if(NOT deferred)
+    set_property(GLOBAL PROPERTY VOSK_FUZZ_LIST_DEFERRED TRUE)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _vosk_write_fuzz_list)
+  endif()
+endfunction()
+
+# Runs once, after the whole tree is configured.
+function(_vosk_write_fuzz_list)
+  get_property(lines GLOBAL PROPERTY VOSK_FUZZ_TARGET_LINES)
+  string(REPLACE ";" "" lines "${lines}")
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzz_targets.txt CONTENT "${lines}")
+endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs all tests.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, runs all tests, then
+# runs every registered fuzz target briefly. The last lines are ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${VOSK_TEST_BUILD_DIR:-build-test}
@@ -8,18 +9,74 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSK_SANITIZE=ON \
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ctest_log="$build/ctest-output.txt"
+tests_ok=1
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$ctest_log" || tests_ok=0
+# ctest's counts and what failed, printed again as the last lines.
+summary() {
+  echo
+  sed -n '/tests passed, /,$p' "$ctest_log"
+}
 
-# A short fuzz run of the pack reader and the resource loaders (clang, its own build folder).
-# New inputs go to a scratch folder; the seed packs in the repository stay as they are.
-if command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_FUZZ:-0}" != 1 ]; then
+# Fuzzing (clang, its own build folder): every target that cmake/Vosk.cmake's
+# vosk_fuzz_target registered, each for VOSK_FUZZ_SECONDS (30 by default), all together at
+# most VOSK_FUZZ_TOTAL_SECONDS (300). New inputs go to a scratch folder; the seed folders in
+# the repository are only read. Findings are kept in <fuzz build>/fuzz-findings.
+fuzz_ok=1
+if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_FUZZ:-0}" != 1 ]; then
   fuzz_build=${VOSK_FUZZ_BUILD_DIR:-build-fuzz}
-  CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  list="$fuzz_build/fuzz_targets.txt"
+  rm -f "$list"
+  if ! CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVOSK_SANITIZE=ON -DVOSK_FUZZ=ON -DVOSK_BUILD_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g"
-  cmake --build "$fuzz_build" --target vosk_scene_fuzz
-  scratch=$(mktemp -d)
-  trap 'rm -rf "$scratch"' EXIT
-  "$fuzz_build/engine/scene/vosk_scene_fuzz" "$scratch" engine/scene/fuzz/corpus \
-    -max_total_time="${VOSK_FUZZ_SECONDS:-30}" -max_len=4096 -print_final_stats=1
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" >/dev/null; then
+    fuzz_ok=0
+    echo "The fuzz build could not be configured."
+  fi
+  mapfile -t targets < <([ -f "$list" ] && cat "$list" || true)
+  if [ "$fuzz_ok" != 1 ]; then
+    :
+  elif [ "${#targets[@]}" = 0 ]; then
+    echo "No fuzz targets registered."
+  else
+    names=()
+    for line in "${targets[@]}"; do names+=("${line%%$'\t'*}"); done
+    if ! cmake --build "$fuzz_build" --target "${names[@]}"; then
+      fuzz_ok=0
+      targets=()
+      echo "The fuzz targets did not build."
+    fi
+    per=${VOSK_FUZZ_SECONDS:-30}
+    total=${VOSK_FUZZ_TOTAL_SECONDS:-300}
+    if [ $((per * ${#targets[@]})) -gt "$total" ]; then per=$((total / ${#targets[@]})); fi
+    [ "$per" -ge 1 ] || per=1
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    findings="$fuzz_build/fuzz-findings"
+    mkdir -p "$findings"
+    [ "${#targets[@]}" = 0 ] || printf '\nFuzzing %d target(s), %d s each, inputs up to 64 KB:\n' \
+      "${#targets[@]}" "$per"
+    for line in "${targets[@]+"${targets[@]}"}"; do
+      IFS=$'\t' read -r name binary seeds <<<"$line"
+      mkdir -p "$scratch/$name"
+      log="$findings/$name.log"
+      # Log lines of bad inputs and libFuzzer's progress go to the log; its statistics are shown.
+      if "$binary" "$scratch/$name" "$seeds" -max_total_time="$per" -max_len=65536 \
+        -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/$name-" >"$log" 2>&1; then
+        echo "$name: $(grep -m1 '^Done ' "$log" || echo 'done')"
+        grep '^stat::' "$log" | sed 's/^/  /' || true
+      else
+        fuzz_ok=0
+        echo "$name: FAILED (log $log; input saved as $findings/$name-*)"
+        grep -v '^\[\(ERROR\|WARNING\|INFO\|DEBUG\)\] -- ' "$log" | tail -n 60 || true
+      fi
+    done
+  fi
+elif [ "$tests_ok" != 1 ]; then
+  echo "Tests failed: fuzzing skipped."
+else
+  echo "Fuzzing skipped (VOSK_SKIP_FUZZ=1, or no clang++)."
 fi
+
+summary
+[ "$tests_ok" = 1 ] && [ "$fuzz_ok" = 1 ]

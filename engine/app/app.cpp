@@ -256,7 +256,7 @@ void App::loadConfig() {
     const std::string path = PlatformFactory::fileSystem()->resourcePath("conf", "xml");
     std::ifstream in(path);
     if (in)
-        ConfigRegistry::instance().load(in);
+        ConfigRegistry::instance().load(in, path);
 }
 
 void App::forgetView(View* view) {

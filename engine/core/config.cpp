@@ -2,8 +2,9 @@
 
 #include <tinyxml.h>
 
-#include <iterator>
+#include <cctype>
 #include <sstream>
+#include <string>
 
 #include "engine/core/log_message.h"
 
@@ -122,12 +123,100 @@ const TiXmlElement* unfinishedElement(const TiXmlDocument& doc, const std::strin
     return endTagFollows ? nullptr : element;
 }
 
+// Reads the whole stream into out; false when it holds more than kMaxConfigBytes.
+bool readLimited(std::istream& in, std::string& out) {
+    char chunk[16384];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        out.append(chunk, static_cast<size_t>(in.gcount()));
+        if (out.size() > kMaxConfigBytes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+size_t skipPast(const std::string& s, size_t from, const char* end) {
+    const size_t found = s.find(end, from);
+    return found == std::string::npos ? s.size() : found + std::char_traits<char>::length(end);
+}
+
+// Whether the byte after a '<' starts an element name for the parser: a letter, '_', or any
+// byte from 127 on.
+bool startsElement(const std::string& s, size_t at) {
+    if (at >= s.size()) {
+        return false;
+    }
+    const unsigned char c = static_cast<unsigned char>(s[at]);
+    return c >= 127 || c == '_' || std::isalpha(c);
+}
+
+// TinyXML parses nested elements by recursion and adds each attribute after a search of the
+// ones before it, and it stops without an error at a DOCTYPE's internal subset. A cheap pass
+// over the bytes, reading tags, comments, CDATA sections and declarations as the parser does,
+// refuses such documents before they reach it. Empty when the document may be parsed.
+std::string unreadableShape(const std::string& s) {
+    int depth = 0;
+    size_t i = 0;
+    while ((i = s.find('<', i)) != std::string::npos) {
+        if (s.compare(i, 4, "<!--") == 0) {
+            i = skipPast(s, i + 4, "-->");
+        } else if (s.compare(i, 9, "<![CDATA[") == 0) {
+            i = skipPast(s, i + 9, "]]>");
+        } else if (s.compare(i, 9, "<!DOCTYPE") == 0) {
+            return "DOCTYPE declarations are not read";
+        } else if (s.compare(i, 2, "</") == 0) {
+            depth = depth > 0 ? depth - 1 : 0;
+            i = skipPast(s, i + 2, ">");
+        } else if (!startsElement(s, i + 1)) {
+            // Declarations and whatever else the parser keeps as an unknown node, up to '>'.
+            i = skipPast(s, i + 1, ">");
+        } else {
+            // A start tag, up to its '>'; quoted values may hold '>', '=' and "/>".
+            int attributes = 0;
+            char quote = 0;
+            size_t j = i + 1;
+            for (; j < s.size() && (quote != 0 || s[j] != '>'); ++j) {
+                if (quote != 0) {
+                    quote = s[j] == quote ? 0 : quote;
+                } else if (s[j] == '"' || s[j] == '\'') {
+                    quote = s[j];
+                } else if (s[j] == '=') {
+                    ++attributes;
+                }
+            }
+            if (attributes > kMaxConfigAttributes) {
+                return "an element with more than " + std::to_string(kMaxConfigAttributes) +
+                       " attributes";
+            }
+            const bool empty = j < s.size() && s[j - 1] == '/';
+            if (!empty && ++depth > kMaxConfigDepth) {
+                return "elements nested deeper than " + std::to_string(kMaxConfigDepth) + " levels";
+            }
+            i = j;
+        }
+    }
+    return std::string();
+}
+
+void logRefusal(const std::string& fileName, const std::string& reason) {
+    LogMessage(LOG_ERROR) << "Config error: " << fileName << ": " << reason;
+}
+
 }  // namespace
 
-void ConfigRegistry::load(std::istream& in) {
-    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+void ConfigRegistry::load(std::istream& in, const std::string& fileName) {
+    std::string source;
+    if (!readLimited(in, source)) {
+        logRefusal(fileName, "larger than " + std::to_string(kMaxConfigBytes) + " bytes");
+        return;
+    }
     // The parser reads up to the first NUL byte; look at the same text.
     source.resize(std::char_traits<char>::length(source.c_str()));
+    const std::string reason = unreadableShape(source);
+    if (!reason.empty()) {
+        logRefusal(fileName, reason);
+        return;
+    }
 
     TiXmlDocument doc;
     doc.Parse(source.c_str(), nullptr, TIXML_DEFAULT_ENCODING);

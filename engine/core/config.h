@@ -121,13 +121,21 @@ class Config : public ConfigSetHook {
     FieldMap fieldMap_;
 };
 
+// Limits of a configuration document, far above real ones (a few KB, three levels, one
+// attribute per element).
+constexpr size_t kMaxConfigBytes = 4 << 20;
+constexpr int kMaxConfigDepth = 64;
+constexpr int kMaxConfigAttributes = 256;
+
 // Every configuration by name, and the XML loader that fills them.
 class ConfigRegistry {
   public:
     static ConfigRegistry& instance();
 
-    // Applies one XML configuration document; every problem is logged and skipped.
-    void load(std::istream& in);
+    // Applies one XML configuration document; every problem is logged and skipped. A document
+    // that could hurt the parser (see the limits below) is refused whole, with one ERROR line
+    // naming fileName.
+    void load(std::istream& in, const std::string& fileName = "");
 
     // The registered configuration of that name, or null.
     Config* find(const std::string& name);

@@ -255,5 +255,92 @@ TEST(ConfigTest, MissingFileReadsAsAnEmptyDocument) {
     EXPECT_EQ(sample.count.value(), 7);
 }
 
+std::string repeat(const std::string& piece, int n);
+
+std::string nested(int levels) {
+    return repeat("<a>", levels) + repeat("</a>", levels);
+}
+
+std::string repeat(const std::string& piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+std::string attributes(int n) {
+    std::string xml = "<e";
+    for (int i = 0; i < n; ++i) {
+        xml += " a" + std::to_string(i) + "=\"x\"";
+    }
+    return xml + "/>";
+}
+
+// The sample document with extra inside its root, then the field count set to 5.
+std::string withinSample(const std::string& extra) {
+    return "<root>" + extra +
+           "<config name=\"sample\"><field name=\"count\">5</field></config></root>";
+}
+
+TEST(ConfigTest, DocumentsThatWouldHurtTheParserAreRefusedWhole) {
+    const struct {
+        const char* name;
+        std::string xml;
+        std::string refusal;  // after "Config error: bad.xml: "; empty: the document loads
+    } cases[] = {
+        {"deep", withinSample(nested(kMaxConfigDepth)), "elements nested deeper than 64 levels"},
+        {"deep at the limit", withinSample(nested(kMaxConfigDepth - 1)), ""},
+        {"very deep", withinSample(nested(100000)), "elements nested deeper than 64 levels"},
+        {"deep, never closed", withinSample(repeat("<a>", 50000)),
+         "elements nested deeper than 64 levels"},
+        {"many empty elements", withinSample(repeat("<e/>", 100000)), ""},
+        {"quoted markup", withinSample("<b v=\"/>/>/>\" w='>'>" + nested(60) + "</b>"), ""},
+        {"quoted markup hides no depth",
+         withinSample("<b v=\"/>\">" + nested(kMaxConfigDepth) + "</b>"),
+         "elements nested deeper than 64 levels"},
+        {"quoted markup in an unknown node",
+         withinSample("<1 \">" + nested(kMaxConfigDepth) + "\">"),
+         "elements nested deeper than 64 levels"},
+        {"comments and CDATA", withinSample("<!--<a><a>--><![CDATA[<a><a>]]>" + nested(62)), ""},
+        {"attributes", withinSample(attributes(kMaxConfigAttributes + 1)),
+         "an element with more than 256 attributes"},
+        {"attributes at the limit", withinSample(attributes(kMaxConfigAttributes)), ""},
+        {"100,000 attributes", withinSample(attributes(100000)),
+         "an element with more than 256 attributes"},
+        {"doctype", "<!DOCTYPE root [ <!ELEMENT root ANY> ]>" + withinSample(""),
+         "DOCTYPE declarations are not read"},
+        {"large", withinSample(std::string(kMaxConfigBytes, ' ')), "larger than 4194304 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleCfg sample;
+        LogCapture log;
+        std::istringstream in(c.xml);
+        ConfigRegistry::instance().load(in, "bad.xml");
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(log.messages().empty()) << log.text();
+            EXPECT_EQ(sample.count.value(), 5);
+        } else {
+            EXPECT_EQ(log.messages(),
+                      std::vector<std::string>{"Config error: bad.xml: " + c.refusal});
+            EXPECT_EQ(sample.count.value(), 7);
+        }
+    }
+}
+
+TEST(ConfigTest, NamesFromTheFileCannotForgeLogLines) {
+    SampleCfg sample;
+    LogCapture log;
+    load(
+        "<root><config name=\"sample\"><field name=\"x&#10;[ERROR] -- forged\">1</field>"
+        "</config><config name=\"y&#13;&#10;z\"/></root>");
+    EXPECT_EQ(log.lines().size(), 2u) << log.text();
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{
+                  "Tried to set unknown field 'x\\n[ERROR] -- forged' in config 'sample'",
+                  "Tried to process unknown config 'y\\r\\nz'"}));
+}
+
 }  // namespace
 }  // namespace vosk

@@ -4,6 +4,32 @@
 
 namespace vosk {
 
+namespace {
+
+// Names and values from files go into messages as they are: a line break in one would start a
+// line of its own that looks like any other. Control characters are written as escapes.
+void appendEscaped(std::string& line, const std::string& message) {
+    static const char kHex[] = "0123456789ABCDEF";
+    for (const char c : message) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7F) {
+            line += c;
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else {
+            line += "\\x";
+            line += kHex[u >> 4];
+            line += kHex[u & 0xF];
+        }
+    }
+}
+
+}  // namespace
+
 const char* const LogMessage::kLevelNames[4] = {"ERROR", "WARNING", "INFO", "DEBUG"};
 
 LogMessage::LogMessage(int level) : level_(level), time_(std::time(nullptr)) {}
@@ -33,7 +59,7 @@ std::string LogMessage::format(int level, std::time_t time, const std::string& m
     line += "] -- ";
     line += stamp;
     line += " -- ";
-    line += message;
+    appendEscaped(line, message);
     line += "\n";
     return line;
 }

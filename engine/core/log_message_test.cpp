@@ -68,5 +68,23 @@ TEST(LogMessageTest, LinesFromSeveralThreadsDoNotMix) {
     }
 }
 
+TEST(LogMessageTest, ControlCharactersCannotStartALineOfTheirOwn) {
+    const struct {
+        std::string message;
+        std::string written;
+    } cases[] = {
+        {"field 'a\n[ERROR] -- forged'", "field 'a\\n[ERROR] -- forged'"},
+        {std::string("cr\r tab\t nul\0 esc\x1b del\x7f", 23),
+         "cr\\r tab\\t nul\\x00 esc\\x1B del\\x7F"},
+        {"caf\xC3\xA9 stays as it is", "caf\xC3\xA9 stays as it is"},
+    };
+    for (const auto& c : cases) {
+        test::LogCapture capture;
+        LogMessage(LOG_WARNING) << c.message;
+        ASSERT_EQ(1u, capture.lines().size()) << capture.text();
+        EXPECT_EQ(c.written, capture.messages()[0]);
+    }
+}
+
 }  // namespace
 }  // namespace vosk

@@ -1,5 +1,6 @@
 #include "engine/scene/animation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/element_creator_table.h"
@@ -7,6 +8,7 @@
 #include "engine/scene/load_mark.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
+#include "engine/scene/node_build_scope.h"
 
 namespace vosk {
 
@@ -114,6 +116,9 @@ Animation::Animation(const res::PackEntry& entry, res::ByteReader& data)
     for (uint32_t i = 0; i < count && data.ok(); ++i) {
         tracks.emplace_back(length, loop);
         tracks.back().read(data);
+        for (const AnimationKey& key : tracks.back().keys()) {
+            nesting = std::max(nesting, 1 + nestingOf(*key.value));
+        }
     }
 }
 
@@ -126,7 +131,8 @@ Animation::Animation(const Animation& other)
       height(other.height),
       length(other.length),
       loop(other.loop),
-      tracks(other.tracks) {}
+      tracks(other.tracks),
+      nesting(other.nesting) {}
 
 float Animation::wrapTime(float time) const {
     const bool wraps = loop && length > 0;
@@ -142,13 +148,16 @@ float Animation::wrapTime(float time) const {
 void Animation::applyAt(Node& node, float time, const std::vector<bool>& bare,
                         const Placement& placement) const {
     time = wrapTime(time);
-    for (size_t i = tracks.size(); i-- > 0;) {
+    NodeBuildScope build(id);
+    std::vector<std::unique_ptr<Node>> children;
+    for (size_t i = tracks.size(); i-- > 0 && build.take();) {
         std::unique_ptr<Node> child = tracks[i].instantiate(time, isBarePart(bare, i), placement);
         if (child) {
             child->key = static_cast<int>(i);
-            node.addChildFront(std::move(child));
+            children.push_back(std::move(child));
         }
     }
+    addChildrenFront(node, children, build);
 }
 
 void Animation::apply(Node& node, const std::vector<bool>& bare, const Placement& placement) const {

@@ -132,6 +132,8 @@ class Animation : public PartedContent {
     bool loop = false;
     std::vector<AnimationTrack> tracks;
     res::Id id;
+    // Levels of animations and layouts this one holds, itself included (1: nothing nested).
+    int nesting = 1;
 };
 
 // The cached animation of an id, read on first use; empty when it cannot be read.

@@ -5,6 +5,7 @@
 #include "engine/scene/animation.h"
 #include "engine/scene/byte_reader.h"
 #include "engine/scene/keyframe_track.h"
+#include "engine/scene/load_mark.h"
 #include "engine/scene/node.h"
 
 namespace vosk {
@@ -23,9 +24,15 @@ std::unique_ptr<KeyValue> AnimationValue::create(res::ByteReader& data, uint16_t
         data.fail("Animation contains itself");
         return nullptr;
     }
+    if (!checkNesting(data, 1)) {
+        return nullptr;
+    }
     v->animation = getAnimation(id);
     if (!v->animation) {
-        data.fail("Nested animation could not be loaded");
+        data.fail(nestedFailure("Nested animation could not be loaded"));
+        return nullptr;
+    }
+    if (!checkNesting(data, v->animation->nesting)) {
         return nullptr;
     }
     return v;

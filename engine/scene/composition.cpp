@@ -1,9 +1,12 @@
 #include "engine/scene/composition.h"
 
+#include <algorithm>
+
 #include "engine/scene/element_creator_table.h"
 #include "engine/scene/load_mark.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
+#include "engine/scene/node_build_scope.h"
 
 namespace vosk {
 
@@ -17,12 +20,13 @@ Composition::Composition(const res::PackEntry& entry, res::ByteReader& data)
         if (!element) {
             return;
         }
+        nesting = std::max(nesting, 1 + nestingOf(*element));
         elements.push_back(std::move(element));
     }
 }
 
 Composition::Composition(const Composition& other)
-    : PartedContent(other), width(other.width), height(other.height) {
+    : PartedContent(other), width(other.width), height(other.height), nesting(other.nesting) {
     elements.reserve(other.elements.size());
     for (const std::unique_ptr<KeyValue>& element : other.elements) {
         elements.push_back(element->clone());
@@ -31,13 +35,16 @@ Composition::Composition(const Composition& other)
 
 void Composition::apply(Node& node, const std::vector<bool>& bare,
                         const Placement& placement) const {
-    for (size_t i = elements.size(); i-- > 0;) {
+    NodeBuildScope build(id);
+    std::vector<std::unique_ptr<Node>> children;
+    for (size_t i = elements.size(); i-- > 0 && build.take();) {
         std::unique_ptr<Node> child = elements[i]->makeNode(placement, isBarePart(bare, i));
         if (child) {
             child->key = static_cast<int>(i);
-            node.addChildFront(std::move(child));
+            children.push_back(std::move(child));
         }
     }
+    addChildrenFront(node, children, build);
 }
 
 bool Composition::isLoading(res::Id id) {

@@ -34,6 +34,8 @@ class Composition : public PartedContent {
     float height = 0;
     std::vector<std::unique_ptr<KeyValue>> elements;
     res::Id id;
+    // Levels of layouts and animations this one holds, itself included (1: nothing nested).
+    int nesting = 1;
 };
 
 // The cached layout of an id, read on first use; empty when it cannot be read.

@@ -5,6 +5,7 @@
 #include "engine/scene/byte_reader.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/keyframe_track.h"
+#include "engine/scene/load_mark.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scalar_value.h"
 
@@ -29,9 +30,15 @@ std::unique_ptr<KeyValue> CompositionValue::create(res::ByteReader& data, uint16
         data.fail("Composition contains itself");
         return nullptr;
     }
+    if (!checkNesting(data, 1)) {
+        return nullptr;
+    }
     v->composition = getComposition(id);
     if (!v->composition) {
-        data.fail("Nested composition could not be loaded");
+        data.fail(nestedFailure("Nested composition could not be loaded"));
+        return nullptr;
+    }
+    if (!checkNesting(data, v->composition->nesting)) {
         return nullptr;
     }
     const uint32_t n = data.count(kMinOverrideSize);

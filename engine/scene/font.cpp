@@ -137,7 +137,10 @@ std::shared_ptr<vre::Texture> readPage(ByteReader& data, size_t glyphCount,
                                        std::vector<PagePosition>& positions) {
     const Id pageId = data.id();
     positions.resize(glyphCount);
-    data.bytes(positions.data(), glyphCount * sizeof(PagePosition));
+    for (PagePosition& p : positions) {
+        p.x = data.u16();
+        p.y = data.u16();
+    }
     if (!data.ok()) {
         return nullptr;
     }
@@ -161,8 +164,17 @@ std::shared_ptr<Font> makeFont(const PackEntry& entry, ByteReader& data, Id id) 
         data.fail(kFontWithoutGlyphs);
         return nullptr;
     }
+    // Field by field: the data is little-endian whatever the host is.
     std::vector<Glyph> glyphs(n);
-    data.bytes(glyphs.data(), n * sizeof(Glyph));
+    for (Glyph& g : glyphs) {
+        g.code = data.u32();
+        g.width = data.u16();
+        g.height = data.u16();
+        g.xOffset = data.i16();
+        g.yOffset = data.i16();
+        g.advance = data.i16();
+        g.unused = data.u16();
+    }
     std::vector<PagePosition> positions;
     std::shared_ptr<vre::Texture> page = readPage(data, n, positions);
     std::shared_ptr<Font> font;

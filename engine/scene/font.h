@@ -25,14 +25,14 @@ struct Glyph {
     int16_t advance = 0;  // pen movement after the glyph
     uint16_t unused = 0;
 };
-static_assert(sizeof(Glyph) == 16, "glyph records are copied in bulk");
+static_assert(sizeof(Glyph) == 16, "the size of a glyph record in FONT data");
 
 // Where a glyph's picture lies in a page: the texel at the pen position plus the offsets.
 struct PagePosition {
     uint16_t x = 0;
     uint16_t y = 0;
 };
-static_assert(sizeof(PagePosition) == 4, "page positions are copied in bulk");
+static_assert(sizeof(PagePosition) == 4, "the size of a page position in FONT data");
 
 // A bitmap font: glyph records in increasing code order and the text metrics. Shared through
 // shared pointers; made by the resource manager from FONT entries (kind 0 or 1).

@@ -2,6 +2,11 @@
 
 #include <set>
 
+#include "engine/scene/animation.h"
+#include "engine/scene/animation_value.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/composition_value.h"
+
 namespace vosk {
 
 namespace {
@@ -11,7 +16,12 @@ std::set<res::Id>& loadingIds() {
     return ids;
 }
 
+// Set when a read stopped at the nesting limit; cleared when the outermost read ends.
+bool stoppedTooDeep = false;
+
 }  // namespace
+
+const char LoadMark::kTooDeep[] = "Layouts and animations nested deeper than 64 levels";
 
 LoadMark::LoadMark(res::Id id) : id_(id) {
     loadingIds().insert(id);
@@ -19,6 +29,38 @@ LoadMark::LoadMark(res::Id id) : id_(id) {
 
 LoadMark::~LoadMark() {
     loadingIds().erase(id_);
+    if (loadingIds().empty()) {
+        stoppedTooDeep = false;
+    }
+}
+
+int LoadMark::depth() {
+    return static_cast<int>(loadingIds().size());
+}
+
+bool checkNesting(res::ByteReader& data, int levels) {
+    if (LoadMark::depth() + levels <= kMaxNesting) {
+        return true;
+    }
+    stoppedTooDeep = true;
+    data.fail(LoadMark::kTooDeep);
+    return false;
+}
+
+const char* nestedFailure(const char* reason) {
+    return stoppedTooDeep ? LoadMark::kTooDeep : reason;
+}
+
+int nestingOf(const KeyValue& value) {
+    if (value.kind() == ELEMENT_COMPOSITION) {
+        const auto& v = static_cast<const CompositionValue&>(value);
+        return v.composition ? v.composition->nesting : 0;
+    }
+    if (value.kind() == ELEMENT_ANIMATION) {
+        const auto& v = static_cast<const AnimationValue&>(value);
+        return v.animation ? v.animation->nesting : 0;
+    }
+    return 0;
 }
 
 bool LoadMark::isLoading(res::Id id) {

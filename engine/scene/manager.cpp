@@ -6,6 +6,7 @@
 #include "engine/scene/composition.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/font.h"
+#include "engine/scene/load_mark.h"
 #include "engine/scene/sound_buffer.h"
 #include "engine/scene/ustring.h"
 
@@ -152,7 +153,10 @@ std::shared_ptr<T> Manager::make(Id id, const PackEntry& e, const Kind& kind, Ma
     ByteReader reader(bytes);
     std::shared_ptr<T> made = maker(e, reader, id);
     if (!reader.ok()) {
-        logBadData(reader.error(), id);
+        // Content nested too deep is reported once, by the outermost read.
+        if (reader.error() != LoadMark::kTooDeep || LoadMark::depth() == 0) {
+            logBadData(reader.error(), id);
+        }
         return nullptr;
     }
     return made;

@@ -1,10 +1,12 @@
-// Feeds arbitrary bytes, taken as pack 0, to the pack reader and every loader, and lays out
-// every text of the pack in every font of it.
+// Feeds arbitrary bytes, taken as pack 0, to the pack reader and every loader, builds and
+// animates the node trees of its layouts and animations, and lays out every text of the pack
+// in every font of it.
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "engine/render/engine.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_control.h"
 #include "engine/scene/animation_queue.h"
@@ -14,6 +16,7 @@
 #include "engine/scene/font.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
+#include "engine/scene/node_build_scope.h"
 #include "engine/scene/preload_list.h"
 #include "engine/scene/sound_buffer.h"
 #include "engine/scene/text_layout.h"
@@ -35,7 +38,8 @@ void touch(const uint8_t* begin, const uint8_t* end) {
 }
 
 // Reads what an upload would read and makes nothing: without a GL context there is no texture
-// to make, and pictures without a texture are a case the layouts must take anyway.
+// to make, and pictures without a texture are a case the layouts must take anyway (their
+// sprites draw untextured).
 std::shared_ptr<vre::Texture> makeTexture(const PackEntry& e, ByteReader& data, Id) {
     const uint64_t n = textureDataSize(e.width(), e.height(), e.lowFlags());
     const uint8_t* pixels = data.take(static_cast<size_t>(n));
@@ -45,20 +49,25 @@ std::shared_ptr<vre::Texture> makeTexture(const PackEntry& e, ByteReader& data, 
     return nullptr;
 }
 
-// Builds the node tree of a layout. Every part bare: drawables need a render engine, and the
-// walk through nested layouts is what bad data could break.
+// Builds the node tree of a layout twice: with its drawables, and with every part bare.
 void buildNodes(const Composition& composition) {
-    Node root(-1);
-    composition.apply(root, std::vector<bool>(composition.elements.size(), true), Placement());
-    sink = static_cast<unsigned>(root.childCount());
+    Placement nearest;
+    nearest.filter = 1;
+    nearest.nearest = 1;
+    std::unique_ptr<Node> drawn = createNode(composition, nearest);
+    Node bare(-1);
+    composition.apply(bare, std::vector<bool>(composition.elements.size(), true), Placement());
+    drawn->update(0.5f);
+    sink = static_cast<unsigned>(drawn->childCount() + bare.childCount());
 }
 
-// Places an animation, bare for the same reason, and runs its tracks through wraps, ends, jumps
-// and a time so large that its float no longer changes by a length.
+// Places an animation with its drawables, so that every keyframe track writes its kind (colour,
+// polygon, picture, nested content), and runs its tracks through wraps, ends, jumps and a time
+// so large that its float no longer changes by a length; then plays it bare from the queue.
 void playAnimation(const std::shared_ptr<Animation>& animation) {
     const std::vector<bool> bare(animation->tracks.size(), true);
     Node root(-1);
-    animation->applyAt(root, 0.75f, bare, Placement());
+    animation->applyAt(root, 0.75f, std::vector<bool>(), Placement());
     AnimationControl control(&root);
     for (float dt : {0.25f, 0.5f, 1.5f, -0.75f}) {
         root.update(dt);
@@ -70,7 +79,7 @@ void playAnimation(const std::shared_ptr<Animation>& animation) {
     {
         AnimationQueue queue(&queued);
         queue.pushMasked(animation, bare, 2, 1);
-        queue.pushMasked(animation, bare, 1, 3);
+        queue.pushMasked(animation, std::vector<bool>(), 1, 3);
         for (int i = 0; i < 4; ++i) {
             queued.update(animation->length * 0.75f);
         }
@@ -119,6 +128,11 @@ bool setUp() {
     if (!std::freopen("/dev/null", "w", stdout)) {
         return false;
     }
+    // Drawables take their render contexts from an engine; nothing is drawn, so no GL context
+    // is needed.
+    static vre::Engine engine;
+    // A small node limit: packs that double their nodes stop early and stay fast to run.
+    NodeBuildScope::setLimit(5000);
     Manager::setTextureMaker(&makeTexture);
     registerFileCreator(makeTag3("wav"), &Sound::create);
     registerFileCreator(makeTag4("wave"), &Sound::create);

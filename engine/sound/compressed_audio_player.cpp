@@ -29,10 +29,12 @@ bool decodeMp3(const uint8_t* data, size_t size, Pcm& out) {
     out.channels = 0;
     out.rate = 0;
     if (mpg123_open_feed(mh) == MPG123_OK && size > 0 && mpg123_feed(mh, data, size) == MPG123_OK) {
-        unsigned char chunk[16384];
+        // Samples land in int16_t storage, so they are read back with their own type.
+        int16_t chunk[8192];
         for (;;) {
             size_t done = 0;
-            const int rc = mpg123_read(mh, chunk, sizeof chunk, &done);
+            const int rc =
+                mpg123_read(mh, reinterpret_cast<unsigned char*>(chunk), sizeof chunk, &done);
             if (rc == MPG123_NEW_FORMAT) {
                 long rate = 0;
                 int channels = 0, encoding = 0;
@@ -45,8 +47,7 @@ bool decodeMp3(const uint8_t* data, size_t size, Pcm& out) {
                 continue;
             }
             if (done > 0 && out.channels > 0) {
-                const auto* samples = reinterpret_cast<const int16_t*>(chunk);
-                out.samples.insert(out.samples.end(), samples, samples + done / sizeof(int16_t));
+                out.samples.insert(out.samples.end(), chunk, chunk + done / sizeof(int16_t));
             }
             if (rc != MPG123_OK) {
                 break;  // MPG123_NEED_MORE: all bytes used; anything else: broken data

@@ -1,10 +1,13 @@
 #include "platform/ios/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -45,6 +48,15 @@ TEST(AtomicFileTest, FailureLeavesTheTargetAlone) {
     std::filesystem::create_directories(dir / "folder");
     EXPECT_FALSE(writeFileAtomically(dir / "folder/", bytes, data.size()));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+}
+
+std::vector<std::string> fileNames(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Whole contents are one repeated byte of a known length.
@@ -91,6 +103,41 @@ TEST(AtomicFileTest, WriterKilledMidSaveLeavesTheOldOrTheNewFileWhole) {
         ASSERT_TRUE(whole(contents, kSize)) << "torn file after round " << round;
         EXPECT_TRUE(contents[0] == 'B' || contents[0] == 'C');
     }
+    // Whatever temporaries the killed writers left are gone after the next save.
+    ASSERT_TRUE(writeFileAtomically(path, initial.data(), initial.size()));
+    EXPECT_EQ(fileNames(dir), std::vector<std::string>{"save.bin"});
+}
+
+TEST(AtomicFileTest, SaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
+    TempDir dir;
+    const std::vector<std::string> kept = {
+        "save.xml.backup1",  // seven letters
+        "save.xml.bak",      // three
+        "save.xml.ab-c12",   // not a letter or digit
+        "other.xml.Ab3xYz",  // another target's
+        "save.xml.Live01",   // held by a live writer
+        "save.xml.Link01",   // a link, not a file
+    };
+    for (const std::string& name : kept) {
+        if (name != "save.xml.Link01") {
+            dir.write(name, "keep");
+        }
+    }
+    ASSERT_EQ(symlink((dir / "other.xml.Ab3xYz").c_str(), (dir / "save.xml.Link01").c_str()), 0);
+    dir.write("save.xml.Ab3xYz", "stale");
+    dir.write("save.xml.000000", "stale");
+    const int live = open((dir / "save.xml.Live01").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+    const std::string data = "new";
+    ASSERT_TRUE(writeFileAtomically(dir / "save.xml", reinterpret_cast<const uint8_t*>(data.data()),
+                                    data.size()));
+    close(live);
+    std::vector<std::string> expected = kept;
+    expected.push_back("save.xml");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(fileNames(dir), expected);
 }
 
 }  // namespace

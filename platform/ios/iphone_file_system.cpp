@@ -229,10 +229,14 @@ void IPhoneFileSystem::removeFile(const std::string& path) {
 }
 
 void IPhoneFileSystem::saveAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    MainThreadQueue::instance().post(makeFunction<void()>([path, bytes] {
-                                         writeFileAtomically(path, bytes.data(), bytes.size());
-                                     }),
-                                     false);
+    MainThreadQueue::instance().post(
+        makeFunction<void()>([path, bytes] {
+            // The old file stays whole; the failure is said.
+            if (!writeFileAtomically(path, bytes.data(), bytes.size())) {
+                LogMessage(LOG_ERROR) << "Could not save file: " << path;
+            }
+        }),
+        false);
 }
 
 }  // namespace vosk

@@ -52,12 +52,13 @@ TEST_F(FileSystemTest, MissingOrEscapingResourcesGiveAWarningAndNoPath) {
     std::filesystem::create_directories(dir_ / "bundle/folder.xml");
     struct Case {
         std::string name, extension;
+        std::string logged;  // the name as the log line writes it, when it differs
     };
     const Case cases[] = {
         {"nothing", "xml"},   {"sub/x", "xml"},
         {"../secret", "xml"}, {"..", "xml"},
         {"x", "/../x"},       {"folder", "xml"},
-        {"", "xml"},          {std::string("conf\0x", 6), "xml"},
+        {"", "xml"},          {std::string("conf\0x", 6), "xml", "conf\\x00x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + "." + c.extension);
@@ -65,8 +66,8 @@ TEST_F(FileSystemTest, MissingOrEscapingResourcesGiveAWarningAndNoPath) {
         EXPECT_EQ(files_.resourcePath(c.name, c.extension), "");
         EXPECT_FALSE(files_.resourceExists(c.name, c.extension));
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_TRUE(
-            log.has("WARNING", "Did not find resource '" + c.name + "." + c.extension + "'"));
+        const std::string& name = c.logged.empty() ? c.name : c.logged;
+        EXPECT_TRUE(log.has("WARNING", "Did not find resource '" + name + "." + c.extension + "'"));
     }
 }
 

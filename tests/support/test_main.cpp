@@ -2,14 +2,38 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_THREAD__)
+#define VOSK_TEST_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VOSK_TEST_TSAN 1
+#endif
+#endif
+
+#ifdef VOSK_TEST_TSAN
+// The suppressions (with their reasons) and a history long enough for the stacks of both
+// sides of a race in long tests. Read by the runtime before main; handed on to the programs
+// a test starts through TSAN_OPTIONS.
+static const char kTsanOptions[] = "suppressions=" VOSK_TSAN_SUPPRESSIONS " history_size=7";
+
+extern "C" const char* __tsan_default_options() {
+    return kTsanOptions;
+}
+#endif
+
 // Every test binary draws with Mesa's headless platform and plays sound on OpenAL Soft's null
 // device unless the caller chose otherwise. Set here rather than in the ctest properties so that
 // a binary run by hand behaves the same.
 int main(int argc, char** argv) {
     setenv("EGL_PLATFORM", "surfaceless", 0);
+#ifdef VOSK_TEST_TSAN
+    setenv("TSAN_OPTIONS", kTsanOptions, 0);
+#else
     // Mesa's software rasteriser draws on the calling thread: no worker threads come and go
-    // while LeakSanitizer stops the world at exit, and the pixels are the same.
+    // while LeakSanitizer stops the world at exit, and the pixels are the same. The thread
+    // sanitizer run keeps the rasteriser's threads, whose hand-overs it is there to watch.
     setenv("LP_NUM_THREADS", "0", 0);
+#endif
     // A test that hands a child its own OpenAL configuration picks the driver there.
     if (!std::getenv("ALSOFT_CONF")) {
         setenv("ALSOFT_DRIVERS", "null", 0);

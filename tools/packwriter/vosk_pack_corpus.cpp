@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/packwriter/hostile_packs.h"
 #include "tools/packwriter/pack_writer.h"
 
 using vosk::res::Id;
@@ -168,5 +169,9 @@ int main(int argc, char** argv) {
     PackWriter small;
     small.addText("hi");
     ok = small.write(dir + "/one_text.mp") && ok;
+    // Past the nesting limit, and nodes that double at every level (beyond the node limit).
+    ok = vosk::tools::nestedLayouts(100).write(dir + "/nested_layouts.mp") && ok;
+    ok = vosk::tools::nestedAnimations(100).write(dir + "/nested_animations.mp") && ok;
+    ok = vosk::tools::doublingLayouts(24).write(dir + "/doubling_layouts.mp") && ok;
     return ok ? 0 : 1;
 }
