@@ -49,8 +49,11 @@ std::string sourceFile(const char* name) {
 }
 
 int runProgram(const std::string& prefix, const std::string& args) {
+    // No run touches a real save: documents go to a temporary folder unless prefix sets one.
+    static const test::TempDir documents;
     const std::string command = "LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt") +
-                                " " + prefix + " '" + VOSK_GAME_PROGRAM + "' " + args;
+                                " XDG_DATA_HOME='" + documents.path() + "' " + prefix + " '" +
+                                VOSK_GAME_PROGRAM + "' " + args;
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -160,6 +163,19 @@ TEST(InkbladeSmokeTest, WindowShowsTheTitleUnderAVirtualDisplay) {
     ASSERT_TRUE(readPng(png, image));
     EXPECT_EQ(image.width, 960);
     expectTitleCard(image, kLargeCardWidth, kLargeCardHeight);
+}
+
+TEST(InkbladeSmokeTest, FirstRunWritesTheSaveFileAndTheNextKeepsIt) {
+    test::TempDir data;
+    const std::string documents = "XDG_DATA_HOME='" + data.path() + "'";
+    const std::string expected = test::TempDir::read(
+        std::string(VOSK_HOST_SOURCE_DIR) + "/../../../game/app/testdata/tavorin_first_start.xml");
+    ASSERT_FALSE(expected.empty());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(runProgram(documents, "--headless --frames 5"), 0);
+        EXPECT_EQ(test::TempDir::read(data / "inkblade/tavorin.xml"), expected);
+    }
 }
 
 TEST(InkbladeSmokeTest, RefusesUnknownOptions) {
