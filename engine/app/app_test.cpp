@@ -451,6 +451,22 @@ class LeavingView : public View {
     int updates_ = 0;
 };
 
+// Runs a deferred call of the test's after a few updates.
+class ClearingView : public View {
+  public:
+    explicit ClearingView(std::function<void(ViewStack&)> call)
+        : View(Rect<float>(0, 0, 1, 1), nullptr, true, true), call_(std::move(call)) {}
+    void update(float dt, bool focused) override {
+        if (++updates_ == 3)
+            App::instance()->post(makeFunction<void(ViewStack&)>(call_));
+        View::update(dt, focused);
+    }
+
+  private:
+    std::function<void(ViewStack&)> call_;
+    int updates_ = 0;
+};
+
 TEST_F(AppTest, AppThreadEndsWhenTheStackEmpties) {
     app->firstViews = [&](ViewStack& stack) { stack.push(std::make_unique<LeavingView>()); };
     app->displayType_ = 2;
@@ -463,6 +479,44 @@ TEST_F(AppTest, AppThreadEndsWhenTheStackEmpties) {
     app.reset();
     EXPECT_EQ(gate.ticks(), 4);
     EXPECT_EQ(canvas.presentsWithoutContext, 0);
+}
+
+// A screen change that clears the stack and posts the next screen: the loop goes on over the
+// empty stack until that has run.
+TEST_F(AppTest, AppThreadRunsOnOverAnEmptyStackWhileACallIsPending) {
+    std::atomic<int> laterViews{0};
+    struct Leaving : LeavingView {
+        explicit Leaving(std::atomic<int>& made) { ++made; }
+    };
+    app->firstViews = [&](ViewStack& stack) {
+        auto view = std::make_unique<ClearingView>([&](ViewStack& s) {
+            while (s.pop()) {
+            }
+            App::instance()->post(makeFunction<void(ViewStack&)>(
+                [&](ViewStack& s2) { s2.push(std::make_unique<Leaving>(laterViews)); }));
+        });
+        stack.push(std::move(view));
+    };
+    app->start();
+    // Three updates, the clearing frame, the frame that pushes the next view with its first
+    // update, two more updates and the frame that pops it; then the loop ends.
+    ASSERT_TRUE(eventually([&] { return gate.ticks() == 8; }));
+    app->stop();
+    app.reset();
+    EXPECT_EQ(gate.ticks(), 8);
+    EXPECT_EQ(laterViews, 1);
+}
+
+TEST_F(AppTest, TickRunsAPendingCallOverAnEmptyStack) {
+    driveDirectly();
+    app->handedOver_ = true;
+    ViewLog& log = newLog();
+    app->post(makeFunction<void(ViewStack&)>(
+        [&](ViewStack& s) { s.push(std::make_unique<LogView>("next", log)); }));
+    app->tick();
+    EXPECT_EQ(app->frameCount(), 1);
+    EXPECT_EQ(app->viewStack_.size(), 1u);
+    EXPECT_EQ(log.updates, 1);
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
 
 GameApp::~GameApp() {
     stop();
+    // The screens go while the game is whole: a game screen stops its sounds as it goes.
+    while (viewStack_.pop()) {
+    }
 }
 
 std::string GameApp::appName() {

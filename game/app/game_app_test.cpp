@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <type_traits>
 
 #include "engine/scene/file_creator.h"
@@ -11,6 +12,7 @@
 #include "engine/sound/manager.h"
 #include "engine/sound/sound_test_support.h"
 #include "game/app/game_app_test_fixture.h"
+#include "tools/democontent/demo_content.h"
 
 namespace vosk {
 namespace {
@@ -223,6 +225,13 @@ class GameAppSoundTest : public GameAppTest {
     static inline snd::AudioDevice* device = nullptr;
 };
 
+TEST_F(GameAppSoundTest, TheGamesOwnClickPlays) {
+    bundle.writeFile("121", "mp", tools::democontent::interfaceSoundPack());
+    const snd::Remote click = app->playClickSound();
+    EXPECT_TRUE(click.alive());
+    EXPECT_TRUE(click.isPlaying());
+}
+
 TEST_F(GameAppSoundTest, ElevenHeldPlayersRefuseMoreUntilPruned) {
     std::vector<snd::Remote> remotes;
     for (int i = 0; i < 11; ++i) {
@@ -242,6 +251,113 @@ TEST_F(GameAppSoundTest, ElevenHeldPlayersRefuseMoreUntilPruned) {
     EXPECT_TRUE(app->playClickSound().alive());
     app->stopAllSounds();
     EXPECT_EQ(app->soundManager().playerCount(), 0);
+}
+
+}  // namespace
+}  // namespace vosk
+
+namespace vosk {
+namespace {
+
+// The platform calls in from its main thread while the frames run elsewhere: the calls wait in
+// the inbox and take effect at the start of a frame, in order.
+TEST_F(GameAppTest, PlatformCallbacksFromAnotherThreadTakeEffectAtTheNextFrame) {
+    push(ScreenKind::MainMenu);
+    constexpr int kCalls = 300;
+    std::atomic<bool> sent{false};
+    std::thread platform([&] {
+        const uint8_t message[] = {40};
+        for (int i = 1; i <= kCalls; ++i) {
+            const std::string name = "player " + std::to_string(i);
+            app->setPlayerNames(name.c_str(), nullptr);
+            app->setControlSum(i);
+            // The sum just stored is the answer, before any frame has taken it.
+            EXPECT_EQ(app->controlSum(), i);
+            app->challengeLaunched(i);
+            app->receiveMessage(message, 1);
+            app->popUpButton(3, 0);
+        }
+        sent = true;
+    });
+    while (!sent)
+        frame();
+    platform.join();
+    frame();
+    EXPECT_EQ(profile().controlSum_, kCalls);
+    EXPECT_EQ(app->playerName(), "player " + std::to_string(kCalls));
+    app->setControlSum(kCalls + 1);
+    EXPECT_EQ(profile().controlSum_, kCalls) << "taken only at a frame";
+    EXPECT_EQ(app->controlSum(), kCalls + 1);
+    frame();
+    EXPECT_EQ(profile().controlSum_, kCalls + 1);
+    EXPECT_EQ(app->opponentName(), "OPPONENT");
+    EXPECT_EQ(stack(), (std::vector<std::string>{"MainMenuView"}));
+}
+
+// A screen that stops the game's sounds and reads the profile as it goes, as the game screen
+// does.
+class SoundStoppingScreen : public View {
+  public:
+    explicit SoundStoppingScreen(bool& gone)
+        : View(Rect<float>(0, 0, 1, 1), nullptr, true, true), gone_(gone) {}
+    ~SoundStoppingScreen() override {
+        GameApp* app = GameApp::instance();
+        app->stopAllSounds();
+        gone_ = app->profile().gameMode_ == 0;
+    }
+
+  private:
+    bool& gone_;
+};
+
+TEST_F(GameAppTest, ScreensLeftOnTheStackGoBeforeTheGameState) {
+    bool gone = false;
+    views().push(std::make_unique<SoundStoppingScreen>(gone));
+    app.reset();
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(App::instance(), nullptr);
+}
+
+// The platform's system services, noting what the game asks of them.
+struct SystemLog {
+    std::vector<std::string> calls;
+};
+SystemLog* gSystemLog = nullptr;
+
+class NotingSystem : public System {
+  public:
+    ~NotingSystem() override { gSystemLog->calls.push_back("destroyed"); }
+    void openUrl(const std::string&, bool) override {}
+    void closeNews() override {}
+    void showNews(const std::string&, int) override {}
+    void forgetNews() override { gSystemLog->calls.push_back("forgetNews"); }
+    bool ftpGet(const std::string&, std::ostream&, const std::string&,
+                const std::string&) override {
+        return false;
+    }
+    bool ftpPut(const std::string&, std::istream&, const std::string&,
+                const std::string&) override {
+        return false;
+    }
+};
+
+System* createNotingSystem() {
+    gSystemLog->calls.push_back("created");
+    return new NotingSystem();
+}
+
+TEST_F(GameAppTest, OwnsTheSystemServicesAndStartsWithNoNewsPanel) {
+    app.reset();
+    SystemLog log;
+    gSystemLog = &log;
+    System* (*saved)() = PlatformFactory::createSystem;
+    PlatformFactory::createSystem = &createNotingSystem;
+    app.reset(GameApp::create(&queue, &canvas));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"created", "forgetNews"}));
+    app.reset();
+    EXPECT_EQ(log.calls.back(), "destroyed");
+    PlatformFactory::createSystem = saved;
+    gSystemLog = nullptr;
 }
 
 }  // namespace

@@ -126,3 +126,51 @@ TEST(IPhoneThreadTest, ConditionHandsOverBetweenThreads) {
 
 }  // namespace
 }  // namespace vosk
+
+namespace vosk {
+namespace {
+
+// Counts its calls; copies share the counter.
+struct Counted {
+    explicit Counted(std::atomic<int>* calls, Gate* gate = nullptr) : calls(calls), gate(gate) {}
+    void run() {
+        if (gate)
+            gate->wait();
+        ++*calls;
+    }
+    std::atomic<int>* calls;
+    Gate* gate;
+};
+
+TEST(IPhoneThreadTest, StartFunctionKeepsItsOwnCopyWhileTheThreadRuns) {
+    Gate gate;
+    std::atomic<int> calls{0};
+    Counted counted(&calls, &gate);
+    std::unique_ptr<Thread> thread(PlatformFactory::createThread());
+    {
+        // The caller's function is gone before the thread gets to call it.
+        const Function<void()> f(bindMember<void()>(&Counted::run, &counted));
+        thread->startFunction(f);
+    }
+    gate.release();
+    thread->join();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(IPhoneThreadTest, ThreadStartFunctorStartsTheThreadOnAFreshCopyEachCall) {
+    std::atomic<int> calls{0};
+    Counted counted(&calls);
+    std::unique_ptr<Thread> thread(PlatformFactory::createThread());
+    using Run = MemberFunctor<void(), Counted, void (Counted::*)()>;
+    const Function<void()> start(threadStart(thread.get(), Run(&Counted::run, &counted)));
+    // Copies of the start (as a view keeps them) start the same thread.
+    const Function<void()> copy = start;
+    start();
+    thread->join();
+    copy();
+    thread->join();
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace vosk

@@ -276,7 +276,8 @@ bool writeDataFolder(const std::string& folder) {
     const std::string conf = engineConfig();
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&
-           writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale));
+           writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
+           writePack(folder + "/121.mp", interfaceSoundPack());
 }
 
 }  // namespace vosk::tools::democontent

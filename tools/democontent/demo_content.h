@@ -60,7 +60,17 @@ std::string engineConfig();
 // Pack 1: the two cards as IMAGE entries 0 and 1 over TEXTURE pages 2 and 3, at a scale.
 std::vector<uint8_t> openingPack(int scale = 1);
 
-// Writes conf.xml, 1.mp and 1@2x.mp into folder; false (with a message on stderr) on failure.
+// Pack 121, the interface sounds (interface_sounds.cpp): 16-bit mono PCM WAVE clips, tag
+// "wav", at kSoundRate; entry 7 is the buttons' click, the entries below it plain blips.
+constexpr res::Id kButtonClick(121, 7);
+constexpr int kSoundRate = 22050;
+std::vector<uint8_t> interfaceSoundPack();
+// A 16-bit mono PCM WAVE file of the samples, and a sine blip that fades out.
+std::vector<uint8_t> pcm16Wave(const std::vector<int16_t>& samples, int rate);
+std::vector<int16_t> blip(double frequency, double seconds, double decay, int rate);
+
+// Writes conf.xml, 1.mp and 1@2x.mp (and the packs above) into folder; false (with a message on
+// stderr) on failure.
 bool writeDataFolder(const std::string& folder);
 
 }  // namespace democontent

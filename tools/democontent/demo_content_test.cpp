@@ -112,3 +112,46 @@ TEST(DemoContentTest, ConfigSetsTheFrameLimit) {
 
 }  // namespace
 }  // namespace vosk::tools::democontent
+
+namespace vosk::tools::democontent {
+namespace {
+
+uint32_t le32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+TEST(DemoContentTest, InterfaceSoundsAreShortPcmWavesUpToTheClick) {
+    EXPECT_EQ(interfaceSoundPack(), interfaceSoundPack());
+    const std::vector<uint8_t> bytes = interfaceSoundPack();
+    res::Folder folder(kButtonClick.folder, bytes.data(), bytes.size());
+    for (uint16_t i = 0; i <= kButtonClick.res; ++i) {
+        SCOPED_TRACE(i);
+        const res::PackEntry* entry = folder.entry(i);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->type(), res::ENTRY_FILE);
+        EXPECT_EQ(entry->tag(), res::makeTag3("wav"));
+        const SharedBuffer data = folder.read(i);
+        ASSERT_GE(data.size(), 44u);
+        const uint8_t* w = data.begin();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(w), 4), "RIFF");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(w + 8), 4), "WAVE");
+        EXPECT_EQ(le16(w + 20), 1);  // PCM
+        EXPECT_EQ(le16(w + 22), 1);  // mono
+        EXPECT_EQ(le32(w + 24), static_cast<uint32_t>(kSoundRate));
+        EXPECT_EQ(le16(w + 34), 16);  // bits
+        const uint32_t samples = le32(w + 40) / 2;
+        ASSERT_EQ(data.size(), 44u + samples * 2);
+        // Short, and audible.
+        EXPECT_LE(samples, static_cast<uint32_t>(kSoundRate / 10));
+        int peak = 0;
+        for (uint32_t s = 0; s < samples; ++s)
+            peak = std::max(peak, std::abs(static_cast<int16_t>(le16(w + 44 + 2 * s))));
+        EXPECT_GT(peak, 4000);
+    }
+}
+
+}  // namespace
+}  // namespace vosk::tools::democontent

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/splash_view.h"
+#include "game/app/game_app_test_fixture.h"
+#include "game/app/social_bridge.h"
+
+namespace vosk {
+namespace {
+
+// Frames counted by the App loop's timer, which never waits: App::run goes through its frames
+// at once, one tick after each frame.
+std::atomic<int> gTicks{0};
+std::function<void(int)> gOnTick;
+
+class CountingTimer : public Timer {
+  public:
+    explicit CountingTimer(float limit) { limit_ = limit; }
+    void tick() override {
+        lastLimit_ = limit_;
+        const int tick = ++gTicks;
+        if (gOnTick)
+            gOnTick(tick);
+    }
+    void sleep(float) override {}
+};
+
+Timer* createCountingTimer(float limit) {
+    return new CountingTimer(limit);
+}
+
+// When the loading thread started and when the App thread began to wait for it, in frames.
+struct ThreadLog {
+    std::atomic<int> startedAt{-1};
+    std::atomic<int> joinedAt{-1};
+    std::atomic<int> threads{0};
+};
+ThreadLog* gThreadLog = nullptr;
+Thread* (*gRealThread)() = nullptr;
+
+// The platform's thread, noting its start and join.
+class NotingThread : public Thread {
+  public:
+    NotingThread() : real_(gRealThread()) { ++gThreadLog->threads; }
+    void start(int (*fn)(void*), void* arg) override {
+        gThreadLog->startedAt = gTicks.load();
+        real_->start(fn, arg);
+    }
+    void join() override {
+        if (gThreadLog->joinedAt < 0)
+            gThreadLog->joinedAt = gTicks.load();
+        real_->join();
+    }
+
+  private:
+    std::unique_ptr<Thread> real_;
+};
+
+Thread* createNotingThread() {
+    return new NotingThread();
+}
+
+struct SocialStart {
+    std::atomic<int> calls{0};
+    std::string key, secret, name, shortName;
+};
+SocialStart* gSocial = nullptr;
+
+void recordSocialStart(const char* key, const char* secret, const char* name,
+                       const char* shortName) {
+    ++gSocial->calls;
+    gSocial->key = key;
+    gSocial->secret = secret;
+    gSocial->name = name;
+    gSocial->shortName = shortName;
+}
+
+// What one frame showed: which opening view was on top (1 or 2, 0 for anything else) and its
+// picture's alpha.
+struct Shown {
+    int splash;
+    int alpha;
+};
+
+// Start-up run on the test's thread at 30 frames per second, with the loading thread real.
+class StartUpTest : public test::GameAppTest {
+  protected:
+    StartUpTest() {
+        res::Manager::setTextureMaker(&res::makeTexture);
+        tools::PackWriter pack;
+        pack.addImage(res::Id(1, 2), 0, 0, 8, 8);
+        pack.addImage(res::Id(1, 3), 0, 0, 8, 8);
+        pack.addTexture(1, 8, 8, std::vector<uint8_t>(8 * 8 * 4, 200));
+        pack.addTexture(1, 8, 8, std::vector<uint8_t>(8 * 8 * 4, 100));
+        bundle.writePack("1", pack);
+
+        gTicks = 0;
+        gThreadLog = &threads;
+        gSocial = &social;
+        gRealThread = PlatformFactory::createThread;
+        savedTimer_ = PlatformFactory::createTimer;
+        PlatformFactory::createThread = &createNotingThread;
+        PlatformFactory::createTimer = &createCountingTimer;
+        GameBridge::initSocialSdk = &recordSocialStart;
+        gOnTick = [this](int tick) {
+            auto* splash = dynamic_cast<SplashView*>(views().top());
+            // The views follow each other with a frame of empty stack between them.
+            if (splash && (shown.empty() || shown.back().splash == 0))
+                ++splashCount;
+            shown.push_back({splash ? splashCount : 0, splash ? splash->alpha() : -1});
+            if (tick == quitAt) {
+                // The platform asks from its own thread; the frames hold the App's lock, so the
+                // request is served at the top of the loop's next pass.
+                quitter = std::thread([this] { app->quit(); });
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        };
+    }
+    ~StartUpTest() override {
+        if (quitter.joinable())
+            quitter.join();
+        gOnTick = nullptr;
+        GameBridge::initSocialSdk = nullptr;
+        PlatformFactory::createThread = gRealThread;
+        PlatformFactory::createTimer = savedTimer_;
+        gThreadLog = nullptr;
+        gSocial = nullptr;
+    }
+
+    void startUp() { app->createFirstViews(views()); }
+
+    // The frames (1-based ticks) during which opening view n was on top.
+    std::vector<int> framesOf(int n) {
+        std::vector<int> out;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].splash == n)
+                out.push_back(static_cast<int>(i) + 1);
+        }
+        return out;
+    }
+
+    ThreadLog threads;
+    SocialStart social;
+    std::vector<Shown> shown;
+    int splashCount = 0;
+    int quitAt = -1;
+    std::thread quitter;
+
+  private:
+    Timer* (*savedTimer_)(float) = nullptr;
+};
+
+TEST_F(StartUpTest, FastLoadingStillShowsBothViewsInFullThenTheMainMenu) {
+    std::atomic<int> loads{0};
+    app->setGameDataLoader([&] { ++loads; });
+    app->useDisplayLink_ = false;
+    startUp();
+
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(threads.threads, 1);
+    // Half a second into the first view, never at its start.
+    EXPECT_GE(threads.startedAt, 15);
+    EXPECT_LE(threads.startedAt, 16);
+    ASSERT_EQ(splashCount, 2);
+    const std::vector<int> second = framesOf(2);
+    // 3 s of the second view (90 frames), plus the updates of its end before it is popped.
+    EXPECT_GE(second.size(), 90u);
+    EXPECT_LE(second.size(), 95u);
+    // The wait came 2.5 s into the second view and returned at once.
+    EXPECT_GE(threads.joinedAt - second.front() + 1, 75);
+    EXPECT_LE(threads.joinedAt - second.front() + 1, 76);
+    EXPECT_EQ(stack(), (std::vector<std::string>{"MainMenuView"}));
+    EXPECT_FALSE(app->handOverRequested_);
+
+    // The social service was started from the loading thread, with the build's key.
+    EXPECT_EQ(social.calls, 1);
+    EXPECT_EQ(social.key, socialProductKey());
+    EXPECT_EQ(social.secret, socialProductSecret());
+    EXPECT_EQ(social.name, "Inkblade: The Quest");
+    EXPECT_EQ(social.shortName, "Inkblade");
+}
+
+TEST_F(StartUpTest, SlowLoadingHoldsTheSecondPictureThenFadesItOut) {
+    // The loading ends only once the App thread waits for it, however long that takes.
+    app->setGameDataLoader([&] {
+        while (threads.joinedAt < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    app->useDisplayLink_ = true;
+    startUp();
+
+    ASSERT_EQ(splashCount, 2);
+    const std::vector<int> second = framesOf(2);
+    const int joined = threads.joinedAt;
+    ASSERT_GT(joined, second.front());
+    // Fully shown from 0.5 s into the view until the wait.
+    for (int f = second.front() + 16; f <= joined; ++f)
+        EXPECT_EQ(shown[f - 1].alpha, 255) << "frame " << f;
+    // Then 0.5 s of fading out: 15 frames, each fainter, the last one transparent.
+    for (int f = joined + 1; f <= joined + 15; ++f)
+        EXPECT_LT(shown[f - 1].alpha, shown[f - 2].alpha) << "frame " << f;
+    EXPECT_LE(shown[joined + 15 - 1].alpha, 9);
+    EXPECT_LE(second.back() - joined, 20);
+    EXPECT_EQ(stack(), (std::vector<std::string>{"MainMenuView"}));
+    // With the display link the frames are handed over to it.
+    EXPECT_TRUE(app->handOverRequested_);
+}
+
+TEST_F(StartUpTest, QuitDuringTheOpeningViewsWaitsForTheLoadingAndShowsNothingMore) {
+    struct Case {
+        const char* what;
+        int quitAt;
+        bool loads;
+    } cases[] = {
+        {"after the loading started", 20, true},
+        {"during the second view", 120, true},
+        {"before the loading started", 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(views().empty());
+        std::atomic<bool> done{false};
+        // A loading that outlasts the quit by far in frames.
+        app->setGameDataLoader([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            done = true;
+        });
+        gTicks = 0;
+        shown.clear();
+        quitAt = c.quitAt;
+        screens->made.clear();
+        threads.startedAt = -1;
+        startUp();
+        quitter.join();
+        EXPECT_EQ(threads.startedAt >= 0, c.loads);
+        // The loading thread ended before its thread object went away.
+        EXPECT_EQ(done.load(), c.loads);
+        EXPECT_TRUE(screens->made.empty());
+        EXPECT_FALSE(app->handOverRequested_);
+        EXPECT_LE(static_cast<int>(shown.size()), c.quitAt + 1);
+        ASSERT_TRUE(app->quitting());
+        // The next case starts with a new application.
+        app.reset();
+        PlatformFactory::createThread = gRealThread;
+        app.reset(GameApp::create(&queue, &canvas));
+        PlatformFactory::createThread = &createNotingThread;
+        App::setInstance(app.get());
+        auto recording = std::make_unique<test::RecordingScreens>();
+        screens = recording.get();
+        app->setScreenFactory(std::move(recording));
+    }
+}
+
+}  // namespace
+}  // namespace vosk
