@@ -60,9 +60,11 @@ if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_F
       IFS=$'\t' read -r name binary seeds <<<"$line"
       mkdir -p "$scratch/$name"
       log="$findings/$name.log"
-      # Log lines of bad inputs and libFuzzer's progress go to the log; its statistics are shown.
+      # What the target itself prints (log lines of bad inputs, library warnings) is dropped;
+      # libFuzzer's progress and any report go to the log, and its statistics are shown.
       if "$binary" "$scratch/$name" "$seeds" -max_total_time="$per" -max_len=65536 \
-        -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/$name-" >"$log" 2>&1; then
+        -timeout=10 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
+        >"$log" 2>&1; then
         echo "$name: $(grep -m1 '^Done ' "$log" || echo 'done')"
         grep '^stat::' "$log" | sed 's/^/  /' || true
       else

@@ -123,6 +123,9 @@ const TiXmlElement* unfinishedElement(const TiXmlDocument& doc, const std::strin
     return endTagFollows ? nullptr : element;
 }
 
+// NUL bytes after the text: more than the longest UTF-8 sequence.
+constexpr size_t kParserSlack = 8;
+
 // Reads the whole stream into out; false when it holds more than kMaxConfigBytes.
 bool readLimited(std::istream& in, std::string& out) {
     char chunk[16384];
@@ -222,8 +225,12 @@ void ConfigRegistry::load(std::istream& in, const std::string& fileName) {
         return;
     }
 
+    // In UTF-8 documents the parser steps over a whole multi-byte character even when the text
+    // ends inside one, past the terminating NUL: the text is parsed from a copy with room for
+    // that step.
+    const std::string padded = source + std::string(kParserSlack, '\0');
     TiXmlDocument doc;
-    doc.Parse(source.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    doc.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (doc.Error()) {
         LogMessage(LOG_ERROR) << "Config error: " << doc.ErrorDesc();
     }

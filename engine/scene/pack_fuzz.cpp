@@ -132,7 +132,7 @@ bool setUp() {
     // is needed.
     static vre::Engine engine;
     // A small node limit: packs that double their nodes stop early and stay fast to run.
-    NodeBuildScope::setLimit(5000);
+    NodeBuildScope::setLimit(1000);
     Manager::setTextureMaker(&makeTexture);
     registerFileCreator(makeTag3("wav"), &Sound::create);
     registerFileCreator(makeTag4("wave"), &Sound::create);

@@ -10,6 +10,8 @@ namespace vosk::snd {
 
 namespace {
 
+constexpr sf_count_t kChunkFrames = 4096;
+
 // The decoder's read position over the bytes.
 struct MemoryFile {
     const uint8_t* data;
@@ -66,9 +68,19 @@ bool decodeWave(const uint8_t* data, size_t size, Pcm& out) {
     if (ok) {
         out.channels = info.channels;
         out.rate = info.samplerate;
-        out.samples.assign(static_cast<size_t>(info.frames) * info.channels, 0);
-        if (info.frames > 0) {
-            sf_readf_short(sf, out.samples.data(), info.frames);
+        out.samples.clear();
+        // Piece by piece, as far as the bytes go: the frame count is the file's own word (an
+        // MPEG header's, for one), and memory sized from it would let a few bytes ask for
+        // gigabytes.
+        std::vector<int16_t> chunk(static_cast<size_t>(kChunkFrames) * info.channels);
+        for (sf_count_t left = info.frames; left > 0;) {
+            const sf_count_t read = sf_readf_short(sf, chunk.data(), std::min(left, kChunkFrames));
+            if (read <= 0) {
+                break;
+            }
+            out.samples.insert(out.samples.end(), chunk.begin(),
+                               chunk.begin() + static_cast<ptrdiff_t>(read) * info.channels);
+            left -= read;
         }
     }
     sf_close(sf);

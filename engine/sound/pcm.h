@@ -15,9 +15,9 @@ struct Pcm {
     size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
 };
 
-// Decodes a whole WAVE file held in memory to 16-bit PCM at the file's rate and channel count;
-// frames the file declares but does not deliver stay silent. False when the bytes are not a
-// readable WAVE file.
+// Decodes a whole WAVE file held in memory to 16-bit PCM at the file's rate and channel count,
+// as far as its bytes go: frames the file declares but does not deliver are left out. False
+// when the bytes are not a readable WAVE file.
 bool decodeWave(const uint8_t* data, size_t size, Pcm& out);
 
 // Copies PCM into a new OpenAL buffer (mono or stereo); 0 when OpenAL made none.

@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/file_creator.h"
 #include "engine/sound/mp3_buffer.h"
 #include "engine/sound/openal_player.h"
@@ -13,6 +15,7 @@
 namespace vosk::snd {
 namespace {
 
+using test::makeMp3;
 using test::makeWave;
 using vosk::test::LogCapture;
 
@@ -127,6 +130,20 @@ TEST(DecodeWave, ShortReadsStopAtTheEndOfTheBytes) {
     for (size_t i = 40; i < pcm.samples.size(); ++i) {
         EXPECT_EQ(pcm.samples[i], 0);
     }
+}
+
+TEST(DecodeWave, AFrameCountInTheHeaderSizesNothing) {
+    // The decoder reads MPEG too; its Xing header's frame count (big-endian, after the tag and
+    // the flags) is made to claim billions of frames.
+    std::vector<uint8_t> bytes = makeMp3(1, 8000, 1152 * 4);
+    const uint8_t tag[] = {'X', 'i', 'n', 'g'};
+    auto xing = std::search(bytes.begin(), bytes.end(), std::begin(tag), std::end(tag));
+    ASSERT_LT(xing + 12, bytes.end());
+    ASSERT_EQ(xing[7] & 1, 1);  // the frame count is there
+    xing[8] = 0x7F;
+    Pcm pcm;
+    decodeWave(bytes.data(), bytes.size(), pcm);
+    EXPECT_LE(pcm.samples.size(), 1152u * 8);
 }
 
 TEST_F(WavBufferTest, Mp3BytesAreKeptAsStoredWhateverTheyHold) {
