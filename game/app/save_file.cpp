@@ -24,6 +24,8 @@ namespace {
 const char kRootName[] = "Tavorin";
 // A save file is some 10 KB; anything far larger is not one.
 constexpr size_t kMaxSaveBytes = 1 << 20;
+// NUL bytes after the text: more than the longest UTF-8 sequence.
+constexpr size_t kParserSlack = 8;
 // Upgrade levels run 0 to 3: the price tables have four levels.
 constexpr int kTopUpgradeLevel = 3;
 // Files of version 1.0 kept results for the first 25 challenges only.
@@ -308,8 +310,11 @@ void Profile::parseFile() {
         const std::string text(bytes.c_str());
         problem = unreadableXmlShape(text);
         if (problem.empty()) {
+            // The parser may step over a whole UTF-8 character past the end of a text cut
+            // inside one: it reads a copy with room for that.
+            const std::string padded = text + std::string(kParserSlack, '\0');
             document_ = std::make_unique<TiXmlDocument>();
-            document_->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+            document_->Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
             const TiXmlElement* root = document_->RootElement();
             if (document_->Error())
                 problem = document_->ErrorDesc();
