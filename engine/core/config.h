@@ -104,6 +104,8 @@ class Config : public ConfigSetHook {
 
     // The field of that key, or null.
     ConfigFieldBase* findField(const std::string& key);
+    // Every field, ordered by key.
+    const FieldMap& fields() const { return fieldMap_; }
 
     const std::string& name() const { return name_; }
     const std::string& desc() const { return desc_; }

@@ -107,6 +107,17 @@ class GameApp : public App {
     void initGame();
     // Reads the game's configuration files and tables.
     void loadGameData();
+    // The table readers loadGameData runs, each on the bundle's "<name>.csv". An arena reader
+    // replaces the table of one mode slot.
+    void readStoryArenas(int slot, const std::string& name);
+    void readHardcoreArenas(int slot, const std::string& name);
+    void readTowerArenas(int slot, const std::string& name);
+    void readWavesArenas(int slot, const std::string& name);
+    void readMultiplayerArenas(int slot, const std::string& name);
+    // Ends by letting the profile unlock the challenges the story allows.
+    void readChallenges(const std::string& name);
+    void readCombos();
+    void readDojoPrices();
     // An opening view's step that does nothing.
     static void noStep();
 

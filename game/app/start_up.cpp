@@ -62,7 +62,4 @@ void GameApp::initGame() {
                                   "Inkblade");
 }
 
-// The configuration files and tables are read here once their readers exist.
-void GameApp::loadGameData() {}
-
 }  // namespace vosk

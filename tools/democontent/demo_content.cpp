@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tools/democontent/config_content.h"
+#include "tools/democontent/table_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -277,7 +279,9 @@ bool writeDataFolder(const std::string& folder) {
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
-           writePack(folder + "/121.mp", interfaceSoundPack());
+           writePack(folder + "/121.mp", interfaceSoundPack()) &&
+           writeConfigFiles(folder) &&
+           writeGameTables(folder);
 }
 
 }  // namespace vosk::tools::democontent

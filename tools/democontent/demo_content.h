@@ -69,8 +69,8 @@ std::vector<uint8_t> interfaceSoundPack();
 std::vector<uint8_t> pcm16Wave(const std::vector<int16_t>& samples, int rate);
 std::vector<int16_t> blip(double frequency, double seconds, double decay, int rate);
 
-// Writes conf.xml, 1.mp and 1@2x.mp (and the packs above) into folder; false (with a message on
-// stderr) on failure.
+// Writes conf.xml, 1.mp, 1@2x.mp, the packs above, the tuning files and the game's tables into
+// folder; false (with a message on stderr) on failure.
 bool writeDataFolder(const std::string& folder);
 
 }  // namespace democontent

@@ -1,0 +1,66 @@
+// Feeds arbitrary bytes, as a table file, to every reader of the game's CSV tables, each into
+// tables that keep what earlier inputs left, as the application object's do.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "game/app/arena_table_reader.h"
+#include "game/app/challenge_table_reader.h"
+#include "game/app/combo_table_reader.h"
+#include "game/app/csv_reader.h"
+#include "game/app/dojo_table_reader.h"
+
+namespace vosk {
+namespace {
+
+// The tables with the shapes the application object gives them.
+struct Tables {
+    ArenaTable arenas;
+    ChallengeRecord challenges[GameApp::kChallenges];
+    ChallengeTableRefs::Rows challengeRows[GameApp::kChallenges] = {};
+    int challengeRowCounts[GameApp::kChallenges] = {};
+    int challengeCount = 0;
+    ChallengeResult results[Profile::kChallengeSlots];
+    ComboRange combos[GameApp::kComboRanges];
+    int comboCount = 0;
+    UpgradePriceTable life;
+    UpgradePriceTable stamina;
+    int powerCount = 0;
+    UpgradePrice powers[kDojoPowers][kDojoLevels];
+    float powerTopValues[kDojoPowers] = {};
+};
+
+template <typename Read>
+void feed(const std::string& bytes, Read read) {
+    std::istringstream in(bytes);
+    CsvReader csv(in, "fuzz.csv");
+    read(csv);
+}
+
+void readAll(const std::string& bytes) {
+    static Tables* kept = new Tables();
+    Tables& t = *kept;
+    for (ArenaVariant variant : {ArenaVariant::Story, ArenaVariant::Waves, ArenaVariant::Hardcore,
+                                 ArenaVariant::Tower, ArenaVariant::TwoPlayer}) {
+        feed(bytes, [&](CsvReader& csv) { readArenaTable(variant, csv, t.arenas); });
+    }
+    feed(bytes, [&](CsvReader& csv) {
+        readChallengeTable(csv, {t.challenges, t.challengeRows, t.challengeRowCounts,
+                                 t.challengeCount, t.results});
+    });
+    feed(bytes, [&](CsvReader& csv) {
+        readComboTable(csv, t.combos, GameApp::kComboRanges, t.comboCount);
+    });
+    feed(bytes, [&](CsvReader& csv) {
+        readDojoTables(csv, {t.life, t.stamina, t.powerCount, t.powers, t.powerTopValues});
+    });
+}
+
+}  // namespace
+}  // namespace vosk
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vosk::readAll(std::string(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include "game/config/boss_configs.h"
+
+namespace vosk {
+
+GorillaConfig::GorillaConfig(const std::string& name, float healthMax, float speedRunMax,
+                             float mass, float spawnTimerMax, float slashDamage,
+                             float damageTimerMax, const std::string& damageColor,
+                             float mainAttackDistance, float mainAttackDamage, float xpKill)
+    : EnemyConfig(name, healthMax, speedRunMax, mass, spawnTimerMax, slashDamage, damageTimerMax,
+                  damageColor, mainAttackDistance, mainAttackDamage),
+      xp_kill("xp_kill", *this, "xpKill", false, xpKill),
+      phase1_jump_timer("phase1_jump_timer", *this, "phase1JumpTimer", false, 2.0f),
+      phase2_jump_timer("phase2_jump_timer", *this, "phase2JumpTimer", false, 2.0f),
+      phase3_jump_timer("phase3_jump_timer", *this, "phase3JumpTimer", false, 2.0f),
+      phase4_jump_timer("phase4_jump_timer", *this, "phase4JumpTimer", false, 2.0f) {}
+
+GunslingerConfig::GunslingerConfig(const std::string& name, float healthMax, float speedRunMax,
+                                   float mass, float spawnTimerMax, float slashDamage,
+                                   float damageTimerMax, const std::string& damageColor,
+                                   float mainAttackDistance, float mainAttackDamage, float xpKill)
+    : EnemyConfig(name, healthMax, speedRunMax, mass, spawnTimerMax, slashDamage, damageTimerMax,
+                  damageColor, mainAttackDistance, mainAttackDamage),
+      xp_kill("xp_kill", *this, "xpKill", false, xpKill),
+      phase1_bullet_in_series_number("phase1_bullet_in_series_number", *this,
+                                     "phase1BulletsInSeriesNumber", false, 1.0f),
+      phase1_time_between_series("phase1_time_between_series", *this, "phase1TimeBetweenSeries",
+                                 false, 2.8f),
+      phase1_time_between_bullets("phase1_time_between_bullets", *this, "phase1TimeBetweenBullets",
+                                  false, 1.4f),
+      phase2_bullet_in_series_number("phase2_bullet_in_series_number", *this,
+                                     "phase2BulletsInSeriesNumber", false, 2.0f),
+      phase2_time_between_series("phase2_time_between_series", *this, "phase2TimeBetweenSeries",
+                                 false, 2.8f),
+      phase2_time_between_bullets("phase2_time_between_bullets", *this, "phase2TimeBetweenBullets",
+                                  false, 1.4f),
+      phase3_bullet_in_series_number("phase3_bullet_in_series_number", *this,
+                                     "phase3BulletsInSeriesNumber", false, 3.0f),
+      phase3_time_between_series("phase3_time_between_series", *this, "phase3TimeBetweenSeries",
+                                 false, 2.8f),
+      phase3_time_between_bullets("phase3_time_between_bullets", *this, "phase3TimeBetweenBullets",
+                                  false, 1.4f),
+      phase4_bullet_in_series_number("phase4_bullet_in_series_number", *this,
+                                     "phase4BulletsInSeriesNumber", false, 4.0f),
+      phase4_time_between_series("phase4_time_between_series", *this, "phase4TimeBetweenSeries",
+                                 false, 2.8f),
+      phase4_time_between_bullets("phase4_time_between_bullets", *this, "phase4TimeBetweenBullets",
+                                  false, 1.4f) {}
+
+PhantomConfig::PhantomConfig(const std::string& name, float healthMax, float speedRunMax,
+                             float mass, float spawnTimerMax, float slashDamage,
+                             float damageTimerMax, const std::string& damageColor,
+                             float mainAttackDistance, float mainAttackDamage, float xpKill)
+    : EnemyConfig(name, healthMax, speedRunMax, mass, spawnTimerMax, slashDamage, damageTimerMax,
+                  damageColor, mainAttackDistance, mainAttackDamage),
+      xp_kill("xp_kill", *this, "xpKill", false, xpKill),
+      phase1_monkey_number("phase1_monkey_number", *this, "phase1MonkeyNumber", false, 5.0f),
+      phase1_monkey_start_timer("phase1_monkey_start_timer", *this, "phase1MonkeyStartTimer", false,
+                                5.0f),
+      phase2_monkey_number("phase2_monkey_number", *this, "phase2MonkeyNumber", false, 10.0f),
+      phase2_monkey_start_timer("phase2_monkey_start_timer", *this, "phase2MonkeyStartTimer", false,
+                                5.0f),
+      phase3_monkey_number("phase3_monkey_number", *this, "phase3MonkeyNumber", false, 15.0f),
+      phase3_monkey_start_timer("phase3_monkey_start_timer", *this, "phase3MonkeyStartTimer", false,
+                                5.0f),
+      phase4_monkey_number("phase4_monkey_number", *this, "phase4MonkeyNumber", false, 20.0f),
+      phase4_monkey_start_timer("phase4_monkey_start_timer", *this, "phase4MonkeyStartTimer", false,
+                                5.0f) {}
+
+HangmanConfig::HangmanConfig(const std::string& name, float healthMax, float speedRunMax,
+                             float mass, float spawnTimerMax, float slashDamage,
+                             float damageTimerMax, const std::string& damageColor,
+                             float mainAttackDistance, float mainAttackDamage,
+                             float xpOrbProbability, float healthOrbProbability, float xpKill)
+    : OrbEnemyConfig(name, healthMax, speedRunMax, mass, spawnTimerMax, slashDamage, damageTimerMax,
+                     damageColor, mainAttackDistance, mainAttackDamage, xpOrbProbability,
+                     healthOrbProbability, xpKill),
+      phase1_groups_number("phase1_groups_number", *this, "phase1GroupsNumber", false, 4.0f),
+      phase1_min_mine_number("phase1_min_mine_number", *this, "phase1MinMineNumber", false, 3.0f),
+      phase1_max_mine_number("phase1_max_mine_number", *this, "phase1MaxMineNumber", false, 3.0f),
+      phase2_groups_number("phase2_groups_number", *this, "phase2GroupsNumber", false, 4.0f),
+      phase2_min_mine_number("phase2_min_mine_number", *this, "phase2MinMineNumber", false, 3.0f),
+      phase2_max_mine_number("phase2_max_mine_number", *this, "phase2MaxMineNumber", false, 3.0f),
+      phase3_groups_number("phase3_groups_number", *this, "phase3GroupsNumber", false, 4.0f),
+      phase3_min_mine_number("phase3_min_mine_number", *this, "phase3MinMineNumber", false, 3.0f),
+      phase3_max_mine_number("phase3_max_mine_number", *this, "phase3MaxMineNumber", false, 3.0f),
+      phase4_groups_number("phase4_groups_number", *this, "phase4GroupsNumber", false, 4.0f),
+      phase4_min_mine_number("phase4_min_mine_number", *this, "phase4MinMineNumber", false, 3.0f),
+      phase4_max_mine_number("phase4_max_mine_number", *this, "phase4MaxMineNumber", false, 3.0f) {}
+
+}  // namespace vosk

@@ -1,0 +1,45 @@
+#include "game/config/hero_config.h"
+
+namespace vosk {
+
+HeroConfig::HeroConfig(float accelerationRun, float speedRunMax, float jumpSpeedMax,
+                       float slashSpeedMax, float jumpToSlashHeight, float oneSlashTimerMax,
+                       float staminaMax, float staminaIncreasePerSecond, float slashStaminaPerMeter,
+                       float slashStaminaStart, float slashVectorMinimumLength, float healthMax,
+                       float damageTimerMax, const std::string& damageColor, float powerValueMax,
+                       float powerValuePerSecond, float powerValuePerSlash, float bambooForestOrbXp,
+                       float bambooForestOrbHealth, float villageOrbXp, float villageOrbHealth,
+                       float portOrbXp, float portOrbHealth, float shipOrbXp, float shipOrbHealth,
+                       float stairwayOrbXp, float stairwayOrbHealth, float sakuraOrbXp,
+                       float sakuraOrbHealth)
+    : HeroMovementConfig("config_hero", accelerationRun, speedRunMax, jumpSpeedMax, slashSpeedMax,
+                         jumpToSlashHeight, oneSlashTimerMax, staminaMax, staminaIncreasePerSecond,
+                         slashStaminaPerMeter, slashStaminaStart, slashVectorMinimumLength,
+                         healthMax),
+      damage_timer_max("damage_timer_max", *this, "damageTimerMax", false, damageTimerMax),
+      damage_color("damage_color", *this, "damageColor", false, damageColor),
+      power_value_max("power_value_max", *this, "powerValueMax", false, powerValueMax),
+      power_value_per_second("power_value_per_second", *this, "powerValuePerSecond", false,
+                             powerValuePerSecond),
+      power_value_per_slash("power_value_per_slash", *this, "powerValuePerSlash", false,
+                            powerValuePerSlash),
+      bamboo_forest_orb_xp("bamboo_forest_orb_xp", *this, "bambooForestOrbXp", false,
+                           bambooForestOrbXp),
+      bamboo_forest_orb_health("bamboo_forest_orb_health", *this, "bambooForestOrbHealth", false,
+                               bambooForestOrbHealth),
+      village_orb_xp("village_orb_xp", *this, "villageOrbXp", false, villageOrbXp),
+      village_orb_health("village_orb_health", *this, "villageOrbHealth", false, villageOrbHealth),
+      port_orb_xp("port_orb_xp", *this, "portOrbXp", false, portOrbXp),
+      port_orb_health("port_orb_health", *this, "portOrbHealth", false, portOrbHealth),
+      ship_orb_xp("ship_orb_xp", *this, "shipOrbXp", false, shipOrbXp),
+      ship_orb_health("ship_orb_health", *this, "shipOrbHealth", false, shipOrbHealth),
+      stairway_orb_xp("stairway_orb_xp", *this, "stairwayOrbXp", false, stairwayOrbXp),
+      stairway_orb_health("stairway_orb_health", *this, "stairwayOrbHealth", false,
+                          stairwayOrbHealth),
+      sakura_orb_xp("sakura_orb_xp", *this, "sakuraOrbXp", false, sakuraOrbXp),
+      sakura_orb_health("sakura_orb_health", *this, "sakuraOrbHealth", false, sakuraOrbHealth),
+      health_regen_percent("health_regen_percent", *this, "healthRegenPercent", false, 0.2f),
+      xp_per_slash("xp_per_slash", *this, "xpPerSlash", false, 1.0f),
+      slash_number_max("slash_number_max", *this, "slashNumberMax", false, 3) {}
+
+}  // namespace vosk

@@ -1,0 +1,45 @@
+#include "game/config/samurai_config.h"
+
+namespace vosk {
+
+SamuraiConfig::SamuraiConfig(const std::string& name, float healthMax, float accelerationRun,
+                             float speedRunMax, float jumpSpeedMax, float slashSpeedMax,
+                             float jumpToSlashHeight, float oneSlashTimerMax, float staminaMax,
+                             float staminaIncreasePerSecond, float slashStaminaPerMeter,
+                             float slashStaminaStart, float slashVectorMinimumLength, float mass,
+                             float spawnTimerMax, float slashDamage, float damageTimerMax,
+                             const std::string& damageColor, float mainAttackDistance,
+                             float mainAttackDamage, float xpKill)
+    : HeroMovementConfig(name, accelerationRun, speedRunMax, jumpSpeedMax, slashSpeedMax,
+                         jumpToSlashHeight, oneSlashTimerMax, staminaMax, staminaIncreasePerSecond,
+                         slashStaminaPerMeter, slashStaminaStart, slashVectorMinimumLength,
+                         healthMax),
+      mass("mass", *this, "mass", false, mass),
+      spawn_timer_max("spawn_timer_max", *this, "spawnTimerMax", false, spawnTimerMax),
+      slash_damage("slash_damage", *this, "slashDamage", false, slashDamage),
+      damage_timer_max("damage_timer_max", *this, "damageTimerMax", false, damageTimerMax),
+      damage_color("damage_color", *this, "damageColor", false, damageColor),
+      main_attack_distance("main_attack_distance", *this, "mainAttackDistance", false,
+                           mainAttackDistance),
+      main_attack_damage("main_attack_damage", *this, "mainAttackDamage", false, mainAttackDamage),
+      xp_kill("xp_kill", *this, "xpKill", false, xpKill),
+      phase1_ghost_number("phase1_ghost_number", *this, "phase1GhostNumber", false, 3),
+      phase2_ghost_number("phase2_ghost_number", *this, "phase2GhostNumber", false, 5),
+      phase3_ghost_number("phase3_ghost_number", *this, "phase3GhostNumber", false, 7),
+      phase1_ghost_timer("phase1_ghost_timer", *this, "phase1GhostTimer", false, 1.0f),
+      phase2_ghost_timer("phase2_ghost_timer", *this, "phase2GhostTimer", false, 1.0f),
+      phase3_ghost_timer("phase3_ghost_timer", *this, "phase3GhostTimer", false, 1.0f),
+      phase1_ghost_number_ship("phase1_ghost_number_ship", *this, "phase1GhostNumberShip", false,
+                               3),
+      phase2_ghost_number_ship("phase2_ghost_number_ship", *this, "phase2GhostNumberShip", false,
+                               5),
+      phase3_ghost_number_ship("phase3_ghost_number_ship", *this, "phase3GhostNumberShip", false,
+                               7),
+      phase1_ghost_timer_ship("phase1_ghost_timer_ship", *this, "phase1GhostTimerShip", false,
+                              1.0f),
+      phase2_ghost_timer_ship("phase2_ghost_timer_ship", *this, "phase2GhostTimerShip", false,
+                              1.0f),
+      phase3_ghost_timer_ship("phase3_ghost_timer_ship", *this, "phase3GhostTimerShip", false,
+                              1.0f) {}
+
+}  // namespace vosk

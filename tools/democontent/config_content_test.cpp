@@ -1,0 +1,154 @@
+#include "tools/democontent/config_content.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "engine/core/config.h"
+#include "game/config/color_text.h"
+#include "game/config/game_configs.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace vosk::tools::democontent {
+namespace {
+
+const char* const kLoadOrder[] = {"config_hero",       "config_skipper", "config_boatswain",
+                                  "config_brute",      "config_captain", "config_chief",
+                                  "config_swordsman",  "config_gorilla", "config_burning_stick",
+                                  "config_gunslinger", "config_phantom", "config_little_monkey",
+                                  "config_hangman",    "config_samurai", "config_maps"};
+
+std::string builtFile(const std::string& name) {
+    return test::TempDir::read(std::string(VOSK_BUILT_DATA_DIR) + "/" + name + ".xml");
+}
+
+// The (config, field) pairs a document names.
+std::set<std::pair<std::string, std::string>> namedFields(const std::string& xml) {
+    std::set<std::pair<std::string, std::string>> out;
+    TiXmlDocument doc;
+    doc.Parse(xml.c_str());
+    EXPECT_FALSE(doc.Error()) << doc.ErrorDesc();
+    const TiXmlElement* root = doc.RootElement();
+    if (root == nullptr)
+        return out;
+    for (const TiXmlElement* c = root->FirstChildElement("config"); c != nullptr;
+         c = c->NextSiblingElement("config"))
+        for (const TiXmlElement* f = c->FirstChildElement("field"); f != nullptr;
+             f = f->NextSiblingElement("field"))
+            out.emplace(c->Attribute("name"), f->Attribute("name"));
+    return out;
+}
+
+TEST(ConfigContentTest, BuiltFilesLoadCleanlyAndNameEveryField) {
+    GameConfigs configs;
+    test::LogCapture log;
+    std::set<std::pair<std::string, std::string>> named;
+    for (const char* name : kLoadOrder) {
+        SCOPED_TRACE(name);
+        const std::string xml = builtFile(name);
+        ASSERT_FALSE(xml.empty());
+        const auto pairs = namedFields(xml);
+        named.insert(pairs.begin(), pairs.end());
+        std::istringstream in(xml);
+        ConfigRegistry::instance().load(in);
+    }
+    // No unknown config or field, nothing that failed to parse.
+    EXPECT_EQ(log.text(), "");
+
+    std::set<std::pair<std::string, std::string>> registered;
+    for (const Config* record : configs.records())
+        for (const ConfigFieldBase& field : record->fields())
+            registered.emplace(record->name(), field.name());
+    EXPECT_EQ(named, registered);
+
+    // Every number was set to something other than 0, every colour to a colour.
+    for (const Config* record : configs.records()) {
+        for (const ConfigFieldBase& field : record->fields()) {
+            std::ostringstream text;
+            field.write(text);
+            EXPECT_NE(text.str(), "0") << record->name() << " " << field.name();
+        }
+    }
+}
+
+TEST(ConfigContentTest, ValuesArePlayable) {
+    GameConfigs configs;
+    for (const ConfigFile& file : configFiles()) {
+        std::istringstream in(file.xml);
+        ConfigRegistry::instance().load(in);
+    }
+    const HeroConfig& hero = configs.hero();
+    EXPECT_GT(hero.speed_run_max.value(), 0.0f);
+    EXPECT_GT(hero.acceleration_run.value(), 0.0f);
+    EXPECT_GT(hero.one_slash_timer_max.value(), 0.0f);
+    EXPECT_GT(hero.stamina_increase_per_second.value(), 0.0f);
+    // A stroke can start from full stamina.
+    EXPECT_LT(hero.slash_stamina_start.value() + hero.slash_stamina_per_meter.value() *
+                                                     (hero.slash_vector_minimum_length.value() + 1),
+              hero.stamina_max.value());
+
+    const auto timersInOrder = [](const WalkerEnemyConfig& c) {
+        return c.max_stand_timer.value() >= c.min_stand_timer.value() &&
+               c.max_walk_timer.value() >= c.min_walk_timer.value();
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        for (const WalkerEnemyConfig* c :
+             {static_cast<const WalkerEnemyConfig*>(&configs.skipper(i)),
+              static_cast<const WalkerEnemyConfig*>(&configs.boatswain(i)),
+              static_cast<const WalkerEnemyConfig*>(&configs.brute(i)),
+              static_cast<const WalkerEnemyConfig*>(&configs.captain(i)),
+              static_cast<const WalkerEnemyConfig*>(&configs.chief(i)),
+              static_cast<const WalkerEnemyConfig*>(&configs.swordsman(i))}) {
+            EXPECT_TRUE(timersInOrder(*c)) << c->name();
+            EXPECT_GT(c->health_max.value(), 0.0f) << c->name();
+        }
+    }
+    for (int i = 0; i < 6; ++i) {
+        const GunslingerConfig& g = configs.gunslinger(i);
+        for (const auto* series :
+             {&g.phase1_bullet_in_series_number, &g.phase2_bullet_in_series_number,
+              &g.phase3_bullet_in_series_number, &g.phase4_bullet_in_series_number})
+            EXPECT_GE(series->value(), 1.0f) << g.name();
+        const HangmanConfig& h = configs.hangman(i);
+        EXPECT_GE(h.phase1_max_mine_number.value(), h.phase1_min_mine_number.value());
+        EXPECT_GE(h.phase4_max_mine_number.value(), h.phase4_min_mine_number.value());
+    }
+    // The stage colour tints heroes and enemies: never dark. The ground fits a 320-high view.
+    for (const MapConfig* place : {static_cast<const MapConfig*>(&configs.bambooForest()),
+                                   static_cast<const MapConfig*>(&configs.village()),
+                                   static_cast<const MapConfig*>(&configs.port()),
+                                   static_cast<const MapConfig*>(&configs.ship()),
+                                   static_cast<const MapConfig*>(&configs.shipDungeon()),
+                                   static_cast<const MapConfig*>(&configs.shipCargo()),
+                                   static_cast<const MapConfig*>(&configs.stairway()),
+                                   static_cast<const MapConfig*>(&configs.sakura())}) {
+        SCOPED_TRACE(place->name());
+        const Rgba stage = parseColor(place->stage_color.value());
+        EXPECT_GT(stage.r + stage.g + stage.b, 3 * 180);
+        EXPECT_EQ(stage.a, 255);
+        EXPECT_GT(place->map_ground_height.value(), 20.0f);
+        EXPECT_LT(place->map_ground_height.value(), 160.0f);
+    }
+}
+
+TEST(ConfigContentTest, WritesTheSameFilesEveryRun) {
+    test::TempDir dir;
+    ASSERT_TRUE(writeConfigFiles(dir.path()));
+    const std::vector<ConfigFile> files = configFiles();
+    ASSERT_EQ(files.size(), std::size(kLoadOrder));
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(files[i].name, kLoadOrder[i]);
+        EXPECT_EQ(test::TempDir::read(dir / (files[i].name + ".xml")), files[i].xml);
+        EXPECT_EQ(builtFile(files[i].name), files[i].xml);
+    }
+}
+
+}  // namespace
+}  // namespace vosk::tools::democontent

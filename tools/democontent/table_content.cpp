@@ -1,0 +1,320 @@
+#include "tools/democontent/table_content.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace vosk::tools::democontent {
+
+namespace {
+
+// The enemy groups of a wave row, in the order the rows hold them.
+enum Group {
+    kSkipper,
+    kBoatswain,
+    kBrute,
+    kCaptain,
+    kSwordsman,
+    kChief,
+    kBurningStick,
+    kGorilla,
+    kGunslinger,
+    kPhantom,
+    kHangman,
+    kSamurai,
+    kLittleMonkey,
+    kGroupCount
+};
+// Challenge rows stop before the little monkey.
+constexpr int kChallengeGroups = kLittleMonkey;
+
+// One enemy kind in a wave: some at the start, then perInterval every interval seconds between
+// from and until (0: no end).
+struct Spawn {
+    Group group;
+    int atStart;
+    float interval = 0;
+    int perInterval = 0;
+    float from = 0;
+    float until = 0;
+};
+
+// duration 0: the wave lasts until its enemies are gone.
+struct Wave {
+    float duration;
+    std::vector<Spawn> spawns;
+    float orbFactor = 1.0f;
+};
+
+std::string number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
+    return text;
+}
+
+// Duration, the five values of each of the first `groups` enemy groups and, for arena rows,
+// the health-orb factor: the cells after a row's number.
+std::string waveCells(const Wave& wave, int groups, bool orbFactor) {
+    std::vector<float> values(static_cast<size_t>(groups) * 5, 0.0f);
+    for (const Spawn& s : wave.spawns) {
+        float* v = &values[static_cast<size_t>(s.group) * 5];
+        v[0] = static_cast<float>(s.atStart);
+        v[1] = s.interval;
+        v[2] = static_cast<float>(s.perInterval);
+        v[3] = s.from;
+        v[4] = s.until;
+    }
+    std::string cells = number(wave.duration);
+    for (float v : values) {
+        cells += "," + number(v);
+    }
+    if (orbFactor) {
+        cells += "," + number(wave.orbFactor);
+    }
+    return cells;
+}
+
+std::string arenaCells(const Wave& wave) {
+    return waveCells(wave, kGroupCount, true);
+}
+
+const char* const kArenaHeader =
+    "wave tables: one line per wave, the enemy groups skipper boatswain brute captain swordsman "
+    "chief burning_stick gorilla gunslinger phantom hangman samurai little_monkey\n"
+    "each group: at start,interval,per interval,from,until\n";
+
+// A bamboo-forest arena's waves: more skippers and boatswains arena by arena, a brute from the
+// third arena on.
+std::vector<Wave> forestWaves(int arena) {
+    std::vector<Wave> waves;
+    waves.push_back({0, {{kSkipper, 2 + arena / 2}}});
+    waves.push_back({20, {{kSkipper, 1, 4.0f, 1, 0, 16}, {kBoatswain, 1 + arena / 3}}});
+    if (arena >= 2) {
+        waves.push_back({0, {{kBrute, 1}, {kSkipper, arena}}, 1.5f});
+    } else {
+        waves.push_back({0, {{kBoatswain, 2}, {kSkipper, 2}}});
+    }
+    return waves;
+}
+
+std::string storyTable() {
+    std::string table = kArenaHeader;
+    int arenaNumber = 1;
+    // The first three levels are the tutorial: one easy wave each.
+    for (int i = 0; i < 3; ++i, ++arenaNumber) {
+        Wave wave{0, {{kSkipper, i + 1}}};
+        table += "\"tutorial_arenas\",\"arena_" + std::to_string(i + 1) + "\"," +
+                 std::to_string(arenaNumber) + "," + arenaCells(wave) + ",0,0\n";
+    }
+    const char* const layouts[] = {"arena_1",      "arena_2", "arena_3",
+                                   "arena_sticks", "arena_4", "arena_5"};
+    for (int i = 0; i < 6; ++i, ++arenaNumber) {
+        for (const Wave& wave : forestWaves(i)) {
+            table += "\"bamboo_forest_arenas\",\"" + std::string(layouts[i]) + "\"," +
+                     std::to_string(arenaNumber) + "," + arenaCells(wave) + ",0,0\n";
+        }
+    }
+    return table;
+}
+
+// A numbered endless table: each number's waves after it.
+std::string numberedTable(int numbers, std::vector<Wave> (*waves)(int)) {
+    std::string table = kArenaHeader;
+    for (int n = 1; n <= numbers; ++n) {
+        for (const Wave& wave : waves(n)) {
+            table += std::to_string(n) + "," + arenaCells(wave) + "\n";
+        }
+    }
+    return table;
+}
+
+std::vector<Wave> endlessWave(int n) {
+    return {{0, {{kSkipper, 2 + n}, {kBoatswain, n / 2}, {kBrute, n / 4}}},
+            {25, {{kSkipper, 1, 5.0f, 1 + n / 5}, {kCaptain, n / 6}}}};
+}
+
+std::vector<Wave> towerFloor(int floor) {
+    return {{0, {{kGorilla, floor % 3 == 0 ? 1 : 0}, {kGunslinger, 1 + floor / 3}}},
+            {0, {{kPhantom, floor / 4}, {kHangman, floor / 5}, {kSkipper, 2}}, 1.2f}};
+}
+
+// Tables whose every line is one wave of arena 1: the hardcore table writes a cell the reader
+// skips first, the two-player tables start with the duration.
+std::string survivalTable(bool leadingCell, int waves, float step) {
+    std::string table = kArenaHeader;
+    for (int i = 0; i < waves; ++i) {
+        Wave wave{step,
+                  {{kSkipper, 2 + i, 6.0f, 1, 0, step > 0 ? step - 2 : 0},
+                   {kBoatswain, 1 + i / 2},
+                   {kBrute, i / 3}},
+                  1.0f + 0.1f * i};
+        table += (leadingCell ? "1," : "") + arenaCells(wave) + "\n";
+    }
+    return table;
+}
+
+struct Challenge {
+    const char* place;
+    const char* arena;
+    const char* title;
+    const char* text;
+    float ranks[3];
+    float timeLimit;
+    int storyLevel;
+    const char* goal;
+    const char* failText;
+    const char* unit;
+    float target;
+    std::vector<Wave> waves;
+};
+
+std::string challengeTable() {
+    const Challenge challenges[] = {
+        {"bamboo_forest_arenas",
+         "arena_1",
+         "First Blood",
+         "Cut down as many foes as you can.\\n"
+         "One minute on the clock.",
+         {10, 20, 30},
+         60,
+         0,
+         "KILL",
+         "Too few kills.\\nTry again!",
+         " kills",
+         0,
+         {{0, {{kSkipper, 4}}}, {40, {{kSkipper, 2, 3.0f, 2}, {kBoatswain, 1, 8.0f, 1}}}}},
+        {"village_arenas",
+         "arena_2",
+         "Swift Blade",
+         "Clear the arena quickly.\\nEvery second "
+         "counts.",
+         {60, 45, 30},
+         90,
+         2,
+         "TIME",
+         "Out of time.",
+         " s",
+         0,
+         {{0, {{kSkipper, 3}, {kBoatswain, 2}}}, {0, {{kCaptain, 1}, {kSkipper, 2}}}}},
+        {"port_arenas",
+         "arena_1",
+         "Chain Reaction",
+         "Keep the combo going.",
+         {5, 10, 15},
+         60,
+         4,
+         "COMBO",
+         "Your combo broke too soon.",
+         " hits",
+         0,
+         {{60, {{kSkipper, 6, 2.0f, 2}}}}},
+        {"ship_arenas",
+         "arena_survival",
+         "Hold the Deck",
+         "Stay alive as long as you can.",
+         {30, 60, 90},
+         120,
+         6,
+         "SURVIVE",
+         "You fell.\\nStand longer next time.",
+         " s",
+         0,
+         {{120,
+           {{kSkipper, 3, 4.0f, 2}, {kBrute, 0, 15.0f, 1, 20}, {kSwordsman, 0, 20.0f, 1, 40}}}}},
+        {"bamboo_forest_arenas",
+         "arena_3",
+         "Orb Hunter",
+         "Gather twenty orbs.",
+         {60, 45, 30},
+         90,
+         8,
+         "ORB",
+         "Not enough orbs.",
+         " s",
+         20,
+         {{90, {{kSkipper, 4, 3.0f, 2}, {kBoatswain, 1, 6.0f, 1}}}}},
+        {"village_arenas",
+         "arena_4",
+         "Spare the Brute",
+         "Kill the others.\\nLeave the brute be.",
+         {8, 14, 20},
+         60,
+         10,
+         "KILL_NO_BRUTE",
+         "A brute fell by your blade.",
+         " kills",
+         0,
+         {{60, {{kBrute, 1}, {kSkipper, 3, 4.0f, 2}}}}},
+    };
+    std::string table =
+        "number,place,arena,title,description,,rank 1,,rank 2,,rank 3,,time,,story,,goal,,"
+        "fail,,unit,,target,,spare,,spare\n"
+        "wave lines: empty number, then duration and the enemy groups\n";
+    int numberOf = 1;
+    for (const Challenge& c : challenges) {
+        table += std::to_string(numberOf++) + ",\"" + c.place + "\",\"" + c.arena + "\",\"" +
+                 c.title + "\",\"" + c.text + "\",rank1," + number(c.ranks[0]) + ",rank2," +
+                 number(c.ranks[1]) + ",rank3," + number(c.ranks[2]) + ",time," +
+                 number(c.timeLimit) + ",story," + std::to_string(c.storyLevel) + ",goal,\"" +
+                 c.goal + "\",fail,\"" + c.failText + "\",unit,\"" + c.unit + "\",target," +
+                 number(c.target) + ",spare,0,spare,0\n";
+        for (const Wave& wave : c.waves) {
+            table += "," + waveCells(wave, kChallengeGroups, false) + "\n";
+        }
+    }
+    return table;
+}
+
+std::string comboTable() {
+    return "from,to,name,bonus\n"
+           "3,5,\"Good\",10\n"
+           "6,9,\"Great\",25\n"
+           "10,19,\"Superb\",50\n"
+           "20,9999,\"Legendary\",100\n";
+}
+
+// Level 0's value, then increment and XP cost of levels 1 to 3.
+std::string dojoTable() {
+    return "dojo prices\n"
+           "label,level 0,,level 1,cost 1,level 2,cost 2,level 3,cost 3\n"
+           "life,100,,20,300,20,600,60,1000\n"
+           "stamina,100,,25,300,25,600,50,1000\n"
+           "none,0,,0,0,0,0,0,0\n"
+           "wind,1,,0.5,400,0.5,800,1,1500\n"
+           "fury,5,,2,400,3,800,5,1500\n"
+           "water,3,,1,400,1,800,2,1500\n"
+           "earth,2,,1,400,1,800,2,1500\n"
+           "fire,10,,5,400,5,800,10,1500\n";
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> gameTables() {
+    return {
+        {"story_easy", storyTable()},
+        {"endless_hardcore", survivalTable(true, 8, 0)},
+        {"endless_tower", numberedTable(10, towerFloor)},
+        {"endless_waves", numberedTable(15, endlessWave)},
+        {"multiplayer_co_op_survival", survivalTable(false, 10, 0)},
+        {"multiplayer_competitive_120", survivalTable(false, 6, 20)},
+        {"multiplayer_competitive_300", survivalTable(false, 10, 30)},
+        {"multiplayer_competitive_600", survivalTable(false, 12, 50)},
+        {"singleplayer_challenges", challengeTable()},
+        {"combos", comboTable()},
+        {"dojo", dojoTable()},
+    };
+}
+
+bool writeGameTables(const std::string& folder) {
+    for (const auto& [name, bytes] : gameTables()) {
+        std::string path = folder + "/" + name + ".csv";
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+        if (!out) {
+            std::fprintf(stderr, "could not write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace vosk::tools::democontent
