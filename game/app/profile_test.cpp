@@ -240,5 +240,25 @@ TEST_F(ProfileTest, StoryProgressUnlocksChallenges) {
     }
 }
 
+TEST_F(ProfileTest, ReadingTheChallengeTableUnlocksByStory) {
+    auto challenge = [](int number, int storyLevel) {
+        return std::to_string(number) +
+               ",\"port_arenas\",\"arena_1\",\"T\",\"X\",rank1,10,rank2,20,rank3,30,time,45,"
+               "story," +
+               std::to_string(storyLevel) + ",goal,\"KILL\",fail,\"F\",unit,\"u\",target,1\n,5\n";
+    };
+    const std::string table = "number,place\nheader\n" + challenge(1, 5) + challenge(2, 6);
+    bundle.writeFile("singleplayer_challenges", "csv",
+                     std::vector<uint8_t>(table.begin(), table.end()));
+    p().playerStoryGlobalLevelMax_ = 4;
+    p().challengeUnlocked_ = false;
+    app->readChallenges("singleplayer_challenges");
+    ASSERT_EQ(app->challengeCount_, 2);
+    ASSERT_EQ(app->challenges_[1].storyLevel, 6);
+    EXPECT_FALSE(p().challengeResults_[0].locked);
+    EXPECT_TRUE(p().challengeResults_[1].locked);
+    EXPECT_TRUE(p().challengeUnlocked_);
+}
+
 }  // namespace
 }  // namespace vosk
