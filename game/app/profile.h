@@ -225,6 +225,8 @@ class Profile {
     // The file's contents, or a fresh document when there is no usable file.
     void parseFile();
     void startDocument();
+    // Fills the profile from the document, completing and correcting the document.
+    void readDocument();
     // The saved values of the root in file order: before the power elements, between them and
     // the challenge elements, after those.
     std::vector<SavedValue> leadingValues();

@@ -38,12 +38,13 @@ FileSystem* fileSystem() {
     return PlatformFactory::fileSystem != nullptr ? PlatformFactory::fileSystem() : nullptr;
 }
 
-std::string intText(int value) {
+// "%d".
+std::string valueText(int value) {
     return std::to_string(value);
 }
 
 // "%f" in the classic locale, whatever the process's locale is.
-std::string floatText(float value) {
+std::string valueText(float value) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value),
                                       std::chars_format::fixed, 6);
@@ -61,14 +62,6 @@ bool parseFloat(const char* text, float& value) {
     const char* end = text + std::strlen(text);
     const auto result = std::from_chars(text, end, value, std::chars_format::general);
     return text != end && result.ec == std::errc() && result.ptr == end && std::isfinite(value);
-}
-
-std::string valueText(int value) {
-    return intText(value);
-}
-
-std::string valueText(float value) {
-    return floatText(value);
 }
 
 // A value read from the file brought into [low, high]: clamped, or the fallback when
@@ -214,7 +207,7 @@ int Profile::readIntAttribute(TiXmlElement& element, const char* name, int fallb
     int value = 0;
     if (text != nullptr && parseInt(text, value))
         return value;
-    element.SetAttribute(name, intText(fallback));
+    element.SetAttribute(name, valueText(fallback));
     return fallback;
 }
 
@@ -223,7 +216,7 @@ float Profile::readFloatAttribute(TiXmlElement& element, const char* name, float
     float value = 0;
     if (text != nullptr && parseFloat(text, value))
         return value;
-    element.SetAttribute(name, floatText(fallback));
+    element.SetAttribute(name, valueText(fallback));
     return fallback;
 }
 
@@ -257,13 +250,13 @@ void Profile::writeValues(TiXmlElement& root, const std::vector<SavedValue>& val
     for (const SavedValue& v : values) {
         switch (v.kind) {
             case SavedValue::Int:
-                root.SetAttribute(v.name, intText(*static_cast<int*>(v.field)));
+                root.SetAttribute(v.name, valueText(*static_cast<int*>(v.field)));
                 break;
             case SavedValue::Float:
-                root.SetAttribute(v.name, floatText(*static_cast<float*>(v.field)));
+                root.SetAttribute(v.name, valueText(*static_cast<float*>(v.field)));
                 break;
             case SavedValue::Flag:
-                root.SetAttribute(v.name, intText(*static_cast<bool*>(v.field) ? 1 : 0));
+                root.SetAttribute(v.name, valueText(*static_cast<bool*>(v.field) ? 1 : 0));
                 break;
         }
     }
@@ -278,9 +271,9 @@ void Profile::readChallenge(TiXmlElement& element, int n) {
 
 void Profile::writeChallenge(TiXmlElement& element, int n) {
     const ChallengeResult& result = challengeResults_[n];
-    element.SetAttribute("highscore", floatText(result.highscore));
-    element.SetAttribute("rank", intText(result.rank));
-    element.SetAttribute("locked_", intText(result.locked ? 1 : 0));
+    element.SetAttribute("highscore", valueText(result.highscore));
+    element.SetAttribute("rank", valueText(result.rank));
+    element.SetAttribute("locked_", valueText(result.locked ? 1 : 0));
 }
 
 void Profile::startDocument() {
@@ -332,25 +325,7 @@ void Profile::parseFile() {
     startDocument();
 }
 
-void Profile::load() {
-    powerUnlockLevel_ = 5;
-    lastHardcorePick_ = -1;
-    lastMultiplayerPick_ = -1;
-    resumeCheckpoint_ = false;
-    difficulty_ = 0;
-    currentLevel_ = 0;
-    // Entries the file does not hold stay locked with no result.
-    for (ChallengeResult& result : challengeResults_)
-        result = {-1.0f, -1, true};
-
-    const std::lock_guard<std::mutex> lock(fileMutex_);
-    try {
-        parseFile();
-    } catch (const std::exception& e) {
-        LogMessage(LOG_ERROR) << "Save file '" << path_ << "' could not be read (" << e.what()
-                              << "), starting with a new one";
-        startDocument();
-    }
+void Profile::readDocument() {
     TiXmlElement& root = *document_->RootElement();
     readValues(root, leadingValues());
     for (int n = 0; n < kPowerSlots; ++n) {
@@ -374,7 +349,31 @@ void Profile::load() {
     readValues(root, trailingValues());
     if (oldVersion) {
         version_ = kVersion;
-        root.SetAttribute("ver", floatText(version_));
+        root.SetAttribute("ver", valueText(version_));
+    }
+}
+
+void Profile::load() {
+    powerUnlockLevel_ = 5;
+    lastHardcorePick_ = -1;
+    lastMultiplayerPick_ = -1;
+    resumeCheckpoint_ = false;
+    difficulty_ = 0;
+    currentLevel_ = 0;
+    // Entries the file does not hold stay locked with no result.
+    for (ChallengeResult& result : challengeResults_)
+        result = {-1.0f, -1, true};
+
+    const std::lock_guard<std::mutex> lock(fileMutex_);
+    try {
+        parseFile();
+        readDocument();
+    } catch (const std::exception& e) {
+        // Nothing here should throw; were it to, the game still starts.
+        LogMessage(LOG_ERROR) << "Save file '" << path_ << "' could not be read (" << e.what()
+                              << "), starting with a new one";
+        startDocument();
+        readDocument();
     }
     writeDocument();
 
@@ -403,8 +402,8 @@ void Profile::save() {
         writeValues(root, leadingValues());
         for (int n = 0; n < kPowerSlots; ++n) {
             TiXmlElement& power = childElement(root, powerElementName(n));
-            power.SetAttribute("level", intText(savedPowerLevel_[n]));
-            power.SetAttribute("active", intText(savedPowerActive_[n] ? 1 : 0));
+            power.SetAttribute("level", valueText(savedPowerLevel_[n]));
+            power.SetAttribute("active", valueText(savedPowerActive_[n] ? 1 : 0));
         }
         writeValues(root, middleValues());
         // The challenge table carries the best results during play. Entries past the table's
