@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/config.h"
@@ -36,6 +37,8 @@ float heroPowerValueMax() {
     if (field == nullptr)
         return 0;
     std::stringstream text;
+    // Enough digits for the float to come back exactly.
+    text.precision(std::numeric_limits<float>::max_digits10);
     field->write(text);
     float value = 0;
     return text >> value ? value : 0.0f;

@@ -185,6 +185,14 @@ TEST_F(ProfileTest, ChargesFillTogetherToTheirMaximumAndTwoPlayersShareOne) {
     EXPECT_EQ(p().powerCharge_[0][0], 0.0f);
     EXPECT_EQ(p().powerChargeMax_[0][0], 40.0f);
     EXPECT_EQ(p().achievementUsePowerUpNumber_, 1);
+
+    // The hero's value arrives whole.
+    std::istringstream xml(
+        "<configs><config name=\"config_hero\"><field name=\"power_value_max\">12.345678</field>"
+        "</config></configs>");
+    ConfigRegistry::instance().load(xml);
+    p().resetPowerCharges(0);
+    EXPECT_EQ(p().powerChargeMax_[5][0], 12.345678f);
 }
 
 TEST_F(ProfileTest, TimedMessagesAreNewestFirstAndLeaveTogether) {
