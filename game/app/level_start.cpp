@@ -85,8 +85,10 @@ void finishQuest(Profile& p, int level) {
     p.storyActiveLevel_ = level;
     if (p.storyActiveLevelMax_ < level)
         p.storyActiveLevelMax_ = level;
-    if (p.playerStoryGlobalLevelMax_ < level)
+    if (p.playerStoryGlobalLevelMax_ < level) {
         p.playerStoryGlobalLevelMax_ = level;
+        p.unlockChallengesByStory();
+    }
     p.storyActiveLevel_ = -1;
     switch (p.difficulty_) {
         case 2:

@@ -159,6 +159,19 @@ TEST_F(LevelStartTest, UsedUpQuestCompletesTheDifficulty) {
     }
 }
 
+TEST_F(LevelStartTest, UsedUpQuestUnlocksTheChallengesTheStoryReached) {
+    setMode(kQuest);
+    profile().playerStoryGlobalLevelMax_ = 3;
+    app->challengeCount_ = 2;
+    app->challenges_[0].storyLevel = 12;
+    app->challenges_[1].storyLevel = 14;
+    profile().challengeResults_[0].locked = true;
+    profile().challengeResults_[1].locked = true;
+    start(12);
+    EXPECT_FALSE(profile().challengeResults_[0].locked);
+    EXPECT_TRUE(profile().challengeResults_[1].locked);
+}
+
 TEST_F(LevelStartTest, BeforeTheStoryReachesAPlaceOnlyTheFirstThreeAreOfferedNeverTwiceInARow) {
     setMode(kHardcore);
     setStory({{4, 5}, {5, 6}, {7, 7}, {8, 8}}, 12);
