@@ -142,6 +142,8 @@ class Level {
     void clampToLimits(Vec2<float>& point, bool finishing);
     // The current challenge's record, or null when the index is outside the table.
     ChallengeRecord* challenge() const;
+    // Keeps the best value and rank of the challenge and stores the rank v reached.
+    void rateChallenge(int challengeIndex, float v, bool lowerBetter);
 
   protected:
     std::unique_ptr<Map> map_;

@@ -19,15 +19,10 @@ namespace {
 
 // Levels over the data folder the build wrote: its tables, its configuration files and its
 // sound pack, played on OpenAL Soft's null device.
-class LevelDataTest : public test::LevelTest {
+class LevelDataTest : public test::WithAudioDevice<test::LevelTest> {
   protected:
-    static void SetUpTestSuite() { device = new snd::AudioDevice(); }
-    static void TearDownTestSuite() {
-        delete device;
-        device = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(device->isOpen());
+        ASSERT_TRUE(device()->isOpen());
         for (const auto& entry : std::filesystem::directory_iterator(VOSK_BUILT_DATA_DIR)) {
             const std::filesystem::path& path = entry.path();
             const std::string extension = path.extension().string();
@@ -45,7 +40,6 @@ class LevelDataTest : public test::LevelTest {
     }
 
     std::unique_ptr<GameConfigs> configs;
-    static inline snd::AudioDevice* device = nullptr;
 };
 
 TEST_F(LevelDataTest, QuestLevelsOfTheBuiltStoryPickTheirPlaceAndArena) {

@@ -237,30 +237,29 @@ int Level::evaluateChallenge() {
 }
 
 void Level::rateChallengeHigherBetter(int challengeIndex, int value) {
-    GameApp& game = app();
-    if (challengeIndex < 0 || challengeIndex >= GameApp::kChallenges)
-        return;
-    ChallengeRecord& record = game.challenges_[challengeIndex];
-    const float v = static_cast<float>(value);
-    if (record.bestValue < v)
-        record.bestValue = v;
-    const float* th = record.rankThresholds;
-    const int rank = v >= th[2] ? 2 : v >= th[1] ? 1 : v >= th[0] ? 0 : -1;
-    profile().challengeRank_ = rank;
-    if (record.bestRank < rank)
-        record.bestRank = rank;
+    rateChallenge(challengeIndex, static_cast<float>(value), false);
 }
 
 void Level::rateChallengeLowerBetter(int challengeIndex, int value) {
-    GameApp& game = app();
+    rateChallenge(challengeIndex, static_cast<float>(value), true);
+}
+
+void Level::rateChallenge(int challengeIndex, float v, bool lowerBetter) {
     if (challengeIndex < 0 || challengeIndex >= GameApp::kChallenges)
         return;
-    ChallengeRecord& record = game.challenges_[challengeIndex];
-    const float v = static_cast<float>(value);
-    if (record.bestValue > v || record.bestValue < 0)
+    ChallengeRecord& record = app().challenges_[challengeIndex];
+    // A best of -1 (none yet) is below every time, so a lower-better best replaces it.
+    const bool better =
+        lowerBetter ? record.bestValue > v || record.bestValue < 0 : record.bestValue < v;
+    if (better)
         record.bestValue = v;
-    const float* th = record.rankThresholds;
-    const int rank = v <= th[2] ? 2 : v <= th[1] ? 1 : v <= th[0] ? 0 : -1;
+    // Rank 2 at the third threshold, 1 at the second, 0 at the first, else -1.
+    int rank = -1;
+    for (int i = 2; i >= 0 && rank < 0; --i) {
+        const float th = record.rankThresholds[i];
+        if (lowerBetter ? v <= th : v >= th)
+            rank = i;
+    }
     profile().challengeRank_ = rank;
     if (record.bestRank < rank)
         record.bestRank = rank;
