@@ -16,11 +16,12 @@ namespace {
 using Point = Polygon::Point;
 
 constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kRadiansToDegrees = 57.295776f;
 // Parameter taken for a crossing whose edge runs parallel to the line.
 constexpr float kParallelT = -1000.0f;
-// How far behind the slash (in units) a point must lie to count as on its negative side.
-constexpr double kSideTolerance = -0.1;
+// How close to the line, relative to the size of the coordinates, a corner counts as on it.
+constexpr float kOnLineTolerance = 8.0f * FLT_EPSILON;
+// Traced pieces smaller than this (in square units) are dropped.
+constexpr float kMinPieceArea = 1.0f;
 
 bool collinear(const Point& p, const Point& q, const Point& r) {
     return std::fabs(cross(q - p, r - p)) < FLT_EPSILON;
@@ -41,23 +42,37 @@ float fastLength(float lengthSquared) {
     return lengthSquared * y;
 }
 
-// Whether some point lies more than 0.1 units behind the line a -> b. The limit is a distance:
-// crossing points carry rounding errors that grow with the slash's length, and an unscaled
-// limit on the cross product would let them flip whole pieces to the wrong side.
-bool anyBehind(const std::vector<Point>& pts, Point a, Point b) {
+// Whether a piece lies on the negative side of the line a -> b, judged by its point farthest
+// from the line. Points on or next to the line (crossings, corners the line grazes) carry
+// rounding errors of either sign; the farthest point's side holds at every scale. Its sign is
+// worked out in double so that the products of large coordinates keep it.
+bool behind(Point p, Point a, Point b) {
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    return dx * (static_cast<double>(p.y) - a.y) - dy * (static_cast<double>(p.x) - a.x) < 0.0;
+}
+
+bool onNegativeSide(const std::vector<Point>& pts, Point a, Point b) {
     const Point d = b - a;
-    const double limit =
-        kSideTolerance * std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y);
+    const Point* farthest = nullptr;
+    float reach = -1.0f;
     for (const Point& p : pts) {
-        if (static_cast<double>(cross(d, p - a)) < limit) {
-            return true;
+        const float distance = std::fabs(cross(d, p - a));
+        if (distance > reach) {
+            reach = distance;
+            farthest = &p;
         }
     }
-    return false;
+    return farthest && behind(*farthest, a, b);
 }
 
 bool sameCell(const Point& p, const Point& q) {
-    // Compared as floats so that huge or NaN coordinates never reach an integer conversion.
+    // Points a unit or more apart on an axis never share a cell: the common case, decided
+    // without rounding. Compared as floats so that huge or NaN coordinates never reach an
+    // integer conversion.
+    if (!(std::fabs(p.x - q.x) < 1.0f && std::fabs(p.y - q.y) < 1.0f)) {
+        return false;
+    }
     return std::trunc(p.x) == std::trunc(q.x) && std::trunc(p.y) == std::trunc(q.y);
 }
 
@@ -314,19 +329,97 @@ namespace {
 
 constexpr std::uint32_t kUsed = 1u;
 
-// Keeps a traced piece unless it is too small to matter: fewer than three points, or two
-// neighbouring points in the same unit cell.
-void closePiece(const std::vector<Point>& pts, std::vector<Polygon>& out) {
-    const std::size_t n = pts.size();
+// Twice the area of the triangle p, q, r, in double precision.
+double twiceTriangle(const Point& p, const Point& q, const Point& r) {
+    return std::fabs((static_cast<double>(q.x) - p.x) * (static_cast<double>(r.y) - p.y) -
+                     (static_cast<double>(q.y) - p.y) * (static_cast<double>(r.x) - p.x));
+}
+
+// Merges every pair of neighbouring points that fall in one unit cell (the last and the first
+// point included) into one of the two: the one whose removal changes the piece's area less,
+// the later one on a tie. Then keeps the piece unless fewer than three points remain or it
+// covers less than one square unit, and drops collinear points and turns the winding
+// clockwise, as a polygon's construction does.
+bool closePiece(std::vector<Point>& pts) {
+    std::size_t n = pts.size();
     if (n < 3) {
-        return;
+        return false;
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (sameCell(pts[i], pts[i + 1 == n ? 0 : i + 1])) {
-            return;
+    // One pass for the common case, a piece with no two neighbours in one cell: its area (about
+    // the first point, so that far-out coordinates keep their precision), and whether it holds
+    // neighbours in one cell or collinear triples at all.
+    float twiceArea = 0.0f;
+    bool shared = false;
+    bool straight = false;
+    {
+        const Point origin = pts[0];
+        Point before = pts[n - 2];
+        Point prev = pts[n - 1];
+        bool close = false;
+        for (const Point& p : pts) {
+            // Without branches: neighbours less than a unit apart on both axes are checked
+            // for a shared cell afterwards.
+            close |= (std::fabs(p.x - prev.x) < 1.0f) & (std::fabs(p.y - prev.y) < 1.0f);
+            straight |= collinear(p, prev, before);
+            twiceArea += cross(prev - origin, p - origin);
+            before = prev;
+            prev = p;
+        }
+        for (std::size_t i = 0; close && !shared && i < n; ++i) {
+            shared = sameCell(pts[i], pts[i + 1 == n ? 0 : i + 1]);
         }
     }
-    out.emplace_back(pts);
+    if (shared) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point& q = pts[i];
+            const Point& after = pts[i + 1 == n ? 0 : i + 1];
+            while (kept > 0 && sameCell(q, pts[kept - 1])) {
+                const Point& p = pts[kept - 1];
+                const Point& before = kept > 1 ? pts[kept - 2] : pts[n - 1];
+                if (twiceTriangle(before, p, q) < twiceTriangle(p, q, after)) {
+                    --kept;  // p goes, q takes its place (and may meet the point before it)
+                } else {
+                    break;
+                }
+            }
+            if (kept == 0 || !sameCell(q, pts[kept - 1])) {
+                pts[kept++] = q;
+            }
+        }
+        while (kept > 1 && sameCell(pts[kept - 1], pts[0])) {
+            const Point& before = pts[kept - 2];
+            const Point& after = pts[1 % kept];
+            if (kept > 2 && twiceTriangle(pts[kept - 1], pts[0], after) <
+                                twiceTriangle(before, pts[kept - 1], pts[0])) {
+                pts[0] = pts[kept - 1];  // the first goes, the last takes its place
+            }
+            --kept;
+        }
+        pts.resize(kept);
+        n = kept;
+        if (n < 3) {
+            return false;
+        }
+        const Point origin = pts[0];
+        twiceArea = 0.0f;
+        for (std::size_t i = 2; i < n; ++i) {
+            twiceArea += cross(pts[i - 1] - origin, pts[i] - origin);
+        }
+        straight = true;
+    }
+    if (!(std::fabs(twiceArea) >= 2.0f * kMinPieceArea)) {
+        return false;
+    }
+    // What constructing a polygon does, done here on the reused list: the construction then
+    // only copies the points.
+    if (straight) {
+        Polygon::removeCollinear(pts);
+    }
+    if (twiceArea > 0.0f) {
+        std::reverse(pts.begin(), pts.end());
+    }
+    return true;
 }
 
 }  // namespace
@@ -338,12 +431,21 @@ struct Polygon::CutNode {
     CutNode* prev = nullptr;
     Point point;
     std::uint32_t flags = 0;
+    float side = 0.0f;  // of the line a -> b, as the ring was built (0 for a crossing)
 
     bool crossing() const { return next != nullptr; }
+    void reset(Point at, float sideOfLine) {
+        next = nullptr;
+        prev = nullptr;
+        point = at;
+        flags = 0;
+        side = sideOfLine;
+    }
 };
 
 struct Polygon::CutRing {
-    std::vector<CutNode> nodes;
+    std::vector<CutNode>& nodes;
+    std::size_t crossings = 0;
     CutNode* begin = nullptr;
     CutNode* end = nullptr;  // one past the last used node
     CutNode head;            // sentinel of the circular crossing list
@@ -353,6 +455,7 @@ struct Polygon::CutRing {
         return s == end ? begin : s;
     }
     void append(CutNode* node) {
+        ++crossings;
         node->prev = head.prev;
         node->next = &head;
         head.prev->next = node;
@@ -375,27 +478,39 @@ Polygon::CutNode* Polygon::buildCutNodes(Point a, Point b, CutRing& ring) const 
     CutNode* out = ring.nodes.data();
     ring.begin = out;
     ring.head.next = ring.head.prev = &ring.head;
+    ring.crossings = 0;
     if (n == 0) {
         ring.end = out;
         return out;
     }
-    float sideQ = cross(d, points_[n - 1] - a);
+    // A corner within rounding distance of the line counts as on it: float coordinates carry
+    // about one part in 2^24 of their size, so such a corner could fall on either side, and
+    // its two edges' crossings, a rounding error apart, could sort in either order along the
+    // line and send the trace astray.
+    const float reach = kOnLineTolerance * (std::fabs(d.x) + std::fabs(d.y));
+    const float aMagnitude = std::max(std::fabs(a.x), std::fabs(a.y));
+    auto sideOf = [&](const Point& p) {
+        const float side = cross(d, p - a);
+        const float magnitude = std::max(aMagnitude, std::max(std::fabs(p.x), std::fabs(p.y)));
+        return std::fabs(side) <= reach * magnitude ? 0.0f : side;
+    };
+    float sideQ = sideOf(points_[n - 1]);
     for (std::size_t i = 0; i < n; ++i) {
         const Point& p = points_[i];
         const Point& q = points_[i == 0 ? n - 1 : i - 1];
-        const float sideP = cross(d, p - a);
+        const float sideP = sideOf(p);
         if (sideP == 0.0f) {
-            out->point = p;
+            out->reset(p, 0.0f);
             ring.append(out++);
         } else if (sideQ == 0.0f || (sideQ < 0.0f) == (sideP < 0.0f)) {
-            (out++)->point = p;
+            (out++)->reset(p, sideP);
         } else {
             const Point e = p - q;
             const float denom = cross(d, e);
             const float t = denom == 0.0f ? kParallelT : -sideQ / denom;
-            out->point = q + e * t;
+            out->reset(q + e * t, 0.0f);
             ring.append(out++);
-            (out++)->point = p;
+            (out++)->reset(p, sideP);
         }
         sideQ = sideP;
     }
@@ -409,6 +524,31 @@ void Polygon::sortCrossings(CutRing& ring, bool byX) {
         return;
     }
     auto key = [byX](const CutNode* node) { return byX ? node->point.x : node->point.y; };
+
+    // A slash through an enemy meets a handful of edges: insertion into the sorted front of the
+    // list, stable since a node only passes nodes with a strictly larger key.
+    if (ring.crossings <= 16) {
+        CutNode* head = &ring.head;
+        CutNode* node = head->next->next;
+        while (node != head) {
+            CutNode* next = node->next;
+            CutNode* place = node->prev;
+            if (key(node) < key(place)) {
+                node->prev->next = node->next;
+                node->next->prev = node->prev;
+                while (place->prev != head && key(node) < key(place->prev)) {
+                    place = place->prev;
+                }
+                node->prev = place->prev;
+                node->next = place;
+                place->prev->next = node;
+                place->prev = node;
+            }
+            node = next;
+        }
+        return;
+    }
+
     // Merges two null-terminated chains; on equal keys the left (earlier) chain goes first.
     auto merge = [&key](CutNode* left, CutNode* right) {
         CutNode start;
@@ -459,16 +599,20 @@ void Polygon::sortCrossings(CutRing& ring, bool byX) {
     ring.head.prev = prev;
 }
 
-void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, CrossingStep forward,
-                          CrossingStep backward, Point lineStart, Point lineEnd,
-                          std::vector<Polygon>& out, std::vector<Point>& scratch) {
-    const Point dir = lineEnd - lineStart;
-    auto tside = [&](const CutNode* node) { return cross(dir, node->point - lineStart); };
+template <Polygon::CrossingStep forward, Polygon::CrossingStep backward>
+void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Point a, Point b,
+                          bool reversed, CutResult& out, std::vector<Point>& scratch) {
+    // The side of a corner along the trace line: the side the ring was built with, only the
+    // sign turned for a trace line that runs b -> a. Measured afresh from the trace line's
+    // start, a corner within rounding distance of the line could change sides between the
+    // two, and the trace would lose its way.
+    auto tside = [reversed](const CutNode* node) { return reversed ? -node->side : node->side; };
     const CutNode* head = &ring.head;
-    // A simple outline adds every node to at most a few pieces of one trace; the budget only
-    // stops broken outlines from walking forever.
+    // A piece of a simple outline visits each node at most once or twice; the budget only stops
+    // a piece of a broken (or nearly degenerate) outline from walking forever. Each piece has
+    // its own, so a piece that runs away is dropped alone.
     const std::size_t ringSize = static_cast<std::size_t>(ring.end - ring.begin);
-    std::size_t budget = 8 * ringSize + 16;
+    const std::size_t pieceBudget = 4 * ringSize + 16;
 
     for (CutNode* c = start; c && c != stop; c = forward(c, head)) {
         CutNode* pos = ring.successor(c);
@@ -478,16 +622,28 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Cr
         c->flags |= kUsed;
         scratch.clear();
         scratch.push_back(c->point);
+        std::size_t budget = pieceBudget;
+        // The piece's corner farthest from the line (crossings lie on it).
+        const CutNode* farthest = nullptr;
+        float reach = -1.0f;
         bool closed = false;
         bool lost = false;
         while (!closed && !lost) {
             // Along the outline up to the next crossing.
             while (!pos->crossing()) {
                 if (budget == 0)
-                    return;
+                    break;
                 --budget;
                 scratch.push_back(pos->point);
+                if (std::fabs(pos->side) > reach) {
+                    reach = std::fabs(pos->side);
+                    farthest = pos;
+                }
                 pos = ring.successor(pos);
+            }
+            if (budget == 0) {
+                lost = true;  // ran away
+                break;
             }
             CutNode* p = pos;
             for (;;) {
@@ -495,8 +651,10 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Cr
                     closed = true;
                     break;
                 }
-                if (budget == 0)
-                    return;
+                if (budget == 0) {
+                    lost = true;  // ran away
+                    break;
+                }
                 --budget;
                 const Point prev = scratch.back();
                 CutNode* q = ring.successor(p);
@@ -516,8 +674,17 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Cr
                 }
             }
         }
-        if (closed) {
-            closePiece(scratch, out);
+        // Each piece goes to the side its farthest point lies on. The pieces of one trace
+        // lie on one side of a simple outline, so each side keeps them in the order found.
+        if (closed && closePiece(scratch)) {
+            const bool negative =
+                farthest ? behind(farthest->point, a, b) : onNegativeSide(scratch, a, b);
+            std::vector<Polygon>& side = negative ? out.second : out.first;
+            if (scratch.size() >= 3) {
+                side.push_back(Polygon(scratch, Normalised()));
+            } else {
+                side.emplace_back(scratch);  // logs the failed construction, arrives empty
+            }
         }
     }
 }
@@ -525,15 +692,21 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Cr
 Polygon::CutResult Polygon::cut(Point a, Point b) const {
     CutResult result;
     const std::size_t n = points_.size();
-    CutRing ring;
-    ring.nodes.resize(2 * n);  // each corner adds at most one crossing ahead of it
+    // Scratch kept between cuts, so that a cut allocates nothing but its pieces.
+    thread_local std::vector<CutNode> nodes;
+    thread_local std::vector<Point> scratch;
+    if (nodes.size() < 2 * n) {
+        nodes.resize(2 * n);  // each corner adds at most one crossing ahead of it
+        scratch.reserve(2 * n + 2);
+    }
+    CutRing ring{nodes};
     buildCutNodes(a, b, ring);
     sortCrossings(ring, std::fabs(a.x - b.x) > std::fabs(a.y - b.y));
 
     CutNode* first = ring.head.next;
     CutNode* last = ring.head.prev;
     if (ring.emptyList() || first->point == last->point) {
-        if (anyBehind(points_, a, b)) {
+        if (onNegativeSide(points_, a, b)) {
             result.second.push_back(*this);
         } else {
             result.first.push_back(*this);
@@ -541,33 +714,13 @@ Polygon::CutResult Polygon::cut(Point a, Point b) const {
         return result;
     }
 
-    // The trace line runs from the last crossing toward the first one.
-    const float alpha =
-        std::atan2(-(last->point.y - first->point.y), last->point.x - first->point.x) *
-        kRadiansToDegrees;
-    const float beta = std::atan2(-(b.y - a.y), b.x - a.x) * kRadiansToDegrees;
-    const bool alongSlash = std::fabs(std::fabs(alpha - beta) - 180.0f) > 90.0f;
-    const Point lineStart = alongSlash ? b : a;
-    const Point lineEnd = alongSlash ? a : b;
+    // The trace line runs from the last crossing toward the first one: along the slash when
+    // the crossings are ordered along a -> b (their directions less than 90 degrees apart).
+    const Point span = last->point - first->point;
+    const bool alongSlash = dot(span, b - a) > 0.0f;
 
-    std::vector<Point> scratch;
-    scratch.reserve(2 * n + 2);
-    std::vector<Polygon> firstTrace;
-    std::vector<Polygon> secondTrace;
-    tracePieces(ring, first, last, nextCrossing, prevCrossing, lineStart, lineEnd, firstTrace,
-                scratch);
-    tracePieces(ring, last, first, prevCrossing, nextCrossing, lineEnd, lineStart, secondTrace,
-                scratch);
-
-    if (firstTrace.empty()) {
-        result.second = std::move(secondTrace);
-    } else if (anyBehind(firstTrace.front().points(), a, b)) {
-        result.first = std::move(secondTrace);
-        result.second = std::move(firstTrace);
-    } else {
-        result.first = std::move(firstTrace);
-        result.second = std::move(secondTrace);
-    }
+    tracePieces<nextCrossing, prevCrossing>(ring, first, last, a, b, alongSlash, result, scratch);
+    tracePieces<prevCrossing, nextCrossing>(ring, last, first, a, b, !alongSlash, result, scratch);
     return result;
 }
 

@@ -63,6 +63,10 @@ class Polygon {
     static void removeCollinear(std::vector<Point>& points);
 
   private:
+    // Points that are known to hold no collinear triple and to wind clockwise.
+    struct Normalised {};
+    Polygon(const std::vector<Point>& points, Normalised) : points_(points) {}
+
     struct CutNode;
     struct CutRing;
     using CrossingStep = CutNode* (*)(CutNode* node, const CutNode* head);
@@ -74,9 +78,10 @@ class Polygon {
     // returns the end of the used part of the ring.
     CutNode* buildCutNodes(Point a, Point b, CutRing& ring) const;
     static void sortCrossings(CutRing& ring, bool byX);
-    static void tracePieces(const CutRing& ring, CutNode* start, CutNode* stop,
-                            CrossingStep forward, CrossingStep backward, Point lineStart,
-                            Point lineEnd, std::vector<Polygon>& out, std::vector<Point>& scratch);
+    // One trace; the forward and backward steps walk the crossing list in its two directions.
+    template <CrossingStep forward, CrossingStep backward>
+    static void tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Point a, Point b,
+                            bool reversed, CutResult& out, std::vector<Point>& scratch);
 
     std::vector<Point> points_;
 };

@@ -1,5 +1,6 @@
-// Times Polygon::cut against the same split done with a general polygon clipper (Boost.Geometry:
-// the outline intersected with a large box on each side of the slash line).
+// Times Polygon::cut against the same split done with two general polygon clippers
+// (Boost.Geometry and Clipper: the outline intersected with a large box on each side of the
+// slash line).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #pragma GCC diagnostic pop
 #include <chrono>
 #include <cmath>
+#include <polyclipping/clipper.hpp>
 #include <random>
 #include <utility>
 #include <vector>
@@ -29,12 +31,17 @@ using BPoint = bg::model::d2::point_xy<float>;
 using BPolygon = bg::model::polygon<BPoint>;  // clockwise, closed: the outline's own winding
 using BMulti = bg::model::multi_polygon<BPolygon>;
 
+namespace cl = ClipperLib;
+
 constexpr int kSlashes = 64;
+// Clipper works on integers: coordinates are scaled by this before they go in.
+constexpr double kClipperScale = 1024.0;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Scenario {
     Polygon outline;
     BPolygon boostOutline;
+    cl::Path clipperOutline;
     std::vector<std::pair<P, P>> slashes;
     float reach = 0.0f;  // half-size of the clip boxes
 };
@@ -57,6 +64,10 @@ Scenario makeScenario(int corners) {
         bg::append(s.boostOutline.outer(), BPoint(p.x, p.y));
     }
     bg::append(s.boostOutline.outer(), BPoint(s.outline.points()[0].x, s.outline.points()[0].y));
+    for (const P& p : s.outline.points()) {
+        s.clipperOutline.emplace_back(static_cast<cl::cInt>(std::lround(p.x * kClipperScale)),
+                                      static_cast<cl::cInt>(std::lround(p.y * kClipperScale)));
+    }
 
     const vosk::Rect<float> box = s.outline.boundingRect();
     s.reach = 2.0f * (box.size.x + box.size.y);
@@ -72,9 +83,14 @@ Scenario makeScenario(int corners) {
     return s;
 }
 
-// The outline clipped by a box covering everything on one side of the line (positive: left of
-// a -> b, as Polygon::cut counts sides).
-void boostSplit(const Scenario& s, P a, P b, BMulti& positive, BMulti& negative) {
+// Two boxes covering everything on either side of the line a -> b (positive: left of a -> b,
+// as Polygon::cut counts sides), each as four corners.
+struct SideBoxes {
+    P positive[4];
+    P negative[4];
+};
+
+SideBoxes sideBoxes(const Scenario& s, P a, P b) {
     const P d = b - a;
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
     const P u = d * (1.0f / length);
@@ -82,24 +98,50 @@ void boostSplit(const Scenario& s, P a, P b, BMulti& positive, BMulti& negative)
     const P start = a - u * s.reach;
     const P end = a + u * (length + s.reach);
     const P out = n * s.reach;
+    return {{start, start + out, end + out, end}, {start, end, end - out, start - out}};
+}
 
-    BPolygon left;
-    bg::append(left.outer(), BPoint(start.x, start.y));
-    bg::append(left.outer(), BPoint(start.x + out.x, start.y + out.y));
-    bg::append(left.outer(), BPoint(end.x + out.x, end.y + out.y));
-    bg::append(left.outer(), BPoint(end.x, end.y));
-    bg::append(left.outer(), BPoint(start.x, start.y));
-    BPolygon right;
-    bg::append(right.outer(), BPoint(start.x, start.y));
-    bg::append(right.outer(), BPoint(end.x, end.y));
-    bg::append(right.outer(), BPoint(end.x - out.x, end.y - out.y));
-    bg::append(right.outer(), BPoint(start.x - out.x, start.y - out.y));
-    bg::append(right.outer(), BPoint(start.x, start.y));
-
+// The outline clipped by the box on each side, with Boost.Geometry.
+void boostSplit(const Scenario& s, P a, P b, BMulti& positive, BMulti& negative) {
+    const SideBoxes boxes = sideBoxes(s, a, b);
+    auto polygon = [](const P(&corners)[4]) {
+        BPolygon box;
+        for (const P& c : corners)
+            bg::append(box.outer(), BPoint(c.x, c.y));
+        bg::append(box.outer(), BPoint(corners[0].x, corners[0].y));
+        return box;
+    };
     positive.clear();
     negative.clear();
-    bg::intersection(s.boostOutline, left, positive);
-    bg::intersection(s.boostOutline, right, negative);
+    bg::intersection(s.boostOutline, polygon(boxes.positive), positive);
+    bg::intersection(s.boostOutline, polygon(boxes.negative), negative);
+}
+
+// The same with Clipper, in its scaled integer coordinates.
+void clipperSplit(const Scenario& s, P a, P b, cl::Paths& positive, cl::Paths& negative) {
+    const SideBoxes boxes = sideBoxes(s, a, b);
+    auto path = [](const P(&corners)[4]) {
+        cl::Path box;
+        for (const P& c : corners) {
+            box.emplace_back(static_cast<cl::cInt>(std::lround(c.x * kClipperScale)),
+                             static_cast<cl::cInt>(std::lround(c.y * kClipperScale)));
+        }
+        return box;
+    };
+    for (int side = 0; side < 2; ++side) {
+        cl::Clipper clipper;
+        clipper.AddPath(s.clipperOutline, cl::ptSubject, true);
+        clipper.AddPath(path(side == 0 ? boxes.positive : boxes.negative), cl::ptClip, true);
+        clipper.Execute(cl::ctIntersection, side == 0 ? positive : negative, cl::pftNonZero,
+                        cl::pftNonZero);
+    }
+}
+
+double clipperArea(const cl::Paths& paths) {
+    double area = 0.0;
+    for (const cl::Path& p : paths)
+        area += std::fabs(cl::Area(p));
+    return area / (kClipperScale * kClipperScale);
 }
 
 double piecesArea(const std::vector<Polygon>& pieces) {
@@ -109,10 +151,11 @@ double piecesArea(const std::vector<Polygon>& pieces) {
     return area;
 }
 
-// Both ways must agree on what they split, or the comparison means nothing. Slashes where the
-// cut drops a piece (two neighbouring points in one unit cell) are left out of the check.
+// All three ways must agree on what they split, or the comparison means nothing. Slashes where
+// the cut merges points of one unit cell (and so gives up a sliver) are left out of the check.
 bool sameSplit(const Scenario& s) {
     BMulti positive, negative;
+    cl::Paths clipperPositive, clipperNegative;
     const double area = s.outline.signedArea();
     const double tolerance = 1e-3 * area;
     int compared = 0;
@@ -125,6 +168,11 @@ bool sameSplit(const Scenario& s) {
         boostSplit(s, slash.first, slash.second, positive, negative);
         if (std::fabs(piecesArea(ours.first) - bg::area(positive)) > tolerance ||
             std::fabs(piecesArea(ours.second) - bg::area(negative)) > tolerance) {
+            return false;
+        }
+        clipperSplit(s, slash.first, slash.second, clipperPositive, clipperNegative);
+        if (std::fabs(piecesArea(ours.first) - clipperArea(clipperPositive)) > tolerance ||
+            std::fabs(piecesArea(ours.second) - clipperArea(clipperNegative)) > tolerance) {
             return false;
         }
     }
@@ -153,8 +201,21 @@ void BM_BoostGeometrySplit(benchmark::State& state) {
     }
 }
 
-// Both ways over the same slashes in one loop; reports each one's time per cut and the ratio.
-void BM_CutVersusBoostGeometry(benchmark::State& state) {
+void BM_ClipperSplit(benchmark::State& state) {
+    const Scenario s = makeScenario(static_cast<int>(state.range(0)));
+    cl::Paths positive, negative;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& slash = s.slashes[i++ % kSlashes];
+        clipperSplit(s, slash.first, slash.second, positive, negative);
+        benchmark::DoNotOptimize(positive);
+        benchmark::DoNotOptimize(negative);
+    }
+}
+
+// The three ways over the same slashes in one loop; reports each one's time per cut and how
+// many times longer each clipper takes than the cut.
+void BM_CutVersusClippers(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const Scenario s = makeScenario(static_cast<int>(state.range(0)));
     if (!sameSplit(s)) {
@@ -162,7 +223,8 @@ void BM_CutVersusBoostGeometry(benchmark::State& state) {
         return;
     }
     BMulti positive, negative;
-    double oursNs = 0.0, boostNs = 0.0;
+    cl::Paths clipperPositive, clipperNegative;
+    double oursNs = 0.0, boostNs = 0.0, clipperNs = 0.0;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
         for (const auto& slash : s.slashes) {
@@ -176,18 +238,28 @@ void BM_CutVersusBoostGeometry(benchmark::State& state) {
             benchmark::DoNotOptimize(negative);
         }
         const Clock::time_point t2 = Clock::now();
+        for (const auto& slash : s.slashes) {
+            clipperSplit(s, slash.first, slash.second, clipperPositive, clipperNegative);
+            benchmark::DoNotOptimize(clipperPositive);
+            benchmark::DoNotOptimize(clipperNegative);
+        }
+        const Clock::time_point t3 = Clock::now();
         oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
         boostNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        clipperNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
     }
     const double cuts = static_cast<double>(state.iterations()) * kSlashes;
     state.counters["cut_ns"] = oursNs / cuts;
     state.counters["boost_ns"] = boostNs / cuts;
-    state.counters["ratio"] = oursNs > 0.0 ? boostNs / oursNs : 0.0;
+    state.counters["clipper_ns"] = clipperNs / cuts;
+    state.counters["boost_ratio"] = oursNs > 0.0 ? boostNs / oursNs : 0.0;
+    state.counters["clipper_ratio"] = oursNs > 0.0 ? clipperNs / oursNs : 0.0;
 }
 
 BENCHMARK(BM_PolygonCut)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 BENCHMARK(BM_BoostGeometrySplit)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
-BENCHMARK(BM_CutVersusBoostGeometry)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
+BENCHMARK(BM_ClipperSplit)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
+BENCHMARK(BM_CutVersusClippers)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 
 }  // namespace
 

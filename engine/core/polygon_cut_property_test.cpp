@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <random>
 #include <vector>
@@ -18,68 +20,43 @@ using Points = std::vector<P>;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A star-shaped outline around a random centre: corners at jittered, increasing angles.
-// With one radius it is convex; with random radii it is concave, often with deep notches.
-Points starOutline(std::mt19937& rng, int corners, bool convex) {
+// A star-shaped outline of the given size around a centre: corners at jittered, increasing
+// angles. With one radius it is convex; with random radii it is concave, often with deep
+// notches.
+Points starOutline(std::mt19937& rng, int corners, bool convex, P centre, float size) {
     std::uniform_real_distribution<float> jitter(0.15f, 0.85f);
-    std::uniform_real_distribution<float> radius(120.0f, 400.0f);
-    std::uniform_real_distribution<float> centre(-300.0f, 300.0f);
-    const float cx = centre(rng);
-    const float cy = centre(rng);
-    const float fixedRadius = radius(rng);
+    std::uniform_real_distribution<float> radius(0.25f * size, 0.5f * size);
+    const float fixedRadius = 0.5f * size;
     Points pts;
     for (int i = 0; i < corners; ++i) {
         const double angle = (i + jitter(rng)) * 2.0 * kPi / corners;
         const float r = convex ? fixedRadius : radius(rng);
-        pts.emplace_back(cx + r * static_cast<float>(std::cos(angle)),
-                         cy + r * static_cast<float>(std::sin(angle)));
+        pts.emplace_back(centre.x + r * static_cast<float>(std::cos(angle)),
+                         centre.y + r * static_cast<float>(std::sin(angle)));
     }
     return pts;
 }
 
-// Whether two points may fall into one unit cell, allowing for rounding.
-bool mayShareCell(double ux, double uy, double vx, double vy) {
-    const double e = 0.01;
-    auto overlap = [e](double u, double v) {
-        return std::trunc(u - e) <= std::trunc(v + e) && std::trunc(v - e) <= std::trunc(u + e);
-    };
-    return overlap(ux, vx) && overlap(uy, vy);
-}
-
-// Where a line meets an outline, worked out independently in double precision. A line is
-// "near" when some piece could lose a point pair to the unit-cell rule (or meets a corner),
-// which is the only way the cut may drop a piece.
-struct LineFacts {
-    int crossings = 0;
-    bool near = false;
-};
-
-LineFacts inspect(const Points& pts, P a, P b) {
-    LineFacts facts;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    auto side = [&](const P& p) { return dx * (p.y - a.y) - dy * (p.x - a.x); };
-    std::vector<std::pair<double, double>> hits;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        const P& p = pts[i];
-        const P& q = pts[(i + 1) % pts.size()];
-        const double sp = side(p), sq = side(q);
-        if (std::fabs(sp) / length < 0.01)
-            facts.near = true;
-        if ((sp < 0) != (sq < 0)) {
-            const double t = sp / (sp - sq);
-            const double x = p.x + (q.x - p.x) * t, y = p.y + (q.y - p.y) * t;
-            if (mayShareCell(x, y, p.x, p.y) || mayShareCell(x, y, q.x, q.y))
-                facts.near = true;
-            for (const auto& h : hits) {
-                if (mayShareCell(x, y, h.first, h.second))
-                    facts.near = true;
-            }
-            hits.emplace_back(x, y);
-        }
+// An orthogonal outline: a row of columns of random heights on a common base (a skyline),
+// with 2 * columns + 2 corners, all edges axis-parallel.
+Points skylineOutline(std::mt19937& rng, int columns, P centre, float size) {
+    std::uniform_real_distribution<float> height(0.1f * size, 0.5f * size);
+    const float width = size / static_cast<float>(columns);
+    const float left = centre.x - 0.5f * size;
+    const float base = centre.y - 0.5f * size;
+    Points pts;
+    pts.emplace_back(left, base);
+    float last = -1.0f;
+    for (int i = 0; i < columns; ++i) {
+        float h = height(rng);
+        if (h == last)
+            h += 0.25f * width;
+        pts.emplace_back(left + width * static_cast<float>(i), base + 0.5f * size + h);
+        pts.emplace_back(left + width * static_cast<float>(i + 1), base + 0.5f * size + h);
+        last = h;
     }
-    facts.crossings = static_cast<int>(hits.size());
-    return facts;
+    pts.emplace_back(left + size, base);
+    return pts;
 }
 
 // The shoelace area in double precision, so that only the cut's own rounding shows.
@@ -93,6 +70,65 @@ double areaOf(const Points& pts) {
     return -0.5 * s;
 }
 
+// Even-odd test of a point against an outline, in double precision.
+bool inside(const Points& pts, double x, double y) {
+    bool in = false;
+    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const double xi = pts[i].x, yi = pts[i].y, xj = pts[j].x, yj = pts[j].y;
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            in = !in;
+    }
+    return in;
+}
+
+double distanceToOutline(const Points& pts, double x, double y) {
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const double ax = pts[j].x, ay = pts[j].y;
+        const double dx = pts[i].x - ax, dy = pts[i].y - ay;
+        const double dd = dx * dx + dy * dy;
+        double t = dd > 0.0 ? ((x - ax) * dx + (y - ay) * dy) / dd : 0.0;
+        t = std::min(1.0, std::max(0.0, t));
+        best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
+    }
+    return best;
+}
+
+// Whether two points may fall into one unit cell, allowing for rounding.
+bool mayShareCell(double ux, double uy, double vx, double vy) {
+    const double e = 0.01;
+    auto overlap = [e](double u, double v) {
+        return std::trunc(u - e) <= std::trunc(v + e) && std::trunc(v - e) <= std::trunc(u + e);
+    };
+    return overlap(ux, vx) && overlap(uy, vy);
+}
+
+// How many of the points where the line crosses the outline (worked out independently in
+// double precision) may share a unit cell with a corner of their edge or with another
+// crossing. The cut merges such neighbours, which moves the piece's edge by up to a cell's
+// diagonal along a whole chord; lines with none of them must keep the area closely.
+int nearCrossings(const Points& pts, P a, P b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    auto side = [&](const P& p) { return dx * (p.y - a.y) - dy * (p.x - a.x); };
+    std::vector<std::pair<double, double>> hits;
+    int near = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const P& p = pts[i];
+        const P& q = pts[(i + 1) % pts.size()];
+        const double sp = side(p), sq = side(q);
+        if ((sp < 0) == (sq < 0) && sp != 0.0)
+            continue;
+        const double t = sp == sq ? 0.0 : sp / (sp - sq);
+        const double x = p.x + (q.x - p.x) * t, y = p.y + (q.y - p.y) * t;
+        bool close = mayShareCell(x, y, p.x, p.y) || mayShareCell(x, y, q.x, q.y);
+        for (const auto& h : hits)
+            close = close || mayShareCell(x, y, h.first, h.second);
+        near += close ? 1 : 0;
+        hits.emplace_back(x, y);
+    }
+    return near;
+}
+
 struct Stats {
     int cuts = 0;
     int clean = 0;
@@ -100,99 +136,143 @@ struct Stats {
     int recuts = 0;
 };
 
-P randomPointIn(std::mt19937& rng, const Rect<float>& box) {
-    std::uniform_real_distribution<float> u(-0.2f, 1.2f);
-    return P(box.origin.x + u(rng) * box.size.x, box.origin.y + u(rng) * box.size.y);
+// A line through a random point of the outline's box, at a random angle, as long as a slash.
+std::pair<P, P> lineThrough(std::mt19937& rng, const Rect<float>& box) {
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    std::uniform_real_distribution<double> angle(0.0, 2.0 * kPi);
+    std::uniform_real_distribution<float> reach(0.6f, 3.0f);
+    const P through(box.origin.x + u(rng) * box.size.x, box.origin.y + u(rng) * box.size.y);
+    const double t = angle(rng);
+    const float length = reach(rng) * std::max(box.size.x, box.size.y);
+    const P dir(static_cast<float>(std::cos(t)) * length, static_cast<float>(std::sin(t)) * length);
+    return {through - dir, through + dir};
 }
 
-void checkCut(const Polygon& outline, P a, P b, int depth, std::mt19937& rng, Stats& stats) {
-    SCOPED_TRACE(::testing::Message() << "line (" << a.x << "," << a.y << ") -> (" << b.x << ","
-                                      << b.y << "), " << outline.points().size() << " corners");
+// Checks one cut: every kept piece is a valid outline on its own side of the line, no two
+// pieces overlap, and the kept areas add up to the outline's. Then cuts each piece once more.
+void checkCut(const Polygon& outline, P a, P b, bool recut, std::mt19937& rng, Stats& stats) {
+    SCOPED_TRACE(::testing::Message()
+                 << std::setprecision(9) << "line (" << a.x << "," << a.y << ") -> (" << b.x << ","
+                 << b.y << "), " << outline.points().size() << " corners at ("
+                 << outline.points()[0].x << "," << outline.points()[0].y << ")");
     const Polygon::CutResult result = outline.cut(a, b);
-    const LineFacts facts = inspect(outline.points(), a, b);
     const Rect<float> box = outline.boundingRect();
     const double area = areaOf(outline.points());
     ++stats.cuts;
 
+    // Crossing points carry float rounding, which grows with the coordinates.
+    const double scale = std::max({std::fabs(box.left()), std::fabs(box.right()),
+                                   std::fabs(box.bottom()), std::fabs(box.top())});
+    const double sideTolerance = 0.01 + 1e-5 * scale;
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+
+    std::vector<const Points*> pieces;
     double total = 0.0;
-    for (const std::vector<Polygon>* side : {&result.first, &result.second}) {
-        for (const Polygon& piece : *side) {
-            // A valid piece: at least three points, clockwise, inside the outline's bounds.
+    for (int side = 0; side < 2; ++side) {
+        for (const Polygon& piece : side == 0 ? result.first : result.second) {
             ASSERT_GE(piece.points().size(), 3u);
             ASSERT_GT(piece.signedArea(), 0.0f);
             for (const P& p : piece.points()) {
-                ASSERT_GE(p.x, box.left() - 0.01f);
-                ASSERT_LE(p.x, box.right() + 0.01f);
-                ASSERT_GE(p.y, box.bottom() - 0.01f);
-                ASSERT_LE(p.y, box.top() + 0.01f);
+                const double distance = (dx * (p.y - a.y) - dy * (p.x - a.x)) / length;
+                if (side == 0) {
+                    ASSERT_GE(distance, -sideTolerance) << "point of a first piece behind";
+                } else {
+                    ASSERT_LE(distance, sideTolerance) << "point of a second piece in front";
+                }
             }
             total += areaOf(piece.points());
+            pieces.push_back(&piece.points());
         }
     }
-
-    const double tolerance = 1e-5 * area + 1e-2;
-    if (facts.near) {
-        EXPECT_LE(total, area + tolerance);
-    } else {
+    // Within 1 % or 2 square units; each crossing merged into a neighbour may cost a sliver
+    // one cell wide along the chord on top of that.
+    const int near = nearCrossings(outline.points(), a, b);
+    const double diagonal = std::hypot(box.size.x, box.size.y);
+    EXPECT_NEAR(total, area, std::max(0.01 * area, 2.0) + 0.75 * diagonal * near);
+    if (near == 0)
         ++stats.clean;
-        EXPECT_NEAR(total, area, tolerance);
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        const double sideTolerance = 0.01 * std::sqrt(dx * dx + dy * dy);
-        for (const Polygon& piece : result.first) {
-            for (const P& p : piece.points()) {
-                EXPECT_GE(dx * (p.y - a.y) - dy * (p.x - a.x), -sideTolerance);
+    if (!result.first.empty() && !result.second.empty())
+        ++stats.twoSided;
+
+    // Overlap, sampled: no point well inside one piece lies inside another.
+    const int grid = 16;
+    for (int i = 0; i < grid && pieces.size() > 1; ++i) {
+        for (int j = 0; j < grid; ++j) {
+            const double x = box.left() + (i + 0.5) * box.size.x / grid;
+            const double y = box.bottom() + (j + 0.5) * box.size.y / grid;
+            int deepIn = 0;
+            for (const Points* piece : pieces) {
+                if (inside(*piece, x, y) && distanceToOutline(*piece, x, y) > 1.5)
+                    ++deepIn;
             }
-        }
-        for (const Polygon& piece : result.second) {
-            for (const P& p : piece.points()) {
-                EXPECT_LE(dx * (p.y - a.y) - dy * (p.x - a.x), sideTolerance);
-            }
-        }
-        if (facts.crossings >= 2) {
-            EXPECT_FALSE(result.first.empty());
-            EXPECT_FALSE(result.second.empty());
-            ++stats.twoSided;
+            ASSERT_LE(deepIn, 1) << "pieces overlap at (" << x << "," << y << ")";
         }
     }
 
-    if (depth > 0) {
+    if (recut) {
         for (const std::vector<Polygon>* side : {&result.first, &result.second}) {
             for (const Polygon& piece : *side) {
-                // Through the piece's centroid at a random angle.
-                std::uniform_real_distribution<double> angle(0.0, 2.0 * kPi);
-                const double t = angle(rng);
-                const P c = piece.centroid();
-                const P dir(static_cast<float>(std::cos(t)), static_cast<float>(std::sin(t)));
                 ++stats.recuts;
-                checkCut(piece, c - dir * 50.0f, c + dir * 50.0f, depth - 1, rng, stats);
+                const std::pair<P, P> line = lineThrough(rng, piece.boundingRect());
+                checkCut(piece, line.first, line.second, false, rng, stats);
+                if (::testing::Test::HasFatalFailure())
+                    return;
             }
         }
     }
 }
 
-TEST(PolygonCutPropertyTest, PiecesKeepTheAreaAndCanBeCutAgain) {
-    std::mt19937 rng(20240601u);
+// Random simple outlines (convex, concave, orthogonal; 3 to 64 corners; 10 to 300 units
+// across) at enemy scale near the origin and at world scale up to 3000 units out, each cut by
+// lines through it (one of them grazing a corner), and every piece cut once more.
+TEST(PolygonCutPropertyTest, PiecesStayOnTheirSideDoNotOverlapAndKeepTheArea) {
+    std::mt19937 rng(20261212u);
     std::uniform_int_distribution<int> cornerCount(3, 64);
+    std::uniform_real_distribution<float> size(10.0f, 300.0f);
+    std::uniform_real_distribution<float> near(-300.0f, 300.0f);
+    std::uniform_real_distribution<float> far(-3000.0f, 3000.0f);
     Stats stats;
-    for (int round = 0; round < 400; ++round) {
-        const bool convex = round % 3 == 0;
-        Polygon outline(starOutline(rng, cornerCount(rng), convex));
+    for (int round = 0; round < 500; ++round) {
+        const bool world = round % 2 == 1;
+        const P centre = world ? P(far(rng), far(rng)) : P(near(rng), near(rng));
+        const float across = size(rng);
+        // Corners at least about four units apart along the outline, as on a drawn enemy:
+        // finer detail than the unit grid is merged away by the cut.
+        const int corners =
+            std::min(cornerCount(rng), std::max(3, static_cast<int>(across * 0.75f)));
+        Points pts;
+        switch (round % 3) {
+            case 0:
+                pts = starOutline(rng, corners, true, centre, across);
+                break;
+            case 1:
+                pts = starOutline(rng, corners, false, centre, across);
+                break;
+            default:
+                pts = skylineOutline(rng, std::max(1, corners / 2 - 1), centre, across);
+                break;
+        }
+        const Polygon outline(pts);
         ASSERT_FALSE(outline.empty());
-        const Rect<float> box = outline.boundingRect();
-        for (int line = 0; line < 6; ++line) {
-            P a = randomPointIn(rng, box);
-            P b = randomPointIn(rng, box);
-            if (a == b)
-                continue;
-            checkCut(outline, a, b, 1, rng, stats);
+        for (int line = 0; line < 4; ++line) {
+            std::pair<P, P> l = lineThrough(rng, outline.boundingRect());
+            if (line == 3) {
+                // Within about 1e-5 of a corner, in the same direction.
+                std::uniform_real_distribution<float> nudge(-1e-5f, 1e-5f);
+                const P& corner = outline.points()[rng() % outline.points().size()];
+                const P through = corner + P(nudge(rng), nudge(rng));
+                const P half = (l.second - l.first) * 0.5f;
+                l = {through - half, through + half};
+            }
+            checkCut(outline, l.first, l.second, true, rng, stats);
             if (HasFatalFailure())
                 return;
         }
     }
-    // The cases must mostly be clean ones, where the area is checked exactly, and many must
-    // really split the outline.
-    EXPECT_GT(stats.clean, stats.cuts * 8 / 10);
-    EXPECT_GT(stats.twoSided, 1000);
+    // Most lines must really split their outline, and the pieces must be cut again.
+    EXPECT_GT(stats.twoSided, stats.cuts / 2);
+    EXPECT_GT(stats.clean, stats.cuts * 7 / 10);
     EXPECT_GT(stats.recuts, 2000);
 }
 

@@ -17,6 +17,10 @@ using Points = std::vector<P>;
 
 const Points kSquare = {{0, 10}, {10, 10}, {10, 0}, {0, 0}};
 const Points kSquareFar = {{900, 1000}, {1000, 1000}, {1000, 900}, {900, 900}};
+const Points kTallBox = {{100.4f, 10}, {100.4f, 122}, {146.4f, 122}, {146.4f, 10}};
+const Points kFlat = {{0, 0}, {50, 3}, {100, 0}};
+const Points kFlatRest = {{50.833333f, 2.95f}, {100, 0}, {0, 0}, {49.166667f, 2.95f}};
+const Points kWide = {{0, 0}, {500, 3}, {1000, 0}};
 const Points kU = {{0, 30}, {10, 30}, {10, 10}, {20, 10}, {20, 30}, {30, 30}, {30, 0}, {0, 0}};
 
 ::testing::AssertionResult samePoints(const Points& actual, const Points& expected,
@@ -328,17 +332,23 @@ TEST(PolygonTest, CutTable) {
          {15, 0},
          {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
          {}},
-        // Both pieces have two points in one unit cell and are dropped.
-        {"sub-unit nick across a corner", &kSquare, {-5, 5.8f}, {5.8f, -5}, {}, {}},
+        // The nick's three points share one unit cell and merge into one: it is dropped. The
+        // rest keeps one of its two crossings, which share a cell too.
+        {"sub-unit nick across a corner",
+         &kSquare,
+         {-5, 5.8f},
+         {5.8f, -5},
+         {{{0.8f, 0}, {0, 10}, {10, 10}, {10, 0}}},
+         {}},
         {"a equals b", &kSquare, {5, 5}, {5, 5}, {}, {}},
-        // The strip is dropped, so the remaining piece lands on the second side even though it
-        // lies on the positive side.
+        // The strip's corners merge pairwise into two points and it is dropped; the rest stays
+        // on the positive side, where it lies.
         {"0.5 unit strip",
          &kSquare,
          {0.5f, 15},
          {0.5f, -5},
-         {},
-         {{{0.5f, 10}, {10, 10}, {10, 0}, {0.5f, 0}}}},
+         {{{0.5f, 10}, {10, 10}, {10, 0}, {0.5f, 0}}},
+         {}},
         {"1.5 unit strip",
          &kSquare,
          {1.5f, 15},
@@ -353,6 +363,30 @@ TEST(PolygonTest, CutTable) {
          {1111, 1161},
          {{{900, 902.063293f}, {900, 1000}, {979.805786f, 1000}}},
          {{{979.805786f, 1000}, {1000, 1000}, {1000, 900}, {900, 900}, {900, 902.063293f}}}},
+        // The crossing (100.7, 122) merges into the corner (100.4, 122) of the same cell; the
+        // left piece is kept, short of a sliver.
+        {"crossing and corner in one cell",
+         &kTallBox,
+         {100.7f, 122},
+         {140, 10},
+         {{{100.7f, 122}, {146.4f, 122}, {146.4f, 10}, {140, 10}}},
+         {{{140, 10}, {100.4f, 10}, {100.4f, 122}}}},
+        // A 0.05-deep apex of 0.04 square units is dropped; the rest lies in front.
+        {"sliver under one square unit", &kFlat, {150, 2.95f}, {-50, 2.95f}, {kFlatRest}, {}},
+        // The apex lies 0.09 units behind the line: well inside the rounding of the crossings
+        // at this length, but its farthest point decides its side.
+        {"thin sliver behind the line",
+         &kWide,
+         {1500, 2.91f},
+         {-500, 2.91f},
+         {{{515, 2.91f}, {1000, 0}, {0, 0}, {485, 2.91f}}},
+         {{{485, 2.91f}, {500, 3}, {515, 2.91f}}}},
+        {"thin sliver in front of the line",
+         &kWide,
+         {-500, 2.91f},
+         {1500, 2.91f},
+         {{{485, 2.91f}, {500, 3}, {515, 2.91f}}},
+         {{{515, 2.91f}, {1000, 0}, {0, 0}, {485, 2.91f}}}},
         {"U across both arms",
          &kU,
          {-5, 20},
@@ -376,6 +410,50 @@ TEST(PolygonTest, CutTable) {
         EXPECT_TRUE(samePieces(result.second, c.second)) << c.name << " (second)";
         EXPECT_TRUE(messages.empty()) << c.name;
         EXPECT_TRUE(samePoints(outline.points(), *c.outline)) << c.name << ": input changed";
+    }
+}
+
+// Lines that pass within about 1e-5 of a corner far from the origin: the corner lies within the
+// rounding of the coordinates, and both its edges' crossings round onto nearly the same spot.
+TEST(PolygonTest, CutNextToACornerFarOutKeepsEveryPiece) {
+    struct Case {
+        Points outline;
+        P a, b;
+    };
+    const Case cases[] = {
+        {{{1019.13928f, -1575.03687f}, {1043.66479f, -1610.40369f}, {1029.31995f, -1627.03418f},
+          {995.692078f, -1630.47864f}, {978.448486f, -1646.98962f}, {949.450989f, -1677.58398f},
+          {926.805664f, -1658.38147f}, {891.498169f, -1642.38196f}, {908.371338f, -1607.31775f},
+          {849.230408f, -1601.19043f}, {878.05426f, -1575.63062f},  {853.567688f, -1534.50305f},
+          {880.753845f, -1515.52161f}, {895.842712f, -1504.99939f}, {932.941589f, -1516.36975f},
+          {941.3479f, -1460.44531f},   {971.068237f, -1512.12744f}, {1020.95166f, -1480.42004f},
+          {1003.8949f, -1525.37964f},  {1058.20911f, -1533.22778f}, {1054.82361f, -1557.15527f}},
+         {956.934509f, -1302.27527f},
+         {1050.85535f, -1748.48401f}},
+        {{{-2325.1228f, 511.455231f},
+          {-2361.26465f, 506.302765f},
+          {-2391.54761f, 466.575806f},
+          {-2440.98242f, 490.04126f},
+          {-2474.79663f, 528.612427f},
+          {-2466.18188f, 549.996521f},
+          {-2422.34033f, 570.253845f},
+          {-2396.25806f, 608.942566f},
+          {-2352.14404f, 605.905701f},
+          {-2357.99048f, 553.989563f}},
+         {-2240.39453f, 610.492676f},
+         {-2482.13477f, 402.112823f}},
+    };
+    for (const Case& c : cases) {
+        const Polygon outline(c.outline);
+        const Polygon::CutResult result = outline.cut(c.a, c.b);
+        EXPECT_EQ(result.first.size(), 2u);
+        EXPECT_EQ(result.second.size(), 1u);
+        double kept = 0.0;
+        for (const std::vector<Polygon>* side : {&result.first, &result.second}) {
+            for (const Polygon& piece : *side)
+                kept += piece.signedArea();
+        }
+        EXPECT_NEAR(kept, outline.signedArea(), 0.01 * outline.signedArea());
     }
 }
 

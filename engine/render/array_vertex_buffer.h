@@ -14,6 +14,8 @@ class ArrayVertexBuffer final : public VertexBufferBase {
     static const unsigned kFormatId;
     static constexpr unsigned kMask = VertexLayout<V>::kMask;
     static constexpr GLsizei kStride = sizeof(V);
+    // What 16-bit indices address.
+    static constexpr size_t kMaxVertices = 65536;
 
     ArrayVertexBuffer() : buffer_(GL_ARRAY_BUFFER) {}
 
@@ -46,8 +48,13 @@ class ArrayVertexBuffer final : public VertexBufferBase {
     unsigned clientArrays() const override { return kMask; }
     int size() const override { return static_cast<int>(vertices_.size()); }
     Batch* createBatch(Context* context) override;
+    Mark mark() const override { return Mark{vertices_.size(), 0}; }
+    void rollback(const Mark& m) override { vertices_.resize(m.vertices); }
+    bool overLimit() const override { return vertices_.size() > kMaxVertices; }
 
     std::vector<V>& vertices() { return vertices_; }
+    const std::vector<V>& vertices() const { return vertices_; }
+
     const GLBuffer& glBuffer() const { return buffer_; }
 
   private:

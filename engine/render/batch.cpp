@@ -14,11 +14,7 @@ const void* indexOffset(int first) {
 }  // namespace
 
 Batch::~Batch() {
-    while (!elements_.empty()) {
-        DrawElement& e = elements_.back();
-        elements_.pop_back();
-        delete &e;
-    }
+    elements_.clear_and_dispose([](DrawElement* e) { delete e; });
 }
 
 void Batch::applyContext(Context* previous) {
@@ -29,12 +25,32 @@ void Batch::applyContext(Context* previous) {
     }
 }
 
-void VertexBatch::fill() {
+bool VertexBatch::fill() {
     VertexBufferBase* buffer = context_->buffer();
     first_ = buffer->size();
-    for (DrawElement& e : elements_)
-        e.fill(buffer);
+    const VertexBufferBase::Mark start = buffer->mark();
+    ElementList::iterator from = resume_ ? elements_.iterator_to(*resume_) : elements_.begin();
+    resume_ = nullptr;
+    for (auto it = from; it != elements_.end(); ++it)
+        it->fill(buffer);
+    if (buffer->overLimit()) {
+        // Past what 16-bit indices reach: take it all back and add again one element at a time,
+        // up to the first that does not fit.
+        buffer->rollback(start);
+        for (auto it = from; it != elements_.end(); ++it) {
+            const VertexBufferBase::Mark before = buffer->mark();
+            it->fill(buffer);
+            if (!buffer->overLimit())
+                continue;
+            buffer->rollback(before);
+            if (before.vertices == 0)
+                continue;  // too large even for an empty buffer: it can never be drawn
+            resume_ = &*it;
+            break;
+        }
+    }
     count_ = buffer->size() - first_;
+    return resume_ == nullptr;
 }
 
 void VertexBatch::upload() {

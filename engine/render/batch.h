@@ -26,7 +26,10 @@ class Batch : public FrameObject {
     // (a clip batch) takes previous's, so the batch after it compares with the last real state.
     void applyContext(Context* previous);
 
-    virtual void fill() = 0;
+    // Writes the elements' geometry into the context's buffer. False when the buffer filled up
+    // before the last element: the batch holds what fitted, and the next call, after the
+    // buffer has been uploaded and drawn, goes on from the first element that did not.
+    virtual bool fill() = 0;
     virtual void upload() = 0;
     virtual void draw() = 0;
 
@@ -50,7 +53,7 @@ using BatchList = boost::intrusive::list<
 class VertexBatch : public Batch {
   public:
     using Batch::Batch;
-    void fill() override;
+    bool fill() override;
     void upload() override;
 
     int first() const { return first_; }
@@ -59,6 +62,7 @@ class VertexBatch : public Batch {
   protected:
     int first_ = 0;
     int count_ = 0;
+    DrawElement* resume_ = nullptr;  // the first element the last fill left out
 };
 
 class IndexedBatch : public VertexBatch {
@@ -83,7 +87,7 @@ class ArrayBatch : public VertexBatch {
 class ClientArrayBatch : public Batch {
   public:
     using Batch::Batch;
-    void fill() override {}
+    bool fill() override { return true; }
     void upload() override {}
     void draw() override;
 };

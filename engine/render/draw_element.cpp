@@ -38,10 +38,8 @@ void PolylineElement::fill(VertexBufferBase* buffer) {
     auto* indexed = static_cast<IndexedVertexBuffer*>(buffer);
     std::vector<ColoredVertex>& vertices = indexed->vertices();
     std::vector<uint16_t>& indices = indexed->indices();
-    size_t added = n + (closed_ ? 1 : 0);
-    // Vertices past what 16-bit indices reach would wrap onto others: drop the outline.
-    if (vertices.size() + added > IndexedVertexBuffer::kMaxVertices)
-        return;
+    // Past what 16-bit indices reach the indices wrap; the batch takes such an outline back
+    // and draws it after a flush of what came before (see VertexBufferBase::overLimit).
     auto base = static_cast<uint16_t>(vertices.size());
     auto vertex = [&](const Vec2<float>& p) {
         vertices.push_back(ColoredVertex{p.x, p.y, color_.r, color_.g, color_.b, color_.a});
@@ -63,28 +61,14 @@ void PolylineElement::fill(VertexBufferBase* buffer) {
     }
 }
 
-Rect<float> UnitQuadElement::cornersOf(const Transform& t, Vec2<float> (&out)[4]) {
-    static const float kUnit[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}};
-    for (int i = 0; i < 4; ++i) {
-        float u = kUnit[i][0];
-        float v = kUnit[i][1];
-        out[i] = Vec2<float>(t.a * u + t.b * v + t.tx, t.c * u + t.d * v + t.ty);
-    }
-    return boundsOf(out, out + 4, [](const Vec2<float>& p) { return p; });
-}
-
-UnitQuadElement::UnitQuadElement(Context* context, const Rgba& color, const Transform& t)
-    : DrawElement(context, Rect<float>()), color_(color) {
-    bounds_ = cornersOf(t, corners_);
-}
-
 void ColorQuadElement::fill(VertexBufferBase* buffer) {
     assert(buffer && buffer->formatId() == QuadsVertexBuffer<ColoredVertex>::kFormatId);
-    ColoredVertex v[4];
+    std::vector<ColoredVertex>& v =
+        static_cast<QuadsVertexBuffer<ColoredVertex>*>(buffer)->arrayPart().vertices();
     for (int i = 0; i < 4; ++i) {
-        v[i] = ColoredVertex{corners_[i].x, corners_[i].y, color_.r, color_.g, color_.b, color_.a};
+        v.push_back(
+            ColoredVertex{corners_[i].x, corners_[i].y, color_.r, color_.g, color_.b, color_.a});
     }
-    static_cast<QuadsVertexBuffer<ColoredVertex>*>(buffer)->addQuad(v[0], v[1], v[2], v[3]);
 }
 
 }  // namespace vosk::vre

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <boost/intrusive/list.hpp>
 #include <vector>
 
@@ -32,8 +33,11 @@ class DrawElement : public FrameObject {
     Context* context() const { return context_; }
     const Rect<float>& bounds() const { return bounds_; }
 
-    // Links the element into its batch.
-    boost::intrusive::list_member_hook<> hook_;
+    // Links the element into its batch. The batch unlinks every element only to destroy it, so
+    // the hook keeps no unlinked state of its own.
+    using Hook = boost::intrusive::list_member_hook<
+        boost::intrusive::link_mode<boost::intrusive::normal_link>>;
+    Hook hook_;
 
   protected:
     Context* context_;
@@ -41,9 +45,7 @@ class DrawElement : public FrameObject {
 };
 
 using ElementList = boost::intrusive::list<
-    DrawElement,
-    boost::intrusive::member_hook<DrawElement, boost::intrusive::list_member_hook<>,
-                                  &DrawElement::hook_>,
+    DrawElement, boost::intrusive::member_hook<DrawElement, DrawElement::Hook, &DrawElement::hook_>,
     boost::intrusive::constant_time_size<true>>;
 
 // The axis-aligned box around a set of points; empty at the origin for none.
@@ -95,13 +97,28 @@ class PolylineElement : public DrawElement {
 // The unit square centred on the origin, through a transform, in one colour.
 class UnitQuadElement : public DrawElement {
   public:
-    UnitQuadElement(Context* context, const Rgba& color, const Transform& t);
+    UnitQuadElement(Context* context, const Rgba& color, const Transform& t)
+        : DrawElement(context, Rect<float>()), color_(color) {
+        bounds_ = cornersOf(t, corners_);
+    }
 
     const Vec2<float>* corners() const { return corners_; }
     const Rgba& color() const { return color_; }
 
   protected:
-    static Rect<float> cornersOf(const Transform& t, Vec2<float> (&out)[4]);
+    // The corners (-,-), (-,+), (+,-), (+,+) of the unit square through t, and their bounds.
+    static Rect<float> cornersOf(const Transform& t, Vec2<float> (&out)[4]) {
+        const float ax = 0.5f * t.a, bx = 0.5f * t.b, cy = 0.5f * t.c, dy = 0.5f * t.d;
+        out[0] = Vec2<float>(-ax + -bx + t.tx, -cy + -dy + t.ty);
+        out[1] = Vec2<float>(-ax + bx + t.tx, -cy + dy + t.ty);
+        out[2] = Vec2<float>(ax + -bx + t.tx, cy + -dy + t.ty);
+        out[3] = Vec2<float>(ax + bx + t.tx, cy + dy + t.ty);
+        const float x0 = std::min(std::min(out[0].x, out[1].x), std::min(out[2].x, out[3].x));
+        const float x1 = std::max(std::max(out[0].x, out[1].x), std::max(out[2].x, out[3].x));
+        const float y0 = std::min(std::min(out[0].y, out[1].y), std::min(out[2].y, out[3].y));
+        const float y1 = std::max(std::max(out[0].y, out[1].y), std::max(out[2].y, out[3].y));
+        return Rect<float>(x0, y0, x1 - x0, y1 - y0);
+    }
 
     Rgba color_;
     Vec2<float> corners_[4];

@@ -1,6 +1,7 @@
 #include "engine/render/engine.h"
 
 #include "engine/render/gl.h"
+#include "engine/render/indexed_vertex_buffer.h"
 
 namespace vosk::vre {
 
@@ -55,19 +56,8 @@ Context* Engine::getContext(const ContextDesc& desc) {
     return &it->second;
 }
 
-void Engine::addElement(std::unique_ptr<DrawElement> element) {
-    ++stats_.elementsAdded;
-    const Rect<float>& b = element->bounds();
-    const Rect<float>& v = viewport_;
-    if (b.origin.x + b.size.x < v.origin.x || b.origin.x > v.origin.x + v.size.x ||
-        b.origin.y + b.size.y < v.origin.y || b.origin.y > v.origin.y + v.size.y) {
-        ++stats_.elementsCulled;
-        return;  // destroyed here
-    }
-    if (batches_.empty() || batches_.back().context() != element->context()) {
-        batches_.push_back(*element->context()->createBatch());
-    }
-    batches_.back().add(element.release());
+void Engine::startBatch(Context* context) {
+    batches_.push_back(*context->createBatch());
 }
 
 void Engine::pushClip(const Rect<float>& rect) {
@@ -78,21 +68,40 @@ void Engine::popClip() {
     batches_.push_back(*new PopClipBatch(clipTarget_));
 }
 
-void Engine::flush() {
-    for (Batch& b : batches_)
-        b.fill();
-    for (Batch& b : batches_)
-        b.upload();
+BatchList::iterator Engine::drawRound(BatchList::iterator first) {
+    BatchList::iterator end = first;
+    BatchList::iterator next = batches_.end();
+    while (end != batches_.end()) {
+        Batch& b = *end++;
+        if (!b.fill()) {
+            // Drawn now with what it holds, and again from where it stopped.
+            next = batches_.iterator_to(b);
+            if (b.context()->buffer()->formatId() == IndexedVertexBuffer::kFormatId)
+                ++stats_.outlineLimitFlushes;
+            else
+                ++stats_.quadLimitFlushes;
+            break;
+        }
+    }
+    for (auto it = first; it != end; ++it)
+        it->upload();
+    // Uploads bind buffers behind the contexts' backs: each round starts from a full apply.
     Context* previous = nullptr;
-    for (Batch& b : batches_) {
+    for (auto it = first; it != end; ++it) {
         unsigned long calls = gl::counters.calls;
-        b.applyContext(previous);
+        it->applyContext(previous);
         stats_.stateChanges += static_cast<unsigned>(gl::counters.calls - calls);
-        previous = b.context();
+        previous = it->context();
         unsigned long draws = gl::counters.draws;
-        b.draw();
+        it->draw();
         stats_.drawCalls += static_cast<unsigned>(gl::counters.draws - draws);
     }
+    return next;
+}
+
+void Engine::flush() {
+    for (auto it = batches_.begin(); it != batches_.end();)
+        it = drawRound(it);
     stats_.batches = static_cast<unsigned>(batches_.size());
     destroyBatches(batches_);
     for (auto it = contexts_.begin(); it != contexts_.end();) {

@@ -20,6 +20,10 @@ struct FrameStats {
     unsigned batches = 0;  // clip batches included
     unsigned drawCalls = 0;
     unsigned stateChanges = 0;  // GL calls made to switch contexts
+    // Times a buffer filled up to what 16-bit indices reach (16,384 quads of one kind, or
+    // 65,536 outline vertices) and the flush drew what it held before going on.
+    unsigned quadLimitFlushes = 0;
+    unsigned outlineLimitFlushes = 0;
 };
 
 // The render engine: culls draw elements against the viewport, batches consecutive elements
@@ -40,7 +44,19 @@ class Engine {
     const Rect<float>& viewport() const { return viewport_; }
 
     Context* getContext(const ContextDesc& desc);
-    void addElement(std::unique_ptr<DrawElement> element);
+    void addElement(std::unique_ptr<DrawElement> element) {
+        ++stats_.elementsAdded;
+        const Rect<float>& b = element->bounds();
+        const Rect<float>& v = viewport_;
+        if (b.origin.x + b.size.x < v.origin.x || b.origin.x > v.origin.x + v.size.x ||
+            b.origin.y + b.size.y < v.origin.y || b.origin.y > v.origin.y + v.size.y) {
+            ++stats_.elementsCulled;
+            return;  // destroyed here
+        }
+        if (batches_.empty() || batches_.back().context() != element->context())
+            startBatch(element->context());
+        batches_.back().add(element.release());
+    }
     void pushClip(const Rect<float>& rect);
     void popClip();
     void flush();
@@ -61,6 +77,11 @@ class Engine {
     size_t idSpace() const { return contextsData_.size(); }
 
   private:
+    void startBatch(Context* context);
+    // Fills batches from first on until one reports its buffer full, uploads and draws them
+    // (that one with what it holds) and returns where the next round starts.
+    BatchList::iterator drawRound(BatchList::iterator first);
+
     struct ContextData {
         uint32_t unused = 0;
     };

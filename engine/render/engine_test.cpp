@@ -40,6 +40,18 @@ class RecordingClip : public ClipTarget {
     int pops = 0;
 };
 
+// Flushes and returns the GL calls of the flush that start with prefix.
+Calls flushCalls(Engine& e, const std::string& prefix) {
+    gl::Recording rec;
+    e.flush();
+    Calls out;
+    for (const std::string& c : rec.calls()) {
+        if (c.rfind(prefix, 0) == 0)
+            out.push_back(c);
+    }
+    return out;
+}
+
 std::vector<size_t> batchSizes(const Engine& e) {
     std::vector<size_t> out;
     for (const Batch& b : e.batches())
@@ -220,13 +232,7 @@ TEST_F(EngineTest, QuadsIndexDataStartsAtFiveHundredQuadsAndOnlyGrows) {
     auto frame = [&](int n) {
         for (int i = 0; i < n; ++i)
             engine_.addElement(quad(quads(), 1, 1, 2, 2));
-        gl::Recording rec;
-        engine_.flush();
-        Calls indexUploads;
-        for (const std::string& c : rec.calls()) {
-            if (c.rfind("glBufferData(GL_ELEMENT_ARRAY_BUFFER", 0) == 0)
-                indexUploads.push_back(c);
-        }
+        Calls indexUploads = flushCalls(engine_, "glBufferData(GL_ELEMENT_ARRAY_BUFFER");
         engine_.setViewport(Rect<float>(0, 0, 64, 64));
         return indexUploads;
     };
@@ -237,14 +243,50 @@ TEST_F(EngineTest, QuadsIndexDataStartsAtFiveHundredQuadsAndOnlyGrows) {
     EXPECT_EQ(engine_.buffers().quadsIndexBuffer().glBuffer().size(), 6012u);
 }
 
-TEST_F(EngineTest, QuadsBeyondSixteenBitIndicesAreDroppedNotWrapped) {
-    QuadsVertexBuffer<ColoredVertex>* buffer = engine_.buffers().quadsBuffer<ColoredVertex>();
-    ColoredVertex v{};
-    for (unsigned i = 0; i < QuadsIndexBuffer::kMaxQuads + 3; ++i)
-        buffer->addQuad(v, v, v, v);
-    EXPECT_EQ(buffer->arrayPart().size(), 65536);
-    buffer->upload();
-    EXPECT_EQ(engine_.buffers().quadsIndexBuffer().quads(), QuadsIndexBuffer::kMaxQuads);
+// Past what 16-bit indices reach, the flush draws what the buffer holds and goes on with the
+// rest, in painter's order, instead of dropping or wrapping anything.
+TEST_F(EngineTest, QuadsBeyondSixteenBitIndicesAreDrawnInASecondRound) {
+    const unsigned n = 2 * QuadsIndexBuffer::kMaxQuads + 5;
+    engine_.addElement(quad(quads(BlendMode::alphaBlend()), 0, 0, 1, 1));
+    for (unsigned i = 0; i < n; ++i)
+        engine_.addElement(quad(quads(), 0, 0, 1, 1));
+    engine_.addElement(quad(quads(BlendMode::alphaBlend()), 0, 0, 1, 1));
+    const Calls draws = flushCalls(engine_, "glDrawElements");
+    const unsigned max = QuadsIndexBuffer::kMaxQuads;
+    const unsigned all = 6 * (n + 2);
+    // One quad, then the opaque run split where the buffer is full, then the last quad.
+    EXPECT_EQ(draws, (Calls{"glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0)",
+                            "glDrawElements(GL_TRIANGLES, " + std::to_string(6 * (max - 1)) +
+                                ", GL_UNSIGNED_SHORT, 12)",
+                            "glDrawElements(GL_TRIANGLES, " + std::to_string(6 * max) +
+                                ", GL_UNSIGNED_SHORT, 0)",
+                            "glDrawElements(GL_TRIANGLES, " +
+                                std::to_string(all - 6 * (2 * max) - 6) + ", GL_UNSIGNED_SHORT, 0)",
+                            "glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, " +
+                                std::to_string(2 * (all - 6 * (2 * max) - 6)) + ")"}));
+    EXPECT_EQ(engine_.stats().quadLimitFlushes, 2u);
+    EXPECT_EQ(engine_.stats().outlineLimitFlushes, 0u);
+    EXPECT_EQ(engine_.stats().batches, 3u);
+    EXPECT_EQ(engine_.buffers().quadsIndexBuffer().quads(), max);
+}
+
+TEST_F(EngineTest, OutlinesBeyondSixteenBitIndicesAreDrawnInASecondRound) {
+    // Three open outlines of 30,000 points: the third does not fit after the first two.
+    std::vector<Vec2<float>> points(30000, Vec2<float>(1, 1));
+    for (int i = 0; i < 3; ++i)
+        engine_.addElement(std::make_unique<PolylineElement>(Rgba(), points, false, lines()));
+    // One that no flush can hold is left out rather than wrapped (after a round of its own
+    // finds that out).
+    std::vector<Vec2<float>> huge(70000, Vec2<float>(1, 1));
+    engine_.addElement(std::make_unique<PolylineElement>(Rgba(), huge, false, lines()));
+    const Calls draws = flushCalls(engine_, "glDrawElements");
+    const std::string count = std::to_string(2 * (30000 - 1));
+    EXPECT_EQ(draws, (Calls{"glDrawElements(GL_LINES, " + std::to_string(2 * 2 * (30000 - 1)) +
+                                ", GL_UNSIGNED_SHORT, 0)",
+                            "glDrawElements(GL_LINES, " + count + ", GL_UNSIGNED_SHORT, 0)",
+                            "glDrawElements(GL_LINES, 0, GL_UNSIGNED_SHORT, 0)"}));
+    EXPECT_EQ(engine_.stats().outlineLimitFlushes, 2u);
+    EXPECT_EQ(engine_.stats().quadLimitFlushes, 0u);
 }
 
 }  // namespace

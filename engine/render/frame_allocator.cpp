@@ -4,13 +4,7 @@
 
 namespace vosk::vre {
 
-namespace {
-FrameAllocator gFrameAllocator;
-}
-
-FrameAllocator& FrameAllocator::instance() {
-    return gFrameAllocator;
-}
+FrameAllocator FrameAllocator::instance_;
 
 FrameAllocator::FrameAllocator(size_t capacity)
     : first_(new std::byte[capacity]),
@@ -21,6 +15,7 @@ FrameAllocator::FrameAllocator(size_t capacity)
 FrameAllocator::~FrameAllocator() = default;
 
 void* FrameAllocator::allocateInNewBlock(size_t n) {
+    spilled_ += offset_;
     size_t size = std::max(n, firstCapacity_);
     overflow_.emplace_back(new std::byte[size]);
     block_ = overflow_.back().get();
@@ -30,7 +25,15 @@ void* FrameAllocator::allocateInNewBlock(size_t n) {
 }
 
 void FrameAllocator::reset() {
-    overflow_.clear();
+    const size_t used = spilled_ + offset_;
+    peak_ = std::max(peak_, used);
+    if (!overflow_.empty()) {
+        overflow_.clear();
+        // Everything was handed out by now and is no longer in use.
+        firstCapacity_ = std::max(firstCapacity_, peak_);
+        first_.reset(new std::byte[firstCapacity_]);
+    }
+    spilled_ = 0;
     block_ = first_.get();
     capacity_ = firstCapacity_;
     offset_ = 0;

@@ -9,7 +9,9 @@ namespace vosk::vre {
 // Scratch memory for everything the render engine makes for one frame (draw elements and
 // batches): a bump pointer, reclaimed all at once when the next frame begins. Nothing handed
 // out moves before the next reset, because batches read their elements at flush; when the
-// first block is full another is chained on, and the extra blocks are freed at reset.
+// first block is full another is chained on. At reset the extra blocks are freed and, when
+// there were any, the first block grows to the frame's whole use, so that a steady run of
+// large frames allocates nothing after the first of them.
 class FrameAllocator {
   public:
     static constexpr size_t kCapacity = 8u << 20;
@@ -22,7 +24,7 @@ class FrameAllocator {
     FrameAllocator& operator=(const FrameAllocator&) = delete;
 
     // The process-wide instance, made before main runs.
-    static FrameAllocator& instance();
+    static FrameAllocator& instance() { return instance_; }
 
     void* allocate(size_t n) {
         n = (n + kAlignment - 1) & ~(kAlignment - 1);
@@ -34,7 +36,8 @@ class FrameAllocator {
         return allocateInNewBlock(n);
     }
 
-    // Frees the chained blocks and starts again from the start of the first one.
+    // Frees the chained blocks (growing the first block to the bytes the frame used when there
+    // were any) and starts again from the start of the first one.
     void reset();
 
     size_t capacity() const { return capacity_; }
@@ -42,8 +45,12 @@ class FrameAllocator {
     size_t offset() const { return offset_; }
     // Blocks in use: 1 until a frame overflows the first.
     size_t blockCount() const { return 1 + overflow_.size(); }
+    // The most bytes one frame has used so far.
+    size_t peak() const { return peak_; }
 
   private:
+    static FrameAllocator instance_;
+
     void* allocateInNewBlock(size_t n);
 
     std::unique_ptr<std::byte[]> first_;
@@ -52,6 +59,8 @@ class FrameAllocator {
     size_t capacity_;  // of the current block
     size_t firstCapacity_;
     size_t offset_ = 0;
+    size_t spilled_ = 0;  // bytes used in the blocks before the current one
+    size_t peak_ = 0;
 };
 
 inline void* frameAlloc(size_t n) {

@@ -53,7 +53,26 @@ TEST(FrameAllocatorTest, FullBlockChainsAnotherWithoutMovingWhatWasHandedOut) {
 
     alloc.reset();
     EXPECT_EQ(alloc.blockCount(), 1u);
-    EXPECT_EQ(alloc.allocate(16), a);
+    EXPECT_EQ(alloc.peak(), 48u + 32u + 208u);
+}
+
+TEST(FrameAllocatorTest, FirstBlockGrowsToThePeakSoTheSameFrameFitsInOneBlock) {
+    FrameAllocator alloc(64);
+    auto frame = [&alloc] {
+        for (int i = 0; i < 10; ++i)
+            std::memset(alloc.allocate(40), i, 40);  // 48 bytes each, aligned
+        return alloc.blockCount();
+    };
+    EXPECT_EQ(frame(), 10u);  // one per 64-byte block
+    alloc.reset();
+    EXPECT_EQ(alloc.capacity(), 480u);
+    EXPECT_EQ(frame(), 1u);
+    alloc.reset();
+    // A smaller frame keeps the grown block.
+    alloc.allocate(16);
+    alloc.reset();
+    EXPECT_EQ(alloc.capacity(), 480u);
+    EXPECT_EQ(frame(), 1u);
 }
 
 TEST(FrameAllocatorTest, ProcessInstanceHasEightMebibytes) {

@@ -27,6 +27,12 @@ class IndexedVertexBuffer final : public VertexBufferBase {
     unsigned clientArrays() const override { return array_->clientArrays(); }
     int size() const override { return static_cast<int>(indices_.size()); }
     Batch* createBatch(Context* context) override;
+    Mark mark() const override { return Mark{array_->vertices().size(), indices_.size()}; }
+    void rollback(const Mark& m) override {
+        array_->rollback(m);
+        indices_.resize(m.indices);
+    }
+    bool overLimit() const override { return array_->vertices().size() > kMaxVertices; }
 
     std::vector<ColoredVertex>& vertices() { return array_->vertices(); }
     std::vector<uint16_t>& indices() { return indices_; }

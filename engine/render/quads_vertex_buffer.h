@@ -14,12 +14,11 @@ class QuadsVertexBuffer final : public VertexBufferBase {
 
     explicit QuadsVertexBuffer(QuadsIndexBuffer* indexBuffer) : indexBuffer_(indexBuffer) {}
 
-    // Four vertices in the order (-,-), (-,+), (+,-), (+,+). A quad that 16-bit indices
-    // could no longer reach in this flush is dropped.
+    // Four vertices in the order (-,-), (-,+), (+,-), (+,+). Quads past what 16-bit indices
+    // reach are taken back by the batch that added them and drawn after a flush of the rest
+    // (see overLimit).
     void addQuad(const V& v0, const V& v1, const V& v2, const V& v3) {
         std::vector<V>& v = array_.vertices();
-        if (v.size() + 4 > QuadsIndexBuffer::kMaxQuads * 4)
-            return;
         v.push_back(v0);
         v.push_back(v1);
         v.push_back(v2);
@@ -55,6 +54,11 @@ class QuadsVertexBuffer final : public VertexBufferBase {
     unsigned clientArrays() const override { return kMask; }
     int size() const override { return array_.size() * 3 / 2; }
     Batch* createBatch(Context* context) override;
+    Mark mark() const override { return array_.mark(); }
+    void rollback(const Mark& m) override { array_.rollback(m); }
+    bool overLimit() const override {
+        return array_.vertices().size() > size_t{QuadsIndexBuffer::kMaxQuads} * 4;
+    }
 
     ArrayVertexBuffer<V>& arrayPart() { return array_; }
     const ArrayVertexBuffer<V>& arrayPart() const { return array_; }

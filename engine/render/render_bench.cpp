@@ -1,5 +1,17 @@
-// Frame of N coloured quads in a few contexts: the engine's add + flush against a naive path
-// that sets the state and draws every quad on its own. Runs in a headless Mesa context.
+// Frame of N coloured quads in a few contexts (runs of 50 quads, four blend states), drawn in
+// a headless Mesa context five ways, frame after frame in turn:
+// - engine: elements added to the render engine and flushed;
+// - naive: every quad on its own, binding, uploading and setting its state;
+// - one-draw floor: the same quads prebuilt in a GL buffer, drawn with one call in one state;
+// - batch floor: the same buffer drawn with the engine's own batches (one call and one blend
+//   change per run), prebuilt;
+// - replay: the batch floor with the vertices uploaded every frame, which is exactly the GL
+//   work the engine's flush hands to Mesa. The engine's own work per quad (add, fill, flush)
+//   is the engine's time less the replay's.
+// Each figure is the thread's CPU time, and wall time up to the end of glFinish, per quad: the
+// median over the frames, which a busy machine disturbs far less than the mean.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -24,6 +36,11 @@ double threadSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 Transform quadAt(int i) {
     float x = static_cast<float>((i * 7) % 240) + 4;
     float y = static_cast<float>((i * 13) % 240) + 4;
@@ -34,65 +51,175 @@ Rgba colourOf(int i) {
     return Rgba(static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i * 5), 200, 160);
 }
 
-struct Result {
-    double seconds = 0;
-    unsigned drawCalls = 0;
-    unsigned stateChanges = 0;
-};
-
-Result engineFrame(Engine& engine, const std::vector<Context*>& contexts, int n) {
-    FrameAllocator::instance().reset();
-    double t0 = threadSeconds();
-    engine.setViewport(Rect<float>(0, 0, 256, 256));
-    for (int i = 0; i < n; ++i) {
-        Context* c = contexts[(i / kRun) % contexts.size()];
-        engine.addElement(std::make_unique<ColorQuadElement>(c, colourOf(i), quadAt(i)));
+void quadVertices(int i, ColoredVertex (&v)[4]) {
+    const Transform t = quadAt(i);
+    const Rgba c = colourOf(i);
+    const float unit[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}};
+    for (int k = 0; k < 4; ++k) {
+        float u = unit[k][0], w = unit[k][1];
+        v[k] =
+            ColoredVertex{t.a * u + t.b * w + t.tx, t.c * u + t.d * w + t.ty, c.r, c.g, c.b, c.a};
     }
-    engine.flush();
-    double t1 = threadSeconds();
-    glFinish();
-    return {t1 - t0, engine.stats().drawCalls, engine.stats().stateChanges};
 }
 
-// What drawing without the engine looks like: every quad binds, uploads and sets its state.
-Result naiveFrame(GLuint arrayBuffer, GLuint indexBuffer,
-                  const std::vector<const BlendMode*>& blends, int n) {
-    static const GLushort kIndices[6] = {0, 1, 2, 2, 1, 3};
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kIndices, kIndices, GL_STATIC_DRAW);
-    Result r;
-    double t0 = threadSeconds();
+void setBlend(const BlendMode* blend) {
+    if (blend == BlendMode::opaque()) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(blend->src, blend->dst);
+    }
+}
+
+// Seconds of one frame, both clocks.
+struct Time {
+    double cpu = 0;
+    double wall = 0;
+};
+
+// Frame times of one path; the medians of both clocks.
+struct Times {
+    std::vector<double> cpu, wall;
+    void add(const Time& t) {
+        cpu.push_back(t.cpu);
+        wall.push_back(t.wall);
+    }
+    static double median(std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+    Time median() const { return {median(cpu), median(wall)}; }
+};
+
+template <typename F>
+Time timed(F&& frame) {
+    const double c0 = threadSeconds();
+    const double w0 = wallSeconds();
+    frame();
+    glFinish();
+    return {threadSeconds() - c0, wallSeconds() - w0};
+}
+
+struct Scene {
+    std::vector<const BlendMode*> blends;
+    std::vector<Context*> contexts;
+    GLuint names[4] = {};  // naive array, naive index, prebuilt array, prebuilt index
+    std::vector<ColoredVertex> vertices;
+    // What game code has at hand when it draws: each quad's transform, colour and context.
+    std::vector<Transform> transforms;
+    std::vector<Rgba> colours;
+    std::vector<Context*> quadContexts;
+    int quads = 0;
+};
+
+void prebuild(Scene& s, int n) {
+    s.quads = n;
+    s.transforms.clear();
+    s.colours.clear();
+    s.quadContexts.clear();
     for (int i = 0; i < n; ++i) {
-        Transform t = quadAt(i);
-        Rgba c = colourOf(i);
+        s.transforms.push_back(quadAt(i));
+        s.colours.push_back(colourOf(i));
+        s.quadContexts.push_back(s.contexts[(i / kRun) % s.contexts.size()]);
+    }
+    s.vertices.resize(4 * static_cast<size_t>(n));
+    std::vector<GLushort> indices;
+    for (int i = 0; i < n; ++i) {
         ColoredVertex v[4];
-        const float unit[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}};
-        for (int k = 0; k < 4; ++k) {
-            float u = unit[k][0], w = unit[k][1];
-            v[k] = ColoredVertex{
-                t.a * u + t.b * w + t.tx, t.c * u + t.d * w + t.ty, c.r, c.g, c.b, c.a};
-        }
-        const BlendMode* blend = blends[(i / kRun) % blends.size()];
-        glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);
+        quadVertices(i, v);
+        for (int k = 0; k < 4; ++k)
+            s.vertices[4 * static_cast<size_t>(i) + k] = v[k];
+        const auto b = static_cast<GLushort>(4 * i);
+        for (GLushort o : {0, 1, 2, 2, 1, 3})
+            indices.push_back(static_cast<GLushort>(b + o));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, s.names[2]);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(s.vertices.size() * sizeof(ColoredVertex)),
+                 s.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.names[3]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
+                 indices.data(), GL_STATIC_DRAW);
+}
+
+void engineFrame(Engine& engine, const Scene& s) {
+    FrameAllocator::instance().reset();
+    engine.setViewport(Rect<float>(0, 0, 256, 256));
+    for (int i = 0; i < s.quads; ++i) {
+        engine.addElement(
+            std::make_unique<ColorQuadElement>(s.quadContexts[i], s.colours[i], s.transforms[i]));
+    }
+    engine.flush();
+}
+
+// The engine's add step alone: no GL at all.
+double addSeconds(Engine& engine, const Scene& s) {
+    const double t0 = threadSeconds();
+    FrameAllocator::instance().reset();
+    engine.setViewport(Rect<float>(0, 0, 256, 256));
+    for (int i = 0; i < s.quads; ++i) {
+        engine.addElement(
+            std::make_unique<ColorQuadElement>(s.quadContexts[i], s.colours[i], s.transforms[i]));
+    }
+    const double t1 = threadSeconds();
+    engine.flush();
+    return t1 - t0;
+}
+
+void naiveFrame(const Scene& s) {
+    static const GLushort kIndices[6] = {0, 1, 2, 2, 1, 3};
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.names[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kIndices, kIndices, GL_STATIC_DRAW);
+    for (int i = 0; i < s.quads; ++i) {
+        ColoredVertex v[4];
+        quadVertices(i, v);
+        glBindBuffer(GL_ARRAY_BUFFER, s.names[0]);
         glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_DYNAMIC_DRAW);
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_FLOAT, sizeof(ColoredVertex), nullptr);
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ColoredVertex), reinterpret_cast<void*>(8));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        if (blend == BlendMode::opaque()) {
-            glDisable(GL_BLEND);
-        } else {
-            glEnable(GL_BLEND);
-            glBlendFunc(blend->src, blend->dst);
-        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.names[1]);
+        setBlend(s.blends[(i / kRun) % s.blends.size()]);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-        r.stateChanges += blend == BlendMode::opaque() ? 7 : 8;
-        ++r.drawCalls;
     }
-    r.seconds = threadSeconds() - t0;
-    glFinish();
-    return r;
+}
+
+void bindPrebuilt(const Scene& s) {
+    glBindBuffer(GL_ARRAY_BUFFER, s.names[2]);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(ColoredVertex), nullptr);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ColoredVertex), reinterpret_cast<void*>(8));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.names[3]);
+}
+
+void oneDrawFloor(const Scene& s) {
+    bindPrebuilt(s);
+    setBlend(BlendMode::opaque());
+    glDrawElements(GL_TRIANGLES, 6 * s.quads, GL_UNSIGNED_SHORT, nullptr);
+}
+
+// The engine's batches over the prebuilt buffer; with upload, also the engine's upload.
+void batchFloor(const Scene& s, bool upload) {
+    if (upload) {
+        // As the engine's buffer streams a frame into storage it already has.
+        glBindBuffer(GL_ARRAY_BUFFER, s.names[2]);
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(s.vertices.size() * sizeof(ColoredVertex)),
+                        s.vertices.data());
+    }
+    bindPrebuilt(s);
+    const BlendMode* current = nullptr;
+    for (int first = 0; first < s.quads; first += kRun) {
+        const BlendMode* blend = s.blends[(first / kRun) % s.blends.size()];
+        if (blend != current)
+            setBlend(blend);
+        current = blend;
+        const int count = std::min(kRun, s.quads - first);
+        glDrawElements(GL_TRIANGLES, 6 * count, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(static_cast<intptr_t>(12 * first)));
+    }
 }
 
 }  // namespace
@@ -104,13 +231,12 @@ int main() {
         return 1;
     }
     Engine engine;
-    std::vector<const BlendMode*> blends = {BlendMode::opaque(), BlendMode::alphaBlend(),
-                                            BlendMode::get(1, 1), BlendMode::get(3, 1)};
-    std::vector<Context*> contexts;
-    for (const BlendMode* b : blends)
-        contexts.push_back(engine.getContext(colorQuadsContextDesc(b)));
-    GLuint names[2];
-    glGenBuffers(2, names);
+    Scene s;
+    s.blends = {BlendMode::opaque(), BlendMode::alphaBlend(), BlendMode::get(1, 1),
+                BlendMode::get(3, 1)};
+    for (const BlendMode* b : s.blends)
+        s.contexts.push_back(engine.getContext(colorQuadsContextDesc(b)));
+    glGenBuffers(4, s.names);
 
     // Mesa rasterises on the CPU what a device's GPU would; the second table has GL cull every
     // triangle after vertex processing, leaving the CPU work of the driver and the engine.
@@ -119,32 +245,55 @@ int main() {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_FRONT_AND_BACK);
         }
-        std::printf("%s\n",
-                    cullAll ? "triangles culled by GL (no rasterising):" : "rasterised by Mesa:");
-        std::printf("%8s %8s | %12s %6s %7s | %12s %6s %7s | %7s\n", "quads", "runs", "engine ns/q",
-                    "draws", "states", "naive ns/q", "draws", "states", "speedup");
-        for (int n : {100, 1000, 10000}) {
-            const int frames = n >= 10000 ? 20 : 200;
-            Result e, v;
-            engineFrame(engine, contexts, n);  // warm-up: buffers grow to size
-            naiveFrame(names[0], names[1], blends, n);
-            for (int f = 0; f < frames; ++f) {
-                Result r = engineFrame(engine, contexts, n);
-                e.seconds += r.seconds;
-                e.drawCalls = r.drawCalls;
-                e.stateChanges = r.stateChanges;
-                Result q = naiveFrame(names[0], names[1], blends, n);
-                v.seconds += q.seconds;
-                v.drawCalls = q.drawCalls;
-                v.stateChanges = q.stateChanges;
+        std::printf("\n%s ns per quad, thread CPU / wall (to the end of glFinish)\n",
+                    cullAll ? "Triangles culled by GL (no rasterising):" : "Rasterised by Mesa:");
+        std::printf("%6s | %13s | %13s | %13s | %13s | %13s | %5s | %9s %9s %9s | %6s\n", "quads",
+                    "engine", "naive", "one-draw", "batch floor", "replay", "own", "eng/1draw",
+                    "eng/batch", "naive/eng", "flushes");
+        for (int n : {1000, 10000}) {
+            prebuild(s, n);
+            const int frames = n >= 10000 ? 40 : 300;
+            Times et, vt, f1t, f2t, rt;
+            std::vector<double> adds;
+            // Warm-up: buffers grow to size, Mesa settles.
+            for (int w = 0; w < 3; ++w) {
+                timed([&] { engineFrame(engine, s); });
+                timed([&] { naiveFrame(s); });
+                timed([&] { batchFloor(s, true); });
             }
-            double eNs = e.seconds / frames / n * 1e9;
-            double vNs = v.seconds / frames / n * 1e9;
-            int runs = (n + kRun - 1) / kRun;
-            std::printf("%8d %8d | %12.1f %6u %7u | %12.1f %6u %7u | %6.1fx\n", n, runs, eNs,
-                        e.drawCalls, e.stateChanges, vNs, v.drawCalls, v.stateChanges, vNs / eNs);
+            unsigned limitFlushes = 0;
+            for (int f = 0; f < frames; ++f) {
+                et.add(timed([&] { engineFrame(engine, s); }));
+                limitFlushes += engine.stats().quadLimitFlushes;
+                vt.add(timed([&] { naiveFrame(s); }));
+                f1t.add(timed([&] { oneDrawFloor(s); }));
+                f2t.add(timed([&] { batchFloor(s, false); }));
+                rt.add(timed([&] { batchFloor(s, true); }));
+                adds.push_back(addSeconds(engine, s));
+                glFinish();
+            }
+            const Time e = et.median(), v = vt.median(), f1 = f1t.median(), f2 = f2t.median(),
+                       r = rt.median();
+            const double add = Times::median(adds);
+            const double per = 1e9 / n;
+            auto cell = [per](const Time& t) {
+                static char buf[8][32];
+                static int k = 0;
+                char* out = buf[k++ % 8];
+                std::snprintf(out, 32, "%6.1f /%6.1f", t.cpu * per, t.wall * per);
+                return out;
+            };
+            const double own = (e.cpu - r.cpu) * per;
+            std::printf(
+                "%6d | %13s | %13s | %13s | %13s | %13s | %5.1f | %9.2f %9.2f %9.1f | %6u\n", n,
+                cell(e), cell(v), cell(f1), cell(f2), cell(r), own, e.wall / f1.wall,
+                e.cpu / f2.cpu, v.wall / e.wall, limitFlushes);
+            std::printf(
+                "%6s   add step alone %.1f ns/quad; ratios: eng/1draw wall, eng/batch "
+                "CPU, naive/eng wall; own = engine CPU - replay CPU\n",
+                "", add * per);
         }
     }
-    glDeleteBuffers(2, names);
+    glDeleteBuffers(4, s.names);
     return 0;
 }

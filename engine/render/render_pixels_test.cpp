@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/quads_index_buffer.h"
 #include "engine/render/render_test_fixture.h"
 
 namespace vosk::vre {
@@ -71,6 +72,20 @@ TEST_F(RenderPixelsTest, PolylinesAndQuadsShareOneFlush) {
     engine_.flush();
     EXPECT_EQ(gl_.pixel(30, 20), cyan);
     EXPECT_EQ(gl_.pixel(4, 4), kBlack);
+}
+
+TEST_F(RenderPixelsTest, QuadsPastTheIndexLimitAreDrawnAfterTheRestInOrder) {
+    clear();
+    const Rgba red(255, 0, 0, 255);
+    const Rgba green(0, 255, 0, 255);
+    for (unsigned i = 0; i < QuadsIndexBuffer::kMaxQuads; ++i)
+        engine_.addElement(quad(quads(), 0, 0, 16, 16, red));
+    // The first quad past the limit, in the same batch, over the red ones.
+    engine_.addElement(quad(quads(), 0, 0, 8, 8, green));
+    engine_.flush();
+    EXPECT_EQ(engine_.stats().quadLimitFlushes, 1u);
+    EXPECT_EQ(gl_.pixel(4, 4), green);
+    EXPECT_EQ(gl_.pixel(12, 12), red);
 }
 
 }  // namespace

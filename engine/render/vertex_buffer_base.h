@@ -2,6 +2,7 @@
 
 #include <GLES/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vosk::vre {
@@ -69,6 +70,17 @@ class VertexBufferBase {
     virtual int size() const = 0;
     // A new batch in frame memory, of the kind that draws this buffer.
     virtual Batch* createBatch(Context* context) = 0;
+
+    // How much geometry the buffer holds, to go back to if what follows does not fit.
+    struct Mark {
+        size_t vertices = 0;
+        size_t indices = 0;
+    };
+    virtual Mark mark() const { return Mark(); }
+    virtual void rollback(const Mark&) {}
+    // True once the buffer holds more vertices than 16-bit indices reach: the geometry added
+    // since the last mark that still fitted must go to a later draw.
+    virtual bool overLimit() const { return false; }
 };
 
 // Switches the client arrays from the previous mask to want, enabling and disabling only

@@ -41,7 +41,8 @@ GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
     // 3. The platform's system services.
     if (PlatformFactory::createSystem)
         system_.reset(PlatformFactory::createSystem());
-    // 7. The configuration records are constructed here, in their fixed order, once they exist.
+    // 7. The configuration records, in their fixed order.
+    configs_ = std::make_unique<GameConfigs>();
     // 8.
     if (system_)
         system_->forgetNews();
@@ -60,7 +61,8 @@ GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
 
 GameApp::~GameApp() {
     stop();
-    // The screens go while the game is whole: a game screen stops its sounds as it goes.
+    // The screens go while the game is whole: a game screen stops its sounds and the main menu
+    // closes the news as they go.
     while (viewStack_.pop()) {
     }
 }
@@ -236,8 +238,24 @@ std::string GameApp::unescapeNewlines(std::string& text) {
     return text;
 }
 
-// The news panel is not built yet.
-void GameApp::closeNews() {}
+void GameApp::closeNews() {
+    if (newsHooks_.closeNews)
+        newsHooks_.closeNews();
+}
+
+void GameApp::showNews() {
+    if (newsHooks_.showNews)
+        newsHooks_.showNews();
+}
+
+void GameApp::checkRatePrompt() {
+    if (newsHooks_.checkRatePrompt)
+        newsHooks_.checkRatePrompt();
+}
+
+void GameApp::setNewsHooks(NewsHooks hooks) {
+    newsHooks_ = std::move(hooks);
+}
 
 void GameApp::deliver(std::function<void()> call) {
     MutexLock lock(*inboxMutex_);

@@ -15,6 +15,7 @@
 #include "game/app/game_records.h"
 #include "game/app/profile.h"
 #include "game/app/screen_factory.h"
+#include "game/config/game_configs.h"
 
 namespace vosk {
 
@@ -102,6 +103,16 @@ class GameApp : public App {
     // Turns every backslash-n pair into a line feed, in place; returns a copy.
     static std::string unescapeNewlines(std::string& text);
     void closeNews();
+    // The news panel and the rating prompt, asked for by the main menu. They stay hooks until
+    // their own issue: each runs the hook set for it, when there is one.
+    void showNews();
+    void checkRatePrompt();
+    struct NewsHooks {
+        std::function<void()> showNews;
+        std::function<void()> closeNews;
+        std::function<void()> checkRatePrompt;
+    };
+    void setNewsHooks(NewsHooks hooks);
 
     // Start-up: the work of the loading thread.
     void initGame();
@@ -255,16 +266,20 @@ class GameApp : public App {
     // ---- Configuration records ----
     // The object owning the 69 configuration records (game/config) is the last member: it is
     // constructed at step 7 of the constructor, in the records' fixed order, and destroyed
-    // first. Added with the records.
+    // first.
+    const GameConfigs& configs() const { return *configs_; }
 
   private:
     // Not part of the game's state: the seams, and the inbox of platform callbacks.
     std::unique_ptr<ScreenFactory> screens_;
     std::function<void()> gameDataLoader_;
+    NewsHooks newsHooks_;
     std::unique_ptr<Mutex> inboxMutex_;
     std::vector<std::function<void()>> inbox_;
     // controlSum answers at once, from any thread: the latest sum stored or queued.
     std::atomic<int> controlSumAnswer_{0};
+
+    std::unique_ptr<GameConfigs> configs_;
 };
 
 // The factory registered with App::registerFactory.

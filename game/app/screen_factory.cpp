@@ -1,12 +1,8 @@
 #include "game/app/screen_factory.h"
 
-#include "game/app/picture_view.h"
+#include "game/frontend/front_end_screens.h"
 
 namespace vosk {
-
-namespace {
-constexpr res::Id kMenuPicture(1, 1);
-}  // namespace
 
 const char* screenKindName(ScreenKind kind) {
     switch (kind) {
@@ -52,6 +48,20 @@ const char* screenKindName(ScreenKind kind) {
             return "StoryEventView";
         case ScreenKind::Cutscene:
             return "CutsceneView";
+        case ScreenKind::DifficultyMenu:
+            return "DifficultyMenuView";
+        case ScreenKind::SurvivalMenu:
+            return "SurvivalMenuView";
+        case ScreenKind::MultiplayerMenu:
+            return "MultiplayerMenuView";
+        case ScreenKind::Options:
+            return "OptionsView";
+        case ScreenKind::ChapterSelect:
+            return "ChapterSelectView";
+        case ScreenKind::NewGameConfirmDialog:
+            return "NewGameConfirmDialog";
+        case ScreenKind::SkipTutorialDialog:
+            return "SkipTutorialDialog";
         case ScreenKind::Game:
             return "GameView";
         case ScreenKind::TutorialGame:
@@ -61,12 +71,9 @@ const char* screenKindName(ScreenKind kind) {
 }
 
 std::unique_ptr<View> GameScreenFactory::make(ScreenKind kind, const ScreenArgs& args) {
-    switch (kind) {
-        case ScreenKind::MainMenu:
-            return std::make_unique<PictureView>(args.rect, kMenuPicture);
-        default:
-            return std::make_unique<View>(args.rect, nullptr, true, true);
-    }
+    if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args.rect))
+        return screen;
+    return std::make_unique<View>(args.rect, nullptr, true, true);
 }
 
 }  // namespace vosk

@@ -32,6 +32,14 @@ enum class ScreenKind {
     DoneDialog,
     StoryEvent,
     Cutscene,
+    // Pushed by the front end's own screens.
+    DifficultyMenu,
+    SurvivalMenu,
+    MultiplayerMenu,
+    Options,
+    ChapterSelect,
+    NewGameConfirmDialog,
+    SkipTutorialDialog,
     // The game screen of a level, and the tutorial's.
     Game,
     TutorialGame,
@@ -64,8 +72,8 @@ class ScreenFactory {
     virtual Hero* firstPlayerHero(View* view) { return nullptr; }
 };
 
-// The program's factory. A screen not built yet is a stand-in: the main menu shows the menu
-// picture, still; every other one is an empty view over its rectangle.
+// The program's factory. A screen not built yet is a stand-in: an empty view over its
+// rectangle; the front end's stand-ins let the player back out (game/frontend).
 class GameScreenFactory : public ScreenFactory {
   public:
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override;

@@ -53,10 +53,12 @@ class HeroManager {
     virtual bool samuraiDashTarget(const Vec2<float>& p) = 0;
     virtual bool samuraiDashStep() = 0;
 
+    // ---- What a hero asks of its manager ----
+    // The first player's hero; null before it is spawned.
+    virtual Hero* firstPlayerHero() { return nullptr; }
+
     // What the level and its HUD ask of the heroes. The counters are the first player's hero's
     // for the level; the combo, stamina and health bars the controlled hero's.
-    // Only while the first player's hero exists.
-    virtual Hero* firstPlayerHero() = 0;
     virtual bool isHeroEntering() = 0;
     virtual bool isHeroFinishingArena() = 0;
     virtual bool isSlowMotionState() = 0;

@@ -76,6 +76,31 @@ class Map {
     virtual void spawnListEffectA(const EffectSpawn& e) = 0;
     virtual void spawnListEffectB(const EffectSpawn& e) = 0;
 
+    // ---- What the heroes ask of their map ----
+    // The answers given here are the base map's; the places override them.
+    // The current arena keeps an 80-unit margin on its right.
+    virtual bool hasRightMargin() { return false; }
+    // The camera stands still over the current arena.
+    virtual bool isFixedCameraArena() { return false; }
+    virtual int arenaNumber() { return 0; }
+    // The actor pool's answers: the first boss's type code (-1 without one) and whether a
+    // gunslinger stands left or right of the view's centre.
+    virtual int bossTypeCode() { return -1; }
+    virtual bool isGunslingerLeftOfCentre() { return false; }
+    virtual bool isGunslingerRightOfCentre() { return false; }
+    // Clears every actor's slash points before a hero's new slash.
+    virtual void beginSlash(int /*slashId*/) {}
+    // The place's story hint.
+    virtual void setHintState(int /*state*/) {}
+    virtual bool isHintIdle() { return true; }
+    virtual void onStoryEvent(int /*event*/, bool /*flag*/) {}
+    // The hero's effects: landing dust, leap, the two running dusts, slash start.
+    virtual void spawnEffectKind1(const EffectSpawn& /*e*/) {}
+    virtual void spawnEffectKind2(const EffectSpawn& /*e*/) {}
+    virtual void spawnEffectKind3(const EffectSpawn& /*e*/) {}
+    virtual void spawnEffectKind4(const EffectSpawn& /*e*/) {}
+    virtual void spawnEffectKind6(const EffectSpawn& /*e*/) {}
+
     // What the level asks of its map: the frame, the drawing, the player's input, the camera's
     // limits and the HUD's questions.
     virtual ActorManager* actorManager() = 0;
@@ -97,8 +122,6 @@ class Map {
     virtual void powerButtonA() = 0;
     virtual void powerButtonB() = 0;
     virtual bool anyLiveSummons() = 0;
-    // The level number plus the current arena: the entry of the mode's arena list being played.
-    virtual int arenaNumber() = 0;
     virtual void refreshHeroLoopSounds() = 0;
     // Remaining share of the checkpoint banner, 1 down to 0.
     virtual float timerFraction() = 0;
@@ -108,10 +131,6 @@ class Map {
     // The world x range the camera may show.
     virtual float scrollLeftLimit() = 0;
     virtual float scrollRightLimit() = 0;
-    // The current arena keeps 80 units free on its right.
-    virtual bool hasRightMargin() = 0;
-    // The camera centres the current arena instead of following the hero.
-    virtual bool isFixedCameraArena() = 0;
     virtual float cameraMaxY() = 0;
     virtual float cameraMinY() = 0;
     // The visible playfield: 480 x 320 units, 512 x 320 on a tablet.

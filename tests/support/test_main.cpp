@@ -2,6 +2,13 @@
 
 #include <cstdlib>
 
+// AddressSanitizer's tracking of dynamic TLS blocks misreads the block list of this C library
+// once a GL driver thread-local is in use, and the leak checker's stop-the-world then crashes at
+// exit for some memory layouts. Options given at run time still come after these.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 #if defined(__SANITIZE_THREAD__)
 #define VOSK_TEST_TSAN 1
 #elif defined(__has_feature)

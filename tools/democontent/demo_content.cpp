@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "tools/democontent/actor_content.h"
-#include "tools/democontent/picture_pack.h"
 #include "tools/democontent/config_content.h"
+#include "tools/democontent/frontend_content.h"
+#include "tools/democontent/hero_content.h"
+#include "tools/democontent/layout_pack.h"
+#include "tools/democontent/picture_pack.h"
 #include "tools/democontent/table_content.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -279,18 +284,51 @@ bool writePack(const std::string& path, const std::vector<uint8_t>& pack) {
 std::vector<uint8_t> picturesPack() {
     PicturePack pack78;
     addActorPictures(pack78);
+    addHeroPictures(pack78);
     return pack78.build(kPicturesFolder);
 }
+
+std::vector<uint8_t> layoutsPack(int scale) {
+    LayoutPack pack3;
+    addFrontEndLayouts(pack3);
+    return pack3.build(kLayoutFolder, scale);
+}
+
+namespace {
+
+// Pack N as "N.mp" and, drawn at twice the size, as "N@2x.mp".
+bool writeBothSizes(const std::string& folder, uint16_t number,
+                    const std::function<std::vector<uint8_t>(int scale)>& make) {
+    const std::string base = folder + "/" + std::to_string(number);
+    return writePack(base + ".mp", make(1)) &&
+           writePack(base + "@2x.mp", make(kHighResolutionScale));
+}
+
+bool writeFrontEndPacks(const std::string& folder) {
+    std::string error;
+    std::vector<uint8_t> fonts[2];
+    if (!fontPack(1, fonts[0], error) || !fontPack(kHighResolutionScale, fonts[1], error)) {
+        std::fprintf(stderr, "could not bake the fonts from %s: %s\n", kFontFace, error.c_str());
+        return false;
+    }
+    return writeBothSizes(folder, kFontFolder,
+                          [&](int scale) { return fonts[scale == 1 ? 0 : 1]; }) &&
+           writeBothSizes(folder, kLayoutFolder, &layoutsPack) &&
+           writeBothSizes(folder, kMessageFolder, [](int) { return messagePack(); }) &&
+           writeBothSizes(folder, kThemeFolder, [](int) { return themePack(); }) &&
+           writeBothSizes(folder, kButtonClick.folder, [](int) { return interfaceSoundPack(); });
+}
+
+}  // namespace
 
 bool writeDataFolder(const std::string& folder) {
     const std::string conf = engineConfig();
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
-           writePack(folder + "/78.mp", picturesPack()) &&
-           writePack(folder + "/121.mp", interfaceSoundPack()) &&
-           writeConfigFiles(folder) &&
-           writeGameTables(folder);
+           writePack(folder + "/78.mp", picturesPack()) && writeConfigFiles(folder) &&
+           writeFrontEndPacks(folder) && writePack(folder + "/33.mp", heroPack()) &&
+           writePack(folder + "/119.mp", heroSoundsPack()) && writeGameTables(folder);
 }
 
 }  // namespace vosk::tools::democontent

@@ -65,8 +65,9 @@ constexpr uint16_t kPicturesFolder = 78;
 std::vector<uint8_t> picturesPack();
 
 // Pack 121, the interface sounds (interface_sounds.cpp): 16-bit mono PCM WAVE clips, tag
-// "wav", at kSoundRate; entry 7 is the buttons' click, the entries below it plain blips; entry 8
-// the level's time warning (level_content.cpp).
+// "wav", at kSoundRate; entry 7 is the buttons' click, entry 4 the game-over sound
+// (frontend_content.cpp), 5 and 6 the hero's orb and no-power sounds, 8 the level's time warning
+// (level_content.cpp), the others plain blips.
 constexpr res::Id kButtonClick(121, 7);
 constexpr int kSoundRate = 22050;
 std::vector<uint8_t> interfaceSoundPack();
@@ -74,8 +75,11 @@ std::vector<uint8_t> interfaceSoundPack();
 std::vector<uint8_t> pcm16Wave(const std::vector<int16_t>& samples, int rate);
 std::vector<int16_t> blip(double frequency, double seconds, double decay, int rate);
 
-// Writes conf.xml, the packs, the tuning files and the game's tables into folder; false (with a
-// message on stderr) on failure.
+// Pack 3: the screen layouts, each added by its screens, at a scale (2 for "3@2x.mp").
+std::vector<uint8_t> layoutsPack(int scale);
+
+// Writes conf.xml, the packs and the tuning files into folder; false (with a message on stderr)
+// on failure.
 bool writeDataFolder(const std::string& folder);
 
 }  // namespace democontent

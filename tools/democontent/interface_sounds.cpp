@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/frontend_content.h"
+#include "tools/democontent/hero_content.h"
 #include "tools/democontent/level_content.h"
+#include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -66,14 +69,16 @@ std::vector<int16_t> blip(double frequency, double seconds, double decay, int ra
 }
 
 std::vector<uint8_t> interfaceSoundPack() {
-    PackWriter pack;
+    SoundPack pack;
     // Entries 0 to 6 are plain blips, each a little higher, until their own sounds are made.
     for (int i = 0; i < kButtonClick.res; ++i)
-        pack.addFile("wav", pcm16Wave(blip(440.0 + 60.0 * i, 0.08, 40.0, kSoundRate), kSoundRate));
+        pack.add(static_cast<uint16_t>(i),
+                 pcm16Wave(blip(440.0 + 60.0 * i, 0.08, 40.0, kSoundRate), kSoundRate));
     // The buttons' click: a short, bright tick.
-    pack.addFile("wav", pcm16Wave(blip(1800.0, 0.04, 120.0, kSoundRate), kSoundRate));
-    // The level's time warning.
-    pack.addFile("wav", timeWarningSound());
+    pack.add(kButtonClick.res, pcm16Wave(blip(1800.0, 0.04, 120.0, kSoundRate), kSoundRate));
+    addFrontEndSounds(pack);
+    addHeroUiSounds(pack);
+    addLevelSounds(pack);
     return pack.build();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/sound_pack.h"
 
 namespace vosk::tools::democontent {
 
@@ -31,6 +32,10 @@ std::vector<int16_t> timeWarningSamples() {
 
 std::vector<uint8_t> timeWarningSound() {
     return pcm16Wave(timeWarningSamples(), kSoundRate);
+}
+
+void addLevelSounds(SoundPack& pack121) {
+    pack121.add(kTimeWarningSound.res, timeWarningSound());
 }
 
 }  // namespace vosk::tools::democontent

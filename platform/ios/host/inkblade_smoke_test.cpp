@@ -13,6 +13,7 @@
 #include "platform/ios/host/screen_image.h"
 #include "tests/support/temp_dir.h"
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/frontend_content.h"
 
 namespace vosk {
 namespace {
@@ -146,15 +147,31 @@ TEST(InkbladeSmokeTest, SecondCardFollowsTheTitleThenTheMainMenu) {
                    Rgba(0, 0, 0, 255), 4, "border");
     }
     {
-        // 7.0 s: the second view ended at 6.0 s and the main-menu stand-in covers the screen.
+        // 7.0 s: the second view ended at 6.0 s and the main menu stands on its paper.
         SCOPED_TRACE("main menu");
         const ScreenImage image = tabletFrame(dir, 420);
-        for (const auto& [fx, fy] : spots) {
-            expectNear(sampleScreen(image, 0, 0, image.width, image.height, fx, fy), cardAt(fx, fy),
-                       16, std::to_string(fx) + ", " + std::to_string(fy));
-        }
-        const Rgba border = sampleScreen(image, 0, 0, image.width, image.height, 0.01f, 0.5f);
-        EXPECT_GT(border.r + border.g + border.b, 12) << "the stand-in fills the screen";
+        const Rgba paper(demo::kMenuPaper[0], demo::kMenuPaper[1], demo::kMenuPaper[2], 255);
+        expectNear(sampleScreen(image, 0, 0, image.width, image.height, 0.05f, 0.9f), paper, 4,
+                   "paper");
+        // The layout's points are two pixels in the "@2x" pack; the root is the screen's centre
+        // and captions sit 4 units up. QUEST's caption is red on its button; no MULTIPLAYER
+        // button without the game centre.
+        auto redAround = [&](int x, int y) {
+            const int cx = image.width / 2 + 2 * x, cy = image.height / 2 - 2 * y - 4;
+            int red = 0;
+            for (int py = cy - 12; py <= cy + 12; ++py) {
+                for (int px = cx - 60; px <= cx + 60; ++px) {
+                    const Rgba c = image.at(px, py);
+                    red += c.r > 150 && c.g < 90 && c.b < 90;
+                }
+            }
+            return red;
+        };
+        EXPECT_GT(redAround(-90, 60), 40) << "QUEST";
+        EXPECT_GT(redAround(90, -36), 40) << "OPTIONS";
+        EXPECT_EQ(redAround(90, 60), 0) << "MULTIPLAYER";
+        expectNear(sampleScreen(image, 0, 0, image.width, image.height, 692.0f / 1024, 0.33f),
+                   paper, 4, "where MULTIPLAYER would be");
     }
 }
 

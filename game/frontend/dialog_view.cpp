@@ -1,0 +1,152 @@
+#include "game/frontend/dialog_view.h"
+
+#include <algorithm>
+
+#include "engine/scene/file_creator.h"
+#include "engine/scene/manager.h"
+#include "game/app/game_app.h"
+
+namespace vosk {
+
+namespace {
+// Keys of the dialog layout.
+constexpr int kFirstLine = 1, kSecondLine = 2;
+constexpr int kLeftButton = 3, kLeftCaption = 4;
+constexpr int kRightButton = 5, kRightCaption = 6;
+// The place code of the bamboo forest in the arena tables.
+constexpr int kBambooForest = 1;
+
+res::Id message(int n) {
+    return res::Id(DialogView::kMessageFolder, static_cast<uint16_t>(n));
+}
+}  // namespace
+
+DialogView::DialogView(const Rect<float>& rect, int first, int second, bool hasLeft,
+                       const std::string& leftCaption, bool hasRight,
+                       const std::string& rightCaption)
+    : FrontEndView(rect, kLayout, Kind::Dialog) {
+    addButtons(hasLeft, leftCaption, hasRight, rightCaption);
+    placeTextResource(kFirstLine, res::getFont(kTitleFont), message(first));
+    placeTextResource(kSecondLine, res::getFont(kCaptionFont), message(second));
+}
+
+DialogView::DialogView(const Rect<float>& rect, const std::string& first, const std::string& second,
+                       bool hasLeft, const std::string& leftCaption, bool hasRight,
+                       const std::string& rightCaption)
+    : FrontEndView(rect, kLayout, Kind::Dialog) {
+    addButtons(hasLeft, leftCaption, hasRight, rightCaption);
+    placeText(kFirstLine, res::getFont(kTitleFont), first);
+    placeText(kSecondLine, res::getFont(kCaptionFont), second);
+}
+
+void DialogView::addButtons(bool hasLeft, const std::string& leftCaption, bool hasRight,
+                            const std::string& rightCaption) {
+    const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
+    // A button left out takes its node along; its caption's node stays as the layout has it.
+    if (hasLeft) {
+        leftButton_ = addPushButton(kLeftButton, &DialogView::onLeftButton);
+        placeCaption(kLeftCaption, font, leftCaption);
+    } else {
+        dropNode(kLeftButton);
+    }
+    if (hasRight) {
+        rightButton_ = addPushButton(kRightButton, &DialogView::onRightButton);
+        placeCaption(kRightCaption, font, rightCaption);
+    } else {
+        dropNode(kRightButton);
+    }
+}
+
+void DialogView::onShown() {}
+
+void DialogView::onLeftButton(ViewStack& views) {
+    playClick();
+}
+
+void DialogView::onRightButton(ViewStack& views) {
+    playClick();
+    popThrough(views, this);
+}
+
+DoneDialog::DoneDialog(const Rect<float>& rect)
+    : DialogView(rect, 10, 9, false, "", true, "DONE") {}
+
+void DoneDialog::onRightButton(ViewStack& views) {
+    playClick();
+    GameApp::instance()->postMainMenu();
+}
+
+SkipTutorialDialog::SkipTutorialDialog(const Rect<float>& rect)
+    : DialogView(rect, 44, 45, true, "YES", true, "NO") {}
+
+int SkipTutorialDialog::bambooForestStart(const GameApp& app) {
+    const int slot = app.modeSlot();
+    if (slot < 0 || slot >= GameApp::kModeSlots)
+        return 0;
+    const ArenaTable& table = app.arenaTables_[slot];
+    const int count = std::min(table.entryCount, ArenaTable::kEntries);
+    for (int i = 0; i < count; ++i) {
+        if (table.entries[i].group == kBambooForest)
+            return i;
+    }
+    return 0;
+}
+
+void SkipTutorialDialog::onLeftButton(ViewStack& views) {
+    playClick();
+    GameApp& app = *GameApp::instance();
+    Profile& profile = app.profile();
+    // A tutorial replayed from the quest menu goes back there and changes nothing.
+    if (profile.tutorialActive_) {
+        app.postQuestMenu();
+        return;
+    }
+    profile.chapterStartXp_ = profile.achievementZombieKilledInQuestModeNumber_;
+    profile.chapterTime_ = 0;
+    const int level = bambooForestStart(app);
+    profile.gameMode_ = 0;
+    profile.tutorialStep_ = -1;
+    profile.tutorialActive_ = false;
+    profile.difficulty_ = profile.storyActiveDifficulty_;
+    if (profile.gameMode_ == 0) {
+        profile.playerCheckpointStoryHealth_ = 0;
+        profile.playerCheckpointStoryPowerLevel_ = 100;
+    }
+    app.postStartLevel(level);
+}
+
+GameOverDialog::GameOverDialog(const Rect<float>& rect)
+    : DialogView(rect, 6, GameApp::instance()->profile().gameOverTip_, true, "TRY AGAIN", true,
+                 "MENU") {
+    GameApp::instance()->playSound(res::getFile(kSound), false, true);
+}
+
+void GameOverDialog::onLeftButton(ViewStack& views) {
+    playClick();
+    GameApp& app = *GameApp::instance();
+    Profile& profile = app.profile();
+    if (profile.gameMode_ == 0) {
+        profile.playerCheckpointStoryHealth_ = 0;
+        profile.playerCheckpointStoryPowerLevel_ = 100;
+    }
+    // The level starts again from its beginning, without its opening scene.
+    profile.resumeCheckpoint_ = true;
+    app.postStartLevel(profile.currentLevel_);
+}
+
+void GameOverDialog::onRightButton(ViewStack& views) {
+    playClick();
+    GameApp::instance()->postMainMenu();
+}
+
+NewGameConfirmDialog::NewGameConfirmDialog(const Rect<float>& rect)
+    : DialogView(rect, 2, 1, true, "YES", true, "NO") {}
+
+void NewGameConfirmDialog::onLeftButton(ViewStack& views) {
+    playClick();
+    // The dialog is gone after this pop.
+    popThrough(views, this);
+    pushScreen(views, ScreenKind::DifficultyMenu);
+}
+
+}  // namespace vosk

@@ -1,0 +1,251 @@
+#include "game/frontend/dialog_view.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/scene/manager.h"
+#include "game/frontend/front_end_test_fixture.h"
+
+namespace vosk::test {
+namespace {
+
+using Stack = std::vector<std::string>;
+
+// The dialog's two message lines, as shown.
+std::pair<std::string, std::string> messageOf(FrontEndView* dialog) {
+    const auto first = FrontEndTest::element(DialogView::kLayout, 1);
+    const auto second = FrontEndTest::element(DialogView::kLayout, 2);
+    const Node* a = FrontEndTest::labelNodeAt(dialog, first->x, first->y);
+    const Node* b = FrontEndTest::labelNodeAt(dialog, second->x, second->y);
+    return {FrontEndTest::textOf(static_cast<const Label&>(*a->drawable)),
+            FrontEndTest::textOf(static_cast<const Label&>(*b->drawable))};
+}
+
+std::string message(int n) {
+    return res::getText(res::Id(DialogView::kMessageFolder, static_cast<uint16_t>(n))).bytes();
+}
+
+TEST_F(FrontEndTest, DialogsShowTheirMessagesAndLeaveOutTheMissingButton) {
+    profile().gameOverTip_ = 36;
+    struct Case {
+        std::function<FrontEndView*()> open;
+        int first, second;
+        bool left;
+        Stack captions;
+    } cases[] = {
+        {[this] { return open<DoneDialog>(); }, 10, 9, false, {"DONE"}},
+        {[this] { return open<SkipTutorialDialog>(); }, 44, 45, true, {"YES", "NO"}},
+        {[this] { return open<GameOverDialog>(); }, 6, 36, true, {"TRY AGAIN", "MENU"}},
+        {[this] { return open<NewGameConfirmDialog>(); }, 2, 1, true, {"YES", "NO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.captions.front());
+        FrontEndView* dialog = c.open();
+        EXPECT_EQ(button(dialog, 3) != nullptr, c.left);
+        EXPECT_EQ(dialog->root()->findChild(3) != nullptr, c.left);
+        EXPECT_EQ(dialog->root()->findChild(4) != nullptr, !c.left) << "an unused caption stays";
+        EXPECT_NE(button(dialog, 5), nullptr);
+        ASSERT_FALSE(message(c.second).empty());
+        EXPECT_EQ(messageOf(dialog), std::make_pair(message(c.first), message(c.second)));
+        Stack captions;
+        for (const Label* label : labels(dialog)) {
+            const std::string text = textOf(*label);
+            if (text != message(c.first) && text != message(c.second))
+                captions.push_back(text);
+        }
+        EXPECT_EQ(captions, c.captions);
+        resetViews(views());
+    }
+}
+
+TEST_F(FrontEndTest, DialogWithGivenLinesWrapsThemToTheirPlaceholders) {
+    const std::string second =
+        "Thirty enemies in ninety seconds were not enough: the last wave came in too fast";
+    DialogView dialog(GameApp::screenRect(), "CHALLENGE FAILED", second, true, "RETRY", true,
+                      "MENU");
+    EXPECT_EQ(messageOf(&dialog), std::make_pair(std::string("CHALLENGE FAILED"), second));
+    const auto spot = element(DialogView::kLayout, 2);
+    const Node* node = labelNodeAt(&dialog, spot->x, spot->y);
+    EXPECT_GE(lines(static_cast<const Label&>(*node->drawable)).size(), 2u);
+}
+
+TEST_F(FrontEndTest, TouchesBesideTheDialogsButtonsReachNothingBelow) {
+    MainMenuView* menu = openMainMenu();
+    open<DoneDialog>();
+    // The main menu's QUEST lies outside every button of the dialog.
+    tap(button(menu, 2));
+    frame();
+    EXPECT_FALSE(app->callPending());
+    settle();
+    EXPECT_EQ(stack(), (Stack{"DoneDialog", "ExtrasPanelView", "MainMenuView"}));
+}
+
+struct AnswerCase {
+    const char* name;
+    std::function<void(Profile&)> before;
+    std::function<FrontEndView*(FrontEndTest&)> open;
+    int key;
+    Stack after;  // top first, under the dialog a game screen stand-in ("view")
+    std::function<void(const Profile&)> check;
+};
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DialogAnswerTest : public FrontEndTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+// A story run in the tutorial: kills counted, a chapter under way.
+void inTutorial(Profile& p) {
+    p.gameMode_ = 0;
+    p.tutorialStep_ = 12;
+    p.tutorialActive_ = false;
+    p.storyActiveDifficulty_ = 1;
+    p.difficulty_ = 1;
+    p.achievementZombieKilledInQuestModeNumber_ = 40;
+    p.chapterStartXp_ = 2;
+    p.chapterTime_ = 95;
+    p.playerCheckpointStoryHealth_ = 30;
+    p.playerCheckpointStoryPowerLevel_ = 20;
+    p.currentLevel_ = 0;
+}
+
+// An answer that starts a level leaves only the level's game screen ("view"): the level start
+// clears the stack.
+TEST_P(DialogAnswerTest, EachAnswerDoesWhatItSays) {
+    const AnswerCase& c = GetParam();
+    views().push(std::make_unique<View>(GameApp::screenRect(), nullptr, true, true));
+    c.before(profile());
+    FrontEndView* dialog = c.open(*this);
+    ASSERT_NE(dialog, nullptr);
+    press(dialog, c.key);
+    EXPECT_EQ(stack(), c.after);
+    c.check(profile());
+}
+
+FrontEndView* openSkip(FrontEndTest& t) {
+    return t.open<SkipTutorialDialog>();
+}
+FrontEndView* openGameOver(FrontEndTest& t) {
+    return t.open<GameOverDialog>();
+}
+FrontEndView* openDone(FrontEndTest& t) {
+    return t.open<DoneDialog>();
+}
+
+const AnswerCase kAnswers[] = {
+    {"Done",
+     [](Profile&) {},
+     &openDone,
+     5,
+     {"ExtrasPanelView", "MainMenuView"},
+     [](const Profile& p) { EXPECT_EQ(p.gameMode_, -1); }},
+    {"SkipYesAfterTheQuestMenusTutorial",
+     [](Profile& p) {
+         inTutorial(p);
+         p.tutorialActive_ = true;
+     },
+     &openSkip,
+     3,
+     {"ExtrasPanelView", "QuestMenuView"},
+     [](const Profile& p) {
+         EXPECT_EQ(p.chapterStartXp_, 2);
+         EXPECT_EQ(p.chapterTime_, 95);
+         EXPECT_EQ(p.tutorialStep_, 12);
+         EXPECT_TRUE(p.tutorialActive_);
+         EXPECT_EQ(p.playerCheckpointStoryHealth_, 30);
+         EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 20);
+         EXPECT_EQ(p.gameMode_, -1) << "the quest menu's";
+     }},
+    {"SkipYesInANewRun",
+     &inTutorial,
+     &openSkip,
+     3,
+     {"view"},
+     [](const Profile& p) {
+         EXPECT_EQ(p.chapterStartXp_, 40);
+         EXPECT_EQ(p.achievementZombieKilledInQuestModeNumber_, 40);
+         EXPECT_EQ(p.chapterTime_, 0);
+         EXPECT_EQ(p.gameMode_, 0);
+         EXPECT_EQ(p.tutorialStep_, -1);
+         EXPECT_FALSE(p.tutorialActive_);
+         EXPECT_EQ(p.difficulty_, 1);
+         EXPECT_EQ(p.playerCheckpointStoryHealth_, 0);
+         EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 100);
+     }},
+    {"SkipNo",
+     &inTutorial,
+     &openSkip,
+     5,
+     {"view"},
+     [](const Profile& p) {
+         EXPECT_EQ(p.tutorialStep_, 12);
+         EXPECT_EQ(p.chapterTime_, 95);
+     }},
+    {"TryAgainInTheQuest",
+     [](Profile& p) {
+         inTutorial(p);
+         p.currentLevel_ = 9;
+     },
+     &openGameOver,
+     3,
+     {"view"},
+     [](const Profile& p) {
+         EXPECT_EQ(p.playerCheckpointStoryHealth_, 0);
+         EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 100);
+         EXPECT_TRUE(p.resumeCheckpoint_);
+     }},
+    {"TryAgainElsewhere",
+     [](Profile& p) {
+         inTutorial(p);
+         p.gameMode_ = 3;
+     },
+     &openGameOver,
+     3,
+     {"view"},
+     [](const Profile& p) {
+         EXPECT_EQ(p.playerCheckpointStoryHealth_, 30);
+         EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 20);
+         EXPECT_TRUE(p.resumeCheckpoint_);
+     }},
+    {"GameOverMenu",
+     &inTutorial,
+     &openGameOver,
+     5,
+     {"ExtrasPanelView", "MainMenuView"},
+     [](const Profile& p) { EXPECT_FALSE(p.resumeCheckpoint_); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, DialogAnswerTest, ::testing::ValuesIn(kAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrontEndTest, SkippingStartsTheFirstBambooForestLevelOfTheModesTable) {
+    struct Case {
+        int difficulty;
+        std::vector<int> groups;  // of the slot's entries
+        int level;
+    } cases[] = {
+        {0, {}, 0}, {0, {0, 0, 0, 1, 1, 2}, 3}, {0, {0, 2, 3}, 0}, {2, {0, 0, 1}, 2}, {1, {1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        profile().gameMode_ = 0;
+        profile().difficulty_ = c.difficulty;
+        for (ArenaTable& table : app->arenaTables_)
+            table.entryCount = 0;
+        ArenaTable& table = app->arenaTables_[app->modeSlot()];
+        table.entryCount = static_cast<int>(c.groups.size());
+        for (size_t i = 0; i < c.groups.size(); ++i)
+            table.entries[i].group = c.groups[i];
+        EXPECT_EQ(SkipTutorialDialog::bambooForestStart(*app), c.level);
+    }
+}
+
+TEST_F(FrontEndTest, GameOverPlaysItsTuneOnce) {
+    ASSERT_EQ(app->soundManager().playerCount(), 0);
+    open<GameOverDialog>();
+    EXPECT_EQ(app->soundManager().playerCount(), 1);
+}
+
+}  // namespace
+}  // namespace vosk::test

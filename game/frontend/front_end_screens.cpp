@@ -1,0 +1,40 @@
+#include "game/frontend/front_end_screens.h"
+
+#include "game/frontend/dialog_view.h"
+#include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/main_menu_view.h"
+#include "game/frontend/quest_menu_view.h"
+#include "game/frontend/stand_in_view.h"
+
+namespace vosk {
+
+std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const Rect<float>& rect) {
+    switch (kind) {
+        case ScreenKind::MainMenu:
+            return std::make_unique<MainMenuView>(rect);
+        case ScreenKind::QuestMenu:
+            return std::make_unique<QuestMenuView>(rect);
+        case ScreenKind::DifficultyMenu:
+            return std::make_unique<DifficultyMenuView>(rect);
+        case ScreenKind::DoneDialog:
+            return std::make_unique<DoneDialog>(rect);
+        case ScreenKind::SkipTutorialDialog:
+            return std::make_unique<SkipTutorialDialog>(rect);
+        case ScreenKind::GameOverDialog:
+            return std::make_unique<GameOverDialog>(rect);
+        case ScreenKind::NewGameConfirmDialog:
+            return std::make_unique<NewGameConfirmDialog>(rect);
+        case ScreenKind::ExtrasPanel:
+        case ScreenKind::SurvivalMenu:
+        case ScreenKind::MultiplayerMenu:
+        case ScreenKind::ChallengeList:
+        case ScreenKind::ChallengeSelect:
+        case ScreenKind::ChapterSelect:
+        case ScreenKind::Options:
+            return std::make_unique<StandInView>(kind, rect);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace vosk

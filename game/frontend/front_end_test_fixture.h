@@ -1,0 +1,241 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/composition.h"
+#include "engine/scene/key_value.h"
+#include "engine/scene/label.h"
+#include "engine/sound/audio_device.h"
+#include "game/app/game_app.h"
+#include "game/app/game_app_test_fixture.h"
+#include "game/frontend/dialog_view.h"
+#include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/main_menu_view.h"
+#include "game/frontend/quest_menu_view.h"
+#include "game/frontend/stand_in_view.h"
+
+namespace vosk::test {
+
+// The program's screen factory, noting every screen asked of it.
+class NotingScreens : public GameScreenFactory {
+  public:
+    using Made = RecordingScreens::Made;
+
+    std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
+        made.push_back({kind, args});
+        return GameScreenFactory::make(kind, args);
+    }
+    std::vector<Made> made;
+};
+
+// The game application's test fixture with the program's screens (noted as they are made),
+// reading the front end's packs as the build wrote them. The news and rating hooks note their
+// calls. Sounds play on OpenAL Soft's null device, opened once per test suite.
+class FrontEndTest : public GameAppTest {
+  public:
+    FrontEndTest() {
+        for (const char* pack : {"0", "3", "110", "118", "121"}) {
+            copyBuiltPack(pack);
+            copyBuiltPack(std::string(pack) + "@2x");
+        }
+        GameApp::NewsHooks hooks;
+        hooks.showNews = [this] { calls.push_back("show news"); };
+        hooks.closeNews = [this] { calls.push_back("close news"); };
+        hooks.checkRatePrompt = [this] { calls.push_back("check rating"); };
+        app->setNewsHooks(hooks);
+        auto noting = std::make_unique<NotingScreens>();
+        noted = noting.get();
+        app->setScreenFactory(std::move(noting));
+        // Every mode has levels to start (their places are the tables' own business).
+        for (ArenaTable& table : app->arenaTables_)
+            table.entryCount = 40;
+    }
+    // The screens go first: the main menu's last call reaches the hooks.
+    ~FrontEndTest() override { app.reset(); }
+
+    static void SetUpTestSuite() { device = new snd::AudioDevice(); }
+    static void TearDownTestSuite() {
+        delete device;
+        device = nullptr;
+    }
+
+    // Before anything is loaded: the display type the App and its packs use.
+    void useDisplay(int type) {
+        app->displayType_ = type;
+        app->resources_->setDisplayType(type);
+    }
+
+    void frame() { app->frame(1.0f / 60); }
+    // Frames until no call is pending (at most ten).
+    void settle() {
+        for (int i = 0; i < 10 && app->callPending(); ++i)
+            frame();
+    }
+
+    // Opens the main menu as the game does, with its panel.
+    MainMenuView* openMainMenu() {
+        app->postMainMenu();
+        settle();
+        return dynamic_cast<MainMenuView*>(below(1));
+    }
+    // Pushes a new screen of type T over the canvas, then runs the call it posted.
+    template <typename T>
+    T* open() {
+        auto screen = std::make_unique<T>(GameApp::screenRect());
+        T* raw = screen.get();
+        views().push(std::move(screen));
+        settle();
+        return raw;
+    }
+
+    // The view n places below the top (0: the top).
+    View* below(int n) {
+        for (View& view : views().views()) {
+            if (n-- == 0)
+                return &view;
+        }
+        return nullptr;
+    }
+
+    static std::string nameOf(View& view) {
+        if (auto* standIn = dynamic_cast<StandInView*>(&view))
+            return screenKindName(standIn->kind());
+        if (dynamic_cast<MainMenuView*>(&view))
+            return "MainMenuView";
+        if (dynamic_cast<QuestMenuView*>(&view))
+            return "QuestMenuView";
+        if (dynamic_cast<DifficultyMenuView*>(&view))
+            return "DifficultyMenuView";
+        if (dynamic_cast<NewGameConfirmDialog*>(&view))
+            return "NewGameConfirmDialog";
+        if (dynamic_cast<GameOverDialog*>(&view))
+            return "GameOverDialog";
+        if (dynamic_cast<SkipTutorialDialog*>(&view))
+            return "SkipTutorialDialog";
+        if (dynamic_cast<DoneDialog*>(&view))
+            return "DoneDialog";
+        return "view";
+    }
+    // The stack, top first.
+    std::vector<std::string> stack() {
+        std::vector<std::string> names;
+        for (View& view : views().views())
+            names.push_back(nameOf(view));
+        return names;
+    }
+
+    // The button a screen made over its node key, or null.
+    static ImageButton* button(FrontEndView* screen, int key) {
+        Node* node = screen->root()->findChild(key);
+        for (const View& child : screen->children()) {
+            auto* b = dynamic_cast<ImageButton*>(const_cast<View*>(&child));
+            if (b && node && b->node() == node)
+                return b;
+        }
+        return nullptr;
+    }
+    // A finger down and up at (x, y) of the screen, delivered by the next frame.
+    void tapAt(float x, float y, int finger = 0) {
+        queue.touch(Event::TOUCH_BEGAN, finger, x, y);
+        queue.touch(Event::TOUCH_ENDED, finger, x, y);
+    }
+    void tap(ImageButton* b, int finger = 0) {
+        ASSERT_NE(b, nullptr);
+        const Rect<float>& r = b->rect();
+        tapAt(r.origin.x + r.size.x / 2, r.origin.y + r.size.y / 2, finger);
+    }
+    // Taps the screen's button key and runs the frames until the screen flow is quiet; true
+    // when the handler posted a call of its own.
+    bool press(FrontEndView* screen, int key) {
+        tap(button(screen, key));
+        frame();  // the press posts the handler
+        if (!app->callPending())
+            return false;
+        frame();  // the handler runs
+        const bool posted = app->callPending();
+        settle();
+        return posted;
+    }
+
+    // The texts the screen's labels show, one string per line joined by "|", by position:
+    // the label nearest the point (x, y) of the root.
+    static std::vector<const Label*> labels(FrontEndView* screen) {
+        std::vector<const Label*> found;
+        for (const Node& node : screen->root()->children()) {
+            if (auto* label = dynamic_cast<const Label*>(node.drawable.get()))
+                found.push_back(label);
+        }
+        return found;
+    }
+    static const Node* labelNodeAt(FrontEndView* screen, float x, float y) {
+        const Node* best = nullptr;
+        float bestDistance = 1e9f;
+        for (const Node& node : screen->root()->children()) {
+            if (!dynamic_cast<const Label*>(node.drawable.get()))
+                continue;
+            const float d = std::abs(node.x - x) + std::abs(node.y - y);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = &node;
+            }
+        }
+        return best;
+    }
+    // The lines of a text drawable, each without its leading and trailing spaces.
+    static std::vector<std::string> lines(const TextDrawable& text) {
+        // Lines by height, the top one first.
+        std::map<float, std::string, std::greater<float>> byHeight;
+        for (const GlyphPlacement& g : text.placements())
+            byHeight[g.y].push_back(static_cast<char>(g.code));
+        std::vector<std::string> out;
+        for (auto& [y, line] : byHeight)
+            out.push_back(line);
+        for (std::string& line : out) {
+            line.erase(0, line.find_first_not_of(' '));
+            line.erase(line.find_last_not_of(' ') + 1);
+        }
+        return out;
+    }
+    static std::string textOf(const TextDrawable& text) {
+        std::string all;
+        for (const std::string& line : lines(text))
+            all += (all.empty() ? "" : " ") + line;
+        return all;
+    }
+    // The placement of element key of a layout as the packs hold it.
+    struct Spot {
+        float x, y, scaleX, scaleY;
+    };
+    static std::optional<Spot> element(res::Id layout, int key) {
+        const std::shared_ptr<Composition> c = getComposition(layout);
+        if (!c || key >= static_cast<int>(c->elements.size()))
+            return std::nullopt;
+        const auto* value = dynamic_cast<const TransformValue*>(c->elements[key].get());
+        if (!value)
+            return std::nullopt;
+        return Spot{value->x, value->y, value->scaleX, value->scaleY};
+    }
+
+    // What the news and rating hooks were asked, oldest first.
+    std::vector<std::string> calls;
+    NotingScreens* noted = nullptr;
+    static inline snd::AudioDevice* device = nullptr;
+
+  private:
+    void copyBuiltPack(const std::string& name) {
+        std::ifstream in(std::string(VOSK_BUILT_DATA_DIR) + "/" + name + ".mp", std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        bundle.writeFile(name, "mp", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    }
+};
+
+}  // namespace vosk::test

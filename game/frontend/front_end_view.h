@@ -1,0 +1,123 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/app/app.h"
+#include "engine/app/image_button.h"
+#include "engine/app/view.h"
+#include "engine/core/function.h"
+#include "engine/core/rgba.h"
+#include "engine/scene/resource_id.h"
+#include "game/app/screen_factory.h"
+
+namespace vosk {
+
+class Font;
+class UString;
+
+// A screen's handler bound to the screen: run as a deferred call with the view stack.
+template <typename Screen>
+using BoundMemberFunctor = MemberFunctor<void(ViewStack&), Screen, void (Screen::*)(ViewStack&)>;
+
+// A button's callback: each press makes the bound handler afresh and hands it to App::post,
+// dropping the App's refusal while another call is pending.
+template <typename Screen>
+using ComposedFunctor =
+    ForwardingFunctor<void(), App, bool (App::*)(const App::Call&), BoundMemberFunctor<Screen>>;
+
+// The callback of every front-end button: posts the screen's handler.
+template <typename Screen>
+Function<void()> postCallback(Screen* screen, void (Screen::*handler)(ViewStack&)) {
+    return Function<void()>(new ComposedFunctor<Screen>(
+        &App::post, App::instance(), BoundMemberFunctor<Screen>(handler, screen)));
+}
+
+// The three colours of a caption: at the glyphs' bottom edge, at their top edge, and of the
+// outline page of a two-page font.
+struct CaptionStyle {
+    Rgba colour;
+    Rgba top;
+    Rgba outline;
+};
+
+extern const CaptionStyle kRedCaption;
+extern const CaptionStyle kWhiteCaption;
+
+// Fonts of the front end: captions and small texts, and titles.
+constexpr res::Id kCaptionFont(0, 0);
+constexpr res::Id kTitleFont(0, 2);
+// The menus' music.
+constexpr res::Id kMenuTheme(118, 0);
+
+// Base of the front-end screens. The constructor loads the screen's layout and puts its root
+// at the view's centre; the screen then turns the layout's placeholder nodes (found by key)
+// into buttons and captions. A key the layout lacks is logged once, naming layout and key, and
+// that button or caption is simply not made.
+class FrontEndView : public View {
+  public:
+    // Captions are centred both ways on their placeholder, each line centred in the block.
+    static constexpr unsigned kCentred = 10;
+    static constexpr unsigned kLinesCentred = 8;
+
+    // A menu's scene keeps animating under other views; a dialog's only while focused.
+    enum class Kind { Menu, Dialog };
+
+    FrontEndView(const Rect<float>& rect, res::Id layout, Kind kind);
+
+    // Animates the scene, and prunes finished sounds while focused.
+    void update(float dt, bool focused) override;
+
+    Node* root() const { return root_; }
+    res::Id layout() const { return layout_; }
+
+  protected:
+    template <typename Screen>
+    std::unique_ptr<ImageButton> addPushButton(int key, void (Screen::*handler)(ViewStack&)) {
+        return addButton(key, postCallback(static_cast<Screen*>(this), handler));
+    }
+    // A push button over node key posting callback; null when the layout lacks the key.
+    std::unique_ptr<ImageButton> addButton(int key, const Function<void()>& callback);
+    // Removes node key (a button a condition leaves out) and deletes it.
+    void dropNode(int key);
+
+    // Label builders: each replaces placeholder key by a label at its place (4 units higher on
+    // the high-resolution and tablet displays). A caption is one line; texts are wrapped to the
+    // placeholder's x scale. Without a font the placeholder goes and nothing shows.
+    void placeCaption(int key, const std::shared_ptr<Font>& font, const std::string& text,
+                      bool white = false);
+    void placeText(int key, const std::shared_ptr<Font>& font, const std::string& text);
+    void placeTextResource(int key, const std::shared_ptr<Font>& font, res::Id text);
+    void placeColouredText(int key, const std::shared_ptr<Font>& font, const std::string& text,
+                           const CaptionStyle& style);
+
+    // Posts the extras panel at placeholder key's place, then removes the placeholder.
+    void attachExtrasPanel(int key);
+
+    Node* root_ = nullptr;
+
+  private:
+    // The root's child key, or null with a warning.
+    Node* placeholder(int key);
+    void placeLabel(int key, const std::shared_ptr<Font>& font, const UString& text,
+                    const CaptionStyle& style, bool wrapped);
+
+    res::Id layout_;
+    Kind kind_;
+};
+
+// Front-end helpers for handlers.
+// The click of every button; the handle is dropped.
+void playClick();
+// The menus' theme; the theme already playing goes on.
+void playMenuTheme();
+// Pops and deletes views until the stack is empty.
+void resetViews(ViewStack& views);
+// Pops and deletes the views above screen and then screen itself (a menu's extras panel, then
+// the menu); pops nothing when screen is not on the stack. The caller must not use screen
+// afterwards.
+void popThrough(ViewStack& views, View* screen);
+// Pushes a new screen of that kind over the whole canvas, made by the game's screen factory.
+void pushScreen(ViewStack& views, ScreenKind kind);
+
+}  // namespace vosk

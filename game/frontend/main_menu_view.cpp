@@ -1,0 +1,100 @@
+#include "game/frontend/main_menu_view.h"
+
+#include "engine/core/platform_factory.h"
+#include "engine/scene/manager.h"
+#include "game/app/game_app.h"
+
+#ifndef INKBLADE_PROMO_HOST
+#define INKBLADE_PROMO_HOST "example.com"
+#endif
+
+namespace vosk {
+
+namespace {
+// Two-player games need the game centre and a device fast enough for 60 frames per second.
+constexpr float kMultiplayerFps = 60.0f;
+}  // namespace
+
+MainMenuView::MainMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Menu) {
+    GameApp& app = *GameApp::instance();
+    app.profile().gameMode_ = -1;
+    questButton_ = addPushButton(2, &MainMenuView::onQuest);
+    survivalButton_ = addPushButton(4, &MainMenuView::onSurvival);
+    const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
+    challengesButton_ = addPushButton(6, &MainMenuView::onChallenges);
+    if (app.gameCenterAvailable_ && app.fps_ >= kMultiplayerFps) {
+        multiplayerButton_ = addPushButton(8, &MainMenuView::onMultiplayer);
+        placeCaption(9, font, "MULTIPLAYER");
+    } else {
+        // The caption's node stays, as the layout has it.
+        dropNode(8);
+    }
+    moreGamesButton_ = addPushButton(10, &MainMenuView::onMoreGames);
+    optionsButton_ = addPushButton(13, &MainMenuView::onOptions);
+    placeCaption(3, font, "QUEST");
+    placeCaption(5, font, "SURVIVAL");
+    placeCaption(7, font, "CHALLENGES");
+    placeCaption(14, font, "OPTIONS");
+    placeCaption(11, font, "MORE GAMES");
+    app.setMusicVolume(app.profile().musicVolume_);
+    playMenuTheme();
+    attachExtrasPanel(12);
+    app.showNews();
+    app.checkRatePrompt();
+}
+
+MainMenuView::~MainMenuView() {
+    if (GameApp* app = GameApp::instance())
+        app->closeNews();
+}
+
+void MainMenuView::onQuest(ViewStack& views) {
+    playClick();
+    if (GameApp::instance()->profile().storyActiveLevelMax_ < 0) {
+        pushScreen(views, ScreenKind::DifficultyMenu);
+        return;
+    }
+    // This menu is gone after the reset.
+    resetViews(views);
+    pushScreen(views, ScreenKind::QuestMenu);
+}
+
+void MainMenuView::onSurvival(ViewStack& views) {
+    playClick();
+    resetViews(views);
+    pushScreen(views, ScreenKind::SurvivalMenu);
+}
+
+void MainMenuView::onChallenges(ViewStack& views) {
+    playClick();
+    GameApp& app = *GameApp::instance();
+    app.profile().challengeIndex_ = 0;
+    app.postChallengeSelect();
+}
+
+void MainMenuView::onMultiplayer(ViewStack& views) {
+    playClick();
+    resetViews(views);
+    pushScreen(views, ScreenKind::MultiplayerMenu);
+}
+
+std::string MainMenuView::promotionLink(int displayType) {
+    return std::string("http://") + INKBLADE_PROMO_HOST +
+           "/promo/more-games?id=" + (displayType == kTabletDisplay ? "2" : "1");
+}
+
+void MainMenuView::onMoreGames(ViewStack& views) {
+    playClick();
+    if (!PlatformFactory::createSystem)
+        return;
+    const std::unique_ptr<System> system(PlatformFactory::createSystem());
+    if (system)
+        system->openUrl(promotionLink(App::instance()->displayType_), true);
+}
+
+void MainMenuView::onOptions(ViewStack& views) {
+    playClick();
+    pushScreen(views, ScreenKind::Options);
+}
+
+}  // namespace vosk

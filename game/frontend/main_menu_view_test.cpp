@@ -1,0 +1,202 @@
+#include "game/frontend/main_menu_view.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/scene/manager.h"
+#include "game/frontend/front_end_test_fixture.h"
+
+namespace vosk::test {
+namespace {
+
+using Stack = std::vector<std::string>;
+
+// A system-services object that notes the addresses it is asked to open.
+class NotingSystem : public System {
+  public:
+    void openUrl(const std::string& url, bool inApplication) override {
+        opened.push_back(url + (inApplication ? " in the game" : " outside"));
+    }
+    void closeNews() override {}
+    void showNews(const std::string&, int) override {}
+    void forgetNews() override {}
+    bool ftpGet(const std::string&, std::ostream&, const std::string&,
+                const std::string&) override {
+        return false;
+    }
+    bool ftpPut(const std::string&, std::istream&, const std::string&,
+                const std::string&) override {
+        return false;
+    }
+    static inline std::vector<std::string> opened;
+    static System* create() { return new NotingSystem(); }
+};
+
+struct MultiplayerCase {
+    bool gameCenter;
+    float fps;
+    bool shown;
+};
+void PrintTo(const MultiplayerCase& c, std::ostream* os) {
+    *os << (c.gameCenter ? "game centre, " : "no game centre, ") << c.fps << " fps";
+}
+
+class MainMenuMultiplayerTest : public FrontEndTest,
+                                public ::testing::WithParamInterface<MultiplayerCase> {};
+
+TEST_P(MainMenuMultiplayerTest, OnlyWithGameCenterAtSixtyFramesPerSecond) {
+    const MultiplayerCase c = GetParam();
+    app->gameCenterAvailable_ = c.gameCenter;
+    app->fps_ = c.fps;
+    MainMenuView* menu = openMainMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(button(menu, 8) != nullptr, c.shown);
+    EXPECT_EQ(menu->root()->findChild(8) != nullptr, c.shown);
+    // Placed, the caption's placeholder goes; left out, it stays as the layout has it.
+    EXPECT_EQ(menu->root()->findChild(9) == nullptr, c.shown);
+    int multiplayerCaptions = 0;
+    for (const Label* label : labels(menu))
+        multiplayerCaptions += textOf(*label) == "MULTIPLAYER";
+    EXPECT_EQ(multiplayerCaptions, c.shown ? 1 : 0);
+    for (int key : {2, 4, 6, 10, 13})
+        EXPECT_NE(button(menu, key), nullptr) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, MainMenuMultiplayerTest,
+                         ::testing::Values(MultiplayerCase{true, 60, true},
+                                           MultiplayerCase{true, 30, false},
+                                           MultiplayerCase{false, 60, false}));
+
+TEST_F(FrontEndTest, MainMenuBuildsInOrderAndClosesTheNewsWhenItGoes) {
+    profile().gameMode_ = 3;
+    profile().musicVolume_ = 0.25f;
+    GameApp::NewsHooks hooks;
+    // Whether the panel was already posted when the news and the rating were asked for.
+    auto note = [this](const char* what) {
+        return [this, what] {
+            calls.push_back(std::string(what) + (app->callPending() ? " after the panel" : ""));
+        };
+    };
+    hooks.showNews = note("show news");
+    hooks.checkRatePrompt = note("check rating");
+    hooks.closeNews = note("close news");
+    app->setNewsHooks(hooks);
+
+    auto menu = std::make_unique<MainMenuView>(GameApp::screenRect());
+    EXPECT_EQ(profile().gameMode_, -1);
+    EXPECT_FLOAT_EQ(app->musicVolume(), 0.25f);
+    EXPECT_EQ(app->themePlayer().theme(), res::Id(118, 0));
+    EXPECT_EQ(calls, (Stack{"show news after the panel", "check rating after the panel"}));
+    std::vector<std::string> captions;
+    for (const Label* label : labels(menu.get()))
+        captions.push_back(textOf(*label));
+    EXPECT_EQ(captions, (Stack{"QUEST", "SURVIVAL", "CHALLENGES", "OPTIONS", "MORE GAMES"}));
+
+    views().push(std::move(menu));
+    settle();
+    ASSERT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
+    // The panel stands at the placeholder's place in the view.
+    const auto spot = element(MainMenuView::kLayout, 12);
+    ASSERT_TRUE(spot);
+    ASSERT_EQ(noted->made.back().kind, ScreenKind::ExtrasPanel);
+    EXPECT_EQ(noted->made.back().args.x, spot->x + 240);
+    EXPECT_EQ(noted->made.back().args.y, spot->y + 160);
+
+    calls.clear();
+    resetViews(views());
+    EXPECT_EQ(calls, Stack{"close news"});
+}
+
+struct HandlerCase {
+    const char* name;
+    std::function<void(GameApp&)> before;
+    int key;
+    Stack after;  // top first
+    std::function<void(GameApp&)> check;
+};
+void PrintTo(const HandlerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MainMenuHandlerTest : public FrontEndTest,
+                            public ::testing::WithParamInterface<HandlerCase> {};
+
+TEST_P(MainMenuHandlerTest, LeavesTheStackInItsShape) {
+    const HandlerCase& c = GetParam();
+    app->gameCenterAvailable_ = true;
+    app->fps_ = 60;
+    profile().storyActiveLevel_ = -1;
+    profile().storyActiveLevelMax_ = -1;
+    c.before(*app);
+    MainMenuView* menu = openMainMenu();
+    ASSERT_NE(menu, nullptr);
+    press(menu, c.key);
+    EXPECT_EQ(stack(), c.after);
+    if (c.check)
+        c.check(*app);
+}
+
+const HandlerCase kMainMenuHandlers[] = {
+    {"QuestWithoutARun",
+     [](GameApp&) {},
+     2,
+     {"ExtrasPanelView", "DifficultyMenuView", "ExtrasPanelView", "MainMenuView"},
+     nullptr},
+    {"QuestWithARun",
+     [](GameApp& app) {
+         app.profile().storyActiveLevel_ = 4;
+         app.profile().storyActiveLevelMax_ = 4;
+     },
+     2,
+     {"ExtrasPanelView", "QuestMenuView"},
+     nullptr},
+    {"Survival", [](GameApp&) {}, 4, {"SurvivalMenuView"}, nullptr},
+    {"Multiplayer", [](GameApp&) {}, 8, {"MultiplayerMenuView"}, nullptr},
+    {"Challenges",
+     [](GameApp& app) { app.profile().challengeIndex_ = 7; },
+     6,
+     {"ChallengeSelectView", "ChallengeListView"},
+     [](GameApp& app) { EXPECT_EQ(app.profile().challengeIndex_, 0); }},
+    {"Options", [](GameApp&) {}, 13, {"OptionsView", "ExtrasPanelView", "MainMenuView"}, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuHandlerTest, ::testing::ValuesIn(kMainMenuHandlers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrontEndTest, ScreensNotBuiltYetLetThePlayerBackOut) {
+    MainMenuView* menu = openMainMenu();
+    press(menu, 13);
+    ASSERT_EQ(stack(), (Stack{"OptionsView", "ExtrasPanelView", "MainMenuView"}));
+    tapAt(240, 160);
+    frame();
+    settle();
+    EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
+    menu = dynamic_cast<MainMenuView*>(below(1));
+    press(menu, 4);
+    ASSERT_EQ(stack(), Stack{"SurvivalMenuView"});
+    // Alone on the stack, the stand-in's pop brings the main menu back.
+    tapAt(240, 160);
+    frame();
+    settle();
+    EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
+}
+
+TEST_F(FrontEndTest, MoreGamesOpensThePromotionPageInTheGame) {
+    const auto saved = PlatformFactory::createSystem;
+    PlatformFactory::createSystem = &NotingSystem::create;
+    for (int display : {kNormalDisplay, kTabletDisplay}) {
+        app->displayType_ = display;
+        NotingSystem::opened.clear();
+        MainMenuView* menu = openMainMenu();
+        press(menu, 10);
+        EXPECT_EQ(NotingSystem::opened,
+                  Stack{std::string("http://example.com/promo/more-games?id=") +
+                        (display == kTabletDisplay ? "2" : "1") + " in the game"});
+        EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
+    }
+    PlatformFactory::createSystem = saved;
+}
+
+}  // namespace
+}  // namespace vosk::test

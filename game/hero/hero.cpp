@@ -1,0 +1,574 @@
+#include "game/hero/hero.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/fast_inv_sqrt.h"
+#include "engine/render/blend_mode.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/animation_control.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/file_creator.h"
+#include "engine/scene/image.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/color_text.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr uint16_t kSkin0Folder = 33;
+constexpr uint16_t kSkin1Folder = 77;
+constexpr uint16_t kBodyComposition = 21;
+constexpr uint16_t kEffectFolder = 79;
+constexpr uint16_t kPicturesFolder = 78;
+constexpr uint16_t kTrailPictures[3] = {143, 180, 181};
+constexpr uint16_t kHeroSounds = 119;
+constexpr uint16_t kSkin1Sounds = 133;
+constexpr uint16_t kPowerSounds = 134;
+constexpr uint16_t kUiSounds = 121;
+constexpr int kHeroSoundCount = 24;
+constexpr int kPowerSoundCount = 6;
+// Composition children: feet outline, target outline, x anchor.
+constexpr int kFeetChild = 1;
+constexpr int kTargetChild = 2;
+constexpr int kAnchorChild = 3;
+constexpr float kShadowFade = 400;
+constexpr float kGuestOffscreen = 10000;
+// Challenge goals that start the hero with one health point.
+constexpr int kGoalSurvive = 6;
+constexpr int kGoalSamuraiSurvive = 14;
+
+GameApp& app() {
+    return *GameApp::instance();
+}
+
+long draw(long n) {
+    return gameRandom() % n;
+}
+
+Polygon childOutline(Node* parent, int key) {
+    if (!parent)
+        return Polygon();
+    Node* child = parent->findChild(key);
+    if (!child || !child->drawable)
+        return Polygon();
+    return child->drawable->outline(Transform{});
+}
+
+}  // namespace
+
+float heroLength(const Vec2<float>& v) {
+    const float squared = dot(v, v);
+    if (squared <= 0)
+        return 0;
+    return fastSqrt(squared);
+}
+
+Hero::Hero(HeroManager* manager, Map* map) {
+    initBase(manager, map);
+}
+
+void Hero::initBase(HeroManager* manager, Map* map) {
+    map_ = map;
+    manager_ = manager;
+    viewRect_ = Rect<float>();
+    bodyNode_ = std::make_unique<Node>(-1);
+    bodyQueue_ = std::make_unique<AnimationQueue>(bodyNode_.get());
+    effectNode_ = std::make_unique<Node>(-1);
+    effectQueue_ = std::make_unique<AnimationQueue>(effectNode_.get());
+    damageColor_ = Rgba(0, 0, 0, 255);
+    slashEntry_ = HeroSlashPoint();
+    slashExit_ = HeroSlashPoint();
+    comboCount_ = 0;
+    comboTimer_ = 0;
+    clips_.clear();
+    effectClips_.clear();
+    hitBox_ = previousHitBox_ = Rect<float>();
+    dashTarget_ = Vec2<float>();
+    runLoop_ = snd::Remote();
+    powerLoop_ = snd::Remote();
+}
+
+Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slashId, int heroId) {
+    initBase(manager, map);
+    GameApp& game = app();
+    Profile& profile = game.profile();
+
+    heroId_ = heroId;
+    chooseSkin();
+    segmentCount_ = 0;
+    slashCountLimit_ = 0;
+    for (int i = 0; i < kHeroSoundCount; ++i)
+        game.preload(res::Id(kHeroSounds, static_cast<uint16_t>(i)), true);
+    for (int i = 0; i < kPowerSoundCount; ++i)
+        game.preload(res::Id(kPowerSounds, static_cast<uint16_t>(i)), true);
+    runLoop_ = game.playSound(res::getFile(res::Id(kHeroSounds, 0)), true, false);
+    powerLoop_ = game.playSound(res::getFile(res::Id(kPowerSounds, 3)), true, false);
+
+    profile.levelFireKills_ = 0;
+    profile.levelBruteKills_ = 0;
+    profile.levelMonkeyKills_ = 0;
+    profile.levelChiefKills_ = 0;
+    profile.slashKillCount_ = 0;
+    profile.powerFireKillCount_ = 0;
+
+    strokeLength_ = 0;
+    tapTimer_ = 0;
+    frozen_ = false;
+    effectTimerA_ = effectTimerB_ = 0;
+    killCount_ = xpOrbs_ = healthOrbs_ = earthUses_ = 0;
+    powerTimers_.fill(0);
+    powerStepTime_ = 0;
+    damageFlash_ = 0;
+    ownSlashId_ = slashId;
+    viewRect_ = GameApp::screenRect();
+    comboBonus_ = 0;
+
+    startHealth();
+    startStamina();
+    state_ = previousState_ = olderState_ = kHeroStanding;
+
+    setupClips();
+    groundHeight();
+    position_ = position;
+    velocity_ = previousVelocity_ = Vec2<float>();
+    hitAcceleration_ = Vec2<float>(0, -1);
+    braking_ = Vec2<float>(-2, 0);
+    // The guest's hero waits off screen until the host's state arrives.
+    if (game.isGuest())
+        position_.x -= kGuestOffscreen;
+    runTarget_ = previousPosition_ = position_;
+    readMovement();
+
+    facing_ = 1;
+    powerCode_ = kPowerNone;
+    initStroke();
+    effectQueue_->clear();
+    if (map_->isShipCargoMap()) {
+        setState(kHeroFlyIn);
+    } else {
+        setState(kHeroWalkIn);
+        survivalTime_ = 0.001f;
+        runLoop_.pause();
+    }
+
+    comboTimeLimit_ = 4.0f;
+    comboTimer_ = 0;
+    comboCount_ = 0;
+    buildNodes();
+
+    if (profile.gameMode_ == 4) {
+        const int index = profile.challengeIndex_;
+        if (index >= 0 && index < GameApp::kChallenges) {
+            const int goal = game.challenges_[index].goal;
+            if (goal == kGoalSurvive || goal == kGoalSamuraiSurvive)
+                health_ = 1.0f;
+        }
+    }
+    bodyWidth_ = targetOutline().boundingRect().size.x;
+}
+
+void Hero::chooseSkin() {
+    GameApp& game = app();
+    const Profile& profile = game.profile();
+    if (game.isMultiplayer()) {
+        skinType_ =
+            heroId_ == kSecondPlayerHeroId ? profile.secondPlayerSkin_ : profile.firstPlayerSkin_;
+    } else {
+        const bool storyDone =
+            profile.playerStoryGlobalLevelMax_ >= game.arenaTables_[0].entryCount;
+        skinType_ = profile.gameMode_ != 0 && storyDone ? profile.heroSkinType_ : 0;
+    }
+    // Only two outfits exist; anything else would leave the clip table empty.
+    if (skinType_ != 0 && skinType_ != 1)
+        skinType_ = 0;
+}
+
+void Hero::startHealth() {
+    GameApp& game = app();
+    Profile& profile = game.profile();
+    const HeroConfig& config = game.configs().hero();
+    const int mode = profile.gameMode_;
+    const int level = game.isMultiplayer() ? profile.multiplayerHealthLevel_
+                      : mode == 3          ? 0
+                                           : profile.healthLevel_;
+    healthLevel_ = std::clamp(level, 0, kTopUpgradeLevel);
+    maxHealth_ = tableValue(game.lifePrices_, healthLevel_);
+    topMaxHealth_ = game.lifePrices_.topValue;
+    health_ = maxHealth_;
+
+    if (mode == 0) {
+        if (profile.playerCheckpointStoryHealth_ > 0)
+            health_ = topMaxHealth_ * profile.playerCheckpointStoryHealth_;
+        // The checkpoint's charge survives: reset first, then add it.
+        profile.resetPowerCharges(0);
+        profile.addPowerCharge(
+            profile.playerCheckpointStoryPowerLevel_ * profile.powerChargeMax(0, 0), 0);
+    } else if (mode == 2) {
+        health_ = profile.carriedHealth_ != 0 ? profile.carriedHealth_ : maxHealth_;
+        killCount_ = profile.carriedKillCount_;
+        if (map_->arenaNumber() == 0)
+            profile.resetPowerCharges(0);
+    } else {
+        profile.resetPowerCharges(0);
+    }
+
+    regenerationShare_ = config.health_regen_percent;
+    damageFlashLength_ = config.damage_timer_max;
+    damageColor_ = parseColor(config.damage_color);
+    knockBackLength_ = 2.0f;
+}
+
+void Hero::startStamina() {
+    GameApp& game = app();
+    const Profile& profile = game.profile();
+    const HeroConfig& config = game.configs().hero();
+    const int level = game.isMultiplayer()     ? profile.multiplayerStaminaLevel_
+                      : profile.gameMode_ == 3 ? 0
+                                               : profile.staminaLevel_;
+    staminaLevel_ = std::clamp(level, 0, kTopUpgradeLevel);
+    maxStamina_ = tableValue(game.staminaPrices_, staminaLevel_);
+    topStamina_ = game.staminaPrices_.topValue;
+    stamina_ = topStamina_;
+    strokeCostFactor_ = 1.0f;
+    staminaPerSecond_ = config.stamina_increase_per_second * share(maxStamina_, topStamina_);
+    staminaPerUnit_ = config.slash_stamina_per_meter;
+    strokeStartCost_ = config.slash_stamina_start;
+    minimumSegmentLength_ = config.slash_vector_minimum_length;
+    minimumStrokeStamina_ = static_cast<float>(
+        static_cast<double>(strokeStartCost_) +
+        static_cast<double>(staminaPerUnit_) * (static_cast<double>(minimumSegmentLength_) + 1.0));
+}
+
+void Hero::readMovement() {
+    const HeroConfig& config = app().configs().hero();
+    runConstants_ = Vec2<float>(config.acceleration_run, 0);
+    runSpeed_ = config.speed_run_max;
+    halfRunSpeed_ = 0.5f * config.speed_run_max;
+    jumpSpeed_ = config.jump_speed_max;
+    slashSpeed_ = config.slash_speed_max;
+    jumpHeight_ = config.jump_to_slash_height;
+    hitBox_ = previousHitBox_ = Rect<float>(0, 0, 20, 50);
+}
+
+Hero::~Hero() {
+    releaseClips();
+    strokePoints_.clear();
+    runLoop_.stop();
+    powerLoop_.stop();
+    runLoop_ = snd::Remote();
+    powerLoop_ = snd::Remote();
+    bodyComposition_.reset();
+    guideSegments_.clear();
+    gestureSegments_.clear();
+    // Queues go before their nodes.
+    effectQueue_.reset();
+    effectNode_.reset();
+    bodyQueue_.reset();
+    bodyNode_.reset();
+}
+
+float Hero::tableValue(const UpgradePriceTable& table, int level) {
+    level = std::clamp(level, 0, kTopUpgradeLevel);
+    return table.prices[level].value;
+}
+
+int Hero::skinFolder() const {
+    return skinType_ == 1 ? kSkin1Folder : kSkin0Folder;
+}
+
+void Hero::setupClips() {
+    clips_.assign(kClipCount, HeroClip());
+    // Skin 1 keeps its knock-down clips at 13-20 and its down and gesture clips at 10-12.
+    static constexpr int kSkin1Resources[kUsedClips] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 13,
+                                                        14, 15, 16, 17, 18, 19, 20, 10, 11, 12};
+    for (int i = 0; i < kUsedClips; ++i) {
+        const float speed = i == kClipRunStart ? 4.0f : (i == 8 || i == kClipSlammed) ? 2.0f : 1.0f;
+        setClip(i, skinType_ == 1 ? kSkin1Resources[i] : i, speed);
+    }
+    runClipSpeed_ = clips_[kClipRun].speed;
+    effectClips_.assign(kEffectClipCount, HeroClip());
+    for (int i = 0; i < kEffectClipCount; ++i)
+        effectClips_[static_cast<size_t>(i)] = {
+            getAnimation(res::Id(kEffectFolder, static_cast<uint16_t>(i))), 1.0f};
+}
+
+void Hero::setClip(int index, int res, float speed) {
+    if (index < 0 || index >= static_cast<int>(clips_.size()))
+        return;
+    HeroClip& clip = clips_[static_cast<size_t>(index)];
+    clip.speed = speed;
+    if (skinType_ == 0 || skinType_ == 1)
+        clip.animation =
+            getAnimation(res::Id(static_cast<uint16_t>(skinFolder()), static_cast<uint16_t>(res)));
+}
+
+void Hero::releaseClips() {
+    clips_.clear();
+    effectClips_.clear();
+}
+
+void Hero::playClip(int index, bool looped) {
+    if (index < 0 || index >= static_cast<int>(clips_.size()))
+        return;
+    const HeroClip& clip = clips_[static_cast<size_t>(index)];
+    // A pack without this animation leaves the body as it is.
+    if (!clip.animation)
+        return;
+    if (looped)
+        bodyQueue_->pushLooped(clip.animation, clip.speed);
+    else
+        bodyQueue_->push(clip.animation, 1, clip.speed);
+}
+
+void Hero::playEffectClip(int index, bool looped) {
+    if (index >= 0 && index < static_cast<int>(effectClips_.size())) {
+        const HeroClip& clip = effectClips_[static_cast<size_t>(index)];
+        if (clip.animation) {
+            if (looped)
+                effectQueue_->pushLooped(clip.animation, clip.speed);
+            else
+                effectQueue_->push(clip.animation, 1, clip.speed);
+        }
+    }
+    effectAnchor_ = position_;
+}
+
+bool Hero::clipEnded() const {
+    const AnimationControl control(bodyNode_.get());
+    return control.time() >= control.length();
+}
+
+void Hero::buildNodes() {
+    const uint16_t folder = skinType_ == 0 ? kSkin0Folder : kSkin1Folder;
+    bodyComposition_.reset();
+    if (auto composition = getComposition(res::Id(folder, kBodyComposition)))
+        bodyComposition_ = createNode(*composition, Placement{});
+    float anchorX = 0;
+    if (bodyComposition_) {
+        if (Node* anchor = bodyComposition_->findChild(kAnchorChild))
+            anchorX = anchor->x;
+    }
+    bodyOffset_ = Vec2<float>(-anchorX, -feetOutline().boundingRect().bottom());
+}
+
+void Hero::initStroke() {
+    const HeroConfig& config = app().configs().hero();
+    segmentCount_ = 0;
+    slashCountLimit_ = config.slash_number_max;
+    pointCapacity_ = kStrokeCapacity;
+    pointInterval_ = 0.1f;
+    pointTimer_ = 0;
+    strokeTime_ = 0;
+    pointCount_ = 0;
+    strokeTimeLimit_ = config.one_slash_timer_max * share(maxStamina_, topStamina_);
+    strokePoints_.assign(kStrokeCapacity, StrokePoint());
+    strokeActive_ = false;
+    for (size_t i = 0; i < trailSprites_.size(); ++i) {
+        const Image picture(res::Id(kPicturesFolder, kTrailPictures[i]));
+        auto sprite = std::make_unique<SpriteDrawable>(picture, Rgba(255, 255, 255, 255),
+                                                       vre::BlendMode::alphaBlend());
+        trailSprites_[i] = sprite.get();
+        trailNodes_[i] = std::make_unique<Node>(std::move(sprite));
+    }
+}
+
+void Hero::clearStroke() {
+    pointCount_ = 0;
+    strokeLength_ = 0;
+    segmentCount_ = 0;
+}
+
+int Hero::firstCutPoint() const {
+    for (int i = 0; i < pointCount_; ++i)
+        if (strokePoints_[static_cast<size_t>(i)].status == 1)
+            return i;
+    return -1;
+}
+
+bool Hero::isTutorialMap() {
+    return map_->isTutorialMap();
+}
+
+float Hero::groundHeight() {
+    return map_->groundHeight();
+}
+
+Vec2<float> Hero::bodyAnchor() {
+    Vec2<float> anchor = position_ + bodyOffset_;
+    for (Node* n = bodyNode_.get(); n && n->childCount() > 0;) {
+        n = &n->children().front();
+        anchor += Vec2<float>(n->x, n->y);
+    }
+    return anchor;
+}
+
+Polygon Hero::animationOutline() {
+    if (!bodyNode_ || bodyNode_->childCount() == 0)
+        return Polygon();
+    Node& child = bodyNode_->children().front();
+    return child.drawable ? child.drawable->outline(Transform{}) : Polygon();
+}
+
+Polygon Hero::feetOutline() {
+    return childOutline(bodyComposition_.get(), kFeetChild);
+}
+
+Polygon Hero::targetOutline() {
+    return childOutline(bodyComposition_.get(), kTargetChild);
+}
+
+bool Hero::slash(const Vec2<float>&, const Vec2<float>&, int) {
+    return false;
+}
+
+bool Hero::hitBySlash(const Vec2<float>&, const Vec2<float>&, int) {
+    return false;
+}
+
+void Hero::clearSlashPoints() {
+    slashEntry_ = HeroSlashPoint();
+    slashExit_ = HeroSlashPoint();
+}
+
+void Hero::beginSlash(int) {
+    clearSlashPoints();
+}
+
+void Hero::setEffectTimer(float value, int which) {
+    (which == 1 ? effectTimerB_ : effectTimerA_) = value;
+}
+
+HeroShadow Hero::shadowParams() {
+    const float ground = groundHeight();
+    HeroShadow shadow;
+    shadow.scale = 1 - (position_.y - ground) / kShadowFade;
+    if (shadow.scale <= 0) {
+        shadow = HeroShadow();
+        shadow.hidden = -1;
+        return shadow;
+    }
+    shadow.y = ground;
+    shadow.width = bodyWidth_ * shadow.scale;
+    shadow.x = position_.x;
+    if (skinType_ == 0)
+        shadow.x += facing_ == 0 ? -bodyOffset_.x : bodyOffset_.x;
+    return shadow;
+}
+
+// ---- Sounds ----
+
+void Hero::playFile(int folder, int res) {
+    app().playSound(
+        res::getFile(res::Id(static_cast<uint16_t>(folder), static_cast<uint16_t>(res))), false,
+        true);
+}
+
+void Hero::stopLoopSounds() {
+    runLoop_.pause();
+    powerLoop_.pause();
+}
+
+void Hero::restartLoopSounds() {
+    updateRunSound();
+    updatePowerSound();
+}
+
+void Hero::updateRunSound() {
+    const bool running = (state_ >= kHeroWalkIn && state_ <= kHeroBraking) ||
+                         state_ == kHeroRunToStroke || state_ == kHeroBrakeBeforeLeap ||
+                         state_ == kHeroRunToCut || state_ == kHeroLowSlashEnd;
+    if (running && survivalTime_ > 0.01f)
+        runLoop_.resume();
+    else
+        runLoop_.pause();
+}
+
+void Hero::updatePowerSound() {
+    if (powerTimers_[1] > 0)
+        powerLoop_.resume();
+    else
+        powerLoop_.pause();
+}
+
+void Hero::stopPowerSound() {
+    powerLoop_.pause();
+}
+
+void Hero::playGestureShout() {
+    skinType_ == 0 ? playFile(kHeroSounds, 1 + draw(3)) : playFile(kSkin1Sounds, draw(3));
+}
+
+void Hero::playAttackShout() {
+    skinType_ == 0 ? playFile(kHeroSounds, 4 + draw(6)) : playFile(kSkin1Sounds, draw(5));
+}
+
+void Hero::playExtraShout() {
+    skinType_ == 0 ? playFile(kHeroSounds, 10 + draw(5)) : playFile(kSkin1Sounds, draw(3));
+}
+
+void Hero::playSlashSound() {
+    playFile(kHeroSounds, 15 + draw(3));
+}
+
+void Hero::playExtraSound() {
+    playFile(kHeroSounds, 18 + draw(4));
+}
+
+void Hero::playPushedCry() {
+    skinType_ == 0 ? playFile(kHeroSounds, 22) : playFile(kSkin1Sounds, 3 + draw(2));
+}
+
+void Hero::playHurtCry() {
+    skinType_ == 0 ? playFile(kHeroSounds, 23) : playFile(kSkin1Sounds, 3 + draw(2));
+}
+
+void Hero::playPowerShout() {
+    skinType_ == 0 ? playFile(kHeroSounds, 2) : playFile(kSkin1Sounds, draw(3));
+}
+
+void Hero::playLandingSound() {
+    playFile(kPowerSounds, 0);
+}
+
+void Hero::playEarthSound() {
+    playFile(kPowerSounds, 1);
+}
+
+void Hero::playFireSound() {
+    playFile(kPowerSounds, 2);
+}
+
+void Hero::playWindSound() {
+    playFile(kPowerSounds, 4);
+}
+
+void Hero::playWaterSound() {
+    playFile(kPowerSounds, 5);
+}
+
+void Hero::playOrbSound() {
+    playFile(kUiSounds, 5);
+}
+
+void Hero::playNoPowerSound() {
+    playFile(kUiSounds, 6);
+}
+
+// ---- Steps of later subsystems ----
+
+void Hero::slashStep(float) {}
+void Hero::chooseAfterSlash() {}
+void Hero::updatePower(float) {}
+void Hero::payComboBonus() {}
+void Hero::samuraiDuelSlash(float) {}
+
+}  // namespace vosk

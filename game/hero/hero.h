@@ -1,0 +1,396 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/polygon.h"
+#include "engine/core/rect.h"
+#include "engine/core/rgba.h"
+#include "engine/core/vec2.h"
+#include "engine/render/transform.h"
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/resource_id.h"
+#include "engine/sound/remote.h"
+#include "game/hero/hero_state.h"
+
+namespace vosk {
+
+class Animation;
+class HeroManager;
+class Map;
+class Node;
+class SpriteDrawable;
+struct UpgradePriceTable;
+
+// One point of the stroke the player drew for a hero.
+struct StrokePoint {
+    int segment = 0;  // all points of one drag share it
+    int index = 0;    // position within the segment
+    int status = 0;   // 0 drawn (segment still short), 1 to be slashed, 2 done
+    float length = 0;
+    float x = 0, y = 0;
+    float time = 0;  // the stroke time when the point was added
+    float age = 0;
+};
+
+// A clip of the hero: a shared animation and the speed it plays at.
+struct HeroClip {
+    std::shared_ptr<Animation> animation;
+    float speed = 1;
+};
+
+// Where and how large the hero's shadow is drawn; hidden -1 when it is too high for one.
+struct HeroShadow {
+    float x = 0, y = 0;
+    float width = 0;
+    float scale = 0;
+    int hidden = 0;
+};
+
+// A point where a slash crossed the hero's outline.
+struct HeroSlashPoint {
+    Vec2<float> point;
+    int flag = 0;
+};
+
+// A guide or gesture segment of the power-gesture and story overlays.
+struct HeroSegment {
+    Vec2<float> from, to;
+};
+
+// The player's ninja: runs along the map's ground, leaps and dashes to the start of the
+// player's stroke and cuts along it, takes hits, charges and fires powers. The hero manager
+// creates, updates and draws heroes; the map owns the manager. Everything runs on the frame
+// thread.
+//
+// Fields are public: the manager, the input code, the slash and power code and the samurai duel
+// read and write them as one game object.
+class Hero {
+  public:
+    static constexpr int kClipCount = 22;
+    static constexpr int kUsedClips = 21;
+    static constexpr int kEffectClipCount = 16;
+    static constexpr int kStrokeCapacity = 1000;
+    static constexpr float kTicksPerSecond = 100.0f / 3.0f;
+    // Upgrade tables hold four levels.
+    static constexpr int kTopUpgradeLevel = 3;
+
+    // Clip table entries by use.
+    enum Clip : int {
+        kClipStand = 0,
+        kClipFidget = 1,
+        kClipRunStart = 2,
+        kClipRun = 3,
+        kClipStop = 4,
+        kClipDash = 5,
+        kClipAir = 6,
+        kClipLand = 7,
+        kClipSlash = 9,
+        kClipKnockedBack = 10,
+        kClipRecover = 11,
+        kClipPushed = 12,
+        kClipPushedAir = 13,
+        kClipSlammed = 14,
+        kClipLying = 15,
+        kClipGetUp = 16,
+        kClipDead = 17,
+        kClipDown = 18,
+        kClipGesture = 19,
+        kClipPowerDone = 20,
+    };
+
+    // Effect kinds of the map's effect pool that the hero spawns.
+    enum Effect : int {
+        kEffectLandingDust = 1,
+        kEffectLeap = 2,
+        kEffectRunDust = 3,
+        kEffectRunDustOther = 4,
+        kEffectSlashStart = 6,
+    };
+
+    // A hero at position, cutting with slashId, known as heroId (100 first player, 101 second).
+    Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slashId, int heroId);
+    virtual ~Hero();
+
+    Hero(const Hero&) = delete;
+    Hero& operator=(const Hero&) = delete;
+
+    // ---- Table of virtual operations ----
+    virtual void setupClips();
+    // Loads ANIMATION {skin folder, res} into entry index; any other skin stores only the speed.
+    virtual void setClip(int index, int res, float speed);
+    virtual void releaseClips();
+    virtual void setState(int state);
+    // Slashing: built by the slash code; here the hero is never cut.
+    virtual bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
+    virtual bool hasSlashEntry() { return slashEntry_.flag == 1; }
+    virtual bool hasSlashExit() { return slashExit_.flag == 1; }
+    virtual void onSlashed(const HeroSlashPoint& /*entry*/, const HeroSlashPoint& /*exit*/) {}
+    virtual Vec2<float> bodyAnchor();
+    virtual Polygon animationOutline();
+    virtual Polygon feetOutline();
+    virtual Polygon targetOutline();
+    virtual void buildNodes();
+    virtual void update(float dt);
+    virtual void drawBody(const Vec2<float>& offset, const Transform& transform);
+    // The stroke trail of the local player's hero.
+    virtual void drawTrail(const Vec2<float>& offset, const Transform& transform);
+    virtual void drawTrailAlways(const Vec2<float>& offset, const Transform& transform);
+    virtual void clampToView(float ticks);
+    virtual int isComputerDriven() { return 0; }
+    virtual int typeCode() { return -1; }
+    virtual float healthRatio() { return share(health_, topMaxHealth_); }
+    virtual bool hitBySlash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
+    virtual void clearSlashPoints();
+    virtual void beginSlash(int slashId);
+    // which 1 sets effect timer B, anything else A.
+    virtual void setEffectTimer(float value, int which);
+    virtual void stopLoopSounds();
+    virtual void restartLoopSounds();
+    virtual void updateRunSound();
+    virtual void playGestureShout();
+    virtual void playAttackShout();
+    virtual void playExtraShout();
+    virtual void playSlashSound();
+    virtual void playExtraSound();
+    virtual void playPushedCry();
+    virtual void playHurtCry();
+    virtual void playPowerShout();
+    virtual void playLandingSound();
+    virtual void playEarthSound();
+    virtual void playFireSound();
+    virtual void updatePowerSound();
+    virtual void stopPowerSound();
+    virtual void playWindSound();
+    virtual void playWaterSound();
+    virtual void playOrbSound();
+    virtual void playNoPowerSound();
+    virtual HeroShadow shadowParams();
+
+    // ---- Steps owned by the input, slash, power and samurai code ----
+    // They run from the state machine; until that code lands they change nothing.
+    virtual void reachStrokeStart();
+    virtual void slashStep(float ticks);
+    virtual void chooseAfterSlash();
+    virtual void updatePower(float dt);
+    virtual void payComboBonus();
+    virtual void samuraiDuelSlash(float dt);
+    virtual void dashToTarget(float ticks);
+    virtual void dashBackToTarget(float ticks);
+
+    // ---- Clips and stroke ----
+    // Pushes clip index on the body queue, looped or once; callers clear the queue first when
+    // it must start at once. An entry without an animation is skipped.
+    void playClip(int index, bool looped);
+    // The same on the effect node; the effect anchor moves to the hero.
+    void playEffectClip(int index, bool looped);
+    void initStroke();
+    // Empties the stroke: no points, no length, no segments.
+    void clearStroke();
+    // The first point marked to be slashed, or -1.
+    int firstCutPoint() const;
+    bool isTutorialMap();
+
+    // part / whole, 0 for a whole of 0 or less (an upgrade table that did not load).
+    static float share(float part, float whole) { return whole > 0 ? part / whole : 0; }
+
+    // ---- Queries ----
+    int state() const { return state_; }
+    int previousState() const { return previousState_; }
+    const Vec2<float>& position() const { return position_; }
+    const Vec2<float>& velocity() const { return velocity_; }
+    bool facingLeft() const { return facing_ == 0; }
+    Node* bodyNode() const { return bodyNode_.get(); }
+    Node* effectNode() const { return effectNode_.get(); }
+    Node* bodyComposition() const { return bodyComposition_.get(); }
+    const HeroClip& clip(int index) const { return clips_[static_cast<size_t>(index)]; }
+    const HeroClip& effectClip(int index) const { return effectClips_[static_cast<size_t>(index)]; }
+    // Whether the body's current clip has run its length.
+    bool clipEnded() const;
+    // The hero's trail sprites (first, second, third).
+    SpriteDrawable* trailSprite(int i) const { return trailSprites_[static_cast<size_t>(i)]; }
+
+  protected:
+    // The first construction step alone: owners, nodes and queues, cleared fields, empty sound
+    // handles. The samurai hero begins with it.
+    Hero(HeroManager* manager, Map* map);
+    void initBase(HeroManager* manager, Map* map);
+
+  public:
+    // Look and identity.
+    int skinType_ = 0;
+    int heroId_ = kFirstPlayerHeroId;
+    int ownSlashId_ = 0;
+    // Stroke bookkeeping (input code).
+    int segmentCount_ = 0;
+    int slashCountLimit_ = 0;
+    Rect<float> viewRect_;
+    Map* map_ = nullptr;
+    HeroManager* manager_ = nullptr;
+    float bodyWidth_ = 0;
+    // Combo.
+    int comboCount_ = 0;
+    float comboTimer_ = 0;
+    float comboTimeLimit_ = 4.0f;
+    int comboBonus_ = 0;
+    Vec2<float> strikePosition_;
+    // Motion, in units per tick.
+    Vec2<float> velocity_;
+    Vec2<float> previousVelocity_;
+    Vec2<float> previousPosition_;
+    Vec2<float> hitAcceleration_{0, -1};
+    int facing_ = 1;  // 0 left, 1 right
+    Vec2<float> runAcceleration_;
+    Vec2<float> braking_{-2, 0};
+    Vec2<float> runConstants_;
+    float runSpeed_ = 0;
+    float halfRunSpeed_ = 0;
+    float jumpSpeed_ = 0;
+    float jumpHeight_ = 0;
+    float slashSpeed_ = 0;
+    float slashProgress_ = 0;
+    float segmentEnd_ = 0;
+    // State.
+    int state_ = kHeroStanding;
+    int previousState_ = kHeroStanding;
+    int olderState_ = kHeroStanding;
+    float stateTime_ = 0;
+    bool hurt_ = false;
+    // Powers.
+    int powerCode_ = kPowerNone;
+    float powerStepTime_ = 0;
+    int frameCount_ = 0;
+    float survivalTime_ = 0;
+    // Health.
+    int healthLevel_ = 0;
+    float maxHealth_ = 0;
+    float topMaxHealth_ = 1;
+    float health_ = 0;
+    float damageFlash_ = 0;
+    float damageFlashLength_ = 0;
+    Rgba damageColor_{0, 0, 0, 255};
+    float knockBackLength_ = 2.0f;
+    Vec2<float> strokeStart_;
+    // WIND, FURY, WATER, EARTH.
+    std::array<float, 4> powerTimers_{};
+    float regenerationShare_ = 0;
+    Vec2<float> powerOrigin_;
+    // Stamina.
+    int staminaLevel_ = 0;
+    float maxStamina_ = 0;
+    float stamina_ = 0;
+    float topStamina_ = 1;
+    float strokeCostFactor_ = 1;
+    float staminaPerSecond_ = 0;
+    float staminaPerUnit_ = 0;
+    float strokeStartCost_ = 0;
+    float minimumStrokeStamina_ = 0;
+    float minimumSegmentLength_ = 0;
+    // Stroke.
+    std::vector<StrokePoint> strokePoints_;
+    float pointInterval_ = 0.1f;
+    float pointTimer_ = 0;
+    float strokeLength_ = 0;
+    float strokeTime_ = 0;
+    float strokeTimeLimit_ = 0;
+    float tapTimer_ = 0;
+    int pointCount_ = 0;
+    int pointCapacity_ = kStrokeCapacity;
+    bool strokeActive_ = false;
+    std::vector<HeroSegment> guideSegments_;
+    std::vector<HeroSegment> gestureSegments_;
+    HeroSlashPoint slashEntry_;
+    HeroSlashPoint slashExit_;
+    Vec2<float> bodyOffset_;
+    bool frozen_ = false;
+    float effectTimerA_ = 0;
+    float effectTimerB_ = 0;
+    // Score.
+    int bestCombo_ = 0;
+    int killCount_ = 0;
+    int xpOrbs_ = 0;
+    int healthOrbs_ = 0;
+    int earthUses_ = 0;
+    // Loop sounds, paused and resumed for the hero's whole life.
+    snd::Remote runLoop_;
+    snd::Remote powerLoop_;
+    Vec2<float> position_;
+    Vec2<float> drawOffset_;
+    Vec2<float> runTarget_;
+    Vec2<float> effectAnchor_;
+    Rect<float> previousHitBox_;
+    Rect<float> hitBox_;
+    bool fingerDown_[2] = {false, false};
+    Vec2<float> dashTarget_;
+
+  protected:
+    // Construction steps: the outfit; health, its level and the mode's start; stamina and the
+    // stroke's costs; speeds and the hit box.
+    void chooseSkin();
+    void startHealth();
+    void startStamina();
+    void readMovement();
+    // Per-frame parts of update.
+    void applyWorldState(bool repairStroke);
+    void publishWorldState();
+    void readUpgradeLevels();
+    void chargeAndCountDown(float dt, bool inPlay);
+    void chooseWalkTarget();
+    void countAchievements();
+    void runStateStep(float dt, float ticks);
+    void spawnEffects();
+    // Moves by the velocity for this many ticks.
+    void move(float ticks) { position_ += velocity_ * ticks; }
+    void run(float ticks);
+    // True once the hero stops.
+    bool brake(float ticks, float factor);
+    void spawnDust();
+    // A map effect of one of the Effect kinds at the hero, mirrored when facing left.
+    void spawnEffect(int kind);
+    // The arrival test of the run to a stroke start.
+    void arriveAtStrokeStart();
+    // Particles of the map's second side list.
+    void spawnSideParticle(const Vec2<float>& at, const Vec2<float>& velocity, float first,
+                           float second, int kind);
+    // Particles per emitter and frame: fewer at 60 frames per second.
+    int particlesPerFrame() const;
+    void spawnGatheringParticles();
+    void spawnBurningParticles(int kind);
+    void spawnAfterimages();
+    // The partner's stroke from the game application's list; with repair, points above the
+    // view or below 0 take a neighbour's position.
+    void readPartnerStroke(bool repair);
+    // Whether the step from the previous position to the current one passed target; when it
+    // did, the hero stands on it.
+    bool passed(const Vec2<float>& target);
+    void enterSlashing();
+    // Trail drawing shared by drawTrail and drawTrailAlways.
+    void drawTrailStamps(const Vec2<float>& offset, const Transform& transform);
+    void stampTrail(int sprite, float x, float y, float rotation, float scale,
+                    const Vec2<float>& offset, const Transform& transform);
+    void setOverride(bool on, const Rgba& colour);
+    float groundHeight();
+    // The upgrade table value of a level (clamped to the four levels).
+    static float tableValue(const UpgradePriceTable& table, int level);
+    void playFile(int folder, int res);
+    int skinFolder() const;
+
+    std::unique_ptr<Node> bodyNode_;
+    std::unique_ptr<AnimationQueue> bodyQueue_;
+    std::unique_ptr<Node> effectNode_;
+    std::unique_ptr<AnimationQueue> effectQueue_;
+    std::unique_ptr<Node> bodyComposition_;
+    std::vector<HeroClip> clips_;
+    std::vector<HeroClip> effectClips_;
+    std::array<SpriteDrawable*, 3> trailSprites_{};
+    std::array<std::unique_ptr<Node>, 3> trailNodes_;
+    // Clip 3's speed, which the run pace scales.
+    float runClipSpeed_ = 1;
+};
+
+// Length of v with the fast inverse square root (two refinement steps), as every distance of
+// the hero and camera code is measured.
+float heroLength(const Vec2<float>& v);
+
+}  // namespace vosk

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/render/batch.h"
+#include "engine/render/engine.h"
+#include "engine/render/gl.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/file_creator.h"
+#include "game/hero/hero.h"
+#include "game/hero/hero_test_support.h"
+
+namespace vosk::test {
+namespace {
+
+std::vector<uint8_t> builtFile(const std::string& name) {
+    std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+}
+
+// A game application over the data folder the build wrote.
+class HeroDemoDataTest : public GameAppTest {
+  protected:
+    HeroDemoDataTest() {
+        for (const char* pack : {"33", "78", "119", "121"})
+            bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+        const std::vector<uint8_t> tuning = builtFile("config_hero.xml");
+        std::istringstream xml(std::string(tuning.begin(), tuning.end()));
+        ConfigRegistry::instance().load(xml);
+        for (int i = 0; i < 4; ++i) {
+            app->lifePrices_.prices[i].value = 100 + 20.0f * i;
+            app->staminaPrices_.prices[i].value = 50 + 10.0f * i;
+        }
+        app->lifePrices_.topValue = 160;
+        app->staminaPrices_.topValue = 80;
+        profile().gameMode_ = 0;
+    }
+    ~HeroDemoDataTest() override { app->soundManager().clear(); }
+
+    snd::AudioDevice audio;
+    FakeMap map;
+    FakeHeroManager manager;
+};
+
+TEST_F(HeroDemoDataTest, BuildsTheDefaultHero) {
+    Hero hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
+    for (int i = 0; i < Hero::kUsedClips; ++i) {
+        const HeroClip& clip = hero.clip(i);
+        ASSERT_TRUE(clip.animation) << i;
+        EXPECT_EQ(clip.animation->id, res::Id(33, i));
+        EXPECT_GT(clip.animation->length, 0) << i;
+    }
+    EXPECT_NEAR(hero.bodyWidth_, 20, 0.01f);
+    // The feet stand on the hero's y, the anchor on its x.
+    EXPECT_FLOAT_EQ(
+        hero.position().y + hero.bodyOffset_.y + hero.feetOutline().boundingRect().bottom(), 30);
+    EXPECT_FLOAT_EQ(hero.bodyOffset_.x, 0);
+    // The body's first child runs a track of its own length.
+    hero.setState(kHeroStanding);
+    EXPECT_GT(AnimationControl(hero.bodyNode()).length(), 0);
+    EXPECT_FALSE(hero.animationOutline().empty());
+}
+
+TEST_F(HeroDemoDataTest, DrawsTheBodyAndTheTrail) {
+    Hero hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
+    hero.setState(kHeroStanding);
+    app->engine_.flush();
+    app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+    hero.damageFlash_ = 0.2f;
+    hero.drawBody({0, 0}, Transform{});
+    hero.strokeTimeLimit_ = 1;
+    hero.pointCount_ = 2;
+    hero.strokePoints_[0] = {0, 0, 1, 0, 100, 100, 0, 0};
+    hero.strokePoints_[1] = {0, 1, 1, 40, 140, 100, 0, 0};
+    hero.drawTrail({0, 0}, Transform{});
+    int body = 0, trail = 0;
+    for (const vre::Batch& batch : app->engine_.batches())
+        for (const vre::DrawElement& element : batch.elements())
+            if (const auto* sprite = dynamic_cast<const SpriteElement*>(&element)) {
+                body += sprite->color() == hero.damageColor_;
+                trail += sprite->color() == Rgba(255, 0, 0, 255);
+            }
+    EXPECT_GE(body, 5) << "every body part takes the damage colour";
+    EXPECT_GE(trail, 7);
+    app->engine_.flush();
+}
+
+// On Mesa: a stroke cut across the middle of the screen leaves a red trail there.
+TEST_F(HeroDemoDataTest, TrailReachesTheScreen) {
+    Hero hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
+    hero.setState(kHeroStanding);
+    app->engine_.flush();
+    vre::gl::clearColor(0, 0, 0, 1);
+    vre::gl::clear(GL_COLOR_BUFFER_BIT);
+    app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+    hero.strokeTimeLimit_ = 1;
+    hero.pointCount_ = 2;
+    hero.strokePoints_[0] = {0, 0, 1, 0, 0, 160, 0, 0};
+    hero.strokePoints_[1] = {0, 1, 1, 480, 480, 160, 0, 0};
+    hero.drawTrail({0, 0}, Transform{});
+    app->engine_.flush();
+    // The 480 x 320 canvas covers the 32 x 32 pixels of the test context: the soft stamps fill
+    // part of each pixel they cross, in pure red.
+    const Rgba middle = gl.pixel(16, 16);
+    EXPECT_GT(middle.r, 60);
+    EXPECT_LT(middle.g, 10);
+    EXPECT_LT(middle.b, 10);
+    const Rgba above = gl.pixel(16, 28);
+    EXPECT_LT(above.r, 40) << "nothing away from the stroke";
+}
+
+TEST_F(HeroDemoDataTest, SoundsArePlayable) {
+    for (int i = 0; i < 24; ++i)
+        EXPECT_TRUE(res::getFile(res::Id(119, static_cast<uint16_t>(i)))) << i;
+    EXPECT_TRUE(res::getFile(res::Id(121, 5)));
+    EXPECT_TRUE(res::getFile(res::Id(121, 6)));
+    Hero hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
+    hero.survivalTime_ = 1;
+    hero.setState(kHeroRunning);
+    EXPECT_TRUE(hero.runLoop_.isPlaying());
+}
+
+}  // namespace
+}  // namespace vosk::test

@@ -1,0 +1,150 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/hero/hero.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr float kRadiansToDegrees = 57.29578f;
+constexpr uint8_t kWindAlpha = 60;
+constexpr float kStampSpacing = 8;
+constexpr float kMinStampScale = 0.25f;
+constexpr float kMaxStampScale = 0.75f;
+constexpr Rgba kSkin0Trail(255, 0, 0, 255);
+constexpr Rgba kSkin1Trail(205, 6, 248, 255);
+enum TrailSprite { kStamp = 0, kSegmentStart = 1, kRunEnd = 2 };
+
+GameApp& app() {
+    return *GameApp::instance();
+}
+
+float degreesOf(const Vec2<float>& d) {
+    return std::atan2(-d.y, d.x) * kRadiansToDegrees;
+}
+
+}  // namespace
+
+void Hero::setOverride(bool on, const Rgba& colour) {
+    GameApp& game = app();
+    game.spriteColour_ = colour;
+    game.overrideSpriteColour_ = on;
+}
+
+void Hero::drawBody(const Vec2<float>& offset, const Transform& transform) {
+    drawOffset_ = offset;
+    const Rgba stage = map_->stageColor();
+    const bool wind = powerTimers_[0] > 0;
+    if (damageFlash_ > 0)
+        setOverride(true, damageColor_);
+    if (wind)
+        setOverride(true, Rgba(stage.r, stage.g, stage.b, kWindAlpha));
+
+    // Skin 1's clips are drawn facing left, skin 0's facing right.
+    const bool mirrored = skinType_ == 1 ? facing_ == 1 : facing_ == 0;
+    bodyNode_->scaleY = 1;
+    bodyNode_->scaleX = mirrored ? -1.0f : 1.0f;
+    const Vec2<float> body(mirrored ? -bodyOffset_.x : bodyOffset_.x, bodyOffset_.y);
+    bodyNode_->drawAt(transform, position_ + body + offset);
+
+    setOverride(true, stage);
+    if (wind)
+        effectNode_->drawAt(transform, effectAnchor_ + Vec2<float>(0, 15) + offset);
+    if (powerCode_ == kPowerWater) {
+        setOverride(false, stage);
+        effectNode_->drawAt(transform, strikePosition_ + offset);
+    }
+    if (powerCode_ == kPowerFire)
+        effectNode_->drawAt(transform, effectAnchor_ + Vec2<float>(0, 65) + offset);
+}
+
+void Hero::drawTrail(const Vec2<float>& offset, const Transform& transform) {
+    GameApp& game = app();
+    const bool remote = (game.isHost() && heroId_ == kSecondPlayerHeroId) ||
+                        (game.isGuest() && heroId_ == kFirstPlayerHeroId);
+    if (!remote && state_ != kHeroGesture)
+        drawTrailStamps(offset, transform);
+    setOverride(false, game.spriteColour_);
+}
+
+void Hero::drawTrailAlways(const Vec2<float>& offset, const Transform& transform) {
+    drawTrailStamps(offset, transform);
+    setOverride(false, app().spriteColour_);
+}
+
+void Hero::stampTrail(int sprite, float x, float y, float rotation, float scale,
+                      const Vec2<float>& offset, const Transform& transform) {
+    Node* node = trailNodes_[static_cast<size_t>(sprite)].get();
+    if (!node)
+        return;
+    node->x = x;
+    node->y = y;
+    node->rotation = rotation;
+    node->scaleX = node->scaleY = scale;
+    node->drawAt(transform, offset);
+}
+
+// Every cut piece of a segment is stamped from its first point to its end, bending toward the
+// piece after it; the stamps shrink as the point ages against the stroke time limit.
+void Hero::drawTrailStamps(const Vec2<float>& offset, const Transform& transform) {
+    if (pointCount_ < 2)
+        return;
+    if (skinType_ == 0)
+        setOverride(true, kSkin0Trail);
+    else if (skinType_ == 1)
+        setOverride(true, kSkin1Trail);
+
+    const int count = std::min(pointCount_, kStrokeCapacity);
+    auto scaleOf = [this](const StrokePoint& p) {
+        const float limit = strokeTimeLimit_ > 0 ? strokeTimeLimit_ : 1.0f;
+        return std::clamp(1 - 0.75f * (p.time / limit), kMinStampScale, kMaxStampScale);
+    };
+    auto cutPiece = [this, count](int i) {
+        if (i < 0 || i + 1 >= count)
+            return false;
+        const StrokePoint& p = strokePoints_[static_cast<size_t>(i)];
+        return p.status == 1 && strokePoints_[static_cast<size_t>(i + 1)].segment == p.segment;
+    };
+
+    for (int i = 0; i + 1 < count; ++i) {
+        if (!cutPiece(i))
+            continue;
+        const StrokePoint& p = strokePoints_[static_cast<size_t>(i)];
+        const StrokePoint& q = strokePoints_[static_cast<size_t>(i + 1)];
+        const Vec2<float> from(p.x, p.y), d(q.x - p.x, q.y - p.y);
+        const float angle = degreesOf(d);
+        const float length = heroLength(d);
+        const float startScale = scaleOf(p);
+        const bool following = cutPiece(i + 1);
+        Vec2<float> bend;
+        float endScale = startScale;
+        if (following) {
+            const StrokePoint& r = strokePoints_[static_cast<size_t>(i + 2)];
+            bend = Vec2<float>(r.x - q.x, r.y - q.y);
+            endScale = scaleOf(q);
+        }
+        const int stamps = std::max(0, static_cast<int>(length / (kStampSpacing * startScale)));
+        for (int j = 0; j <= stamps; ++j) {
+            const float t = stamps > 0 ? static_cast<float>(j) / static_cast<float>(stamps) : 0;
+            const float along = stamps > 0 ? kStampSpacing * startScale * static_cast<float>(j) : 0;
+            const float reach = length > 0 ? along / length : 0;
+            Vec2<float> at = from + d * reach;
+            if (following)
+                at += bend * (t - t * t);
+            const float scale = startScale + (endScale - startScale) * t;
+            stampTrail(kStamp, at.x, at.y, angle, scale, offset, transform);
+        }
+        if (!following)
+            stampTrail(kRunEnd, q.x, q.y, angle, scaleOf(q), offset, transform);
+        const bool segmentStart =
+            i == 0 || strokePoints_[static_cast<size_t>(i - 1)].segment != p.segment;
+        if (segmentStart)
+            stampTrail(kSegmentStart, p.x, p.y, angle, startScale, offset, transform);
+    }
+}
+
+}  // namespace vosk

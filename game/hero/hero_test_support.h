@@ -1,0 +1,383 @@
+#pragma once
+
+// Fakes and a fixture for the hero tests: a map and a hero manager that answer what a test sets
+// and note what the hero asks of them, and small packs of clips, body layout, trail pictures
+// and sounds, each clip as long as (entry + 1) tenths of a second so a test can tell which clip
+// plays from its length.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/config.h"
+#include "engine/scene/animation_control.h"
+#include "engine/scene/key_value.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
+#include "engine/sound/audio_device.h"
+#include "engine/sound/manager.h"
+#include "game/app/game_app_test_fixture.h"
+#include "game/hero/hero.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+#include "tools/democontent/demo_content.h"
+#include "tools/democontent/sound_pack.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::test {
+
+class FakeMap : public Map {
+  public:
+    struct Effect {
+        int kind;  // 1 to 6: the spawner's kind; 100 + kind: a side-list particle
+        EffectSpawn spawn;
+    };
+
+    HeroManager* heroManager() override { return nullptr; }
+    float groundHeight() override { return ground; }
+    float currentArenaLeft() override { return left; }
+    float currentArenaRight() override { return right; }
+    float startedArenaLeft() override { return left; }
+    float startedArenaRight() override { return right; }
+    Vec2<float> pickSpawnPoint() override { return {}; }
+    float heroHealthRatio() override { return 1; }
+    Rgba spawnBeginColor() override { return {}; }
+    Rgba spawnEndColor() override { return {}; }
+    Rgba stageColor() override { return stage; }
+    Rgba deathColor() override { return {}; }
+    bool isTutorialMap() override { return tutorial; }
+    bool isBambooForestMap() override { return false; }
+    bool isVillageMap() override { return false; }
+    bool isPortMap() override { return false; }
+    bool isShipMap() override { return false; }
+    bool isShipDungeonMap() override { return false; }
+    bool isShipCargoMap() override { return shipCargo; }
+    bool isStairwayMap() override { return false; }
+    bool isSakuraMap() override { return false; }
+    int levelNumber() override { return 0; }
+    int currentWave() override { return wave; }
+    int tutorialStep() override { return -1; }
+    bool isSlowMotionState() override { return false; }
+    bool isShakingStrong() override { return false; }
+    void shakeMedium() override {}
+    void stopHeroLoopSounds() override {}
+    void spawnHealthOrb(const Vec2<float>&) override {}
+    void spawnXpOrb(const Vec2<float>&) override {}
+    float waveOrbFactor() override { return 0; }
+    void spawnEffectKind5(const EffectSpawn& e) override { effects.push_back({5, e}); }
+    void spawnEffectKind8(const EffectSpawn& e) override { effects.push_back({8, e}); }
+    void spawnEffectKind9(const EffectSpawn&) override {}
+    void spawnEffectKind10(const EffectSpawn&) override {}
+    void spawnEffectKind11(const EffectSpawn&) override {}
+    void spawnEffectKind12(const EffectSpawn&) override {}
+    void spawnEffectKind13(const EffectSpawn&) override {}
+    void spawnListEffectA(const EffectSpawn&) override {}
+    void spawnListEffectB(const EffectSpawn& e) override { effects.push_back({100 + e.kind, e}); }
+
+    bool hasRightMargin() override { return rightMargin; }
+    bool isFixedCameraArena() override { return fixedCamera; }
+    int arenaNumber() override { return arena; }
+    int bossTypeCode() override { return boss; }
+    bool isGunslingerLeftOfCentre() override { return gunslingerLeft; }
+    bool isGunslingerRightOfCentre() override { return false; }
+    void beginSlash(int slashId) override { slashesBegun.push_back(slashId); }
+    void setHintState(int state) override { hintState = state; }
+    bool isHintIdle() override { return hintIdle; }
+    void spawnEffectKind1(const EffectSpawn& e) override { effects.push_back({1, e}); }
+    void spawnEffectKind2(const EffectSpawn& e) override { effects.push_back({2, e}); }
+    void spawnEffectKind3(const EffectSpawn& e) override { effects.push_back({3, e}); }
+    void spawnEffectKind4(const EffectSpawn& e) override { effects.push_back({4, e}); }
+    void spawnEffectKind6(const EffectSpawn& e) override { effects.push_back({6, e}); }
+    // The level's operations, unused by the hero.
+    ActorManager* actorManager() override { return nullptr; }
+    void update(float) override {}
+    void draw(const Vec2<float>&, const Rect<float>&, const Transform&) override {}
+    void leftButton(bool, uint8_t) override {}
+    void rightButton(bool, uint8_t) override {}
+    void touchBegan(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void touchMoved(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void touchEnded(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void runTowardTouch(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void powerButtonA() override {}
+    void powerButtonB() override {}
+    bool anyLiveSummons() override { return false; }
+    void refreshHeroLoopSounds() override {}
+    float timerFraction() override { return 0; }
+    float heroStaminaRatio() override { return 1; }
+    bool isShakingMedium() override { return false; }
+    bool isShakingSmall() override { return false; }
+    float scrollLeftLimit() override { return left; }
+    float scrollRightLimit() override { return right; }
+    float cameraMaxY() override { return 0; }
+    float cameraMinY() override { return 0; }
+    float screenWidth() override { return 480; }
+    float screenHeight() override { return 320; }
+
+    // The kinds spawned so far, in order.
+    std::vector<int> kinds() const {
+        std::vector<int> k;
+        for (const Effect& e : effects)
+            k.push_back(e.kind);
+        return k;
+    }
+    int count(int kind) const {
+        int n = 0;
+        for (const Effect& e : effects)
+            n += e.kind == kind;
+        return n;
+    }
+
+    float ground = 0;
+    float left = 0;
+    float right = 1000;
+    Rgba stage{40, 50, 60, 255};
+    bool tutorial = false;
+    bool shipCargo = false;
+    bool rightMargin = false;
+    bool fixedCamera = false;
+    bool gunslingerLeft = false;
+    bool hintIdle = false;
+    int arena = 1;
+    int wave = 0;
+    int boss = -1;
+    int hintState = 0;
+    std::vector<int> slashesBegun;
+    std::vector<Effect> effects;
+};
+
+class FakeHeroManager : public HeroManager {
+  public:
+    void onEnemySlashed(int, bool) override {}
+    void countKill(int) override {}
+    void addQuestXp(float) override {}
+    Vec2<float> heroPosition() override { return {}; }
+    Vec2<float> heroVelocity() override { return {}; }
+    float healthRatio() override { return 1; }
+    float heroHealth() override { return 1; }
+    Vec2<float> aimPoint() override { return {}; }
+    Vec2<float> firstStrokePoint() override { return {}; }
+    void nearestHero(Vec2<float>& out, const Vec2<float>& from) override { out = from; }
+    bool isHeroFacingLeft() override { return false; }
+    bool isHeroInAction() override { return false; }
+    bool isHeroKnockedBack() override { return false; }
+    bool isHeroTargetable() override { return true; }
+    bool isHeroUnavailable() override { return false; }
+    bool isAnyHeroAlive() override { return true; }
+    bool isDamageBoostActive() override { return false; }
+    bool isHeroPowerCode28to34() override { return false; }
+    int countComputerHeroes() override { return 0; }
+    int samuraiTypeCode() override { return -1; }
+    float samuraiHealthRatio() override { return 0; }
+    bool hitHeroesInRect(float, const Rect<float>&) override { return false; }
+    bool hitHeroesKnockBack(float, const Rect<float>&, float, float) override { return false; }
+    bool hitHeroesPush(float, const Rect<float>&, const Vec2<float>&, float, int) override {
+        return false;
+    }
+    void freezeHero() override {}
+    void unfreezeHero() override {}
+    void setHeroEffectTimer(float, int) override {}
+    bool finishArena() override { return false; }
+    bool samuraiDashTarget(const Vec2<float>&) override { return false; }
+    bool samuraiDashStep() override { return false; }
+    Hero* firstPlayerHero() override { return first; }
+    // The level's queries, unused by the hero.
+    bool isHeroEntering() override { return false; }
+    bool isHeroFinishingArena() override { return false; }
+    bool isSlowMotionState() override { return false; }
+    bool areHeroesDown() override { return false; }
+    float maxHealthRatio() override { return 1; }
+    float staminaCapRatio() override { return 1; }
+    int comboCount() override { return 0; }
+    float comboTimerRatio() override { return 0; }
+    int lastComboBonus() override { return 0; }
+    int bestCombo() override { return 0; }
+    int killCount() override { return 0; }
+    int orbsCollected() override { return 0; }
+    int powerUseCount() override { return 0; }
+    float survivalTime() override { return 0; }
+    bool isThirdPowerActive() override { return false; }
+
+    Hero* first = nullptr;
+};
+
+// Sizes of the fake trail pictures, so a test can tell the three apart on screen.
+constexpr int kStampSize = 16;
+constexpr int kSegmentStartSize = 24;
+constexpr int kRunEndSize = 12;
+// The fake body layout: feet from y -24, a 20 x 50 target, the x anchor at 3.
+constexpr float kFeetBottom = -24;
+constexpr float kAnchorX = 3;
+
+// A pack of clipCount clips (entry i lasts (i + 1) / 10 s and shows one white 4 x 4 picture),
+// empty entries up to entryCount, then the body layout, the picture and its texture.
+inline std::vector<uint8_t> fakeHeroPack(uint16_t folder, int clipCount, int entryCount,
+                                         bool withLayout) {
+    using tools::RecordBuilder;
+    tools::PackWriter p;
+    const uint16_t picture = static_cast<uint16_t>(entryCount + (withLayout ? 1 : 0));
+    for (int i = 0; i < clipCount; ++i) {
+        const float length = static_cast<float>(i + 1) / 10;
+        RecordBuilder r;
+        r.f32(length).u32(1).u16(0).u16(1).u32(2);
+        for (float t : {0.0f, length})
+            r.f32(t)
+                .element(ELEMENT_IMAGE, 0, ELEMENT_NO_BLEND)
+                .f32s({0, t, 0, 2, 5})
+                .id(res::Id(folder, picture))
+                .f32s({1, 1, 1, 1});
+        p.addAnimation(8, 20, false, r);
+    }
+    for (int i = clipCount; i < entryCount; ++i)
+        p.addText("");
+    if (withLayout) {
+        auto polygon = [](RecordBuilder& r, std::vector<float> pts, bool placed) {
+            r.element(ELEMENT_POLYGON, 0,
+                      ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE |
+                          (placed ? 0u : static_cast<uint32_t>(ELEMENT_NO_POSITION)));
+            if (placed)
+                r.f32s({kAnchorX, 0});
+            r.f32s({1, 1, 1, 1}).u32(static_cast<uint32_t>(pts.size() / 2));
+            for (float v : pts)
+                r.f32(v);
+        };
+        RecordBuilder r;
+        r.u32(4);
+        polygon(r, {-5, -5, 5, -5, 0, 5}, false);
+        polygon(r, {-8, kFeetBottom, 8, kFeetBottom, 8, kFeetBottom + 4, -8, kFeetBottom + 4},
+                false);
+        polygon(r, {-10, kFeetBottom, 10, kFeetBottom, 10, kFeetBottom + 50, -10, kFeetBottom + 50},
+                false);
+        polygon(r, {-1, -1, 1, -1, 0, 1}, true);
+        p.addComposition(20, 50, r);
+    }
+    p.addImage(res::Id(folder, static_cast<uint16_t>(picture + 1)), 0, 0, 4, 4);
+    p.addTexture(1, 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255));
+    return p.build();
+}
+
+// Pack 78 with the three trail pictures over one page; lower entries are one-texel pictures.
+inline std::vector<uint8_t> fakeTrailPack() {
+    tools::PackWriter p;
+    const res::Id page(78, 182);
+    for (int i = 0; i < 182; ++i) {
+        const int size = i == 143   ? kStampSize
+                         : i == 180 ? kSegmentStartSize
+                         : i == 181 ? kRunEndSize
+                                    : 1;
+        p.addImage(page, 0, 0, static_cast<uint16_t>(size), static_cast<uint16_t>(size));
+    }
+    p.addTexture(1, 32, 32, std::vector<uint8_t>(32 * 32 * 4, 255));
+    return p.build();
+}
+
+inline std::vector<uint8_t> fakeSoundPack(int count) {
+    tools::democontent::SoundPack pack;
+    for (int i = 0; i < count; ++i)
+        pack.add(static_cast<uint16_t>(i),
+                 tools::democontent::pcm16Wave(std::vector<int16_t>(2205, 1000),
+                                               tools::democontent::kSoundRate));
+    return pack.build();
+}
+
+// A game application over the fake packs, with hero tuning and upgrade tables set; LIFE is
+// 100, 120, 140, 160 and STAMINA 50, 60, 70, 80 over levels 0 to 3.
+class HeroTest : public GameAppTest {
+  protected:
+    HeroTest() {
+        bundle.writeFile("33", "mp", fakeHeroPack(33, 21, 21, true));
+        bundle.writeFile("77", "mp", fakeHeroPack(77, 21, 21, true));
+        // Effect clips 8-15 are empty entries.
+        bundle.writeFile("79", "mp", fakeHeroPack(79, 8, 16, false));
+        bundle.writeFile("134", "mp", fakeSoundPack(6));
+        bundle.writeFile("78", "mp", fakeTrailPack());
+        bundle.writeFile("119", "mp", fakeSoundPack(24));
+        bundle.writeFile("121", "mp", fakeSoundPack(7));
+        loadTuning(R"(<field name="acceleration_run">1</field>
+            <field name="speed_run_max">6</field>
+            <field name="jump_speed_max">12</field>
+            <field name="slash_speed_max">30</field>
+            <field name="jump_to_slash_height">40</field>
+            <field name="one_slash_timer_max">0.6</field>
+            <field name="stamina_increase_per_second">10</field>
+            <field name="slash_stamina_per_meter">0.1</field>
+            <field name="slash_stamina_start">5</field>
+            <field name="slash_vector_minimum_length">14</field>
+            <field name="damage_timer_max">0.3</field>
+            <field name="damage_color">ff3030</field>
+            <field name="power_value_max">100</field>
+            <field name="power_value_per_second">2</field>
+            <field name="health_regen_percent">0.05</field>
+            <field name="slash_number_max">3</field>)");
+        const float life[] = {100, 120, 140, 160}, stamina[] = {50, 60, 70, 80};
+        for (int i = 0; i < 4; ++i) {
+            app->lifePrices_.prices[i].value = life[i];
+            app->staminaPrices_.prices[i].value = stamina[i];
+        }
+        app->lifePrices_.count = app->staminaPrices_.count = 4;
+        app->lifePrices_.topValue = 160;
+        app->staminaPrices_.topValue = 80;
+        Profile& p = profile();
+        p.gameMode_ = 0;
+        p.healthLevel_ = p.staminaLevel_ = 2;
+        p.multiplayerHealthLevel_ = p.multiplayerStaminaLevel_ = 2;
+        p.playerCheckpointStoryHealth_ = 0;
+        p.playerCheckpointStoryPowerLevel_ = 0;
+        p.heroSkinType_ = 0;
+        // The story of the empty tables counts as done, whatever the save file held.
+        p.playerStoryGlobalLevelMax_ = 0;
+        p.slashKillCount_ = 0;
+        p.carriedHealth_ = 0;
+        p.carriedKillCount_ = 0;
+    }
+
+    // The players go while the device is still open.
+    ~HeroTest() override { app->soundManager().clear(); }
+
+    // Fills fields of config_hero from XML text.
+    static void loadTuning(const std::string& fields) {
+        std::istringstream xml("<configs><config name=\"config_hero\">" + fields +
+                               "</config></configs>");
+        ConfigRegistry::instance().load(xml);
+    }
+
+    std::unique_ptr<Hero> makeHero(Vec2<float> at = {300, 0}, int slashId = 0,
+                                   int heroId = kFirstPlayerHeroId) {
+        auto hero = std::make_unique<Hero>(&manager, &map, at, slashId, heroId);
+        if (heroId == kFirstPlayerHeroId)
+            manager.first = hero.get();
+        return hero;
+    }
+
+    void twoPlayer(bool host) {
+        app->multiplayerActive_ = true;
+        app->host_ = host;
+    }
+
+    // The length of the clip the body shows: (entry + 1) / 10 in the fake packs.
+    static float shownLength(Hero& hero) { return AnimationControl(hero.bodyNode()).length(); }
+    static int shownClip(Hero& hero) { return static_cast<int>(shownLength(hero) * 10 + 0.5f) - 1; }
+
+    // Replaces the stroke with points of one segment, all marked to be slashed.
+    static void setStroke(Hero& hero, const std::vector<Vec2<float>>& points, float time = 0,
+                          int status = 1) {
+        hero.pointCount_ = static_cast<int>(points.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            StrokePoint& p = hero.strokePoints_[i];
+            p = StrokePoint();
+            p.x = points[i].x;
+            p.y = points[i].y;
+            p.index = static_cast<int>(i);
+            p.status = status;
+            p.time = time;
+        }
+    }
+
+    snd::AudioDevice audio;
+    FakeMap map;
+    FakeHeroManager manager;
+};
+
+}  // namespace vosk::test

@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/hero/hero.h"
+#include "game/hero/hero_test_support.h"
+
+namespace vosk::test {
+namespace {
+
+constexpr float kDt = 1.0f / 30;
+
+class HeroUpdateTest : public HeroTest {
+  protected:
+    std::unique_ptr<Hero> idleHero() {
+        auto hero = makeHero({300, 0});
+        hero->setState(kHeroStanding);
+        return hero;
+    }
+};
+
+// ---- Achievements ----
+
+TEST_F(HeroUpdateTest, SurvivalFlagsByTimeAndWounds) {
+    const struct {
+        int mode;
+        float seconds;
+        bool hurt;
+        int flags[5];  // 1, 3, 5 minutes; 1 and 2 minutes unhurt
+    } cases[] = {
+        {3, 59, false, {0, 0, 0, 0, 0}},  {3, 60, false, {1, 0, 0, 1, 0}},
+        {3, 180, false, {1, 1, 0, 1, 1}}, {3, 300, false, {1, 1, 0, 1, 1}},
+        {3, 600, false, {1, 1, 1, 1, 1}}, {3, 600, true, {1, 1, 1, 0, 0}},
+        {1, 120, false, {1, 0, 0, 1, 0}}, {2, 180, true, {1, 1, 0, 0, 0}},
+        {0, 600, false, {0, 0, 0, 0, 0}}, {4, 600, false, {0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Profile& p = profile();
+        p.achievementSurvive1MinuteInHardcoreMode_ = p.achievementSurvive3MinuteInHardcoreMode_ =
+            p.achievementSurvive5MinuteInHardcoreMode_ =
+                p.achievementSurvive1MinuteWithoutWoundInHardcoreMode_ =
+                    p.achievementSurvive2MinuteWithoutWoundInHardcoreMode_ = 0;
+        p.gameMode_ = c.mode;
+        auto hero = idleHero();
+        hero->hurt_ = c.hurt;
+        hero->survivalTime_ = c.seconds - 0.01f;
+        hero->update(0.02f);
+        const int got[5] = {p.achievementSurvive1MinuteInHardcoreMode_,
+                            p.achievementSurvive3MinuteInHardcoreMode_,
+                            p.achievementSurvive5MinuteInHardcoreMode_,
+                            p.achievementSurvive1MinuteWithoutWoundInHardcoreMode_,
+                            p.achievementSurvive2MinuteWithoutWoundInHardcoreMode_};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(got[i], c.flags[i])
+                << "mode " << c.mode << " at " << c.seconds << " flag " << i;
+    }
+}
+
+TEST_F(HeroUpdateTest, KillsInOneSlash) {
+    const struct {
+        int kills;
+        int state;
+        int flags[3];
+        int left;
+    } cases[] = {
+        {2, kHeroStanding, {0, 0, 0}, 0},   {3, kHeroStanding, {1, 0, 0}, 0},
+        {10, kHeroStanding, {1, 1, 0}, 0},  {20, kHeroStanding, {1, 1, 1}, 0},
+        {20, kHeroSlashing, {0, 0, 0}, 20},
+    };
+    for (const auto& c : cases) {
+        Profile& p = profile();
+        p.achievementKill5ZombiesWith1Slash_ = p.achievementKill10ZombiesWith1Slash_ =
+            p.achievementKill20ZombiesWith1Slash_ = 0;
+        auto hero = idleHero();
+        hero->state_ = c.state;
+        p.slashKillCount_ = c.kills;
+        hero->update(kDt);
+        EXPECT_EQ(p.achievementKill5ZombiesWith1Slash_, c.flags[0]) << c.kills;
+        EXPECT_EQ(p.achievementKill10ZombiesWith1Slash_, c.flags[1]) << c.kills;
+        EXPECT_EQ(p.achievementKill20ZombiesWith1Slash_, c.flags[2]) << c.kills;
+        EXPECT_EQ(p.slashKillCount_, c.left) << c.kills;
+    }
+}
+
+// ---- View clamp ----
+
+TEST_F(HeroUpdateTest, ClampBounds) {
+    const struct {
+        const char* name;
+        bool fixedCamera;
+        int display;
+        bool margin;
+        int firstState;
+        bool frozen;
+        float left, right;
+    } cases[] = {
+        {"arena", false, 0, false, kHeroStanding, false, 0, 1000},
+        {"fixed camera", true, 0, false, kHeroStanding, false, 260, 740},
+        {"fixed camera on a tablet", true, 2, false, kHeroStanding, false, 260, 772},
+        {"frozen ignores the fixed camera", true, 0, false, kHeroStanding, true, 0, 1000},
+        {"right margin", false, 0, true, kHeroStanding, false, 0, 920},
+        {"no margin while leaving", false, 0, true, kHeroArenaCleared, false, 0, 1000},
+        {"both", true, 0, true, kHeroStanding, false, 260, 660},
+    };
+    for (const auto& c : cases) {
+        map.fixedCamera = c.fixedCamera;
+        map.rightMargin = c.margin;
+        app->displayType_ = c.display;
+        auto hero = idleHero();
+        Hero first(&manager, &map, {0, 0}, 0, kFirstPlayerHeroId);
+        first.state_ = c.firstState;
+        manager.first = &first;
+        hero->frozen_ = c.frozen;
+        hero->position_.x = 5000;
+        hero->clampToView(1);
+        EXPECT_FLOAT_EQ(hero->position().x, c.right - 20) << c.name;
+        hero->position_.x = -5000;
+        hero->clampToView(1);
+        EXPECT_FLOAT_EQ(hero->position().x, c.left + 20) << c.name;
+        manager.first = nullptr;
+    }
+}
+
+TEST_F(HeroUpdateTest, ArenaClearedLeavesPastItsTarget) {
+    auto hero = idleHero();
+    hero->setState(kHeroArenaCleared);
+    int frames = 0;
+    while (hero->state() == kHeroArenaCleared && frames++ < 500)
+        hero->update(kDt);
+    EXPECT_EQ(hero->state(), kHeroLeaveArena);
+    EXPECT_GT(hero->position().x, 1100);
+}
+
+TEST_F(HeroUpdateTest, WalkInTargets) {
+    const struct {
+        const char* name;
+        bool tutorial, fixedCamera, gunslinger;
+        float target;
+    } cases[] = {
+        {"plain", false, false, false, 100},
+        {"tutorial", true, true, true, 380},
+        {"fixed camera", false, true, true, 500},
+        {"gunslinger", false, false, true, 760},
+    };
+    for (const auto& c : cases) {
+        map.tutorial = c.tutorial;
+        map.fixedCamera = c.fixedCamera;
+        map.gunslingerLeft = c.gunslinger;
+        auto hero = makeHero({-100, 0});
+        hero->update(kDt);
+        EXPECT_FLOAT_EQ(hero->runTarget_.x, c.target) << c.name;
+    }
+}
+
+// ---- Charge, levels, regeneration ----
+
+TEST_F(HeroUpdateTest, ChargeGrowsByModeAndRole) {
+    const struct {
+        const char* name;
+        int mode;
+        int role;  // 0 single player, 1 host, 2 guest
+        int heroId;
+        bool grows;
+    } cases[] = {
+        {"quest", 0, 0, 100, true},        {"tower", 1, 0, 100, true},
+        {"waves", 2, 0, 100, false},       {"hardcore", 3, 0, 100, false},
+        {"host's hero", 5, 1, 100, true},  {"host's partner", 5, 1, 101, false},
+        {"guest's hero", 5, 2, 101, true}, {"guest's partner", 5, 2, 100, false},
+    };
+    for (const auto& c : cases) {
+        app->multiplayerActive_ = c.role != 0;
+        app->host_ = c.role == 1;
+        profile().gameMode_ = c.mode;
+        auto hero = makeHero({300, 0}, 0, c.heroId);
+        hero->setState(kHeroStanding);
+        profile().resetPowerCharges(0);
+        hero->update(0.5f);
+        EXPECT_FLOAT_EQ(profile().powerCharge_[0][0], c.grows ? 1.0f : 0.0f) << c.name;
+    }
+    // Not while a power runs.
+    app->multiplayerActive_ = false;
+    profile().gameMode_ = 0;
+    auto hero = idleHero();
+    profile().resetPowerCharges(0);
+    hero->powerTimers_[3] = 2;
+    hero->update(0.5f);
+    EXPECT_FLOAT_EQ(profile().powerCharge_[0][0], 0);
+}
+
+TEST_F(HeroUpdateTest, ALevelChangeRereadsTheTables) {
+    auto hero = idleHero();
+    hero->health_ = 50;
+    hero->stamina_ = 10;
+    // The same levels: only the maxima follow the tables.
+    app->lifePrices_.prices[2].value = 150;
+    hero->update(kDt);
+    EXPECT_FLOAT_EQ(hero->maxHealth_, 150);
+    EXPECT_FLOAT_EQ(hero->health_, 50);
+    // New levels fill up.
+    profile().healthLevel_ = 3;
+    profile().staminaLevel_ = 1;
+    hero->update(kDt);
+    EXPECT_EQ(hero->healthLevel_, 3);
+    EXPECT_FLOAT_EQ(hero->maxHealth_, 160);
+    EXPECT_FLOAT_EQ(hero->health_, 160);
+    EXPECT_FLOAT_EQ(hero->maxStamina_, 60);
+    EXPECT_FLOAT_EQ(hero->stamina_, 60);
+    // Hardcore keeps level 0.
+    profile().gameMode_ = 3;
+    profile().healthLevel_ = 1;
+    hero->update(kDt);
+    EXPECT_EQ(hero->healthLevel_, 3);
+}
+
+TEST_F(HeroUpdateTest, WaterRegeneratesAndFuryDoublesSpeeds) {
+    auto hero = idleHero();
+    hero->health_ = 100;
+    hero->powerTimers_[2] = 5;
+    hero->update(0.5f);
+    // 5 % of 160 per second.
+    EXPECT_FLOAT_EQ(hero->health_, 104);
+    hero->powerTimers_[1] = 5;
+    hero->update(kDt);
+    EXPECT_FLOAT_EQ(hero->runSpeed_, 12);
+    EXPECT_FLOAT_EQ(hero->jumpSpeed_, 24);
+    EXPECT_FLOAT_EQ(hero->slashSpeed_, 60);
+    EXPECT_FLOAT_EQ(hero->strokeCostFactor_, 0);
+}
+
+TEST_F(HeroUpdateTest, CarriesHealthAndKillsInWaves) {
+    profile().gameMode_ = 2;
+    auto hero = idleHero();
+    hero->health_ = 77;
+    hero->killCount_ = 9;
+    hero->update(kDt);
+    EXPECT_FLOAT_EQ(profile().carriedHealth_, 77);
+    EXPECT_EQ(profile().carriedKillCount_, 9);
+}
+
+// ---- Particles ----
+
+TEST_F(HeroUpdateTest, BurningParticlesPerFrameRate) {
+    const struct {
+        float fps;
+        bool a, b;
+        int count0, count3;
+    } cases[] = {{30, true, false, 30, 0},
+                 {60, true, false, 15, 0},
+                 {60, true, true, 15, 15},
+                 {30, false, true, 0, 30}};
+    for (const auto& c : cases) {
+        app->fps_ = c.fps;
+        auto hero = idleHero();
+        map.effects.clear();
+        hero->setEffectTimer(c.a ? 1 : 0, 0);
+        hero->setEffectTimer(c.b ? 1 : 0, 1);
+        hero->update(kDt);
+        EXPECT_EQ(map.count(100), c.count0) << c.fps;
+        EXPECT_EQ(map.count(103), c.count3) << c.fps;
+        for (const auto& e : map.effects) {
+            // Within the strip the hero crossed, up to 40 above it, flying upward.
+            EXPECT_GE(e.spawn.position.x, 300 - 0.151f);
+            EXPECT_LE(e.spawn.position.y, 40.01f);
+            EXPECT_GT(e.spawn.vector.y, 0);
+            EXPECT_EQ(e.spawn.scale, 0.5f);
+            EXPECT_EQ(e.spawn.secondScale, 0.8f);
+        }
+    }
+}
+
+TEST_F(HeroUpdateTest, FuryLeavesFiveAfterimagesPerTwoUnits) {
+    auto hero = idleHero();
+    hero->powerTimers_[1] = 5;
+    hero->velocity_ = {11 / (kDt * Hero::kTicksPerSecond), 0};
+    map.effects.clear();
+    hero->update(kDt);
+    // The move was 11 units: five samples of five still particles.
+    EXPECT_EQ(map.count(102), 25);
+    EXPECT_EQ(map.effects[0].spawn.vector, Vec2<float>());
+    EXPECT_FLOAT_EQ(map.effects[0].spawn.position.x, 300 + 5);
+    EXPECT_FLOAT_EQ(map.effects[0].spawn.position.y, 20 + 12);
+}
+
+TEST_F(HeroUpdateTest, GestureGathersParticlesForAFifthOfASecond) {
+    app->fps_ = 30;
+    auto hero = idleHero();
+    hero->setState(kHeroGestureBegin);
+    map.effects.clear();
+    hero->update(0.1f);
+    EXPECT_EQ(map.count(102), 30);
+    for (const auto& e : map.effects) {
+        const Vec2<float> out = e.spawn.position - hero->position();
+        EXPECT_LT(dot(out, e.spawn.vector), 0) << "moving inward";
+        EXPECT_GE(heroLength(out), 48 - 0.01f);
+        EXPECT_LE(heroLength(out), 96 + 0.01f);
+    }
+    hero->update(0.15f);
+    map.effects.clear();
+    hero->update(0.1f);
+    EXPECT_EQ(map.count(102), 0);
+}
+
+// ---- Two-player ----
+
+TEST_F(HeroUpdateTest, HostPublishesTheHeroAndThePartnersStroke) {
+    twoPlayer(true);
+    auto hero = makeHero({300, 0}, 10, kSecondPlayerHeroId);
+    hero->setState(kHeroBraking);
+    hero->velocity_ = {2, 0};
+    setStroke(*hero, {{400, 10}, {420, 30}, {440, 50}}, 0.25f);
+    hero->strokePoints_[2].segment = 1;
+    app->worldStateCount_ = 3;
+    hero->update(kDt);
+    ASSERT_EQ(app->worldStateCount_, 4);
+    const WorldStateRecord& r = app->worldState_[3];
+    EXPECT_EQ(r.id, kSecondPlayerHeroId);
+    EXPECT_EQ(r.kind, -1);
+    EXPECT_FLOAT_EQ(r.x, hero->position().x);
+    EXPECT_EQ(r.state, hero->state());
+    EXPECT_EQ(r.health, 140);
+    EXPECT_EQ(r.stamina, 70);
+    EXPECT_EQ(r.slashExitY, 0);
+    ASSERT_EQ(app->partnerStrokePointCount_, 3);
+    EXPECT_EQ(app->partnerStrokePoints_[2].segment, 1);
+    EXPECT_EQ(app->partnerStrokePoints_[1].flag, 1);
+    EXPECT_FLOAT_EQ(app->partnerStrokePoints_[1].y, 30);
+    EXPECT_EQ(app->partnerStrokePoints_[0].age, 25);
+    // A full list takes nothing more.
+    app->worldStateCount_ = GameApp::kWorldStateRecords;
+    hero->update(kDt);
+    EXPECT_EQ(app->worldStateCount_, GameApp::kWorldStateRecords);
+}
+
+TEST_F(HeroUpdateTest, GuestAppliesItsRecordAndRepairsTheStroke) {
+    twoPlayer(false);
+    auto hero = makeHero({300, 0}, 10, kSecondPlayerHeroId);
+    WorldStateRecord other;
+    other.id = kFirstPlayerHeroId;
+    other.x = 999;
+    WorldStateRecord mine;
+    mine.id = kSecondPlayerHeroId;
+    mine.x = 250;
+    mine.y = 0;
+    mine.state = kHeroStanding;
+    mine.facing = 0;
+    mine.health = 55;
+    mine.stamina = 33;
+    mine.rotation = 0;
+    app->worldState_[0] = other;
+    app->worldState_[1] = mine;
+    app->worldStateCount_ = 2;
+    app->partnerStrokePointCount_ = 4;
+    const PartnerStrokePoint points[] = {
+        {0, 0, 10, 400, 10}, {0, 0, 20, 100, 20}, {0, 0, 30, -5, 30}, {0, 0, 40, 120, 40}};
+    for (int i = 0; i < 4; ++i)
+        app->partnerStrokePoints_[i] = points[i];
+    hero->update(kDt);
+    EXPECT_EQ(hero->previousState(), kHeroWalkIn);
+    EXPECT_FLOAT_EQ(hero->health_, 55);
+    // The record's stamina, then this frame's regeneration (10 x 70 / 80 per second).
+    EXPECT_FLOAT_EQ(hero->stamina_, 33 + kDt * 8.75f);
+    EXPECT_FLOAT_EQ(hero->position().x, 250);
+    EXPECT_EQ(hero->facing_, 0);
+    ASSERT_EQ(hero->pointCount_, 4);
+    // The first point takes the second's place, a bad one its predecessor's.
+    EXPECT_EQ(hero->strokePoints_[0].x, 20);
+    EXPECT_EQ(hero->strokePoints_[0].y, 100);
+    EXPECT_EQ(hero->strokePoints_[2].x, 20);
+    EXPECT_EQ(hero->strokePoints_[2].y, 100);
+    EXPECT_EQ(hero->strokePoints_[3].y, 120);
+    EXPECT_FLOAT_EQ(hero->strokePoints_[3].time, 0.4f);
+}
+
+TEST_F(HeroUpdateTest, GuestRefusesBadStatesAndLongStrokes) {
+    twoPlayer(false);
+    auto hero = makeHero({300, 0}, 10, kSecondPlayerHeroId);
+    hero->setState(kHeroStanding);
+    WorldStateRecord mine;
+    mine.id = kSecondPlayerHeroId;
+    mine.state = 4711;
+    mine.health = 20;
+    mine.x = 310;
+    app->worldState_[0] = mine;
+    app->worldStateCount_ = 1;
+    app->partnerStrokePointCount_ = 5000;
+    hero->update(kDt);
+    EXPECT_EQ(hero->state(), kHeroStanding);
+    EXPECT_EQ(hero->pointCount_, Hero::kStrokeCapacity);
+    // A record for another hero in entry 0 changes nothing.
+    app->worldState_[0].id = 55;
+    app->worldState_[0].health = 0;
+    app->partnerStrokePointCount_ = -3;
+    hero->update(kDt);
+    EXPECT_FLOAT_EQ(hero->health_, 20);
+    EXPECT_EQ(hero->pointCount_, 0);
+}
+
+TEST_F(HeroUpdateTest, GuestGoesDownWhenTheHostSaysSo) {
+    twoPlayer(false);
+    auto hero = makeHero({300, 0});
+    hero->setState(kHeroStanding);
+    WorldStateRecord mine;
+    mine.id = kFirstPlayerHeroId;
+    mine.state = kHeroStanding;
+    mine.health = 0;
+    mine.x = 310;
+    app->worldState_[0] = mine;
+    app->worldStateCount_ = 1;
+    hero->update(kDt);
+    EXPECT_EQ(hero->state(), kHeroDown);
+}
+
+}  // namespace
+}  // namespace vosk::test

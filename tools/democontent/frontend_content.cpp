@@ -1,0 +1,217 @@
+#include "tools/democontent/frontend_content.h"
+
+#include <cmath>
+#include <map>
+
+#include "tools/democontent/demo_content.h"
+#include "tools/democontent/layout_pack.h"
+#include "tools/democontent/sound_pack.h"
+#include "tools/fontbaker/font_baker.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::tools::democontent {
+
+const char* const kFontFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const uint8_t kMenuPaper[3] = {236, 226, 204};
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr int kRate = kSoundRate;
+constexpr int kAlphaFormat = 4;
+
+const Rgba kPaper(kMenuPaper[0], kMenuPaper[1], kMenuPaper[2], 255);
+const Rgba kInk(24, 22, 26, 255);
+const Rgba kSeal(178, 34, 30, 255);
+const Rgba kDialogFace(246, 240, 226, 255);
+
+// A caption placeholder as wide as a button.
+void caption(LayoutBuilder& l, float x, float y) {
+    l.spot(x, y, kButtonWidth - 10, 20);
+}
+
+void mainMenu(LayoutBuilder& l) {
+    l.quad(0, 0, kLayoutWidth, kLayoutHeight, kPaper);  // 0
+    l.quad(0, 118, kLayoutWidth, 6, kInk);              // 1: a brush line under the top
+    l.button(-90, 60);                                  // 2 QUEST
+    caption(l, -90, 60);                                // 3
+    l.button(-90, 12);                                  // 4 SURVIVAL
+    caption(l, -90, 12);                                // 5
+    l.button(-90, -36);                                 // 6 CHALLENGES
+    caption(l, -90, -36);                               // 7
+    l.button(90, 60);                                   // 8 MULTIPLAYER
+    caption(l, 90, 60);                                 // 9
+    l.button(90, 12);                                   // 10 MORE GAMES
+    caption(l, 90, 12);                                 // 11
+    l.spot(-200, -130, 60, 40);                         // 12 extras panel
+    l.button(90, -36);                                  // 13 OPTIONS
+    caption(l, 90, -36);                                // 14
+}
+
+void questMenu(LayoutBuilder& l) {
+    l.quad(0, 0, kLayoutWidth, kLayoutHeight, kPaper);  // 0
+    l.spot(0, 120, 300, 30);                            // 1 title
+    l.button(0, 20);                                    // 2 CHAPTER SELECT
+    caption(l, 0, 20);                                  // 3
+    l.button(0, 66);                                    // 4 CONTINUE
+    caption(l, 0, 66);                                  // 5
+    l.button(0, -72);                                   // 6 NEW GAME
+    caption(l, 0, -72);                                 // 7
+    l.button(0, -118);                                  // 8 BACK
+    caption(l, 0, -118);                                // 9
+    l.button(0, -26);                                   // 10 TUTORIAL
+    l.spot(-200, -130, 60, 40);                         // 11 extras panel
+    caption(l, 0, -26);                                 // 12
+}
+
+void difficultyMenu(LayoutBuilder& l) {
+    l.quad(0, 0, kLayoutWidth, kLayoutHeight, kPaper);  // 0
+    l.spot(0, 120, 300, 30);                            // 1 title
+    l.button(0, 60);                                    // 2 EASY
+    caption(l, 0, 60);                                  // 3
+    l.button(0, 14);                                    // 4 NORMAL
+    caption(l, 0, 14);                                  // 5
+    l.button(0, -32);                                   // 6 HARD
+    caption(l, 0, -32);                                 // 7
+    l.button(0, -110);                                  // 8 BACK
+    caption(l, 0, -110);                                // 9
+    l.spot(-200, -130, 60, 40);                         // 10 extras panel
+}
+
+void dialog(LayoutBuilder& l) {
+    l.quad(0, 0, 400, 220, kDialogFace);  // 0
+    l.spot(0, 70, 360, 30);               // 1 first line
+    // 2 second line: its width is the wrap width; the area can hold a few lines.
+    l.spot(0, 10, 340, 70);
+    l.button(-90, -70);    // 3 left
+    caption(l, -90, -70);  // 4
+    l.button(90, -70);     // 5 right
+    caption(l, 90, -70);   // 6
+}
+
+std::vector<int16_t> silence(double seconds) {
+    return std::vector<int16_t>(static_cast<size_t>(seconds * kRate), 0);
+}
+
+// A plucked note added into samples from `start` seconds: a sine with its octave, struck and
+// dying away to nothing by its end.
+void note(std::vector<int16_t>& samples, double start, double length, double frequency,
+          double loudness) {
+    const size_t first = static_cast<size_t>(start * kRate);
+    const size_t n = static_cast<size_t>(length * kRate);
+    for (size_t i = 0; i < n && first + i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double fade = 1.0 - static_cast<double>(i) / n;
+        const double envelope = std::min(1.0, t * 200) * fade * fade;
+        const double v =
+            std::sin(2 * kPi * frequency * t) + 0.3 * std::sin(4 * kPi * frequency * t);
+        const double mixed = samples[first + i] + v * envelope * loudness * 12000;
+        samples[first + i] = static_cast<int16_t>(std::max(-32000.0, std::min(32000.0, mixed)));
+    }
+}
+
+bool bake(int pixelSize, int outline, BakedFont& font, std::string& error) {
+    BakeOptions options;
+    options.fontPath = kFontFace;
+    options.pixelSize = pixelSize;
+    options.outline = outline;
+    return bakeFont(options, font, error);
+}
+
+}  // namespace
+
+void addFrontEndLayouts(LayoutPack& pack3) {
+    pack3.add(kMainMenuLayout.res, &mainMenu);
+    pack3.add(kQuestMenuLayout.res, &questMenu);
+    pack3.add(kDifficultyMenuLayout.res, &difficultyMenu);
+    pack3.add(kDialogLayout.res, &dialog);
+}
+
+void addFrontEndSounds(SoundPack& pack121) {
+    // Game over: three falling notes and a low one.
+    std::vector<int16_t> samples = silence(1.2);
+    note(samples, 0.0, 0.3, 659.3, 0.8);
+    note(samples, 0.22, 0.3, 523.3, 0.8);
+    note(samples, 0.44, 0.3, 440.0, 0.8);
+    note(samples, 0.66, 0.54, 220.0, 1.0);
+    pack121.add(kGameOverSound.res, pcm16Wave(samples, kSoundRate));
+}
+
+std::vector<uint8_t> messagePack() {
+    const std::map<int, std::string> texts = {
+        {1, "Your story progress, experience and upgrades will be lost."},
+        {2, "START A NEW GAME?"},
+        {6, "GAME OVER"},
+        {9, "The other player has left, or the connection was lost."},
+        {10, "GAME ENDED"},
+        {32, "Draw quick strokes through the enemies to slash them."},
+        {33, "Buy life and stamina upgrades in the dojo."},
+        {34, "Every slash costs stamina: wait a moment for it to come back."},
+        {35, "Fill the power gauge and draw a jutsu to unleash it."},
+        {36, "Keep moving: archers cannot hit a running ninja."},
+        {40, "Cut the bombs before they land."},
+        {41, "Slash the big ones twice: they shrug off a single cut."},
+        {44, "SKIP THE TUTORIAL?"},
+        {45, "You can play it again from the quest menu."},
+        {66, "If you enjoy Inkblade, please take a moment to rate it. Thank you!"},
+    };
+    PackWriter pack;
+    const int count = texts.rbegin()->first + 1;
+    for (int n = 0; n < count; ++n) {
+        const auto it = texts.find(n);
+        pack.addText(it != texts.end() ? it->second : std::string());
+    }
+    return pack.build();
+}
+
+std::vector<uint8_t> themePack() {
+    // Sixteen beats of a pentatonic tune at 120 beats a minute; every note has died away by
+    // the end, so the loop joins without a click.
+    constexpr double kBeat = 0.25;
+    const double tune[] = {440.0, 523.3, 587.3, 659.3, 587.3, 523.3, 440.0, 392.0,
+                           440.0, 587.3, 659.3, 784.0, 659.3, 587.3, 523.3, 440.0};
+    std::vector<int16_t> samples = silence(16 * kBeat);
+    for (int i = 0; i < 16; ++i) {
+        note(samples, i * kBeat, kBeat, tune[i], 0.5);
+        if (i % 4 == 0)
+            note(samples, i * kBeat, 4 * kBeat - 0.01, tune[i] / 2, 0.35);
+    }
+    PackWriter pack;
+    pack.addFile("wav", pcm16Wave(samples, kSoundRate), Storage::Compressed);
+    return pack.build();
+}
+
+bool fontPack(int scale, std::vector<uint8_t>& out, std::string& error) {
+    BakedFont caption, title, small;
+    if (!bake(16 * scale, scale, caption, error) || !bake(24 * scale, 2 * scale, title, error) ||
+        !bake(12 * scale, 0, small, error)) {
+        return false;
+    }
+    // The fonts take their numbers (entry 1 is an empty text); their pages follow them.
+    PackWriter pack;
+    uint16_t nextPage = 4;
+    std::vector<const BakedFont*> paged;
+    const auto addFont = [&](const BakedFont& font) {
+        const res::Id page(kFontFolder, nextPage++);
+        const res::Id second = font.kind == 1 ? res::Id(kFontFolder, nextPage++) : res::Id();
+        pack.addFont(font.kind, font.lineHeight, font.ascent,
+                     fontData(font.kind, font.glyphs, page, second), Storage::Compressed);
+        paged.push_back(&font);
+    };
+    addFont(caption);
+    pack.addText("");
+    addFont(title);
+    addFont(small);
+    for (const BakedFont* font : paged) {
+        pack.addTexture(kAlphaFormat, font->pageWidth, font->pageHeight, font->page,
+                        Storage::Compressed);
+        if (font->kind == 1) {
+            pack.addTexture(kAlphaFormat, font->pageWidth, font->pageHeight, font->secondPage,
+                            Storage::Compressed);
+        }
+    }
+    out = pack.build();
+    return true;
+}
+
+}  // namespace vosk::tools::democontent

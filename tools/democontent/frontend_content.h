@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/resource_id.h"
+
+namespace vosk::tools::democontent {
+
+class LayoutPack;
+class SoundPack;
+
+// The front end's menus and dialogs: their layouts in pack 3, their messages in pack 110, the
+// menu theme in pack 118, the game-over sound in pack 121 and the fonts in pack 0.
+constexpr uint16_t kLayoutFolder = 3;
+constexpr uint16_t kMessageFolder = 110;
+constexpr uint16_t kThemeFolder = 118;
+constexpr uint16_t kFontFolder = 0;
+constexpr res::Id kMainMenuLayout(3, 0);
+constexpr res::Id kQuestMenuLayout(3, 2);
+constexpr res::Id kDifficultyMenuLayout(3, 3);
+constexpr res::Id kDialogLayout(3, 9);
+constexpr res::Id kMenuTheme(118, 0);
+constexpr res::Id kGameOverSound(121, 4);
+// Captions and small texts; titles; the small numbers of the in-game display.
+constexpr res::Id kCaptionFont(0, 0);
+constexpr res::Id kTitleFont(0, 2);
+constexpr res::Id kSmallFont(0, 3);
+// The face the fonts are baked from.
+extern const char* const kFontFace;
+
+// The paper colour the menus stand on.
+extern const uint8_t kMenuPaper[3];
+
+void addFrontEndLayouts(LayoutPack& pack3);
+void addFrontEndSounds(SoundPack& pack121);
+// Pack 110: the texts the front end shows, by number.
+std::vector<uint8_t> messagePack();
+// Pack 118: the menu theme, a few seconds of loopable music.
+std::vector<uint8_t> themePack();
+// Pack 0: the fonts, baked at 1 or 2 times the normal size; false with a reason when the face
+// cannot be baked.
+bool fontPack(int scale, std::vector<uint8_t>& out, std::string& error);
+
+}  // namespace vosk::tools::democontent

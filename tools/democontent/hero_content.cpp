@@ -1,0 +1,230 @@
+#include "tools/democontent/hero_content.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/key_value.h"
+#include "tools/democontent/picture_pack.h"
+#include "tools/democontent/sound_pack.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::tools::democontent {
+
+namespace {
+
+// Samples of a short mono sound, 16-bit, at kSoundRate.
+using Samples = std::vector<int16_t>;
+
+constexpr int kRgbaFormat = 1;
+constexpr uint16_t kPartPicture = 22;
+constexpr uint16_t kPartTexture = 23;
+constexpr int kPartSize = 4;
+constexpr uint32_t kNoTransform = ELEMENT_NO_POSITION | ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE;
+constexpr uint32_t kPositionOnly = ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE;
+constexpr double kPi = 3.14159265358979;
+
+// One key of a clip: how the figure stands.
+struct Pose {
+    float swing = 0;   // legs apart, units
+    float lean = 0;    // torso and head turn, degrees
+    float sword = 20;  // blade turn, degrees
+    float crouch = 0;  // body lowered, units
+};
+
+struct ClipShape {
+    float length;
+    bool loop;
+    std::vector<Pose> poses;  // spread evenly over the length
+};
+
+// The 21 clips in entry order (stand, fidget, run start, run, stop, dash, air, land, spare,
+// slash, knocked back, recover, pushed, pushed in the air, slammed, lying, getting up, dead,
+// down, gesture, power done).
+const ClipShape kClips[kHeroClipCount] = {
+    {1.0f, true, {{0, 0, 20, 0}, {0, 0, 26, 1}, {0, 0, 20, 0}}},
+    {0.8f, false, {{0, 0, 20, 0}, {0, 0, -60, 0}, {0, 0, 20, 0}}},
+    {0.3f, false, {{0, 0, 20, 0}, {4, 10, 30, 1}}},
+    {0.4f, true, {{-4, 15, 40, 1}, {4, 15, 40, 0}, {-4, 15, 40, 1}}},
+    {0.4f, false, {{2, -10, 30, 2}, {0, 0, 20, 0}}},
+    {0.3f, false, {{3, 30, 70, 4}, {3, 30, 70, 4}}},
+    {0.5f, true, {{3, 5, 60, -2}, {2, 5, 70, -2}, {3, 5, 60, -2}}},
+    {0.3f, false, {{2, 0, 40, 6}, {0, 0, 20, 0}}},
+    {0.5f, false, {{0, 0, 20, 0}, {0, 0, 30, 0}}},
+    {0.2f, true, {{2, 20, -90, 2}, {2, 20, 90, 2}}},
+    {0.5f, false, {{1, -30, 0, 0}, {1, -35, -10, 2}}},
+    {0.5f, false, {{1, -30, 0, 2}, {0, 0, 20, 0}}},
+    {0.3f, false, {{2, -20, 10, 0}, {2, -25, 0, 0}}},
+    {0.4f, true, {{3, -45, 0, 0}, {3, -60, -10, 0}, {3, -45, 0, 0}}},
+    {0.3f, false, {{0, -80, 80, 12}, {0, -85, 85, 14}}},
+    {1.0f, true, {{0, -90, 90, 16}, {0, -88, 90, 16}, {0, -90, 90, 16}}},
+    {0.6f, false, {{0, -90, 90, 16}, {0, 0, 20, 0}}},
+    {1.0f, false, {{0, -90, 90, 16}, {0, -90, 90, 16}}},
+    {0.5f, false, {{0, -40, 45, 6}, {0, -90, 90, 16}}},
+    {0.6f, false, {{0, 0, 0, 0}, {0, 0, 180, 2}}},
+    {0.4f, false, {{0, 0, 180, 2}, {0, 0, 20, 0}}},
+};
+
+struct Part {
+    float x, y;
+    float width, height;
+    float r, g, b;
+    bool followsLean;
+    bool isSword;
+    bool isLeg;
+    float legSide;
+};
+
+const Part kParts[] = {
+    {0, -2, 12, 24, 0.12f, 0.14f, 0.25f, true, false, false, 0},    // torso, track 0
+    {0, 16, 10, 10, 0.93f, 0.78f, 0.62f, true, false, false, 0},    // head
+    {0, 18, 11, 2.4f, 0.80f, 0.10f, 0.10f, true, false, false, 0},  // headband
+    {-3, -19, 5, 10, 0.10f, 0.10f, 0.18f, true, false, true, -1},   // legs
+    {3, -19, 5, 10, 0.10f, 0.10f, 0.18f, true, false, true, 1},
+    {7, 2, 2, 28, 0.80f, 0.80f, 0.86f, false, true, false, 0},  // blade
+};
+
+// A part placed for a pose: the picture scaled to the part, turned with the torso.
+RecordBuilder partElement(const Part& part, const Pose& pose) {
+    const float px = part.x + (part.isLeg ? part.legSide * pose.swing : 0);
+    const float py = part.y;
+    float x = px, y = py, rotation = 0;
+    if (part.followsLean) {
+        const double a = pose.lean * kPi / 180;
+        x = static_cast<float>(px * std::cos(a) + py * std::sin(a));
+        y = static_cast<float>(-px * std::sin(a) + py * std::cos(a));
+        rotation = pose.lean;
+    }
+    y -= pose.crouch;
+    if (part.isSword)
+        rotation = pose.sword;
+    RecordBuilder r;
+    r.element(ELEMENT_IMAGE, 0, ELEMENT_NO_BLEND)
+        .f32s({x, y, rotation, part.width / kPartSize, part.height / kPartSize})
+        .id(res::Id(kHeroFolder, kPartPicture))
+        .f32s({part.r, part.g, part.b, 1});
+    return r;
+}
+
+RecordBuilder clipData(const ClipShape& clip) {
+    RecordBuilder r;
+    const uint32_t partCount = sizeof kParts / sizeof kParts[0];
+    r.f32(clip.length).u32(partCount);
+    const size_t keys = clip.poses.size();
+    for (const Part& part : kParts) {
+        r.u16(0).u16(1).u32(static_cast<uint32_t>(keys));
+        for (size_t k = 0; k < keys; ++k) {
+            const float time = keys > 1 ? clip.length * static_cast<float>(k) / (keys - 1) : 0;
+            r.f32(time).append(partElement(part, clip.poses[k]));
+        }
+    }
+    return r;
+}
+
+void polygonElement(RecordBuilder& r, const std::vector<float>& points, bool placed) {
+    r.element(ELEMENT_POLYGON, 0, placed ? kPositionOnly : kNoTransform);
+    if (placed)
+        r.f32s({0, 0});
+    r.f32s({1, 1, 1, 0.25f}).u32(static_cast<uint32_t>(points.size() / 2));
+    for (float v : points)
+        r.f32(v);
+}
+
+// Children 0 (body), 1 (feet), 2 (target, 20 x 50), 3 (x anchor at 0).
+RecordBuilder bodyLayout() {
+    const float w = kHeroTargetWidth / 2, bottom = kHeroFeetY, top = kHeroFeetY + kHeroTargetHeight;
+    RecordBuilder r;
+    r.u32(4);
+    polygonElement(r, {-6, bottom, 6, bottom, 6, top - 6, -6, top - 6}, false);
+    polygonElement(r, {-8, bottom, 8, bottom, 8, bottom + 4, -8, bottom + 4}, false);
+    polygonElement(r, {-w, bottom, w, bottom, w, top, -w, top}, false);
+    polygonElement(r, {-1, -1, 1, -1, 0, 1}, true);
+    return r;
+}
+
+Picture filled(int width, int height, float (*alpha)(float, float)) {
+    Picture p{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 255)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // Centred coordinates in -1..1.
+            const float u = (2.0f * x + 1) / width - 1, v = (2.0f * y + 1) / height - 1;
+            const float a = std::clamp(alpha(u, v), 0.0f, 1.0f);
+            p.rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] = static_cast<uint8_t>(a * 255);
+        }
+    return p;
+}
+
+// A sound of n samples: a tone from f0 to f1 Hz with a little noise, faded in and out.
+Samples tone(size_t n, double f0, double f1, double noise, double level, uint32_t seed) {
+    Samples s(n);
+    double phase = 0;
+    uint32_t state = seed * 2654435761u + 1;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        phase += 2 * kPi * (f0 + (f1 - f0) * t) / kSoundRate;
+        state = state * 1664525u + 1013904223u;
+        const double hiss = (static_cast<double>(state >> 8) / (1u << 24)) * 2 - 1;
+        const double envelope = std::min(1.0, t * 20) * std::min(1.0, (1 - t) * 4);
+        const double v = ((1 - noise) * std::sin(phase) + noise * hiss) * envelope * level;
+        s[i] = static_cast<int16_t>(v * 32767);
+    }
+    return s;
+}
+
+// Two soft steps that start and end in silence, so the loop has no seam.
+Samples runLoop() {
+    const size_t half = kSoundRate / 5;
+    Samples s = tone(half, 90, 60, 0.6, 0.35, 1);
+    const Samples second = tone(half, 80, 55, 0.6, 0.3, 2);
+    s.insert(s.end(), second.begin(), second.end());
+    return s;
+}
+
+}  // namespace
+
+std::vector<uint8_t> heroPack() {
+    PackWriter pack;
+    for (const ClipShape& clip : kClips)
+        pack.addAnimation(static_cast<uint16_t>(kHeroTargetWidth),
+                          static_cast<uint16_t>(kHeroTargetHeight), clip.loop, clipData(clip));
+    pack.addComposition(static_cast<uint16_t>(kHeroTargetWidth),
+                        static_cast<uint16_t>(kHeroTargetHeight), bodyLayout());
+    pack.addImage(res::Id(kHeroFolder, kPartTexture), 0, 0, kPartSize, kPartSize);
+    pack.addTexture(kRgbaFormat, kPartSize, kPartSize,
+                    std::vector<uint8_t>(kPartSize * kPartSize * 4, 255));
+    return pack.build();
+}
+
+void addHeroPictures(PicturePack& pack78) {
+    pack78.add(kTrailStamp.res,
+               filled(16, 16, [](float u, float v) { return 1.2f - std::sqrt(u * u + v * v); }));
+    pack78.add(kTrailSegmentStart.res, filled(24, 24, [](float u, float v) {
+                   return 1.0f - 2.5f * std::fabs(std::sqrt(u * u + v * v) - 0.6f);
+               }));
+    pack78.add(kTrailRunEnd.res, filled(16, 16, [](float u, float v) {
+                   // A tip pointing along +x.
+                   return (1.0f - std::fabs(v) * 2 / (1.2f - u)) * (u < 1 ? 1.0f : 0.0f);
+               }));
+}
+
+std::vector<uint8_t> heroSoundsPack() {
+    SoundPack pack;
+    pack.add(0, pcm16Wave(runLoop(), kSoundRate));
+    const size_t short_ = kSoundRate / 5;
+    for (uint16_t i = 1; i < kHeroSoundCount; ++i) {
+        // 1-3 gesture shouts, 4-9 attack shouts, 10-14 extra shouts, 15-17 slashes, 18-21
+        // extra sounds, 22 pushed cry, 23 hurt cry.
+        const bool slash = i >= 15 && i <= 21;
+        const double base = slash ? 1400 + 120 * i : 260 + 25 * i;
+        pack.add(i, pcm16Wave(tone(short_, base, slash ? base * 0.4 : base * 0.7, slash ? 0.7 : 0.15,
+                                   0.4, i),
+                              kSoundRate));
+    }
+    return pack.build();
+}
+
+void addHeroUiSounds(SoundPack& pack121) {
+    pack121.add(kOrbSound, pcm16Wave(tone(kSoundRate / 12, 880, 1320, 0, 0.35, 5), kSoundRate));
+    pack121.add(kNoPowerSound, pcm16Wave(tone(kSoundRate / 10, 220, 160, 0.2, 0.35, 6), kSoundRate));
+}
+
+}  // namespace vosk::tools::democontent

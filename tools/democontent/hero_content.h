@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/resource_id.h"
+#include "tools/democontent/demo_content.h"
+
+namespace vosk::tools::democontent {
+
+class PicturePack;
+class SoundPack;
+
+// The default outfit of the player's hero: pack 33 holds its clips {33,0}-{33,20} and its body
+// layout {33,21}, whose children 1, 2 and 3 are the feet outline, the target outline and the x
+// anchor. Its body parts are one white picture, tinted per part, so the game's colour override
+// reaches them.
+constexpr uint16_t kHeroFolder = 33;
+constexpr int kHeroClipCount = 21;
+constexpr uint16_t kHeroBodyLayout = 21;
+// The target outline's size and where the feet stand in the body's own coordinates.
+constexpr float kHeroTargetWidth = 20;
+constexpr float kHeroTargetHeight = 50;
+constexpr float kHeroFeetY = -24;
+// The trail pictures of pack 78.
+constexpr res::Id kTrailStamp(78, 143);
+constexpr res::Id kTrailSegmentStart(78, 180);
+constexpr res::Id kTrailRunEnd(78, 181);
+// The hero's sounds: pack 119 ({119,0} the run loop) and the orb and no-power sounds of 121.
+constexpr uint16_t kHeroSoundsFolder = 119;
+constexpr int kHeroSoundCount = 24;
+constexpr uint16_t kUiSoundsFolder = 121;
+constexpr uint16_t kOrbSound = 5;
+constexpr uint16_t kNoPowerSound = 6;
+
+std::vector<uint8_t> heroPack();
+std::vector<uint8_t> heroSoundsPack();
+void addHeroPictures(PicturePack& pack78);
+void addHeroUiSounds(SoundPack& pack121);
+
+}  // namespace vosk::tools::democontent

@@ -1,0 +1,122 @@
+#include "tools/democontent/layout_pack.h"
+
+#include <algorithm>
+
+#include "engine/scene/key_value.h"
+
+namespace vosk::tools::democontent {
+
+namespace {
+
+constexpr int kRgbaFormat = 1;
+constexpr uint32_t kOnlyPosition = ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE;
+constexpr uint16_t kIndexedQuad = 1;
+
+const Rgba kButtonFace(52, 46, 56, 255);
+const Rgba kButtonPressedFace(120, 28, 24, 255);
+const Rgba kButtonRim(236, 226, 204, 255);
+
+int powerOfTwoAtLeast(int n) {
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
+float unit(uint8_t c) {
+    return c / 255.0f;
+}
+
+// One button picture into the page at row `bottom` (rows counted from the page's bottom):
+// a face with a light rim and cut corners.
+void drawButton(std::vector<uint8_t>& page, int pageWidth, int bottom, int scale, Rgba face) {
+    const int w = kButtonWidth * scale, h = kButtonHeight * scale;
+    const int rim = 2 * scale, corner = 5 * scale;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+            const int dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
+            uint8_t* p = page.data() + (static_cast<size_t>(bottom + y) * pageWidth + x) * 4;
+            if (dx + dy < corner)
+                continue;  // transparent corner
+            const Rgba c = edge < rim || dx + dy < corner + rim ? kButtonRim : face;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+        }
+    }
+}
+
+}  // namespace
+
+LayoutBuilder& LayoutBuilder::quad(float x, float y, float width, float height, Rgba colour) {
+    elements_.element(ELEMENT_COLOR, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND)
+        .f32s({x * scale_, y * scale_, width * scale_, height * scale_, unit(colour.r),
+               unit(colour.g), unit(colour.b), unit(colour.a)});
+    ++count_;
+    return *this;
+}
+
+LayoutBuilder& LayoutBuilder::spot(float x, float y, float width, float height) {
+    elements_.element(ELEMENT_COLOR, kIndexedQuad, ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND)
+        .f32s({x * scale_, y * scale_, width * scale_, height * scale_, 1, 1, 1, 1});
+    ++count_;
+    return *this;
+}
+
+LayoutBuilder& LayoutBuilder::button(float x, float y) {
+    elements_.element(ELEMENT_COMPOSITION, 0, kOnlyPosition)
+        .f32s({x * scale_, y * scale_})
+        .id(button_)
+        .u32(0);
+    ++count_;
+    return *this;
+}
+
+RecordBuilder LayoutBuilder::records() const {
+    RecordBuilder r;
+    r.u32(static_cast<uint32_t>(count_)).append(elements_);
+    return r;
+}
+
+void LayoutPack::add(uint16_t res, Layout layout) {
+    layouts_[res] = std::move(layout);
+}
+
+std::vector<uint8_t> LayoutPack::build(uint16_t folder, int scale) const {
+    const int count = layouts_.empty() ? 0 : layouts_.rbegin()->first + 1;
+    // The shared pieces follow the layouts: the page, the two pictures, the button.
+    const auto at = [&](int i) { return res::Id(folder, static_cast<uint16_t>(count + i)); };
+    const res::Id page = at(0), normal = at(1), pressed = at(2), button = at(3);
+    const uint16_t width = static_cast<uint16_t>(kLayoutWidth * scale);
+    const uint16_t height = static_cast<uint16_t>(kLayoutHeight * scale);
+
+    PackWriter pack;
+    for (int res = 0; res < count; ++res) {
+        LayoutBuilder layout(button, static_cast<float>(scale));
+        const auto it = layouts_.find(static_cast<uint16_t>(res));
+        if (it != layouts_.end())
+            it->second(layout);
+        pack.addComposition(width, height, layout.records());
+    }
+
+    const int w = kButtonWidth * scale, h = kButtonHeight * scale, gap = 2;
+    const int pageWidth = powerOfTwoAtLeast(w), pageHeight = powerOfTwoAtLeast(2 * h + gap);
+    std::vector<uint8_t> pixels(static_cast<size_t>(pageWidth) * pageHeight * 4, 0);
+    drawButton(pixels, pageWidth, 0, scale, kButtonFace);
+    drawButton(pixels, pageWidth, h + gap, scale, kButtonPressedFace);
+    pack.addTexture(kRgbaFormat, static_cast<uint16_t>(pageWidth),
+                    static_cast<uint16_t>(pageHeight), pixels, Storage::Compressed);
+    pack.addImage(page, 0, 0, static_cast<uint16_t>(w), static_cast<uint16_t>(h));
+    pack.addImage(page, 0, static_cast<uint16_t>(h + gap), static_cast<uint16_t>(w),
+                  static_cast<uint16_t>(h));
+    RecordBuilder pictures;
+    pictures.u32(2);
+    for (res::Id picture : {normal, pressed}) {
+        pictures.element(ELEMENT_IMAGE, 0, kOnlyPosition | ELEMENT_NO_COLOR | ELEMENT_NO_BLEND)
+            .f32s({0, 0})
+            .id(picture);
+    }
+    pack.addComposition(static_cast<uint16_t>(w), static_cast<uint16_t>(h), pictures);
+    return pack.build();
+}
+
+}  // namespace vosk::tools::democontent

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/core/rgba.h"
+#include "engine/scene/resource_id.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::tools::democontent {
+
+// The screen layouts' pack size, in points of the normal screen.
+constexpr int kLayoutWidth = 480;
+constexpr int kLayoutHeight = 320;
+// A button's pictures, in points of the normal screen.
+constexpr int kButtonWidth = 150;
+constexpr int kButtonHeight = 34;
+
+// The elements of one screen layout; each element's key is its position in the layout.
+// Coordinates are points of the normal screen from the layout's centre, y up; the builder
+// multiplies them by the pack's scale.
+class LayoutBuilder {
+  public:
+    LayoutBuilder(res::Id button, float scale) : button_(button), scale_(scale) {}
+
+    // A solid colour quad of that size centred at (x, y).
+    LayoutBuilder& quad(float x, float y, float width, float height, Rgba colour);
+    // A placeholder: a quad that draws nothing. A text placed there wraps to its width.
+    LayoutBuilder& spot(float x, float y, float width, float height);
+    // A button centred at (x, y): a nested layout with its normal picture as child 0 and its
+    // pressed picture as child 1.
+    LayoutBuilder& button(float x, float y);
+
+    int count() const { return count_; }
+    // The element count, then the elements.
+    RecordBuilder records() const;
+
+  private:
+    res::Id button_;
+    float scale_;
+    int count_ = 0;
+    RecordBuilder elements_;
+};
+
+// A pack of screen layouts at fixed resource numbers, with the pictures they share after the
+// last layout. A number below the highest that no layout takes gets an empty layout.
+class LayoutPack {
+  public:
+    using Layout = std::function<void(LayoutBuilder&)>;
+
+    // A second layout for the same number replaces the first.
+    void add(uint16_t res, Layout layout);
+    bool has(uint16_t res) const { return layouts_.count(res) != 0; }
+    // The pack as folder `folder`, drawn at a scale (2 for the "@2x" pack).
+    std::vector<uint8_t> build(uint16_t folder, int scale) const;
+
+  private:
+    std::map<uint16_t, Layout> layouts_;
+};
+
+}  // namespace vosk::tools::democontent
