@@ -61,6 +61,23 @@ class FakeHeroManager : public HeroManager {
     bool finishArena() override { return true; }
     bool samuraiDashTarget(const Vec2<float>&) override { return false; }
     bool samuraiDashStep() override { return false; }
+    // The level's queries, unused by the actors.
+    Hero* firstPlayerHero() override { return nullptr; }
+    bool isHeroEntering() override { return false; }
+    bool isHeroFinishingArena() override { return false; }
+    bool isSlowMotionState() override { return false; }
+    bool areHeroesDown() override { return false; }
+    float maxHealthRatio() override { return 1; }
+    float staminaCapRatio() override { return 1; }
+    int comboCount() override { return 0; }
+    float comboTimerRatio() override { return 0; }
+    int lastComboBonus() override { return 0; }
+    int bestCombo() override { return 0; }
+    int killCount() override { return static_cast<int>(kills.size()); }
+    int orbsCollected() override { return 0; }
+    int powerUseCount() override { return 0; }
+    float survivalTime() override { return 0; }
+    bool isThirdPowerActive() override { return false; }
 
     struct Slashed {
         int type;
@@ -131,6 +148,33 @@ class FakeMap : public Map {
     // The two particle lists are recorded as kinds -1 and -2.
     void spawnListEffectA(const EffectSpawn& e) override { record(-1, e); }
     void spawnListEffectB(const EffectSpawn& e) override { record(-2, e); }
+    // The level's operations, unused by the actors.
+    ActorManager* actorManager() override { return nullptr; }
+    void update(float) override {}
+    void draw(const Vec2<float>&, const Rect<float>&, const Transform&) override {}
+    void leftButton(bool, uint8_t) override {}
+    void rightButton(bool, uint8_t) override {}
+    void touchBegan(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void touchMoved(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void touchEnded(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void runTowardTouch(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void powerButtonA() override {}
+    void powerButtonB() override {}
+    bool anyLiveSummons() override { return false; }
+    int arenaNumber() override { return 0; }
+    void refreshHeroLoopSounds() override {}
+    float timerFraction() override { return 0; }
+    float heroStaminaRatio() override { return 1; }
+    bool isShakingMedium() override { return false; }
+    bool isShakingSmall() override { return false; }
+    float scrollLeftLimit() override { return arenaLeft; }
+    float scrollRightLimit() override { return arenaRight; }
+    bool hasRightMargin() override { return false; }
+    bool isFixedCameraArena() override { return false; }
+    float cameraMaxY() override { return 0; }
+    float cameraMinY() override { return 0; }
+    float screenWidth() override { return 480; }
+    float screenHeight() override { return 320; }
 
     struct Effect {
         int kind;

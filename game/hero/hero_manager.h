@@ -90,13 +90,13 @@ class HeroManager {
     virtual float heroHealth();
     virtual bool isHeroInAction();
     virtual bool isHeroKnockedBack();
-    bool isSlowMotionState();
-    float maxHealthRatio();
+    virtual bool isSlowMotionState();
+    virtual float maxHealthRatio();
     float staminaRatio();
-    float staminaCapRatio();
-    int comboCount();
-    float comboTimerRatio();
-    int lastComboBonus();
+    virtual float staminaCapRatio();
+    virtual int comboCount();
+    virtual float comboTimerRatio();
+    virtual int lastComboBonus();
     // Of the first player's hero.
     virtual Vec2<float> firstStrokePoint();
     virtual bool isHeroFacingLeft();
@@ -104,14 +104,14 @@ class HeroManager {
     virtual bool isDamageBoostActive();
     virtual bool isHeroPowerCode28to34();
     bool isHeroInExitState();
-    bool isHeroFinishingArena();
-    bool isHeroEntering();
-    bool isThirdPowerActive();
-    int bestCombo();
-    int killCount();
-    int orbsCollected();
-    int powerUseCount();
-    float survivalTime();
+    virtual bool isHeroFinishingArena();
+    virtual bool isHeroEntering();
+    virtual bool isThirdPowerActive();
+    virtual int bestCombo();
+    virtual int killCount();
+    virtual int orbsCollected();
+    virtual int powerUseCount();
+    virtual float survivalTime();
     // How dark the map draws the scene: the first running power timer of WATER, FURY, WIND
     // and EARTH; else 1 while a power is being made or runs; else 0.
     float sceneDimLevel();
@@ -120,7 +120,7 @@ class HeroManager {
     virtual void nearestHero(Vec2<float>& out, const Vec2<float>& from);
     virtual bool isHeroTargetable();
     virtual bool isAnyHeroAlive();
-    bool areHeroesDown();
+    virtual bool areHeroesDown();
     bool isFirstPlayerOnlyAlive();
     bool isSecondPlayerOnlyAlive();
     // Of every hero.

@@ -8,6 +8,7 @@
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/hero_content.h"
+#include "tools/democontent/level_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -77,6 +78,7 @@ std::vector<uint8_t> interfaceSoundPack() {
     pack.add(kButtonClick.res, pcm16Wave(blip(1800.0, 0.04, 120.0, kSoundRate), kSoundRate));
     addFrontEndSounds(pack);
     addHeroUiSounds(pack);
+    addLevelSounds(pack);
     return pack.build();
 }
 
