@@ -8,6 +8,7 @@
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/config_content.h"
+#include "tools/democontent/enemy_sound_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -287,7 +288,7 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
            writePack(folder + "/78.mp", picturesPack()) &&
-           writeConfigFiles(folder);
+           writeConfigFiles(folder) && writeEnemySounds(folder);
 }
 
 }  // namespace vosk::tools::democontent
