@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/app/app.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
+#include "engine/sound/pcm.h"
 #include "game/app/game_random.h"
 #include "game/enemies/crew_cut_record.h"
 #include "game/enemies/crew_test_support.h"
@@ -664,6 +667,29 @@ TEST_F(CrewEnemyTest, ALayerWithoutAPictureCutsWithAnEmptyPicture) {
         EXPECT_EQ(r.frontOffset, Vec2<float>());
     }
     EXPECT_FALSE(log.messages().empty());
+}
+
+TEST(CrewDataTest, TheBuiltDataHoldsTheTwelveEnemySounds) {
+    std::ifstream in(INKBLADE_DATA_DIR "/120.mp", std::ios::binary);
+    ASSERT_TRUE(in) << INKBLADE_DATA_DIR "/120.mp";
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    FakeGame game;
+    res::Manager::instance().installFolder(
+        std::make_unique<res::Folder>(120, bytes.data(), bytes.size()));
+    LogCapture log;
+    for (uint16_t i = 0; i < CrewEnemy::kSharedSounds; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(res::getFile(res::Id(120, i)), nullptr);
+        const SharedBuffer data = res::getData(res::Id(120, i));
+        snd::Pcm pcm;
+        ASSERT_TRUE(snd::decodeWave(data.begin(), data.size(), pcm));
+        EXPECT_EQ(pcm.channels, 1);
+        // Short cues: a tenth to half a second.
+        EXPECT_GT(pcm.frames(), static_cast<size_t>(pcm.rate / 10));
+        EXPECT_LT(pcm.frames(), static_cast<size_t>(pcm.rate / 2));
+    }
+    EXPECT_TRUE(log.messages().empty());
 }
 
 }  // namespace
