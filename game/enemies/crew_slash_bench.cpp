@@ -1,6 +1,7 @@
 // Times the pool's slash pass for one 30-segment stroke over 50 living crew enemies, against
 // the geometry alone (each enemy's hit outline placed and line-tested, its cut outline cut
-// where the line meets it): the floor any slash test must pay.
+// where the line meets it, until a split holds the enemy off for the rest of the stroke as
+// its hit cooldown does): the floor any slash test must pay.
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +69,7 @@ struct Crowd {
     vosk::res::Manager resources;
     std::vector<uint8_t> pictures = vosk::test::crewPicturesPack();
     std::vector<uint8_t> bodies = vosk::test::crewBodiesPack();
+    std::vector<uint8_t> shadow = vosk::tools::democontent::picturesPack();
     vosk::test::FakeMap map;
     std::unique_ptr<vosk::ActorManager> pool;
     std::vector<vosk::test::TestCrew*> enemies;
@@ -100,9 +102,14 @@ void BM_GeometryFloor(benchmark::State& state) {
     const auto segments = stroke();
     const Polygon hit(vosk::test::hitOutlinePoints());
     const Polygon body(vosk::test::cutOutlinePoints());
+    std::vector<bool> split(c.enemies.size());
     for (auto _ : state) {
+        split.assign(split.size(), false);
         for (const auto& [a, b] : segments) {
-            for (vosk::test::TestCrew* e : c.enemies) {
+            for (size_t i = 0; i < c.enemies.size(); ++i) {
+                if (split[i])
+                    continue;
+                const vosk::test::TestCrew* e = c.enemies[i];
                 const P at = e->position() + P(e->facing() ? -10.0f : 10.0f, 50.0f);
                 Polygon h = hit;
                 if (e->facing())
@@ -114,7 +121,8 @@ void BM_GeometryFloor(benchmark::State& state) {
                     continue;
                 Polygon k = body;
                 k.translate(at.x, at.y);
-                benchmark::DoNotOptimize(k.cut(a, b));
+                const Polygon::CutResult sides = k.cut(a, b);
+                split[i] = !sides.first.empty() && !sides.second.empty();
             }
         }
     }
