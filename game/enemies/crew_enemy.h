@@ -82,6 +82,7 @@ class CrewEnemy : public Actor {
 
   protected:
     // The body made from the composition of id; the outlines are read from it from then on.
+    // Call it once type_ is set: a missing child is warned about once per kind.
     void setBody(res::Id id);
     void playBackClip(int clip, bool loop);
     void playFrontClip(int clip, bool loop);
