@@ -35,7 +35,7 @@ class FakeHeroManager : public HeroManager {
     bool isHeroInAction() override { return inAction; }
     bool isHeroKnockedBack() override { return knockedBack; }
     bool isHeroTargetable() override { return targetable; }
-    bool isHeroUnavailable() override { return false; }
+    bool isHeroUnavailable() override { return unavailable; }
     bool isAnyHeroAlive() override { return ratio > 0; }
     bool isDamageBoostActive() override { return damageBoost; }
     bool isHeroPowerCode28to34() override { return false; }
@@ -100,6 +100,7 @@ class FakeHeroManager : public HeroManager {
     bool targetable = true;
     bool damageBoost = false;
     bool hitAnswer = false;
+    bool unavailable = false;
 };
 
 class FakeMap : public Map {
@@ -137,7 +138,7 @@ class FakeMap : public Map {
     void stopHeroLoopSounds() override {}
     void spawnHealthOrb(const Vec2<float>& p) override { healthOrbs.push_back(p); }
     void spawnXpOrb(const Vec2<float>& p) override { xpOrbs.push_back(p); }
-    float waveOrbFactor() override { return 1; }
+    float waveOrbFactor() override { return orbFactor; }
     void spawnEffectKind5(const EffectSpawn& e) override { record(5, e); }
     void spawnEffectKind8(const EffectSpawn& e) override { record(8, e); }
     void spawnEffectKind9(const EffectSpawn& e) override { record(9, e); }
@@ -189,6 +190,7 @@ class FakeMap : public Map {
     Vec2<float> spawnPoint{300, 40};
     int spawnPointsPicked = 0;
     bool slowMotion = false;
+    float orbFactor = 1;
     int mediumShakes = 0;
     std::vector<Vec2<float>> healthOrbs;
     std::vector<Vec2<float>> xpOrbs;

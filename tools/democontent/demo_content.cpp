@@ -10,6 +10,7 @@
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/config_content.h"
 #include "tools/democontent/effect_content.h"
+#include "tools/democontent/enemy_sound_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -332,7 +333,7 @@ bool writeDataFolder(const std::string& folder) {
            writeFrontEndPacks(folder) && writePack(folder + "/33.mp", heroPack()) &&
            writePack(folder + "/119.mp", heroSoundsPack()) && writeGameTables(folder) &&
            writePack(folder + "/79.mp", effectClipsPack()) &&
-           writePack(folder + "/65.mp", dustClipsPack());
+           writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder);
 }
 
 }  // namespace vosk::tools::democontent
