@@ -36,8 +36,7 @@ class AnimatedEffect : public Effect {
   public:
     // The parameters already carry the kind's offset and rotation; animation may be empty (the
     // effect then ends at its first update).
-    AnimatedEffect(const EffectSpawn& params,
-                   const std::shared_ptr<Animation>& animation);
+    AnimatedEffect(const EffectSpawn& params, const std::shared_ptr<Animation>& animation);
     ~AnimatedEffect() override;
 
     void update(float dt) override;

@@ -28,12 +28,12 @@ constexpr int kOneMinusDstColour = 3;
 
 // The clip of each animated kind, {folder, res}.
 constexpr res::Id kClips[EffectPool::kAnimatedKinds] = {
-    {79, 0}, {79, 1}, {79, 2}, {79, 3},  {79, 4},  {79, 5}, {79, 6},
+    {79, 0}, {79, 1},  {79, 2}, {79, 3}, {79, 4},  {79, 5}, {79, 6},
     {79, 7}, {79, 15}, {79, 8}, {79, 9}, {79, 10}, {65, 8}, {65, 7}};
 
 // The drawing offset of each animated kind; kinds 10 and 11 scale their direction instead.
 constexpr float kOffsets[EffectPool::kAnimatedKinds][2] = {
-    {0, 0}, {0, 40}, {0, 40}, {30, 5}, {30, 5}, {0, 0},  {0, 0},
+    {0, 0},  {0, 40}, {0, 40}, {30, 5}, {30, 5}, {0, 0},  {0, 0},
     {0, 30}, {0, 30}, {0, 0},  {0, 0},  {0, 0},  {0, 75}, {0, 45}};
 
 // A byte from a float, held inside 0..255; NaN gives 0.
@@ -147,15 +147,15 @@ int EffectPool::freeSlot() {
 
 bool EffectPool::spawnKind(int kind, const EffectSpawn& p) {
     switch (kind) {
-    case 6:
-        return spawnKind6(p);
-    case 14:
-    case 15:
-        return false;
-    case 16:
-        return spawnKind16(p);
-    default:
-        return kind >= 0 && kind < kAnimatedKinds && spawnAnimated(kind, p);
+        case 6:
+            return spawnKind6(p);
+        case 14:
+        case 15:
+            return false;
+        case 16:
+            return spawnKind16(p);
+        default:
+            return kind >= 0 && kind < kAnimatedKinds && spawnAnimated(kind, p);
     }
 }
 
@@ -207,7 +207,8 @@ bool EffectPool::spawnListEffectB(const EffectSpawn& p) {
         return false;
     particle->sprayKind = p.kind;
     particle->scale = p.secondScale;
-    particle->rotation = static_cast<float>(p.kind == 4 ? gameRandom() % 361 : gameRandom() % 21 - 10);
+    particle->rotation =
+        static_cast<float>(p.kind == 4 ? gameRandom() % 361 : gameRandom() % 21 - 10);
     return true;
 }
 

@@ -1,3 +1,5 @@
+#include "game/maps/effect_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
 #include "game/maps/effect.h"
-#include "game/maps/effect_pool.h"
 #include "game/maps/map_test_support.h"
 
 namespace vosk::test {
@@ -54,11 +55,11 @@ struct KindCase {
 
 TEST_F(EffectPoolTest, AnimatedKinds) {
     const KindCase cases[] = {
-        {0, 0, 0, false, {79, 0}},   {1, 0, 40, false, {79, 1}},  {2, 0, 40, false, {79, 2}},
-        {3, 30, 5, false, {79, 3}},  {4, 30, 5, false, {79, 4}},  {5, 0, 0, true, {79, 5}},
-        {7, 0, 30, true, {79, 7}},   {8, 0, 30, true, {79, 15}},  {9, 0, 0, false, {79, 8}},
-        {10, -72, 96, false, {79, 9}}, {11, -42, 56, false, {79, 10}},
-        {12, 0, 75, false, {65, 8}}, {13, 0, 45, false, {65, 7}},
+        {0, 0, 0, false, {79, 0}},     {1, 0, 40, false, {79, 1}},     {2, 0, 40, false, {79, 2}},
+        {3, 30, 5, false, {79, 3}},    {4, 30, 5, false, {79, 4}},     {5, 0, 0, true, {79, 5}},
+        {7, 0, 30, true, {79, 7}},     {8, 0, 30, true, {79, 15}},     {9, 0, 0, false, {79, 8}},
+        {10, -72, 96, false, {79, 9}}, {11, -42, 56, false, {79, 10}}, {12, 0, 75, false, {65, 8}},
+        {13, 0, 45, false, {65, 7}},
     };
     for (const KindCase& c : cases)
         for (uint8_t flip : {0, 1}) {
@@ -282,8 +283,8 @@ TEST_F(EffectPoolTest, TintsKinds12And13AndLeavesTheOverrideOff) {
         EXPECT_FALSE(app->overrideSpriteColour_);
         const std::vector<Rgba> colours = drawnColours();
         ASSERT_FALSE(colours.empty());
-        const bool tinted = colours.front().r == 194 && colours.front().g == 179 &&
-                            colours.front().b == 149;
+        const bool tinted =
+            colours.front().r == 194 && colours.front().g == 179 && colours.front().b == 149;
         EXPECT_EQ(tinted, kind != 0);
         app->engine_.flush();
     }

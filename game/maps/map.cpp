@@ -288,20 +288,20 @@ bool Map::orbsMayDrop(bool health) {
         return false;
     const Profile& profile = g->profile();
     switch (profile.gameMode_) {
-    case kGameModeTower:
-    case kGameModeHardcore:
-        return false;
-    case kGameModeWaves:
-        return health;
-    case kGameModeChallenge: {
-        if (health)
+        case kGameModeTower:
+        case kGameModeHardcore:
             return false;
-        const int index = profile.challengeIndex_;
-        return index >= 0 && index < GameApp::kChallenges &&
-               g->challenges_[index].goal == kGoalOrbs;
-    }
-    default:
-        return true;
+        case kGameModeWaves:
+            return health;
+        case kGameModeChallenge: {
+            if (health)
+                return false;
+            const int index = profile.challengeIndex_;
+            return index >= 0 && index < GameApp::kChallenges &&
+                   g->challenges_[index].goal == kGoalOrbs;
+        }
+        default:
+            return true;
     }
 }
 
@@ -436,10 +436,10 @@ float Map::timerFraction() {
 
 // ---- Effects ----
 
-#define VOSK_FORWARD_EFFECT(mapOp, poolOp)    \
-    void Map::mapOp(const EffectSpawn& e) {   \
-        if (effectPool_)                      \
-            effectPool_->poolOp(e);           \
+#define VOSK_FORWARD_EFFECT(mapOp, poolOp)  \
+    void Map::mapOp(const EffectSpawn& e) { \
+        if (effectPool_)                    \
+            effectPool_->poolOp(e);         \
     }
 
 VOSK_FORWARD_EFFECT(spawnEffectKind0, spawnKind0)

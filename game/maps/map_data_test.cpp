@@ -32,8 +32,7 @@ TEST_F(MapTest, BuiltDataGivesEveryClipAndSprite) {
     }
     EXPECT_EQ(clips, 18);
 
-    std::vector<Node*> sprites = {effects.debrisNode(), effects.petalNode(0),
-                                  effects.petalNode(1)};
+    std::vector<Node*> sprites = {effects.debrisNode(), effects.petalNode(0), effects.petalNode(1)};
     for (int kind = 0; kind < EffectPool::kSprayKinds; ++kind)
         sprites.push_back(effects.sprayNode(kind));
     for (Node* node : sprites) {

@@ -65,8 +65,8 @@ struct DisplayCase {
 };
 
 TEST_F(MapTest, ConstructionByDisplay) {
-    for (const DisplayCase& c : {DisplayCase{kNormalDisplay, 240, 480},
-                                 DisplayCase{kTabletDisplay, 256, 512}}) {
+    for (const DisplayCase& c :
+         {DisplayCase{kNormalDisplay, 240, 480}, DisplayCase{kTabletDisplay, 256, 512}}) {
         SCOPED_TRACE(c.displayType);
         app->displayType_ = c.displayType;
         TestPlace place(1, 40);
@@ -281,9 +281,7 @@ class RecordingActors : public ActorManager {
     }
     void clearSlashPoints() override { log_->push_back("clear"); }
     void deleteType(int type) override { log_->push_back("delete " + std::to_string(type)); }
-    void broadcastPowerEffect(float d) override {
-        log_->push_back("effect " + std::to_string(d));
-    }
+    void broadcastPowerEffect(float d) override { log_->push_back("effect " + std::to_string(d)); }
     void broadcastPowerStrike(const Vec2<float>& o) override {
         log_->push_back("strike " + std::to_string(o.x));
     }
@@ -411,12 +409,9 @@ struct DropCase {
 
 TEST_F(MapTest, OrbDropsByMode) {
     const DropCase cases[] = {
-        {"quest", 0, false, 0, true, true},
-        {"two-player", 0, true, 0, false, false},
-        {"tower", 1, false, 0, false, false},
-        {"waves", 2, false, 0, true, false},
-        {"hardcore", 3, false, 0, false, false},
-        {"challenge", 4, false, 3, false, false},
+        {"quest", 0, false, 0, true, true},           {"two-player", 0, true, 0, false, false},
+        {"tower", 1, false, 0, false, false},         {"waves", 2, false, 0, true, false},
+        {"hardcore", 3, false, 0, false, false},      {"challenge", 4, false, 3, false, false},
         {"ORB challenge", 4, false, 12, false, true},
     };
     for (const DropCase& c : cases) {

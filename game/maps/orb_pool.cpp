@@ -80,26 +80,26 @@ void OrbPool::update(float dt) {
     for (int i = 0; i < count_; ++i) {
         Orb& orb = orbs_[static_cast<size_t>(i)];
         switch (orb.state) {
-        case Orb::kAppearing:
-        case Orb::kFloating:
-            orb.node->update(dt);
-            orb.time += dt;
-            orb.y += orb.rise * dt;
-            if (orb.state == Orb::kAppearing) {
-                if (orb.time >= kAppearTime)
-                    orb.state = Orb::kFloating;
-            } else if (orb.time >= kLifetime || orb.y > kTopY) {
-                orb.state = Orb::kFree;
-            }
-            break;
-        case Orb::kCollected:
-            orb.node->update(dt);
-            orb.time += dt;
-            if (clipEnded(orb.node.get()))
-                orb.state = Orb::kFree;
-            break;
-        default:
-            break;
+            case Orb::kAppearing:
+            case Orb::kFloating:
+                orb.node->update(dt);
+                orb.time += dt;
+                orb.y += orb.rise * dt;
+                if (orb.state == Orb::kAppearing) {
+                    if (orb.time >= kAppearTime)
+                        orb.state = Orb::kFloating;
+                } else if (orb.time >= kLifetime || orb.y > kTopY) {
+                    orb.state = Orb::kFree;
+                }
+                break;
+            case Orb::kCollected:
+                orb.node->update(dt);
+                orb.time += dt;
+                if (clipEnded(orb.node.get()))
+                    orb.state = Orb::kFree;
+                break;
+            default:
+                break;
         }
     }
 }
@@ -126,9 +126,9 @@ void OrbPool::draw(const Vec2<float>& offset, const Transform& transform) {
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < count_; ++i) {
             Orb& orb = orbs_[static_cast<size_t>(i)];
-            const bool drawn = pass == 0 ? orb.state == Orb::kAppearing ||
-                                               orb.state == Orb::kFloating
-                                         : orb.state == Orb::kCollected;
+            const bool drawn = pass == 0
+                                   ? orb.state == Orb::kAppearing || orb.state == Orb::kFloating
+                                   : orb.state == Orb::kCollected;
             if (drawn)
                 orb.node->drawAt(transform, {orb.x + offset.x, orb.y + offset.y});
         }

@@ -1,9 +1,10 @@
+#include "game/maps/orb_pool.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/animation.h"
 #include "game/app/game_random.h"
 #include "game/maps/map_test_support.h"
-#include "game/maps/orb_pool.h"
 
 namespace vosk::test {
 namespace {
@@ -38,17 +39,16 @@ struct RiseCase {
 };
 
 TEST_F(OrbPoolTest, RiseAtTheRandomHooksExtremes) {
-    for (const RiseCase& c : {RiseCase{OrbPool::kHealth, 0, 33.0f},
-                              RiseCase{OrbPool::kHealth, 10, 39.6f},
-                              RiseCase{OrbPool::kXp, 0, 50.0f}, RiseCase{OrbPool::kXp, 10, 60.0f}}) {
+    for (const RiseCase& c :
+         {RiseCase{OrbPool::kHealth, 0, 33.0f}, RiseCase{OrbPool::kHealth, 10, 39.6f},
+          RiseCase{OrbPool::kXp, 0, 50.0f}, RiseCase{OrbPool::kXp, 10, 60.0f}}) {
         SCOPED_TRACE(c.draw);
         ScriptedRandom random({c.draw});
         OrbPool pool(79, 11, 12);
         pool.spawn({0, 0}, c.kind);
         // Health rises are computed in double precision, then stored.
-        EXPECT_EQ(pool.orb(0).rise, c.kind == OrbPool::kHealth
-                                        ? static_cast<float>((c.draw + 50) * 0.66)
-                                        : c.rise);
+        EXPECT_EQ(pool.orb(0).rise,
+                  c.kind == OrbPool::kHealth ? static_cast<float>((c.draw + 50) * 0.66) : c.rise);
         EXPECT_NEAR(pool.orb(0).rise, c.rise, 1e-4);
     }
 }

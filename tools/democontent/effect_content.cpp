@@ -29,14 +29,22 @@ struct ClipShape {
 // Effect kinds by clip: hits, dust, running dust, sparks, slashes; then the four orbs; then
 // {79,15}.
 const ClipShape kEffectClips[kEffectClipsCount] = {
-    {0.30f, false, kDot, 1.0f, 3.0f, 1.0f, 0.9f, 0.6f},  {0.40f, false, kDot, 1.5f, 4.0f, 0.8f, 0.8f, 0.7f},
-    {0.40f, false, kDot, 1.5f, 4.0f, 0.9f, 0.8f, 0.6f},  {0.25f, false, kDot, 0.8f, 2.0f, 0.7f, 0.6f, 0.5f},
-    {0.25f, false, kDot, 0.8f, 2.0f, 0.6f, 0.5f, 0.4f},  {0.35f, false, 184, 1.0f, 3.5f, 1.0f, 0.6f, 0.2f},
-    {0.35f, false, 185, 1.0f, 3.0f, 0.4f, 0.7f, 1.0f},   {0.50f, false, 184, 1.0f, 4.0f, 1.0f, 0.3f, 0.2f},
-    {0.40f, false, 188, 1.0f, 3.0f, 1.0f, 1.0f, 1.0f},   {0.45f, false, 203, 1.0f, 2.5f, 0.2f, 0.2f, 0.2f},
-    {0.30f, false, 185, 2.0f, 6.0f, 0.9f, 0.9f, 1.0f},   {0.60f, true, kDot, 1.2f, 1.4f, 1.0f, 0.2f, 0.2f},
-    {0.30f, false, kDot, 1.4f, 3.0f, 1.0f, 0.4f, 0.4f},  {0.60f, true, kDot, 1.2f, 1.4f, 0.3f, 0.6f, 1.0f},
-    {0.30f, false, kDot, 1.4f, 3.0f, 0.5f, 0.8f, 1.0f},  {0.40f, false, 183, 1.0f, 3.0f, 0.8f, 1.0f, 0.8f},
+    {0.30f, false, kDot, 1.0f, 3.0f, 1.0f, 0.9f, 0.6f},
+    {0.40f, false, kDot, 1.5f, 4.0f, 0.8f, 0.8f, 0.7f},
+    {0.40f, false, kDot, 1.5f, 4.0f, 0.9f, 0.8f, 0.6f},
+    {0.25f, false, kDot, 0.8f, 2.0f, 0.7f, 0.6f, 0.5f},
+    {0.25f, false, kDot, 0.8f, 2.0f, 0.6f, 0.5f, 0.4f},
+    {0.35f, false, 184, 1.0f, 3.5f, 1.0f, 0.6f, 0.2f},
+    {0.35f, false, 185, 1.0f, 3.0f, 0.4f, 0.7f, 1.0f},
+    {0.50f, false, 184, 1.0f, 4.0f, 1.0f, 0.3f, 0.2f},
+    {0.40f, false, 188, 1.0f, 3.0f, 1.0f, 1.0f, 1.0f},
+    {0.45f, false, 203, 1.0f, 2.5f, 0.2f, 0.2f, 0.2f},
+    {0.30f, false, 185, 2.0f, 6.0f, 0.9f, 0.9f, 1.0f},
+    {0.60f, true, kDot, 1.2f, 1.4f, 1.0f, 0.2f, 0.2f},
+    {0.30f, false, kDot, 1.4f, 3.0f, 1.0f, 0.4f, 0.4f},
+    {0.60f, true, kDot, 1.2f, 1.4f, 0.3f, 0.6f, 1.0f},
+    {0.30f, false, kDot, 1.4f, 3.0f, 0.5f, 0.8f, 1.0f},
+    {0.40f, false, 183, 1.0f, 3.0f, 0.8f, 1.0f, 0.8f},
 };
 
 RecordBuilder keyElement(const ClipShape& clip, float scale, float alpha) {
