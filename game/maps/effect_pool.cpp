@@ -341,7 +341,7 @@ EffectPool::Look EffectPool::debrisLook(const Particle& p) {
 EffectPool::Look EffectPool::sprayLook(const Particle& p) {
     const float c = 1 - p.time / p.flight;
     if (p.sprayKind == 4)
-        return {Rgba(0, 0, 0, c <= 0.1f ? toByte(std::trunc(c * 10 * 255)) : 255), p.scale};
+        return {Rgba(0, 0, 0, c > 0.1f ? 255 : toByte(std::trunc(c * 10 * 255))), p.scale};
     const uint8_t v = toByte(std::trunc(c * 255));
     return {Rgba(v, v, v, v), p.scale};
 }

@@ -319,3 +319,37 @@ TEST_F(EffectPoolTest, DrawsAllDebrisInOneBatchAndSprayInFive) {
 
 }  // namespace
 }  // namespace vosk::test
+
+namespace vosk::test {
+namespace {
+
+TEST(EffectLookTest, ColourBytesStayInsideAByte) {
+    struct Case {
+        const char* name;
+        float time, flight;
+        int sprayKind;
+        uint8_t alpha;
+    };
+    const Case cases[] = {
+        {"no flight at all (0 / 0)", 0, 0, 0, 0}, {"past its flight", 2, 1, 1, 0},
+        {"black past its flight", 2, 1, 4, 0},    {"black with no flight", 0, 0, 4, 0},
+        {"black at the start", 0, 1, 4, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Particle p;
+        p.time = c.time;
+        p.flight = c.flight;
+        p.sprayKind = c.sprayKind;
+        EXPECT_EQ(EffectPool::sprayLook(p).colour.a, c.alpha);
+    }
+    Particle settled;
+    settled.phase = Particle::kSettled;
+    settled.time = 3;
+    settled.fade = 1;
+    EXPECT_EQ(EffectPool::debrisLook(settled).colour.a, 0);
+    EXPECT_EQ(EffectPool::petalLook(settled).colour.a, 0);
+}
+
+}  // namespace
+}  // namespace vosk::test

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/config.h"
 #include "engine/core/display_type.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/animator.h"
@@ -10,7 +12,9 @@
 #include "game/config/game_configs.h"
 #include "game/config/map_configs.h"
 #include "game/enemies/actor_manager.h"
+#include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
+#include "game/hero/hero_state.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/map_test_support.h"
 #include "game/maps/orb_pool.h"
@@ -386,6 +390,43 @@ TEST_F(MapTest, ForwardsToItsManagersUnchanged) {
         EXPECT_EQ(p.secondScale, 8);
         EXPECT_EQ(p.kind, 3);
     }
+}
+
+// A place over the built hero tuning, for what reaches the real hero manager.
+class MapHeroTest : public MapTest {
+  protected:
+    MapHeroTest() {
+        const std::vector<uint8_t> tuning = builtFile("config_hero.xml");
+        std::istringstream xml(std::string(tuning.begin(), tuning.end()));
+        ConfigRegistry::instance().load(xml);
+        for (int i = 0; i < 4; ++i) {
+            app->lifePrices_.prices[i].value = 100 + 20.0f * i;
+            app->staminaPrices_.prices[i].value = 50 + 10.0f * i;
+        }
+        app->lifePrices_.count = app->staminaPrices_.count = 4;
+        app->lifePrices_.topValue = 160;
+        app->staminaPrices_.topValue = 80;
+    }
+};
+
+TEST_F(MapHeroTest, InputReachesTheFirstPlayersHero) {
+    TestPlace place(0, 40);
+    ASSERT_TRUE(place.heroManager()->spawnHero({200, 40}));
+    Hero* hero = place.heroManager()->firstPlayerHero();
+    ASSERT_NE(hero, nullptr);
+    hero->setState(kHeroStanding);  // past its entrance
+    place.leftButton(true, 0);
+    EXPECT_EQ(hero->state(), kHeroRunning);
+    place.leftButton(false, 0);
+    EXPECT_EQ(hero->state(), kHeroBraking);
+    place.rightButton(true, 1);
+    EXPECT_EQ(hero->state(), kHeroBraking) << "player 1 has no hero here";
+    place.touchBegan({150, 100}, {0, 0}, 0);
+    EXPECT_EQ(hero->pointCount_, 1);
+    EXPECT_GT(place.heroHealthRatio(), 0);
+    EXPECT_GT(place.heroStaminaRatio(), 0);
+    // Hero slashes never hit heroes; an actor pool without actors cuts nothing.
+    EXPECT_FALSE(place.slash({0, 0}, {400, 300}, 3));
 }
 
 TEST_F(MapTest, ShakeTimers) {
