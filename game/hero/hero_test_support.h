@@ -23,6 +23,7 @@
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
+#include "tools/democontent/demo_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -235,7 +236,9 @@ inline std::vector<uint8_t> fakeTrailPack() {
 inline std::vector<uint8_t> fakeSoundPack(int count) {
     tools::democontent::SoundPack pack;
     for (int i = 0; i < count; ++i)
-        pack.add(static_cast<uint16_t>(i), tools::democontent::Samples(2205, 1000));
+        pack.add(static_cast<uint16_t>(i),
+                 tools::democontent::pcm16Wave(std::vector<int16_t>(2205, 1000),
+                                               tools::democontent::kSoundRate));
     return pack.build();
 }
 
