@@ -120,18 +120,23 @@ bool GameApp::isGuest() {
     return !host_ && isMultiplayer();
 }
 
-// The two-player match is not built yet: the calls are queued like every platform callback
-// and do nothing when they run.
 void GameApp::startMultiplayer(bool host) {
-    deliver([] {});
+    deliver([this, host] { beginMultiplayer(host); });
 }
 
 void GameApp::receiveMessage(const uint8_t* bytes, int length) {
+    // The bytes are valid during the call only.
     std::vector<uint8_t> message;
     if (bytes && length > 0)
         message.assign(bytes, bytes + length);
-    deliver([message = std::move(message)] {});
+    deliver([this, message = std::move(message)] { handleMessage(message); });
 }
+
+// The two-player match is built with its message protocol; until then the calls do nothing
+// when they run.
+void GameApp::beginMultiplayer(bool host) {}
+
+void GameApp::handleMessage(const std::vector<uint8_t>& message) {}
 
 void GameApp::clearMultiplayerActive() {
     multiplayerActive_ = false;

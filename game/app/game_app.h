@@ -206,11 +206,14 @@ class GameApp : public App {
     std::unique_ptr<View> makeScreen(ScreenKind kind, ScreenArgs args = {});
     void pushScreen(ViewStack& views, ScreenKind kind, ScreenArgs args = {});
     // Posts a member with bound arguments; after it has run, an empty stack with nothing
-    // pending gets the main menu.
+    // pending gets the main menu. Every screen change goes through it.
     template <typename... Args, typename... Bound>
     void postMember(void (GameApp::*member)(ViewStack&, Args...), Bound... bound);
     void ensureScreen(ViewStack& views);
     void resetFrameQueue();
+    // The platform's two-player calls, taken from the inbox at the start of a frame.
+    void beginMultiplayer(bool host);
+    void handleMessage(const std::vector<uint8_t>& message);
     // The size of the canvas.
     float width() const;
     float height() const;
@@ -266,5 +269,34 @@ class GameApp : public App {
 
 // The factory registered with App::registerFactory.
 App* createGameApp(EventQueue* queue, GLCanvas* canvas);
+
+// A posted member followed by the check that the game still has a screen to show.
+template <typename Inner>
+class GuardedCall : public Functor<void(ViewStack&)> {
+  public:
+    GuardedCall(GameApp* app, void (GameApp::*after)(ViewStack&), const Inner& inner)
+        : app_(app), after_(after), inner_(inner) {}
+
+    GuardedCall* clone() const override { return new GuardedCall(*this); }
+    void call(ViewStack& views) override {
+        inner_.call(views);
+        (app_->*after_)(views);
+    }
+
+  private:
+    GameApp* app_;
+    void (GameApp::*after_)(ViewStack&);
+    Inner inner_;
+};
+
+template <typename... Args, typename... Bound>
+void GameApp::postMember(void (GameApp::*member)(ViewStack&, Args...), Bound... bound) {
+    using Member = void (GameApp::*)(ViewStack&, Args...);
+    using Inner = MemberFunctor<void(ViewStack&), GameApp, Member, Args...>;
+    const Call call(new GuardedCall<Inner>(this, &GameApp::ensureScreen,
+                                           Inner(member, this, static_cast<Args>(bound)...)));
+    // Refused while another call is pending: the first post wins and this one is lost.
+    post(call);
+}
 
 }  // namespace vosk

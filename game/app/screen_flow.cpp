@@ -6,39 +6,10 @@ namespace vosk {
 
 namespace {
 
-// A posted member followed by the check that the game still has a screen to show.
-template <typename Inner>
-class GuardedCall : public Functor<void(ViewStack&)> {
-  public:
-    GuardedCall(GameApp* app, void (GameApp::*after)(ViewStack&), const Inner& inner)
-        : app_(app), after_(after), inner_(inner) {}
-
-    GuardedCall* clone() const override { return new GuardedCall(*this); }
-    void call(ViewStack& views) override {
-        inner_.call(views);
-        (app_->*after_)(views);
-    }
-
-  private:
-    GameApp* app_;
-    void (GameApp::*after_)(ViewStack&);
-    Inner inner_;
-};
-
 // The two story events that belong to the quest only.
 constexpr int kQuestOnlyEvents[] = {-10000, -9995};
 
 }  // namespace
-
-template <typename... Args, typename... Bound>
-void GameApp::postMember(void (GameApp::*member)(ViewStack&, Args...), Bound... bound) {
-    using Member = void (GameApp::*)(ViewStack&, Args...);
-    using Inner = MemberFunctor<void(ViewStack&), GameApp, Member, Args...>;
-    const Call call(new GuardedCall<Inner>(this, &GameApp::ensureScreen,
-                                           Inner(member, this, static_cast<Args>(bound)...)));
-    // Refused while another call is pending: the first post wins and this one is lost.
-    post(call);
-}
 
 void GameApp::ensureScreen(ViewStack& views) {
     // The App's loop ends over an empty stack: a change that left nothing to show and posted
