@@ -153,11 +153,13 @@ bool startsElement(const std::string& s, size_t at) {
     return c >= 127 || c == '_' || std::isalpha(c);
 }
 
+}  // namespace
+
 // TinyXML parses nested elements by recursion and adds each attribute after a search of the
 // ones before it, and it stops without an error at a DOCTYPE's internal subset. A cheap pass
 // over the bytes, reading tags, comments, CDATA sections and declarations as the parser does,
 // refuses such documents before they reach it. Empty when the document may be parsed.
-std::string unreadableShape(const std::string& s) {
+std::string unreadableXmlShape(const std::string& s) {
     int depth = 0;
     size_t i = 0;
     while ((i = s.find('<', i)) != std::string::npos) {
@@ -201,6 +203,8 @@ std::string unreadableShape(const std::string& s) {
     return std::string();
 }
 
+namespace {
+
 void logRefusal(const std::string& fileName, const std::string& reason) {
     LogMessage(LOG_ERROR) << "Config error: " << fileName << ": " << reason;
 }
@@ -215,7 +219,7 @@ void ConfigRegistry::load(std::istream& in, const std::string& fileName) {
     }
     // The parser reads up to the first NUL byte; look at the same text.
     source.resize(std::char_traits<char>::length(source.c_str()));
-    const std::string reason = unreadableShape(source);
+    const std::string reason = unreadableXmlShape(source);
     if (!reason.empty()) {
         logRefusal(fileName, reason);
         return;

@@ -129,6 +129,11 @@ constexpr size_t kMaxConfigBytes = 4 << 20;
 constexpr int kMaxConfigDepth = 64;
 constexpr int kMaxConfigAttributes = 256;
 
+// Why TinyXML should not be given this document (nesting deeper than kMaxConfigDepth, an
+// element with more than kMaxConfigAttributes attributes, a DOCTYPE), or empty when it may be
+// parsed. Other readers of outside XML use it too.
+std::string unreadableXmlShape(const std::string& document);
+
 // Every configuration by name, and the XML loader that fills them.
 class ConfigRegistry {
   public:

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/fast_inv_sqrt.h"
 #include "engine/core/log_message.h"
 
 namespace vosk {
@@ -37,14 +38,7 @@ float shoelace(const std::vector<Point>& pts) {
 
 // |v| as v * 1/sqrt(v) with the bit-trick estimate and two Newton steps.
 float fastLength(float lengthSquared) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &lengthSquared, sizeof bits);
-    bits = 0x5f3759dfu - (bits >> 1);
-    float y;
-    std::memcpy(&y, &bits, sizeof y);
-    const float half = 0.5f * lengthSquared;
-    y = y * (1.5f - half * y * y);
-    y = y * (1.5f - half * y * y);
+    const float y = fastInvSqrt(lengthSquared);
     return lengthSquared * y;
 }
 

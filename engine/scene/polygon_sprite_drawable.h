@@ -36,6 +36,8 @@ class PolygonSpriteElement : public vre::DrawElement {
                          const Rgba& color);
     void fill(vre::VertexBufferBase* buffer) override;
 
+    const Rgba& color() const { return color_; }
+
   private:
     const PolygonSpriteDrawable* sprite_;
     std::vector<Vec2<float>> positions_;

@@ -215,23 +215,10 @@ TEST_F(GameAppTest, ScreenRectIsTheCanvas) {
 }
 
 // Effects play on OpenAL Soft's null device from a pack of short clicks.
-class GameAppSoundTest : public GameAppTest {
+class GameAppSoundTest : public test::WithAudioDevice<> {
   protected:
-    static void SetUpTestSuite() { device = new snd::AudioDevice(); }
-    static void TearDownTestSuite() {
-        delete device;
-        device = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(device->isOpen());
-        tools::PackWriter pack;
-        // Folder 121 ends with the click at position 7.
-        for (int i = 0; i <= 7; ++i)
-            pack.addFile("wav", snd::test::makeWave(1, 44100, 441));  // 10 ms
-        bundle.writePack("121", pack);
-    }
-
-    static inline snd::AudioDevice* device = nullptr;
+    // Folder 121 ends with the click at position 7.
+    void SetUp() override { writeSoundPack(8); }
 };
 
 TEST_F(GameAppSoundTest, TheGamesOwnClickPlays) {

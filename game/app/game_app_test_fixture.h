@@ -8,6 +8,8 @@
 
 #include "engine/app/app_test_fixture.h"
 #include "engine/scene/pack_test_support.h"
+#include "engine/sound/audio_device.h"
+#include "engine/sound/sound_test_support.h"
 #include "game/app/game_app.h"
 
 namespace vosk::test {
@@ -81,6 +83,29 @@ class GameAppTest : public ::testing::Test {
     TestQueue queue;
     std::unique_ptr<GameApp> app;
     RecordingScreens* screens = nullptr;
+};
+
+// A game application test whose suite plays sound on OpenAL Soft's null device.
+template <typename Base = GameAppTest>
+class WithAudioDevice : public Base {
+  protected:
+    static void SetUpTestSuite() { device() = new snd::AudioDevice(); }
+    static void TearDownTestSuite() {
+        delete device();
+        device() = nullptr;
+    }
+    static snd::AudioDevice*& device() {
+        static snd::AudioDevice* d = nullptr;
+        return d;
+    }
+    // Pack 121 of `entries` short sounds (10 ms each) in the test's bundle.
+    void writeSoundPack(int entries) {
+        ASSERT_TRUE(device() && device()->isOpen());
+        tools::PackWriter pack;
+        for (int i = 0; i < entries; ++i)
+            pack.addFile("wav", snd::test::makeWave(1, 44100, 441));
+        this->bundle.writePack("121", pack);
+    }
 };
 
 }  // namespace vosk::test

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+class TiXmlDocument;
+class TiXmlElement;
+
 namespace vosk {
+
+struct ChallengeRecord;
 
 // The stored result of one challenge.
 struct ChallengeResult {
@@ -40,29 +48,60 @@ class Profile {
     Profile(const Profile&) = delete;
     Profile& operator=(const Profile&) = delete;
 
-    // Writes the save file, then reports achievements and the kill leaderboard.
+    // Writes the save file, then reports achievements and the kill leaderboard (reportHook_).
+    // The file's bytes are built under the profile's lock and handed to the file system's one
+    // atomic writer in call order, so saves may come from any thread.
     void save();
-    // Unlocks the challenges that the story progress allows.
-    void unlockChallengesByStory();
 
-    // Power charges. In a two-player game the players share slot 0 of player 0.
-    // The charge a slot needs to be full.
-    float powerChargeMax(int slot, int player) const;
-    // Every slot of the player fills by amount, up to its maximum.
-    void addPowerCharge(float amount, int player);
-    // The player's six charges 0, their maxima the hero's power_value_max.
-    void resetPowerCharges(int player);
-
+    // Working block -> saved block; the power selections return to 0 and 1.
+    void commitProgress();
     // Saved block -> working block.
     void revertProgress();
 
-    // Charge / maximum of a power slot; 0 while the maximum is not set. In a two-player game
-    // the heroes share one charge: entry [0][0], whatever slot and player are asked for.
+    // Unlocks every locked challenge of the game's table whose story level the story's
+    // highest level reached is at most one short of; one past story level 0 also raises
+    // challengeUnlocked_.
+    void unlockChallengesByStory();
+    // The same over records[0 .. count - 1].
+    void unlockChallengesByStory(const ChallengeRecord* records, int count);
+
+    // Power charges, per slot and player. In a two-player game the heroes share one charge:
+    // entry [0][0], whatever slot and player are asked for.
+    float powerChargeMax(int slot, int player) const;
+    // Charge / maximum; 0 while the maximum is not set.
     float powerChargeFraction(int slot, int player) const;
+    // Fills all six slots of the player together, each up to its maximum.
+    void addPowerCharge(float amount, int player);
+    // Every slot of the player: charge 0, maximum the hero's power_value_max.
+    void resetPowerCharges(int player);
+    // Empties a slot after its power fired; counts a power use outside two-player games.
+    void usePowerCharge(int slot, int player);
+
+    // Buy the next level with working XP. 1: bought, more levels follow; 0: nothing to buy,
+    // or the last level bought; -1: too little XP (a power answers 0 for that too).
+    int buyHealthLevel();
+    int buyStaminaLevel();
+    int buyPowerLevel(int slot);
+
+    // XP earned in play: in quest mode to the working XP (crossing 500 with nothing bought and
+    // no tutorial posts the upgrade hint); in tower mode to the two run counters; else none.
+    void addXp(int amount);
+
     // Timed messages; i counts from the newest (0). A missing one reads "" and 0.
+    void pushMessage(const std::string& text, float time);
     std::string messageText(int i) const;
     // Half the time left.
     float messageAlpha(int i) const;
+    // Counts every message down; once none has time left, removes them all together.
+    void tickMessages(float dt);
+    void clearMessages();
+
+    // The save file's name in the documents folder.
+    static constexpr const char* kFileName = "tavorin.xml";
+
+    // Runs after every save, on the saving thread and outside the profile's lock: the
+    // achievement and leaderboard reports. Empty until they are installed.
+    std::function<void(Profile&)> reportHook_;
 
     float version_ = 0;
     float musicVolume_ = 0;
@@ -179,8 +218,38 @@ class Profile {
     float lastRatedVersion_ = 0;
 
   private:
+    struct SavedValue;
+
     // Reads the save file, completing missing values with their defaults, and rewrites it.
     void load();
+    // The file's contents, or a fresh document when there is no usable file.
+    void parseFile();
+    void startDocument();
+    // Fills the profile from the document, completing and correcting the document.
+    void readDocument();
+    // The saved values of the root in file order: before the power elements, between them and
+    // the challenge elements, after those.
+    std::vector<SavedValue> leadingValues();
+    std::vector<SavedValue> middleValues();
+    std::vector<SavedValue> trailingValues();
+    void readValues(TiXmlElement& root, const std::vector<SavedValue>& values);
+    void writeValues(TiXmlElement& root, const std::vector<SavedValue>& values);
+    void readChallenge(TiXmlElement& element, int n);
+    void writeChallenge(TiXmlElement& element, int n);
+    // Hands the document to the file system's writer. Call with fileMutex_ held.
+    void writeDocument();
+
+    // The attribute's text as an integer; a missing or malformed one is set to fallback.
+    static int readIntAttribute(TiXmlElement& element, const char* name, int fallback);
+    static float readFloatAttribute(TiXmlElement& element, const char* name, float fallback);
+    // The first child element of that name, appended when there is none.
+    static TiXmlElement& childElement(TiXmlElement& root, const std::string& name);
+
+    // The document of the save file, kept from the load and updated by every save, so saving
+    // never reads the file back. Guarded, with the path, by fileMutex_.
+    std::unique_ptr<TiXmlDocument> document_;
+    std::string path_;
+    std::mutex fileMutex_;
 };
 
 }  // namespace vosk

@@ -62,6 +62,10 @@ const char* screenKindName(ScreenKind kind) {
             return "NewGameConfirmDialog";
         case ScreenKind::SkipTutorialDialog:
             return "SkipTutorialDialog";
+        case ScreenKind::Game:
+            return "GameView";
+        case ScreenKind::TutorialGame:
+            return "TutorialGameView";
     }
     return "?";
 }

@@ -40,6 +40,9 @@ enum class ScreenKind {
     ChapterSelect,
     NewGameConfirmDialog,
     SkipTutorialDialog,
+    // The game screen of a level, and the tutorial's.
+    Game,
+    TutorialGame,
 };
 
 const char* screenKindName(ScreenKind kind);

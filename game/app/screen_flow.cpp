@@ -315,9 +315,6 @@ void GameApp::runStoryStep(ViewStack& views, int folder, int part, int next) {
         postStartLevel(next);
 }
 
-// The level start is built with the level object.
-void GameApp::startLevel(ViewStack& views, int level) {}
-
 void GameApp::launchChallenge(ViewStack& views, int challengerId) {}
 
 }  // namespace vosk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/resource_id.h"
+
 // What actors and the pool read and write of the game application: the two-player flags, the
 // host's network ids and the players' kill counts. Without a running game application (tools)
 // the game is a single-player one.
@@ -12,5 +14,12 @@ bool isGuest();
 int takeNextActorId();
 // One more kill for the first (slash id 0) or the second player of a two-player game.
 void countPlayerKill(int slashId);
+
+// Sound cues: the FILE resource played once to its end, the handle dropped; kept loaded for
+// the level by preload. Nothing without a running game application.
+void playSound(res::Id id);
+void preload(res::Id id);
+// The frame rate the application runs at; 30 without one.
+float appFps();
 
 }  // namespace vosk::actor_game

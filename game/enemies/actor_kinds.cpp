@@ -4,6 +4,7 @@
 
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/crew_cut_piece.h"
 
 namespace vosk {
 
@@ -18,7 +19,11 @@ struct KindTable {
 
 // The kinds built so far register here, by code.
 KindTable builtInKinds() {
-    return KindTable();
+    KindTable t;
+    t.crewCutPiece = [](ActorManager* pool, Map* map, const CrewCutRecord& record) {
+        return std::unique_ptr<Actor>(std::make_unique<CrewCutPiece>(pool, map, record));
+    };
+    return t;
 }
 
 KindTable& table() {

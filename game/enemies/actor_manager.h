@@ -152,8 +152,8 @@ class ActorManager {
     // Little monkeys that have entered and are not finishing.
     int countLittleMonkeys();
     // A gunslinger in play right (left) of the current arena's middle.
-    bool isGunslingerRightOfCentre();
-    bool isGunslingerLeftOfCentre();
+    virtual bool isGunslingerRightOfCentre();
+    virtual bool isGunslingerLeftOfCentre();
 
     // Entry of the enemy whose update took the hero's health to 0 (single-player); -1 none.
     int killerIndex() const { return killerIndex_; }

@@ -35,7 +35,7 @@ class FakeHeroManager : public HeroManager {
     bool isHeroInAction() override { return inAction; }
     bool isHeroKnockedBack() override { return knockedBack; }
     bool isHeroTargetable() override { return targetable; }
-    bool isHeroUnavailable() override { return false; }
+    bool isHeroUnavailable() override { return unavailable; }
     bool isAnyHeroAlive() override { return ratio > 0; }
     bool isDamageBoostActive() override { return damageBoost; }
     bool isHeroPowerCode28to34() override { return false; }
@@ -61,6 +61,23 @@ class FakeHeroManager : public HeroManager {
     bool finishArena() override { return true; }
     bool samuraiDashTarget(const Vec2<float>&) override { return false; }
     bool samuraiDashStep() override { return false; }
+    // The level's queries, unused by the actors.
+    Hero* firstPlayerHero() override { return nullptr; }
+    bool isHeroEntering() override { return false; }
+    bool isHeroFinishingArena() override { return false; }
+    bool isSlowMotionState() override { return false; }
+    bool areHeroesDown() override { return false; }
+    float maxHealthRatio() override { return 1; }
+    float staminaCapRatio() override { return 1; }
+    int comboCount() override { return 0; }
+    float comboTimerRatio() override { return 0; }
+    int lastComboBonus() override { return 0; }
+    int bestCombo() override { return 0; }
+    int killCount() override { return static_cast<int>(kills.size()); }
+    int orbsCollected() override { return 0; }
+    int powerUseCount() override { return 0; }
+    float survivalTime() override { return 0; }
+    bool isThirdPowerActive() override { return false; }
 
     struct Slashed {
         int type;
@@ -83,6 +100,7 @@ class FakeHeroManager : public HeroManager {
     bool targetable = true;
     bool damageBoost = false;
     bool hitAnswer = false;
+    bool unavailable = false;
 };
 
 class FakeMap : public Map {
@@ -120,7 +138,7 @@ class FakeMap : public Map {
     void stopHeroLoopSounds() override {}
     void spawnHealthOrb(const Vec2<float>& p) override { healthOrbs.push_back(p); }
     void spawnXpOrb(const Vec2<float>& p) override { xpOrbs.push_back(p); }
-    float waveOrbFactor() override { return 1; }
+    float waveOrbFactor() override { return orbFactor; }
     void spawnEffectKind5(const EffectSpawn& e) override { record(5, e); }
     void spawnEffectKind8(const EffectSpawn& e) override { record(8, e); }
     void spawnEffectKind9(const EffectSpawn& e) override { record(9, e); }
@@ -131,6 +149,33 @@ class FakeMap : public Map {
     // The two particle lists are recorded as kinds -1 and -2.
     void spawnListEffectA(const EffectSpawn& e) override { record(-1, e); }
     void spawnListEffectB(const EffectSpawn& e) override { record(-2, e); }
+    // The level's operations, unused by the actors.
+    ActorManager* actorManager() override { return nullptr; }
+    void update(float) override {}
+    void draw(const Vec2<float>&, const Rect<float>&, const Transform&) override {}
+    void leftButton(bool, uint8_t) override {}
+    void rightButton(bool, uint8_t) override {}
+    void touchBegan(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void touchMoved(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void touchEnded(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void runTowardTouch(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void powerButtonA() override {}
+    void powerButtonB() override {}
+    bool anyLiveSummons() override { return false; }
+    int arenaNumber() override { return 0; }
+    void refreshHeroLoopSounds() override {}
+    float timerFraction() override { return 0; }
+    float heroStaminaRatio() override { return 1; }
+    bool isShakingMedium() override { return false; }
+    bool isShakingSmall() override { return false; }
+    float scrollLeftLimit() override { return arenaLeft; }
+    float scrollRightLimit() override { return arenaRight; }
+    bool hasRightMargin() override { return false; }
+    bool isFixedCameraArena() override { return false; }
+    float cameraMaxY() override { return 0; }
+    float cameraMinY() override { return 0; }
+    float screenWidth() override { return 480; }
+    float screenHeight() override { return 320; }
 
     struct Effect {
         int kind;
@@ -145,6 +190,7 @@ class FakeMap : public Map {
     Vec2<float> spawnPoint{300, 40};
     int spawnPointsPicked = 0;
     bool slowMotion = false;
+    float orbFactor = 1;
     int mediumShakes = 0;
     std::vector<Vec2<float>> healthOrbs;
     std::vector<Vec2<float>> xpOrbs;

@@ -110,6 +110,8 @@ void inTutorial(Profile& p) {
     p.currentLevel_ = 0;
 }
 
+// An answer that starts a level leaves only the level's game screen ("view"): the level start
+// clears the stack.
 TEST_P(DialogAnswerTest, EachAnswerDoesWhatItSays) {
     const AnswerCase& c = GetParam();
     views().push(std::make_unique<View>(GameApp::screenRect(), nullptr, true, true));
@@ -159,7 +161,7 @@ const AnswerCase kAnswers[] = {
      &inTutorial,
      &openSkip,
      3,
-     {"SkipTutorialDialog", "view"},
+     {"view"},
      [](const Profile& p) {
          EXPECT_EQ(p.chapterStartXp_, 40);
          EXPECT_EQ(p.achievementZombieKilledInQuestModeNumber_, 40);
@@ -187,7 +189,7 @@ const AnswerCase kAnswers[] = {
      },
      &openGameOver,
      3,
-     {"GameOverDialog", "view"},
+     {"view"},
      [](const Profile& p) {
          EXPECT_EQ(p.playerCheckpointStoryHealth_, 0);
          EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 100);
@@ -200,7 +202,7 @@ const AnswerCase kAnswers[] = {
      },
      &openGameOver,
      3,
-     {"GameOverDialog", "view"},
+     {"view"},
      [](const Profile& p) {
          EXPECT_EQ(p.playerCheckpointStoryHealth_, 30);
          EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 20);

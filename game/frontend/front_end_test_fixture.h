@@ -55,6 +55,9 @@ class FrontEndTest : public GameAppTest {
         auto noting = std::make_unique<NotingScreens>();
         noted = noting.get();
         app->setScreenFactory(std::move(noting));
+        // Every mode has levels to start (their places are the tables' own business).
+        for (ArenaTable& table : app->arenaTables_)
+            table.entryCount = 40;
     }
     // The screens go first: the main menu's last call reaches the hooks.
     ~FrontEndTest() override { app.reset(); }

@@ -69,6 +69,7 @@ void PrintTo(const QuestCase& c, std::ostream* os) {
 
 class QuestHandlerTest : public FrontEndTest, public ::testing::WithParamInterface<QuestCase> {};
 
+// A button that starts a level leaves only the level's game screen ("view").
 TEST_P(QuestHandlerTest, ChangesTheStoryAndTheStackAsTheButtonSays) {
     const QuestCase& c = GetParam();
     storyRun(profile());
@@ -90,7 +91,7 @@ const QuestCase kQuestHandlers[] = {
     {"Continue",
      4,
      true,
-     {"ExtrasPanelView", "QuestMenuView"},
+     {"view"},
      [](const Profile& p) {
          EXPECT_EQ(p.gameMode_, 0);
          EXPECT_FALSE(p.tutorialActive_);
@@ -104,7 +105,7 @@ const QuestCase kQuestHandlers[] = {
     {"Tutorial",
      10,
      true,
-     {"ExtrasPanelView", "QuestMenuView"},
+     {"view"},
      [](const Profile& p) {
          EXPECT_EQ(p.gameMode_, 0);
          EXPECT_TRUE(p.tutorialActive_);

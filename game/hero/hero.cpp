@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/fast_inv_sqrt.h"
 #include "engine/render/blend_mode.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_control.h"
@@ -68,14 +69,7 @@ float heroLength(const Vec2<float>& v) {
     const float squared = dot(v, v);
     if (squared <= 0)
         return 0;
-    uint32_t bits;
-    std::memcpy(&bits, &squared, sizeof bits);
-    bits = 0x5f3759dfu - (bits >> 1);
-    float r;
-    std::memcpy(&r, &bits, sizeof r);
-    r = r * (1.5f - 0.5f * squared * r * r);
-    r = r * (1.5f - 0.5f * squared * r * r);
-    return squared * r;
+    return fastSqrt(squared);
 }
 
 Hero::Hero(HeroManager* manager, Map* map) {
@@ -571,8 +565,6 @@ void Hero::playNoPowerSound() {
 
 // ---- Steps of later subsystems ----
 
-void Hero::slashStep(float) {}
-void Hero::chooseAfterSlash() {}
 void Hero::updatePower(float) {}
 void Hero::payComboBonus() {}
 void Hero::samuraiDuelSlash(float) {}

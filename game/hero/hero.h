@@ -179,6 +179,32 @@ class Hero {
     virtual void dashToTarget(float ticks);
     virtual void dashBackToTarget(float ticks);
 
+    // ---- Touches, strokes and run input ----
+    // point is the touch as received; with the view offset o it is the map point
+    // (x - o.x, y + o.y). Finger 0 draws strokes; finger 1 ends the segment being drawn.
+    void touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger);
+    void touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger);
+    void touchEnded(const Vec2<float>& point, const Vec2<float>& offset, int finger);
+    // A finger lifted over an overlay: the segment being drawn ends.
+    void endStroke();
+    // A touch held on the ground: the hero runs toward it.
+    void runTowardTouch(const Vec2<float>& point, const Vec2<float>& offset, int finger);
+    // The run buttons, pressed and released.
+    void runLeft();
+    void runRight();
+    void runLeftTo(const Vec2<float>& target);
+    void runRightTo(const Vec2<float>& target);
+    void releaseLeft();
+    void releaseRight();
+    // Adds the map point q to the segment being drawn when the stroke rules allow it.
+    void continueStroke(const Vec2<float>& q);
+    // Appends q to the stroke; first starts a new segment.
+    void addStrokePoint(const Vec2<float>& q, bool first);
+    // A kill of an enemy of that type code: the hero's and the profile's per-level counters.
+    void countKill(int type);
+    // XP in quest mode only, truncated; true when added.
+    bool addQuestXp(float amount);
+
     // ---- Clips and stroke ----
     // Pushes clip index on the body queue, looped or once; callers clear the queue first when
     // it must start at once. An entry without an animation is skipped.
@@ -365,6 +391,12 @@ class Hero {
     // did, the hero stands on it.
     bool passed(const Vec2<float>& target);
     void enterSlashing();
+    // Puts the blade (the hero) on the segment ending at record end, at the slash progress,
+    // searching from record first; turns the body along the piece.
+    void placeBlade(int first, int end);
+    // A run button's press (facing 0 left, 1 right) toward targetX, and its release.
+    void runToward(int facing, float targetX);
+    void releaseRun(int facing);
     // Trail drawing shared by drawTrail and drawTrailAlways.
     void drawTrailStamps(const Vec2<float>& offset, const Transform& transform);
     void stampTrail(int sprite, float x, float y, float rotation, float scale,

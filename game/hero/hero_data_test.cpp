@@ -11,6 +11,7 @@
 #include "engine/scene/animation.h"
 #include "engine/scene/file_creator.h"
 #include "game/hero/hero.h"
+#include "game/hero/hero_manager.h"
 #include "game/hero/hero_test_support.h"
 
 namespace vosk::test {
@@ -123,6 +124,22 @@ TEST_F(HeroDemoDataTest, SoundsArePlayable) {
     hero.survivalTime_ = 1;
     hero.setState(kHeroRunning);
     EXPECT_TRUE(hero.runLoop_.isPlaying());
+}
+
+TEST_F(HeroDemoDataTest, TheManagerDrawsTheHeroWithItsShadow) {
+    HeroManager heroes(&map);
+    ASSERT_TRUE(heroes.spawnHero({200, 0}));
+    heroes.firstPlayerHero()->setState(kHeroStanding);
+    app->engine_.flush();
+    app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+    heroes.drawShadows({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
+    int shadows = 0;
+    for (const vre::Batch& batch : app->engine_.batches())
+        for (const vre::DrawElement& element : batch.elements())
+            if (const auto* sprite = dynamic_cast<const SpriteElement*>(&element))
+                shadows += sprite->color() == Rgba(0, 0, 0, 255);
+    EXPECT_EQ(shadows, 1);
+    app->engine_.flush();
 }
 
 }  // namespace

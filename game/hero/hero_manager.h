@@ -1,61 +1,177 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
+
 #include "engine/core/rect.h"
 #include "engine/core/vec2.h"
+#include "engine/render/transform.h"
 
 namespace vosk {
 
 class Hero;
+class Map;
+class Node;
 
-// The map's manager of its heroes. The first player's hero is the hero of the first player; the
-// controlled hero is the second player's on the two-player guest and the first player's
-// everywhere else.
+// The map's manager of its heroes: up to three, the first player's hero, in a two-player game
+// the second player's, and in the samurai fight the computer-driven samurai. It updates and
+// draws them, passes touches and run buttons to the right one, and answers what the HUD, the
+// maps and the enemies ask about them; nobody else reads a hero directly.
+//
+// The first player's hero is the hero of the first player; the controlled hero is the second
+// player's on the two-player guest and the first player's everywhere else. A query without its
+// hero answers a neutral value (0, false, (0, 0), or -1 for type codes). Everything runs on the
+// frame thread.
 class HeroManager {
   public:
-    virtual ~HeroManager() = default;
+    static constexpr int kCapacity = 3;
+    static constexpr int kSamuraiTypeCode = 32;
 
-    // What enemies, projectiles and cut pieces ask of the heroes.
-    // Bookkeeping of a slash that hit an enemy; with killed also the kill counters.
-    virtual void onEnemySlashed(int type, bool killed) = 0;
-    virtual void countKill(int type) = 0;
-    virtual void addQuestXp(float amount) = 0;
-    // The controlled hero's; (0, 0) without one.
-    virtual Vec2<float> heroPosition() = 0;
-    virtual Vec2<float> heroVelocity() = 0;
-    virtual float healthRatio() = 0;
-    virtual float heroHealth() = 0;
-    virtual Vec2<float> aimPoint() = 0;
-    virtual Vec2<float> firstStrokePoint() = 0;
-    // The point an enemy near from goes for.
-    virtual void nearestHero(Vec2<float>& out, const Vec2<float>& from) = 0;
-    virtual bool isHeroFacingLeft() = 0;
-    virtual bool isHeroInAction() = 0;
-    virtual bool isHeroKnockedBack() = 0;
-    virtual bool isHeroTargetable() = 0;
-    virtual bool isHeroUnavailable() = 0;
-    virtual bool isAnyHeroAlive() = 0;
-    virtual bool isDamageBoostActive() = 0;
-    virtual bool isHeroPowerCode28to34() = 0;
-    virtual int countComputerHeroes() = 0;
+    // Makes the computer-driven samurai hero for spawn kind 1.
+    using HeroFactory =
+        std::function<std::unique_ptr<Hero>(HeroManager*, Map*, const Vec2<float>&)>;
+    // Installs the maker of spawn kind 1; an empty one removes it, and kind 1 then spawns
+    // nothing.
+    static void setSamuraiHeroFactory(HeroFactory factory);
+
+    // The manager of owner's heroes, with the shadow picture.
+    explicit HeroManager(Map* owner);
+    virtual ~HeroManager();
+
+    HeroManager(const HeroManager&) = delete;
+    HeroManager& operator=(const HeroManager&) = delete;
+
+    // ---- Heroes ----
+    // Kind 0: the first player's hero, then the second player's; kind 1: the samurai. False
+    // when every slot is taken (nothing changes then) or kind 1 has no maker.
+    virtual bool spawn(int kind, const Vec2<float>& position);
+    // The first handed-out slot that is empty, or -1.
+    virtual int findFreeSlot();
+    virtual bool spawnHero(const Vec2<float>& position);
+    virtual bool spawnSamuraiHero(const Vec2<float>& position);
+    virtual void updateHeroes(float dt);
+    // Bodies, trails and shadows, from the last slot to the first.
+    virtual void drawHeroes(const Vec2<float>& offset, const Rect<float>& view,
+                            const Transform& transform);
+    virtual void drawTrails(const Vec2<float>& offset, const Rect<float>& view,
+                            const Transform& transform);
+    virtual void drawShadows(const Vec2<float>& offset, const Rect<float>& view,
+                             const Transform& transform);
+    virtual void stopLoopSounds();
+    virtual void restartLoopSounds();
+    // The hero in slot index, or null.
+    Hero* hero(int index) const;
+    int count() const { return count_; }
+    // The first player's hero; null without it.
+    virtual Hero* firstPlayerHero();
+    Hero* secondPlayerHero() const;
+    // The hero this device's player steers; null without it.
+    Hero* controlledHero() const;
+
+    // ---- Touches and run buttons; player 0 the first player's hero, 1 the second's ----
+    void touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger, int player);
+    void touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger, int player);
+    void touchEnded(const Vec2<float>& point, const Vec2<float>& offset, int finger, int player);
+    void runTowardTouch(const Vec2<float>& point, const Vec2<float>& offset, int finger,
+                        int player);
+    void runLeft(int player);
+    void runRight(int player);
+    void releaseLeft(int player);
+    void releaseRight(int player);
+
+    // ---- Queries; virtual so that tests of the enemies can answer them ----
+    // Of the controlled hero.
+    virtual Vec2<float> heroPosition();
+    virtual Vec2<float> heroVelocity();
+    // Where enemies aim: the middle of the hero's height, ahead by its velocity.
+    virtual Vec2<float> aimPoint();
+    virtual float healthRatio();
+    virtual float heroHealth();
+    virtual bool isHeroInAction();
+    virtual bool isHeroKnockedBack();
+    virtual bool isSlowMotionState();
+    virtual float maxHealthRatio();
+    float staminaRatio();
+    virtual float staminaCapRatio();
+    virtual int comboCount();
+    virtual float comboTimerRatio();
+    virtual int lastComboBonus();
+    // Of the first player's hero.
+    virtual Vec2<float> firstStrokePoint();
+    virtual bool isHeroFacingLeft();
+    virtual bool isHeroUnavailable();
+    virtual bool isDamageBoostActive();
+    virtual bool isHeroPowerCode28to34();
+    bool isHeroInExitState();
+    virtual bool isHeroFinishingArena();
+    virtual bool isHeroEntering();
+    virtual bool isThirdPowerActive();
+    virtual int bestCombo();
+    virtual int killCount();
+    virtual int orbsCollected();
+    virtual int powerUseCount();
+    virtual float survivalTime();
+    // How dark the map draws the scene: the first running power timer of WATER, FURY, WIND
+    // and EARTH; else 1 while a power is being made or runs; else 0.
+    float sceneDimLevel();
+    // Of both players' heroes.
+    // The point an enemy at from goes for; a random ground point while WIND hides a lone hero.
+    virtual void nearestHero(Vec2<float>& out, const Vec2<float>& from);
+    virtual bool isHeroTargetable();
+    virtual bool isAnyHeroAlive();
+    virtual bool areHeroesDown();
+    bool isFirstPlayerOnlyAlive();
+    bool isSecondPlayerOnlyAlive();
+    // Of every hero.
     // 32 when the computer-driven samurai hero is there, else -1.
-    virtual int samuraiTypeCode() = 0;
-    virtual float samuraiHealthRatio() = 0;
-    // Hits on the heroes inside area; true when any hero was hit.
-    virtual bool hitHeroesInRect(float damage, const Rect<float>& area) = 0;
-    virtual bool hitHeroesKnockBack(float damage, const Rect<float>& area, float fall,
-                                    float time) = 0;
-    virtual bool hitHeroesPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
-                               float speed, int kind) = 0;
-    virtual void freezeHero() = 0;
-    virtual void unfreezeHero() = 0;
-    virtual void setHeroEffectTimer(float seconds, int which) = 0;
-    virtual bool finishArena() = 0;
-    virtual bool samuraiDashTarget(const Vec2<float>& p) = 0;
-    virtual bool samuraiDashStep() = 0;
+    virtual int samuraiTypeCode();
+    virtual float samuraiHealthRatio();
+    virtual int countComputerHeroes();
 
-    // ---- What a hero asks of its manager ----
-    // The first player's hero; null before it is spawned.
-    virtual Hero* firstPlayerHero() { return nullptr; }
+    // ---- What enemies and the map report ----
+    // A slash that cut an enemy: combo, power charge and XP; with killed also the kill
+    // counters. The type is the enemy's.
+    virtual void onEnemySlashed(int type, bool killed);
+    virtual void countKill(int type);
+    virtual void addQuestXp(float amount);
+    virtual void freezeHero();
+    virtual void unfreezeHero();
+    virtual void setHeroEffectTimer(float seconds, int which);
+    // The first player's hero walks into the next arena; false without it.
+    bool enterArena();
+    virtual bool finishArena();
+    // A slash begins: every hero forgets the points of the previous one.
+    void beginSlash(int slashId);
+    // Player slashes reach only actors: tests no hero.
+    bool slashHeroes(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
+    // Hits on the heroes inside area; true when any hero was hit. The heroes take hits with
+    // the hit code; here no hero is hit yet.
+    virtual bool hitHeroesInRect(float damage, const Rect<float>& area);
+    virtual bool hitHeroesKnockBack(float damage, const Rect<float>& area, float fall, float time);
+    virtual bool hitHeroesPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
+                               float speed, int kind);
+    // The samurai duel's dash; driven by the samurai hero, false until it steers one.
+    virtual bool samuraiDashTarget(const Vec2<float>& p);
+    virtual bool samuraiDashStep();
+
+  protected:
+    // For stand-ins in tests: no owner, no shadow.
+    HeroManager();
+
+  private:
+    // The selected player's hero for the player-flag operations.
+    Hero* playerHero(int player) const;
+    Hero* at(int index) const { return index < 0 ? nullptr : hero(index); }
+
+    std::array<std::unique_ptr<Hero>, kCapacity> heroes_;
+    Map* owner_ = nullptr;
+    int firstPlayerIndex_ = -1;
+    int secondPlayerIndex_ = -1;
+    int count_ = 0;
+    int capacity_ = kCapacity;
+    std::unique_ptr<Node> shadowNode_;
+    float shadowWidth_ = 0;
 };
 
 }  // namespace vosk

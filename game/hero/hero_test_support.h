@@ -91,6 +91,30 @@ class FakeMap : public Map {
     void spawnEffectKind3(const EffectSpawn& e) override { effects.push_back({3, e}); }
     void spawnEffectKind4(const EffectSpawn& e) override { effects.push_back({4, e}); }
     void spawnEffectKind6(const EffectSpawn& e) override { effects.push_back({6, e}); }
+    // The level's operations, unused by the hero.
+    ActorManager* actorManager() override { return nullptr; }
+    void update(float) override {}
+    void draw(const Vec2<float>&, const Rect<float>&, const Transform&) override {}
+    void leftButton(bool, uint8_t) override {}
+    void rightButton(bool, uint8_t) override {}
+    void touchBegan(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void touchMoved(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void touchEnded(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void runTowardTouch(const Vec2<float>&, const Vec2<float>&, int) override {}
+    void powerButtonA() override {}
+    void powerButtonB() override {}
+    bool anyLiveSummons() override { return false; }
+    void refreshHeroLoopSounds() override {}
+    float timerFraction() override { return 0; }
+    float heroStaminaRatio() override { return 1; }
+    bool isShakingMedium() override { return false; }
+    bool isShakingSmall() override { return false; }
+    float scrollLeftLimit() override { return left; }
+    float scrollRightLimit() override { return right; }
+    float cameraMaxY() override { return 0; }
+    float cameraMinY() override { return 0; }
+    float screenWidth() override { return 480; }
+    float screenHeight() override { return 320; }
 
     // The kinds spawned so far, in order.
     std::vector<int> kinds() const {
@@ -159,6 +183,22 @@ class FakeHeroManager : public HeroManager {
     bool samuraiDashTarget(const Vec2<float>&) override { return false; }
     bool samuraiDashStep() override { return false; }
     Hero* firstPlayerHero() override { return first; }
+    // The level's queries, unused by the hero.
+    bool isHeroEntering() override { return false; }
+    bool isHeroFinishingArena() override { return false; }
+    bool isSlowMotionState() override { return false; }
+    bool areHeroesDown() override { return false; }
+    float maxHealthRatio() override { return 1; }
+    float staminaCapRatio() override { return 1; }
+    int comboCount() override { return 0; }
+    float comboTimerRatio() override { return 0; }
+    int lastComboBonus() override { return 0; }
+    int bestCombo() override { return 0; }
+    int killCount() override { return 0; }
+    int orbsCollected() override { return 0; }
+    int powerUseCount() override { return 0; }
+    float survivalTime() override { return 0; }
+    bool isThirdPowerActive() override { return false; }
 
     Hero* first = nullptr;
 };
@@ -286,6 +326,8 @@ class HeroTest : public GameAppTest {
         p.playerCheckpointStoryHealth_ = 0;
         p.playerCheckpointStoryPowerLevel_ = 0;
         p.heroSkinType_ = 0;
+        // The story of the empty tables counts as done, whatever the save file held.
+        p.playerStoryGlobalLevelMax_ = 0;
         p.slashKillCount_ = 0;
         p.carriedHealth_ = 0;
         p.carriedKillCount_ = 0;

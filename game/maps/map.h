@@ -1,19 +1,36 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/core/rect.h"
 #include "engine/core/rgba.h"
 #include "engine/core/vec2.h"
+#include "engine/render/transform.h"
+#include "game/maps/arena_records.h"
+#include "game/maps/layer_record.h"
 
 namespace vosk {
 
+class ActorManager;
+class Animation;
+class AnimationQueue;
+class ColorQuadDrawable;
+class Composition;
+class EffectPool;
 class HeroManager;
+class MapConfig;
+class Node;
+class OrbPool;
 
 // A request to the map's effect pool. Callers fill the fields their effect needs and leave the
-// others 0.
+// others 0. For an animated effect vector is its direction, angle its rotation and mirrored its
+// flip; for a particle vector is its velocity in units per 0.03 s step, scale the length of its
+// flight and secondScale (spray) its size. The pool sets kind for animated effects; spray takes
+// the caller's kind 0 to 4.
 struct EffectSpawn {
     Vec2<float> position;
-    float extra[2] = {0, 0};
+    float extra[2] = {0, 0};  // the drawing offset, which the pool sets per kind
     Vec2<float> vector;
     float angle = 0;  // degrees
     uint8_t mirrored = 0;
@@ -21,82 +38,277 @@ struct EffectSpawn {
     float secondScale = 0;
     int kind = 0;
 };
+using EffectParams = EffectSpawn;
 
-// The abstract base of every place that can be played.
+// The abstract base of every place that can be played. It owns the heroes, the actors, the
+// effects and the two orb pools, holds the scenery layers, the place's colours, the darkening
+// quad, the shake and banner timers, and forwards input, slashes and effect requests. A place
+// derives from it, supplies its layers, arenas and drawing, and replaces what its own rules
+// change.
+//
+// Two base constructors: the single-player one does the whole set-up; the default one, for the
+// two-player classes (and stand-ins in tests), leaves the three managers and the orb pools
+// null and the screen size 0, and the class does the rest itself.
 class Map {
   public:
-    virtual ~Map() = default;
+    static constexpr int kWaveCapacity = 200;
+    static constexpr int kSpawnCapacity = 30;
 
-    // What enemies, projectiles and cut pieces ask of their map.
-    virtual HeroManager* heroManager() = 0;
-    // y of the ground walking enemies stand on (y grows upward).
-    virtual float groundHeight() = 0;
-    virtual float currentArenaLeft() = 0;
-    virtual float currentArenaRight() = 0;
-    virtual float startedArenaLeft() = 0;
-    virtual float startedArenaRight() = 0;
-    virtual Vec2<float> pickSpawnPoint() = 0;
-    virtual float heroHealthRatio() = 0;
-    virtual Rgba spawnBeginColor() = 0;
-    virtual Rgba spawnEndColor() = 0;
-    virtual Rgba stageColor() = 0;
-    virtual Rgba deathColor() = 0;
-    virtual bool isTutorialMap() = 0;
-    virtual bool isBambooForestMap() = 0;
-    virtual bool isVillageMap() = 0;
-    virtual bool isPortMap() = 0;
-    virtual bool isShipMap() = 0;
-    virtual bool isShipDungeonMap() = 0;
-    virtual bool isShipCargoMap() = 0;
-    virtual bool isStairwayMap() = 0;
-    virtual bool isSakuraMap() = 0;
-    virtual int levelNumber() = 0;
+    Map(int levelNumber, float groundHeight);
+    Map();
+    virtual ~Map();
+
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+
+    // Makes both orb pools: health orbs {79,11}/{79,12}, XP orbs {79,13}/{79,14}.
+    void createOrbPools();
+
+    // ---- Frame; built with the place's frame and arena script ----
+    virtual void onUpdate(float /*dt*/) {}
+    virtual void update(float /*dt*/) {}
+    virtual void draw(const Vec2<float>& /*offset*/, const Rect<float>& /*rect*/,
+                      const Transform& /*transform*/) {}
+    virtual void updatePlace(float /*dt*/) {}
+
+    // ---- Scenery layers ----
+    // Every place fills layers_ here (allocateLayers, then setLayer).
+    virtual void buildLayers() {}
+    // A layer from a composition; a missing one gives an empty layer of width 0, never drawn.
+    virtual LayerRecord& setLayer(bool animated, int index,
+                                  const std::shared_ptr<Composition>& composition);
+    virtual void drawLayer(int index, const Vec2<float>& position, const Transform& transform);
+    virtual void clearLayers();
+    virtual void reloadLayers();
+    // Animates the animated layers drawn since the last update.
+    virtual void updateLayers(float dt);
+    // Every place draws its group 0 (back), 1 (middle) and 2 (front) here.
+    virtual void drawLayerGroup(int /*group*/, const Vec2<float>& /*offset*/,
+                                const Rect<float>& /*rect*/, const Transform& /*transform*/) {}
+    virtual void drawBackLayers(const Vec2<float>& offset, const Rect<float>& rect,
+                                const Transform& transform);
+    virtual void drawMiddleLayers(const Vec2<float>& offset, const Rect<float>& rect,
+                                  const Transform& transform);
+    virtual void drawFrontLayers(const Vec2<float>& offset, const Rect<float>& rect,
+                                 const Transform& transform);
+
+    // ---- Arenas and waves; the script itself is built with the arena script ----
+    virtual void startArena(int /*arena*/) {}
+    virtual void freeSpawnTable();
+    virtual void allocateWaves();
+    virtual void resetWaves();
+    virtual void freeWaves();
+    virtual void startWave(int /*wave*/) {}
+    virtual void updateWaves(float /*dt*/) {}
+    virtual void buildArenas() {}
+    virtual void freeArenas();
+    // A random point of the arena being started; (0, 0) without spawn areas.
+    virtual Vec2<float> pickSpawnPoint() { return {0, 0}; }
+    virtual void loadArenaWaves(int /*entryIndex*/) {}
+    virtual void loadChallengeWaves(int /*ignored*/) {}
+    virtual void loadSharedLevelWaves(int /*entryIndex*/) {}
+    virtual void onWavesFinished() {}
+    virtual void goToNextArena() {}
+    virtual void prepareNextArena() {}
+    virtual void startNextLevel(int /*levelNumber*/) {}
+    virtual void onArenaStart(int /*arena*/) {}
+    virtual float startedArenaLeft();
+    virtual float startedArenaRight();
+    virtual float currentArenaLeft();
+    virtual float currentArenaRight();
+    virtual bool isCurrentArenaFlagged();
+    virtual int arenaNumber();
     // -1 before the first wave.
-    virtual int currentWave() = 0;
-    // -1 outside the tutorial.
-    virtual int tutorialStep() = 0;
-    virtual bool isSlowMotionState() = 0;
-    virtual bool isShakingStrong() = 0;
-    virtual void shakeMedium() = 0;
-    virtual void stopHeroLoopSounds() = 0;
-    virtual void spawnHealthOrb(const Vec2<float>& point) = 0;
-    virtual void spawnXpOrb(const Vec2<float>& point) = 0;
-    // The current wave's health-orb factor; 0 without a wave.
-    virtual float waveOrbFactor() = 0;
-    virtual void spawnEffectKind5(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind8(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind9(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind10(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind11(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind12(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind13(const EffectSpawn& e) = 0;
-    virtual void spawnListEffectA(const EffectSpawn& e) = 0;
-    virtual void spawnListEffectB(const EffectSpawn& e) = 0;
+    virtual int currentWave() { return currentWave_; }
+    // The current wave's health-orb factor; 0 without a loaded wave.
+    virtual float waveOrbFactor();
+    virtual void deleteActorsOfType(int type);
 
-    // ---- What the heroes ask of their map ----
-    // The answers given here are the base map's; the places override them.
-    // The current arena keeps an 80-unit margin on its right.
-    virtual bool hasRightMargin() { return false; }
-    // The camera stands still over the current arena.
-    virtual bool isFixedCameraArena() { return false; }
-    virtual int arenaNumber() { return 0; }
-    // The actor pool's answers: the first boss's type code (-1 without one) and whether a
-    // gunslinger stands left or right of the view's centre.
-    virtual int bossTypeCode() { return -1; }
+    // ---- Orbs ----
+    virtual void spawnHealthOrb(const Vec2<float>& point);
+    virtual void spawnXpOrb(const Vec2<float>& point);
+
+    // ---- Slashes ----
+    // Tests the actors, then the heroes (both always); true when either was cut.
+    virtual bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
+    virtual void beginSlash(int slashId);
+
+    // ---- Hint overlay; built with the hint ----
+    virtual bool isHintIdle() { return hintState_ == 0; }
+    virtual void setHintState(int /*state*/) {}
+    virtual void updateHint(float /*dt*/) {}
+    virtual void drawHint(const Vec2<float>& /*offset*/, const Rect<float>& /*rect*/,
+                          const Transform& /*transform*/) {}
+
+    // ---- Input; player 0 the first player, 1 the second ----
+    virtual void leftButton(bool pressed, uint8_t player);
+    virtual void rightButton(bool pressed, uint8_t player);
+    virtual void touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger);
+    virtual void touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger);
+    virtual void touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger);
+    virtual void runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset,
+                                int finger);
+    virtual void powerButtonA();
+    virtual void powerButtonB();
+
+    // ---- Colours ----
+    virtual Rgba spawnBeginColor() { return spawnBeginColor_; }
+    virtual Rgba spawnEndColor() { return spawnEndColor_; }
+    virtual Rgba stageColor() { return stageColor_; }
+    virtual Rgba deathColor() { return deathColor_; }
+    virtual Rgba hitColor() { return hitColor_; }
+
+    // ---- Heroes ----
+    virtual HeroManager* heroManager() { return heroManager_.get(); }
+    virtual float heroStaminaRatio();
+    virtual float heroHealthRatio();
+    virtual bool isSlowMotionState();
+    virtual void stopHeroLoopSounds();
+    virtual void refreshHeroLoopSounds();
+
+    // ---- Actors ----
+    virtual ActorManager* actorManager() { return actorManager_.get(); }
+    virtual void broadcastPowerEffect(float duration);
+    virtual void broadcastPowerStrike(const Vec2<float>& origin);
+    virtual bool anyLiveSummons();
+    // The first boss's type code (-1 without one).
+    virtual int bossTypeCode();
+    // Whether a gunslinger stands left or right of the view's centre; the places that have
+    // one answer.
     virtual bool isGunslingerLeftOfCentre() { return false; }
     virtual bool isGunslingerRightOfCentre() { return false; }
-    // Clears every actor's slash points before a hero's new slash.
-    virtual void beginSlash(int /*slashId*/) {}
-    // The place's story hint.
-    virtual void setHintState(int /*state*/) {}
-    virtual bool isHintIdle() { return true; }
-    virtual void onStoryEvent(int /*event*/, bool /*flag*/) {}
-    // The hero's effects: landing dust, leap, the two running dusts, slash start.
-    virtual void spawnEffectKind1(const EffectSpawn& /*e*/) {}
-    virtual void spawnEffectKind2(const EffectSpawn& /*e*/) {}
-    virtual void spawnEffectKind3(const EffectSpawn& /*e*/) {}
-    virtual void spawnEffectKind4(const EffectSpawn& /*e*/) {}
-    virtual void spawnEffectKind6(const EffectSpawn& /*e*/) {}
+
+    // ---- Shake and banner ----
+    // strong shake for 0.5 s, small shake for seconds.
+    virtual void shake(float seconds);
+    virtual void shakeMedium();
+    virtual bool isShakingMedium() { return shakeMediumTime_ > 0; }
+    virtual bool isShakingSmall() { return shakeSmallTime_ > 0; }
+    virtual bool isShakingStrong() { return shakeStrongTime_ > 0; }
+    // Remaining share of the checkpoint banner, 1 down to 0.
+    virtual float timerFraction();
+
+    // ---- Effects: forwarded unchanged to the effect pool ----
+    virtual void spawnEffectKind0(const EffectSpawn& e);
+    virtual void spawnEffectKind1(const EffectSpawn& e);
+    virtual void spawnEffectKind2(const EffectSpawn& e);
+    virtual void spawnEffectKind3(const EffectSpawn& e);
+    virtual void spawnEffectKind4(const EffectSpawn& e);
+    virtual void spawnEffectKind5(const EffectSpawn& e);
+    virtual void spawnEffectKind6(const EffectSpawn& e);
+    virtual void spawnEffectKind7(const EffectSpawn& e);
+    virtual void spawnEffectKind8(const EffectSpawn& e);
+    virtual void spawnEffectKind9(const EffectSpawn& e);
+    virtual void spawnEffectKind10(const EffectSpawn& e);
+    virtual void spawnEffectKind11(const EffectSpawn& e);
+    virtual void spawnEffectKind12(const EffectSpawn& e);
+    virtual void spawnEffectKind13(const EffectSpawn& e);
+    virtual void spawnListEffectA(const EffectSpawn& e);
+    virtual void spawnListEffectB(const EffectSpawn& e);
+    virtual void spawnEffectKind16(const EffectSpawn& e);
+    virtual void spawnRandomListEffect(const EffectSpawn& e);
+
+    // ---- Place tests ----
+    virtual bool isTutorialMap() { return false; }
+    virtual bool isBambooForestMap() { return false; }
+    virtual bool isVillageMap() { return false; }
+    virtual bool isPortMap() { return false; }
+    virtual bool isShipMap() { return false; }
+    virtual bool isShipDungeonMap() { return false; }
+    virtual bool isShipCargoMap() { return false; }
+    virtual bool isStairwayMap() { return false; }
+    virtual bool isSakuraMap() { return false; }
+    virtual bool isSakuraVariantMap() { return false; }
+
+    // ---- Camera and level ----
+    // The camera centres the current arena instead of following the hero.
+    virtual bool isFixedCameraArena() { return false; }
+    // The current arena keeps 80 units free on its right.
+    virtual bool hasRightMargin() { return false; }
+    virtual float scrollLeftLimit() { return scrollLeftLimit_; }
+    virtual float scrollRightLimit() { return scrollRightLimit_; }
+    virtual float cameraMaxY() { return 0; }
+    virtual float cameraMinY() { return 0; }
+    // The visible playfield: 480 x 320 units, 512 x 320 on a tablet.
+    virtual float screenWidth() { return screenWidth_; }
+    virtual float screenHeight() { return screenHeight_; }
+    virtual float groundHeight() { return groundHeight_; }
+    virtual int levelNumber() { return levelNumber_; }
+    // -1 outside the tutorial.
+    virtual int tutorialStep() { return -1; }
+    virtual void onStoryEvent(int /*event*/, bool /*finished*/) {}
+
+    // For tests and the HUD.
+    OrbPool* healthOrbs() const { return healthOrbs_.get(); }
+    OrbPool* xpOrbs() const { return xpOrbs_.get(); }
+    EffectPool* effectPool() const { return effectPool_.get(); }
+    int layerCount() const { return layerCount_; }
+    LayerRecord& layer(int index) { return layers_[index]; }
+    Node* dimNode() const { return dimNode_.get(); }
+    Node* tabletBarNode() const { return tabletBarNode_.get(); }
+    const WaveRecord* waves() const { return waves_.get(); }
+    int waveCapacity() const { return waveCapacity_; }
+    const SpawnArea* spawnAreas() const { return spawnAreas_.get(); }
+
+  protected:
+    // Fresh empty layer records (the old ones destroyed first).
+    void allocateLayers(int count);
+    // The five colours from a place's record, in its field order.
+    void setColors(const MapConfig& config);
+
+    std::unique_ptr<OrbPool> healthOrbs_;
+    std::unique_ptr<OrbPool> xpOrbs_;
+    std::unique_ptr<LayerRecord[]> layers_;
+    int layerCount_ = 0;
+    int arenaCode_ = 0;
+    int levelNumber_ = 0;
+    float scrollLeftLimit_ = 0;
+    float scrollRightLimit_ = 0;
+    float groundHeight_ = 0;
+    float screenWidth_ = 0;
+    float screenHeight_ = 0;
+    std::unique_ptr<HeroManager> heroManager_;
+    std::unique_ptr<ActorManager> actorManager_;
+    std::unique_ptr<EffectPool> effectPool_;
+    float dimLevel_ = 0;
+    float dimSpeed_ = 2.0f;
+    float dimTarget_ = 0;
+    std::unique_ptr<Node> dimNode_;
+    ColorQuadDrawable* dimQuad_ = nullptr;  // owned by dimNode_
+    std::unique_ptr<Node> tabletBarNode_;
+    float shakeMediumTime_ = 0;
+    float shakeSmallTime_ = 0;
+    float shakeStrongTime_ = 0;
+    Rgba spawnBeginColor_{0, 0, 0, 255};
+    Rgba spawnEndColor_{0, 0, 0, 255};
+    Rgba stageColor_{0, 0, 0, 255};
+    Rgba deathColor_{0, 0, 0, 255};
+    Rgba hitColor_{0, 0, 0, 255};
+    int spawnCapacity_ = 0;
+    int spawnCount_ = 0;
+    std::unique_ptr<SpawnArea[]> spawnAreas_;
+    int currentWave_ = -1;
+    float waveTime_ = 0;
+    int waveCount_ = 0;
+    int waveCapacity_ = 0;
+    std::unique_ptr<WaveRecord[]> waves_;
+    int currentArena_ = 0;
+    int arenaCount_ = 0;
+    std::unique_ptr<ArenaRecord[]> arenas_;
+    int startedArena_ = 0;
+    bool arenaFinished_ = false;
+    float bannerTime_ = 0;
+    float bannerDuration_ = 2.0f;
+    int hintState_ = 0;
+    float hintTime_ = 0;
+    std::unique_ptr<Node> hintNode_;
+    std::unique_ptr<AnimationQueue> hintQueue_;  // on hintNode_; destroyed before it
+    std::shared_ptr<Animation> hintAnimation_;
+
+  private:
+    // What both constructors do first.
+    void setUpCommon();
+    bool orbsMayDrop(bool health);
 };
 
 }  // namespace vosk

@@ -9,6 +9,8 @@
 
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/config_content.h"
+#include "tools/democontent/effect_content.h"
+#include "tools/democontent/enemy_sound_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
@@ -286,6 +288,7 @@ std::vector<uint8_t> picturesPack() {
     PicturePack pack78;
     addActorPictures(pack78);
     addHeroPictures(pack78);
+    addEffectPictures(pack78);
     return pack78.build(kPicturesFolder);
 }
 
@@ -332,7 +335,9 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/119.mp", heroSoundsPack()) && writeGameTables(folder) &&
            writeBothSizes(folder, kGaugeFolder, &gaugePack) &&
            writeBothSizes(folder, kKillPanelFolder, &killPanelPack) &&
-           writeBothSizes(folder, kStarFolder, &starPack);
+           writeBothSizes(folder, kStarFolder, &starPack) &&
+           writePack(folder + "/79.mp", effectClipsPack()) &&
+           writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder);
 }
 
 }  // namespace vosk::tools::democontent

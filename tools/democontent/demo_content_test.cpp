@@ -11,6 +11,7 @@
 #include "engine/scene/manager.h"
 #include "tests/support/log_capture.h"
 #include "tools/democontent/actor_content.h"
+#include "tools/democontent/level_content.h"
 #include "tools/democontent/picture_pack.h"
 
 namespace vosk::tools::democontent {
@@ -179,7 +180,8 @@ TEST(DemoContentTest, InterfaceSoundsAreShortPcmWavesUpToTheClick) {
     EXPECT_EQ(interfaceSoundPack(), interfaceSoundPack());
     const std::vector<uint8_t> bytes = interfaceSoundPack();
     res::Folder folder(kButtonClick.folder, bytes.data(), bytes.size());
-    for (uint16_t i = 0; i <= kButtonClick.res; ++i) {
+    // The level's time warning follows the click.
+    for (uint16_t i = 0; i <= kTimeWarningSound.res; ++i) {
         SCOPED_TRACE(i);
         const res::PackEntry* entry = folder.entry(i);
         ASSERT_NE(entry, nullptr);
@@ -196,8 +198,10 @@ TEST(DemoContentTest, InterfaceSoundsAreShortPcmWavesUpToTheClick) {
         EXPECT_EQ(le16(w + 34), 16);  // bits
         const uint32_t samples = le32(w + 40) / 2;
         ASSERT_EQ(data.size(), 44u + samples * 2);
-        // Short (but for the game-over tune), and audible.
-        if (i != 4)
+        // Short (but for the game-over tune and the time warning), and audible.
+        if (i == kTimeWarningSound.res)
+            EXPECT_LE(samples, static_cast<uint32_t>(kSoundRate / 2));
+        else if (i != 4)
             EXPECT_LE(samples, static_cast<uint32_t>(kSoundRate / 10));
         int peak = 0;
         for (uint32_t s = 0; s < samples; ++s)

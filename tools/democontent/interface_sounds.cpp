@@ -9,6 +9,7 @@
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
+#include "tools/democontent/level_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -79,6 +80,7 @@ std::vector<uint8_t> interfaceSoundPack() {
     addFrontEndSounds(pack);
     addHeroUiSounds(pack);
     addHudSounds(pack);
+    addLevelSounds(pack);
     return pack.build();
 }
 

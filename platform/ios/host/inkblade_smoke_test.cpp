@@ -51,9 +51,12 @@ std::string sourceFile(const char* name) {
     return std::string(VOSK_HOST_SOURCE_DIR) + "/" + name;
 }
 
-// The leak checker's settings for the program, as an environment assignment.
+// The leak checker's settings for the program, as environment assignments. No run touches a
+// real save either: documents go to a temporary folder unless a later assignment sets one.
 std::string lsanOptions() {
-    return "LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt");
+    static const test::TempDir documents;
+    return "LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt") +
+           " XDG_DATA_HOME='" + documents.path() + "'";
 }
 
 int runProgram(const std::string& prefix, const std::string& args) {
@@ -325,6 +328,19 @@ TEST(InkbladeSmokeTest, StopSignalWithoutAWindowStillWritesThePicture) {
         ScreenImage image;
         ASSERT_TRUE(readPng(png, image));
         EXPECT_EQ(image.width, 480);
+    }
+}
+
+TEST(InkbladeSmokeTest, FirstRunWritesTheSaveFileAndTheNextKeepsIt) {
+    test::TempDir data;
+    const std::string documents = "XDG_DATA_HOME='" + data.path() + "'";
+    const std::string expected = test::TempDir::read(
+        std::string(VOSK_HOST_SOURCE_DIR) + "/../../../game/app/testdata/tavorin_first_start.xml");
+    ASSERT_FALSE(expected.empty());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(runProgram(documents, "--headless --frames 5"), 0);
+        EXPECT_EQ(test::TempDir::read(data / "inkblade/tavorin.xml"), expected);
     }
 }
 

@@ -1,0 +1,168 @@
+// Starting a level: the game screen for a level number of the current mode, the end of a mode
+// whose levels are used up, and the random place of the endless waves and hardcore levels.
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/app/level.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr int kQuest = 0;
+constexpr int kWaves = 2;
+constexpr int kHardcore = 3;
+constexpr int kChallenge = 4;
+constexpr int kTwoPlayerLevel = 6;
+
+constexpr int kStorySlot = 0;
+constexpr int kHardcoreSlot = 3;
+constexpr int kWavesSlot = 5;
+constexpr int kFirstTwoPlayerSlot = 6;
+// A waves run past its table goes on from this level.
+constexpr int kWavesRestart = 10;
+
+// Places the endless levels are played on, by option index: bamboo forest, village, port,
+// ship, ship dungeon, stairway, sakura.
+constexpr int kPlaceOptions[] = {1, 2, 3, 4, 5, 7, 8};
+constexpr int kFirstOptions = 3;
+// The options offered once the story has reached a place: sakura opens all seven, the stairway
+// six, the ship dungeon five, the ship four.
+struct Unlock {
+    int place;
+    int options;
+};
+constexpr Unlock kUnlocks[] = {{8, 7}, {7, 6}, {5, 5}, {4, 4}};
+
+// A random option below n, never last again.
+int drawOption(int n, int last) {
+    int pick = static_cast<int>(gameRandom() % n);
+    if (pick == last)
+        pick = pick == 0 ? n - 1 : pick - 1;
+    return pick;
+}
+
+// The position of the story's first entry of place, or 0 when none has it.
+int storyPosition(const ArenaTable& story, int place) {
+    const int filled = std::min(story.entryCount, ArenaTable::kEntries);
+    for (int i = 0; i < filled; ++i) {
+        if (story.entries[i].group == place)
+            return i;
+    }
+    return 0;
+}
+
+// Writes the place the level is played on where its map reads it.
+void writePlace(GameApp& app, bool waves, int level, int place) {
+    if (!waves) {
+        app.arenaTables_[kHardcoreSlot].entries[0].group = place;
+        return;
+    }
+    for (int i = 0; i < ArenaTable::kEntries; ++i)
+        app.arenaTables_[kWavesSlot].entries[i].group = i == level ? place : -1;
+}
+
+// Picks the place of a waves or hardcore level from the options the story has opened.
+void pickPlace(GameApp& app, int level) {
+    Profile& p = app.profile();
+    const bool waves = p.gameMode_ == kWaves;
+    int& last = waves ? p.lastWavesPick_ : p.lastHardcorePick_;
+    int pick = drawOption(kFirstOptions, last);
+    writePlace(app, waves, level, kPlaceOptions[pick]);
+    for (const Unlock& unlock : kUnlocks) {
+        if (storyPosition(app.arenaTables_[kStorySlot], unlock.place) <=
+            p.playerStoryGlobalLevelMax_) {
+            pick = drawOption(unlock.options, last);
+            writePlace(app, waves, level, kPlaceOptions[pick]);
+            break;
+        }
+    }
+    last = pick;
+}
+
+// The story's levels are used up: the progress reaches past the last one and the difficulty's
+// completion counters are set.
+void finishQuest(Profile& p, int level) {
+    p.storyActiveLevel_ = level;
+    if (p.storyActiveLevelMax_ < level)
+        p.storyActiveLevelMax_ = level;
+    if (p.playerStoryGlobalLevelMax_ < level) {
+        p.playerStoryGlobalLevelMax_ = level;
+        p.unlockChallengesByStory();
+    }
+    p.storyActiveLevel_ = -1;
+    switch (p.difficulty_) {
+        case 2:
+            p.achievementCompleteQuestHard_ = 1;
+            [[fallthrough]];
+        case 1:
+            p.achievementCompleteQuestMedium_ = 1;
+            [[fallthrough]];
+        case 0:
+            p.achievementCompleteQuestEasy_ = 1;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void GameApp::startLevel(ViewStack& views, int level) {
+    Profile& p = *profile_;
+    const int slot = modeSlot();
+    const int entries = slot >= 0 ? arenaTables_[slot].entryCount : 0;
+    ScreenArgs args;
+
+    bool twoPlayerTest = true;
+    if (p.gameMode_ == kWaves && (level == 0 || level >= entries)) {
+        if (level == 0) {
+            // A new waves run: no pick yet, nothing carried over.
+            p.lastWavesPick_ = -1;
+            p.carriedKillCount_ = 0;
+            p.carriedHealth_ = 0;
+        } else {
+            level = kWavesRestart;
+        }
+        twoPlayerTest = false;
+    }
+    clearViews(views);
+    if (twoPlayerTest && level >= Level::kHostLevels) {
+        multiplayerActive_ = true;
+        for (int s = kFirstTwoPlayerSlot; s < kModeSlots; ++s)
+            arenaTables_[s].entries[0].group = multiplayerMapGroup_;
+        args.level = level;
+        pushScreen(views, ScreenKind::Game, args);
+        return;
+    }
+
+    // Two-player levels start at 1000: anything lower leaves the stack empty, and the screen
+    // flow's guard brings the main menu.
+    if (p.gameMode_ == kTwoPlayerLevel)
+        return;
+    multiplayerActive_ = false;
+    if (p.gameMode_ == kChallenge) {
+        if (level == p.challengeIndex_) {
+            args.level = level;
+            pushScreen(views, ScreenKind::Game, args);
+        } else {
+            postMainMenu();
+        }
+        return;
+    }
+    if (level >= entries) {
+        if (p.gameMode_ == kQuest)
+            finishQuest(p, level);
+        pushScreen(views, ScreenKind::MainMenu);
+        return;
+    }
+    args.level = level;
+    if (p.gameMode_ == kQuest && (level == 0 || level == 2)) {
+        pushScreen(views, ScreenKind::TutorialGame, args);
+        return;
+    }
+    if (p.gameMode_ == kWaves || p.gameMode_ == kHardcore)
+        pickPlace(*this, level);
+    pushScreen(views, ScreenKind::Game, args);
+}
+
+}  // namespace vosk

@@ -1,0 +1,272 @@
+#include "game/app/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+#include "engine/core/config.h"
+#include "game/app/game_app_test_fixture.h"
+
+namespace vosk {
+namespace {
+
+using test::GameAppTest;
+
+// The game's profile with upgrade prices of four levels (costs 100, 200, 300) and a hero
+// whose power_value_max is 40.
+class ProfileTest : public GameAppTest {
+  protected:
+    ProfileTest() {
+        for (UpgradePriceTable* table : {&app->lifePrices_, &app->staminaPrices_}) {
+            table->count = 4;
+            for (int level = 1; level < 4; ++level)
+                table->prices[level].xpCost = 100 * level;
+        }
+        app->powerPriceCount_ = 4;
+        for (auto& prices : app->powerPrices_)
+            for (int level = 1; level < 4; ++level)
+                prices[level].xpCost = 100 * level;
+        // The hero's record when the game has one, else a stand-in of the same name.
+        if (ConfigRegistry::instance().find("config_hero") == nullptr)
+            hero = std::make_unique<HeroRecord>();
+        std::istringstream xml(
+            "<configs><config name=\"config_hero\"><field name=\"power_value_max\">40</field>"
+            "</config></configs>");
+        ConfigRegistry::instance().load(xml);
+        p().gameMode_ = 0;
+    }
+
+    Profile& p() { return profile(); }
+    int hintsShown() {
+        frame();
+        return static_cast<int>(std::count_if(screens->made.begin(), screens->made.end(),
+                                              [](const test::RecordingScreens::Made& m) {
+                                                  return m.kind == ScreenKind::UpgradeHint;
+                                              }));
+    }
+
+    struct HeroRecord : Config {
+        HeroRecord() : Config("config_hero", "hero") {}
+        ConfigField<float> power_value_max{"power_value_max", *this, "powerValueMax", false, 0};
+    };
+    std::unique_ptr<HeroRecord> hero;
+};
+
+TEST_F(ProfileTest, CommitKeepsTheWorkingBlockAndRevertRestoresTheSavedOne) {
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "revert");
+        p().savedXp_ = p().xp_ = 500;
+        p().savedHealthLevel_ = p().healthLevel_ = 0;
+        p().firstPower_ = 3;
+        p().secondPower_ = 4;
+        p().savedPowerActive_[2] = false;
+        p().powerActive_[2] = true;
+        EXPECT_EQ(p().buyHealthLevel(), 1);
+        EXPECT_EQ(p().buyHealthLevel(), 1);
+        EXPECT_EQ(p().xp_, 200);
+        if (commit) {
+            p().commitProgress();
+            EXPECT_EQ(p().savedHealthLevel_, 2);
+            EXPECT_EQ(p().savedXp_, 200);
+            EXPECT_TRUE(p().savedPowerActive_[2]);
+            EXPECT_EQ(p().firstPower_, 0);
+            EXPECT_EQ(p().secondPower_, 1);
+        } else {
+            p().revertProgress();
+            EXPECT_EQ(p().xp_, 500);
+            EXPECT_EQ(p().healthLevel_, 0);
+            EXPECT_FALSE(p().powerActive_[2]);
+            EXPECT_EQ(p().firstPower_, 3);
+        }
+    }
+}
+
+TEST_F(ProfileTest, PurchasesSpendWorkingXpUpToTheLastLevel) {
+    enum What { Health, Stamina, Power };
+    struct Case {
+        What what;
+        int level, xp;
+        int result, levelAfter, xpAfter;
+    } cases[] = {
+        {Health, 0, 150, 1, 1, 50},     // bought, more to come
+        {Health, 2, 300, 0, 3, 0},      // the last level bought
+        {Health, 3, 1000, 0, 3, 1000},  // nothing left to buy
+        {Health, 1, 199, -1, 1, 199},   // too little XP
+        {Stamina, 0, 100, 1, 1, 0},    {Stamina, 2, 300, 0, 3, 0}, {Stamina, 3, 900, 0, 3, 900},
+        {Stamina, 2, 10, -1, 2, 10},   {Power, 0, 100, 1, 1, 0},   {Power, 2, 350, 0, 3, 50},
+        {Power, 3, 900, 0, 3, 900},    {Power, 1, 50, 0, 1, 50},  // a power answers 0 when short
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " level " << c.level << " xp " << c.xp);
+        int& level = c.what == Health    ? p().healthLevel_
+                     : c.what == Stamina ? p().staminaLevel_
+                                         : p().powerLevel_[3];
+        level = c.level;
+        p().xp_ = c.xp;
+        const int result = c.what == Health    ? p().buyHealthLevel()
+                           : c.what == Stamina ? p().buyStaminaLevel()
+                                               : p().buyPowerLevel(3);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(level, c.levelAfter);
+        EXPECT_EQ(p().xp_, c.xpAfter);
+        EXPECT_EQ(p().savedXp_, 0);
+    }
+}
+
+TEST_F(ProfileTest, XpGoesByModeAndTheUpgradeHintComesOnceAt500) {
+    struct Case {
+        const char* name;
+        int mode, xp, amount, healthLevel, tutorialStep;
+        bool tutorialActive;
+        int xpAfter, runXpAfter, hints;
+    } cases[] = {
+        {"quest crossing 500", 0, 499, 1, 0, -1, false, 500, 0, 1},
+        {"quest above 500", 0, 500, 100, 0, -1, false, 600, 0, 0},
+        {"quest, a level bought", 0, 499, 1, 1, -1, false, 500, 0, 0},
+        {"quest, tutorial step", 0, 499, 1, 0, 2, false, 500, 0, 0},
+        {"quest, tutorial running", 0, 499, 1, 0, -1, true, 500, 0, 0},
+        {"tower", 1, 499, 30, 0, -1, false, 499, 30, 0},
+        {"waves", 2, 499, 30, 0, -1, false, 499, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screens->made.clear();
+        p().gameMode_ = c.mode;
+        p().xp_ = c.xp;
+        p().healthLevel_ = c.healthLevel;
+        p().tutorialStep_ = c.tutorialStep;
+        p().tutorialActive_ = c.tutorialActive;
+        p().runXp_ = p().towerRunXp_ = 0;
+        p().addXp(c.amount);
+        EXPECT_EQ(p().xp_, c.xpAfter);
+        EXPECT_EQ(p().runXp_, c.runXpAfter);
+        EXPECT_EQ(p().towerRunXp_, c.runXpAfter);
+        EXPECT_EQ(hintsShown(), c.hints);
+    }
+}
+
+TEST_F(ProfileTest, ChargesFillTogetherToTheirMaximumAndTwoPlayersShareOne) {
+    p().resetPowerCharges(1);
+    for (int s = 0; s < Profile::kPowerSlots; ++s) {
+        EXPECT_EQ(p().powerChargeMax_[s][1], 40.0f);
+        EXPECT_EQ(p().powerCharge_[s][1], 0.0f);
+    }
+    p().powerChargeMax_[4][1] = 25;
+    p().addPowerCharge(10, 1);
+    EXPECT_FLOAT_EQ(p().powerChargeFraction(2, 1), 0.25f);
+    EXPECT_FLOAT_EQ(p().powerChargeFraction(4, 1), 0.4f);
+    EXPECT_EQ(p().powerCharge_[0][0], 0.0f) << "the other player's charges stay";
+    p().addPowerCharge(1000, 1);
+    for (int s = 0; s < Profile::kPowerSlots; ++s)
+        EXPECT_EQ(p().powerCharge_[s][1], p().powerChargeMax_[s][1]);
+
+    p().achievementUsePowerUpNumber_ = 0;
+    p().usePowerCharge(4, 1);
+    EXPECT_EQ(p().powerCharge_[4][1], 0.0f);
+    EXPECT_EQ(p().powerChargeMax_[4][1], 40.0f);
+    EXPECT_EQ(p().powerCharge_[3][1], 40.0f);
+    EXPECT_EQ(p().achievementUsePowerUpNumber_, 1);
+
+    // Two players: entry [0][0] whatever is asked, and no power use counted.
+    app->multiplayerActive_ = true;
+    p().resetPowerCharges(0);
+    p().powerCharge_[3][1] = 0;
+    p().addPowerCharge(30, 1);
+    EXPECT_EQ(p().powerCharge_[0][0], 30.0f);
+    EXPECT_EQ(p().powerCharge_[3][1], 0.0f);
+    EXPECT_FLOAT_EQ(p().powerChargeFraction(3, 1), 0.75f);
+    EXPECT_EQ(p().powerChargeMax(5, 1), 40.0f);
+    p().addPowerCharge(500, 0);
+    EXPECT_EQ(p().powerCharge_[0][0], 40.0f);
+    p().powerChargeMax_[0][0] = 5;
+    p().usePowerCharge(3, 1);
+    EXPECT_EQ(p().powerCharge_[0][0], 0.0f);
+    EXPECT_EQ(p().powerChargeMax_[0][0], 40.0f);
+    EXPECT_EQ(p().achievementUsePowerUpNumber_, 1);
+
+    // The hero's value arrives whole.
+    std::istringstream xml(
+        "<configs><config name=\"config_hero\"><field name=\"power_value_max\">12.345678</field>"
+        "</config></configs>");
+    ConfigRegistry::instance().load(xml);
+    p().resetPowerCharges(0);
+    EXPECT_EQ(p().powerChargeMax_[5][0], 12.345678f);
+}
+
+TEST_F(ProfileTest, TimedMessagesAreNewestFirstAndLeaveTogether) {
+    EXPECT_EQ(p().messageText(0), "");
+    EXPECT_EQ(p().messageAlpha(0), 0.0f);
+    p().tickMessages(1);  // nothing to tick
+    p().pushMessage("+10XP", 0.5f);
+    p().pushMessage("+20XP", 2.0f);
+    EXPECT_EQ(p().messageText(0), "+20XP");
+    EXPECT_EQ(p().messageText(1), "+10XP");
+    EXPECT_EQ(p().messageText(2), "");
+    EXPECT_EQ(p().messageText(-1), "");
+    EXPECT_FLOAT_EQ(p().messageAlpha(0), 1.0f);
+    EXPECT_FLOAT_EQ(p().messageAlpha(1), 0.25f);
+    EXPECT_EQ(p().messageAlpha(2), 0.0f);
+
+    p().tickMessages(1);  // the older one has run out, the newer one has not
+    EXPECT_EQ(p().messageText(1), "+10XP");
+    EXPECT_LE(p().messageAlpha(1), 0.0f);
+    EXPECT_FLOAT_EQ(p().messageAlpha(0), 0.5f);
+    p().tickMessages(1);
+    EXPECT_EQ(p().messageText(0), "");
+    EXPECT_TRUE(p().messages_.empty());
+
+    p().pushMessage("x", 3);
+    p().clearMessages();
+    EXPECT_EQ(p().messageText(0), "");
+}
+
+TEST_F(ProfileTest, StoryProgressUnlocksChallenges) {
+    struct Case {
+        int storyLevel, globalMax;
+        bool lockedBefore;
+        bool lockedAfter, flag;
+    } cases[] = {
+        {0, -1, true, false, false},  // story level 0: open from the start, no flag
+        {2, 0, true, true, false},    // two short
+        {2, 1, true, false, true},    // one short
+        {2, 5, true, false, true},   {3, 5, false, false, false},  // already open: nothing to tell
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "story " << c.storyLevel << " max " << c.globalMax);
+        app->challengeCount_ = 1;
+        app->challenges_[0].storyLevel = c.storyLevel;
+        p().challengeResults_[0].locked = c.lockedBefore;
+        p().challengeResults_[1].locked = true;
+        p().playerStoryGlobalLevelMax_ = c.globalMax;
+        p().challengeUnlocked_ = false;
+        p().unlockChallengesByStory();
+        EXPECT_EQ(p().challengeResults_[0].locked, c.lockedAfter);
+        EXPECT_EQ(p().challengeUnlocked_, c.flag);
+        EXPECT_TRUE(p().challengeResults_[1].locked) << "past the table";
+    }
+}
+
+TEST_F(ProfileTest, ReadingTheChallengeTableUnlocksByStory) {
+    auto challenge = [](int number, int storyLevel) {
+        return std::to_string(number) +
+               ",\"port_arenas\",\"arena_1\",\"T\",\"X\",rank1,10,rank2,20,rank3,30,time,45,"
+               "story," +
+               std::to_string(storyLevel) + ",goal,\"KILL\",fail,\"F\",unit,\"u\",target,1\n,5\n";
+    };
+    const std::string table = "number,place\nheader\n" + challenge(1, 5) + challenge(2, 6);
+    bundle.writeFile("singleplayer_challenges", "csv",
+                     std::vector<uint8_t>(table.begin(), table.end()));
+    p().playerStoryGlobalLevelMax_ = 4;
+    p().challengeUnlocked_ = false;
+    app->readChallenges("singleplayer_challenges");
+    ASSERT_EQ(app->challengeCount_, 2);
+    ASSERT_EQ(app->challenges_[1].storyLevel, 6);
+    EXPECT_FALSE(p().challengeResults_[0].locked);
+    EXPECT_TRUE(p().challengeResults_[1].locked);
+    EXPECT_TRUE(p().challengeUnlocked_);
+}
+
+}  // namespace
+}  // namespace vosk

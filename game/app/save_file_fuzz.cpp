@@ -1,0 +1,111 @@
+// Loads arbitrary bytes as the save file (in a temporary documents folder, with the writes kept
+// in memory), saves, and loads what was written once more. Besides the sanitizers' findings it
+// stops on a loaded value out of its range and on a written file the next start would not read.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/platform_factory.h"
+#include "game/app/profile.h"
+
+namespace {
+
+// Documents in a temporary folder; atomic saves recorded by path, in order.
+class MemoryFiles : public vosk::FileSystem {
+  public:
+    MemoryFiles() {
+        char pattern[] = "/tmp/vosk-save-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        if (made == nullptr)
+            std::abort();
+        dir = made;
+    }
+    ~MemoryFiles() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    std::string bundlePath() override { return dir; }
+    std::string documentsDirectory() override { return dir; }
+    std::string cachesDirectory() override { return dir; }
+    std::string temporaryDirectory() override { return dir; }
+    bool resourceExists(const std::string&, const std::string&) override { return false; }
+    std::string resourcePath(const std::string&, const std::string&) override { return ""; }
+    std::vector<std::string> listDirectory(const std::string&) override { return {}; }
+    void copyFile(const std::string&, const std::string&) override {}
+    void moveFile(const std::string&, const std::string&) override {}
+    void removeFile(const std::string&) override {}
+    void saveAtomically(const std::string& path, const std::vector<uint8_t>& bytes) override {
+        saved[path] = bytes;
+    }
+
+    void putFile(const uint8_t* data, size_t size) const {
+        std::ofstream(dir + "/" + vosk::Profile::kFileName, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+
+    std::string dir;
+    std::map<std::string, std::vector<uint8_t>> saved;
+};
+
+MemoryFiles* files = nullptr;
+
+bool setUp() {
+    // Log lines are the expected outcome of bad files; writing them only slows the run.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        return false;
+    static MemoryFiles memory;
+    files = &memory;
+    vosk::PlatformFactory::fileSystem = [] { return static_cast<vosk::FileSystem*>(files); };
+    return true;
+}
+
+void check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+void checkRanges(const vosk::Profile& p) {
+    check(p.heroSkinType_ == 0 || p.heroSkinType_ == 1);
+    for (int level : {p.savedHealthLevel_, p.savedStaminaLevel_, p.healthLevel_, p.staminaLevel_})
+        check(level >= 0 && level <= 3);
+    for (int n = 0; n < vosk::Profile::kPowerSlots; ++n)
+        check(p.savedPowerLevel_[n] >= 0 && p.savedPowerLevel_[n] <= 3);
+    check(p.firstPower_ >= 0 && p.firstPower_ < vosk::Profile::kPowerSlots);
+    check(p.secondPower_ >= 0 && p.secondPower_ < vosk::Profile::kPowerSlots);
+    check(p.hudLayout_ >= 0 && p.hudLayout_ <= 3);
+    check(p.storyActiveLevel_ >= -1 && p.storyActiveLevelMax_ >= -1 &&
+          p.playerStoryGlobalLevelMax_ >= -1);
+    check(p.musicVolume_ >= 0 && p.musicVolume_ <= 1 && p.soundVolume_ >= 0 && p.soundVolume_ <= 1);
+    check(p.challengeSlots_ >= 0 && p.challengeSlots_ <= vosk::Profile::kChallengeSlots);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = setUp();
+    check(ready);
+    const std::string path = files->dir + "/" + vosk::Profile::kFileName;
+    files->saved.clear();
+    files->putFile(data, size);
+    {
+        vosk::Profile profile;
+        checkRanges(profile);
+        profile.save();
+    }
+    // The load's write and the save's, and perhaps the damaged file kept aside.
+    check(files->saved.count(path) == 1);
+    const std::vector<uint8_t> written = files->saved[path];
+    files->saved.clear();
+    files->putFile(written.data(), written.size());
+    { vosk::Profile again; }
+    check(files->saved.count(path + ".bad") == 0);
+    return 0;
+}

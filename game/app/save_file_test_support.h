@@ -1,0 +1,95 @@
+#pragma once
+
+#include <tinyxml.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/core/platform_factory.h"
+#include "platform/ios/iphone_file_system.h"
+#include "platform/ios/main_thread_queue.h"
+#include "tests/support/temp_dir.h"
+
+namespace vosk::test {
+
+// A documents folder of its own, made the file system's while the object lives: saves go
+// through the platform's atomic writer on the main-thread queue, which file() drains.
+class DocumentsFolder {
+  public:
+    DocumentsFolder() : previous_(PlatformFactory::fileSystem) {
+        FileSystemRoots roots = IPhoneFileSystem::instance()->roots();
+        roots.documents = dir_.path();
+        files_ = std::make_unique<IPhoneFileSystem>(roots);
+        current_ = files_.get();
+        PlatformFactory::fileSystem = [] { return static_cast<FileSystem*>(current_); };
+    }
+    ~DocumentsFolder() {
+        MainThreadQueue::instance().drain();
+        PlatformFactory::fileSystem = previous_;
+        current_ = nullptr;
+    }
+    DocumentsFolder(const DocumentsFolder&) = delete;
+    DocumentsFolder& operator=(const DocumentsFolder&) = delete;
+
+    std::string path(const std::string& name = "tavorin.xml") const { return dir_ / name; }
+    // The file as it stands once every queued write has run.
+    std::string file(const std::string& name = "tavorin.xml") const {
+        MainThreadQueue::instance().drain();
+        return TempDir::read(path(name));
+    }
+    void write(const std::string& contents, const std::string& name = "tavorin.xml") const {
+        dir_.write(name, contents);
+    }
+
+  private:
+    TempDir dir_;
+    std::unique_ptr<IPhoneFileSystem> files_;
+    FileSystem* (*previous_)() = nullptr;
+    static inline IPhoneFileSystem* current_ = nullptr;
+};
+
+// The first-start file kept with the tests.
+inline std::string firstStartFile() {
+    return TempDir::read(std::string(VOSK_GAME_APP_SOURCE_DIR) +
+                         "/testdata/tavorin_first_start.xml");
+}
+
+// The text with the first occurrence of from replaced by to; unchanged when from is absent.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The document with one attribute's text replaced: of the root (element "") or of the first
+// element of that name. Unchanged when there is no such attribute.
+inline std::string withValue(std::string document, const std::string& element,
+                             const std::string& attribute, const std::string& text) {
+    const size_t at =
+        document.find("<" + (element.empty() ? std::string("Tavorin") : element) + " ");
+    if (at == std::string::npos)
+        return document;
+    const size_t name = document.find(" " + attribute + "=\"", at);
+    if (name == std::string::npos || name > document.find('>', at))
+        return document;
+    const size_t value = name + attribute.size() + 3;
+    document.replace(value, document.find('"', value) - value, text);
+    return document;
+}
+
+// The named attribute of the element, or "(none)".
+inline std::string attributeOf(const std::string& document, const std::string& element,
+                               const char* name) {
+    TiXmlDocument doc;
+    doc.Parse(document.c_str());
+    const TiXmlElement* root = doc.RootElement();
+    if (root == nullptr)
+        return "(no document)";
+    const TiXmlElement* e = element.empty() ? root : root->FirstChildElement(element);
+    const char* value = e != nullptr ? e->Attribute(name) : nullptr;
+    return value != nullptr ? value : "(none)";
+}
+
+}  // namespace vosk::test

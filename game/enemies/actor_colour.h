@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/rgba.h"
+
+// The colours actors draw themselves in: blends between the map's colours and the
+// application's sprite override colour.
+namespace vosk::actor_colour {
+
+// A colour channel from 0..255 as a float to a byte: truncated, held within 0..255, and
+// not a number gives 0.
+uint8_t toByte(float value);
+
+// from + k (to - from), per channel on values over 255, then times 255 into a byte.
+Rgba blend(const Rgba& from, const Rgba& to, float k);
+
+// Sets the application's sprite override colour and turns the override on. Nothing without
+// a running application.
+void setSpriteColour(const Rgba& colour);
+
+}  // namespace vosk::actor_colour

@@ -1,0 +1,696 @@
+#include "game/enemies/crew_enemy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/app/app.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
+#include "engine/sound/pcm.h"
+#include "game/app/game_random.h"
+#include "game/enemies/crew_cut_record.h"
+#include "game/enemies/crew_test_support.h"
+#include "tests/support/log_capture.h"
+
+namespace vosk::test {
+namespace {
+
+namespace types = actor_types;
+
+using CrewEnemyTest = CrewFixture;
+
+// The recording map's colours.
+const Rgba kBegin(1, 2, 3, 255);
+const Rgba kEnd(4, 5, 6, 255);
+const Rgba kStage(200, 190, 180, 255);
+
+bool near(const Rgba& a, const Rgba& b) {
+    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
+           std::abs(a.a - b.a) <= 1;
+}
+
+std::string str(const Rgba& c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a);
+}
+
+// The test crew stands at (100, 40) with its body 10 right of and 50 above it (10 left while
+// facing right): facing left the cut outline spans x 85..125, the hit outline 85..150; facing
+// right the cut outline (never mirrored) spans 65..105, the mirrored hit outline 50..115. Both
+// span y 40..140 and 40..150.
+struct SlashCase {
+    const char* name;
+    int facing;
+    res::Id body;
+    float health;
+    Vec2<float> p0, p1;
+    float orbFactor, healthChance, xpChance;
+    // 0 untouched, 1 damaged, 2 killed.
+    int outcome;
+    int mark;  // 0 none, else the effect kind
+    Vec2<float> entry, exit;
+    int healthOrbs, xpOrbs;
+};
+
+const SlashCase kSlashCases[] = {
+    {"touches only the hit outline",
+     0,
+     kCrewBody,
+     4,
+     {135, 60},
+     {135, 70},
+     1,
+     100,
+     100,
+     0,
+     0,
+     {},
+     {},
+     0,
+     0},
+    {"meets the cut outline at one corner",
+     0,
+     kCrewBody,
+     4,
+     {120, 145},
+     {130, 135},
+     1,
+     100,
+     100,
+     0,
+     0,
+     {},
+     {},
+     0,
+     0},
+    {"splits without killing",
+     0,
+     kCrewBody,
+     10,
+     {60, 100},
+     {160, 100},
+     1,
+     100,
+     100,
+     1,
+     11,
+     {85, 100},
+     {150, 100},
+     0,
+     0},
+    {"kills; health orb by chance",
+     0,
+     kCrewBody,
+     4,
+     {60, 100},
+     {160, 100},
+     1,
+     50,
+     0,
+     2,
+     11,
+     {85, 100},
+     {150, 100},
+     1,
+     0},
+    {"kills across a corner: short mark, no factor no health orb, XP chance over 100",
+     0,
+     kCrewBody,
+     4,
+     {80, 60},
+     {100, 30},
+     0,
+     100,
+     101,
+     2,
+     10,
+     {85, 52.5f},
+     {93.333336f, 40},
+     0,
+     1},
+    {"a chord over 200 collapses to its entry",
+     0,
+     kTallCrewBody,
+     4,
+     {100, -100},
+     {100, 300},
+     1,
+     100,
+     0,
+     2,
+     10,
+     {100, -60},
+     {100, -60},
+     1,
+     0},
+    {"facing right: touches only the mirrored hit outline",
+     1,
+     kCrewBody,
+     4,
+     {110, 60},
+     {110, 70},
+     1,
+     100,
+     100,
+     0,
+     0,
+     {},
+     {},
+     0,
+     0},
+    {"facing right: a short segment that reaches only the mirrored hit outline",
+     1,
+     kCrewBody,
+     4,
+     {56, 100},
+     {64, 100},
+     1,
+     0,
+     0,
+     2,
+     11,
+     {50, 100},
+     {115, 100},
+     0,
+     0},
+    {"facing right: the cut outline stays unmirrored",
+     1,
+     kCrewBody,
+     10,
+     {70, 95},
+     {70, 105},
+     1,
+     0,
+     0,
+     1,
+     11,
+     {70, 40},
+     {70, 150},
+     0,
+     0},
+};
+
+TEST_F(CrewEnemyTest, SlashTestDamagesOnlyASplitAndOnlyAKillCuts) {
+    for (const SlashCase& c : kSlashCases) {
+        SCOPED_TRACE(c.name);
+        map_.orbFactor = c.orbFactor;
+        map_.effects.clear();
+        map_.healthOrbs.clear();
+        map_.xpOrbs.clear();
+        map_.heroes.slashed.clear();
+        map_.heroes.questXp = 0;
+        played().clear();
+        CrewSetup setup;
+        setup.facing = c.facing;
+        setup.body = c.body;
+        setup.health = c.health;
+        setup.healthOrbChance = c.healthChance;
+        setup.xpOrbChance = c.xpChance;
+        TestCrew* crew = addCrew(setup);
+        ScriptedRandom random({30, 100, 3, 0});
+
+        const bool cut = crew->hitBySlash(c.p0, c.p1, 0);
+
+        EXPECT_EQ(cut, c.outcome == 2);
+        EXPECT_FLOAT_EQ(crew->health(), c.outcome == 0 ? c.health : c.health - 4);
+        EXPECT_FLOAT_EQ(crew->hitTimer(), c.outcome == 2 ? 0.4f : c.outcome == 1 ? 0.05f : 0);
+        ASSERT_EQ(map_.heroes.slashed.size(), c.outcome == 0 ? 0u : 1u);
+        if (c.outcome != 0) {
+            EXPECT_EQ(map_.heroes.slashed[0].killed, c.outcome == 2);
+        }
+        EXPECT_EQ(crew->state(), c.outcome == 2 ? Actor::kCutApart : Actor::kActive);
+        EXPECT_EQ(map_.heroes.questXp, c.outcome == 2 ? 7 : 0);
+        std::vector<int> kinds;
+        for (const FakeMap::Effect& e : map_.effects)
+            kinds.push_back(e.kind);
+        std::vector<int> expected;
+        if (c.outcome == 2)
+            expected.push_back(9);
+        if (c.mark)
+            expected.push_back(c.mark);
+        ASSERT_EQ(kinds, expected);
+        if (c.outcome == 0) {
+            EXPECT_TRUE(played().empty());
+            continue;
+        }
+        const float angle =
+            static_cast<float>(std::atan2(-(c.p1.y - c.p0.y), c.p1.x - c.p0.x) * 57.2957763671875);
+        const EffectSpawn& mark = map_.effects.back().spawn;
+        EXPECT_NEAR(mark.position.x, c.entry.x, 1e-3);
+        EXPECT_NEAR(mark.position.y, c.entry.y, 1e-3);
+        EXPECT_NEAR(mark.vector.x, c.exit.x - c.entry.x, 1e-3);
+        EXPECT_NEAR(mark.vector.y, c.exit.y - c.entry.y, 1e-3);
+        EXPECT_FLOAT_EQ(mark.angle, angle);
+        EXPECT_NEAR(crew->cutLine().x1, c.exit.x, 1e-3);
+        EXPECT_NEAR(crew->cutLine().y1, c.exit.y, 1e-3);
+        const Vec2<float> middle = (c.entry + c.exit) * 0.5f;
+        EXPECT_EQ(map_.healthOrbs.size(), static_cast<size_t>(c.healthOrbs));
+        EXPECT_EQ(map_.xpOrbs.size(), static_cast<size_t>(c.xpOrbs));
+        for (const auto* orbs : {&map_.healthOrbs, &map_.xpOrbs}) {
+            for (const Vec2<float>& orb : *orbs) {
+                EXPECT_NEAR(orb.x, middle.x, 1e-3);
+                EXPECT_NEAR(orb.y, middle.y, 1e-3);
+            }
+        }
+        if (c.outcome == 1) {
+            EXPECT_TRUE(played().empty());
+            continue;
+        }
+        const EffectSpawn& flash = map_.effects.front().spawn;
+        EXPECT_NEAR(flash.position.x, c.entry.x, 1e-3);
+        EXPECT_FLOAT_EQ(flash.angle, angle);
+        EXPECT_EQ(flash.vector, Vec2<float>());
+        // The slash points were the whole segment, not where it met the outline.
+        EXPECT_EQ(crew->sentCut().x0, c.p0.x);
+        EXPECT_EQ(crew->sentCut().y1, c.p1.y);
+        EXPECT_EQ(played(), std::vector<res::Id>({res::Id(120, 3)}));
+    }
+}
+
+TEST_F(CrewEnemyTest, ASplitThatDoesNotKillLeavesTheSlashPointsUnset) {
+    TestCrew* crew = addCrew();
+    crew->slashTest({60, 100}, {160, 100}, 0);
+    EXPECT_FALSE(crew->hasSlashEntry());
+    EXPECT_FALSE(crew->hasSlashExit());
+    // The short cooldown holds off the next segment; nothing is tested while it runs.
+    crew->slashTest({60, 100}, {160, 100}, 0);
+    EXPECT_FLOAT_EQ(crew->health(), 6);
+}
+
+// What the pool is handed for each piece.
+class RecordedCuts {
+  public:
+    RecordedCuts() {
+        previous_ = ActorKinds::installCrewCutPiece(
+            [this](ActorManager*, Map*, const CrewCutRecord& r) -> std::unique_ptr<Actor> {
+                records.push_back(r);
+                return nullptr;
+            });
+    }
+    ~RecordedCuts() { ActorKinds::installCrewCutPiece(std::move(previous_)); }
+    std::vector<CrewCutRecord> records;
+
+  private:
+    CrewCutFactory previous_;
+};
+
+// Whether every point of a record's body piece, put back in the world, lies on its side of
+// the slash.
+bool onItsSide(const CrewCutRecord& r) {
+    const Vec2<float> d = r.slashEnd - r.slashStart;
+    for (Vec2<float> p : r.bodyPoints.points()) {
+        if (r.facing == 1)
+            p.x = -p.x;
+        const float side = cross(d, p + r.origin - r.slashStart);
+        if (r.firstSide ? side < -1e-2f : side > 1e-2f)
+            return false;
+    }
+    return true;
+}
+
+struct CutCase {
+    const char* name;
+    int facing;
+    Vec2<float> p0, p1;
+    bool killFirst;  // else the cut is asked for directly
+    bool fullPool;
+    int records;
+    // Of the first and the second record.
+    bool firstFront, firstBack, secondFront, secondBack;
+};
+
+const CutCase kCutCases[] = {
+    {"across both layers", 0, {100, 0}, {100, 200}, true, false, 2, true, true, true, true},
+    {"across the legs only", 0, {60, 60}, {160, 60}, true, false, 2, true, true, false, true},
+    {"facing right, across the legs the other way",
+     1,
+     {160, 60},
+     {60, 60},
+     true,
+     false,
+     2,
+     false,
+     true,
+     true,
+     true},
+    {"a line that misses the body gives up",
+     0,
+     {0, 0},
+     {1, 0},
+     false,
+     false,
+     0,
+     false,
+     false,
+     false,
+     false},
+    {"a full pool makes no piece",
+     0,
+     {100, 0},
+     {100, 200},
+     true,
+     true,
+     0,
+     false,
+     false,
+     false,
+     false},
+};
+
+TEST_F(CrewEnemyTest, CutApartHandsOneRecordPerSide) {
+    for (const CutCase& c : kCutCases) {
+        SCOPED_TRACE(c.name);
+        pool_->clear();
+        RecordedCuts cuts;
+        CrewSetup setup;
+        setup.facing = c.facing;
+        setup.health = 4;
+        TestCrew* crew = addCrew(setup);
+        while (c.fullPool && pool_->count() < pool_->capacity()) {
+            pool_->placeCutPart(
+                [&] { return std::make_unique<FakeActor>(pool_.get(), &map_, 5, Actor::kActive); });
+        }
+        if (c.killFirst)
+            EXPECT_TRUE(crew->hitBySlash(c.p0, c.p1, 0));
+        else
+            crew->cutApart(c.p0, c.p1);
+
+        EXPECT_EQ(crew->sentCut().x0, c.p0.x);
+        EXPECT_EQ(crew->sentCut().y1, c.p1.y);
+        ASSERT_EQ(cuts.records.size(), static_cast<size_t>(c.records));
+        if (!c.killFirst) {
+            EXPECT_EQ(crew->state(), Actor::kActive);
+            EXPECT_EQ(crew->area(), 0);
+            continue;
+        }
+        EXPECT_EQ(crew->state(), Actor::kCutApart);
+        EXPECT_FLOAT_EQ(crew->area(), 4000);
+        if (c.records == 0)
+            continue;
+        const Vec2<float> origin(c.facing == 1 ? 90 : 110, 90);
+        const CrewCutRecord* sides[] = {&cuts.records[0], &cuts.records[1]};
+        const bool fronts[] = {c.firstFront, c.secondFront};
+        const bool backs[] = {c.firstBack, c.secondBack};
+        float area = 0;
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            const CrewCutRecord& r = *sides[i];
+            EXPECT_EQ(r.firstSide, i == 0);
+            EXPECT_TRUE(onItsSide(r));
+            area += r.bodyPoints.signedArea();
+            EXPECT_EQ(r.type, types::kSkipper + 1);
+            EXPECT_EQ(r.facing, c.facing);
+            EXPECT_EQ(r.origin, origin);
+            EXPECT_EQ(r.frontOffset, kFrontAt);
+            EXPECT_EQ(r.backOffset, kBackAt);
+            EXPECT_EQ(r.weight, 10);
+            EXPECT_EQ(r.totalArea, 4000);
+            EXPECT_EQ(r.generation, 0);
+            EXPECT_EQ(r.slashStart, c.p0);
+            EXPECT_EQ(r.slashEnd, c.p1);
+            EXPECT_NEAR(r.chordStart.x, crew->cutLine().x0 - origin.x, 1e-4);
+            EXPECT_NEAR(r.chordEnd.y, crew->cutLine().y1 - origin.y, 1e-4);
+            EXPECT_EQ(r.hasFront, fronts[i]);
+            EXPECT_EQ(r.hasBack, backs[i]);
+            EXPECT_EQ(r.frontImage.id, res::Id(kCrewPictures, 0));
+            EXPECT_EQ(r.backImage.id, res::Id(kCrewPictures, 1));
+            // A layer present here is in its picture's frame; an absent one is the whole
+            // picture as placed in the world.
+            const Rect<float> front = r.frontPoints.boundingRect();
+            if (r.hasFront) {
+                EXPECT_GE(front.left(), -20.01f);
+                EXPECT_LE(front.top(), 25.01f);
+            } else {
+                EXPECT_EQ(front, Rect<float>(origin.x + kFrontAt.x - 20, origin.y + kFrontAt.y - 25,
+                                             40, 50));
+            }
+        }
+        EXPECT_NEAR(area, 4000, 2);
+    }
+}
+
+TEST_F(CrewEnemyTest, PiecesOfARightFacingEnemyAreMirroredBack) {
+    RecordedCuts cuts;
+    CrewSetup setup;
+    setup.facing = 1;
+    setup.health = 4;
+    TestCrew* crew = addCrew(setup);
+    // A vertical cut 10 right of the origin at 90.
+    ASSERT_TRUE(crew->hitBySlash({100, 200}, {100, 0}, 0));
+    ASSERT_EQ(cuts.records.size(), 2u);
+    // Heading down, the first side is the one of larger x: body frame x 10..15, mirrored back
+    // -15..-10; the second 25..10 wide on the other side.
+    const Rect<float> first = cuts.records[0].bodyPoints.boundingRect();
+    EXPECT_NEAR(first.left(), -15, 1e-3);
+    EXPECT_NEAR(first.right(), -10, 1e-3);
+    const Rect<float> second = cuts.records[1].bodyPoints.boundingRect();
+    EXPECT_NEAR(second.left(), -10, 1e-3);
+    EXPECT_NEAR(second.right(), 25, 1e-3);
+}
+
+TEST_F(CrewEnemyTest, CutIfActiveDropsTheFirstThreeAttacks) {
+    for (int attack : {1, 2, 3, 4}) {
+        SCOPED_TRACE(attack);
+        CrewSetup setup;
+        setup.attack = attack;
+        TestCrew* crew = addCrew(setup);
+        crew->cutIfActive({100, 0}, {100, 200});
+        EXPECT_EQ(crew->attacks, attack <= 3 ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(crew->state(), Actor::kCutApart);
+    }
+    CrewSetup entering;
+    entering.state = Actor::kEntering;
+    TestCrew* crew = addCrew(entering);
+    crew->cutIfActive({100, 0}, {100, 200});
+    EXPECT_EQ(crew->state(), Actor::kEntering);
+}
+
+// Powers
+
+TEST_F(CrewEnemyTest, TheStunReachesOnlyEnteringAndActiveEnemies) {
+    const struct {
+        int state;
+        bool stunned;
+    } cases[] = {{Actor::kEntering, true},
+                 {Actor::kActive, true},
+                 {Actor::kFinishing, false},
+                 {Actor::kCutApart, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        CrewSetup setup;
+        setup.state = c.state;
+        TestCrew* crew = addCrew(setup);
+        crew->applyPowerEffect(2.5f);
+        EXPECT_EQ(crew->resetPending(), c.stunned);
+        EXPECT_EQ(crew->stunTimer(), c.stunned ? 2.5f : 0);
+    }
+}
+
+TEST_F(CrewEnemyTest, TheFireStrikeThrowsTheEnemyAwayFromItsOrigin) {
+    const struct {
+        const char* name;
+        int state, action, attack;
+        float originX;
+        long xDraw, yDraw;
+        bool thrown;
+        Vec2<float> velocity;
+        std::vector<int> attacks;
+    } cases[] = {
+        {"from the left", Actor::kActive, 0, 0, 50, 0, 0, true, {1, 30}, {}},
+        {"from the right, attack 1 cancelled",
+         Actor::kActive,
+         0,
+         1,
+         150,
+         1,
+         2,
+         true,
+         {-2, 34},
+         {0}},
+        {"attack 2 cancelled", Actor::kActive, 0, 2, 50, 1, 1, true, {2, 32}, {0}},
+        {"attack 3 goes on", Actor::kActive, 0, 3, 50, 0, 0, true, {1, 30}, {}},
+        {"already flying", Actor::kActive, CrewEnemy::kFireFlight, 1, 50, 0, 0, false, {}, {}},
+        {"entering", Actor::kEntering, 0, 1, 50, 0, 0, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrewSetup setup;
+        setup.state = c.state;
+        setup.action = c.action;
+        setup.attack = c.attack;
+        TestCrew* crew = addCrew(setup);
+        ScriptedRandom random({c.xDraw, c.yDraw});
+        crew->powerStrike({c.originX, 0});
+        EXPECT_EQ(crew->attacks, c.attacks);
+        if (!c.thrown) {
+            EXPECT_TRUE(crew->actions.empty());
+            continue;
+        }
+        EXPECT_EQ(crew->actions, std::vector<int>{CrewEnemy::kFireFlight});
+        EXPECT_EQ(crew->velocity(), c.velocity);
+    }
+}
+
+TEST_F(CrewEnemyTest, FireFlightTrailsDependOnTheFrameRate) {
+    game_.app->fps_ = 30;
+    EXPECT_EQ(addCrew()->sparkCount(), 8);
+    game_.app->fps_ = 59.9f;
+    EXPECT_EQ(addCrew()->sparkCount(), 8);
+    game_.app->fps_ = 60;
+    EXPECT_EQ(addCrew()->sparkCount(), 4);
+}
+
+// Drawing
+
+TEST_F(CrewEnemyTest, TheDamageTintLastsOnlyForTheDraw) {
+    TestCrew* crew = addCrew();
+    crew->setDamageTimer(0.1f);
+    game_.app->overrideSpriteColour_ = false;
+    crew->draw({0, 0}, {}, {});
+    auto elements = drawn();
+    ASSERT_EQ(elements.size(), 2u);
+    for (vre::DrawElement* e : elements)
+        EXPECT_EQ(static_cast<SpriteElement*>(e)->color(), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(game_.app->spriteColour_, kStage);
+    EXPECT_TRUE(game_.app->overrideSpriteColour_);
+    // Back layer first, then the front; each picture at its place on the layer.
+    EXPECT_EQ(elements[0]->bounds(), Rect<float>(110 - 20, 90 - 50, 40, 50));
+    EXPECT_EQ(elements[1]->bounds(), Rect<float>(110 - 20, 90, 40, 50));
+}
+
+TEST_F(CrewEnemyTest, TheEntranceGrowsAndFadesIntoTheStage) {
+    const struct {
+        float enterTime, timer;
+        int facing;
+        Rgba colour;
+        float scale;
+    } cases[] = {
+        {0.5f, 0, 0, kBegin, 0},
+        {0.5f, 0.2f, 0, Rgba(2, 3, 4, 255), 0.4f},
+        {0.5f, 0.45f, 1, Rgba(102, 97, 93, 255), 0.9f},
+        {0.5f, 0.5f, 0, kStage, 1},
+        // An entrance of no length counts as done.
+        {0, 0, 0, kStage, 1},
+        {-1, 0.3f, 1, kStage, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timer);
+        CrewSetup setup;
+        setup.state = Actor::kEntering;
+        setup.enterTime = c.enterTime;
+        setup.facing = c.facing;
+        TestCrew* crew = addCrew(setup);
+        crew->setActionTimer(c.timer);
+        newFrame();
+        crew->drawEntering({0, 0}, {}, {});
+        EXPECT_TRUE(near(game_.app->spriteColour_, c.colour)) << str(game_.app->spriteColour_);
+        EXPECT_TRUE(game_.app->overrideSpriteColour_);
+        const auto elements = drawn();
+        if (c.scale == 0) {
+            for (vre::DrawElement* e : elements)
+                EXPECT_EQ(e->bounds().size, Vec2<float>());
+            continue;
+        }
+        ASSERT_EQ(elements.size(), 2u);
+        // The back picture, grown about the enemy's position.
+        const float ox = (c.facing == 1 ? -10 : 10) * c.scale;
+        const Rect<float> back = elements[0]->bounds();
+        EXPECT_NEAR(back.size.x, 40 * c.scale, 1e-3);
+        EXPECT_NEAR(back.left(), 100 + ox - 20 * c.scale, 1e-3);
+        EXPECT_NEAR(back.bottom(), 40 + 50 * c.scale - 50 * c.scale, 1e-3);
+    }
+}
+
+TEST_F(CrewEnemyTest, TheShadowShrinksWithHeightAndHidesFrom400Up) {
+    const struct {
+        float height;
+        bool shown;
+        float scale;
+    } cases[] = {
+        {0, true, 1}, {200, true, 0.5f}, {399, true, 0.0025f}, {400, false, 0}, {500, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        CrewSetup setup;
+        setup.position = {70, map_.ground + c.height};
+        const ShadowParams s = addCrew(setup)->shadowParams();
+        EXPECT_EQ(s.hidden, c.shown ? 0 : -1);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(s.x, 70);
+        EXPECT_EQ(s.y, map_.ground);
+        EXPECT_NEAR(s.scaleY, c.scale, 1e-5);
+        EXPECT_NEAR(s.width, 32 * c.scale, 1e-4);
+    }
+}
+
+// Bad pack data
+
+TEST_F(CrewEnemyTest, ABodyWithoutItsChildrenIsNeverHitAndWarnsOncePerKind) {
+    LogCapture log;
+    CrewSetup setup;
+    setup.body = kBareCrewBody;
+    TestCrew* crew = addCrew(setup);
+    crew->slashTest({0, 100}, {300, 100}, 0);
+    crew->slashTest({100, 0}, {100, 300}, 0);
+    EXPECT_FLOAT_EQ(crew->health(), 10);
+    EXPECT_EQ(crew->anchorPoint(), Vec2<float>());
+    TestCrew* second = addCrew(setup);
+    second->slashTest({0, 100}, {300, 100}, 0);
+    second->anchorPoint();
+    int warnings = 0;
+    for (const std::string& m : log.lines()) {
+        if (m.find("[WARNING]") != std::string::npos && m.find("{201, 1}") != std::string::npos)
+            ++warnings;
+    }
+    // One for the hit outline (the cut outline is never reached) and one for the anchor.
+    EXPECT_EQ(warnings, 2);
+}
+
+TEST_F(CrewEnemyTest, ALayerWithoutAPictureCutsWithAnEmptyPicture) {
+    LogCapture log;
+    RecordedCuts cuts;
+    CrewSetup setup;
+    setup.clips = false;
+    setup.health = 4;
+    TestCrew* crew = addCrew(setup);
+    EXPECT_EQ(crew->frontWorldPoint(), Vec2<float>(110, 90));
+    ASSERT_TRUE(crew->hitBySlash({100, 0}, {100, 200}, 0));
+    ASSERT_EQ(cuts.records.size(), 2u);
+    for (const CrewCutRecord& r : cuts.records) {
+        EXPECT_FALSE(r.hasFront);
+        EXPECT_FALSE(r.hasBack);
+        EXPECT_EQ(r.frontImage.texture, nullptr);
+        EXPECT_EQ(r.frontOffset, Vec2<float>());
+    }
+    EXPECT_FALSE(log.messages().empty());
+}
+
+TEST(CrewDataTest, TheBuiltDataHoldsTheTwelveEnemySounds) {
+    std::ifstream in(INKBLADE_DATA_DIR "/120.mp", std::ios::binary);
+    ASSERT_TRUE(in) << INKBLADE_DATA_DIR "/120.mp";
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    FakeGame game;
+    res::Manager::instance().installFolder(
+        std::make_unique<res::Folder>(120, bytes.data(), bytes.size()));
+    LogCapture log;
+    for (uint16_t i = 0; i < CrewEnemy::kSharedSounds; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(res::getFile(res::Id(120, i)), nullptr);
+        const SharedBuffer data = res::getData(res::Id(120, i));
+        snd::Pcm pcm;
+        ASSERT_TRUE(snd::decodeWave(data.begin(), data.size(), pcm));
+        EXPECT_EQ(pcm.channels, 1);
+        // Short cues: a tenth to half a second.
+        EXPECT_GT(pcm.frames(), static_cast<size_t>(pcm.rate / 10));
+        EXPECT_LT(pcm.frames(), static_cast<size_t>(pcm.rate / 2));
+    }
+    EXPECT_TRUE(log.messages().empty());
+}
+
+}  // namespace
+}  // namespace vosk::test

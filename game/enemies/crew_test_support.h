@@ -1,0 +1,303 @@
+#pragma once
+
+// A test crew kind over in-memory pictures, a body composition and code-built clips, a pool
+// over the recording map, and a recorder of the sounds the actors play.
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/render/drawable_test_support.h"
+#include "engine/render/engine.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/file_creator.h"
+#include "engine/scene/folder.h"
+#include "engine/scene/image_value.h"
+#include "engine/scene/manager.h"
+#include "engine/scene/sound_buffer.h"
+#include "game/enemies/actor_kinds.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_test_support.h"
+#include "game/enemies/crew_enemy.h"
+#include "tools/democontent/demo_content.h"
+#include "tools/democontent/enemy_sound_content.h"
+#include "tools/democontent/picture_pack.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::test {
+
+// Pictures: 0 the front layer's, 1 the back layer's. Bodies: 0 whole, 1 without children 2-4,
+// 2 three times as tall.
+constexpr uint16_t kCrewPictures = 200;
+constexpr uint16_t kCrewBodies = 201;
+constexpr res::Id kCrewBody(kCrewBodies, 0);
+constexpr res::Id kBareCrewBody(kCrewBodies, 1);
+constexpr res::Id kTallCrewBody(kCrewBodies, 2);
+constexpr int kPictureWidth = 40;
+constexpr int kPictureHeight = 50;
+// Where each layer's picture sits on its layer: the front above the origin, the back below.
+constexpr Vec2<float> kFrontAt(0, 25);
+constexpr Vec2<float> kBackAt(0, -25);
+
+// Body frame outlines, neither symmetric: the cut outline spans x -25..15 and y -50..50
+// (times tall); the hit outline reaches 25 further right and 10 further up.
+inline std::vector<Vec2<float>> cutOutlinePoints(float tall = 1) {
+    return {{-25, -50 * tall}, {-25, 50 * tall}, {15, 50 * tall}, {15, -50 * tall}};
+}
+inline std::vector<Vec2<float>> hitOutlinePoints(float tall = 1) {
+    return {{-25, -50 * tall}, {-25, 50 * tall + 10}, {40, 50 * tall + 10}, {40, -50 * tall}};
+}
+constexpr Vec2<float> kAnchor(5, 45);
+
+inline tools::democontent::Picture flatPicture(uint8_t r, uint8_t g, uint8_t b) {
+    tools::democontent::Picture p;
+    p.width = kPictureWidth;
+    p.height = kPictureHeight;
+    p.rgba.resize(static_cast<size_t>(p.width) * p.height * 4);
+    for (size_t i = 0; i < p.rgba.size(); i += 4) {
+        p.rgba[i] = r;
+        p.rgba[i + 1] = g;
+        p.rgba[i + 2] = b;
+        p.rgba[i + 3] = 255;
+    }
+    return p;
+}
+
+inline std::vector<uint8_t> crewPicturesPack() {
+    tools::democontent::PicturePack pack;
+    pack.add(0, flatPicture(200, 60, 60));
+    pack.add(1, flatPicture(60, 60, 200));
+    return pack.build(kCrewPictures);
+}
+
+inline void polygonElement(tools::RecordBuilder& data, Vec2<float> at,
+                           const std::vector<Vec2<float>>& points) {
+    data.element(7, 0, 2 | 4 | 8).f32(at.x).f32(at.y).u32(static_cast<uint32_t>(points.size()));
+    for (const Vec2<float>& p : points)
+        data.f32(p.x).f32(p.y);
+}
+
+inline std::vector<uint8_t> crewBodiesPack() {
+    const std::vector<Vec2<float>> speck = {{0, 0}, {0, 1}, {1, 0}};
+    tools::RecordBuilder whole;
+    whole.u32(5);
+    polygonElement(whole, {0, 0}, speck);
+    polygonElement(whole, {0, 0}, speck);
+    polygonElement(whole, {0, 0}, cutOutlinePoints());
+    polygonElement(whole, {0, 0}, hitOutlinePoints());
+    polygonElement(whole, kAnchor, speck);
+    tools::RecordBuilder bare;
+    bare.u32(2);
+    polygonElement(bare, {0, 0}, speck);
+    polygonElement(bare, {0, 0}, speck);
+    tools::RecordBuilder tall;
+    tall.u32(5);
+    polygonElement(tall, {0, 0}, speck);
+    polygonElement(tall, {0, 0}, speck);
+    polygonElement(tall, {0, 0}, cutOutlinePoints(3));
+    polygonElement(tall, {0, 0}, hitOutlinePoints(3));
+    polygonElement(tall, kAnchor, speck);
+    tools::PackWriter pack;
+    pack.addComposition(64, 128, whole);
+    pack.addComposition(64, 128, bare);
+    pack.addComposition(64, 384, tall);
+    return pack.build();
+}
+
+// A looping clip that shows one picture at a place on the layer.
+inline std::shared_ptr<Animation> pictureClip(int picture, Vec2<float> at) {
+    auto a = std::make_shared<Animation>(kPictureWidth, kPictureHeight, 1.0f, true);
+    a->tracks.emplace_back(1.0f, true);
+    auto v = std::make_unique<ImageValue>();
+    v->image = Image(res::Id(kCrewPictures, static_cast<uint16_t>(picture)));
+    v->blend = ImageValue::blendFor(v->image);
+    v->x = at.x;
+    v->y = at.y;
+    a->tracks.back().addKey(0, std::move(v));
+    return a;
+}
+
+// How a test crew enemy starts.
+struct CrewSetup {
+    Vec2<float> position{100, 40};
+    int facing = 0;
+    float health = 10;
+    float slashDamage = 4;
+    float xpKill = 7;
+    float xpOrbChance = 0;
+    float healthOrbChance = 0;
+    float enterTime = 0.5f;
+    float weight = 10;
+    Vec2<float> bodyOffset{10, 50};
+    res::Id body = kCrewBody;
+    int state = Actor::kActive;
+    int attack = 0;
+    int action = 0;
+    float shadowWidth = 32;
+    float damageTime = 0.2f;
+    Rgba damageColor{255, 0, 0, 255};
+    bool clips = true;
+};
+
+// A crew kind of type 4 that stands still: it enters for its time and plays one picture on
+// each layer.
+class TestCrew : public CrewEnemy {
+  public:
+    TestCrew(ActorManager* pool, Map* map, const CrewSetup& s) : CrewEnemy(pool, map) {
+        type_ = actor_types::kSkipper;
+        position_ = s.position;
+        facing_ = s.facing;
+        health_ = healthMax_ = s.health;
+        slashDamage_ = s.slashDamage;
+        xpKill_ = s.xpKill;
+        xpOrbChance_ = s.xpOrbChance;
+        healthOrbChance_ = s.healthOrbChance;
+        enterTime_ = s.enterTime;
+        weight_ = s.weight;
+        bodyOffset_ = s.bodyOffset;
+        shadowWidth_ = s.shadowWidth;
+        damageTimerMax_ = s.damageTime;
+        damageColor_ = s.damageColor;
+        state_ = s.state;
+        attack_ = s.attack;
+        action_ = s.action;
+        setBody(s.body);
+        if (s.clips) {
+            makeClipTable();
+            playFrontClip(0, true);
+            playBackClip(1, true);
+        }
+    }
+    ~TestCrew() override { releaseClips(); }
+
+    void makeClipTable() override {
+        clips_.resize(2);
+        setupClip(0, 0, 1);
+        setupClip(1, 1, 1);
+    }
+    void setupClip(int index, int res, float speed) override {
+        clips_[static_cast<size_t>(index)] =
+            AnimationClip{pictureClip(res, res == 0 ? kFrontAt : kBackAt), speed};
+    }
+    void playActionClip() override {}
+    void releaseClips() override { clips_.clear(); }
+    void setAction(int action) override {
+        action_ = action;
+        actions.push_back(action);
+    }
+    void setAttack(int attack) override {
+        attack_ = attack;
+        attacks.push_back(attack);
+    }
+    void update(float realDt, float dt) override {
+        Actor::update(realDt, dt);
+        damageTimer_ -= realDt;
+        actionTimer_ += dt;
+        if (state_ == kEntering && actionTimer_ >= enterTime_)
+            setState(kActive);
+    }
+
+    void setActionTimer(float t) { actionTimer_ = t; }
+    void setDamageTimer(float t) { damageTimer_ = t; }
+    void setPosition(Vec2<float> p) { position_ = p; }
+    void setHitTimer(float t) { hitTimer_ = t; }
+    float weight() const { return weight_; }
+
+    std::vector<int> actions;
+    std::vector<int> attacks;
+};
+
+// Records every sound the game plays (the FILE makers of "wav" make recording buffers while it
+// lives).
+class RecordingSounds {
+  public:
+    RecordingSounds() {
+        for (const auto& entry : res::fileCreators()) {
+            if (entry.first == kTag)
+                previous_ = entry.second;
+        }
+        played().clear();
+        res::registerFileCreator(kTag, &make);
+    }
+    ~RecordingSounds() { res::registerFileCreator(kTag, previous_); }
+    RecordingSounds(const RecordingSounds&) = delete;
+    RecordingSounds& operator=(const RecordingSounds&) = delete;
+
+    static std::vector<res::Id>& played() {
+        static std::vector<res::Id> ids;
+        return ids;
+    }
+
+  private:
+    static constexpr unsigned kTag = res::makeTag3("wav");
+    class Buffer : public snd::Buffer {
+      public:
+        using snd::Buffer::Buffer;
+        snd::Player* createPlayer(snd::Manager*, std::shared_ptr<snd::Buffer>, bool) override {
+            played().push_back(id_);
+            return nullptr;
+        }
+    };
+    static snd::Buffer* make(res::Id id) { return new Buffer(id); }
+
+    res::FileCreator previous_ = nullptr;
+};
+
+// A game, the crew's resources and the enemy sounds, a recording map and a real pool.
+class CrewFixture : public ::testing::Test {
+  protected:
+    CrewFixture() {
+        newFrame();
+        install(kCrewPictures, pictures_);
+        install(kCrewBodies, bodies_);
+        install(tools::democontent::kEnemySoundsFolder, sounds_);
+        install(tools::democontent::kPicturesFolder, shadows_);
+        pool_ = std::make_unique<ActorManager>(&map_);
+    }
+    void install(uint16_t folder, const std::vector<uint8_t>& bytes) {
+        res::Manager::instance().installFolder(
+            std::make_unique<res::Folder>(folder, bytes.data(), bytes.size()));
+    }
+    // A test crew enemy in the pool.
+    TestCrew* addCrew(const CrewSetup& setup = CrewSetup()) {
+        TestCrew* made = nullptr;
+        EXPECT_TRUE(pool_->placeCutPart([&] {
+            auto crew = std::make_unique<TestCrew>(pool_.get(), &map_, setup);
+            made = crew.get();
+            return std::unique_ptr<Actor>(std::move(crew));
+        }));
+        return made;
+    }
+    // The actors of the pool of a type, in entry order.
+    template <typename T = Actor>
+    std::vector<T*> actorsOfType(int type) const {
+        std::vector<T*> out;
+        for (int i = 0; i < pool_->count(); ++i) {
+            Actor* a = pool_->actorAt(i);
+            if (a && a->typeCode() == type)
+                out.push_back(static_cast<T*>(a));
+        }
+        return out;
+    }
+    static std::vector<res::Id>& played() { return RecordingSounds::played(); }
+    // Drops what was drawn so far and opens the whole screen again.
+    static void newFrame() {
+        vre::Engine::current()->flush();
+        vre::Engine::current()->setViewport(Rect<float>(0, 0, 480, 320));
+    }
+    static std::vector<vre::DrawElement*> drawn() {
+        return vre::test::pendingElements(*vre::Engine::current());
+    }
+
+    FakeGame game_;
+    std::vector<uint8_t> pictures_ = crewPicturesPack();
+    std::vector<uint8_t> bodies_ = crewBodiesPack();
+    std::vector<uint8_t> sounds_ = tools::democontent::enemySoundsPack();
+    std::vector<uint8_t> shadows_ = tools::democontent::picturesPack();
+    RecordingSounds recording_;
+    FakeMap map_;
+    std::unique_ptr<ActorManager> pool_;
+};
+
+}  // namespace vosk::test

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/polygon.h"
+#include "engine/scene/image.h"
+#include "engine/scene/node.h"
+#include "game/enemies/actor.h"
+
+namespace vosk {
+
+// One picture of a cut part: the image shown through a polygon, placed relative to the part.
+struct CutLayer {
+    // The picture's polygon, relative to paintPosition.
+    Polygon points;
+    Image image;
+    // Origin of points relative to the part's position, unturned.
+    Vec2<float> paintPosition;
+    // paintPosition less the rotation centre, turned by the part's rotation.
+    Vec2<float> translate;
+    std::unique_ptr<Node> node;
+    // Drawn and cut only while set.
+    bool present = false;
+};
+
+// What a family's cut, or a part's own second cut, starts a cut part with.
+struct CutPartStart {
+    Vec2<float> position;
+    Vec2<float> velocity;
+    float rotation = 0;
+    float weight = 0;
+    float totalArea = 0;
+    int facing = 0;
+    int type = 0;
+    // Of the record: the part counts one cut more.
+    int generation = 0;
+    Polygon outline;
+    // In draw order; image, points, paint position and present flag are read.
+    std::vector<CutLayer> layers;
+    Vec2<float> slashStart;
+    Vec2<float> slashEnd;
+    Vec2<float> chordStart;
+    Vec2<float> chordEnd;
+    bool firstSide = false;
+};
+
+// One side of a second cut: the outline's piece and each layer's piece (in draw order), or
+// the whole layer polygon, marked absent, where the layer has none on that side.
+struct CutPartSide {
+    Polygon outline;
+    std::vector<Polygon> layerPoints;
+    std::vector<bool> layerPresent;
+    bool firstSide = false;
+};
+
+// A piece of an enemy that a killing slash cut off: it stands for its entrance, flies off along
+// the normal of the slash spinning, falls, lands, rolls, sheds drops along the edge where it was
+// cut, fades to the place's death colour and then to nothing, and is removed. While it flies or
+// rolls it can be cut again into two smaller parts of its class. The families' cut parts differ
+// in their layers, records and the values of Rules.
+class CutPart : public Actor {
+  public:
+    // A part of this area or less is removed at once.
+    static constexpr float kMinCutArea = 20.0f;
+
+    struct Rules {
+        float finishTime = 1.0f;
+        // Split point of the fade: stage to death colour before it, then to transparent.
+        float fadeSplit = 0.5f;
+        // Slashes and cuts act while entering too.
+        bool slashableEntering = false;
+        // Slashes are mirrored about the part's x while it faces right.
+        bool mirrorSlash = false;
+        // Motion: velocity then position (else position then velocity).
+        bool velocityFirst = false;
+        // The throw spin turns by the sign of -d.y of the slash direction d (else by the
+        // sign of the x velocity).
+        bool spinFromSlash = false;
+    };
+
+    ~CutPart() override;
+
+    void slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override;
+    void cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) override;
+    void cutApart(const Vec2<float>& p0, const Vec2<float>& p1) override;
+    // Always restarts the state's timer.
+    void setState(int state) override;
+    // Drawn with its shadow from its first frame.
+    bool isEntering() const override { return false; }
+    void update(float realDt, float dt) override;
+    // The ground step: rolling on it.
+    void keepInView(float dt) override;
+    void draw(const Vec2<float>& offset, const Rect<float>& context,
+              const Transform& transform) override;
+    ShadowParams shadowParams() const override;
+
+    // Inspection.
+    float enterTime() const { return enterTime_; }
+    float finishTime() const { return finishTime_; }
+    float stateTimer() const { return stateTimer_; }
+    float rotation() const { return rotation_; }
+    float spin() const { return spin_; }
+    float weight() const { return weight_; }
+    float area() const { return area_; }
+    int generation() const { return generation_; }
+    bool grounded() const { return grounded_; }
+    float rolled() const { return rolled_; }
+    float rollLimit() const { return rollLimit_; }
+    float radius() const { return radius_; }
+    const Polygon& outline() const { return outline_; }
+    const Vec2<float>& rotationCenter() const { return rotationCenter_; }
+    const std::vector<CutLayer>& layers() const { return layers_; }
+    const CutLine& cutLine() const { return cutLine_; }
+
+  protected:
+    CutPart(ActorManager* manager, Map* map, const Rules& rules);
+    // The construction's shared steps; enterTime_ and rollLimit_ are set before, and
+    // throwSpeed drawn, by the class.
+    void build(CutPartStart start, float throwSpeed);
+    // Hands one side of a second cut to the pool as the class's record.
+    virtual void handOver(const CutPartSide& side, const Vec2<float>& p0,
+                          const Vec2<float>& p1) = 0;
+    virtual void playLandingSound();
+
+    // Sheds drops along the chord; finishing ones fewer.
+    void shedDrops(bool finishing);
+    void updateTranslates();
+
+    Rules rules_;
+    float enterTime_ = 0;
+    float finishTime_ = 0;
+    float stateTimer_ = 0;
+    float minCutArea_ = kMinCutArea;
+    Vec2<float> rotationCenter_;
+    Polygon outline_;
+    std::vector<CutLayer> layers_;
+    Vec2<float> gravity_{0, -1};
+    float rotation_ = 0;
+    float spin_ = 0;
+    bool grounded_ = false;
+    Vec2<float> chordStart_;
+    Vec2<float> chordEnd_;
+    float dropTimer_ = 0;
+    float radius_ = 0;
+    float rolled_ = 0;
+    float rollLimit_ = 0;
+};
+
+}  // namespace vosk

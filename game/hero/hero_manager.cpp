@@ -1,0 +1,596 @@
+#include "game/hero/hero_manager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/scene/image.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/hero/hero.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr res::Id kShadowPicture(78, 202);
+constexpr int kHeroKind = 0;
+constexpr int kSamuraiKind = 1;
+constexpr int kSecondPlayerSlashId = 10;
+constexpr float kHeroHeight = 50;
+constexpr float kDownTime = 1.5f;
+constexpr int kChallengeMode = 4;
+
+HeroManager::HeroFactory& samuraiFactory() {
+    static HeroManager::HeroFactory factory;
+    return factory;
+}
+
+GameApp& app() {
+    return *GameApp::instance();
+}
+
+float health(const Hero* h) {
+    return h->health_;
+}
+
+bool windRuns(const Hero* h) {
+    return h->powerTimers_[0] > 0;
+}
+
+bool isDown(const Hero* h) {
+    const int s = h->state();
+    return (s == kHeroDown || s == kHeroKnockedDownDead || s == kHeroLyingDead) &&
+           h->stateTime_ > kDownTime;
+}
+
+// Modes in which a slash does not count toward the combo: the two-player games.
+bool keepsCombo(int mode) {
+    return mode == 5 || (mode >= 7 && mode <= 9);
+}
+
+}  // namespace
+
+void HeroManager::setSamuraiHeroFactory(HeroFactory factory) {
+    samuraiFactory() = std::move(factory);
+}
+
+HeroManager::HeroManager() = default;
+
+HeroManager::HeroManager(Map* owner) : owner_(owner) {
+    const Image shadow(kShadowPicture);
+    auto sprite = std::make_unique<SpriteDrawable>(shadow, Rgba(255, 255, 255, 255));
+    // Drawn opaque black whatever the picture's colours.
+    sprite->color = Rgba(0, 0, 0, 255);
+    shadowNode_ = std::make_unique<Node>(std::move(sprite));
+    shadowWidth_ = shadow.width;
+}
+
+HeroManager::~HeroManager() = default;
+
+// ---- Heroes ----
+
+bool HeroManager::spawn(int kind, const Vec2<float>& position) {
+    if (kind != kHeroKind && kind != kSamuraiKind)
+        return false;
+    if (kind == kSamuraiKind && !samuraiFactory())
+        return false;
+    int index = findFreeSlot();
+    if (index < 0 && count_ == capacity_)
+        return false;
+    const bool newSlot = index < 0;
+    if (newSlot)
+        index = count_;
+
+    std::unique_ptr<Hero> made;
+    bool first = false;
+    if (kind == kHeroKind) {
+        first = firstPlayerIndex_ < 0;
+        made = first ? std::make_unique<Hero>(this, owner_, position, 0, kFirstPlayerHeroId)
+                     : std::make_unique<Hero>(this, owner_, position, kSecondPlayerSlashId,
+                                              kSecondPlayerHeroId);
+    } else {
+        made = samuraiFactory()(this, owner_, position);
+        if (!made)
+            return false;
+    }
+    heroes_[static_cast<size_t>(index)] = std::move(made);
+    if (newSlot)
+        ++count_;
+    if (kind == kHeroKind)
+        (first ? firstPlayerIndex_ : secondPlayerIndex_) = index;
+    return true;
+}
+
+int HeroManager::findFreeSlot() {
+    for (int i = 0; i < count_; ++i)
+        if (!heroes_[static_cast<size_t>(i)])
+            return i;
+    return -1;
+}
+
+bool HeroManager::spawnHero(const Vec2<float>& position) {
+    return spawn(kHeroKind, position);
+}
+
+bool HeroManager::spawnSamuraiHero(const Vec2<float>& position) {
+    return spawn(kSamuraiKind, position);
+}
+
+Hero* HeroManager::hero(int index) const {
+    return index < count_ ? heroes_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+Hero* HeroManager::firstPlayerHero() {
+    return at(firstPlayerIndex_);
+}
+
+Hero* HeroManager::secondPlayerHero() const {
+    return at(secondPlayerIndex_);
+}
+
+Hero* HeroManager::controlledHero() const {
+    return at(app().isGuest() ? secondPlayerIndex_ : firstPlayerIndex_);
+}
+
+Hero* HeroManager::playerHero(int player) const {
+    return at(player == 0 ? firstPlayerIndex_ : player == 1 ? secondPlayerIndex_ : -1);
+}
+
+void HeroManager::updateHeroes(float dt) {
+    for (int i = 0; i < count_; ++i)
+        if (Hero* h = hero(i))
+            h->update(dt);
+}
+
+void HeroManager::drawHeroes(const Vec2<float>& offset, const Rect<float>&,
+                             const Transform& transform) {
+    for (int i = count_ - 1; i >= 0; --i)
+        if (Hero* h = hero(i))
+            h->drawBody(offset, transform);
+}
+
+void HeroManager::drawTrails(const Vec2<float>& offset, const Rect<float>&,
+                             const Transform& transform) {
+    for (int i = count_ - 1; i >= 0; --i)
+        if (Hero* h = hero(i))
+            h->drawTrail(offset, transform);
+}
+
+void HeroManager::drawShadows(const Vec2<float>& offset, const Rect<float>&,
+                              const Transform& transform) {
+    // Without its picture the shadow has no width to scale from.
+    if (!shadowNode_ || shadowWidth_ <= 0)
+        return;
+    for (int i = count_ - 1; i >= 0; --i) {
+        Hero* h = hero(i);
+        if (!h)
+            continue;
+        const HeroShadow s = h->shadowParams();
+        if (s.hidden == -1)
+            continue;
+        shadowNode_->scaleX = s.width / shadowWidth_;
+        shadowNode_->scaleY = s.scale;
+        shadowNode_->drawAt(transform, Vec2<float>(s.x + offset.x, s.y + offset.y));
+    }
+}
+
+void HeroManager::stopLoopSounds() {
+    for (int i = 0; i < count_; ++i)
+        if (Hero* h = hero(i))
+            h->stopLoopSounds();
+}
+
+void HeroManager::restartLoopSounds() {
+    for (int i = 0; i < count_; ++i)
+        if (Hero* h = hero(i))
+            h->restartLoopSounds();
+}
+
+// ---- Touches and run buttons ----
+
+void HeroManager::touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger,
+                             int player) {
+    if (Hero* h = playerHero(player))
+        h->touchBegan(point, offset, finger);
+}
+
+void HeroManager::touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger,
+                             int player) {
+    if (Hero* h = playerHero(player))
+        h->touchMoved(point, offset, finger);
+}
+
+void HeroManager::touchEnded(const Vec2<float>& point, const Vec2<float>& offset, int finger,
+                             int player) {
+    if (Hero* h = playerHero(player))
+        h->touchEnded(point, offset, finger);
+}
+
+void HeroManager::runTowardTouch(const Vec2<float>& point, const Vec2<float>& offset, int finger,
+                                 int player) {
+    if (Hero* h = playerHero(player))
+        h->runTowardTouch(point, offset, finger);
+}
+
+void HeroManager::runLeft(int player) {
+    if (Hero* h = playerHero(player))
+        h->runLeft();
+}
+
+void HeroManager::runRight(int player) {
+    if (Hero* h = playerHero(player))
+        h->runRight();
+}
+
+void HeroManager::releaseLeft(int player) {
+    if (Hero* h = playerHero(player))
+        h->releaseLeft();
+}
+
+void HeroManager::releaseRight(int player) {
+    if (Hero* h = playerHero(player))
+        h->releaseRight();
+}
+
+// ---- Queries of the controlled hero ----
+
+Vec2<float> HeroManager::heroPosition() {
+    const Hero* h = controlledHero();
+    return h ? h->position() : Vec2<float>();
+}
+
+Vec2<float> HeroManager::heroVelocity() {
+    const Hero* h = controlledHero();
+    return h ? h->velocity() : Vec2<float>();
+}
+
+Vec2<float> HeroManager::aimPoint() {
+    const Hero* h = controlledHero();
+    if (!h)
+        return Vec2<float>();
+    return Vec2<float>(h->position().x + h->velocity().x,
+                       h->position().y + (kHeroHeight + 10) * 0.5f);
+}
+
+float HeroManager::healthRatio() {
+    const Hero* h = controlledHero();
+    return h ? h->health_ / h->topMaxHealth_ : 0;
+}
+
+float HeroManager::heroHealth() {
+    const Hero* h = controlledHero();
+    return h ? h->health_ : 0;
+}
+
+bool HeroManager::isHeroInAction() {
+    const Hero* h = controlledHero();
+    return h && h->state() >= kHeroRunToStroke && h->state() <= 24;
+}
+
+bool HeroManager::isHeroKnockedBack() {
+    const Hero* h = controlledHero();
+    return h && (h->state() == kHeroKnockedBack || h->state() == kHeroRecovering);
+}
+
+bool HeroManager::isSlowMotionState() {
+    const Hero* h = controlledHero();
+    return h && h->state() >= kHeroGestureBegin && h->state() <= kHeroPowerDone;
+}
+
+float HeroManager::maxHealthRatio() {
+    const Hero* h = controlledHero();
+    return h ? h->maxHealth_ / h->topMaxHealth_ : 0;
+}
+
+float HeroManager::staminaRatio() {
+    const Hero* h = controlledHero();
+    return h ? std::min(1.0f, h->stamina_ / h->topStamina_) : 0;
+}
+
+float HeroManager::staminaCapRatio() {
+    const Hero* h = controlledHero();
+    return h ? h->maxStamina_ / h->topStamina_ : 0;
+}
+
+int HeroManager::comboCount() {
+    const Hero* h = controlledHero();
+    return h ? h->comboCount_ : 0;
+}
+
+float HeroManager::comboTimerRatio() {
+    const Hero* h = controlledHero();
+    return h ? h->comboTimer_ / h->comboTimeLimit_ : 0;
+}
+
+int HeroManager::lastComboBonus() {
+    const Hero* h = controlledHero();
+    return h ? h->comboBonus_ : 0;
+}
+
+// ---- Queries of the first player's hero ----
+
+Vec2<float> HeroManager::firstStrokePoint() {
+    const Hero* h = firstPlayerHero();
+    if (!h)
+        return Vec2<float>();
+    const StrokePoint& p = h->strokePoints_.front();
+    return Vec2<float>(p.x, p.y);
+}
+
+bool HeroManager::isHeroFacingLeft() {
+    const Hero* h = firstPlayerHero();
+    return h && h->facingLeft();
+}
+
+bool HeroManager::isHeroUnavailable() {
+    const Hero* h = firstPlayerHero();
+    return h && (isOutOfPlay(h->state()) || h->frozen_);
+}
+
+bool HeroManager::isDamageBoostActive() {
+    const Hero* h = firstPlayerHero();
+    return h && h->powerTimers_[1] > 0;
+}
+
+bool HeroManager::isThirdPowerActive() {
+    const Hero* h = firstPlayerHero();
+    return h && h->powerTimers_[2] > 0;
+}
+
+bool HeroManager::isHeroPowerCode28to34() {
+    const Hero* h = firstPlayerHero();
+    return h && h->powerCode_ >= 28 && h->powerCode_ <= 34;
+}
+
+bool HeroManager::isHeroInExitState() {
+    const Hero* h = firstPlayerHero();
+    return h && h->state() == kHeroLeaveArena;
+}
+
+bool HeroManager::isHeroFinishingArena() {
+    const Hero* h = firstPlayerHero();
+    return h && (h->state() == kHeroArenaCleared || h->state() == kHeroLeaveArena);
+}
+
+bool HeroManager::isHeroEntering() {
+    const Hero* h = firstPlayerHero();
+    return h && (h->state() == kHeroWalkIn || h->state() == kHeroStopWalkIn);
+}
+
+int HeroManager::bestCombo() {
+    const Hero* h = firstPlayerHero();
+    return h ? h->bestCombo_ : 0;
+}
+
+int HeroManager::killCount() {
+    const Hero* h = firstPlayerHero();
+    return h ? h->killCount_ : 0;
+}
+
+int HeroManager::orbsCollected() {
+    const Hero* h = firstPlayerHero();
+    return h ? h->xpOrbs_ + h->healthOrbs_ : 0;
+}
+
+int HeroManager::powerUseCount() {
+    const Hero* h = firstPlayerHero();
+    return h ? h->earthUses_ : 0;
+}
+
+float HeroManager::survivalTime() {
+    const Hero* h = firstPlayerHero();
+    return h ? h->survivalTime_ : 0;
+}
+
+float HeroManager::sceneDimLevel() {
+    const Hero* h = firstPlayerHero();
+    if (!h)
+        return 0;
+    // WATER, FURY, WIND, EARTH.
+    for (int timer : {2, 1, 0, 3})
+        if (h->powerTimers_[static_cast<size_t>(timer)] > 0)
+            return h->powerTimers_[static_cast<size_t>(timer)];
+    const int s = h->state();
+    return s == kHeroGestureBegin || s == kHeroGesture || h->powerCode_ != kPowerNone ? 1.0f : 0.0f;
+}
+
+// ---- Queries of both players' heroes ----
+
+void HeroManager::nearestHero(Vec2<float>& out, const Vec2<float>& from) {
+    Hero* first = firstPlayerHero();
+    Hero* second = secondPlayerHero();
+    if (!first) {
+        out = Vec2<float>();
+    } else if (!second) {
+        if (windRuns(first) && owner_) {
+            // A decoy on the ground somewhere in the arena.
+            const long left = static_cast<long>(owner_->currentArenaLeft());
+            const long right = static_cast<long>(owner_->currentArenaRight());
+            const long span = std::max(1L, right - left + 1);
+            out =
+                Vec2<float>(static_cast<float>(left + gameRandom() % span), owner_->groundHeight());
+        } else {
+            out = first->position();
+        }
+    } else if ((health(first) > 0) != (health(second) > 0)) {
+        out = health(first) > 0 ? first->position() : second->position();
+    } else if (health(first) > 0) {
+        const bool firstNearer =
+            heroLength(first->position() - from) < heroLength(second->position() - from);
+        out = firstNearer ? first->position() : second->position();
+    } else {
+        out = second->position();
+    }
+}
+
+bool HeroManager::isHeroTargetable() {
+    GameApp& game = app();
+    Hero* first = firstPlayerHero();
+    Hero* second = secondPlayerHero();
+    if (game.isGuest())
+        return second && !windRuns(second);
+    if (game.isHost() && first && second)
+        return !windRuns(first) || !windRuns(second);
+    return first && !windRuns(first);
+}
+
+bool HeroManager::isAnyHeroAlive() {
+    Hero* first = firstPlayerHero();
+    Hero* second = secondPlayerHero();
+    return first && (health(first) > 0 || (second && health(second) > 0));
+}
+
+bool HeroManager::areHeroesDown() {
+    Hero* first = firstPlayerHero();
+    Hero* second = secondPlayerHero();
+    if (!first)
+        return false;
+    return isDown(first) && (!second || isDown(second));
+}
+
+bool HeroManager::isFirstPlayerOnlyAlive() {
+    Hero* first = firstPlayerHero();
+    Hero* second = secondPlayerHero();
+    return first && second && health(first) > 0 && health(second) <= 0;
+}
+
+bool HeroManager::isSecondPlayerOnlyAlive() {
+    Hero* first = firstPlayerHero();
+    Hero* second = secondPlayerHero();
+    return first && second && health(first) <= 0 && health(second) > 0;
+}
+
+// ---- Queries of every hero ----
+
+int HeroManager::samuraiTypeCode() {
+    for (int i = 0; i < count_; ++i)
+        if (Hero* h = hero(i); h && h->typeCode() == kSamuraiTypeCode)
+            return kSamuraiTypeCode;
+    return -1;
+}
+
+float HeroManager::samuraiHealthRatio() {
+    for (int i = 0; i < count_; ++i)
+        if (Hero* h = hero(i); h && h->typeCode() == kSamuraiTypeCode)
+            return h->healthRatio();
+    return 0;
+}
+
+int HeroManager::countComputerHeroes() {
+    int n = 0;
+    for (int i = 0; i < count_; ++i)
+        if (Hero* h = hero(i); h && h->isComputerDriven())
+            ++n;
+    return n;
+}
+
+// ---- Reports ----
+
+void HeroManager::onEnemySlashed(int, bool killed) {
+    Hero* h = firstPlayerHero();
+    if (!h)
+        return;
+    GameApp& game = app();
+    Profile& profile = game.profile();
+    const HeroConfig& config = game.configs().hero();
+    const int mode = profile.gameMode_;
+    if (!keepsCombo(mode)) {
+        ++h->comboCount_;
+        h->comboTimer_ = 0;
+        h->bestCombo_ = std::max(h->bestCombo_, h->comboCount_);
+    }
+    const bool powersIdle =
+        std::all_of(h->powerTimers_.begin(), h->powerTimers_.end(), [](float t) { return t <= 0; });
+    if (powersIdle && !isOutOfPlay(h->state()) && !h->frozen_)
+        profile.addPowerCharge(config.power_value_per_slash, 0);
+    h->addQuestXp(config.xp_per_slash);
+    if (killed) {
+        if (mode == 0)
+            ++profile.achievementZombieKilledInQuestModeNumber_;
+        ++profile.achievementZombieKilledNumber_;
+        if (h->state() == kHeroSlashing)
+            ++profile.slashKillCount_;
+    }
+}
+
+void HeroManager::countKill(int type) {
+    if (Hero* h = firstPlayerHero())
+        h->countKill(type);
+}
+
+void HeroManager::addQuestXp(float amount) {
+    if (Hero* h = firstPlayerHero())
+        h->addQuestXp(amount);
+}
+
+void HeroManager::freezeHero() {
+    if (Hero* h = firstPlayerHero())
+        h->frozen_ = true;
+}
+
+void HeroManager::unfreezeHero() {
+    if (Hero* h = firstPlayerHero())
+        h->frozen_ = false;
+}
+
+void HeroManager::setHeroEffectTimer(float seconds, int which) {
+    if (Hero* h = firstPlayerHero())
+        h->setEffectTimer(seconds, which);
+}
+
+bool HeroManager::enterArena() {
+    Hero* h = firstPlayerHero();
+    if (!h)
+        return false;
+    h->setState(kHeroWalkIn);
+    return true;
+}
+
+bool HeroManager::finishArena() {
+    Hero* h = firstPlayerHero();
+    if (!h)
+        return false;
+    const int s = h->state();
+    const bool finishes =
+        s == kHeroWalkIn || s == kHeroStopWalkIn || s == kHeroRunning || s == kHeroBraking ||
+        s == kHeroStanding ||
+        (s == kHeroSamuraiStandOff && app().profile().gameMode_ == kChallengeMode);
+    if (finishes)
+        h->setState(kHeroArenaCleared);
+    return finishes;
+}
+
+void HeroManager::beginSlash(int slashId) {
+    for (int i = 0; i < count_; ++i)
+        if (Hero* h = hero(i))
+            h->beginSlash(slashId);
+}
+
+bool HeroManager::slashHeroes(const Vec2<float>&, const Vec2<float>&, int) {
+    return false;
+}
+
+bool HeroManager::hitHeroesInRect(float, const Rect<float>&) {
+    return false;
+}
+
+bool HeroManager::hitHeroesKnockBack(float, const Rect<float>&, float, float) {
+    return false;
+}
+
+bool HeroManager::hitHeroesPush(float, const Rect<float>&, const Vec2<float>&, float, int) {
+    return false;
+}
+
+bool HeroManager::samuraiDashTarget(const Vec2<float>&) {
+    return false;
+}
+
+bool HeroManager::samuraiDashStep() {
+    return false;
+}
+
+}  // namespace vosk

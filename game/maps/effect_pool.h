@@ -1,0 +1,139 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/rect.h"
+#include "engine/core/vec2.h"
+#include "engine/render/transform.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+class Animation;
+class Effect;
+class Node;
+
+// A particle of the effect pool's lists. Motion is counted in steps of 0.03 s.
+struct Particle {
+    enum Phase { kFlying = 0, kSettled = 1, kFree = 2 };
+
+    float time = 0;    // seconds in the current phase
+    float flight = 0;  // length of phase 0
+    float fade = 0;    // length of phase 1
+    float scale = 0;
+    float x = 0;
+    float y = 0;
+    float offset[2] = {0, 0};  // stored only
+    float vx = 0;              // units per step
+    float vy = 0;
+    int phase = kFree;
+    float rotation = 0;  // degrees
+    int sprayKind = 0;   // 0 to 4
+};
+
+// The short-lived visual effects of a map: up to 100 entries (animations played once at a
+// point, fountains) and four particle lists: debris that falls and fades, coloured spray, and
+// two lists of petals that only sakura places move and draw. All storage is made with the
+// pool; spawns return false only when their array is full.
+class EffectPool {
+  public:
+    static constexpr int kCapacity = 100;
+    static constexpr int kDebris = 1000;
+    static constexpr int kSpray = 1000;
+    static constexpr int kPetals = 100;
+    static constexpr int kSprayKinds = 5;
+    static constexpr int kAnimatedKinds = 14;
+    static constexpr float kStep = 0.03f;
+
+    explicit EffectPool(Map* owner);
+    virtual ~EffectPool();
+
+    EffectPool(const EffectPool&) = delete;
+    EffectPool& operator=(const EffectPool&) = delete;
+
+    virtual float groundHeight();
+    virtual bool spawnKind0(const EffectSpawn& p) { return spawnAnimated(0, p); }
+    virtual bool spawnKind1(const EffectSpawn& p) { return spawnAnimated(1, p); }
+    virtual bool spawnKind2(const EffectSpawn& p) { return spawnAnimated(2, p); }
+    virtual bool spawnKind3(const EffectSpawn& p) { return spawnAnimated(3, p); }
+    virtual bool spawnKind4(const EffectSpawn& p) { return spawnAnimated(4, p); }
+    virtual bool spawnKind5(const EffectSpawn& p) { return spawnAnimated(5, p); }
+    // Kind 6 is never shown: callers of it get nothing (false), though its clip is loaded.
+    virtual bool spawnKind6(const EffectSpawn&) { return false; }
+    virtual bool spawnKind7(const EffectSpawn& p) { return spawnAnimated(7, p); }
+    virtual bool spawnKind8(const EffectSpawn& p) { return spawnAnimated(8, p); }
+    virtual bool spawnKind9(const EffectSpawn& p) { return spawnAnimated(9, p); }
+    virtual bool spawnKind10(const EffectSpawn& p) { return spawnAnimated(10, p); }
+    virtual bool spawnKind11(const EffectSpawn& p) { return spawnAnimated(11, p); }
+    virtual bool spawnKind12(const EffectSpawn& p) { return spawnAnimated(12, p); }
+    virtual bool spawnKind13(const EffectSpawn& p) { return spawnAnimated(13, p); }
+    // A debris particle: flies for p.scale seconds with velocity p.vector, then fades for 1 s.
+    virtual bool spawnListEffectA(const EffectSpawn& p);
+    // A spray particle of kind p.kind (0 to 4) and size p.secondScale.
+    virtual bool spawnListEffectB(const EffectSpawn& p);
+    // A fountain.
+    virtual bool spawnKind16(const EffectSpawn& p);
+    // A petal in one of the two petal lists.
+    virtual bool spawnRandomListEffect(const EffectSpawn& p);
+    // Entries and spray with dt; debris and petals with the scene step.
+    virtual void update(float dt, float sceneDt);
+    // Debris, spray, entries (later spawns under earlier ones), then petals; leaves the sprite
+    // override off.
+    virtual void draw(const Vec2<float>& offset, const Rect<float>& rect,
+                      const Transform& transform);
+
+    // How a particle is drawn: the sprite override's colour and the vertical scale.
+    struct Look {
+        Rgba colour;
+        float scaleY;
+    };
+    static Look debrisLook(const Particle& p);
+    static Look sprayLook(const Particle& p);
+    static Look petalLook(const Particle& p);
+
+    // Any kind 0 to 16; false for the kinds that spawn nothing (6, 14, 15).
+    bool spawnKind(int kind, const EffectSpawn& p);
+
+    int count() const { return count_; }
+    Effect* entry(int index) const { return entries_[static_cast<size_t>(index)].get(); }
+    const std::vector<Particle>& debris() const { return debris_; }
+    const std::vector<Particle>& spray() const { return spray_; }
+    const std::vector<Particle>& petals(int list) const { return list == 0 ? petals1_ : petals2_; }
+    const std::shared_ptr<Animation>& animation(int kind) const {
+        return animations_[static_cast<size_t>(kind)];
+    }
+    // The sprite nodes: debris, spray by kind 0 to 4, the two petal lists.
+    Node* debrisNode() const { return debrisNode_.get(); }
+    Node* sprayNode(int kind) const { return sprayNodes_[static_cast<size_t>(kind)].get(); }
+    Node* petalNode(int list) const { return list == 0 ? petalNode1_.get() : petalNode2_.get(); }
+
+  private:
+    bool spawnAnimated(int kind, const EffectSpawn& p);
+    // The first free entry slot (count_ grows when needed), or -1.
+    int freeSlot();
+    void updateDebris(float sceneDt);
+    void updateSpray(float dt);
+    void updatePetals(std::vector<Particle>& list, float sceneDt);
+    void drawDebris(const Vec2<float>& offset, const Transform& transform);
+    void drawSpray(const Vec2<float>& offset, const Transform& transform);
+    void drawPetals(const std::vector<Particle>& list, Node& node, const Vec2<float>& offset,
+                    const Transform& transform);
+
+    Map* owner_;
+    int count_ = 0;
+    std::array<std::unique_ptr<Effect>, kCapacity> entries_;
+    Vec2<float> gravity_{0, -1};
+    std::unique_ptr<Node> debrisNode_;
+    std::vector<Particle> debris_;
+    std::array<std::unique_ptr<Node>, kSprayKinds> sprayNodes_;
+    std::vector<Particle> spray_;
+    std::unique_ptr<Node> petalNode1_;
+    std::vector<Particle> petals1_;
+    std::unique_ptr<Node> petalNode2_;
+    std::vector<Particle> petals2_;
+    std::array<std::shared_ptr<Animation>, kAnimatedKinds> animations_;
+};
+
+}  // namespace vosk

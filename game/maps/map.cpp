@@ -1,0 +1,466 @@
+#include "game/maps/map.h"
+
+#include <ctime>
+
+#include "engine/app/app.h"
+#include "engine/core/display_type.h"
+#include "engine/render/color_quad_drawable.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/node_content.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/color_text.h"
+#include "game/config/map_configs.h"
+#include "game/enemies/actor_manager.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/effect_pool.h"
+#include "game/maps/orb_pool.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr uint16_t kOrbFolder = 79;
+constexpr int kGameModeQuest = 0;
+constexpr int kGameModeTower = 1;
+constexpr int kGameModeWaves = 2;
+constexpr int kGameModeHardcore = 3;
+constexpr int kGameModeChallenge = 4;
+constexpr int kGoalOrbs = 12;
+
+bool onTablet() {
+    const App* app = App::instance();
+    return app && app->displayType_ == kTabletDisplay;
+}
+
+GameApp* game() {
+    return App::instance() ? GameApp::instance() : nullptr;
+}
+
+std::unique_ptr<Node> colourQuad(const Rgba& colour, float x, float y, float w, float h) {
+    auto node = std::make_unique<Node>(std::make_unique<ColorQuadDrawable>(false, colour));
+    node->x = x;
+    node->y = y;
+    node->scaleX = w;
+    node->scaleY = h;
+    return node;
+}
+
+// The quest's story progress reaches levelNumber.
+void noteStoryLevel(Profile& profile, int levelNumber) {
+    profile.storyActiveLevel_ = levelNumber;
+    if (profile.storyActiveLevelMax_ < levelNumber)
+        profile.storyActiveLevelMax_ = levelNumber;
+    if (profile.storyActiveLevel_ > profile.playerStoryGlobalLevelMax_) {
+        profile.playerStoryGlobalLevelMax_ = profile.storyActiveLevel_;
+        profile.unlockChallengesByStory();
+    }
+}
+
+}  // namespace
+
+void Map::setUpCommon() {
+    hintNode_ = std::make_unique<Node>(-1);
+    hintQueue_ = std::make_unique<AnimationQueue>(hintNode_.get());
+    if (onTablet())
+        tabletBarNode_ = colourQuad(Rgba(0, 0, 0, 255), 256, -32, 512, 64);
+}
+
+Map::Map() {
+    setUpCommon();
+}
+
+Map::Map(int levelNumber, float groundHeight) : groundHeight_(groundHeight) {
+    setUpCommon();
+    const bool tablet = onTablet();
+    auto dim = std::make_unique<ColorQuadDrawable>(false, Rgba(0, 0, 0, 155));
+    dimQuad_ = dim.get();
+    dimNode_ = std::make_unique<Node>(std::move(dim));
+    dimNode_->x = tablet ? 256.0f : 240.0f;
+    dimNode_->y = 160;
+    dimNode_->scaleX = tablet ? 512.0f : 480.0f;
+    dimNode_->scaleY = 320;
+
+    if (GameApp* g = game()) {
+        Profile& profile = g->profile();
+        if (levelNumber > 2 && profile.gameMode_ == kGameModeQuest)
+            noteStoryLevel(profile, levelNumber);
+        if (profile.gameMode_ != kGameModeWaves)
+            profile.resetPowerCharges(0);
+    }
+    seedGameRandom(static_cast<unsigned>(std::time(nullptr)));
+
+    screenWidth_ = tablet ? 512.0f : 480.0f;
+    screenHeight_ = 320;
+    hitColor_ = Rgba(255, 100, 100, 255);
+    levelNumber_ = levelNumber;
+    layerCount_ = 0;
+
+    heroManager_ = std::make_unique<HeroManager>(this);
+    actorManager_ = std::make_unique<ActorManager>(this);
+    effectPool_ = std::make_unique<EffectPool>(this);
+    createOrbPools();
+    allocateWaves();
+}
+
+Map::~Map() {
+    clearLayers();
+    healthOrbs_.reset();
+    xpOrbs_.reset();
+    freeWaves();
+    freeArenas();
+    hintAnimation_.reset();
+    hintQueue_.reset();
+    effectPool_.reset();
+    actorManager_.reset();
+    heroManager_.reset();
+    dimNode_.reset();
+    tabletBarNode_.reset();
+    hintNode_.reset();
+    freeSpawnTable();
+}
+
+void Map::createOrbPools() {
+    healthOrbs_ = std::make_unique<OrbPool>(kOrbFolder, 11, 12);
+    xpOrbs_ = std::make_unique<OrbPool>(kOrbFolder, 13, 14);
+}
+
+void Map::setColors(const MapConfig& config) {
+    spawnBeginColor_ = parseColor(config.spawn_begin_color.value());
+    spawnEndColor_ = parseColor(config.spawn_end_color.value());
+    stageColor_ = parseColor(config.stage_color.value());
+    deathColor_ = parseColor(config.death_color.value());
+    hitColor_ = parseColor(config.hit_color.value());
+}
+
+// ---- Layers ----
+
+void Map::allocateLayers(int count) {
+    clearLayers();
+    layers_ = std::make_unique<LayerRecord[]>(static_cast<size_t>(count));
+    layerCount_ = count;
+}
+
+LayerRecord& Map::setLayer(bool animated, int index,
+                           const std::shared_ptr<Composition>& composition) {
+    LayerRecord& layer = layers_[index];
+    layer.width = composition ? composition->width : 0;
+    layer.height = composition ? composition->height : 0;
+    layer.halfWidth = layer.width * 0.5f;
+    layer.halfHeight = layer.height * 0.5f;
+    layer.offsetX = 0;
+    layer.offsetY = 0;
+    layer.node = composition ? createNode(*composition, Placement{}) : nullptr;
+    if (!layer.node)
+        layer.node = std::make_unique<Node>(-1);
+    layer.pickChance = 100;
+    layer.state = animated ? LayerRecord::kAnimated : LayerRecord::kStatic;
+    return layer;
+}
+
+void Map::drawLayer(int index, const Vec2<float>& position, const Transform& transform) {
+    LayerRecord& layer = layers_[index];
+    if (layer.width <= 0 || position.x >= screenWidth_ || position.x + layer.width <= 0)
+        return;
+    if (layer.state != LayerRecord::kStatic)
+        layer.state = LayerRecord::kAnimatedDrawn;
+    layer.node->drawAt(transform, {position.x + layer.halfWidth + layer.offsetX,
+                                   position.y + layer.halfHeight + layer.offsetY});
+}
+
+void Map::clearLayers() {
+    layers_.reset();
+    layerCount_ = 0;
+}
+
+void Map::reloadLayers() {
+    buildLayers();
+    refreshHeroLoopSounds();
+}
+
+void Map::updateLayers(float dt) {
+    for (int i = 0; i < layerCount_; ++i) {
+        LayerRecord& layer = layers_[i];
+        if (layer.state == LayerRecord::kAnimatedDrawn) {
+            layer.node->update(dt);
+            layer.state = LayerRecord::kAnimated;
+        }
+    }
+}
+
+void Map::drawBackLayers(const Vec2<float>& offset, const Rect<float>& rect,
+                         const Transform& transform) {
+    for (int i = 0; i < layerCount_; ++i)
+        if (layers_[i].state != LayerRecord::kStatic)
+            layers_[i].state = LayerRecord::kAnimated;
+    drawLayerGroup(0, offset, rect, transform);
+}
+
+void Map::drawMiddleLayers(const Vec2<float>& offset, const Rect<float>& rect,
+                           const Transform& transform) {
+    drawLayerGroup(1, offset, rect, transform);
+}
+
+void Map::drawFrontLayers(const Vec2<float>& offset, const Rect<float>& rect,
+                          const Transform& transform) {
+    drawLayerGroup(2, offset, rect, transform);
+}
+
+// ---- Arena and wave records ----
+
+void Map::freeSpawnTable() {
+    spawnAreas_.reset();
+}
+
+void Map::allocateWaves() {
+    waveCapacity_ = kWaveCapacity;
+    waves_ = std::make_unique<WaveRecord[]>(kWaveCapacity);
+    resetWaves();
+}
+
+void Map::resetWaves() {
+    currentWave_ = -1;
+    waveTime_ = 0;
+    waveCount_ = 0;
+    for (int i = 0; i < waveCapacity_; ++i) {
+        WaveRecord& wave = waves_[i];
+        wave.duration = -1.0f;
+        wave.loop = 0;
+        for (WaveEntry& entry : wave.entries)
+            entry = WaveEntry{0, -1.0f, 0, 0, 0, 0};
+    }
+}
+
+void Map::freeWaves() {
+    waves_.reset();
+    waveCapacity_ = 0;
+}
+
+void Map::freeArenas() {
+    arenas_.reset();
+    arenaCount_ = 0;
+}
+
+float Map::startedArenaLeft() {
+    return arenas_ ? arenas_[startedArena_].left : 0;
+}
+
+float Map::startedArenaRight() {
+    return arenas_ ? arenas_[startedArena_].right : 0;
+}
+
+float Map::currentArenaLeft() {
+    return arenas_ ? arenas_[currentArena_].left : 0;
+}
+
+float Map::currentArenaRight() {
+    return arenas_ ? arenas_[currentArena_].right : 0;
+}
+
+bool Map::isCurrentArenaFlagged() {
+    return arenas_ && arenas_[currentArena_].transitFlag == 1;
+}
+
+int Map::arenaNumber() {
+    return levelNumber_ + currentArena_;
+}
+
+float Map::waveOrbFactor() {
+    if (!waves_ || currentWave_ < 0 || currentWave_ >= waveCount_ || currentWave_ >= waveCapacity_)
+        return 0;
+    return waves_[currentWave_].orbFactor;
+}
+
+void Map::deleteActorsOfType(int type) {
+    if (actorManager_)
+        actorManager_->deleteType(type);
+}
+
+// ---- Orbs ----
+
+bool Map::orbsMayDrop(bool health) {
+    GameApp* g = game();
+    if (!g)
+        return true;
+    if (g->isMultiplayer())
+        return false;
+    const Profile& profile = g->profile();
+    switch (profile.gameMode_) {
+        case kGameModeTower:
+        case kGameModeHardcore:
+            return false;
+        case kGameModeWaves:
+            return health;
+        case kGameModeChallenge: {
+            if (health)
+                return false;
+            const int index = profile.challengeIndex_;
+            return index >= 0 && index < GameApp::kChallenges &&
+                   g->challenges_[index].goal == kGoalOrbs;
+        }
+        default:
+            return true;
+    }
+}
+
+void Map::spawnHealthOrb(const Vec2<float>& point) {
+    if (healthOrbs_ && orbsMayDrop(true))
+        healthOrbs_->spawn(point, OrbPool::kHealth);
+}
+
+void Map::spawnXpOrb(const Vec2<float>& point) {
+    if (xpOrbs_ && orbsMayDrop(false))
+        xpOrbs_->spawn(point, OrbPool::kXp);
+}
+
+// ---- Slashes ----
+
+bool Map::slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) {
+    const bool actors = actorManager_ && actorManager_->slashActors(p0, p1, slashId);
+    const bool heroes = heroManager_ && heroManager_->slashHeroes(p0, p1, slashId);
+    return actors || heroes;
+}
+
+void Map::beginSlash(int slashId) {
+    if (actorManager_)
+        actorManager_->clearSlashPoints();
+    if (heroManager_)
+        heroManager_->beginSlash(slashId);
+}
+
+// ---- Input ----
+
+void Map::leftButton(bool pressed, uint8_t player) {
+    if (!heroManager_)
+        return;
+    if (pressed)
+        heroManager_->runLeft(player);
+    else
+        heroManager_->releaseLeft(player);
+}
+
+void Map::rightButton(bool pressed, uint8_t player) {
+    if (!heroManager_)
+        return;
+    if (pressed)
+        heroManager_->runRight(player);
+    else
+        heroManager_->releaseRight(player);
+}
+
+void Map::touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
+    if (heroManager_)
+        heroManager_->touchBegan(point, viewOffset, finger, 0);
+}
+
+void Map::touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
+    if (heroManager_)
+        heroManager_->touchMoved(point, viewOffset, finger, 0);
+}
+
+void Map::touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
+    if (heroManager_)
+        heroManager_->touchEnded(point, viewOffset, finger, 0);
+}
+
+void Map::runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
+    if (heroManager_)
+        heroManager_->runTowardTouch(point, viewOffset, finger, 0);
+}
+
+// The hero manager takes the power buttons with the heroes' powers.
+void Map::powerButtonA() {}
+
+void Map::powerButtonB() {}
+
+// ---- Heroes ----
+
+float Map::heroStaminaRatio() {
+    return heroManager_ ? heroManager_->staminaRatio() : 0;
+}
+
+float Map::heroHealthRatio() {
+    return heroManager_ ? heroManager_->healthRatio() : 0;
+}
+
+bool Map::isSlowMotionState() {
+    return heroManager_ && heroManager_->isSlowMotionState();
+}
+
+void Map::stopHeroLoopSounds() {
+    if (heroManager_)
+        heroManager_->stopLoopSounds();
+}
+
+void Map::refreshHeroLoopSounds() {
+    if (heroManager_)
+        heroManager_->restartLoopSounds();
+}
+
+// ---- Actors ----
+
+void Map::broadcastPowerEffect(float duration) {
+    if (actorManager_)
+        actorManager_->broadcastPowerEffect(duration);
+}
+
+void Map::broadcastPowerStrike(const Vec2<float>& origin) {
+    if (actorManager_)
+        actorManager_->broadcastPowerStrike(origin);
+}
+
+bool Map::anyLiveSummons() {
+    return actorManager_ && actorManager_->anyLiveSummons();
+}
+
+int Map::bossTypeCode() {
+    return actorManager_ ? actorManager_->bossTypeCode() : -1;
+}
+
+// ---- Shake and banner ----
+
+void Map::shake(float seconds) {
+    shakeSmallTime_ = seconds;
+    shakeStrongTime_ = 0.5f;
+}
+
+void Map::shakeMedium() {
+    shakeMediumTime_ = 0.5f;
+}
+
+float Map::timerFraction() {
+    return bannerTime_ / bannerDuration_;
+}
+
+// ---- Effects ----
+
+#define VOSK_FORWARD_EFFECT(mapOp, poolOp)  \
+    void Map::mapOp(const EffectSpawn& e) { \
+        if (effectPool_)                    \
+            effectPool_->poolOp(e);         \
+    }
+
+VOSK_FORWARD_EFFECT(spawnEffectKind0, spawnKind0)
+VOSK_FORWARD_EFFECT(spawnEffectKind1, spawnKind1)
+VOSK_FORWARD_EFFECT(spawnEffectKind2, spawnKind2)
+VOSK_FORWARD_EFFECT(spawnEffectKind3, spawnKind3)
+VOSK_FORWARD_EFFECT(spawnEffectKind4, spawnKind4)
+VOSK_FORWARD_EFFECT(spawnEffectKind5, spawnKind5)
+VOSK_FORWARD_EFFECT(spawnEffectKind6, spawnKind6)
+VOSK_FORWARD_EFFECT(spawnEffectKind7, spawnKind7)
+VOSK_FORWARD_EFFECT(spawnEffectKind8, spawnKind8)
+VOSK_FORWARD_EFFECT(spawnEffectKind9, spawnKind9)
+VOSK_FORWARD_EFFECT(spawnEffectKind10, spawnKind10)
+VOSK_FORWARD_EFFECT(spawnEffectKind11, spawnKind11)
+VOSK_FORWARD_EFFECT(spawnEffectKind12, spawnKind12)
+VOSK_FORWARD_EFFECT(spawnEffectKind13, spawnKind13)
+VOSK_FORWARD_EFFECT(spawnListEffectA, spawnListEffectA)
+VOSK_FORWARD_EFFECT(spawnListEffectB, spawnListEffectB)
+VOSK_FORWARD_EFFECT(spawnEffectKind16, spawnKind16)
+VOSK_FORWARD_EFFECT(spawnRandomListEffect, spawnRandomListEffect)
+
+#undef VOSK_FORWARD_EFFECT
+
+}  // namespace vosk

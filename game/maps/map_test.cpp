@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/config.h"
+#include "engine/core/display_type.h"
+#include "engine/render/color_quad_drawable.h"
+#include "engine/scene/animator.h"
+#include "engine/scene/node.h"
+#include "game/config/game_configs.h"
+#include "game/config/map_configs.h"
+#include "game/enemies/actor_manager.h"
+#include "game/hero/hero.h"
+#include "game/hero/hero_manager.h"
+#include "game/hero/hero_state.h"
+#include "game/maps/effect_pool.h"
+#include "game/maps/map_test_support.h"
+#include "game/maps/orb_pool.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::test {
+namespace {
+
+bool sameColour(const Rgba& a, const Rgba& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+TEST_F(MapTest, BuildsAndDeletesBothForms) {
+    auto single = std::make_unique<TestPlace>(1, 40);
+    EXPECT_NE(single->heroManager(), nullptr);
+    EXPECT_NE(single->actorManager(), nullptr);
+    EXPECT_NE(single->effectPool(), nullptr);
+    EXPECT_NE(single->healthOrbs(), nullptr);
+    EXPECT_NE(single->xpOrbs(), nullptr);
+    single.reset();
+
+    auto twoPlayer = std::make_unique<TestPlace>();
+    EXPECT_EQ(twoPlayer->heroManager(), nullptr);
+    EXPECT_EQ(twoPlayer->actorManager(), nullptr);
+    EXPECT_EQ(twoPlayer->effectPool(), nullptr);
+    EXPECT_EQ(twoPlayer->dimNode(), nullptr);
+    EXPECT_NE(twoPlayer->healthOrbs(), nullptr);
+    EXPECT_NE(twoPlayer->xpOrbs(), nullptr);
+    EXPECT_EQ(twoPlayer->screenWidth(), 0);
+    EXPECT_EQ(twoPlayer->screenHeight(), 0);
+    EXPECT_TRUE(sameColour(twoPlayer->hitColor(), Rgba(0, 0, 0, 255)));
+    // Its operations leave alone the managers it has not made yet.
+    twoPlayer->beginSlash(1);
+    EXPECT_FALSE(twoPlayer->slash({0, 0}, {10, 10}, 1));
+    twoPlayer->spawnEffectKind0(EffectSpawn{});
+    twoPlayer.reset();
+}
+
+TEST_F(MapTest, SpawnTableIsFreedOnceAndNulled) {
+    TestPlace place(1, 40);
+    place.spawnAreas_ = std::make_unique<SpawnArea[]>(Map::kSpawnCapacity);
+    place.freeSpawnTable();
+    EXPECT_EQ(place.spawnAreas(), nullptr);
+    place.freeSpawnTable();
+    place.spawnAreas_ = std::make_unique<SpawnArea[]>(Map::kSpawnCapacity);
+    // The destructor frees the table made after.
+}
+
+struct DisplayCase {
+    int displayType;
+    float centreX, width;
+};
+
+TEST_F(MapTest, ConstructionByDisplay) {
+    for (const DisplayCase& c :
+         {DisplayCase{kNormalDisplay, 240, 480}, DisplayCase{kTabletDisplay, 256, 512}}) {
+        SCOPED_TRACE(c.displayType);
+        app->displayType_ = c.displayType;
+        TestPlace place(1, 40);
+        ASSERT_NE(place.dimNode(), nullptr);
+        EXPECT_EQ(place.dimNode()->x, c.centreX);
+        EXPECT_EQ(place.dimNode()->y, 160);
+        EXPECT_EQ(place.dimNode()->scaleX, c.width);
+        EXPECT_EQ(place.dimNode()->scaleY, 320);
+        ASSERT_NE(place.dimQuad_, nullptr);
+        EXPECT_TRUE(sameColour(place.dimQuad_->color, Rgba(0, 0, 0, 155)));
+        EXPECT_EQ(place.screenWidth(), c.width);
+        EXPECT_EQ(place.screenHeight(), 320);
+        if (c.displayType == kTabletDisplay) {
+            // The bar covers y -64 to 0 below the playfield.
+            ASSERT_NE(place.tabletBarNode(), nullptr);
+            EXPECT_EQ(place.tabletBarNode()->x, 256);
+            EXPECT_EQ(place.tabletBarNode()->y, -32);
+            EXPECT_EQ(place.tabletBarNode()->scaleX, 512);
+            EXPECT_EQ(place.tabletBarNode()->scaleY, 64);
+        } else {
+            EXPECT_EQ(place.tabletBarNode(), nullptr);
+        }
+        EXPECT_TRUE(sameColour(place.hitColor(), Rgba(255, 100, 100, 255)));
+        EXPECT_TRUE(sameColour(place.deathColor(), Rgba(0, 0, 0, 255)));
+        EXPECT_EQ(place.groundHeight(), 40);
+        EXPECT_EQ(place.levelNumber(), 1);
+        EXPECT_EQ(place.layerCount(), 0);
+        EXPECT_EQ(place.timerFraction(), 0);
+        EXPECT_TRUE(place.isHintIdle());
+        // 200 wave records, reset, their orb factor value-initialised.
+        ASSERT_EQ(place.waveCapacity(), 200);
+        EXPECT_EQ(place.currentWave(), -1);
+        for (int i = 0; i < place.waveCapacity(); ++i) {
+            const WaveRecord& wave = place.waves()[i];
+            ASSERT_EQ(wave.duration, -1.0f) << i;
+            ASSERT_EQ(wave.loop, 0) << i;
+            ASSERT_EQ(wave.orbFactor, 0.0f) << i;
+            for (const WaveEntry& entry : wave.entries) {
+                ASSERT_EQ(entry.startCount, 0);
+                ASSERT_EQ(entry.interval, -1.0f);
+                ASSERT_EQ(entry.countPerInterval, 0);
+                ASSERT_EQ(entry.startTime, 0);
+                ASSERT_EQ(entry.endTime, 0);
+                ASSERT_EQ(entry.timer, 0);
+            }
+        }
+        EXPECT_EQ(place.waveOrbFactor(), 0);
+    }
+}
+
+TEST_F(MapTest, ResetKeepsTheOrbFactorAndOnlyLoadedWavesAnswer) {
+    TestPlace place(1, 40);
+    place.waves_[0].orbFactor = 2.5f;
+    place.waves_[0].duration = 3;
+    place.resetWaves();
+    EXPECT_EQ(place.waves()[0].orbFactor, 2.5f);
+    EXPECT_EQ(place.waves()[0].duration, -1.0f);
+    EXPECT_EQ(place.waveOrbFactor(), 0) << "no wave is current";
+    place.waveCount_ = 1;
+    place.currentWave_ = 0;
+    EXPECT_EQ(place.waveOrbFactor(), 2.5f);
+}
+
+struct StoryCase {
+    const char* name;
+    int gameMode;
+    int levelNumber;
+    int activeBefore, maxBefore, globalBefore;
+    int activeAfter, maxAfter, globalAfter;
+};
+
+TEST_F(MapTest, QuestProgressAtConstruction) {
+    const StoryCase cases[] = {
+        {"quest level 3 raises both maxima", 0, 3, 0, 1, 2, 3, 3, 3},
+        {"quest below the maxima keeps them", 0, 4, 9, 7, 8, 4, 7, 8},
+        {"quest levels 0 to 2 are not noted", 0, 2, 1, 1, 1, 1, 1, 1},
+        {"tower is not the quest", 1, 5, 1, 1, 1, 1, 1, 1},
+    };
+    for (const StoryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Profile& p = profile();
+        p.gameMode_ = c.gameMode;
+        p.storyActiveLevel_ = c.activeBefore;
+        p.storyActiveLevelMax_ = c.maxBefore;
+        p.playerStoryGlobalLevelMax_ = c.globalBefore;
+        TestPlace place(c.levelNumber, 40);
+        EXPECT_EQ(p.storyActiveLevel_, c.activeAfter);
+        EXPECT_EQ(p.storyActiveLevelMax_, c.maxAfter);
+        EXPECT_EQ(p.playerStoryGlobalLevelMax_, c.globalAfter);
+    }
+}
+
+TEST_F(MapTest, PowerChargesResetExceptInWaves) {
+    for (int mode : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(mode);
+        profile().gameMode_ = mode;
+        profile().powerCharge_[0][0] = 7;
+        TestPlace place(0, 40);
+        EXPECT_EQ(profile().powerCharge_[0][0], mode == 2 ? 7.0f : 0.0f);
+    }
+}
+
+TEST_F(MapTest, ColoursGoThroughTheSharedParser) {
+    const BambooForestMapConfig& record = app->configs().bambooForest();
+    auto& config = const_cast<BambooForestMapConfig&>(record);
+    config.spawn_begin_color.setValue("FF0000");
+    config.spawn_end_color.setValue("80FF0000");
+    config.stage_color.setValue("1FF0000");  // seven characters keep bits 24-31
+    config.death_color.setValue("00ff00");
+    config.hit_color.setValue("0000FF");
+    TestPlace place(0, 40);
+    place.setColors(config);
+    EXPECT_TRUE(sameColour(place.spawnBeginColor(), Rgba(255, 0, 0, 255)));
+    EXPECT_TRUE(sameColour(place.spawnEndColor(), Rgba(255, 0, 0, 128)));
+    EXPECT_TRUE(sameColour(place.stageColor(), Rgba(255, 0, 0, 1)));
+    EXPECT_TRUE(sameColour(place.deathColor(), Rgba(0, 255, 0, 255)));
+    EXPECT_TRUE(sameColour(place.hitColor(), Rgba(0, 0, 255, 255)));
+}
+
+// Counts the updates of the node it sits on.
+class CountingAnimator : public Animator {
+  public:
+    explicit CountingAnimator(int* count) : Animator(77), count_(count) {}
+    void update(Node&, float) override { ++*count_; }
+
+  private:
+    int* count_;
+};
+
+class MapLayerTest : public MapTest {
+  protected:
+    MapLayerTest() {
+        tools::PackWriter pack;
+        tools::RecordBuilder empty;
+        empty.u32(0);
+        pack.addComposition(100, 60, empty);
+        bundle.writePack("90", pack);
+    }
+    std::shared_ptr<Composition> layout() { return getComposition(res::Id(90, 0)); }
+};
+
+struct LayerCase {
+    const char* name;
+    float x;
+    bool animated;
+    bool drawn;
+};
+
+TEST_F(MapLayerTest, DrawsOnlyWhatIsOnScreenAndAnimatesWhatWasDrawn) {
+    const LayerCase cases[] = {
+        {"left edge at the screen's right edge", 480, true, false},
+        {"right edge at 0", -100, true, false},
+        {"one unit on screen at the left", -99, true, true},
+        {"one unit on screen at the right", 479, true, true},
+        {"static layer on screen", 10, false, false},
+    };
+    for (const LayerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPlace place(0, 40);
+        place.sources = {{layout(), c.animated}};
+        place.reloadLayers();
+        ASSERT_EQ(place.layerCount(), 1);
+        LayerRecord& layer = place.layer(0);
+        EXPECT_EQ(layer.width, 100);
+        EXPECT_EQ(layer.halfHeight, 30);
+        EXPECT_EQ(layer.pickChance, 100);
+        int updates = 0;
+        layer.node->addAnimation(std::make_unique<CountingAnimator>(&updates));
+        const int before = layer.state;
+        place.drawLayer(0, {c.x, 0}, Transform{});
+        EXPECT_EQ(layer.state, c.drawn ? LayerRecord::kAnimatedDrawn : before);
+        place.updateLayers(0.1f);
+        EXPECT_EQ(updates, c.drawn ? 1 : 0);
+        EXPECT_EQ(layer.state, c.animated ? LayerRecord::kAnimated : LayerRecord::kStatic);
+        place.updateLayers(0.1f);
+        EXPECT_EQ(updates, c.drawn ? 1 : 0) << "only drawn layers move";
+    }
+}
+
+TEST_F(MapLayerTest, MissingCompositionGivesAnEmptyLayerNeverDrawn) {
+    TestPlace place(0, 40);
+    place.sources = {{nullptr, true}, {layout(), false}};
+    place.reloadLayers();
+    EXPECT_EQ(place.builds, 1);
+    ASSERT_EQ(place.layerCount(), 2);
+    EXPECT_EQ(place.layer(0).width, 0);
+    ASSERT_NE(place.layer(0).node, nullptr);
+    place.drawLayer(0, {10, 0}, Transform{});
+    EXPECT_EQ(place.layer(0).state, LayerRecord::kAnimated);
+    // Rebuilding replaces the records.
+    place.reloadLayers();
+    EXPECT_EQ(place.builds, 2);
+    EXPECT_EQ(place.layerCount(), 2);
+}
+
+TEST_F(MapLayerTest, TwoPlayerFormDrawsNoLayerUntilItSetsItsWidth) {
+    TestPlace place;
+    place.sources = {{layout(), true}};
+    place.reloadLayers();
+    place.drawLayer(0, {10, 0}, Transform{});
+    EXPECT_EQ(place.layer(0).state, LayerRecord::kAnimated);
+}
+
+// What the map hands to its actor pool, in order.
+class RecordingActors : public ActorManager {
+  public:
+    RecordingActors(Map* owner, std::vector<std::string>* log) : ActorManager(owner), log_(log) {}
+    bool slashActors(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override {
+        log_->push_back("slash " + std::to_string(p0.x) + " " + std::to_string(p1.y) + " " +
+                        std::to_string(slashId));
+        return true;
+    }
+    void clearSlashPoints() override { log_->push_back("clear"); }
+    void deleteType(int type) override { log_->push_back("delete " + std::to_string(type)); }
+    void broadcastPowerEffect(float d) override { log_->push_back("effect " + std::to_string(d)); }
+    void broadcastPowerStrike(const Vec2<float>& o) override {
+        log_->push_back("strike " + std::to_string(o.x));
+    }
+    bool anyLiveSummons() override { return true; }
+    int bossTypeCode() override { return 22; }
+
+  private:
+    std::vector<std::string>* log_;
+};
+
+// What the map hands to its effect pool: the operation's kind and the request.
+class RecordingEffects : public EffectPool {
+  public:
+    explicit RecordingEffects(Map* owner) : EffectPool(owner) {}
+    struct Call {
+        int kind;
+        EffectSpawn params;
+    };
+    bool note(int kind, const EffectSpawn& p) {
+        calls.push_back({kind, p});
+        return true;
+    }
+    bool spawnKind0(const EffectSpawn& p) override { return note(0, p); }
+    bool spawnKind1(const EffectSpawn& p) override { return note(1, p); }
+    bool spawnKind2(const EffectSpawn& p) override { return note(2, p); }
+    bool spawnKind3(const EffectSpawn& p) override { return note(3, p); }
+    bool spawnKind4(const EffectSpawn& p) override { return note(4, p); }
+    bool spawnKind5(const EffectSpawn& p) override { return note(5, p); }
+    bool spawnKind6(const EffectSpawn& p) override { return note(6, p); }
+    bool spawnKind7(const EffectSpawn& p) override { return note(7, p); }
+    bool spawnKind8(const EffectSpawn& p) override { return note(8, p); }
+    bool spawnKind9(const EffectSpawn& p) override { return note(9, p); }
+    bool spawnKind10(const EffectSpawn& p) override { return note(10, p); }
+    bool spawnKind11(const EffectSpawn& p) override { return note(11, p); }
+    bool spawnKind12(const EffectSpawn& p) override { return note(12, p); }
+    bool spawnKind13(const EffectSpawn& p) override { return note(13, p); }
+    bool spawnListEffectA(const EffectSpawn& p) override { return note(14, p); }
+    bool spawnListEffectB(const EffectSpawn& p) override { return note(15, p); }
+    bool spawnKind16(const EffectSpawn& p) override { return note(16, p); }
+    bool spawnRandomListEffect(const EffectSpawn& p) override { return note(17, p); }
+
+    std::vector<Call> calls;
+};
+
+TEST_F(MapTest, ForwardsToItsManagersUnchanged) {
+    TestPlace place(5, 40);
+    std::vector<std::string> log;
+    place.actorManager_ = std::make_unique<RecordingActors>(&place, &log);
+    auto effects = std::make_unique<RecordingEffects>(&place);
+    RecordingEffects* recorded = effects.get();
+    place.effectPool_ = std::move(effects);
+
+    // The hero test runs after an actor was hit, and a hit is reported.
+    EXPECT_TRUE(place.slash({1, 2}, {3, 4}, 9));
+    place.beginSlash(10);
+    place.deleteActorsOfType(18);
+    place.broadcastPowerEffect(2.5f);
+    place.broadcastPowerStrike({7, 8});
+    EXPECT_EQ(log, (std::vector<std::string>{"slash 1.000000 4.000000 9", "clear", "delete 18",
+                                             "effect 2.500000", "strike 7.000000"}));
+    EXPECT_TRUE(place.anyLiveSummons());
+    EXPECT_EQ(place.bossTypeCode(), 22);
+
+    place.currentArena_ = 2;
+    EXPECT_EQ(place.arenaNumber(), 7);
+
+    // Without heroes the ratios are 0 and no input reaches anything.
+    EXPECT_EQ(place.heroHealthRatio(), 0);
+    EXPECT_EQ(place.heroStaminaRatio(), 0);
+    place.leftButton(true, 0);
+    place.touchBegan({1, 1}, {0, 0}, 0);
+
+    const std::vector<void (Map::*)(const EffectSpawn&)> operations = {
+        &Map::spawnEffectKind0,  &Map::spawnEffectKind1,  &Map::spawnEffectKind2,
+        &Map::spawnEffectKind3,  &Map::spawnEffectKind4,  &Map::spawnEffectKind5,
+        &Map::spawnEffectKind6,  &Map::spawnEffectKind7,  &Map::spawnEffectKind8,
+        &Map::spawnEffectKind9,  &Map::spawnEffectKind10, &Map::spawnEffectKind11,
+        &Map::spawnEffectKind12, &Map::spawnEffectKind13, &Map::spawnListEffectA,
+        &Map::spawnListEffectB,  &Map::spawnEffectKind16, &Map::spawnRandomListEffect};
+    for (int i = 0; i < 18; ++i) {
+        EffectSpawn e;
+        e.position = {static_cast<float>(i), 2};
+        e.extra[0] = 3;
+        e.vector = {4, 5};
+        e.angle = 6;
+        e.mirrored = 1;
+        e.scale = 7;
+        e.secondScale = 8;
+        e.kind = 3;
+        (place.*operations[static_cast<size_t>(i)])(e);
+    }
+    ASSERT_EQ(recorded->calls.size(), 18u);
+    for (int i = 0; i < 18; ++i) {
+        const EffectSpawn& p = recorded->calls[static_cast<size_t>(i)].params;
+        EXPECT_EQ(recorded->calls[static_cast<size_t>(i)].kind, i);
+        EXPECT_EQ(p.position.x, static_cast<float>(i));
+        EXPECT_EQ(p.extra[0], 3);
+        EXPECT_EQ(p.vector.y, 5);
+        EXPECT_EQ(p.angle, 6);
+        EXPECT_EQ(p.mirrored, 1);
+        EXPECT_EQ(p.scale, 7);
+        EXPECT_EQ(p.secondScale, 8);
+        EXPECT_EQ(p.kind, 3);
+    }
+}
+
+// A place over the built hero tuning, for what reaches the real hero manager.
+class MapHeroTest : public MapTest {
+  protected:
+    MapHeroTest() {
+        const std::vector<uint8_t> tuning = builtFile("config_hero.xml");
+        std::istringstream xml(std::string(tuning.begin(), tuning.end()));
+        ConfigRegistry::instance().load(xml);
+        for (int i = 0; i < 4; ++i) {
+            app->lifePrices_.prices[i].value = 100 + 20.0f * i;
+            app->staminaPrices_.prices[i].value = 50 + 10.0f * i;
+        }
+        app->lifePrices_.count = app->staminaPrices_.count = 4;
+        app->lifePrices_.topValue = 160;
+        app->staminaPrices_.topValue = 80;
+    }
+};
+
+TEST_F(MapHeroTest, InputReachesTheFirstPlayersHero) {
+    TestPlace place(0, 40);
+    ASSERT_TRUE(place.heroManager()->spawnHero({200, 40}));
+    Hero* hero = place.heroManager()->firstPlayerHero();
+    ASSERT_NE(hero, nullptr);
+    hero->setState(kHeroStanding);  // past its entrance
+    place.leftButton(true, 0);
+    EXPECT_EQ(hero->state(), kHeroRunning);
+    place.leftButton(false, 0);
+    EXPECT_EQ(hero->state(), kHeroBraking);
+    place.rightButton(true, 1);
+    EXPECT_EQ(hero->state(), kHeroBraking) << "player 1 has no hero here";
+    place.touchBegan({150, 100}, {0, 0}, 0);
+    EXPECT_EQ(hero->pointCount_, 1);
+    EXPECT_GT(place.heroHealthRatio(), 0);
+    EXPECT_GT(place.heroStaminaRatio(), 0);
+    // Hero slashes never hit heroes; an actor pool without actors cuts nothing.
+    EXPECT_FALSE(place.slash({0, 0}, {400, 300}, 3));
+}
+
+TEST_F(MapTest, ShakeTimers) {
+    TestPlace place(0, 40);
+    EXPECT_FALSE(place.isShakingStrong() || place.isShakingSmall() || place.isShakingMedium());
+    place.shake(2);
+    EXPECT_TRUE(place.isShakingStrong());
+    EXPECT_TRUE(place.isShakingSmall());
+    EXPECT_FALSE(place.isShakingMedium());
+    place.shakeMedium();
+    EXPECT_TRUE(place.isShakingMedium());
+}
+
+struct DropCase {
+    const char* name;
+    int gameMode;
+    bool twoPlayer;
+    int goal;
+    bool health, xp;
+};
+
+TEST_F(MapTest, OrbDropsByMode) {
+    const DropCase cases[] = {
+        {"quest", 0, false, 0, true, true},           {"two-player", 0, true, 0, false, false},
+        {"tower", 1, false, 0, false, false},         {"waves", 2, false, 0, true, false},
+        {"hardcore", 3, false, 0, false, false},      {"challenge", 4, false, 3, false, false},
+        {"ORB challenge", 4, false, 12, false, true},
+    };
+    for (const DropCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile().gameMode_ = c.gameMode;
+        profile().challengeIndex_ = 4;
+        app->challenges_[4].goal = c.goal;
+        app->multiplayerActive_ = c.twoPlayer;
+        TestPlace place(0, 40);
+        place.spawnHealthOrb({10, 10});
+        place.spawnXpOrb({10, 10});
+        EXPECT_EQ(place.healthOrbs()->count(), c.health ? 1 : 0);
+        EXPECT_EQ(place.xpOrbs()->count(), c.xp ? 1 : 0);
+    }
+    app->multiplayerActive_ = false;
+}
+
+}  // namespace
+}  // namespace vosk::test

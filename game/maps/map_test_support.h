@@ -1,0 +1,79 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/composition.h"
+#include "engine/sound/audio_device.h"
+#include "engine/sound/manager.h"
+#include "game/app/game_app_test_fixture.h"
+#include "game/maps/map.h"
+
+namespace vosk::test {
+
+// A place for tests: its layers are the compositions it is given, and its fields are open.
+class TestPlace : public Map {
+  public:
+    // Single-player form.
+    TestPlace(int levelNumber, float groundHeight) : Map(levelNumber, groundHeight) {}
+    // Two-player form: the second base constructor, then the orb pools.
+    TestPlace() { createOrbPools(); }
+
+    struct LayerSource {
+        std::shared_ptr<Composition> composition;
+        bool animated = false;
+    };
+
+    void buildLayers() override {
+        ++builds;
+        allocateLayers(static_cast<int>(sources.size()));
+        for (size_t i = 0; i < sources.size(); ++i)
+            setLayer(sources[i].animated, static_cast<int>(i), sources[i].composition);
+    }
+    bool isSakuraMap() override { return sakura; }
+
+    using Map::actorManager_;
+    using Map::allocateLayers;
+    using Map::currentArena_;
+    using Map::currentWave_;
+    using Map::dimQuad_;
+    using Map::effectPool_;
+    using Map::heroManager_;
+    using Map::levelNumber_;
+    using Map::setColors;
+    using Map::spawnAreas_;
+    using Map::waveCount_;
+    using Map::waves_;
+
+    std::vector<LayerSource> sources;
+    int builds = 0;
+    bool sakura = false;
+};
+
+inline std::vector<uint8_t> builtFile(const std::string& name) {
+    std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+}
+
+// A game application over the packs the build wrote: the pictures (78), the effect and orb
+// clips (79, 65) and what the hero manager loads.
+class MapTest : public GameAppTest {
+  protected:
+    MapTest() {
+        for (const char* pack : {"33", "65", "78", "79", "119", "121"})
+            bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+        profile().gameMode_ = 0;
+    }
+    ~MapTest() override { app->soundManager().clear(); }
+
+    snd::AudioDevice audio;
+};
+
+}  // namespace vosk::test
