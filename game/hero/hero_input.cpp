@@ -348,8 +348,7 @@ bool Hero::addQuestXp(float amount) {
     Profile& profile = app().profile();
     if (profile.gameMode_ != 0)
         return false;
-    // In quest mode XP goes straight to the working block.
-    profile.xp_ += static_cast<int>(amount);
+    profile.addXp(static_cast<int>(amount));
     return true;
 }
 
