@@ -39,13 +39,15 @@ class HeroBench : public test::HeroTest {
                 {40 + 3.0f * static_cast<float>(within),
                  60 + 20.0f * static_cast<float>(i / 100) + static_cast<float>(within % 10)});
         }
-        setStroke(*hero, stroke);
-        for (int i = 0; i < points; ++i) {
-            hero->strokePoints_[static_cast<size_t>(i)].segment = i / 100;
-            hero->strokePoints_[static_cast<size_t>(i)].time = 0.001f * static_cast<float>(i % 100);
-        }
         std::vector<double> times;
         for (int f = 0; f < kFrames; ++f) {
+            // The slash eats the stroke as it goes: lay it out afresh, outside the timed part.
+            setStroke(*hero, stroke);
+            for (int i = 0; i < points; ++i) {
+                hero->strokePoints_[static_cast<size_t>(i)].segment = i / 100;
+                hero->strokePoints_[static_cast<size_t>(i)].time =
+                    0.001f * static_cast<float>(i % 100);
+            }
             app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
             const double t0 = threadSeconds();
             hero->update(kFrame60);
