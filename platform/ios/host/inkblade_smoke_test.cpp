@@ -55,8 +55,8 @@ std::string sourceFile(const char* name) {
 // real save either: documents go to a temporary folder unless a later assignment sets one.
 std::string lsanOptions() {
     static const test::TempDir documents;
-    return "LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt") +
-           " XDG_DATA_HOME='" + documents.path() + "'";
+    return "LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt") + " XDG_DATA_HOME='" +
+           documents.path() + "'";
 }
 
 int runProgram(const std::string& prefix, const std::string& args) {
@@ -315,13 +315,22 @@ TEST(InkbladeSmokeTest, ConsoleKeepsOnlyTheProgramsOwnLines) {
 TEST(InkbladeSmokeTest, StopSignalWithoutAWindowStillWritesThePicture) {
     test::TempDir dir;
     const std::string png = dir.path() + "/frame.png";
-    for (const char* signal : {"INT", "TERM"}) {
+    for (const auto& [signal, number] : {std::pair<const char*, int>{"INT", 2}, {"TERM", 15}}) {
         SCOPED_TRACE(signal);
         std::remove(png.c_str());
         std::string output;
-        // A run far longer than the test, stopped once the title shows.
+        // A run far longer than the test, stopped once it takes the signal: a loaded machine
+        // can spend more than a few seconds starting, and a background job of the shell
+        // ignores an interrupt until the program sets its own handler. The caught-signal
+        // mask in /proc tells when that is (two minutes at most).
+        const std::string caught =
+            "m=$(sed -n 's/^SigCgt:[[:space:]]*//p' /proc/$pid/status 2>/dev/null); "
+            "[ $(( 0x${m:-0} >> " +
+            std::to_string(number - 1) + " & 1 )) = 1 ]";
         EXPECT_EQ(runShell(gameCommand("--headless --frames 1000000 --png " + png) +
-                               " & pid=$!; sleep 2; kill -" + signal + " $pid; wait $pid",
+                               " & pid=$!; n=0; until " + caught +
+                               " || [ $n -ge 600 ]; do sleep 0.2; n=$((n + 1)); done; kill -" +
+                               signal + " $pid; wait $pid",
                            output),
                   0)
             << output;
