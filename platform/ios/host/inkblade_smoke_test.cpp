@@ -55,8 +55,8 @@ std::string sourceFile(const char* name) {
 // real save either: documents go to a temporary folder unless a later assignment sets one.
 std::string lsanOptions() {
     static const test::TempDir documents;
-    return "LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt") +
-           " XDG_DATA_HOME='" + documents.path() + "'";
+    return "LSAN_OPTIONS=suppressions=" + sourceFile("lsan_suppressions.txt") + " XDG_DATA_HOME='" +
+           documents.path() + "'";
 }
 
 int runProgram(const std::string& prefix, const std::string& args) {
@@ -329,6 +329,20 @@ TEST(InkbladeSmokeTest, StopSignalWithoutAWindowStillWritesThePicture) {
         ASSERT_TRUE(readPng(png, image));
         EXPECT_EQ(image.width, 480);
     }
+}
+
+// By 7 s the loading thread has read the game's tables and the main menu stands: the start-up
+// found every table in the built data, and none overran its room.
+TEST(InkbladeSmokeTest, StartUpFindsEveryGameTable) {
+    std::string output;
+    ASSERT_EQ(runShell(gameCommand("--headless --frames 420"), output), 0) << output;
+    for (const char* table : {"story_easy", "endless_hardcore", "endless_tower", "endless_waves",
+                              "multiplayer_co_op_survival", "multiplayer_competitive_120",
+                              "multiplayer_competitive_300", "multiplayer_competitive_600",
+                              "singleplayer_challenges", "combos", "dojo"}) {
+        EXPECT_EQ(output.find(std::string(table) + ".csv'"), std::string::npos) << output;
+    }
+    EXPECT_EQ(output.find("holds more than its room"), std::string::npos) << output;
 }
 
 TEST(InkbladeSmokeTest, FirstRunWritesTheSaveFileAndTheNextKeepsIt) {
