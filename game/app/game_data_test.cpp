@@ -191,6 +191,13 @@ TEST_F(GameDataTest, TheBuiltDataFolderFillsEveryTable) {
     }
     EXPECT_GT(app->comboRangeCount_, 0);
     EXPECT_GT(app->lifePrices_.topValue, app->lifePrices_.prices[0].value);
+    EXPECT_GT(app->staminaPrices_.topValue, app->staminaPrices_.prices[0].value);
+    // Every power slot, FIRE's strength in slot 0 included, grows with its level and costs XP.
+    for (int power = 0; power < GameApp::kPowers; ++power) {
+        EXPECT_GT(app->powerPrices_[power][0].value, 0.0f) << power;
+        EXPECT_GT(app->powerTopValues_[power], app->powerPrices_[power][0].value) << power;
+        EXPECT_GT(GameApp::powerLevelCost(power), 0) << power;
+    }
 }
 
 }  // namespace

@@ -6,10 +6,9 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/app/app.h"
 #include "engine/core/config.h"
 #include "game/app/game_app.h"
-
-#include "engine/app/app.h"
 
 namespace vosk {
 
@@ -98,7 +97,8 @@ void Profile::unlockChallengesByStory(const ChallengeRecord* records, int count)
     for (int i = 0; i < count; ++i) {
         ChallengeResult& result = challengeResults_[i];
         const int storyLevel = records[i].storyLevel;
-        if (result.locked && playerStoryGlobalLevelMax_ >= storyLevel - 1) {
+        // Widened: a table's story level may be any int.
+        if (result.locked && playerStoryGlobalLevelMax_ >= static_cast<long long>(storyLevel) - 1) {
             result.locked = false;
             if (storyLevel > 0)
                 challengeUnlocked_ = true;
@@ -179,7 +179,10 @@ void Profile::addXp(int amount) {
     switch (gameMode_) {
         case 0: {
             const int old = xp_;
-            xp_ = old + amount;
+            // The XP may come from an edited save file: it stops at the int's ends.
+            xp_ = static_cast<int>(std::clamp<long long>(static_cast<long long>(old) + amount,
+                                                         std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
             const bool nothingBought = healthLevel_ == 0 && staminaLevel_ == 0 &&
                                        std::all_of(std::begin(powerLevel_), std::end(powerLevel_),
                                                    [](int level) { return level == 0; });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -129,6 +130,8 @@ TEST_F(ProfileTest, XpGoesByModeAndTheUpgradeHintComesOnceAt500) {
         {"quest, tutorial running", 0, 499, 1, 0, -1, true, 500, 0, 0},
         {"tower", 1, 499, 30, 0, -1, false, 499, 30, 0},
         {"waves", 2, 499, 30, 0, -1, false, 499, 0, 0},
+        {"quest at the int's end", 0, std::numeric_limits<int>::max() - 5, 10, 1, -1, false,
+         std::numeric_limits<int>::max(), 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +234,10 @@ TEST_F(ProfileTest, StoryProgressUnlocksChallenges) {
         {0, -1, true, false, false},  // story level 0: open from the start, no flag
         {2, 0, true, true, false},    // two short
         {2, 1, true, false, true},    // one short
-        {2, 5, true, false, true},   {3, 5, false, false, false},  // already open: nothing to tell
+        {2, 5, true, false, true},
+        {3, 5, false, false, false},                                // already open: nothing to tell
+        {std::numeric_limits<int>::min(), -1, true, false, false},  // any story level reads
+        {std::numeric_limits<int>::max(), 1000, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "story " << c.storyLevel << " max " << c.globalMax);

@@ -10,6 +10,7 @@
 #include "game/app/combo_table_reader.h"
 #include "game/app/csv_reader.h"
 #include "game/app/dojo_table_reader.h"
+#include "game/app/profile.h"
 
 namespace vosk {
 namespace {
@@ -21,7 +22,6 @@ struct Tables {
     ChallengeTableRefs::Rows challengeRows[GameApp::kChallenges] = {};
     int challengeRowCounts[GameApp::kChallenges] = {};
     int challengeCount = 0;
-    ChallengeResult results[Profile::kChallengeSlots];
     ComboRange combos[GameApp::kComboRanges];
     int comboCount = 0;
     UpgradePriceTable life;
@@ -45,10 +45,14 @@ void readAll(const std::string& bytes) {
                                  ArenaVariant::Tower, ArenaVariant::TwoPlayer}) {
         feed(bytes, [&](CsvReader& csv) { readArenaTable(variant, csv, t.arenas); });
     }
+    // The profile as the game has it (no file system here, so no save file), which unlocks
+    // challenges by the story levels the table gave them.
+    static Profile* profile = new Profile();
     feed(bytes, [&](CsvReader& csv) {
         readChallengeTable(csv, {t.challenges, t.challengeRows, t.challengeRowCounts,
-                                 t.challengeCount, t.results});
+                                 t.challengeCount, profile->challengeResults_});
     });
+    profile->unlockChallengesByStory(t.challenges, t.challengeCount);
     feed(bytes, [&](CsvReader& csv) {
         readComboTable(csv, t.combos, GameApp::kComboRanges, t.comboCount);
     });

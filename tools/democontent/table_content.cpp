@@ -272,18 +272,19 @@ std::string comboTable() {
            "20,9999,\"Legendary\",100\n";
 }
 
-// Level 0's value, then increment and XP cost of levels 1 to 3.
+// Level 0's value, then increment and XP cost of levels 1 to 3: life, stamina, then the power
+// slots in the profile's order (fire, water, earth, wind, fury and the spare slot).
 std::string dojoTable() {
     return "dojo prices\n"
            "label,level 0,,level 1,cost 1,level 2,cost 2,level 3,cost 3\n"
            "life,100,,20,300,20,600,60,1000\n"
            "stamina,100,,25,300,25,600,50,1000\n"
-           "none,0,,0,0,0,0,0,0\n"
-           "wind,1,,0.5,400,0.5,800,1,1500\n"
-           "fury,5,,2,400,3,800,5,1500\n"
+           "fire,10,,5,400,5,800,10,1500\n"
            "water,3,,1,400,1,800,2,1500\n"
            "earth,2,,1,400,1,800,2,1500\n"
-           "fire,10,,5,400,5,800,10,1500\n";
+           "wind,1,,0.5,400,0.5,800,1,1500\n"
+           "fury,5,,2,400,3,800,5,1500\n"
+           "spare,1,,0.5,400,0.5,800,1,1500\n";
 }
 
 }  // namespace

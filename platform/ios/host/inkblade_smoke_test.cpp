@@ -340,6 +340,20 @@ TEST(InkbladeSmokeTest, StopSignalWithoutAWindowStillWritesThePicture) {
     }
 }
 
+// By 7 s the loading thread has read the game's tables and the main menu stands: the start-up
+// found every table in the built data, and none overran its room.
+TEST(InkbladeSmokeTest, StartUpFindsEveryGameTable) {
+    std::string output;
+    ASSERT_EQ(runShell(gameCommand("--headless --frames 420"), output), 0) << output;
+    for (const char* table : {"story_easy", "endless_hardcore", "endless_tower", "endless_waves",
+                              "multiplayer_co_op_survival", "multiplayer_competitive_120",
+                              "multiplayer_competitive_300", "multiplayer_competitive_600",
+                              "singleplayer_challenges", "combos", "dojo"}) {
+        EXPECT_EQ(output.find(std::string(table) + ".csv'"), std::string::npos) << output;
+    }
+    EXPECT_EQ(output.find("holds more than its room"), std::string::npos) << output;
+}
+
 TEST(InkbladeSmokeTest, FirstRunWritesTheSaveFileAndTheNextKeepsIt) {
     test::TempDir data;
     const std::string documents = "XDG_DATA_HOME='" + data.path() + "'";
