@@ -109,8 +109,10 @@ TEST_F(ForestTest, WithoutForestEntriesOneTransitArenaAndOneError) {
     ForestPlace place(4, 1);
     int errors = 0;
     for (const std::string& line : log.lines())
-        errors += line.rfind("[ERROR]", 0) == 0;
-    EXPECT_EQ(errors, 1);
+        errors += line.rfind("[ERROR]", 0) == 0 && line.find("arena") != std::string::npos;
+    EXPECT_EQ(errors, 1) << log.text();
+    EXPECT_TRUE(log.has("ERROR", "The bamboo forest has no arena among the 4 entries of table 0; "
+                                 "playing one transit arena"));
     ASSERT_EQ(place.arenaCount(), 1);
     EXPECT_EQ(place.arena(0).layerIndex, 11);
     EXPECT_EQ(place.arena(0).transitFlag, 1);

@@ -64,6 +64,8 @@ class ForestTest : public MapTest {
         for (size_t i = before; i < screens->made.size(); ++i) {
             const auto& m = screens->made[i];
             std::string s = screenKindName(m.kind);
+            if (s.size() > 4 && s.compare(s.size() - 4, 4, "View") == 0)
+                s.resize(s.size() - 4);
             if (m.kind == ScreenKind::Game || m.kind == ScreenKind::TutorialGame)
                 s += " " + std::to_string(m.args.level);
             if (m.kind == ScreenKind::ChapterPicture)

@@ -19,7 +19,7 @@ class ArenaFlowTest : public MapTest {
   protected:
     ArenaFlowTest() {
         for (ArenaTable& t : app->arenaTables_) {
-            t.entryCount = 3;
+            t.entryCount = 20;
             t.entries[1] = {5, 1, 1};
             t.entries[2] = {6, 1, 2};
             t.rowCount = 1;
@@ -47,6 +47,8 @@ class ArenaFlowTest : public MapTest {
         for (size_t i = before; i < screens->made.size(); ++i) {
             const auto& m = screens->made[i];
             std::string s = screenKindName(m.kind);
+            if (s.size() > 4 && s.compare(s.size() - 4, 4, "View") == 0)
+                s.resize(s.size() - 4);
             if (m.kind == ScreenKind::Game || m.kind == ScreenKind::TutorialGame)
                 s += " " + std::to_string(m.args.level);
             if (m.kind == ScreenKind::ChapterSummary)
