@@ -9,6 +9,7 @@
 
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/config_content.h"
+#include "tools/democontent/crew_content.h"
 #include "tools/democontent/effect_content.h"
 #include "tools/democontent/enemy_sound_content.h"
 #include "tools/democontent/frontend_content.h"
@@ -337,7 +338,8 @@ bool writeDataFolder(const std::string& folder) {
            writeBothSizes(folder, kKillPanelFolder, &killPanelPack) &&
            writeBothSizes(folder, kStarFolder, &starPack) &&
            writePack(folder + "/79.mp", effectClipsPack()) &&
-           writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder);
+           writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
+           writeCrewPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent
