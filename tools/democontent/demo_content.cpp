@@ -9,6 +9,7 @@
 
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/config_content.h"
+#include "tools/democontent/crew_content.h"
 #include "tools/democontent/effect_content.h"
 #include "tools/democontent/enemy_sound_content.h"
 #include "tools/democontent/forest_content.h"
@@ -339,7 +340,7 @@ bool writeDataFolder(const std::string& folder) {
            writeBothSizes(folder, kStarFolder, &starPack) &&
            writePack(folder + "/79.mp", effectClipsPack()) &&
            writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
-           writeForestPacks(folder);
+           writeForestPacks(folder) && writeCrewPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent
