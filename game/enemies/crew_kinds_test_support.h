@@ -93,6 +93,7 @@ class Open : public Kind {
     void setHealth(float h) { this->health_ = h; }
     void setAttackChance(float c) { this->attackChance_ = c; }
     void act(int action) { this->setAction(action); }
+    const std::vector<AnimationClip>& clips() const { return this->clips_; }
     void strike(int step) { this->setAttack(step); }
 };
 
