@@ -834,6 +834,70 @@ TEST_F(KindsTest, SoundCues) {
     }
 }
 
+// A skipper fought from its spawn to its pieces
+
+TEST_F(KindsTest, ASkipperFromSpawnToPieces) {
+    loadCrewRecords({{"health_max", "10"},
+                     {"slash_damage", "6"},
+                     {"min_stand_timer", "0.2"},
+                     {"max_stand_timer", "0.2"},
+                     {"min_walk_timer", "3"},
+                     {"max_walk_timer", "3"},
+                     {"attack_probability", "2000"}});
+    seedGameRandom(4);
+    heroes().position = {0, 40};
+    heroes().hitAnswer = true;
+    ASSERT_TRUE(pool_->spawnSkipper({220, 200}, true));
+    auto* skipper = static_cast<Skipper*>(pool_->actorAt(pool_->lastSpawnIndex()));
+    ASSERT_NE(nullptr, skipper);
+    EXPECT_EQ(Actor::kEntering, skipper->state());
+
+    // It drops in, walks up to the hero and strikes.
+    run(0.6f);
+    EXPECT_EQ(Actor::kActive, skipper->state());
+    EXPECT_EQ(40, skipper->position().y);
+    const float dt = 1.0f / 60;
+    for (int i = 0; i < 600 && heroes().struck.empty(); ++i)
+        pool_->update(dt, dt);
+    ASSERT_EQ(1u, heroes().struck.size());
+    EXPECT_LT(skipper->position().x, 220 - 100);
+    EXPECT_LT(std::fabs(skipper->position().x), 50);
+    EXPECT_EQ(1, count(played(), res::Id(122, 3)));
+
+    // One slash hurts it, the next cuts it in two.
+    const float x = skipper->position().x;
+    EXPECT_FALSE(pool_->slashActors({x, 200}, {x, -50}, 0));
+    EXPECT_EQ(4, skipper->health());
+    EXPECT_EQ(Actor::kActive, skipper->state());
+    run(0.1f);
+    EXPECT_TRUE(pool_->slashActors({x + 3, 200}, {x - 3, -50}, 0));
+    pool_->update(dt, dt);
+    std::vector<Actor*> pieces;
+    int others = 0;
+    for (int i = 0; i < pool_->count(); ++i) {
+        Actor* a = pool_->actorAt(i);
+        if (a && a->typeCode() == 5)
+            pieces.push_back(a);
+        else if (a)
+            ++others;
+    }
+    EXPECT_EQ(2u, pieces.size());
+    EXPECT_EQ(0, others);
+    EXPECT_EQ(1u, heroes().kills.size());
+
+    // The pieces fall, land (their landing sounds), fade and go.
+    played().clear();
+    for (int i = 0; i < 60 * 20 && pool_->countNotCutApart() > 0; ++i)
+        pool_->update(dt, dt);
+    int landings = 0;
+    for (const res::Id& id : played())
+        landings += id.folder == 120 && id.res >= 6 && id.res <= 11 ? 1 : 0;
+    EXPECT_GE(landings, 1);
+    pool_->update(dt, dt);
+    for (int i = 0; i < pool_->count(); ++i)
+        EXPECT_EQ(nullptr, pool_->actorAt(i));
+}
+
 // Faults
 
 TEST_F(KindsTest, AMaximumBelowItsMinimumIsTakenAsTheMinimum) {
