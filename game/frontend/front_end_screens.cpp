@@ -31,6 +31,8 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const Rect<float>& rec
         case ScreenKind::ChallengeSelect:
         case ScreenKind::ChapterSelect:
         case ScreenKind::Options:
+        case ScreenKind::PauseMenu:
+        case ScreenKind::Upgrade:
             return std::make_unique<StandInView>(kind, rect);
         default:
             return nullptr;

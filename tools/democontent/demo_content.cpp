@@ -12,6 +12,7 @@
 #include "tools/democontent/effect_content.h"
 #include "tools/democontent/enemy_sound_content.h"
 #include "tools/democontent/frontend_content.h"
+#include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -295,6 +296,7 @@ std::vector<uint8_t> picturesPack() {
 std::vector<uint8_t> layoutsPack(int scale) {
     LayoutPack pack3;
     addFrontEndLayouts(pack3);
+    addGesturePanel(pack3);
     return pack3.build(kLayoutFolder, scale);
 }
 
@@ -334,7 +336,10 @@ bool writeDataFolder(const std::string& folder) {
            writeFrontEndPacks(folder) && writePack(folder + "/33.mp", heroPack()) &&
            writePack(folder + "/119.mp", heroSoundsPack()) && writeGameTables(folder) &&
            writeBothSizes(folder, kGaugeFolder, &gaugePack) &&
-           writeBothSizes(folder, kKillPanelFolder, &killPanelPack) &&
+           writeBothSizes(folder, kKillPanelFolder, &hudLayoutPack) &&
+           writeBothSizes(folder, kPortraitLayout.folder, &portraitPack) &&
+           writeBothSizes(folder, kGestureHint.folder, &gestureHintPack) &&
+           writeBothSizes(folder, kGestureWords.folder, &gestureWordsPack) &&
            writeBothSizes(folder, kStarFolder, &starPack) &&
            writePack(folder + "/79.mp", effectClipsPack()) &&
            writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder);
