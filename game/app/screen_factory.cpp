@@ -1,7 +1,9 @@
 #include "game/app/screen_factory.h"
 
 #include "game/frontend/front_end_screens.h"
+#include "game/hero/hero.h"
 #include "game/ingame/game_view.h"
+#include "game/ingame/power_gesture_view.h"
 
 namespace vosk {
 
@@ -82,6 +84,9 @@ std::unique_ptr<View> GameScreenFactory::make(ScreenKind kind, const ScreenArgs&
         case ScreenKind::TutorialGame:
             return std::make_unique<GameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
                                               args.level);
+        case ScreenKind::PowerGesture:
+            return std::make_unique<PowerGestureView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
+                                                      args.hero);
         default:
             break;
     }

@@ -379,7 +379,9 @@ void GameView::buildBossBarsAndLabels() {
 // ---- Destruction ----
 
 GameView::~GameView() {
-    game().stopAllSounds();
+    // The game application may be going already (it deletes its views as it ends).
+    if (GameApp* app = GameApp::instance())
+        app->stopAllSounds();
     releaseWidgets();
     level_.reset();
     for (std::unique_ptr<ImageButton>& button : controls_)

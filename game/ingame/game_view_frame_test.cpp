@@ -6,7 +6,7 @@
 #include "engine/app/image_button.h"
 #include "engine/core/fast_inv_sqrt.h"
 #include "game/ingame/game_view_test_support.h"
-#include "log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tools/democontent/game_screen_content.h"
 
 namespace vosk {
@@ -135,8 +135,9 @@ TEST_F(GameViewFrameTest, TheEndOfALevel) {
         EXPECT_TRUE(view->ended());
         EXPECT_EQ(profile().rateTimer_, 22.5f);
         EXPECT_EQ(count("stop sounds"), 1);
-        if (c.result == 1)
+        if (c.result == 1) {
             EXPECT_FALSE(view->normalHudShown() || view->bossHudShown());
+        }
         if (c.screen == ScreenKind::Game) {
             EXPECT_TRUE(screens->made.empty());
         } else {
@@ -249,8 +250,9 @@ TEST_F(GameViewFrameTest, APinchFiresAPower) {
         view->touchEnded(1, 100 * k, 150 * k);
         view->touchEnded(2, (250 + c.spread) * k, 150 * k);  // never tests again
         EXPECT_EQ(count("power A") + count("power B"), c.fired ? 1 : 0);
-        if (c.fired)
+        if (c.fired) {
             EXPECT_EQ(count(c.fired), 1);
+        }
         app->displayType_ = 0;
         app->viewStack_.pop();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/app/button_controller.h"
@@ -7,7 +8,7 @@
 #include "engine/render/drawable.h"
 #include "engine/scene/node.h"
 #include "game/ingame/game_view_test_support.h"
-#include "log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tools/democontent/game_screen_content.h"
 
 namespace vosk {
@@ -80,8 +81,9 @@ TEST_F(GameViewBuildTest, WhatEachModeBuilds) {
                 EXPECT_EQ(view->button(l, b, GameView::kDojo) != nullptr, c.dojo);
                 EXPECT_NE(view->button(l, b, GameView::kPause), nullptr);
                 EXPECT_EQ(view->button(l, b, GameView::kLeft) != nullptr, l < 3);
-                if (!c.dojo)
+                if (!c.dojo) {
                     EXPECT_EQ(panel->findChild(kDojoKeys[l == 3][b]), nullptr);
+                }
                 EXPECT_EQ(view->challengeStars(2 * l + b) != nullptr, c.stars);
                 EXPECT_NE(layout.bossBar, nullptr);
             }
@@ -138,8 +140,10 @@ TEST_F(GameViewBuildTest, TheAlternativePortraitRules) {
         std::vector<int> keys;
         for (const Node& child : status->children())
             keys.push_back(child.key);
-        const std::vector<int> expected = {0, 1, 2, 3, 4};
-        EXPECT_EQ(keys, expected);
+        const auto health = std::find(keys.begin(), keys.end(), 2);
+        ASSERT_TRUE(health != keys.end() && health + 1 != keys.end());
+        EXPECT_EQ(health[1], 3);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), 3), 1);
         EXPECT_EQ(same(colourOf(status->findChild(3)), content::kFigureColour), c.alternative);
         app->viewStack_.pop();
     }

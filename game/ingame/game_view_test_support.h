@@ -88,7 +88,7 @@ class ScriptedLevel : public GameLevel {
 };
 
 // Makes the program's screens and writes down each kind and its arguments.
-class RecordingScreens : public GameScreenFactory {
+class ProgramScreens : public GameScreenFactory {
   public:
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
         made.push_back({kind, args});
@@ -114,7 +114,7 @@ class GameViewTest : public HudTest {
             level = made.get();
             return made;
         });
-        auto recording = std::make_unique<RecordingScreens>();
+        auto recording = std::make_unique<ProgramScreens>();
         screens = recording.get();
         app->setScreenFactory(std::move(recording));
         profile().hudLayout_ = 0;
@@ -161,7 +161,7 @@ class GameViewTest : public HudTest {
     // The boss type the next level starts with.
     int nextBoss = -1;
     ScriptedLevel* level = nullptr;
-    RecordingScreens* screens = nullptr;
+    ProgramScreens* screens = nullptr;
 };
 
 }  // namespace vosk::test

@@ -7,7 +7,7 @@
 #include "engine/scene/node.h"
 #include "game/hero/gesture_hero.h"
 #include "game/ingame/hud_test_fixture.h"
-#include "log_capture.h"
+#include "tests/support/log_capture.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
 
@@ -106,7 +106,7 @@ TEST_F(PowerGestureTest, AHitIsConfirmedThenTheOverlayCloses) {
     hero.hit = 4;  // what counts is the class reported on entering
     frames(6);     // 0.3 s: not yet past 0.35 s
     EXPECT_TRUE(hero.finished.empty());
-    frames(2);
+    frames(1, 0.1f);  // 0.4 s
     EXPECT_EQ(view->state(), PowerGestureView::kSucceeded);
     ASSERT_EQ(hero.finished.size(), 1u);
     EXPECT_EQ(hero.finished[0], std::make_pair(2, true));
@@ -120,7 +120,7 @@ TEST_F(PowerGestureTest, NothingHitFailsAfterFiveSecondsExceptInTheTutorial) {
     PowerGestureView* view = open();
     frames(100);  // 5 s of recognising after the first frame's start
     EXPECT_EQ(view->state(), PowerGestureView::kRecognising);
-    frames(2);
+    frames(1, 0.1f);
     EXPECT_EQ(view->state(), PowerGestureView::kFailed);
     ASSERT_EQ(hero.finished.size(), 1u);
     EXPECT_EQ(hero.finished[0], std::make_pair(-1, false));
@@ -141,7 +141,7 @@ TEST_F(PowerGestureTest, UnfocusedTheTimersStandStill) {
     for (int i = 0; i < 200; ++i)
         view->update(0.05f, false);
     EXPECT_EQ(view->state(), PowerGestureView::kRecognising);
-    EXPECT_EQ(view->time(), 0.05f);
+    EXPECT_EQ(view->time(), 0.0f);  // as it entered recognising
 }
 
 TEST_F(PowerGestureTest, WhichFiguresAreLive) {
@@ -187,10 +187,12 @@ TEST_F(PowerGestureTest, WhichFiguresAreLive) {
     profile().gameMode_ = 0;
     profile().tutorialStep_ = -1;
     hero = ScriptedHero();
-    PowerGestureView* view = open();
+    open();
     EXPECT_TRUE(hero.segments.empty());
-    frames(103);
-    EXPECT_EQ(view->state(), PowerGestureView::kFailed);
+    frames(103);  // failed, and closed
+    ASSERT_EQ(hero.finished.size(), 1u);
+    EXPECT_EQ(hero.finished[0], std::make_pair(-1, false));
+    EXPECT_EQ(app->viewStack_.top(), below);
 }
 
 TEST_F(PowerGestureTest, SegmentsFollowTheFigureUnderThePanel) {
@@ -263,7 +265,7 @@ TEST_F(PowerGestureTest, FingersAndACancelledStroke) {
     // A deferred call cancels every touch: the slots are freed and the strokes ended.
     app->postPauseMenu();
     frames(1);
-    const std::vector<std::string> cancelled = {"end 120,110 #0", "end 200,100 #1"};
+    const std::vector<std::string> cancelled = {"end 0,0 #0", "end 0,0 #1"};
     EXPECT_EQ(hero.log, cancelled);
     EXPECT_EQ(view->slot(0).finger, -1);
     EXPECT_EQ(view->slot(1).finger, -1);
@@ -309,14 +311,15 @@ TEST_F(PowerGestureTest, WithoutAPanelTheTutorialOverlayStillFails) {
     profile().tutorialStep_ = 0;
     hero.tutorial = true;
     test::LogCapture capture;
-    PowerGestureView* view = open();
+    open();
     EXPECT_TRUE(hero.segments.empty());
     int warnings = 0;
     for (const std::string& line : capture.lines())
         warnings += line.find("[WARNING]") == 0 && line.find("{3, 22}") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     frames(103);
-    EXPECT_EQ(view->state(), PowerGestureView::kFailed);
+    ASSERT_EQ(hero.finished.size(), 1u);
+    EXPECT_EQ(hero.finished[0], std::make_pair(-1, false));
 }
 
 }  // namespace

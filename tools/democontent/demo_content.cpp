@@ -337,7 +337,8 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/119.mp", heroSoundsPack()) &&
            writePack(folder + "/134.mp", powerSoundsPack()) && writeGameTables(folder) &&
            writeBothSizes(folder, kGaugeFolder, &gaugePack) &&
-           writeBothSizes(folder, kKillPanelFolder, &hudLayoutPack) &&
+           writeBothSizes(folder, kKillPanelFolder,
+                          [](int scale) { return hudLayoutPack(scale); }) &&
            writeBothSizes(folder, kPortraitLayout.folder, &portraitPack) &&
            writeBothSizes(folder, kGestureHint.folder, &gestureHintPack) &&
            writeBothSizes(folder, kGestureWords.folder, &gestureWordsPack) &&
