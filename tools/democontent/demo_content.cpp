@@ -9,8 +9,10 @@
 
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/config_content.h"
+#include "tools/democontent/crew_content.h"
 #include "tools/democontent/effect_content.h"
 #include "tools/democontent/enemy_sound_content.h"
+#include "tools/democontent/forest_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/hero_content.h"
@@ -341,10 +343,10 @@ bool writeDataFolder(const std::string& folder) {
                           [](int scale) { return hudLayoutPack(scale); }) &&
            writeBothSizes(folder, kPortraitLayout.folder, &portraitPack) &&
            writeBothSizes(folder, kGestureHint.folder, &gestureHintPack) &&
-           writeBothSizes(folder, kGestureWords.folder, &gestureWordsPack) &&
            writeBothSizes(folder, kStarFolder, &starPack) &&
            writePack(folder + "/79.mp", effectClipsPack()) &&
-           writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder);
+           writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
+           writeForestPacks(folder) && writeCrewPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent

@@ -1,6 +1,7 @@
 #include "tools/democontent/game_screen_content.h"
 
 #include <functional>
+#include <tuple>
 
 #include "engine/scene/key_value.h"
 #include "tools/democontent/hud_content.h"
@@ -279,14 +280,10 @@ void addGesturePanel(LayoutPack& pack3) {
 
 namespace {
 
-// Empty layouts up to first, then one animation of a quad moving from (x0, y0) to (x1, y1)
-// in length seconds, not looping.
-std::vector<uint8_t> movingQuad(uint16_t first, int scale, float length, float x0, float y0,
-                                float x1, float y1, float w, float h, Rgba c) {
+// One animation of a quad moving from (x0, y0) to (x1, y1) in length seconds, not looping.
+void addMovingQuad(PackWriter& pack, int scale, float length, float x0, float y0, float x1,
+                   float y1, float w, float h, Rgba c) {
     const float s = static_cast<float>(scale);
-    PackWriter pack;
-    for (uint16_t res = 0; res < first; ++res)
-        pack.addComposition(0, 0, RecordBuilder().u32(0));
     RecordBuilder clip;
     clip.f32(length).u32(1);
     clip.u16(0).u16(1).u32(2);
@@ -296,21 +293,22 @@ std::vector<uint8_t> movingQuad(uint16_t first, int scale, float length, float x
             .f32s({x * s, y * s, w * s, h * s, unit(c.r), unit(c.g), unit(c.b), unit(c.a)});
     }
     pack.addAnimation(static_cast<uint16_t>(w * s), static_cast<uint16_t>(h * s), false, clip);
-    return pack.build();
 }
 
 }  // namespace
 
 std::vector<uint8_t> gestureHintPack(int scale) {
+    PackWriter pack;
+    for (uint16_t res = 0; res < kGestureHint.res; ++res)
+        pack.addComposition(0, 0, RecordBuilder().u32(0));
     // A pointer sweeping across the figure, from its left to its right.
-    return movingQuad(kGestureHint.res, scale, 1.2f, -60, 0, 60, 0, 14, 14,
-                      Rgba(255, 255, 255, 230));
+    addMovingQuad(pack, scale, 1.2f, -60, 0, 60, 0, 14, 14, Rgba(255, 255, 255, 230));
+    return pack.build();
 }
 
-std::vector<uint8_t> gestureWordsPack(int scale) {
+void addGestureWords(PackWriter& pack, int scale) {
     // The instruction's strip slides in above the panel.
-    return movingQuad(kGestureWords.res, scale, 0.5f, 0, 160, 0, 118, 220, 24,
-                      Rgba(178, 34, 30, 255));
+    addMovingQuad(pack, scale, 0.5f, 0, 160, 0, 118, 220, 24, Rgba(178, 34, 30, 255));
 }
 
 }  // namespace vosk::tools::democontent

@@ -5,6 +5,7 @@
 
 #include "engine/core/rgba.h"
 #include "engine/scene/resource_id.h"
+#include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
 
@@ -45,7 +46,8 @@ struct HudPackOptions {
 std::vector<uint8_t> hudLayoutPack(int scale, const HudPackOptions& options);
 std::vector<uint8_t> portraitPack(int scale);
 std::vector<uint8_t> gestureHintPack(int scale);
-std::vector<uint8_t> gestureWordsPack(int scale);
+// The words as the next entry of pack 109 (it must be entry kGestureWords.res).
+void addGestureWords(PackWriter& pack, int scale);
 void addGesturePanel(LayoutPack& pack3);
 
 }  // namespace vosk::tools::democontent
