@@ -1,6 +1,7 @@
 #include "game/app/screen_factory.h"
 
 #include "game/frontend/front_end_screens.h"
+#include "game/frontend/stand_in_view.h"
 #include "game/hero/hero.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/power_gesture_view.h"
@@ -84,6 +85,9 @@ std::unique_ptr<View> GameScreenFactory::make(ScreenKind kind, const ScreenArgs&
         case ScreenKind::TutorialGame:
             return std::make_unique<GameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
                                               args.level);
+        case ScreenKind::Cutscene:
+        case ScreenKind::StoryEvent:
+            return std::make_unique<PassingStandInView>(kind, args);
         case ScreenKind::PowerGesture:
             return std::make_unique<PowerGestureView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
                                                       args.hero);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -176,6 +177,21 @@ TEST_P(DemoLevelTest, TheHudShowsOverTheFirstBambooForestLevel) {
                 std::abs(px.b - content::kHudButtonFace.b) < 30;
     }
     EXPECT_GT(face, 60);
+    // VOSK_GAME_SCREEN_PPM=<path> keeps the frame to look at (display type appended).
+    if (const char* keep = std::getenv("VOSK_GAME_SCREEN_PPM")) {
+        std::ofstream out(std::string(keep) + "." + std::to_string(display) + ".ppm",
+                          std::ios::binary);
+        out << "P6\n" << w << " " << h << "\n255\n";
+        const std::vector<Rgba> pixels = gl.readPixels(0, 0, w, h);
+        for (int y = h - 1; y >= 0; --y) {
+            for (int x = 0; x < w; ++x) {
+                const Rgba& px = pixels[static_cast<size_t>(y) * w + x];
+                out.put(static_cast<char>(px.r))
+                    .put(static_cast<char>(px.g))
+                    .put(static_cast<char>(px.b));
+            }
+        }
+    }
     game = nullptr;
     app.reset();
     App::setInstance(nullptr);

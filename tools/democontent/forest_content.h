@@ -29,7 +29,7 @@ std::vector<uint8_t> forestDrifters();  // pack 9
 // Pack 109 with the power-gesture overlay's words at their number; the hint clips are drawn
 // at the normal size whatever the scale.
 std::vector<uint8_t> hintClipsPack(int scale);  // pack 109
-std::vector<uint8_t> forestThemes();    // pack 111
+std::vector<uint8_t> forestThemes();            // pack 111
 
 // Writes the four packs into the data folder.
 bool writeForestPacks(const std::string& folder);

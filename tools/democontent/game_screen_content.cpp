@@ -170,8 +170,8 @@ void bossPanel(Elements& e, int layout) {
 
 void hudRoot(Elements& e) {
     e.nested(-150, 128, kStatusGroup)
-        .spot(150, 140, 100, 20)
-        .spot(150, 118, 100, 16)
+        .spot(70, 140, 100, 20)
+        .spot(70, 118, 100, 16)
         .spot(0, 70, 120, 20)
         .spot(0, 100, 200, 24)
         .square(-225, 0, 0.5f, 0.8f, kArrow)
