@@ -75,6 +75,13 @@ TEST_P(GoalTest, EndsAndRates) {
     profile().levelChiefKills_ = c.chiefKills;
 
     EXPECT_EQ(level->update(0.03f), c.result);
+    if (c.result != 0) {
+        // The end is latched: a changed state neither reopens nor rates it again.
+        a.down = !a.down;
+        a.survivalTime = 0;
+        a.kills = 1000;
+        EXPECT_EQ(level->update(0.03f), c.result);
+    }
     EXPECT_EQ(profile().challengeRank_, c.rank);
     EXPECT_FLOAT_EQ(profile().challengeResult_, c.value);
     EXPECT_FLOAT_EQ(record.bestValue, c.bestAfter);

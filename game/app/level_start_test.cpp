@@ -85,7 +85,8 @@ TEST_F(LevelStartTest, ScreenByModeAndLevel) {
 
 TEST_F(LevelStartTest, WavesRunStartsAfresh) {
     setMode(kWaves);
-    profile().lastWavesPick_ = 2;
+    profile().playerStoryGlobalLevelMax_ = -1;
+    profile().lastWavesPick_ = 0;
     profile().carriedKillCount_ = 17;
     profile().carriedHealth_ = 40;
     ScriptedRandom draws({0});
@@ -94,8 +95,15 @@ TEST_F(LevelStartTest, WavesRunStartsAfresh) {
     EXPECT_EQ(shownLevel(), 0);
     EXPECT_EQ(profile().carriedKillCount_, 0);
     EXPECT_EQ(profile().carriedHealth_, 0);
-    // The pick of this start replaced the reset -1.
+    // The last pick was forgotten, so option 0 (the bamboo forest) may come again; the pick of
+    // this start replaced the reset -1.
+    EXPECT_EQ(app->arenaTables_[5].entries[0].group, 1);
     EXPECT_EQ(profile().lastWavesPick_, 0);
+    // Later levels of the run avoid the last pick.
+    app->clearViews(views());
+    start(1);
+    EXPECT_EQ(app->arenaTables_[5].entries[1].group, 3);
+    EXPECT_EQ(profile().lastWavesPick_, 2);
 }
 
 TEST_F(LevelStartTest, WavesPastAShortTableEndInTheMainMenu) {

@@ -85,6 +85,8 @@ TEST_F(LevelObjectTest, NumberRangeAndGroupPickTheMapClass) {
         {4, 5, 7, MapClass::StairwayMap, 0, 0},
         {4, 5, 9, MapClass::SakuraMapVariant, 0, 0},
         {4, 5, 10, MapClass::BambooForestMap, 0, 0},
+        // 999 is still a single player's number (past the table: the bamboo forest).
+        {5, 999, 2, MapClass::BambooForestMap, 0, 0},
         // The two-player level mode below 1000: the bamboo forest.
         {6, 5, 4, MapClass::BambooForestMap, 0, 0},
     };
