@@ -565,7 +565,6 @@ void Hero::playNoPowerSound() {
 
 // ---- Steps of later subsystems ----
 
-void Hero::updatePower(float) {}
 void Hero::payComboBonus() {}
 void Hero::samuraiDuelSlash(float) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/resource_id.h"
 #include "engine/sound/remote.h"
+#include "game/hero/gesture_hero.h"
 #include "game/hero/hero_state.h"
 
 namespace vosk {
@@ -54,9 +56,12 @@ struct HeroSlashPoint {
     int flag = 0;
 };
 
-// A guide or gesture segment of the power-gesture and story overlays.
+// A guide or gesture segment of the power-gesture and story overlays: a line the player's
+// stroke must cut.
 struct HeroSegment {
     Vec2<float> from, to;
+    uint8_t hit = 0;       // 1 once a stroke piece crossed it; never back to 0
+    int gestureClass = 0;  // gesture list: the class 0 to 4 of the power target; guides: unused
 };
 
 // The player's ninja: runs along the map's ground, leaps and dashes to the start of the
@@ -65,8 +70,9 @@ struct HeroSegment {
 // thread.
 //
 // Fields are public: the manager, the input code, the slash and power code and the samurai duel
-// read and write them as one game object.
-class Hero {
+// read and write them as one game object. The power-gesture overlay reaches it as a
+// GestureHero.
+class Hero : public GestureHero {
   public:
     static constexpr int kClipCount = 22;
     static constexpr int kUsedClips = 21;
@@ -111,7 +117,7 @@ class Hero {
 
     // A hero at position, cutting with slashId, known as heroId (100 first player, 101 second).
     Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slashId, int heroId);
-    virtual ~Hero();
+    ~Hero() override;
 
     Hero(const Hero&) = delete;
     Hero& operator=(const Hero&) = delete;
@@ -136,7 +142,7 @@ class Hero {
     virtual void drawBody(const Vec2<float>& offset, const Transform& transform);
     // The stroke trail of the local player's hero.
     virtual void drawTrail(const Vec2<float>& offset, const Transform& transform);
-    virtual void drawTrailAlways(const Vec2<float>& offset, const Transform& transform);
+    void drawTrailAlways(const Vec2<float>& offset, const Transform& transform) override;
     virtual void clampToView(float ticks);
     virtual int isComputerDriven() { return 0; }
     virtual int typeCode() { return -1; }
@@ -173,6 +179,8 @@ class Hero {
     virtual void reachStrokeStart();
     virtual void slashStep(float ticks);
     virtual void chooseAfterSlash();
+    // One frame of the running power: the WIND clip, the WATER strike, the EARTH and FIRE leap
+    // and landing.
     virtual void updatePower(float dt);
     virtual void payComboBonus();
     virtual void samuraiDuelSlash(float dt);
@@ -182,11 +190,13 @@ class Hero {
     // ---- Touches, strokes and run input ----
     // point is the touch as received; with the view offset o it is the map point
     // (x - o.x, y + o.y). Finger 0 draws strokes; finger 1 ends the segment being drawn.
-    void touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger);
-    void touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger);
+    void touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger) override;
+    void touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger) override;
     void touchEnded(const Vec2<float>& point, const Vec2<float>& offset, int finger);
     // A finger lifted over an overlay: the segment being drawn ends.
     void endStroke();
+    // The overlay's lifted finger: the same whatever the point and the finger.
+    void endStroke(const Vec2<float>&, const Vec2<float>&, int) override { endStroke(); }
     // A touch held on the ground: the hero runs toward it.
     void runTowardTouch(const Vec2<float>& point, const Vec2<float>& offset, int finger);
     // The run buttons, pressed and released.
@@ -205,6 +215,35 @@ class Hero {
     // XP in quest mode only, truncated; true when added.
     bool addQuestXp(float amount);
 
+    // ---- Powers ----
+    // A power button: with a full charge and a power selected, the gesture states (19 near the
+    // ground, 17 from higher up); without, the no-power sound.
+    void startPowerGesture();
+    // What the power-gesture overlay reports at its end: success fires the gesture's power,
+    // failure goes to state 21 keeping the charge.
+    void finishPowerGesture(int gestureCode, bool success) override;
+    // Gesture code 0 to 4: empties the charge and fires its power; anything else does nothing.
+    void activatePowerOfGesture(int gestureCode);
+    // Power code 0 to 5 (0 only ends the gesture); anything else does nothing.
+    void activatePower(int code);
+    // The duration of the power of a profile slot at the profile's level, in seconds.
+    float powerDuration(int profileSlot) const;
+
+    // ---- Power gesture and story guide lines; the overlays call these with screen points ----
+    void addGestureSegment(int gestureClass, float x0, float y0, float x1, float y1) override;
+    void addGuideSegment(float x0, float y0, float x1, float y1);
+    // The gesture code of the first target class crossed (class 0 to 4 give 0, 2, 3, 1, 4), or
+    // -1. While confirming only the stroke clocks run.
+    int recogniseGesture(float dt, bool confirming) override;
+    // True once every guide line is cut (at once with none).
+    bool traceGuideSegments(float dt);
+    // The gesture overlay closes: the hero back on the ground, no stroke, no targets.
+    void clearStrokes() override;
+    // A story event starts or ends: standing on the ground, no stroke, no guide lines.
+    void resetToStanding();
+    const std::vector<HeroSegment>& gestureSegments() const { return gestureSegments_; }
+    const std::vector<HeroSegment>& guideSegments() const { return guideSegments_; }
+
     // ---- Clips and stroke ----
     // Pushes clip index on the body queue, looped or once; callers clear the queue first when
     // it must start at once. An entry without an animation is skipped.
@@ -216,7 +255,7 @@ class Hero {
     void clearStroke();
     // The first point marked to be slashed, or -1.
     int firstCutPoint() const;
-    bool isTutorialMap();
+    bool isTutorialMap() override;
 
     // part / whole, 0 for a whole of 0 or less (an upgrade table that did not load).
     static float share(float part, float whole) { return whole > 0 ? part / whole : 0; }
@@ -401,6 +440,12 @@ class Hero {
     void drawTrailStamps(const Vec2<float>& offset, const Transform& transform);
     void stampTrail(int sprite, float x, float y, float rotation, float scale,
                     const Vec2<float>& offset, const Transform& transform);
+    // Walks the stroke's pieces against list, marking the segments they cross; a finished
+    // segment that crossed nothing is dropped.
+    void traceStrokes(std::vector<HeroSegment>& list, float dt);
+    // The EARTH and FIRE leap, fall and landing.
+    void updateLeapingPower();
+    void updateWaterStrike(float dt);
     void setOverride(bool on, const Rgba& colour);
     float groundHeight();
     // The upgrade table value of a level (clamped to the four levels).

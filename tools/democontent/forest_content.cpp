@@ -7,6 +7,7 @@
 #include "engine/core/rgba.h"
 #include "engine/scene/key_value.h"
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/game_screen_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -233,10 +234,15 @@ std::vector<uint8_t> forestDrifters() {
     return pack.build();
 }
 
-std::vector<uint8_t> hintClipsPack() {
+std::vector<uint8_t> hintClipsPack(int scale) {
     PackWriter pack;
     const std::vector<uint16_t>& clips = hintClips();
     for (uint16_t res = 0; res <= clips.back(); ++res) {
+        // The power-gesture overlay's words share the pack, drawn at the pack's scale.
+        if (res == kGestureWords.res) {
+            addGestureWords(pack, scale);
+            continue;
+        }
         bool used = false;
         for (uint16_t c : clips)
             used = used || c == res;
@@ -256,7 +262,8 @@ std::vector<uint8_t> forestThemes() {
 bool writeForestPacks(const std::string& folder) {
     return writeBytes(folder + "/10.mp", forestScenery()) &&
            writeBytes(folder + "/9.mp", forestDrifters()) &&
-           writeBytes(folder + "/109.mp", hintClipsPack()) &&
+           writeBytes(folder + "/109.mp", hintClipsPack(1)) &&
+           writeBytes(folder + "/109@2x.mp", hintClipsPack(2)) &&
            writeBytes(folder + "/111.mp", forestThemes());
 }
 
