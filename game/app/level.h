@@ -90,7 +90,7 @@ class Level : public GameLevel {
     // The stars the value reached so far would earn, 0 to 3.
     virtual int challengeStars();
 
-    virtual int tutorialStep();
+    int tutorialStep() override;
     virtual bool isShipCargoMap();
     // Plays the time-running-out sound once per level for each of the two warnings.
     virtual void timeWarning(bool first);

@@ -5,6 +5,7 @@
 #include "engine/core/log_message.h"
 #include "game/maps/bamboo_forest_map.h"
 #include "game/maps/map.h"
+#include "game/maps/tutorial_map.h"
 
 namespace vosk {
 
@@ -80,6 +81,8 @@ std::unique_ptr<Map> createMap(MapClass kind, int level, int arena) {
         return factory(kind, level, arena);
     if (kind == MapClass::BambooForestMap)
         return std::make_unique<BambooForestMap>(level, arena);
+    if (kind == MapClass::TutorialMap)
+        return std::make_unique<TutorialMap>(level, arena);
     LogMessage(LOG_WARNING) << "No place is built yet for " << mapClassName(kind) << " (level "
                             << level << ", arena " << arena << ")";
     return nullptr;

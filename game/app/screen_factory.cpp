@@ -5,6 +5,7 @@
 #include "game/hero/hero.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/power_gesture_view.h"
+#include "game/ingame/tutorial_game_view.h"
 
 namespace vosk {
 
@@ -80,11 +81,11 @@ std::unique_ptr<View> GameScreenFactory::make(ScreenKind kind, const ScreenArgs&
     const Rect<float>& r = args.rect;
     switch (kind) {
         case ScreenKind::Game:
-        // The tutorial's own screen builds on the game screen; until it lands the tutorial's
-        // levels play on the plain one.
-        case ScreenKind::TutorialGame:
             return std::make_unique<GameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
                                               args.level);
+        case ScreenKind::TutorialGame:
+            return std::make_unique<TutorialGameView>(r.origin.x, r.origin.y, r.size.x,
+                                                      r.size.y, args.level);
         case ScreenKind::Cutscene:
         case ScreenKind::StoryEvent:
             return std::make_unique<PassingStandInView>(kind, args);

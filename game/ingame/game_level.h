@@ -38,6 +38,8 @@ class GameLevel : public HudLevel {
     virtual void refreshHeroSounds() = 0;
     // The first player's hero, or null.
     virtual Hero* firstPlayerHero() = 0;
+    // The tutorial map's step, -1 outside the tutorial.
+    virtual int tutorialStep() { return -1; }
 };
 
 }  // namespace vosk

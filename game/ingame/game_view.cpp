@@ -409,20 +409,31 @@ void GameView::releaseWidgets() {
 
 // ---- Panels ----
 
-void GameView::rebuildNodes(std::initializer_list<Node*> nodes) {
+void GameView::unlinkNodes() {
     while (!View::nodes().empty())
         shelf_.push_back(removeNode(View::nodes().back().get()));
-    for (Node* node : nodes) {
-        if (!node)
-            continue;
-        for (auto it = shelf_.begin(); it != shelf_.end(); ++it) {
-            if (it->get() == node) {
-                addNode(std::move(*it));
-                shelf_.erase(it);
-                break;
-            }
+}
+
+void GameView::linkNode(Node* node) {
+    if (!node)
+        return;
+    if (std::unique_ptr<Node> linked = removeNode(node)) {
+        addNode(std::move(linked));
+        return;
+    }
+    for (auto it = shelf_.begin(); it != shelf_.end(); ++it) {
+        if (it->get() == node) {
+            addNode(std::move(*it));
+            shelf_.erase(it);
+            return;
         }
     }
+}
+
+void GameView::rebuildNodes(std::initializer_list<Node*> nodes) {
+    unlinkNodes();
+    for (Node* node : nodes)
+        linkNode(node);
 }
 
 void GameView::applyControlsLayout() {
@@ -538,9 +549,10 @@ Hero* GameView::firstPlayerHero() {
     return level_ ? level_->firstPlayerHero() : nullptr;
 }
 
-void GameView::update(float dt, bool focused) {
+bool GameView::runLevelFrame(float dt, bool focused, int& result) {
+    result = 0;
     if (ended_)
-        return;
+        return false;
     View::update(dt, true);
     GameApp& app = game();
     const bool multiplayer = app.isMultiplayer();
@@ -549,15 +561,14 @@ void GameView::update(float dt, bool focused) {
             suspended_ = true;
             level_->stopHeroSounds(true);
         }
-        return;
+        return false;
     }
     if (suspended_) {
         suspended_ = false;
         level_->refreshHeroSounds();
     }
     app.pruneSounds();
-    Profile& p = app.profile();
-    p.tickMessages(dt);
+    app.profile().tickMessages(dt);
     if (level_->isHeroUnavailable()) {
         touches_[0] = TouchSlot();
         touches_[1] = TouchSlot();
@@ -573,7 +584,17 @@ void GameView::update(float dt, bool focused) {
     pinchTimer_ -= dt;
     lastDt_ = dt;
     ++frameCount_;
-    const int result = level_->update(dt);
+    result = level_->update(dt);
+    return true;
+}
+
+void GameView::update(float dt, bool focused) {
+    int result = 0;
+    if (!runLevelFrame(dt, focused, result))
+        return;
+    GameApp& app = game();
+    Profile& p = app.profile();
+    const bool multiplayer = app.isMultiplayer();
 
     if (level_->isHeroUnavailable() || level_->healthRatio() <= 0) {
         if (!multiplayer)

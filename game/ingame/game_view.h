@@ -131,11 +131,20 @@ class GameView : public View {
     // no panel shown. It builds nothing else.
     GameView(const Rect<float>& rect, int levelNumber);
 
+    // The frame up to and including the level's update: the ended test, the suspension
+    // rule, sounds and messages, hold-to-run, the pinch timer. False when the game does not
+    // run this frame; result is what the level's update answered (0 when it did not run).
+    bool runLevelFrame(float dt, bool focused, int& result);
     // Unlinks every node of the view's node list onto the shelf, then links the given ones
     // (nulls skipped) in order.
     void rebuildNodes(std::initializer_list<Node*> nodes);
     // Takes a node the screen made: on the shelf until it is linked.
     Node* keep(std::unique_ptr<Node> node);
+    // Moves every node of the view's node list onto the shelf (they stay alive).
+    void unlinkNodes();
+    // Puts a node the screen made at the end of the view's node list (drawn last); null or a
+    // node the screen does not hold does nothing.
+    void linkNode(Node* node);
 
     bool suspended_ = false;
     bool ended_ = false;

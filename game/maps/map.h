@@ -337,12 +337,13 @@ class Map {
     std::unique_ptr<AnimationQueue> hintQueue_;  // on hintNode_; destroyed before it
     std::shared_ptr<Animation> hintAnimation_;
 
+    // The step of the frame's timers and darkening; places with a frame of their own use it.
+    void updateTimers(float dt);
+
   private:
     // What both constructors do first.
     void setUpCommon();
     bool orbsMayDrop(bool health);
-    // The step of the frame's timers, darkening and tower flag.
-    void updateTimers(float dt);
 };
 
 }  // namespace vosk

@@ -8,6 +8,7 @@
 #include "engine/scene/key_value.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
+#include "tools/democontent/tutorial_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -222,6 +223,8 @@ std::vector<uint8_t> forestScenery() {
     frontTile().addTo(pack);      // {10, 3}
     for (const ForestArena& arena : forestArenas())
         arenaScenery(arena).addTo(pack);  // {10, 4} to {10, 10}
+    for (const ForestArena& arena : tutorialArenas())
+        arenaScenery(arena).addTo(pack);  // {10, 11} to {10, 13}
     return pack.build();
 }
 
@@ -243,6 +246,9 @@ std::vector<uint8_t> hintClipsPack(int scale) {
             addGestureWords(pack, scale);
             continue;
         }
+        // So do the tutorial's step clips and its skip panel.
+        if (addTutorialEntry(pack, res, scale))
+            continue;
         bool used = false;
         for (uint16_t c : clips)
             used = used || c == res;

@@ -99,11 +99,20 @@ std::vector<Wave> forestWaves(int arena) {
 std::string storyTable() {
     std::string table = kArenaHeader;
     int arenaNumber = 1;
-    // The first three levels are the tutorial: one easy wave each.
+    // The first three levels are the tutorial's. Its first arena's script is one enemy-free
+    // wave that outlasts the lesson (the lesson moves on by itself); the second's skippers
+    // teach the slash and the XP orbs, then its boatswains drop a health orb; the third holds
+    // a crew wave for the power lesson.
+    const std::vector<Wave> tutorial[3] = {
+        {{3600, {}}},
+        {{0, {{kSkipper, 2}}}, {0, {{kBoatswain, 2}}, 0.5f}},
+        {{0, {{kSkipper, 3}, {kBoatswain, 1}}}},
+    };
     for (int i = 0; i < 3; ++i, ++arenaNumber) {
-        Wave wave{0, {{kSkipper, i + 1}}};
-        table += "\"tutorial_arenas\",\"arena_" + std::to_string(i + 1) + "\"," +
-                 std::to_string(arenaNumber) + "," + arenaCells(wave) + ",0,0\n";
+        for (const Wave& wave : tutorial[i]) {
+            table += "\"tutorial_arenas\",\"arena_" + std::to_string(i + 1) + "\"," +
+                     std::to_string(arenaNumber) + "," + arenaCells(wave) + ",0,0\n";
+        }
     }
     // The forest's arenas use the layouts 1 to 5 only for now.
     const char* const layouts[] = {"arena_1", "arena_2", "arena_3",

@@ -1,0 +1,780 @@
+#include "game/maps/tutorial_map.h"
+
+#include <algorithm>
+
+#include "engine/app/app.h"
+#include "engine/core/display_type.h"
+#include "engine/core/log_message.h"
+#include "engine/render/color_quad_drawable.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/animation_control.h"
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/node.h"
+#include "engine/scene/resource_id.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/map_configs.h"
+#include "game/enemies/actor_manager.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/effect_pool.h"
+#include "game/maps/orb_pool.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr int kModeQuest = 0;
+constexpr int kModeChallenge = 4;
+constexpr int kModeTwoPlayerLevel = 6;
+constexpr int kPlace = 0;  // the tutorial's map group
+constexpr int kThirdPower = 2;
+constexpr int kBasicCourse = 0;
+constexpr int kFullCourse = 1;
+constexpr int kPowerLesson = 2;
+constexpr int kBasicEntries = 2;
+constexpr int kBasicCourseNext = 3;
+constexpr int kPowerLessonLevel = 2;
+constexpr int kOpeningCutscene = 86;
+constexpr int kPowerChapterPicture = 2;
+constexpr uint16_t kClipFolder = 109;
+constexpr res::Id kEnemyPointer(84, 97);
+constexpr float kHeroStart = 300;
+constexpr float kDrift = 20;
+constexpr float kCreep = 10;
+constexpr float kFrontFactor = 1.5f;
+constexpr float kSlowMotion = 0.01f;
+constexpr float kDimAlpha = 155;
+constexpr float kOrbStop = 170;
+constexpr float kOrbPointerRise = 85;
+constexpr float kEnemyPointerRise = 40;
+constexpr float kNoOrb = -100000;
+
+struct LayerSource {
+    uint16_t folder, res;
+    bool animated;
+};
+
+const LayerSource kLayerSources[TutorialMap::kLayers] = {
+    {10, 0, true}, {9, 12, true}, {9, 13, true},  {9, 14, true}, {10, 1, true},
+    {10, 11, true}, {10, 12, true}, {10, 13, true}, {10, 7, true}, {10, 8, true},
+    {10, 9, true}, {10, 2, false}, {10, 3, true},
+};
+
+// The clip each step plays on entry: on the picture node, or on the orb pointer's node.
+struct StepClip {
+    int16_t picture;  // -1 none
+    int16_t pointer;  // -1 none
+    bool clearPicture;
+    bool clearPointer;
+};
+
+const StepClip kStepClips[TutorialMap::kSteps] = {
+    {9, -1, false, false},  {10, -1, false, false}, {-1, -1, true, false},
+    {11, -1, false, false}, {12, -1, false, false}, {-1, -1, true, false},
+    {-1, -1, false, false}, {-1, -1, false, false}, {-1, -1, false, false},
+    {-1, -1, false, false}, {15, -1, false, false}, {16, -1, false, false},
+    {-1, -1, false, false}, {-1, 17, false, false}, {-1, 18, false, false},
+    {-1, -1, true, true},   {21, -1, false, false}, {22, -1, false, false},
+    {23, -1, true, true},   {-1, -1, false, false}, {24, -1, false, false},
+    {-1, -1, true, false},  {25, -1, false, false}, {26, -1, false, false},
+    {-1, -1, true, false},  {-1, 27, false, false}, {-1, 28, false, false},
+    {-1, -1, true, true},   {-1, -1, false, false}, {31, -1, false, false},
+    {32, -1, false, false}, {-1, -1, true, false},  {-1, -1, false, false},
+    {-1, -1, false, false}, {33, -1, false, false}, {34, -1, false, false},
+    {35, -1, false, false}, {36, -1, false, false}, {-1, -1, true, false},
+    {39, -1, false, false}, {40, -1, false, false}, {-1, -1, true, false},
+};
+
+bool inSteps(int step, std::initializer_list<int> steps) {
+    return std::find(steps.begin(), steps.end(), step) != steps.end();
+}
+
+GameApp& game() {
+    return *GameApp::instance();
+}
+
+float groundOfForest() {
+    return game().configs().bambooForest().map_ground_height.value();
+}
+
+bool onTablet() {
+    return App::instance() && App::instance()->displayType_ == kTabletDisplay;
+}
+
+void overrideSprites(bool on, const Rgba& colour = Rgba(0, 0, 0, 255)) {
+    if (App* app = App::instance()) {
+        app->overrideSpriteColour_ = on;
+        if (on)
+            app->spriteColour_ = colour;
+    }
+}
+
+bool clipEnded(Node* node) {
+    const AnimationControl control(node);
+    return control.time() >= control.length();
+}
+
+}  // namespace
+
+int TutorialMap::layerOfArenaCode(int code) {
+    switch (code) {
+        case 1:
+            return 5;
+        case 2:
+            return 6;
+        case 3:
+            return 7;
+        case 4:
+        case 5:
+            return 8;
+        case 1000:
+            return 9;
+        default:
+            return kTransitLayer;
+    }
+}
+
+int TutorialMap::transitOfArenaCode(int code) {
+    return layerOfArenaCode(code) == kTransitLayer ? 1 : 0;
+}
+
+bool TutorialMap::waveClockRuns(int step) {
+    return (step >= 0 && step <= 9) || step == 17 || step == 18 || (step >= 31 && step <= 38) ||
+           step == 41;
+}
+
+bool TutorialMap::worldStandsStill(int step) {
+    return step == 16 || step == 22 || step == 29;
+}
+
+// ---- Construction ----
+
+TutorialMap::TutorialMap(int levelNumber, int arenaCode) : Map(levelNumber, groundOfForest()) {
+    pictureNode_ = std::make_unique<Node>(-1);
+    pictureQueue_ = std::make_unique<AnimationQueue>(pictureNode_.get());
+    orbPointerNode_ = std::make_unique<Node>(-1);
+    orbPointerQueue_ = std::make_unique<AnimationQueue>(orbPointerNode_.get());
+    enemyPointerNode_ = std::make_unique<Node>(-1);
+    enemyPointerQueue_ = std::make_unique<AnimationQueue>(enemyPointerNode_.get());
+    orbPointerPosition_ = Vec2<float>(0, 0);
+    if (std::shared_ptr<Animation> pointer = getAnimation(kEnemyPointer)) {
+        stepAnimation_ = std::make_shared<Animation>(*pointer);
+        enemyPointerQueue_->push(stepAnimation_, 1, 1);
+    }
+    pictureQueue_->clear();
+    orbPointerQueue_->clear();
+    arenaCode_ = arenaCode;
+    chooseCourse();
+    drifters_ = std::make_unique<SceneryTile[]>(kDrifters);
+    middleTiles_ = std::make_unique<SceneryTile[]>(kMiddleTiles);
+    setColors(game().configs().bambooForest());
+    reloadLayers();
+    buildArenas();
+    startArena(currentArena_);
+    if (heroManager_)
+        heroManager_->spawnHero({currentArenaLeft() - kHeroStart, groundHeight_});
+    setStep(levelNumber == kPowerLessonLevel ? kPowerLessonStep : 0);
+    loadArenaWaves(arenas_[currentArena_].entryIndex);
+    Profile& p = game().profile();
+    if (!p.tutorialActive_ && currentArena_ == 0) {
+        stopHeroLoopSounds();
+        game().postCutscene(kOpeningCutscene, 0, -1, -1, -1);
+    }
+    p.resumeCheckpoint_ = false;
+}
+
+TutorialMap::~TutorialMap() {
+    drifters_.reset();
+    middleTiles_.reset();
+    // Each queue goes before its node.
+    pictureQueue_.reset();
+    orbPointerQueue_.reset();
+    enemyPointerQueue_.reset();
+    stepAnimation_.reset();
+}
+
+int TutorialMap::countedEntries() const {
+    GameApp& g = game();
+    const int slot = g.modeSlot();
+    if (slot < 0 || slot >= GameApp::kModeSlots)
+        return 0;
+    int n = std::max(0, std::min(g.arenaTables_[slot].entryCount, ArenaTable::kEntries));
+    if (tutorialKind_ == kBasicCourse)
+        n = std::min(n, kBasicEntries);
+    return n;
+}
+
+void TutorialMap::chooseCourse() {
+    GameApp& g = game();
+    const Profile& p = g.profile();
+    currentArena_ = 0;
+    if (p.gameMode_ != kModeQuest) {
+        // Outside the quest the map follows the full course's arenas and ending.
+        tutorialKind_ = kFullCourse;
+        levelNumber_ = 0;
+        return;
+    }
+    if (p.powerActive_[kThirdPower])
+        tutorialKind_ = kFullCourse;
+    else if (levelNumber_ == kPowerLessonLevel)
+        tutorialKind_ = kPowerLesson;
+    else
+        tutorialKind_ = kBasicCourse;
+    const int slot = g.modeSlot();
+    const int n = countedEntries();
+    int first = -1;
+    for (int i = 0; i < n; ++i) {
+        if (g.arenaTables_[slot].entries[i].group != kPlace)
+            continue;
+        if (first < 0)
+            first = i;
+        if (i == levelNumber_)
+            break;
+        ++currentArena_;
+    }
+    if (first >= 0)
+        levelNumber_ = first;
+}
+
+// ---- Layers ----
+
+void TutorialMap::buildLayers() {
+    allocateLayers(kLayers);
+    for (int i = 0; i < kLayers; ++i) {
+        const LayerSource& s = kLayerSources[i];
+        setLayer(s.animated, i, getComposition(res::Id(s.folder, s.res)));
+    }
+    for (int i = kFirstDrifter; i < kFirstDrifter + kDrifters; ++i)
+        layers_[i].pickChance = 100;
+    for (int i = 0; i < kDrifters; ++i)
+        drifters_[i] = SceneryTile{-1, 0, 0, 0};
+    for (int i = 0; i < kDrifters; ++i)
+        advanceDrifters();
+    const float w = layers_[kMiddleTile].width;
+    for (int i = 0; i < kMiddleTiles; ++i)
+        middleTiles_[i] = SceneryTile{-1, kMiddleTiles * w, 0, 0};
+    for (int i = 0; i < kMiddleTiles; ++i)
+        advanceMiddleTiles();
+}
+
+void TutorialMap::advanceDrifters() {
+    drifters_[0] = drifters_[1];
+    drifters_[1] = drifters_[2];
+    int picture = -1;
+    for (int attempt = 0; attempt < 2 && picture < 0; ++attempt) {
+        const int a = static_cast<int>(gameRandom() % kDrifters);
+        if (gameRandom() % 100 < layers_[kFirstDrifter + a].pickChance)
+            picture = a;
+    }
+    SceneryTile& tile = drifters_[2];
+    const SceneryTile& before = drifters_[1];
+    tile.picture = picture;
+    tile.x = before.x - before.width + static_cast<float>(150 - gameRandom() % 151);
+    tile.y = static_cast<float>(110 + gameRandom() % 121);
+    tile.width = picture >= 0 ? layers_[kFirstDrifter + picture].width
+                              : static_cast<float>(100 + gameRandom() % 101);
+}
+
+void TutorialMap::advanceMiddleTiles() {
+    for (int k = 0; k + 1 < kMiddleTiles; ++k)
+        middleTiles_[k] = middleTiles_[k + 1];
+    const SceneryTile& before = middleTiles_[kMiddleTiles - 2];
+    middleTiles_[kMiddleTiles - 1] =
+        SceneryTile{0, before.x - before.width, before.y, layers_[kMiddleTile].width};
+}
+
+void TutorialMap::updatePlace(float dt) {
+    for (int i = 0; i < kDrifters; ++i)
+        drifters_[i].x += kDrift * dt;
+    if (drifters_[0].x > screenWidth_)
+        advanceDrifters();
+    SceneryTile& first = middleTiles_[0];
+    first.x += kCreep * dt;
+    for (int k = 1; k < kMiddleTiles; ++k)
+        middleTiles_[k].x = first.x - static_cast<float>(k) * first.width;
+    const float end = arenas_ && arenaCount_ > 0 ? arenas_[arenaCount_ - 1].right : 0;
+    if (middleTiles_[0].x > end)
+        advanceMiddleTiles();
+}
+
+void TutorialMap::drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>&,
+                                 const Transform& t) {
+    if (!layers_ || layerCount_ < kLayers)
+        return;
+    switch (group) {
+        case 0:
+            drawLayer(kBackdrop, {0, 0}, t);
+            for (int i = 0; i < kDrifters; ++i) {
+                const SceneryTile& d = drifters_[i];
+                if (d.picture != -1 && d.x < screenWidth_ && d.x + d.width >= 0)
+                    drawLayer(kFirstDrifter + d.picture, {d.x, d.y}, t);
+            }
+            drawLayer(kSecondBackdrop, {0, 0}, t);
+            for (int i = 0; i < arenaCount_; ++i)
+                drawLayer(arenas_[i].layerIndex, {offset.x + arenas_[i].left, offset.y}, t);
+            break;
+        case 1:
+            for (int i = 0; i < kMiddleTiles; ++i) {
+                const SceneryTile& m = middleTiles_[i];
+                const Vec2<float> at(offset.x + m.x, offset.y + m.y);
+                if (m.picture != -1 && at.x < screenWidth_ && at.x + m.width >= 0)
+                    drawLayer(kMiddleTile + m.picture, at, t);
+            }
+            break;
+        case 2: {
+            const float w = layers_[kFrontTile].width;
+            for (int k = 0; k < kFrontTiles; ++k) {
+                const Vec2<float> at(kFrontFactor * offset.x + static_cast<float>(k) * w,
+                                     kFrontFactor * offset.y);
+                if (at.x < screenWidth_ && at.x + w >= 0)
+                    drawLayer(kFrontTile, at, t);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// ---- Arenas ----
+
+void TutorialMap::buildArenas() {
+    GameApp& g = game();
+    const Profile& p = g.profile();
+    freeArenas();
+    if (p.gameMode_ == kModeChallenge || p.gameMode_ == kModeTwoPlayerLevel) {
+        int code = 0;
+        if (p.gameMode_ == kModeChallenge && p.challengeIndex_ >= 0 &&
+            p.challengeIndex_ < GameApp::kChallenges)
+            code = g.challenges_[p.challengeIndex_].arena;
+        arenas_ = std::make_unique<ArenaRecord[]>(1);
+        arenaCount_ = 1;
+        arenas_[0].layerIndex =
+            p.gameMode_ == kModeChallenge ? layerOfArenaCode(code) : kTransitLayer;
+        arenas_[0].transitFlag = p.gameMode_ == kModeChallenge ? transitOfArenaCode(code) : 1;
+        arenas_[0].entryIndex = 0;
+    } else {
+        const int slot = g.modeSlot();
+        const int n = countedEntries();
+        const ArenaEntry* entries = n > 0 ? g.arenaTables_[slot].entries : nullptr;
+        int count = 0;
+        for (int i = 0; i < n; ++i)
+            if (entries[i].group == kPlace)
+                ++count;
+        if (count == 0) {
+            LogMessage(LOG_ERROR) << "The tutorial has no arena among the " << n
+                                  << " entries of table " << slot << "; playing one transit arena";
+            arenas_ = std::make_unique<ArenaRecord[]>(1);
+            arenaCount_ = 1;
+            arenas_[0].layerIndex = kTransitLayer;
+            arenas_[0].transitFlag = 1;
+            arenas_[0].entryIndex = levelNumber_;
+        } else {
+            arenas_ = std::make_unique<ArenaRecord[]>(static_cast<size_t>(count));
+            arenaCount_ = count;
+            int a = 0;
+            for (int i = 0; i < n; ++i) {
+                if (entries[i].group != kPlace)
+                    continue;
+                arenas_[a].layerIndex = layerOfArenaCode(entries[i].arena);
+                arenas_[a].transitFlag = transitOfArenaCode(entries[i].arena);
+                arenas_[a].entryIndex = i;
+                ++a;
+            }
+        }
+    }
+    float left = 0;
+    for (int i = 0; i < arenaCount_; ++i) {
+        arenas_[i].left = left;
+        const int layer = arenas_[i].layerIndex;
+        left += layers_ && layer >= 0 && layer < layerCount_ ? layers_[layer].width : 0;
+        arenas_[i].right = left;
+    }
+    currentArena_ = arenaIndex(currentArena_);
+    scrollLeftLimit_ = arenas_[currentArena_].left;
+    scrollRightLimit_ = arenas_[currentArena_].right;
+}
+
+void TutorialMap::onArenaStart(int arena) {
+    if (game().profile().tutorialActive_ || arena != 0)
+        return;
+    stopHeroLoopSounds();
+    game().postCutscene(kOpeningCutscene, 0, -1, -1, -1);
+}
+
+void TutorialMap::goToNextArena() {
+    arenaFinished_ = false;
+    if (posted_ != -1 || currentArena_ >= arenaCount_) {
+        endCourse();
+        return;
+    }
+    ++currentArena_;
+    if (currentArena_ >= arenaCount_) {
+        endCourse();
+        return;
+    }
+    const ArenaRecord& arena = arenas_[currentArena_];
+    if (arena.transitFlag == 1) {
+        scrollLeftLimit_ = arenas_[std::max(0, currentArena_ - 1)].left;
+        scrollRightLimit_ = arenas_[std::min(arenaCount_ - 1, currentArena_ + 1)].right;
+    } else {
+        scrollLeftLimit_ = arena.left;
+        scrollRightLimit_ = arena.right;
+    }
+    if (heroManager_)
+        heroManager_->enterArena(arena.transitFlag);
+    onArenaStart(currentArena_);
+}
+
+void TutorialMap::endCourse() {
+    GameApp& g = game();
+    const Profile& p = g.profile();
+    if (posted_ == -1) {
+        if (tutorialKind_ == kPowerLesson)
+            posted_ = p.powerUnlockLevel_;
+        else if (p.tutorialActive_)
+            posted_ = -2;
+        else
+            posted_ = tutorialKind_ == kBasicCourse ? kBasicCourseNext
+                                                    : levelNumber_ + currentArena_;
+    }
+    // Posted again on every call until the App takes it.
+    if (posted_ == -2)
+        g.postQuestMenu();
+    else
+        startNextLevel(posted_);
+}
+
+// ---- Frame ----
+
+Vec2<float> TutorialMap::firstOrb(bool health) const {
+    const OrbPool* pool = health ? healthOrbs_.get() : xpOrbs_.get();
+    if (pool) {
+        for (int i = 0; i < pool->count(); ++i) {
+            const Orb& orb = pool->orb(i);
+            if (orb.state == Orb::kAppearing || orb.state == Orb::kFloating)
+                return {orb.x, orb.y};
+        }
+    }
+    return {0, kNoOrb};
+}
+
+int TutorialMap::collectOrbs(bool health) {
+    OrbPool* pool = health ? healthOrbs_.get() : xpOrbs_.get();
+    if (!pool || !heroManager_)
+        return 0;
+    const int n = pool->collect(heroManager_->heroPosition());
+    if (health)
+        heroManager_->addHealthOrbs(n);
+    else
+        heroManager_->addXpOrbs(n);
+    return n;
+}
+
+void TutorialMap::update(float dt) {
+    updateStep(dt);
+    if (worldStandsStill(step_))
+        return;
+    updateTimers(dt);
+    const float scene = isSlowMotionState() ? dt * kSlowMotion : dt;
+    onUpdate(scene);
+    updateLayers(scene);
+    updatePlace(scene);
+    if (waveClockRuns(step_))
+        updateWaves(scene);
+    if (heroManager_ && step_ != 0)
+        heroManager_->updateHeroes(dt);
+    if (actorManager_)
+        actorManager_->update(dt, scene);
+    // An orb that has risen to the stop line waits there until it is taken.
+    if (healthOrbs_ && firstOrb(true).y < kOrbStop)
+        healthOrbs_->update(dt);
+    if (xpOrbs_ && firstOrb(false).y < kOrbStop)
+        xpOrbs_->update(dt);
+    if (effectPool_)
+        effectPool_->update(dt, scene);
+    if (step_ == 13 && stepTime_ > 0.5f) {
+        if (collectOrbs(false) > 0)
+            setStep(14);
+    } else if (step_ == 25 && stepTime_ > 0.5f) {
+        if (collectOrbs(true) > 0)
+            setStep(26);
+    }
+    const int mode = game().profile().gameMode_;
+    if (heroManager_ && heroManager_->isHeroInExitState() && mode != kModeChallenge &&
+        mode != kModeTwoPlayerLevel)
+        goToNextArena();
+}
+
+void TutorialMap::drawNodeAt(Node& node, const Vec2<float>& at, float rotation,
+                             const Transform& transform) {
+    node.rotation = rotation;
+    node.drawAt(transform, at);
+}
+
+void TutorialMap::draw(const Vec2<float>& offset, const Rect<float>& rect,
+                       const Transform& transform) {
+    drawBackLayers(offset, rect, transform);
+    if (actorManager_)
+        actorManager_->drawEntering(offset, rect, transform);
+    overrideSprites(false);
+    drawMiddleLayers(offset, rect, transform);
+
+    if (dimLevel_ > 0 && dimNode_ && dimQuad_) {
+        overrideSprites(false);
+        dimQuad_->color =
+            Rgba(0, 0, 0, static_cast<uint8_t>(static_cast<int>(dimLevel_ * kDimAlpha)));
+        dimNode_->drawAt(transform, {0, 0});
+    }
+
+    overrideSprites(false);
+    if (actorManager_)
+        actorManager_->drawShadows(offset, rect, transform);
+    if (heroManager_)
+        heroManager_->drawShadows(offset, rect, transform);
+
+    overrideSprites(true, stageColor());
+    if (actorManager_)
+        actorManager_->draw(offset, rect, transform);
+    if (heroManager_)
+        heroManager_->drawHeroes(offset, rect, transform);
+
+    if (healthOrbs_)
+        healthOrbs_->draw(offset, transform);
+    if (xpOrbs_)
+        xpOrbs_->draw(offset, transform);
+    if (effectPool_)
+        effectPool_->draw(offset, rect, transform);
+
+    overrideSprites(false);
+    if ((step_ == 10 || step_ == 19) && actorManager_ && enemyPointerNode_) {
+        const Vec2<float> enemy = actorManager_->firstEnemyPosition();
+        const Vec2<float> at(enemy.x + offset.x, enemy.y + kEnemyPointerRise + offset.y);
+        drawNodeAt(*enemyPointerNode_, at, 25, transform);
+        if (step_ == 19)
+            drawNodeAt(*enemyPointerNode_, at, 155, transform);
+    }
+    if (heroManager_)
+        heroManager_->drawTrails(offset, rect, transform);
+
+    overrideSprites(false);
+    drawFrontLayers(offset, rect, transform);
+    if (pictureNode_)
+        drawNodeAt(*pictureNode_, {onTablet() ? kTabletClipX : kClipX, kClipY}, 0, transform);
+
+    const bool xpLesson = step_ == 13 || step_ == 14;
+    const bool healthLesson = step_ == 25 || step_ == 26;
+    if (!xpLesson && !healthLesson) {
+        orbPointerPosition_ = Vec2<float>(0, kNoOrb);
+    } else {
+        if (step_ == 13 || step_ == 25) {
+            const Vec2<float> orb = firstOrb(healthLesson);
+            if (orb.y > 0)
+                orbPointerPosition_ = orb;
+        }
+        if (orbPointerNode_) {
+            const Vec2<float> at(orbPointerPosition_.x + offset.x,
+                                 orbPointerPosition_.y + kOrbPointerRise + offset.y);
+            drawNodeAt(*orbPointerNode_, at, 0, transform);
+        }
+    }
+    overrideSprites(false);
+}
+
+// ---- Step script ----
+
+void TutorialMap::playClip(uint16_t res, bool onPointer) {
+    AnimationQueue* queue = onPointer ? orbPointerQueue_.get() : pictureQueue_.get();
+    std::shared_ptr<Animation> clip = getAnimation(res::Id(kClipFolder, res));
+    stepAnimation_ = clip ? std::make_shared<Animation>(*clip) : nullptr;
+    if (stepAnimation_ && queue)
+        queue->push(stepAnimation_, 1, 1);
+}
+
+void TutorialMap::clearClip(bool onPointer) {
+    AnimationQueue* queue = onPointer ? orbPointerQueue_.get() : pictureQueue_.get();
+    if (queue)
+        queue->clear();
+}
+
+void TutorialMap::setStep(int step) {
+    step_ = step;
+    stepTime_ = 0;
+    if (step < 0 || step >= kSteps)
+        return;
+    const StepClip& c = kStepClips[step];
+    if (c.clearPicture)
+        clearClip(false);
+    if (c.picture >= 0)
+        playClip(static_cast<uint16_t>(c.picture), false);
+    if (c.clearPointer)
+        clearClip(true);
+    if (c.pointer >= 0)
+        playClip(static_cast<uint16_t>(c.pointer), true);
+    if (step == kPowerLessonStep)
+        game().postChapterPicture(kPowerChapterPicture);
+}
+
+void TutorialMap::updateStep(float dt) {
+    stepTime_ += dt;
+    for (Node* node : {pictureNode_.get(), orbPointerNode_.get(), enemyPointerNode_.get()})
+        if (node)
+            node->update(dt);
+    const bool done = clipEnded(pictureNode_.get());
+    const bool unavailable = heroManager_ && heroManager_->isHeroUnavailable();
+    const int enemies = actorManager_ ? actorManager_->countActiveEnemies() : 0;
+    int next = -1;
+    switch (step_) {
+        case 1:
+        case 4:
+        case 11:
+        case 14:
+        case 17:
+        case 20:
+        case 23:
+        case 26:
+        case 30:
+        case 35:
+        case 37:
+        case 40:
+            if (done)
+                next = step_ + 1;
+            break;
+        case 2:
+        case 28:
+        case 38:
+            if (stepTime_ > 1.0f)
+                next = step_ + 1;
+            break;
+        case 5:
+            if (stepTime_ > 0.5f) {
+                onWavesFinished();
+                next = 9;
+            }
+            break;
+        case 9:
+        case 32:
+            if (!unavailable)
+                next = step_ + 1;
+            break;
+        case 31:
+            if (unavailable)
+                next = 32;
+            break;
+        case 10:
+        case 19:
+        case 39:
+            if (enemies == 0)
+                next = step_ + 1;
+            break;
+        case 12:
+            if (stepTime_ > 0.2f)
+                next = 13;
+            break;
+        case 15:
+        case 21:
+        case 24:
+        case 27:
+        case 33:
+            next = step_ + 1;
+            break;
+        case 18:
+            if (enemies > 0)
+                next = 19;
+            break;
+        default:
+            break;
+    }
+    if (next >= 0)
+        setStep(next);
+}
+
+// ---- Gates ----
+
+bool TutorialMap::admit(Input input, const Vec2<float>& point) {
+    const int s = step_;
+    switch (input) {
+        case kLeftButton:
+        case kRightButton:
+            return inSteps(s, {10, 13, 14, 19, 27, 36, 39});
+        case kTouchBegan:
+            if ((s == 16 || s == 22) && stepTime_ > 0.5f) {
+                setStep(s + 1);
+                return false;
+            }
+            if ((s == 29 || s == 34) && stepTime_ > 1.0f) {
+                setStep(s + 1);
+                return false;
+            }
+            return inSteps(s, {10, 13, 14, 19, 25, 39});
+        case kTouchMoved:
+            return inSteps(s, {10, 13, 14, 19, 25, 39});
+        case kTouchEnded:
+            if (s == 0 && stepTime_ > 0.2f && point.x > 300 && point.y < 160) {
+                setStep(1);
+                return true;
+            }
+            return inSteps(s, {10, 13, 14, 19, 25, 39});
+        case kRunToward:
+            if (s == 3 && point.x < 160 && point.y < 160) {
+                setStep(4);
+                return true;
+            }
+            return inSteps(s, {10, 13, 14, 19, 25, 36, 39});
+        case kPowerA:
+        case kPowerB:
+            if (s == 36) {
+                setStep(37);
+                return true;
+            }
+            return s == 39;
+    }
+    return false;
+}
+
+void TutorialMap::leftButton(bool pressed, uint8_t player) {
+    if (admit(kLeftButton))
+        Map::leftButton(pressed, player);
+}
+
+void TutorialMap::rightButton(bool pressed, uint8_t player) {
+    if (admit(kRightButton))
+        Map::rightButton(pressed, player);
+}
+
+void TutorialMap::touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset,
+                             int finger) {
+    if (admit(kTouchBegan, point))
+        Map::touchBegan(point, viewOffset, finger);
+}
+
+void TutorialMap::touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset,
+                             int finger) {
+    if (admit(kTouchMoved, point))
+        Map::touchMoved(point, viewOffset, finger);
+}
+
+void TutorialMap::touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset,
+                             int finger) {
+    if (admit(kTouchEnded, point))
+        Map::touchEnded(point, viewOffset, finger);
+}
+
+void TutorialMap::runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset,
+                                 int finger) {
+    if (admit(kRunToward, point))
+        Map::runTowardTouch(point, viewOffset, finger);
+}
+
+void TutorialMap::powerButtonA() {
+    if (admit(kPowerA))
+        Map::powerButtonA();
+}
+
+void TutorialMap::powerButtonB() {
+    if (admit(kPowerB))
+        Map::powerButtonB();
+}
+
+}  // namespace vosk

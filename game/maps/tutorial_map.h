@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "game/maps/bamboo_forest_map.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+class Animation;
+class AnimationQueue;
+class Node;
+
+// The tutorial that opens the story (map type 0): the bamboo forest's scenery and ground with
+// arena pictures of its own, and a script of 42 steps (0 to 41) that shows instruction clips,
+// lets through only the input the step teaches, runs or stops the wave clock and moves on when
+// the player has done what the step asks.
+//
+// Three courses: 0 the basic one (the first two tutorial entries; ends by starting level 3),
+// 1 the full one (every tutorial entry, once the third power is active; ends at the level
+// after them), 2 the power lesson (level 2 without the third power; starts at step 33 and ends
+// at the level that grants the power). Opened from the quest menu, the tutorial posts no
+// opening cutscene and courses 0 and 1 end in the quest menu.
+class TutorialMap : public Map {
+  public:
+    static constexpr int kLayers = 13;
+    static constexpr int kDrifters = 3;
+    static constexpr int kMiddleTiles = 50;
+    static constexpr int kFrontTiles = 40;
+    static constexpr int kSteps = 42;
+    static constexpr int kPowerLessonStep = 33;
+    // Layer indices.
+    static constexpr int kBackdrop = 0;
+    static constexpr int kFirstDrifter = 1;
+    static constexpr int kSecondBackdrop = 4;
+    static constexpr int kTransitLayer = 10;
+    static constexpr int kMiddleTile = 11;
+    static constexpr int kFrontTile = 12;
+    // Where the step's clip is drawn, on the screen.
+    static constexpr float kClipX = 240, kClipY = 160;
+    static constexpr float kTabletClipX = 256;
+
+    // The player's actions the steps gate.
+    enum Input {
+        kLeftButton,
+        kRightButton,
+        kTouchBegan,
+        kTouchMoved,
+        kTouchEnded,
+        kRunToward,
+        kPowerA,
+        kPowerB
+    };
+
+    TutorialMap(int levelNumber, int arenaCode);
+    ~TutorialMap() override;
+
+    void buildLayers() override;
+    void updatePlace(float dt) override;
+    void drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>& rect,
+                        const Transform& transform) override;
+    void buildArenas() override;
+    void update(float dt) override;
+    void draw(const Vec2<float>& offset, const Rect<float>& rect,
+              const Transform& transform) override;
+    void leftButton(bool pressed, uint8_t player) override;
+    void rightButton(bool pressed, uint8_t player) override;
+    void touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
+    void touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
+    void touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
+    void runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset,
+                        int finger) override;
+    void powerButtonA() override;
+    void powerButtonB() override;
+    void goToNextArena() override;
+    bool isTutorialMap() override { return true; }
+    void onArenaStart(int arena) override;
+    int tutorialStep() override { return step_; }
+
+    // Drops the rightmost drifter and appends a new one at the left.
+    virtual void advanceDrifters();
+    // Drops the rightmost middle tile and appends a new one at the left.
+    virtual void advanceMiddleTiles();
+    // Enters a step: its time starts at 0 and its clip, pointer or post is made.
+    virtual void setStep(int step);
+    // The step's clock, the three clip nodes and the step's end test; first in every frame.
+    virtual void updateStep(float dt);
+
+    // The gate of one player action at point (level coordinates; ignored by the buttons):
+    // whether it goes on to the hero. It moves the script where the action ends a step.
+    bool admit(Input input, const Vec2<float>& point = Vec2<float>());
+    // Whether the wave clock runs in a step.
+    static bool waveClockRuns(int step);
+    // Whether the world stands still in a step (only the clip nodes move).
+    static bool worldStandsStill(int step);
+
+    // An arena code's layer and transit flag.
+    static int layerOfArenaCode(int code);
+    static int transitOfArenaCode(int code);
+
+    float stepTime() const { return stepTime_; }
+    int tutorialKind() const { return tutorialKind_; }
+    Node* pictureNode() const { return pictureNode_.get(); }
+    Node* orbPointerNode() const { return orbPointerNode_.get(); }
+    Node* enemyPointerNode() const { return enemyPointerNode_.get(); }
+    const Vec2<float>& orbPointerPosition() const { return orbPointerPosition_; }
+    const SceneryTile& drifter(int i) const { return drifters_[i]; }
+    const SceneryTile& middleTile(int i) const { return middleTiles_[i]; }
+
+  protected:
+    // Draws one of the clip nodes at a screen point with a rotation (degrees).
+    virtual void drawNodeAt(Node& node, const Vec2<float>& at, float rotation,
+                            const Transform& transform);
+    // Plays clip {109, res} on the picture node (or the orb pointer's) once; a missing clip
+    // plays nothing, so the node's clip counts as done.
+    virtual void playClip(uint16_t res, bool onPointer);
+    // Drops what waits on the picture node's queue (or the orb pointer's); what plays goes on.
+    virtual void clearClip(bool onPointer);
+
+    int32_t step_ = 0;
+    float stepTime_ = 0;
+    std::unique_ptr<Node> pictureNode_;
+    std::unique_ptr<AnimationQueue> pictureQueue_;
+    std::unique_ptr<Node> orbPointerNode_;
+    std::unique_ptr<AnimationQueue> orbPointerQueue_;
+    std::shared_ptr<Animation> stepAnimation_;
+    std::unique_ptr<Node> enemyPointerNode_;
+    std::unique_ptr<AnimationQueue> enemyPointerQueue_;
+    Vec2<float> orbPointerPosition_;
+    int32_t tutorialKind_ = 0;
+    std::unique_ptr<SceneryTile[]> drifters_;
+    std::unique_ptr<SceneryTile[]> middleTiles_;
+
+  private:
+    // The tutorial entries of the mode's list that the course looks at.
+    int countedEntries() const;
+    // Course and start arena (quest), or arena 0 and level 0 (other modes).
+    void chooseCourse();
+    // The end of the course after its last arena; later calls post the same again.
+    void endCourse();
+    // Collects one pool's orbs at the hero and hands them over; the number taken.
+    int collectOrbs(bool health);
+  public:
+    // The first active orb of a pool (appearing or floating), or (0, -100000).
+    Vec2<float> firstOrb(bool health) const;
+
+  private:
+
+    // What endCourse posted: -1 nothing yet, -2 the quest menu, else the level.
+    int posted_ = -1;
+};
+
+}  // namespace vosk

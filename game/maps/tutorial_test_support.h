@@ -1,0 +1,121 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/animation_control.h"
+#include "game/maps/bamboo_forest_test_support.h"
+#include "game/maps/tutorial_map.h"
+
+namespace vosk::test {
+
+// The tutorial map with its fields open: it notes its clips, its clip nodes' draws and the
+// finished-waves calls, can hold its script still and can take recording managers.
+class TutorialPlace : public TutorialMap {
+  public:
+    using TutorialMap::TutorialMap;
+
+    struct NodeDraw {
+        std::string node;
+        Vec2<float> at;
+        float rotation;
+    };
+
+    void playClip(uint16_t res, bool onPointer) override {
+        notes.push_back((onPointer ? "pointer " : "picture ") + std::to_string(res));
+        TutorialMap::playClip(res, onPointer);
+    }
+    void clearClip(bool onPointer) override {
+        notes.push_back(onPointer ? "clear pointer" : "clear picture");
+        TutorialMap::clearClip(onPointer);
+    }
+    void drawNodeAt(Node& node, const Vec2<float>& at, float rotation,
+                    const Transform& t) override {
+        const char* name = &node == pictureNode()      ? "picture"
+                           : &node == orbPointerNode() ? "orb pointer"
+                                                       : "enemy pointer";
+        draws.push_back({name, at, rotation});
+        TutorialMap::drawNodeAt(node, at, rotation, t);
+    }
+    void onWavesFinished() override {
+        ++wavesFinished;
+        if (runWavesFinished)
+            TutorialMap::onWavesFinished();
+    }
+    void updateStep(float dt) override {
+        if (holdScript) {
+            stepTime_ += dt;
+            return;
+        }
+        TutorialMap::updateStep(dt);
+    }
+    void updateWaves(float dt) override {
+        if (log)
+            log->push_back("waves");
+        TutorialMap::updateWaves(dt);
+    }
+    void updateLayers(float dt) override {
+        if (log)
+            log->push_back("layers");
+        TutorialMap::updateLayers(dt);
+    }
+
+    // Puts the script at a step at a time, without its entry action's notes.
+    void at(int step, float time = 0) {
+        setStep(step);
+        stepTime_ = time;
+        notes.clear();
+    }
+    // Replaces the three managers by the recording ones, writing to log.
+    void useRecorders(std::vector<std::string>* l) {
+        log = l;
+        heroes = new RecordingHeroes(l);
+        heroManager_.reset(heroes);
+        pool = new CountingPool(this, l);
+        actorManager_.reset(pool);
+        effectPool_ = std::make_unique<RecordingEffectPool>(this, l);
+    }
+    // The picture node's clip clock.
+    float pictureTime() const { return AnimationControl(pictureNode()).time(); }
+
+    // An actor pool that also answers the enemy count and the first enemy's place.
+    class CountingPool : public RecordingPool {
+      public:
+        using RecordingPool::RecordingPool;
+        int countActiveEnemies() override { return enemies; }
+        Vec2<float> firstEnemyPosition() override { return enemy; }
+        int enemies = 0;
+        Vec2<float> enemy{0, 0};
+    };
+
+    using Map::arenaCount_;
+    using Map::currentArena_;
+    using Map::dimLevel_;
+    using Map::dimQuad_;
+    using Map::levelNumber_;
+    using TutorialMap::step_;
+    using TutorialMap::stepTime_;
+
+    std::vector<std::string> notes;
+    std::vector<NodeDraw> draws;
+    std::vector<std::string>* log = nullptr;
+    RecordingHeroes* heroes = nullptr;
+    CountingPool* pool = nullptr;
+    int wavesFinished = 0;
+    bool runWavesFinished = true;
+    bool holdScript = false;
+};
+
+// The forest's game with the packs the tutorial reads ({84, 97} among them) and a story table
+// of four tutorial entries before the forest's.
+class TutorialTest : public ForestTest {
+  protected:
+    TutorialTest() {
+        bundle.writeFile("84", "mp", builtFile("84.mp"));
+        for (ArenaTable& t : app->arenaTables_)
+            t.entries[3] = ArenaEntry{4, 0, 1};
+        profile().tutorialActive_ = false;
+    }
+};
+
+}  // namespace vosk::test

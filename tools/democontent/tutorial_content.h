@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/democontent/forest_content.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::tools::democontent {
+
+// The tutorial's data: its three arena pictures {10, 11} to {10, 13} (spawn areas as in the
+// bamboo forest), the step clips of pack 109 (each a panel that slides in once and stays),
+// the skip panel {109, 43} (child 0 the caption's place, child 1 a button with its pressed
+// picture, made of the button composition {109, 42}).
+constexpr uint16_t kSkipPanelRes = 43;
+constexpr uint16_t kSkipButtonRes = 42;
+constexpr float kStepClipLength = 1.0f;
+
+// The arena pictures, in resource order after the forest's.
+const std::vector<ForestArena>& tutorialArenas();
+// The clip numbers of pack 109 the tutorial steps play.
+const std::vector<uint16_t>& tutorialStepClips();
+bool isTutorialStepClip(uint16_t res);
+// Adds entry res of pack 109 when it is the tutorial's (a step clip, the skip button or its
+// panel); false when res is not the tutorial's.
+bool addTutorialEntry(PackWriter& pack, uint16_t res, int scale);
+
+}  // namespace vosk::tools::democontent
