@@ -84,8 +84,8 @@ std::unique_ptr<View> GameScreenFactory::make(ScreenKind kind, const ScreenArgs&
             return std::make_unique<GameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
                                               args.level);
         case ScreenKind::TutorialGame:
-            return std::make_unique<TutorialGameView>(r.origin.x, r.origin.y, r.size.x,
-                                                      r.size.y, args.level);
+            return std::make_unique<TutorialGameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
+                                                      args.level);
         case ScreenKind::Cutscene:
         case ScreenKind::StoryEvent:
             return std::make_unique<PassingStandInView>(kind, args);

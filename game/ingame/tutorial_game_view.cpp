@@ -75,8 +75,8 @@ TutorialGameView::TutorialGameView(float x, float y, float width, float height, 
     const float cx = width * 0.5f, cy = height * 0.5f;
     skipPanel_ = keep(buildComposition(kSkipPanel, cx, display == 0 ? cy : 0.3f * height));
 
-    hudRoot_ = keep(buildComposition(display == kTabletDisplay ? kTabletHudRoot : kHudRoot, cx,
-                                     cy));
+    hudRoot_ =
+        keep(buildComposition(display == kTabletDisplay ? kTabletHudRoot : kHudRoot, cx, cy));
     if (hudRoot_)
         for (int key : kArrowKeys)
             hudRoot_->removeChild(key);

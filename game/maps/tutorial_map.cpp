@@ -56,9 +56,9 @@ struct LayerSource {
 };
 
 const LayerSource kLayerSources[TutorialMap::kLayers] = {
-    {10, 0, true}, {9, 12, true}, {9, 13, true},  {9, 14, true}, {10, 1, true},
+    {10, 0, true},  {9, 12, true},  {9, 13, true},  {9, 14, true}, {10, 1, true},
     {10, 11, true}, {10, 12, true}, {10, 13, true}, {10, 7, true}, {10, 8, true},
-    {10, 9, true}, {10, 2, false}, {10, 3, true},
+    {10, 9, true},  {10, 2, false}, {10, 3, true},
 };
 
 // The clip each step plays on entry: on the picture node, or on the orb pointer's node.
@@ -70,20 +70,17 @@ struct StepClip {
 };
 
 const StepClip kStepClips[TutorialMap::kSteps] = {
-    {9, -1, false, false},  {10, -1, false, false}, {-1, -1, true, false},
-    {11, -1, false, false}, {12, -1, false, false}, {-1, -1, true, false},
-    {-1, -1, false, false}, {-1, -1, false, false}, {-1, -1, false, false},
-    {-1, -1, false, false}, {15, -1, false, false}, {16, -1, false, false},
-    {-1, -1, false, false}, {-1, 17, false, false}, {-1, 18, false, false},
-    {-1, -1, true, true},   {21, -1, false, false}, {22, -1, false, false},
-    {23, -1, true, true},   {-1, -1, false, false}, {24, -1, false, false},
-    {-1, -1, true, false},  {25, -1, false, false}, {26, -1, false, false},
-    {-1, -1, true, false},  {-1, 27, false, false}, {-1, 28, false, false},
-    {-1, -1, true, true},   {-1, -1, false, false}, {31, -1, false, false},
-    {32, -1, false, false}, {-1, -1, true, false},  {-1, -1, false, false},
-    {-1, -1, false, false}, {33, -1, false, false}, {34, -1, false, false},
-    {35, -1, false, false}, {36, -1, false, false}, {-1, -1, true, false},
-    {39, -1, false, false}, {40, -1, false, false}, {-1, -1, true, false},
+    {9, -1, false, false},  {10, -1, false, false}, {-1, -1, true, false},  {11, -1, false, false},
+    {12, -1, false, false}, {-1, -1, true, false},  {-1, -1, false, false}, {-1, -1, false, false},
+    {-1, -1, false, false}, {-1, -1, false, false}, {15, -1, false, false}, {16, -1, false, false},
+    {-1, -1, false, false}, {-1, 17, false, false}, {-1, 18, false, false}, {-1, -1, true, true},
+    {21, -1, false, false}, {22, -1, false, false}, {23, -1, true, true},   {-1, -1, false, false},
+    {24, -1, false, false}, {-1, -1, true, false},  {25, -1, false, false}, {26, -1, false, false},
+    {-1, -1, true, false},  {-1, 27, false, false}, {-1, 28, false, false}, {-1, -1, true, true},
+    {-1, -1, false, false}, {31, -1, false, false}, {32, -1, false, false}, {-1, -1, true, false},
+    {-1, -1, false, false}, {-1, -1, false, false}, {33, -1, false, false}, {34, -1, false, false},
+    {35, -1, false, false}, {36, -1, false, false}, {-1, -1, true, false},  {39, -1, false, false},
+    {40, -1, false, false}, {-1, -1, true, false},
 };
 
 bool inSteps(int step, std::initializer_list<int> steps) {
@@ -436,8 +433,8 @@ void TutorialMap::endCourse() {
         else if (p.tutorialActive_)
             posted_ = -2;
         else
-            posted_ = tutorialKind_ == kBasicCourse ? kBasicCourseNext
-                                                    : levelNumber_ + currentArena_;
+            posted_ =
+                tutorialKind_ == kBasicCourse ? kBasicCourseNext : levelNumber_ + currentArena_;
     }
     // Posted again on every call until the App takes it.
     if (posted_ == -2)
@@ -743,20 +740,17 @@ void TutorialMap::rightButton(bool pressed, uint8_t player) {
         Map::rightButton(pressed, player);
 }
 
-void TutorialMap::touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                             int finger) {
+void TutorialMap::touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
     if (admit(kTouchBegan, point))
         Map::touchBegan(point, viewOffset, finger);
 }
 
-void TutorialMap::touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                             int finger) {
+void TutorialMap::touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
     if (admit(kTouchMoved, point))
         Map::touchMoved(point, viewOffset, finger);
 }
 
-void TutorialMap::touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                             int finger) {
+void TutorialMap::touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
     if (admit(kTouchEnded, point))
         Map::touchEnded(point, viewOffset, finger);
 }

@@ -141,12 +141,12 @@ class TutorialMap : public Map {
     void endCourse();
     // Collects one pool's orbs at the hero and hands them over; the number taken.
     int collectOrbs(bool health);
+
   public:
     // The first active orb of a pool (appearing or floating), or (0, -100000).
     Vec2<float> firstOrb(bool health) const;
 
   private:
-
     // What endCourse posted: -1 nothing yet, -2 the quest menu, else the level.
     int posted_ = -1;
 };

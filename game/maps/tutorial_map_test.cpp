@@ -12,10 +12,6 @@
 namespace vosk::test {
 namespace {
 
-bool has(const std::vector<std::string>& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 // ---- Courses ----
 
 struct CourseCase {
@@ -176,8 +172,8 @@ TEST_F(TutorialTest, FrameRunsWhatTheStepAllows) {
         log.clear();
         map.update(1.0f / 30);
         const bool still = step == 16 || step == 22 || step == 29;
-        const bool clock = step <= 9 || step == 17 || step == 18 || (step >= 31 && step <= 38) ||
-                           step == 41;
+        const bool clock =
+            step <= 9 || step == 17 || step == 18 || (step >= 31 && step <= 38) || step == 41;
         if (still) {
             EXPECT_TRUE(log.empty()) << "step " << step << ": " << log.front();
             EXPECT_GT(map.pictureTime(), clipBefore) << "step " << step;
@@ -226,19 +222,19 @@ TEST_F(TutorialTest, OrbsAboveTheStopLineStandStill) {
 struct OrbCase {
     int step;
     bool xpOrb;
-    int frames;  // of 1/30 s
+    int frames;         // of 1/30 s
     const char* taken;  // the hero manager's note, "" none
     int next;
 };
 
 TEST_F(TutorialTest, OrbsAreTakenOnlyInTheirLessons) {
     const OrbCase cases[] = {
-        {13, true, 10, "", 13},                 // not before 0.5 s
-        {13, true, 25, "xp orbs 1", 14},        // the XP lesson
-        {13, false, 25, "", 13},                // no health orb there
-        {25, false, 25, "health orbs 1", 26},   // the health lesson
-        {25, true, 25, "", 25},                 // no XP orb there
-        {10, true, 25, "", 10},                 // no orb elsewhere
+        {13, true, 10, "", 13},                // not before 0.5 s
+        {13, true, 25, "xp orbs 1", 14},       // the XP lesson
+        {13, false, 25, "", 13},               // no health orb there
+        {25, false, 25, "health orbs 1", 26},  // the health lesson
+        {25, true, 25, "", 25},                // no XP orb there
+        {10, true, 25, "", 10},                // no orb elsewhere
         {19, false, 25, "", 19},
     };
     profile().tutorialActive_ = true;
@@ -319,16 +315,44 @@ struct EntryCase {
 
 TEST_F(TutorialTest, EachStepMakesItsEntryAction) {
     const EntryCase cases[] = {
-        {0, "picture 9"},   {1, "picture 10"}, {2, "clear picture"}, {3, "picture 11"},
-        {4, "picture 12"},  {5, "clear picture"}, {9, ""}, {10, "picture 15"},
-        {11, "picture 16"}, {12, ""}, {13, "pointer 17"}, {14, "pointer 18"},
-        {15, "clear picture, clear pointer"}, {16, "picture 21"}, {17, "picture 22"},
-        {18, "clear picture, picture 23, clear pointer"}, {19, ""}, {20, "picture 24"},
-        {21, "clear picture"}, {22, "picture 25"}, {23, "picture 26"}, {24, "clear picture"},
-        {25, "pointer 27"}, {26, "pointer 28"}, {27, "clear picture, clear pointer"},
-        {28, ""}, {29, "picture 31"}, {30, "picture 32"}, {31, "clear picture"}, {32, ""},
-        {33, ""}, {34, "picture 33"}, {35, "picture 34"}, {36, "picture 35"},
-        {37, "picture 36"}, {38, "clear picture"}, {39, "picture 39"}, {40, "picture 40"},
+        {0, "picture 9"},
+        {1, "picture 10"},
+        {2, "clear picture"},
+        {3, "picture 11"},
+        {4, "picture 12"},
+        {5, "clear picture"},
+        {9, ""},
+        {10, "picture 15"},
+        {11, "picture 16"},
+        {12, ""},
+        {13, "pointer 17"},
+        {14, "pointer 18"},
+        {15, "clear picture, clear pointer"},
+        {16, "picture 21"},
+        {17, "picture 22"},
+        {18, "clear picture, picture 23, clear pointer"},
+        {19, ""},
+        {20, "picture 24"},
+        {21, "clear picture"},
+        {22, "picture 25"},
+        {23, "picture 26"},
+        {24, "clear picture"},
+        {25, "pointer 27"},
+        {26, "pointer 28"},
+        {27, "clear picture, clear pointer"},
+        {28, ""},
+        {29, "picture 31"},
+        {30, "picture 32"},
+        {31, "clear picture"},
+        {32, ""},
+        {33, ""},
+        {34, "picture 33"},
+        {35, "picture 34"},
+        {36, "picture 35"},
+        {37, "picture 36"},
+        {38, "clear picture"},
+        {39, "picture 39"},
+        {40, "picture 40"},
         {41, "clear picture"},
     };
     profile().tutorialActive_ = true;
@@ -363,26 +387,20 @@ struct EndCase {
 
 TEST_F(TutorialTest, EachStepEndsWhenItsConditionHolds) {
     const EndCase cases[] = {
-        {1, 0, false, {0.5f}, 1},           {1, 0, false, {0.5f, 0.6f}, 2},
-        {2, 0, false, {1.0f}, 2},           {2, 0, false, {1.01f}, 3},
-        {4, 0, false, {1.1f}, 5},           {5, 0, false, {0.5f}, 5},
-        {5, 0, false, {0.51f}, 9},          {9, 0, true, {1}, 9},
-        {9, 0, false, {0}, 10},             {10, 1, false, {5}, 10},
-        {10, 0, false, {0}, 11},            {12, 0, false, {0.2f}, 12},
-        {12, 0, false, {0.21f}, 13},        {13, 0, false, {20}, 13},
-        {14, 0, false, {0}, 15},            {15, 0, false, {0}, 16},
-        {16, 0, false, {20}, 16},           {18, 0, false, {20}, 18},
-        {18, 1, false, {0}, 19},            {19, 1, false, {20}, 19},
-        {19, 0, false, {0}, 20},            {21, 0, false, {0}, 22},
-        {24, 0, false, {0}, 25},            {25, 0, false, {20}, 25},
-        {26, 0, false, {0}, 27},            {27, 0, false, {0}, 28},
-        {28, 0, false, {1.01f}, 29},        {29, 0, false, {20}, 29},
-        {31, 0, false, {20}, 31},           {31, 0, true, {0}, 32},
-        {32, 0, true, {20}, 32},            {32, 0, false, {0}, 33},
-        {33, 0, false, {0}, 34},            {34, 0, false, {20}, 34},
-        {36, 0, false, {20}, 36},           {38, 0, false, {1.01f}, 39},
-        {39, 1, false, {20}, 39},           {39, 0, false, {0}, 40},
-        {40, 0, false, {1.1f}, 41},         {41, 0, false, {100}, 41},
+        {1, 0, false, {0.5f}, 1},    {1, 0, false, {0.5f, 0.6f}, 2}, {2, 0, false, {1.0f}, 2},
+        {2, 0, false, {1.01f}, 3},   {4, 0, false, {1.1f}, 5},       {5, 0, false, {0.5f}, 5},
+        {5, 0, false, {0.51f}, 9},   {9, 0, true, {1}, 9},           {9, 0, false, {0}, 10},
+        {10, 1, false, {5}, 10},     {10, 0, false, {0}, 11},        {12, 0, false, {0.2f}, 12},
+        {12, 0, false, {0.21f}, 13}, {13, 0, false, {20}, 13},       {14, 0, false, {0}, 15},
+        {15, 0, false, {0}, 16},     {16, 0, false, {20}, 16},       {18, 0, false, {20}, 18},
+        {18, 1, false, {0}, 19},     {19, 1, false, {20}, 19},       {19, 0, false, {0}, 20},
+        {21, 0, false, {0}, 22},     {24, 0, false, {0}, 25},        {25, 0, false, {20}, 25},
+        {26, 0, false, {0}, 27},     {27, 0, false, {0}, 28},        {28, 0, false, {1.01f}, 29},
+        {29, 0, false, {20}, 29},    {31, 0, false, {20}, 31},       {31, 0, true, {0}, 32},
+        {32, 0, true, {20}, 32},     {32, 0, false, {0}, 33},        {33, 0, false, {0}, 34},
+        {34, 0, false, {20}, 34},    {36, 0, false, {20}, 36},       {38, 0, false, {1.01f}, 39},
+        {39, 1, false, {20}, 39},    {39, 0, false, {0}, 40},        {40, 0, false, {1.1f}, 41},
+        {41, 0, false, {100}, 41},
     };
     profile().tutorialActive_ = true;
     for (const EndCase& c : cases) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "game/maps/tutorial_map.h"
 
 namespace vosk::test {
+
+inline bool has(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
 
 // The tutorial map with its fields open: it notes its clips, its clip nodes' draws and the
 // finished-waves calls, can hold its script still and can take recording managers.
