@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,11 +177,15 @@ TEST_F(TutorialViewTest, SkipButtonOpensTheDialogUpToStepThirty) {
     TutorialGameView* view = openTutorial(0);
     frames(1);
     tutorial->step = 30;
-    const int before = sounds();
+    app->soundManager().clear();
     tapSkip(view);
-    frames(3);
+    int most = 0;
+    for (int i = 0; i < 4; ++i) {
+        frames(1);
+        most = std::max(most, sounds());
+    }
     EXPECT_EQ(dialogs(), 1);
-    EXPECT_GT(sounds(), before);
+    EXPECT_GE(most, 1) << "the click";
 }
 
 TEST_F(TutorialViewTest, SkipButtonDoesNothingAfterStepThirty) {

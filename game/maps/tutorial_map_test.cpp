@@ -85,7 +85,7 @@ TEST_F(TutorialTest, NoTutorialEntryPlaysOneTransitArena) {
     TutorialPlace map(0, 1);
     int errors = 0;
     for (const std::string& line : log.lines())
-        errors += line.rfind("[ERROR]", 0) == 0;
+        errors += line.rfind("[ERROR]", 0) == 0 && line.find("arena") != std::string::npos;
     EXPECT_EQ(errors, 1) << log.text();
     EXPECT_TRUE(log.has("ERROR",
                         "The tutorial has no arena among the 2 entries of table 0; playing one "

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/animation_control.h"
+#include "engine/scene/node.h"
 #include "game/maps/bamboo_forest_test_support.h"
 #include "game/maps/tutorial_map.h"
 
@@ -49,7 +50,10 @@ class TutorialPlace : public TutorialMap {
     }
     void updateStep(float dt) override {
         if (holdScript) {
+            // The clock and the clip nodes run; no step ends.
             stepTime_ += dt;
+            for (Node* node : {pictureNode(), orbPointerNode(), enemyPointerNode()})
+                node->update(dt);
             return;
         }
         TutorialMap::updateStep(dt);
@@ -97,6 +101,7 @@ class TutorialPlace : public TutorialMap {
     using Map::currentArena_;
     using Map::dimLevel_;
     using Map::dimQuad_;
+    using Map::heroManager_;
     using Map::levelNumber_;
     using TutorialMap::step_;
     using TutorialMap::stepTime_;
