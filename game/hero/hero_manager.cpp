@@ -22,6 +22,9 @@ constexpr int kSecondPlayerSlashId = 10;
 constexpr float kHeroHeight = 50;
 constexpr float kDownTime = 1.5f;
 constexpr int kChallengeMode = 4;
+// The hit effects of Hero::takeHit.
+constexpr int kHitEffectAndCry = 0;
+constexpr int kNoHitEffect = 2;
 
 HeroManager::HeroFactory& samuraiFactory() {
     static HeroManager::HeroFactory factory;
@@ -573,16 +576,65 @@ bool HeroManager::slashHeroes(const Vec2<float>&, const Vec2<float>&, int) {
     return false;
 }
 
-bool HeroManager::hitHeroesInRect(float, const Rect<float>&) {
-    return false;
+bool HeroManager::hitHeroesInRect(float damage, const Rect<float>& area) {
+    return hitHeroesInRect(damage, area, damage > 0 ? kHitEffectAndCry : kNoHitEffect);
 }
 
-bool HeroManager::hitHeroesKnockBack(float, const Rect<float>&, float, float) {
-    return false;
+bool HeroManager::hitHeroesInRect(float damage, const Rect<float>& area, int effect) {
+    return hitBoth([&](Hero* h) { return h->takeHit(damage, area, effect); });
 }
 
-bool HeroManager::hitHeroesPush(float, const Rect<float>&, const Vec2<float>&, float, int) {
-    return false;
+bool HeroManager::hitHeroesKnockBack(float damage, const Rect<float>& area, float fall,
+                                     float time) {
+    return hitBoth([&](Hero* h) { return h->takeHitKnockBack(damage, area, fall, time); });
+}
+
+bool HeroManager::hitHeroesPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
+                                float speed, int kind) {
+    return hitBoth([&](Hero* h) { return h->takeHitPush(damage, area, direction, speed, kind); });
+}
+
+bool HeroManager::hitBoth(const std::function<bool(Hero*)>& take) {
+    // Both are always tested: one attack can hit both.
+    bool hit = false;
+    if (Hero* h = firstPlayerHero())
+        hit = take(h);
+    if (Hero* h = secondPlayerHero())
+        hit = take(h) || hit;
+    return hit;
+}
+
+bool HeroManager::addHealthOrbs(int n) {
+    Hero* h = controlledHero();
+    return h && h->addHealthOrbs(n);
+}
+
+bool HeroManager::addXpOrbs(int n) {
+    Hero* h = controlledHero();
+    return h && h->addXpOrbs(n);
+}
+
+bool HeroManager::endCombo(float heal) {
+    Hero* h = controlledHero();
+    if (!h)
+        return false;
+    h->closeCombo();
+    // Unlike after a hit, the shown bonus reads 0.
+    h->comboBonus_ = 0;
+    h->health_ = std::min(h->maxHealth_, h->health_ + heal);
+    return true;
+}
+
+bool HeroManager::reviveFallenPartner() {
+    Hero* first = firstPlayerHero();
+    Hero* second = secondPlayerHero();
+    if (!first || !second || (health(first) > 0) == (health(second) > 0))
+        return false;
+    Hero* living = health(first) > 0 ? first : second;
+    Hero* fallen = living == first ? second : first;
+    fallen->health_ = std::min(fallen->topMaxHealth_, 0.25f * living->topMaxHealth_);
+    fallen->setState(kHeroStanding);
+    return true;
 }
 
 bool HeroManager::samuraiDashTarget(const Vec2<float>&) {
