@@ -548,7 +548,6 @@ void Hero::playNoPowerSound() {
 
 // ---- Steps of later subsystems ----
 
-void Hero::updatePower(float) {}
 void Hero::samuraiDuelSlash(float) {}
 
 }  // namespace vosk

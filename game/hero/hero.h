@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -54,9 +55,12 @@ struct HeroSlashPoint {
     int flag = 0;
 };
 
-// A guide or gesture segment of the power-gesture and story overlays.
+// A guide or gesture segment of the power-gesture and story overlays: a line the player's
+// stroke must cut.
 struct HeroSegment {
     Vec2<float> from, to;
+    uint8_t hit = 0;       // 1 once a stroke piece crossed it; never back to 0
+    int gestureClass = 0;  // gesture list: the class 0 to 4 of the power target; guides: unused
 };
 
 // The player's ninja: runs along the map's ground, leaps and dashes to the start of the
@@ -182,6 +186,8 @@ class Hero {
     virtual void reachStrokeStart();
     virtual void slashStep(float ticks);
     virtual void chooseAfterSlash();
+    // One frame of the running power: the WIND clip, the WATER strike, the EARTH and FIRE leap
+    // and landing.
     virtual void updatePower(float dt);
     virtual void payComboBonus();
     virtual void samuraiDuelSlash(float dt);
@@ -240,6 +246,34 @@ class Hero {
     static int comboBonusFor(int count);
     // A combo ended by a hit or a heal: a count of 2 or more pays its bonus; the combo clears.
     void closeCombo();
+    // ---- Powers ----
+    // A power button: with a full charge and a power selected, the gesture states (19 near the
+    // ground, 17 from higher up); without, the no-power sound.
+    void startPowerGesture();
+    // What the power-gesture overlay reports at its end: success fires the gesture's power,
+    // failure goes to state 21 keeping the charge.
+    void finishPowerGesture(int gestureCode, bool success);
+    // Gesture code 0 to 4: empties the charge and fires its power; anything else does nothing.
+    void activatePowerOfGesture(int gestureCode);
+    // Power code 0 to 5 (0 only ends the gesture); anything else does nothing.
+    void activatePower(int code);
+    // The duration of the power of a profile slot at the profile's level, in seconds.
+    float powerDuration(int profileSlot) const;
+
+    // ---- Power gesture and story guide lines; the overlays call these with screen points ----
+    void addGestureSegment(int gestureClass, float x0, float y0, float x1, float y1);
+    void addGuideSegment(float x0, float y0, float x1, float y1);
+    // The gesture code of the first target class crossed (class 0 to 4 give 0, 2, 3, 1, 4), or
+    // -1. While confirming only the stroke clocks run.
+    int recogniseGesture(float dt, bool confirming);
+    // True once every guide line is cut (at once with none).
+    bool traceGuideSegments(float dt);
+    // The gesture overlay closes: the hero back on the ground, no stroke, no targets.
+    void clearStrokes();
+    // A story event starts or ends: standing on the ground, no stroke, no guide lines.
+    void resetToStanding();
+    const std::vector<HeroSegment>& gestureSegments() const { return gestureSegments_; }
+    const std::vector<HeroSegment>& guideSegments() const { return guideSegments_; }
 
     // ---- Clips and stroke ----
     // Pushes clip index on the body queue, looped or once; callers clear the queue first when
@@ -437,6 +471,12 @@ class Hero {
     void drawTrailStamps(const Vec2<float>& offset, const Transform& transform);
     void stampTrail(int sprite, float x, float y, float rotation, float scale,
                     const Vec2<float>& offset, const Transform& transform);
+    // Walks the stroke's pieces against list, marking the segments they cross; a finished
+    // segment that crossed nothing is dropped.
+    void traceStrokes(std::vector<HeroSegment>& list, float dt);
+    // The EARTH and FIRE leap, fall and landing.
+    void updateLeapingPower();
+    void updateWaterStrike(float dt);
     void setOverride(bool on, const Rgba& colour);
     float groundHeight();
     // The upgrade table value of a level (clamped to the four levels).

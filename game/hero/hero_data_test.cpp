@@ -28,7 +28,7 @@ std::vector<uint8_t> builtFile(const std::string& name) {
 class HeroDemoDataTest : public GameAppTest {
   protected:
     HeroDemoDataTest() {
-        for (const char* pack : {"33", "78", "119", "121"})
+        for (const char* pack : {"33", "78", "79", "119", "121", "134"})
             bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
         const std::vector<uint8_t> tuning = builtFile("config_hero.xml");
         std::istringstream xml(std::string(tuning.begin(), tuning.end()));
@@ -124,6 +124,44 @@ TEST_F(HeroDemoDataTest, SoundsArePlayable) {
     hero.survivalTime_ = 1;
     hero.setState(kHeroRunning);
     EXPECT_TRUE(hero.runLoop_.isPlaying());
+}
+
+// Every power clip plays on the effect node for as long as its track lasts, and every power
+// sound loads; the WATER strike runs its course.
+TEST_F(HeroDemoDataTest, PlaysEveryEffectClipAndPowerSound) {
+    struct ClipHero : Hero {
+        using Hero::effectQueue_;
+        using Hero::Hero;
+    } hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
+    for (int i = 0; i < Hero::kEffectClipCount; ++i) {
+        const HeroClip& clip = hero.effectClip(i);
+        ASSERT_TRUE(clip.animation) << i;
+        hero.effectQueue_->clear();
+        hero.playEffectClip(i, i == 0 || i == 11);
+        const AnimationControl control(hero.effectNode());
+        EXPECT_GT(control.length(), 0) << "a key-0 track on the first child, clip " << i;
+        EXPECT_EQ(control.length(), clip.animation->length) << i;
+        hero.effectNode()->update(control.length() + 0.01f);
+        // The WIND clip and the WATER burst must end for their power to end.
+        if (i == 0 || i == 12) {
+            EXPECT_GE(AnimationControl(hero.effectNode()).time(), control.length()) << i;
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(res::getFile(res::Id(134, static_cast<uint16_t>(i)))) << i;
+    hero.powerTimers_[1] = 1;
+    hero.updatePowerSound();
+    EXPECT_TRUE(hero.powerLoop_.isPlaying());
+
+    // WATER: the strike falls, bursts with clip 12 once, and the hero goes on.
+    hero.setState(kHeroStanding);
+    hero.state_ = kHeroGesture;
+    hero.activatePower(kPowerWater);
+    for (int frame = 0; frame < 300 && hero.powerCode_ == kPowerWater; ++frame)
+        hero.update(1.0f / 30);
+    EXPECT_EQ(hero.powerCode_, kPowerNone);
+    EXPECT_EQ(hero.strikePosition_.y, 100);
+    EXPECT_EQ(hero.state(), kHeroPowerDone);
 }
 
 TEST_F(HeroDemoDataTest, TheManagerDrawsTheHeroWithItsShadow) {

@@ -218,6 +218,20 @@ void HeroManager::runTowardTouch(const Vec2<float>& point, const Vec2<float>& of
         h->runTowardTouch(point, offset, finger);
 }
 
+void HeroManager::powerButtonA(int player) {
+    Hero* h = playerHero(player);
+    if (!h || h->powerCode_ == kPowerEarth || h->powerCode_ == kPowerFire)
+        return;
+    Map* map = owner_ ? owner_ : h->map_;
+    if (map->isShipCargoMap() || map->isSakuraVariantMap())
+        return;
+    h->startPowerGesture();
+}
+
+void HeroManager::powerButtonB(int player) {
+    powerButtonA(player);
+}
+
 void HeroManager::runLeft(int player) {
     if (Hero* h = playerHero(player))
         h->runLeft();

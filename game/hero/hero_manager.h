@@ -79,6 +79,10 @@ class HeroManager {
     void runRight(int player);
     void releaseLeft(int player);
     void releaseRight(int player);
+    // The two power buttons, alike: the selected hero starts its power gesture, except while
+    // EARTH or FIRE runs and on the ship cargo and sakura variant maps.
+    void powerButtonA(int player);
+    void powerButtonB(int player);
 
     // ---- Queries; virtual so that tests of the enemies can answer them ----
     // Of the controlled hero.

@@ -62,7 +62,11 @@ class FakeMap : public Map {
     int tutorialStep() override { return -1; }
     bool isSlowMotionState() override { return false; }
     bool isShakingStrong() override { return false; }
-    void shakeMedium() override {}
+    void shakeMedium() override { ++mediumShakes; }
+    void shake(float seconds) override { shakes.push_back(seconds); }
+    void broadcastPowerEffect(float duration) override { earthEffects.push_back(duration); }
+    void broadcastPowerStrike(const Vec2<float>& origin) override { fireStrikes.push_back(origin); }
+    bool isSakuraVariantMap() override { return sakuraVariant; }
     void stopHeroLoopSounds() override {}
     void spawnHealthOrb(const Vec2<float>&) override {}
     void spawnXpOrb(const Vec2<float>&) override {}
@@ -147,6 +151,12 @@ class FakeMap : public Map {
     int hintState = 0;
     std::vector<int> slashesBegun;
     std::vector<Effect> effects;
+    // What the powers asked of the map.
+    bool sakuraVariant = false;
+    int mediumShakes = 0;
+    std::vector<float> shakes;
+    std::vector<float> earthEffects;
+    std::vector<Vec2<float>> fireStrikes;
 };
 
 class FakeHeroManager : public HeroManager {

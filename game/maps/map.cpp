@@ -370,10 +370,15 @@ void Map::runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset
         heroManager_->runTowardTouch(point, viewOffset, finger, 0);
 }
 
-// The hero manager takes the power buttons with the heroes' powers.
-void Map::powerButtonA() {}
+void Map::powerButtonA() {
+    if (heroManager_)
+        heroManager_->powerButtonA(0);
+}
 
-void Map::powerButtonB() {}
+void Map::powerButtonB() {
+    if (heroManager_)
+        heroManager_->powerButtonB(0);
+}
 
 // ---- Heroes ----
 

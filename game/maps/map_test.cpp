@@ -429,6 +429,35 @@ TEST_F(MapHeroTest, InputReachesTheFirstPlayersHero) {
     EXPECT_FALSE(place.slash({0, 0}, {400, 300}, 3));
 }
 
+// A power button reaches the hero through the map, and the EARTH power it fires comes back to
+// the map: the place shakes and every actor is told.
+TEST_F(MapHeroTest, PowerButtonToEarthOnTheActors) {
+    TestPlace place(0, 40);
+    std::vector<std::string> log;
+    place.actorManager_ = std::make_unique<RecordingActors>(&place, &log);
+    ASSERT_TRUE(place.heroManager()->spawnHero({200, 40}));
+    Hero* hero = place.heroManager()->firstPlayerHero();
+    hero->setState(kHeroStanding);
+    Profile& p = profile();
+    p.firstPower_ = 0;
+    app->powerPrices_[2][0].value = 5;
+    p.powerLevel_[2] = 0;
+    place.powerButtonB();
+    EXPECT_EQ(hero->state(), kHeroStanding) << "no charge yet";
+    p.addPowerCharge(p.powerChargeMax(0, 0), 0);
+    place.powerButtonA();
+    EXPECT_EQ(hero->state(), kHeroGestureBegin);
+
+    hero->state_ = kHeroGesture;
+    hero->finishPowerGesture(3, true);
+    for (int frame = 0; frame < 600 && hero->powerCode_ == kPowerEarth; ++frame)
+        place.heroManager()->updateHeroes(1.0f / 30);
+    EXPECT_EQ(hero->powerCode_, kPowerNone);
+    EXPECT_EQ(log, std::vector<std::string>{"effect 5.000000"});
+    EXPECT_TRUE(place.isShakingSmall());
+    EXPECT_TRUE(place.isShakingStrong());
+}
+
 TEST_F(MapTest, ShakeTimers) {
     TestPlace place(0, 40);
     EXPECT_FALSE(place.isShakingStrong() || place.isShakingSmall() || place.isShakingMedium());

@@ -332,7 +332,8 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
            writePack(folder + "/78.mp", picturesPack()) && writeConfigFiles(folder) &&
            writeFrontEndPacks(folder) && writePack(folder + "/33.mp", heroPack()) &&
-           writePack(folder + "/119.mp", heroSoundsPack()) && writeGameTables(folder) &&
+           writePack(folder + "/119.mp", heroSoundsPack()) &&
+           writePack(folder + "/134.mp", powerSoundsPack()) && writeGameTables(folder) &&
            writeBothSizes(folder, kGaugeFolder, &gaugePack) &&
            writeBothSizes(folder, kKillPanelFolder, &killPanelPack) &&
            writeBothSizes(folder, kStarFolder, &starPack) &&

@@ -215,16 +215,30 @@ std::vector<uint8_t> heroSoundsPack() {
         // extra sounds, 22 pushed cry, 23 hurt cry.
         const bool slash = i >= 15 && i <= 21;
         const double base = slash ? 1400 + 120 * i : 260 + 25 * i;
-        pack.add(i, pcm16Wave(tone(short_, base, slash ? base * 0.4 : base * 0.7, slash ? 0.7 : 0.15,
-                                   0.4, i),
+        pack.add(i, pcm16Wave(tone(short_, base, slash ? base * 0.4 : base * 0.7,
+                                   slash ? 0.7 : 0.15, 0.4, i),
                               kSoundRate));
     }
     return pack.build();
 }
 
+std::vector<uint8_t> powerSoundsPack() {
+    SoundPack pack;
+    const size_t length = kSoundRate * 2 / 5;
+    pack.add(0, pcm16Wave(tone(length, 120, 50, 0.7, 0.5, 20), kSoundRate));       // landing thud
+    pack.add(1, pcm16Wave(tone(length * 2, 70, 40, 0.8, 0.5, 21), kSoundRate));    // earth rumble
+    pack.add(2, pcm16Wave(tone(length * 2, 300, 90, 0.9, 0.45, 22), kSoundRate));  // fire roar
+    // The FURY loop: a pulse that starts and ends in silence, so the loop has no seam.
+    pack.add(kPowerLoopSound, pcm16Wave(tone(kSoundRate / 2, 180, 180, 0.2, 0.3, 23), kSoundRate));
+    pack.add(4, pcm16Wave(tone(length * 2, 600, 900, 0.85, 0.35, 24), kSoundRate));  // wind
+    pack.add(5, pcm16Wave(tone(length, 900, 300, 0.6, 0.4, 25), kSoundRate));        // water
+    return pack.build();
+}
+
 void addHeroUiSounds(SoundPack& pack121) {
     pack121.add(kOrbSound, pcm16Wave(tone(kSoundRate / 12, 880, 1320, 0, 0.35, 5), kSoundRate));
-    pack121.add(kNoPowerSound, pcm16Wave(tone(kSoundRate / 10, 220, 160, 0.2, 0.35, 6), kSoundRate));
+    pack121.add(kNoPowerSound,
+                pcm16Wave(tone(kSoundRate / 10, 220, 160, 0.2, 0.35, 6), kSoundRate));
 }
 
 }  // namespace vosk::tools::democontent

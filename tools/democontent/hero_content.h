@@ -33,9 +33,14 @@ constexpr int kHeroSoundCount = 24;
 constexpr uint16_t kUiSoundsFolder = 121;
 constexpr uint16_t kOrbSound = 5;
 constexpr uint16_t kNoPowerSound = 6;
+// The power sounds, pack 134: 0 landing, 1 earth, 2 fire, 3 the FURY loop, 4 wind, 5 water.
+constexpr uint16_t kPowerSoundsFolder = 134;
+constexpr int kPowerSoundCount = 6;
+constexpr uint16_t kPowerLoopSound = 3;
 
 std::vector<uint8_t> heroPack();
 std::vector<uint8_t> heroSoundsPack();
+std::vector<uint8_t> powerSoundsPack();
 void addHeroPictures(PicturePack& pack78);
 void addHeroUiSounds(SoundPack& pack121);
 

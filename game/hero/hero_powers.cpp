@@ -1,0 +1,192 @@
+// The five powers: what a recognised gesture fires, and each power's frames.
+#include <algorithm>
+
+#include "engine/scene/animation_control.h"
+#include "game/app/game_app.h"
+#include "game/hero/hero.h"
+#include "game/hero/power_slots.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+enum EffectClip : int { kWindClip = 0, kWaterFallClip = 11, kWaterHitClip = 12 };
+constexpr float kWaterStart = 400;
+constexpr float kWaterFloor = 100;
+constexpr float kWaterSpeed = 420;
+constexpr float kLeapHeight = 250;
+constexpr float kFallHeight = 200;
+// The step time of EARTH and FIRE doubles as a marker: below this the leap is still to come,
+// at kTopReached the hero has turned to fall.
+constexpr float kBeforeTop = 50;
+constexpr float kTopReached = 100;
+constexpr float kTutorialEarthTime = 60000;
+constexpr float kFireShake = 1.0f;
+
+GameApp& app() {
+    return *GameApp::instance();
+}
+
+}  // namespace
+
+float Hero::powerDuration(int profileSlot) const {
+    if (profileSlot < 0 || profileSlot >= GameApp::kPowers)
+        return 0;
+    GameApp& game = app();
+    // The save file's levels are clamped when it loads; a level set later is clamped here.
+    const int level =
+        std::clamp(game.profile().powerLevel_[profileSlot], 0, GameApp::kPowerPriceLevels - 1);
+    return game.powerPrices_[profileSlot][level].value;
+}
+
+void Hero::finishPowerGesture(int gestureCode, bool success) {
+    if (success)
+        activatePowerOfGesture(gestureCode);
+    else
+        setState(kHeroPowerDone);
+}
+
+void Hero::activatePowerOfGesture(int gestureCode) {
+    const PowerSlot* power = powerOfGesture(gestureCode);
+    if (!power)
+        return;
+    // Every slot charges together and the gesture reads slot 0: that is the charge spent.
+    app().profile().usePowerCharge(0, 0);
+    activatePower(power->powerCode);
+}
+
+void Hero::activatePower(int code) {
+    if (code < kPowerNone || code > kPowerFire)
+        return;
+    powerCode_ = code;
+    powerStepTime_ = 0;
+    powerOrigin_ = position_;
+    clearStroke();
+    const PowerSlot* power = powerSlotOf(code);
+    switch (code) {
+        case kPowerWind:
+            playWindSound();
+            powerTimers_[0] = powerDuration(power->profileSlot);
+            setState(kHeroPowerDone);
+            effectQueue_->clear();
+            playEffectClip(kWindClip, true);
+            break;
+        case kPowerFury:
+            playPowerShout();
+            powerTimers_[1] = powerDuration(power->profileSlot);
+            updatePowerSound();
+            setState(kHeroPowerDone);
+            break;
+        case kPowerWater:
+            // The hero keeps its gesture state until the strike is over.
+            strikePosition_ = Vec2<float>(position_.x, position_.y + kWaterStart);
+            effectQueue_->clear();
+            playEffectClip(kWaterFallClip, true);
+            break;
+        case kPowerEarth:
+            playPowerShout();
+            ++earthUses_;
+            clearStroke();
+            setState(kHeroPowerDone);
+            break;
+        case kPowerFire:
+            playPowerShout();
+            app().profile().powerFireKillCount_ = 0;
+            clearStroke();
+            setState(kHeroPowerDone);
+            map_->shakeMedium();
+            break;
+        default:
+            setState(kHeroPowerDone);
+            break;
+    }
+}
+
+void Hero::updatePower(float dt) {
+    powerStepTime_ += dt;
+    switch (powerCode_) {
+        case kPowerWind: {
+            const AnimationControl clip(effectNode_.get());
+            if (clip.time() >= clip.length()) {
+                effectQueue_->clear();
+                powerCode_ = kPowerNone;
+            }
+            break;
+        }
+        case kPowerFury:
+            powerCode_ = kPowerNone;
+            break;
+        case kPowerWater:
+            updateWaterStrike(dt);
+            break;
+        case kPowerEarth:
+        case kPowerFire:
+            updateLeapingPower();
+            break;
+        default:
+            break;
+    }
+}
+
+// The strike falls to y = 100 wherever the ground is, bursts, and the healing starts when the
+// burst is over.
+void Hero::updateWaterStrike(float dt) {
+    clearStroke();
+    if (strikePosition_.y > kWaterFloor) {
+        strikePosition_.y -= kWaterSpeed * dt;
+        if (strikePosition_.y <= kWaterFloor) {
+            playWaterSound();
+            strikePosition_.y = kWaterFloor;
+            effectQueue_->clear();
+            playEffectClip(kWaterHitClip, false);
+        }
+        return;
+    }
+    const AnimationControl clip(effectNode_.get());
+    if (clip.time() >= clip.length()) {
+        effectQueue_->clear();
+        setState(kHeroPowerDone);
+        powerCode_ = kPowerNone;
+        powerTimers_[2] = powerDuration(powerSlotOf(kPowerWater)->profileSlot);
+    }
+}
+
+// EARTH and FIRE: the hero leaps from standing, turns to fall 200 above the ground and strikes
+// when it stands again. Knocked out of the leap, it keeps the power until it stands.
+void Hero::updateLeapingPower() {
+    clearStroke();
+    const float ground = groundHeight();
+    const bool fire = powerCode_ == kPowerFire;
+    if (powerStepTime_ < kBeforeTop && state_ == kHeroStanding) {
+        strokeStart_ = runTarget_ = Vec2<float>(position_.x, position_.y + kLeapHeight);
+        setState(kHeroLeap);
+    }
+    if (state_ != kHeroFallAfterSlash && position_.y >= ground + kFallHeight) {
+        strokeStart_ = runTarget_ = Vec2<float>(runTarget_.x, ground);
+        powerStepTime_ = kTopReached;
+        setState(kHeroFallAfterSlash);
+    }
+    if (powerStepTime_ > kBeforeTop && state_ == kHeroStanding) {
+        playLandingSound();
+        if (fire) {
+            playFireSound();
+            map_->shake(kFireShake);
+            map_->broadcastPowerStrike(position_);
+            effectQueue_->clear();
+        } else {
+            playEarthSound();
+            const float duration = isTutorialMap()
+                                       ? kTutorialEarthTime
+                                       : powerDuration(powerSlotOf(kPowerEarth)->profileSlot);
+            powerTimers_[3] = duration;
+            map_->shake(duration);
+            map_->broadcastPowerEffect(duration);
+        }
+        powerCode_ = kPowerNone;
+    }
+    if (fire)
+        map_->shakeMedium();
+}
+
+}  // namespace vosk
