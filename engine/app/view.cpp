@@ -49,6 +49,17 @@ void View::addNode(std::unique_ptr<Node> node) {
         nodes_.push_back(std::move(node));
 }
 
+std::unique_ptr<Node> View::removeNode(Node* node) {
+    for (auto it = nodes_.begin(); it != nodes_.end(); ++it) {
+        if (it->get() == node) {
+            std::unique_ptr<Node> taken = std::move(*it);
+            nodes_.erase(it);
+            return taken;
+        }
+    }
+    return nullptr;
+}
+
 bool View::transition(float dt, bool focused) {
     timedCalls_.advance(dt);
     bool done = true;

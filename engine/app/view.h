@@ -88,6 +88,8 @@ class View : public ViewLink {
 
     // Takes the node over; nodes are drawn in the order they were added, beneath the children.
     void addNode(std::unique_ptr<Node> node);
+    // Unlinks the node from the list and hands it back; empty when it is not in the list.
+    std::unique_ptr<Node> removeNode(Node* node);
     const std::vector<std::unique_ptr<Node>>& nodes() const { return nodes_; }
 
   private:

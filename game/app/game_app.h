@@ -153,6 +153,9 @@ class GameApp : public App {
     void postCloseOverlay();
     void postPopView();
     void postEndMultiplayerSession();
+    // Not deferred: once per two-player level (later calls do nothing) it ends the level for
+    // both devices and posts the mode's two-player result screen.
+    void endMultiplayerLevel();
 
     // Posted members: each runs at the start of a frame with the view stack.
     void popView(ViewStack& views);

@@ -8,6 +8,7 @@
 #include "engine/core/vec2.h"
 #include "engine/render/transform.h"
 #include "game/app/map_factory.h"
+#include "game/ingame/game_level.h"
 
 namespace vosk {
 
@@ -29,7 +30,10 @@ struct ChallengeRecord;
 // The two-player levels derive from it and replace update, the input operations and canRevive.
 // A level whose place could not be built (no place class yet) runs without one: its frames
 // change nothing and its queries answer as if nobody were there.
-class Level {
+//
+// The game screen drives it through GameLevel: update, draw, input and the HUD's queries below
+// are that interface's operations.
+class Level : public GameLevel {
   public:
     // Single-player level numbers stay below this; two-player guests start at kGuestLevels.
     static constexpr int kHostLevels = 1000;

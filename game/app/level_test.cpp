@@ -471,9 +471,12 @@ TEST_F(LevelObjectTest, DestroyingTheLevelDestroysItsMap) {
 
 TEST_F(LevelObjectTest, WithoutAPlaceTheLevelRunsAndAnswersEmpty) {
     setMapFactory(nullptr);
+    // A place whose class is not built yet.
+    for (ArenaTable& table : app->arenaTables_)
+        table.entries[1].group = 2;
     LogCapture log;
     Level level(1);
-    EXPECT_TRUE(log.has("WARNING", "No place is built yet for BambooForestMap (level 1, arena 3)"));
+    EXPECT_TRUE(log.has("WARNING", "No place is built yet for VillageMap (level 1, arena 3)"));
     EXPECT_EQ(level.update(0.03f), 0);
     level.draw(Rect<float>(0, 0, 480, 320), Transform(), false);
     level.touchBegan(1, 2, 0);

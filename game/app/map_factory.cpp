@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/log_message.h"
+#include "game/maps/bamboo_forest_map.h"
 #include "game/maps/map.h"
 
 namespace vosk {
@@ -77,6 +78,8 @@ const char* mapClassName(MapClass kind) {
 std::unique_ptr<Map> createMap(MapClass kind, int level, int arena) {
     if (const MapFactory& factory = installed())
         return factory(kind, level, arena);
+    if (kind == MapClass::BambooForestMap)
+        return std::make_unique<BambooForestMap>(level, arena);
     LogMessage(LOG_WARNING) << "No place is built yet for " << mapClassName(kind) << " (level "
                             << level << ", arena " << arena << ")";
     return nullptr;

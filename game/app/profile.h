@@ -152,6 +152,9 @@ class Profile {
     int towerScore_ = 0;
     float towerHealthRatio_ = 0;
     bool towerHeroDown_ = false;
+    // At a tower floor's end, after the heal: the hero's health and stamina ratios.
+    float towerHealthAfter_ = 0;
+    float towerStaminaRatio_ = 0;
     float playerCheckpointStoryHealth_ = 0;
     float playerCheckpointStoryPowerLevel_ = 0;
     // Achievement counters; each is saved under its own name.

@@ -43,6 +43,8 @@ enum class ScreenKind {
     // The game screen of a level, and the tutorial's.
     Game,
     TutorialGame,
+    // Pushed by the game screen's DOJO button.
+    Upgrade,
 };
 
 const char* screenKindName(ScreenKind kind);
@@ -59,6 +61,8 @@ struct ScreenArgs {
     float value = 0;
     // A cutscene: its folder and part, and what follows it.
     int folder = 0, part = 0, nextFolder = 0, nextPart = 0, next = 0;
+    // The screen that opens this one (the upgrade screen's game screen).
+    View* opener = nullptr;
 };
 
 // Makes the game's screens. The game application holds one and makes every screen through it,
@@ -77,6 +81,7 @@ class ScreenFactory {
 class GameScreenFactory : public ScreenFactory {
   public:
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override;
+    Hero* firstPlayerHero(View* view) override;
 };
 
 }  // namespace vosk

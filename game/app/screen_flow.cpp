@@ -129,6 +129,32 @@ void GameApp::postEndMultiplayerSession() {
     postMember(&GameApp::endMultiplayerSession);
 }
 
+void GameApp::endMultiplayerLevel() {
+    if (multiplayerLevel_ < 0)
+        return;
+    multiplayerLevel_ = -1;
+    multiplayerActive_ = false;
+    // The level-end messages of the modes (co-operative, level, competitive) join the match
+    // protocol; the result screens open here.
+    switch (profile_->gameMode_) {
+        case 5:
+            profile_->levelOver_ = true;
+            postMember(&GameApp::openCoopResult);
+            break;
+        case 6:
+            postMember(&GameApp::openTwoPlayerLevelResult);
+            break;
+        case 7:
+        case 8:
+        case 9:
+            profile_->levelOver_ = true;
+            postMember(&GameApp::openCompetitiveResult);
+            break;
+        default:
+            break;
+    }
+}
+
 // Posted members.
 
 void GameApp::popView(ViewStack& views) {

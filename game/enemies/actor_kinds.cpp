@@ -5,6 +5,7 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_types.h"
 #include "game/enemies/crew_cut_piece.h"
+#include "game/enemies/crew_kinds.h"
 
 namespace vosk {
 
@@ -20,6 +21,17 @@ struct KindTable {
 // The kinds built so far register here, by code.
 KindTable builtInKinds() {
     KindTable t;
+    t.kinds[actor_types::kSkipper] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(
+            std::make_unique<Skipper>(a.pool, a.map, a.position, a.enter));
+    };
+    t.kinds[actor_types::kBoatswain] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(
+            std::make_unique<Boatswain>(a.pool, a.map, a.position, a.enter));
+    };
+    t.kinds[actor_types::kChief] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(std::make_unique<Chief>(a.pool, a.map, a.position, a.enter));
+    };
     t.crewCutPiece = [](ActorManager* pool, Map* map, const CrewCutRecord& record) {
         return std::unique_ptr<Actor>(std::make_unique<CrewCutPiece>(pool, map, record));
     };

@@ -31,6 +31,12 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const Rect<float>& rec
         case ScreenKind::ChallengeSelect:
         case ScreenKind::ChapterSelect:
         case ScreenKind::Options:
+        case ScreenKind::PauseMenu:
+        case ScreenKind::Upgrade:
+        case ScreenKind::ChapterPicture:
+        case ScreenKind::ChapterSummary:
+        case ScreenKind::UpgradeHint:
+        case ScreenKind::LevelComplete:
             return std::make_unique<StandInView>(kind, rect);
         default:
             return nullptr;

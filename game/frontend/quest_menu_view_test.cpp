@@ -97,9 +97,10 @@ const QuestCase kQuestHandlers[] = {
          EXPECT_FALSE(p.tutorialActive_);
          EXPECT_EQ(p.tutorialStep_, -1);
          EXPECT_EQ(p.difficulty_, 2);
-         // Nothing of the progress changes.
-         EXPECT_EQ(p.xp_, 480);
-         EXPECT_EQ(p.healthLevel_, 3);
+         // The menu changes nothing of the progress; the game screen starts the level from
+         // the saved block, as every level start does.
+         EXPECT_EQ(p.xp_, 120);
+         EXPECT_EQ(p.healthLevel_, 1);
          EXPECT_EQ(p.playerCheckpointStoryHealth_, 55);
      }},
     {"Tutorial",

@@ -21,4 +21,20 @@ class StandInView : public View {
     ScreenKind kind_;
 };
 
+// A story overlay not built yet (a cutscene or a story event): it ends as soon as it runs,
+// handing on what follows it as the real one would, so that the game below goes on.
+class PassingStandInView : public View {
+  public:
+    PassingStandInView(ScreenKind kind, const ScreenArgs& args);
+
+    void update(float dt, bool focused) override;
+
+    ScreenKind kind() const { return kind_; }
+
+  private:
+    ScreenKind kind_;
+    ScreenArgs args_;
+    bool ended_ = false;
+};
+
 }  // namespace vosk

@@ -13,6 +13,7 @@
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/resource_id.h"
 #include "engine/sound/remote.h"
+#include "game/hero/gesture_hero.h"
 #include "game/hero/hero_state.h"
 
 namespace vosk {
@@ -69,8 +70,9 @@ struct HeroSegment {
 // thread.
 //
 // Fields are public: the manager, the input code, the slash and power code and the samurai duel
-// read and write them as one game object.
-class Hero {
+// read and write them as one game object. The power-gesture overlay reaches it as a
+// GestureHero.
+class Hero : public GestureHero {
   public:
     static constexpr int kClipCount = 22;
     static constexpr int kUsedClips = 21;
@@ -118,7 +120,7 @@ class Hero {
 
     // A hero at position, cutting with slashId, known as heroId (100 first player, 101 second).
     Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slashId, int heroId);
-    virtual ~Hero();
+    ~Hero() override;
 
     Hero(const Hero&) = delete;
     Hero& operator=(const Hero&) = delete;
@@ -146,7 +148,7 @@ class Hero {
     virtual void drawBody(const Vec2<float>& offset, const Transform& transform);
     // The stroke trail of the local player's hero.
     virtual void drawTrail(const Vec2<float>& offset, const Transform& transform);
-    virtual void drawTrailAlways(const Vec2<float>& offset, const Transform& transform);
+    void drawTrailAlways(const Vec2<float>& offset, const Transform& transform) override;
     virtual void clampToView(float ticks);
     virtual int isComputerDriven() { return 0; }
     virtual int typeCode() { return -1; }
@@ -197,11 +199,13 @@ class Hero {
     // ---- Touches, strokes and run input ----
     // point is the touch as received; with the view offset o it is the map point
     // (x - o.x, y + o.y). Finger 0 draws strokes; finger 1 ends the segment being drawn.
-    void touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger);
-    void touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger);
+    void touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger) override;
+    void touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger) override;
     void touchEnded(const Vec2<float>& point, const Vec2<float>& offset, int finger);
     // A finger lifted over an overlay: the segment being drawn ends.
     void endStroke();
+    // The overlay's lifted finger: the same whatever the point and the finger.
+    void endStroke(const Vec2<float>&, const Vec2<float>&, int) override { endStroke(); }
     // A touch held on the ground: the hero runs toward it.
     void runTowardTouch(const Vec2<float>& point, const Vec2<float>& offset, int finger);
     // The run buttons, pressed and released.
@@ -252,7 +256,7 @@ class Hero {
     void startPowerGesture();
     // What the power-gesture overlay reports at its end: success fires the gesture's power,
     // failure goes to state 21 keeping the charge.
-    void finishPowerGesture(int gestureCode, bool success);
+    void finishPowerGesture(int gestureCode, bool success) override;
     // Gesture code 0 to 4: empties the charge and fires its power; anything else does nothing.
     void activatePowerOfGesture(int gestureCode);
     // Power code 0 to 5 (0 only ends the gesture); anything else does nothing.
@@ -261,15 +265,15 @@ class Hero {
     float powerDuration(int profileSlot) const;
 
     // ---- Power gesture and story guide lines; the overlays call these with screen points ----
-    void addGestureSegment(int gestureClass, float x0, float y0, float x1, float y1);
+    void addGestureSegment(int gestureClass, float x0, float y0, float x1, float y1) override;
     void addGuideSegment(float x0, float y0, float x1, float y1);
     // The gesture code of the first target class crossed (class 0 to 4 give 0, 2, 3, 1, 4), or
     // -1. While confirming only the stroke clocks run.
-    int recogniseGesture(float dt, bool confirming);
+    int recogniseGesture(float dt, bool confirming) override;
     // True once every guide line is cut (at once with none).
     bool traceGuideSegments(float dt);
     // The gesture overlay closes: the hero back on the ground, no stroke, no targets.
-    void clearStrokes();
+    void clearStrokes() override;
     // A story event starts or ends: standing on the ground, no stroke, no guide lines.
     void resetToStanding();
     const std::vector<HeroSegment>& gestureSegments() const { return gestureSegments_; }
@@ -286,7 +290,7 @@ class Hero {
     void clearStroke();
     // The first point marked to be slashed, or -1.
     int firstCutPoint() const;
-    bool isTutorialMap();
+    bool isTutorialMap() override;
 
     // part / whole, 0 for a whole of 0 or less (an upgrade table that did not load).
     static float share(float part, float whole) { return whole > 0 ? part / whole : 0; }

@@ -96,7 +96,7 @@ class HeroManager {
     virtual bool isHeroKnockedBack();
     virtual bool isSlowMotionState();
     virtual float maxHealthRatio();
-    float staminaRatio();
+    virtual float staminaRatio();
     virtual float staminaCapRatio();
     virtual int comboCount();
     virtual float comboTimerRatio();
@@ -107,7 +107,7 @@ class HeroManager {
     virtual bool isHeroUnavailable();
     virtual bool isDamageBoostActive();
     virtual bool isHeroPowerCode28to34();
-    bool isHeroInExitState();
+    virtual bool isHeroInExitState();
     virtual bool isHeroFinishingArena();
     virtual bool isHeroEntering();
     virtual bool isThirdPowerActive();
@@ -118,7 +118,7 @@ class HeroManager {
     virtual float survivalTime();
     // How dark the map draws the scene: the first running power timer of WATER, FURY, WIND
     // and EARTH; else 1 while a power is being made or runs; else 0.
-    float sceneDimLevel();
+    virtual float sceneDimLevel();
     // Of both players' heroes.
     // The point an enemy at from goes for; a random ground point while WIND hides a lone hero.
     virtual void nearestHero(Vec2<float>& out, const Vec2<float>& from);
@@ -142,9 +142,16 @@ class HeroManager {
     virtual void freezeHero();
     virtual void unfreezeHero();
     virtual void setHeroEffectTimer(float seconds, int which);
-    // The first player's hero walks into the next arena; false without it.
-    bool enterArena();
+    // The first player's hero walks into the next arena (entryKind: the arena's transit flag);
+    // false without it.
+    virtual bool enterArena(int entryKind = 0);
     virtual bool finishArena();
+    // Orbs the map collected for the controlled hero: health up to its maximum, XP through the
+    // profile, each by the place's orb value; nothing for n < 1.
+    virtual void addHealthOrbs(int n);
+    virtual void addXpOrbs(int n);
+    // Pays the combo bonus and heals the controlled hero by heal, up to its maximum.
+    virtual void endCombo(float heal);
     // A slash begins: every hero forgets the points of the previous one.
     void beginSlash(int slashId);
     // Player slashes reach only actors: tests no hero.

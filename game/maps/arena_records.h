@@ -47,4 +47,18 @@ struct WaveRecord {
     float orbFactor = 0;
 };
 
+// The type codes of a table row's enemy groups, in row order; challenge rows hold the first
+// kChallengeRowGroups of them.
+constexpr int kRowGroups = 13;
+constexpr int kChallengeRowGroups = 12;
+constexpr int kRowGroupCodes[kRowGroups] = {4, 8, 6, 10, 14, 12, 16, 2, 18, 22, 26, 32, 24};
+// Float of a row holding the orb factor (arena rows), after the duration and the groups.
+constexpr int kRowOrbFactor = 2 + kRowGroups * 5;
+
+// A table row as a wave: the duration and the groups' {start count, interval, count per
+// interval, start time, end time} into the entries of their type codes. Counts are clamped to
+// 0..100 before they are truncated (NaN gives 0); a NaN duration skips the wave. The loop flag,
+// the orb factor and the other entries are left as they were.
+void waveFromRow(const float* row, int groups, WaveRecord& wave);
+
 }  // namespace vosk

@@ -243,26 +243,6 @@ void Map::freeArenas() {
     arenaCount_ = 0;
 }
 
-float Map::startedArenaLeft() {
-    return arenas_ ? arenas_[startedArena_].left : 0;
-}
-
-float Map::startedArenaRight() {
-    return arenas_ ? arenas_[startedArena_].right : 0;
-}
-
-float Map::currentArenaLeft() {
-    return arenas_ ? arenas_[currentArena_].left : 0;
-}
-
-float Map::currentArenaRight() {
-    return arenas_ ? arenas_[currentArena_].right : 0;
-}
-
-bool Map::isCurrentArenaFlagged() {
-    return arenas_ && arenas_[currentArena_].transitFlag == 1;
-}
-
 int Map::arenaNumber() {
     return levelNumber_ + currentArena_;
 }

@@ -64,11 +64,16 @@ class Map {
     // Makes both orb pools: health orbs {79,11}/{79,12}, XP orbs {79,13}/{79,14}.
     void createOrbPools();
 
-    // ---- Frame; built with the place's frame and arena script ----
+    // ---- Frame ----
     virtual void onUpdate(float /*dt*/) {}
-    virtual void update(float /*dt*/) {}
-    virtual void draw(const Vec2<float>& /*offset*/, const Rect<float>& /*rect*/,
-                      const Transform& /*transform*/) {}
+    // One frame: darkening, timers, scenery, waves (scene step), heroes, actors, orbs,
+    // effects, hint, arena exit, tower flag and checkpoint, in that order. In slow motion the
+    // scene step is dt x 0.01; heroes, orbs, hint and timers take dt.
+    virtual void update(float dt);
+    // Back layers, entering actors, middle layers, darkening, shadows, actors and heroes in the
+    // stage colour, orbs, effects, trails, front layers, hint, tablet bar.
+    virtual void draw(const Vec2<float>& offset, const Rect<float>& rect,
+                      const Transform& transform);
     virtual void updatePlace(float /*dt*/) {}
 
     // ---- Scenery layers ----
@@ -92,25 +97,34 @@ class Map {
     virtual void drawFrontLayers(const Vec2<float>& offset, const Rect<float>& rect,
                                  const Transform& transform);
 
-    // ---- Arenas and waves; the script itself is built with the arena script ----
-    virtual void startArena(int /*arena*/) {}
+    // ---- Arenas and waves ----
+    // Saves the story progress, then takes the arena's spawn areas from the indexed colour
+    // quads among its layer's children (at most kSpawnCapacity).
+    virtual void startArena(int arena);
     virtual void freeSpawnTable();
     virtual void allocateWaves();
     virtual void resetWaves();
     virtual void freeWaves();
-    virtual void startWave(int /*wave*/) {}
-    virtual void updateWaves(float /*dt*/) {}
+    virtual void startWave(int wave);
+    virtual void updateWaves(float dt);
     virtual void buildArenas() {}
     virtual void freeArenas();
-    // A random point of the arena being started; (0, 0) without spawn areas.
-    virtual Vec2<float> pickSpawnPoint() { return {0, 0}; }
-    virtual void loadArenaWaves(int /*entryIndex*/) {}
-    virtual void loadChallengeWaves(int /*ignored*/) {}
+    // A random point on the lower edge of a spawn area of the arena being started, a wide area
+    // picked more often; (0, 0) without spawn areas.
+    virtual Vec2<float> pickSpawnPoint();
+    // The waves of entry entryIndex of the mode's arena table (challenge and two-player
+    // level modes read theirs elsewhere); an entry outside the list loads nothing.
+    virtual void loadArenaWaves(int entryIndex);
+    virtual void loadChallengeWaves(int ignored);
     virtual void loadSharedLevelWaves(int /*entryIndex*/) {}
-    virtual void onWavesFinished() {}
-    virtual void goToNextArena() {}
-    virtual void prepareNextArena() {}
-    virtual void startNextLevel(int /*levelNumber*/) {}
+    // Called every frame while the script has run out and no actor is left.
+    virtual void onWavesFinished();
+    // The hero has left the arena: the next one becomes current; after the last the next level
+    // is posted, the same one on every call until the App takes it.
+    virtual void goToNextArena();
+    // Clears the field and prepares the next arena, unless it is the last or a transit one.
+    virtual void prepareNextArena();
+    virtual void startNextLevel(int levelNumber);
     virtual void onArenaStart(int /*arena*/) {}
     virtual float startedArenaLeft();
     virtual float startedArenaRight();
@@ -133,12 +147,13 @@ class Map {
     virtual bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
     virtual void beginSlash(int slashId);
 
-    // ---- Hint overlay; built with the hint ----
+    // ---- Hint overlay: one animated picture of folder 109 over the scene ----
     virtual bool isHintIdle() { return hintState_ == 0; }
-    virtual void setHintState(int /*state*/) {}
-    virtual void updateHint(float /*dt*/) {}
-    virtual void drawHint(const Vec2<float>& /*offset*/, const Rect<float>& /*rect*/,
-                          const Transform& /*transform*/) {}
+    // States 1-20 play their clip once; 0 is idle and forgets the actor pool's killer.
+    virtual void setHintState(int state);
+    virtual void updateHint(float dt);
+    virtual void drawHint(const Vec2<float>& offset, const Rect<float>& rect,
+                          const Transform& transform);
 
     // ---- Input; player 0 the first player, 1 the second ----
     virtual void leftButton(bool pressed, uint8_t player);
@@ -249,12 +264,29 @@ class Map {
     const WaveRecord* waves() const { return waves_.get(); }
     int waveCapacity() const { return waveCapacity_; }
     const SpawnArea* spawnAreas() const { return spawnAreas_.get(); }
+    int spawnCount() const { return spawnCount_; }
+    int currentArena() const { return currentArena_; }
+    int startedArena() const { return startedArena_; }
+    int arenaCount() const { return arenaCount_; }
+    const ArenaRecord& arena(int index) const { return arenas_[index]; }
+    int waveCount() const { return waveCount_; }
+    float waveTime() const { return waveTime_; }
+    bool arenaFinished() const { return arenaFinished_; }
+    float dimLevel() const { return dimLevel_; }
+    int hintState() const { return hintState_; }
+    float hintTime() const { return hintTime_; }
+    Node* hintNode() const { return hintNode_.get(); }
 
   protected:
     // Fresh empty layer records (the old ones destroyed first).
     void allocateLayers(int count);
     // The five colours from a place's record, in its field order.
     void setColors(const MapConfig& config);
+    // The arena index clamped into the list (0 without arenas).
+    int arenaIndex(int arena) const;
+    // Spawns one enemy of type code at a new spawn point: the crew kinds with the entering
+    // flag, type 32 as the samurai hero when samuraiHero is set.
+    void spawnOfType(int type, bool entering, bool samuraiHero);
 
     std::unique_ptr<OrbPool> healthOrbs_;
     std::unique_ptr<OrbPool> xpOrbs_;
@@ -309,6 +341,8 @@ class Map {
     // What both constructors do first.
     void setUpCommon();
     bool orbsMayDrop(bool health);
+    // The step of the frame's timers, darkening and tower flag.
+    void updateTimers(float dt);
 };
 
 }  // namespace vosk

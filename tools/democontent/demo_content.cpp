@@ -9,9 +9,12 @@
 
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/config_content.h"
+#include "tools/democontent/crew_content.h"
 #include "tools/democontent/effect_content.h"
 #include "tools/democontent/enemy_sound_content.h"
+#include "tools/democontent/forest_content.h"
 #include "tools/democontent/frontend_content.h"
+#include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -295,6 +298,7 @@ std::vector<uint8_t> picturesPack() {
 std::vector<uint8_t> layoutsPack(int scale) {
     LayoutPack pack3;
     addFrontEndLayouts(pack3);
+    addGesturePanel(pack3);
     return pack3.build(kLayoutFolder, scale);
 }
 
@@ -335,10 +339,14 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/119.mp", heroSoundsPack()) &&
            writePack(folder + "/134.mp", powerSoundsPack()) && writeGameTables(folder) &&
            writeBothSizes(folder, kGaugeFolder, &gaugePack) &&
-           writeBothSizes(folder, kKillPanelFolder, &killPanelPack) &&
+           writeBothSizes(folder, kKillPanelFolder,
+                          [](int scale) { return hudLayoutPack(scale); }) &&
+           writeBothSizes(folder, kPortraitLayout.folder, &portraitPack) &&
+           writeBothSizes(folder, kGestureHint.folder, &gestureHintPack) &&
            writeBothSizes(folder, kStarFolder, &starPack) &&
            writePack(folder + "/79.mp", effectClipsPack()) &&
-           writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder);
+           writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
+           writeForestPacks(folder) && writeCrewPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent

@@ -125,9 +125,14 @@ std::vector<uint8_t> gaugePack(int scale) {
 }
 
 std::vector<uint8_t> killPanelPack(int scale) {
-    const float s = static_cast<float>(scale);
     PackWriter pack;
     fillEmptyLayouts(pack, kKillPanelLayout.res);
+    addKillPanel(pack, scale);
+    return pack.build();
+}
+
+void addKillPanel(PackWriter& pack, int scale) {
+    const float s = static_cast<float>(scale);
     RecordBuilder layout;
     layout.u32(4);
     quad(layout, 0, 0, 120 * s, 36 * s, 24 / 255.0f, 22 / 255.0f, 26 / 255.0f, 0.6f);  // 0 panel
@@ -136,7 +141,6 @@ std::vector<uint8_t> killPanelPack(int scale) {
     quad(layout, 30 * s, 0, 40 * s, 24 * s, 1, 1, 1, 1, kIndexedQuad);   // 3 second skin's kills
     pack.addComposition(static_cast<uint16_t>(120 * scale), static_cast<uint16_t>(36 * scale),
                         layout);
-    return pack.build();
 }
 
 std::vector<uint8_t> starPack(int scale) {

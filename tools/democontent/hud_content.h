@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/resource_id.h"
+#include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
 
@@ -30,6 +31,8 @@ extern const uint8_t kStarColour[3];
 // Each at a scale (2 for the "@2x" pack).
 std::vector<uint8_t> gaugePack(int scale);
 std::vector<uint8_t> killPanelPack(int scale);
+// The kill panel as the next entry of pack (it must be entry kKillPanelLayout.res).
+void addKillPanel(PackWriter& pack, int scale);
 std::vector<uint8_t> starPack(int scale);
 void addHudSounds(SoundPack& pack121);
 

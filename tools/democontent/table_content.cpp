@@ -82,14 +82,14 @@ const char* const kArenaHeader =
     "chief burning_stick gorilla gunslinger phantom hangman samurai little_monkey\n"
     "each group: at start,interval,per interval,from,until\n";
 
-// A bamboo-forest arena's waves: more skippers and boatswains arena by arena, a brute from the
-// third arena on.
+// A bamboo-forest arena's waves, crew enemies only: more skippers and boatswains arena by
+// arena, a chief from the third arena on, and a timed wave of skippers in between.
 std::vector<Wave> forestWaves(int arena) {
     std::vector<Wave> waves;
     waves.push_back({0, {{kSkipper, 2 + arena / 2}}});
     waves.push_back({20, {{kSkipper, 1, 4.0f, 1, 0, 16}, {kBoatswain, 1 + arena / 3}}});
     if (arena >= 2) {
-        waves.push_back({0, {{kBrute, 1}, {kSkipper, arena}}, 1.5f});
+        waves.push_back({0, {{kChief, 1}, {kSkipper, arena}}, 1.5f});
     } else {
         waves.push_back({0, {{kBoatswain, 2}, {kSkipper, 2}}});
     }
@@ -105,8 +105,9 @@ std::string storyTable() {
         table += "\"tutorial_arenas\",\"arena_" + std::to_string(i + 1) + "\"," +
                  std::to_string(arenaNumber) + "," + arenaCells(wave) + ",0,0\n";
     }
-    const char* const layouts[] = {"arena_1",      "arena_2", "arena_3",
-                                   "arena_sticks", "arena_4", "arena_5"};
+    // The forest's arenas use the layouts 1 to 5 only for now.
+    const char* const layouts[] = {"arena_1", "arena_2", "arena_3",
+                                   "arena_4", "arena_5", "arena_1"};
     for (int i = 0; i < 6; ++i, ++arenaNumber) {
         for (const Wave& wave : forestWaves(i)) {
             table += "\"bamboo_forest_arenas\",\"" + std::string(layouts[i]) + "\"," +

@@ -1,0 +1,640 @@
+#include "game/enemies/crew_kind.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "engine/core/log_message.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/animation_control.h"
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/color_text.h"
+#include "game/config/crew_configs.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+// A spawn standing while the hero is not in play is kept this far into the arena at least,
+// plus up to kSpawnShiftSpread more.
+constexpr float kSpawnShift = 400;
+constexpr int kSpawnShiftSpread = 201;
+constexpr int kLastTutorialOrbStep = 24;
+constexpr float kSureOrb = 1000;
+constexpr double kTicksPerSecond = 100.0 / 3.0;
+// A timer of this many hundredths or more is taken as this many: a record cannot make the
+// duration draw overflow.
+constexpr double kLongestHundredths = 100000000.0;
+constexpr double kBlowBehind = 0.4;
+constexpr double kBlowWidth = 1.4;
+// The fire flight's trail.
+constexpr int kSparkSpreadX = 31;
+constexpr int kSparkHalfSpreadX = 15;
+constexpr int kSparkRise = 4001;
+constexpr int kSparkAngles = 171;
+constexpr int kSparkMaxAngle = 85;
+constexpr float kSparkSpeed = 2.9f;
+
+// Once per process and text, so a record read for every spawn warns once.
+void warnOnce(const std::string& text) {
+    static std::mutex guard;
+    static std::set<std::string> warned;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        if (!warned.insert(text).second)
+            return;
+    }
+    LogMessage(LOG_WARNING) << text;
+}
+
+int hundredths(float seconds) {
+    const double h = static_cast<double>(seconds) * 100.0;
+    if (!(h > -kLongestHundredths))
+        return h != h ? 0 : static_cast<int>(-kLongestHundredths);
+    return static_cast<int>(std::min(h, kLongestHundredths));
+}
+
+// A maximum below its minimum takes the minimum, so a duration draw never divides by zero.
+void orderTimes(int min, int& max, const Config& record, const char* key) {
+    if (max >= min)
+        return;
+    warnOnce("Configuration " + record.name() + ": " + key + " below its minimum, taken as " +
+             std::to_string(min) + " hundredths");
+    max = min;
+}
+
+int drawHundredths(int min, int max) {
+    return static_cast<int>(gameRandom() % (static_cast<long>(max) - min + 1)) + min;
+}
+
+GameApp* runningGame() {
+    return App::instance() ? GameApp::instance() : nullptr;
+}
+
+}  // namespace
+
+CrewRecordValues readCrewRecord(const CrewConfig& record, bool wholeAttackChance) {
+    CrewRecordValues v;
+    v.healthMax = record.health_max.value();
+    v.speedRunMax = record.speed_run_max.value();
+    v.weight = record.mass.value();
+    v.enterTime = record.spawn_timer_max.value();
+    v.slashDamage = record.slash_damage.value();
+    v.damageTimerMax = record.damage_timer_max.value();
+    v.damageColor = parseColor(record.damage_color.value());
+    v.attackReach = record.main_attack_distance.value();
+    v.attackDamage = record.main_attack_damage.value();
+    v.standTimeMin = hundredths(record.min_stand_timer.value());
+    v.standTimeMax = hundredths(record.max_stand_timer.value());
+    v.walkTimeMin = hundredths(record.min_walk_timer.value());
+    v.walkTimeMax = hundredths(record.max_walk_timer.value());
+    orderTimes(v.standTimeMin, v.standTimeMax, record, "max_stand_timer");
+    orderTimes(v.walkTimeMin, v.walkTimeMax, record, "max_walk_timer");
+    const float chance = record.attack_probability.value();
+    v.attackChance = wholeAttackChance ? std::trunc(chance) : chance;
+    v.standDistance = record.min_stand_distance.value();
+    v.xpOrbChance = record.xp_orb_probability.value();
+    v.healthOrbChance = record.health_orb_probability.value();
+    v.xpKill = record.xp_kill.value();
+    if (!(v.enterTime > 0))
+        warnOnce("Configuration " + record.name() +
+                 ": spawn_timer_max is not above 0, the enemy arrives at once");
+    return v;
+}
+
+CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChance) {
+    GameApp* game = runningGame();
+    if (!game)
+        return CrewRecordValues();
+    const Profile& p = game->profile();
+    const GameConfigs& c = game->configs();
+    const bool stairway = map && map->isStairwayMap();
+    switch (kind) {
+        case RecordKind::kBoatswain:
+            return readCrewRecord(c.choose<BoatswainConfig>(p.difficulty_, p.gameMode_, stairway),
+                                  wholeAttackChance);
+        case RecordKind::kChief:
+            return readCrewRecord(c.choose<ChiefConfig>(p.difficulty_, p.gameMode_, stairway),
+                                  wholeAttackChance);
+        default:
+            return readCrewRecord(c.choose<SkipperConfig>(p.difficulty_, p.gameMode_, stairway),
+                                  wholeAttackChance);
+    }
+}
+
+CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
+                   const CrewKindParams& params, int variant, const CrewRecordValues& record)
+    : CrewEnemy(manager, map), params_(params) {
+    variant_ = variant;
+    type_ = params.type;
+
+    xpKill_ = record.xpKill;
+    standTimeMin_ = record.standTimeMin;
+    standTimeMax_ = std::max(record.standTimeMax, record.standTimeMin);
+    walkTimeMin_ = record.walkTimeMin;
+    walkTimeMax_ = std::max(record.walkTimeMax, record.walkTimeMin);
+    actionDuration_ = 0;
+    attackChance_ = record.attackChance;
+    standDistance_ = record.standDistance;
+    xpOrbChance_ = record.xpOrbChance;
+    healthOrbChance_ = record.healthOrbChance;
+
+    if (params.tutorialOrb != CrewKindParams::TutorialOrb::None && map_->isTutorialMap()) {
+        const bool early = map_->tutorialStep() <= kLastTutorialOrbStep;
+        const bool xp = params.tutorialOrb == CrewKindParams::TutorialOrb::Xp;
+        xpOrbChance_ = early && xp ? kSureOrb : 0;
+        healthOrbChance_ = early && !xp ? kSureOrb : 0;
+    }
+
+    resetPending_ = false;
+    enterTime_ = record.enterTime;
+    acceleration_ = Vec2<float>(0, -1);
+    position_ = position;
+    const float g = actorManager_->groundHeight();
+    target_ = Vec2<float>(position.x, g);
+    // An entrance of no length puts the enemy on its target at its first update.
+    velocity_ = enterTime_ > 0 ? Vec2<float>((target_.x - position.x) / enterTime_,
+                                             (g - position.y) / enterTime_)
+                               : Vec2<float>();
+
+    speed_ = static_cast<float>(record.speedRunMax * static_cast<double>(700 + gameRandom() % 501) /
+                                1000.0);
+    generation_ = 0;
+    health_ = healthMax_ = record.healthMax;
+    weight_ = record.weight;
+    slashDamage_ = record.slashDamage;
+    attackReach_ = record.attackReach;
+    attackDamage_ = record.attackDamage;
+    damageTimer_ = 0;
+    damageTimerMax_ = record.damageTimerMax;
+    damageColor_ = record.damageColor;
+
+    setBody(params.body);
+    bodyOffset_.y = -cutOutline().boundingRect().origin.y;
+    bodyOffset_.x = -anchorPoint().x;
+
+    facing_ = static_cast<int>(gameRandom() & 1);
+    makeClipTable();
+    action_ = kStand;
+    attack_ = kNoAttack;
+
+    const float left = map_->startedArenaLeft();
+    if (enter) {
+        state_ = kEntering;
+        setAction(kWalk);
+        setAttack(kNoAttack);
+    } else {
+        velocity_ = Vec2<float>();
+        position_.y = g;
+        const bool calm = params.calmInTutorial && map_->isTutorialMap();
+        if (!calm && heroUnavailable() && position_.x < left + kSpawnShift)
+            position_.x = static_cast<float>(static_cast<double>(left) + kSpawnShift +
+                                             static_cast<double>(gameRandom() % kSpawnShiftSpread));
+        state_ = kActive;
+        setAction(kStand);
+        setAttack(kNoAttack);
+        target_ = Vec2<float>(actorManager_->heroPosition().x, g);
+    }
+
+    turnTimer_ = 0;
+    turnPeriod_ = params.turnPeriod;
+    for (int i = 0; i < params.soundCount; ++i)
+        actor_game::preload(res::Id(params.soundFolder, static_cast<uint16_t>(i)));
+    shadowWidth_ =
+        static_cast<float>(0.8 * static_cast<double>(hitOutline().boundingRect().size.x));
+}
+
+CrewKind::~CrewKind() {
+    releaseClips();
+}
+
+uint16_t CrewKind::clipFolder() const {
+    return static_cast<uint16_t>(params_.clipFolder + 2 * variant_);
+}
+
+// Clips
+
+void CrewKind::makeClipTable() {
+    clips_.assign(static_cast<size_t>(params_.clipCount), AnimationClip());
+    for (int i = 0; i < params_.clipCount; ++i)
+        setupClip(i, i, 1.0f);
+}
+
+void CrewKind::setupClip(int index, int res, float speed) {
+    if (index < 0 || static_cast<size_t>(index) >= clips_.size())
+        return;
+    const std::shared_ptr<Animation> shared =
+        getAnimation(res::Id(clipFolder(), static_cast<uint16_t>(res)));
+    clips_[static_cast<size_t>(index)] =
+        AnimationClip{shared ? std::make_shared<Animation>(*shared) : nullptr, speed};
+}
+
+void CrewKind::releaseClips() {
+    while (!clips_.empty())
+        clips_.pop_back();
+}
+
+void CrewKind::playBack(int clip, bool loop) {
+    backQueue_->clear();
+    backMissing_ = clip < 0 || static_cast<size_t>(clip) >= clips_.size() ||
+                   !clips_[static_cast<size_t>(clip)].animation;
+    if (!backMissing_)
+        playBackClip(clip, loop);
+}
+
+void CrewKind::playFront(int clip, bool loop) {
+    frontQueue_->clear();
+    frontMissing_ = clip < 0 || static_cast<size_t>(clip) >= clips_.size() ||
+                    !clips_[static_cast<size_t>(clip)].animation;
+    if (!frontMissing_)
+        playFrontClip(clip, loop);
+}
+
+bool CrewKind::backClipEnded() const {
+    const AnimationControl control(backNode_.get());
+    return backMissing_ || control.time() >= control.length();
+}
+
+bool CrewKind::frontClipEnded() const {
+    const AnimationControl control(frontNode_.get());
+    return frontMissing_ || control.time() >= control.length();
+}
+
+void CrewKind::playActionClip() {
+    if (attack_ != kNoAttack)
+        return;
+    switch (action_) {
+        case kStand:
+            playFront(params_.frontStand, true);
+            break;
+        case kStartWalk:
+            playFront(params_.frontStart, false);
+            break;
+        case kWalk:
+            playFront(params_.frontWalk, true);
+            break;
+        case kStop:
+            playFront(params_.frontStop, false);
+            break;
+        default:
+            frontQueue_->clear();
+            break;
+    }
+    AnimationControl(frontNode_.get()).setTime(AnimationControl(backNode_.get()).time());
+}
+
+// Heroes and cues
+
+Vec2<float> CrewKind::nearestHero() const {
+    Vec2<float> h = position_;
+    if (HeroManager* m = heroes())
+        m->nearestHero(h, position_);
+    return h;
+}
+
+bool CrewKind::heroUnavailable() const {
+    HeroManager* m = heroes();
+    return m && m->isHeroUnavailable();
+}
+
+bool CrewKind::anyHeroAlive() const {
+    HeroManager* m = heroes();
+    return m && m->isAnyHeroAlive();
+}
+
+bool CrewKind::heroInAction() const {
+    HeroManager* m = heroes();
+    return m && m->isHeroInAction();
+}
+
+void CrewKind::cue(uint16_t res) {
+    if (heroUnavailable())
+        return;
+    actor_game::playSound(res::Id(params_.soundFolder, res));
+}
+
+void CrewKind::playVoice() {
+    if (heroUnavailable())
+        return;
+    cue(static_cast<uint16_t>(gameRandom() % 3));
+}
+
+bool CrewKind::facesHero(const Vec2<float>& h) const {
+    return (h.x < position_.x && facing_ == 0) || (h.x > position_.x && facing_ == 1);
+}
+
+// Actions and attacks
+
+void CrewKind::faceTargetOnStart() {
+    facing_ = target_.x > position_.x ? 1 : 0;
+}
+
+void CrewKind::setAction(int action) {
+    actionTimer_ = 0;
+    action_ = action;
+    const Vec2<float> h = nearestHero();
+    switch (action) {
+        case kStand:
+            if (params_.voice && gameRandom() % 101 <= 2)
+                playVoice();
+            actionDuration_ =
+                static_cast<float>(drawHundredths(standTimeMin_, standTimeMax_) * 0.01);
+            velocity_ = Vec2<float>();
+            playBack(params_.backStand, true);
+            break;
+        case kStartWalk:
+            target_ = Vec2<float>(h.x, actorManager_->groundHeight());
+            faceTargetOnStart();
+            velocity_.x = facing_ == 1 ? speed_ : -speed_;
+            playBack(params_.backStart, false);
+            break;
+        case kWalk:
+            if (params_.voice && gameRandom() % 101 <= 2)
+                playVoice();
+            actionDuration_ = static_cast<float>(drawHundredths(walkTimeMin_, walkTimeMax_) * 0.01);
+            playBack(params_.backWalk, true);
+            break;
+        case kStop:
+            playBack(params_.backStop, false);
+            break;
+        default:
+            break;
+    }
+    playActionClip();
+}
+
+void CrewKind::setAttack(int step) {
+    attack_ = step;
+    attackTimer_ = 0;
+    switch (step) {
+        case kNoAttack:
+            playActionClip();
+            break;
+        case kWindUp:
+            cue(params_.strikeSound);
+            playFront(params_.windUp, false);
+            break;
+        case kFollowThrough:
+            playFront(params_.followThrough, false);
+            break;
+        case kOwnStep:
+            startOwnStep();
+            break;
+        default:
+            break;
+    }
+}
+
+Rect<float> CrewKind::blowRect() const {
+    const double d = attackReach_;
+    const double left = facing_ == 0 ? position_.x - d : position_.x - kBlowBehind * d;
+    return Rect<float>(static_cast<float>(left), position_.y, static_cast<float>(kBlowWidth * d),
+                       kBlowHeight);
+}
+
+// The frame
+
+void CrewKind::update(float realDt, float dt) {
+    Actor::update(realDt, dt);
+    if (isCutApart())
+        return;
+    damageTimer_ -= realDt;
+    const float t = stunTimer_;
+    if (t >= 0 && realDt >= t) {
+        attackTimer_ = 0;
+        turnTimer_ = turnPeriod_;
+    }
+    stunTimer_ = t - realDt;
+    if (resetPending_) {
+        resetPending_ = false;
+        setAction(kStand);
+        setAttack(kNoAttack);
+        return;
+    }
+    if (stunTimer_ > 0)
+        return;
+
+    const Vec2<float> h = nearestHero();
+    const Vec2<float> hv = actorManager_->heroVelocity();
+    actionTimer_ += dt;
+    attackTimer_ += dt;
+    turnTimer_ -= dt;
+    if (state_ == kEntering) {
+        enterStep(h, dt);
+        return;
+    }
+    backNode_->update(dt);
+    frontNode_->update(dt);
+    const auto k = static_cast<float>(static_cast<double>(dt) * kTicksPerSecond);
+    moveStep(h, k, dt);
+    attackStep(h, hv);
+    keepInView(dt);
+}
+
+void CrewKind::enterStep(const Vec2<float>& h, float dt) {
+    if (map_->isShakingStrong()) {
+        actionTimer_ -= dt;
+        return;
+    }
+    backNode_->update(dt);
+    frontNode_->update(dt);
+    position_ += velocity_ * dt;
+    if (actionTimer_ >= enterTime_) {
+        position_ = target_;
+        velocity_ = Vec2<float>();
+        setState(kActive);
+        onEntered();
+        target_ = Vec2<float>(h.x, actorManager_->groundHeight());
+    }
+}
+
+void CrewKind::onEntered() {
+    setAction(kStop);
+}
+
+bool CrewKind::mayTurn() {
+    return turnTimer_ <= 0;
+}
+
+void CrewKind::moveStep(const Vec2<float>& h, float k, float dt) {
+    const bool guestFollows = params_.guestFollowsVelocity && actor_game::isGuest();
+    switch (action_) {
+        case kStand: {
+            const float d = actor_math::length(h - position_);
+            if (mayTurn()) {
+                turnTimer_ = turnPeriod_;
+                facing_ = h.x > position_.x ? 1 : 0;
+            }
+            if (params_.calmInTutorial && map_->isTutorialMap())
+                break;
+            if ((actionTimer_ > actionDuration_ && d > kCloseDistance) ||
+                (guestFollows && velocity_.x != 0))
+                setAction(kStartWalk);
+            break;
+        }
+        case kStartWalk:
+            position_ += velocity_ * k;
+            if (backClipEnded())
+                setAction(kWalk);
+            break;
+        case kWalk: {
+            position_ += velocity_ * k;
+            const float d = actor_math::length(h - position_);
+            if (mayTurn()) {
+                turnTimer_ = turnPeriod_;
+                if (h.x > position_.x) {
+                    facing_ = 1;
+                    velocity_.x = speed_;
+                } else {
+                    facing_ = 0;
+                    velocity_.x = -speed_;
+                }
+            }
+            if ((actionTimer_ > actionDuration_ && d > standDistance_) || d < kCloseDistance ||
+                (guestFollows && velocity_.x == 0))
+                setAction(kStop);
+            break;
+        }
+        case kStop:
+            position_ += velocity_ * k;
+            if (backClipEnded())
+                setAction(kStand);
+            break;
+        case kFireFlight:
+            fireFlightStep(k);
+            break;
+        default:
+            break;
+    }
+    (void)dt;
+}
+
+float CrewKind::fireStrikeFactor() const {
+    GameApp* game = runningGame();
+    if (!game)
+        return 0;
+    // The save file may hold any level: it is kept inside the table.
+    const int count = std::min(game->powerPriceCount_, GameApp::kPowerPriceLevels);
+    const int level = std::clamp(game->profile().powerLevel_[0], 0, std::max(count, 1) - 1);
+    return game->powerPrices_[0][level].value;
+}
+
+void CrewKind::fireFlightStep(float k) {
+    const Vec2<float> before = position_;
+    const Vec2<float> v = velocity_;
+    velocity_ += acceleration_ * k;
+    position_ += velocity_ * k;
+    if (v.y >= 0 && velocity_.y <= 0) {
+        Actor::takeDamage(slashDamage_ * fireStrikeFactor());
+        if (health_ <= 0) {
+            if (GameApp* game = runningGame()) {
+                Profile& profile = game->profile();
+                ++profile.powerFireKillCount_;
+                ++profile.levelFireKills_;
+                ++profile.zombiesKilledWithFirePowerUpGlobal_;
+            }
+            setState(kCutApart);
+        }
+    }
+    if (velocity_.y >= 0)
+        sparks(before, position_);
+    const float g = actorManager_->groundHeight();
+    if (velocity_.y < 0 && g > position_.y) {
+        position_.y = g;
+        setAction(kStand);
+    }
+}
+
+void CrewKind::sparks(const Vec2<float>& before, const Vec2<float>& after) {
+    const auto x0 = std::min(before.x, after.x), x1 = std::max(before.x, after.x);
+    const auto y0 = std::min(before.y, after.y), y1 = std::max(before.y, after.y);
+    const int a = static_cast<int>(x0 * 100), b = static_cast<int>(x1 * 100);
+    const int c = static_cast<int>(y0 * 100), e = static_cast<int>(y1 * 100);
+    for (int i = 0; i < sparkCount_; ++i) {
+        EffectSpawn s;
+        s.position.x =
+            static_cast<float>(gameRandom() % (b - a + kSparkSpreadX) + a - kSparkHalfSpreadX) /
+            100;
+        s.position.y = static_cast<float>(gameRandom() % (e - c + kSparkRise) + c) / 100;
+        const double q = static_cast<double>(gameRandom() % kSparkAngles - kSparkMaxAngle) *
+                         actor_math::kDegreesToRadians;
+        const double m = static_cast<double>(gameRandom() % 41 + 80);
+        s.vector = Vec2<float>(static_cast<float>(kSparkSpeed * m / 100 * std::sin(q)),
+                               static_cast<float>(kSparkSpeed * m / 100 * std::cos(q)));
+        s.angle = 0;
+        s.scale = 0.5f;
+        s.secondScale = 0.8f;
+        s.kind = 1;
+        map_->spawnListEffectB(s);
+    }
+}
+
+void CrewKind::attackStep(const Vec2<float>& h, const Vec2<float>& hv) {
+    switch (attack_) {
+        case kNoAttack:
+            decideAttack(h, hv);
+            break;
+        case kWindUp:
+            if (frontClipEnded()) {
+                landBlow();
+                setAttack(kFollowThrough);
+            }
+            break;
+        case kFollowThrough:
+            if (frontClipEnded())
+                setAttack(kNoAttack);
+            break;
+        case kOwnStep:
+            if (frontClipEnded())
+                setAttack(kNoAttack);
+            else
+                ownStepFrame(h);
+            break;
+        default:
+            break;
+    }
+}
+
+void CrewKind::decideAttack(const Vec2<float>& h, const Vec2<float>& hv) {
+    if ((params_.calmInTutorial && map_->isTutorialMap()) || action_ == kFireFlight ||
+        !anyHeroAlive() || !actorManager_->isHeroTargetable() || heroUnavailable())
+        return;
+    strikeDecision(h, hv);
+}
+
+void CrewKind::strikeDecision(const Vec2<float>& h, const Vec2<float>& hv) {
+    const float x = position_.x;
+    const float d1 = actor_math::length(h - position_);
+    const Vec2<float> q = h + hv * params_.prediction;
+    const float d2 = actor_math::length(q - position_);
+    const float reach = attackReach_;
+    if (reach <= d1 && reach <= d2) {
+        outOfReach(h);
+        return;
+    }
+    if ((facing_ == 0 && h.x > x && q.x > x) || (facing_ == 1 && h.x < x && q.x < x))
+        return;
+    if (attackTimer_ > kRollPeriod) {
+        const double r = static_cast<double>(gameRandom() % 10001) * 0.01;
+        if (r < static_cast<double>(attackChance_) * 0.1)
+            setAttack(kWindUp);
+        else
+            attackTimer_ = 0;
+    }
+}
+
+void CrewKind::landBlow() {
+    actorManager_->hitHeroesInRect(attackDamage_, blowRect());
+}
+
+}  // namespace vosk

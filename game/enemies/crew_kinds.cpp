@@ -1,0 +1,269 @@
+#include "game/enemies/crew_kinds.h"
+
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
+#include "game/enemies/actor_types.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+// Two looks a and b, drawn evenly.
+int either(int a, int b) {
+    return gameRandom() % 2 == 0 ? a : b;
+}
+
+CrewKindParams makeSkipperParams() {
+    CrewKindParams p;
+    p.type = actor_types::kSkipper;
+    p.body = Skipper::kBody;
+    p.clipFolder = Skipper::kClipFolder;
+    p.clipCount = Skipper::kClipCount;
+    p.wholeAttackChance = false;
+    p.soundFolder = Skipper::kSoundFolder;
+    p.soundCount = 4;
+    p.tutorialOrb = CrewKindParams::TutorialOrb::Xp;
+    p.backStand = 0;
+    p.backStart = 1;
+    p.backWalk = 2;
+    p.backStop = 3;
+    p.frontStand = 4;
+    p.windUp = 5;
+    p.followThrough = 6;
+    p.frontStart = 8;
+    p.frontWalk = 9;
+    p.frontStop = 10;
+    return p;
+}
+
+CrewKindParams makeBoatswainParams() {
+    CrewKindParams p;
+    p.type = actor_types::kBoatswain;
+    p.body = Boatswain::kBody;
+    p.clipFolder = Boatswain::kClipFolder;
+    p.clipCount = Boatswain::kClipCount;
+    p.soundFolder = Boatswain::kSoundFolder;
+    p.soundCount = 4;
+    p.tutorialOrb = CrewKindParams::TutorialOrb::Health;
+    p.backStart = 0;
+    p.backWalk = 1;
+    p.backStop = 2;
+    p.backStand = 3;
+    p.frontStart = 4;
+    p.frontWalk = 5;
+    p.frontStop = 6;
+    p.frontStand = 7;
+    p.windUp = 8;
+    p.followThrough = 9;
+    return p;
+}
+
+CrewKindParams makeChiefParams() {
+    CrewKindParams p;
+    p.type = actor_types::kChief;
+    p.body = Chief::kBody;
+    p.clipFolder = Chief::kClipFolder;
+    p.clipCount = Chief::kClipCount;
+    p.turnPeriod = 2.0f;
+    p.prediction = 14.0f;
+    p.soundFolder = Chief::kSoundFolder;
+    p.soundCount = 5;
+    p.voice = false;
+    p.calmInTutorial = false;
+    p.guestFollowsVelocity = false;
+    p.backStart = 0;
+    p.backWalk = 1;
+    p.backStop = 2;
+    p.backStand = 3;
+    p.frontStart = 4;
+    p.frontWalk = 5;
+    p.frontStop = 6;
+    p.windUp = 7;
+    p.followThrough = 8;
+    p.frontStand = 9;
+    return p;
+}
+
+}  // namespace
+
+int skipperVariant(Map& map) {
+    if (map.isBambooForestMap())
+        return either(0, 2);
+    if (map.isVillageMap())
+        return 0;
+    if (map.isPortMap())
+        return either(2, 3);
+    if (map.isShipMap())
+        return either(1, 2);
+    if (map.isShipDungeonMap() || map.isStairwayMap())
+        return either(0, 2);
+    if (map.isSakuraMap())
+        return either(1, 3);
+    return static_cast<int>(gameRandom() % 4);
+}
+
+int boatswainVariant(Map& map) {
+    if (map.isBambooForestMap())
+        return either(0, 3);
+    if (map.isVillageMap())
+        return either(1, 3);
+    if (map.isPortMap())
+        return either(1, 2);
+    if (map.isShipMap())
+        return either(0, 2);
+    if (map.isShipDungeonMap())
+        return either(1, 3);
+    if (map.isStairwayMap())
+        return either(1, 2);
+    if (map.isSakuraMap())
+        return either(0, 1);
+    return static_cast<int>(gameRandom() % 4);
+}
+
+// Skipper
+
+const CrewKindParams& Skipper::kindParams() {
+    static const CrewKindParams p = makeSkipperParams();
+    return p;
+}
+
+Skipper::Skipper(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter)
+    : Skipper(manager, map, position, enter,
+              gameCrewRecord(RecordKind::kSkipper, map, kindParams().wholeAttackChance)) {}
+
+Skipper::Skipper(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
+                 const CrewRecordValues& record)
+    : CrewKind(manager, map, position, enter, kindParams(), skipperVariant(*map), record) {}
+
+void Skipper::outOfReach(const Vec2<float>& h) {
+    // A fresh draw of 2, 3 or 4 seconds every frame.
+    if (attackTimer_ > static_cast<float>(gameRandom() % 3 + 2) && facesHero(h))
+        setAttack(kOwnStep);
+}
+
+void Skipper::startOwnStep() {
+    playVoice();
+    playFront(kTauntClip, false);
+}
+
+// Boatswain
+
+const CrewKindParams& Boatswain::kindParams() {
+    static const CrewKindParams p = makeBoatswainParams();
+    return p;
+}
+
+Boatswain::Boatswain(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter)
+    : Boatswain(manager, map, position, enter,
+                gameCrewRecord(RecordKind::kBoatswain, map, kindParams().wholeAttackChance)) {}
+
+Boatswain::Boatswain(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
+                     const CrewRecordValues& record)
+    : CrewKind(manager, map, position, enter, kindParams(), boatswainVariant(*map), record) {}
+
+// Chief
+
+const CrewKindParams& Chief::kindParams() {
+    static const CrewKindParams p = makeChiefParams();
+    return p;
+}
+
+Chief::Chief(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter)
+    : Chief(manager, map, position, enter,
+            gameCrewRecord(RecordKind::kChief, map, kindParams().wholeAttackChance)) {}
+
+Chief::Chief(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
+             const CrewRecordValues& record)
+    : CrewKind(manager, map, position, enter, kindParams(), 0, record) {}
+
+void Chief::update(float realDt, float dt) {
+    shoveSoundTimer_ -= realDt;
+    CrewKind::update(realDt, dt);
+}
+
+bool Chief::faceToFace(const Vec2<float>& h) const {
+    const bool heroFacesLeft = actorManager_->isHeroFacingLeft();
+    return (h.x < position_.x && facing_ == 0 && !heroFacesLeft) ||
+           (h.x > position_.x && facing_ == 1 && heroFacesLeft);
+}
+
+bool Chief::heroPowerBlocks() const {
+    HeroManager* m = heroes();
+    return m && m->isHeroPowerCode28to34();
+}
+
+void Chief::playShoveSound() {
+    if (heroUnavailable() || shoveSoundTimer_ > 0)
+        return;
+    shoveSoundTimer_ = kShoveSoundPause;
+    actor_game::playSound(res::Id(kSoundFolder, kShoveSound));
+}
+
+void Chief::shove(const Rect<float>& area, const Vec2<float>& h) {
+    if (actorManager_->hitHeroesPush(0, area, h - position_, kShoveSpeed, 0))
+        playShoveSound();
+}
+
+bool Chief::takeDamage(float amount) {
+    if (actorManager_->isHeroInAction() && stunTimer_ <= 0 && hitTimer_ < kGuardReady) {
+        const Vec2<float> h = nearestHero();
+        if (faceToFace(h)) {
+            shove(Rect<float>(position_.x - kGuardHalfSide, position_.y - kGuardHalfSide,
+                              2 * kGuardHalfSide, 2 * kGuardHalfSide),
+                  h);
+            if (attack_ != kOwnStep)
+                setAttack(kOwnStep);
+            return false;
+        }
+    }
+    return Actor::takeDamage(amount);
+}
+
+bool Chief::mayTurn() {
+    if (heroInAction())
+        turnTimer_ = turnPeriod_;
+    return turnTimer_ <= 0 && hitTimer_ <= kGuardReady;
+}
+
+void Chief::faceTargetOnStart() {
+    if (hitTimer_ <= kGuardReady)
+        CrewKind::faceTargetOnStart();
+}
+
+void Chief::decideAttack(const Vec2<float>& h, const Vec2<float>& hv) {
+    if (action_ == kFireFlight || !anyHeroAlive() || !actorManager_->isHeroTargetable() ||
+        heroUnavailable() || heroPowerBlocks())
+        return;
+    const double d1 = actor_math::length(h - position_);
+    if (d1 < kShoveReach * attackReach_ && actorManager_->isHeroInAction()) {
+        if (hitTimer_ < kGuardReady && faceToFace(h)) {
+            shove(blowRect(), h);
+            setAttack(kOwnStep);
+        }
+        return;
+    }
+    strikeDecision(h, hv);
+}
+
+void Chief::landBlow() {
+    const bool hit = actorManager_->hitHeroesInRect(attackDamage_, blowRect());
+    HeroManager* m = heroes();
+    if (hit && m && m->healthRatio() <= 0 && App::instance())
+        GameApp::instance()->profile().gameOverTip_ = kGameOverHint;
+}
+
+void Chief::ownStepFrame(const Vec2<float>& h) {
+    if (hitTimer_ < kGuardReady && !heroPowerBlocks() && faceToFace(h))
+        shove(blowRect(), h);
+}
+
+void Chief::startOwnStep() {
+    playFront(kShoveClip, false);
+}
+
+}  // namespace vosk

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/vec2.h"
+#include "engine/render/transform.h"
+
+namespace vosk {
+
+// The hero as the power-gesture overlay sees it: the gesture segments of the figures shown, the
+// stroke the player draws over them, the recognition and its outcome. The hero implements it;
+// tests drive the overlay with a scripted one.
+class GestureHero {
+  public:
+    virtual ~GestureHero() = default;
+
+    // Forgets the stroke points and the gesture segments.
+    virtual void clearStrokes() = 0;
+    // A segment of the figure of gestureClass (0 to 4), from (x0, y0) to (x1, y1).
+    virtual void addGestureSegment(int gestureClass, float x0, float y0, float x1, float y1) = 0;
+    // The class whose figure the stroke has hit, 0 to 4, or -1.
+    virtual int recogniseGesture(float dt, bool confirming) = 0;
+    // Fires the power of the class on success; else the gesture has failed.
+    virtual void finishPowerGesture(int gestureClass, bool success) = 0;
+    // The overlay's touches: finger 0 draws, a move of finger 1 ends the stroke.
+    virtual void touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger) = 0;
+    virtual void touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger) = 0;
+    virtual void endStroke(const Vec2<float>& point, const Vec2<float>& offset, int finger) = 0;
+    virtual bool isTutorialMap() = 0;
+    virtual void drawTrailAlways(const Vec2<float>& offset, const Transform& transform) = 0;
+};
+
+}  // namespace vosk

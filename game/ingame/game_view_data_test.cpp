@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/render/color_quad_drawable.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/folder.h"
+#include "engine/scene/node.h"
+#include "engine/scene/node_content.h"
+#include "engine/sound/audio_device.h"
+#include "game/app/game_app.h"
+#include "game/ingame/game_view.h"
+#include "game/ingame/hud_test_fixture.h"
+#include "game/ingame/power_gesture_view.h"
+#include "tools/democontent/game_screen_content.h"
+
+namespace vosk {
+namespace {
+
+namespace content = tools::democontent;
+
+std::vector<uint8_t> readBuilt(const std::string& name) {
+    std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The keys of a node's children, in order.
+std::vector<int> keysOf(Node& node) {
+    std::vector<int> keys;
+    for (const Node& child : node.children())
+        keys.push_back(child.key);
+    return keys;
+}
+
+bool isButton(Node* node) {
+    return node && node->findChild(0) && node->findChild(1);
+}
+
+bool isIndexedQuad(Node* node) {
+    return node && node->drawable && node->drawable->isKindOf(ColorQuadDrawable::classTypeId) &&
+           static_cast<ColorQuadDrawable&>(*node->drawable).indexed();
+}
+
+class GameScreenDataTest : public test::HudTest {
+  protected:
+    GameScreenDataTest() {
+        for (const char* pack : {"3", "80", "84", "109"})
+            copyBuiltPack(pack);
+    }
+    std::unique_ptr<Node> build(res::Id id) {
+        std::shared_ptr<Composition> layout = getComposition(id);
+        return layout ? createNode(*layout, Placement()) : nullptr;
+    }
+};
+
+TEST_F(GameScreenDataTest, EveryKeyTheScreensNameIsBuilt) {
+    const std::vector<int> seven = {0, 1, 2, 3, 4, 5, 6};
+    for (res::Id root : {GameView::kHudRoot, GameView::kTabletHudRoot}) {
+        std::unique_ptr<Node> hud = build(root);
+        ASSERT_NE(hud, nullptr) << root.res;
+        EXPECT_EQ(keysOf(*hud), seven);
+        Node* status = hud->findChild(0);
+        EXPECT_EQ(keysOf(*status), std::vector<int>({0, 1, 2, 3, 4}));
+        for (int bars : {1, 2})
+            EXPECT_EQ(keysOf(*status->findChild(bars)), std::vector<int>({0, 1, 2}));
+    }
+    for (int l = 0; l < GameView::kLayouts; ++l) {
+        for (const auto& ids : {GameView::kPanels[l], GameView::kTabletPanels[l]}) {
+            SCOPED_TRACE(testing::Message() << "layout " << l << " panel " << ids[0].res);
+            std::unique_ptr<Node> normal = build(ids[0]);
+            std::unique_ptr<Node> boss = build(ids[1]);
+            ASSERT_TRUE(normal && boss);
+            const std::vector<int> buttons =
+                l < 3 ? std::vector<int>{0, 1, 2, 5} : std::vector<int>{0, 3};
+            for (int key : buttons)
+                EXPECT_TRUE(isButton(normal->findChild(key))) << key;
+            for (int key : l < 3 ? std::vector<int>{3, 4} : std::vector<int>{1, 2})
+                EXPECT_TRUE(isIndexedQuad(normal->findChild(key))) << key;
+            for (int key : l < 3 ? std::vector<int>{0, 1, 2, 4} : std::vector<int>{0, 2})
+                EXPECT_TRUE(isButton(boss->findChild(key))) << key;
+            Node* group = boss->findChild(l < 3 ? 3 : 1);
+            ASSERT_NE(group, nullptr);
+            EXPECT_EQ(keysOf(*group), std::vector<int>({0, 1, 2, 3, 4, 5, 6}));
+        }
+    }
+    std::unique_ptr<Node> portraits = build(GameView::kAlternativePortrait);
+    ASSERT_NE(portraits, nullptr);
+    EXPECT_NE(portraits->findChild(3), nullptr);
+
+    std::unique_ptr<Node> panel = build(PowerGestureView::kPanel);
+    ASSERT_NE(panel, nullptr);
+    for (int key = 0; key <= 16; ++key)
+        EXPECT_NE(panel->findChild(key), nullptr) << key;
+    for (const auto& group : PowerGestureView::kGroupTable)
+        EXPECT_TRUE(isIndexedQuad(panel->findChild(group.figureKey))) << group.figureKey;
+    for (res::Id clip : {PowerGestureView::kHint, PowerGestureView::kInstruction}) {
+        std::shared_ptr<Animation> animation = getAnimation(clip);
+        ASSERT_NE(animation, nullptr) << clip.folder;
+        EXPECT_GT(animation->length, 0);
+        EXPECT_FALSE(animation->loop);
+    }
+
+    // The high-resolution packs hold the same entries, twice the size.
+    for (res::Id id : {GameView::kHudRoot, GameView::kPanels[3][1], GameView::kTabletHudRoot,
+                       GameView::kAlternativePortrait, PowerGestureView::kPanel,
+                       PowerGestureView::kHint, PowerGestureView::kInstruction}) {
+        const std::vector<uint8_t> normal = readBuilt(std::to_string(id.folder) + ".mp");
+        const std::vector<uint8_t> high = readBuilt(std::to_string(id.folder) + "@2x.mp");
+        res::Folder small(id.folder, normal.data(), normal.size());
+        res::Folder large(id.folder, high.data(), high.size());
+        ASSERT_TRUE(small.entry(id.res) && large.entry(id.res)) << id.folder << "," << id.res;
+        EXPECT_EQ(large.entry(id.res)->type(), small.entry(id.res)->type());
+        EXPECT_EQ(large.entry(id.res)->width(), 2 * small.entry(id.res)->width());
+    }
+}
+
+// The program from the menus' level start: the demo story's first bamboo-forest level under the
+// HUD, on the normal screen and on the tablet.
+class DemoLevelTest : public testing::TestWithParam<int> {
+  protected:
+    static void SetUpTestSuite() { device = new snd::AudioDevice(); }
+    static void TearDownTestSuite() {
+        delete device;
+        device = nullptr;
+    }
+    static inline snd::AudioDevice* device = nullptr;
+};
+
+TEST_P(DemoLevelTest, TheHudShowsOverTheFirstBambooForestLevel) {
+    const int display = GetParam();
+    const bool tablet = display == kTabletDisplay;
+    const int w = tablet ? 1024 : 480, h = tablet ? 768 : 320;
+    res::packtest::TempBundle bundle;
+    for (const auto& file : std::filesystem::directory_iterator(INKBLADE_DATA_DIR)) {
+        const std::filesystem::path& p = file.path();
+        const std::vector<uint8_t> bytes = readBuilt(p.filename().string());
+        bundle.writeFile(p.stem().string(), p.extension().string().substr(1), bytes);
+    }
+    test::GlContext gl{w, h};
+    test::TestCanvas canvas{gl, static_cast<float>(w), static_cast<float>(h)};
+    test::TestQueue queue;
+    std::unique_ptr<GameApp> app(GameApp::create(&queue, &canvas));
+    App::setInstance(app.get());
+    canvas.setProjection();
+    app->displayType_ = display;
+    app->resources_->setDisplayType(display);
+    app->loadGameData();
+    Profile& p = app->profile();
+    p.gameMode_ = 0;
+    p.difficulty_ = 0;
+    const ArenaTable& story = app->arenaTables_[0];
+    int first = -1;
+    for (int i = 0; i < story.entryCount && first < 0; ++i) {
+        if (story.entries[i].group == 1 && i != 0 && i != 2)
+            first = i;
+    }
+    ASSERT_GE(first, 0);
+    app->postStartLevel(first);
+    for (int i = 0; i < 180; ++i)
+        app->frame(1.0f / 60);
+    auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
+    ASSERT_NE(game, nullptr);
+    EXPECT_GT(game->frameCount(), 100);
+
+    // The pause button's face where the layout puts it.
+    const float k = tablet ? 2 : 1;
+    const int cx = static_cast<int>(w / 2 + content::kPauseX * k);
+    const int cy = static_cast<int>(h / 2 + content::kPauseY * k);
+    int face = 0;
+    for (const Rgba& px : gl.readPixels(cx - 5, cy - 5, 10, 10)) {
+        face += std::abs(px.r - content::kHudButtonFace.r) < 30 &&
+                std::abs(px.g - content::kHudButtonFace.g) < 30 &&
+                std::abs(px.b - content::kHudButtonFace.b) < 30;
+    }
+    EXPECT_GT(face, 60);
+    // VOSK_GAME_SCREEN_PPM=<path> keeps the frame to look at (display type appended).
+    if (const char* keep = std::getenv("VOSK_GAME_SCREEN_PPM")) {
+        std::ofstream out(std::string(keep) + "." + std::to_string(display) + ".ppm",
+                          std::ios::binary);
+        out << "P6\n" << w << " " << h << "\n255\n";
+        const std::vector<Rgba> pixels = gl.readPixels(0, 0, w, h);
+        for (int y = h - 1; y >= 0; --y) {
+            for (int x = 0; x < w; ++x) {
+                const Rgba& px = pixels[static_cast<size_t>(y) * w + x];
+                out.put(static_cast<char>(px.r))
+                    .put(static_cast<char>(px.g))
+                    .put(static_cast<char>(px.b));
+            }
+        }
+    }
+    game = nullptr;
+    app.reset();
+    App::setInstance(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(NormalAndTablet, DemoLevelTest,
+                         testing::Values(kNormalDisplay, kTabletDisplay));
+
+}  // namespace
+}  // namespace vosk

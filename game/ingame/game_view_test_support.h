@@ -1,0 +1,167 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/app/level_factory.h"
+#include "game/app/screen_factory.h"
+#include "game/ingame/game_level.h"
+#include "game/ingame/game_view.h"
+#include "game/ingame/hud_test_fixture.h"
+
+namespace vosk::test {
+
+// The level as the game screen drives it: every answer a field, every call written to the log
+// (input with its point and finger).
+class ScriptedLevel : public GameLevel {
+  public:
+    explicit ScriptedLevel(std::vector<std::string>* log) : log_(log) {}
+
+    int update(float dt) override {
+        ++updates;
+        return result;
+    }
+    void draw(const Rect<float>&, const Transform& t, bool stopped) override {
+        draws.push_back({t.ty, stopped});
+    }
+    void touchBegan(float x, float y, int finger) override { record("began", x, y, finger); }
+    void touchMoved(float x, float y, int finger) override { record("moved", x, y, finger); }
+    void touchEnded(float x, float y, int finger) override { record("ended", x, y, finger); }
+    void runTowardTouch(float x, float y, int finger) override { record("run", x, y, finger); }
+    void leftButton(bool pressed) override { say(pressed ? "left down" : "left up"); }
+    void rightButton(bool pressed) override { say(pressed ? "right down" : "right up"); }
+    void powerButtonA() override { say("power A"); }
+    void powerButtonB() override { say("power B"); }
+    bool isShipCargoMap() override { return shipCargo; }
+    bool anyLiveSummons() override { return summons; }
+    void stopHeroSounds(bool) override { say("stop sounds"); }
+    void refreshHeroSounds() override { say("refresh sounds"); }
+    Hero* firstPlayerHero() override { return hero; }
+
+    float staminaRatio() override { return 1; }
+    float staminaCapRatio() override { return 1; }
+    float healthRatio() override { return health; }
+    float maxHealthRatio() override { return 1; }
+    float heroHealth() override { return 100 * health; }
+    bool isThirdPowerActive() override { return false; }
+    int bossType() override { return boss; }
+    float bossHealthFraction() override { return 1; }
+    std::pair<int, int> enemiesOutsideView() override { return {0, 0}; }
+    bool isHeroUnavailable() override { return unavailable; }
+    bool isHeroEntering() override { return false; }
+    int comboCount() override { return 0; }
+    int lastComboBonus() override { return 0; }
+    float comboTimerRatio() override { return 0; }
+    int killCount() override { return 0; }
+    float survivalTime() override { return survival; }
+    std::string objectiveText() override { return ""; }
+    float challengeTimeLeft() override { return 0; }
+    int challengeStars() override { return 0; }
+    bool canRevive() override { return false; }
+    float bannerFraction() override { return 0; }
+
+    struct Draw {
+        float ty;
+        bool stopped;
+    };
+
+    int result = kRunning;
+    int updates = 0;
+    float health = 1;
+    int boss = -1;
+    bool unavailable = false;
+    bool shipCargo = false;
+    bool summons = false;
+    float survival = 0;
+    Hero* hero = nullptr;
+    std::vector<Draw> draws;
+
+  private:
+    void say(const std::string& line) { log_->push_back(line); }
+    void record(const char* what, float x, float y, int finger) {
+        say(std::string(what) + " " + std::to_string(static_cast<int>(x)) + "," +
+            std::to_string(static_cast<int>(y)) + " #" + std::to_string(finger));
+    }
+    std::vector<std::string>* log_;
+};
+
+// Makes the program's screens and writes down each kind and its arguments.
+class ProgramScreens : public GameScreenFactory {
+  public:
+    std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
+        made.push_back({kind, args});
+        return GameScreenFactory::make(kind, args);
+    }
+    struct Made {
+        ScreenKind kind;
+        ScreenArgs args;
+    };
+    std::vector<Made> made;
+};
+
+// A GameApp with the game screen's packs, whose levels are scripted ones.
+class GameViewTest : public HudTest {
+  protected:
+    GameViewTest() {
+        for (const char* pack : {"3", "80", "84", "109"})
+            copyBuiltPack(pack);
+        setLevelFactory([this](LevelClass kind, int number) {
+            classes.push_back(kind);
+            auto made = std::make_unique<ScriptedLevel>(&log);
+            made->boss = nextBoss;
+            level = made.get();
+            return made;
+        });
+        auto recording = std::make_unique<ProgramScreens>();
+        screens = recording.get();
+        app->setScreenFactory(std::move(recording));
+        profile().hudLayout_ = 0;
+    }
+    ~GameViewTest() override { setLevelFactory(nullptr); }
+
+    // A game screen over the canvas, pushed on the stack.
+    GameView* open(int levelNumber = 1) {
+        auto view = std::make_unique<GameView>(0, 0, 480, 320, levelNumber);
+        GameView* raw = view.get();
+        app->viewStack_.push(std::move(view));
+        return raw;
+    }
+    void frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i)
+            app->frame(dt);
+    }
+    // Whether the log holds the line, and then forgets it.
+    bool said(const std::string& line) {
+        for (auto it = log.begin(); it != log.end(); ++it) {
+            if (*it == line) {
+                log.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+    int count(const std::string& line) const {
+        int n = 0;
+        for (const std::string& l : log)
+            n += l == line;
+        return n;
+    }
+    bool madeScreen(ScreenKind kind) const {
+        for (const auto& m : screens->made) {
+            if (m.kind == kind)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> log;
+    std::vector<LevelClass> classes;
+    // The boss type the next level starts with.
+    int nextBoss = -1;
+    ScriptedLevel* level = nullptr;
+    ProgramScreens* screens = nullptr;
+};
+
+}  // namespace vosk::test

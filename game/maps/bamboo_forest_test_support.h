@@ -1,0 +1,84 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/config.h"
+#include "game/app/game_random.h"
+#include "game/maps/bamboo_forest_map.h"
+#include "game/maps/map_frame_test_support.h"
+
+namespace vosk::test {
+
+// The bamboo forest with its fields open to tests.
+class ForestPlace : public BambooForestMap {
+  public:
+    using BambooForestMap::BambooForestMap;
+    using Map::actorManager_;
+    using Map::arenaCount_;
+    using Map::arenaFinished_;
+    using Map::arenas_;
+    using Map::currentArena_;
+    using Map::heroManager_;
+    using Map::levelNumber_;
+    using Map::stageColor_;
+    using Map::waveCount_;
+};
+
+// A game over the built scenery, hint clips, themes and tuning, with a story table of
+// tutorial entries, the forest's entries (markers between them, a boss arena last) and a
+// village entry.
+class ForestTest : public MapTest {
+  protected:
+    ForestTest() {
+        for (const char* pack : {"9", "10", "109", "111"})
+            bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+        for (const char* file : {"config_hero.xml", "config_maps.xml"}) {
+            const std::vector<uint8_t> xml = builtFile(file);
+            std::istringstream in(std::string(xml.begin(), xml.end()));
+            ConfigRegistry::instance().load(in);
+        }
+        const ArenaEntry entries[] = {{1, 0, 1}, {2, 0, 2}, {3, 0, 3}, {4, 1, 1},    {0, 1, 0},
+                                      {5, 1, 2}, {0, 1, 0}, {6, 1, 3}, {7, 1, 1000}, {8, 2, 1}};
+        for (ArenaTable& t : app->arenaTables_) {
+            t.entryCount = 10;
+            for (int i = 0; i < 10; ++i)
+                t.entries[i] = entries[i];
+            t.rowCount = 5;
+            for (int r = 0; r < 5; ++r) {
+                t.rows[r][0] = static_cast<float>(4 + r);
+                t.rows[r][2] = 1;  // one skipper
+            }
+        }
+        profile().powerUnlockLevel_ = 5;
+        profile().powerActive_[2] = false;
+        app->overrideSpriteColour_ = false;
+    }
+    ~ForestTest() override { app->stopAllSounds(); }
+
+    // The screens posted calls made in the next frame, e.g. "Game 7".
+    std::vector<std::string> posted() {
+        const size_t before = screens->made.size();
+        frame();
+        std::vector<std::string> out;
+        for (size_t i = before; i < screens->made.size(); ++i) {
+            const auto& m = screens->made[i];
+            std::string s = screenKindName(m.kind);
+            if (s.size() > 4 && s.compare(s.size() - 4, 4, "View") == 0)
+                s.resize(s.size() - 4);
+            if (m.kind == ScreenKind::Game || m.kind == ScreenKind::TutorialGame)
+                s += " " + std::to_string(m.args.level);
+            if (m.kind == ScreenKind::ChapterPicture)
+                s += " " + std::to_string(m.args.picture);
+            if (m.kind == ScreenKind::StoryEvent)
+                s += " " + std::to_string(m.args.event);
+            if (m.kind == ScreenKind::Cutscene)
+                s += " " + std::to_string(m.args.folder) + "/" + std::to_string(m.args.part);
+            out.push_back(s);
+        }
+        return out;
+    }
+};
+
+}  // namespace vosk::test

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "engine/render/color_quad_drawable.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/file_creator.h"
+#include "engine/scene/node.h"
+#include "engine/scene/node_content.h"
+#include "engine/scene/sound_buffer.h"
+#include "engine/sound/manager.h"
+#include "game/app/arena_table_reader.h"
+#include "game/app/csv_reader.h"
+#include "game/config/map_configs.h"
+#include "game/maps/bamboo_forest_test_support.h"
+
+namespace vosk::test {
+namespace {
+
+// The indexed quads of a layer: {left, bottom, width} in layer coordinates.
+struct Quad {
+    float left, bottom, width;
+};
+std::vector<Quad> spawnQuads(const Composition& layer) {
+    std::vector<Quad> out;
+    std::unique_ptr<Node> node = createNode(layer, Placement{});
+    for (const Node& child : node->children()) {
+        const auto* quad = dynamic_cast<const ColorQuadDrawable*>(child.drawable.get());
+        if (quad && quad->indexed())
+            out.push_back({child.x - child.scaleX / 2 + layer.width / 2.0f,
+                           child.y - child.scaleY / 2 + layer.height / 2.0f, child.scaleX});
+    }
+    return out;
+}
+
+TEST_F(ForestTest, BuiltSceneryBackdropsAndArenas) {
+    const float ground = app->configs().bambooForest().map_ground_height.value();
+    EXPECT_EQ(ground, 70);
+    for (uint16_t res : {0, 1}) {
+        auto backdrop = getComposition(res::Id(10, res));
+        ASSERT_TRUE(backdrop) << res;
+        EXPECT_EQ(backdrop->width, 480);
+        EXPECT_EQ(backdrop->height, 320);
+    }
+    for (uint16_t res : {2, 3})
+        EXPECT_GT(getComposition(res::Id(10, res))->width, 0) << res;
+    for (uint16_t res = 12; res <= 14; ++res)
+        EXPECT_GT(getComposition(res::Id(9, res))->width, 0) << res;
+    for (uint16_t res = 4; res <= 10; ++res) {
+        SCOPED_TRACE(res);
+        auto arena = getComposition(res::Id(10, res));
+        ASSERT_TRUE(arena);
+        EXPECT_GE(arena->width, 480);
+        EXPECT_LE(arena->width, 960);
+        const std::vector<Quad> quads = spawnQuads(*arena);
+        EXPECT_GE(quads.size(), 2u);
+        EXPECT_LE(quads.size(), 3u);
+        for (const Quad& q : quads) {
+            EXPECT_FLOAT_EQ(q.bottom, ground) << "spawn areas stand on the ground";
+            EXPECT_GE(q.left, 0);
+            EXPECT_LE(q.left + q.width, arena->width);
+        }
+    }
+}
+
+TEST_F(ForestTest, BuiltHintClipsPlayOnceAndThemesAreWaveFiles) {
+    for (uint16_t res : {0, 1, 2, 3, 4, 5, 6, 7, 44, 45, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56}) {
+        auto clip = getAnimation(res::Id(109, res));
+        ASSERT_TRUE(clip) << res;
+        EXPECT_FALSE(clip->loop) << res;
+        EXPECT_GT(clip->length, 0) << res;
+    }
+    for (uint16_t res : {0, 1}) {
+        auto theme = res::getFile(res::Id(111, res));
+        ASSERT_TRUE(theme) << res;
+        app->playSound(theme, true, true);
+        EXPECT_EQ(app->soundManager().playerCount(), res + 1) << "a loop the manager plays";
+    }
+    app->stopAllSounds();
+}
+
+TEST_F(ForestTest, BuiltQuestTableAndColours) {
+    const std::vector<uint8_t> bytes = builtFile("story_easy.csv");
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    CsvReader csv(in, "story_easy.csv");
+    auto table = std::make_unique<ArenaTable>();
+    readArenaTable(ArenaVariant::Story, csv, *table);
+    int forest = 0, markers = 0;
+    for (int i = 0; i < table->entryCount; ++i) {
+        const ArenaEntry& e = table->entries[i];
+        if (e.group != 1)
+            continue;
+        if (e.number == 0) {
+            ++markers;
+            continue;
+        }
+        ++forest;
+        EXPECT_GE(e.arena, 1) << i;
+        EXPECT_LE(e.arena, 5) << i;
+    }
+    EXPECT_GE(forest, 5);
+    EXPECT_EQ(markers, forest - 1);
+    // The forest's waves bring crew enemies only: skippers, boatswains and chiefs.
+    for (int r = 0; r < table->rowCount; ++r) {
+        const float* row = table->rows[r];
+        for (int g = 0; g < 13; ++g) {
+            const int code = kRowGroupCodes[g];
+            if (code == 4 || code == 8 || code == 12)
+                continue;
+            EXPECT_EQ(row[2 + g * 5], 0) << "row " << r << " code " << code;
+            EXPECT_EQ(row[4 + g * 5], 0) << "row " << r << " code " << code;
+        }
+    }
+    ForestPlace place(3, 1);
+    const Rgba stage = place.stageColor();
+    EXPECT_TRUE(stage.r || stage.g || stage.b) << "the stage colour is not black";
+}
+
+}  // namespace
+}  // namespace vosk::test

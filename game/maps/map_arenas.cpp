@@ -1,0 +1,524 @@
+// The arenas of a map and the wave script read from the mode's tables.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/core/log_message.h"
+#include "engine/core/polygon.h"
+#include "engine/render/color_quad_drawable.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/enemies/actor_manager.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr int kModeQuest = 0;
+constexpr int kModeTower = 1;
+constexpr int kModeWaves = 2;
+constexpr int kModeChallenge = 4;
+constexpr int kModeTwoPlayerLevel = 6;
+constexpr int kMaxCount = 100;
+constexpr int kFirstTip = 32;
+constexpr int kTipCount = 4;
+constexpr int kKeptTip = 36;
+
+GameApp* game() {
+    return App::instance() ? GameApp::instance() : nullptr;
+}
+
+int gameMode() {
+    GameApp* g = game();
+    return g ? g->profile().gameMode_ : kModeQuest;
+}
+
+// A count read from a table: clamped to 0..100 before truncation, NaN as 0.
+int tableCount(float value) {
+    if (!(value > 0))
+        return 0;
+    return static_cast<int>(std::min(value, static_cast<float>(kMaxCount)));
+}
+
+// The node's transform from the layer root down, position, rotation and scale at each level.
+Transform composedTransform(const Node& node) {
+    std::vector<const Node*> chain;
+    for (const Node* n = &node; n; n = n->parent())
+        chain.push_back(n);
+    Transform m;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Node& n = **it;
+        m.tx += m.a * n.x + m.b * n.y;
+        m.ty += m.c * n.x + m.d * n.y;
+        float sn = 0, cs = 1;
+        if (n.rotation != 0) {
+            const auto r = static_cast<float>(n.rotation * 0.017453292);
+            sn = std::sin(r);
+            cs = std::cos(r);
+        }
+        const float a = m.a * cs - m.b * sn, b = m.a * sn + m.b * cs;
+        const float c = m.c * cs - m.d * sn, d = m.c * sn + m.d * cs;
+        m.a = a * n.scaleX;
+        m.b = b * n.scaleY;
+        m.c = c * n.scaleX;
+        m.d = d * n.scaleY;
+    }
+    return m;
+}
+
+// The place's chapter summary number on its last arena; 0 for the others.
+int chapterOf(Map& map) {
+    if (map.isBambooForestMap())
+        return 1;
+    if (map.isVillageMap())
+        return 2;
+    if (map.isPortMap())
+        return 3;
+    if (map.isShipCargoMap())
+        return 6;
+    if (map.isStairwayMap())
+        return 7;
+    return 0;
+}
+
+}  // namespace
+
+void waveFromRow(const float* row, int groups, WaveRecord& wave) {
+    wave.duration = std::isnan(row[1]) ? -1.0f : row[1];
+    groups = std::max(0, std::min(groups, kRowGroups));
+    for (int g = 0; g < groups; ++g) {
+        const float* v = row + 2 + g * 5;
+        WaveEntry& e = wave.entries[kRowGroupCodes[g]];
+        e.startCount = tableCount(v[0]);
+        e.interval = v[1];
+        e.countPerInterval = tableCount(v[2]);
+        e.startTime = v[3];
+        e.endTime = v[4];
+    }
+}
+
+int Map::arenaIndex(int arena) const {
+    if (arenaCount_ <= 0)
+        return 0;
+    return std::max(0, std::min(arena, arenaCount_ - 1));
+}
+
+// ---- Arenas ----
+
+void Map::startArena(int arena) {
+    GameApp* g = game();
+    if (g && !isTutorialMap()) {
+        Profile& p = g->profile();
+        if (p.gameMode_ == kModeQuest) {
+            p.storyActiveLevel_ = levelNumber_ + arena;
+            if (p.storyActiveLevelMax_ < p.storyActiveLevel_)
+                p.storyActiveLevelMax_ = p.storyActiveLevel_;
+            if (p.storyActiveLevel_ > p.playerStoryGlobalLevelMax_) {
+                p.playerStoryGlobalLevelMax_ = p.storyActiveLevel_;
+                p.unlockChallengesByStory();
+            }
+        }
+        p.save();
+    }
+    spawnCount_ = 0;
+    startedArena_ = arena;
+    spawnCapacity_ = kSpawnCapacity;
+    spawnAreas_ = std::make_unique<SpawnArea[]>(kSpawnCapacity);
+    if (!arenas_ || arenaCount_ <= 0)
+        return;
+    const ArenaRecord& record = arenas_[arenaIndex(arena)];
+    if (record.layerIndex < 0 || record.layerIndex >= layerCount_ || !layers_)
+        return;
+    const LayerRecord& layer = layers_[record.layerIndex];
+    if (!layer.node)
+        return;
+    float total = 0;
+    for (const Node& child : layer.node->children()) {
+        if (spawnCount_ >= spawnCapacity_)
+            break;
+        if (!child.drawable || child.drawable->typeId() != ColorQuadDrawable::classTypeId)
+            continue;
+        const auto& quad = static_cast<const ColorQuadDrawable&>(*child.drawable);
+        if (!quad.indexed())
+            continue;
+        const Rect<float> box = quad.outline(composedTransform(child)).boundingRect();
+        spawnAreas_[spawnCount_++] =
+            SpawnArea{box.origin.x + layer.halfWidth + record.left, box.origin.y + layer.halfHeight,
+                      box.size.x, box.size.y, 0};
+        total += box.size.x;
+    }
+    float sum = 0;
+    for (int i = 0; i < spawnCount_; ++i) {
+        sum += spawnAreas_[i].width;
+        spawnAreas_[i].share = total > 0 ? sum / total : 0;
+    }
+}
+
+Vec2<float> Map::pickSpawnPoint() {
+    const long a = gameRandom();
+    const long b = gameRandom();
+    const float u = static_cast<float>(a % 100) * 0.01f;
+    if (spawnCount_ <= 0 || !spawnAreas_)
+        return {0, 0};
+    for (int i = 0; i < spawnCount_; ++i) {
+        const SpawnArea& area = spawnAreas_[i];
+        if (u <= area.share)
+            return {area.x + static_cast<float>(b % 101) * 0.01f * area.width, area.y};
+    }
+    return {0, 0};
+}
+
+float Map::startedArenaLeft() {
+    return arenas_ && arenaCount_ > 0 ? arenas_[arenaIndex(startedArena_)].left : 0;
+}
+
+float Map::startedArenaRight() {
+    return arenas_ && arenaCount_ > 0 ? arenas_[arenaIndex(startedArena_)].right : 0;
+}
+
+float Map::currentArenaLeft() {
+    return arenas_ && arenaCount_ > 0 ? arenas_[arenaIndex(currentArena_)].left : 0;
+}
+
+float Map::currentArenaRight() {
+    return arenas_ && arenaCount_ > 0 ? arenas_[arenaIndex(currentArena_)].right : 0;
+}
+
+bool Map::isCurrentArenaFlagged() {
+    return arenas_ && arenaCount_ > 0 && arenas_[arenaIndex(currentArena_)].transitFlag == 1;
+}
+
+// ---- Loading waves ----
+
+void Map::loadArenaWaves(int entryIndex) {
+    const int mode = gameMode();
+    if (mode == kModeChallenge) {
+        loadChallengeWaves(entryIndex);
+        return;
+    }
+    if (mode == kModeTwoPlayerLevel) {
+        loadSharedLevelWaves(entryIndex);
+        return;
+    }
+    GameApp* g = game();
+    if (!g || !waves_)
+        return;
+    const int slot = g->modeSlot();
+    if (slot < 0 || slot >= GameApp::kModeSlots)
+        return;
+    const ArenaTable& table = g->arenaTables_[slot];
+    if (entryIndex < 0 || entryIndex >= std::min(table.entryCount, ArenaTable::kEntries)) {
+        LogMessage(LOG_WARNING) << "Arena entry " << entryIndex << " is outside the "
+                                << table.entryCount << " entries of table " << slot
+                                << "; no waves loaded";
+        return;
+    }
+    const int key = table.entries[entryIndex].number;
+    if (key <= 0)
+        return;
+    const int rows = std::max(0, std::min(table.rowCount, ArenaTable::kRows));
+    if (rows == 0) {
+        waveCount_ = 0;
+        return;
+    }
+    const uint8_t loop = mode == 0 || mode == 1 || mode == 2 || mode == 4 ? 0 : 1;
+    int n = 0;
+    for (int r = 0; r < rows && n < waveCapacity_; ++r) {
+        const float* row = table.rows[r];
+        if (row[0] != static_cast<float>(key))
+            continue;
+        WaveRecord& wave = waves_[n];
+        waveFromRow(row, kRowGroups, wave);
+        wave.loop = loop;
+        wave.orbFactor = row[kRowOrbFactor];
+        ++n;
+    }
+    waveCount_ = n;
+    if (n > 0)
+        startWave(0);
+}
+
+void Map::loadChallengeWaves(int) {
+    GameApp* g = game();
+    if (!g || !waves_)
+        return;
+    const int c = g->profile().challengeIndex_;
+    const int rows = c >= 0 && c < GameApp::kChallenges ? g->challengeWaveRowCounts_[c] : 0;
+    if (rows <= 0) {
+        waveCount_ = 0;
+        return;
+    }
+    const int n = std::min({rows, GameApp::kChallengeWaveRows, waveCapacity_});
+    for (int i = 0; i < n; ++i) {
+        WaveRecord& wave = waves_[i];
+        waveFromRow(g->challengeWaveRows_[c][i], kChallengeRowGroups, wave);
+        wave.loop = 0;
+    }
+    waveCount_ = n;
+    startWave(0);
+}
+
+// ---- Running the script ----
+
+void Map::spawnOfType(int type, bool entering, bool samuraiHero) {
+    ActorManager* actors = actorManager_.get();
+    if (!actors)
+        return;
+    const Vec2<float> p = pickSpawnPoint();
+    switch (type) {
+        case 2:
+            actors->spawnGorilla(p);
+            break;
+        case 4:
+            actors->spawnSkipper(p, entering);
+            break;
+        case 6:
+            actors->spawnBrute(p, entering);
+            break;
+        case 8:
+            actors->spawnBoatswain(p, entering);
+            break;
+        case 10:
+            actors->spawnCaptain(p, entering);
+            break;
+        case 12:
+            actors->spawnChief(p, entering);
+            break;
+        case 14:
+            actors->spawnSwordsman(p, entering);
+            break;
+        case 16:
+            actors->spawnBurningStick(p);
+            break;
+        case 18:
+            actors->spawnGunslinger(p);
+            break;
+        case 22:
+            actors->spawnPhantom(p);
+            break;
+        case 24:
+            actors->spawnLittleMonkey(p);
+            break;
+        case 26:
+            actors->spawnHangman(p);
+            break;
+        case 32:
+            if (samuraiHero) {
+                if (heroManager_)
+                    heroManager_->spawnSamuraiHero(p);
+            } else {
+                actors->spawnSamurai(p);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Map::startWave(int w) {
+    currentWave_ = w;
+    waveTime_ = 0;
+    if (w < 0 || !waves_)
+        return;
+    if (w >= waveCount_) {
+        const int last = std::min(waveCount_, waveCapacity_) - 1;
+        if (last >= 0 && waves_[last].loop) {
+            for (int i = 0; i <= last; ++i)
+                if (waves_[i].loop) {
+                    startWave(i);
+                    return;
+                }
+        }
+        return;
+    }
+    if (w >= waveCapacity_)
+        return;
+    WaveRecord& wave = waves_[w];
+    for (int t = 0; t < WaveRecord::kTypeCodes; ++t) {
+        WaveEntry& e = wave.entries[t];
+        e.timer = 0;
+        for (int i = 0; i < e.startCount; ++i)
+            spawnOfType(t, w != 0, false);
+    }
+}
+
+void Map::updateWaves(float dt) {
+    if (!waves_)
+        return;
+    if (currentWave_ < 0 || currentWave_ >= waveCount_ || currentWave_ >= waveCapacity_) {
+        if (!actorManager_ || actorManager_->countNotCutApart() == 0)
+            onWavesFinished();
+        return;
+    }
+    const float duration = waves_[currentWave_].duration;
+    if (duration < 0 || (duration > 0 && duration < waveTime_)) {
+        startWave(currentWave_ + 1);
+        return;
+    }
+    if (duration == 0 && waveTime_ > 0 &&
+        (!actorManager_ || actorManager_->countNotCutApart() == 0)) {
+        startWave(currentWave_ + 1);
+        if (currentWave_ < 0 || currentWave_ >= waveCount_ || currentWave_ >= waveCapacity_)
+            return;
+    }
+    waveTime_ += dt;
+    WaveRecord& wave = waves_[currentWave_];
+    for (int t = 0; t < WaveRecord::kTypeCodes; ++t) {
+        WaveEntry& e = wave.entries[t];
+        e.timer += dt;
+        if (e.endTime > 0 && waveTime_ > e.endTime)
+            continue;
+        if (e.startTime > 0 && waveTime_ < e.startTime)
+            continue;
+        if (!(e.interval > 0 && e.interval < e.timer))
+            continue;
+        e.timer = 0;
+        for (int i = 0; i < e.countPerInterval; ++i)
+            spawnOfType(t, true, true);
+    }
+}
+
+// ---- Arena flow ----
+
+void Map::onWavesFinished() {
+    GameApp* g = game();
+    const int mode = gameMode();
+    HeroManager* heroes = heroManager_.get();
+    if (mode == kModeChallenge || mode == kModeTwoPlayerLevel) {
+        if (heroes)
+            heroes->finishArena();
+        return;
+    }
+    const bool last = currentArena_ >= arenaCount_ - 1;
+    const bool available = heroes && !heroes->isHeroUnavailable();
+    if (mode == kModeTower && arenas_ && arenaCount_ > 0) {
+        if (last) {
+            const float d = arenas_[arenaCount_ - 1].right - arenas_[0].right;
+            for (int i = 0; i < arenaCount_; ++i) {
+                arenas_[i].left += d;
+                arenas_[i].right += d;
+            }
+            currentArena_ = 0;
+        }
+        if (g && available && g->profile().towerHeroDown_) {
+            Profile& p = g->profile();
+            p.towerHeroDown_ = false;
+            p.towerHealthRatio_ = heroes->healthRatio();
+            heroes->endCombo(static_cast<float>(p.runXp_) * 0.25f);
+            p.towerHealthAfter_ = heroes->healthRatio();
+            p.towerStaminaRatio_ = heroes->staminaRatio();
+            g->postLevelComplete();
+        }
+    }
+    const bool lastNow = currentArena_ >= arenaCount_ - 1;
+    if (arenas_ && arenaCount_ > 0) {
+        const int cur = arenaIndex(currentArena_);
+        scrollLeftLimit_ = arenas_[cur].left;
+        const int right = cur + 2 < arenaCount_ ? cur + 2 : (cur + 1 < arenaCount_ ? cur + 1 : cur);
+        scrollRightLimit_ = arenas_[right].right;
+    }
+    const int chapter = chapterOf(*this);
+    const bool chapterEnd = lastNow && mode == kModeQuest && chapter != 0;
+    if (chapterEnd && g) {
+        Profile& p = g->profile();
+        if (available) {
+            if (levelNumber_ + currentArena_ > p.powerUnlockLevel_)
+                g->postChapterSummary(chapter);
+        } else {
+            p.playerCheckpointStoryHealth_ = 0;
+            p.playerCheckpointStoryPowerLevel_ = 100;
+            goToNextArena();
+        }
+    }
+    if (mode == kModeQuest && !arenaFinished_ && g) {
+        Profile& p = g->profile();
+        p.playerCheckpointStoryHealth_ = heroes ? heroes->healthRatio() : 0;
+        p.playerCheckpointStoryPowerLevel_ = p.powerChargeFraction(0, 0);
+        if (!isCurrentArenaFlagged())
+            bannerTime_ = bannerDuration_;
+        if (chapterEnd && !available) {
+            p.playerCheckpointStoryHealth_ = 0;
+            p.playerCheckpointStoryPowerLevel_ = 100;
+        }
+        p.commitProgress();
+        p.save();
+    }
+    if (!arenaFinished_)
+        prepareNextArena();
+    if (heroes)
+        heroes->finishArena();
+    arenaFinished_ = true;
+}
+
+void Map::prepareNextArena() {
+    if (GameApp* g = game()) {
+        Profile& p = g->profile();
+        if (p.gameOverTip_ != kKeptTip)
+            p.gameOverTip_ = kFirstTip + static_cast<int>(gameRandom() % kTipCount);
+    }
+    if (actorManager_)
+        actorManager_->clear();
+    resetWaves();
+    const int next = currentArena_ + 1;
+    if (arenas_ && next < arenaCount_ && arenas_[next].transitFlag != 1) {
+        freeSpawnTable();
+        startArena(next);
+        loadArenaWaves(arenas_[next].entryIndex);
+    }
+}
+
+void Map::goToNextArena() {
+    arenaFinished_ = false;
+    if (currentArena_ >= arenaCount_) {
+        // The level was posted already; post it again until the App takes it.
+        startNextLevel(levelNumber_ + arenaCount_);
+        return;
+    }
+    currentArena_ += 1;
+    if (currentArena_ >= arenaCount_) {
+        startNextLevel(levelNumber_ + currentArena_);
+        return;
+    }
+    const ArenaRecord& arena = arenas_[currentArena_];
+    if (arena.transitFlag == 1) {
+        scrollLeftLimit_ = arenas_[std::max(0, currentArena_ - 1)].left;
+        scrollRightLimit_ = arenas_[std::min(arenaCount_ - 1, currentArena_ + 1)].right;
+    } else {
+        scrollLeftLimit_ = arena.left;
+        scrollRightLimit_ = arena.right;
+    }
+    if (heroManager_)
+        heroManager_->enterArena(arena.transitFlag);
+    onArenaStart(currentArena_);
+}
+
+void Map::startNextLevel(int levelNumber) {
+    GameApp* g = game();
+    if (!g)
+        return;
+    Profile& p = g->profile();
+    if (p.gameMode_ == kModeChallenge || p.gameMode_ == kModeTwoPlayerLevel)
+        return;
+    if (p.gameMode_ == kModeQuest) {
+        if (isBambooForestMap()) {
+            if (levelNumber_ + currentArena_ > p.powerUnlockLevel_)
+                p.achievementCompleteQuestBambooForest_ = 1;
+        } else if (isVillageMap()) {
+            p.achievementCompleteQuestVillage_ = 1;
+        } else if (isPortMap()) {
+            p.achievementCompleteQuestPort_ = 1;
+        } else if (isShipCargoMap()) {
+            p.achievementCompleteQuestShipCargo_ = 1;
+        } else if (isStairwayMap()) {
+            p.achievementCompleteQuestStairway_ = 1;
+        }
+    }
+    g->postStartLevel(levelNumber);
+}
+
+}  // namespace vosk

@@ -1,0 +1,143 @@
+// The map's frame: one update in a fixed order and the scene drawn back to front.
+
+#include "engine/app/app.h"
+#include "engine/core/display_type.h"
+#include "engine/render/color_quad_drawable.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/enemies/actor_manager.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/effect_pool.h"
+#include "game/maps/map.h"
+#include "game/maps/orb_pool.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr int kModeTower = 1;
+constexpr int kModeChallenge = 4;
+constexpr int kModeTwoPlayerLevel = 6;
+constexpr int kFirstTwoPlayerMode = 5;
+constexpr int kLastTwoPlayerMode = 9;
+constexpr float kSlowMotion = 0.01f;
+
+Profile* profile() {
+    return App::instance() ? &GameApp::instance()->profile() : nullptr;
+}
+
+void overrideSprites(bool on, const Rgba& colour = Rgba(0, 0, 0, 255)) {
+    if (App* app = App::instance()) {
+        app->overrideSpriteColour_ = on;
+        if (on)
+            app->spriteColour_ = colour;
+    }
+}
+
+}  // namespace
+
+void Map::updateTimers(float dt) {
+    dimTarget_ = heroManager_ && heroManager_->sceneDimLevel() > 0 ? 1.0f : 0.0f;
+    if (dimLevel_ < dimTarget_) {
+        dimLevel_ += dimSpeed_ * dt;
+        if (dimLevel_ > dimTarget_)
+            dimLevel_ = dimTarget_;
+    } else if (dimLevel_ > dimTarget_) {
+        dimLevel_ -= dimSpeed_ * dt;
+        if (dimLevel_ < dimTarget_)
+            dimLevel_ = dimTarget_;
+    }
+    shakeMediumTime_ -= dt;
+    shakeSmallTime_ -= dt;
+    shakeStrongTime_ -= dt;
+    bannerTime_ -= dt;
+}
+
+void Map::update(float dt) {
+    updateTimers(dt);
+    const float scene = isSlowMotionState() ? dt * kSlowMotion : dt;
+    onUpdate(scene);
+    updateLayers(scene);
+    updatePlace(scene);
+    // While the controlled hero has no health left no wave advances and nobody spawns.
+    if (heroManager_ && heroManager_->healthRatio() > 0)
+        updateWaves(scene);
+    if (heroManager_)
+        heroManager_->updateHeroes(dt);
+    if (actorManager_)
+        actorManager_->update(dt, scene);
+    if (healthOrbs_)
+        healthOrbs_->update(dt);
+    if (xpOrbs_)
+        xpOrbs_->update(dt);
+    if (effectPool_)
+        effectPool_->update(dt, scene);
+    if (heroManager_) {
+        const Vec2<float> p = heroManager_->heroPosition();
+        if (healthOrbs_)
+            heroManager_->addHealthOrbs(healthOrbs_->collect(p));
+        if (xpOrbs_)
+            heroManager_->addXpOrbs(xpOrbs_->collect(p));
+    }
+    updateHint(dt);
+
+    Profile* p = profile();
+    const int mode = p ? p->gameMode_ : 0;
+    if (heroManager_ && heroManager_->isHeroInExitState() && mode != kModeChallenge &&
+        mode != kModeTwoPlayerLevel)
+        goToNextArena();
+    if (p && mode == kModeTower && heroManager_ && heroManager_->isHeroUnavailable())
+        p->towerHeroDown_ = true;
+    if (p)
+        p->currentLevel_ = levelNumber_ + currentArena_;
+}
+
+void Map::draw(const Vec2<float>& offset, const Rect<float>& rect, const Transform& transform) {
+    drawBackLayers(offset, rect, transform);
+    if (actorManager_)
+        actorManager_->drawEntering(offset, rect, transform);
+    overrideSprites(false);
+    drawMiddleLayers(offset, rect, transform);
+
+    Profile* p = profile();
+    const int mode = p ? p->gameMode_ : 0;
+    const bool twoPlayer = mode >= kFirstTwoPlayerMode && mode <= kLastTwoPlayerMode;
+    if (!twoPlayer && dimLevel_ > 0 && dimNode_ && dimQuad_) {
+        overrideSprites(false);
+        dimQuad_->color = Rgba(0, 0, 0, static_cast<uint8_t>(static_cast<int>(dimLevel_ * 100)));
+        dimNode_->drawAt(transform, {0, 0});
+    }
+
+    overrideSprites(false);
+    if (actorManager_)
+        actorManager_->drawShadows(offset, rect, transform);
+    if (heroManager_)
+        heroManager_->drawShadows(offset, rect, transform);
+
+    overrideSprites(true, stageColor());
+    if (actorManager_)
+        actorManager_->draw(offset, rect, transform);
+    if (heroManager_)
+        heroManager_->drawHeroes(offset, rect, transform);
+
+    if (healthOrbs_)
+        healthOrbs_->draw(offset, transform);
+    if (xpOrbs_)
+        xpOrbs_->draw(offset, transform);
+    if (effectPool_)
+        effectPool_->draw(offset, rect, transform);
+    if (heroManager_)
+        heroManager_->drawTrails(offset, rect, transform);
+
+    overrideSprites(false);
+    drawFrontLayers(offset, rect, transform);
+    drawHint(offset, rect, transform);
+
+    if (tabletBarNode_ && App::instance() && App::instance()->displayType_ == kTabletDisplay) {
+        overrideSprites(false);
+        tabletBarNode_->drawAt(transform, {0, 0});
+    }
+    overrideSprites(false);
+}
+
+}  // namespace vosk

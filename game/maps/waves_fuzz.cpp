@@ -1,0 +1,93 @@
+// Loads arbitrary bytes as the wave rows of the arena tables and of a challenge (NaN,
+// infinities and huge counts included), builds the bamboo forest over them in a mode chosen by
+// the first byte and runs 300 frames of it, drawing every tenth.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "engine/app/app.h"
+#include "engine/core/event_queue.h"
+#include "engine/render/stub_canvas.h"
+#include "game/app/game_app.h"
+#include "game/maps/bamboo_forest_map.h"
+#include "tests/support/gl_context.h"
+
+namespace {
+
+class Queue : public vosk::EventQueue {
+  public:
+    float accelerometerInterval() override { return std::numeric_limits<float>::infinity(); }
+    void setAccelerometerInterval(float) override {}
+};
+
+struct Game {
+    Game() : gl(32, 32), canvas(480, 320, 0) {
+        app.reset(vosk::GameApp::create(&queue, &canvas));
+        vosk::App::setInstance(app.get());
+    }
+    vosk::test::GlContext gl;
+    vosk::test::StubCanvas canvas;
+    Queue queue;
+    std::unique_ptr<vosk::GameApp> app;
+};
+
+Game* setUp() {
+    // Log lines are the expected outcome of odd tables; writing them only slows the run.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        return nullptr;
+    return new Game();
+}
+
+constexpr int kModes[] = {0, 1, 2, 3, 4, 5, 6, 7};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Game* game = setUp();
+    if (!game || size < 2)
+        return 0;
+    vosk::GameApp& g = *game->app;
+    vosk::Profile& p = g.profile();
+    p.gameMode_ = kModes[data[0] % 8];
+    p.powerActive_[2] = (data[0] & 8) != 0;
+    p.challengeIndex_ = 0;
+    const int level = data[1] % 12;
+    data += 2;
+    size -= 2;
+
+    const size_t floats = size / sizeof(float);
+    const size_t rowFloats = vosk::ArenaTable::kRowFloats;
+    const int rows = static_cast<int>(
+        std::min<size_t>(vosk::ArenaTable::kRows, (floats + rowFloats - 1) / rowFloats));
+    for (vosk::ArenaTable& t : g.arenaTables_) {
+        t.entryCount = 12;
+        for (int i = 0; i < 12; ++i)
+            t.entries[i] = vosk::ArenaEntry{i + 1, i % 5 == 4 ? 2 : 1, i % 3 == 2 ? 0 : 1 + i % 5};
+        std::memset(t.rows, 0, sizeof t.rows);
+        t.rowCount = rows;
+    }
+    for (size_t i = 0; i < floats && i < rowFloats * vosk::ArenaTable::kRows; ++i) {
+        float v;
+        std::memcpy(&v, data + i * sizeof(float), sizeof v);
+        for (vosk::ArenaTable& t : g.arenaTables_)
+            t.rows[i / rowFloats][i % rowFloats] = v;
+        if (i < rowFloats * vosk::GameApp::kChallengeWaveRows)
+            g.challengeWaveRows_[0][i / rowFloats][i % rowFloats] = v;
+    }
+    g.challengeWaveRowCounts_[0] = std::min(rows, vosk::GameApp::kChallengeWaveRows);
+
+    {
+        vosk::BambooForestMap map(level, 1);
+        for (int frame = 0; frame < 300; ++frame) {
+            map.update(1.0f / 30);
+            if (frame % 10 == 0) {
+                map.draw({0, 0}, vosk::Rect<float>(0, 0, 480, 320), vosk::Transform{});
+                g.engine_.flush();
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/vec2.h"
+
+namespace vosk::tools::democontent {
+
+// The crew kinds' packs. A kind's clip folder holds its clips first (entry i is clip i), then,
+// in the folder of look 0, the body layout; its two pictures (the legs the back layer shows,
+// the torso the front layer shows) and their texture page come last. Skipper: folders 35, 37,
+// 39, 41, 11 clips, body {35, 11}. Boatswain: 57, 59, 61, 63, 10 clips, body {57, 10}. Chief:
+// folder 69, 11 clips, body {69, 11}.
+struct CrewKindContent {
+    const char* name;
+    uint16_t firstFolder;
+    int looks;
+    int clipCount;
+    uint16_t soundFolder;
+    int soundCount;
+};
+extern const CrewKindContent kSkipperContent;
+extern const CrewKindContent kBoatswainContent;
+extern const CrewKindContent kChiefContent;
+
+// In every body: the cut outline (child 2, 14 corners, 50 x 110, the feet at its lowest
+// point), the hit rectangle (child 3) and the anchor (child 4).
+std::vector<Vec2<float>> crewCutOutline();
+std::vector<Vec2<float>> crewHitOutline();
+constexpr float kCrewFeetY = -55;
+constexpr float kCrewAnchorX = 3;
+
+// The pack of a kind's look (0 to looks - 1).
+std::vector<uint8_t> crewPack(const CrewKindContent& kind, int look);
+// The kind's sounds: short 16-bit PCM WAVE files (voices 0-2, the strike 3, the chief's shove 4).
+std::vector<uint8_t> crewSoundsPack(const CrewKindContent& kind);
+// Writes every crew pack and sound pack into folder; false (with a message on stderr) on failure.
+bool writeCrewPacks(const std::string& folder);
+
+}  // namespace vosk::tools::democontent

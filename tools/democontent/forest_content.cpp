@@ -1,0 +1,270 @@
+#include "tools/democontent/forest_content.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/rgba.h"
+#include "engine/scene/key_value.h"
+#include "tools/democontent/demo_content.h"
+#include "tools/democontent/game_screen_content.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::tools::democontent {
+
+namespace {
+
+constexpr uint16_t kIndexedQuad = 1;
+constexpr int kScreenWidth = 480;
+constexpr int kScreenHeight = 320;
+
+float unit(uint8_t c) {
+    return c / 255.0f;
+}
+
+// A hash in [0, 1) of two integers: the same forest every run.
+float hashed(int a, int b) {
+    uint32_t h = static_cast<uint32_t>(a) * 2654435761u ^ static_cast<uint32_t>(b) * 40503u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return static_cast<float>(h & 0xFFFFu) / 65536.0f;
+}
+
+// The colour quads of one layer, placed by their left-bottom corners in layer coordinates
+// (y up); the records hold them from the layer's centre.
+class Quads {
+  public:
+    Quads(int width, int height) : width_(width), height_(height) {}
+
+    Quads& quad(float x, float y, float w, float h, Rgba c, uint16_t indexed = 0) {
+        elements_.element(ELEMENT_COLOR, indexed, ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND)
+            .f32s({x + w / 2 - width_ / 2.0f, y + h / 2 - height_ / 2.0f, w, h, unit(c.r),
+                   unit(c.g), unit(c.b), unit(c.a)});
+        ++count_;
+        return *this;
+    }
+    // A spawn area: an indexed quad standing on the ground line.
+    Quads& spawnArea(float x, float w) {
+        return quad(x, kForestGroundHeight, w, 40, Rgba(255, 255, 255, 255), kIndexedQuad);
+    }
+    void addTo(PackWriter& pack) const {
+        RecordBuilder r;
+        r.u32(static_cast<uint32_t>(count_)).append(elements_);
+        pack.addComposition(static_cast<uint16_t>(width_), static_cast<uint16_t>(height_), r);
+    }
+
+  private:
+    int width_;
+    int height_;
+    int count_ = 0;
+    RecordBuilder elements_;
+};
+
+void emptyLayer(PackWriter& pack) {
+    Quads(1, 1).addTo(pack);
+}
+
+// A stalk of bamboo with darker rings, from y0 up to the top of the layer.
+void stalk(Quads& q, float x, float y0, float top, float w, Rgba body, Rgba ring, int seed) {
+    q.quad(x, y0, w, top - y0, body);
+    const float step = 38 + 20 * hashed(seed, 3);
+    for (float y = y0 + step; y < top - 6; y += step)
+        q.quad(x - 1, y, w + 2, 3, ring);
+}
+
+Quads sky() {
+    Quads q(kScreenWidth, kScreenHeight);
+    // Bands from the pale top down to a greener horizon.
+    for (int i = 0; i < 8; ++i) {
+        const float t = i / 7.0f;
+        q.quad(0, kScreenHeight - 40.0f * (i + 1), kScreenWidth, 40,
+               Rgba(static_cast<uint8_t>(236 - 50 * t), static_cast<uint8_t>(242 - 26 * t),
+                    static_cast<uint8_t>(214 - 48 * t), 255));
+    }
+    return q;
+}
+
+Quads distantBamboo() {
+    Quads q(kScreenWidth, kScreenHeight);
+    for (int i = 0; i < 16; ++i) {
+        const float x = 12 + i * 30 + 14 * hashed(i, 1);
+        stalk(q, x, 40, kScreenHeight, 5 + 4 * hashed(i, 2), Rgba(120, 168, 110, 110),
+              Rgba(96, 140, 90, 110), i);
+    }
+    return q;
+}
+
+Quads mist(int width) {
+    Quads q(width, 40);
+    q.quad(0, 10, width, 16, Rgba(255, 255, 250, 90));
+    q.quad(width * 0.15f, 4, width * 0.6f, 28, Rgba(255, 255, 250, 70));
+    q.quad(width * 0.4f, 14, width * 0.5f, 22, Rgba(255, 255, 250, 60));
+    return q;
+}
+
+Quads arenaScenery(const ForestArena& arena) {
+    Quads q(arena.width, kForestLayerHeight);
+    const float ground = kForestGroundHeight;
+    q.quad(0, 0, arena.width, ground, Rgba(104, 88, 58, 255));
+    q.quad(0, ground - 7, arena.width, 7, Rgba(78, 118, 52, 255));
+    // Stalks every 60 to 100 units, some of them thick.
+    int i = 0;
+    for (float x = 20 + 30 * hashed(arena.res, 0); x < arena.width - 12; ++i) {
+        const float w = 8 + 8 * hashed(arena.res, i);
+        stalk(q, x, ground - 2, kForestLayerHeight, w, Rgba(70, 128, 62, 255),
+              Rgba(44, 92, 40, 255), arena.res * 100 + i);
+        x += 60 + 40 * hashed(i, arena.res);
+    }
+    for (const auto& area : arena.spawnAreas)
+        q.spawnArea(area.first, area.second);
+    return q;
+}
+
+Quads middleTile() {
+    Quads q(120, 90);
+    q.quad(8, 52, 40, 20, Rgba(58, 100, 48, 200));
+    q.quad(56, 58, 56, 18, Rgba(64, 110, 52, 180));
+    q.quad(30, 60, 30, 26, Rgba(52, 92, 44, 160));
+    return q;
+}
+
+Quads frontTile() {
+    Quads q(240, 40);
+    q.quad(0, 0, 240, 14, Rgba(34, 58, 30, 255));
+    for (int i = 0; i < 8; ++i)
+        q.quad(6 + i * 30 + 10 * hashed(i, 7), 10, 6, 10 + 22 * hashed(i, 8),
+               Rgba(40, 70, 34, 255));
+    return q;
+}
+
+// A hint clip: a panel that fades in (a tip or panel) or out (a closing or a transition).
+RecordBuilder panelKey(float alpha, uint16_t res) {
+    const float hue = (res % 7) / 7.0f;
+    RecordBuilder r;
+    r.element(ELEMENT_COLOR, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND)
+        .f32s({0, 0, 200, 60, 0.20f + 0.3f * hue, 0.16f, 0.14f, alpha});
+    return r;
+}
+
+void addHintClip(PackWriter& pack, uint16_t res, bool closing) {
+    const float length = closing ? 0.5f : 0.6f;
+    RecordBuilder r;
+    r.f32(length).u32(1);
+    r.u16(0).u16(1).u32(2);
+    r.f32(0).append(panelKey(closing ? 0.85f : 0.0f, res));
+    r.f32(length).append(panelKey(closing ? 0.0f : 0.85f, res));
+    pack.addAnimation(200, 60, false, r);
+}
+
+bool isClosing(uint16_t res) {
+    // Transitions 1, 3, 5, 7; closings 45, 48, 50, ..., 56.
+    return res < 44 ? res % 2 == 1 : (res == 45 || (res >= 48 && res % 2 == 0));
+}
+
+// A slow loop of sixteen beats over a drone; the boss theme lower and faster.
+std::vector<uint8_t> theme(bool boss) {
+    const double beat = boss ? 0.2 : 0.3;
+    const double base = boss ? 150.0 : 220.0;
+    const double steps[] = {1.0, 1.125, 1.25, 1.5, 1.667, 1.5, 1.25, 1.125};
+    const int count = static_cast<int>(16 * beat * kSoundRate);
+    std::vector<int16_t> samples(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kSoundRate;
+        const int n = static_cast<int>(t / beat);
+        const double inNote = t - n * beat;
+        const double f = base * steps[n % 8] * (n % 4 == 3 ? 2 : 1);
+        const double pluck = std::exp(-inNote * 9) * std::sin(2 * 3.14159265 * f * inNote);
+        // The drone's period divides the loop, so the loop joins without a click.
+        const double drone = 0.25 * std::sin(2 * 3.14159265 * base / 2 * t);
+        samples[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(7000 * (pluck + drone)));
+    }
+    return pcm16Wave(samples, kSoundRate);
+}
+
+bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::vector<ForestArena>& forestArenas() {
+    static const std::vector<ForestArena> arenas = {
+        {4, 480, {{40, 100}, {140, 300}}},
+        {5, 640, {{30, 160}, {250, 120}, {440, 170}}},
+        {6, 720, {{40, 250}, {420, 260}}},
+        {7, 800, {{60, 200}, {330, 140}, {560, 200}}},
+        {8, 960, {{80, 300}, {560, 320}}},
+        {9, 560, {{60, 180}, {320, 180}}},
+        {10, 960, {{40, 280}, {360, 240}, {660, 260}}},
+    };
+    return arenas;
+}
+
+const std::vector<uint16_t>& hintClips() {
+    static const std::vector<uint16_t> clips = {0,  1,  2,  3,  4,  5,  6,  7,  44, 45,
+                                                47, 48, 49, 50, 51, 52, 53, 54, 55, 56};
+    return clips;
+}
+
+std::vector<uint8_t> forestScenery() {
+    PackWriter pack;
+    sky().addTo(pack);            // {10, 0}
+    distantBamboo().addTo(pack);  // {10, 1}
+    middleTile().addTo(pack);     // {10, 2}
+    frontTile().addTo(pack);      // {10, 3}
+    for (const ForestArena& arena : forestArenas())
+        arenaScenery(arena).addTo(pack);  // {10, 4} to {10, 10}
+    return pack.build();
+}
+
+std::vector<uint8_t> forestDrifters() {
+    PackWriter pack;
+    for (int i = 0; i < 12; ++i)
+        emptyLayer(pack);
+    for (int width : {160, 200, 240})
+        mist(width).addTo(pack);  // {9, 12} to {9, 14}
+    return pack.build();
+}
+
+std::vector<uint8_t> hintClipsPack(int scale) {
+    PackWriter pack;
+    const std::vector<uint16_t>& clips = hintClips();
+    for (uint16_t res = 0; res <= clips.back(); ++res) {
+        // The power-gesture overlay's words share the pack, drawn at the pack's scale.
+        if (res == kGestureWords.res) {
+            addGestureWords(pack, scale);
+            continue;
+        }
+        bool used = false;
+        for (uint16_t c : clips)
+            used = used || c == res;
+        // Numbers no hint plays hold a short closing clip.
+        addHintClip(pack, res, !used || isClosing(res));
+    }
+    return pack.build();
+}
+
+std::vector<uint8_t> forestThemes() {
+    PackWriter pack;
+    pack.addFile("wav", theme(false), Storage::Compressed);
+    pack.addFile("wav", theme(true), Storage::Compressed);
+    return pack.build();
+}
+
+bool writeForestPacks(const std::string& folder) {
+    return writeBytes(folder + "/10.mp", forestScenery()) &&
+           writeBytes(folder + "/9.mp", forestDrifters()) &&
+           writeBytes(folder + "/109.mp", hintClipsPack(1)) &&
+           writeBytes(folder + "/109@2x.mp", hintClipsPack(2)) &&
+           writeBytes(folder + "/111.mp", forestThemes());
+}
+
+}  // namespace vosk::tools::democontent

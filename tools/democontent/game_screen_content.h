@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/rgba.h"
+#include "engine/scene/resource_id.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::tools::democontent {
+
+class LayoutPack;
+
+// The game screen's HUD layouts (pack 81, around the two-player kill panel {81,15}), the
+// alternative hero portrait {80,27}, the power-gesture panel {3,22} and the overlay's two
+// animations, the tutorial's pointer {84,97} and its words {109,37}.
+constexpr res::Id kHudRootLayout(81, 0);
+constexpr res::Id kTabletHudRootLayout(81, 16);
+constexpr res::Id kPortraitLayout(80, 27);
+constexpr res::Id kGesturePanelLayout(3, 22);
+constexpr res::Id kGestureHint(84, 97);
+constexpr res::Id kGestureWords(109, 37);
+
+// The buttons' face while up, the live figures' colour and the boss bar's, for whoever checks
+// the screen.
+extern const Rgba kHudButtonFace;
+extern const Rgba kFigureColour;
+extern const Rgba kBossBarColour;
+// Centres of the figures of the panel {3,22}, in points from its centre; each figure is
+// kFigureWidth x kFigureHeight.
+constexpr float kFigureX[5] = {-160, -80, 0, 80, 160};
+constexpr float kFigureY = 0;
+constexpr float kFigureWidth = 44;
+constexpr float kFigureHeight = 90;
+// The pause button's centre on every panel, in points from the screen's centre.
+constexpr float kPauseX = 212, kPauseY = 132;
+
+// Each at a scale (2 for the "@2x" pack).
+std::vector<uint8_t> hudLayoutPack(int scale);
+// Faulty variants of pack 81 for tests: only the first entries layouts (the pictures follow
+// them), or the layout withoutDojo lacking its last child (a panel's DOJO button).
+struct HudPackOptions {
+    int entries = 0;
+    int withoutDojo = -1;
+};
+std::vector<uint8_t> hudLayoutPack(int scale, const HudPackOptions& options);
+std::vector<uint8_t> portraitPack(int scale);
+std::vector<uint8_t> gestureHintPack(int scale);
+// The words as the next entry of pack 109 (it must be entry kGestureWords.res).
+void addGestureWords(PackWriter& pack, int scale);
+void addGesturePanel(LayoutPack& pack3);
+
+}  // namespace vosk::tools::democontent
