@@ -666,7 +666,17 @@ TEST_F(CrewEnemyTest, ALayerWithoutAPictureCutsWithAnEmptyPicture) {
         EXPECT_EQ(r.frontImage.texture, nullptr);
         EXPECT_EQ(r.frontOffset, Vec2<float>());
     }
-    EXPECT_FALSE(log.messages().empty());
+    // A second enemy of the kind cuts the same way without a word more.
+    TestCrew* second = addCrew(setup);
+    ASSERT_TRUE(second->hitBySlash({100, 0}, {100, 200}, 0));
+    int warnings = 0;
+    for (const std::string& m : log.lines()) {
+        if (m.find("[WARNING]") != std::string::npos && m.find("{201, 0}") != std::string::npos &&
+            m.find("layer") != std::string::npos)
+            ++warnings;
+    }
+    // One for each layer.
+    EXPECT_EQ(warnings, 2);
 }
 
 TEST(CrewDataTest, TheBuiltDataHoldsTheTwelveEnemySounds) {

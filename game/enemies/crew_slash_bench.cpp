@@ -43,6 +43,8 @@ struct Crowd {
             vosk::test::kCrewPictures, pictures.data(), pictures.size()));
         resources.installFolder(std::make_unique<vosk::res::Folder>(vosk::test::kCrewBodies,
                                                                     bodies.data(), bodies.size()));
+        resources.installFolder(std::make_unique<vosk::res::Folder>(
+            vosk::tools::democontent::kPicturesFolder, shadow.data(), shadow.size()));
         pool = std::make_unique<vosk::ActorManager>(&map);
         for (int i = 0; i < kEnemies; ++i) {
             vosk::test::CrewSetup setup;
