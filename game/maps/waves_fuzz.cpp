@@ -1,6 +1,8 @@
 // Loads arbitrary bytes as the wave rows of the arena tables and of a challenge (NaN,
 // infinities and huge counts included), builds the bamboo forest over them in a mode chosen by
 // the first byte and runs 300 frames of it, drawing every tenth.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +40,13 @@ Game* setUp() {
     // Log lines are the expected outcome of odd tables; writing them only slows the run.
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
         return nullptr;
+    // The profile the map saves goes to a folder of the run's own, not the player's.
+    char pattern[] = "/tmp/vosk-waves-fuzz-XXXXXX";
+    const char* dir = ::mkdtemp(pattern);
+    if (dir == nullptr)
+        return nullptr;
+    ::setenv("XDG_DATA_HOME", dir, 1);
+    ::setenv("XDG_CACHE_HOME", dir, 1);
     return new Game();
 }
 
