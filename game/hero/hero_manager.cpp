@@ -580,54 +580,6 @@ bool HeroManager::finishArena() {
     return finishes;
 }
 
-namespace {
-
-// The orb values of the owner's place: {health, XP}.
-std::pair<float, float> orbValues(Map* map) {
-    const HeroConfig& c = app().configs().hero();
-    if (!map)
-        return {0, 0};
-    if (map->isSakuraMap())
-        return {c.sakura_orb_health.value(), c.sakura_orb_xp.value()};
-    if (map->isStairwayMap())
-        return {c.stairway_orb_health.value(), c.stairway_orb_xp.value()};
-    if (map->isShipMap() || map->isShipDungeonMap() || map->isShipCargoMap())
-        return {c.ship_orb_health.value(), c.ship_orb_xp.value()};
-    if (map->isPortMap())
-        return {c.port_orb_health.value(), c.port_orb_xp.value()};
-    if (map->isVillageMap())
-        return {c.village_orb_health.value(), c.village_orb_xp.value()};
-    return {c.bamboo_forest_orb_health.value(), c.bamboo_forest_orb_xp.value()};
-}
-
-}  // namespace
-
-void HeroManager::addHealthOrbs(int n) {
-    Hero* h = controlledHero();
-    if (!h || n < 1)
-        return;
-    h->healthOrbs_ += n;
-    h->health_ = std::min(h->maxHealth_, h->health_ + orbValues(owner_).first * n);
-    h->playOrbSound();
-}
-
-void HeroManager::addXpOrbs(int n) {
-    Hero* h = controlledHero();
-    if (!h || n < 1)
-        return;
-    h->xpOrbs_ += n;
-    h->addQuestXp(orbValues(owner_).second * n);
-    h->playOrbSound();
-}
-
-void HeroManager::endCombo(float heal) {
-    Hero* h = controlledHero();
-    if (!h)
-        return;
-    h->payComboBonus();
-    h->health_ = std::min(h->maxHealth_, h->health_ + heal);
-}
-
 void HeroManager::beginSlash(int slashId) {
     for (int i = 0; i < count_; ++i)
         if (Hero* h = hero(i))

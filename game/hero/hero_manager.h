@@ -146,12 +146,6 @@ class HeroManager {
     // false without it.
     virtual bool enterArena(int entryKind = 0);
     virtual bool finishArena();
-    // Orbs the map collected for the controlled hero: health up to its maximum, XP through the
-    // profile, each by the place's orb value; nothing for n < 1.
-    virtual void addHealthOrbs(int n);
-    virtual void addXpOrbs(int n);
-    // Pays the combo bonus and heals the controlled hero by heal, up to its maximum.
-    virtual void endCombo(float heal);
     // A slash begins: every hero forgets the points of the previous one.
     void beginSlash(int slashId);
     // Player slashes reach only actors: tests no hero.
