@@ -1,6 +1,7 @@
 // The screen changes: the post operations and the members they post.
 #include "engine/core/function.h"
 #include "game/app/game_app.h"
+#include "game/app/two_player_link.h"
 
 namespace vosk {
 
@@ -32,14 +33,6 @@ void GameApp::clearViews(ViewStack& views) {
     while (views.pop()) {
     }
     preloadList_.clear();
-}
-
-void GameApp::resetFrameQueue() {
-    nextActorId_ = kFirstActorId;
-    frameQueueCount_ = 0;
-    frameQueueCapacity_ = kFrameQueueCapacity;
-    for (int& count : frameRecordCounts_)
-        count = 0;
 }
 
 // Post operations.
@@ -127,6 +120,18 @@ void GameApp::postPopView() {
 
 void GameApp::postEndMultiplayerSession() {
     postMember(&GameApp::endMultiplayerSession);
+}
+
+void GameApp::postCoopResult() {
+    postMember(&GameApp::openCoopResult);
+}
+
+void GameApp::postTwoPlayerLevelResult() {
+    postMember(&GameApp::openTwoPlayerLevelResult);
+}
+
+void GameApp::postCompetitiveResult() {
+    postMember(&GameApp::openCompetitiveResult);
 }
 
 // Posted members.
@@ -243,6 +248,8 @@ void GameApp::openResultScreen(ViewStack& views, bool success) {
 }
 
 void GameApp::endMultiplayerSession(ViewStack& views) {
+    // The match is over: from now on only a new match's first message is taken.
+    link_->endMatch();
     if (multiplayerLevel_ < 0)
         return;
     multiplayerLevel_ = -1;
