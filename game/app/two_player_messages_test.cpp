@@ -227,8 +227,9 @@ TEST(StartLevelMessageTest, GoldenBytesAndTheValuesAGuestTakes) {
         int type = 0;
         in.u8(type);
         EXPECT_EQ(readStartLevel(in, read), c.fault);
-        if (c.fault != MessageFault::None)
+        if (c.fault != MessageFault::None) {
             EXPECT_EQ(read.level, 12345) << "nothing is taken from a dropped message";
+        }
     }
     StartLevelFields read;
     MessageReader in(golden.data(), static_cast<int>(golden.size()));
