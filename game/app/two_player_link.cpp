@@ -172,7 +172,9 @@ void TwoPlayerLink::startAsHost() {
 
 void TwoPlayerLink::receiveMessage(const uint8_t* bytes, int length) {
     if (bytes == nullptr || length <= 0 || length > TwoPlayerState::kMaxMessage) {
-        dropped(-1, kWarnedSize, length <= 0 ? "it is empty" : "it is longer than 10000 bytes");
+        dropped(
+            -1, kWarnedSize,
+            length > TwoPlayerState::kMaxMessage ? "it is longer than 10000 bytes" : "it is empty");
         return;
     }
     std::memcpy(state_.messageBuffer_, bytes, static_cast<size_t>(length));
