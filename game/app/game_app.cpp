@@ -14,6 +14,8 @@ namespace {
 constexpr res::Id kClickSound(121, 7);
 // Touch slots of the guest's input that carry touches: began, moved, ended, run toward.
 constexpr int kUsedTouchSlots[] = {0, 1, 4, 5, 6, 7, 8, 9, 12, 13};
+// The one-byte message that tells the other device this player left.
+constexpr uint8_t kLeaveMessage = 40;
 
 // The price of the level after current in a table of count levels; 0 past the last level.
 int nextLevelCost(const UpgradePrice* prices, int count, int current) {
@@ -142,6 +144,23 @@ void GameApp::handleMessage(const std::vector<uint8_t>& message) {}
 
 void GameApp::clearMultiplayerActive() {
     multiplayerActive_ = false;
+}
+
+void GameApp::leaveMultiplayer() {
+    if (!multiplayerActive_)
+        return;
+    multiplayerLevel_ = -1;
+    multiplayerActive_ = false;
+    sendMultiplayerData({kLeaveMessage}, false);
+}
+
+void GameApp::sendMultiplayerData(const std::vector<uint8_t>& message, bool unreliable) {
+    if (multiplayerSender_ && !message.empty())
+        multiplayerSender_(message, unreliable);
+}
+
+void GameApp::setMultiplayerSender(MultiplayerSender sender) {
+    multiplayerSender_ = std::move(sender);
 }
 
 void GameApp::clearRemoteInput() {

@@ -82,6 +82,14 @@ class GameApp : public App {
     void startMultiplayer(bool host) override;
     void receiveMessage(const uint8_t* bytes, int length) override;
     virtual void clearMultiplayerActive();
+    // Leaves a running two-player game: marks its level as left, clears the active flag and
+    // tells the other device (message 40, reliably). Outside one, or a second time, nothing.
+    void leaveMultiplayer();
+    // Hands a two-player message to the platform's match; unreliable only for the per-frame
+    // messages. Until the match is installed (setMultiplayerSender) messages go nowhere.
+    using MultiplayerSender = std::function<void(const std::vector<uint8_t>&, bool unreliable)>;
+    void sendMultiplayerData(const std::vector<uint8_t>& message, bool unreliable);
+    void setMultiplayerSender(MultiplayerSender sender);
     virtual void clearRemoteInput();
     virtual RemoteInput takeRemoteInput();
 
@@ -277,6 +285,7 @@ class GameApp : public App {
     std::unique_ptr<ScreenFactory> screens_;
     std::function<void()> gameDataLoader_;
     NewsHooks newsHooks_;
+    MultiplayerSender multiplayerSender_;
     std::unique_ptr<Mutex> inboxMutex_;
     std::vector<std::function<void()>> inbox_;
     // controlSum answers at once, from any thread: the latest sum stored or queued.

@@ -19,7 +19,9 @@
 #include "game/app/game_app_test_fixture.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
+#include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
 
@@ -43,7 +45,7 @@ class NotingScreens : public GameScreenFactory {
 class FrontEndTest : public GameAppTest {
   public:
     FrontEndTest() {
-        for (const char* pack : {"0", "3", "110", "118", "121"}) {
+        for (const char* pack : {"0", "3", "83", "110", "118", "121"}) {
             copyBuiltPack(pack);
             copyBuiltPack(std::string(pack) + "@2x");
         }
@@ -109,6 +111,18 @@ class FrontEndTest : public GameAppTest {
     static std::string nameOf(View& view) {
         if (auto* standIn = dynamic_cast<StandInView*>(&view))
             return screenKindName(standIn->kind());
+        if (auto* recorded = dynamic_cast<RecordedScreen*>(&view))
+            return screenKindName(recorded->kind);
+        if (dynamic_cast<PauseMenuView*>(&view))
+            return "PauseMenuView";
+        if (dynamic_cast<QuitConfirmDialog*>(&view))
+            return "QuitConfirmDialog";
+        if (dynamic_cast<RestartConfirmDialog*>(&view))
+            return "RestartConfirmDialog";
+        if (dynamic_cast<LevelCompleteView*>(&view))
+            return "LevelCompleteView";
+        if (dynamic_cast<ChapterSummaryView*>(&view))
+            return "ChapterSummaryView";
         if (dynamic_cast<MainMenuView*>(&view))
             return "MainMenuView";
         if (dynamic_cast<QuestMenuView*>(&view))
