@@ -335,8 +335,9 @@ TEST_P(SecondUpdateTest, BringsTheChaptersPictureOrTheRatingOnce) {
     EXPECT_GE(screen->updateCount(), 2);
     const std::vector<ScreenArgs> pictures = screensMade().of(ScreenKind::ChapterPicture);
     ASSERT_EQ(pictures.size(), c.picture < 0 ? 0u : 1u);
-    if (c.picture >= 0)
+    if (c.picture >= 0) {
         EXPECT_EQ(pictures[0].picture, c.picture);
+    }
     EXPECT_EQ(profile().rateTimer_, c.rating);
 }
 
@@ -379,8 +380,9 @@ TEST_P(ContinueTest, GoesOnByChapter) {
     }
     const std::vector<ScreenArgs> games = screensMade().of(ScreenKind::Game);
     ASSERT_EQ(games.size(), c.startLevel < 0 ? 0u : 1u);
-    if (c.startLevel >= 0)
+    if (c.startLevel >= 0) {
         EXPECT_EQ(games[0].level, c.startLevel);
+    }
     const std::vector<ScreenArgs> cutscenes = screensMade().of(ScreenKind::Cutscene);
     ASSERT_EQ(cutscenes.size(), c.cutscene ? 1u : 0u);
     if (c.cutscene) {
@@ -410,13 +412,13 @@ TEST_F(ChapterSummaryTest, MenuAdvancesTheStoryOnlyInTheQuest) {
         ChapterSummaryView* screen = summary(1);
         ASSERT_NE(screen, nullptr);
         profile().gameMode_ = mode;
-        profile().xp_ = 555;
+        profile().xp_ = 555 + mode;
         profile().playerCheckpointStoryHealth_ = 0.7f;
         saves = 0;
         pressAndLook(screen, 7);
         EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
         const bool quest = mode == 0;
-        EXPECT_EQ(profile().savedXp_ == 555, quest);
+        EXPECT_EQ(profile().savedXp_ == 555 + mode, quest);
         EXPECT_EQ(profile().currentLevel_, quest ? 5 : 4);
         EXPECT_EQ(saves, quest ? 1 : 0);
         EXPECT_EQ(profile().playerStoryGlobalLevelMax_, 9);

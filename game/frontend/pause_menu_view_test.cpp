@@ -39,7 +39,7 @@ TEST_P(PauseMenuModesTest, ButtonsAndCaptionsFollowTheMode) {
     const MenuCase c = GetParam();
     profile().gameMode_ = c.mode;
     app->multiplayerActive_ = c.twoPlayer;
-    app->themePlayer().setTheme(res::Id(111, 0));
+    app->themePlayer().setTheme(res::Id(121, 7));
     LogCapture log;
     PauseMenuView* menu = pause();
     ASSERT_NE(menu, nullptr);
@@ -59,7 +59,7 @@ TEST_P(PauseMenuModesTest, ButtonsAndCaptionsFollowTheMode) {
     // The captions left out keep their empty placeholders.
     EXPECT_EQ(menu->root()->findChild(5) != nullptr, !c.restart);
     EXPECT_EQ(menu->root()->findChild(11) != nullptr, !c.dojo);
-    EXPECT_EQ(app->themePlayer().theme(), res::Id(111, 0));
+    EXPECT_EQ(app->themePlayer().theme(), res::Id(121, 7));
     ASSERT_EQ(screensMade().of(ScreenKind::ExtrasPanel).size(), 1u);
     EXPECT_EQ(log.lines(), Stack{});
 }
@@ -155,8 +155,7 @@ TEST_P(QuitTest, SavesLeavesTheTwoPlayerGameAndGoesToTheModesMenu) {
     EXPECT_GE(saves, 1);
     EXPECT_FALSE(app->isMultiplayer());
     // The other device is told once, and only in a two-player game.
-    EXPECT_EQ(sent, twoPlayer ? std::vector<std::vector<uint8_t>>{{40}}
-                              : std::vector<std::vector<uint8_t>>{});
+    EXPECT_EQ(sent, std::vector<std::vector<uint8_t>>(twoPlayer ? 1 : 0, std::vector<uint8_t>{40}));
     app->leaveMultiplayer();
     EXPECT_EQ(sent.size(), twoPlayer ? 1u : 0u);
 }

@@ -97,9 +97,11 @@ const QuestCase kQuestHandlers[] = {
          EXPECT_FALSE(p.tutorialActive_);
          EXPECT_EQ(p.tutorialStep_, -1);
          EXPECT_EQ(p.difficulty_, 2);
-         // Nothing of the progress changes.
-         EXPECT_EQ(p.xp_, 480);
-         EXPECT_EQ(p.healthLevel_, 3);
+         // Nothing of the progress is committed: the game screen starts from the saved
+         // copies.
+         EXPECT_EQ(p.savedXp_, 120);
+         EXPECT_EQ(p.xp_, 120);
+         EXPECT_EQ(p.healthLevel_, 1);
          EXPECT_EQ(p.playerCheckpointStoryHealth_, 55);
      }},
     {"Tutorial",

@@ -51,18 +51,19 @@ bool StatBar::take(Node& barNode, const char* widget) {
                                 << (fillSprite ? kCapacityKey : kFillKey);
         return false;
     }
+    // The sizes first: wrapping deletes the sprite the copy is made from.
+    fillWidth_ = fillSprite->image().width;
+    fillHeight_ = fillSprite->image().height;
+    capacityWidth_ = capacitySprite->image().width;
+    capacityHeight_ = capacitySprite->image().height;
     fill_ = fill;
     fillDrawable_ = wrap(*fill, *fillSprite);
     fillX_ = fill->x;
     fillY_ = fill->y;
-    fillWidth_ = fillSprite->image().width;
-    fillHeight_ = fillSprite->image().height;
     capacity_ = capacity;
     capacityDrawable_ = wrap(*capacity, *capacitySprite);
     capacityX_ = capacity->x;
     capacityY_ = capacity->y;
-    capacityWidth_ = capacitySprite->image().width;
-    capacityHeight_ = capacitySprite->image().height;
     return true;
 }
 

@@ -62,8 +62,10 @@ TEST_F(PauseOverGameTest, ASinglePlayerLevelStandsStillWhileTheMenuOrAnythingOve
     menuButton(menu, 2)->controller()->clicked();  // RESUME
     frames(2);
     EXPECT_EQ(app->viewStack_.top(), view);
+    const int resumed = level->updates;
+    EXPECT_GT(resumed, updates);
     frames(3);
-    EXPECT_EQ(level->updates, updates + 3);
+    EXPECT_EQ(level->updates, resumed + 3);
     EXPECT_EQ(count("refresh sounds"), 1);
     EXPECT_FALSE(view->suspended());
 }
