@@ -22,6 +22,10 @@ constexpr float kParallelT = -1000.0f;
 constexpr float kOnLineTolerance = 8.0f * FLT_EPSILON;
 // Traced pieces smaller than this (in square units) are dropped.
 constexpr float kMinPieceArea = 1.0f;
+// Two neighbouring points of a traced piece in one unit cell merge only when that changes the
+// piece's area by less than this (in square units): near-duplicates go, while the corners of a
+// thin strip, which stand in one cell with their neighbour across it, stay.
+constexpr double kMaxMergeArea = 0.05;
 
 bool collinear(const Point& p, const Point& q, const Point& r) {
     return std::fabs(cross(q - p, r - p)) < FLT_EPSILON;
@@ -336,10 +340,10 @@ double twiceTriangle(const Point& p, const Point& q, const Point& r) {
 }
 
 // Merges every pair of neighbouring points that fall in one unit cell (the last and the first
-// point included) into one of the two: the one whose removal changes the piece's area less,
-// the later one on a tie. Then keeps the piece unless fewer than three points remain or it
-// covers less than one square unit, and drops collinear points and turns the winding
-// clockwise, as a polygon's construction does.
+// point included) into one of the two, when that changes the piece's area by less than
+// kMaxMergeArea: the one whose removal changes it less, the later one on a tie. Then keeps the
+// piece unless fewer than three points remain or it covers less than one square unit, and drops
+// collinear points and turns the winding clockwise, as a polygon's construction does.
 bool closePiece(std::vector<Point>& pts) {
     std::size_t n = pts.size();
     if (n < 3) {
@@ -374,24 +378,35 @@ bool closePiece(std::vector<Point>& pts) {
         for (std::size_t i = 0; i < n; ++i) {
             const Point& q = pts[i];
             const Point& after = pts[i + 1 == n ? 0 : i + 1];
+            bool merged = false;
             while (kept > 0 && sameCell(q, pts[kept - 1])) {
                 const Point& p = pts[kept - 1];
                 const Point& before = kept > 1 ? pts[kept - 2] : pts[n - 1];
-                if (twiceTriangle(before, p, q) < twiceTriangle(p, q, after)) {
+                const double dropP = twiceTriangle(before, p, q);
+                const double dropQ = twiceTriangle(p, q, after);
+                if (std::min(dropP, dropQ) >= 2.0 * kMaxMergeArea) {
+                    break;  // both stay
+                }
+                if (dropP < dropQ) {
                     --kept;  // p goes, q takes its place (and may meet the point before it)
                 } else {
+                    merged = true;  // q goes
                     break;
                 }
             }
-            if (kept == 0 || !sameCell(q, pts[kept - 1])) {
+            if (!merged) {
                 pts[kept++] = q;
             }
         }
         while (kept > 1 && sameCell(pts[kept - 1], pts[0])) {
             const Point& before = pts[kept - 2];
             const Point& after = pts[1 % kept];
-            if (kept > 2 && twiceTriangle(pts[kept - 1], pts[0], after) <
-                                twiceTriangle(before, pts[kept - 1], pts[0])) {
+            const double dropFirst = twiceTriangle(pts[kept - 1], pts[0], after);
+            const double dropLast = twiceTriangle(before, pts[kept - 1], pts[0]);
+            if (kept > 2 && std::min(dropFirst, dropLast) >= 2.0 * kMaxMergeArea) {
+                break;  // both stay
+            }
+            if (kept > 2 && dropFirst < dropLast) {
                 pts[0] = pts[kept - 1];  // the first goes, the last takes its place
             }
             --kept;

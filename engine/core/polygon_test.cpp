@@ -332,23 +332,23 @@ TEST(PolygonTest, CutTable) {
          {15, 0},
          {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
          {}},
-        // The nick's three points share one unit cell and merge into one: it is dropped. The
-        // rest keeps one of its two crossings, which share a cell too.
+        // The nick covers under one square unit and is dropped. The rest keeps both its
+        // crossings, although they share a cell: merging them would cut off 3.7 square units.
         {"sub-unit nick across a corner",
          &kSquare,
          {-5, 5.8f},
          {5.8f, -5},
-         {{{0.8f, 0}, {0, 10}, {10, 10}, {10, 0}}},
+         {{{0, 0.8f}, {0, 10}, {10, 10}, {10, 0}, {0.8f, 0}}},
          {}},
         {"a equals b", &kSquare, {5, 5}, {5, 5}, {}, {}},
-        // The strip's corners merge pairwise into two points and it is dropped; the rest stays
-        // on the positive side, where it lies.
+        // The strip's corners share cells pairwise, but merging them would lose its 5 square
+        // units: it is kept.
         {"0.5 unit strip",
          &kSquare,
          {0.5f, 15},
          {0.5f, -5},
          {{{0.5f, 10}, {10, 10}, {10, 0}, {0.5f, 0}}},
-         {}},
+         {{{0.5f, 0}, {0, 0}, {0, 10}, {0.5f, 10}}}},
         {"1.5 unit strip",
          &kSquare,
          {1.5f, 15},
@@ -363,14 +363,14 @@ TEST(PolygonTest, CutTable) {
          {1111, 1161},
          {{{900, 902.063293f}, {900, 1000}, {979.805786f, 1000}}},
          {{{979.805786f, 1000}, {1000, 1000}, {1000, 900}, {900, 900}, {900, 902.063293f}}}},
-        // The crossing (100.7, 122) merges into the corner (100.4, 122) of the same cell; the
-        // left piece is kept, short of a sliver.
+        // The crossing (100.7, 122) and the corner (100.4, 122) share a cell; merging them
+        // would cut off a sliver of 16.8 square units, so both stay.
         {"crossing and corner in one cell",
          &kTallBox,
          {100.7f, 122},
          {140, 10},
          {{{100.7f, 122}, {146.4f, 122}, {146.4f, 10}, {140, 10}}},
-         {{{140, 10}, {100.4f, 10}, {100.4f, 122}}}},
+         {{{140, 10}, {100.4f, 10}, {100.4f, 122}, {100.7f, 122}}}},
         // A 0.05-deep apex of 0.04 square units is dropped; the rest lies in front.
         {"sliver under one square unit", &kFlat, {150, 2.95f}, {-50, 2.95f}, {kFlatRest}, {}},
         // The apex lies 0.09 units behind the line: well inside the rounding of the crossings

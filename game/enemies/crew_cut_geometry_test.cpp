@@ -29,22 +29,20 @@ struct Line {
     const std::vector<Point>* shape;
     Point through;  // in the shape's frame
     Point direction;
-    // Lost by the cut until its repair lands.
-    bool lostToday = false;
 };
 
 const Line kLines[] = {
     {"body: through a corner", &kBody, {-12, -50}, {1, 0.7f}},
-    {"body: within 0.5 of a corner", &kBody, {-11.6f, -50}, {1, -1}, true},
+    {"body: within 0.5 of a corner", &kBody, {-11.6f, -50}, {1, -1}},
     {"body: along the soles", &kBody, {0, -50}, {1, 0}},
-    {"body: 0.5 inside the soles", &kBody, {0, -49.5f}, {1, 0}, true},
+    {"body: 0.5 inside the soles", &kBody, {0, -49.5f}, {1, 0}},
     {"body: 0.5 inside the right hand", &kBody, {23.5f, 0}, {0, 1}},
     {"body: steep through both arms' roots", &kBody, {0, 0}, {0.05f, 1}},
     {"body: shallow across both hands", &kBody, {0, 29}, {1, 0.05f}},
     {"quad: through a corner", &kQuad, {-20, -25}, {1, 0.4f}},
-    {"quad: within 0.5 of a corner", &kQuad, {-19.7f, -25}, {1, -1}, true},
+    {"quad: within 0.5 of a corner", &kQuad, {-19.7f, -25}, {1, -1}},
     {"quad: along an edge", &kQuad, {-20, 0}, {0, 1}},
-    {"quad: 0.5 inside an edge", &kQuad, {-19.5f, 0}, {0, -1}, true},
+    {"quad: 0.5 inside an edge", &kQuad, {-19.5f, 0}, {0, -1}},
     {"quad: steep", &kQuad, {0.3f, 0}, {0.05f, 1}},
     {"quad: shallow", &kQuad, {0, 0.3f}, {1, 0.05f}},
 };
@@ -71,8 +69,6 @@ float wrongSide(const Polygon& piece, Point a, Point b, bool left) {
 TEST(CrewCutGeometryTest, CutsAtFractionalPlacesKeepEveryPieceOnItsSide) {
     for (const Point& place : kPlaces) {
         for (const Line& line : kLines) {
-            if (line.lostToday)
-                continue;
             SCOPED_TRACE(std::string(line.name) + " at " + std::to_string(place.x));
             Polygon shape(*line.shape);
             shape.translate(place.x, place.y);

@@ -129,18 +129,23 @@ TEST_F(HeroDemoDataTest, SoundsArePlayable) {
 // Every power clip plays on the effect node for as long as its track lasts, and every power
 // sound loads; the WATER strike runs its course.
 TEST_F(HeroDemoDataTest, PlaysEveryEffectClipAndPowerSound) {
-    Hero hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
+    struct ClipHero : Hero {
+        using Hero::effectQueue_;
+        using Hero::Hero;
+    } hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
     for (int i = 0; i < Hero::kEffectClipCount; ++i) {
         const HeroClip& clip = hero.effectClip(i);
         ASSERT_TRUE(clip.animation) << i;
+        hero.effectQueue_->clear();
         hero.playEffectClip(i, i == 0 || i == 11);
         const AnimationControl control(hero.effectNode());
         EXPECT_GT(control.length(), 0) << "a key-0 track on the first child, clip " << i;
         EXPECT_EQ(control.length(), clip.animation->length) << i;
         hero.effectNode()->update(control.length() + 0.01f);
         // The WIND clip and the WATER burst must end for their power to end.
-        if (i == 0 || i == 12)
+        if (i == 0 || i == 12) {
             EXPECT_GE(AnimationControl(hero.effectNode()).time(), control.length()) << i;
+        }
     }
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(res::getFile(res::Id(134, static_cast<uint16_t>(i)))) << i;

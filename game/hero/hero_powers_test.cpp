@@ -20,21 +20,36 @@ using Sounds = std::vector<std::string>;
 class PowerHero : public Hero {
   public:
     using Hero::Hero;
-    void playWindSound() override { note("wind", &Hero::playWindSound); }
-    void playWaterSound() override { note("water", &Hero::playWaterSound); }
-    void playPowerShout() override { note("shout", &Hero::playPowerShout); }
-    void playLandingSound() override { note("landing", &Hero::playLandingSound); }
-    void playEarthSound() override { note("earth", &Hero::playEarthSound); }
-    void playFireSound() override { note("fire", &Hero::playFireSound); }
-    void playNoPowerSound() override { note("no power", &Hero::playNoPowerSound); }
+    void playWindSound() override {
+        sounds.push_back("wind");
+        Hero::playWindSound();
+    }
+    void playWaterSound() override {
+        sounds.push_back("water");
+        Hero::playWaterSound();
+    }
+    void playPowerShout() override {
+        sounds.push_back("shout");
+        Hero::playPowerShout();
+    }
+    void playLandingSound() override {
+        sounds.push_back("landing");
+        Hero::playLandingSound();
+    }
+    void playEarthSound() override {
+        sounds.push_back("earth");
+        Hero::playEarthSound();
+    }
+    void playFireSound() override {
+        sounds.push_back("fire");
+        Hero::playFireSound();
+    }
+    void playNoPowerSound() override {
+        sounds.push_back("no power");
+        Hero::playNoPowerSound();
+    }
 
     Sounds sounds;
-
-  private:
-    void note(const char* name, void (Hero::*play)()) {
-        sounds.push_back(name);
-        (this->*play)();
-    }
 };
 
 // Effect clip i of pack 79 lasts (i + 1) / 10 s: clip 0 0.1 s, clip 11 1.2 s, clip 12 1.3 s.
@@ -139,9 +154,11 @@ TEST_F(HeroPowerTest, TimersReadTheirSlotAtTheProfileLevel) {
         // WATER and EARTH start their timer when their strike is over.
         runUntil(*hero, [&] { return hero->powerTimers_[c.timer] > 0; });
         EXPECT_FLOAT_EQ(hero->powerTimers_[c.timer], expected) << c.label;
-        for (int t = 0; t < 4; ++t)
-            if (t != c.timer)
+        for (int t = 0; t < 4; ++t) {
+            if (t != c.timer) {
                 EXPECT_LE(hero->powerTimers_[t], 0) << c.label << " timer " << t;
+            }
+        }
     }
 }
 

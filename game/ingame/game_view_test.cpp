@@ -233,6 +233,34 @@ TEST_F(GameViewBuildTest, TheGuestNeverShowsTheBossPanel) {
     EXPECT_FALSE(view->bossHudShown());
 }
 
+// The tutorial's screen starts from the bare screen and builds the rest itself.
+class BareScreen : public GameView {
+  public:
+    BareScreen() : GameView(Rect<float>(0, 0, 480, 320), 2) {}
+};
+
+TEST_F(GameViewBuildTest, TheBareScreenBuildsNothing) {
+    classes.clear();
+    profile().levelOver_ = true;
+    auto bare = std::make_unique<BareScreen>();
+    EXPECT_EQ(bare->levelNumber(), 2);
+    EXPECT_EQ(bare->level(), nullptr);
+    EXPECT_TRUE(classes.empty());
+    EXPECT_TRUE(profile().levelOver_);  // no profile reset either
+    EXPECT_EQ(bare->hudRoot(), nullptr);
+    EXPECT_TRUE(bare->nodes().empty() && bare->children().empty());
+    EXPECT_FALSE(bare->normalHudShown() || bare->bossHudShown());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(bare->touchSlot(i).finger, -1);
+        EXPECT_EQ(bare->touchSlot(i).x, 0);
+    }
+    for (int l = 0; l < GameView::kLayouts; ++l) {
+        EXPECT_EQ(bare->button(l, false, GameView::kPause), nullptr);
+        EXPECT_EQ(bare->layout(l).bossBar, nullptr);
+    }
+    EXPECT_EQ(bare->powerGauge(), nullptr);
+}
+
 TEST_F(GameViewBuildTest, EveryNodeIsDeletedOnceWhateverIsShown) {
     // Under the address sanitizer a node deleted twice, or left behind, fails the run.
     for (int state = 0; state < 4; ++state) {

@@ -111,8 +111,9 @@ TEST_F(ForestTest, WithoutForestEntriesOneTransitArenaAndOneError) {
     for (const std::string& line : log.lines())
         errors += line.rfind("[ERROR]", 0) == 0 && line.find("arena") != std::string::npos;
     EXPECT_EQ(errors, 1) << log.text();
-    EXPECT_TRUE(log.has("ERROR", "The bamboo forest has no arena among the 4 entries of table 0; "
-                                 "playing one transit arena"));
+    EXPECT_TRUE(log.has("ERROR",
+                        "The bamboo forest has no arena among the 4 entries of table 0; "
+                        "playing one transit arena"));
     ASSERT_EQ(place.arenaCount(), 1);
     EXPECT_EQ(place.arena(0).layerIndex, 11);
     EXPECT_EQ(place.arena(0).transitFlag, 1);

@@ -22,6 +22,7 @@ class ForestPlace : public BambooForestMap {
     using Map::currentArena_;
     using Map::heroManager_;
     using Map::levelNumber_;
+    using Map::stageColor_;
     using Map::waveCount_;
 };
 

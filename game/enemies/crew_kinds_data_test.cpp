@@ -1,0 +1,200 @@
+// The crew kinds over the data folder the build writes: every kind and look is made from its
+// packs and records, and the cut keeps the area of its shapes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "engine/core/polygon.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/sprite_drawable.h"
+#include "game/app/game_random.h"
+#include "game/enemies/crew_kinds_test_support.h"
+
+namespace vosk::test {
+namespace {
+
+std::vector<uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class CrewKindsDataTest : public ::testing::Test {
+  protected:
+    CrewKindsDataTest() {
+        vre::Engine::current()->flush();
+        for (const int folder : {35, 37, 39, 41, 57, 59, 61, 63, 69, 120, 122, 123, 126, 78}) {
+            std::vector<uint8_t>& bytes = packs_.emplace_back(
+                readFile(INKBLADE_DATA_DIR "/" + std::to_string(folder) + ".mp"));
+            EXPECT_FALSE(bytes.empty()) << folder;
+            res::Manager::instance().installFolder(std::make_unique<res::Folder>(
+                static_cast<uint16_t>(folder), bytes.data(), bytes.size()));
+        }
+        for (const char* kind : {"skipper", "boatswain", "chief"}) {
+            std::ifstream in(std::string(INKBLADE_DATA_DIR "/config_") + kind + ".xml");
+            EXPECT_TRUE(in) << kind;
+            ConfigRegistry::instance().load(in, kind);
+        }
+        pool_ = std::make_unique<ActorManager>(&map_);
+        map_.place = Place::Tutorial;
+        map_.kindHeroes.position = {-400, 40};
+    }
+
+    template <typename Kind>
+    void checkEveryLook(int looks) {
+        std::map<int, bool> checked;
+        seedGameRandom(1);
+        for (int i = 0; i < 200 && static_cast<int>(checked.size()) < looks; ++i) {
+            auto kind = std::make_unique<Open<Kind>>(pool_.get(), &map_, Vec2<float>(0, 70), false);
+            if (checked.count(kind->variant()))
+                continue;
+            checked[kind->variant()] = true;
+            SCOPED_TRACE("type " + std::to_string(kind->typeCode()) + " look " +
+                         std::to_string(kind->variant()));
+            check(*kind);
+        }
+        EXPECT_EQ(looks, static_cast<int>(checked.size()));
+    }
+
+    template <typename Kind>
+    void check(Open<Kind>& kind) {
+        const CrewKindParams& p = kind.params();
+        ASSERT_EQ(p.clipCount, static_cast<int>(kind.clips().size()));
+        for (const AnimationClip& clip : kind.clips()) {
+            ASSERT_TRUE(clip.animation);
+            EXPECT_GT(clip.animation->length, 0);
+        }
+        auto clip = [&](int i) { return kind.clips()[static_cast<size_t>(i)].animation; };
+        // Standing and walking loop; the rest plays once. Back and front of an action agree.
+        const std::pair<int, int> actions[] = {{p.backStand, p.frontStand},
+                                               {p.backStart, p.frontStart},
+                                               {p.backWalk, p.frontWalk},
+                                               {p.backStop, p.frontStop}};
+        for (int a = 0; a < 4; ++a) {
+            const bool loops = a == 0 || a == 2;
+            EXPECT_EQ(loops, clip(actions[a].first)->loop) << "action " << a;
+            EXPECT_EQ(loops, clip(actions[a].second)->loop) << "action " << a;
+            EXPECT_EQ(clip(actions[a].first)->length, clip(actions[a].second)->length);
+        }
+        EXPECT_FALSE(clip(p.windUp)->loop);
+        EXPECT_FALSE(clip(p.followThrough)->loop);
+        const Polygon cut = kind.cutOutline();
+        EXPECT_GE(cut.points().size(), 12u);
+        EXPECT_LE(cut.points().size(), 16u);
+        const Rect<float> bounds = cut.boundingRect();
+        EXPECT_NEAR(50, bounds.size.x, 10);
+        EXPECT_NEAR(110, bounds.size.y, 20);
+        EXPECT_EQ(4u, kind.hitOutline().points().size());
+        // Feet on the ground: the outline's lowest point and the legs' picture.
+        EXPECT_EQ(40, kind.position().y);
+        EXPECT_FLOAT_EQ(40, kind.position().y + kind.bodyOffset().y + bounds.origin.y);
+        Node* legs = kind.backNode()->findChild(0);
+        ASSERT_NE(nullptr, legs);
+        const Image legsImage = static_cast<const SpriteDrawable&>(*legs->drawable).image();
+        EXPECT_NEAR(40, kind.backWorldPoint().y - legsImage.height / 2.0f, 1.5f);
+        EXPECT_GT(kind.shadowWidth(), 0);
+    }
+
+    FakeGame game_;
+    std::vector<std::vector<uint8_t>> packs_;
+    PlaceMap map_;
+    std::unique_ptr<ActorManager> pool_;
+};
+
+TEST_F(CrewKindsDataTest, EveryKindAndLookIsMadeFromItsPacks) {
+    checkEveryLook<Skipper>(4);
+    checkEveryLook<Boatswain>(4);
+    checkEveryLook<Chief>(1);
+}
+
+TEST_F(CrewKindsDataTest, TheRecordsKeepTheirOrder) {
+    const GameConfigs& configs = game_.app->configs();
+    for (int level = 0; level < 3; ++level) {
+        for (const CrewConfig* r : {static_cast<const CrewConfig*>(&configs.skipper(level)),
+                                    static_cast<const CrewConfig*>(&configs.boatswain(level)),
+                                    static_cast<const CrewConfig*>(&configs.chief(level))}) {
+            SCOPED_TRACE(r->name());
+            const CrewRecordValues v = readCrewRecord(*r, true);
+            EXPECT_GE(r->max_stand_timer.value(), r->min_stand_timer.value());
+            EXPECT_GE(r->max_walk_timer.value(), r->min_walk_timer.value());
+            EXPECT_LE(v.standTimeMin, v.standTimeMax);
+            EXPECT_LE(v.walkTimeMin, v.walkTimeMax);
+            EXPECT_GT(r->spawn_timer_max.value(), 0);
+            EXPECT_GT(r->health_max.value(), 0);
+            EXPECT_GT(r->main_attack_distance.value(), 0);
+        }
+    }
+}
+
+// The cut's area test again, on the shapes the packs give: the cut outline, the hit rectangle
+// and the two pictures' quads.
+TEST_F(CrewKindsDataTest, CutsOfTheBuiltShapesKeepTheirAreaAndSides) {
+    using Point = Vec2<float>;
+    namespace dc = tools::democontent;
+    const std::vector<Point> body = dc::crewCutOutline();
+    const std::vector<Point> hit = dc::crewHitOutline();
+    const std::vector<Point> legs = {{-15, -28}, {-15, 28}, {15, 28}, {15, -28}};
+    const std::vector<Point> torso = {{-25, -29}, {-25, 29}, {25, 29}, {25, -29}};
+    struct Line {
+        const char* name;
+        const std::vector<Point>* shape;
+        Point through;
+        Point direction;
+    };
+    const Line lines[] = {
+        {"body: through a corner", &body, {-14, -55}, {1, 0.7f}},
+        {"body: within 0.5 of a corner", &body, {-13.6f, -55}, {1, -1}},
+        {"body: along the soles", &body, {0, -55}, {1, 0}},
+        {"body: 0.5 inside the soles", &body, {0, -54.5f}, {1, 0}},
+        {"body: between the feet", &body, {0, -40}, {1, 0}},
+        {"body: 0.5 inside the right hand", &body, {24.5f, 25}, {0, 1}},
+        {"body: steep through the middle", &body, {0, 0}, {0.05f, 1}},
+        {"body: shallow across both hands", &body, {0, 27}, {1, 0.05f}},
+        {"body: across the head", &body, {0, 50}, {1, -0.2f}},
+        {"hit: through a corner", &hit, {-22, -55}, {1, 0.4f}},
+        {"hit: along an edge", &hit, {-22, 0}, {0, 1}},
+        {"hit: 0.5 inside an edge", &hit, {-21.5f, 0}, {0, -1}},
+        {"legs: steep", &legs, {0.3f, 0}, {0.05f, 1}},
+        {"torso: shallow", &torso, {0, 0.3f}, {1, 0.05f}},
+        {"torso: through a corner", &torso, {-25, -29}, {1, 0.4f}},
+    };
+    const Point places[] = {{100.37f, 40.25f}, {0.5f, 0.5f}, {-0.4f, 95.6f}, {1234.56f, 40}};
+    auto area = [](const std::vector<Polygon>& pieces) {
+        float sum = 0;
+        for (const Polygon& p : pieces)
+            sum += p.signedArea();
+        return sum;
+    };
+    auto wrongSide = [](const Polygon& piece, Point a, Point b, bool left) {
+        const Point d = b - a;
+        const float length = std::sqrt(dot(d, d));
+        float worst = 0;
+        for (const Point& p : piece.points()) {
+            const float side = cross(d, p - a) / length;
+            worst = std::max(worst, left ? -side : side);
+        }
+        return worst;
+    };
+    for (const Point& place : places) {
+        for (const Line& line : lines) {
+            SCOPED_TRACE(std::string(line.name) + " at " + std::to_string(place.x));
+            Polygon shape(*line.shape);
+            shape.translate(place.x, place.y);
+            const Point a = line.through + place - line.direction * 100;
+            const Point b = line.through + place + line.direction * 100;
+            const Polygon::CutResult sides = shape.cut(a, b);
+            EXPECT_NEAR(area(sides.first) + area(sides.second), shape.signedArea(), 2);
+            for (const Polygon& p : sides.first)
+                EXPECT_LT(wrongSide(p, a, b, true), 0.2f);
+            for (const Polygon& p : sides.second)
+                EXPECT_LT(wrongSide(p, a, b, false), 0.2f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vosk::test
