@@ -6,14 +6,13 @@
 #include "engine/render/gl_canvas.h"
 #include "engine/scene/file_creator.h"
 #include "engine/sound/manager.h"
+#include "game/app/two_player_link.h"
 
 namespace vosk {
 
 namespace {
 // The buttons' click.
 constexpr res::Id kClickSound(121, 7);
-// Touch slots of the guest's input that carry touches: began, moved, ended, run toward.
-constexpr int kUsedTouchSlots[] = {0, 1, 4, 5, 6, 7, 8, 9, 12, 13};
 
 // The price of the level after current in a table of count levels; 0 past the last level.
 int nextLevelCost(const UpgradePrice* prices, int count, int current) {
@@ -23,6 +22,27 @@ int nextLevelCost(const UpgradePrice* prices, int count, int current) {
     return prices[next].xpCost;
 }
 }  // namespace
+
+// What the two-player link reaches of the game: the profile, the arena tables, the sender hook
+// and the screen changes.
+class GameApp::LinkGame : public TwoPlayerLink::Game {
+  public:
+    explicit LinkGame(GameApp& app) : app_(app) {}
+
+    Profile& profile() override { return app_.profile(); }
+    ArenaTable* arenaTables() override { return app_.arenaTables_; }
+    void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) override {
+        app_.sendMultiplayerData(bytes, length, unreliable);
+    }
+    void postStartLevel(int level) override { app_.postStartLevel(level); }
+    void postEndMultiplayerSession() override { app_.postEndMultiplayerSession(); }
+    void postCoopResult() override { app_.postCoopResult(); }
+    void postTwoPlayerLevelResult() override { app_.postTwoPlayerLevelResult(); }
+    void postCompetitiveResult() override { app_.postCompetitiveResult(); }
+
+  private:
+    GameApp& app_;
+};
 
 GameApp* GameApp::create(EventQueue* queue, GLCanvas* canvas) {
     return new GameApp(queue, canvas);
@@ -37,7 +57,9 @@ App* createGameApp(EventQueue* queue, GLCanvas* canvas) {
 GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
     : App(queue, canvas),
       screens_(std::make_unique<GameScreenFactory>()),
-      inboxMutex_(PlatformFactory::createMutex()) {
+      inboxMutex_(PlatformFactory::createMutex()),
+      linkGame_(std::make_unique<LinkGame>(*this)),
+      link_(std::make_unique<TwoPlayerLink>(*this, *linkGame_)) {
     // 3. The platform's system services.
     if (PlatformFactory::createSystem)
         system_.reset(PlatformFactory::createSystem());
@@ -127,32 +149,59 @@ void GameApp::startMultiplayer(bool host) {
 }
 
 void GameApp::receiveMessage(const uint8_t* bytes, int length) {
-    // The bytes are valid during the call only.
+    // The bytes are valid during the call only. One of a size no message has is not copied:
+    // the link drops it when its turn comes.
     std::vector<uint8_t> message;
-    if (bytes && length > 0)
+    const bool sized = bytes != nullptr && length > 0 && length <= kMaxMessage;
+    if (sized)
         message.assign(bytes, bytes + length);
-    deliver([this, message = std::move(message)] { handleMessage(message); });
+    deliver([this, message = std::move(message), length, sized] {
+        if (sized)
+            handleMessage(message);
+        else
+            link_->receiveMessage(nullptr, length);
+    });
 }
 
-// The two-player match is built with its message protocol; until then the calls do nothing
-// when they run.
-void GameApp::beginMultiplayer(bool host) {}
+void GameApp::beginMultiplayer(bool host) {
+    link_->startMultiplayer(host);
+}
 
-void GameApp::handleMessage(const std::vector<uint8_t>& message) {}
+void GameApp::handleMessage(const std::vector<uint8_t>& message) {
+    link_->receiveMessage(message.data(), static_cast<int>(message.size()));
+}
+
+void GameApp::sendWorldState() {
+    link_->sendWorldState();
+}
+
+void GameApp::requestRevive() {
+    link_->requestRevive();
+}
+
+void GameApp::leaveMultiplayer() {
+    link_->leaveMultiplayer();
+}
+
+void GameApp::endMultiplayerLevel() {
+    link_->endMultiplayerLevel();
+}
+
+void GameApp::sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) {
+    if (multiplayerSender_)
+        multiplayerSender_(bytes, length, unreliable);
+}
+
+void GameApp::setMultiplayerSender(MultiplayerSender sender) {
+    multiplayerSender_ = std::move(sender);
+}
 
 void GameApp::clearMultiplayerActive() {
     multiplayerActive_ = false;
 }
 
 void GameApp::clearRemoteInput() {
-    remoteInput_.viewX = 0;
-    remoteInput_.viewY = 0;
-    remoteInput_.left = 0;
-    remoteInput_.right = 0;
-    remoteInput_.powerA = 0;
-    remoteInput_.powerB = 0;
-    for (int slot : kUsedTouchSlots)
-        remoteInput_.touches[slot].finger = -1;
+    TwoPlayerState::clearRemoteInput();
 }
 
 RemoteInput GameApp::takeRemoteInput() {

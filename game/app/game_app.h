@@ -15,6 +15,7 @@
 #include "game/app/game_records.h"
 #include "game/app/profile.h"
 #include "game/app/screen_factory.h"
+#include "game/app/two_player_state.h"
 #include "game/config/game_configs.h"
 
 namespace vosk {
@@ -23,6 +24,8 @@ namespace snd {
 class Buffer;
 class Manager;
 }  // namespace snd
+
+class TwoPlayerLink;
 
 // The game's application object: one fixed-size block on the heap holding everything that
 // lives longer than a screen (profile, effect sounds, resources kept for the level, the
@@ -38,13 +41,12 @@ class Manager;
 // callbacks (challengeLaunched, setControlSum, popUpButton, setPlayerNames, startMultiplayer,
 // receiveMessage) may come from any thread: they are queued in an inbox that the next frame
 // empties before anything else, so they never race the frame's own state.
-class GameApp : public App {
+//
+// The two-player state is the TwoPlayerState part; its messages are read and written by the
+// TwoPlayerLink this object owns.
+class GameApp : public App, public TwoPlayerState {
   public:
     static constexpr int kModeSlots = 10;
-    static constexpr int kMaxMessage = 10000;
-    static constexpr int kWorldStateRecords = 100;
-    static constexpr int kFrameQueueCapacity = 25;
-    static constexpr int kStrokePoints = 1000;
     static constexpr int kChallenges = 60;
     static constexpr int kChallengeWaveRows = 40;
     static constexpr int kComboRanges = 24;
@@ -52,8 +54,6 @@ class GameApp : public App {
     static constexpr int kPowerPriceLevels = 4;
     // playSound starts nothing while more players than this are held.
     static constexpr int kMaxSoundPlayers = 10;
-    // The first network id handed to an actor on the host.
-    static constexpr int kFirstActorId = 1000;
 
     // The application factory: a new GameApp over the queue and canvas (neither owned).
     static GameApp* create(EventQueue* queue, GLCanvas* canvas);
@@ -84,6 +84,18 @@ class GameApp : public App {
     virtual void clearMultiplayerActive();
     virtual void clearRemoteInput();
     virtual RemoteInput takeRemoteInput();
+    // The two-player senders (see TwoPlayerLink): the host level's world state each frame, the
+    // revive buttons, the screens that leave the match and the end of a two-player level.
+    void sendWorldState();
+    void requestRevive();
+    void leaveMultiplayer();
+    void endMultiplayerLevel();
+    // Hands a message to the other device of the match through the sender hook; without one
+    // (no match transport) the message goes nowhere.
+    void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable);
+    using MultiplayerSender =
+        std::function<void(const uint8_t* bytes, int length, bool unreliable)>;
+    void setMultiplayerSender(MultiplayerSender sender);
 
     // Accessors and services.
     // The mode slot 0 to 9 of the profile's mode and difficulty; -1 in challenge mode.
@@ -153,9 +165,9 @@ class GameApp : public App {
     void postCloseOverlay();
     void postPopView();
     void postEndMultiplayerSession();
-    // Not deferred: once per two-player level (later calls do nothing) it ends the level for
-    // both devices and posts the mode's two-player result screen.
-    void endMultiplayerLevel();
+    void postCoopResult();
+    void postTwoPlayerLevelResult();
+    void postCompetitiveResult();
 
     // Posted members: each runs at the start of a frame with the view stack.
     void popView(ViewStack& views);
@@ -200,18 +212,9 @@ class GameApp : public App {
     const std::string& playerName() const { return playerName_; }
     const std::string& opponentName() const { return opponentName_; }
 
-    // Two-player state.
-    uint8_t messageBuffer_[kMaxMessage] = {};
-    int messageLength_ = 0;
-    WorldStateRecord worldState_[kWorldStateRecords] = {};
-    int worldStateCount_ = 0;
-    WorldStateRecord frameQueue_[kFrameQueueCapacity][kWorldStateRecords] = {};
-    int frameRecordCounts_[kFrameQueueCapacity] = {};
-    int frameQueueCount_ = 0;
-    int frameQueueCapacity_ = 0;
-    bool host_ = false;
-
   private:
+    class LinkGame;
+
     GameApp(EventQueue* queue, GLCanvas* canvas);
 
     // Queues a platform callback for the next frame.
@@ -224,7 +227,6 @@ class GameApp : public App {
     template <typename... Args, typename... Bound>
     void postMember(void (GameApp::*member)(ViewStack&, Args...), Bound... bound);
     void ensureScreen(ViewStack& views);
-    void resetFrameQueue();
     // The platform's two-player calls, taken from the inbox at the start of a frame.
     void beginMultiplayer(bool host);
     void handleMessage(const std::vector<uint8_t>& message);
@@ -234,24 +236,12 @@ class GameApp : public App {
 
     std::string playerName_;
     std::string opponentName_;
-
-  public:
-    PartnerStrokePoint partnerStrokePoints_[kStrokePoints] = {};
-    int partnerStrokePointCount_ = 0;
-    int nextActorId_ = 0;
-
-  private:
     std::unique_ptr<Profile> profile_;
     std::unique_ptr<System> system_;
     std::unique_ptr<snd::Manager> soundManager_;
     res::PreloadList preloadList_;
 
   public:
-    bool multiplayerActive_ = false;
-    float silenceTimer_ = 0;
-    int multiplayerLevel_ = -1;
-    int multiplayerMapGroup_ = 0;
-    RemoteInput remoteInput_ = {};
     // Data tables read at start-up; the mode slot indexes the arena tables.
     ArenaTable arenaTables_[kModeSlots] = {};
     int challengeCount_ = 0;
@@ -281,6 +271,9 @@ class GameApp : public App {
     std::vector<std::function<void()>> inbox_;
     // controlSum answers at once, from any thread: the latest sum stored or queued.
     std::atomic<int> controlSumAnswer_{0};
+    MultiplayerSender multiplayerSender_;
+    std::unique_ptr<LinkGame> linkGame_;
+    std::unique_ptr<TwoPlayerLink> link_;
 
     std::unique_ptr<GameConfigs> configs_;
 };

@@ -95,7 +95,7 @@ std::unique_ptr<View> GameScreenFactory::make(ScreenKind kind, const ScreenArgs&
         default:
             break;
     }
-    if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args.rect))
+    if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args))
         return screen;
     return std::make_unique<View>(args.rect, nullptr, true, true);
 }

@@ -61,7 +61,8 @@ struct ScreenArgs {
     float value = 0;
     // A cutscene: its folder and part, and what follows it.
     int folder = 0, part = 0, nextFolder = 0, nextPart = 0, next = 0;
-    // The screen that opens this one (the upgrade screen's game screen).
+    // The screen that opens this one: the upgrade screen's game screen, pause menu or chapter
+    // summary.
     View* opener = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // The screen changes: the post operations and the members they post.
 #include "engine/core/function.h"
 #include "game/app/game_app.h"
+#include "game/app/two_player_link.h"
 
 namespace vosk {
 
@@ -32,14 +33,6 @@ void GameApp::clearViews(ViewStack& views) {
     while (views.pop()) {
     }
     preloadList_.clear();
-}
-
-void GameApp::resetFrameQueue() {
-    nextActorId_ = kFirstActorId;
-    frameQueueCount_ = 0;
-    frameQueueCapacity_ = kFrameQueueCapacity;
-    for (int& count : frameRecordCounts_)
-        count = 0;
 }
 
 // Post operations.
@@ -129,30 +122,16 @@ void GameApp::postEndMultiplayerSession() {
     postMember(&GameApp::endMultiplayerSession);
 }
 
-void GameApp::endMultiplayerLevel() {
-    if (multiplayerLevel_ < 0)
-        return;
-    multiplayerLevel_ = -1;
-    multiplayerActive_ = false;
-    // The level-end messages of the modes (co-operative, level, competitive) join the match
-    // protocol; the result screens open here.
-    switch (profile_->gameMode_) {
-        case 5:
-            profile_->levelOver_ = true;
-            postMember(&GameApp::openCoopResult);
-            break;
-        case 6:
-            postMember(&GameApp::openTwoPlayerLevelResult);
-            break;
-        case 7:
-        case 8:
-        case 9:
-            profile_->levelOver_ = true;
-            postMember(&GameApp::openCompetitiveResult);
-            break;
-        default:
-            break;
-    }
+void GameApp::postCoopResult() {
+    postMember(&GameApp::openCoopResult);
+}
+
+void GameApp::postTwoPlayerLevelResult() {
+    postMember(&GameApp::openTwoPlayerLevelResult);
+}
+
+void GameApp::postCompetitiveResult() {
+    postMember(&GameApp::openCompetitiveResult);
 }
 
 // Posted members.
@@ -269,6 +248,8 @@ void GameApp::openResultScreen(ViewStack& views, bool success) {
 }
 
 void GameApp::endMultiplayerSession(ViewStack& views) {
+    // The match is over: from now on only a new match's first message is taken.
+    link_->endMatch();
     if (multiplayerLevel_ < 0)
         return;
     multiplayerLevel_ = -1;

@@ -44,6 +44,7 @@ constexpr int kSparkRise = 4001;
 constexpr int kSparkAngles = 171;
 constexpr int kSparkMaxAngle = 85;
 constexpr float kSparkSpeed = 2.9f;
+constexpr float kLongestSparkPosition = 1e7f;
 
 // Once per process and text, so a record read for every spawn warns once.
 void warnOnce(const std::string& text) {
@@ -182,6 +183,9 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
     setBody(params.body);
     bodyOffset_.y = -cutOutline().boundingRect().origin.y;
     bodyOffset_.x = -anchorPoint().x;
+    // Bad pack data gives no offset rather than one that is not a number.
+    if (!std::isfinite(bodyOffset_.x) || !std::isfinite(bodyOffset_.y))
+        bodyOffset_ = Vec2<float>();
 
     facing_ = static_cast<int>(gameRandom() & 1);
     makeClipTable();
@@ -212,6 +216,8 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
         actor_game::preload(res::Id(params.soundFolder, static_cast<uint16_t>(i)));
     shadowWidth_ =
         static_cast<float>(0.8 * static_cast<double>(hitOutline().boundingRect().size.x));
+    if (!std::isfinite(shadowWidth_))
+        shadowWidth_ = 0;
 }
 
 CrewKind::~CrewKind() {
@@ -558,6 +564,10 @@ void CrewKind::fireFlightStep(float k) {
 void CrewKind::sparks(const Vec2<float>& before, const Vec2<float>& after) {
     const auto x0 = std::min(before.x, after.x), x1 = std::max(before.x, after.x);
     const auto y0 = std::min(before.y, after.y), y1 = std::max(before.y, after.y);
+    // Hundredths of a position must fit an int.
+    for (const float v : {x0, x1, y0, y1})
+        if (!(std::fabs(v) < kLongestSparkPosition))
+            return;
     const int a = static_cast<int>(x0 * 100), b = static_cast<int>(x1 * 100);
     const int c = static_cast<int>(y0 * 100), e = static_cast<int>(y1 * 100);
     for (int i = 0; i < sparkCount_; ++i) {

@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
+#include "game/enemies/crew_cut_record.h"
 #include "game/enemies/crew_kinds_test_support.h"
 #include "tests/support/log_capture.h"
 
@@ -899,6 +900,74 @@ TEST_F(KindsTest, ASkipperFromSpawnToPieces) {
 }
 
 // Faults
+
+TEST_F(KindsTest, APieceWhoseChordIsNoNumberShedsNoDrops) {
+    const float nan = std::nanf("");
+    CrewCutRecord record;
+    record.origin = {0, 100};
+    record.weight = 10;
+    record.totalArea = 100;
+    record.bodyPoints =
+        Polygon(std::vector<Vec2<float>>{{-30, -30}, {30, -30}, {30, 30}, {-30, 30}});
+    record.frontPoints = record.bodyPoints;
+    record.backPoints = record.bodyPoints;
+    record.hasFront = record.hasBack = true;
+    record.slashEnd = {0, 1};
+    record.chordStart = {nan, 0};
+    record.chordEnd = {5, nan};
+    record.type = 5;
+    ASSERT_TRUE(pool_->spawnCrewCutPiece(record));
+    // The same piece with a chord of numbers sheds drops while it flies.
+    CrewCutRecord plain = record;
+    plain.chordStart = {-5, 0};
+    plain.chordEnd = {5, 0};
+    ASSERT_TRUE(pool_->spawnCrewCutPiece(plain));
+    // Past the pieces' entrance of 0.5 s, while they fly.
+    run(0.8f);
+    EXPECT_EQ(2, pool_->countNotCutApart());
+    int drops = 0;
+    for (const FakeMap::Effect& e : map_.effects) {
+        if (e.kind == -1) {
+            ++drops;
+            EXPECT_TRUE(std::isfinite(e.spawn.position.x) && std::isfinite(e.spawn.position.y));
+        }
+    }
+    EXPECT_GT(drops, 0);
+}
+
+TEST_F(KindsTest, ABodyWithoutNumbersGivesNoOffsetAndItsPiecesShedNothing) {
+    // Folder 35 as bad data: eleven entries that are no clips, then a body whose anchor and
+    // outline corners are not numbers.
+    const float nan = std::nanf("");
+    tools::PackWriter pack;
+    for (int i = 0; i < 11; ++i)
+        pack.addText("x");
+    tools::RecordBuilder body;
+    body.u32(5);
+    const std::vector<Vec2<float>> speck = {{0, 0}, {0, 1}, {1, 0}};
+    polygonElement(body, {0, 0}, speck);
+    polygonElement(body, {0, 0}, speck);
+    polygonElement(body, {0, 0}, {{-20, -50}, {-20, 50}, {nan, 50}, {20, -50}});
+    polygonElement(body, {0, 0}, {{-20, -50}, {-20, 50}, {20, 50}, {20, -50}});
+    polygonElement(body, {nan, 0}, speck);
+    pack.addComposition(50, 110, body);
+    const std::vector<uint8_t>& bytes = packs_.emplace_back(pack.build());
+    res::Manager::instance().installFolder(
+        std::make_unique<res::Folder>(35, bytes.data(), bytes.size()));
+    map_.place = Place::Village;
+    loadCrewRecords({{"slash_damage", "20"}});
+    auto* k = make<Skipper>({0, 40});
+    EXPECT_TRUE(std::isfinite(k->bodyOffset().x));
+    EXPECT_TRUE(std::isfinite(k->bodyOffset().y));
+    EXPECT_TRUE(std::isfinite(k->shadowWidth()));
+    // Cut it (whatever the outline makes of it) and let whatever comes of it play out.
+    for (int i = 0; i < 3; ++i) {
+        pool_->clearSlashPoints();
+        pool_->slashActors({-5, 300}, {5, -100}, 0);
+        run(0.5f);
+    }
+    run(5);
+}
 
 TEST_F(KindsTest, AMaximumBelowItsMinimumIsTakenAsTheMinimum) {
     loadCrewRecords({{"min_stand_timer", "2"},

@@ -146,7 +146,11 @@ void CutPart::shedDrops(bool finishing) {
     const Vec2<float> c = rotationCenter_;
     const Vec2<float> a = turn(chordStart_ - c, rotation_);
     const Vec2<float> b = turn(chordEnd_ - c, rotation_);
-    const int k = static_cast<int>(actor_math::length(b - a) * 0.5f);
+    // A chord made from bad pack data may not be finite: it sheds nothing.
+    const float half = actor_math::length(b - a) * 0.5f;
+    if (!std::isfinite(half))
+        return;
+    const int k = static_cast<int>(std::min(half, 1e6f));
     int n = 0;
     if (finishing)
         n = std::min(static_cast<int>(k * (finishTime_ - stateTimer_) / (finishTime_ * 4)),

@@ -2,14 +2,29 @@
 
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
+#include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
 
 namespace vosk {
 
 std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const Rect<float>& rect) {
+    ScreenArgs args;
+    args.rect = rect;
+    return makeFrontEndScreen(kind, args);
+}
+
+std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args) {
+    const Rect<float>& rect = args.rect;
     switch (kind) {
+        case ScreenKind::PauseMenu:
+            return std::make_unique<PauseMenuView>(rect);
+        case ScreenKind::LevelComplete:
+            return std::make_unique<LevelCompleteView>(rect);
+        case ScreenKind::ChapterSummary:
+            return std::make_unique<ChapterSummaryView>(rect, args.chapter);
         case ScreenKind::MainMenu:
             return std::make_unique<MainMenuView>(rect);
         case ScreenKind::QuestMenu:
@@ -31,12 +46,9 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const Rect<float>& rec
         case ScreenKind::ChallengeSelect:
         case ScreenKind::ChapterSelect:
         case ScreenKind::Options:
-        case ScreenKind::PauseMenu:
         case ScreenKind::Upgrade:
         case ScreenKind::ChapterPicture:
-        case ScreenKind::ChapterSummary:
         case ScreenKind::UpgradeHint:
-        case ScreenKind::LevelComplete:
             return std::make_unique<StandInView>(kind, rect);
         default:
             return nullptr;

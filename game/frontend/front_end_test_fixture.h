@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -19,7 +20,10 @@
 #include "game/app/game_app_test_fixture.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/front_end_screens.h"
+#include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
+#include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
 
@@ -43,7 +47,7 @@ class NotingScreens : public GameScreenFactory {
 class FrontEndTest : public GameAppTest {
   public:
     FrontEndTest() {
-        for (const char* pack : {"0", "3", "110", "118", "121"}) {
+        for (const char* pack : {"0", "3", "83", "110", "118", "121"}) {
             copyBuiltPack(pack);
             copyBuiltPack(std::string(pack) + "@2x");
         }
@@ -109,6 +113,18 @@ class FrontEndTest : public GameAppTest {
     static std::string nameOf(View& view) {
         if (auto* standIn = dynamic_cast<StandInView*>(&view))
             return screenKindName(standIn->kind());
+        if (auto* recorded = dynamic_cast<RecordedScreen*>(&view))
+            return screenKindName(recorded->kind);
+        if (dynamic_cast<PauseMenuView*>(&view))
+            return "PauseMenuView";
+        if (dynamic_cast<QuitConfirmDialog*>(&view))
+            return "QuitConfirmDialog";
+        if (dynamic_cast<RestartConfirmDialog*>(&view))
+            return "RestartConfirmDialog";
+        if (dynamic_cast<LevelCompleteView*>(&view))
+            return "LevelCompleteView";
+        if (dynamic_cast<ChapterSummaryView*>(&view))
+            return "ChapterSummaryView";
         if (dynamic_cast<MainMenuView*>(&view))
             return "MainMenuView";
         if (dynamic_cast<QuestMenuView*>(&view))
@@ -230,12 +246,77 @@ class FrontEndTest : public GameAppTest {
     NotingScreens* noted = nullptr;
     static inline snd::AudioDevice* device = nullptr;
 
-  private:
+  protected:
     void copyBuiltPack(const std::string& name) {
         std::ifstream in(std::string(VOSK_BUILT_DATA_DIR) + "/" + name + ".mp", std::ios::binary);
         ASSERT_TRUE(in) << name;
         bundle.writeFile(name, "mp", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
     }
+};
+
+// The front end's own screens (and its stand-ins); every other screen, the game screen among
+// them, is a recorded one. Every screen asked for is noted.
+class MenuScreens : public ScreenFactory {
+  public:
+    using Made = RecordingScreens::Made;
+
+    std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
+        made.push_back({kind, args});
+        if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args))
+            return screen;
+        return std::make_unique<RecordedScreen>(kind, args);
+    }
+    // The screens of that kind asked for, oldest first.
+    std::vector<ScreenArgs> of(ScreenKind kind) const {
+        std::vector<ScreenArgs> found;
+        for (const Made& m : made) {
+            if (m.kind == kind)
+                found.push_back(m.args);
+        }
+        return found;
+    }
+    std::vector<Made> made;
+};
+
+// The front end over recorded game screens. Saves are counted; two-player messages are noted.
+class MenuFlowTest : public FrontEndTest {
+  public:
+    MenuFlowTest() {
+        auto menus = std::make_unique<MenuScreens>();
+        menus_ = menus.get();
+        app->setScreenFactory(std::move(menus));
+        profile().reportHook_ = [this](Profile&) { ++saves; };
+        app->setMultiplayerSender([this](const uint8_t* bytes, int length, bool unreliable) {
+            sent.emplace_back(bytes, bytes + length);
+            EXPECT_FALSE(unreliable);
+        });
+    }
+
+    MenuScreens& screensMade() { return *menus_; }
+    // Taps the screen's button key, lets its handler run and returns the stack (top first)
+    // right after it; the flow is then left to settle.
+    std::vector<std::string> pressAndLook(FrontEndView* screen, int key) {
+        tap(button(screen, key));
+        frame();  // the press posts the handler
+        frame();  // the handler runs
+        std::vector<std::string> now = stack();
+        settle();
+        return now;
+    }
+    // The texts of the screen's labels.
+    static std::vector<std::string> shown(FrontEndView* screen) {
+        std::vector<std::string> texts;
+        for (const Label* label : labels(screen))
+            texts.push_back(textOf(*label));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+
+    int saves = 0;
+    std::vector<std::vector<uint8_t>> sent;
+
+  private:
+    MenuScreens* menus_ = nullptr;
 };
 
 }  // namespace vosk::test

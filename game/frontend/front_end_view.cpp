@@ -153,8 +153,13 @@ void popThrough(ViewStack& views, View* screen) {
 }
 
 void pushScreen(ViewStack& views, ScreenKind kind) {
+    pushScreen(views, kind, nullptr);
+}
+
+void pushScreen(ViewStack& views, ScreenKind kind, View* opener) {
     ScreenArgs args;
     args.rect = GameApp::screenRect();
+    args.opener = opener;
     if (std::unique_ptr<View> view = GameApp::instance()->screenFactory().make(kind, args))
         views.push(std::move(view));
 }

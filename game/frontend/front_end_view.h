@@ -94,11 +94,12 @@ class FrontEndView : public View {
     // Posts the extras panel at placeholder key's place, then removes the placeholder.
     void attachExtrasPanel(int key);
 
+    // The root's child key, or null with a warning.
+    Node* placeholder(int key);
+
     Node* root_ = nullptr;
 
   private:
-    // The root's child key, or null with a warning.
-    Node* placeholder(int key);
     void placeLabel(int key, const std::shared_ptr<Font>& font, const UString& text,
                     const CaptionStyle& style, bool wrapped);
 
@@ -119,5 +120,7 @@ void resetViews(ViewStack& views);
 void popThrough(ViewStack& views, View* screen);
 // Pushes a new screen of that kind over the whole canvas, made by the game's screen factory.
 void pushScreen(ViewStack& views, ScreenKind kind);
+// The same for a screen that needs to know which screen opened it (the upgrade screen).
+void pushScreen(ViewStack& views, ScreenKind kind, View* opener);
 
 }  // namespace vosk

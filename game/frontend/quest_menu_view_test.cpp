@@ -99,6 +99,9 @@ const QuestCase kQuestHandlers[] = {
          EXPECT_EQ(p.difficulty_, 2);
          // The menu changes nothing of the progress; the game screen starts the level from
          // the saved block, as every level start does.
+         // Nothing of the progress is committed: the game screen starts from the saved
+         // copies.
+         EXPECT_EQ(p.savedXp_, 120);
          EXPECT_EQ(p.xp_, 120);
          EXPECT_EQ(p.healthLevel_, 1);
          EXPECT_EQ(p.playerCheckpointStoryHealth_, 55);

@@ -426,23 +426,6 @@ Polygon Hero::targetOutline() {
     return childOutline(bodyComposition_.get(), kTargetChild);
 }
 
-bool Hero::slash(const Vec2<float>&, const Vec2<float>&, int) {
-    return false;
-}
-
-bool Hero::hitBySlash(const Vec2<float>&, const Vec2<float>&, int) {
-    return false;
-}
-
-void Hero::clearSlashPoints() {
-    slashEntry_ = HeroSlashPoint();
-    slashExit_ = HeroSlashPoint();
-}
-
-void Hero::beginSlash(int) {
-    clearSlashPoints();
-}
-
 void Hero::setEffectTimer(float value, int which) {
     (which == 1 ? effectTimerB_ : effectTimerA_) = value;
 }
@@ -565,7 +548,6 @@ void Hero::playNoPowerSound() {
 
 // ---- Steps of later subsystems ----
 
-void Hero::payComboBonus() {}
 void Hero::samuraiDuelSlash(float) {}
 
 }  // namespace vosk

@@ -113,6 +113,9 @@ class Hero : public GestureHero {
         kEffectRunDust = 3,
         kEffectRunDustOther = 4,
         kEffectSlashStart = 6,
+        // The hit effect of skin 0 and of skin 1.
+        kEffectHit = 7,
+        kEffectHitOther = 8,
     };
 
     // A hero at position, cutting with slashId, known as heroId (100 first player, 101 second).
@@ -128,7 +131,10 @@ class Hero : public GestureHero {
     virtual void setClip(int index, int res, float speed);
     virtual void releaseClips();
     virtual void setState(int state);
-    // Slashing: built by the slash code; here the hero is never cut.
+    // Tests the segment against the target outline: a crossing notes the entry and exit
+    // points and, outside the leap and slash states 10 to 14, takes 10 health and shows the
+    // hit effect. True when the outline was crossed. No slash of the game reaches it: the
+    // manager's share of the map's slash tests no hero.
     virtual bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
     virtual bool hasSlashEntry() { return slashEntry_.flag == 1; }
     virtual bool hasSlashExit() { return slashExit_.flag == 1; }
@@ -147,8 +153,11 @@ class Hero : public GestureHero {
     virtual int isComputerDriven() { return 0; }
     virtual int typeCode() { return -1; }
     virtual float healthRatio() { return share(health_, topMaxHealth_); }
+    // False for the hero's own slash id; else slash, and true (after onSlashed) when both the
+    // entry and the exit were noted.
     virtual bool hitBySlash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
     virtual void clearSlashPoints();
+    // A slash of another hero begins: the points of the last one are forgotten.
     virtual void beginSlash(int slashId);
     // which 1 sets effect timer B, anything else A.
     virtual void setEffectTimer(float value, int which);
@@ -215,6 +224,32 @@ class Hero : public GestureHero {
     // XP in quest mode only, truncated; true when added.
     bool addQuestXp(float amount);
 
+    // ---- Hits, orbs, combo and story events ----
+    // An attack over area (lower-left corner and size, map units) hits when the hero box
+    // (20 x 50 above the position) meets it at 0.2, 0.4, ... 1.0 of the way from the last
+    // frame's position to this one. No hit without health, while WIND runs or with WATER,
+    // EARTH or FIRE. A hit flashes the hero, takes the damage (not on the two-player guest)
+    // and, with damage, ends the combo. effect 0 shows the hit effect and cries, 1 only cries,
+    // any other value neither.
+    bool takeHit(float damage, const Rect<float>& area, int effect);
+    // The hit, then from states 4 to 6 and 8 to 24 a knock-back: falling at lift, for length
+    // seconds (state 25).
+    bool takeHitKnockBack(float damage, const Rect<float>& area, float lift, float length);
+    // The hit, then from states 4 to 6 and 8 to 24 a push along direction at speed, facing
+    // the attacker: state 28 for variant 0, else 30. A zero direction pushes with no speed.
+    bool takeHitPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
+                     float speed, int variant);
+    // n collected orbs (n of 1 or more, else false and nothing changes): health or XP by the
+    // place's tuning in quest mode, none elsewhere; the orb sound.
+    bool addHealthOrbs(int n);
+    bool addXpOrbs(int n);
+    // The end of the story event eventId (-10000 to -9995 act; value is not used).
+    void onStoryEvent(int eventId, bool finished, float value = 0);
+    // The XP bonus of a combo of count slashes: the first combo range holding it, else
+    // range 0's.
+    static int comboBonusFor(int count);
+    // A combo ended by a hit or a heal: a count of 2 or more pays its bonus; the combo clears.
+    void closeCombo();
     // ---- Powers ----
     // A power button: with a full charge and a power selected, the gesture states (19 near the
     // ground, 17 from higher up); without, the no-power sound.

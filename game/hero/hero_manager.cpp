@@ -22,6 +22,9 @@ constexpr int kSecondPlayerSlashId = 10;
 constexpr float kHeroHeight = 50;
 constexpr float kDownTime = 1.5f;
 constexpr int kChallengeMode = 4;
+// The hit effects of Hero::takeHit.
+constexpr int kHitEffectAndCry = 0;
+constexpr int kNoHitEffect = 2;
 
 HeroManager::HeroFactory& samuraiFactory() {
     static HeroManager::HeroFactory factory;
@@ -577,54 +580,6 @@ bool HeroManager::finishArena() {
     return finishes;
 }
 
-namespace {
-
-// The orb values of the owner's place: {health, XP}.
-std::pair<float, float> orbValues(Map* map) {
-    const HeroConfig& c = app().configs().hero();
-    if (!map)
-        return {0, 0};
-    if (map->isSakuraMap())
-        return {c.sakura_orb_health.value(), c.sakura_orb_xp.value()};
-    if (map->isStairwayMap())
-        return {c.stairway_orb_health.value(), c.stairway_orb_xp.value()};
-    if (map->isShipMap() || map->isShipDungeonMap() || map->isShipCargoMap())
-        return {c.ship_orb_health.value(), c.ship_orb_xp.value()};
-    if (map->isPortMap())
-        return {c.port_orb_health.value(), c.port_orb_xp.value()};
-    if (map->isVillageMap())
-        return {c.village_orb_health.value(), c.village_orb_xp.value()};
-    return {c.bamboo_forest_orb_health.value(), c.bamboo_forest_orb_xp.value()};
-}
-
-}  // namespace
-
-void HeroManager::addHealthOrbs(int n) {
-    Hero* h = controlledHero();
-    if (!h || n < 1)
-        return;
-    h->healthOrbs_ += n;
-    h->health_ = std::min(h->maxHealth_, h->health_ + orbValues(owner_).first * n);
-    h->playOrbSound();
-}
-
-void HeroManager::addXpOrbs(int n) {
-    Hero* h = controlledHero();
-    if (!h || n < 1)
-        return;
-    h->xpOrbs_ += n;
-    h->addQuestXp(orbValues(owner_).second * n);
-    h->playOrbSound();
-}
-
-void HeroManager::endCombo(float heal) {
-    Hero* h = controlledHero();
-    if (!h)
-        return;
-    h->payComboBonus();
-    h->health_ = std::min(h->maxHealth_, h->health_ + heal);
-}
-
 void HeroManager::beginSlash(int slashId) {
     for (int i = 0; i < count_; ++i)
         if (Hero* h = hero(i))
@@ -635,16 +590,65 @@ bool HeroManager::slashHeroes(const Vec2<float>&, const Vec2<float>&, int) {
     return false;
 }
 
-bool HeroManager::hitHeroesInRect(float, const Rect<float>&) {
-    return false;
+bool HeroManager::hitHeroesInRect(float damage, const Rect<float>& area) {
+    return hitHeroesInRect(damage, area, damage > 0 ? kHitEffectAndCry : kNoHitEffect);
 }
 
-bool HeroManager::hitHeroesKnockBack(float, const Rect<float>&, float, float) {
-    return false;
+bool HeroManager::hitHeroesInRect(float damage, const Rect<float>& area, int effect) {
+    return hitBoth([&](Hero* h) { return h->takeHit(damage, area, effect); });
 }
 
-bool HeroManager::hitHeroesPush(float, const Rect<float>&, const Vec2<float>&, float, int) {
-    return false;
+bool HeroManager::hitHeroesKnockBack(float damage, const Rect<float>& area, float fall,
+                                     float time) {
+    return hitBoth([&](Hero* h) { return h->takeHitKnockBack(damage, area, fall, time); });
+}
+
+bool HeroManager::hitHeroesPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
+                                float speed, int kind) {
+    return hitBoth([&](Hero* h) { return h->takeHitPush(damage, area, direction, speed, kind); });
+}
+
+bool HeroManager::hitBoth(const std::function<bool(Hero*)>& take) {
+    // Both are always tested: one attack can hit both.
+    bool hit = false;
+    if (Hero* h = firstPlayerHero())
+        hit = take(h);
+    if (Hero* h = secondPlayerHero())
+        hit = take(h) || hit;
+    return hit;
+}
+
+bool HeroManager::addHealthOrbs(int n) {
+    Hero* h = controlledHero();
+    return h && h->addHealthOrbs(n);
+}
+
+bool HeroManager::addXpOrbs(int n) {
+    Hero* h = controlledHero();
+    return h && h->addXpOrbs(n);
+}
+
+bool HeroManager::endCombo(float heal) {
+    Hero* h = controlledHero();
+    if (!h)
+        return false;
+    h->closeCombo();
+    // Unlike after a hit, the shown bonus reads 0.
+    h->comboBonus_ = 0;
+    h->health_ = std::min(h->maxHealth_, h->health_ + heal);
+    return true;
+}
+
+bool HeroManager::reviveFallenPartner() {
+    Hero* first = firstPlayerHero();
+    Hero* second = secondPlayerHero();
+    if (!first || !second || (health(first) > 0) == (health(second) > 0))
+        return false;
+    Hero* living = health(first) > 0 ? first : second;
+    Hero* fallen = living == first ? second : first;
+    fallen->health_ = std::min(fallen->topMaxHealth_, 0.25f * living->topMaxHealth_);
+    fallen->setState(kHeroStanding);
+    return true;
 }
 
 bool HeroManager::samuraiDashTarget(const Vec2<float>&) {

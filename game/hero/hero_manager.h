@@ -146,22 +146,32 @@ class HeroManager {
     // false without it.
     virtual bool enterArena(int entryKind = 0);
     virtual bool finishArena();
-    // Orbs the map collected for the controlled hero: health up to its maximum, XP through the
-    // profile, each by the place's orb value; nothing for n < 1.
-    virtual void addHealthOrbs(int n);
-    virtual void addXpOrbs(int n);
-    // Pays the combo bonus and heals the controlled hero by heal, up to its maximum.
-    virtual void endCombo(float heal);
     // A slash begins: every hero forgets the points of the previous one.
     void beginSlash(int slashId);
     // Player slashes reach only actors: tests no hero.
     bool slashHeroes(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
-    // Hits on the heroes inside area; true when any hero was hit. The heroes take hits with
-    // the hit code; here no hero is hit yet.
+    // Attacks on the heroes: the first player's hero, then the second player's, each takes
+    // the hit (Hero::takeHit and its knock-back and push forms) with the same arguments; true
+    // when either was hit. area is the attack's lower-left corner and size.
+    // The enemies' plain hit: the hit effect and the cry when it does damage, neither when it
+    // only tests (damage 0).
     virtual bool hitHeroesInRect(float damage, const Rect<float>& area);
+    // effect 0: the hit effect and the cry; 1: the cry; other values neither.
+    bool hitHeroesInRect(float damage, const Rect<float>& area, int effect);
+    // fall is the knock-back's lift, time its length in seconds.
     virtual bool hitHeroesKnockBack(float damage, const Rect<float>& area, float fall, float time);
+    // kind 0 pushes into state 28, any other kind into 30.
     virtual bool hitHeroesPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
                                float speed, int kind);
+    // n orbs collected by the controlled hero; false without it or for n below 1.
+    virtual bool addHealthOrbs(int n);
+    virtual bool addXpOrbs(int n);
+    // The controlled hero's combo ends (a count of 2 or more pays its bonus, after which the
+    // shown bonus reads 0) and it gains heal health up to its maximum; false without it.
+    virtual bool endCombo(float heal);
+    // In a two-player game with exactly one hero down, the fallen one stands again with a
+    // quarter of the living one's top health (at most its own); true when one was revived.
+    virtual bool reviveFallenPartner();
     // The samurai duel's dash; driven by the samurai hero, false until it steers one.
     virtual bool samuraiDashTarget(const Vec2<float>& p);
     virtual bool samuraiDashStep();
@@ -174,6 +184,8 @@ class HeroManager {
     // The selected player's hero for the player-flag operations.
     Hero* playerHero(int player) const;
     Hero* at(int index) const { return index < 0 ? nullptr : hero(index); }
+    // take on the first player's hero, then on the second player's; true when either was hit.
+    bool hitBoth(const std::function<bool(Hero*)>& take);
 
     std::array<std::unique_ptr<Hero>, kCapacity> heroes_;
     Map* owner_ = nullptr;

@@ -83,6 +83,7 @@ void Hero::setState(int state) {
         case kHeroArenaCleared:
             if (state == kHeroArenaCleared) {
                 payComboBonus();
+                comboBonus_ = 0;
                 comboCount_ = 0;
                 comboTimer_ = 0;
                 comboTimeLimit_ = 4.0f;
@@ -335,6 +336,12 @@ void Hero::spawnEffect(int kind) {
             break;
         case kEffectSlashStart:
             map_->spawnEffectKind6(e);
+            break;
+        case kEffectHit:
+            map_->spawnEffectKind7(e);
+            break;
+        case kEffectHitOther:
+            map_->spawnEffectKind8(e);
             break;
         default:
             break;

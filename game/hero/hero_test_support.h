@@ -32,7 +32,7 @@ namespace vosk::test {
 class FakeMap : public Map {
   public:
     struct Effect {
-        int kind;  // 1 to 6: the spawner's kind; 100 + kind: a side-list particle
+        int kind;  // 1 to 8: the spawner's kind; 100 + kind: a side-list particle
         EffectSpawn spawn;
     };
 
@@ -72,6 +72,7 @@ class FakeMap : public Map {
     void spawnXpOrb(const Vec2<float>&) override {}
     float waveOrbFactor() override { return 0; }
     void spawnEffectKind5(const EffectSpawn& e) override { effects.push_back({5, e}); }
+    void spawnEffectKind7(const EffectSpawn& e) override { effects.push_back({7, e}); }
     void spawnEffectKind8(const EffectSpawn& e) override { effects.push_back({8, e}); }
     void spawnEffectKind9(const EffectSpawn&) override {}
     void spawnEffectKind10(const EffectSpawn&) override {}

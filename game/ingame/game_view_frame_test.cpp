@@ -167,6 +167,10 @@ TEST_F(GameViewFrameTest, SilencePostsTheEndOfTheMatchUntilItIsTaken) {
     frames(1);  // runs the pause menu's call
     EXPECT_TRUE(madeScreen(ScreenKind::PauseMenu));
     EXPECT_FALSE(madeScreen(ScreenKind::DoneDialog));
+    // The menu's extras panel takes the next call.
+    view->update(0.02f, true);
+    frames(1);
+    EXPECT_FALSE(madeScreen(ScreenKind::DoneDialog));
     view->update(0.02f, true);
     frames(1);
     EXPECT_TRUE(madeScreen(ScreenKind::DoneDialog));

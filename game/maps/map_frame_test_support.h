@@ -43,8 +43,14 @@ class RecordingHeroes : public HeroManager {
     bool isHeroInExitState() override { return exit; }
     bool isHeroUnavailable() override { return unavailable; }
     void updateHeroes(float dt) override { note("heroes " + num(dt)); }
-    void addHealthOrbs(int n) override { note("health orbs " + std::to_string(n)); }
-    void addXpOrbs(int n) override { note("xp orbs " + std::to_string(n)); }
+    bool addHealthOrbs(int n) override {
+        note("health orbs " + std::to_string(n));
+        return true;
+    }
+    bool addXpOrbs(int n) override {
+        note("xp orbs " + std::to_string(n));
+        return true;
+    }
     bool finishArena() override {
         note("finish arena");
         return true;
@@ -53,9 +59,10 @@ class RecordingHeroes : public HeroManager {
         note("enter arena " + std::to_string(kind));
         return true;
     }
-    void endCombo(float heal) override {
+    bool endCombo(float heal) override {
         note("end combo " + num(heal));
         health = afterCombo;
+        return true;
     }
     bool spawnSamuraiHero(const Vec2<float>& p) override {
         note("samurai hero " + num(p.x) + " " + num(p.y));

@@ -198,10 +198,10 @@ TEST(DemoContentTest, InterfaceSoundsAreShortPcmWavesUpToTheClick) {
         EXPECT_EQ(le16(w + 34), 16);  // bits
         const uint32_t samples = le32(w + 40) / 2;
         ASSERT_EQ(data.size(), 44u + samples * 2);
-        // Short (but for the game-over tune and the time warning), and audible.
+        // Short (but for the game-over and chapter tunes and the time warning), and audible.
         if (i == kTimeWarningSound.res)
             EXPECT_LE(samples, static_cast<uint32_t>(kSoundRate / 2));
-        else if (i != 4)
+        else if (i != 4 && i != 3)
             EXPECT_LE(samples, static_cast<uint32_t>(kSoundRate / 10));
         int peak = 0;
         for (uint32_t s = 0; s < samples; ++s)

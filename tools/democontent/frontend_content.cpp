@@ -24,6 +24,7 @@ const Rgba kPaper(kMenuPaper[0], kMenuPaper[1], kMenuPaper[2], 255);
 const Rgba kInk(24, 22, 26, 255);
 const Rgba kSeal(178, 34, 30, 255);
 const Rgba kDialogFace(246, 240, 226, 255);
+const Rgba kBarCapacity(70, 64, 72, 255);
 
 // A caption placeholder as wide as a button.
 void caption(LayoutBuilder& l, float x, float y) {
@@ -89,6 +90,69 @@ void dialog(LayoutBuilder& l) {
     caption(l, 90, -70);   // 6
 }
 
+void pauseMenu(LayoutBuilder& l) {
+    l.quad(0, 0, 300, 290, kDialogFace);  // 0
+    l.quad(0, 128, 300, 6, kInk);         // 1: a brush line along the top
+    l.button(0, 96);                      // 2 RESUME
+    caption(l, 0, 96);                    // 3
+    l.button(0, 52);                      // 4 RESTART
+    caption(l, 0, 52);                    // 5
+    l.button(0, 8);                       // 6 OPTIONS
+    caption(l, 0, 8);                     // 7
+    l.button(0, -36);                     // 8 QUIT
+    caption(l, 0, -36);                   // 9
+    l.button(0, -80);                     // 10 DOJO
+    caption(l, 0, -80);                   // 11
+    l.spot(-200, -130, 60, 40);           // 12 extras panel
+}
+
+// A bar node: its capacity picture, its fill and, for health, the picture the screen drops.
+void barNode(LayoutBuilder& l, Rgba fill, bool health) {
+    l.bar(0, 0, kBarCapacity);
+    l.bar(0, 0, fill);
+    if (health)
+        l.bar(0, 0, kSeal);
+}
+
+// The hero's status: a portrait square, the stamina and health bars, the power gauge's place.
+void statusGroup(LayoutBuilder& l) {
+    l.quad(-100, 0, 40, 40, kInk);                                              // 0
+    l.group(0, -12, [](LayoutBuilder& b) { barNode(b, kStaminaBar, false); });  // 1 stamina
+    l.group(0, 12, [](LayoutBuilder& b) { barNode(b, kHealthBar, true); });     // 2 health
+    l.quad(-100, 0, 30, 30, kPaper);                                            // 3
+    l.spot(100, 0, 40, 40);                                                     // 4 power gauge
+}
+
+void levelComplete(LayoutBuilder& l) {
+    l.quad(0, 0, 400, 280, kDialogFace);  // 0
+    l.spot(0, 110, 360, 30);              // 1 title
+    l.spot(-70, 70, 160, 20);             // 2 STYLE POINTS:
+    l.spot(70, 70, 100, 20);              // 3
+    l.spot(-70, 44, 160, 20);             // 4 BONUS LIFE:
+    l.spot(70, 44, 100, 20);              // 5
+    l.button(0, -100);                    // 6 proceed
+    caption(l, 0, -100);                  // 7
+    l.group(0, -20, &statusGroup);        // 8 hero status
+}
+
+void chapterSummary(LayoutBuilder& l) {
+    l.quad(0, 0, kLayoutWidth, kLayoutHeight, kPaper);  // 0
+    l.spot(0, 120, 300, 30);                            // 1 title
+    l.spot(-70, 70, 160, 20);                           // 2 TIME:
+    l.spot(80, 70, 120, 20);                            // 3
+    l.spot(-70, 40, 160, 20);                           // 4 ZOMBIES KILLED:
+    l.spot(80, 40, 120, 20);                            // 5
+    l.spot(0, 0, 360, 20);                              // 6 new challenges
+    l.button(-160, -80);                                // 7 MENU
+    caption(l, -160, -80);                              // 8
+    l.button(0, -80);                                   // 9 DOJO
+    caption(l, 0, -80);                                 // 10
+    l.button(160, -80);                                 // 11 CONTINUE
+    caption(l, 160, -80);                               // 12
+    l.spot(-200, -130, 60, 40);                         // 13 extras panel
+    l.quad(0, 100, 300, 4, kSeal);                      // 14: dropped by the screen
+}
+
 std::vector<int16_t> silence(double seconds) {
     return std::vector<int16_t>(static_cast<size_t>(seconds * kRate), 0);
 }
@@ -125,6 +189,9 @@ void addFrontEndLayouts(LayoutPack& pack3) {
     pack3.add(kQuestMenuLayout.res, &questMenu);
     pack3.add(kDifficultyMenuLayout.res, &difficultyMenu);
     pack3.add(kDialogLayout.res, &dialog);
+    pack3.add(kPauseMenuLayout.res, &pauseMenu);
+    pack3.add(kLevelCompleteLayout.res, &levelComplete);
+    pack3.add(kChapterSummaryLayout.res, &chapterSummary);
 }
 
 void addFrontEndSounds(SoundPack& pack121) {
@@ -135,6 +202,15 @@ void addFrontEndSounds(SoundPack& pack121) {
     note(samples, 0.44, 0.3, 440.0, 0.8);
     note(samples, 0.66, 0.54, 220.0, 1.0);
     pack121.add(kGameOverSound.res, pcm16Wave(samples, kSoundRate));
+    // A chapter's end: four rising notes and a chord.
+    samples = silence(1.4);
+    note(samples, 0.0, 0.25, 392.0, 0.7);
+    note(samples, 0.18, 0.25, 440.0, 0.7);
+    note(samples, 0.36, 0.25, 523.3, 0.7);
+    note(samples, 0.54, 0.25, 587.3, 0.7);
+    for (double f : {392.0, 523.3, 659.3})
+        note(samples, 0.72, 0.68, f, 0.5);
+    pack121.add(kChapterSummarySound.res, pcm16Wave(samples, kSoundRate));
 }
 
 std::vector<uint8_t> messagePack() {
@@ -142,6 +218,8 @@ std::vector<uint8_t> messagePack() {
         {1, "Your story progress, experience and upgrades will be lost."},
         {2, "START A NEW GAME?"},
         {6, "GAME OVER"},
+        {7, "The level starts again from its beginning."},
+        {8, "RESTART THE LEVEL?"},
         {9, "The other player has left, or the connection was lost."},
         {10, "GAME ENDED"},
         {32, "Draw quick strokes through the enemies to slash them."},

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/rgba.h"
 #include "engine/scene/resource_id.h"
 
 namespace vosk::tools::democontent {
@@ -21,8 +22,15 @@ constexpr res::Id kMainMenuLayout(3, 0);
 constexpr res::Id kQuestMenuLayout(3, 2);
 constexpr res::Id kDifficultyMenuLayout(3, 3);
 constexpr res::Id kDialogLayout(3, 9);
+constexpr res::Id kPauseMenuLayout(3, 1);
+constexpr res::Id kLevelCompleteLayout(3, 10);
+constexpr res::Id kChapterSummaryLayout(3, 20);
+// The bars of the level-complete screen.
+constexpr Rgba kStaminaBar(40, 120, 220, 255);
+constexpr Rgba kHealthBar(210, 40, 30, 255);
 constexpr res::Id kMenuTheme(118, 0);
 constexpr res::Id kGameOverSound(121, 4);
+constexpr res::Id kChapterSummarySound(121, 3);
 // Captions and small texts; titles; the small numbers of the in-game display.
 constexpr res::Id kCaptionFont(0, 0);
 constexpr res::Id kTitleFont(0, 2);

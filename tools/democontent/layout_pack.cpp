@@ -65,7 +65,30 @@ LayoutBuilder& LayoutBuilder::spot(float x, float y, float width, float height) 
 LayoutBuilder& LayoutBuilder::button(float x, float y) {
     elements_.element(ELEMENT_COMPOSITION, 0, kOnlyPosition)
         .f32s({x * scale_, y * scale_})
-        .id(button_)
+        .id(shared_->button)
+        .u32(0);
+    ++count_;
+    return *this;
+}
+
+LayoutBuilder& LayoutBuilder::bar(float x, float y, Rgba colour) {
+    elements_.element(ELEMENT_IMAGE, 0, kOnlyPosition | ELEMENT_NO_BLEND)
+        .f32s({x * scale_, y * scale_})
+        .id(shared_->barPicture)
+        .f32s({unit(colour.r), unit(colour.g), unit(colour.b), unit(colour.a)});
+    ++count_;
+    return *this;
+}
+
+LayoutBuilder& LayoutBuilder::group(float x, float y,
+                                    const std::function<void(LayoutBuilder&)>& inner) {
+    LayoutBuilder nested(*shared_, scale_);
+    inner(nested);
+    shared_->nested.push_back(nested.records());
+    const int res = shared_->firstNested + static_cast<int>(shared_->nested.size()) - 1;
+    elements_.element(ELEMENT_COMPOSITION, 0, kOnlyPosition)
+        .f32s({x * scale_, y * scale_})
+        .id(res::Id(shared_->folder, static_cast<uint16_t>(res)))
         .u32(0);
     ++count_;
     return *this;
@@ -83,15 +106,22 @@ void LayoutPack::add(uint16_t res, Layout layout) {
 
 std::vector<uint8_t> LayoutPack::build(uint16_t folder, int scale) const {
     const int count = layouts_.empty() ? 0 : layouts_.rbegin()->first + 1;
-    // The shared pieces follow the layouts: the page, the two pictures, the button.
+    // The shared pieces follow the layouts: the page, the two pictures, the button, the bar's
+    // page and picture, then the nested layouts.
     const auto at = [&](int i) { return res::Id(folder, static_cast<uint16_t>(count + i)); };
     const res::Id page = at(0), normal = at(1), pressed = at(2), button = at(3);
+    const res::Id barPage = at(4), barPicture = at(5);
     const uint16_t width = static_cast<uint16_t>(kLayoutWidth * scale);
     const uint16_t height = static_cast<uint16_t>(kLayoutHeight * scale);
+    LayoutBuilder::Shared shared;
+    shared.folder = folder;
+    shared.button = button;
+    shared.barPicture = barPicture;
+    shared.firstNested = count + 6;
 
     PackWriter pack;
     for (int res = 0; res < count; ++res) {
-        LayoutBuilder layout(button, static_cast<float>(scale));
+        LayoutBuilder layout(shared, static_cast<float>(scale));
         const auto it = layouts_.find(static_cast<uint16_t>(res));
         if (it != layouts_.end())
             it->second(layout);
@@ -116,6 +146,17 @@ std::vector<uint8_t> LayoutPack::build(uint16_t folder, int scale) const {
             .id(picture);
     }
     pack.addComposition(static_cast<uint16_t>(w), static_cast<uint16_t>(h), pictures);
+
+    // The bar: a white picture the layouts tint.
+    const int barWidth = kBarWidth * scale, barHeight = kBarHeight * scale;
+    const int barPageWidth = powerOfTwoAtLeast(barWidth);
+    const int barPageHeight = powerOfTwoAtLeast(barHeight);
+    std::vector<uint8_t> white(static_cast<size_t>(barPageWidth) * barPageHeight * 4, 255);
+    pack.addTexture(kRgbaFormat, static_cast<uint16_t>(barPageWidth),
+                    static_cast<uint16_t>(barPageHeight), white, Storage::Compressed);
+    pack.addImage(barPage, 0, 0, static_cast<uint16_t>(barWidth), static_cast<uint16_t>(barHeight));
+    for (const RecordBuilder& nested : shared.nested)
+        pack.addComposition(width, height, nested);
     return pack.build();
 }
 

@@ -17,13 +17,26 @@ constexpr int kLayoutHeight = 320;
 // A button's pictures, in points of the normal screen.
 constexpr int kButtonWidth = 150;
 constexpr int kButtonHeight = 34;
+// The bars' picture, in points of the normal screen.
+constexpr int kBarWidth = 120;
+constexpr int kBarHeight = 10;
 
 // The elements of one screen layout; each element's key is its position in the layout.
 // Coordinates are points of the normal screen from the layout's centre, y up; the builder
 // multiplies them by the pack's scale.
 class LayoutBuilder {
   public:
-    LayoutBuilder(res::Id button, float scale) : button_(button), scale_(scale) {}
+    // The pieces every layout of a pack may use: the button and the white bar picture, and the
+    // nested layouts made so far (kept from the number `firstNested` of the folder on).
+    struct Shared {
+        uint16_t folder = 0;
+        res::Id button;
+        res::Id barPicture;
+        int firstNested = 0;
+        std::vector<RecordBuilder> nested;
+    };
+
+    LayoutBuilder(Shared& shared, float scale) : shared_(&shared), scale_(scale) {}
 
     // A solid colour quad of that size centred at (x, y).
     LayoutBuilder& quad(float x, float y, float width, float height, Rgba colour);
@@ -32,13 +45,17 @@ class LayoutBuilder {
     // A button centred at (x, y): a nested layout with its normal picture as child 0 and its
     // pressed picture as child 1.
     LayoutBuilder& button(float x, float y);
+    // The bar picture (kBarWidth x kBarHeight points) in that colour, centred at (x, y).
+    LayoutBuilder& bar(float x, float y, Rgba colour);
+    // A nested layout at (x, y), its elements made by `inner`.
+    LayoutBuilder& group(float x, float y, const std::function<void(LayoutBuilder&)>& inner);
 
     int count() const { return count_; }
     // The element count, then the elements.
     RecordBuilder records() const;
 
   private:
-    res::Id button_;
+    Shared* shared_;
     float scale_;
     int count_ = 0;
     RecordBuilder elements_;

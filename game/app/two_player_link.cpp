@@ -1,0 +1,386 @@
+#include "game/app/two_player_link.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/core/log_message.h"
+#include "game/app/game_random.h"
+#include "game/app/profile.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr int kCoopLevel = 2000;
+constexpr int kCompetitiveLevels = 2100;
+constexpr int kTwoPlayerLevels = 2200;
+// The host plays the guest's level number less this.
+constexpr int kHostOffset = 1000;
+
+// Game modes of the profile.
+constexpr int kCoopMode = 5;
+constexpr int kTwoPlayerLevelMode = 6;
+constexpr int kFirstCompetitiveMode = 7;
+constexpr int kLastCompetitiveMode = 9;
+// The guest plays at medium difficulty.
+constexpr int kGuestDifficulty = 1;
+
+// Mode slots whose first arena takes the match's map group.
+constexpr int kFirstTwoPlayerSlot = 6;
+constexpr int kModeSlots = 10;
+
+// The place of a pick index: bamboo forest, village, port, ship, ship dungeon, stairway, sakura
+// (the ship's cargo hold is never picked).
+constexpr int kGroupOfPick[] = {1, 2, 3, 4, 5, 7, 8};
+
+// The places the story opens for two players, from the last: their group and pick index.
+struct Candidate {
+    int group;
+    int pick;
+};
+constexpr Candidate kCandidates[] = {{8, 6}, {7, 5}, {5, 4}, {4, 3}};
+
+// gameRandom() mod n, never negative.
+int draw(int n) {
+    const long r = gameRandom() % n;
+    return static_cast<int>(r < 0 ? r + n : r);
+}
+
+// The position of the first story arena of the group; 0 when no arena has it.
+int storyPosition(const ArenaTable& story, int group) {
+    const int count = std::clamp(story.entryCount, 0, ArenaTable::kEntries);
+    for (int i = 0; i < count; ++i) {
+        if (story.entries[i].group == group)
+            return i;
+    }
+    return 0;
+}
+
+bool competitive(int mode) {
+    return mode >= kFirstCompetitiveMode && mode <= kLastCompetitiveMode;
+}
+
+void setTwoPlayerArenas(ArenaTable* tables, int group) {
+    for (int slot = kFirstTwoPlayerSlot; slot < kModeSlots; ++slot)
+        tables[slot].entries[0].group = group;
+}
+
+const char* roleName(TwoPlayerRole role) {
+    switch (role) {
+        case TwoPlayerRole::Host:
+            return "host";
+        case TwoPlayerRole::Guest:
+            return "guest";
+        default:
+            return "device without a match";
+    }
+}
+
+}  // namespace
+
+bool TwoPlayerLink::accepts(TwoPlayerRole role, int type) {
+    const bool levelOver = type == kLeaveMessage || type == kCoopOverMessage ||
+                           type == kTwoPlayerLevelOverMessage || type == kCompetitiveOverMessage;
+    switch (role) {
+        case TwoPlayerRole::Host:
+            return type == kGuestInputMessage || levelOver || type == kReviveRequestMessage ||
+                   type == kReadyMessage;
+        case TwoPlayerRole::Guest:
+            return type == kStartLevelMessage || type == kWorldStateMessage || levelOver;
+        default:
+            return type == kReadyMessage;
+    }
+}
+
+int TwoPlayerLink::pickMapGroup(Profile& profile, const ArenaTable& story) {
+    const int last = profile.lastMultiplayerPick_;
+    int pick = draw(3);
+    if (pick == last)
+        pick = last == 0 ? 2 : last - 1;
+    int group = pick + 1;
+    for (const Candidate& c : kCandidates) {
+        if (storyPosition(story, c.group) > profile.playerStoryGlobalLevelMax_)
+            continue;
+        pick = draw(c.pick + 1);
+        if (pick == last)
+            pick = pick == 0 ? c.pick : pick - 1;
+        group = kGroupOfPick[pick];
+        break;
+    }
+    profile.lastMultiplayerPick_ = pick;
+    return group;
+}
+
+void TwoPlayerLink::resetForStart() {
+    state_.partnerStrokePointCount_ = 0;
+    state_.clearRemoteInput();
+    state_.resetFrameQueue();
+    state_.multiplayerLevel_ = -1;
+    state_.recordsOverflowReported_ = false;
+    state_.worldStateTooLargeReported_ = false;
+}
+
+void TwoPlayerLink::startMultiplayer(bool host) {
+    resetForStart();
+    warned_ = 0;
+    if (host) {
+        startAsHost();
+        return;
+    }
+    state_.host_ = false;
+    state_.role_ = TwoPlayerRole::Guest;
+    sendByte(kReadyMessage);
+}
+
+void TwoPlayerLink::startAsHost() {
+    Profile& p = game_.profile();
+    ArenaTable* tables = game_.arenaTables();
+    int level = kCoopLevel;
+    const int group = pickMapGroup(p, tables[0]);
+    if (competitive(p.gameMode_))
+        level = kCompetitiveLevels + p.challengeIndex_;
+    else if (p.gameMode_ == kTwoPlayerLevelMode)
+        level = kTwoPlayerLevels + p.challengeIndex_;
+    state_.multiplayerLevel_ = level;
+    state_.multiplayerMapGroup_ = group;
+    if (p.gameMode_ == kCoopMode || competitive(p.gameMode_))
+        setTwoPlayerArenas(tables, group);
+    state_.multiplayerActive_ = true;
+    state_.host_ = true;
+    state_.role_ = TwoPlayerRole::Host;
+
+    StartLevelFields start;
+    start.level = level;
+    start.group = group;
+    start.hostSkin = p.heroSkinType_;
+    start.guestSkin = start.hostSkin == 0 ? 1 : start.hostSkin == 1 ? 0 : p.secondPlayerSkin_;
+    start.healthLevel = p.healthLevel_;
+    start.staminaLevel = p.staminaLevel_;
+    p.firstPlayerSkin_ = start.hostSkin;
+    p.secondPlayerSkin_ = start.guestSkin;
+    p.multiplayerHealthLevel_ = start.healthLevel;
+    p.multiplayerStaminaLevel_ = start.staminaLevel;
+    MessageWriter out(state_.messageBuffer_, TwoPlayerState::kMaxMessage);
+    writeStartLevel(start, out);
+    send(out, false);
+
+    game_.postStartLevel(level - kHostOffset);
+    state_.clearRemoteInput();
+    state_.silenceTimer_ = 0;
+}
+
+void TwoPlayerLink::receiveMessage(const uint8_t* bytes, int length) {
+    if (bytes == nullptr || length <= 0 || length > TwoPlayerState::kMaxMessage) {
+        dropped(
+            -1, kWarnedSize,
+            length > TwoPlayerState::kMaxMessage ? "it is longer than 10000 bytes" : "it is empty");
+        return;
+    }
+    std::memcpy(state_.messageBuffer_, bytes, static_cast<size_t>(length));
+    state_.messageLength_ = length;
+    state_.silenceTimer_ = 0;
+    const int type = state_.messageBuffer_[0];
+    if (!accepts(state_.role_, type)) {
+        dropped(type, kWarnedRole, std::string("not taken by a ") + roleName(state_.role_));
+        return;
+    }
+    MessageReader in(state_.messageBuffer_, length);
+    int skipped = 0;
+    in.u8(skipped);
+    switch (type) {
+        case kGuestInputMessage:
+            dropped(type, readGuestInput(in, state_.remoteInput_));
+            break;
+        case kStartLevelMessage:
+            receiveStartLevel(in);
+            break;
+        case kWorldStateMessage:
+            receiveWorldState(in);
+            break;
+        case kLeaveMessage:
+            game_.postEndMultiplayerSession();
+            break;
+        case kCoopOverMessage:
+        case kTwoPlayerLevelOverMessage:
+        case kCompetitiveOverMessage:
+            receiveLevelOver(type);
+            break;
+        case kReviveRequestMessage:
+            game_.profile().reviveRequest_ = true;
+            break;
+        case kReadyMessage:
+            startMultiplayer(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void TwoPlayerLink::receiveStartLevel(MessageReader& in) {
+    StartLevelFields start;
+    if (dropped(kStartLevelMessage, readStartLevel(in, start)))
+        return;
+    // Whatever the host asks for, this device stays the guest.
+    resetForStart();
+    state_.host_ = false;
+    if (start.level < 0)
+        return;
+    const int level = start.level;
+    Profile& p = game_.profile();
+    state_.multiplayerLevel_ = level;
+    state_.multiplayerMapGroup_ = start.group;
+    p.firstPlayerSkin_ = start.hostSkin;
+    p.secondPlayerSkin_ = start.guestSkin;
+    p.multiplayerHealthLevel_ = start.healthLevel;
+    p.multiplayerStaminaLevel_ = start.staminaLevel;
+    p.difficulty_ = kGuestDifficulty;
+    p.gameMode_ = kCoopMode;
+    setTwoPlayerArenas(game_.arenaTables(), start.group);
+    if (level >= kTwoPlayerLevels) {
+        p.gameMode_ = kTwoPlayerLevelMode;
+        p.challengeIndex_ = level - kTwoPlayerLevels;
+    } else if (level >= kCompetitiveLevels) {
+        p.gameMode_ = kFirstCompetitiveMode + (level - kCompetitiveLevels);
+        p.challengeIndex_ = level - kCompetitiveLevels;
+    } else {
+        p.challengeIndex_ = 0;
+    }
+    game_.postStartLevel(level);
+}
+
+void TwoPlayerLink::receiveWorldState(MessageReader& in) {
+    WorldStateFields& w = received_;
+    if (dropped(kWorldStateMessage, readWorldState(in, w)))
+        return;
+    Profile& p = game_.profile();
+    state_.worldStateCount_ = 0;
+    p.matchTime_ = static_cast<float>(w.matchTime / 100.0);
+    p.firstPlayerKills_ = w.firstPlayerKills;
+    p.secondPlayerKills_ = w.secondPlayerKills;
+    const int frame = state_.frameQueueCount_;
+    const int capacity =
+        std::clamp(state_.frameQueueCapacity_, 0, TwoPlayerState::kFrameQueueCapacity);
+    // A full queue loses the frame's records; the stroke below still arrives.
+    if (frame >= 0 && frame < capacity) {
+        const int n = w.keptRecords();
+        state_.frameRecordCounts_[frame] = n;
+        state_.worldStateCount_ = n;
+        std::copy(w.records, w.records + n, state_.frameQueue_[frame]);
+        std::copy(w.records, w.records + n, state_.worldState_);
+        state_.frameQueueCount_ = frame + 1;
+    }
+    const int m = w.keptPoints();
+    state_.partnerStrokePointCount_ = m;
+    std::copy(w.points, w.points + m, state_.partnerStrokePoints_);
+}
+
+void TwoPlayerLink::receiveLevelOver(int type) {
+    Profile& p = game_.profile();
+    if (type == kCoopOverMessage) {
+        p.levelOver_ = true;
+        game_.postCoopResult();
+    } else if (type == kTwoPlayerLevelOverMessage) {
+        game_.postTwoPlayerLevelResult();
+    } else {
+        p.levelOver_ = true;
+        game_.postCompetitiveResult();
+    }
+}
+
+void TwoPlayerLink::sendWorldState() {
+    const int n = std::clamp(state_.worldStateCount_, 0, TwoPlayerState::kWorldStateRecords);
+    const int m = std::clamp(state_.partnerStrokePointCount_, 0, TwoPlayerState::kStrokePoints);
+    if (!fitsWorldState(n, m)) {
+        if (!state_.worldStateTooLargeReported_) {
+            state_.worldStateTooLargeReported_ = true;
+            LogMessage(LOG_WARNING) << "Two-player world state of " << n << " records and " << m
+                                    << " stroke points is too large to send";
+        }
+        return;
+    }
+    if (n == 0 && m == 0)
+        return;
+    const Profile& p = game_.profile();
+    MessageWriter out(state_.messageBuffer_, TwoPlayerState::kMaxMessage);
+    writeWorldState(MessageWriter::wire32(p.matchTime_ * 100.0f), p.firstPlayerKills_,
+                    p.secondPlayerKills_, state_.worldState_, n, state_.partnerStrokePoints_, m,
+                    out);
+    send(out, true);
+}
+
+void TwoPlayerLink::requestRevive() {
+    if (state_.role_ == TwoPlayerRole::Host)
+        game_.profile().reviveRequest_ = true;
+    else if (state_.role_ == TwoPlayerRole::Guest)
+        sendByte(kReviveRequestMessage);
+}
+
+void TwoPlayerLink::leaveMultiplayer() {
+    if (state_.multiplayerLevel_ < 0)
+        return;
+    state_.multiplayerLevel_ = -1;
+    state_.multiplayerActive_ = false;
+    sendByte(kLeaveMessage);
+}
+
+void TwoPlayerLink::endMultiplayerLevel() {
+    if (state_.multiplayerLevel_ < 0)
+        return;
+    state_.multiplayerLevel_ = -1;
+    state_.multiplayerActive_ = false;
+    Profile& p = game_.profile();
+    if (p.gameMode_ == kCoopMode) {
+        sendByte(kCoopOverMessage);
+        p.levelOver_ = true;
+        game_.postCoopResult();
+    } else if (p.gameMode_ == kTwoPlayerLevelMode) {
+        sendByte(kTwoPlayerLevelOverMessage);
+        game_.postTwoPlayerLevelResult();
+    } else if (competitive(p.gameMode_)) {
+        sendByte(kCompetitiveOverMessage);
+        p.levelOver_ = true;
+        game_.postCompetitiveResult();
+    }
+}
+
+void TwoPlayerLink::endMatch() {
+    state_.role_ = TwoPlayerRole::None;
+}
+
+void TwoPlayerLink::send(const MessageWriter& message, bool unreliable) {
+    state_.messageLength_ = message.length();
+    game_.sendMultiplayerData(state_.messageBuffer_, message.length(), unreliable);
+}
+
+void TwoPlayerLink::sendByte(int type) {
+    MessageWriter out(state_.messageBuffer_, TwoPlayerState::kMaxMessage);
+    out.u8(type);
+    send(out, false);
+}
+
+void TwoPlayerLink::dropped(int type, Warning kind, const std::string& why) {
+    if (warned_ & kind)
+        return;
+    warned_ |= kind;
+    LogMessage line(LOG_WARNING);
+    line << "Two-player message";
+    if (type >= 0)
+        line << " " << type;
+    line << " dropped: " << why << " (further ones are dropped quietly)";
+}
+
+bool TwoPlayerLink::dropped(int type, MessageFault fault) {
+    switch (fault) {
+        case MessageFault::Short:
+            dropped(type, kWarnedShort, "a field runs past its end");
+            return true;
+        case MessageFault::BadValue:
+            dropped(type, kWarnedValue, "a value out of range");
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace vosk

@@ -1,0 +1,651 @@
+#include "game/app/two_player_link.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/game_app_test_fixture.h"
+#include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/save_file_test_support.h"
+#include "tests/support/log_capture.h"
+
+namespace vosk {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Names = std::vector<std::string>;
+
+// One device of a match: its two-player state, a profile and arena tables of its own, and a
+// game that records what is sent and posted. Sent messages also go to the peer's inbox, when
+// there is a peer: reliable ones always, unreliable ones unless the drop switch is on.
+class Device : public TwoPlayerLink::Game {
+  public:
+    Device() : tables(GameApp::kModeSlots) {}
+
+    Profile& profile() override { return profile_; }
+    ArenaTable* arenaTables() override { return tables.data(); }
+    void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) override {
+        sent.emplace_back(bytes, bytes + length);
+        unreliableSent.push_back(unreliable);
+        if (peer && !(unreliable && dropUnreliable))
+            peer->inbox.emplace_back(bytes, bytes + length);
+    }
+    void postStartLevel(int level) override {
+        posts.push_back("startLevel " + std::to_string(level));
+    }
+    void postEndMultiplayerSession() override { posts.push_back("endSession"); }
+    void postCoopResult() override { posts.push_back("coopResult"); }
+    void postTwoPlayerLevelResult() override { posts.push_back("twoPlayerLevelResult"); }
+    void postCompetitiveResult() override { posts.push_back("competitiveResult"); }
+
+    // Between two frames: every message that arrived, in order.
+    void deliver() {
+        while (!inbox.empty()) {
+            const Bytes message = inbox.front();
+            inbox.pop_front();
+            link.receiveMessage(message.data(), static_cast<int>(message.size()));
+        }
+    }
+    void receive(const Bytes& message) {
+        link.receiveMessage(message.data(), static_cast<int>(message.size()));
+    }
+    // Plays the given role without the start's messages.
+    void setRole(TwoPlayerRole role) {
+        state.role_ = role;
+        state.host_ = role == TwoPlayerRole::Host;
+    }
+
+    std::vector<ArenaTable> tables;
+    TwoPlayerState state;
+    TwoPlayerLink link{state, *this};
+    std::vector<Bytes> sent;
+    std::vector<bool> unreliableSent;
+    Names posts;
+    Device* peer = nullptr;
+    bool dropUnreliable = false;
+    std::deque<Bytes> inbox;
+
+  private:
+    Profile profile_;
+};
+
+class TwoPlayerLinkTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<Device> device(TwoPlayerRole role) {
+        auto d = std::make_unique<Device>();
+        d->setRole(role);
+        return d;
+    }
+
+    test::DocumentsFolder documents;
+};
+
+constexpr TwoPlayerRole kNone = TwoPlayerRole::None;
+constexpr TwoPlayerRole kHost = TwoPlayerRole::Host;
+constexpr TwoPlayerRole kGuest = TwoPlayerRole::Guest;
+
+// A guest input message of exactly `length` bytes: the view, unknown tags, then a release of
+// the left button.
+Bytes guestInputOfLength(int length) {
+    Bytes bytes(static_cast<size_t>(length), 99);
+    bytes[0] = 10;
+    bytes[1] = bytes[2] = bytes[3] = bytes[4] = 0;
+    bytes[bytes.size() - 2] = 10;
+    bytes[bytes.size() - 1] = 0xFF;
+    return bytes;
+}
+
+// A world state of one record (id 1000 + i) and one stroke point at x = i.
+Bytes worldStateMessage(int i) {
+    Bytes bytes(64);
+    MessageWriter out(bytes.data(), 64);
+    WorldStateRecord r;
+    r.id = 1000 + i;
+    const PartnerStrokePoint p{0, 1, static_cast<float>(i), 0, 0};
+    writeWorldState(100 * i, 0, 0, &r, 1, &p, 1, out);
+    bytes.resize(static_cast<size_t>(out.length()));
+    return bytes;
+}
+
+TEST_F(TwoPlayerLinkTest, MessageSizes) {
+    auto host = device(kHost);
+    test::LogCapture log;
+    host->receive(guestInputOfLength(10000));
+    EXPECT_EQ(host->state.remoteInput_.left, -1) << "10 000 bytes are taken";
+    EXPECT_EQ(host->state.messageLength_, 10000);
+    host->state.remoteInput_.left = 0;
+    host->receive(guestInputOfLength(10001));
+    host->link.receiveMessage(nullptr, 0);
+    const uint8_t one = 10;
+    host->link.receiveMessage(&one, 0);
+    EXPECT_EQ(host->state.remoteInput_.left, 0) << "10 001 bytes and 0 bytes are dropped";
+    EXPECT_EQ(host->state.messageLength_, 10000);
+    host->receive({10, 1});
+    host->receive({10, 1, 2, 3, 4, 11});
+    EXPECT_EQ(host->state.remoteInput_.viewX, 0);
+    EXPECT_EQ(log.messages(),
+              (Names{"Two-player message dropped: it is longer than 10000 bytes (further ones are "
+                     "dropped quietly)",
+                     "Two-player message 10 dropped: a field runs past its end (further ones are "
+                     "dropped quietly)"}));
+}
+
+// Who takes what: the host the guest's messages, the guest the host's, a device without a
+// match only the guest's readiness. Each accepted message leaves its mark.
+TEST_F(TwoPlayerLinkTest, EachRoleTakesItsOwnMessages) {
+    const Bytes start = {20, 0xD0, 0x07, 1, 0, 0, 1, 0, 0};
+    struct Case {
+        int type;
+        Bytes bytes;
+        bool none, host, guest;
+    } cases[] = {
+        {10, {10, 0, 0, 0, 0, 10, 1}, false, true, false},
+        {20, start, false, false, true},
+        {30, worldStateMessage(1), false, false, true},
+        {40, {40}, false, true, true},
+        {50, {50}, false, true, true},
+        {60, {60}, false, true, true},
+        {70, {70}, false, true, true},
+        {80, {80}, false, true, false},
+        {90, {90}, true, true, false},
+        {0, {0}, false, false, false},
+        {255, {255, 1, 2}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        for (TwoPlayerRole role : {kNone, kHost, kGuest}) {
+            SCOPED_TRACE(std::to_string(c.type) + " to role " +
+                         std::to_string(static_cast<int>(role)));
+            const bool expected = role == kNone ? c.none : role == kHost ? c.host : c.guest;
+            EXPECT_EQ(TwoPlayerLink::accepts(role, c.type), expected);
+            auto d = device(role);
+            d->receive(c.bytes);
+            const bool marked = !d->posts.empty() || !d->sent.empty() ||
+                                d->state.remoteInput_.left != 0 ||
+                                d->state.partnerStrokePointCount_ != 0 ||
+                                d->profile().reviveRequest_ || d->state.multiplayerLevel_ != -1;
+            EXPECT_EQ(marked, expected);
+            // A message 20 never makes a host a guest.
+            EXPECT_EQ(d->state.role_, role == kNone && expected ? kHost : role);
+        }
+    }
+}
+
+TEST_F(TwoPlayerLinkTest, WhatTheEndMessagesDo) {
+    struct Case {
+        Bytes message;
+        TwoPlayerRole role;
+        Names posts;
+        bool levelOver, revive;
+    } cases[] = {
+        {{40}, kGuest, {"endSession"}, false, false},
+        {{50}, kGuest, {"coopResult"}, true, false},
+        {{60}, kHost, {"twoPlayerLevelResult"}, false, false},
+        {{70}, kHost, {"competitiveResult"}, true, false},
+        {{80}, kHost, {}, false, true},
+        {{80}, kGuest, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message[0]);
+        auto d = device(c.role);
+        d->state.silenceTimer_ = 4;
+        d->receive(c.message);
+        EXPECT_EQ(d->posts, c.posts);
+        EXPECT_EQ(d->profile().levelOver_, c.levelOver);
+        EXPECT_EQ(d->profile().reviveRequest_, c.revive);
+        EXPECT_EQ(d->state.silenceTimer_, 0);
+        EXPECT_TRUE(d->sent.empty());
+    }
+}
+
+// The guest takes the level, place, skins and upgrade levels the host sends, and the mode the
+// level number codes; a negative number only resets.
+TEST_F(TwoPlayerLinkTest, TheGuestStartsTheLevelOfMessage20) {
+    struct Case {
+        Bytes message;
+        Names posts;
+        int mode, index, group;
+    } cases[] = {
+        {{20, 0xD0, 0x07, 3, 0, 1, 0, 2, 3}, {"startLevel 2000"}, 5, 0, 3},
+        {{20, 0x35, 0x08, 7, 0, 0, 1, 0, 1}, {"startLevel 2101"}, 8, 1, 7},
+        {{20, 0x36, 0x08, 8, 0, 0, 1, 0, 1}, {"startLevel 2102"}, 9, 2, 8},
+        {{20, 0xB3, 0x08, 4, 0, 0, 1, 0, 1}, {"startLevel 2227"}, 6, 27, 4},
+        {{20, 0xFF, 0xFF, 0, 0, 0, 1, 0, 1}, {}, 2, 9, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.posts.empty() ? "none" : c.posts[0]);
+        auto guest = device(kGuest);
+        TwoPlayerState& s = guest->state;
+        Profile& p = guest->profile();
+        p.gameMode_ = 2;
+        p.challengeIndex_ = 9;
+        p.difficulty_ = 2;
+        s.frameQueueCount_ = 3;
+        s.frameRecordCounts_[2] = 5;
+        s.nextActorId_ = 1234;
+        s.partnerStrokePointCount_ = 7;
+        s.remoteInput_.left = 1;
+        s.multiplayerLevel_ = 2000;
+        guest->receive(c.message);
+        EXPECT_EQ(guest->posts, c.posts);
+        EXPECT_EQ(s.frameQueueCount_, 0);
+        EXPECT_EQ(s.frameQueueCapacity_, 25);
+        EXPECT_EQ(s.frameRecordCounts_[2], 0);
+        EXPECT_EQ(s.nextActorId_, 1000);
+        EXPECT_EQ(s.partnerStrokePointCount_, 0);
+        EXPECT_EQ(s.remoteInput_.left, 0);
+        EXPECT_EQ(s.remoteInput_.touches[13].finger, -1);
+        EXPECT_FALSE(s.host_);
+        EXPECT_EQ(s.role_, kGuest);
+        EXPECT_EQ(p.gameMode_, c.mode);
+        EXPECT_EQ(p.challengeIndex_, c.index);
+        if (c.posts.empty()) {
+            EXPECT_EQ(s.multiplayerLevel_, -1);
+            EXPECT_EQ(p.difficulty_, 2);
+            continue;
+        }
+        EXPECT_EQ(s.multiplayerLevel_, std::stoi(c.posts[0].substr(11)));
+        EXPECT_EQ(s.multiplayerMapGroup_, c.group);
+        EXPECT_EQ(p.difficulty_, 1);
+        EXPECT_EQ(std::vector<int>({p.firstPlayerSkin_, p.secondPlayerSkin_,
+                                    p.multiplayerHealthLevel_, p.multiplayerStaminaLevel_}),
+                  std::vector<int>({c.message[5], c.message[6], c.message[7], c.message[8]}));
+        for (int slot = 6; slot < 10; ++slot)
+            EXPECT_EQ(guest->tables[slot].entries[0].group, c.group) << slot;
+    }
+    // A bad start changes nothing.
+    auto guest = device(kGuest);
+    guest->state.multiplayerLevel_ = 2000;
+    guest->state.frameQueueCount_ = 3;
+    guest->receive({20, 0xD0, 0x07, 3, 0, 2, 0, 2, 3});
+    guest->receive({20, 0xD0, 0x07, 3, 0, 1, 0, 2});
+    EXPECT_TRUE(guest->posts.empty());
+    EXPECT_EQ(guest->state.multiplayerLevel_, 2000);
+    EXPECT_EQ(guest->state.frameQueueCount_, 3);
+}
+
+// Every message 30 is queued until the guest's map takes the queue; the 26th before a frame
+// finds the queue full: its records are lost, its stroke arrives.
+TEST_F(TwoPlayerLinkTest, TheGuestQueuesWorldStatesUpTo25Frames) {
+    auto guest = device(kGuest);
+    TwoPlayerState& s = guest->state;
+    s.resetFrameQueue();
+    for (int i = 1; i <= 26; ++i)
+        guest->receive(worldStateMessage(i));
+    EXPECT_EQ(s.frameQueueCount_, 25);
+    EXPECT_EQ(s.frameRecordCounts_[24], 1);
+    EXPECT_EQ(s.frameQueue_[0][0].id, 1001);
+    EXPECT_EQ(s.frameQueue_[24][0].id, 1025);
+    EXPECT_EQ(s.worldStateCount_, 0) << "the 26th frame's records are dropped";
+    EXPECT_EQ(s.partnerStrokePointCount_, 1);
+    EXPECT_EQ(s.partnerStrokePoints_[0].x, 26) << "its stroke points arrive";
+    EXPECT_EQ(guest->profile().matchTime_, 26.0f);
+    // The map empties the queue; the next frame is kept again.
+    s.frameQueueCount_ = 0;
+    guest->receive(worldStateMessage(27));
+    EXPECT_EQ(s.worldStateCount_, 1);
+    EXPECT_EQ(s.worldState_[0].id, 1027);
+    EXPECT_EQ(s.frameQueue_[0][0].id, 1027);
+    // A damaged one changes nothing.
+    Bytes damaged = worldStateMessage(28);
+    damaged.pop_back();
+    guest->receive(damaged);
+    EXPECT_EQ(s.worldState_[0].id, 1027);
+    EXPECT_EQ(s.frameQueueCount_, 1);
+    EXPECT_EQ(guest->profile().matchTime_, 27.0f);
+}
+
+// Match time past 327.67 s arrives whole, as do health and stamina above 127.
+TEST_F(TwoPlayerLinkTest, LongMatchesAndStrongHeroesArriveWhole) {
+    auto host = device(kHost);
+    auto guest = device(kGuest);
+    guest->state.resetFrameQueue();
+    host->peer = guest.get();
+    host->profile().matchTime_ = 4000.5f;
+    WorldStateRecord* hero = host->state.appendWorldStateRecord();
+    hero->id = 101;
+    hero->kind = -1;
+    hero->health = 200;
+    hero->stamina = 250;
+    host->link.sendWorldState();
+    guest->deliver();
+    EXPECT_EQ(guest->profile().matchTime_, 4000.5f);
+    ASSERT_EQ(guest->state.worldStateCount_, 1);
+    EXPECT_EQ(guest->state.worldState_[0].health, 200);
+    EXPECT_EQ(guest->state.worldState_[0].stamina, 250);
+}
+
+TEST_F(TwoPlayerLinkTest, LeavingAndEndingSendOncePerLevel) {
+    struct Case {
+        int mode;
+        Bytes sent;
+        Names posts;
+        bool levelOver;
+    } cases[] = {
+        {5, {50}, {"coopResult"}, true},        {6, {60}, {"twoPlayerLevelResult"}, false},
+        {7, {70}, {"competitiveResult"}, true}, {8, {70}, {"competitiveResult"}, true},
+        {9, {70}, {"competitiveResult"}, true}, {0, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto d = device(kGuest);
+        d->profile().gameMode_ = c.mode;
+        d->state.multiplayerLevel_ = 2000;
+        d->state.multiplayerActive_ = true;
+        d->link.endMultiplayerLevel();
+        d->link.endMultiplayerLevel();
+        d->link.leaveMultiplayer();
+        EXPECT_EQ(d->sent, c.sent.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{c.sent});
+        EXPECT_EQ(d->posts, c.posts);
+        EXPECT_EQ(d->profile().levelOver_, c.levelOver);
+        EXPECT_EQ(d->state.multiplayerLevel_, -1);
+        EXPECT_FALSE(d->state.multiplayerActive_);
+    }
+    auto d = device(kHost);
+    d->state.multiplayerLevel_ = 1000;
+    d->state.multiplayerActive_ = true;
+    d->link.leaveMultiplayer();
+    d->link.leaveMultiplayer();
+    EXPECT_EQ(d->sent, std::vector<Bytes>{{40}});
+    EXPECT_EQ(d->unreliableSent, std::vector<bool>{false});
+    EXPECT_FALSE(d->state.multiplayerActive_);
+}
+
+TEST_F(TwoPlayerLinkTest, ReviveRequests) {
+    auto host = device(kHost);
+    host->link.requestRevive();
+    EXPECT_TRUE(host->profile().reviveRequest_);
+    EXPECT_TRUE(host->sent.empty());
+    auto guest = device(kGuest);
+    guest->link.requestRevive();
+    EXPECT_FALSE(guest->profile().reviveRequest_);
+    EXPECT_EQ(guest->sent, std::vector<Bytes>{{80}});
+    auto none = device(kNone);
+    none->link.requestRevive();
+    EXPECT_TRUE(none->sent.empty());
+    EXPECT_FALSE(none->profile().reviveRequest_);
+}
+
+// The host sends nothing without records or points, and nothing past the size rule: 8 bytes a
+// point and 32 a record within 9987.
+TEST_F(TwoPlayerLinkTest, WorldStateSizeRule) {
+    struct Case {
+        int records, points;
+        int length;  // 0: nothing sent
+    } cases[] = {
+        {0, 0, 0},  {30, 1000, 13 + 30 * 32 + 8000}, {100, 848, 9997}, {100, 849, 0}, {0, 1, 21},
+        {1, 0, 45},
+    };
+    WorldStateRecord full;
+    full.targetX = full.velocityX = full.rotation = full.slashEntryX = 1;
+    full.health = full.stamina = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.records) + " records, " + std::to_string(c.points));
+        auto host = device(kHost);
+        for (int i = 0; i < c.records; ++i)
+            *host->state.appendWorldStateRecord() = full;
+        host->state.partnerStrokePointCount_ = c.points;
+        host->link.sendWorldState();
+        if (c.length == 0) {
+            EXPECT_TRUE(host->sent.empty());
+            continue;
+        }
+        ASSERT_EQ(host->sent.size(), 1u);
+        EXPECT_EQ(static_cast<int>(host->sent[0].size()), c.length);
+        EXPECT_TRUE(host->unreliableSent[0]);
+    }
+}
+
+// The host keeps at most 100 records a frame and says so once a level.
+TEST_F(TwoPlayerLinkTest, RecordsPastTheHundredthAreDroppedWithOneWarning) {
+    auto host = device(kHost);
+    test::LogCapture log;
+    for (int frame = 0; frame < 2; ++frame) {
+        host->state.worldStateCount_ = 0;
+        for (int i = 0; i < 102; ++i) {
+            WorldStateRecord* r = host->state.appendWorldStateRecord();
+            EXPECT_EQ(r != nullptr, i < 100) << i;
+        }
+    }
+    EXPECT_EQ(host->state.worldStateCount_, 100);
+    EXPECT_EQ(log.messages(),
+              Names{"Two-player frame holds 100 records already: further records are not sent"});
+}
+
+// The guest says it is ready; the host picks a place by the story, numbers the guest's level by
+// the mode, and starts both.
+TEST_F(TwoPlayerLinkTest, StartingAMatch) {
+    auto guest = device(kNone);
+    guest->state.frameQueueCount_ = 4;
+    guest->state.multiplayerLevel_ = 2000;
+    guest->link.startMultiplayer(false);
+    EXPECT_EQ(guest->sent, std::vector<Bytes>{{90}});
+    EXPECT_EQ(guest->unreliableSent, std::vector<bool>{false});
+    EXPECT_TRUE(guest->posts.empty());
+    EXPECT_EQ(guest->state.role_, kGuest);
+    EXPECT_EQ(guest->state.frameQueueCount_, 0);
+    EXPECT_EQ(guest->state.multiplayerLevel_, -1);
+
+    struct Case {
+        int mode, index;
+        int level;  // the guest's
+        bool arenas;
+    } cases[] = {
+        {5, 0, 2000, true}, {7, 0, 2100, true},  {8, 1, 2101, true},
+        {9, 2, 2102, true}, {6, 3, 2203, false}, {0, 4, 2000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ScriptedRandom random({2});
+        auto host = device(kNone);
+        Profile& p = host->profile();
+        p.gameMode_ = c.mode;
+        p.challengeIndex_ = c.index;
+        p.heroSkinType_ = 1;
+        p.secondPlayerSkin_ = 1;
+        p.healthLevel_ = 2;
+        p.staminaLevel_ = 3;
+        p.lastMultiplayerPick_ = -1;
+        p.playerStoryGlobalLevelMax_ = -1;  // no story place reached: bamboo, village or port
+        host->state.silenceTimer_ = 5;
+        host->state.remoteInput_.right = 1;
+        host->link.startMultiplayer(true);
+        const Bytes start = {20,
+                             static_cast<uint8_t>(c.level & 0xFF),
+                             static_cast<uint8_t>(c.level >> 8),
+                             3,
+                             0,
+                             1,
+                             0,
+                             2,
+                             3};
+        EXPECT_EQ(host->sent, std::vector<Bytes>{start});
+        EXPECT_EQ(host->unreliableSent, std::vector<bool>{false});
+        EXPECT_EQ(host->posts, Names{"startLevel " + std::to_string(c.level - 1000)});
+        EXPECT_EQ(host->state.multiplayerLevel_, c.level);
+        EXPECT_EQ(host->state.multiplayerMapGroup_, 3);
+        EXPECT_TRUE(host->state.multiplayerActive_);
+        EXPECT_TRUE(host->state.host_);
+        EXPECT_EQ(host->state.role_, kHost);
+        EXPECT_EQ(host->state.silenceTimer_, 0);
+        EXPECT_EQ(host->state.remoteInput_.right, 0);
+        EXPECT_EQ(std::vector<int>({p.firstPlayerSkin_, p.secondPlayerSkin_,
+                                    p.multiplayerHealthLevel_, p.multiplayerStaminaLevel_}),
+                  std::vector<int>({1, 0, 2, 3}));
+        for (int slot = 6; slot < 10; ++slot)
+            EXPECT_EQ(host->tables[slot].entries[0].group, c.arenas ? 3 : 0) << slot;
+    }
+}
+
+// The host's place: one of the first three, unless the story has reached a later place, never
+// the last pick again.
+TEST_F(TwoPlayerLinkTest, MapGroupPick) {
+    // Story arenas: ship at 2, ship dungeon at 4, stairway at 6, sakura at 8.
+    auto tables = std::make_unique<ArenaTable[]>(2);
+    ArenaTable& story = tables[0];
+    const int groups[] = {1, 2, 4, 3, 5, 3, 7, 2, 8};
+    for (int group : groups)
+        story.entries[story.entryCount++].group = group;
+    ArenaTable& noSakura = tables[1];
+    noSakura.entries[0].group = 1;
+    noSakura.entries[1].group = 4;
+    noSakura.entryCount = 2;
+    struct Case {
+        const char* what;
+        const ArenaTable& table;
+        int storyMax, lastPick;
+        std::vector<long> draws;
+        int pick, group;
+    } cases[] = {
+        {"last pick 1, draw 1", story, 1, 1, {1}, 0, 1},
+        {"last pick 0, draw 0", story, 1, 0, {0}, 2, 3},
+        {"no last pick", story, 1, -1, {5}, 2, 3},
+        {"ship reached", story, 2, -1, {1, 3}, 3, 4},
+        {"ship reached, last pick 0, draw 0", story, 3, 0, {1, 0}, 3, 4},
+        {"ship dungeon reached", story, 4, -1, {0, 4}, 4, 5},
+        {"stairway reached", story, 7, -1, {0, 5}, 5, 7},
+        {"sakura reached", story, 8, -1, {0, 6}, 6, 8},
+        {"sakura reached, last pick 6", story, 8, 6, {0, 13}, 5, 7},
+        {"a place no arena has counts as reached", noSakura, 0, -1, {0, 20}, 6, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedRandom random(c.draws);
+        auto d = device(kNone);
+        Profile& p = d->profile();
+        p.playerStoryGlobalLevelMax_ = c.storyMax;
+        p.lastMultiplayerPick_ = c.lastPick;
+        EXPECT_EQ(TwoPlayerLink::pickMapGroup(p, c.table), c.group);
+        EXPECT_EQ(p.lastMultiplayerPick_, c.pick);
+        EXPECT_EQ(random.taken(), c.draws.size());
+    }
+}
+
+// Two devices joined by a fake transport: ready, start, message 20, the level posted on both,
+// the guest's controls to the host and the world state back. A lost world state leaves the
+// guest with the last one.
+TEST_F(TwoPlayerLinkTest, LoopbackMatch) {
+    auto host = device(kNone);
+    auto guest = device(kNone);
+    host->peer = guest.get();
+    guest->peer = host.get();
+    host->profile().gameMode_ = 7;
+    host->profile().challengeIndex_ = 1;
+    ScriptedRandom random({0});
+
+    guest->link.startMultiplayer(false);
+    host->deliver();
+    guest->deliver();
+    EXPECT_EQ(host->posts, Names{"startLevel 1101"});
+    EXPECT_EQ(guest->posts, Names{"startLevel 2101"});
+    EXPECT_EQ(guest->profile().gameMode_, 8);
+    EXPECT_EQ(guest->state.multiplayerMapGroup_, host->state.multiplayerMapGroup_);
+    EXPECT_EQ(host->state.role_, kHost);
+    EXPECT_EQ(guest->state.role_, kGuest);
+
+    // A guest frame: its controls, unreliably.
+    RemoteInput recorded;
+    for (RemoteTouch& t : recorded.touches)
+        t.finger = -1;
+    recorded.viewX = 120;
+    recorded.right = 1;
+    recorded.touches[4] = {2, 200.5f, 100};
+    Bytes input(80);
+    MessageWriter out(input.data(), 80);
+    writeGuestInput(recorded, out);
+    guest->sendMultiplayerData(input.data(), out.length(), true);
+    host->deliver();
+    const RemoteInput taken = host->state.remoteInput_;
+    EXPECT_EQ(taken.viewX, 120);
+    EXPECT_EQ(taken.right, 1);
+    EXPECT_EQ(taken.touches[4].finger, 2);
+    EXPECT_EQ(taken.touches[4].x, 200);
+    EXPECT_EQ(taken.touches[0].finger, -1);
+
+    // A host frame: two records and the partner's stroke.
+    host->state.worldStateCount_ = 0;
+    WorldStateRecord* first = host->state.appendWorldStateRecord();
+    first->id = 100;
+    first->kind = -1;
+    first->x = 40.6f;
+    first->health = 180;
+    WorldStateRecord* actor = host->state.appendWorldStateRecord();
+    actor->id = 1000;
+    actor->kind = 2;
+    actor->targetX = 15;
+    host->state.partnerStrokePointCount_ = 1;
+    host->state.partnerStrokePoints_[0] = {1, 2, 30, 40, 12};
+    host->profile().firstPlayerKills_ = 4;
+    host->link.sendWorldState();
+    guest->deliver();
+    ASSERT_EQ(guest->state.worldStateCount_, 2);
+    EXPECT_EQ(guest->state.frameQueueCount_, 1);
+    EXPECT_EQ(guest->state.worldState_[0].x, 40);
+    EXPECT_EQ(guest->state.worldState_[0].health, 180);
+    EXPECT_EQ(guest->state.worldState_[1].targetX, 15);
+    EXPECT_EQ(guest->state.partnerStrokePoints_[0].age, 12);
+    EXPECT_EQ(guest->profile().firstPlayerKills_, 4);
+
+    // Lost on the way: the guest keeps what it has; a reliable message still arrives.
+    host->dropUnreliable = true;
+    host->state.worldState_[0].x = 99;
+    host->link.sendWorldState();
+    host->link.endMultiplayerLevel();
+    guest->deliver();
+    EXPECT_EQ(guest->state.worldState_[0].x, 40);
+    EXPECT_EQ(guest->posts, (Names{"startLevel 2101", "competitiveResult"}));
+    EXPECT_TRUE(guest->profile().levelOver_);
+}
+
+// A match that ended takes only a new match's first message.
+TEST_F(TwoPlayerLinkTest, AfterTheMatchOnlyReadinessIsTaken) {
+    auto host = device(kHost);
+    host->link.endMatch();
+    host->receive({10, 0, 0, 0, 0, 10, 1});
+    host->receive({80});
+    EXPECT_EQ(host->state.remoteInput_.left, 0);
+    EXPECT_FALSE(host->profile().reviveRequest_);
+    host->receive({90});
+    EXPECT_EQ(host->state.role_, kHost);
+    EXPECT_EQ(host->posts.size(), 1u);
+}
+
+// On the game application, the platform's calls take effect at the next frame, and what the
+// link sends goes through the sender hook.
+using test::GameAppTest;
+
+TEST_F(GameAppTest, TwoPlayerCallsRunAtTheNextFrame) {
+    std::vector<Bytes> sent;
+    app->setMultiplayerSender(
+        [&](const uint8_t* bytes, int length, bool) { sent.emplace_back(bytes, bytes + length); });
+    push(ScreenKind::MultiplayerMenu);
+    app->startMultiplayer(false);
+    const Bytes start = {20, 0xD0, 0x07, 2, 0, 0, 1, 1, 2};
+    app->receiveMessage(start.data(), static_cast<int>(start.size()));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(app->multiplayerLevel_, -1);
+    frame();
+    EXPECT_EQ(sent, std::vector<Bytes>{{90}});
+    EXPECT_EQ(app->multiplayerLevel_, 2000);
+    EXPECT_EQ(app->multiplayerMapGroup_, 2);
+    EXPECT_EQ(profile().multiplayerStaminaLevel_, 2);
+    frame();  // the level starts once the menu has faded
+    ASSERT_FALSE(screens->made.empty());
+    EXPECT_EQ(screens->made.back().kind, ScreenKind::Game);
+    EXPECT_EQ(screens->made.back().args.level, 2000);
+    EXPECT_TRUE(app->isGuest());
+
+    // A message too long for the buffer is not even copied; the level stays.
+    const Bytes huge(20000, 40);
+    app->receiveMessage(huge.data(), static_cast<int>(huge.size()));
+    frame();
+    EXPECT_EQ(app->multiplayerLevel_, 2000);
+    app->leaveMultiplayer();
+    EXPECT_EQ(sent.back(), Bytes{40});
+}
+
+}  // namespace
+}  // namespace vosk

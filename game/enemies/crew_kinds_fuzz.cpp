@@ -1,0 +1,167 @@
+// Makes the skipper, the boatswain and the chief over arbitrary bytes taken as every one of
+// their clip folders, then lets them stand, walk, strike, fly and be stunned, and slashes them
+// apart so that their pieces are made from whatever the pack held.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/render/engine.h"
+#include "engine/scene/file_creator.h"
+#include "engine/scene/folder.h"
+#include "engine/scene/manager.h"
+#include "engine/scene/sound_buffer.h"
+#include "game/app/game_random.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/crew_kinds.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+using namespace vosk;
+
+namespace {
+
+// One hero standing still on the left, or acting, facing the enemies; every blow lands.
+class Heroes : public HeroManager {
+  public:
+    void nearestHero(Vec2<float>& out, const Vec2<float>&) override { out = position; }
+    Vec2<float> heroPosition() override { return position; }
+    Vec2<float> heroVelocity() override { return Vec2<float>(0.5f, 0); }
+    bool isHeroInAction() override { return inAction; }
+    bool isHeroFacingLeft() override { return false; }
+    bool isHeroTargetable() override { return true; }
+    bool isHeroUnavailable() override { return false; }
+    bool isAnyHeroAlive() override { return true; }
+    float healthRatio() override { return 1; }
+    bool hitHeroesInRect(float, const Rect<float>&) override { return true; }
+    bool hitHeroesPush(float, const Rect<float>&, const Vec2<float>&, float, int) override {
+        return true;
+    }
+    void onEnemySlashed(int, bool) override {}
+    void countKill(int) override {}
+    void addQuestXp(float) override {}
+
+    Vec2<float> position{-40, 40};
+    bool inAction = false;
+};
+
+// A place with nothing but ground and a wide arena; effects and orbs go nowhere.
+class Place : public Map {
+  public:
+    HeroManager* heroManager() override { return &heroes; }
+    float groundHeight() override { return 40; }
+    float currentArenaLeft() override { return -2000; }
+    float currentArenaRight() override { return 2000; }
+    float startedArenaLeft() override { return -2000; }
+    float startedArenaRight() override { return 2000; }
+    bool isTutorialMap() override { return tutorial; }
+    int tutorialStep() override { return 3; }
+    float waveOrbFactor() override { return 1; }
+    void spawnHealthOrb(const Vec2<float>&) override {}
+    void spawnXpOrb(const Vec2<float>&) override {}
+    void spawnEffectKind9(const EffectSpawn&) override {}
+    void spawnEffectKind10(const EffectSpawn&) override {}
+    void spawnEffectKind11(const EffectSpawn&) override {}
+    void spawnListEffectA(const EffectSpawn&) override {}
+    void spawnListEffectB(const EffectSpawn&) override {}
+
+    Heroes heroes;
+    bool tutorial = false;
+};
+
+// Reads nothing: without a GL context there is no texture to make.
+std::shared_ptr<vre::Texture> makeTexture(const res::PackEntry&, res::ByteReader&, res::Id) {
+    return nullptr;
+}
+
+class Sound : public snd::Buffer {
+  public:
+    using Buffer::Buffer;
+    snd::Player* createPlayer(snd::Manager*, std::shared_ptr<Buffer>, bool) override {
+        return nullptr;
+    }
+    static snd::Buffer* create(res::Id id) { return new Sound(id); }
+};
+
+bool setUp() {
+    // Log lines are the expected outcome of bad packs; writing them only slows the run.
+    if (!std::freopen("/dev/null", "w", stdout))
+        return false;
+    static vre::Engine engine;
+    res::Manager::setTextureMaker(&makeTexture);
+    res::registerFileCreator(res::makeTag3("wav"), &Sound::create);
+    return true;
+}
+
+CrewRecordValues record() {
+    CrewRecordValues r;
+    r.healthMax = 10;
+    r.speedRunMax = 2;
+    r.weight = 10;
+    r.enterTime = 0.3f;
+    r.slashDamage = 6;
+    r.damageTimerMax = 0.2f;
+    r.attackReach = 50;
+    r.attackDamage = 5;
+    r.standTimeMin = r.standTimeMax = 20;
+    r.walkTimeMin = r.walkTimeMax = 30;
+    r.attackChance = 2000;
+    r.standDistance = 100;
+    return r;
+}
+
+void run(ActorManager& pool, int frames) {
+    for (int i = 0; i < frames; ++i)
+        pool.update(1.0f / 30, 1.0f / 30);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = setUp();
+    (void)ready;
+    res::Manager manager;
+    for (const uint16_t folder : {35, 37, 39, 41, 57, 59, 61, 63, 69})
+        manager.installFolder(std::make_unique<res::Folder>(folder, data, size));
+    // The shared pictures and sounds: empty packs, so that nothing is looked for on disk.
+    static const uint8_t kEmpty[1] = {0};
+    for (const uint16_t folder : {78, 120, 122, 123, 126})
+        manager.installFolder(std::make_unique<res::Folder>(folder, kEmpty, 0));
+    seedGameRandom(static_cast<unsigned>(size));
+    Place place;
+    place.tutorial = size % 2 == 1;
+    ActorManager pool(&place);
+    const CrewRecordValues r = record();
+    for (int kind = 0; kind < 3; ++kind) {
+        const bool enter = kind != 1;
+        const Vec2<float> at(60.0f * kind, 120);
+        pool.placeCutPart([&]() -> std::unique_ptr<Actor> {
+            if (kind == 0)
+                return std::make_unique<Skipper>(&pool, &place, at, enter, r);
+            if (kind == 1)
+                return std::make_unique<Boatswain>(&pool, &place, at, enter, r);
+            return std::make_unique<Chief>(&pool, &place, at, enter, r);
+        });
+    }
+    run(pool, 40);
+    pool.broadcastPowerStrike(Vec2<float>(-100, 40));
+    run(pool, 30);
+    pool.broadcastPowerEffect(0.2f);
+    place.heroes.inAction = true;
+    run(pool, 10);
+    place.heroes.inAction = false;
+    // Slash every enemy twice across its middle and once more, so that pieces are cut again.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < pool.count(); ++i) {
+            Actor* a = pool.actorAt(i);
+            if (!a)
+                continue;
+            const Vec2<float> p = a->position();
+            pool.clearSlashPoints();
+            pool.slashActors(Vec2<float>(p.x - 5, p.y + 200), Vec2<float>(p.x + 5, p.y - 100), 0);
+        }
+        run(pool, 8);
+    }
+    run(pool, 60);
+    return 0;
+}

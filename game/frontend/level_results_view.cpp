@@ -1,0 +1,230 @@
+#include "game/frontend/level_results_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/scene/file_creator.h"
+#include "engine/scene/manager.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/frontend/stat_bar.h"
+#include "game/ingame/placeholder.h"
+#include "game/ingame/power_gauge.h"
+
+namespace vosk {
+
+namespace {
+
+// Keys of the level-complete layout.
+constexpr int kTitle = 1, kStyleLabel = 2, kStyle = 3, kBonusLabel = 4, kBonus = 5;
+constexpr int kProceed = 6, kProceedCaption = 7;
+
+// Keys of the chapter summary's layout.
+constexpr int kSummaryTitle = 1;
+constexpr int kTimeLabel = 2, kTime = 3, kKillsLabel = 4, kKills = 5, kUnlocked = 6;
+constexpr int kMenu = 7, kMenuCaption = 8;
+constexpr int kDojo = 9, kDojoCaption = 10;
+constexpr int kContinue = 11, kContinueCaption = 12;
+constexpr int kSummaryPanel = 13;
+constexpr int kDiscarded = 14;
+
+// Full charge for every power of the first player.
+constexpr float kFullCharge = 1000;
+// The rating prompt asks once this many seconds have been counted.
+constexpr float kRatingPeriod = 1800;
+constexpr double kLongestTime = 2147483647.0;
+
+void clearCheckpoint(Profile& profile) {
+    profile.playerCheckpointStoryHealth_ = 0;
+    profile.playerCheckpointStoryPowerLevel_ = 100;
+}
+
+void playOnce(res::Id id) {
+    GameApp::instance()->playSound(res::getFile(id), false, true);
+}
+
+}  // namespace
+
+// ---- Level complete ----
+
+int LevelCompleteView::bonusLife(int style) {
+    return static_cast<int>(std::trunc(static_cast<double>(style) * 0.25));
+}
+
+LevelCompleteView::LevelCompleteView(const Rect<float>& rect)
+    : FrontEndView(rect, kLayout, Kind::Dialog) {
+    GameApp& app = *GameApp::instance();
+    Profile& profile = app.profile();
+    proceedButton_ = addPushButton(kProceed, &LevelCompleteView::onProceed);
+    const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
+    const std::shared_ptr<Font> title = res::getFont(kTitleFont);
+    placeCaption(kProceedCaption, font, "proceed");
+    placeColouredText(kTitle, title, "LEVEL " + std::to_string(profile.towerScore_) + " COMPLETED",
+                      kRedCaption);
+    placeColouredText(kStyleLabel, font, "STYLE POINTS:", kRedCaption);
+    placeColouredText(kStyle, font, std::to_string(profile.runXp_), kRedCaption);
+    placeColouredText(kBonusLabel, font, "BONUS LIFE:", kRedCaption);
+    placeColouredText(kBonus, font, std::to_string(bonusLife(profile.runXp_)), kRedCaption);
+    if (Node* status = placeholder(kStatusGroup)) {
+        if (Node* stamina = findPart(*status, kStaminaBarKey, "LevelCompleteView"))
+            staminaBar_ = StatBar::makeStaminaBar(*stamina);
+        if (Node* health = findPart(*status, kHealthBarKey, "LevelCompleteView"))
+            healthBar_ = StatBar::makeHealthBar(*health);
+        powerGauge_ = std::make_unique<PowerGauge>(*status);
+    }
+    if (profile.towerHighscore_ < static_cast<float>(profile.towerScore_))
+        profile.towerHighscore_ = static_cast<float>(profile.towerScore_);
+    profile.save();
+    playOnce(kSound);
+}
+
+LevelCompleteView::~LevelCompleteView() = default;
+
+void LevelCompleteView::onProceed(ViewStack& views) {
+    playClick();
+    popThrough(views, this);
+}
+
+// ---- Chapter summary ----
+
+std::string ChapterSummaryView::chapterTimeText(float seconds) {
+    // The time comes from the save file: held to what an int holds before it becomes one.
+    double t = static_cast<double>(seconds);
+    if (std::isnan(t))
+        t = 0;
+    t = std::clamp(t, 0.0, kLongestTime);
+    const int whole = static_cast<int>(t);
+    const int m = whole / 60, s = whole % 60;
+    return std::to_string(m) + (s <= 9 ? ":0" : ":") + std::to_string(s);
+}
+
+void ChapterSummaryView::advanceStory(Profile& profile) {
+    profile.currentLevel_ += 1;
+    if (profile.gameMode_ != 0)
+        return;
+    profile.storyActiveLevel_ = profile.currentLevel_;
+    profile.storyActiveLevelMax_ = std::max(profile.storyActiveLevelMax_, profile.currentLevel_);
+    if (profile.currentLevel_ > profile.playerStoryGlobalLevelMax_) {
+        profile.playerStoryGlobalLevelMax_ = profile.currentLevel_;
+        profile.unlockChallengesByStory();
+    }
+}
+
+ChapterSummaryView::ChapterSummaryView(const Rect<float>& rect, int chapter)
+    : FrontEndView(rect, kLayout, Kind::Menu) {
+    GameApp& app = *GameApp::instance();
+    Profile& profile = app.profile();
+    profile.addPowerCharge(kFullCharge, 0);
+    updateCount_ = 0;
+    chapter_ = chapter;
+    // The counters come from the save file: their difference is taken wide.
+    const int64_t kills = static_cast<int64_t>(profile.achievementZombieKilledInQuestModeNumber_) -
+                          static_cast<int64_t>(profile.chapterStartXp_);
+    profile.chapterStartXp_ = profile.achievementZombieKilledInQuestModeNumber_;
+    const float time = profile.chapterTime_;
+    profile.chapterTime_ = 0;
+    clearCheckpoint(profile);
+
+    menuButton_ = addPushButton(kMenu, &ChapterSummaryView::onMenu);
+    continueButton_ = addPushButton(kContinue, &ChapterSummaryView::onContinue);
+    dropNode(kDiscarded);
+    dojoButton_ = addPushButton(kDojo, &ChapterSummaryView::onDojo);
+
+    const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
+    placeCaption(kSummaryTitle, res::getFont(kTitleFont), "CHAPTER SUMMARY");
+    placeCaption(kMenuCaption, font, "MENU");
+    placeCaption(kDojoCaption, font, "DOJO");
+    placeCaption(kContinueCaption, font, "CONTINUE");
+    placeCaption(kTimeLabel, font, "TIME:");
+    placeCaption(kTime, font, chapterTimeText(time));
+    placeCaption(kKillsLabel, font, "ZOMBIES KILLED:");
+    placeCaption(kKills, font, std::to_string(kills));
+    if (profile.challengeUnlocked_) {
+        placeCaption(kUnlocked, font, "NEW CHALLENGES UNLOCKED!");
+        profile.challengeUnlocked_ = false;
+    }
+    attachExtrasPanel(kSummaryPanel);
+    playOnce(kSound);
+    profile.commitProgress();
+    profile.save();
+}
+
+void ChapterSummaryView::update(float dt, bool focused) {
+    if (++updateCount_ == 2) {
+        GameApp& app = *GameApp::instance();
+        switch (chapter_) {
+            case 2:
+                app.postChapterPicture(0);
+                break;
+            case 3:
+                app.postChapterPicture(3);
+                break;
+            case 6:
+                app.postChapterPicture(4);
+                break;
+            case 9:
+                app.profile().rateTimer_ += kRatingPeriod;
+                break;
+            default:
+                break;
+        }
+    }
+    FrontEndView::update(dt, focused);
+}
+
+void ChapterSummaryView::onMenu(ViewStack& views) {
+    playClick();
+    GameApp& app = *GameApp::instance();
+    Profile& profile = app.profile();
+    if (profile.gameMode_ == 0) {
+        profile.commitProgress();
+        clearCheckpoint(profile);
+        advanceStory(profile);
+        profile.save();
+    }
+    app.postMainMenu();
+}
+
+void ChapterSummaryView::onDojo(ViewStack& views) {
+    playClick();
+    pushScreen(views, ScreenKind::Upgrade, this);
+}
+
+void ChapterSummaryView::onContinue(ViewStack& views) {
+    playClick();
+    GameApp& app = *GameApp::instance();
+    Profile& profile = app.profile();
+    clearCheckpoint(profile);
+    profile.commitProgress();
+    profile.save();
+    // Popping deletes this screen: nothing of it is used after.
+    switch (chapter_) {
+        case 1:
+        case 3:
+        case 7:
+            advanceStory(profile);
+            profile.save();
+            app.postStartLevel(profile.storyActiveLevel_);
+            break;
+        case 2:
+            advanceStory(profile);
+            profile.save();
+            popThrough(views, this);
+            app.postCutscene(89, 4, -1, -1, profile.storyActiveLevel_);
+            break;
+        case 6:
+            // The cutscene opened with this summary lies below and plays once uncovered.
+            popThrough(views, this);
+            advanceStory(profile);
+            profile.save();
+            break;
+        case 9:
+            popThrough(views, this);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace vosk

@@ -1,0 +1,140 @@
+#include "game/frontend/pause_menu_view.h"
+
+#include "engine/scene/manager.h"
+#include "game/app/game_app.h"
+
+namespace vosk {
+
+namespace {
+// Keys of the layout.
+constexpr int kResume = 2, kResumeCaption = 3;
+constexpr int kRestart = 4, kRestartCaption = 5;
+constexpr int kOptions = 6, kOptionsCaption = 7;
+constexpr int kQuit = 8, kQuitCaption = 9;
+constexpr int kDojo = 10, kDojoCaption = 11;
+constexpr int kExtrasPanel = 12;
+// The two-player menu needs a device running at 60 frames per second.
+constexpr float kMultiplayerFps = 60.0f;
+
+void clearCheckpoint(Profile& profile) {
+    profile.playerCheckpointStoryHealth_ = 0;
+    profile.playerCheckpointStoryPowerLevel_ = 100;
+}
+}  // namespace
+
+PauseMenuView::PauseMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Menu) {
+    GameApp& app = *GameApp::instance();
+    resumeButton_ = addPushButton(kResume, &PauseMenuView::onResume);
+    const bool restart = offersRestart(app.isMultiplayer());
+    if (restart)
+        restartButton_ = addPushButton(kRestart, &PauseMenuView::onRestart);
+    else
+        dropNode(kRestart);
+    optionsButton_ = addPushButton(kOptions, &PauseMenuView::onOptions);
+    quitButton_ = addPushButton(kQuit, &PauseMenuView::onQuit);
+    const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
+    if (offersDojo(app.profile().gameMode_)) {
+        dojoButton_ = addPushButton(kDojo, &PauseMenuView::onDojo);
+        placeCaption(kDojoCaption, font, "DOJO");
+    } else {
+        dropNode(kDojo);
+    }
+    placeCaption(kResumeCaption, font, "RESUME");
+    if (restart)
+        placeCaption(kRestartCaption, font, "RESTART");
+    placeCaption(kOptionsCaption, font, "OPTIONS");
+    placeCaption(kQuitCaption, font, "QUIT");
+    attachExtrasPanel(kExtrasPanel);
+}
+
+void PauseMenuView::onResume(ViewStack& views) {
+    playClick();
+    // The panel, then this menu: the game screen is on top again.
+    popThrough(views, this);
+}
+
+void PauseMenuView::onRestart(ViewStack& views) {
+    playClick();
+    views.push(std::make_unique<RestartConfirmDialog>(GameApp::screenRect()));
+}
+
+void PauseMenuView::onOptions(ViewStack& views) {
+    playClick();
+    pushScreen(views, ScreenKind::Options);
+}
+
+void PauseMenuView::onQuit(ViewStack& views) {
+    playClick();
+    views.push(std::make_unique<QuitConfirmDialog>(GameApp::screenRect()));
+}
+
+void PauseMenuView::onDojo(ViewStack& views) {
+    playClick();
+    pushScreen(views, ScreenKind::Upgrade, this);
+}
+
+QuitConfirmDialog::QuitConfirmDialog(const Rect<float>& rect)
+    : DialogView(rect, 10, 9, true, "YES", true, "NO") {}
+
+void QuitConfirmDialog::quitToModeMenu(ViewStack& views) {
+    playClick();
+    GameApp& app = *GameApp::instance();
+    app.leaveMultiplayer();
+    Profile& profile = app.profile();
+    profile.save();
+    // After a reset this dialog is gone: only the stack and the application are used.
+    switch (profile.gameMode_) {
+        case 0:
+            resetViews(views);
+            pushScreen(views, ScreenKind::MainMenu);
+            break;
+        case 1:
+        case 2:
+        case 3:
+            resetViews(views);
+            pushScreen(views, ScreenKind::SurvivalMenu);
+            break;
+        case 4:
+            app.postChallengeSelect();
+            break;
+        case 5:
+        case 7:
+        case 8:
+        case 9:
+            if (app.fps_ < kMultiplayerFps) {
+                app.postMainMenu();
+            } else {
+                resetViews(views);
+                pushScreen(views, ScreenKind::MultiplayerMenu);
+            }
+            break;
+        default:
+            app.postMainMenu();
+            break;
+    }
+}
+
+RestartConfirmDialog::RestartConfirmDialog(const Rect<float>& rect)
+    : DialogView(rect, 8, 7, true, "YES", true, "NO") {}
+
+void RestartConfirmDialog::onLeftButton(ViewStack& views) {
+    playClick();
+    GameApp& app = *GameApp::instance();
+    Profile& profile = app.profile();
+    switch (profile.gameMode_) {
+        case 0:
+            clearCheckpoint(profile);
+            // The level starts again without its opening scene.
+            profile.resumeCheckpoint_ = true;
+            app.postStartLevel(profile.currentLevel_);
+            break;
+        case 4:
+            app.postStartLevel(profile.challengeIndex_);
+            break;
+        default:
+            app.postStartLevel(0);
+            break;
+    }
+}
+
+}  // namespace vosk

@@ -1,0 +1,132 @@
+#include "game/frontend/stat_bar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log_message.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
+#include "game/app/game_app.h"
+
+namespace vosk {
+
+namespace {
+
+// The upgrade levels a price table holds.
+constexpr int kTopLevel = GameApp::kPowerPriceLevels - 1;
+
+SpriteDrawable* spriteOf(Node* node) {
+    return node ? dynamic_cast<SpriteDrawable*>(node->drawable.get()) : nullptr;
+}
+
+// The node's sprite replaced by a cropped copy.
+CroppedSpriteDrawable* wrap(Node& node, SpriteDrawable& sprite) {
+    auto cropped = std::make_unique<CroppedSpriteDrawable>(sprite);
+    CroppedSpriteDrawable* raw = cropped.get();
+    node.setDrawable(std::move(cropped));
+    return raw;
+}
+
+// Slides node left by the hidden share k of width and crops that share from the left.
+void place(Node* node, CroppedSpriteDrawable* drawable, float baseX, float width, float k) {
+    node->x = static_cast<float>(static_cast<double>(baseX) -
+                                 static_cast<double>(k) * static_cast<double>(width));
+    drawable->cropLeft = k;
+    drawable->cropTop = 0;
+}
+
+Profile& profile() {
+    return GameApp::instance()->profile();
+}
+
+}  // namespace
+
+bool StatBar::take(Node& barNode, const char* widget) {
+    Node* capacity = barNode.findChild(kCapacityKey);
+    Node* fill = barNode.findChild(kFillKey);
+    SpriteDrawable* capacitySprite = spriteOf(capacity);
+    SpriteDrawable* fillSprite = spriteOf(fill);
+    if (!capacitySprite || !fillSprite) {
+        LogMessage(LOG_WARNING) << widget << ": the bar node " << barNode.key << " has no picture "
+                                << (fillSprite ? kCapacityKey : kFillKey);
+        return false;
+    }
+    // The sizes first: wrapping deletes the sprite the copy is made from.
+    fillWidth_ = fillSprite->image().width;
+    fillHeight_ = fillSprite->image().height;
+    capacityWidth_ = capacitySprite->image().width;
+    capacityHeight_ = capacitySprite->image().height;
+    fill_ = fill;
+    fillDrawable_ = wrap(*fill, *fillSprite);
+    fillX_ = fill->x;
+    fillY_ = fill->y;
+    capacity_ = capacity;
+    capacityDrawable_ = wrap(*capacity, *capacitySprite);
+    capacityX_ = capacity->x;
+    capacityY_ = capacity->y;
+    return true;
+}
+
+std::unique_ptr<StatBar> StatBar::makeHealthBar(Node& barNode) {
+    auto bar = std::make_unique<StatBar>();
+    if (!bar->take(barNode, "HealthBar"))
+        return nullptr;
+    barNode.removeChild(kExtraKey);
+    barNode.addAnimation(std::make_unique<HealthBarAnimator>(bar.get()));
+    bar->elapsed_ = 0;
+    bar->value_ = profile().towerHealthRatio_;
+    return bar;
+}
+
+std::unique_ptr<StatBar> StatBar::makeStaminaBar(Node& barNode) {
+    auto bar = std::make_unique<StatBar>();
+    if (!bar->take(barNode, "StaminaBar"))
+        return nullptr;
+    barNode.addAnimation(std::make_unique<StaminaBarAnimator>(bar.get()));
+    bar->elapsed_ = 0;
+    bar->value_ = 1.0f;
+    return bar;
+}
+
+float StatBar::capacityFraction(const UpgradePriceTable& table, int level) {
+    const int held = std::clamp(level, 0, kTopLevel);
+    if (table.topValue == 0)
+        return 1.0f;
+    const float m = table.prices[held].value / table.topValue;
+    return std::isfinite(m) ? m : 1.0f;
+}
+
+void StatBar::showFill(float v) {
+    place(fill_, fillDrawable_, fillX_, fillWidth_, 1 - v);
+}
+
+void StatBar::showCapacity(float m) {
+    // The capacity slides by the fill's width, so both start at the bar's left end.
+    place(capacity_, capacityDrawable_, capacityX_, fillWidth_, 1 - m);
+}
+
+void HealthBarAnimator::update(Node&, float dt) {
+    StatBar& bar = *bar_;
+    bar.elapsed_ += dt;
+    const Profile& p = profile();
+    if (bar.elapsed_ > StatBar::kHealthHold) {
+        const float target = p.towerHealthAfter_;
+        if (bar.value_ < target)
+            bar.value_ = std::min(target, bar.value_ + StatBar::kHealthSpeed * dt);
+        else if (bar.value_ > target)
+            bar.value_ = std::max(target, bar.value_ - StatBar::kHealthSpeed * dt);
+    }
+    bar.showFill(bar.value_);
+    bar.showCapacity(StatBar::capacityFraction(GameApp::instance()->lifePrices_, p.healthLevel_));
+}
+
+void StaminaBarAnimator::update(Node&, float dt) {
+    StatBar& bar = *bar_;
+    bar.elapsed_ += dt;
+    const Profile& p = profile();
+    bar.showFill(p.towerStaminaRatio_);
+    bar.showCapacity(
+        StatBar::capacityFraction(GameApp::instance()->staminaPrices_, p.staminaLevel_));
+}
+
+}  // namespace vosk

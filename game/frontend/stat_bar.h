@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/animator.h"
+
+namespace vosk {
+
+class CroppedSpriteDrawable;
+class Node;
+struct UpgradePriceTable;
+
+// A bar of a result or upgrade screen over a bar node of its layout: the fill picture (child 1)
+// shows a value 0..1 and the capacity picture (child 0) how much of the bar the player's
+// upgrade level allows; both are cropped from the left and slid so that what shows starts at
+// the bar's left end. The bar node's animator moves them, so they change only while the
+// screen's scene animates. The caller owns the bar and must keep it while the node can still be
+// updated.
+class StatBar {
+  public:
+    // The key of the bars' animators.
+    static constexpr int kAnimatorKey = 2;
+    static constexpr int kCapacityKey = 0;
+    static constexpr int kFillKey = 1;
+    // The health bar node's third picture, which the health bar takes away.
+    static constexpr int kExtraKey = 2;
+    // Seconds the health fill holds its old value, and how fast it then moves (per second).
+    static constexpr float kHealthHold = 0.1f;
+    static constexpr float kHealthSpeed = 0.2f;
+
+    // The health bar: it eases from the hero's health before a tower level's bonus to the health
+    // after it. Null (one WARNING) when the node lacks either picture: no bar, no animator.
+    static std::unique_ptr<StatBar> makeHealthBar(Node& barNode);
+    // The stamina bar: it shows the stamina after the bonus as it is.
+    static std::unique_ptr<StatBar> makeStaminaBar(Node& barNode);
+
+    // The capacity a table allows at an upgrade level: the level's value over the table's
+    // last. Levels outside the four of a price table are held to them; a table whose last
+    // value is 0 (or that gives no number) allows everything.
+    static float capacityFraction(const UpgradePriceTable& table, int level);
+
+    // Shows the fill at v and the capacity at m.
+    void showFill(float v);
+    void showCapacity(float m);
+
+    float elapsed_ = 0;
+    float fillX_ = 0, fillY_ = 0;
+    float fillWidth_ = 0, fillHeight_ = 0;
+    Node* fill_ = nullptr;
+    CroppedSpriteDrawable* fillDrawable_ = nullptr;
+    float capacityX_ = 0, capacityY_ = 0;
+    float capacityWidth_ = 0, capacityHeight_ = 0;
+    Node* capacity_ = nullptr;
+    CroppedSpriteDrawable* capacityDrawable_ = nullptr;
+    float value_ = 0;
+
+  private:
+    // Wraps both pictures; false (one WARNING, nothing changed) when either is missing.
+    bool take(Node& barNode, const char* widget);
+};
+
+// The animators of the two bars; each ticks its bar by the game's profile and price tables.
+class HealthBarAnimator : public Animator {
+  public:
+    explicit HealthBarAnimator(StatBar* bar) : Animator(StatBar::kAnimatorKey), bar_(bar) {}
+    void update(Node& node, float dt) override;
+
+  private:
+    StatBar* bar_;
+};
+
+class StaminaBarAnimator : public Animator {
+  public:
+    explicit StaminaBarAnimator(StatBar* bar) : Animator(StatBar::kAnimatorKey), bar_(bar) {}
+    void update(Node& node, float dt) override;
+
+  private:
+    StatBar* bar_;
+};
+
+}  // namespace vosk

@@ -1,0 +1,263 @@
+// The hero's slash interface, its combo bonus, the hits it takes, the orbs it collects and its
+// reaction to the end of a story event.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "game/app/game_app.h"
+#include "game/enemies/actor_manager.h"
+#include "game/hero/hero.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+// The hero box: 20 wide, 50 high, its bottom centre at the position.
+constexpr float kBoxWidth = 20;
+constexpr float kBoxHeight = 50;
+// A slash that reaches the hero takes this much health.
+constexpr float kSlashDamage = 10;
+// The story events the hero answers.
+constexpr int kFirstStoryEvent = -10000;
+constexpr int kRestingEvents = -9998;   // up to here the pool is cleared and nothing more
+constexpr int kStandingEvents = -9996;  // up to here the hero also stands again
+constexpr int kMapStoryEvent = -9995;
+constexpr int kQuestMode = 0;
+
+GameApp& app() {
+    return *GameApp::instance();
+}
+
+// The hero's own values per orb, by place; 0 outside quest mode, on the tutorial, on the
+// sakura variant and on any place without values of its own.
+struct OrbValues {
+    float health = 0;
+    float xp = 0;
+};
+
+OrbValues orbValues(Map& map) {
+    GameApp& game = app();
+    if (game.profile().gameMode_ != kQuestMode || map.isTutorialMap() || map.isSakuraVariantMap())
+        return {};
+    const HeroConfig& c = game.configs().hero();
+    if (map.isBambooForestMap())
+        return {c.bamboo_forest_orb_health, c.bamboo_forest_orb_xp};
+    if (map.isVillageMap())
+        return {c.village_orb_health, c.village_orb_xp};
+    if (map.isPortMap())
+        return {c.port_orb_health, c.port_orb_xp};
+    if (map.isShipMap() || map.isShipDungeonMap() || map.isShipCargoMap())
+        return {c.ship_orb_health, c.ship_orb_xp};
+    if (map.isStairwayMap())
+        return {c.stairway_orb_health, c.stairway_orb_xp};
+    if (map.isSakuraMap())
+        return {c.sakura_orb_health, c.sakura_orb_xp};
+    return {};
+}
+
+bool canBeThrown(int state) {
+    return (state >= kHeroRunning && state <= kHeroStanding) ||
+           (state >= kHeroRunToStroke && state <= 24);
+}
+
+}  // namespace
+
+// ---- The slash interface ----
+
+bool Hero::slash(const Vec2<float>& p0, const Vec2<float>& p1, int) {
+    Polygon outline = targetOutline();
+    if (outline.empty())
+        return false;
+    if (facing_ == 1)
+        outline.mirrorX();
+    const Vec2<float> at = position_ + bodyOffset_;
+    outline.translate(at.x, at.y);
+    float tMin = 0;
+    float tMax = 0;
+    if (!outline.lineIntersection(p0, p1, tMin, tMax) || tMin > 1.0f || tMax < 0)
+        return false;
+    const Vec2<float> d = p1 - p0;
+    slashEntry_ = HeroSlashPoint{p0 + d * std::max(tMin, 0.0f), 1};
+    slashExit_ = HeroSlashPoint{p0 + d * std::min(tMax, 1.0f), 1};
+    // Leaping to and slashing along a stroke parries.
+    if (state_ < kHeroLeap || state_ > kHeroLeapToCut) {
+        health_ -= kSlashDamage;
+        damageFlash_ = damageFlashLength_;
+        spawnEffect(skinType_ == 0 ? kEffectHit : kEffectHitOther);
+    }
+    return true;
+}
+
+bool Hero::hitBySlash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) {
+    if (slashId == ownSlashId_)
+        return false;
+    slash(p0, p1, slashId);
+    if (!hasSlashEntry() || !hasSlashExit())
+        return false;
+    onSlashed(slashEntry_, slashExit_);
+    return true;
+}
+
+void Hero::clearSlashPoints() {
+    slashEntry_ = HeroSlashPoint();
+    slashExit_ = HeroSlashPoint();
+}
+
+void Hero::beginSlash(int slashId) {
+    if (slashId != ownSlashId_)
+        clearSlashPoints();
+}
+
+// ---- Combo ----
+
+int Hero::comboBonusFor(int count) {
+    const GameApp& game = app();
+    const int ranges = std::clamp(game.comboRangeCount_, 0, GameApp::kComboRanges);
+    for (int i = 0; i < ranges; ++i) {
+        const ComboRange& r = game.comboRanges_[i];
+        if (r.minCombo <= count && count <= r.maxCombo)
+            return r.bonusXp;
+    }
+    return game.comboRanges_[0].bonusXp;
+}
+
+void Hero::payComboBonus() {
+    comboBonus_ = 0;
+    if (comboCount_ > 1) {
+        comboBonus_ = comboBonusFor(comboCount_);
+        app().profile().addXp(comboBonus_);
+    }
+}
+
+void Hero::closeCombo() {
+    if (comboCount_ >= 2) {
+        comboBonus_ = comboBonusFor(comboCount_);
+        app().profile().addXp(comboBonus_);
+    }
+    comboCount_ = 0;
+    comboTimer_ = 0;
+    comboTimeLimit_ = 4.0f;
+}
+
+// ---- Hits ----
+
+bool Hero::takeHit(float damage, const Rect<float>& area, int effect) {
+    if (health_ <= 0 || powerTimers_[0] > 0 ||
+        (powerCode_ >= kPowerWater && powerCode_ <= kPowerFire))
+        return false;
+    const Vec2<float> centre = area.origin + area.size * 0.5f;
+    const float reachX = (area.size.x + kBoxWidth) * 0.5f;
+    const float reachY = (area.size.y + kBoxHeight) * 0.5f;
+    const Vec2<float> moved = position_ - previousPosition_;
+    bool hit = false;
+    for (float t : {0.2f, 0.4f, 0.6f, 0.8f, 1.0f}) {
+        const Vec2<float> p = previousPosition_ + moved * t;
+        if (std::fabs(centre.x - p.x) < reachX &&
+            std::fabs(centre.y - (p.y + kBoxHeight * 0.5f)) < reachY) {
+            hit = true;
+            break;
+        }
+    }
+    if (!hit)
+        return false;
+
+    damageFlash_ = damageFlashLength_;
+    // The guest's heroes take their health from the host.
+    if (!app().isGuest()) {
+        hurt_ = true;
+        health_ -= damage;
+    }
+    if (effect == 0)
+        spawnEffect(skinType_ == 0 ? kEffectHit : kEffectHitOther);
+    if (effect == 0 || effect == 1)
+        playHurtCry();
+    if (damage > 0)
+        closeCombo();
+    return true;
+}
+
+bool Hero::takeHitKnockBack(float damage, const Rect<float>& area, float lift, float length) {
+    if (!takeHit(damage, area, 1))
+        return false;
+    if (canBeThrown(state_)) {
+        knockBackLength_ = length;
+        velocity_ = Vec2<float>(0, -lift);
+        setState(kHeroKnockedBack);
+    }
+    if (damage > 0)
+        spawnEffect(skinType_ == 0 ? kEffectHit : kEffectHitOther);
+    return true;
+}
+
+bool Hero::takeHitPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
+                       float speed, int variant) {
+    if (!takeHit(damage, area, 2))
+        return false;
+    if (canBeThrown(state_)) {
+        // A push without a direction has nowhere to go.
+        const float length = heroLength(direction);
+        velocity_ = length > 0 ? direction * (speed / length) : Vec2<float>();
+        if (velocity_.x > 0)
+            facing_ = 0;
+        else if (velocity_.x < 0)
+            facing_ = 1;
+        setState(variant == 0 ? kHeroPushed : kHeroPushedFar);
+    }
+    if (damage > 0)
+        spawnEffect(skinType_ == 0 ? kEffectHit : kEffectHitOther);
+    playPushedCry();
+    return true;
+}
+
+// ---- Orbs ----
+
+bool Hero::addHealthOrbs(int n) {
+    if (n < 1)
+        return false;
+    healthOrbs_ += n;
+    const float perOrb = orbValues(*map_).health;
+    health_ = std::min(maxHealth_, health_ + static_cast<float>(n) * perOrb);
+    playOrbSound();
+    return true;
+}
+
+bool Hero::addXpOrbs(int n) {
+    if (n < 1)
+        return false;
+    xpOrbs_ += n;
+    const float xp = static_cast<float>(n) * orbValues(*map_).xp;
+    Profile& profile = app().profile();
+    profile.addXp(static_cast<int>(xp));
+    if (profile.gameMode_ == kQuestMode) {
+        char text[32];
+        std::snprintf(text, sizeof text, "+%.9gXP", static_cast<double>(xp));
+        profile.pushMessage(text, 2.0f);
+    }
+    playOrbSound();
+    return true;
+}
+
+// ---- Story events ----
+
+void Hero::onStoryEvent(int eventId, bool finished, float) {
+    if (eventId < kFirstStoryEvent || eventId > kMapStoryEvent)
+        return;
+    if (finished) {
+        if (ActorManager* actors = map_->actorManager())
+            actors->clear();
+        if (eventId > kRestingEvents && eventId <= kStandingEvents) {
+            setState(kHeroStanding);
+            restartLoopSounds();
+        }
+        return;
+    }
+    if (eventId == kMapStoryEvent)
+        map_->onStoryEvent(kMapStoryEvent, false);
+    else
+        restartLoopSounds();
+}
+
+}  // namespace vosk
