@@ -278,6 +278,9 @@ class Map {
     Node* hintNode() const { return hintNode_.get(); }
 
   protected:
+    // The current arena begins: its scroll limits (a transit arena spans its neighbours), the
+    // hero walks in, the place's own start.
+    void enterCurrentArena();
     // Fresh empty layer records (the old ones destroyed first).
     void allocateLayers(int count);
     // The five colours from a place's record, in its field order.

@@ -484,6 +484,10 @@ void Map::goToNextArena() {
         startNextLevel(levelNumber_ + currentArena_);
         return;
     }
+    enterCurrentArena();
+}
+
+void Map::enterCurrentArena() {
     const ArenaRecord& arena = arenas_[currentArena_];
     if (arena.transitFlag == 1) {
         scrollLeftLimit_ = arenas_[std::max(0, currentArena_ - 1)].left;
