@@ -274,7 +274,8 @@ Vec2<float> HeroManager::aimPoint() {
 
 float HeroManager::healthRatio() {
     const Hero* h = controlledHero();
-    return h ? h->health_ / h->topMaxHealth_ : 0;
+    // A hero without a top health (no tuning read) has no ratio: 0, never 0/0.
+    return h && h->topMaxHealth_ > 0 ? h->health_ / h->topMaxHealth_ : 0;
 }
 
 float HeroManager::heroHealth() {
