@@ -46,8 +46,8 @@ const char* mapClassName(MapClass kind);
 using MapFactory = std::function<std::unique_ptr<Map>(MapClass kind, int level, int arena)>;
 
 // The installed factory's map; without one, the program's own. The program's own builds the
-// bamboo forest; for a class not built yet it builds nothing and says so: a level then runs
-// without a place.
+// tutorial and the bamboo forest; for a class not built yet it builds nothing and says so: a
+// level then runs without a place.
 std::unique_ptr<Map> createMap(MapClass kind, int level, int arena);
 // An empty factory restores the program's own.
 void setMapFactory(MapFactory factory);

@@ -18,6 +18,8 @@
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/app/game_app_test_fixture.h"
+#include "game/app/map_factory.h"
+#include "game/maps/map.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/front_end_screens.h"
@@ -62,9 +64,21 @@ class FrontEndTest : public GameAppTest {
         // Every mode has levels to start (their places are the tables' own business).
         for (ArenaTable& table : app->arenaTables_)
             table.entryCount = 40;
+        // The story's three difficulties open with three tutorial levels (group 0), then the
+        // bamboo forest (group 1), as in the game's data.
+        for (int slot = 0; slot < 3; ++slot) {
+            for (int i = 3; i < ArenaTable::kEntries; ++i)
+                app->arenaTables_[slot].entries[i].group = 1;
+        }
+        // ...but none is built here: the menus' levels run without a place, so no arena of an
+        // empty table ends at once and writes its checkpoint over what a menu set.
+        setMapFactory([](MapClass, int, int) { return std::unique_ptr<Map>(); });
     }
     // The screens go first: the main menu's last call reaches the hooks.
-    ~FrontEndTest() override { app.reset(); }
+    ~FrontEndTest() override {
+        app.reset();
+        setMapFactory(nullptr);
+    }
 
     static void SetUpTestSuite() { device = new snd::AudioDevice(); }
     static void TearDownTestSuite() {

@@ -223,7 +223,7 @@ TEST_P(DifficultyTest, ANewRunWipesTheStoryAndStartsTheTutorial) {
     EXPECT_EQ(p.difficulty_, c.difficulty);
     EXPECT_EQ(p.gameMode_, 0);
     EXPECT_FALSE(p.tutorialActive_);
-    EXPECT_EQ(p.tutorialStep_, -1);
+    EXPECT_EQ(p.tutorialStep_, 0) << "the tutorial screen's lesson phase";
     EXPECT_EQ(p.storyModeFirstCaptain_, 0);
     EXPECT_EQ(p.storyActiveLevel_, -1);
     EXPECT_EQ(p.storyActiveLevelMax_, -1);

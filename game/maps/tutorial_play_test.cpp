@@ -44,8 +44,14 @@ class LessonHero : public HeroManager {
         timer_ = 0;
         return true;
     }
-    void addXpOrbs(int n) override { xpOrbs += n; }
-    void addHealthOrbs(int n) override { healthOrbs += n; }
+    bool addXpOrbs(int n) override {
+        xpOrbs += n;
+        return true;
+    }
+    bool addHealthOrbs(int n) override {
+        healthOrbs += n;
+        return true;
+    }
     void updateHeroes(float dt) override {
         timer_ += dt;
         if (state_ == kFinishing && timer_ > 1)
