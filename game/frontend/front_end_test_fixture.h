@@ -19,7 +19,6 @@
 #include "game/app/game_app.h"
 #include "game/app/game_app_test_fixture.h"
 #include "game/app/map_factory.h"
-#include "game/maps/map.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/front_end_screens.h"
@@ -28,6 +27,7 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/maps/map.h"
 
 namespace vosk::test {
 

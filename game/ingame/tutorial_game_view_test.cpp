@@ -10,6 +10,7 @@
 #include "engine/app/image_button.h"
 #include "engine/core/display_type.h"
 #include "engine/scene/label.h"
+#include "engine/sound/sound_test_support.h"
 #include "game/ingame/game_view_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tools/packwriter/pack_writer.h"
@@ -174,6 +175,12 @@ TEST_F(TutorialViewTest, TheLevelsResultEndsNothing) {
 }
 
 TEST_F(TutorialViewTest, SkipButtonOpensTheDialogUpToStepThirty) {
+    // Long sounds in place of the short ones, so the click is still held when a slow frame
+    // (sanitizers, a busy machine) is looked at.
+    tools::PackWriter pack;
+    for (int i = 0; i < 8; ++i)
+        pack.addFile("wav", snd::test::makeWave(1, 44100, 4 * 44100));
+    bundle.writePack("121", pack);
     TutorialGameView* view = openTutorial(0);
     frames(1);
     tutorial->step = 30;

@@ -411,17 +411,7 @@ void TutorialMap::goToNextArena() {
         endCourse();
         return;
     }
-    const ArenaRecord& arena = arenas_[currentArena_];
-    if (arena.transitFlag == 1) {
-        scrollLeftLimit_ = arenas_[std::max(0, currentArena_ - 1)].left;
-        scrollRightLimit_ = arenas_[std::min(arenaCount_ - 1, currentArena_ + 1)].right;
-    } else {
-        scrollLeftLimit_ = arena.left;
-        scrollRightLimit_ = arena.right;
-    }
-    if (heroManager_)
-        heroManager_->enterArena(arena.transitFlag);
-    onArenaStart(currentArena_);
+    enterCurrentArena();
 }
 
 void TutorialMap::endCourse() {
