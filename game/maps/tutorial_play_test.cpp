@@ -1,89 +1,89 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/app/game_random.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
+#include "game/hero/hero.h"
 #include "game/maps/orb_pool.h"
 #include "game/maps/tutorial_test_support.h"
 
 namespace vosk::test {
 namespace {
 
-// The player's hero as the lessons need it: it slashes every crew enemy in play in the steps
-// where slashes pass, walks to the lesson's orb, and when the map finishes an arena leaves it a
-// second later and takes a second to walk into the next.
-class LessonHero : public HeroManager {
+// The player as a script: taps, runs and strokes reach the map's own hero through the map's
+// input, on the frames a finger would give them.
+class LessonPlayer {
   public:
-    explicit LessonHero(TutorialMap* map) : map_(map) {}
+    explicit LessonPlayer(TutorialMap& map) : map_(map) {}
 
-    float healthRatio() override { return 1; }
-    Vec2<float> heroPosition() override {
-        const int s = map_->tutorialStep();
-        if (s == 13 || s == 25) {
-            const Vec2<float> orb = map_->firstOrb(s == 25);
-            if (orb.y > 0)
-                return {orb.x, orb.y - 20};
-        }
-        return {240, 70};
-    }
-    bool isHeroInExitState() override { return state_ == kLeaving; }
-    bool isHeroUnavailable() override { return state_ != kFighting; }
-    bool finishArena() override {
-        if (state_ == kFighting) {
-            state_ = kFinishing;
-            timer_ = 0;
-        }
-        return true;
-    }
-    bool enterArena(int) override {
-        state_ = kEntering;
-        timer_ = 0;
-        return true;
-    }
-    bool addXpOrbs(int n) override {
-        xpOrbs += n;
-        return true;
-    }
-    bool addHealthOrbs(int n) override {
-        healthOrbs += n;
-        return true;
-    }
-    void updateHeroes(float dt) override {
-        timer_ += dt;
-        if (state_ == kFinishing && timer_ > 1)
-            state_ = kLeaving;
-        if (state_ == kEntering && timer_ > 1)
-            state_ = kFighting;
-        const int s = map_->tutorialStep();
-        if (state_ != kFighting || (s != 10 && s != 19 && s != 39))
+    // The input of one frame, given before the frame's update.
+    void act() {
+        const int s = map_.tutorialStep();
+        const float t = map_.stepTime();
+        if (!pending_.empty()) {
+            pending_.front()();
+            pending_.erase(pending_.begin());
             return;
-        ActorManager& pool = *map_->actorManager();
-        for (int i = 0; i < pool.count(); ++i) {
-            const Actor* a = pool.actorAt(i);
-            if (!a || a->state() != Actor::kActive)
-                continue;
-            const int code = a->typeCode();
-            if (code != 4 && code != 8)
-                continue;
-            const Vec2<float> p = a->position();
-            map_->beginSlash(++slashId_);
-            map_->slash({p.x - 150, p.y + 45}, {p.x + 150, p.y + 55}, slashId_);
         }
+        if (s == 0 && t > 0.3f)
+            tap({400, 100});
+        else if (s == 3)
+            map_.runTowardTouch({100, 100}, {0, 0}, 0);
+        else if (((s == 16 || s == 22) && t > 0.6f) || ((s == 29 || s == 34) && t > 1.1f))
+            map_.touchBegan({240, 160}, {0, 0}, 0);
+        else if (s == 36 && t > 0.5f)
+            map_.powerButtonA();
+        else if (s == 13 || s == 25)
+            takeOrb(map_.firstOrb(s == 25));
+        else if (s == 10 || s == 19 || s == 39)
+            slashAnEnemy();
     }
-
-    int xpOrbs = 0;
-    int healthOrbs = 0;
 
   private:
-    enum State { kFighting, kFinishing, kLeaving, kEntering };
-    TutorialMap* map_;
-    State state_ = kFighting;
-    float timer_ = 0;
-    int slashId_ = 0;
+    void tap(const Vec2<float>& at) {
+        map_.touchBegan(at, {0, 0}, 0);
+        pending_.push_back([this, at] { map_.touchEnded(at, {0, 0}, 0); });
+    }
+    // The hero dashes along a stroke: one from the ground up to the orb takes it there.
+    void takeOrb(const Vec2<float>& orb) {
+        if (orb.y < 0)
+            return;
+        stroke({orb.x - 60, 100}, {orb.x, orb.y});
+    }
+    void stroke(const Vec2<float>& from, const Vec2<float>& to) {
+        map_.touchBegan(from, {0, 0}, 0);
+        for (int k = 1; k <= 6; ++k) {
+            const Vec2<float> at = from + (to - from) * (k / 6.0f);
+            pending_.push_back([this, at] { map_.touchMoved(at, {0, 0}, 0); });
+        }
+        pending_.push_back([this, to] { map_.touchEnded(to, {0, 0}, 0); });
+        for (int k = 0; k < 10; ++k)
+            pending_.push_back([] {});
+    }
+    // A stroke across the first crew enemy in play, over eight frames, then a pause.
+    void slashAnEnemy() {
+        // A player waits for the hero to finish the last stroke's run, leap and slash.
+        const Hero* hero = map_.heroManager()->controlledHero();
+        if (hero->state() < kHeroRunning || hero->state() > kHeroStanding)
+            return;
+        ActorManager& pool = *map_.actorManager();
+        for (int i = 0; i < pool.count(); ++i) {
+            const Actor* a = pool.actorAt(i);
+            if (!a || a->state() != Actor::kActive || (a->typeCode() != 4 && a->typeCode() != 8))
+                continue;
+            const Vec2<float> p = a->position();
+            stroke({p.x - 90, p.y + 40}, {p.x + 90, p.y + 60});
+            return;
+        }
+    }
+
+    TutorialMap& map_;
+    std::vector<std::function<void()>> pending_;
 };
 
 // The whole data folder the build wrote, read as the game reads it at start-up.
@@ -104,23 +104,17 @@ class TutorialPlayTest : public TutorialTest {
         profile().tutorialActive_ = false;
     }
 
-    // Plays the map with the player's scripted input until a call is pending; the steps seen,
-    // in order.
-    std::vector<int> play(TutorialPlace& map, int maxFrames = 9000) {
+    // Plays the map with the player's scripted input, reaching the map's own hero through the
+    // map's input, until a call is pending; the steps seen, in order.
+    std::vector<int> play(TutorialPlace& map, int maxFrames = 12000) {
+        EXPECT_NE(map.heroManager()->controlledHero(), nullptr);
+        posted();            // what the constructor posted
         seedGameRandom(38);  // the map seeds it with the time
+        LessonPlayer player(map);
         std::vector<int> steps{map.tutorialStep()};
         const float dt = 1.0f / 30;
         for (int frame = 0; frame < maxFrames && !app->callPending(); ++frame) {
-            const int s = map.tutorialStep();
-            const float t = map.stepTime();
-            if (s == 0 && t > 0.3f)
-                map.touchEnded({400, 100}, {0, 0}, 0);
-            if (s == 3)
-                map.runTowardTouch({100, 100}, {0, 0}, 0);
-            if (((s == 16 || s == 22) && t > 0.6f) || ((s == 29 || s == 34) && t > 1.1f))
-                map.touchBegan({240, 160}, {0, 0}, 0);
-            if (s == 36 && t > 0.5f)
-                map.powerButtonA();
+            player.act();
             map.update(dt);
             if (map.tutorialStep() != steps.back())
                 steps.push_back(map.tutorialStep());
@@ -139,16 +133,16 @@ std::vector<int> range(int from, int to) {
 TEST_F(TutorialPlayTest, BasicCoursePlaysToLevelThree) {
     TutorialPlace map(0, 1);
     EXPECT_TRUE(has(posted(), "Cutscene 86/0"));
-    auto* hero = new LessonHero(&map);
-    map.heroManager_.reset(hero);
     ASSERT_EQ(map.arenaCount(), 2);
+    const int xp = profile().xp_;
     const std::vector<int> steps = play(map);
     std::vector<int> expected = range(0, 5);
     for (int s : range(9, 32))
         expected.push_back(s);
+    // 13 → 14 needs an XP orb dropped by a skipper and taken by the hero, 25 → 26 a health
+    // orb dropped by a boatswain.
     EXPECT_EQ(steps, expected);
-    EXPECT_GE(hero->xpOrbs, 1) << "taken in step 13 from a skipper";
-    EXPECT_GE(hero->healthOrbs, 1) << "taken in step 25 from a boatswain";
+    EXPECT_GT(profile().xp_, xp) << "the orb's and the kills' XP";
     ASSERT_TRUE(app->callPending());
     EXPECT_TRUE(has(posted(), "Game 3"));
 }
@@ -156,8 +150,6 @@ TEST_F(TutorialPlayTest, BasicCoursePlaysToLevelThree) {
 TEST_F(TutorialPlayTest, PowerLessonPlaysToTheGrantLevel) {
     TutorialPlace map(2, 3);
     EXPECT_TRUE(has(posted(), "ChapterPicture 2"));
-    auto* hero = new LessonHero(&map);
-    map.heroManager_.reset(hero);
     const std::vector<int> steps = play(map);
     EXPECT_EQ(steps, range(33, 41));
     ASSERT_TRUE(app->callPending());
