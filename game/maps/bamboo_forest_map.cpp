@@ -24,16 +24,7 @@ constexpr int kModeTwoPlayerLevel = 6;
 constexpr int kPlace = 1;
 constexpr int kThirdPower = 2;
 constexpr float kHeroStart = 300;
-constexpr float kDrift = 20;
-constexpr float kCreep = 10;
-constexpr float kFrontFactor = 1.5f;
-
-struct LayerSource {
-    uint16_t folder, res;
-    bool animated;
-};
-
-const LayerSource kLayerSources[BambooForestMap::kLayers] = {
+const ForestSceneryMap::LayerSource kLayerSources[BambooForestMap::kLayers] = {
     {10, 0, true}, {9, 12, true}, {9, 13, true},  {9, 14, true}, {10, 1, true},
     {10, 4, true}, {10, 5, true}, {10, 6, true},  {10, 7, true}, {10, 10, true},
     {10, 8, true}, {10, 9, true}, {10, 2, false}, {10, 3, true},
@@ -41,10 +32,6 @@ const LayerSource kLayerSources[BambooForestMap::kLayers] = {
 
 GameApp& game() {
     return *GameApp::instance();
-}
-
-float groundOfPlace() {
-    return game().configs().bambooForest().map_ground_height.value();
 }
 
 }  // namespace
@@ -74,15 +61,9 @@ int BambooForestMap::transitOfArenaCode(int code) {
 }
 
 BambooForestMap::BambooForestMap(int levelNumber, int arenaCode)
-    : Map(levelNumber, groundOfPlace()) {
+    : ForestSceneryMap(levelNumber, kLayers, kMiddleTile, kFrontTile) {
     arenaCode_ = arenaCode;
     chooseStartArena();
-    drifters_ = std::make_unique<SceneryTile[]>(kDrifters);
-    middleTiles_ = std::make_unique<SceneryTile[]>(kMiddleTiles);
-    for (int i = 0; i < kDrifters; ++i)
-        drifters_[i].x = drifters_[i].y = 0;
-    for (int i = 0; i < kMiddleTiles; ++i)
-        middleTiles_[i].x = middleTiles_[i].y = 0;
     setColors(game().configs().bambooForest());
     reloadLayers();
     buildArenas();
@@ -94,10 +75,7 @@ BambooForestMap::BambooForestMap(int levelNumber, int arenaCode)
     game().profile().resumeCheckpoint_ = false;
 }
 
-BambooForestMap::~BambooForestMap() {
-    drifters_.reset();
-    middleTiles_.reset();
-}
+BambooForestMap::~BambooForestMap() = default;
 
 int BambooForestMap::countedEntries() const {
     GameApp& g = game();
@@ -143,101 +121,7 @@ void BambooForestMap::chooseStartArena() {
 // ---- Layers ----
 
 void BambooForestMap::buildLayers() {
-    allocateLayers(kLayers);
-    for (int i = 0; i < kLayers; ++i) {
-        const LayerSource& s = kLayerSources[i];
-        setLayer(s.animated, i, getComposition(res::Id(s.folder, s.res)));
-    }
-    for (int i = kFirstDrifter; i < kFirstDrifter + kDrifters; ++i)
-        layers_[i].pickChance = 100;
-    for (int i = 0; i < kDrifters; ++i)
-        drifters_[i] = SceneryTile{-1, 0, 0, 0};
-    for (int i = 0; i < kDrifters; ++i)
-        advanceDrifters();
-    const float w = layers_[kMiddleTile].width;
-    for (int i = 0; i < kMiddleTiles; ++i)
-        middleTiles_[i] = SceneryTile{-1, kMiddleTiles * w, 0, 0};
-    for (int i = 0; i < kMiddleTiles; ++i)
-        advanceMiddleTiles();
-}
-
-void BambooForestMap::advanceDrifters() {
-    drifters_[0] = drifters_[1];
-    drifters_[1] = drifters_[2];
-    int picture = -1;
-    for (int attempt = 0; attempt < 2 && picture < 0; ++attempt) {
-        const int a = static_cast<int>(gameRandom() % kDrifters);
-        if (gameRandom() % 100 < layers_[kFirstDrifter + a].pickChance)
-            picture = a;
-    }
-    SceneryTile& tile = drifters_[2];
-    const SceneryTile& before = drifters_[1];
-    tile.picture = picture;
-    tile.x = before.x - before.width + static_cast<float>(150 - gameRandom() % 151);
-    tile.y = static_cast<float>(110 + gameRandom() % 121);
-    tile.width = picture >= 0 ? layers_[kFirstDrifter + picture].width
-                              : static_cast<float>(100 + gameRandom() % 101);
-}
-
-void BambooForestMap::advanceMiddleTiles() {
-    for (int k = 0; k + 1 < kMiddleTiles; ++k)
-        middleTiles_[k] = middleTiles_[k + 1];
-    const SceneryTile& before = middleTiles_[kMiddleTiles - 2];
-    middleTiles_[kMiddleTiles - 1] =
-        SceneryTile{0, before.x - before.width, before.y, layers_[kMiddleTile].width};
-}
-
-void BambooForestMap::updatePlace(float dt) {
-    for (int i = 0; i < kDrifters; ++i)
-        drifters_[i].x += kDrift * dt;
-    if (drifters_[0].x > screenWidth_)
-        advanceDrifters();
-    SceneryTile& first = middleTiles_[0];
-    first.x += kCreep * dt;
-    for (int k = 1; k < kMiddleTiles; ++k)
-        middleTiles_[k].x = first.x - static_cast<float>(k) * first.width;
-    const float end = arenas_ && arenaCount_ > 0 ? arenas_[arenaCount_ - 1].right : 0;
-    if (middleTiles_[0].x > end)
-        advanceMiddleTiles();
-}
-
-void BambooForestMap::drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>&,
-                                     const Transform& t) {
-    if (!layers_ || layerCount_ < kLayers)
-        return;
-    switch (group) {
-        case 0:
-            drawLayer(kBackdrop, {0, 0}, t);
-            for (int i = 0; i < kDrifters; ++i) {
-                const SceneryTile& d = drifters_[i];
-                if (d.picture != -1 && d.x < screenWidth_ && d.x + d.width >= 0)
-                    drawLayer(kFirstDrifter + d.picture, {d.x, d.y}, t);
-            }
-            drawLayer(kSecondBackdrop, {0, 0}, t);
-            for (int i = 0; i < arenaCount_; ++i)
-                drawLayer(arenas_[i].layerIndex, {offset.x + arenas_[i].left, offset.y}, t);
-            break;
-        case 1:
-            for (int i = 0; i < kMiddleTiles; ++i) {
-                const SceneryTile& m = middleTiles_[i];
-                const Vec2<float> at(offset.x + m.x, offset.y + m.y);
-                if (m.picture != -1 && at.x < screenWidth_ && at.x + m.width >= 0)
-                    drawLayer(kMiddleTile + m.picture, at, t);
-            }
-            break;
-        case 2: {
-            const float w = layers_[kFrontTile].width;
-            for (int k = 0; k < kFrontTiles; ++k) {
-                const Vec2<float> at(kFrontFactor * offset.x + static_cast<float>(k) * w,
-                                     kFrontFactor * offset.y);
-                if (at.x < screenWidth_ && at.x + w >= 0)
-                    drawLayer(kFrontTile, at, t);
-            }
-            break;
-        }
-        default:
-            break;
-    }
+    buildScenery(kLayerSources);
 }
 
 // ---- Arenas ----

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/maps/bamboo_forest_map.h"
+#include "game/maps/forest_scenery_map.h"
 #include "game/maps/map.h"
 
 namespace vosk {
@@ -22,18 +22,12 @@ class Node;
 // after them), 2 the power lesson (level 2 without the third power; starts at step 33 and ends
 // at the level that grants the power). Opened from the quest menu, the tutorial posts no
 // opening cutscene and courses 0 and 1 end in the quest menu.
-class TutorialMap : public Map {
+class TutorialMap : public ForestSceneryMap {
   public:
     static constexpr int kLayers = 13;
-    static constexpr int kDrifters = 3;
-    static constexpr int kMiddleTiles = 50;
-    static constexpr int kFrontTiles = 40;
     static constexpr int kSteps = 42;
     static constexpr int kPowerLessonStep = 33;
-    // Layer indices.
-    static constexpr int kBackdrop = 0;
-    static constexpr int kFirstDrifter = 1;
-    static constexpr int kSecondBackdrop = 4;
+    // Layer indices past the scenery's own.
     static constexpr int kTransitLayer = 10;
     static constexpr int kMiddleTile = 11;
     static constexpr int kFrontTile = 12;
@@ -57,9 +51,6 @@ class TutorialMap : public Map {
     ~TutorialMap() override;
 
     void buildLayers() override;
-    void updatePlace(float dt) override;
-    void drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>& rect,
-                        const Transform& transform) override;
     void buildArenas() override;
     void update(float dt) override;
     void draw(const Vec2<float>& offset, const Rect<float>& rect,
@@ -78,10 +69,6 @@ class TutorialMap : public Map {
     void onArenaStart(int arena) override;
     int tutorialStep() override { return step_; }
 
-    // Drops the rightmost drifter and appends a new one at the left.
-    virtual void advanceDrifters();
-    // Drops the rightmost middle tile and appends a new one at the left.
-    virtual void advanceMiddleTiles();
     // Enters a step: its time starts at 0 and its clip, pointer or post is made.
     virtual void setStep(int step);
     // The step's clock, the three clip nodes and the step's end test; first in every frame.
@@ -105,8 +92,6 @@ class TutorialMap : public Map {
     Node* orbPointerNode() const { return orbPointerNode_.get(); }
     Node* enemyPointerNode() const { return enemyPointerNode_.get(); }
     const Vec2<float>& orbPointerPosition() const { return orbPointerPosition_; }
-    const SceneryTile& drifter(int i) const { return drifters_[i]; }
-    const SceneryTile& middleTile(int i) const { return middleTiles_[i]; }
 
   protected:
     // Draws one of the clip nodes at a screen point with a rotation (degrees).
@@ -129,8 +114,6 @@ class TutorialMap : public Map {
     std::unique_ptr<AnimationQueue> enemyPointerQueue_;
     Vec2<float> orbPointerPosition_;
     int32_t tutorialKind_ = 0;
-    std::unique_ptr<SceneryTile[]> drifters_;
-    std::unique_ptr<SceneryTile[]> middleTiles_;
 
   private:
     // The tutorial entries of the mode's list that the course looks at.
