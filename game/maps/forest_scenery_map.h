@@ -57,6 +57,21 @@ class ForestSceneryMap : public Map {
     // The place's layers from its sources, then the drifters and the middle row laid out.
     void buildScenery(const LayerSource* sources);
 
+    // Where a place's arenas come from: its map group in the mode's arena table, its transit
+    // layer, its name for the log, and its arena codes' layers and transit flags.
+    struct ArenaSource {
+        int group;
+        int transitLayer;
+        const char* place;
+        int (*layerOf)(int code);
+        int (*transitOf)(int code);
+    };
+    // The arenas, side by side from x = 0, each as wide as its layer: in a challenge the
+    // challenge's arena, in a two-player level one transit arena, else the place's entries
+    // among the first counted of the mode's table. Without any, one transit arena and one
+    // ERROR line.
+    void buildArenaList(const ArenaSource& source, int counted);
+
   private:
     int sceneryLayers_;
     int middleTileLayer_;

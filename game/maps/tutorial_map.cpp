@@ -228,60 +228,8 @@ void TutorialMap::buildLayers() {
 // ---- Arenas ----
 
 void TutorialMap::buildArenas() {
-    GameApp& g = game();
-    const Profile& p = g.profile();
-    freeArenas();
-    if (p.gameMode_ == kModeChallenge || p.gameMode_ == kModeTwoPlayerLevel) {
-        int code = 0;
-        if (p.gameMode_ == kModeChallenge && p.challengeIndex_ >= 0 &&
-            p.challengeIndex_ < GameApp::kChallenges)
-            code = g.challenges_[p.challengeIndex_].arena;
-        arenas_ = std::make_unique<ArenaRecord[]>(1);
-        arenaCount_ = 1;
-        arenas_[0].layerIndex =
-            p.gameMode_ == kModeChallenge ? layerOfArenaCode(code) : kTransitLayer;
-        arenas_[0].transitFlag = p.gameMode_ == kModeChallenge ? transitOfArenaCode(code) : 1;
-        arenas_[0].entryIndex = 0;
-    } else {
-        const int slot = g.modeSlot();
-        const int n = countedEntries();
-        const ArenaEntry* entries = n > 0 ? g.arenaTables_[slot].entries : nullptr;
-        int count = 0;
-        for (int i = 0; i < n; ++i)
-            if (entries[i].group == kPlace)
-                ++count;
-        if (count == 0) {
-            LogMessage(LOG_ERROR) << "The tutorial has no arena among the " << n
-                                  << " entries of table " << slot << "; playing one transit arena";
-            arenas_ = std::make_unique<ArenaRecord[]>(1);
-            arenaCount_ = 1;
-            arenas_[0].layerIndex = kTransitLayer;
-            arenas_[0].transitFlag = 1;
-            arenas_[0].entryIndex = levelNumber_;
-        } else {
-            arenas_ = std::make_unique<ArenaRecord[]>(static_cast<size_t>(count));
-            arenaCount_ = count;
-            int a = 0;
-            for (int i = 0; i < n; ++i) {
-                if (entries[i].group != kPlace)
-                    continue;
-                arenas_[a].layerIndex = layerOfArenaCode(entries[i].arena);
-                arenas_[a].transitFlag = transitOfArenaCode(entries[i].arena);
-                arenas_[a].entryIndex = i;
-                ++a;
-            }
-        }
-    }
-    float left = 0;
-    for (int i = 0; i < arenaCount_; ++i) {
-        arenas_[i].left = left;
-        const int layer = arenas_[i].layerIndex;
-        left += layers_ && layer >= 0 && layer < layerCount_ ? layers_[layer].width : 0;
-        arenas_[i].right = left;
-    }
-    currentArena_ = arenaIndex(currentArena_);
-    scrollLeftLimit_ = arenas_[currentArena_].left;
-    scrollRightLimit_ = arenas_[currentArena_].right;
+    buildArenaList({kPlace, kTransitLayer, "The tutorial", &layerOfArenaCode, &transitOfArenaCode},
+                   countedEntries());
 }
 
 void TutorialMap::onArenaStart(int arena) {
