@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/app/app.h"
-#include "engine/core/log_message.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/resource_id.h"
 #include "engine/sound/theme_player.h"
