@@ -97,17 +97,6 @@ int displayType() {
     return game().displayType_;
 }
 
-// A composition's node at (x, y), or null (one WARNING naming the id) when it is missing.
-std::unique_ptr<Node> buildComposition(res::Id id, float x, float y) {
-    std::shared_ptr<Composition> layout = findLayout(id, kWidget);
-    if (!layout)
-        return nullptr;
-    Placement placement;
-    placement.x = x;
-    placement.y = y;
-    return createNode(*layout, placement);
-}
-
 // The panel's name in warnings: the screen and the composition's id.
 std::string panelName(int layout, bool boss) {
     const res::Id id = (displayType() == kTabletDisplay ? GameView::kTabletPanels
@@ -202,6 +191,16 @@ void GameView::resetProfileForLevel() {
     p.tutorialStep_ = -1;
     p.clearMessages();
     p.revertProgress();
+}
+
+std::unique_ptr<Node> GameView::buildComposition(res::Id id, float x, float y) {
+    std::shared_ptr<Composition> layout = findLayout(id, kWidget);
+    if (!layout)
+        return nullptr;
+    Placement placement;
+    placement.x = x;
+    placement.y = y;
+    return createNode(*layout, placement);
 }
 
 Node* GameView::keep(std::unique_ptr<Node> node) {

@@ -140,6 +140,9 @@ class GameView : public View {
     void rebuildNodes(std::initializer_list<Node*> nodes);
     // Takes a node the screen made: on the shelf until it is linked.
     Node* keep(std::unique_ptr<Node> node);
+    // A widget composition's node at (x, y), or null (one WARNING naming the id) when it is
+    // missing.
+    static std::unique_ptr<Node> buildComposition(res::Id id, float x, float y);
     // Moves every node of the view's node list onto the shelf (they stay alive).
     void unlinkNodes();
     // Puts a node the screen made at the end of the view's node list (drawn last); null or a

@@ -49,16 +49,6 @@ GameApp& game() {
     return *GameApp::instance();
 }
 
-std::unique_ptr<Node> buildComposition(res::Id id, float x, float y) {
-    std::shared_ptr<Composition> layout = findLayout(id, kWidget);
-    if (!layout)
-        return nullptr;
-    Placement placement;
-    placement.x = x;
-    placement.y = y;
-    return createNode(*layout, placement);
-}
-
 }  // namespace
 
 TutorialGameView::TutorialGameView(float x, float y, float width, float height, int levelNumber)

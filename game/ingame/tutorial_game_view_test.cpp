@@ -150,8 +150,9 @@ TEST_F(TutorialViewTest, RevealsTheHudStepByStep) {
         EXPECT_EQ(shown(view), c.shown) << "step " << c.step;
         EXPECT_EQ(profile().tutorialStep_, c.phase) << "step " << c.step;
         EXPECT_EQ(pause->y != pauseY, c.pauseInPlace) << "step " << c.step;
-        if (c.step == 34)
+        if (c.step == 34) {
             EXPECT_GT(status->y, -10000);
+        }
     }
 }
 
