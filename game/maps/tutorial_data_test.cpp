@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/composition.h"
+#include "engine/scene/image.h"
+#include "engine/scene/manager.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_content.h"
 #include "game/app/arena_table_reader.h"
 #include "game/app/csv_reader.h"
 #include "game/maps/tutorial_test_support.h"
+#include "tools/democontent/tutorial_content.h"
 
 namespace vosk::test {
 namespace {
@@ -33,13 +37,25 @@ TEST_F(TutorialTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
         EXPECT_GE(arena->width, 480) << res;
         EXPECT_GE(indexedQuads(*arena), 1) << res << ": spawn areas";
     }
-    for (uint16_t res : {9,  10, 11, 12, 15, 16, 17, 18, 21, 22, 23, 24,
-                         25, 26, 27, 28, 31, 32, 33, 34, 35, 36, 39, 40}) {
-        auto clip = getAnimation(res::Id(109, res));
-        ASSERT_TRUE(clip) << res;
-        EXPECT_FALSE(clip->loop) << res;
-        EXPECT_GT(clip->length, 0) << res;
+    // Each step clip says its instruction in words: a picture of its own on the words page,
+    // narrower than the clip's panel.
+    const std::vector<uint16_t>& clips = tools::democontent::tutorialStepClips();
+    EXPECT_EQ(clips, (std::vector<uint16_t>{9,  10, 11, 12, 15, 16, 17, 18, 21, 22, 23, 24,
+                                            25, 26, 27, 28, 31, 32, 33, 34, 35, 36, 39, 40}));
+    std::set<std::string> said;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        auto clip = getAnimation(res::Id(109, clips[i]));
+        ASSERT_TRUE(clip) << clips[i];
+        EXPECT_FALSE(clip->loop) << clips[i];
+        EXPECT_GT(clip->length, 0) << clips[i];
+        const auto words = static_cast<uint16_t>(tools::democontent::kStepWordsPageRes + 1 + i);
+        const Image picture = res::Manager::instance().loadImage(res::Id(109, words), true);
+        EXPECT_TRUE(picture.texture) << clips[i];
+        EXPECT_GT(picture.width, 20) << clips[i];
+        EXPECT_LT(picture.width, 440) << clips[i];
+        said.insert(tools::democontent::stepClipWords(clips[i]));
     }
+    EXPECT_EQ(said.size(), clips.size()) << "every clip says something of its own";
     EXPECT_TRUE(getAnimation(res::Id(84, 97)));
 
     auto panel = getComposition(res::Id(109, 43));

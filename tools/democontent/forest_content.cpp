@@ -255,6 +255,12 @@ std::vector<uint8_t> hintClipsPack(int scale) {
         // Numbers no hint plays hold a short closing clip.
         addHintClip(pack, res, !used || isClosing(res));
     }
+    // The tutorial's instructions in words follow the last clip.
+    std::string error;
+    if (!addTutorialWords(pack, scale, error)) {
+        std::fprintf(stderr, "could not draw the tutorial's words: %s\n", error.c_str());
+        return {};
+    }
     return pack.build();
 }
 
@@ -266,10 +272,10 @@ std::vector<uint8_t> forestThemes() {
 }
 
 bool writeForestPacks(const std::string& folder) {
-    return writeBytes(folder + "/10.mp", forestScenery()) &&
+    const std::vector<uint8_t> clips = hintClipsPack(1), clips2x = hintClipsPack(2);
+    return !clips.empty() && !clips2x.empty() && writeBytes(folder + "/10.mp", forestScenery()) &&
            writeBytes(folder + "/9.mp", forestDrifters()) &&
-           writeBytes(folder + "/109.mp", hintClipsPack(1)) &&
-           writeBytes(folder + "/109@2x.mp", hintClipsPack(2)) &&
+           writeBytes(folder + "/109.mp", clips) && writeBytes(folder + "/109@2x.mp", clips2x) &&
            writeBytes(folder + "/111.mp", forestThemes());
 }
 

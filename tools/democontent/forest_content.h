@@ -28,8 +28,9 @@ std::vector<uint8_t> forestScenery();   // pack 10
 std::vector<uint8_t> forestDrifters();  // pack 9
 // Pack 109 with the power-gesture overlay's words at their number; the hint clips are drawn
 // at the normal size whatever the scale.
-std::vector<uint8_t> hintClipsPack(int scale);  // pack 109
-std::vector<uint8_t> forestThemes();            // pack 111
+// Pack 109; empty (with a line on stderr) when its words cannot be drawn.
+std::vector<uint8_t> hintClipsPack(int scale);
+std::vector<uint8_t> forestThemes();  // pack 111
 
 // Writes the four packs into the data folder.
 bool writeForestPacks(const std::string& folder);

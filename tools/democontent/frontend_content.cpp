@@ -6,12 +6,13 @@
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/sound_pack.h"
+#include "tools/democontent/words_page.h"
 #include "tools/fontbaker/font_baker.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
 
-const char* const kFontFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kFontFace = kGameFontFace;
 const uint8_t kMenuPaper[3] = {236, 226, 204};
 
 namespace {

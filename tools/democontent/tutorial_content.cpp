@@ -1,9 +1,11 @@
 #include "tools/democontent/tutorial_content.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/rgba.h"
 #include "engine/scene/key_value.h"
+#include "tools/democontent/words_page.h"
 
 namespace vosk::tools::democontent {
 
@@ -12,7 +14,40 @@ namespace {
 constexpr uint32_t kQuadFlags = ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND;
 constexpr uint32_t kOnlyPosition = ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE;
 constexpr uint16_t kIndexedQuad = 1;
-constexpr float kPanelWidth = 300, kPanelHeight = 56;
+constexpr float kPanelWidth = 440, kPanelHeight = 40;
+constexpr int kWordsPixelSize = 16;
+constexpr int kAlphaFormat = 4;
+// A picture tinted white, drawn where the element puts it.
+constexpr uint32_t kWordsFlags = ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND;
+
+// What each step clip says, in clip order.
+const char* const kStepWords[] = {
+    "Welcome! Tap the lower right to begin",       // 9
+    "A tap sends the hero running there",          // 10
+    "Hold a finger low on the left to run back",   // 11
+    "Well done. On to the next clearing",          // 12
+    "Draw a stroke through an enemy to slash it",  // 15
+    "Every slash cuts them into pieces",           // 16
+    "Stroke through the orb to take its XP",       // 17
+    "XP taken",                                    // 18
+    "Enemies hit back. Touch to go on",            // 21
+    "Keep moving and keep slashing",               // 22
+    "Here they come: cut them all down",           // 23
+    "Well fought!",                                // 24
+    "Fallen enemies may leave health. Touch",      // 25
+    "Red orbs heal the hero",                      // 26
+    "Stroke through the health orb",               // 27
+    "Healed",                                      // 28
+    "The clearing is won. Touch to go on",         // 31
+    "Walk on to the next clearing",                // 32
+    "A power grows as you fight. Touch",           // 33
+    "Its gauge fills with every cut",              // 34
+    "Press the power button when it is full",      // 35
+    "Draw its figure to set it free",              // 36
+    "Now use the power on the crew",               // 39
+    "The lesson is over. Walk on!",                // 40
+};
+
 constexpr float kButtonWidth = 150, kButtonHeight = 34;
 
 float unit(uint8_t c) {
@@ -31,12 +66,22 @@ void addStepClip(PackWriter& pack, uint16_t res, int scale) {
     const float hue = static_cast<float>(res % 9) / 9.0f;
     const Rgba c(static_cast<uint8_t>(40 + 120 * hue), static_cast<uint8_t>(30 + 40 * hue),
                  static_cast<uint8_t>(110 - 60 * hue), 220);
+    const std::vector<uint16_t>& clips = tutorialStepClips();
+    const auto index =
+        static_cast<uint16_t>(std::find(clips.begin(), clips.end(), res) - clips.begin());
+    const res::Id words(109, static_cast<uint16_t>(kStepWordsPageRes + 1 + index));
+    // Two tracks: the panel, and its words on top.
     RecordBuilder clip;
-    clip.f32(kStepClipLength).u32(1);
+    clip.f32(kStepClipLength).u32(2);
     clip.u16(0).u16(1).u32(2);
     for (const auto& [t, y] : {std::pair<float, float>{0, 60}, {kStepClipLength, 100}}) {
         clip.f32(t);
         quad(clip, 0, y * s, kPanelWidth * s, kPanelHeight * s, c);
+    }
+    clip.u16(0).u16(1).u32(2);
+    for (const auto& [t, y] : {std::pair<float, float>{0, 60}, {kStepClipLength, 100}}) {
+        clip.f32(t).element(ELEMENT_IMAGE, 0, kWordsFlags).f32s({0, y * s, 1, 1}).id(words);
+        clip.f32s({1, 1, 1, 1});
     }
     pack.addAnimation(static_cast<uint16_t>(kPanelWidth * s),
                       static_cast<uint16_t>(kPanelHeight * s), false, clip);
@@ -88,6 +133,31 @@ const std::vector<uint16_t>& tutorialStepClips() {
 bool isTutorialStepClip(uint16_t res) {
     const std::vector<uint16_t>& clips = tutorialStepClips();
     return std::find(clips.begin(), clips.end(), res) != clips.end();
+}
+
+std::string stepClipWords(uint16_t res) {
+    const std::vector<uint16_t>& clips = tutorialStepClips();
+    const auto at = std::find(clips.begin(), clips.end(), res);
+    const auto index = static_cast<size_t>(at - clips.begin());
+    return index < std::size(kStepWords) ? std::string(kStepWords[index]) : std::string();
+}
+
+bool addTutorialWords(PackWriter& pack, int scale, std::string& error) {
+    std::vector<std::string> lines;
+    for (uint16_t res : tutorialStepClips())
+        lines.push_back(stepClipWords(res));
+    WordsPage page;
+    if (!drawWords(lines, kWordsPixelSize * scale, page, error))
+        return false;
+    const uint16_t at =
+        pack.addTexture(kAlphaFormat, page.width, page.height, page.alpha, Storage::Compressed);
+    if (at != kStepWordsPageRes) {
+        error = "the words page would be entry " + std::to_string(at);
+        return false;
+    }
+    for (const WordsPage::Line& line : page.lines)
+        pack.addImage(res::Id(109, at), line.x, line.y, line.width, line.height);
+    return true;
 }
 
 bool addTutorialEntry(PackWriter& pack, uint16_t res, int scale) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/democontent/forest_content.h"
@@ -9,11 +10,14 @@
 namespace vosk::tools::democontent {
 
 // The tutorial's data: its three arena pictures {10, 11} to {10, 13} (spawn areas as in the
-// bamboo forest), the step clips of pack 109 (each a panel that slides in once and stays),
-// the skip panel {109, 43} (child 0 the caption's place, child 1 a button with its pressed
-// picture, made of the button composition {109, 42}).
+// bamboo forest), the step clips of pack 109 (each a panel with the step's instruction in
+// words that slides in once and stays), the skip panel {109, 43} (child 0 the caption's place,
+// child 1 a button with its pressed picture, made of the button composition {109, 42}). The
+// instructions' words are a page of pack 109 after its last clip, {109, 57}, and one picture
+// per step clip after it, in clip order.
 constexpr uint16_t kSkipPanelRes = 43;
 constexpr uint16_t kSkipButtonRes = 42;
+constexpr uint16_t kStepWordsPageRes = 57;
 constexpr float kStepClipLength = 1.0f;
 
 // The arena pictures, in resource order after the forest's.
@@ -24,5 +28,10 @@ bool isTutorialStepClip(uint16_t res);
 // Adds entry res of pack 109 when it is the tutorial's (a step clip, the skip button or its
 // panel); false when res is not the tutorial's.
 bool addTutorialEntry(PackWriter& pack, uint16_t res, int scale);
+// The instruction a step clip shows, in words; empty for other numbers.
+std::string stepClipWords(uint16_t res);
+// Adds the words page and the step clips' pictures; pack must hold exactly the entries below
+// kStepWordsPageRes. False with a reason when the words cannot be drawn.
+bool addTutorialWords(PackWriter& pack, int scale, std::string& error);
 
 }  // namespace vosk::tools::democontent
