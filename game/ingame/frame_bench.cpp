@@ -5,8 +5,9 @@
 // in three parts, as CPU time of the calling thread:
 // - update: what App::frame does before drawing (input, then every view's update: the game
 //   screen, its level, the map, heroes, actors, effects and the HUD);
-// - submission: the view stack's draw (node traversal, the render engine's elements and
-//   batches, the flush's uploads and GL calls);
+// - submission: the view stack's draw, in two parts: the views' drawing (node traversal, the
+//   render engine's elements and batches) and the engine's flush (vertices written, uploaded
+//   and drawn: our work and Mesa's handling of the GL calls, vertex work included);
 // - rasterisation: a glFinish after the flush; Mesa rasterises on this thread
 //   (LP_NUM_THREADS=0), so the figure is the driver's pixel work.
 // In the same run, in blocks taking turns with the crowded ones, the floor: the same screen
@@ -34,6 +35,8 @@
 #include "engine/app/view.h"
 #include "engine/core/event_queue.h"
 #include "engine/render/frame_allocator.h"
+#include "engine/render/gl.h"
+#include "engine/render/gl_canvas.h"
 #include "engine/render/stub_canvas.h"
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
@@ -94,6 +97,7 @@ struct Census {
     int effects = 0;  // effect entries, fountains included
     int debris = 0;
     int spray = 0;
+    int nonFinite = 0;  // actors or particles at a position that is not a number
 };
 
 Census census(Map& map) {
@@ -103,6 +107,7 @@ Census census(Map& map) {
         const Actor* a = actors.actorAt(i);
         if (!a)
             continue;
+        c.nonFinite += !std::isfinite(a->position().x) || !std::isfinite(a->position().y);
         if (dynamic_cast<const CutPart*>(a))
             ++c.pieces;
         else if (isCrew(a->typeCode()))
@@ -116,16 +121,22 @@ Census census(Map& map) {
         c.effects += e != nullptr;
         c.fountains += dynamic_cast<const FountainEffect*>(e) != nullptr;
     }
-    for (const Particle& p : effects.debris())
-        c.debris += p.phase != Particle::kFree;
-    for (const Particle& p : effects.spray())
-        c.spray += p.phase != Particle::kFree;
+    const auto count = [&c](const std::vector<Particle>& list, int& live) {
+        for (const Particle& p : list) {
+            live += p.phase != Particle::kFree;
+            c.nonFinite +=
+                p.phase != Particle::kFree && !(std::isfinite(p.x) && std::isfinite(p.y));
+        }
+    };
+    count(effects.debris(), c.debris);
+    count(effects.spray(), c.spray);
     return c;
 }
 
 struct Sample {
     double update = 0;
     double submit = 0;
+    double flush = 0;  // of submit: the render engine's flush
     double raster = 0;
     unsigned drawCalls = 0;
     unsigned stateChanges = 0;
@@ -135,7 +146,8 @@ struct Sample {
 
 struct Series {
     std::vector<Sample> samples;
-    Census lowest{1 << 20, 1 << 20, 0, 1 << 20, 0, 1 << 20, 1 << 20};
+    // The lowest counts seen before a frame; of positions that are not numbers, the highest.
+    Census lowest{1 << 20, 1 << 20, 0, 1 << 20, 0, 1 << 20, 1 << 20, 0};
 
     template <typename F>
     double quantile(F field, double q) const {
@@ -188,7 +200,21 @@ class Bench {
             focused = focused && !view.enabled();
         }
         const double t1 = threadMs();
-        app_.viewStack_.draw();
+        // The view stack's draw on a normal screen, split where the views hand over to the
+        // render engine's flush.
+        GLCanvas& canvas = *app_.canvas_;
+        const Rect<float> full(0, 0, canvas.width(), canvas.height());
+        const Transform identity;
+        canvas.applyOrientation();
+        app_.engine_.setViewport(full);
+        vre::gl::clearColor(0, 0, 0, 1);
+        vre::gl::clear(GL_COLOR_BUFFER_BIT);
+        View::List& views = app_.viewStack_.views();
+        for (auto it = views.rbegin(); it != views.rend(); ++it)
+            it->drawIfVisible(full, identity);
+        const double tFlush = threadMs();
+        app_.engine_.flush();
+        canvas.present();
         const double t2 = threadMs();
         glFinish();
         const double t3 = threadMs();
@@ -196,6 +222,7 @@ class Bench {
         s.levelRan = screen()->frameCount() == before + 1;
         s.update = t1 - t0;
         s.submit = t2 - t1;
+        s.flush = t2 - tFlush;
         s.raster = t3 - t2;
         const vre::FrameStats& stats = app_.engine_.stats();
         s.drawCalls = stats.drawCalls;
@@ -293,6 +320,7 @@ void lower(Census& low, const Census& c) {
     low.fountains = std::min(low.fountains, c.fountains);
     low.debris = std::min(low.debris, c.debris);
     low.spray = std::min(low.spray, c.spray);
+    low.nonFinite = std::max(low.nonFinite, c.nonFinite);
 }
 
 void printSeries(const char* name, const Series& s) {
@@ -310,6 +338,8 @@ void printSeries(const char* name, const Series& s) {
     };
     row("update", update);
     row("draw submission", submit);
+    row("  of it, views' drawing", [](const Sample& x) { return x.submit - x.flush; });
+    row("  of it, the flush", [](const Sample& x) { return x.flush; });
     row("update + submission", ours);
     row("rasterisation (glFinish)", raster);
     row("whole frame", whole);
@@ -436,6 +466,11 @@ int run(int block, int blocks) {
         "  crowd before each frame, at least: %d enemies, %d cut pieces, %d fountains, "
         "%d debris, %d spray\n",
         low.enemies, low.pieces, low.fountains, low.debris, low.spray);
+    const int nonFinite = std::max(low.nonFinite, empty.lowest.nonFinite);
+    if (nonFinite) {
+        std::printf("  FAULT: up to %d actors or particles at a position that is not a number\n",
+                    nonFinite);
+    }
     if (untimed)
         std::printf("  %d frames with a screen call pending were run whole, untimed\n", untimed);
     printSeries("crowded arena", crowded);
@@ -458,6 +493,8 @@ int run(int block, int blocks) {
     app.reset();
     App::setInstance(nullptr);
     MainThreadQueue::instance().drain();
+    if (nonFinite)
+        return 3;
     return crowdOurs <= kTargetMs ? 0 : 2;
 }
 
