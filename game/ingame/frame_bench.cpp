@@ -486,10 +486,21 @@ int run(int block, int blocks) {
     const double submit = crowded.quantile([](const Sample& x) { return x.submit; }, 0.5);
     std::printf("target: update + submission <= %.1f ms median: %.3f ms, %s\n", kTargetMs,
                 crowdOurs, crowdOurs <= kTargetMs ? "met" : "ABOVE");
-    if (crowdOurs > kTargetMs)
-        std::printf("costliest part: %s (%.3f ms median)\n",
-                    update >= submit ? "the update" : "the draw submission",
-                    std::max(update, submit));
+    // Named always; above the target it is where to look first.
+    const double flush = crowded.quantile([](const Sample& x) { return x.flush; }, 0.5);
+    const double drawing =
+        crowded.quantile([](const Sample& x) { return x.submit - x.flush; }, 0.5);
+    const char* costliest = "the update";
+    double most = update;
+    if (drawing > most) {
+        costliest = "the views' drawing";
+        most = drawing;
+    }
+    if (flush > most) {
+        costliest = "the render engine's flush";
+        most = flush;
+    }
+    std::printf("costliest part of update + submission: %s (%.3f ms median)\n", costliest, most);
     app.reset();
     App::setInstance(nullptr);
     MainThreadQueue::instance().drain();
