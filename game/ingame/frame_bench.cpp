@@ -483,7 +483,6 @@ int run(int block, int blocks) {
     std::printf("crowded / floor, rasterisation (medians):       %.2f\n",
                 crowded.quantile(raster, 0.5) / empty.quantile(raster, 0.5));
     const double update = crowded.quantile([](const Sample& x) { return x.update; }, 0.5);
-    const double submit = crowded.quantile([](const Sample& x) { return x.submit; }, 0.5);
     std::printf("target: update + submission <= %.1f ms median: %.3f ms, %s\n", kTargetMs,
                 crowdOurs, crowdOurs <= kTargetMs ? "met" : "ABOVE");
     // Named always; above the target it is where to look first.
