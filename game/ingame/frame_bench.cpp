@@ -13,8 +13,9 @@
 // In the same run, in blocks taking turns with the crowded ones, the floor: the same screen
 // with nothing in the arena but the hero (no enemies, no pieces, no effects). Prints medians
 // and 95th percentiles against the 16.7 ms budget, draw calls and state changes per frame,
-// and the crowded/empty ratio; when update + submission is above the 2 ms target it names
-// the costlier of the two. Exit status 2 when above the target.
+// and the crowded/empty ratio, and names the costliest of update, views' drawing and flush.
+// Exit status 2 when update + submission is above the 2 ms target, 3 when an actor or a
+// particle was found at a position that is not a number.
 //
 //   build-bench/game/ingame/frame_bench [frames per block (100)] [blocks (6)]
 #include <GLES/gl.h>
