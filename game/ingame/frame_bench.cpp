@@ -1,0 +1,537 @@
+// What a crowded frame of play costs: the game over the built data on the story's first
+// bamboo-forest level, its arena holding about 40 crew enemies and the rest of the actor pool
+// in cut pieces, effects running (fountains, debris, spray) and the full HUD with the combo
+// banner up. Counts are topped up before each frame, outside the timing. Each frame is timed
+// in three parts, as CPU time of the calling thread:
+// - update: what App::frame does before drawing (input, then every view's update: the game
+//   screen, its level, the map, heroes, actors, effects and the HUD);
+// - submission: the view stack's draw, in two parts: the views' drawing (node traversal, the
+//   render engine's elements and batches) and the engine's flush (vertices written, uploaded
+//   and drawn: our work and Mesa's handling of the GL calls, vertex work included);
+// - rasterisation: a glFinish after the flush; Mesa rasterises on this thread
+//   (LP_NUM_THREADS=0), so the figure is the driver's pixel work.
+// In the same run, in blocks taking turns with the crowded ones, the floor: the same screen
+// with nothing in the arena but the hero (no enemies, no pieces, no effects). Prints medians
+// and 95th percentiles against the 16.7 ms budget, draw calls and state changes per frame,
+// and the crowded/empty ratio, and names the costliest of update, views' drawing and flush.
+// Exit status 2 when update + submission is above the 2 ms target, 3 when an actor or a
+// particle was found at a position that is not a number.
+//
+//   build-bench/game/ingame/frame_bench [frames per block (100)] [blocks (6)]
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/app/view.h"
+#include "engine/core/event_queue.h"
+#include "engine/render/frame_allocator.h"
+#include "engine/render/gl.h"
+#include "engine/render/gl_canvas.h"
+#include "engine/render/stub_canvas.h"
+#include "engine/sound/audio_device.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/app/level.h"
+#include "game/enemies/actor.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/cut_part.h"
+#include "game/frontend/stand_in_view.h"
+#include "game/hero/hero.h"
+#include "game/hero/hero_manager.h"
+#include "game/ingame/game_view.h"
+#include "game/maps/effect.h"
+#include "game/maps/effect_pool.h"
+#include "game/maps/map.h"
+#include "platform/ios/iphone_file_system.h"
+#include "platform/ios/main_thread_queue.h"
+#include "tests/support/gl_context.h"
+
+namespace vosk {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr double kBudgetMs = 1000.0 / 60;
+constexpr double kTargetMs = 2.0;
+constexpr int kWarmUp = 120;
+constexpr int kSettle = 10;  // unmeasured frames after switching between crowded and empty
+
+// What the crowded arena is kept at. The actor pool holds 100 actors in all, so the pieces
+// take what the enemies leave.
+constexpr int kEnemies = 40;
+constexpr int kPieces = ActorManager::kCapacity - kEnemies;
+constexpr int kFountains = 2;
+constexpr int kDebris = 300;
+constexpr int kSpray = 300;
+
+double threadMs() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+class Queue : public EventQueue {
+  public:
+    float accelerometerInterval() override { return std::numeric_limits<float>::infinity(); }
+    void setAccelerometerInterval(float) override {}
+};
+
+bool isCrew(int code) {
+    return code == 4 || code == 8 || code == 12;
+}
+
+struct Census {
+    int enemies = 0;  // crew enemies in play (entering or active)
+    int pieces = 0;
+    int others = 0;
+    int fountains = 0;
+    int effects = 0;  // effect entries, fountains included
+    int debris = 0;
+    int spray = 0;
+    int nonFinite = 0;  // actors or particles at a position that is not a number
+};
+
+Census census(Map& map) {
+    Census c;
+    ActorManager& actors = *map.actorManager();
+    for (int i = 0; i < actors.count(); ++i) {
+        const Actor* a = actors.actorAt(i);
+        if (!a)
+            continue;
+        c.nonFinite += !std::isfinite(a->position().x) || !std::isfinite(a->position().y);
+        if (dynamic_cast<const CutPart*>(a))
+            ++c.pieces;
+        else if (isCrew(a->typeCode()))
+            ++c.enemies;
+        else
+            ++c.others;
+    }
+    EffectPool& effects = *map.effectPool();
+    for (int i = 0; i < effects.count(); ++i) {
+        const Effect* e = effects.entry(i);
+        c.effects += e != nullptr;
+        c.fountains += dynamic_cast<const FountainEffect*>(e) != nullptr;
+    }
+    const auto count = [&c](const std::vector<Particle>& list, int& live) {
+        for (const Particle& p : list) {
+            live += p.phase != Particle::kFree;
+            c.nonFinite +=
+                p.phase != Particle::kFree && !(std::isfinite(p.x) && std::isfinite(p.y));
+        }
+    };
+    count(effects.debris(), c.debris);
+    count(effects.spray(), c.spray);
+    return c;
+}
+
+struct Sample {
+    double update = 0;
+    double submit = 0;
+    double flush = 0;  // of submit: the render engine's flush
+    double raster = 0;
+    unsigned drawCalls = 0;
+    unsigned stateChanges = 0;
+    unsigned elements = 0;
+    bool levelRan = false;  // the game screen ran its level this frame
+};
+
+struct Series {
+    std::vector<Sample> samples;
+    // The lowest counts seen before a frame; of positions that are not numbers, the highest.
+    Census lowest{1 << 20, 1 << 20, 0, 1 << 20, 0, 1 << 20, 1 << 20, 0};
+
+    template <typename F>
+    double quantile(F field, double q) const {
+        std::vector<double> v;
+        for (const Sample& s : samples)
+            v.push_back(static_cast<double>(field(s)));
+        if (v.empty())
+            return 0;
+        const auto k = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+        return v[k];
+    }
+};
+
+// The game on one level, frames run as App::frame runs them, in timed parts.
+class Bench {
+  public:
+    explicit Bench(GameApp& app) : app_(app) {}
+
+    // The game screen, on top or under an overlay.
+    GameView* screen() const {
+        for (View& view : app_.viewStack_.views()) {
+            if (auto* game = dynamic_cast<GameView*>(&view))
+                return game;
+        }
+        return nullptr;
+    }
+    Level* level() const {
+        GameView* view = screen();
+        return view ? dynamic_cast<Level*>(view->level()) : nullptr;
+    }
+    Map* map() const {
+        Level* l = level();
+        return l ? l->map() : nullptr;
+    }
+
+    // A whole frame the ordinary way, untimed.
+    void plainFrame() { app_.frame(kFrame); }
+
+    // One frame in three timed parts, the same steps as App::frame when no call is pending.
+    Sample timedFrame() {
+        Sample s;
+        const int before = screen()->frameCount();
+        const double t0 = threadMs();
+        vre::FrameAllocator::instance().reset();
+        app_.viewStack_.processEvents();
+        bool focused = true;
+        for (View& view : app_.viewStack_.views()) {
+            view.updateIfActive(kFrame, focused);
+            focused = focused && !view.enabled();
+        }
+        const double t1 = threadMs();
+        // The view stack's draw on a normal screen, split where the views hand over to the
+        // render engine's flush.
+        GLCanvas& canvas = *app_.canvas_;
+        const Rect<float> full(0, 0, canvas.width(), canvas.height());
+        const Transform identity;
+        canvas.applyOrientation();
+        app_.engine_.setViewport(full);
+        vre::gl::clearColor(0, 0, 0, 1);
+        vre::gl::clear(GL_COLOR_BUFFER_BIT);
+        View::List& views = app_.viewStack_.views();
+        for (auto it = views.rbegin(); it != views.rend(); ++it)
+            it->drawIfVisible(full, identity);
+        const double tFlush = threadMs();
+        app_.engine_.flush();
+        canvas.present();
+        const double t2 = threadMs();
+        glFinish();
+        const double t3 = threadMs();
+        app_.themePlayer().collect();
+        s.levelRan = screen()->frameCount() == before + 1;
+        s.update = t1 - t0;
+        s.submit = t2 - t1;
+        s.flush = t2 - tFlush;
+        s.raster = t3 - t2;
+        const vre::FrameStats& stats = app_.engine_.stats();
+        s.drawCalls = stats.drawCalls;
+        s.stateChanges = stats.stateChanges;
+        s.elements = stats.elementsAdded - stats.elementsCulled;
+        return s;
+    }
+
+    // The hero never falls and the combo never runs out, so the level and the banner go on.
+    void keepHero(int frame) {
+        Hero* hero = map()->heroManager()->firstPlayerHero();
+        if (!hero)
+            return;
+        hero->health_ = hero->maxHealth_;
+        hero->comboCount_ = 5 + (frame / 45) % 20;  // a new figure now and then, as in play
+        hero->comboTimer_ = 0;
+    }
+
+    // Tops the crowd up: enemies across the view, pieces cut from them by slashes through
+    // their bodies, fountains, debris and spray.
+    void refill(int frame) {
+        keepHero(frame);
+        Map& m = *map();
+        ActorManager& actors = *m.actorManager();
+        const float left = -level()->viewOffset().x;
+        const float ground = actors.groundHeight();
+        Census c = census(m);
+        // Pieces first: each cut of a standing enemy turns one pool entry into two.
+        for (int i = 0; i < actors.count() && c.pieces < kPieces; ++i) {
+            const Actor* a = actors.actorAt(i);
+            if (!a || !isCrew(a->typeCode()) || a->state() != Actor::kActive)
+                continue;
+            const Vec2<float> p = a->position();
+            m.beginSlash(++slashId_);
+            m.slash({p.x - 60, p.y + 45}, {p.x + 60, p.y + 55}, slashId_);
+            c = census(m);
+        }
+        for (int i = 0; c.enemies < kEnemies && i < kEnemies; ++i) {
+            const Vec2<float> at(left + 20 + static_cast<float>((spawned_ * 53) % 440), ground);
+            const int kind = spawned_++ % 3;
+            const bool made = kind == 0   ? actors.spawnSkipper(at, false)
+                              : kind == 1 ? actors.spawnBoatswain(at, false)
+                                          : actors.spawnChief(at, false);
+            if (!made)
+                break;
+            c = census(m);
+        }
+        EffectPool& effects = *m.effectPool();
+        EffectSpawn e;
+        for (int i = c.fountains; i < kFountains; ++i) {
+            e = EffectSpawn();
+            e.position = {left + 120 + 240 * static_cast<float>(i), ground + 40};
+            effects.spawnKind(16, e);
+        }
+        // Drops and sparks as the cut pieces and the blows throw them: short flights.
+        for (int i = 0; c.debris + i < kDebris || c.spray + i < kSpray; ++i) {
+            e = EffectSpawn();
+            const int k = i + frame * 7;
+            e.position = {left + static_cast<float>((k * 37) % 480),
+                          ground + 20 + static_cast<float>((k * 13) % 80)};
+            e.vector = {static_cast<float>(k % 7) - 3, static_cast<float>(k % 5)};
+            e.scale = c.debris + i < kDebris ? 1.0f : 0.5f;
+            e.secondScale = 0.8f;
+            e.kind = k % EffectPool::kSprayKinds;
+            if (c.debris + i < kDebris)
+                effects.spawnListEffectA(e);
+            if (c.spray + i < kSpray)
+                effects.spawnListEffectB(e);
+        }
+    }
+
+    // Nothing in the arena but the hero: every actor removed, effects left to run out. The
+    // wave clock is held at the first wave's start, so the script neither spawns in the
+    // frame nor, finding the arena empty, finishes it.
+    void clearArena(int frame) {
+        keepHero(frame);
+        map()->startWave(0);
+        map()->actorManager()->clear();
+    }
+
+    bool effectsGone() {
+        const Census c = census(*map());
+        return c.effects == 0 && c.debris == 0 && c.spray == 0;
+    }
+
+  private:
+    GameApp& app_;
+    int slashId_ = 1000;
+    int spawned_ = 0;
+};
+
+void lower(Census& low, const Census& c) {
+    low.enemies = std::min(low.enemies, c.enemies);
+    low.pieces = std::min(low.pieces, c.pieces);
+    low.fountains = std::min(low.fountains, c.fountains);
+    low.debris = std::min(low.debris, c.debris);
+    low.spray = std::min(low.spray, c.spray);
+    low.nonFinite = std::max(low.nonFinite, c.nonFinite);
+}
+
+void printSeries(const char* name, const Series& s) {
+    const auto update = [](const Sample& x) { return x.update; };
+    const auto submit = [](const Sample& x) { return x.submit; };
+    const auto ours = [](const Sample& x) { return x.update + x.submit; };
+    const auto raster = [](const Sample& x) { return x.raster; };
+    const auto whole = [](const Sample& x) { return x.update + x.submit + x.raster; };
+    std::printf("%s (%zu frames)\n", name, s.samples.size());
+    std::printf("  %-26s %9s %9s %10s\n", "part, thread CPU ms", "median", "p95", "of 16.7");
+    const auto row = [&](const char* label, auto field) {
+        const double median = s.quantile(field, 0.5);
+        std::printf("  %-26s %9.3f %9.3f %9.1f%%\n", label, median, s.quantile(field, 0.95),
+                    100 * median / kBudgetMs);
+    };
+    row("update", update);
+    row("draw submission", submit);
+    row("  of it, views' drawing", [](const Sample& x) { return x.submit - x.flush; });
+    row("  of it, the flush", [](const Sample& x) { return x.flush; });
+    row("update + submission", ours);
+    row("rasterisation (glFinish)", raster);
+    row("whole frame", whole);
+    std::printf("  draw calls %.0f (p95 %.0f), state changes %.0f (p95 %.0f), elements %.0f\n",
+                s.quantile([](const Sample& x) { return x.drawCalls; }, 0.5),
+                s.quantile([](const Sample& x) { return x.drawCalls; }, 0.95),
+                s.quantile([](const Sample& x) { return x.stateChanges; }, 0.5),
+                s.quantile([](const Sample& x) { return x.stateChanges; }, 0.95),
+                s.quantile([](const Sample& x) { return x.elements; }, 0.5));
+}
+
+int run(int block, int blocks) {
+    IPhoneFileSystem::instance()->setBundlePath(INKBLADE_DATA_DIR);
+    test::GlContext gl(480, 320);
+    if (!gl.ok()) {
+        std::fprintf(stderr, "no headless GL context (try EGL_PLATFORM=surfaceless)\n");
+        return 1;
+    }
+    snd::AudioDevice device;
+    Queue queue;
+    test::StubCanvas canvas(480, 320, 0);
+    std::unique_ptr<GameApp> app(GameApp::create(&queue, &canvas));
+    App::setInstance(app.get());
+    canvas.setProjection();
+    app->loadGameData();
+    seedGameRandom(40);
+    Profile& profile = app->profile();
+    profile.gameMode_ = 0;
+    profile.difficulty_ = 0;
+    profile.tutorialStep_ = -1;
+    profile.hudLayout_ = 0;
+    // The story's first bamboo-forest level, as the menus start it.
+    const ArenaTable& story = app->arenaTables_[0];
+    int first = -1;
+    for (int i = 0; i < story.entryCount && first < 0; ++i) {
+        if (story.entries[i].group == 1 && i != 0 && i != 2)
+            first = i;
+    }
+    if (first < 0) {
+        std::fprintf(stderr, "the story table has no bamboo-forest level\n");
+        return 1;
+    }
+    app->postStartLevel(first);
+    Bench bench(*app);
+    for (int i = 0; i < kWarmUp || (i < 10 * kWarmUp && !bench.map()); ++i)
+        bench.plainFrame();
+    if (!bench.map()) {
+        std::fprintf(stderr, "no level with a place on top after the warm-up\n");
+        return 1;
+    }
+
+    // Well past the first upgrade's price, so no hint screen opens over the level.
+    profile.xp_ = 100000;
+    Series crowded, empty;
+    int frame = 0, untimed = 0;
+    // Runs n frames of one kind; frames where a call is pending (a screen change) run whole
+    // and are not counted.
+    const auto runBlock = [&](Series* series, bool full, int n) {
+        for (int i = 0; i < n; ++i, ++frame) {
+            // The platform's main-thread work (saves), between frames as the host runs it.
+            MainThreadQueue::instance().drain();
+            if (!bench.map())
+                return false;
+            if (full)
+                bench.refill(frame);
+            else
+                bench.clearArena(frame);
+            if (series) {
+                lower(series->lowest, census(*bench.map()));
+            }
+            if (app->callPending()) {
+                bench.plainFrame();
+                ++untimed;
+                continue;
+            }
+            if (series) {
+                series->samples.push_back(bench.timedFrame());
+                if (!series->samples.back().levelRan)
+                    return false;
+            } else
+                bench.plainFrame();
+        }
+        return true;
+    };
+    bool ok = true;
+    for (int b = 0; b < blocks && ok; ++b) {
+        ok = runBlock(nullptr, true, kSettle) && runBlock(&crowded, true, block);
+        // The floor's effects run out first, the actors removed every frame.
+        for (int i = 0; ok && i < 600 && !(bench.map() && bench.effectsGone()); ++i)
+            ok = runBlock(nullptr, false, 1);
+        ok = ok && runBlock(nullptr, false, kSettle) && runBlock(&empty, false, block);
+    }
+    if (!ok) {
+        View* top = app->viewStack_.top();
+        std::fprintf(stderr, "the game screen stopped running its level at frame %d (top: %s)\n",
+                     frame, top ? typeid(*top).name() : "none");
+        if (auto* standIn = dynamic_cast<StandInView*>(top))
+            std::fprintf(stderr, "  a stand-in for %s\n", screenKindName(standIn->kind()));
+        return 1;
+    }
+
+    // FRAME_BENCH_PPM=<file> keeps one crowded frame to look at.
+    if (const char* keep = std::getenv("FRAME_BENCH_PPM")) {
+        for (int i = 0; i < 30; ++i, ++frame) {
+            bench.refill(frame);
+            bench.timedFrame();
+        }
+        std::ofstream out(keep, std::ios::binary);
+        out << "P6\n480 320\n255\n";
+        const std::vector<Rgba> pixels = gl.readPixels(0, 0, 480, 320);
+        for (int y = 319; y >= 0; --y) {
+            for (int x = 0; x < 480; ++x) {
+                const Rgba& px = pixels[static_cast<size_t>(y) * 480 + x];
+                out.put(static_cast<char>(px.r))
+                    .put(static_cast<char>(px.g))
+                    .put(static_cast<char>(px.b));
+            }
+        }
+    }
+    std::printf("Crowded bamboo-forest frame, 480 x 320, %d-frame warm-up, %d blocks of %d\n",
+                kWarmUp, blocks, block);
+    const Census& low = crowded.lowest;
+    std::printf(
+        "  crowd before each frame, at least: %d enemies, %d cut pieces, %d fountains, "
+        "%d debris, %d spray\n",
+        low.enemies, low.pieces, low.fountains, low.debris, low.spray);
+    const int nonFinite = std::max(low.nonFinite, empty.lowest.nonFinite);
+    if (nonFinite) {
+        std::printf("  FAULT: up to %d actors or particles at a position that is not a number\n",
+                    nonFinite);
+    }
+    if (untimed)
+        std::printf("  %d frames with a screen call pending were run whole, untimed\n", untimed);
+    printSeries("crowded arena", crowded);
+    printSeries("floor: the same screen, arena empty", empty);
+    const auto ours = [](const Sample& x) { return x.update + x.submit; };
+    const auto raster = [](const Sample& x) { return x.raster; };
+    const double crowdOurs = crowded.quantile(ours, 0.5);
+    const double floorOurs = empty.quantile(ours, 0.5);
+    std::printf("crowded / floor, update + submission (medians): %.2f\n", crowdOurs / floorOurs);
+    std::printf("crowded / floor, rasterisation (medians):       %.2f\n",
+                crowded.quantile(raster, 0.5) / empty.quantile(raster, 0.5));
+    const double update = crowded.quantile([](const Sample& x) { return x.update; }, 0.5);
+    std::printf("target: update + submission <= %.1f ms median: %.3f ms, %s\n", kTargetMs,
+                crowdOurs, crowdOurs <= kTargetMs ? "met" : "ABOVE");
+    // Named always; above the target it is where to look first.
+    const double flush = crowded.quantile([](const Sample& x) { return x.flush; }, 0.5);
+    const double drawing =
+        crowded.quantile([](const Sample& x) { return x.submit - x.flush; }, 0.5);
+    const char* costliest = "the update";
+    double most = update;
+    if (drawing > most) {
+        costliest = "the views' drawing";
+        most = drawing;
+    }
+    if (flush > most) {
+        costliest = "the render engine's flush";
+        most = flush;
+    }
+    std::printf("costliest part of update + submission: %s (%.3f ms median)\n", costliest, most);
+    app.reset();
+    App::setInstance(nullptr);
+    MainThreadQueue::instance().drain();
+    if (nonFinite)
+        return 3;
+    return crowdOurs <= kTargetMs ? 0 : 2;
+}
+
+}  // namespace
+}  // namespace vosk
+
+int main(int argc, char** argv) {
+    setenv("EGL_PLATFORM", "surfaceless", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    // Saves and caches of the run go to a folder of its own, never the player's.
+    char folder[] = "/tmp/frame_bench.XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string data = std::string(folder) + "/data";
+    const std::string cache = std::string(folder) + "/cache";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    std::filesystem::create_directories(data + "/inkblade");
+    std::filesystem::create_directories(cache + "/inkblade");
+    const int block = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
+    const int blocks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
+    const int result = vosk::run(block, blocks);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return result;
+}
