@@ -443,14 +443,162 @@ class PlayThroughTest : public ::testing::Test {
         std::ofstream(fs::path(documents_.path()) / "inkblade/tavorin.xml") << text;
     }
 
-    // The opening cards, then the main menu once the loading thread is done.
+    // The opening cards run on the App thread at the display's pace while the loading thread
+    // reads the data (start waited for them); frames come to this thread with the main menu.
     void openingToMainMenu() {
-        frames(60);
-        EXPECT_EQ(topName(), "SplashView");
-        shot("opening-card");
-        ASSERT_TRUE(awaitScreen("MainMenuView", kLoadingFrames)) << topName();
+        ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
         frames(30);
         shot("main-menu");
+    }
+
+    // Slashes at the enemies of the game screen of `level` until another screen comes, at
+    // most `bound` frames. Checks each slash that kills: the enemy is gone and cut pieces are
+    // in the pool.
+    void playLevel(int levelNumber, int bound) {
+        const std::string screen = "GameView " + std::to_string(levelNumber);
+        int played = 0, slashes = 0, landed = 0;
+        while (played < bound && topName() == screen && !game().callPending()) {
+            const Actor* enemy = enemyOnScreen();
+            if (!enemy || map()->heroManager()->isHeroUnavailable()) {
+                frames(4);
+                played += 4;
+                continue;
+            }
+            int index = -1;
+            for (int i = 0; i < map()->actorManager()->count(); ++i)
+                index = map()->actorManager()->actorAt(i) == enemy ? i : index;
+            const int kills = profile().levelKillCount_;
+            const int presented = delegate_->canvas()->presentCount();
+            slash(*enemy);
+            ++slashes;
+            if (topName() != screen)
+                break;
+            // The enemy the stroke went through has left play, and pieces of it fly.
+            const Actor* now = map()->actorManager()->actorAt(index);
+            if (now != enemy || now->state() != Actor::kActive) {
+                ++landed;
+                EXPECT_GT(cutPieces(), 0) << "no cut pieces after a kill";
+                EXPECT_GT(profile().levelKillCount_, kills);
+                if (landed == 1)
+                    shot("first-kill");
+            }
+            played += delegate_->canvas()->presentCount() - presented;
+        }
+        record_.kills.push_back(profile().levelKillCount_);
+        record_.xp.push_back(profile().xp_);
+        EXPECT_GT(landed, 0) << slashes << " slashes";
+    }
+
+    // Walk 1: a story run in progress, replaced by a new one; the tutorial skipped after one
+    // stroke; the first bamboo-forest level played until its waves are cleared.
+    Record walkOne() {
+        finish();
+        writeStoryRun();
+        fs::remove_all(caches_.path());
+        fs::create_directories(caches_.path());
+        start("normal", "walk1");
+        if (HasFatalFailure())
+            return record_;
+        openingToMainMenu();
+        EXPECT_EQ(profile().storyActiveLevel_, 4) << "the save file's run";
+        EXPECT_EQ(profile().xp_, 150) << "the save file's run";
+
+        tapButton(top(), 2);  // QUEST
+        EXPECT_TRUE(awaitScreen("QuestMenuView")) << topName();
+        shot("quest-menu");
+        tapButton(top(), 6);  // NEW GAME
+        EXPECT_TRUE(awaitScreen("NewGameConfirmDialog")) << topName();
+        shot("new-game-question");
+        tapButton(top(), 3);  // YES
+        EXPECT_TRUE(awaitScreen("DifficultyMenuView")) << topName();
+        shot("difficulty");
+        tapButton(top(), 2);  // EASY
+        if (!awaitScreen("TutorialGameView 0")) {
+            ADD_FAILURE() << "no tutorial: " << topName();
+            return record_;
+        }
+        EXPECT_EQ(profile().xp_, 0) << "a new run";
+        // The first instruction over the forest's scenery, with the skip panel.
+        frames(60);
+        auto* tutorial = dynamic_cast<TutorialGameView*>(top());
+        if (!tutorial || !tutorial->skipButton()) {
+            ADD_FAILURE() << "no skip button";
+            return record_;
+        }
+        shot("tutorial");
+
+        const Vec2<float> before = map()->heroManager()->heroPosition();
+        touch({Vec2<float>(330, 120), Vec2<float>(420, 130)});
+        frames(30);
+        EXPECT_NE(map()->heroManager()->heroPosition().x, before.x) << "the hero moves";
+        shot("tutorial-stroke");
+
+        tapAt(tutorial->skipButton()->rect());
+        EXPECT_TRUE(awaitScreen("SkipTutorialDialog")) << topName();
+        shot("skip-question");
+        tapButton(top(), 3);  // YES
+        const int forest = SkipTutorialDialog::bambooForestStart(game());
+        if (!awaitScreen("GameView " + std::to_string(forest))) {
+            ADD_FAILURE() << "no forest: " << topName();
+            return record_;
+        }
+        frames(30);
+        shot("forest");
+
+        const int storyKills = profile().achievementZombieKilledInQuestModeNumber_;
+        playLevel(forest, 6000);
+        EXPECT_GT(profile().levelKillCount_, 0);
+        EXPECT_GT(profile().achievementZombieKilledInQuestModeNumber_, storyKills);
+        EXPECT_GT(profile().xp_, 0);
+        std::printf("%s kills %d xp %d\n", topName().c_str(), profile().levelKillCount_,
+                    profile().xp_);
+        // The level hands on to the next one: before the power lesson its chapter picture.
+        EXPECT_TRUE(awaitScreen("ChapterPictureView")) << topName();
+        tapAt(GameApp::screenRect());
+        EXPECT_TRUE(awaitScreen("TutorialGameView 2")) << topName();
+        frames(30);
+        shot("next-level");
+        drainSaves();
+        std::printf("saved level %d\n", savedNumber("player_story_active_level"));
+        EXPECT_GE(savedNumber("player_story_active_level"), forest);
+        return record_;
+    }
+
+    // Walk 2: a fresh profile on the tablet, straight from QUEST to the difficulty; the
+    // tutorial's skip panel lower down; one slash in the forest lands through the tablet's
+    // conversion.
+    void walkTwo() {
+        start("tablet", "walk2");
+        ASSERT_FALSE(HasFatalFailure());
+        openingToMainMenu();
+        tapButton(top(), 2);  // QUEST
+        ASSERT_TRUE(awaitScreen("DifficultyMenuView")) << topName();
+        shot("difficulty");
+        tapButton(top(), 2);  // EASY
+        ASSERT_TRUE(awaitScreen("TutorialGameView 0")) << topName();
+        frames(60);
+        auto* tutorial = dynamic_cast<TutorialGameView*>(top());
+        ASSERT_TRUE(tutorial && tutorial->skipButton() && tutorial->skipPanel());
+        EXPECT_FLOAT_EQ(tutorial->skipPanel()->y, 0.3f * game().canvas_->height());
+        shot("tutorial");
+        tapAt(tutorial->skipButton()->rect());
+        ASSERT_TRUE(awaitScreen("SkipTutorialDialog")) << topName();
+        tapButton(top(), 3);  // YES
+        const int forest = SkipTutorialDialog::bambooForestStart(game());
+        ASSERT_TRUE(awaitScreen("GameView " + std::to_string(forest))) << topName();
+        frames(30);
+        shot("forest");
+        // One kill is enough: stop at the first.
+        for (int tries = 0; tries < 40 && profile().levelKillCount_ == 0; ++tries) {
+            const Actor* enemy = enemyOnScreen();
+            if (enemy && !map()->heroManager()->isHeroUnavailable())
+                slash(*enemy);
+            else
+                frames(10);
+        }
+        EXPECT_GE(profile().levelKillCount_, 1);
+        frames(6);
+        shot("slash");
     }
 
     test::TempDir documents_;
@@ -464,77 +612,27 @@ class PlayThroughTest : public ::testing::Test {
     Record record_;
 };
 
-// Walk 1: a story run in progress, replaced by a new one; the tutorial skipped after one
-// stroke; the first bamboo-forest level played until its waves are cleared.
-TEST_F(PlayThroughTest, NewStoryRunThroughTheTutorialIntoTheForest) {
-    writeStoryRun();
-    ASSERT_NO_FATAL_FAILURE(start("normal", "walk1"));
-    ASSERT_NO_FATAL_FAILURE(openingToMainMenu());
-    EXPECT_EQ(profile().storyActiveLevel_, 4) << "the save file's run";
-
-    tapButton(top(), 2);  // QUEST
-    ASSERT_TRUE(awaitScreen("QuestMenuView")) << topName();
-    shot("quest-menu");
-    tapButton(top(), 6);  // NEW GAME
-    ASSERT_TRUE(awaitScreen("NewGameConfirmDialog")) << topName();
-    shot("new-game-question");
-    tapButton(top(), 3);  // YES
-    ASSERT_TRUE(awaitScreen("DifficultyMenuView")) << topName();
-    shot("difficulty");
-    tapButton(top(), 2);  // EASY
-    ASSERT_TRUE(awaitScreen("TutorialGameView 0")) << topName();
-    // The first instruction over the forest's scenery, with the skip panel.
-    frames(60);
-    auto* tutorial = dynamic_cast<TutorialGameView*>(top());
-    ASSERT_NE(tutorial, nullptr);
-    ASSERT_NE(tutorial->skipButton(), nullptr);
-    shot("tutorial");
-
-    const Vec2<float> before = map()->heroManager()->heroPosition();
-    touch({Vec2<float>(330, 120), Vec2<float>(420, 130)});
-    frames(60);
-    const Vec2<float> after = map()->heroManager()->heroPosition();
-    EXPECT_NE(after.x, before.x) << "the hero moves";
-    shot("tutorial-stroke");
-
-    tapAt(tutorial->skipButton()->rect());
-    ASSERT_TRUE(awaitScreen("SkipTutorialDialog")) << topName();
-    shot("skip-question");
-    tapButton(top(), 3);  // YES
-    const int forest = SkipTutorialDialog::bambooForestStart(game());
-    ASSERT_TRUE(awaitScreen("GameView " + std::to_string(forest))) << topName();
-    frames(30);
-    shot("forest");
-
-    // Strokes at the enemies until the level hands on.
-    int slashes = 0, landed = 0, framesPlayed = 0;
-    const int startKills = profile().achievementZombieKilledInQuestModeNumber_;
-    const int startXp = profile().xp_;
-    while (framesPlayed < 6000 && topName() == "GameView " + std::to_string(forest)) {
-        const Actor* enemy = enemyOnScreen();
-        if (!enemy || map()->heroManager()->isHeroUnavailable()) {
-            frames(4);
-            framesPlayed += 4;
-            continue;
-        }
-        const int kills = profile().levelKillCount_;
-        const int pieces = cutPieces();
-        slash(*enemy);
-        ++slashes;
-        framesPlayed += 20;
-        frames(6);
-        if (profile().levelKillCount_ > kills) {
-            ++landed;
-            EXPECT_GT(cutPieces(), pieces);
-            if (landed == 1)
-                shot("first-slash");
-        }
+TEST_F(PlayThroughTest, NewStoryRunThroughTheTutorialIntoTheForestTwiceAlike) {
+    const Record first = walkOne();
+    if (HasFatalFailure())
+        return;
+    // The second run starts from the same save file and the same seed.
+    const Record second = walkOne();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(second.screens, first.screens);
+    EXPECT_EQ(second.kills, first.kills);
+    EXPECT_EQ(second.xp, first.xp);
+    ASSERT_EQ(second.pictures.size(), first.pictures.size());
+    for (size_t i = 0; i < first.pictures.size(); ++i) {
+        ScreenImage difference;
+        EXPECT_EQ(blocksOff(second.pictures[i], first.pictures[i], difference), 0)
+            << "step " << i << " (" << first.screens[i] << ")";
     }
-    std::printf("slashes %d landed %d frames %d kills %d xp %d top %s\n", slashes, landed,
-                framesPlayed, profile().achievementZombieKilledInQuestModeNumber_ - startKills,
-                profile().xp_ - startXp, topName().c_str());
-    frames(30);
-    shot("next");
+}
+
+TEST_F(PlayThroughTest, FreshProfileOnATabletSkipsTheTutorialAndLandsASlash) {
+    walkTwo();
 }
 
 }  // namespace
