@@ -234,10 +234,17 @@ class PlayThroughTest : public ::testing::Test {
         options.frames = 0;
         delegate_ = std::make_unique<AppDelegate>(options);
         ASSERT_TRUE(delegate_->didFinishLaunching());
-        // The App thread runs the first frame, then hands the frames to the display refresh.
-        for (int i = 0; i < 600 && !delegate_->app()->handedOver_; ++i)
+        // The App thread shows the opening cards while the loading thread reads the data,
+        // then hands the frames to the display refresh with the main menu. Awaited by the
+        // frames it shows (the main loop's passes only pace them).
+        const IPhoneGLCanvas& canvas = *delegate_->canvas();
+        // A stuck App thread shows no frames: two minutes of passes end the wait then.
+        for (int pass = 0; pass < 7200 && !delegate_->app()->handedOver_ &&
+                           canvas.presentCount() < kLoadingFrames;
+             ++pass)
             delegate_->runOnce();
-        ASSERT_TRUE(delegate_->app()->handedOver_);
+        ASSERT_TRUE(delegate_->app()->handedOver_)
+            << "no main menu after " << canvas.presentCount() << " frames";
     }
 
     // The end of the program: termination, the App gone, its last saves written.
