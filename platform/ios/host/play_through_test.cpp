@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -556,8 +555,6 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_GT(profile().levelKillCount_, 0);
         EXPECT_GT(profile().achievementZombieKilledInQuestModeNumber_, storyKills);
         EXPECT_GT(profile().xp_, 0);
-        std::printf("%s kills %d xp %d\n", topName().c_str(), profile().levelKillCount_,
-                    profile().xp_);
         // The level hands on to the next one: before the power lesson its chapter picture.
         EXPECT_TRUE(awaitScreen("ChapterPictureView")) << topName();
         tapAt(GameApp::screenRect());
@@ -565,7 +562,6 @@ class PlayThroughTest : public ::testing::Test {
         frames(30);
         shot("next-level");
         drainSaves();
-        std::printf("saved level %d\n", savedNumber("player_story_active_level"));
         EXPECT_GE(savedNumber("player_story_active_level"), forest);
         return record_;
     }
