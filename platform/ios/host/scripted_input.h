@@ -41,7 +41,7 @@ class ScriptedInput {
   private:
     std::vector<ScriptedTouch> touches_;
     size_t current_ = 0;
-    // The frame the current touch went down on; -1 before it has.
+    // Frames since the current touch went down (0 on that frame); -1 before it has.
     int began_ = -1;
 };
 
