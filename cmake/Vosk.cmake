@@ -37,15 +37,19 @@ function(vosk_hook_library target)
   target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_archive>")
 endfunction()
 
-# vosk_tests(<target> DEPS <targets...>)
-# One test binary of every *_test.cpp in the calling folder. Its main (tests/support) selects
+# vosk_tests(<target> DEPS <targets...> [EXCLUDE <files...>])
+# One test binary of every *_test.cpp in the calling folder but the excluded ones (which a
+# folder builds into a binary of their own). Its main (tests/support) selects
 # the headless GL platform and OpenAL Soft's null device.
 function(vosk_tests target)
   if(NOT VOSK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT sources)
     return()
   endif()

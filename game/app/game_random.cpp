@@ -1,6 +1,8 @@
 #include "game/app/game_random.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 
 namespace vosk {
@@ -12,6 +14,9 @@ RandomSource& source() {
     return s;
 }
 
+// Set once a seed was given; places keep its sequence.
+std::atomic<bool> gSeedGiven{false};
+
 }  // namespace
 
 long gameRandom() {
@@ -20,7 +25,13 @@ long gameRandom() {
 }
 
 void seedGameRandom(unsigned seed) {
+    gSeedGiven = true;
     ::srandom(seed);
+}
+
+void reseedGameRandomForPlace() {
+    if (!gSeedGiven)
+        ::srandom(static_cast<unsigned>(std::time(nullptr)));
 }
 
 void setRandomSource(RandomSource s) {

@@ -11,8 +11,12 @@ namespace vosk {
 
 // A draw in [0, 2^31 - 1].
 long gameRandom();
-// Seeds the system generator the default source uses.
+// Seeds the system generator the default source uses. From then on the sequence is the seed's:
+// a new place no longer reseeds it (tests, replays and the host's --seed repeat a run so).
 void seedGameRandom(unsigned seed);
+// A new place's fresh sequence: the system generator seeded from the wall clock, unless a seed
+// was given with seedGameRandom, whose sequence then goes on.
+void reseedGameRandomForPlace();
 
 using RandomSource = std::function<long()>;
 // Replaces the source; an empty one restores the system generator. Not for use while another

@@ -12,6 +12,8 @@
 #include "engine/sound/manager.h"
 #include "game/app/level_test_support.h"
 #include "game/config/game_configs.h"
+#include "game/enemies/actor_types.h"
+#include "game/maps/arena_records.h"
 #include "tests/support/log_capture.h"
 
 namespace vosk {
@@ -67,6 +69,49 @@ TEST_F(LevelDataTest, QuestLevelsOfTheBuiltStoryPickTheirPlaceAndArena) {
             EXPECT_EQ(log.text().find("is not in the arena table"), std::string::npos);
         }
     }
+}
+
+// The play-through walk plays the easy story's first bamboo-forest level to its end: it needs
+// a few easy crew enemies there, and no boss.
+TEST_F(LevelDataTest, TheEasyStorysFirstForestLevelHoldsAFewEasyCrewEnemiesAndNoBoss) {
+    profile().gameMode_ = 0;
+    profile().difficulty_ = 0;
+    const ArenaTable& table = app->arenaTables_[app->modeSlot()];
+    int first = -1;
+    for (int i = 0; i < table.entryCount && first < 0; ++i)
+        first = table.entries[i].group == 1 ? i : first;
+    ASSERT_EQ(first, 3) << "the forest after the three tutorial levels";
+    const int key = table.entries[first].number;
+    int waves = 0, enemies = 0;
+    for (int r = 0; r < table.rowCount; ++r) {
+        if (table.rows[r][0] != static_cast<float>(key))
+            continue;
+        WaveRecord wave;
+        waveFromRow(table.rows[r], kRowGroups, wave);
+        ++waves;
+        for (int code = 0; code < WaveRecord::kTypeCodes; ++code) {
+            const WaveEntry& e = wave.entries[code];
+            const bool timed = e.interval > 0 && e.countPerInterval > 0;
+            if (e.startCount == 0 && !timed)
+                continue;
+            SCOPED_TRACE("wave " + std::to_string(waves) + ", enemy code " + std::to_string(code));
+            EXPECT_TRUE(code == actor_types::kSkipper || code == actor_types::kBoatswain)
+                << "only skippers and boatswains";
+            EXPECT_FALSE(actor_types::isBoss(code));
+            enemies += e.startCount;
+            if (timed) {
+                // Timed spawns stop: by their end time, or with the wave's time.
+                const float until = e.endTime > 0 ? e.endTime : wave.duration;
+                ASSERT_GT(until, 0) << "timed spawns without an end";
+                enemies +=
+                    e.countPerInterval * static_cast<int>((until - e.startTime) / e.interval + 1);
+            }
+        }
+    }
+    EXPECT_GE(waves, 1);
+    EXPECT_LE(waves, 4);
+    EXPECT_GE(enemies, 2);
+    EXPECT_LE(enemies, 16) << "a few";
 }
 
 TEST_F(LevelDataTest, TheBuiltTimeWarningPlays) {

@@ -1,7 +1,5 @@
 #include "game/maps/map.h"
 
-#include <ctime>
-
 #include "engine/app/app.h"
 #include "engine/core/display_type.h"
 #include "engine/render/color_quad_drawable.h"
@@ -90,7 +88,7 @@ Map::Map(int levelNumber, float groundHeight) : groundHeight_(groundHeight) {
         if (profile.gameMode_ != kGameModeWaves)
             profile.resetPowerCharges(0);
     }
-    seedGameRandom(static_cast<unsigned>(std::time(nullptr)));
+    reseedGameRandomForPlace();
 
     screenWidth_ = tablet ? 512.0f : 480.0f;
     screenHeight_ = 320;

@@ -9,6 +9,7 @@
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/animator.h"
 #include "engine/scene/node.h"
+#include "game/app/game_random.h"
 #include "game/config/game_configs.h"
 #include "game/config/map_configs.h"
 #include "game/enemies/actor_manager.h"
@@ -51,6 +52,21 @@ TEST_F(MapTest, BuildsAndDeletesBothForms) {
     EXPECT_FALSE(twoPlayer->slash({0, 0}, {10, 10}, 1));
     twoPlayer->spawnEffectKind0(EffectSpawn{});
     twoPlayer.reset();
+}
+
+// A run given a seed repeats itself: a new place keeps the seed's sequence instead of
+// starting one from the clock.
+TEST_F(MapTest, ANewPlaceKeepsTheGivenSeedsSequence) {
+    auto drawsAfterSeed = [](bool buildPlace) {
+        seedGameRandom(77);
+        if (buildPlace)
+            TestPlace place(1, 40);
+        std::vector<long> d;
+        for (int i = 0; i < 6; ++i)
+            d.push_back(gameRandom());
+        return d;
+    };
+    EXPECT_EQ(drawsAfterSeed(true), drawsAfterSeed(false));
 }
 
 TEST_F(MapTest, SpawnTableIsFreedOnceAndNulled) {

@@ -9,6 +9,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log_message.h"
+#include "game/app/game_random.h"
 #include "platform/ios/host/audio_probe.h"
 #include "platform/ios/host/window_gl_canvas.h"
 #include "platform/ios/iphone_event_queue.h"
@@ -60,7 +61,10 @@ class StopSignals {
 
 }  // namespace
 
-AppDelegate::AppDelegate(const HostOptions& options) : options_(options) {}
+AppDelegate::AppDelegate(const HostOptions& options) : options_(options) {
+    for (const ScriptedTouch& touch : options_.touches)
+        scripted_.add(touch);
+}
 
 AppDelegate::~AppDelegate() {
     dealloc();
@@ -74,6 +78,9 @@ bool AppDelegate::didFinishLaunching() {
     if (!initApp())
         return false;
     initThemePlayer();
+    // A given seed makes the game's random draws the same on every run.
+    if (options_.seeded)
+        seedGameRandom(options_.seed);
     step("start");
     app_->start();
     return true;
@@ -272,8 +279,10 @@ void AppDelegate::runOnce() {
         // A late pass does not make up the refreshes it missed.
         if (nextRefresh_ < now)
             nextRefresh_ = now + kRefresh;
-        if (refreshes_ % animationFrameInterval_ == 0)
+        if (refreshes_ % animationFrameInterval_ == 0) {
+            feedScriptedInput();
             drawView();
+        }
     }
     MainThreadQueue::instance().drain();
     if (framesDone() || gStopSignal)
@@ -282,6 +291,19 @@ void AppDelegate::runOnce() {
         return;
     const auto wake = animating_ ? nextRefresh_ : std::chrono::steady_clock::now() + kRefresh;
     std::this_thread::sleep_until(wake);
+}
+
+void AppDelegate::runFrame() {
+    feedScriptedInput();
+    drawView();
+    MainThreadQueue::instance().drain();
+}
+
+void AppDelegate::feedScriptedInput() {
+    if (!canvas_ || !scripted_.busy())
+        return;
+    for (const SDL_Event& event : scripted_.eventsAfter(canvas_->presentCount()))
+        handleEvent(event);
 }
 
 int AppDelegate::run() {

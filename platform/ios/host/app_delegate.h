@@ -13,6 +13,7 @@
 #include "platform/ios/host/host_gl_view.h"
 #include "platform/ios/host/host_options.h"
 #include "platform/ios/host/screen_image.h"
+#include "platform/ios/host/scripted_input.h"
 
 namespace vosk {
 
@@ -43,6 +44,9 @@ class AppDelegate {
     int run();
     // One pass of the main loop: window events, the display refresh, main-thread work.
     void runOnce();
+    // One display refresh that draws, without waiting for it: the scripted mouse events due,
+    // the frame, then the main thread's queued work. Frames keep their fixed length.
+    void runFrame();
     void handleEvent(const SDL_Event& event);
     // Ends the main loop after its current pass.
     void terminate() { terminated_ = true; }
@@ -97,6 +101,9 @@ class AppDelegate {
     const std::vector<std::string>& startupSteps() const { return steps_; }
     // The last frame, once dealloc has kept it.
     const ScreenImage& lastFrame() const { return lastFrame_; }
+    // The taps and strokes played through the window's mouse handling (from --tap and
+    // --stroke, or added by a driver of runFrame).
+    ScriptedInput& scriptedInput() { return scripted_; }
     // The window as the player sees it (the logical screen when headless).
     Vec2<float> windowSize() const;
 
@@ -111,6 +118,8 @@ class AppDelegate {
     void initThemePlayer();
     void step(const char* name) { steps_.push_back(name); }
     bool framesDone() const;
+    // Hands the scripted mouse events due after the frames shown so far to handleEvent.
+    void feedScriptedInput();
 
     HostOptions options_;
     std::unique_ptr<IPhoneGLCanvas> canvas_;
@@ -139,6 +148,7 @@ class AppDelegate {
     bool deallocated_ = false;
     std::vector<std::string> steps_;
     ScreenImage lastFrame_;
+    ScriptedInput scripted_;
 };
 
 }  // namespace vosk

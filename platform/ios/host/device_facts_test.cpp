@@ -175,6 +175,94 @@ TEST(HostOptionsTest, ModelAndScreenOverrideTheDisplayInAnyOrder) {
     }
 }
 
+TEST(HostOptionsTest, ScriptedTouchesAndTheSeed) {
+    HostOptions o;
+    std::string error;
+    const char* good[] = {"inkblade", "--tap", "240,160@400", "--stroke",  "300.5,200:420,120@600",
+                          "--tap",    "0,0@0", "--seed",      "4294967295"};
+    ASSERT_TRUE(o.parse(9, good, error)) << error;
+    ASSERT_EQ(o.touches.size(), 3u);
+    EXPECT_EQ(o.touches[0].frame, 400);
+    ASSERT_EQ(o.touches[0].points.size(), 1u);
+    EXPECT_EQ(o.touches[0].points[0].x, 240);
+    EXPECT_EQ(o.touches[0].points[0].y, 160);
+    ASSERT_EQ(o.touches[1].points.size(), 2u);
+    EXPECT_EQ(o.touches[1].points[0].x, 300.5f);
+    EXPECT_EQ(o.touches[1].points[1].y, 120);
+    EXPECT_EQ(o.touches[1].frame, 600);
+    EXPECT_TRUE(o.seeded);
+    EXPECT_EQ(o.seed, 4294967295u);
+
+    struct Bad {
+        const char* option;
+        const char* value;
+        const char* says;
+    };
+    for (const Bad& c : {
+             Bad{"--tap", "240,160", "bad tap: '240,160' (X,Y@FRAME"},
+             Bad{"--tap", "240@5", "bad tap"},
+             Bad{"--tap", "240,160@", "bad tap"},
+             Bad{"--tap", "-1,160@5", "bad tap"},
+             Bad{"--tap", "240,160@1000001", "bad tap"},
+             Bad{"--tap", "240,1e3@5", "bad tap"},
+             Bad{"--tap", "4097,160@5", "bad tap"},
+             Bad{"--tap", "240,160:250,170@5", "bad tap"},
+             Bad{"--tap", "1.2.3,4@5", "bad tap"},
+             Bad{"--stroke", "240,160@5", "bad stroke: '240,160@5' (X1,Y1:X2,Y2@FRAME"},
+             Bad{"--stroke", "1,2:3,4:5,6@5", "bad stroke"},
+             Bad{"--stroke", "1,2:3@5", "bad stroke"},
+             Bad{"--seed", "-3", "bad seed"},
+             Bad{"--seed", "4294967296", "bad seed"},
+             Bad{"--seed", "x", "bad seed"},
+         }) {
+        HostOptions b;
+        error.clear();
+        const char* args[] = {"inkblade", c.option, c.value};
+        EXPECT_FALSE(b.parse(3, args, error)) << c.option << " " << c.value;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+// Scripted touches come out as the window's left mouse button: one phase a frame, one touch at
+// a time, in the order of their frames.
+TEST(ScriptedInputTest, TapsAndStrokesBecomeMouseEventsOnConsecutiveFrames) {
+    ScriptedInput input;
+    ScriptedTouch stroke, tap, early;
+    ASSERT_TRUE(ScriptedTouch::parseStroke("100,50:220,50@3", stroke));
+    ASSERT_TRUE(ScriptedTouch::parseTap("10,20@4", tap));
+    ASSERT_TRUE(ScriptedTouch::parseTap("7,8@1", early));
+    input.add(stroke);
+    input.add(tap);
+    input.add(early);
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (const SDL_Event& e : input.eventsAfter(frame)) {
+            std::string line = std::to_string(frame) + " ";
+            if (e.type == SDL_MOUSEMOTION) {
+                EXPECT_EQ(e.motion.state, static_cast<Uint32>(SDL_BUTTON_LMASK));
+                line += "move " + std::to_string(e.motion.x) + "," + std::to_string(e.motion.y);
+            } else {
+                EXPECT_EQ(e.button.button, SDL_BUTTON_LEFT);
+                line += (e.type == SDL_MOUSEBUTTONDOWN ? "down " : "up ") +
+                        std::to_string(e.button.x) + "," + std::to_string(e.button.y);
+            }
+            seen.push_back(line);
+        }
+    }
+    std::vector<std::string> expected = {"1 down 7,8", "2 move 7,8", "3 up 7,8", "4 down 100,50"};
+    for (int step = 1; step <= ScriptedTouch::kStrokeSteps; ++step)
+        expected.push_back(std::to_string(4 + step) + " move " +
+                           std::to_string(100 + 120 * step / ScriptedTouch::kStrokeSteps) + ",50");
+    const int afterStroke = 5 + ScriptedTouch::kStrokeSteps;
+    expected.push_back(std::to_string(afterStroke) + " up 220,50");
+    // The tap was due at frame 4 and waited for the stroke.
+    expected.push_back(std::to_string(afterStroke + 1) + " down 10,20");
+    expected.push_back(std::to_string(afterStroke + 2) + " move 10,20");
+    expected.push_back(std::to_string(afterStroke + 3) + " up 10,20");
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(input.busy());
+}
+
 TEST(HostOptionsTest, PictureThatCannotBeWrittenIsRefusedBeforeTheRun) {
     test::TempDir dir;
     HostOptions o;

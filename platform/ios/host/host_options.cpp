@@ -29,7 +29,15 @@ const char* HostOptions::usage() {
            "                          normal phone); overrides the size --display picks\n"
            "  --no-es2                no OpenGL ES 2 (as --fps 30)\n"
            "  --bundle DIR            the game's data folder (default: $VOSK_BUNDLE, else the\n"
-           "                          data folder beside the program)\n";
+           "                          data folder beside the program)\n"
+           "  --tap X,Y@FRAME         a tap at the window point (X, Y), counted from the top\n"
+           "                          left, once FRAME frames were shown: down, moved and up\n"
+           "                          on three frames (repeatable)\n"
+           "  --stroke X1,Y1:X2,Y2@FRAME\n"
+           "                          a stroke from (X1, Y1) to (X2, Y2) starting once FRAME\n"
+           "                          frames were shown (repeatable); touches play one at a\n"
+           "                          time, in the order of their frames\n"
+           "  --seed N                the seed of the game's random draws (0 to 4294967295)\n";
 }
 
 namespace {
@@ -149,6 +157,30 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 error = "--bundle needs a folder";
                 return false;
             }
+        } else if (arg == "--tap" || arg == "--stroke") {
+            if (!needValue())
+                return false;
+            ScriptedTouch touch;
+            const bool tap = arg == "--tap";
+            if (!(tap ? ScriptedTouch::parseTap(value, touch)
+                      : ScriptedTouch::parseStroke(value, touch))) {
+                error = std::string("bad ") + (tap ? "tap" : "stroke") + ": '" + value + "' (" +
+                        (tap ? "X,Y@FRAME, e.g. 240,160@400"
+                             : "X1,Y1:X2,Y2@FRAME, e.g. 300,200:420,120@600") +
+                        "; points from 0 to 4096, frames from 0 to 1000000)";
+                return false;
+            }
+            touches.push_back(touch);
+        } else if (arg == "--seed") {
+            if (!needValue())
+                return false;
+            long n = 0;
+            if (!parseNumber(value, 0, 4294967295L, n)) {
+                error = "bad seed: '" + std::string(value) + "' (a number from 0 to 4294967295)";
+                return false;
+            }
+            seeded = true;
+            seed = static_cast<unsigned>(n);
         } else {
             error = "unknown option: " + arg;
             return false;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/ios/host/device_facts.h"
+#include "platform/ios/host/scripted_input.h"
 
 namespace vosk {
 
@@ -19,6 +21,11 @@ struct HostOptions {
     std::string bundle;
     // The frame rate asked for with --fps or --no-es2; 0 when none was.
     int requestedFps = 0;
+    // Taps and strokes played as the mouse would, in window points (--tap, --stroke).
+    std::vector<ScriptedTouch> touches;
+    // The game's random draws start from this seed when seeded is set (--seed).
+    bool seeded = false;
+    unsigned seed = 0;
 
     // Reads the command line; false with a message in error for what it does not know.
     bool parse(int argc, const char* const* argv, std::string& error);

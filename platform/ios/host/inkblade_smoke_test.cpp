@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -352,6 +354,69 @@ TEST(InkbladeSmokeTest, StartUpFindsEveryGameTable) {
         EXPECT_EQ(output.find(std::string(table) + ".csv'"), std::string::npos) << output;
     }
     EXPECT_EQ(output.find("holds more than its room"), std::string::npos) << output;
+}
+
+// The command the README gives: through the menus into the first bamboo-forest level on a
+// fresh profile, with strokes at the enemies there.
+const char* const kForestCommand =
+    "--headless --frames 900 --seed 7 --tap 150,100@430 --tap 240,100@480 --tap 240,160@600 "
+    "--tap 150,230@660 --stroke 200,210:420,200@760 --stroke 200,210:420,200@800 "
+    "--stroke 160,200:400,210@840";
+
+TEST(InkbladeSmokeTest, ScriptedTapsAndStrokesReachTheForestLevel) {
+    test::TempDir dir;
+    const std::string png = dir.path() + "/level.png";
+    std::string output;
+    // A fresh profile, as the README's command has it.
+    ASSERT_EQ(runShell(lsanOptions() + " XDG_DATA_HOME=" + quoted(dir.path()) + " " +
+                           quoted(VOSK_GAME_PROGRAM) + " " + kForestCommand + " --png " + png,
+                       output),
+              0)
+        << output;
+    ScreenImage image;
+    ASSERT_TRUE(readPng(png, image));
+    ASSERT_EQ(image.width, 480);
+    // The share of the pixels of a rectangle (x, y from the top left) that pass.
+    auto share = [&](int left, int top, int w, int h, const std::function<bool(Rgba)>& pass) {
+        int n = 0;
+        for (int y = top; y < top + h; ++y)
+            for (int x = left; x < left + w; ++x)
+                n += pass(image.at(x, y));
+        return static_cast<double>(n) / (w * h);
+    };
+    // The forest: its brown ground below, its pale sky between the stalks above.
+    EXPECT_GT(share(0, 270, 480, 30,
+                    [](Rgba c) { return c.r > 80 && c.r < 130 && c.g > 65 && c.b < 80; }),
+              0.5)
+        << "ground";
+    EXPECT_GT(share(0, 60, 480, 60, [](Rgba c) { return c.r > 200 && c.g > 210 && c.b > 170; }),
+              0.1)
+        << "sky";
+    // The level's screen, not the tutorial's: the power pictures of the HUD at the top right,
+    // no skip panel in the middle, and none of the menus' paper.
+    EXPECT_GT(share(400, 16, 30, 24, [](Rgba c) { return c.b > c.r + 60 && c.b > c.g + 40; }), 0.8)
+        << "HUD";
+    EXPECT_LT(share(170, 146, 140, 28,
+                    [](Rgba c) { return c.r < 70 && c.g < 60 && c.b < 70 && c.r > 35; }),
+              0.5)
+        << "skip panel";
+    const Rgba paper(demo::kMenuPaper[0], demo::kMenuPaper[1], demo::kMenuPaper[2], 255);
+    EXPECT_LT(share(0, 0, 480, 320,
+                    [&](Rgba c) {
+                        return std::abs(c.r - paper.r) < 6 && std::abs(c.g - paper.g) < 6 &&
+                               std::abs(c.b - paper.b) < 6;
+                    }),
+              0.2)
+        << "menu";
+}
+
+TEST(InkbladeSmokeTest, ScriptedInputOptionsRefuseBadValues) {
+    for (const char* args : {"--tap 240,160", "--stroke 1,2@5", "--seed -1"}) {
+        std::string output;
+        EXPECT_EQ(runShell(gameCommand(std::string("--headless --frames 5 ") + args), output), 2)
+            << args;
+        EXPECT_NE(output.find("bad "), std::string::npos) << output;
+    }
 }
 
 TEST(InkbladeSmokeTest, FirstRunWritesTheSaveFileAndTheNextKeepsIt) {

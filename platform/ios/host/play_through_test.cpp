@@ -1,0 +1,641 @@
+// Plays the game as a person does: the program's own delegate without a window, the game
+// application over the built data folder, touches through the window's mouse handling, and
+// a look at every screen the person would see.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/image_button.h"
+#include "engine/app/splash_view.h"
+#include "engine/core/display_type.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/app/level.h"
+#include "game/enemies/actor.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_types.h"
+#include "game/frontend/dialog_view.h"
+#include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/level_results_view.h"
+#include "game/frontend/main_menu_view.h"
+#include "game/frontend/quest_menu_view.h"
+#include "game/frontend/stand_in_view.h"
+#include "game/hero/hero_manager.h"
+#include "game/ingame/game_view.h"
+#include "game/ingame/tutorial_game_view.h"
+#include "game/maps/arena_records.h"
+#include "game/maps/map.h"
+#include "platform/ios/host/app_delegate.h"
+#include "platform/ios/iphone_file_system.h"
+#include "platform/ios/iphone_gl_canvas.h"
+#include "platform/ios/main_thread_queue.h"
+#include "tests/support/temp_dir.h"
+
+namespace vosk {
+namespace {
+
+namespace fs = std::filesystem;
+namespace types = actor_types;
+
+// ---- Pictures ----
+
+constexpr int kBlock = 16;
+// A block is off when a channel of its mean colour is further than this from the golden's.
+constexpr int kBlockTolerance = 40;
+// A step fails with more than this share of its blocks off.
+constexpr double kMostBlocksOff = 0.10;
+
+// The mean colour of every kBlock x kBlock block, one pixel a block.
+ScreenImage blockMeans(const ScreenImage& image) {
+    ScreenImage means;
+    means.width = image.width / kBlock;
+    means.height = image.height / kBlock;
+    means.rgba.assign(static_cast<size_t>(means.width) * means.height * 4, 255);
+    for (int by = 0; by < means.height; ++by) {
+        for (int bx = 0; bx < means.width; ++bx) {
+            int sum[3] = {0, 0, 0};
+            for (int y = by * kBlock; y < (by + 1) * kBlock; ++y) {
+                for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) {
+                    const Rgba c = image.at(x, y);
+                    sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+                }
+            }
+            uint8_t* out = &means.rgba[(static_cast<size_t>(by) * means.width + bx) * 4];
+            for (int ch = 0; ch < 3; ++ch)
+                out[ch] = static_cast<uint8_t>(sum[ch] / (kBlock * kBlock));
+        }
+    }
+    return means;
+}
+
+// Why a frame shows nothing worth comparing (black, or one flat colour); empty when it does.
+std::string blankness(const ScreenImage& means) {
+    double sum = 0, squares = 0;
+    const size_t n = means.rgba.size() / 4;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* c = &means.rgba[i * 4];
+        const double l = (c[0] + c[1] + c[2]) / 3.0;
+        sum += l;
+        squares += l * l;
+    }
+    const double mean = n ? sum / n : 0;
+    const double spread = n ? std::sqrt(std::max(0.0, squares / n - mean * mean)) : 0;
+    if (mean < 12)
+        return "nearly black (mean " + std::to_string(mean) + ")";
+    if (spread < 4)
+        return "nearly uniform (spread " + std::to_string(spread) + ")";
+    return "";
+}
+
+// The blocks of two block pictures of one size that are off; their difference, magnified.
+int blocksOff(const ScreenImage& a, const ScreenImage& b, ScreenImage& difference) {
+    difference.width = a.width * kBlock;
+    difference.height = a.height * kBlock;
+    difference.rgba.assign(static_cast<size_t>(difference.width) * difference.height * 4, 255);
+    int off = 0;
+    for (int by = 0; by < a.height; ++by) {
+        for (int bx = 0; bx < a.width; ++bx) {
+            const size_t i = (static_cast<size_t>(by) * a.width + bx) * 4;
+            int d[3];
+            bool isOff = false;
+            for (int ch = 0; ch < 3; ++ch) {
+                d[ch] = std::abs(a.rgba[i + ch] - b.rgba[i + ch]);
+                isOff = isOff || d[ch] > kBlockTolerance;
+            }
+            off += isOff;
+            for (int y = by * kBlock; y < (by + 1) * kBlock; ++y) {
+                for (int x = bx * kBlock; x < (bx + 1) * kBlock; ++x) {
+                    uint8_t* p =
+                        &difference.rgba[(static_cast<size_t>(y) * difference.width + x) * 4];
+                    for (int ch = 0; ch < 3; ++ch)
+                        p[ch] = static_cast<uint8_t>(std::min(255, d[ch] * 4));
+                    // Blocks off get a red frame.
+                    const bool edge = x % kBlock == 0 || y % kBlock == 0;
+                    if (isOff && edge)
+                        p[0] = 255, p[1] = 0, p[2] = 0;
+                }
+            }
+        }
+    }
+    return off;
+}
+
+bool renewingGoldens() {
+    const char* v = std::getenv("VOSK_RENEW_GOLDENS");
+    return v && std::string(v) == "1";
+}
+
+// ---- The walk ----
+
+// What a run of a walk saw, for the repeat check.
+struct Record {
+    std::vector<std::string> screens;
+    std::vector<int> kills;
+    std::vector<int> xp;
+    std::vector<ScreenImage> pictures;
+};
+
+// The name of the screen a view is.
+std::string screenName(View* view) {
+    if (!view)
+        return "none";
+    if (auto* standIn = dynamic_cast<StandInView*>(view))
+        return screenKindName(standIn->kind());
+    if (dynamic_cast<SplashView*>(view))
+        return "SplashView";
+    if (dynamic_cast<MainMenuView*>(view))
+        return "MainMenuView";
+    if (dynamic_cast<QuestMenuView*>(view))
+        return "QuestMenuView";
+    if (dynamic_cast<DifficultyMenuView*>(view))
+        return "DifficultyMenuView";
+    if (dynamic_cast<NewGameConfirmDialog*>(view))
+        return "NewGameConfirmDialog";
+    if (dynamic_cast<SkipTutorialDialog*>(view))
+        return "SkipTutorialDialog";
+    if (dynamic_cast<ChapterSummaryView*>(view))
+        return "ChapterSummaryView";
+    if (dynamic_cast<LevelCompleteView*>(view))
+        return "LevelCompleteView";
+    if (auto* tutorial = dynamic_cast<TutorialGameView*>(view))
+        return "TutorialGameView " + std::to_string(tutorial->levelNumber());
+    if (auto* game = dynamic_cast<GameView*>(view))
+        return "GameView " + std::to_string(game->levelNumber());
+    if (dynamic_cast<DialogView*>(view))
+        return "DialogView";
+    return "view";
+}
+
+class PlayThroughTest : public ::testing::Test {
+  protected:
+    static constexpr unsigned kSeed = 40;
+    // Bounds in frames (1/60 s each) of what the walk waits for.
+    static constexpr int kLoadingFrames = 1200;
+    static constexpr int kScreenFrames = 240;
+
+    void SetUp() override {
+        App::registerFactory(&createGameApp);
+        IPhoneFileSystem* files = IPhoneFileSystem::instance();
+        oldRoots_ = files->roots();
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const char* v = std::getenv(name);
+            oldEnvironment_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        // Nothing real is read or written: the documents and caches folders are new and empty.
+        setenv("XDG_DATA_HOME", documents_.path().c_str(), 1);
+        setenv("XDG_CACHE_HOME", caches_.path().c_str(), 1);
+        FileSystemRoots roots = FileSystemRoots::fromEnvironment();
+        roots.bundle = (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data").string();
+        files->setRoots(roots);
+        ASSERT_TRUE(fs::is_empty(caches_.path()));
+    }
+
+    void TearDown() override {
+        finish();
+        IPhoneFileSystem::instance()->setRoots(oldRoots_);
+        const char* names[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME"};
+        for (size_t i = 0; i < oldEnvironment_.size(); ++i) {
+            if (oldEnvironment_[i])
+                setenv(names[i], oldEnvironment_[i]->c_str(), 1);
+            else
+                unsetenv(names[i]);
+        }
+    }
+
+    // The program's start-up on the display, its random hook seeded; returns once frames run
+    // on this thread.
+    void start(const char* display, const std::string& walk) {
+        walk_ = walk;
+        step_ = 0;
+        record_ = Record();
+        output_ = fs::path(VOSK_WALK_OUTPUT) / walk;
+        fs::remove_all(output_);
+        fs::create_directories(output_);
+        HostOptions options;
+        std::string error;
+        const std::string seed = std::to_string(kSeed);
+        const char* args[] = {"inkblade",  "--headless", "--frames", "1",
+                              "--display", display,      "--seed",   seed.c_str()};
+        ASSERT_TRUE(options.parse(8, args, error)) << error;
+        // The walk decides when to stop.
+        options.frames = 0;
+        delegate_ = std::make_unique<AppDelegate>(options);
+        ASSERT_TRUE(delegate_->didFinishLaunching());
+        // The App thread shows the opening cards while the loading thread reads the data,
+        // then hands the frames to the display refresh with the main menu. Awaited by the
+        // frames it shows (the main loop's passes only pace them).
+        const IPhoneGLCanvas& canvas = *delegate_->canvas();
+        // A stuck App thread shows no frames: two minutes of passes end the wait then.
+        for (int pass = 0; pass < 7200 && !delegate_->app()->handedOver_ &&
+                           canvas.presentCount() < kLoadingFrames;
+             ++pass)
+            delegate_->runOnce();
+        ASSERT_TRUE(delegate_->app()->handedOver_)
+            << "no main menu after " << canvas.presentCount() << " frames";
+    }
+
+    // The end of the program: termination, the App gone, its last saves written.
+    void finish() {
+        if (!delegate_)
+            return;
+        delegate_->applicationWillTerminate();
+        delegate_->dealloc();
+        MainThreadQueue::instance().drain();
+        delegate_.reset();
+    }
+
+    GameApp& game() { return *static_cast<GameApp*>(delegate_->app()); }
+    Profile& profile() { return game().profile(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            delegate_->runFrame();
+    }
+    // Frames until done() holds, at most `bound`; whether it does.
+    bool runUntil(const std::function<bool()>& done, int bound) {
+        for (int i = 0; i < bound && !done(); ++i)
+            delegate_->runFrame();
+        return done();
+    }
+
+    // The screen on top, past the extras panels the menus keep over themselves.
+    View* top() {
+        for (View& view : game().viewStack_.views()) {
+            if (screenName(&view) != "ExtrasPanelView")
+                return &view;
+        }
+        return nullptr;
+    }
+    std::string topName() { return screenName(top()); }
+    // Frames until the named screen is on top and no screen change is pending.
+    bool awaitScreen(const std::string& name, int bound = kScreenFrames) {
+        return runUntil([&] { return topName() == name && !game().callPending(); }, bound);
+    }
+
+    // The window point (from the top left) that shows the canvas's logical point (y up).
+    Vec2<float> windowPoint(const Vec2<float>& p) {
+        const Vec2<float> window = delegate_->windowSize();
+        const GLCanvas& canvas = *delegate_->canvas();
+        return Vec2<float>(p.x * window.x / canvas.width(),
+                           window.y - p.y * window.y / canvas.height());
+    }
+    // The canvas's logical point of a point of the level (what the game screen hands the
+    // level is the display's conversion of it).
+    Vec2<float> levelToCanvas(const Vec2<float>& p) {
+        switch (game().displayType_) {
+            case kHighResolutionDisplay:
+                return Vec2<float>(p.x * 2, p.y * 2);
+            case kTabletDisplay:
+                return Vec2<float>(p.x * 2, (p.y + 64) * 2);
+            default:
+                return p;
+        }
+    }
+
+    // Plays a scripted touch of logical points from the next frame, and the frames it takes.
+    void touch(std::vector<Vec2<float>> points) {
+        ScriptedTouch t;
+        for (const Vec2<float>& p : points)
+            t.points.push_back(windowPoint(p));
+        t.frame = delegate_->canvas()->presentCount();
+        delegate_->scriptedInput().add(t);
+        runUntil([&] { return !delegate_->scriptedInput().busy(); }, 60);
+        // At 60 frames per second input is taken every second frame.
+        frames(2);
+    }
+    void tapAt(const Rect<float>& r) {
+        touch({Vec2<float>(r.origin.x + r.size.x / 2, r.origin.y + r.size.y / 2)});
+    }
+    // Taps the screen's button made over its layout's node key.
+    void tapButton(View* screen, int key) {
+        auto* front = dynamic_cast<FrontEndView*>(screen);
+        ASSERT_NE(front, nullptr) << screenName(screen);
+        Node* node = front->root()->findChild(key);
+        ASSERT_NE(node, nullptr) << "key " << key;
+        for (const View& child : front->children()) {
+            auto* b = dynamic_cast<const ImageButton*>(&child);
+            if (b && b->node() == node) {
+                tapAt(b->rect());
+                return;
+            }
+        }
+        FAIL() << "no button over key " << key << " of " << screenName(screen);
+    }
+
+    GameView* gameView() { return dynamic_cast<GameView*>(top()); }
+    Level* level() {
+        GameView* view = gameView();
+        return view ? dynamic_cast<Level*>(view->level()) : nullptr;
+    }
+    Map* map() {
+        Level* l = level();
+        return l ? l->map() : nullptr;
+    }
+    // The first enemy in play that stands on the screen (level points 20 to 460 across).
+    const Actor* enemyOnScreen() {
+        Map* m = map();
+        if (!m || !m->actorManager())
+            return nullptr;
+        const ActorManager& pool = *m->actorManager();
+        const Vec2<float> offset = level()->viewOffset();
+        for (int i = 0; i < pool.count(); ++i) {
+            const Actor* a = pool.actorAt(i);
+            if (!a || !types::isKind(a->typeCode()) || a->state() != Actor::kActive)
+                continue;
+            const float x = a->position().x + offset.x;
+            if (x > 20 && x < m->screenWidth() - 20)
+                return a;
+        }
+        return nullptr;
+    }
+    int cutPieces() {
+        Map* m = map();
+        int n = 0;
+        for (int i = 0; m && m->actorManager() && i < m->actorManager()->count(); ++i) {
+            const Actor* a = m->actorManager()->actorAt(i);
+            n += a && !types::isEven(a->typeCode());
+        }
+        return n;
+    }
+    // A stroke through the enemy's body, as a player aims it: from the pool's position through
+    // the view offset and the display's conversion to the window.
+    void slash(const Actor& enemy) {
+        const Vec2<float> offset = level()->viewOffset();
+        const Vec2<float> p = enemy.position();
+        auto onScreen = [&](float dx, float dy) {
+            return levelToCanvas(Vec2<float>(p.x + dx + offset.x, p.y + dy - offset.y));
+        };
+        touch({onScreen(-70, 40), onScreen(70, 50)});
+    }
+
+    // The step's frame: kept as a PNG, compared loosely with the golden kept with the test.
+    void shot(const std::string& name) {
+        SCOPED_TRACE(walk_ + " " + name);
+        const std::string stem = (step_ < 10 ? "0" : "") + std::to_string(step_) + "-" + name;
+        ++step_;
+        IPhoneGLCanvas& canvas = *delegate_->canvas();
+        canvas.bindFramebuffer();
+        const ScreenImage frame = captureScreen(canvas);
+        ASSERT_TRUE(writePng((output_ / (stem + ".png")).string(), frame));
+        const ScreenImage means = blockMeans(frame);
+        record_.screens.push_back(topName());
+        record_.pictures.push_back(means);
+        const std::string blank = blankness(means);
+        ASSERT_EQ(blank, "") << "the frame " << (output_ / (stem + ".png")).string();
+        const fs::path golden =
+            fs::path(VOSK_HOST_SOURCE_DIR) / "walk_goldens" / (walk_ + "-" + stem + ".png");
+        if (renewingGoldens()) {
+            fs::create_directories(golden.parent_path());
+            ASSERT_TRUE(writePng(golden.string(), means));
+            return;
+        }
+        ScreenImage expected;
+        ASSERT_TRUE(readPng(golden.string(), expected))
+            << "no golden " << golden << " (VOSK_RENEW_GOLDENS=1 makes it)";
+        ASSERT_EQ(expected.width, means.width);
+        ASSERT_EQ(expected.height, means.height);
+        ScreenImage difference;
+        const int off = blocksOff(means, expected, difference);
+        const int blocks = means.width * means.height;
+        if (off > kMostBlocksOff * blocks) {
+            const fs::path actual = output_ / (stem + "-actual.png");
+            writePng(actual.string(), frame);
+            writePng((output_ / (stem + "-difference.png")).string(), difference);
+            ADD_FAILURE() << off << " of " << blocks << " blocks differ from " << golden << "; see "
+                          << actual << " and its difference picture";
+        }
+    }
+
+    std::string saveFile() {
+        return test::TempDir::read(fs::path(documents_.path()) / "inkblade/tavorin.xml");
+    }
+    // The number of a whole-number attribute of the save file's root; -1000 when missing.
+    int savedNumber(const std::string& name) {
+        const std::string text = saveFile();
+        const size_t at = text.find(" " + name + "=\"");
+        return at == std::string::npos ? -1000 : std::atoi(text.c_str() + at + name.size() + 3);
+    }
+    // The save file's values, read back once the main thread's queue wrote what was saved.
+    void drainSaves() { MainThreadQueue::instance().drain(); }
+
+    // A save file with a story run in progress.
+    void writeStoryRun() {
+        std::string text =
+            test::TempDir::read(std::string(VOSK_HOST_SOURCE_DIR) +
+                                "/../../../game/app/testdata/tavorin_first_start.xml");
+        ASSERT_FALSE(text.empty());
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"player_story_active_level=\"-1\"",
+                                                  "player_story_active_level=\"4\""},
+              {"player_story_active_level_max=\"-1\"", "player_story_active_level_max=\"4\""},
+              {"player_xp=\"0\"", "player_xp=\"150\""}}) {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        fs::create_directories(fs::path(documents_.path()) / "inkblade");
+        std::ofstream(fs::path(documents_.path()) / "inkblade/tavorin.xml") << text;
+    }
+
+    // The opening cards run on the App thread at the display's pace while the loading thread
+    // reads the data (start waited for them); frames come to this thread with the main menu.
+    void openingToMainMenu() {
+        ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
+        frames(30);
+        shot("main-menu");
+    }
+
+    // Slashes at the enemies of the game screen of `level` until another screen comes, at
+    // most `bound` frames. Checks each slash that kills: the enemy is gone and cut pieces are
+    // in the pool.
+    void playLevel(int levelNumber, int bound) {
+        const std::string screen = "GameView " + std::to_string(levelNumber);
+        int played = 0, slashes = 0, landed = 0;
+        while (played < bound && topName() == screen && !game().callPending()) {
+            const Actor* enemy = enemyOnScreen();
+            if (!enemy || map()->heroManager()->isHeroUnavailable()) {
+                frames(4);
+                played += 4;
+                continue;
+            }
+            int index = -1;
+            for (int i = 0; i < map()->actorManager()->count(); ++i)
+                index = map()->actorManager()->actorAt(i) == enemy ? i : index;
+            const int kills = profile().levelKillCount_;
+            const int presented = delegate_->canvas()->presentCount();
+            slash(*enemy);
+            ++slashes;
+            if (topName() != screen)
+                break;
+            // The enemy the stroke went through has left play, and pieces of it fly.
+            const Actor* now = map()->actorManager()->actorAt(index);
+            if (now != enemy || now->state() != Actor::kActive) {
+                ++landed;
+                EXPECT_GT(cutPieces(), 0) << "no cut pieces after a kill";
+                EXPECT_GT(profile().levelKillCount_, kills);
+                if (landed == 1)
+                    shot("first-kill");
+            }
+            played += delegate_->canvas()->presentCount() - presented;
+        }
+        record_.kills.push_back(profile().levelKillCount_);
+        record_.xp.push_back(profile().xp_);
+        EXPECT_GT(landed, 0) << slashes << " slashes";
+    }
+
+    // Walk 1: a story run in progress, replaced by a new one; the tutorial skipped after one
+    // stroke; the first bamboo-forest level played until its waves are cleared.
+    Record walkOne() {
+        finish();
+        writeStoryRun();
+        fs::remove_all(caches_.path());
+        fs::create_directories(caches_.path());
+        start("normal", "walk1");
+        if (HasFatalFailure())
+            return record_;
+        openingToMainMenu();
+        EXPECT_EQ(profile().storyActiveLevel_, 4) << "the save file's run";
+        EXPECT_EQ(profile().xp_, 150) << "the save file's run";
+
+        tapButton(top(), 2);  // QUEST
+        EXPECT_TRUE(awaitScreen("QuestMenuView")) << topName();
+        shot("quest-menu");
+        tapButton(top(), 6);  // NEW GAME
+        EXPECT_TRUE(awaitScreen("NewGameConfirmDialog")) << topName();
+        shot("new-game-question");
+        tapButton(top(), 3);  // YES
+        EXPECT_TRUE(awaitScreen("DifficultyMenuView")) << topName();
+        shot("difficulty");
+        tapButton(top(), 2);  // EASY
+        if (!awaitScreen("TutorialGameView 0")) {
+            ADD_FAILURE() << "no tutorial: " << topName();
+            return record_;
+        }
+        EXPECT_EQ(profile().xp_, 0) << "a new run";
+        // The first instruction over the forest's scenery, with the skip panel.
+        frames(60);
+        auto* tutorial = dynamic_cast<TutorialGameView*>(top());
+        if (!tutorial || !tutorial->skipButton()) {
+            ADD_FAILURE() << "no skip button";
+            return record_;
+        }
+        shot("tutorial");
+
+        const Vec2<float> before = map()->heroManager()->heroPosition();
+        touch({Vec2<float>(330, 120), Vec2<float>(420, 130)});
+        frames(30);
+        EXPECT_NE(map()->heroManager()->heroPosition().x, before.x) << "the hero moves";
+        shot("tutorial-stroke");
+
+        tapAt(tutorial->skipButton()->rect());
+        EXPECT_TRUE(awaitScreen("SkipTutorialDialog")) << topName();
+        shot("skip-question");
+        tapButton(top(), 3);  // YES
+        const int forest = SkipTutorialDialog::bambooForestStart(game());
+        if (!awaitScreen("GameView " + std::to_string(forest))) {
+            ADD_FAILURE() << "no forest: " << topName();
+            return record_;
+        }
+        frames(30);
+        shot("forest");
+
+        const int storyKills = profile().achievementZombieKilledInQuestModeNumber_;
+        playLevel(forest, 6000);
+        EXPECT_GT(profile().levelKillCount_, 0);
+        EXPECT_GT(profile().achievementZombieKilledInQuestModeNumber_, storyKills);
+        EXPECT_GT(profile().xp_, 0);
+        // The level hands on to the next one: before the power lesson its chapter picture.
+        EXPECT_TRUE(awaitScreen("ChapterPictureView")) << topName();
+        tapAt(GameApp::screenRect());
+        EXPECT_TRUE(awaitScreen("TutorialGameView 2")) << topName();
+        frames(30);
+        shot("next-level");
+        drainSaves();
+        EXPECT_GE(savedNumber("player_story_active_level"), forest);
+        return record_;
+    }
+
+    // Walk 2: a fresh profile on the tablet, straight from QUEST to the difficulty; the
+    // tutorial's skip panel lower down; one slash in the forest lands through the tablet's
+    // conversion.
+    void walkTwo() {
+        start("tablet", "walk2");
+        ASSERT_FALSE(HasFatalFailure());
+        openingToMainMenu();
+        tapButton(top(), 2);  // QUEST
+        ASSERT_TRUE(awaitScreen("DifficultyMenuView")) << topName();
+        shot("difficulty");
+        tapButton(top(), 2);  // EASY
+        ASSERT_TRUE(awaitScreen("TutorialGameView 0")) << topName();
+        frames(60);
+        auto* tutorial = dynamic_cast<TutorialGameView*>(top());
+        ASSERT_TRUE(tutorial && tutorial->skipButton() && tutorial->skipPanel());
+        EXPECT_FLOAT_EQ(tutorial->skipPanel()->y, 0.3f * game().canvas_->height());
+        shot("tutorial");
+        tapAt(tutorial->skipButton()->rect());
+        ASSERT_TRUE(awaitScreen("SkipTutorialDialog")) << topName();
+        tapButton(top(), 3);  // YES
+        const int forest = SkipTutorialDialog::bambooForestStart(game());
+        ASSERT_TRUE(awaitScreen("GameView " + std::to_string(forest))) << topName();
+        frames(30);
+        shot("forest");
+        // One kill is enough: stop at the first.
+        for (int tries = 0; tries < 40 && profile().levelKillCount_ == 0; ++tries) {
+            const Actor* enemy = enemyOnScreen();
+            if (enemy && !map()->heroManager()->isHeroUnavailable())
+                slash(*enemy);
+            else
+                frames(10);
+        }
+        EXPECT_GE(profile().levelKillCount_, 1);
+        frames(6);
+        shot("slash");
+    }
+
+    test::TempDir documents_;
+    test::TempDir caches_;
+    FileSystemRoots oldRoots_;
+    std::vector<std::optional<std::string>> oldEnvironment_;
+    std::unique_ptr<AppDelegate> delegate_;
+    std::string walk_;
+    int step_ = 0;
+    fs::path output_;
+    Record record_;
+};
+
+TEST_F(PlayThroughTest, NewStoryRunThroughTheTutorialIntoTheForestTwiceAlike) {
+    const Record first = walkOne();
+    if (HasFatalFailure())
+        return;
+    // The second run starts from the same save file and the same seed.
+    const Record second = walkOne();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(second.screens, first.screens);
+    EXPECT_EQ(second.kills, first.kills);
+    EXPECT_EQ(second.xp, first.xp);
+    ASSERT_EQ(second.pictures.size(), first.pictures.size());
+    for (size_t i = 0; i < first.pictures.size(); ++i) {
+        ScreenImage difference;
+        EXPECT_EQ(blocksOff(second.pictures[i], first.pictures[i], difference), 0)
+            << "step " << i << " (" << first.screens[i] << ")";
+    }
+}
+
+TEST_F(PlayThroughTest, FreshProfileOnATabletSkipsTheTutorialAndLandsASlash) {
+    walkTwo();
+}
+
+}  // namespace
+}  // namespace vosk
