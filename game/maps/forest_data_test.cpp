@@ -41,7 +41,7 @@ TEST_F(ForestTest, BuiltSceneryBackdropsAndArenas) {
     for (uint16_t res : {0, 1}) {
         auto backdrop = getComposition(res::Id(10, res));
         ASSERT_TRUE(backdrop) << res;
-        EXPECT_EQ(backdrop->width, 480);
+        EXPECT_EQ(backdrop->width, 512) << "the tablet's playfield";
         EXPECT_EQ(backdrop->height, 320);
     }
     for (uint16_t res : {2, 3})
@@ -52,7 +52,7 @@ TEST_F(ForestTest, BuiltSceneryBackdropsAndArenas) {
         SCOPED_TRACE(res);
         auto arena = getComposition(res::Id(10, res));
         ASSERT_TRUE(arena);
-        EXPECT_GE(arena->width, 480);
+        EXPECT_GE(arena->width, 512) << "fills the tablet's playfield";
         EXPECT_LE(arena->width, 960);
         const std::vector<Quad> quads = spawnQuads(*arena);
         EXPECT_GE(quads.size(), 2u);

@@ -34,7 +34,7 @@ TEST_F(TutorialTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
     for (uint16_t res = 11; res <= 13; ++res) {
         auto arena = getComposition(res::Id(10, res));
         ASSERT_TRUE(arena) << res;
-        EXPECT_GE(arena->width, 480) << res;
+        EXPECT_GE(arena->width, 512) << res << ": fills the tablet's playfield";
         EXPECT_GE(indexedQuads(*arena), 1) << res << ": spawn areas";
     }
     // Each step clip says its instruction in words: a picture of its own on the words page,

@@ -109,7 +109,7 @@ class TutorialPlayTest : public TutorialTest {
     std::vector<int> play(TutorialPlace& map, int maxFrames = 12000) {
         EXPECT_NE(map.heroManager()->controlledHero(), nullptr);
         posted();            // what the constructor posted
-        seedGameRandom(38);  // the map seeds it with the time
+        seedGameRandom(38);  // the run's own sequence from here on
         LessonPlayer player(map);
         std::vector<int> steps{map.tutorialStep()};
         const float dt = 1.0f / 30;

@@ -16,7 +16,8 @@ namespace vosk::tools::democontent {
 namespace {
 
 constexpr uint16_t kIndexedQuad = 1;
-constexpr int kScreenWidth = 480;
+// The backdrops span the widest playfield, the tablet's.
+constexpr int kScreenWidth = 512;
 constexpr int kScreenHeight = 320;
 
 float unit(uint8_t c) {
@@ -88,7 +89,7 @@ Quads sky() {
 
 Quads distantBamboo() {
     Quads q(kScreenWidth, kScreenHeight);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 17; ++i) {
         const float x = 12 + i * 30 + 14 * hashed(i, 1);
         stalk(q, x, 40, kScreenHeight, 5 + 4 * hashed(i, 2), Rgba(120, 168, 110, 110),
               Rgba(96, 140, 90, 110), i);
@@ -196,9 +197,10 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+// Every arena is at least as wide as the tablet's playfield, so a lone arena fills it.
 const std::vector<ForestArena>& forestArenas() {
     static const std::vector<ForestArena> arenas = {
-        {4, 480, {{40, 100}, {140, 300}}},
+        {4, 512, {{40, 100}, {140, 300}}},
         {5, 640, {{30, 160}, {250, 120}, {440, 170}}},
         {6, 720, {{40, 250}, {420, 260}}},
         {7, 800, {{60, 200}, {330, 140}, {560, 200}}},

@@ -61,8 +61,9 @@ RecordBuilder& quad(RecordBuilder& r, float x, float y, float w, float h, Rgba c
 }
 
 // A step clip: the instruction's panel slides up into place and stays; each clip its own hue.
+// The map draws it with the level, in level units on every screen, so only its words are
+// drawn finer (scale texels to the unit) in the high-resolution pack.
 void addStepClip(PackWriter& pack, uint16_t res, int scale) {
-    const float s = static_cast<float>(scale);
     const float hue = static_cast<float>(res % 9) / 9.0f;
     const Rgba c(static_cast<uint8_t>(40 + 120 * hue), static_cast<uint8_t>(30 + 40 * hue),
                  static_cast<uint8_t>(110 - 60 * hue), 220);
@@ -70,21 +71,22 @@ void addStepClip(PackWriter& pack, uint16_t res, int scale) {
     const auto index =
         static_cast<uint16_t>(std::find(clips.begin(), clips.end(), res) - clips.begin());
     const res::Id words(109, static_cast<uint16_t>(kStepWordsPageRes + 1 + index));
+    const float fine = 1.0f / static_cast<float>(scale);
     // Two tracks: the panel, and its words on top.
     RecordBuilder clip;
     clip.f32(kStepClipLength).u32(2);
     clip.u16(0).u16(1).u32(2);
     for (const auto& [t, y] : {std::pair<float, float>{0, 60}, {kStepClipLength, 100}}) {
         clip.f32(t);
-        quad(clip, 0, y * s, kPanelWidth * s, kPanelHeight * s, c);
+        quad(clip, 0, y, kPanelWidth, kPanelHeight, c);
     }
     clip.u16(0).u16(1).u32(2);
     for (const auto& [t, y] : {std::pair<float, float>{0, 60}, {kStepClipLength, 100}}) {
-        clip.f32(t).element(ELEMENT_IMAGE, 0, kWordsFlags).f32s({0, y * s, 1, 1}).id(words);
+        clip.f32(t).element(ELEMENT_IMAGE, 0, kWordsFlags).f32s({0, y, fine, fine}).id(words);
         clip.f32s({1, 1, 1, 1});
     }
-    pack.addAnimation(static_cast<uint16_t>(kPanelWidth * s),
-                      static_cast<uint16_t>(kPanelHeight * s), false, clip);
+    pack.addAnimation(static_cast<uint16_t>(kPanelWidth), static_cast<uint16_t>(kPanelHeight),
+                      false, clip);
 }
 
 // The skip button: its normal face, its pressed face and its touch area.
@@ -117,7 +119,7 @@ void addSkipPanel(PackWriter& pack, int scale) {
 
 const std::vector<ForestArena>& tutorialArenas() {
     static const std::vector<ForestArena> arenas = {
-        {11, 480, {{300, 120}}},
+        {11, 512, {{300, 120}}},
         {12, 640, {{360, 220}}},
         {13, 640, {{320, 260}}},
     };
