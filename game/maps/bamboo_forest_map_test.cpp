@@ -61,9 +61,9 @@ TEST_F(ForestTest, ArenasSideBySideFromTheirCodes) {
         float left, right;
         int layer, transit, entry;
     };
-    const Expected expected[] = {{0, 480, 5, 0, 3},     {480, 1040, 11, 1, 4},
-                                 {1040, 1680, 6, 0, 5}, {1680, 2240, 11, 1, 6},
-                                 {2240, 2960, 7, 0, 7}, {2960, 3920, 10, 0, 8}};
+    const Expected expected[] = {{0, 512, 5, 0, 3},     {512, 1072, 11, 1, 4},
+                                 {1072, 1712, 6, 0, 5}, {1712, 2272, 11, 1, 6},
+                                 {2272, 2992, 7, 0, 7}, {2992, 3952, 10, 0, 8}};
     ASSERT_EQ(place.arenaCount(), 6);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -80,7 +80,7 @@ TEST_F(ForestTest, ArenasSideBySideFromTheirCodes) {
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ(place.layer(i).state, i == 12 ? LayerRecord::kStatic : LayerRecord::kAnimated)
             << i;
-    EXPECT_EQ(place.layer(0).width, 480);
+    EXPECT_EQ(place.layer(0).width, 512);
     EXPECT_EQ(place.layer(1).width, 160);
     // The start arena's spawn areas stand on the ground.
     ASSERT_GT(place.spawnCount(), 1);
@@ -292,10 +292,10 @@ TEST_F(ForestTest, TransitArenaOpensTheLimitsOverItsNeighbours) {
     place.goToNextArena();
     EXPECT_EQ(place.currentArena(), 1);
     EXPECT_EQ(place.scrollLeftLimit(), 0);
-    EXPECT_EQ(place.scrollRightLimit(), 1680);
+    EXPECT_EQ(place.scrollRightLimit(), 1712);
     place.goToNextArena();
-    EXPECT_EQ(place.scrollLeftLimit(), 1040);
-    EXPECT_EQ(place.scrollRightLimit(), 1680);
+    EXPECT_EQ(place.scrollLeftLimit(), 1072);
+    EXPECT_EQ(place.scrollRightLimit(), 1712);
 }
 
 }  // namespace

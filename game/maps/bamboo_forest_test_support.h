@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +57,20 @@ class ForestTest : public MapTest {
         app->overrideSpriteColour_ = false;
     }
     ~ForestTest() override { app->stopAllSounds(); }
+
+    // The whole data folder the build wrote, read as the game reads it at start-up (the
+    // tables above give way to the built ones).
+    void loadWholeDataFolder() {
+        for (const auto& entry : std::filesystem::directory_iterator(INKBLADE_DATA_DIR)) {
+            const std::filesystem::path& path = entry.path();
+            const std::string ext = path.extension().string();
+            if (ext.size() < 2)
+                continue;
+            bundle.writeFile(path.stem().string(), ext.substr(1),
+                             builtFile(path.filename().string()));
+        }
+        app->loadGameData();
+    }
 
     // The screens posted calls made in the next frame, e.g. "Game 7".
     std::vector<std::string> posted() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,19 +71,11 @@ class SlashingHero : public HeroManager {
     int slashId_ = 0;
 };
 
-// The whole data folder the build wrote, read as the game reads it at start-up.
+// The game over the whole data folder the build wrote.
 class ForestPlayTest : public ForestTest {
   protected:
     ForestPlayTest() {
-        for (const auto& entry : std::filesystem::directory_iterator(INKBLADE_DATA_DIR)) {
-            const std::filesystem::path& path = entry.path();
-            const std::string ext = path.extension().string();
-            if (ext.size() < 2)
-                continue;
-            bundle.writeFile(path.stem().string(), ext.substr(1),
-                             builtFile(path.filename().string()));
-        }
-        app->loadGameData();
+        loadWholeDataFolder();
         profile().gameMode_ = 0;
         profile().powerActive_[2] = false;
     }

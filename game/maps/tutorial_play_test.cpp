@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,19 +85,11 @@ class LessonPlayer {
     std::vector<std::function<void()>> pending_;
 };
 
-// The whole data folder the build wrote, read as the game reads it at start-up.
+// The game over the whole data folder the build wrote.
 class TutorialPlayTest : public TutorialTest {
   protected:
     TutorialPlayTest() {
-        for (const auto& entry : std::filesystem::directory_iterator(INKBLADE_DATA_DIR)) {
-            const std::filesystem::path& path = entry.path();
-            const std::string ext = path.extension().string();
-            if (ext.size() < 2)
-                continue;
-            bundle.writeFile(path.stem().string(), ext.substr(1),
-                             builtFile(path.filename().string()));
-        }
-        app->loadGameData();
+        loadWholeDataFolder();
         profile().gameMode_ = 0;
         profile().powerActive_[2] = false;
         profile().tutorialActive_ = false;
