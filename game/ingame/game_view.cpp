@@ -435,15 +435,24 @@ void GameView::rebuildNodes(std::initializer_list<Node*> nodes) {
         linkNode(node);
 }
 
+void GameView::showPanel(int layout, bool boss, bool withOverlay) {
+    Node* panel = nullptr;
+    if (layout >= 0 && layout < kLayouts)
+        panel = boss ? layouts_[layout].bossHud : layouts_[layout].normalHud;
+    rebuildNodes({hudRoot_, panel, withOverlay ? overlayNode_ : nullptr});
+    if (boss) {
+        disableControlsSetA();
+        enableControlsSetB();
+    } else {
+        disableControlsSetB();
+        enableControlsSetA();
+    }
+    normalHudShown_ = !boss;
+    bossHudShown_ = boss;
+}
+
 void GameView::applyControlsLayout() {
-    Node* panel = controlsLayout_ >= 0 && controlsLayout_ < kLayouts
-                      ? layouts_[controlsLayout_].normalHud
-                      : nullptr;
-    rebuildNodes({hudRoot_, panel});
-    disableControlsSetB();
-    enableControlsSetA();
-    normalHudShown_ = true;
-    bossHudShown_ = false;
+    showPanel(controlsLayout_, false, false);
 }
 
 void GameView::refreshControlsLayout() {
@@ -451,12 +460,7 @@ void GameView::refreshControlsLayout() {
     if (normalHudShown_ && controlsLayout_ == wanted)
         return;
     controlsLayout_ = wanted;
-    Node* panel = wanted >= 0 && wanted < kLayouts ? layouts_[wanted].normalHud : nullptr;
-    rebuildNodes({hudRoot_, panel, overlayNode_});
-    disableControlsSetB();
-    enableControlsSetA();
-    normalHudShown_ = true;
-    bossHudShown_ = false;
+    showPanel(wanted, false, true);
 }
 
 void GameView::updateBossHud() {
@@ -464,12 +468,7 @@ void GameView::updateBossHud() {
     if (bossHudShown_ && controlsLayout_ == wanted)
         return;
     controlsLayout_ = wanted;
-    Node* panel = wanted >= 0 && wanted < kLayouts ? layouts_[wanted].bossHud : nullptr;
-    rebuildNodes({hudRoot_, panel, overlayNode_});
-    disableControlsSetA();
-    enableControlsSetB();
-    normalHudShown_ = false;
-    bossHudShown_ = true;
+    showPanel(wanted, true, true);
     const int boss = level_->bossType();
     for (int l = 0; l < kLayouts; ++l) {
         Node* bossHud = layouts_[l].bossHud;

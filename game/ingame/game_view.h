@@ -138,6 +138,9 @@ class GameView : public View {
     // Unlinks every node of the view's node list onto the shelf, then links the given ones
     // (nulls skipped) in order.
     void rebuildNodes(std::initializer_list<Node*> nodes);
+    // The HUD root and the layout's normal or boss panel (with the overlay node when asked),
+    // the controls of that panel's set enabled and the other's disabled.
+    void showPanel(int layout, bool boss, bool withOverlay);
     // Takes a node the screen made: on the shelf until it is linked.
     Node* keep(std::unique_ptr<Node> node);
     // A widget composition's node at (x, y), or null (one WARNING naming the id) when it is
