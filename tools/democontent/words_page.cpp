@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/ustring.h"
 #include "tools/fontbaker/font_baker.h"
 
 namespace vosk::tools::democontent {
@@ -39,15 +40,10 @@ int lineWidth(const BakedFont& font, const std::vector<uint32_t>& codes) {
 // The codes of a UTF-8 line in order, repeats kept.
 std::vector<uint32_t> lineCodes(const std::string& utf8) {
     std::vector<uint32_t> codes;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        uint32_t code = extra == 0 ? c : c & (0x3Fu >> extra);
-        for (int k = 1; k <= extra && i + static_cast<size_t>(k) < utf8.size(); ++k)
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-        codes.push_back(code);
-        i += static_cast<size_t>(extra) + 1;
-    }
+    const char* p = utf8.data();
+    const char* end = p + utf8.size();
+    while (p < end)
+        codes.push_back(UString::next(p, end));
     return codes;
 }
 
