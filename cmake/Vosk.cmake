@@ -13,12 +13,19 @@ endif()
 
 find_package(Threads REQUIRED)
 
-# vosk_library(<target> [DEPS <targets...>] [SYSTEM_DEPS <targets...>])
-# A static library of every .cpp in the calling folder except tests (*_test.cpp),
-# benchmarks (*_bench.cpp) and fuzz targets (*_fuzz.cpp).
+# vosk_library(<target> [DIRS <folders...>] [DEPS <targets...>])
+# A static library of every .cpp in the calling folder (or in the named folders, relative to
+# it) except tests (*_test.cpp), benchmarks (*_bench.cpp) and fuzz targets (*_fuzz.cpp).
 function(vosk_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS .)
+  endif()
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   list(FILTER sources EXCLUDE REGEX "_(test|bench|fuzz)\\.cpp$")
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -57,22 +64,6 @@ function(vosk_tests target)
   target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} vosk_test_support GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
-endfunction()
-
-# vosk_game_library(<target> [DEPS <targets...>])
-# The static library of one game folder. The game's folders call each other in a cycle (levels
-# pick maps, maps hold heroes and actors, screens hold levels), so every game library and
-# vosk_game_app link each other: CMake links such a cycle as one group, scanned repeatedly.
-# Whatever links vosk_game_app (the host, any game test) gets every game folder.
-function(vosk_game_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  vosk_library(${target} DEPS vosk_app ${ARG_DEPS})
-  if(target STREQUAL "vosk_game_app")
-    set_property(TARGET vosk_game_app PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
-  else()
-    target_link_libraries(${target} PUBLIC vosk_game_app)
-    target_link_libraries(vosk_game_app PUBLIC ${target})
-  endif()
 endfunction()
 
 # libFuzzer targets. A separate clang build with -DVOSK_FUZZ=ON -DVOSK_SANITIZE=ON

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/log_message.h"
 #include "engine/render/gl_canvas.h"
 #include "engine/scene/file_creator.h"
 #include "engine/sound/manager.h"
@@ -13,6 +14,24 @@ namespace vosk {
 namespace {
 // The buttons' click.
 constexpr res::Id kClickSound(121, 7);
+
+// The screens of an application that was given no screen factory: each screen asked for is an
+// empty view, and the first of each kind says what is missing.
+class NoScreens : public ScreenFactory {
+  public:
+    std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
+        const auto bit = uint64_t(1) << static_cast<int>(kind);
+        if (!(told_ & bit)) {
+            told_ |= bit;
+            LogMessage(LOG_ERROR) << "No screen factory is installed: " << screenKindName(kind)
+                                  << " is an empty view";
+        }
+        return std::make_unique<View>(args.rect, nullptr, true, true);
+    }
+
+  private:
+    uint64_t told_ = 0;
+};
 
 // The price of the level after current in a table of count levels; 0 past the last level.
 int nextLevelCost(const UpgradePrice* prices, int count, int current) {
@@ -48,15 +67,11 @@ GameApp* GameApp::create(EventQueue* queue, GLCanvas* canvas) {
     return new GameApp(queue, canvas);
 }
 
-App* createGameApp(EventQueue* queue, GLCanvas* canvas) {
-    return GameApp::create(queue, canvas);
-}
-
 // The members' initialisers give the zeroed tables, empty names and strings, the empty preload
 // list and the cleared input (steps 2, 4, 5 and 6); the body runs the other steps in order.
 GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
     : App(queue, canvas),
-      screens_(std::make_unique<GameScreenFactory>()),
+      screens_(std::make_unique<NoScreens>()),
       inboxMutex_(PlatformFactory::createMutex()),
       linkGame_(std::make_unique<LinkGame>(*this)),
       link_(std::make_unique<TwoPlayerLink>(*this, *linkGame_)) {

@@ -278,9 +278,6 @@ class GameApp : public App, public TwoPlayerState {
     std::unique_ptr<GameConfigs> configs_;
 };
 
-// The factory registered with App::registerFactory.
-App* createGameApp(EventQueue* queue, GLCanvas* canvas);
-
 // A posted member followed by the check that the game still has a screen to show.
 template <typename Inner>
 class GuardedCall : public Functor<void(ViewStack&)> {

@@ -63,15 +63,6 @@ TEST_F(GameAppTest, StartsZeroedWithNoTwoPlayerLevel) {
     EXPECT_GT(sizeof(GameApp), 2u * 1000 * 1000);
 }
 
-TEST(GameAppRegistrationTest, TheProgramsAppIsAGameApp) {
-    test::GlContext gl{8, 8};
-    test::TestCanvas canvas{gl, 480, 320};
-    test::TestQueue queue;
-    const std::unique_ptr<App> app = App::create(&queue, &canvas);
-    EXPECT_NE(dynamic_cast<GameApp*>(app.get()), nullptr);
-    EXPECT_EQ(app->appName(), "Vosk Game");
-}
-
 TEST_F(GameAppTest, ModeSlotOfEveryModeAndDifficulty) {
     struct Case {
         int mode, difficulty, slot;

@@ -2,7 +2,7 @@
 // whose levels are used up, and the random place of the endless waves and hardcore levels.
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
-#include "game/app/level.h"
+#include "game/app/level_numbers.h"
 
 namespace vosk {
 
@@ -126,7 +126,7 @@ void GameApp::startLevel(ViewStack& views, int level) {
         twoPlayerTest = false;
     }
     clearViews(views);
-    if (twoPlayerTest && level >= Level::kHostLevels) {
+    if (twoPlayerTest && level >= kHostLevels) {
         multiplayerActive_ = true;
         for (int s = kFirstTwoPlayerSlot; s < kModeSlots; ++s)
             arenaTables_[s].entries[0].group = multiplayerMapGroup_;

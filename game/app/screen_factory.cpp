@@ -1,11 +1,5 @@
 #include "game/app/screen_factory.h"
 
-#include "game/frontend/front_end_screens.h"
-#include "game/frontend/stand_in_view.h"
-#include "game/hero/hero.h"
-#include "game/ingame/game_view.h"
-#include "game/ingame/power_gesture_view.h"
-#include "game/ingame/tutorial_game_view.h"
 
 namespace vosk {
 
@@ -75,34 +69,6 @@ const char* screenKindName(ScreenKind kind) {
             return "UpgradeView";
     }
     return "?";
-}
-
-std::unique_ptr<View> GameScreenFactory::make(ScreenKind kind, const ScreenArgs& args) {
-    const Rect<float>& r = args.rect;
-    switch (kind) {
-        case ScreenKind::Game:
-            return std::make_unique<GameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                              args.level);
-        case ScreenKind::TutorialGame:
-            return std::make_unique<TutorialGameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                                      args.level);
-        case ScreenKind::Cutscene:
-        case ScreenKind::StoryEvent:
-            return std::make_unique<PassingStandInView>(kind, args);
-        case ScreenKind::PowerGesture:
-            return std::make_unique<PowerGestureView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                                      args.hero);
-        default:
-            break;
-    }
-    if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args))
-        return screen;
-    return std::make_unique<View>(args.rect, nullptr, true, true);
-}
-
-Hero* GameScreenFactory::firstPlayerHero(View* view) {
-    auto* game = dynamic_cast<GameView*>(view);
-    return game ? game->firstPlayerHero() : nullptr;
 }
 
 }  // namespace vosk

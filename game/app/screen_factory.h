@@ -66,8 +66,8 @@ struct ScreenArgs {
     View* opener = nullptr;
 };
 
-// Makes the game's screens. The game application holds one and makes every screen through it,
-// so tests can put a recording one in its place.
+// Makes the game's screens. The game application holds one and makes every screen through it:
+// the program's set-up gives it the program's own, tests a recording one.
 class ScreenFactory {
   public:
     virtual ~ScreenFactory() = default;
@@ -75,14 +75,6 @@ class ScreenFactory {
     // The first player's hero of the game screen under an overlay, or null when view is no
     // game screen.
     virtual Hero* firstPlayerHero(View* view) { return nullptr; }
-};
-
-// The program's factory. A screen not built yet is a stand-in: an empty view over its
-// rectangle; the front end's stand-ins let the player back out (game/frontend).
-class GameScreenFactory : public ScreenFactory {
-  public:
-    std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override;
-    Hero* firstPlayerHero(View* view) override;
 };
 
 }  // namespace vosk

@@ -7,6 +7,7 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/ingame/in_game_screens.h"
 
 namespace vosk {
 
@@ -53,6 +54,16 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         default:
             return nullptr;
     }
+}
+
+std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args) {
+    if (std::unique_ptr<View> screen = makeInGameScreen(kind, args))
+        return screen;
+    if (kind == ScreenKind::Cutscene || kind == ScreenKind::StoryEvent)
+        return std::make_unique<PassingStandInView>(kind, args);
+    if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args))
+        return screen;
+    return std::make_unique<View>(args.rect, nullptr, true, true);
 }
 
 }  // namespace vosk

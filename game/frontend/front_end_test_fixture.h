@@ -18,7 +18,6 @@
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/app/game_app_test_fixture.h"
-#include "game/app/map_factory.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/front_end_screens.h"
@@ -27,19 +26,25 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/ingame/in_game_screens.h"
+#include "game/ingame/level_factory.h"
+#include "game/level/level.h"
 #include "game/maps/map.h"
+#include "game/maps/map_factory.h"
 
 namespace vosk::test {
 
-// The program's screen factory, noting every screen asked of it.
-class NotingScreens : public GameScreenFactory {
+// The program's screens as far as the front end knows them (the in-game screens and its own),
+// noting every screen asked for.
+class NotingScreens : public ScreenFactory {
   public:
     using Made = RecordingScreens::Made;
 
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
         made.push_back({kind, args});
-        return GameScreenFactory::make(kind, args);
+        return makeGameScreen(kind, args);
     }
+    Hero* firstPlayerHero(View* view) override { return gameScreenHero(view); }
     std::vector<Made> made;
 };
 
@@ -73,11 +78,13 @@ class FrontEndTest : public GameAppTest {
         // ...but none is built here: the menus' levels run without a place, so no arena of an
         // empty table ends at once and writes its checkpoint over what a menu set.
         setMapFactory([](MapClass, int, int) { return std::unique_ptr<Map>(); });
+        setLevelFactory([](LevelClass, int number) { return std::make_unique<Level>(number); });
     }
     // The screens go first: the main menu's last call reaches the hooks.
     ~FrontEndTest() override {
         app.reset();
         setMapFactory(nullptr);
+        setLevelFactory(nullptr);
     }
 
     static void SetUpTestSuite() { device = new snd::AudioDevice(); }

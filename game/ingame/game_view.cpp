@@ -13,7 +13,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_content.h"
 #include "game/app/game_app.h"
-#include "game/app/level_factory.h"
+#include "game/ingame/level_factory.h"
 #include "game/ingame/bound_calls.h"
 #include "game/ingame/checkpoint_banner.h"
 #include "game/ingame/combo_banner.h"

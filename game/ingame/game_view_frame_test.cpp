@@ -154,28 +154,6 @@ TEST_F(GameViewFrameTest, TheEndOfALevel) {
     }
 }
 
-TEST_F(GameViewFrameTest, SilencePostsTheEndOfTheMatchUntilItIsTaken) {
-    app->multiplayerActive_ = true;
-    app->host_ = true;
-    app->multiplayerLevel_ = 1;
-    GameView* view = open(1000);
-    app->silenceTimer_ = 9.99f;
-    // Another call is pending: the first request is refused, the next frame asks again.
-    app->postPauseMenu();
-    view->update(0.02f, true);
-    EXPECT_GT(app->silenceTimer_, 10.0f);
-    frames(1);  // runs the pause menu's call
-    EXPECT_TRUE(madeScreen(ScreenKind::PauseMenu));
-    EXPECT_FALSE(madeScreen(ScreenKind::DoneDialog));
-    // The menu's extras panel takes the next call.
-    view->update(0.02f, true);
-    frames(1);
-    EXPECT_FALSE(madeScreen(ScreenKind::DoneDialog));
-    view->update(0.02f, true);
-    frames(1);
-    EXPECT_TRUE(madeScreen(ScreenKind::DoneDialog));
-}
-
 TEST_F(GameViewFrameTest, TouchesReachTheLevelInItsCoordinates) {
     struct Case {
         int display;

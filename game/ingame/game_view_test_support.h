@@ -1,15 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "game/app/level_factory.h"
+#include "game/app/game_app_test_fixture.h"
 #include "game/app/screen_factory.h"
 #include "game/ingame/game_level.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/hud_test_fixture.h"
+#include "game/ingame/in_game_screens.h"
+#include "game/ingame/level_factory.h"
 
 namespace vosk::test {
 
@@ -87,13 +90,23 @@ class ScriptedLevel : public GameLevel {
     std::vector<std::string>* log_;
 };
 
-// Makes the program's screens and writes down each kind and its arguments.
-class ProgramScreens : public GameScreenFactory {
+// Makes the in-game screens as the program does (any other kind a recorded screen) and writes
+// down each kind and its arguments.
+class ProgramScreens : public ScreenFactory {
   public:
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
         made.push_back({kind, args});
-        return GameScreenFactory::make(kind, args);
+        if (std::unique_ptr<View> screen = makeInGameScreen(kind, args))
+            return screen;
+        if (other)
+            if (std::unique_ptr<View> screen = other(kind, args))
+                return screen;
+        return std::make_unique<RecordedScreen>(kind, args);
     }
+    Hero* firstPlayerHero(View* view) override { return gameScreenHero(view); }
+
+    // The screens of the layers above, where a test has them; any other kind is recorded.
+    std::function<std::unique_ptr<View>(ScreenKind, const ScreenArgs&)> other;
     struct Made {
         ScreenKind kind;
         ScreenArgs args;

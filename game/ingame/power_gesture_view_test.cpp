@@ -269,8 +269,6 @@ TEST_F(PowerGestureTest, FingersAndACancelledStroke) {
     EXPECT_EQ(hero.log, cancelled);
     EXPECT_EQ(view->slot(0).finger, -1);
     EXPECT_EQ(view->slot(1).finger, -1);
-    frames(1);              // the pause menu's extras panel
-    app->viewStack_.pop();  // the extras panel
     app->viewStack_.pop();  // the pause menu
     hero.log.clear();
     // The next stroke starts as finger 0 and is recognised.

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/app/game_app_test_fixture.h"
-#include "game/app/level.h"
-#include "game/app/map_factory.h"
+#include "game/level/level.h"
+#include "game/maps/map_factory.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"

@@ -42,7 +42,6 @@
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
-#include "game/app/level.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/cut_part.h"
@@ -50,9 +49,11 @@
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
 #include "game/ingame/game_view.h"
+#include "game/level/level.h"
 #include "game/maps/effect.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/map.h"
+#include "game/setup/program_set_up.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/main_thread_queue.h"
 #include "tests/support/gl_context.h"
@@ -362,6 +363,7 @@ int run(int block, int blocks) {
     snd::AudioDevice device;
     Queue queue;
     test::StubCanvas canvas(480, 320, 0);
+    installProgramFactories();
     std::unique_ptr<GameApp> app(GameApp::create(&queue, &canvas));
     App::setInstance(app.get());
     canvas.setProjection();

@@ -1,13 +1,21 @@
-#include "game/app/level_factory.h"
+#include "game/ingame/level_factory.h"
+
+#include <cstdlib>
 
 #include "engine/core/log_message.h"
-#include "game/app/level.h"
+#include "game/app/level_numbers.h"
+#include "game/ingame/game_level.h"
 
 namespace vosk {
 
 namespace {
 
-LevelFactory& installed() {
+LevelFactory& testFactory() {
+    static LevelFactory factory;
+    return factory;
+}
+
+LevelFactory& programFactory() {
     static LevelFactory factory;
     return factory;
 }
@@ -27,28 +35,30 @@ const char* levelClassName(LevelClass kind) {
 }
 
 LevelClass levelClassFor(int levelNumber) {
-    if (levelNumber >= Level::kGuestLevels)
+    if (levelNumber >= kGuestLevels)
         return LevelClass::LevelMultiplayerClient;
-    if (levelNumber >= Level::kHostLevels)
+    if (levelNumber >= kHostLevels)
         return LevelClass::LevelMultiplayerServer;
     return LevelClass::Level;
 }
 
 std::unique_ptr<GameLevel> createLevel(int levelNumber) {
     const LevelClass kind = levelClassFor(levelNumber);
-    if (const LevelFactory& factory = installed())
+    if (const LevelFactory& factory = testFactory())
         return factory(kind, levelNumber);
-    // The two-player levels are not built yet: the plain level plays their place (it picks the
-    // host's or the guest's variant by the number).
-    if (kind != LevelClass::Level) {
-        LogMessage(LOG_WARNING) << levelClassName(kind) << " is not built yet; level "
-                                << levelNumber << " runs as a Level";
-    }
-    return std::make_unique<Level>(levelNumber);
+    if (const LevelFactory& factory = programFactory())
+        return factory(kind, levelNumber);
+    LogMessage(LOG_ERROR) << "No level factory is installed: " << levelClassName(kind) << " "
+                          << levelNumber << " cannot be made";
+    std::abort();
 }
 
 void setLevelFactory(LevelFactory factory) {
-    installed() = std::move(factory);
+    testFactory() = std::move(factory);
+}
+
+void setProgramLevelFactory(LevelFactory factory) {
+    programFactory() = std::move(factory);
 }
 
 }  // namespace vosk

@@ -1,22 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
-#include "engine/app/button_controller.h"
 #include "engine/app/image_button.h"
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
+#include "game/app/game_app_test_fixture.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/ingame/game_view.h"
-#include "game/ingame/game_view_test_support.h"
+#include "game/setup/program_set_up.h"
 
 namespace vosk {
 namespace {
 
-// The pause menu on the stack, or null.
 PauseMenuView* pauseMenu(ViewStack& views) {
     for (View& view : views.views()) {
         if (auto* menu = dynamic_cast<PauseMenuView*>(&view))
@@ -34,58 +33,6 @@ ImageButton* menuButton(PauseMenuView* menu, int key) {
             return b;
     }
     return nullptr;
-}
-
-using PauseOverGameTest = test::GameViewTest;
-
-TEST_F(PauseOverGameTest, ASinglePlayerLevelStandsStillWhileTheMenuOrAnythingOverItIsUp) {
-    GameView* view = open();
-    frames(2);
-    view->button(0, false, GameView::kPause)->controller()->clicked();
-    frames(4);
-    PauseMenuView* menu = pauseMenu(app->viewStack_);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_NE(app->viewStack_.top(), menu);  // the extras panel lies above it
-    const int updates = level->updates;
-    frames(10);
-    EXPECT_EQ(level->updates, updates);
-    EXPECT_TRUE(view->suspended());
-    menuButton(menu, 6)->controller()->clicked();  // OPTIONS
-    frames(3);
-    EXPECT_TRUE(madeScreen(ScreenKind::Options));
-    frames(5);
-    EXPECT_EQ(level->updates, updates);
-    app->viewStack_.pop();
-    EXPECT_EQ(count("stop sounds"), 1);
-    EXPECT_EQ(count("refresh sounds"), 0);
-
-    menuButton(menu, 2)->controller()->clicked();  // RESUME
-    frames(2);
-    EXPECT_EQ(app->viewStack_.top(), view);
-    const int resumed = level->updates;
-    EXPECT_GT(resumed, updates);
-    frames(3);
-    EXPECT_EQ(level->updates, resumed + 3);
-    EXPECT_EQ(count("refresh sounds"), 1);
-    EXPECT_FALSE(view->suspended());
-}
-
-TEST_F(PauseOverGameTest, ATwoPlayerLevelRunsOnUnderTheMenu) {
-    app->multiplayerActive_ = true;
-    app->host_ = true;
-    profile().gameMode_ = 5;
-    open(1000);
-    frames(1);
-    app->postPauseMenu();
-    frames(3);
-    PauseMenuView* menu = pauseMenu(app->viewStack_);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menuButton(menu, 4), nullptr);
-    EXPECT_EQ(menuButton(menu, 10), nullptr);
-    const int updates = level->updates;
-    frames(5);
-    EXPECT_EQ(level->updates, updates + 5);
-    EXPECT_EQ(count("stop sounds"), 0);
 }
 
 std::vector<uint8_t> readBuilt(const std::string& name) {
@@ -116,7 +63,7 @@ TEST_F(PauseDemoLevelTest, PauseShowsTheMenuOverTheStillLevelAndResumeGoesOn) {
     test::GlContext gl{w, h};
     test::TestCanvas canvas{gl, static_cast<float>(w), static_cast<float>(h)};
     test::TestQueue queue;
-    std::unique_ptr<GameApp> app(GameApp::create(&queue, &canvas));
+    std::unique_ptr<GameApp> app(static_cast<GameApp*>(createGameApp(&queue, &canvas)));
     App::setInstance(app.get());
     canvas.setProjection();
     app->loadGameData();

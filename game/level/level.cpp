@@ -1,4 +1,4 @@
-#include "game/app/level.h"
+#include "game/level/level.h"
 
 #include <algorithm>
 #include <cmath>

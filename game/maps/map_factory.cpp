@@ -1,17 +1,20 @@
-#include "game/app/map_factory.h"
+#include "game/maps/map_factory.h"
 
 #include <utility>
 
 #include "engine/core/log_message.h"
-#include "game/maps/bamboo_forest_map.h"
 #include "game/maps/map.h"
-#include "game/maps/tutorial_map.h"
 
 namespace vosk {
 
 namespace {
 
-MapFactory& installed() {
+MapFactory& testFactory() {
+    static MapFactory factory;
+    return factory;
+}
+
+MapFactory& programFactory() {
     static MapFactory factory;
     return factory;
 }
@@ -77,19 +80,21 @@ const char* mapClassName(MapClass kind) {
 }
 
 std::unique_ptr<Map> createMap(MapClass kind, int level, int arena) {
-    if (const MapFactory& factory = installed())
+    if (const MapFactory& factory = testFactory())
         return factory(kind, level, arena);
-    if (kind == MapClass::BambooForestMap)
-        return std::make_unique<BambooForestMap>(level, arena);
-    if (kind == MapClass::TutorialMap)
-        return std::make_unique<TutorialMap>(level, arena);
-    LogMessage(LOG_WARNING) << "No place is built yet for " << mapClassName(kind) << " (level "
-                            << level << ", arena " << arena << ")";
+    if (const MapFactory& factory = programFactory())
+        return factory(kind, level, arena);
+    LogMessage(LOG_ERROR) << "No map factory is installed: " << mapClassName(kind) << " (level "
+                          << level << ", arena " << arena << ") is not built";
     return nullptr;
 }
 
 void setMapFactory(MapFactory factory) {
-    installed() = std::move(factory);
+    testFactory() = std::move(factory);
+}
+
+void setProgramMapFactory(MapFactory factory) {
+    programFactory() = std::move(factory);
 }
 
 }  // namespace vosk

@@ -41,15 +41,17 @@ enum class MapClass {
 const char* mapClassName(MapClass kind);
 
 // Builds the place of a level: the class, the level number and the arena code it is built
-// with. The level makes every map through createMap, so tests can put a recording factory in
-// place of the program's.
+// with. The level makes every map through createMap; the program installs its own factory at
+// start-up, and tests may put a recording one over it.
 using MapFactory = std::function<std::unique_ptr<Map>(MapClass kind, int level, int arena)>;
 
-// The installed factory's map; without one, the program's own. The program's own builds the
-// tutorial and the bamboo forest; for a class not built yet it builds nothing and says so: a
-// level then runs without a place.
+// The test's factory's map if one is set, else the program's. A class that is not built yet
+// gives no map (the factory says so): the level then runs without a place. Without any factory
+// it says so and gives no map either.
 std::unique_ptr<Map> createMap(MapClass kind, int level, int arena);
-// An empty factory restores the program's own.
+// A test's factory, put over the program's; an empty one takes it away again.
 void setMapFactory(MapFactory factory);
+// The program's own factory, installed once by the program's set-up.
+void setProgramMapFactory(MapFactory factory);
 
 }  // namespace vosk

@@ -7,7 +7,8 @@
 #include "engine/core/rect.h"
 #include "engine/core/vec2.h"
 #include "engine/render/transform.h"
-#include "game/app/map_factory.h"
+#include "game/app/level_numbers.h"
+#include "game/maps/map_factory.h"
 #include "game/ingame/game_level.h"
 
 namespace vosk {
@@ -36,8 +37,8 @@ struct ChallengeRecord;
 class Level : public GameLevel {
   public:
     // Single-player level numbers stay below this; two-player guests start at kGuestLevels.
-    static constexpr int kHostLevels = 1000;
-    static constexpr int kGuestLevels = 2000;
+    static constexpr int kHostLevels = vosk::kHostLevels;
+    static constexpr int kGuestLevels = vosk::kGuestLevels;
     // The frame time is held between these.
     static constexpr float kMinFrameTime = 1.0f / 120;
     static constexpr float kMaxFrameTime = 1.0f / 15;

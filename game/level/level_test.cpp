@@ -1,4 +1,4 @@
-#include "game/app/level.h"
+#include "game/level/level.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/app/game_random.h"
-#include "game/app/level_test_support.h"
+#include "game/level/level_test_support.h"
 #include "tests/support/log_capture.h"
 
 namespace vosk {
@@ -476,7 +476,7 @@ TEST_F(LevelObjectTest, WithoutAPlaceTheLevelRunsAndAnswersEmpty) {
         table.entries[1].group = 2;
     LogCapture log;
     Level level(1);
-    EXPECT_TRUE(log.has("WARNING", "No place is built yet for VillageMap (level 1, arena 3)"));
+    EXPECT_TRUE(log.has("ERROR", "No map factory is installed: VillageMap (level 1, arena 3) is not built"));
     EXPECT_EQ(level.update(0.03f), 0);
     level.draw(Rect<float>(0, 0, 480, 320), Transform(), false);
     level.touchBegan(1, 2, 0);

@@ -6,7 +6,7 @@
 #include "engine/sound/audio_device.h"
 #include "engine/sound/manager.h"
 #include "engine/sound/sound_test_support.h"
-#include "game/app/level_test_support.h"
+#include "game/level/level_test_support.h"
 
 namespace vosk {
 namespace {

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/app/button_controller.h"
+#include "engine/app/image_button.h"
+#include "engine/sound/audio_device.h"
+#include "game/app/game_app.h"
+#include "game/frontend/front_end_screens.h"
+#include "game/frontend/pause_menu_view.h"
+#include "game/ingame/game_view.h"
+#include "game/ingame/game_view_test_support.h"
+
+namespace vosk {
+namespace {
+
+// The pause menu on the stack, or null.
+PauseMenuView* pauseMenu(ViewStack& views) {
+    for (View& view : views.views()) {
+        if (auto* menu = dynamic_cast<PauseMenuView*>(&view))
+            return menu;
+    }
+    return nullptr;
+}
+
+// The menu's button over its layout's node key, or null.
+ImageButton* menuButton(PauseMenuView* menu, int key) {
+    Node* node = menu ? menu->root()->findChild(key) : nullptr;
+    for (const View& child : menu->children()) {
+        auto* b = dynamic_cast<ImageButton*>(const_cast<View*>(&child));
+        if (b && node && b->node() == node)
+            return b;
+    }
+    return nullptr;
+}
+
+// The game screen with the front end's screens over it.
+class PauseOverGameTest : public test::GameViewTest {
+  protected:
+    PauseOverGameTest() {
+        screens->other = [](ScreenKind kind, const ScreenArgs& args) {
+            return makeFrontEndScreen(kind, args);
+        };
+    }
+};
+
+TEST_F(PauseOverGameTest, ASinglePlayerLevelStandsStillWhileTheMenuOrAnythingOverItIsUp) {
+    GameView* view = open();
+    frames(2);
+    view->button(0, false, GameView::kPause)->controller()->clicked();
+    frames(4);
+    PauseMenuView* menu = pauseMenu(app->viewStack_);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(app->viewStack_.top(), menu);  // the extras panel lies above it
+    const int updates = level->updates;
+    frames(10);
+    EXPECT_EQ(level->updates, updates);
+    EXPECT_TRUE(view->suspended());
+    menuButton(menu, 6)->controller()->clicked();  // OPTIONS
+    frames(3);
+    EXPECT_TRUE(madeScreen(ScreenKind::Options));
+    frames(5);
+    EXPECT_EQ(level->updates, updates);
+    app->viewStack_.pop();
+    EXPECT_EQ(count("stop sounds"), 1);
+    EXPECT_EQ(count("refresh sounds"), 0);
+
+    menuButton(menu, 2)->controller()->clicked();  // RESUME
+    frames(2);
+    EXPECT_EQ(app->viewStack_.top(), view);
+    const int resumed = level->updates;
+    EXPECT_GT(resumed, updates);
+    frames(3);
+    EXPECT_EQ(level->updates, resumed + 3);
+    EXPECT_EQ(count("refresh sounds"), 1);
+    EXPECT_FALSE(view->suspended());
+}
+
+TEST_F(PauseOverGameTest, ATwoPlayerLevelRunsOnUnderTheMenu) {
+    app->multiplayerActive_ = true;
+    app->host_ = true;
+    profile().gameMode_ = 5;
+    open(1000);
+    frames(1);
+    app->postPauseMenu();
+    frames(3);
+    PauseMenuView* menu = pauseMenu(app->viewStack_);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menuButton(menu, 4), nullptr);
+    EXPECT_EQ(menuButton(menu, 10), nullptr);
+    const int updates = level->updates;
+    frames(5);
+    EXPECT_EQ(level->updates, updates + 5);
+    EXPECT_EQ(count("stop sounds"), 0);
+}
+
+TEST_F(PauseOverGameTest, SilencePostsTheEndOfTheMatchUntilItIsTaken) {
+    app->multiplayerActive_ = true;
+    app->host_ = true;
+    app->multiplayerLevel_ = 1;
+    GameView* view = open(1000);
+    app->silenceTimer_ = 9.99f;
+    // Another call is pending: the first request is refused, the next frame asks again.
+    app->postPauseMenu();
+    view->update(0.02f, true);
+    EXPECT_GT(app->silenceTimer_, 10.0f);
+    frames(1);  // runs the pause menu's call
+    EXPECT_TRUE(madeScreen(ScreenKind::PauseMenu));
+    EXPECT_FALSE(madeScreen(ScreenKind::DoneDialog));
+    // The menu's extras panel takes the next call.
+    view->update(0.02f, true);
+    frames(1);
+    EXPECT_FALSE(madeScreen(ScreenKind::DoneDialog));
+    view->update(0.02f, true);
+    frames(1);
+    EXPECT_TRUE(madeScreen(ScreenKind::DoneDialog));
+}
+
+}  // namespace
+}  // namespace vosk

@@ -1,0 +1,32 @@
+#include "game/ingame/in_game_screens.h"
+
+#include "game/hero/hero.h"
+#include "game/ingame/game_view.h"
+#include "game/ingame/power_gesture_view.h"
+#include "game/ingame/tutorial_game_view.h"
+
+namespace vosk {
+
+std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args) {
+    const Rect<float>& r = args.rect;
+    switch (kind) {
+        case ScreenKind::Game:
+            return std::make_unique<GameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
+                                              args.level);
+        case ScreenKind::TutorialGame:
+            return std::make_unique<TutorialGameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
+                                                      args.level);
+        case ScreenKind::PowerGesture:
+            return std::make_unique<PowerGestureView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
+                                                      args.hero);
+        default:
+            return nullptr;
+    }
+}
+
+Hero* gameScreenHero(View* view) {
+    auto* game = dynamic_cast<GameView*>(view);
+    return game ? game->firstPlayerHero() : nullptr;
+}
+
+}  // namespace vosk

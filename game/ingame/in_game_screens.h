@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/app/view.h"
+#include "game/app/screen_factory.h"
+
+namespace vosk {
+
+class Hero;
+
+// The in-game screens of kind (the game screen, the tutorial's and the power-gesture overlay),
+// or null for any other kind.
+std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args);
+
+// The first player's hero of a game screen, or null when view is none.
+Hero* gameScreenHero(View* view);
+
+}  // namespace vosk

@@ -1,0 +1,16 @@
+#include "game/setup/game_screen_factory.h"
+
+#include "game/frontend/front_end_screens.h"
+#include "game/ingame/in_game_screens.h"
+
+namespace vosk {
+
+std::unique_ptr<View> GameScreenFactory::make(ScreenKind kind, const ScreenArgs& args) {
+    return makeGameScreen(kind, args);
+}
+
+Hero* GameScreenFactory::firstPlayerHero(View* view) {
+    return gameScreenHero(view);
+}
+
+}  // namespace vosk

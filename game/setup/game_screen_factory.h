@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "game/app/screen_factory.h"
+
+namespace vosk {
+
+// The program's screen factory: the in-game screens, then the front end's; a screen not built
+// yet is an empty view over its rectangle (the front end's stand-ins let the player back out).
+class GameScreenFactory : public ScreenFactory {
+  public:
+    std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override;
+    Hero* firstPlayerHero(View* view) override;
+};
+
+}  // namespace vosk

@@ -1,0 +1,52 @@
+#include "game/setup/program_set_up.h"
+
+#include <memory>
+
+#include "engine/core/log_message.h"
+#include "game/app/game_app.h"
+#include "game/ingame/level_factory.h"
+#include "game/level/level.h"
+#include "game/maps/bamboo_forest_map.h"
+#include "game/maps/map_factory.h"
+#include "game/maps/tutorial_map.h"
+#include "game/setup/game_screen_factory.h"
+
+namespace vosk {
+
+namespace {
+
+std::unique_ptr<Map> makeProgramMap(MapClass kind, int level, int arena) {
+    if (kind == MapClass::BambooForestMap)
+        return std::make_unique<BambooForestMap>(level, arena);
+    if (kind == MapClass::TutorialMap)
+        return std::make_unique<TutorialMap>(level, arena);
+    LogMessage(LOG_WARNING) << "No place is built yet for " << mapClassName(kind) << " (level "
+                            << level << ", arena " << arena << ")";
+    return nullptr;
+}
+
+std::unique_ptr<GameLevel> makeProgramLevel(LevelClass kind, int levelNumber) {
+    // The two-player levels are not built yet: the plain level plays their place (it picks the
+    // host's or the guest's variant by the number).
+    if (kind != LevelClass::Level) {
+        LogMessage(LOG_WARNING) << levelClassName(kind) << " is not built yet; level "
+                                << levelNumber << " runs as a Level";
+    }
+    return std::make_unique<Level>(levelNumber);
+}
+
+}  // namespace
+
+void installProgramFactories() {
+    setProgramMapFactory(&makeProgramMap);
+    setProgramLevelFactory(&makeProgramLevel);
+}
+
+App* createGameApp(EventQueue* queue, GLCanvas* canvas) {
+    installProgramFactories();
+    GameApp* app = GameApp::create(queue, canvas);
+    app->setScreenFactory(std::make_unique<GameScreenFactory>());
+    return app;
+}
+
+}  // namespace vosk
