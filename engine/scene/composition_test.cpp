@@ -322,7 +322,14 @@ TEST_F(CompositionTest, BadLayoutsAreRefused) {
             EXPECT_TRUE(log.has("ERROR", expected)) << c.res << ": " << log.text();
         }
     }
-    // A refused layout is not remembered as loading: asking again refuses it the same way.
+    // A refused layout is not remembered as loading: asking again refuses it, without
+    // saying the same line twice; a new manager refuses it the same way.
+    {
+        test::LogCapture log;
+        EXPECT_FALSE(getComposition(id(kSelf)));
+        EXPECT_TRUE(log.lines().empty()) << log.text();
+    }
+    res::Manager fresh;
     test::LogCapture log;
     EXPECT_FALSE(getComposition(id(kSelf)));
     EXPECT_TRUE(log.has("ERROR", line("Composition contains itself", kSelf))) << log.text();

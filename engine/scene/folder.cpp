@@ -29,8 +29,9 @@ bool plausibleUnpackedSize(uint64_t unpacked, uint64_t stored) {
 
 }  // namespace
 
-void logMissingEntry(uint16_t folder, uint16_t res) {
-    LogMessage(LOG_ERROR) << "Missing pack entry id.folder: " << folder << " id.res: " << res;
+void Folder::logEntryError(const std::string& message, uint16_t res) const {
+    log_.error(message + " id.folder: " + std::to_string(number_) +
+               " id.res: " + std::to_string(res));
 }
 
 Folder::Folder(uint16_t number, int displayType) : number_(number) {
@@ -107,7 +108,7 @@ const PackEntry* Folder::entry(uint16_t res) const {
 SharedBuffer Folder::read(uint16_t res) const {
     const PackEntry* e = entry(res);
     if (!e) {
-        logMissingEntry(number_, res);
+        logMissingEntry(res);
         return SharedBuffer();
     }
     return read(res, *e);
@@ -120,8 +121,7 @@ SharedBuffer Folder::read(uint16_t res, const PackEntry& e, bool* ok) const {
     const uint64_t offset = e.dataOffset();
     const uint64_t stored = e.storedSize();
     if (offset + stored > length_) {
-        LogMessage(LOG_ERROR) << "Pack entry data lies outside its pack id.folder: " << number_
-                              << " id.res: " << res;
+        logEntryError("Pack entry data lies outside its pack", res);
         return SharedBuffer();
     }
     const uint8_t* data = base_ + offset;
@@ -134,8 +134,7 @@ SharedBuffer Folder::read(uint16_t res, const PackEntry& e, bool* ok) const {
 
     const uint32_t unpacked = e.unpackedSize();
     if (!plausibleUnpackedSize(unpacked, stored)) {
-        LogMessage(LOG_ERROR) << "Unpacked size cannot be right id.folder: " << number_
-                              << " id.res: " << res;
+        logEntryError("Unpacked size cannot be right", res);
         return SharedBuffer();
     }
     if (ok) {
@@ -148,19 +147,19 @@ SharedBuffer Folder::read(uint16_t res, const PackEntry& e, bool* ok) const {
     const int result = ::uncompress(out.data(), &length, data, static_cast<uLong>(stored));
     switch (result) {
         case Z_MEM_ERROR:
-            LogMessage(LOG_ERROR) << "Z_MEM_ERROR";
+            logEntryError("Z_MEM_ERROR", res);
             break;
         case Z_BUF_ERROR:
-            LogMessage(LOG_ERROR) << "Z_BUF_ERROR";
+            logEntryError("Z_BUF_ERROR", res);
             break;
         case Z_DATA_ERROR:
-            LogMessage(LOG_ERROR) << "Z_DATA_ERROR";
+            logEntryError("Z_DATA_ERROR", res);
             break;
         default:
             break;
     }
     if (length != unpacked) {
-        LogMessage(LOG_ERROR) << "Size after decompression is incorrect";
+        logEntryError("Size after decompression is incorrect", res);
     }
     return out;
 }

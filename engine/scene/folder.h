@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/shared_buffer.h"
+#include "engine/scene/once_log.h"
 #include "engine/scene/pack_entry.h"
 
 namespace vosk::res {
@@ -46,6 +47,12 @@ class Folder {
     SharedBuffer read(uint16_t res) const;
     SharedBuffer read(uint16_t res, const PackEntry& e, bool* ok = nullptr) const;
 
+    // An ERROR line about entry res: the message, then " id.folder: <pack> id.res: <res>".
+    // A line already written for this pack is not written again.
+    void logEntryError(const std::string& message, uint16_t res) const;
+    // "Missing pack entry" for an id past the end of the pack.
+    void logMissingEntry(uint16_t res) const { logEntryError("Missing pack entry", res); }
+
   private:
     void attach(const uint8_t* data, size_t length);
 
@@ -55,9 +62,7 @@ class Folder {
     size_t length_ = 0;
     uint32_t header_[3] = {0, 0, 0};
     size_t entryCapacity_ = 0;
+    mutable OnceLog log_;
 };
-
-// Logs the line for an id whose entry lies past the end of its pack.
-void logMissingEntry(uint16_t folder, uint16_t res);
 
 }  // namespace vosk::res

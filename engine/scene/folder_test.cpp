@@ -131,9 +131,13 @@ TEST_F(FolderTest, BrokenCompressedEntriesLogAndKeepTheirSize) {
         std::vector<std::string> lines;
         std::string prefix;
     } cases[] = {
-        {stream, 10, {"Size after decompression is incorrect"}, "abcd"},
-        {stream, 2, {"Z_BUF_ERROR"}, "ab"},
-        {corrupt, 8, {"Z_DATA_ERROR", "Size after decompression is incorrect"}, ""},
+        {stream, 10, {"Size after decompression is incorrect id.folder: 6 id.res: 0"}, "abcd"},
+        {stream, 2, {"Z_BUF_ERROR id.folder: 6 id.res: 0"}, "ab"},
+        {corrupt,
+         8,
+         {"Z_DATA_ERROR id.folder: 6 id.res: 0",
+          "Size after decompression is incorrect id.folder: 6 id.res: 0"},
+         ""},
     };
     for (const Case& c : cases) {
         PackWriter pack;

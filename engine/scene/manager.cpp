@@ -32,16 +32,7 @@ Maker<Font> Manager::fontMaker_ = makeFont;
 struct Manager::Kind {
     uint16_t type;
     const char* as;  // " as texture"
-    bool withId;     // whether the mismatch line names the id
 };
-
-namespace {
-
-void logBadData(const char* reason, Id id) {
-    LogMessage(LOG_ERROR) << reason << " id.folder: " << id.folder << " id.res: " << id.res;
-}
-
-}  // namespace
 
 Manager::Manager() {
     current_ = this;
@@ -75,11 +66,15 @@ const PackEntry* Manager::findEntry(Id id) {
     return folder(id.folder).entry(id.res);
 }
 
+void Manager::logEntryError(const std::string& message, Id id) {
+    folder(id.folder).logEntryError(message, id.res);
+}
+
 const PackEntry& Manager::entry(Id id) {
     static const PackEntry kZero = {};
     const PackEntry* e = findEntry(id);
     if (!e) {
-        logMissingEntry(id.folder, id.res);
+        logEntryError("Missing pack entry", id);
         return kZero;
     }
     return *e;
@@ -93,17 +88,11 @@ void Manager::checkType(const PackEntry& e, const Kind& kind, Id id) {
     if (e.type() == kind.type) {
         return;
     }
-    LogMessage line(LOG_ERROR);
-    line << "Tried to load ";
-    if (const char* name = typeName(e.type())) {
-        line << name;
-    } else {
-        line << "unknown type " << e.type();
-    }
-    line << kind.as;
-    if (kind.withId) {
-        line << " id.folder: " << id.folder << " id.res: " << id.res;
-    }
+    const char* name = typeName(e.type());
+    logEntryError(std::string("Tried to load ") +
+                      (name ? std::string(name) : "unknown type " + std::to_string(e.type())) +
+                      kind.as,
+                  id);
 }
 
 template <typename T, typename MakeFn>
@@ -118,7 +107,7 @@ std::shared_ptr<T> Manager::loadCached(Cache<T>& cache, Id id, bool load, const 
     }
     const PackEntry* e = findEntry(id);
     if (!e) {
-        logMissingEntry(id.folder, id.res);
+        logEntryError("Missing pack entry", id);
         return nullptr;
     }
     checkType(*e, kind, id);
@@ -137,7 +126,7 @@ std::shared_ptr<T> Manager::loadData(Cache<T>& cache, Id id, bool load, const Ki
 template <typename T>
 std::shared_ptr<T> Manager::make(Id id, const PackEntry& e, const Kind& kind, Maker<T> maker) {
     if (!maker) {
-        LogMessage(LOG_ERROR) << "No loader for " << typeName(kind.type) << " resources";
+        logEntryError(std::string("No loader for ") + typeName(kind.type) + " resources", id);
         return nullptr;
     }
     bool readOk = false;
@@ -147,7 +136,7 @@ std::shared_ptr<T> Manager::make(Id id, const PackEntry& e, const Kind& kind, Ma
     }
     if (kind.type == ENTRY_TEXTURE &&
         bytes.size() < textureDataSize(e.width(), e.height(), e.lowFlags())) {
-        logBadData("Texture pixels run past their data", id);
+        logEntryError("Texture pixels run past their data", id);
         return nullptr;
     }
     ByteReader reader(bytes);
@@ -155,7 +144,7 @@ std::shared_ptr<T> Manager::make(Id id, const PackEntry& e, const Kind& kind, Ma
     if (!reader.ok()) {
         // Content nested too deep is reported once, by the outermost read.
         if (reader.error() != LoadMark::kTooDeep || LoadMark::depth() == 0) {
-            logBadData(reader.error(), id);
+            logEntryError(reader.error(), id);
         }
         return nullptr;
     }
@@ -163,43 +152,43 @@ std::shared_ptr<T> Manager::make(Id id, const PackEntry& e, const Kind& kind, Ma
 }
 
 std::shared_ptr<vre::Texture> Manager::loadTexture(Id id, bool load) {
-    static const Kind kind = {ENTRY_TEXTURE, " as texture", true};
+    static const Kind kind = {ENTRY_TEXTURE, " as texture"};
     return loadData(textures_, id, load, kind, textureMaker_);
 }
 
 std::shared_ptr<Composition> Manager::loadComposition(Id id, bool load) {
-    static const Kind kind = {ENTRY_COMPOSITION, " as composition", false};
+    static const Kind kind = {ENTRY_COMPOSITION, " as composition"};
     return loadData(compositions_, id, load, kind, compositionMaker_);
 }
 
 std::shared_ptr<Animation> Manager::loadAnimation(Id id, bool load) {
-    static const Kind kind = {ENTRY_ANIMATION, " as animation", false};
+    static const Kind kind = {ENTRY_ANIMATION, " as animation"};
     return loadData(animations_, id, load, kind, animationMaker_);
 }
 
 std::shared_ptr<Font> Manager::loadFont(Id id, bool load) {
-    static const Kind kind = {ENTRY_FONT, " as font", true};
+    static const Kind kind = {ENTRY_FONT, " as font"};
     return loadData(fonts_, id, load, kind, fontMaker_);
 }
 
 std::shared_ptr<snd::Buffer> Manager::loadFile(Id id, bool load) {
-    static const Kind kind = {ENTRY_FILE, " as file", false};
-    return loadCached(files_, id, load, kind, [id](const PackEntry&) {
+    static const Kind kind = {ENTRY_FILE, " as file"};
+    return loadCached(files_, id, load, kind, [this, id](const PackEntry&) {
         std::shared_ptr<snd::Buffer> made(createFileObject(id));
         if (!made) {
-            LogMessage(LOG_ERROR) << "Tried to load sound file of unknown type";
+            logEntryError("Tried to load sound file of unknown type", id);
         }
         return made;
     });
 }
 
 ImageSource Manager::loadImageSource(Id id, bool load) {
-    static const Kind kind = {ENTRY_IMAGE, " as image", true};
+    static const Kind kind = {ENTRY_IMAGE, " as image"};
     ImageSource image;
     image.id = id;
     const PackEntry* e = findEntry(id);
     if (!e) {
-        logMissingEntry(id.folder, id.res);
+        logEntryError("Missing pack entry", id);
         return image;
     }
     checkType(*e, kind, id);
@@ -214,12 +203,12 @@ ImageSource Manager::loadImageSource(Id id, bool load) {
 UString Manager::loadText(Id id) {
     const PackEntry* e = findEntry(id);
     if (!e) {
-        logMissingEntry(id.folder, id.res);
+        logEntryError("Missing pack entry", id);
         return UString();
     }
     const size_t inlineLength = e->flags() & INLINE_TEXT_MASK;
     if (inlineLength > kMaxInlineText) {
-        logBadData("Inline text longer than its entry", id);
+        logEntryError("Inline text longer than its entry", id);
         return UString();
     }
     if (inlineLength > 0) {

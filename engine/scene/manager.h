@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/display_type.h"
@@ -80,6 +81,8 @@ class Manager {
     const PackEntry* findEntry(Id id);
     // The unpacked bytes of an id's entry.
     SharedBuffer data(Id id);
+    // An ERROR line naming the id's pack and entry, written once per pack (Folder::logEntryError).
+    void logEntryError(const std::string& message, Id id);
 
     UString loadText(Id id);
     std::shared_ptr<vre::Texture> loadTexture(Id id, bool load);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/scene/file_creator.h"
@@ -132,15 +133,15 @@ TEST_F(ManagerTest, TypeMismatchesAreLoggedAndReadAnyway) {
         {[&] { return !!manager.loadTexture(Id(3, kComposition), true); },
          "Tried to load COMPOSITION as texture id.folder: 3 id.res: 6"},
         {[&] { return !!manager.loadComposition(Id(3, kInlineText), true); },
-         "Tried to load USTRING as composition"},
+         "Tried to load USTRING as composition id.folder: 3 id.res: 2"},
         {[&] { return !!manager.loadFile(Id(3, kComposition), true); },
-         "Tried to load COMPOSITION as file"},
+         "Tried to load COMPOSITION as file id.folder: 3 id.res: 6"},
         {[&] { return !!manager.loadFont(Id(3, kSound), true); },
          "Tried to load FILE as font id.folder: 3 id.res: 7"},
         {[&] { return !!manager.loadImageSource(Id(3, kTexture), true).texture; },
          "Tried to load TEXTURE as image id.folder: 3 id.res: 0"},
         {[&] { return !!manager.loadAnimation(Id(3, kOddType), true); },
-         "Tried to load unknown type 9 as animation"},
+         "Tried to load unknown type 9 as animation id.folder: 3 id.res: 12"},
     };
     for (const LoadCase& c : cases) {
         LogCapture log;
@@ -202,8 +203,8 @@ TEST_F(ManagerTest, BadDataIsLoggedAndGivesNothing) {
          "Unknown element kind id.folder: 3 id.res: 11"},
         {[&] { return !!manager.loadTexture(Id(3, 5000), true); },
          "Missing pack entry id.folder: 3 id.res: 5000"},
-        {[&] { return !manager.loadText(Id(3, 5000)).empty(); },
-         "Missing pack entry id.folder: 3 id.res: 5000"},
+        {[&] { return !manager.loadText(Id(3, 5001)).empty(); },
+         "Missing pack entry id.folder: 3 id.res: 5001"},
         {[&] { return !!manager.loadFile(Id(77, 0), true); },
          "Missing pack entry id.folder: 77 id.res: 0"},
     };
@@ -214,17 +215,17 @@ TEST_F(ManagerTest, BadDataIsLoggedAndGivesNothing) {
     }
     EXPECT_EQ(0, FakeTexture::made);
     LogCapture log;
-    const PackEntry& missing = manager.entry(Id(3, 5000));
+    const PackEntry& missing = manager.entry(Id(3, 5002));
     EXPECT_EQ(0u, missing.type());
     EXPECT_EQ(0u, missing.tag());
-    EXPECT_TRUE(log.has("ERROR", "Missing pack entry id.folder: 3 id.res: 5000"));
+    EXPECT_TRUE(log.has("ERROR", "Missing pack entry id.folder: 3 id.res: 5002"));
 }
 
 TEST_F(ManagerTest, UnregisteredMakersAreReported) {
     Manager::setFontMaker(nullptr);
     LogCapture log;
     EXPECT_FALSE(manager.loadFont(Id(3, kComposition), true));
-    EXPECT_TRUE(log.has("ERROR", "No loader for FONT resources"));
+    EXPECT_TRUE(log.has("ERROR", "No loader for FONT resources id.folder: 3 id.res: 6"));
     Manager::setFontMaker(&makeFont);
 }
 
@@ -238,8 +239,35 @@ TEST_F(ManagerTest, SoundFilesComeFromTheirExtensionsMaker) {
 
     LogCapture log;
     EXPECT_FALSE(getFile(Id(3, kUnknownSound)));
-    EXPECT_EQ(std::vector<std::string>({"Tried to load sound file of unknown type"}),
+    EXPECT_EQ(std::vector<std::string>(
+                  {"Tried to load sound file of unknown type id.folder: 3 id.res: 8"}),
               log.messages());
+}
+
+// A broken entry asked for on every use is said once per manager; other entries and other
+// lines of the same entry are still said.
+TEST_F(ManagerTest, ARepeatedLineIsSaidOnce) {
+    LogCapture log;
+    for (int i = 0; i < 46; ++i) {
+        EXPECT_FALSE(getFile(Id(3, kUnknownSound)));
+        EXPECT_FALSE(manager.loadTexture(Id(3, kShortTexture), true));
+        EXPECT_FALSE(manager.loadFile(Id(3, 7000), true));
+    }
+    manager.loadComposition(Id(3, kUnknownSound), true);
+    const std::vector<std::string> lines = log.messages();
+    for (const char* line : {"Tried to load sound file of unknown type id.folder: 3 id.res: 8",
+                             "Texture pixels run past their data id.folder: 3 id.res: 9",
+                             "Missing pack entry id.folder: 3 id.res: 7000",
+                             "Tried to load FILE as composition id.folder: 3 id.res: 8"}) {
+        EXPECT_EQ(1, std::count(lines.begin(), lines.end(), line)) << line;
+    }
+
+    // A new manager (a new start) says them again.
+    Manager again;
+    LogCapture second;
+    EXPECT_FALSE(getFile(Id(3, kUnknownSound)));
+    EXPECT_TRUE(
+        second.has("ERROR", "Tried to load sound file of unknown type id.folder: 3 id.res: 8"));
 }
 
 TEST_F(ManagerTest, DoubleSizePacksFollowTheDisplayType) {

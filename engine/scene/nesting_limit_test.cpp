@@ -59,7 +59,9 @@ TEST_F(HostilePackTest, LayoutsNestUpToTheLimitAndNoDeeper) {
         EXPECT_FALSE(getComposition(Id(0, 0)));
         EXPECT_EQ(std::vector<std::string>{tooDeep(0)}, log.messages());
     }
-    // Nothing cached now: the reader stops at the limit, with one line naming what was asked.
+    // Nothing cached now (a new manager, which has said nothing yet): the reader stops at the
+    // limit, with one line naming what was asked.
+    res::Manager fresh;
     test::LogCapture log;
     EXPECT_FALSE(getComposition(Id(0, 0)));
     EXPECT_EQ(std::vector<std::string>{tooDeep(0)}, log.messages());

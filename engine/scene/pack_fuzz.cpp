@@ -1,11 +1,21 @@
-// Feeds arbitrary bytes, taken as pack 0, to the pack reader and every loader, builds and
+// Writes arbitrary bytes as the pack file of folder 0, opens it as the game does (open, size,
+// map), hands it to every loader, textures made for real on a headless GL context, builds and
 // animates the node trees of its layouts and animations, and lays out every text of the pack
 // in every font of it.
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/platform_factory.h"
 #include "engine/render/engine.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_control.h"
@@ -21,6 +31,7 @@
 #include "engine/scene/sound_buffer.h"
 #include "engine/scene/text_layout.h"
 #include "engine/scene/ustring.h"
+#include "tests/support/gl_context.h"
 
 using namespace vosk;
 using namespace vosk::res;
@@ -37,17 +48,40 @@ void touch(const uint8_t* begin, const uint8_t* end) {
     sink = sum;
 }
 
-// Reads what an upload would read and makes nothing: without a GL context there is no texture
-// to make, and pictures without a texture are a case the layouts must take anyway (their
-// sprites draw untextured).
-std::shared_ptr<vre::Texture> makeTexture(const PackEntry& e, ByteReader& data, Id) {
-    const uint64_t n = textureDataSize(e.width(), e.height(), e.lowFlags());
-    const uint8_t* pixels = data.take(static_cast<size_t>(n));
-    if (pixels) {
-        touch(pixels, pixels + n);
+// The packs come from a folder of the run's own.
+class PackFolder : public FileSystem {
+  public:
+    explicit PackFolder(std::string dir) : dir_(std::move(dir)) {}
+    std::string bundlePath() override { return dir_; }
+    std::string documentsDirectory() override { return dir_; }
+    std::string cachesDirectory() override { return dir_; }
+    std::string temporaryDirectory() override { return dir_; }
+    bool resourceExists(const std::string& name, const std::string& extension) override {
+        return std::filesystem::exists(dir_ + "/" + name + "." + extension);
     }
-    return nullptr;
-}
+    std::string resourcePath(const std::string& name, const std::string& extension) override {
+        return resourceExists(name, extension) ? dir_ + "/" + name + "." + extension
+                                               : std::string();
+    }
+    std::vector<std::string> listDirectory(const std::string&) override { return {}; }
+    void copyFile(const std::string&, const std::string&) override {}
+    void moveFile(const std::string&, const std::string&) override {}
+    void removeFile(const std::string&) override {}
+    void saveAtomically(const std::string&, const std::vector<uint8_t>&) override {}
+
+    // A new file each time: a mapping of the one before never sees it change.
+    void writePack(const uint8_t* data, size_t size) const {
+        const std::string path = dir_ + "/0.mp";
+        ::unlink(path.c_str());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+
+  private:
+    std::string dir_;
+};
+
+PackFolder* packs = nullptr;
 
 // Builds the node tree of a layout twice: with its drawables, and with every part bare.
 void buildNodes(const Composition& composition) {
@@ -128,24 +162,56 @@ bool setUp() {
     if (!std::freopen("/dev/null", "w", stdout)) {
         return false;
     }
-    // Drawables take their render contexts from an engine; nothing is drawn, so no GL context
-    // is needed.
+    char pattern[] = "/tmp/vosk-pack-fuzz-XXXXXX";
+    const char* dir = ::mkdtemp(pattern);
+    if (dir == nullptr) {
+        return false;
+    }
+    static PackFolder folder(dir);
+    packs = &folder;
+    PlatformFactory::fileSystem = [] { return static_cast<FileSystem*>(packs); };
+    // Textures are uploaded for real: the pack's own formats and sizes reach GL.
+    static test::GlContext gl(16, 16);
+    if (!gl.ok()) {
+        return false;
+    }
     static vre::Engine engine;
     // A small node limit: packs that double their nodes stop early and stay fast to run.
     NodeBuildScope::setLimit(1000);
-    Manager::setTextureMaker(&makeTexture);
     registerFileCreator(makeTag3("wav"), &Sound::create);
     registerFileCreator(makeTag4("wave"), &Sound::create);
     return true;
 }
 
+void loadAll(Manager& manager);
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = setUp();
-    (void)ready;
-    Manager manager;
-    manager.installFolder(std::make_unique<Folder>(0, data, size));
+    if (!ready) {
+        std::abort();
+    }
+    packs->writePack(data, size);
+    const uint8_t* mapped = nullptr;
+    size_t mappedLength = 0;
+    {
+        Manager manager;
+        loadAll(manager);
+        mapped = manager.folder(0).base();
+        mappedLength = manager.folder(0).length();
+    }
+    // The game keeps a pack mapped for good; here each input's mapping goes with it, once
+    // nothing made from it is left.
+    if (mapped != nullptr) {
+        ::munmap(const_cast<uint8_t*>(mapped), mappedLength);
+    }
+    return 0;
+}
+
+namespace {
+
+void loadAll(Manager& manager) {
     const size_t entries = manager.folder(0).entryCapacity();
     const uint16_t last = static_cast<uint16_t>(entries < 64 ? entries + 1 : 64);
     PreloadList list;
@@ -179,5 +245,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             layOut(font, text);
         }
     }
-    return 0;
 }
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "engine/scene/preload_list.h"
 
+#include <string>
+
 #include "engine/scene/file_creator.h"
 #include "engine/scene/sound_buffer.h"
 
@@ -9,7 +11,7 @@ void PreloadList::add(Id id, bool load) {
     Manager& m = Manager::instance();
     const PackEntry* e = m.findEntry(id);
     if (!e) {
-        logMissingEntry(id.folder, id.res);
+        m.logEntryError("Missing pack entry", id);
         return;
     }
     switch (e->type()) {
@@ -33,8 +35,12 @@ void PreloadList::add(Id id, bool load) {
         case ENTRY_FONT:
             append(std::make_unique<SharedHolder<Font>>(m.loadFont(id, load)));
             break;
-        default:
+        case ENTRY_USTRING:
             break;  // texts are plain values
+        default:
+            // Nothing to hold; said, since a pack with such an entry is damaged.
+            m.logEntryError("Tried to preload unknown type " + std::to_string(e->type()), id);
+            break;
     }
 }
 

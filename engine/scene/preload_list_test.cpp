@@ -27,6 +27,7 @@ struct PreloadListTest : ::testing::Test {
         p.addText("text");                    // 2
         p.addFile("wav", {1, 2});             // 3
         p.addFile("xyz", {1, 2});             // 4
+        p.addRaw(12, 0, 0, {1});              // 5: no such type
         bundle.writePack("4", p);
     }
 
@@ -68,6 +69,19 @@ TEST_F(PreloadListTest, TextsAndUnknownFilesAreNotHeld) {
     list.add(Id(4, 3), true);
     EXPECT_EQ(1u, list.size());
     EXPECT_TRUE(manager.loadFile(Id(4, 3), false));
+}
+
+// An entry of no known type is damage in the pack: said once, naming pack and entry.
+TEST_F(PreloadListTest, UnknownTypesAndMissingEntriesAreSaidOnce) {
+    vosk::test::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        list.add(Id(4, 5), true);
+        list.add(Id(4, 900), true);
+    }
+    EXPECT_EQ(0u, list.size());
+    EXPECT_EQ(std::vector<std::string>({"Tried to preload unknown type 12 id.folder: 4 id.res: 5",
+                                        "Missing pack entry id.folder: 4 id.res: 900"}),
+              log.messages());
 }
 
 TEST_F(PreloadListTest, SameIdTwiceGivesTwoHolders) {

@@ -227,6 +227,9 @@ class Profile {
     void load();
     // The file's contents, or a fresh document when there is no usable file.
     void parseFile();
+    // Renames the unusable file whole to a name no earlier one has, so that nothing is lost;
+    // when it cannot be moved, saving stays off for this run so it is not written over.
+    void moveAside(const std::string& problem);
     void startDocument();
     // Fills the profile from the document, completing and correcting the document.
     void readDocument();

@@ -1,13 +1,18 @@
 // The profile's save file: one XML document in the documents folder, read once at start-up and
 // rewritten whole by every save.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fstream>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 
@@ -51,17 +56,39 @@ std::string valueText(float value) {
     return result.ec == std::errc() ? std::string(text, result.ptr) : std::string("0.000000");
 }
 
+// Why a text read from the file is not used; none when it is.
+enum class Unusable { None, NotANumber, OutOfRange };
+
 // The whole text must be the number: no blank before, nothing after.
-bool parseInt(const char* text, int& value) {
+Unusable parseInt(const char* text, int& value) {
     const char* end = text + std::strlen(text);
     const auto result = std::from_chars(text, end, value);
-    return text != end && result.ec == std::errc() && result.ptr == end;
+    if (text == end || result.ptr != end)
+        return Unusable::NotANumber;
+    if (result.ec == std::errc::result_out_of_range)
+        return Unusable::OutOfRange;
+    return result.ec == std::errc() ? Unusable::None : Unusable::NotANumber;
 }
 
-bool parseFloat(const char* text, float& value) {
+Unusable parseFloat(const char* text, float& value) {
     const char* end = text + std::strlen(text);
     const auto result = std::from_chars(text, end, value, std::chars_format::general);
-    return text != end && result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+    if (text == end || result.ptr != end)
+        return Unusable::NotANumber;
+    if (result.ec == std::errc::result_out_of_range)
+        return Unusable::OutOfRange;
+    return result.ec == std::errc() && std::isfinite(value) ? Unusable::None
+                                                            : Unusable::NotANumber;
+}
+
+// A value the player may have edited by hand is put right with one line naming it.
+void warnValue(const TiXmlElement& element, const char* name, const char* text,
+               const char* problem, const std::string& kept) {
+    LogMessage line(LOG_WARNING);
+    line << "Save file value ";
+    if (element.ValueStr() != kRootName)
+        line << element.ValueStr() << " ";
+    line << name << "=\"" << text << "\" " << problem << ": set to " << kept;
 }
 
 // A value read from the file brought into [low, high]: clamped, or the fallback when
@@ -71,9 +98,76 @@ T keepInRange(TiXmlElement& element, const char* name, T value, double low, doub
               bool outsideIsDefault, T fallback) {
     if (value >= low && value <= high)
         return value;
+    const char* text = element.Attribute(name);
+    const std::string read = text != nullptr ? text : valueText(value);
     value = outsideIsDefault ? fallback : static_cast<T>(std::clamp<double>(value, low, high));
+    warnValue(element, name, read.c_str(), "is out of range", valueText(value));
     element.SetAttribute(name, valueText(value));
     return value;
+}
+
+// Sets a missing or unusable attribute to its default; an unusable one is said.
+template <typename T>
+T readAttribute(TiXmlElement& element, const char* name, T fallback,
+                Unusable (*parse)(const char*, T&)) {
+    const char* text = element.Attribute(name);
+    T value = 0;
+    if (text != nullptr) {
+        const Unusable problem = parse(text, value);
+        if (problem == Unusable::None)
+            return value;
+        warnValue(element, name, text,
+                  problem == Unusable::OutOfRange ? "is out of range" : "is not a number",
+                  valueText(fallback));
+    }
+    element.SetAttribute(name, valueText(fallback));
+    return fallback;
+}
+
+// The next name beside the save file that holds nothing: "<file>.bad", then "<file>.bad.2"
+// and on, so an earlier damaged file is never replaced.
+std::string freeAsideName(const std::string& path) {
+    std::error_code ignored;
+    std::string name = path + ".bad";
+    for (unsigned n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, ignored));
+         ++n)
+        name = path + ".bad." + std::to_string(n);
+    return name;
+}
+
+// Reads up to limit + 1 bytes of the file. Empty problem when it was read (or there is
+// none: missing is false then); else why not, in the system's words.
+std::string readFileBytes(const std::string& path, size_t limit, std::string& bytes,
+                          bool& missing) {
+    missing = false;
+    // Not blocking: a pipe put in the file's place must not stop the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        return std::strerror(errno);
+    }
+    struct stat st;
+    std::string problem;
+    if (::fstat(fd, &st) != 0) {
+        problem = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        problem = std::strerror(EISDIR);
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = "not a plain file";
+    }
+    char chunk[16384];
+    while (problem.empty() && bytes.size() <= limit) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            problem = std::strerror(errno);
+        if (n <= 0)
+            break;
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return problem;
 }
 
 std::string powerElementName(int n) {
@@ -203,21 +297,11 @@ std::vector<Profile::SavedValue> Profile::trailingValues() {
 }
 
 int Profile::readIntAttribute(TiXmlElement& element, const char* name, int fallback) {
-    const char* text = element.Attribute(name);
-    int value = 0;
-    if (text != nullptr && parseInt(text, value))
-        return value;
-    element.SetAttribute(name, valueText(fallback));
-    return fallback;
+    return readAttribute(element, name, fallback, parseInt);
 }
 
 float Profile::readFloatAttribute(TiXmlElement& element, const char* name, float fallback) {
-    const char* text = element.Attribute(name);
-    float value = 0;
-    if (text != nullptr && parseFloat(text, value))
-        return value;
-    element.SetAttribute(name, valueText(fallback));
-    return fallback;
+    return readAttribute(element, name, fallback, parseFloat);
 }
 
 TiXmlElement& Profile::childElement(TiXmlElement& root, const std::string& name) {
@@ -285,19 +369,22 @@ void Profile::startDocument() {
 void Profile::parseFile() {
     FileSystem* files = fileSystem();
     path_ = files != nullptr ? files->documentsDirectory() + "/" + kFileName : std::string();
-    std::ifstream in(path_, std::ios::binary);
-    if (path_.empty() || !in) {
+    if (path_.empty()) {
         startDocument();
         return;
     }
     std::string bytes;
-    char chunk[16384];
-    while (bytes.size() <= kMaxSaveBytes && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
-        bytes.append(chunk, static_cast<size_t>(in.gcount()));
-
+    bool missing = false;
+    const std::string unreadable = readFileBytes(path_, kMaxSaveBytes, bytes, missing);
+    if (missing) {
+        startDocument();
+        return;
+    }
     std::string problem;
-    if (bytes.size() > kMaxSaveBytes) {
-        problem = "larger than " + std::to_string(kMaxSaveBytes) + " bytes";
+    if (!unreadable.empty()) {
+        problem = "cannot be read (" + unreadable + ")";
+    } else if (bytes.size() > kMaxSaveBytes) {
+        problem = "is damaged (larger than " + std::to_string(kMaxSaveBytes) + " bytes)";
     } else {
         // The parser reads up to the first NUL byte; look at the same text.
         const std::string text(bytes.c_str());
@@ -314,15 +401,27 @@ void Profile::parseFile() {
             else if (root == nullptr || root->ValueStr() != kRootName)
                 problem = std::string("no ") + kRootName + " element";
         }
+        if (!problem.empty())
+            problem = "is damaged (" + problem + ")";
     }
     if (problem.empty())
         return;
-    // Nothing is lost: the damaged file is kept beside the new one.
-    const std::string aside = path_ + ".bad";
-    LogMessage(LOG_WARNING) << "Save file '" << path_ << "' is damaged (" << problem
-                            << "): kept as '" << aside << "', starting with a new one";
-    files->saveAtomically(aside, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    moveAside(problem);
     startDocument();
+}
+
+void Profile::moveAside(const std::string& problem) {
+    const std::string aside = freeAsideName(path_);
+    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+        LogMessage(LOG_WARNING) << "Save file '" << path_ << "' " << problem << ": kept as '"
+                                << aside << "', starting with a new one";
+        return;
+    }
+    LogMessage(LOG_ERROR) << "Save file '" << path_ << "' " << problem
+                          << " and cannot be moved to '" << aside << "' ("
+                          << std::strerror(errno)
+                          << "): the game starts with a new one and saves nothing";
+    path_.clear();
 }
 
 void Profile::readDocument() {

@@ -46,6 +46,20 @@ class MemoryFiles : public vosk::FileSystem {
         saved[path] = bytes;
     }
 
+    // Damaged files are moved aside in the folder itself.
+    size_t removeAsideFiles() const {
+        size_t removed = 0;
+        std::error_code ignored;
+        const std::string prefix = std::string(vosk::Profile::kFileName) + ".bad";
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+                std::filesystem::remove_all(entry.path(), ignored);
+                ++removed;
+            }
+        }
+        return removed;
+    }
+
     void putFile(const uint8_t* data, size_t size) const {
         std::ofstream(dir + "/" + vosk::Profile::kFileName, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -94,18 +108,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(ready);
     const std::string path = files->dir + "/" + vosk::Profile::kFileName;
     files->saved.clear();
+    files->removeAsideFiles();
     files->putFile(data, size);
     {
         vosk::Profile profile;
         checkRanges(profile);
         profile.save();
     }
-    // The load's write and the save's, and perhaps the damaged file kept aside.
+    // The load's write and the save's.
     check(files->saved.count(path) == 1);
     const std::vector<uint8_t> written = files->saved[path];
     files->saved.clear();
     files->putFile(written.data(), written.size());
+    files->removeAsideFiles();
     { vosk::Profile again; }
-    check(files->saved.count(path + ".bad") == 0);
+    check(files->removeAsideFiles() == 0);
     return 0;
 }

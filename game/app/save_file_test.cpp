@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -258,16 +261,123 @@ TEST_F(SaveFileTest, ADamagedFileIsKeptAsideAndReplacedByTheDefaults) {
     };
     for (const std::string& bytes : damaged) {
         SCOPED_TRACE(bytes.substr(0, 40));
+        std::remove(documents.path("tavorin.xml.bad.2").c_str());
+        // An earlier damaged file stays as it is; this one takes the next name.
         documents.write("an older damaged file", "tavorin.xml.bad");
         documents.write(bytes);
         test::LogCapture log;
         { Profile profile; }
         EXPECT_EQ(log.lines().size(), 1u) << log.text();
         EXPECT_EQ(log.text().rfind("[WARNING]", 0), 0u) << log.text();
-        EXPECT_NE(log.text().find("tavorin.xml.bad"), std::string::npos);
-        EXPECT_EQ(documents.file("tavorin.xml.bad"), bytes);
+        EXPECT_NE(log.text().find("tavorin.xml.bad.2"), std::string::npos) << log.text();
+        EXPECT_EQ(documents.file("tavorin.xml.bad"), "an older damaged file");
+        EXPECT_EQ(documents.file("tavorin.xml.bad.2"), bytes);
         EXPECT_EQ(documents.file(), firstStartFile());
     }
+}
+
+// The damaged file is moved, not copied: all of it is kept however large, and every damaged
+// file of a run of bad starts has its own name.
+TEST_F(SaveFileTest, DamagedFilesAreMovedWholeAndNoneReplacesAnother) {
+    std::string large(3 << 20, 'x');
+    large[large.size() - 1] = 'y';
+    const std::string files[] = {large, "second", "<Tavorin third=\"1\">"};
+    for (const std::string& bytes : files) {
+        documents.write(bytes);
+        test::LogCapture log;
+        { Profile profile; }
+        EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    }
+    EXPECT_EQ(documents.file("tavorin.xml.bad"), large);
+    EXPECT_EQ(documents.file("tavorin.xml.bad.2"), "second");
+    EXPECT_EQ(documents.file("tavorin.xml.bad.3"), "<Tavorin third=\"1\">");
+    EXPECT_EQ(documents.file(), firstStartFile());
+}
+
+// Something that is no file in the save file's place is moved aside with its contents, with
+// the system's reason, and saving works again.
+TEST_F(SaveFileTest, AFolderInTheFilesPlaceIsMovedAsideAndSavingWorks) {
+    std::filesystem::create_directory(documents.path());
+    documents.write("kept", "tavorin.xml/inside.txt");
+    test::LogCapture log;
+    {
+        Profile profile;
+        profile.savedXp_ = 40;
+        profile.save();
+    }
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u) << log.text();
+    EXPECT_EQ(lines[0].rfind("[WARNING]", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("cannot be read (Is a directory)"), std::string::npos) << lines[0];
+    EXPECT_EQ(documents.file("tavorin.xml.bad/inside.txt"), "kept");
+    EXPECT_EQ(attributeOf(documents.file(), "", "player_xp"), "40");
+}
+
+// A folder the game may not write to: the save and the move aside fail with the reason said,
+// and the damaged file stays as it was.
+TEST_F(SaveFileTest, AReadOnlyFolderSaysWhySavingFails) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    const std::string folder = std::filesystem::path(documents.path()).parent_path();
+    {
+        ::chmod(folder.c_str(), 0555);
+        test::LogCapture log;
+        { Profile profile; }
+        MainThreadQueue::instance().drain();
+        ::chmod(folder.c_str(), 0755);
+        EXPECT_TRUE(log.has("ERROR", "Could not save file: " + documents.path() +
+                                         " (Permission denied)"))
+            << log.text();
+    }
+    documents.write("damaged");
+    ::chmod(folder.c_str(), 0555);
+    test::LogCapture log;
+    {
+        Profile profile;
+        profile.save();
+    }
+    MainThreadQueue::instance().drain();
+    ::chmod(folder.c_str(), 0755);
+    ASSERT_EQ(log.lines().size(), 1u) << log.text();
+    EXPECT_EQ(log.text().rfind("[ERROR]", 0), 0u) << log.text();
+    EXPECT_NE(log.text().find("(Permission denied)"), std::string::npos) << log.text();
+    EXPECT_EQ(documents.file(), "damaged");
+}
+
+// A value put right is said once, naming where it was and what it held; a good file, and
+// values that are only missing, say nothing.
+TEST_F(SaveFileTest, UnusableValuesAreSaidWithTheirKeyAndText) {
+    struct Case {
+        const char* element;  // "" the root
+        const char* attribute;
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"", "player_xp", "99999999999",
+         "Save file value player_xp=\"99999999999\" is out of range: set to 0"},
+        {"", "player_xp", "12abc", "Save file value player_xp=\"12abc\" is not a number: set to 0"},
+        {"", "player_health_level", "7",
+         "Save file value player_health_level=\"7\" is out of range: set to 3"},
+        {"", "musicvol", "nan",
+         "Save file value musicvol=\"nan\" is not a number: set to 0.750000"},
+        {"", "soundvol", "1.5", "Save file value soundvol=\"1.5\" is out of range: set to 1.000000"},
+        {"", "chapterTime_", "1e999",
+         "Save file value chapterTime_=\"1e999\" is out of range: set to 0.000000"},
+        {"player_power_4", "level", "9",
+         "Save file value player_power_4 level=\"9\" is out of range: set to 3"},
+        {"challenge_3", "rank", "x", "Save file value challenge_3 rank=\"x\" is not a number: set to -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        documents.write(withValue(firstStartFile(), c.element, c.attribute, c.text));
+        test::LogCapture log;
+        { Profile profile; }
+        EXPECT_EQ(log.messages(), std::vector<std::string>({c.line}));
+    }
+    documents.write(replaced(firstStartFile(), " heroSkinType_=\"0\"", ""));
+    test::LogCapture log;
+    { Profile profile; }
+    EXPECT_TRUE(log.lines().empty()) << log.text();
 }
 
 TEST_F(SaveFileTest, SavingRewritesTheWholeFileFromMemoryWithTheSavedBlockOnly) {

@@ -1,6 +1,6 @@
 // Loads arbitrary bytes as the wave rows of the arena tables and of a challenge (NaN,
 // infinities and huge counts included), builds the bamboo forest over them in a mode chosen by
-// the first byte and runs 300 frames of it, drawing every tenth.
+// the first byte and runs ten seconds of it in 60 frames, drawing every tenth.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -9,12 +9,15 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/app/app.h"
 #include "engine/core/event_queue.h"
 #include "engine/render/stub_canvas.h"
 #include "game/app/game_app.h"
 #include "game/maps/bamboo_forest_map.h"
+#include "platform/ios/iphone_file_system.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -24,6 +27,38 @@ class Queue : public vosk::EventQueue {
     float accelerometerInterval() override { return std::numeric_limits<float>::infinity(); }
     void setAccelerometerInterval(float) override {}
 };
+
+// The platform's files, with the profile's saves dropped: each would write and sync a file,
+// which costs more than the frames the input is about.
+class UnsavedFiles : public vosk::FileSystem {
+  public:
+    explicit UnsavedFiles(vosk::FileSystem& files) : files_(files) {}
+    std::string bundlePath() override { return files_.bundlePath(); }
+    std::string documentsDirectory() override { return files_.documentsDirectory(); }
+    std::string cachesDirectory() override { return files_.cachesDirectory(); }
+    std::string temporaryDirectory() override { return files_.temporaryDirectory(); }
+    bool resourceExists(const std::string& name, const std::string& extension) override {
+        return files_.resourceExists(name, extension);
+    }
+    std::string resourcePath(const std::string& name, const std::string& extension) override {
+        return files_.resourcePath(name, extension);
+    }
+    std::vector<std::string> listDirectory(const std::string& path) override {
+        return files_.listDirectory(path);
+    }
+    void copyFile(const std::string&, const std::string&) override {}
+    void moveFile(const std::string&, const std::string&) override {}
+    void removeFile(const std::string&) override {}
+    void saveAtomically(const std::string&, const std::vector<uint8_t>&) override {}
+
+  private:
+    vosk::FileSystem& files_;
+};
+
+vosk::FileSystem* unsavedFiles() {
+    static UnsavedFiles files(*vosk::IPhoneFileSystem::instance());
+    return &files;
+}
 
 struct Game {
     Game() : gl(32, 32), canvas(480, 320, 0) {
@@ -47,10 +82,13 @@ Game* setUp() {
         return nullptr;
     ::setenv("XDG_DATA_HOME", dir, 1);
     ::setenv("XDG_CACHE_HOME", dir, 1);
+    vosk::PlatformFactory::fileSystem = unsavedFiles;
     return new Game();
 }
 
 constexpr int kModes[] = {0, 1, 2, 3, 4, 5, 6, 7};
+constexpr int kFrames = 60;
+constexpr float kFrameTime = 1.0f / 6;
 
 }  // namespace
 
@@ -90,8 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     {
         vosk::BambooForestMap map(level, 1);
-        for (int frame = 0; frame < 300; ++frame) {
-            map.update(1.0f / 30);
+        // Ten seconds of play in long frames: the waves run their course in a fifth of the
+        // frames, so more inputs are tried in the same time.
+        for (int frame = 0; frame < kFrames; ++frame) {
+            map.update(kFrameTime);
             if (frame % 10 == 0) {
                 map.draw({0, 0}, vosk::Rect<float>(0, 0, 480, 320), vosk::Transform{});
                 g.engine_.flush();

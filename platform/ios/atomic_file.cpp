@@ -99,6 +99,7 @@ bool syncFolder(const std::string& path) {
 
 bool writeFileAtomically(const std::string& path, const uint8_t* data, size_t size) {
     if (path.empty() || path.back() == '/') {
+        errno = path.empty() ? ENOENT : EISDIR;
         return false;
     }
     removeStaleTemporaries(path);
@@ -109,23 +110,28 @@ bool writeFileAtomically(const std::string& path, const uint8_t* data, size_t si
     if (fd < 0) {
         return false;
     }
+    // The first failure's errno is what the caller is told; the clean-up keeps it.
+    auto fail = [&](bool open) {
+        const int reason = errno;
+        if (open) {
+            ::close(fd);
+        }
+        ::unlink(name.data());
+        errno = reason;
+        return false;
+    };
     // Held until the file is closed: the sign that a live writer owns the temporary.
     if (::flock(fd, LOCK_EX) != 0) {
-        ::close(fd);
-        ::unlink(name.data());
-        return false;
+        return fail(true);
     }
     // Keep the mode of the file being replaced; a new file gets rw-r--r--.
     struct stat old;
     mode_t mode = (::stat(path.c_str(), &old) == 0) ? (old.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) {
-        ok = ::rename(name.data(), path.c_str()) == 0;
+    if (!(::fchmod(fd, mode) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0)) {
+        return fail(true);
     }
-    if (!ok) {
-        ::unlink(name.data());
-        return false;
+    if (::close(fd) != 0 || ::rename(name.data(), path.c_str()) != 0) {
+        return fail(false);
     }
     // The rename itself is durable only once the folder is synced.
     return syncFolder(path);

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -236,9 +238,10 @@ void IPhoneFileSystem::removeFile(const std::string& path) {
 void IPhoneFileSystem::saveAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     MainThreadQueue::instance().post(
         makeFunction<void()>([path, bytes] {
-            // The old file stays whole; the failure is said.
+            // The old file stays whole; the failure is said, with the system's reason.
             if (!writeFileAtomically(path, bytes.data(), bytes.size())) {
-                LogMessage(LOG_ERROR) << "Could not save file: " << path;
+                LogMessage(LOG_ERROR) << "Could not save file: " << path << " ("
+                                      << std::strerror(errno) << ")";
             }
         }),
         false);

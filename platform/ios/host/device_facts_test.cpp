@@ -163,6 +163,10 @@ TEST(HostOptionsTest, ModelAndScreenOverrideTheDisplayInAnyOrder) {
              Case{{"--screen", "320x480"}, "iPhone", 320, 480},
              Case{{"--screen", "960x640", "--display", "tablet"}, "iPad", 640, 960},
              Case{{"--display", "tablet", "--screen", "960x640"}, "iPad", 640, 960},
+             // Any name the start-up tells apart, and a dotted version of any length.
+             Case{{"--model", "iPhone Simulator", "--system-version", "3.1.3"}, "iPhone Simulator",
+                  320, 480},
+             Case{{"--system-version", "10", "--model", "iPad2,1"}, "iPad2,1", 320, 480},
          }) {
         std::vector<const char*> args = {"inkblade"};
         args.insert(args.end(), c.args.begin(), c.args.end());
@@ -214,6 +218,16 @@ TEST(HostOptionsTest, ScriptedTouchesAndTheSeed) {
              Bad{"--seed", "-3", "bad seed"},
              Bad{"--seed", "4294967296", "bad seed"},
              Bad{"--seed", "x", "bad seed"},
+             Bad{"--model", "Nokia", "unknown model: 'Nokia' (iPhone, iPod touch or iPad)"},
+             Bad{"--model", "iphone", "unknown model"},
+             Bad{"--system-version", "nan", "bad system version: 'nan' (numbers joined by dots"},
+             Bad{"--system-version", "", "bad system version"},
+             Bad{"--system-version", "4.", "bad system version"},
+             Bad{"--system-version", ".4", "bad system version"},
+             Bad{"--system-version", "4..0", "bad system version"},
+             Bad{"--system-version", "4.0 ", "bad system version"},
+             Bad{"--system-version", "-4.0", "bad system version"},
+             Bad{"--system-version", "1e3", "bad system version"},
          }) {
         HostOptions b;
         error.clear();

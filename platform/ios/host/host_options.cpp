@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vosk {
 
@@ -64,6 +65,32 @@ bool parseSize(const std::string& text, int& w, int& h) {
         return false;
     w = static_cast<int>(a), h = static_cast<int>(b);
     return true;
+}
+
+// Whole numbers joined by dots ("4.0", "3.1.3"), as the device reports its system.
+bool isSystemVersion(const std::string& text) {
+    if (text.empty() || text.size() > 32)
+        return false;
+    bool digit = false;
+    for (const char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            digit = true;
+        } else if (c == '.' && digit) {
+            digit = false;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// A model the start-up tells apart (it looks for these words in the name).
+bool isKnownModel(const std::string& name) {
+    for (const char* known : {"iPhone", "iPod", "iPad"}) {
+        if (name.find(known) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -135,9 +162,18 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 error = "--model needs a name";
                 return false;
             }
+            if (!isKnownModel(model)) {
+                error = "unknown model: '" + model + "' (iPhone, iPod touch or iPad)";
+                return false;
+            }
         } else if (arg == "--system-version") {
             if (!needValue())
                 return false;
+            if (!isSystemVersion(value)) {
+                error = "bad system version: '" + std::string(value) +
+                        "' (numbers joined by dots, e.g. 4.0 or 3.1.3)";
+                return false;
+            }
             device.systemVersion = value;
         } else if (arg == "--screen") {
             if (!needValue())
