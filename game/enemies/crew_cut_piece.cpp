@@ -58,11 +58,11 @@ CrewCutPiece::CrewCutPiece(ActorManager* manager, Map* map, const CrewCutRecord&
     build(std::move(start), throwSpeed);
 }
 
-void CrewCutPiece::handOver(const CutPartSide& side, const Vec2<float>& p0, const Vec2<float>& p1) {
+void CrewCutPiece::handOver(const CutPartSide& side) {
     const CutLayer& back = layers_[kBackLayer];
     const CutLayer& front = layers_[kFrontLayer];
     CrewCutRecord record;
-    record.origin = position_;
+    record.origin = side.position;
     record.frontOffset = front.paintPosition;
     record.backOffset = back.paintPosition;
     record.velocity = velocity_;
@@ -78,10 +78,10 @@ void CrewCutPiece::handOver(const CutPartSide& side, const Vec2<float>& p0, cons
     record.hasFront = side.layerPresent[kFrontLayer];
     record.hasBack = side.layerPresent[kBackLayer];
     record.generation = generation_;
-    record.slashStart = p0;
-    record.slashEnd = p1;
-    record.chordStart = Vec2<float>(cutLine_.x0, cutLine_.y0) - position_;
-    record.chordEnd = Vec2<float>(cutLine_.x1, cutLine_.y1) - position_;
+    record.slashStart = side.slashStart;
+    record.slashEnd = side.slashEnd;
+    record.chordStart = side.chordStart;
+    record.chordEnd = side.chordEnd;
     record.firstSide = side.firstSide;
     record.type = type_;
     // A full pool leaves this piece out.

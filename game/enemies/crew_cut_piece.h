@@ -20,7 +20,7 @@ class CrewCutPiece : public CutPart {
     bool hasBack() const { return layers_[kBackLayer].present; }
 
   protected:
-    void handOver(const CutPartSide& side, const Vec2<float>& p0, const Vec2<float>& p1) override;
+    void handOver(const CutPartSide& side) override;
 };
 
 }  // namespace vosk

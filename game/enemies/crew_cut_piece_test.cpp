@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -366,10 +367,168 @@ TEST_F(CrewCutPieceTest, PiecesOfAPieceKeepItsPicturesRotationAndWeightShare) {
         EXPECT_FLOAT_EQ(p->enterTime(), 0.1f);
         EXPECT_EQ(p->layers()[CrewCutPiece::kFrontLayer].image.id, res::Id(kCrewPictures, 0));
         EXPECT_EQ(p->layers()[CrewCutPiece::kBackLayer].image.id, res::Id(kCrewPictures, 1));
-        EXPECT_EQ(p->position(), r.origin);
         weight += p->weight();
     }
     EXPECT_NEAR(weight, 10, 0.05f);
+    // Each half turns about its own centroid, so it stands off the parent's place by as much
+    // as the other half on the other side.
+    const Vec2<float> middle = (pieces[0]->position() + pieces[1]->position()) * 0.5f;
+    EXPECT_NEAR(middle.x, r.origin.x, 1e-3);
+    EXPECT_NEAR(middle.y, r.origin.y, 1e-3);
+    const Vec2<float> off = pieces[0]->position() - r.origin;
+    EXPECT_GT(std::abs(off.x) + std::abs(off.y), 1);
+}
+
+// The outline as the piece's slash test sees it in the world: mirrored about the position's x
+// while facing right, then turned about the rotation centre.
+Polygon worldOutline(const CrewCutPiece& piece) {
+    Polygon out = piece.outline();
+    if (piece.facing() == 1)
+        out.mirrorX();
+    const Vec2<float> w = piece.position() + piece.rotationCenter();
+    const Vec2<float> c = piece.rotationCenter();
+    out.translate(-c.x, -c.y).rotate(piece.rotation()).translate(w.x, w.y);
+    return out;
+}
+
+// Every corner of each polygon lies within tolerance of a corner of the other.
+bool sameOutline(const Polygon& a, const Polygon& b, float tolerance) {
+    const auto covered = [tolerance](const Polygon& from, const Polygon& by) {
+        for (const Vec2<float>& p : from.points()) {
+            bool found = false;
+            for (const Vec2<float>& q : by.points())
+                found =
+                    found || (std::abs(p.x - q.x) <= tolerance && std::abs(p.y - q.y) <= tolerance);
+            if (!found)
+                return false;
+        }
+        return true;
+    };
+    return a.points().size() == b.points().size() && covered(a, b) && covered(b, a);
+}
+
+Polygon rectPolygon(const Rect<float>& r) {
+    return box(r.left(), r.bottom(), r.right(), r.top());
+}
+
+bool within(const Rect<float>& r, const Vec2<float>& p, float tolerance) {
+    return p.x >= r.left() - tolerance && p.x <= r.right() + tolerance &&
+           p.y >= r.bottom() - tolerance && p.y <= r.top() + tolerance;
+}
+
+bool sameBox(const Rect<float>& a, const Rect<float>& b, float tolerance) {
+    return std::abs(a.left() - b.left()) <= tolerance &&
+           std::abs(a.right() - b.right()) <= tolerance &&
+           std::abs(a.top() - b.top()) <= tolerance &&
+           std::abs(a.bottom() - b.bottom()) <= tolerance;
+}
+
+TEST_F(CrewCutPieceTest, PiecesOfATurnedOrMirroredPieceStayWhereTheyWereAndFlyApart) {
+    const struct {
+        const char* name;
+        float rotation;
+        int facing;
+    } poses[] = {{"unturned", 0, 0},
+                 {"turned 90", 90, 0},
+                 {"turned 180", 180, 0},
+                 {"mirrored", 0, 1},
+                 {"mirrored and turned 90", 90, 1}};
+    const struct {
+        const char* name;
+        Vec2<float> direction;
+    } slashes[] = {{"horizontal", {1, 0}}, {"vertical", {0, -1}}};
+    // The world boxes a piece's present layers are drawn over, back first.
+    const auto drawnLayers = [this](CrewCutPiece& piece) {
+        newFrame();
+        piece.draw({0, 0}, {}, {});
+        std::vector<Rect<float>> out;
+        for (vre::DrawElement* e : drawn())
+            out.push_back(e->bounds());
+        return out;
+    };
+    for (const auto& pose : poses) {
+        for (const auto& slash : slashes) {
+            SCOPED_TRACE(std::string(pose.name) + ", " + slash.name);
+            pool_ = std::make_unique<ActorManager>(&map_);
+            map_.effects.clear();
+            // A lopsided outline, its centroid off the position, and two layers off it as well:
+            // the back one below, the front one above, each drawn mirrored when facing right.
+            CrewCutRecord r = pieceRecord();
+            r.origin = {200, 160};
+            r.rotation = pose.rotation;
+            r.facing = pose.facing;
+            r.bodyPoints = Polygon({{0, -20}, {0, 20}, {30, 20}, {50, -20}});
+            const float side = pose.facing == 1 ? -1.0f : 1.0f;
+            r.backOffset = {25 * side, -10};
+            r.frontOffset = {25 * side, 10};
+            r.generation = 1;
+            CrewCutPiece parent(pool_.get(), &map_, r);
+            // Drawn elements are filled at the next frame, which comes before these pieces go.
+            struct FlushAtEnd {
+                ~FlushAtEnd() { newFrame(); }
+            } flushAtEnd;
+            const Polygon whole = worldOutline(parent);
+            const std::vector<Rect<float>> layers = drawnLayers(parent);
+            ASSERT_EQ(layers.size(), 2u);
+
+            // Off the middle, so that the pieces differ and a swap would show.
+            const Rect<float> bounds = whole.boundingRect();
+            const Vec2<float> through(std::round(bounds.origin.x + bounds.size.x / 2) + 7,
+                                      std::round(bounds.origin.y + bounds.size.y / 2) + 7);
+            const Vec2<float> a = through - slash.direction * 100;
+            const Vec2<float> b = through + slash.direction * 100;
+            ASSERT_TRUE(parent.hitBySlash(a, b, 0));
+            ASSERT_EQ(parent.state(), Actor::kCutApart);
+            const auto pieces = actorsOfType<CrewCutPiece>(types::kSkipper + 1);
+            ASSERT_EQ(pieces.size(), 2u);
+
+            // Where the world slash leaves each part of the parent: left, then right of a -> b.
+            const Polygon::CutResult expected = whole.cut(a, b);
+            ASSERT_EQ(expected.first.size(), 1u);
+            ASSERT_EQ(expected.second.size(), 1u);
+            const Vec2<float> left(-slash.direction.y, slash.direction.x);
+            float area = 0;
+            for (CrewCutPiece* piece : pieces) {
+                const Polygon world = worldOutline(*piece);
+                const bool onLeft = dot(world.centroid() - a, left) > 0;
+                SCOPED_TRACE(onLeft ? "left piece" : "right piece");
+                const Polygon& part = onLeft ? expected.first.front() : expected.second.front();
+                EXPECT_TRUE(sameOutline(world, part, 0.01f));
+                EXPECT_EQ(piece->facing(), pose.facing);
+                EXPECT_EQ(piece->rotation(), pose.rotation);
+                area += piece->outline().signedArea();
+
+                // Thrown straight off the slash, towards its own side.
+                EXPECT_GE(dot(piece->velocity(), left) * (onLeft ? 1 : -1), 12 - 1e-3);
+                EXPECT_NEAR(dot(piece->velocity(), slash.direction), 0, 1e-3);
+
+                // Each layer is drawn over its share of the parent's picture there.
+                std::vector<Rect<float>> shares;
+                for (const Rect<float>& layer : layers) {
+                    const Polygon::CutResult cut = rectPolygon(layer).cut(a, b);
+                    const std::vector<Polygon>& mine = onLeft ? cut.first : cut.second;
+                    if (!mine.empty())
+                        shares.push_back(mine.front().boundingRect());
+                }
+                const std::vector<Rect<float>> shown = drawnLayers(*piece);
+                EXPECT_EQ(shown.size(), shares.size());
+                for (size_t i = 0; i < std::min(shown.size(), shares.size()); ++i)
+                    EXPECT_TRUE(sameBox(shown[i], shares[i], 0.01f)) << "layer " << i;
+
+                // Drops run along the cut where the world saw it.
+                piece->update(0.11f, 0.11f);
+                EXPECT_EQ(piece->state(), Actor::kActive);
+                map_.effects.clear();
+                piece->update(0, 0);
+                EXPECT_FALSE(map_.effects.empty());
+                for (const FakeMap::Effect& e : map_.effects) {
+                    EXPECT_NEAR(cross(slash.direction, e.spawn.position - a), 0, 0.01f);
+                    EXPECT_TRUE(within(bounds, e.spawn.position, 0.01f));
+                }
+            }
+            EXPECT_NEAR(area, parent.outline().signedArea(), 0.5f);
+        }
+    }
 }
 
 TEST_F(CrewCutPieceTest, AGrazeOnlyClearsTheSlashPoints) {

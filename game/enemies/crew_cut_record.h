@@ -9,7 +9,7 @@ namespace vosk {
 // What a crew enemy's cut, or a crew cut piece's second cut, hands the pool for each piece it
 // makes. The piece's frame has its origin at origin and is unmirrored.
 struct CrewCutRecord {
-    // World position of the layers' origin; the piece's position.
+    // World position of the layers' origin while unturned; the piece's position.
     Vec2<float> origin;
     // Origins of the layers' pictures relative to origin, the layer's mirroring included.
     Vec2<float> frontOffset;

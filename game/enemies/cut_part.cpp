@@ -99,6 +99,14 @@ void CutPart::updateTranslates() {
     }
 }
 
+Vec2<float> CutPart::unmirrored(const Vec2<float>& v) const {
+    return mirrorsSlash() ? Vec2<float>(-v.x, v.y) : v;
+}
+
+Vec2<float> CutPart::toWorld(const Vec2<float>& v) const {
+    return position_ + rotationCenter_ + turn(unmirrored(v) - rotationCenter_, rotation_);
+}
+
 void CutPart::setState(int state) {
     stateTimer_ = 0;
     state_ = state;
@@ -283,27 +291,43 @@ void CutPart::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {
 }
 
 void CutPart::cutApart(const Vec2<float>& p0, const Vec2<float>& p1) {
-    const Polygon::CutResult outlineSides = outline_.cut(p0 - position_, p1 - position_);
+    const Vec2<float> a = p0 - position_;
+    const Vec2<float> b = p1 - position_;
+    const Polygon::CutResult outlineSides = outline_.cut(a, b);
     std::vector<Polygon::CutResult> layerSides;
     for (const CutLayer& layer : layers_) {
-        const Vec2<float> at = position_ + layer.paintPosition;
-        layerSides.push_back(layer.present ? layer.points.cut(p0 - at, p1 - at)
+        // A mirrored layer's picture sits at its paint position's mirror image in the frame.
+        const Vec2<float> at = unmirrored(layer.paintPosition);
+        layerSides.push_back(layer.present ? layer.points.cut(a - at, b - at)
                                            : Polygon::CutResult());
     }
     if (outlineSides.first.empty() || outlineSides.second.empty()) {
         clearSlashPointsForward();
         return;
     }
+    // The pieces fly off the slash as the world saw it; mirroring swaps its sides.
+    const Vec2<float> slashStart = toWorld(a);
+    const Vec2<float> slashEnd = toWorld(b);
+    const Vec2<float> chordStart = unmirrored(Vec2<float>(cutLine_.x0, cutLine_.y0) - position_);
+    const Vec2<float> chordEnd = unmirrored(Vec2<float>(cutLine_.x1, cutLine_.y1) - position_);
     for (const bool first : {true, false}) {
         CutPartSide side;
-        side.firstSide = first;
         side.outline = (first ? outlineSides.first : outlineSides.second).front();
+        // The new part keeps the frame but turns about its own centroid c: moved by s - R(s),
+        // s this part's rotation centre less c, it shows its piece where this part did.
+        const Vec2<float> shift = rotationCenter_ - side.outline.centroid();
+        side.position = position_ + shift - turn(shift, rotation_);
         for (size_t i = 0; i < layers_.size(); ++i) {
             const std::vector<Polygon>& pieces = first ? layerSides[i].first : layerSides[i].second;
             side.layerPresent.push_back(!pieces.empty());
             side.layerPoints.push_back(pieces.empty() ? layers_[i].points : pieces.front());
         }
-        handOver(side, p0, p1);
+        side.slashStart = slashStart;
+        side.slashEnd = slashEnd;
+        side.firstSide = first != mirrorsSlash();
+        side.chordStart = chordStart;
+        side.chordEnd = chordEnd;
+        handOver(side);
     }
     setState(kCutApart);
 }

@@ -45,13 +45,24 @@ struct CutPartStart {
     bool firstSide = false;
 };
 
-// One side of a second cut: the outline's piece and each layer's piece (in draw order), or
-// the whole layer polygon, marked absent, where the layer has none on that side.
+// One side of a second cut, ready for the class's record: the outline's piece and each
+// layer's piece (in draw order), or the whole layer polygon, marked absent, where the layer
+// has none on that side. The piece keeps the cut part's frame, rotation and facing.
 struct CutPartSide {
+    // Where the new part stands so that, turning about its own centroid, it shows its piece
+    // where the cut part showed it.
+    Vec2<float> position;
     Polygon outline;
     std::vector<Polygon> layerPoints;
     std::vector<bool> layerPresent;
+    // The slash as it crossed the turned (and mirrored) part, in world coordinates.
+    Vec2<float> slashStart;
+    Vec2<float> slashEnd;
+    // The piece lies left of slashStart -> slashEnd in the world.
     bool firstSide = false;
+    // Where the slash met the outline, in the frame, unmirrored (the way drops read it).
+    Vec2<float> chordStart;
+    Vec2<float> chordEnd;
 };
 
 // A piece of an enemy that a killing slash cut off: it stands for its entrance, flies off along
@@ -119,10 +130,15 @@ class CutPart : public Actor {
     // throwSpeed drawn, by the class.
     void build(CutPartStart start, float throwSpeed);
     // Hands one side of a second cut to the pool as the class's record.
-    virtual void handOver(const CutPartSide& side, const Vec2<float>& p0,
-                          const Vec2<float>& p1) = 0;
+    virtual void handOver(const CutPartSide& side) = 0;
     virtual void playLandingSound();
 
+    // Slashes are tested and cut in the unturned frame, mirrored about the position's x.
+    bool mirrorsSlash() const { return rules_.mirrorSlash && facing_ == 1; }
+    // An offset in the part's frame as the world shows it before the turn.
+    Vec2<float> unmirrored(const Vec2<float>& v) const;
+    // A point of the part's frame, relative to position_, in the world.
+    Vec2<float> toWorld(const Vec2<float>& v) const;
     // Sheds drops along the chord; finishing ones fewer.
     void shedDrops(bool finishing);
     void updateTranslates();
