@@ -1,6 +1,11 @@
 # Shared build settings and helpers for every library, test and tool.
 
 set(VOSK_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# CI builds the project's own code with warnings as errors (scripts/test.sh turns it on).
+option(VOSK_WARNINGS_AS_ERRORS "Treat the project's own warnings as errors" OFF)
+if(VOSK_WARNINGS_AS_ERRORS)
+  list(APPEND VOSK_WARNINGS -Werror)
+endif()
 
 if(VOSK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

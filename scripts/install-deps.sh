@@ -21,4 +21,4 @@ $SUDO apt-get "${APT_WAIT[@]}" install -y -q --no-install-recommends \
   libsdl2-dev libsndfile1-dev libmpg123-dev libcurl4-openssl-dev libpng-dev libfreetype-dev \
   fonts-dejavu-core xdg-utils xvfb xauth \
   googletest libgtest-dev libgmock-dev libbenchmark-dev libpolyclipping-dev \
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format

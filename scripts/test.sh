@@ -3,9 +3,12 @@
 # runs every registered fuzz target briefly. The last lines are ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The game's layers and the formatting are checked first: both are quick.
+bash scripts/check-layers.sh
+bash scripts/check-format.sh
 build=${VOSK_TEST_BUILD_DIR:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSK_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g"
+  -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g"
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -28,7 +31,7 @@ if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_F
   list="$fuzz_build/fuzz_targets.txt"
   rm -f "$list"
   if ! CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DVOSK_SANITIZE=ON -DVOSK_FUZZ=ON -DVOSK_BUILD_TESTS=OFF \
+    -DVOSK_SANITIZE=ON -DVOSK_FUZZ=ON -DVOSK_BUILD_TESTS=OFF -DVOSK_WARNINGS_AS_ERRORS=ON \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" >/dev/null; then
     fuzz_ok=0
     echo "The fuzz build could not be configured."

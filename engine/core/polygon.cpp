@@ -361,9 +361,11 @@ bool closePiece(std::vector<Point>& pts) {
         Point prev = pts[n - 1];
         bool close = false;
         for (const Point& p : pts) {
-            // Without branches: neighbours less than a unit apart on both axes are checked
-            // for a shared cell afterwards.
-            close |= (std::fabs(p.x - prev.x) < 1.0f) & (std::fabs(p.y - prev.y) < 1.0f);
+            // Neighbours less than a unit apart on both axes are checked for a shared cell
+            // afterwards.
+            const bool nearX = std::fabs(p.x - prev.x) < 1.0f;
+            const bool nearY = std::fabs(p.y - prev.y) < 1.0f;
+            close |= nearX && nearY;
             straight |= collinear(p, prev, before);
             twiceArea += cross(prev - origin, p - origin);
             before = prev;
@@ -459,6 +461,8 @@ struct Polygon::CutNode {
 };
 
 struct Polygon::CutRing {
+    explicit CutRing(std::vector<CutNode>& n) : nodes(n) {}
+
     std::vector<CutNode>& nodes;
     std::size_t crossings = 0;
     CutNode* begin = nullptr;
@@ -714,7 +718,7 @@ Polygon::CutResult Polygon::cut(Point a, Point b) const {
         nodes.resize(2 * n);  // each corner adds at most one crossing ahead of it
         scratch.reserve(2 * n + 2);
     }
-    CutRing ring{nodes};
+    CutRing ring(nodes);
     buildCutNodes(a, b, ring);
     sortCrossings(ring, std::fabs(a.x - b.x) > std::fabs(a.y - b.y));
 

@@ -110,8 +110,9 @@ TEST_F(WavBufferTest, RefusedWavesGiveNoBufferAndAnErrorLine) {
         LogCapture log;
         EXPECT_FALSE(res::getFile(res::Id(5, i)));
         EXPECT_TRUE(log.has("ERROR", lines[i])) << log.text();
-        EXPECT_TRUE(log.has("ERROR", "Tried to load sound file of unknown type id.folder: 5 id.res: " +
-                                         std::to_string(i)));
+        EXPECT_TRUE(log.has(
+            "ERROR",
+            "Tried to load sound file of unknown type id.folder: 5 id.res: " + std::to_string(i)));
     }
 }
 

@@ -77,13 +77,12 @@ Unusable parseFloat(const char* text, float& value) {
         return Unusable::NotANumber;
     if (result.ec == std::errc::result_out_of_range)
         return Unusable::OutOfRange;
-    return result.ec == std::errc() && std::isfinite(value) ? Unusable::None
-                                                            : Unusable::NotANumber;
+    return result.ec == std::errc() && std::isfinite(value) ? Unusable::None : Unusable::NotANumber;
 }
 
 // A value the player may have edited by hand is put right with one line naming it.
-void warnValue(const TiXmlElement& element, const char* name, const char* text,
-               const char* problem, const std::string& kept) {
+void warnValue(const TiXmlElement& element, const char* name, const char* text, const char* problem,
+               const std::string& kept) {
     LogMessage line(LOG_WARNING);
     line << "Save file value ";
     if (element.ValueStr() != kRootName)
@@ -418,8 +417,7 @@ void Profile::moveAside(const std::string& problem) {
         return;
     }
     LogMessage(LOG_ERROR) << "Save file '" << path_ << "' " << problem
-                          << " and cannot be moved to '" << aside << "' ("
-                          << std::strerror(errno)
+                          << " and cannot be moved to '" << aside << "' (" << std::strerror(errno)
                           << "): the game starts with a new one and saves nothing";
     path_.clear();
 }

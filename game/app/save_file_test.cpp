@@ -325,8 +325,8 @@ TEST_F(SaveFileTest, AReadOnlyFolderSaysWhySavingFails) {
         { Profile profile; }
         MainThreadQueue::instance().drain();
         ::chmod(folder.c_str(), 0755);
-        EXPECT_TRUE(log.has("ERROR", "Could not save file: " + documents.path() +
-                                         " (Permission denied)"))
+        EXPECT_TRUE(
+            log.has("ERROR", "Could not save file: " + documents.path() + " (Permission denied)"))
             << log.text();
     }
     documents.write("damaged");
@@ -360,12 +360,14 @@ TEST_F(SaveFileTest, UnusableValuesAreSaidWithTheirKeyAndText) {
          "Save file value player_health_level=\"7\" is out of range: set to 3"},
         {"", "musicvol", "nan",
          "Save file value musicvol=\"nan\" is not a number: set to 0.750000"},
-        {"", "soundvol", "1.5", "Save file value soundvol=\"1.5\" is out of range: set to 1.000000"},
+        {"", "soundvol", "1.5",
+         "Save file value soundvol=\"1.5\" is out of range: set to 1.000000"},
         {"", "chapterTime_", "1e999",
          "Save file value chapterTime_=\"1e999\" is out of range: set to 0.000000"},
         {"player_power_4", "level", "9",
          "Save file value player_power_4 level=\"9\" is out of range: set to 3"},
-        {"challenge_3", "rank", "x", "Save file value challenge_3 rank=\"x\" is not a number: set to -1"},
+        {"challenge_3", "rank", "x",
+         "Save file value challenge_3 rank=\"x\" is not a number: set to -1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,6 +1,5 @@
 #include "game/app/screen_factory.h"
 
-
 namespace vosk {
 
 const char* screenKindName(ScreenKind kind) {

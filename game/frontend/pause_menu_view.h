@@ -22,6 +22,7 @@ class PauseMenuView : public FrontEndView {
     // Each opens its screen over the menu.
     void onRestart(ViewStack& views);
     void onOptions(ViewStack& views);
+    using View::onQuit;
     void onQuit(ViewStack& views);
     void onDojo(ViewStack& views);
 

@@ -20,7 +20,7 @@ class LayoutLabel {
     float time() const { return time_; }
 
   private:
-    HudLevel* level_;
+    [[maybe_unused]] HudLevel* level_;
     float time_ = 0;
     HudText text_;
 };

@@ -42,7 +42,7 @@ class StarRating {
     float y_;
     int lastStars_ = 0;
     HudLevel* level_;
-    Node* composition_;
+    [[maybe_unused]] Node* composition_;
     Star stars_[kStars];
 };
 

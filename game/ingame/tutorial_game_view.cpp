@@ -8,12 +8,12 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_content.h"
 #include "game/app/game_app.h"
-#include "game/ingame/level_factory.h"
 #include "game/ingame/bound_calls.h"
 #include "game/ingame/checkpoint_banner.h"
 #include "game/ingame/game_level.h"
 #include "game/ingame/hud_bars.h"
 #include "game/ingame/hud_counters.h"
+#include "game/ingame/level_factory.h"
 #include "game/ingame/placeholder.h"
 #include "game/ingame/power_gauge.h"
 

@@ -8,8 +8,8 @@
 #include "engine/core/vec2.h"
 #include "engine/render/transform.h"
 #include "game/app/level_numbers.h"
-#include "game/maps/map_factory.h"
 #include "game/ingame/game_level.h"
+#include "game/maps/map_factory.h"
 
 namespace vosk {
 
@@ -58,25 +58,25 @@ class Level : public GameLevel {
     // One step of the camera toward the hero, within the map's limits.
     virtual void updateCamera(float dt);
     // One frame of play; 0 while the level runs, then 1 lost or 2 completed, for good.
-    virtual int update(float dt);
+    int update(float dt) override;
     // stopped: the level is paused or over, and the view does not shake.
-    virtual void draw(const Rect<float>& context, const Transform& transform, bool stopped);
-    virtual void leftButton(bool pressed);
-    virtual void rightButton(bool pressed);
+    void draw(const Rect<float>& context, const Transform& transform, bool stopped) override;
+    void leftButton(bool pressed) override;
+    void rightButton(bool pressed) override;
     // Touch points are screen points; the map adds the view offset.
-    virtual void touchBegan(float x, float y, int finger);
-    virtual void touchMoved(float x, float y, int finger);
-    virtual void touchEnded(float x, float y, int finger);
-    virtual void runTowardTouch(float x, float y, int finger);
+    void touchBegan(float x, float y, int finger) override;
+    void touchMoved(float x, float y, int finger) override;
+    void touchEnded(float x, float y, int finger) override;
+    void runTowardTouch(float x, float y, int finger) override;
     // Nothing in hardcore mode or before the third power is available.
-    virtual void powerButtonA();
-    virtual void powerButtonB();
-    virtual bool anyLiveSummons();
+    void powerButtonA() override;
+    void powerButtonB() override;
+    bool anyLiveSummons() override;
     // The arena number of the entry being played; 0 in challenge mode.
     virtual int arenaEntryCount();
     virtual int currentWave();
-    virtual int killCount();
-    virtual float survivalTime();
+    int killCount() override;
+    float survivalTime() override;
 
     // Challenge goals (challenge mode only).
     // 0 running, 1 failed, 2 completed; rates the value reached on success.
@@ -85,42 +85,42 @@ class Level : public GameLevel {
     virtual void rateChallengeHigherBetter(int challenge, int value);
     virtual void rateChallengeLowerBetter(int challenge, int value);
     // The HUD's line for the goal, e.g. "7/20 orbs"; empty for goals without one.
-    virtual std::string objectiveText();
+    std::string objectiveText() override;
     // Seconds left before the limit; the elapsed time when the challenge has none.
-    virtual float challengeTimeLeft();
+    float challengeTimeLeft() override;
     // The stars the value reached so far would earn, 0 to 3.
-    virtual int challengeStars();
+    int challengeStars() override;
 
     int tutorialStep() override;
-    virtual bool isShipCargoMap();
+    bool isShipCargoMap() override;
     // Plays the time-running-out sound once per level for each of the two warnings.
     virtual void timeWarning(bool first);
-    virtual bool canRevive();
+    bool canRevive() override;
 
     // For the game screen and its HUD.
-    void stopHeroSounds(bool flag);
-    void refreshHeroSounds();
-    float bannerFraction();
-    float healthRatio();
-    float staminaRatio();
-    bool isThirdPowerActive();
-    bool isHeroEntering();
+    void stopHeroSounds(bool flag) override;
+    void refreshHeroSounds() override;
+    float bannerFraction() override;
+    float healthRatio() override;
+    float staminaRatio() override;
+    bool isThirdPowerActive() override;
+    bool isHeroEntering() override;
     // False on the tutorial map; while true the game screen ignores touches.
-    bool isHeroUnavailable();
+    bool isHeroUnavailable() override;
     // Only while the first player's hero exists.
-    Hero* firstPlayerHero();
-    int lastComboBonus();
-    float comboTimerRatio();
-    int comboCount();
-    float heroHealth();
-    float maxHealthRatio();
-    float staminaCapRatio();
-    float bossHealthFraction();
+    Hero* firstPlayerHero() override;
+    int lastComboBonus() override;
+    float comboTimerRatio() override;
+    int comboCount() override;
+    float heroHealth() override;
+    float maxHealthRatio() override;
+    float staminaCapRatio() override;
+    float bossHealthFraction() override;
     // 2, 18, 22, 26 or 32; -1 without a boss.
-    int bossType();
+    int bossType() override;
     // Counted enemies beyond the left and the right edge of the view (30 units of margin);
     // (0, 0) while one of them is in view.
-    std::pair<int, int> enemiesOutsideView();
+    std::pair<int, int> enemiesOutsideView() override;
     const Vec2<float>& viewOffset() const { return viewOffset_; }
 
     int levelNumber() const { return levelNumber_; }

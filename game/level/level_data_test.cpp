@@ -10,9 +10,9 @@
 #include "engine/core/config.h"
 #include "engine/sound/audio_device.h"
 #include "engine/sound/manager.h"
-#include "game/level/level_test_support.h"
 #include "game/config/game_configs.h"
 #include "game/enemies/actor_types.h"
+#include "game/level/level_test_support.h"
 #include "game/maps/arena_records.h"
 #include "tests/support/log_capture.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/scene/file_creator.h"
 #include "game/app/game_app.h"
-#include "game/level/level.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
+#include "game/level/level.h"
 
 namespace vosk {
 

@@ -476,7 +476,8 @@ TEST_F(LevelObjectTest, WithoutAPlaceTheLevelRunsAndAnswersEmpty) {
         table.entries[1].group = 2;
     LogCapture log;
     Level level(1);
-    EXPECT_TRUE(log.has("ERROR", "No map factory is installed: VillageMap (level 1, arena 3) is not built"));
+    EXPECT_TRUE(log.has("ERROR",
+                        "No map factory is installed: VillageMap (level 1, arena 3) is not built"));
     EXPECT_EQ(level.update(0.03f), 0);
     level.draw(Rect<float>(0, 0, 480, 320), Transform(), false);
     level.touchBegan(1, 2, 0);

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "game/app/game_app_test_fixture.h"
-#include "game/level/level.h"
-#include "game/maps/map_factory.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
+#include "game/level/level.h"
 #include "game/maps/map.h"
+#include "game/maps/map_factory.h"
 
 namespace vosk::test {
 

@@ -53,7 +53,9 @@ class AnimatedEffect : public Effect {
 
   private:
     std::shared_ptr<Animation> clip_;
-    float x_, y_, offsetX_, offsetY_, dirX_, dirY_, rotation_;
+    float x_, y_, offsetX_, offsetY_;
+    [[maybe_unused]] float dirX_, dirY_;
+    float rotation_;
     uint8_t flip_;
     int kind_;
     std::unique_ptr<Node> node_;

@@ -240,8 +240,8 @@ void IPhoneFileSystem::saveAtomically(const std::string& path, const std::vector
         makeFunction<void()>([path, bytes] {
             // The old file stays whole; the failure is said, with the system's reason.
             if (!writeFileAtomically(path, bytes.data(), bytes.size())) {
-                LogMessage(LOG_ERROR) << "Could not save file: " << path << " ("
-                                      << std::strerror(errno) << ")";
+                LogMessage(LOG_ERROR)
+                    << "Could not save file: " << path << " (" << std::strerror(errno) << ")";
             }
         }),
         false);

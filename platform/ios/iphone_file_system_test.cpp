@@ -55,10 +55,10 @@ TEST_F(FileSystemTest, MissingOrEscapingResourcesGiveAWarningAndNoPath) {
         std::string logged;  // the name as the log line writes it, when it differs
     };
     const Case cases[] = {
-        {"nothing", "xml"},   {"sub/x", "xml"},
-        {"../secret", "xml"}, {"..", "xml"},
-        {"x", "/../x"},       {"folder", "xml"},
-        {"", "xml"},          {std::string("conf\0x", 6), "xml", "conf\\x00x"},
+        {"nothing", "xml", ""},   {"sub/x", "xml", ""},
+        {"../secret", "xml", ""}, {"..", "xml", ""},
+        {"x", "/../x", ""},       {"folder", "xml", ""},
+        {"", "xml", ""},          {std::string("conf\0x", 6), "xml", "conf\\x00x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + "." + c.extension);

@@ -199,10 +199,11 @@ TEST(DemoContentTest, InterfaceSoundsAreShortPcmWavesUpToTheClick) {
         const uint32_t samples = le32(w + 40) / 2;
         ASSERT_EQ(data.size(), 44u + samples * 2);
         // Short (but for the game-over and chapter tunes and the time warning), and audible.
-        if (i == kTimeWarningSound.res)
+        if (i == kTimeWarningSound.res) {
             EXPECT_LE(samples, static_cast<uint32_t>(kSoundRate / 2));
-        else if (i != 4 && i != 3)
+        } else if (i != 4 && i != 3) {
             EXPECT_LE(samples, static_cast<uint32_t>(kSoundRate / 10));
+        }
         int peak = 0;
         for (uint32_t s = 0; s < samples; ++s)
             peak = std::max(peak, std::abs(static_cast<int16_t>(le16(w + 44 + 2 * s))));

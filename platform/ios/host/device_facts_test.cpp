@@ -164,8 +164,10 @@ TEST(HostOptionsTest, ModelAndScreenOverrideTheDisplayInAnyOrder) {
              Case{{"--screen", "960x640", "--display", "tablet"}, "iPad", 640, 960},
              Case{{"--display", "tablet", "--screen", "960x640"}, "iPad", 640, 960},
              // Any name the start-up tells apart, and a dotted version of any length.
-             Case{{"--model", "iPhone Simulator", "--system-version", "3.1.3"}, "iPhone Simulator",
-                  320, 480},
+             Case{{"--model", "iPhone Simulator", "--system-version", "3.1.3"},
+                  "iPhone Simulator",
+                  320,
+                  480},
              Case{{"--system-version", "10", "--model", "iPad2,1"}, "iPad2,1", 320, 480},
          }) {
         std::vector<const char*> args = {"inkblade"};
