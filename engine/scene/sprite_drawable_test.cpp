@@ -278,13 +278,14 @@ TEST_F(SpriteDrawableTest, CropsThatAreNoNumberOrHugeGiveHeldTexels) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.right));
-        newFrame();
         CroppedSpriteDrawable cropped(
             SpriteDrawable(picture(rgba_, 0, 0, 10, 10), Rgba(7, 7, 7, 7)));
         cropped.cropLeft = c.left;
         cropped.cropRight = c.right;
         cropped.emit(Transform());
         EXPECT_EQ(texels(filled()), c.want);
+        // The frame ends while the sprite its element reads still lives.
+        newFrame();
     }
 }
 
