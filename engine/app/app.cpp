@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "engine/core/log_message.h"
 #include "engine/render/frame_allocator.h"
@@ -38,7 +39,7 @@ constexpr float kDefaultFpsLimit = 30.0f;
 FpsLimitField::FpsLimitField(Config& owner)
     : ConfigField<float>("limit", owner, "Limit", false, kDefaultFpsLimit) {}
 
-void FpsLimitField::read(std::istream& in) {
+std::string FpsLimitField::read(std::istream& in) {
     // The frame timer divides by the limit: zero, negative or endless values would stall or
     // spin it.
     std::string text;
@@ -46,11 +47,12 @@ void FpsLimitField::read(std::istream& in) {
     char* end = nullptr;
     const float limit = std::strtof(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !(limit > 0) || !std::isfinite(limit)) {
-        LogMessage(LOG_WARNING) << "fps limit '" << text << "' is not a positive number; keeping "
-                                << value();
-        return;
+        std::ostringstream problem;
+        problem << "fps limit '" << text << "' is not a positive number; keeping " << value();
+        return problem.str();
     }
     setValue(limit);
+    return std::string();
 }
 
 FpsCfg::FpsCfg() : Config("fps", ""), limit(*this) {}

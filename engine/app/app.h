@@ -25,7 +25,7 @@ class GLCanvas;
 class FpsLimitField : public ConfigField<float> {
   public:
     explicit FpsLimitField(Config& owner);
-    void read(std::istream& in) override;
+    std::string read(std::istream& in) override;
 };
 
 // The frame-rate configuration "fps"; the engine's configuration file may set its "limit".

@@ -338,10 +338,12 @@ TEST_F(AppTest, ConfiguredFpsLimitThatCannotPaceFramesKeepsTheDefault) {
         test::LogCapture log;
         app->loadConfig();
         EXPECT_EQ(app->fpsCfg().limit.value(), c.expected);
-        int warnings = 0;
+        // One line for a bad limit: a WARNING, or the ERROR for a field with no text.
+        int reports = 0;
         for (const std::string& line : log.lines())
-            warnings += line.find("[WARNING]") != std::string::npos;
-        EXPECT_EQ(warnings, c.warned ? 1 : 0) << log.text();
+            reports += line.find("[WARNING]") != std::string::npos ||
+                       line.find("[ERROR]") != std::string::npos;
+        EXPECT_EQ(reports, c.warned ? 1 : 0) << log.text();
     }
     app->fpsCfg().limit.setValue(30.0f);
 }

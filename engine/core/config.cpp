@@ -24,7 +24,47 @@ ConfigFieldBase::~ConfigFieldBase() {
 
 void ConfigFieldBase::write(std::ostream&) const {}
 
-void ConfigFieldBase::read(std::istream&) {}
+std::string ConfigFieldBase::read(std::istream&) {
+    return std::string();
+}
+
+void ConfigFieldBase::limit(double, double) {}
+
+namespace config_detail {
+
+namespace {
+
+// A text is quoted in a log line up to this many bytes.
+constexpr size_t kQuotedBytes = 40;
+
+}  // namespace
+
+std::string quoted(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return "''";
+    }
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    const std::string trimmed = text.substr(first, last - first + 1);
+    return "'" +
+           (trimmed.size() <= kQuotedBytes ? trimmed : trimmed.substr(0, kQuotedBytes) + "...") +
+           "'";
+}
+
+std::string valueText(const ConfigFieldBase& field) {
+    std::ostringstream out;
+    field.write(out);
+    return out.str();
+}
+
+std::string boundText(double bound) {
+    std::ostringstream out;
+    out.precision(10);
+    out << bound;
+    return out.str();
+}
+
+}  // namespace config_detail
 
 Config::Config(const std::string& name, const std::string& desc) : name_(name), desc_(desc) {
     if (!ConfigRegistry::instance().add(*this)) {
@@ -52,7 +92,11 @@ void Config::setField(const std::string& key, std::istream& in) {
         return;
     }
     if (!field->hidden()) {
-        field->read(in);
+        const std::string problem = field->read(in);
+        if (!problem.empty()) {
+            LogMessage(LOG_WARNING) << "Field '" << key << "' of config '" << name_
+                                    << "': " << problem;
+        }
     }
 }
 
@@ -77,22 +121,31 @@ Config* ConfigRegistry::find(const std::string& name) {
 
 namespace {
 
-const char* checkAttribute(const TiXmlElement& element, const char* attribute) {
+// What a loader's log line starts with: the file's name, when it has one.
+std::string filePrefix(const std::string& fileName) {
+    return fileName.empty() ? std::string() : fileName + ": ";
+}
+
+std::string place(const TiXmlElement& element) {
+    return "[L:" + std::to_string(element.Row()) + " C:" + std::to_string(element.Column()) + "]";
+}
+
+const char* checkAttribute(const TiXmlElement& element, const char* attribute,
+                           const std::string& prefix) {
     const char* value = element.Attribute(attribute);
     if (value == nullptr) {
-        LogMessage(LOG_ERROR) << "[L:" << element.Row() << " C:" << element.Column()
-                              << "] Missing '" << attribute << "' attribute in '" << element.Value()
-                              << "' tag";
+        LogMessage(LOG_ERROR) << prefix << place(element) << " Missing '" << attribute
+                              << "' attribute in '" << element.Value() << "' tag";
     }
     return value;
 }
 
-const TiXmlText* checkText(const TiXmlElement& element) {
+const TiXmlText* checkText(const TiXmlElement& element, const std::string& prefix) {
     const TiXmlNode* first = element.FirstChild();
     const TiXmlText* text = first != nullptr ? first->ToText() : nullptr;
     if (text == nullptr) {
-        LogMessage(LOG_ERROR) << "[L:" << element.Row() << " C:" << element.Column()
-                              << "] Missing text in '" << element.Value() << "' tag";
+        LogMessage(LOG_ERROR) << prefix << place(element) << " Missing text in '"
+                              << element.Value() << "' tag";
     }
     return text;
 }
@@ -206,7 +259,33 @@ std::string unreadableXmlShape(const std::string& s) {
 namespace {
 
 void logRefusal(const std::string& fileName, const std::string& reason) {
-    LogMessage(LOG_ERROR) << "Config error: " << fileName << ": " << reason;
+    LogMessage(LOG_ERROR) << "Config error: " << filePrefix(fileName) << reason;
+}
+
+// Sets one field from its element: the missing text is reported, the field not read.
+void applyField(Config& config, const TiXmlElement& element, const std::string& prefix,
+                std::stringstream& values) {
+    const char* key = checkAttribute(element, "name", prefix);
+    if (key == nullptr) {
+        return;
+    }
+    const TiXmlText* text = checkText(element, prefix);
+    ConfigFieldBase* field = config.findField(key);
+    if (field == nullptr) {
+        LogMessage(LOG_WARNING) << prefix << "Tried to set unknown field '" << key
+                                << "' in config '" << config.name() << "'";
+        return;
+    }
+    if (text == nullptr || field->hidden()) {
+        return;
+    }
+    values.str(text->Value());
+    values.clear();
+    const std::string problem = field->read(values);
+    if (!problem.empty()) {
+        LogMessage(LOG_WARNING) << prefix << place(element) << " Field '" << key
+                                << "' of config '" << config.name() << "': " << problem;
+    }
 }
 
 }  // namespace
@@ -231,8 +310,10 @@ void ConfigRegistry::load(std::istream& in, const std::string& fileName) {
     const std::string padded = source + std::string(kParserSlack, '\0');
     TiXmlDocument doc;
     doc.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    const std::string prefix = filePrefix(fileName);
     if (doc.Error()) {
-        LogMessage(LOG_ERROR) << "Config error: " << doc.ErrorDesc();
+        LogMessage(LOG_ERROR) << "Config error: " << prefix << "[L:" << doc.ErrorRow()
+                              << " C:" << doc.ErrorCol() << "] " << doc.ErrorDesc();
     }
     const TiXmlElement* root = doc.RootElement();
     if (root == nullptr) {
@@ -243,31 +324,21 @@ void ConfigRegistry::load(std::istream& in, const std::string& fileName) {
     std::stringstream values;
     for (const TiXmlElement* configElement = root->FirstChildElement("config");
          configElement != nullptr; configElement = configElement->NextSiblingElement("config")) {
-        const char* configName = checkAttribute(*configElement, "name");
+        const char* configName = checkAttribute(*configElement, "name", prefix);
         if (configName == nullptr) {
             continue;
         }
         Config* config = find(configName);
         if (config == nullptr) {
-            LogMessage(LOG_WARNING) << "Tried to process unknown config '" << configName << "'";
+            LogMessage(LOG_WARNING) << prefix << "Tried to process unknown config '" << configName
+                                    << "'";
             continue;
         }
         for (const TiXmlElement* field = configElement->FirstChildElement("field");
              field != nullptr; field = field->NextSiblingElement("field")) {
-            if (field == unfinished) {
-                continue;
+            if (field != unfinished) {
+                applyField(*config, *field, prefix, values);
             }
-            const char* key = checkAttribute(*field, "name");
-            if (key == nullptr) {
-                continue;
-            }
-            const TiXmlText* text = checkText(*field);
-            if (text != nullptr) {
-                values << text->Value();
-            }
-            config->setField(key, values);
-            values.str(std::string());
-            values.clear();
         }
     }
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <boost/intrusive/set.hpp>
+#include <cmath>
 #include <iosfwd>
 #include <istream>
+#include <iterator>
+#include <limits>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <type_traits>
 
 namespace vosk {
 
@@ -40,8 +46,12 @@ class ConfigFieldBase : public ConfigSetHook {
 
     // The value as text.
     virtual void write(std::ostream& out) const;
-    // Takes the value from text; a value that does not parse leaves the field as it was.
-    virtual void read(std::istream& in);
+    // Takes the value from the whole text of the stream. Returns what was wrong with it, empty
+    // when nothing was: a text that holds no value of the field's kind, or one outside the
+    // field's range, leaves the field as it was; text after a good value is ignored.
+    virtual std::string read(std::istream& in);
+    // Narrows the values a number field takes to lowest..highest; string fields take any word.
+    virtual void limit(double lowest, double highest);
 
     const std::string& name() const { return name_; }
     const std::string& desc() const { return desc_; }
@@ -56,6 +66,17 @@ class ConfigFieldBase : public ConfigSetHook {
     bool hide_;
 };
 
+namespace config_detail {
+
+// The text of a field as a log line quotes it: trimmed, and cut short when long.
+std::string quoted(const std::string& text);
+// The field's value as text.
+std::string valueText(const ConfigFieldBase& field);
+// A bound as a log line gives it, 1000000 rather than 1e+06.
+std::string boundText(double bound);
+
+}  // namespace config_detail
+
 template <typename T>
 class ConfigField : public ConfigFieldBase {
   public:
@@ -65,12 +86,37 @@ class ConfigField : public ConfigFieldBase {
 
     void write(std::ostream& out) const override { out << value_; }
 
-    void read(std::istream& in) override {
-        // Extraction stores 0 (or the limit) when it fails, so only a success may reach
-        // the field.
+    std::string read(std::istream& in) override {
+        using config_detail::quoted;
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        std::istringstream words(text);
+        // Extraction stores 0 (or the limit) when it fails, so only a success may reach the
+        // field.
         T parsed{};
-        if (in >> parsed) {
-            value_ = parsed;
+        if (!(words >> parsed)) {
+            return quoted(text) + " " + failure(parsed) + "; keeps " + config_detail::valueText(*this);
+        }
+        if constexpr (std::is_arithmetic_v<T>) {
+            const double v = static_cast<double>(parsed);
+            if (!std::isfinite(v) || v < lowest_ || v > highest_) {
+                return quoted(text) + " is outside " + config_detail::boundText(lowest_) + " to " +
+                       config_detail::boundText(highest_) + "; keeps " +
+                       config_detail::valueText(*this);
+            }
+        }
+        value_ = parsed;
+        if (!(words >> std::ws).eof()) {
+            return quoted(text) + " has text after its value; took " +
+                   config_detail::valueText(*this);
+        }
+        return std::string();
+    }
+
+    void limit(double lowest, double highest) override {
+        if constexpr (std::is_arithmetic_v<T>) {
+            lowest_ = std::max(lowest, kLowest);
+            highest_ = std::min(highest, kHighest);
         }
     }
 
@@ -79,7 +125,30 @@ class ConfigField : public ConfigFieldBase {
     operator const T&() const { return value_; }
 
   private:
+    // The kind's own range: every int, every finite float.
+    static constexpr double kindBound(bool low) {
+        if constexpr (std::is_arithmetic_v<T>) {
+            return static_cast<double>(low ? std::numeric_limits<T>::lowest()
+                                           : std::numeric_limits<T>::max());
+        } else {
+            return 0.0;
+        }
+    }
+    static constexpr double kLowest = kindBound(true);
+    static constexpr double kHighest = kindBound(false);
+
+    // Why extraction failed: a number too large for the kind comes back as its limit.
+    static std::string failure(const T& parsed) {
+        if constexpr (std::is_arithmetic_v<T>) {
+            return parsed != T{} ? "is beyond the range of the field's kind" : "is not a number";
+        } else {
+            return "holds no value";
+        }
+    }
+
     T value_;
+    double lowest_ = kLowest;
+    double highest_ = kHighest;
 };
 
 template <>
@@ -98,14 +167,15 @@ class Config : public ConfigSetHook {
     Config(const std::string& name, const std::string& desc);
     ~Config();
 
-    // Sets the field called key from the stream: unknown keys are reported, hidden fields
-    // are left alone.
+    // Sets the field called key from the stream: unknown keys and refused values are reported,
+    // hidden fields are left alone.
     void setField(const std::string& key, std::istream& in);
 
     // The field of that key, or null.
     ConfigFieldBase* findField(const std::string& key);
     // Every field, ordered by key.
     const FieldMap& fields() const { return fieldMap_; }
+    FieldMap& fields() { return fieldMap_; }
 
     const std::string& name() const { return name_; }
     const std::string& desc() const { return desc_; }
@@ -139,9 +209,11 @@ class ConfigRegistry {
   public:
     static ConfigRegistry& instance();
 
-    // Applies one XML configuration document; every problem is logged and skipped. A document
-    // that could hurt the parser (see the limits below) is refused whole, with one ERROR line
-    // naming fileName.
+    // Applies one XML configuration document; every problem is logged and skipped, in lines
+    // that start with fileName when it is given. A document that could hurt the parser (see
+    // the limits below) is refused whole, with one ERROR line. A value a field refuses (see
+    // ConfigFieldBase::read) gets one WARNING line naming the file, the place, the
+    // configuration, the key and the text.
     void load(std::istream& in, const std::string& fileName = "");
 
     // The registered configuration of that name, or null.

@@ -50,26 +50,111 @@ struct ValueCase {
     const char* field;
     const char* text;
     const char* expected;  // the field's value written as text afterwards
+    const char* problem;   // the WARNING after the field's name; empty: no line
 };
 
 TEST(ConfigTest, FieldTextIsReadByTheStreamRulesAndFailuresKeepTheValue) {
     const ValueCase cases[] = {
-        {"speed", " 60 ", "60"},           {"speed", "60abc", "60"}, {"speed", "abc", "1.5"},
-        {"speed", "1e999", "1.5"},  // out of range: the value stays
-        {"speed", "-0.25", "-0.25"},       {"count", "-3", "-3"},    {"count", "12.7", "12"},
-        {"count", "99999999999", "7"},     {"count", "x1", "7"},     {"label", "two words", "two"},
-        {"label", "  padded  ", "padded"},
+        {"speed", " 60 ", "60", ""},
+        {"speed", "60abc", "60", "'60abc' has text after its value; took 60"},
+        {"speed", "abc", "1.5", "'abc' is not a number; keeps 1.5"},
+        {"speed", "1e999", "1.5", "'1e999' is beyond the range of the field's kind; keeps 1.5"},
+        {"speed", "-0.25", "-0.25", ""},
+        {"count", "-3", "-3", ""},
+        {"count", "12.7", "12", "'12.7' has text after its value; took 12"},
+        {"count", "99999999999", "7",
+         "'99999999999' is beyond the range of the field's kind; keeps 7"},
+        {"count", "-2147483649", "7",
+         "'-2147483649' is beyond the range of the field's kind; keeps 7"},
+        {"count", "x1", "7", "'x1' is not a number; keeps 7"},
+        {"label", "two words", "two", "'two words' has text after its value; took two"},
+        {"label", "  padded  ", "padded", ""},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " <- '" + c.text + "'");
         SampleCfg sample;
         LogCapture log;
         load(sampleDoc(c.field, c.text));
-        EXPECT_TRUE(log.messages().empty());
+        if (c.problem[0] == '\0') {
+            EXPECT_TRUE(log.messages().empty()) << log.text();
+        } else {
+            EXPECT_EQ(log.lines().size(), 1u) << log.text();
+            EXPECT_TRUE(log.has("WARNING", "[L:1 C:29] Field '" + std::string(c.field) +
+                                               "' of config 'sample': " + c.problem))
+                << log.text();
+        }
         std::ostringstream out;
         sample.findField(c.field)->write(out);
         EXPECT_EQ(out.str(), c.expected);
     }
+}
+
+struct LimitedCfg : Config {
+    LimitedCfg() : Config("limited", "") {
+        count.limit(0, 100);
+        speed.limit(0.5, 1e6);
+        label.limit(0, 1);  // strings take any word
+    }
+    ConfigField<int> count{"count", *this, "Count", false, 3};
+    ConfigField<float> speed{"speed", *this, "Speed", false, 1.0f};
+    ConfigField<std::string> label{"label", *this, "Label", false, "x"};
+};
+
+TEST(ConfigTest, ValuesOutsideAFieldsRangeAreRefusedWithTheFileKeyAndValue) {
+    const ValueCase cases[] = {
+        {"count", "0", "0", ""},
+        {"count", "100", "100", ""},
+        {"count", "-1", "3", "'-1' is outside 0 to 100; keeps 3"},
+        {"count", "101", "3", "'101' is outside 0 to 100; keeps 3"},
+        {"count", "2147483648", "3",
+         "'2147483648' is beyond the range of the field's kind; keeps 3"},
+        {"speed", "0.5", "0.5", ""},
+        {"speed", "0.25", "1", "'0.25' is outside 0.5 to 1000000; keeps 1"},
+        {"speed", "3e38", "1", "'3e38' is outside 0.5 to 1000000; keeps 1"},
+        {"speed", "nan", "1", "'nan' is not a number; keeps 1"},
+        {"speed", "-inf", "1", "'-inf' is not a number; keeps 1"},
+        {"label", "-5", "-5", ""},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- '" + c.text + "'");
+        LimitedCfg limited;
+        LogCapture log;
+        std::istringstream in("<r>\n<config name=\"limited\">\n  <field name=\"" +
+                              std::string(c.field) + "\">" + c.text + "</field></config></r>");
+        ConfigRegistry::instance().load(in, "tuning.xml");
+        if (c.problem[0] == '\0') {
+            EXPECT_TRUE(log.messages().empty()) << log.text();
+        } else {
+            EXPECT_EQ(log.messages(),
+                      std::vector<std::string>{"tuning.xml: [L:3 C:3] Field '" +
+                                               std::string(c.field) + "' of config 'limited': " +
+                                               c.problem});
+        }
+        std::ostringstream out;
+        limited.findField(c.field)->write(out);
+        EXPECT_EQ(out.str(), c.expected);
+    }
+}
+
+TEST(ConfigTest, EveryLineOfANamedFileStartsWithItsName) {
+    SampleCfg sample;
+    LogCapture log;
+    std::istringstream in(
+        "<root>\n<config name=\"nothing\"/>\n<config name=\"sample\">\n"
+        "<field name=\"speedy\">1</field>\n<field name=\"count\"/>\n<field>2</field>\n"
+        "<field name=\"label\">ok</field>\n<broken");
+    ConfigRegistry::instance().load(in, "config_hero.xml");
+    const std::vector<std::string> messages = log.messages();
+    ASSERT_EQ(messages.size(), 5u) << log.text();
+    EXPECT_EQ(messages[0].rfind("Config error: config_hero.xml: [L:8 C:2] ", 0), 0u)
+        << messages[0];
+    EXPECT_EQ(std::vector<std::string>(messages.begin() + 1, messages.end()),
+              (std::vector<std::string>{
+                  "config_hero.xml: Tried to process unknown config 'nothing'",
+                  "config_hero.xml: Tried to set unknown field 'speedy' in config 'sample'",
+                  "config_hero.xml: [L:5 C:1] Missing text in 'field' tag",
+                  "config_hero.xml: [L:6 C:1] Missing 'name' attribute in 'field' tag"}));
+    EXPECT_EQ(sample.label.value(), "ok");
 }
 
 TEST(ConfigTest, FieldWithoutTextIsReportedAndUnchanged) {

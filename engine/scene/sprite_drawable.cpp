@@ -198,15 +198,17 @@ CroppedSpriteElement::CroppedSpriteElement(const CroppedSpriteDrawable* sprite,
 
 void CroppedSpriteElement::fill(vre::VertexBufferBase* buffer) {
     const TexelRect& r = sprite_->image().texels;
-    // w and h as signed 16-bit numbers; every step truncates towards zero.
+    // w and h as signed 16-bit numbers; every step truncates towards zero. A crop worked out
+    // from a bad value (not a number, or far out of range) gives a held texel, never an
+    // overflowing conversion.
     float w = static_cast<int16_t>(r.w);
     float h = static_cast<int16_t>(r.h);
     float L = sprite_->cropLeft, T = sprite_->cropTop;
     float R = sprite_->cropRight, B = sprite_->cropBottom;
-    int s0 = r.x + static_cast<int>(truncf(L * w));
-    int t0 = r.y + static_cast<int>(truncf(T * h));
-    int t1 = t0 + static_cast<int>(truncf(((1 - T) - B) * h));
-    int s1 = s0 + static_cast<int>(truncf(((1 - L) - R) * w));
+    int s0 = r.x + truncateTexel(L * w);
+    int t0 = r.y + truncateTexel(T * h);
+    int t1 = t0 + truncateTexel(((1 - T) - B) * h);
+    int s1 = s0 + truncateTexel(((1 - L) - R) * w);
     addTexturedQuad(buffer, corners_, sprite_->color, s0, t0, s1, t1);
 }
 

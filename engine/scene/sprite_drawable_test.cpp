@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 #include "engine/render/blend_mode.h"
@@ -258,6 +260,33 @@ TEST_F(SpriteDrawableTest, CroppedFractionsTruncateTowardsZero) {
     c.cropLeft = c.cropRight = 0.5f;
     c.emit(Transform());
     EXPECT_EQ(onlyBounds().size.x, 0);
+}
+
+// A bar worked out from a bad value (a price of 1e308, a maximum of 0) crops by NaN or by a
+// huge fraction: the texels hold at the picture's edge or the 16-bit limit.
+TEST_F(SpriteDrawableTest, CropsThatAreNoNumberOrHugeGiveHeldTexels) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float left, right;
+        Texels want;
+    } cases[] = {
+        {nan, 0, {{0, 0}, {0, 10}, {0, 0}, {0, 10}}},
+        {0, nan, {{0, 0}, {0, 10}, {0, 0}, {0, 10}}},
+        {-inf, 0, {{-32768, 0}, {-32768, 10}, {-1, 0}, {-1, 10}}},
+        {0, -1e30f, {{0, 0}, {0, 10}, {32767, 0}, {32767, 10}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.right));
+        CroppedSpriteDrawable cropped(
+            SpriteDrawable(picture(rgba_, 0, 0, 10, 10), Rgba(7, 7, 7, 7)));
+        cropped.cropLeft = c.left;
+        cropped.cropRight = c.right;
+        cropped.emit(Transform());
+        EXPECT_EQ(texels(filled()), c.want);
+        // The frame ends while the sprite its element reads still lives.
+        newFrame();
+    }
 }
 
 TEST_F(SpriteDrawableTest, PictureWithoutPageDrawsAndItsContextOutlivesTheFlush) {

@@ -108,6 +108,9 @@ class ArenaTableFiller {
         }
         table_.entryCount = entryCount_;
         table_.rowCount = rowCount_;
+        if (rowCount_ == 0) {
+            csv_.noteNoData();
+        }
     }
 
   private:
@@ -126,18 +129,24 @@ class ArenaTableFiller {
         for (size_t i = 0; i < cells.size(); ++i) {
             int cell = static_cast<int>(i);
             if (cell == layout_.numberCell) {
-                number = csvInt(cells[i]);
+                number = csv_.intCell(i);
                 row[0] = static_cast<float>(number);
             }
             if (layout_.keysFromCells && cell == 0) {
                 placeKey_ = cells[i];
+                if (!knownPlaceKey(placeKey_, true)) {
+                    csv_.noteUnknownKey(i);
+                }
             }
             if (layout_.keysFromCells && cell == 1) {
                 arenaKey_ = cells[i];
+                if (!knownArenaKey(arenaKey_)) {
+                    csv_.noteUnknownKey(i);
+                }
             }
             int floatIndex = cell - layout_.firstCell + layout_.firstFloat;
             if (cell >= layout_.firstCell && floatIndex <= layout_.lastFloat) {
-                row[floatIndex] = csvFloat(cells[i]);
+                row[floatIndex] = csv_.floatCell(i);
             }
         }
         if (number > lastNumber_) {
@@ -187,6 +196,15 @@ int placeCode(const std::string& key, bool tutorialKnown) {
         return kPlaceBambooForest;
     }
     return place->code;
+}
+
+bool knownPlaceKey(const std::string& key, bool tutorialKnown) {
+    const KeyCode* place = find(kPlaces, key);
+    return place != nullptr && (place->code != kPlaceTutorial || tutorialKnown);
+}
+
+bool knownArenaKey(const std::string& key) {
+    return find(kArenas, key) != nullptr;
 }
 
 int arenaCode(const std::string& key) {

@@ -27,12 +27,15 @@ constexpr int kArenaBoss = 1000;
 int placeCode(const std::string& key, bool tutorialKnown);
 // The arena code of a key cell, double quotes included; anything else is 0.
 int arenaCode(const std::string& key);
+// Whether a key cell names a place (the tutorial's only where it is known) or an arena layout.
+bool knownPlaceKey(const std::string& key, bool tutorialKnown);
+bool knownArenaKey(const std::string& key);
 // The place code, with the sakura's boss arena played on the sakura's boss map.
 int placeCodeFor(const std::string& placeKey, const std::string& arenaKey, bool tutorialKnown);
 
 // Replaces the table from the lines of csv: the rows are cleared first, the entries are only
 // overwritten up to the new count. The tower draws each entry's layout with gameRandom().
-// Lines beyond the table's room are dropped and noted on csv.
+// Lines beyond the table's room are dropped, and bad cells and unknown keys are noted, on csv.
 void readArenaTable(ArenaVariant variant, CsvReader& csv, ArenaTable& table);
 
 }  // namespace vosk

@@ -28,17 +28,25 @@ class ChallengeTableFiller {
 
     void read() {
         std::memset(table_.rows, 0, sizeof(ChallengeTableRefs::Rows) * GameApp::kChallenges);
+        bool data = false;
         while (csv_.next()) {
             if (csv_.lineIndex() >= 2) {
                 readLine();
+                data = true;
             }
+        }
+        if (!data) {
+            csv_.noteNoData();
         }
     }
 
   private:
     void readLine() {
         const std::vector<std::string>& cells = csv_.cells();
-        int number = cells.empty() ? -1 : csvInt(cells[0]);
+        // An empty first cell marks a wave row; any other must be a number.
+        const CsvNumber first = cells.empty() ? CsvNumber{} : parseCsvNumber(cells[0], true);
+        const bool waveMark = cells.empty() || (!first.ok && first.fault == CsvFault::EmptyCell);
+        int number = waveMark ? -1 : csv_.intCell(0);
         if (number >= 1) {
             readHeader(number);
         } else if (!skipping_) {
@@ -59,7 +67,7 @@ class ChallengeTableFiller {
         ChallengeRecord& record = table_.records[index_];
         const std::vector<std::string>& cells = csv_.cells();
         for (size_t cell = 1; cell < cells.size(); ++cell) {
-            readHeaderCell(record, static_cast<int>(cell), cells[cell]);
+            readHeaderCell(record, cell, cells[cell]);
         }
         table_.rowCounts[index_] = 0;
         record.group = placeCodeFor(placeKey_, arenaKey_, false);
@@ -70,13 +78,21 @@ class ChallengeTableFiller {
         rowCounter_ = 0;
     }
 
-    void readHeaderCell(ChallengeRecord& record, int cell, const std::string& text) {
+    void noteUnknown(bool known, size_t cell) {
+        if (!known) {
+            csv_.noteUnknownKey(cell);
+        }
+    }
+
+    void readHeaderCell(ChallengeRecord& record, size_t cell, const std::string& text) {
         switch (cell) {
             case 1:
                 placeKey_ = text;
+                noteUnknown(knownPlaceKey(text, false), cell);
                 break;
             case 2:
                 arenaKey_ = text;
+                noteUnknown(knownArenaKey(text), cell);
                 break;
             case 3:
                 record.title = unquoted(text);
@@ -88,16 +104,17 @@ class ChallengeTableFiller {
             case 6:
             case 8:
             case 10:
-                record.rankThresholds[(cell - 6) / 2] = csvFloat(text);
+                record.rankThresholds[(cell - 6) / 2] = csv_.floatCell(cell);
                 break;
             case 12:
-                record.timeLimit = csvFloat(text);
+                record.timeLimit = csv_.floatCell(cell);
                 break;
             case 14:
-                record.storyLevel = csvInt(text);
+                record.storyLevel = csv_.intCell(cell);
                 break;
             case 16:
                 goalKey_ = text;
+                noteUnknown(knownGoalKey(text), cell);
                 break;
             case 18:
                 record.failText = unquoted(text);
@@ -107,11 +124,11 @@ class ChallengeTableFiller {
                 record.unitText = unquoted(text);
                 break;
             case 22:
-                record.goalTarget = csvFloat(text);
+                record.goalTarget = csv_.floatCell(cell);
                 break;
             case 24:
             case 26:
-                record.spare[(cell - 24) / 2] = csvFloat(text);
+                record.spare[(cell - 24) / 2] = csv_.floatCell(cell);
                 break;
             default:
                 break;
@@ -135,7 +152,7 @@ class ChallengeTableFiller {
                 csv_.noteOverflow();
                 break;
             }
-            row[cell] = csvFloat(cells[cell]);
+            row[cell] = csv_.floatCell(cell);
         }
         table_.rowCounts[index_] = ++rowCounter_;
     }
@@ -151,6 +168,15 @@ class ChallengeTableFiller {
 };
 
 }  // namespace
+
+bool knownGoalKey(const std::string& key) {
+    for (const char* goal : kGoals) {
+        if (key == goal) {
+            return true;
+        }
+    }
+    return false;
+}
 
 int goalCode(const std::string& key) {
     for (int code = 0; code < static_cast<int>(sizeof(kGoals) / sizeof(kGoals[0])); ++code) {

@@ -25,11 +25,13 @@ struct ChallengeTableRefs {
 
 // Goal codes of the challenge goal keywords (double quotes included); anything else is 0.
 int goalCode(const std::string& key);
+// Whether a key cell names a goal.
+bool knownGoalKey(const std::string& key);
 
 // Reads the challenge records and their wave rows from the lines of csv. The rows are cleared
 // first; records, counts and row counts keep what no line replaces. A challenge numbered above
 // the table's room, wave rows beyond a challenge's room and cells beyond a row's are dropped
-// and noted on csv.
+// and noted on csv, as are bad number cells and unknown keys.
 void readChallengeTable(CsvReader& csv, const ChallengeTableRefs& table);
 
 }  // namespace vosk

@@ -18,17 +18,17 @@ std::string withoutQuotes(std::string text) {
     return text;
 }
 
-void readRange(const std::vector<std::string>& cells, ComboRange& range) {
+void readRange(CsvReader& csv, ComboRange& range) {
+    const std::vector<std::string>& cells = csv.cells();
     for (size_t cell = 0; cell < cells.size() && cell <= kLastBonusCell; ++cell) {
-        const std::string& text = cells[cell];
         if (cell == 0) {
-            range.minCombo = csvInt(text);
+            range.minCombo = csv.intCell(cell);
         } else if (cell == 1) {
-            range.maxCombo = csvInt(text);
+            range.maxCombo = csv.intCell(cell);
         } else if (cell == 2) {
-            range.name = withoutQuotes(text);
+            range.name = withoutQuotes(cells[cell]);
         } else {
-            range.bonusXp = csvInt(text);
+            range.bonusXp = csv.intCell(cell);
         }
     }
 }
@@ -48,7 +48,10 @@ void readComboTable(CsvReader& csv, ComboRange* ranges, int capacity, int& count
             csv.noteOverflow();
             continue;
         }
-        readRange(csv.cells(), ranges[count++]);
+        readRange(csv, ranges[count++]);
+    }
+    if (count == 0) {
+        csv.noteNoData();
     }
 }
 

@@ -1,19 +1,78 @@
 #include "game/app/csv_reader.h"
 
-#include <climits>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <sstream>
 
 #include "engine/core/log_message.h"
+#include "game/config/value_limits.h"
 
 namespace vosk {
 
+namespace {
+
+constexpr long kLimit = static_cast<long>(kMaxTuningValue);
+
+// A cell is quoted in a log line up to this many bytes.
+constexpr size_t kShownCellBytes = 40;
+
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Whether the cell holds only blanks from offset on (a NUL byte is no blank).
+bool blankFrom(const std::string& cell, size_t offset) {
+    for (size_t i = offset; i < cell.size(); ++i) {
+        if (!blank(cell[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string shown(const std::string& cell) {
+    return cell.size() <= kShownCellBytes ? cell : cell.substr(0, kShownCellBytes) + "...";
+}
+
+}  // namespace
+
+CsvNumber parseCsvNumber(const std::string& cell, bool whole) {
+    const char* text = cell.c_str();
+    char* end = nullptr;
+    errno = 0;
+    double value = whole ? static_cast<double>(std::strtol(text, &end, 10)) : std::strtod(text, &end);
+    const bool overflow = errno == ERANGE && (whole || std::fabs(value) > 1.0);
+    if (end == text) {
+        return {0, false, blankFrom(cell, 0) ? CsvFault::EmptyCell : CsvFault::NotANumber};
+    }
+    if (overflow || !std::isfinite(value) || std::fabs(value) > kMaxTuningValue) {
+        return {0, false, CsvFault::OutOfRange};
+    }
+    if (!blankFrom(cell, static_cast<size_t>(end - text))) {
+        return {value, false, CsvFault::TrailingText};
+    }
+    return {value, true, CsvFault::EmptyCell};
+}
+
+int csvInt(const std::string& cell) {
+    // Within kMaxTuningValue, so the value fits.
+    return static_cast<int>(parseCsvNumber(cell, true).value);
+}
+
+float csvFloat(const std::string& cell) {
+    return static_cast<float>(parseCsvNumber(cell, false).value);
+}
+
 CsvReader::CsvReader(std::istream& in, std::string fileName)
-    : in_(in), fileName_(std::move(fileName)) {}
+    : in_(in), fileName_(std::move(fileName)), missing_(!in) {}
 
 CsvReader::~CsvReader() {
+    for (size_t kind = 0; kind < kFaultKinds; ++kind) {
+        if (faults_[kind].count > 0) {
+            report(static_cast<CsvFault>(kind), faults_[kind]);
+        }
+    }
     if (overflow_) {
         LogMessage(LOG_WARNING) << "Table '" << fileName_
                                 << "' holds more than its room; what does not fit was dropped";
@@ -46,26 +105,90 @@ std::vector<std::string> CsvReader::split(const std::string& line) {
     return cells;
 }
 
-int csvInt(const std::string& cell) {
-    long value = std::strtol(cell.c_str(), nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
+CsvNumber CsvReader::checkedCell(size_t index, bool whole) {
+    const std::string* text = cell(index);
+    if (text == nullptr) {
+        return {};
     }
-    if (value < INT_MIN) {
-        return INT_MIN;
+    CsvNumber number = parseCsvNumber(*text, whole);
+    if (!number.ok) {
+        note(number.fault, lineIndex_ + 1, static_cast<int>(index) + 1, *text, number.value);
     }
-    return static_cast<int>(value);
+    return number;
 }
 
-float csvFloat(const std::string& cell) {
-    double value = std::strtod(cell.c_str(), nullptr);
-    // Narrowing a finite double beyond the float range is undefined; hardware would give the
-    // infinity of its sign.
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
-        return value > 0 ? std::numeric_limits<float>::infinity()
-                         : -std::numeric_limits<float>::infinity();
+int CsvReader::intCell(size_t index) {
+    return static_cast<int>(checkedCell(index, true).value);
+}
+
+float CsvReader::floatCell(size_t index) {
+    return static_cast<float>(checkedCell(index, false).value);
+}
+
+void CsvReader::noteUnknownKey(size_t index) {
+    const std::string* text = cell(index);
+    note(CsvFault::UnknownKey, lineIndex_ + 1, static_cast<int>(index) + 1,
+         text != nullptr ? *text : std::string());
+}
+
+void CsvReader::noteMissingLine(int lineIndex) {
+    note(CsvFault::MissingLine, lineIndex + 1, 0, std::string());
+}
+
+void CsvReader::noteNoData() {
+    if (!missing_) {
+        note(CsvFault::NoData, 0, 0, std::string());
     }
-    return static_cast<float>(value);
+}
+
+void CsvReader::note(CsvFault fault, int line, int column, const std::string& cell, double value) {
+    FaultRecord& record = faults_[static_cast<size_t>(fault)];
+    if (record.count++ == 0) {
+        record.line = line;
+        record.column = column;
+        record.cell = shown(cell);
+        record.value = value;
+    }
+}
+
+void CsvReader::report(CsvFault fault, const FaultRecord& record) const {
+    LogMessage message(LOG_WARNING);
+    message << "Table '" << fileName_ << "'";
+    if (record.line > 0) {
+        message << ", line " << record.line;
+    }
+    if (record.column > 0) {
+        message << ", column " << record.column;
+    }
+    message << ": ";
+    switch (fault) {
+        case CsvFault::EmptyCell:
+            message << "empty cell where a number belongs, read as 0";
+            break;
+        case CsvFault::NotANumber:
+            message << "'" << record.cell << "' is not a number, read as 0";
+            break;
+        case CsvFault::TrailingText:
+            message << "'" << record.cell << "' has text after its number, read as "
+                    << record.value;
+            break;
+        case CsvFault::OutOfRange:
+            message << "'" << record.cell << "' is not a number from " << -kLimit << " to "
+                    << kLimit << ", read as 0";
+            break;
+        case CsvFault::UnknownKey:
+            message << "'" << record.cell << "' names nothing the table knows, the default taken";
+            break;
+        case CsvFault::MissingLine:
+            message << "missing, its values are 0";
+            break;
+        case CsvFault::NoData:
+            message << "holds no data lines";
+            break;
+    }
+    if (record.count > 1) {
+        message << " (" << record.count << " times in all)";
+    }
 }
 
 }  // namespace vosk

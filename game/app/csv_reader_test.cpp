@@ -60,15 +60,59 @@ TEST(CsvReaderTest, ReadsNumbersAsTheCLibraryDoes) {
         {"7\r", 7, 7.0f},
         {"1.5\r", 1, 1.5f},
         {"\"3\"", 0, 0.0f},
-        {"99999999999", 2147483647, 99999999999.0f},
-        {"-99999999999", -2147483647 - 1, -99999999999.0f},
+        // Beyond the tuning ceiling, endless or not a number: refused, read as 0.
+        {"1000000", 1000000, 1000000.0f},
+        {"-1000000", -1000000, -1000000.0f},
+        {"1000001", 0, 0.0f},
+        {"99999999999", 0, 0.0f},
+        {"-99999999999", 0, 0.0f},
+        {"1e300", 1, 0.0f},  // a whole number stops at the "e"
+        {"-1e300", -1, 0.0f},
+        {"1e400", 1, 0.0f},
+        {"inf", 0, 0.0f},
+        {"-Infinity", 0, 0.0f},
+        {"nan", 0, 0.0f},
+        {"NAN(0x7)", 0, 0.0f},
+        {"0x1p9999", 0, 0.0f},
+        {"1e-400", 1, 0.0f},  // too small for a double is 0, not a fault
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.integer, csvInt(c.cell)) << c.cell;
         EXPECT_FLOAT_EQ(c.real, csvFloat(c.cell)) << c.cell;
     }
-    EXPECT_EQ(std::numeric_limits<float>::infinity(), csvFloat("1e300"));
-    EXPECT_EQ(-std::numeric_limits<float>::infinity(), csvFloat("-1e300"));
+}
+
+TEST(CsvReaderTest, NumberCellsSayWhatWasWrongWithThem) {
+    struct Case {
+        std::string cell;
+        bool whole;
+        bool ok;
+        CsvFault fault;  // when not ok
+        double value;
+    } cases[] = {
+        {" 42\r", true, true, CsvFault::EmptyCell, 42},
+        {"\t-2.5 ", false, true, CsvFault::EmptyCell, -2.5},
+        {"", true, false, CsvFault::EmptyCell, 0},
+        {" \r", false, false, CsvFault::EmptyCell, 0},
+        {"abc", false, false, CsvFault::NotANumber, 0},
+        {"\"3\"", true, false, CsvFault::NotANumber, 0},
+        {std::string("\0" "5", 2), true, false, CsvFault::NotANumber, 0},
+        {"12abc", true, false, CsvFault::TrailingText, 12},
+        {"3.7", true, false, CsvFault::TrailingText, 3},
+        {std::string("4\0" "x", 3), false, false, CsvFault::TrailingText, 4},
+        {"1e7", false, false, CsvFault::OutOfRange, 0},
+        {"-2147483649", true, false, CsvFault::OutOfRange, 0},
+        {"nan", false, false, CsvFault::OutOfRange, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const CsvNumber n = parseCsvNumber(c.cell, c.whole);
+        EXPECT_EQ(c.ok, n.ok);
+        if (!c.ok) {
+            EXPECT_EQ(c.fault, n.fault);
+        }
+        EXPECT_EQ(c.value, n.value);
+    }
 }
 
 TEST(CsvReaderTest, CellLooksUpOnlyTheCellsTheLineHas) {

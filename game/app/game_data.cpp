@@ -25,13 +25,15 @@ const char* const kConfigFiles[] = {
     "config_hangman",       "config_samurai",    "config_maps",
 };
 
-// The bundle's resource, opened for reading; not open when there is none (the file system has
-// said so in its WARNING line).
+// The bundle's resource, opened for reading; not open, and failed, when there is none (the file
+// system has said so in its WARNING line).
 std::ifstream openResource(const std::string& name, const char* extension) {
     std::ifstream in;
     const std::string path = PlatformFactory::fileSystem()->resourcePath(name, extension);
     if (!path.empty()) {
         in.open(path, std::ios::binary);
+    } else {
+        in.setstate(std::ios::failbit);
     }
     return in;
 }
@@ -54,7 +56,7 @@ void GameApp::loadGameData() {
     for (const char* name : kConfigFiles) {
         std::ifstream in = openResource(name, "xml");
         if (in.is_open()) {
-            ConfigRegistry::instance().load(in);
+            ConfigRegistry::instance().load(in, std::string(name) + ".xml");
         }
     }
     for (int slot = 0; slot < 3; ++slot) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,9 +89,15 @@ TEST_F(GameDataTest, AConfigurationFileThatDoesNotParseStopsNoOther) {
     app->loadGameData();
     bool parseError = false;
     for (const std::string& line : log.lines()) {
-        parseError = parseError || line.rfind("[ERROR] -- ", 0) == 0;
+        parseError = parseError ||
+                     (line.rfind("[ERROR] -- ", 0) == 0 &&
+                      test::LogCapture::messageOf(line).rfind("Config error: config_hero.xml: ", 0) == 0);
     }
-    EXPECT_TRUE(parseError);
+    EXPECT_TRUE(parseError) << log.text();
+    // The hero keeps tuning it can play with.
+    std::ostringstream speed;
+    ConfigRegistry::instance().find("config_hero")->findField("speed_run_max")->write(speed);
+    EXPECT_EQ("7.5", speed.str());
     std::ostringstream height;
     ConfigRegistry::instance()
         .find("config_bamboo_forest")

@@ -1,7 +1,11 @@
 // Feeds arbitrary bytes, as a table file, to every reader of the game's CSV tables, each into
-// tables that keep what earlier inputs left, as the application object's do.
+// tables that keep what earlier inputs left, as the application object's do; every number they
+// hold afterwards must be finite and near the tuning ceiling (a dojo value adds up four cells).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -31,6 +35,39 @@ struct Tables {
     float powerTopValues[kDojoPowers] = {};
 };
 
+void check(float v) {
+    if (!std::isfinite(v) || std::fabs(v) > 4e6f) {
+        std::abort();
+    }
+}
+
+void checkNumbers(const Tables& t) {
+    for (int r = 0; r < t.arenas.rowCount; ++r) {
+        for (float v : t.arenas.rows[r]) {
+            check(v);
+        }
+    }
+    for (const auto& rows : t.challengeRows) {
+        for (const auto& row : rows) {
+            for (float v : row) {
+                check(v);
+            }
+        }
+    }
+    for (const UpgradePriceTable* table : {&t.life, &t.stamina}) {
+        check(table->topValue);
+        for (const UpgradePrice& price : table->prices) {
+            check(price.value);
+        }
+    }
+    for (int power = 0; power < kDojoPowers; ++power) {
+        check(t.powerTopValues[power]);
+        for (const UpgradePrice& price : t.powers[power]) {
+            check(price.value);
+        }
+    }
+}
+
 template <typename Read>
 void feed(const std::string& bytes, Read read) {
     std::istringstream in(bytes);
@@ -59,12 +96,16 @@ void readAll(const std::string& bytes) {
     feed(bytes, [&](CsvReader& csv) {
         readDojoTables(csv, {t.life, t.stamina, t.powerCount, t.powers, t.powerTopValues});
     });
+    checkNumbers(t);
 }
 
 }  // namespace
 }  // namespace vosk
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The WARNING lines are the expected outcome of bad tables; writing them only slows the run.
+    static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
+    (void)quiet;
     vosk::readAll(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/config/value_limits.h"
+
 namespace vosk {
 
 namespace {
@@ -48,6 +50,25 @@ SamuraiConfig samuraiRecord(int i) {
                          kZeroColor, 0, 0, 0);
 }
 
+// The hero starts with tuning it can play with: a configuration file that is missing or broken
+// (reported in its own log line) leaves a hero that runs, slashes, fills its power slots and
+// picks up orbs, where zeros would leave it standing with no stroke time and no charge.
+HeroConfig heroRecord() {
+    return HeroConfig(/*accelerationRun=*/1.2f, /*speedRunMax=*/7.5f, /*jumpSpeedMax=*/15.6f,
+                      /*slashSpeedMax=*/36.0f, /*jumpToSlashHeight=*/40.0f,
+                      /*oneSlashTimerMax=*/0.6f, /*staminaMax=*/100.0f,
+                      /*staminaIncreasePerSecond=*/42.0f, /*slashStaminaPerMeter=*/0.08f,
+                      /*slashStaminaStart=*/5.0f, /*slashVectorMinimumLength=*/14.0f,
+                      /*healthMax=*/100.0f, /*damageTimerMax=*/0.35f, /*damageColor=*/"ff3030",
+                      /*powerValueMax=*/100.0f, /*powerValuePerSecond=*/1.5f,
+                      /*powerValuePerSlash=*/4.0f, /*bambooForestOrbXp=*/5.0f,
+                      /*bambooForestOrbHealth=*/10.0f, /*villageOrbXp=*/7.0f,
+                      /*villageOrbHealth=*/11.0f, /*portOrbXp=*/9.0f, /*portOrbHealth=*/12.0f,
+                      /*shipOrbXp=*/11.0f, /*shipOrbHealth=*/13.0f, /*stairwayOrbXp=*/13.0f,
+                      /*stairwayOrbHealth=*/14.0f, /*sakuraOrbXp=*/15.0f,
+                      /*sakuraOrbHealth=*/15.0f);
+}
+
 template <typename Record>
 Record placeRecord() {
     return Record(kZeroColor, kZeroColor, kZeroColor, kZeroColor, kZeroColor, 0);
@@ -62,8 +83,7 @@ void append(std::vector<const Config*>& out, const std::array<Record, N>& record
 }  // namespace
 
 GameConfigs::GameConfigs()
-    : hero_(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kZeroColor, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-            0, 0, 0),
+    : hero_(heroRecord()),
       skipper_{{crewRecord<SkipperConfig>("skipper", 0), crewRecord<SkipperConfig>("skipper", 1),
                 crewRecord<SkipperConfig>("skipper", 2)}},
       boatswain_{{crewRecord<BoatswainConfig>("boatswain", 0),
@@ -115,7 +135,15 @@ GameConfigs::GameConfigs()
       shipDungeon_(placeRecord<ShipDungeonMapConfig>()),
       shipCargo_(placeRecord<ShipCargoMapConfig>()),
       stairway_(placeRecord<StairwayMapConfig>()),
-      sakura_(placeRecord<SakuraMapConfig>()) {}
+      sakura_(placeRecord<SakuraMapConfig>()) {
+    // Every number of the tuning is a count, a size, a time, a speed, a chance or an amount:
+    // none is negative, and none comes near the ceiling. The files cannot set others.
+    for (const Config* record : records()) {
+        for (ConfigFieldBase& field : const_cast<Config*>(record)->fields()) {
+            field.limit(0, kMaxTuningValue);
+        }
+    }
+}
 
 std::vector<const Config*> GameConfigs::records() const {
     std::vector<const Config*> out{&hero_};

@@ -130,6 +130,9 @@ TEST(GameConfigsTest, WithNoFileEveryValueIsZeroExceptTheFixedDefaults) {
     size_t fixedSeen = 0;
     for (const auto& [where, value] : allValues(configs)) {
         SCOPED_TRACE(where.first + " " + where.second);
+        // The hero starts playable (see below).
+        if (where.first == "config_hero" && !fixed.count(where))
+            continue;
         auto it = fixed.find(where);
         if (it != fixed.end()) {
             EXPECT_EQ(value, it->second);
@@ -139,6 +142,67 @@ TEST(GameConfigsTest, WithNoFileEveryValueIsZeroExceptTheFixedDefaults) {
         }
     }
     EXPECT_EQ(fixedSeen, fixed.size());
+}
+
+// A missing or broken hero file must still leave a hero that can run, slash within a stroke
+// time, pay and regain stamina, charge its powers and be paid by orbs.
+TEST(GameConfigsTest, TheHeroStartsWithTuningItCanPlayWith) {
+    GameConfigs configs;
+    const HeroConfig& hero = configs.hero();
+    for (const ConfigField<float>* field :
+         {&hero.acceleration_run, &hero.speed_run_max, &hero.jump_speed_max,
+          &hero.slash_speed_max, &hero.jump_to_slash_height, &hero.one_slash_timer_max,
+          &hero.stamina_max, &hero.stamina_increase_per_second, &hero.slash_stamina_per_meter,
+          &hero.slash_stamina_start, &hero.slash_vector_minimum_length, &hero.health_max,
+          &hero.damage_timer_max, &hero.power_value_max, &hero.power_value_per_second,
+          &hero.power_value_per_slash, &hero.bamboo_forest_orb_xp, &hero.sakura_orb_health}) {
+        EXPECT_GT(field->value(), 0.0f) << field->name();
+    }
+    // The stroke is short beside the stamina it may spend.
+    EXPECT_LT(hero.slash_stamina_start.value(), hero.stamina_max.value());
+    EXPECT_EQ(hero.damage_color.value().size(), 6u);
+}
+
+// Every number field of every record takes 0 up to the tuning ceiling only; a refused value
+// keeps the field's default and is named with its file, key and text in one WARNING.
+TEST(GameConfigsTest, NumbersOutsideTheTuningRangeAreRefused) {
+    GameConfigs configs;
+    const struct {
+        const char* record;
+        const char* key;
+        const char* text;
+        const char* kept;
+    } cases[] = {
+        {"config_hero", "slash_number_max", "-1", "3"},
+        {"config_hero", "slash_number_max", "2147483648", "3"},
+        {"config_hero", "slash_number_max", "1000001", "3"},
+        {"config_hero", "speed_run_max", "1e308", "7.5"},
+        {"config_hero", "speed_run_max", "-0.5", "7.5"},
+        {"config_samurai_hard", "phase2_ghost_number", "-7", "5"},
+        {"config_gorilla_easy", "health_max", "1e7", "0"},
+        {"config_port", "map_ground_height", "-64", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.record) + " " + c.key + " <- " + c.text);
+        test::LogCapture log;
+        std::istringstream in(std::string("<c><config name=\"") + c.record +
+                              "\"><field name=\"" + c.key + "\">" + c.text +
+                              "</field></config></c>");
+        ConfigRegistry::instance().load(in, "tuning.xml");
+        const std::vector<std::string> messages = log.messages();
+        ASSERT_EQ(messages.size(), 1u) << log.text();
+        EXPECT_EQ(messages[0].rfind("tuning.xml: [L:1 C:", 0), 0u) << messages[0];
+        EXPECT_NE(messages[0].find(std::string("Field '") + c.key + "' of config '" + c.record +
+                                   "': '" + c.text + "'"),
+                  std::string::npos)
+            << messages[0];
+        EXPECT_EQ(written(*ConfigRegistry::instance().find(c.record)->findField(c.key)), c.kept);
+    }
+    // The edges are taken.
+    load(R"(<c><config name="config_hero"><field name="slash_number_max">0</field>
+<field name="speed_run_max">1000000</field></config></c>)");
+    EXPECT_EQ(configs.hero().slash_number_max.value(), 0);
+    EXPECT_EQ(configs.hero().speed_run_max.value(), 1e6f);
 }
 
 TEST(GameConfigsTest, FieldKindsDescriptionsAndVisibility) {
@@ -152,7 +216,11 @@ TEST(GameConfigsTest, FieldKindsDescriptionsAndVisibility) {
             xml += "<field name=\"" + field.name() + "\">1.5x</field>";
         xml += "</config>";
     }
-    load(xml + "</configs>");
+    {
+        // Each field says it ignored the "x".
+        test::LogCapture log;
+        load(xml + "</configs>");
+    }
 
     const auto isInt = [](const std::string& record, const std::string& key) {
         if (record == "config_hero")

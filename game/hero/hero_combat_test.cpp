@@ -453,9 +453,11 @@ TEST_F(HeroCombatTest, OrbsByModeAndPlace) {
         <field name="village_orb_xp">1.5</field>
         <field name="village_orb_health">3</field>
         <field name="port_orb_xp">2.5</field>
+        <field name="port_orb_health">0</field>
         <field name="ship_orb_xp">4</field>
         <field name="ship_orb_health">6</field>
         <field name="stairway_orb_xp">7</field>
+        <field name="stairway_orb_health">0</field>
         <field name="sakura_orb_xp">9</field>
         <field name="sakura_orb_health">11</field>)");
     const struct {
