@@ -248,10 +248,12 @@ void GameApp::openResultScreen(ViewStack& views, bool success) {
 }
 
 void GameApp::endMultiplayerSession(ViewStack& views) {
-    // The match is over: from now on only a new match's first message is taken.
-    link_->endMatch();
+    // Without a level running a late end belongs to a match gone by: the next match may have
+    // begun already and keeps its role.
     if (multiplayerLevel_ < 0)
         return;
+    // The match is over: from now on only a new match's first message is taken.
+    link_->endMatch();
     multiplayerLevel_ = -1;
     multiplayerActive_ = false;
     clearRemoteInput();

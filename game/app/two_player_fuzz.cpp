@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes, as one message from the other device, to the two-player link of a
-// device without a match, a host and a guest, twice each (the second time with a full queue on
-// the guest). Besides the sanitizers' findings it stops on state a message must never leave:
+// device without a match, a host and a guest, both of these in a level, twice each (the second
+// time with a full queue on the guest). Besides the sanitizers' findings it stops on state a message must never leave:
 // counts outside their tables, values a level cannot use.
 #include <cstdint>
 #include <cstdio>
@@ -83,20 +83,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool roles = [] {
         devices[1].link.startMultiplayer(true);
         devices[2].link.startMultiplayer(false);
+        // As if the host's start had arrived: the messages of a level reach both.
+        devices[2].state->multiplayerLevel_ = 2000;
+        devices[2].state->multiplayerActive_ = true;
         return true;
     }();
     Device::check(roles);
     const int length = size > 20000 ? 20000 : static_cast<int>(size);
     for (int pass = 0; pass < 2; ++pass) {
         for (Device& d : devices) {
-            // A message 90 makes a device without a match a host; it starts the next input as
-            // it was.
+            // A message 90 or 20 gives a device without a match a role, a level-over ends the
+            // level; each device starts the next input as it was.
             const vosk::TwoPlayerRole role = d.state->role_;
+            const int level = d.state->multiplayerLevel_;
+            const bool active = d.state->multiplayerActive_;
             d.link.receiveMessage(data, length);
             checkState(*d.state);
             checkProfile(d.profile_);
             d.state->role_ = role;
             d.state->host_ = role == vosk::TwoPlayerRole::Host;
+            d.state->multiplayerLevel_ = level;
+            d.state->multiplayerActive_ = active;
         }
     }
     // The guest's map takes the queue now and then.

@@ -89,7 +89,27 @@ bool TwoPlayerLink::accepts(TwoPlayerRole role, int type) {
         case TwoPlayerRole::Guest:
             return type == kStartLevelMessage || type == kWorldStateMessage || levelOver;
         default:
-            return type == kReadyMessage;
+            // A new match begins either way: the other device asks this one to host, or it
+            // hosts at once and starts this one as its guest.
+            return type == kReadyMessage || type == kStartLevelMessage;
+    }
+}
+
+const char* TwoPlayerLink::misfit(int type) const {
+    switch (type) {
+        case kLeaveMessage:
+        case kCoopOverMessage:
+        case kTwoPlayerLevelOverMessage:
+        case kCompetitiveOverMessage:
+        case kReviveRequestMessage:
+            return state_.multiplayerLevel_ < 0 ? "no two-player level runs" : nullptr;
+        case kReadyMessage:
+            // The guest's readiness starts a game only on a device that plays none.
+            return state_.multiplayerLevel_ >= 0 || state_.multiplayerActive_
+                       ? "a two-player game runs already"
+                       : nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -122,18 +142,19 @@ void TwoPlayerLink::resetForStart() {
 }
 
 void TwoPlayerLink::startMultiplayer(bool host) {
-    resetForStart();
     warned_ = 0;
     if (host) {
         startAsHost();
         return;
     }
+    resetForStart();
     state_.host_ = false;
     state_.role_ = TwoPlayerRole::Guest;
     sendByte(kReadyMessage);
 }
 
 void TwoPlayerLink::startAsHost() {
+    resetForStart();
     Profile& p = game_.profile();
     ArenaTable* tables = game_.arenaTables();
     int level = kCoopLevel;
@@ -177,26 +198,51 @@ void TwoPlayerLink::receiveMessage(const uint8_t* bytes, int length) {
             length > TwoPlayerState::kMaxMessage ? "it is longer than 10000 bytes" : "it is empty");
         return;
     }
-    std::memcpy(state_.messageBuffer_, bytes, static_cast<size_t>(length));
-    state_.messageLength_ = length;
-    state_.silenceTimer_ = 0;
-    const int type = state_.messageBuffer_[0];
+    const int type = bytes[0];
     if (!accepts(state_.role_, type)) {
         dropped(type, kWarnedRole, std::string("not taken by a ") + roleName(state_.role_));
         return;
     }
-    MessageReader in(state_.messageBuffer_, length);
+    if (const char* why = misfit(type)) {
+        dropped(type, type == kReadyMessage ? kWarnedBusy : kWarnedIdle, why);
+        return;
+    }
+    MessageReader in(bytes, length);
     int skipped = 0;
     in.u8(skipped);
+    if (dropped(type, read(type, in)))
+        return;
+    // Only a message taken is word from the partner: junk must not keep a gone one alive.
+    std::memcpy(state_.messageBuffer_, bytes, static_cast<size_t>(length));
+    state_.messageLength_ = length;
+    state_.silenceTimer_ = 0;
+    take(type);
+}
+
+MessageFault TwoPlayerLink::read(int type, MessageReader& in) {
     switch (type) {
         case kGuestInputMessage:
-            dropped(type, readGuestInput(in, state_.remoteInput_));
+            receivedInput_ = state_.remoteInput_;
+            return readGuestInput(in, receivedInput_);
+        case kStartLevelMessage:
+            return readStartLevel(in, receivedStart_);
+        case kWorldStateMessage:
+            return readWorldState(in, received_);
+        default:
+            return MessageFault::None;
+    }
+}
+
+void TwoPlayerLink::take(int type) {
+    switch (type) {
+        case kGuestInputMessage:
+            state_.remoteInput_ = receivedInput_;
             break;
         case kStartLevelMessage:
-            receiveStartLevel(in);
+            takeStartLevel();
             break;
         case kWorldStateMessage:
-            receiveWorldState(in);
+            takeWorldState();
             break;
         case kLeaveMessage:
             game_.postEndMultiplayerSession();
@@ -204,26 +250,31 @@ void TwoPlayerLink::receiveMessage(const uint8_t* bytes, int length) {
         case kCoopOverMessage:
         case kTwoPlayerLevelOverMessage:
         case kCompetitiveOverMessage:
-            receiveLevelOver(type);
+            takeLevelOver(type);
             break;
         case kReviveRequestMessage:
             game_.profile().reviveRequest_ = true;
             break;
         case kReadyMessage:
-            startMultiplayer(true);
+            // A device that had no match begins one; a host answers its guest in the match it
+            // has, whose warnings stay spent.
+            if (state_.role_ == TwoPlayerRole::None)
+                warned_ = 0;
+            startAsHost();
             break;
         default:
             break;
     }
 }
 
-void TwoPlayerLink::receiveStartLevel(MessageReader& in) {
-    StartLevelFields start;
-    if (dropped(kStartLevelMessage, readStartLevel(in, start)))
-        return;
-    // Whatever the host asks for, this device stays the guest.
+void TwoPlayerLink::takeStartLevel() {
+    const StartLevelFields& start = receivedStart_;
+    if (state_.role_ == TwoPlayerRole::None)
+        warned_ = 0;
+    // Whatever the host asks for, this device is the guest.
     resetForStart();
     state_.host_ = false;
+    state_.role_ = TwoPlayerRole::Guest;
     if (start.level < 0)
         return;
     const int level = start.level;
@@ -241,7 +292,8 @@ void TwoPlayerLink::receiveStartLevel(MessageReader& in) {
         p.gameMode_ = kTwoPlayerLevelMode;
         p.challengeIndex_ = level - kTwoPlayerLevels;
     } else if (level >= kCompetitiveLevels) {
-        p.gameMode_ = kFirstCompetitiveMode + (level - kCompetitiveLevels);
+        p.gameMode_ =
+            std::min(kFirstCompetitiveMode + (level - kCompetitiveLevels), kLastCompetitiveMode);
         p.challengeIndex_ = level - kCompetitiveLevels;
     } else {
         p.challengeIndex_ = 0;
@@ -249,10 +301,8 @@ void TwoPlayerLink::receiveStartLevel(MessageReader& in) {
     game_.postStartLevel(level);
 }
 
-void TwoPlayerLink::receiveWorldState(MessageReader& in) {
-    WorldStateFields& w = received_;
-    if (dropped(kWorldStateMessage, readWorldState(in, w)))
-        return;
+void TwoPlayerLink::takeWorldState() {
+    const WorldStateFields& w = received_;
     Profile& p = game_.profile();
     state_.worldStateCount_ = 0;
     p.matchTime_ = static_cast<float>(w.matchTime / 100.0);
@@ -275,7 +325,10 @@ void TwoPlayerLink::receiveWorldState(MessageReader& in) {
     std::copy(w.points, w.points + m, state_.partnerStrokePoints_);
 }
 
-void TwoPlayerLink::receiveLevelOver(int type) {
+void TwoPlayerLink::takeLevelOver(int type) {
+    // The level is over on this device too: one result per level, however many arrive.
+    state_.multiplayerLevel_ = -1;
+    state_.multiplayerActive_ = false;
     Profile& p = game_.profile();
     if (type == kCoopOverMessage) {
         p.levelOver_ = true;

@@ -16,8 +16,9 @@ class Profile;
 // game application owns one; tests join two through a fake transport.
 //
 // A received message is outside input: it is read over exactly its length, its values are
-// checked, and a message that does not fit its role, runs past its end or carries a value
-// this game cannot have is dropped whole, with one WARNING per kind of fault and match.
+// checked, and a message that does not fit its role or the state of the match, runs past its
+// end or carries a value this game cannot have is dropped whole, with one WARNING per kind of
+// fault and match. Only a message taken resets the silence timer.
 class TwoPlayerLink {
   public:
     // What the link needs of the game around it.
@@ -56,10 +57,12 @@ class TwoPlayerLink {
     void leaveMultiplayer();
     // The level's end: tells the other device and opens the result, once per level.
     void endMultiplayerLevel();
-    // The match is over (the other device left or went silent): only message 90 is taken.
+    // The match is over (the other device left or went silent): only a new match's first
+    // message, 20 or 90, is taken.
     void endMatch();
 
-    // Whether a device in this role takes a message of this type.
+    // Whether a device in this role takes a message of this type. A device without a match
+    // takes 90 (and hosts) and 20 (and plays the guest).
     static bool accepts(TwoPlayerRole role, int type);
     // The map group the host picks for the level; updates the profile's last pick.
     static int pickMapGroup(Profile& profile, const ArenaTable& story);
@@ -70,14 +73,21 @@ class TwoPlayerLink {
         kWarnedRole = 1u << 1,
         kWarnedShort = 1u << 2,
         kWarnedValue = 1u << 3,
+        kWarnedIdle = 1u << 4,
+        kWarnedBusy = 1u << 5,
     };
 
     void startAsHost();
     void resetForStart();
-    void receiveGuestInput(MessageReader& in);
-    void receiveStartLevel(MessageReader& in);
-    void receiveWorldState(MessageReader& in);
-    void receiveLevelOver(int type);
+    // Why a message of this type does not fit the match as it stands; null when it fits.
+    const char* misfit(int type) const;
+    // Reads the message's fields into the received ones, changing nothing else.
+    MessageFault read(int type, MessageReader& in);
+    // Acts on a message read whole.
+    void take(int type);
+    void takeStartLevel();
+    void takeWorldState();
+    void takeLevelOver(int type);
     void send(const MessageWriter& message, bool unreliable);
     void sendByte(int type);
     // Logs a dropped message, once per kind of fault and match.
@@ -87,8 +97,10 @@ class TwoPlayerLink {
     TwoPlayerState& state_;
     Game& game_;
     unsigned warned_ = 0;
-    // The last world state read, checked whole before anything of it is kept.
+    // The last message read, checked whole before anything of it is kept.
     WorldStateFields received_;
+    StartLevelFields receivedStart_;
+    RemoteInput receivedInput_ = {};
 };
 
 }  // namespace vosk

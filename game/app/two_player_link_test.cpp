@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -135,74 +136,137 @@ TEST_F(TwoPlayerLinkTest, MessageSizes) {
 }
 
 // Who takes what: the host the guest's messages, the guest the host's, a device without a
-// match only the guest's readiness. Each accepted message leaves its mark.
+// match the first message of a new one (90 or 20). The messages of a level only while a level
+// runs, the guest's readiness only while no game does. Each message taken leaves its mark and
+// resets the silence timer; one dropped leaves neither.
 TEST_F(TwoPlayerLinkTest, EachRoleTakesItsOwnMessages) {
     const Bytes start = {20, 0xD0, 0x07, 1, 0, 0, 1, 0, 0};
+    enum { kNoMatch, kHostIdle, kHostPlaying, kGuestIdle, kGuestPlaying, kStates };
     struct Case {
         int type;
         Bytes bytes;
-        bool none, host, guest;
+        bool taken[kStates];
+        TwoPlayerRole roleAfter;  // for a device without a match that takes it
     } cases[] = {
-        {10, {10, 0, 0, 0, 0, 10, 1}, false, true, false},
-        {20, start, false, false, true},
-        {30, worldStateMessage(1), false, false, true},
-        {40, {40}, false, true, true},
-        {50, {50}, false, true, true},
-        {60, {60}, false, true, true},
-        {70, {70}, false, true, true},
-        {80, {80}, false, true, false},
-        {90, {90}, true, true, false},
-        {0, {0}, false, false, false},
-        {255, {255, 1, 2}, false, false, false},
+        {10, {10, 0, 0, 0, 0, 10, 1}, {false, true, true, false, false}, kNone},
+        {20, start, {true, false, false, true, true}, kGuest},
+        {30, worldStateMessage(1), {false, false, false, true, true}, kNone},
+        {40, {40}, {false, false, true, false, true}, kNone},
+        {50, {50}, {false, false, true, false, true}, kNone},
+        {60, {60}, {false, false, true, false, true}, kNone},
+        {70, {70}, {false, false, true, false, true}, kNone},
+        {80, {80}, {false, false, true, false, false}, kNone},
+        {90, {90}, {true, true, false, false, false}, kHost},
+        {0, {0}, {false, false, false, false, false}, kNone},
+        {255, {255, 1, 2}, {false, false, false, false, false}, kNone},
     };
+    const char* stateNames[] = {"no match", "idle host", "playing host", "idle guest",
+                                "playing guest"};
+    const TwoPlayerRole roles[] = {kNone, kHost, kHost, kGuest, kGuest};
     for (const Case& c : cases) {
-        for (TwoPlayerRole role : {kNone, kHost, kGuest}) {
-            SCOPED_TRACE(std::to_string(c.type) + " to role " +
-                         std::to_string(static_cast<int>(role)));
-            const bool expected = role == kNone ? c.none : role == kHost ? c.host : c.guest;
-            EXPECT_EQ(TwoPlayerLink::accepts(role, c.type), expected);
-            auto d = device(role);
+        for (int state = 0; state < kStates; ++state) {
+            SCOPED_TRACE(std::to_string(c.type) + " to a " + stateNames[state]);
+            const bool playing = state == kHostPlaying || state == kGuestPlaying;
+            auto d = device(roles[state]);
+            if (playing) {
+                d->state.multiplayerLevel_ = 2000;
+                d->state.multiplayerActive_ = true;
+            }
+            d->state.silenceTimer_ = 4;
             d->receive(c.bytes);
             const bool marked = !d->posts.empty() || !d->sent.empty() ||
                                 d->state.remoteInput_.left != 0 ||
                                 d->state.partnerStrokePointCount_ != 0 ||
-                                d->profile().reviveRequest_ || d->state.multiplayerLevel_ != -1;
-            EXPECT_EQ(marked, expected);
-            // A message 20 never makes a host a guest.
-            EXPECT_EQ(d->state.role_, role == kNone && expected ? kHost : role);
+                                d->profile().reviveRequest_;
+            EXPECT_EQ(marked, c.taken[state]);
+            EXPECT_EQ(d->state.silenceTimer_, c.taken[state] ? 0 : 4);
+            if (!c.taken[state]) {
+                EXPECT_EQ(d->state.messageLength_, 0) << "nothing of it is kept";
+            }
+            // A host stays the host and a guest the guest whatever arrives.
+            EXPECT_EQ(d->state.role_, state == kNoMatch && c.taken[state] ? c.roleAfter
+                                                                          : roles[state]);
+        }
+    }
+    for (int type = 0; type < 256; ++type) {
+        const bool any = type == 10 || type == 20 || type == 30 || type == 40 || type == 50 ||
+                         type == 60 || type == 70 || type == 80 || type == 90;
+        if (!any) {
+            for (TwoPlayerRole role : {kNone, kHost, kGuest})
+                EXPECT_FALSE(TwoPlayerLink::accepts(role, type)) << type;
         }
     }
 }
 
+// During a level: a leave ends the session, a level-over ends the level here too and opens its
+// result, a revive request reaches the host.
 TEST_F(TwoPlayerLinkTest, WhatTheEndMessagesDo) {
     struct Case {
         Bytes message;
         TwoPlayerRole role;
         Names posts;
-        bool levelOver, revive;
+        bool levelOver, revive, levelEnds;
     } cases[] = {
-        {{40}, kGuest, {"endSession"}, false, false},
-        {{50}, kGuest, {"coopResult"}, true, false},
-        {{60}, kHost, {"twoPlayerLevelResult"}, false, false},
-        {{70}, kHost, {"competitiveResult"}, true, false},
-        {{80}, kHost, {}, false, true},
-        {{80}, kGuest, {}, false, false},
+        {{40}, kGuest, {"endSession"}, false, false, false},
+        {{50}, kGuest, {"coopResult"}, true, false, true},
+        {{60}, kHost, {"twoPlayerLevelResult"}, false, false, true},
+        {{70}, kHost, {"competitiveResult"}, true, false, true},
+        {{80}, kHost, {}, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message[0]);
         auto d = device(c.role);
+        d->state.multiplayerLevel_ = 2000;
+        d->state.multiplayerActive_ = true;
         d->state.silenceTimer_ = 4;
         d->receive(c.message);
         EXPECT_EQ(d->posts, c.posts);
         EXPECT_EQ(d->profile().levelOver_, c.levelOver);
         EXPECT_EQ(d->profile().reviveRequest_, c.revive);
         EXPECT_EQ(d->state.silenceTimer_, 0);
+        EXPECT_EQ(d->state.multiplayerLevel_, c.levelEnds ? -1 : 2000);
+        EXPECT_EQ(d->state.multiplayerActive_, !c.levelEnds);
         EXPECT_TRUE(d->sent.empty());
     }
 }
 
+// One result per level, however many level-overs arrive; none without a level, where each
+// kind of drop is logged once. The device that ended the level takes no echo of it.
+TEST_F(TwoPlayerLinkTest, OneResultPerLevel) {
+    auto guest = device(kGuest);
+    test::LogCapture log;
+    for (int i = 0; i < 1000; ++i)
+        guest->receive({50});
+    EXPECT_TRUE(guest->posts.empty());
+    EXPECT_FALSE(guest->profile().levelOver_);
+    guest->state.multiplayerLevel_ = 2000;
+    guest->state.multiplayerActive_ = true;
+    for (int i = 0; i < 1000; ++i) {
+        guest->receive({50});
+        guest->receive({70});
+        guest->receive({40});
+    }
+    EXPECT_EQ(guest->posts, Names{"coopResult"});
+    // Its own end does not answer with another one.
+    guest->profile().gameMode_ = 5;
+    guest->link.endMultiplayerLevel();
+    EXPECT_TRUE(guest->sent.empty());
+    EXPECT_EQ(log.messages(), Names{"Two-player message 50 dropped: no two-player level runs "
+                                    "(further ones are dropped quietly)"});
+
+    auto host = device(kHost);
+    host->profile().gameMode_ = 6;
+    host->state.multiplayerLevel_ = 1200;
+    host->link.endMultiplayerLevel();
+    host->receive({60});
+    host->receive({80});
+    EXPECT_EQ(host->posts, Names{"twoPlayerLevelResult"});
+    EXPECT_FALSE(host->profile().reviveRequest_);
+}
+
 // The guest takes the level, place, skins and upgrade levels the host sends, and the mode the
-// level number codes; a negative number only resets.
+// level number codes (competitive numbers past 2102 play the last competitive mode); a negative
+// number only resets.
 TEST_F(TwoPlayerLinkTest, TheGuestStartsTheLevelOfMessage20) {
     struct Case {
         Bytes message;
@@ -212,6 +276,8 @@ TEST_F(TwoPlayerLinkTest, TheGuestStartsTheLevelOfMessage20) {
         {{20, 0xD0, 0x07, 3, 0, 1, 0, 2, 3}, {"startLevel 2000"}, 5, 0, 3},
         {{20, 0x35, 0x08, 7, 0, 0, 1, 0, 1}, {"startLevel 2101"}, 8, 1, 7},
         {{20, 0x36, 0x08, 8, 0, 0, 1, 0, 1}, {"startLevel 2102"}, 9, 2, 8},
+        {{20, 0x37, 0x08, 2, 0, 0, 1, 0, 1}, {"startLevel 2103"}, 9, 3, 2},
+        {{20, 0x97, 0x08, 2, 0, 0, 1, 0, 1}, {"startLevel 2199"}, 9, 99, 2},
         {{20, 0xB3, 0x08, 4, 0, 0, 1, 0, 1}, {"startLevel 2227"}, 6, 27, 4},
         {{20, 0xFF, 0xFF, 0, 0, 0, 1, 0, 1}, {}, 2, 9, 0},
     };
@@ -600,8 +666,9 @@ TEST_F(TwoPlayerLinkTest, LoopbackMatch) {
     EXPECT_TRUE(guest->profile().levelOver_);
 }
 
-// A match that ended takes only a new match's first message.
-TEST_F(TwoPlayerLinkTest, AfterTheMatchOnlyReadinessIsTaken) {
+// A match that ended takes only a new match's first message: the guest's readiness, or the
+// start of a host that hosts at once.
+TEST_F(TwoPlayerLinkTest, AfterTheMatchOnlyANewMatchIsTaken) {
     auto host = device(kHost);
     host->link.endMatch();
     host->receive({10, 0, 0, 0, 0, 10, 1});
@@ -611,6 +678,141 @@ TEST_F(TwoPlayerLinkTest, AfterTheMatchOnlyReadinessIsTaken) {
     host->receive({90});
     EXPECT_EQ(host->state.role_, kHost);
     EXPECT_EQ(host->posts.size(), 1u);
+
+    auto guest = device(kGuest);
+    guest->link.endMatch();
+    guest->receive(worldStateMessage(1));
+    EXPECT_EQ(guest->state.partnerStrokePointCount_, 0);
+    guest->receive({20, 0xD0, 0x07, 1, 0, 0, 1, 0, 0});
+    EXPECT_EQ(guest->state.role_, kGuest);
+    EXPECT_EQ(guest->posts, Names{"startLevel 2000"});
+}
+
+// Matched devices decide who starts: the one that hosts at once sends its start to a device that
+// never started a match, which plays the guest.
+TEST_F(TwoPlayerLinkTest, AHostThatStartsAtOnceFindsItsGuest) {
+    auto host = device(kNone);
+    auto guest = device(kNone);
+    host->peer = guest.get();
+    guest->peer = host.get();
+    ScriptedRandom random({1});
+    host->link.startMultiplayer(true);
+    guest->deliver();
+    EXPECT_EQ(guest->state.role_, kGuest);
+    EXPECT_EQ(guest->posts, Names{"startLevel 2000"});
+    EXPECT_EQ(guest->state.multiplayerMapGroup_, host->state.multiplayerMapGroup_);
+    EXPECT_TRUE(host->inbox.empty()) << "the guest answers nothing";
+
+    // The guest's first frame reaches the host.
+    Bytes input(80);
+    MessageWriter out(input.data(), 80);
+    RemoteInput recorded;
+    for (RemoteTouch& t : recorded.touches)
+        t.finger = -1;
+    recorded.left = 1;
+    writeGuestInput(recorded, out);
+    guest->sendMultiplayerData(input.data(), out.length(), true);
+    host->deliver();
+    EXPECT_EQ(host->state.remoteInput_.left, 1);
+}
+
+// The guest's readiness starts a game on a device that plays none; while one runs it is
+// dropped, and whatever the partner repeats, each kind of fault is logged once a match.
+TEST_F(TwoPlayerLinkTest, ReadinessStartsOneGameAndTheLogStaysBounded) {
+    for (bool startedHere : {false, true}) {
+        SCOPED_TRACE(startedHere ? "a host that started itself" : "a device without a match");
+        auto d = device(kNone);
+        if (startedHere)
+            d->link.startMultiplayer(true);
+        test::LogCapture log;
+        for (int i = 0; i < 100; ++i) {
+            d->receive({90});
+            d->receive({10, 1});
+        }
+        EXPECT_EQ(d->posts.size(), 1u) << "one start";
+        EXPECT_EQ(d->sent.size(), 1u);
+        EXPECT_EQ(log.messages(),
+                  (startedHere ? Names{"Two-player message 90 dropped: a two-player game runs "
+                                       "already (further ones are dropped quietly)",
+                                       "Two-player message 10 dropped: a field runs past its "
+                                       "end (further ones are dropped quietly)"}
+                               : Names{"Two-player message 10 dropped: a field runs past its "
+                                       "end (further ones are dropped quietly)",
+                                       "Two-player message 90 dropped: a two-player game runs "
+                                       "already (further ones are dropped quietly)"}));
+    }
+    // Once the level is over, the guest's readiness starts the next one in the same match.
+    auto host = device(kNone);
+    host->profile().gameMode_ = 5;
+    host->link.startMultiplayer(true);
+    host->link.endMultiplayerLevel();
+    host->receive({90});
+    EXPECT_EQ(host->posts.size(), 3u) << "start, result, start";
+    EXPECT_GE(host->state.multiplayerLevel_, 2000);
+}
+
+// A dropped message is no sign of the partner: the silence timer runs on, and nothing of the
+// message is kept.
+TEST_F(TwoPlayerLinkTest, DroppedMessagesAreNoSignOfLife) {
+    auto guest = device(kGuest);
+    guest->state.multiplayerLevel_ = 2000;
+    guest->state.multiplayerActive_ = true;
+    guest->state.resetFrameQueue();
+    guest->receive(worldStateMessage(1));
+    const Bytes kept = worldStateMessage(1);
+    Bytes cut = worldStateMessage(2);
+    cut.pop_back();
+    Bytes negativeKills = worldStateMessage(2);
+    negativeKills[5] = 0xFB;
+    negativeKills[6] = 0xFF;
+    const Bytes dropped[] = {cut, negativeKills, {10, 0, 0, 0, 0}, {90}, {7},
+                             guestInputOfLength(10001)};
+    for (const Bytes& message : dropped) {
+        SCOPED_TRACE(static_cast<int>(message[0]));
+        guest->state.silenceTimer_ = 9.5f;
+        guest->receive(message);
+        EXPECT_EQ(guest->state.silenceTimer_, 9.5f);
+        EXPECT_EQ(guest->state.messageLength_, static_cast<int>(kept.size()));
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), guest->state.messageBuffer_));
+    }
+    guest->receive(worldStateMessage(3));
+    EXPECT_EQ(guest->state.silenceTimer_, 0);
+}
+
+// A world state with values no match has is dropped whole: the clock, the kills and the queue
+// stay as the last good one left them.
+TEST_F(TwoPlayerLinkTest, WorldStatesWithImpossibleValuesAreDropped) {
+    // The header's fields: match time at offset 1, the kills at 5 and 7.
+    auto withHeader = [](int offset, std::vector<uint8_t> bytes) {
+        Bytes message = worldStateMessage(2);
+        std::copy(bytes.begin(), bytes.end(), message.begin() + offset);
+        return message;
+    };
+    struct Case {
+        const char* what;
+        Bytes message;
+    } cases[] = {
+        {"first player's kills -5", withHeader(5, {0xFB, 0xFF})},
+        {"second player's kills -1", withHeader(7, {0xFF, 0xFF})},
+        {"match time -1", withHeader(1, {0xFF, 0xFF, 0xFF, 0xFF})},
+        {"match time of a NaN's bits", withHeader(1, {0x00, 0x00, 0xC0, 0x7F})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto guest = device(kGuest);
+        guest->state.resetFrameQueue();
+        guest->receive(worldStateMessage(1));
+        test::LogCapture log;
+        guest->receive(c.message);
+        guest->receive(c.message);
+        EXPECT_EQ(guest->profile().matchTime_, 1.0f);
+        EXPECT_EQ(guest->profile().firstPlayerKills_, 0);
+        EXPECT_EQ(guest->profile().secondPlayerKills_, 0);
+        EXPECT_EQ(guest->state.frameQueueCount_, 1);
+        EXPECT_EQ(guest->state.partnerStrokePoints_[0].x, 1);
+        EXPECT_EQ(log.messages(), Names{"Two-player message 30 dropped: a value out of range "
+                                        "(further ones are dropped quietly)"});
+    }
 }
 
 // On the game application, the platform's calls take effect at the next frame, and what the
@@ -645,6 +847,24 @@ TEST_F(GameAppTest, TwoPlayerCallsRunAtTheNextFrame) {
     EXPECT_EQ(app->multiplayerLevel_, 2000);
     app->leaveMultiplayer();
     EXPECT_EQ(sent.back(), Bytes{40});
+}
+
+// A session end that finds no level running belongs to a match gone by: the guest of the next
+// match stays its guest and nothing is shown.
+TEST_F(GameAppTest, ALateSessionEndLeavesTheNextMatchAsItIs) {
+    app->setMultiplayerSender([](const uint8_t*, int, bool) {});
+    push(ScreenKind::MultiplayerMenu);
+    app->startMultiplayer(false);
+    frame();
+    const size_t made = screens->made.size();
+    app->postEndMultiplayerSession();
+    frame();
+    EXPECT_EQ(app->role_, TwoPlayerRole::Guest);
+    EXPECT_EQ(screens->made.size(), made);
+    const Bytes start = {20, 0xD0, 0x07, 2, 0, 0, 1, 1, 2};
+    app->receiveMessage(start.data(), static_cast<int>(start.size()));
+    frame();
+    EXPECT_EQ(app->multiplayerLevel_, 2000);
 }
 
 }  // namespace

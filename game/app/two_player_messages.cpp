@@ -24,11 +24,16 @@ enum RecordFlag {
 // Stroke point flags the heroes know: 0, 1 and 2.
 constexpr int kLastPointFlag = 2;
 
-// The level numbers a guest can start: co-op, the three competitive variants, two-player levels.
+// The level numbers a guest can start: co-op, competitive (2103 and up play as 2102's mode),
+// two-player levels.
 bool playableLevel(int level) {
-    return (level >= 2000 && level <= 2099) || (level >= 2100 && level <= 2102) ||
+    return (level >= 2000 && level <= 2099) || (level >= 2100 && level <= 2199) ||
            (level >= 2200 && level <= 2259);
 }
+
+// The host's match clock is a float advanced a frame at a time: at 30 frames a second or more
+// it never passes 2^20 s, so a later time (seconds x 100) is no clock's.
+constexpr int kMaxMatchTime = 100 * (1 << 20);
 
 bool oneOf01(int value) {
     return value == 0 || value == 1;
@@ -225,7 +230,8 @@ MessageFault readWorldState(MessageReader& in, WorldStateFields& fields) {
     if (!in.i32(fields.matchTime) || !in.i16(fields.firstPlayerKills) ||
         !in.i16(fields.secondPlayerKills) || !in.i16(fields.recordCount))
         return MessageFault::Short;
-    if (fields.recordCount < 0)
+    if (fields.matchTime < 0 || fields.matchTime > kMaxMatchTime ||
+        fields.firstPlayerKills < 0 || fields.secondPlayerKills < 0 || fields.recordCount < 0)
         return MessageFault::BadValue;
     // Records past the capacity are read over, into a record nobody keeps.
     WorldStateRecord spare;

@@ -28,7 +28,8 @@ enum class MessageFault { None, Short, BadValue };
 
 // Message 20: what the guest starts.
 struct StartLevelFields {
-    // 2000 co-op, 2100 + variant competitive, 2200 + variant two-player level; negative: none.
+    // 2000 co-op, 2100 + variant competitive (up to 2199), 2200 + variant two-player level;
+    // negative: none.
     int level = -1;
     int group = 0;
     int hostSkin = 0;
@@ -76,6 +77,8 @@ MessageFault readStartLevel(MessageReader& in, StartLevelFields& fields);
 void writeWorldState(int matchTime, int firstPlayerKills, int secondPlayerKills,
                      const WorldStateRecord* records, int recordCount,
                      const PartnerStrokePoint* points, int pointCount, MessageWriter& out);
+// A match time below 0 or past any clock's, kills below 0, counts below 0 or a point flag
+// outside 0 to 2 is a bad value.
 MessageFault readWorldState(MessageReader& in, WorldStateFields& fields);
 // The largest message of that many records and points stays within 10 000 bytes.
 bool fitsWorldState(int recordCount, int pointCount);

@@ -206,11 +206,11 @@ TEST(StartLevelMessageTest, GoldenBytesAndTheValuesAGuestTakes) {
         {"co-op 2000", {20, 0xD0, 0x07, 0, 0, 0, 1, 0, 0}, MessageFault::None},
         {"co-op 2099, group 9", {20, 0x33, 0x08, 9, 0, 0, 1, 0, 0}, MessageFault::None},
         {"competitive 2102", {20, 0x36, 0x08, 0, 0, 0, 1, 0, 0}, MessageFault::None},
+        {"competitive 2103", {20, 0x37, 0x08, 0, 0, 0, 1, 0, 0}, MessageFault::None},
+        {"competitive 2199", {20, 0x97, 0x08, 0, 0, 0, 1, 0, 0}, MessageFault::None},
         {"two-player level 2259", {20, 0xD3, 0x08, 0, 0, 0, 1, 0, 0}, MessageFault::None},
         {"eight bytes", {20, 0xD0, 0x07, 0, 0, 0, 1, 0}, MessageFault::Short},
         {"level 1999", {20, 0xCF, 0x07, 0, 0, 0, 1, 0, 0}, MessageFault::BadValue},
-        {"level 2103", {20, 0x37, 0x08, 0, 0, 0, 1, 0, 0}, MessageFault::BadValue},
-        {"level 2199", {20, 0x97, 0x08, 0, 0, 0, 1, 0, 0}, MessageFault::BadValue},
         {"level 2260", {20, 0xD4, 0x08, 0, 0, 0, 1, 0, 0}, MessageFault::BadValue},
         {"group 10", {20, 0xD0, 0x07, 10, 0, 0, 1, 0, 0}, MessageFault::BadValue},
         {"group -1", {20, 0xD0, 0x07, 0xFF, 0xFF, 0, 1, 0, 0}, MessageFault::BadValue},
@@ -460,6 +460,12 @@ Bytes writtenWorldState(const std::vector<WorldStateRecord>& records,
     });
 }
 
+Bytes withKills(int first, int second) {
+    return written([&](MessageWriter& w) {
+        writeWorldState(100, first, second, nullptr, 0, nullptr, 0, w);
+    });
+}
+
 MessageFault readBack(const Bytes& bytes, WorldStateFields& fields) {
     MessageReader in(bytes.data(), static_cast<int>(bytes.size()));
     int type = 0;
@@ -515,8 +521,9 @@ TEST(WorldStateMessageTest, GoldenBytesBothWays) {
               std::vector<float>({1, 2, -7, 0, 1000}));
 }
 
-// Records beyond 100 and points beyond 1000 are read over but not kept; a count below zero, a
-// point flag outside 0 to 2 or a field past the end drops the message.
+// Records beyond 100 and points beyond 1000 are read over but not kept; a count, a match time
+// or kills below zero, a match time past any clock's, a point flag outside 0 to 2 or a field
+// past the end drops the message.
 TEST(WorldStateMessageTest, OversizedCountsAndDamagedMessages) {
     const std::vector<WorldStateRecord> many(101, record(1000, 2, 1, 2, 0, 0));
     std::vector<PartnerStrokePoint> points(1001, PartnerStrokePoint{0, 2, 5, 5, 1});
@@ -534,6 +541,7 @@ TEST(WorldStateMessageTest, OversizedCountsAndDamagedMessages) {
     negativeRecords[10] = 0xFF;
     Bytes negativePoints = writtenWorldState({}, {});
     negativePoints[12] = 0x80;
+    const int lastClockTime = 100 * (1 << 20);
     struct Case {
         const char* what;
         Bytes bytes;
@@ -550,6 +558,16 @@ TEST(WorldStateMessageTest, OversizedCountsAndDamagedMessages) {
         {"a header cut short", Bytes(kWorldState.begin(), kWorldState.begin() + 9),
          MessageFault::Short},
         {"no records, no points", writtenWorldState({}, {}), MessageFault::None},
+        {"match time 0", writtenWorldState({}, {}, 0), MessageFault::None},
+        {"match time 2^20 s", writtenWorldState({}, {}, lastClockTime), MessageFault::None},
+        {"match time past 2^20 s", writtenWorldState({}, {}, lastClockTime + 1),
+         MessageFault::BadValue},
+        {"match time of a NaN's bits", writtenWorldState({}, {}, 0x7FC00000),
+         MessageFault::BadValue},
+        {"match time -1", writtenWorldState({}, {}, -1), MessageFault::BadValue},
+        {"kills -5", withKills(-5, 0), MessageFault::BadValue},
+        {"second player's kills -32768", withKills(0, -32768), MessageFault::BadValue},
+        {"kills 32767 each", withKills(32767, 32767), MessageFault::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
