@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, runs all tests, then
-# runs every registered fuzz target briefly. The last lines are ctest's summary.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs all tests, runs
+# them again under ThreadSanitizer, then runs every registered fuzz target briefly. The last
+# lines are ctest's summary of the first run and one line for the ThreadSanitizer run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The game's layers and the formatting are checked first: both are quick.
@@ -20,6 +21,37 @@ summary() {
   echo
   sed -n '/tests passed, /,$p' "$ctest_log"
 }
+
+# ThreadSanitizer (its own build folder, after the tests above so that a small machine is not
+# building both at once): the whole suite again. The test main hands the runtime its
+# suppressions, and a report fails the test that made it.
+tsan_ok=1
+if [ "$tests_ok" = 1 ] && [ "${VOSK_SKIP_TSAN:-0}" != 1 ]; then
+  tsan_build=${VOSK_TSAN_BUILD_DIR:-build-tsan}
+  tsan_log="$tsan_build/ctest-output.txt"
+  printf '
+ThreadSanitizer build and tests (%s):
+' "$tsan_build"
+  if cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSK_TSAN=ON \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" >/dev/null &&
+    cmake --build "$tsan_build"; then
+    ctest --test-dir "$tsan_build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$tsan_log" ||
+      tsan_ok=0
+    counts=$(grep -m1 'tests passed, ' "$tsan_log" || echo 'no ctest summary')
+    if [ "$tsan_ok" = 1 ]; then
+      tsan_line="ThreadSanitizer run: $counts"
+    else
+      tsan_line="ThreadSanitizer run FAILED: $counts (log $tsan_log)"
+    fi
+  else
+    tsan_ok=0
+    tsan_line="ThreadSanitizer run FAILED: the build in $tsan_build did not succeed."
+  fi
+elif [ "$tests_ok" != 1 ]; then
+  tsan_line="ThreadSanitizer run skipped: the tests above failed."
+else
+  tsan_line="ThreadSanitizer run skipped (VOSK_SKIP_TSAN=1)."
+fi
 
 # Fuzzing (clang, its own build folder): every target that cmake/Vosk.cmake's
 # vosk_fuzz_target registered, each for VOSK_FUZZ_SECONDS (30 by default), all together at
@@ -83,5 +115,11 @@ else
   echo "Fuzzing skipped (VOSK_SKIP_FUZZ=1, or no clang++)."
 fi
 
+if [ "$tsan_ok" != 1 ] && [ -f "${tsan_log:-}" ]; then
+  echo
+  echo "Failed under ThreadSanitizer:"
+  sed -n '/^The following tests FAILED:/,$p' "$tsan_log" | sed '1d'
+fi
 summary
-[ "$tests_ok" = 1 ] && [ "$fuzz_ok" = 1 ]
+echo "$tsan_line"
+[ "$tests_ok" = 1 ] && [ "$tsan_ok" = 1 ] && [ "$fuzz_ok" = 1 ]

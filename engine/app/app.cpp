@@ -37,7 +37,11 @@ constexpr float kDefaultFpsLimit = 30.0f;
 }  // namespace
 
 FpsLimitField::FpsLimitField(Config& owner)
-    : ConfigField<float>("limit", owner, "Limit", false, kDefaultFpsLimit) {}
+    : ConfigFieldBase("limit", owner, "Limit", false), value_(kDefaultFpsLimit) {}
+
+void FpsLimitField::write(std::ostream& out) const {
+    out << static_cast<double>(value());
+}
 
 std::string FpsLimitField::read(std::istream& in) {
     // The frame timer divides by the limit: zero, negative or endless values would stall or

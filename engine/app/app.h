@@ -21,11 +21,19 @@ class EventQueue;
 class GLCanvas;
 
 // The frames per second the frame timer starts pacing to; only a positive finite number is
-// taken.
-class FpsLimitField : public ConfigField<float> {
+// taken. The loading thread may read the configuration file while the App thread starts a
+// loop with the limit, so the value is held atomically.
+class FpsLimitField : public ConfigFieldBase {
   public:
     explicit FpsLimitField(Config& owner);
+    void write(std::ostream& out) const override;
     std::string read(std::istream& in) override;
+
+    float value() const { return value_.load(); }
+    void setValue(float value) { value_.store(value); }
+
+  private:
+    std::atomic<float> value_;
 };
 
 // The frame-rate configuration "fps"; the engine's configuration file may set its "limit".

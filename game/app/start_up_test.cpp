@@ -18,10 +18,15 @@ namespace {
 // at once, one tick after each frame.
 std::atomic<int> gTicks{0};
 std::function<void(int)> gOnTick;
+// The limit each timer was made with, in order; timers are made on the App loop's thread.
+std::vector<float> gTimerLimits;
 
 class CountingTimer : public Timer {
   public:
-    explicit CountingTimer(float limit) { limit_ = limit; }
+    explicit CountingTimer(float limit) {
+        limit_ = limit;
+        gTimerLimits.push_back(limit);
+    }
     void tick() override {
         lastLimit_ = limit_;
         const int tick = ++gTicks;
@@ -66,6 +71,47 @@ Thread* createNotingThread() {
     return new NotingThread();
 }
 
+// Set on the thread that asks the App to quit; the App's locks note when that thread waits.
+thread_local bool tAsksToQuit = false;
+std::atomic<bool> gQuitterWaits{false};
+Mutex* (*gRealMutex)() = nullptr;
+Condition* (*gRealCondition)() = nullptr;
+
+// The platform's lock, noting when the quitting thread asks for it.
+class NotingMutex : public Mutex {
+  public:
+    NotingMutex() : real_(gRealMutex()) {}
+    void lock() override {
+        if (tAsksToQuit)
+            gQuitterWaits = true;
+        real_->lock();
+    }
+    void unlock() override { real_->unlock(); }
+    Mutex& real() { return *real_; }
+
+  private:
+    std::unique_ptr<Mutex> real_;
+};
+
+// The platform's condition, which waits on the platform's own locks: every lock made along
+// with it is a NotingMutex.
+class UnwrappingCondition : public Condition {
+  public:
+    UnwrappingCondition() : real_(gRealCondition()) {}
+    void wait(Mutex& m) override { real_->wait(static_cast<NotingMutex&>(m).real()); }
+    void signal() override { real_->signal(); }
+
+  private:
+    std::unique_ptr<Condition> real_;
+};
+
+Mutex* createNotingMutex() {
+    return new NotingMutex();
+}
+Condition* createUnwrappingCondition() {
+    return new UnwrappingCondition();
+}
+
 struct SocialStart {
     std::atomic<int> calls{0};
     std::string key, secret, name, shortName;
@@ -101,10 +147,14 @@ class StartUpTest : public test::GameAppTest {
         bundle.writePack("1", pack);
 
         gTicks = 0;
+        gTimerLimits.clear();
         gThreadLog = &threads;
         gSocial = &social;
         gRealThread = PlatformFactory::createThread;
+        gRealMutex = PlatformFactory::createMutex;
+        gRealCondition = PlatformFactory::createCondition;
         savedTimer_ = PlatformFactory::createTimer;
+        renewApp();
         PlatformFactory::createThread = &createNotingThread;
         PlatformFactory::createTimer = &createCountingTimer;
         GameBridge::initSocialSdk = &recordSocialStart;
@@ -116,9 +166,17 @@ class StartUpTest : public test::GameAppTest {
             shown.push_back({splash ? splashCount : 0, splash ? splash->alpha() : -1});
             if (tick == quitAt) {
                 // The platform asks from its own thread; the frames hold the App's lock, so the
-                // request is served at the top of the loop's next pass.
-                quitter = std::thread([this] { app->quit(); });
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                // request is served at the top of the loop's next pass. The frame ends only
+                // once the request is stored: quit stores it before it waits for the lock.
+                gQuitterWaits = false;
+                quitReturned = false;
+                quitter = std::thread([this] {
+                    tAsksToQuit = true;
+                    app->quit();
+                    quitReturned = true;
+                });
+                while (!gQuitterWaits && !quitReturned)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         };
     }
@@ -128,12 +186,32 @@ class StartUpTest : public test::GameAppTest {
         gOnTick = nullptr;
         GameBridge::initSocialSdk = nullptr;
         PlatformFactory::createThread = gRealThread;
+        PlatformFactory::createMutex = gRealMutex;
+        PlatformFactory::createCondition = gRealCondition;
         PlatformFactory::createTimer = savedTimer_;
         gThreadLog = nullptr;
         gSocial = nullptr;
     }
 
     void startUp() { app->createFirstViews(views()); }
+
+    // A new application whose locks (and the conditions made with them) note the quitting
+    // thread; its own App thread object is the platform's.
+    void renewApp() {
+        Thread* (*thread)() = PlatformFactory::createThread;
+        app.reset();
+        PlatformFactory::createThread = gRealThread;
+        PlatformFactory::createMutex = &createNotingMutex;
+        PlatformFactory::createCondition = &createUnwrappingCondition;
+        app.reset(GameApp::create(&queue, &canvas));
+        PlatformFactory::createMutex = gRealMutex;
+        PlatformFactory::createCondition = gRealCondition;
+        PlatformFactory::createThread = thread;
+        App::setInstance(app.get());
+        auto recording = std::make_unique<test::RecordingScreens>();
+        screens = recording.get();
+        app->setScreenFactory(std::move(recording));
+    }
 
     // The frames (1-based ticks) during which opening view n was on top.
     std::vector<int> framesOf(int n) {
@@ -151,6 +229,7 @@ class StartUpTest : public test::GameAppTest {
     int splashCount = 0;
     int quitAt = -1;
     std::thread quitter;
+    std::atomic<bool> quitReturned{false};
 
   private:
     Timer* (*savedTimer_)(float) = nullptr;
@@ -247,15 +326,26 @@ TEST_F(StartUpTest, QuitDuringTheOpeningViewsWaitsForTheLoadingAndShowsNothingMo
         EXPECT_LE(static_cast<int>(shown.size()), c.quitAt + 1);
         ASSERT_TRUE(app->quitting());
         // The next case starts with a new application.
-        app.reset();
-        PlatformFactory::createThread = gRealThread;
-        app.reset(GameApp::create(&queue, &canvas));
-        PlatformFactory::createThread = &createNotingThread;
-        App::setInstance(app.get());
-        auto recording = std::make_unique<test::RecordingScreens>();
-        screens = recording.get();
-        app->setScreenFactory(std::move(recording));
+        renewApp();
     }
+}
+
+// The loading thread reads the engine's configuration file while the opening views' loops
+// start their frame timers with the configured limit.
+TEST_F(StartUpTest, LoadingReadsTheEngineConfigurationWhileTheViewsRun) {
+    const std::string conf =
+        "<conf><config name=\"fps\"><field name=\"limit\">60</field></config></conf>";
+    bundle.writeFile("conf", "xml", std::vector<uint8_t>(conf.begin(), conf.end()));
+    app->setGameDataLoader([] {});
+    startUp();
+
+    EXPECT_EQ(app->fpsCfg().limit.value(), 60.0f);
+    // One loop for each opening view. The first starts before the loading; the second sees
+    // the limit from before or after the file was read.
+    ASSERT_EQ(gTimerLimits.size(), 2u);
+    EXPECT_EQ(gTimerLimits[0], 30.0f);
+    EXPECT_TRUE(gTimerLimits[1] == 30.0f || gTimerLimits[1] == 60.0f) << gTimerLimits[1];
+    EXPECT_EQ(stack(), (std::vector<std::string>{"MainMenuView"}));
 }
 
 }  // namespace

@@ -324,11 +324,15 @@ TEST(InkbladeSmokeTest, StopSignalWithoutAWindowStillWritesThePicture) {
         // A run far longer than the test, stopped once it takes the signal: a loaded machine
         // can spend more than a few seconds starting, and a background job of the shell
         // ignores an interrupt until the program sets its own handler. The caught-signal
-        // mask in /proc tells when that is (two minutes at most).
-        const std::string caught =
-            "m=$(sed -n 's/^SigCgt:[[:space:]]*//p' /proc/$pid/status 2>/dev/null); "
-            "[ $(( 0x${m:-0} >> " +
-            std::to_string(number - 1) + " & 1 )) = 1 ]";
+        // mask in /proc tells when that is (two minutes at most), but only once the shell's
+        // child has become the program: until then the mask is the shell's own, which
+        // catches the interrupt too.
+        const std::string caught = "[ /proc/$pid/exe -ef " + quoted(VOSK_GAME_PROGRAM) +
+                                   " ] && "
+                                   "m=$(sed -n 's/^SigCgt:[[:space:]]*//p' /proc/$pid/status "
+                                   "2>/dev/null) && "
+                                   "[ $(( 0x${m:-0} >> " +
+                                   std::to_string(number - 1) + " & 1 )) = 1 ]";
         EXPECT_EQ(runShell(gameCommand("--headless --frames 1000000 --png " + png) +
                                " & pid=$!; n=0; until " + caught +
                                " || [ $n -ge 600 ]; do sleep 0.2; n=$((n + 1)); done; kill -" +
