@@ -33,7 +33,7 @@ if [ "$tests_ok" = 1 ] && [ "${VOSK_SKIP_TSAN:-0}" != 1 ]; then
 ThreadSanitizer build and tests (%s):
 ' "$tsan_build"
   if cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSK_TSAN=ON \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" >/dev/null &&
+    -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" >/dev/null &&
     cmake --build "$tsan_build"; then
     ctest --test-dir "$tsan_build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$tsan_log" ||
       tsan_ok=0
@@ -55,7 +55,7 @@ fi
 
 # Fuzzing (clang, its own build folder): every target that cmake/Vosk.cmake's
 # vosk_fuzz_target registered, each for VOSK_FUZZ_SECONDS (30 by default), all together at
-# most VOSK_FUZZ_TOTAL_SECONDS (300). New inputs go to a scratch folder; the seed folders in
+# most VOSK_FUZZ_TOTAL_SECONDS (300) of fuzzing, run side by side on half the cores. New inputs go to a scratch folder; the seed folders in
 # the repository are only read. Findings are kept in <fuzz build>/fuzz-findings.
 fuzz_ok=1
 if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_FUZZ:-0}" != 1 ]; then
@@ -91,15 +91,35 @@ if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_F
     mkdir -p "$findings"
     [ "${#targets[@]}" = 0 ] || printf '\nFuzzing %d target(s), %d s each, inputs up to 64 KB:\n' \
       "${#targets[@]}" "$per"
+    # Each target runs on one core: half the cores run targets side by side, and the results
+    # are told in the list's order.
+    jobs=$(($(nproc) / 2))
+    [ "$jobs" -ge 1 ] || jobs=1
+    running=0
     for line in "${targets[@]+"${targets[@]}"}"; do
       IFS=$'\t' read -r name binary seeds <<<"$line"
       mkdir -p "$scratch/$name"
       log="$findings/$name.log"
       # What the target itself prints (log lines of bad inputs, library warnings) is dropped;
       # libFuzzer's progress and any report go to the log, and its statistics are shown.
-      if "$binary" "$scratch/$name" "$seeds" -max_total_time="$per" -max_len=65536 \
-        -timeout=10 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
-        >"$log" 2>&1; then
+      (
+        rc=0
+        "$binary" "$scratch/$name" "$seeds" -max_total_time="$per" -max_len=65536 \
+          -timeout=10 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
+          >"$log" 2>&1 || rc=$?
+        echo "$rc" >"$scratch/$name.rc"
+      ) &
+      running=$((running + 1))
+      if [ "$running" -ge "$jobs" ]; then
+        wait -n || true
+        running=$((running - 1))
+      fi
+    done
+    wait || true
+    for line in "${targets[@]+"${targets[@]}"}"; do
+      IFS=$'\t' read -r name binary seeds <<<"$line"
+      log="$findings/$name.log"
+      if [ "$(cat "$scratch/$name.rc" 2>/dev/null || echo 1)" = 0 ]; then
         echo "$name: $(grep -m1 '^Done ' "$log" || echo 'done')"
         grep '^stat::' "$log" | sed 's/^/  /' || true
       else
