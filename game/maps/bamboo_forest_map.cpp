@@ -1,6 +1,7 @@
 #include "game/maps/bamboo_forest_map.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/app/app.h"
 #include "engine/scene/composition.h"
@@ -27,6 +28,11 @@ const ForestSceneryMap::LayerSource kLayerSources[BambooForestMap::kLayers] = {
     {10, 8, true}, {10, 9, true}, {10, 2, false}, {10, 3, true},
 };
 
+// The forest's own arena codes; 1000 is the boss arena.
+const ForestSceneryMap::ArenaCode kOwnCodes[] = {{90, 9}, {1000, BambooForestMap::kBossLayer}};
+const ForestSceneryMap::ArenaSource kArenas = {
+    kPlace, BambooForestMap::kTransitLayer, "The bamboo forest", kOwnCodes, std::size(kOwnCodes)};
+
 GameApp& game() {
     return *GameApp::instance();
 }
@@ -34,27 +40,11 @@ GameApp& game() {
 }  // namespace
 
 int BambooForestMap::layerOfArenaCode(int code) {
-    switch (code) {
-        case 1:
-            return 5;
-        case 2:
-            return 6;
-        case 3:
-            return 7;
-        case 4:
-        case 5:
-            return 8;
-        case 90:
-            return 9;
-        case 1000:
-            return kBossLayer;
-        default:
-            return kTransitLayer;
-    }
+    return ForestSceneryMap::layerOfArenaCode(code, kArenas);
 }
 
 int BambooForestMap::transitOfArenaCode(int code) {
-    return layerOfArenaCode(code) == kTransitLayer ? 1 : 0;
+    return ForestSceneryMap::transitOfArenaCode(code, kArenas);
 }
 
 BambooForestMap::BambooForestMap(int levelNumber, int arenaCode)
@@ -124,9 +114,7 @@ void BambooForestMap::buildLayers() {
 // ---- Arenas ----
 
 void BambooForestMap::buildArenas() {
-    buildArenaList(
-        {kPlace, kTransitLayer, "The bamboo forest", &layerOfArenaCode, &transitOfArenaCode},
-        countedEntries());
+    buildArenaList(kArenas, countedEntries());
 }
 
 void BambooForestMap::postNextLevel(int level, bool direct) {

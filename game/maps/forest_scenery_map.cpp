@@ -133,6 +133,28 @@ void ForestSceneryMap::drawLayerGroup(int group, const Vec2<float>& offset, cons
 
 // ---- Arenas ----
 
+int ForestSceneryMap::layerOfArenaCode(int code, const ArenaSource& source) {
+    switch (code) {
+        case 1:
+        case 2:
+        case 3:
+            return kSecondBackdrop + code;
+        case 4:
+        case 5:
+            return kSecondBackdrop + 4;
+        default:
+            break;
+    }
+    for (size_t i = 0; i < source.ownCodeCount; ++i)
+        if (source.ownCodes[i].code == code)
+            return source.ownCodes[i].layer;
+    return source.transitLayer;
+}
+
+int ForestSceneryMap::transitOfArenaCode(int code, const ArenaSource& source) {
+    return layerOfArenaCode(code, source) == source.transitLayer ? 1 : 0;
+}
+
 void ForestSceneryMap::buildArenaList(const ArenaSource& source, int counted) {
     GameApp& g = *GameApp::instance();
     const Profile& p = g.profile();
@@ -145,8 +167,9 @@ void ForestSceneryMap::buildArenaList(const ArenaSource& source, int counted) {
         arenas_ = std::make_unique<ArenaRecord[]>(1);
         arenaCount_ = 1;
         arenas_[0].layerIndex =
-            p.gameMode_ == kModeChallenge ? source.layerOf(code) : source.transitLayer;
-        arenas_[0].transitFlag = p.gameMode_ == kModeChallenge ? source.transitOf(code) : 1;
+            p.gameMode_ == kModeChallenge ? layerOfArenaCode(code, source) : source.transitLayer;
+        arenas_[0].transitFlag =
+            p.gameMode_ == kModeChallenge ? transitOfArenaCode(code, source) : 1;
         arenas_[0].entryIndex = 0;
     } else {
         const int slot = g.modeSlot();
@@ -172,8 +195,8 @@ void ForestSceneryMap::buildArenaList(const ArenaSource& source, int counted) {
             for (int i = 0; i < n; ++i) {
                 if (entries[i].group != source.group)
                     continue;
-                arenas_[a].layerIndex = source.layerOf(entries[i].arena);
-                arenas_[a].transitFlag = source.transitOf(entries[i].arena);
+                arenas_[a].layerIndex = layerOfArenaCode(entries[i].arena, source);
+                arenas_[a].transitFlag = transitOfArenaCode(entries[i].arena, source);
                 arenas_[a].entryIndex = i;
                 ++a;
             }

@@ -71,7 +71,7 @@ class Map {
     // scene step is dt x 0.01; heroes, orbs, hint and timers take dt.
     virtual void update(float dt);
     // Back layers, entering actors, middle layers, darkening, shadows, actors and heroes in the
-    // stage colour, orbs, effects, trails, front layers, hint, tablet bar.
+    // stage colour, orbs, effects, the place's additions, trails, front layers, the overlay.
     virtual void draw(const Vec2<float>& offset, const Rect<float>& rect,
                       const Transform& transform);
     virtual void updatePlace(float /*dt*/) {}
@@ -342,6 +342,19 @@ class Map {
 
     // The step of the frame's timers and darkening; places with a frame of their own use it.
     void updateTimers(float dt);
+
+    // ---- What a place adds to draw ----
+    // The darkening quad's alpha at full darkness (times dimLevel_); 0 draws none. The base
+    // darkens by 100, and not at all in the two-player modes.
+    virtual int dimAlpha();
+    // Drawn after the effects and before the hero trails, sprites still in the stage colour.
+    virtual void drawOverEffects(const Vec2<float>& /*offset*/, const Rect<float>& /*rect*/,
+                                 const Transform& /*transform*/) {}
+    // Drawn over the front layers: the hint, then the bar of a tablet screen.
+    virtual void drawOverlay(const Vec2<float>& offset, const Rect<float>& rect,
+                             const Transform& transform);
+    // Every sprite drawn while on takes colour instead of its own.
+    static void overrideSprites(bool on, const Rgba& colour = Rgba(0, 0, 0, 255));
 
   private:
     // What both constructors do first.

@@ -26,15 +26,15 @@ Profile* profile() {
     return App::instance() ? &GameApp::instance()->profile() : nullptr;
 }
 
-void overrideSprites(bool on, const Rgba& colour = Rgba(0, 0, 0, 255)) {
+}  // namespace
+
+void Map::overrideSprites(bool on, const Rgba& colour) {
     if (App* app = App::instance()) {
         app->overrideSpriteColour_ = on;
         if (on)
             app->spriteColour_ = colour;
     }
 }
-
-}  // namespace
 
 void Map::updateTimers(float dt) {
     dimTarget_ = heroManager_ && heroManager_->sceneDimLevel() > 0 ? 1.0f : 0.0f;
@@ -99,12 +99,10 @@ void Map::draw(const Vec2<float>& offset, const Rect<float>& rect, const Transfo
     overrideSprites(false);
     drawMiddleLayers(offset, rect, transform);
 
-    Profile* p = profile();
-    const int mode = p ? p->gameMode_ : 0;
-    const bool twoPlayer = mode >= kFirstTwoPlayerMode && mode <= kLastTwoPlayerMode;
-    if (!twoPlayer && dimLevel_ > 0 && dimNode_ && dimQuad_) {
+    const int alpha = dimAlpha();
+    if (alpha > 0 && dimLevel_ > 0 && dimNode_ && dimQuad_) {
         overrideSprites(false);
-        dimQuad_->color = Rgba(0, 0, 0, static_cast<uint8_t>(static_cast<int>(dimLevel_ * 100)));
+        dimQuad_->color = Rgba(0, 0, 0, static_cast<uint8_t>(static_cast<int>(dimLevel_ * alpha)));
         dimNode_->drawAt(transform, {0, 0});
     }
 
@@ -126,18 +124,30 @@ void Map::draw(const Vec2<float>& offset, const Rect<float>& rect, const Transfo
         xpOrbs_->draw(offset, transform);
     if (effectPool_)
         effectPool_->draw(offset, rect, transform);
+    drawOverEffects(offset, rect, transform);
     if (heroManager_)
         heroManager_->drawTrails(offset, rect, transform);
 
     overrideSprites(false);
     drawFrontLayers(offset, rect, transform);
-    drawHint(offset, rect, transform);
+    drawOverlay(offset, rect, transform);
+    overrideSprites(false);
+}
 
+int Map::dimAlpha() {
+    Profile* p = profile();
+    const int mode = p ? p->gameMode_ : 0;
+    const bool twoPlayer = mode >= kFirstTwoPlayerMode && mode <= kLastTwoPlayerMode;
+    return twoPlayer ? 0 : 100;
+}
+
+void Map::drawOverlay(const Vec2<float>& offset, const Rect<float>& rect,
+                      const Transform& transform) {
+    drawHint(offset, rect, transform);
     if (tabletBarNode_ && App::instance() && App::instance()->displayType_ == kTabletDisplay) {
         overrideSprites(false);
         tabletBarNode_->drawAt(transform, {0, 0});
     }
-    overrideSprites(false);
 }
 
 }  // namespace vosk

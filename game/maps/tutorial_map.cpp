@@ -1,6 +1,7 @@
 #include "game/maps/tutorial_map.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/app/app.h"
 #include "engine/core/display_type.h"
@@ -41,7 +42,7 @@ constexpr uint16_t kClipFolder = 109;
 constexpr res::Id kEnemyPointer(84, 97);
 constexpr float kHeroStart = 300;
 constexpr float kSlowMotion = 0.01f;
-constexpr float kDimAlpha = 155;
+constexpr int kDimAlpha = 155;
 constexpr float kOrbStop = 170;
 constexpr float kOrbPointerRise = 85;
 constexpr float kEnemyPointerRise = 40;
@@ -53,46 +54,12 @@ const ForestSceneryMap::LayerSource kLayerSources[TutorialMap::kLayers] = {
     {10, 9, true},  {10, 2, false}, {10, 3, true},
 };
 
-// The clip each step plays on entry: on the picture node, or on the orb pointer's node.
-struct StepClip {
-    int16_t picture;  // -1 none
-    int16_t pointer;  // -1 none
-    bool clearPicture;
-    bool clearPointer;
-};
-
-const StepClip kStepClips[TutorialMap::kSteps] = {
-    {9, -1, false, false},  {10, -1, false, false}, {-1, -1, true, false},  {11, -1, false, false},
-    {12, -1, false, false}, {-1, -1, true, false},  {-1, -1, false, false}, {-1, -1, false, false},
-    {-1, -1, false, false}, {-1, -1, false, false}, {15, -1, false, false}, {16, -1, false, false},
-    {-1, -1, false, false}, {-1, 17, false, false}, {-1, 18, false, false}, {-1, -1, true, true},
-    {21, -1, false, false}, {22, -1, false, false}, {23, -1, true, true},   {-1, -1, false, false},
-    {24, -1, false, false}, {-1, -1, true, false},  {25, -1, false, false}, {26, -1, false, false},
-    {-1, -1, true, false},  {-1, 27, false, false}, {-1, 28, false, false}, {-1, -1, true, true},
-    {-1, -1, false, false}, {31, -1, false, false}, {32, -1, false, false}, {-1, -1, true, false},
-    {-1, -1, false, false}, {-1, -1, false, false}, {33, -1, false, false}, {34, -1, false, false},
-    {35, -1, false, false}, {36, -1, false, false}, {-1, -1, true, false},  {39, -1, false, false},
-    {40, -1, false, false}, {-1, -1, true, false},
-};
-
-bool inSteps(int step, std::initializer_list<int> steps) {
-    return std::find(steps.begin(), steps.end(), step) != steps.end();
-}
-
 GameApp& game() {
     return *GameApp::instance();
 }
 
 bool onTablet() {
     return App::instance() && App::instance()->displayType_ == kTabletDisplay;
-}
-
-void overrideSprites(bool on, const Rgba& colour = Rgba(0, 0, 0, 255)) {
-    if (App* app = App::instance()) {
-        app->overrideSpriteColour_ = on;
-        if (on)
-            app->spriteColour_ = colour;
-    }
 }
 
 bool clipEnded(Node* node) {
@@ -102,35 +69,210 @@ bool clipEnded(Node* node) {
 
 }  // namespace
 
-int TutorialMap::layerOfArenaCode(int code) {
-    switch (code) {
-        case 1:
-            return 5;
-        case 2:
-            return 6;
-        case 3:
-            return 7;
-        case 4:
-        case 5:
-            return 8;
-        case 1000:
-            return 9;
-        default:
-            return kTransitLayer;
+// ---- The script ----
+
+namespace {
+
+// Where the orb pointer stands in a step.
+enum OrbPointer { kNoOrbPointer, kOverXpOrb, kOverHealthOrb, kKeptOrbPointer };
+
+constexpr unsigned bit(TutorialMap::Input input) {
+    return 1u << input;
+}
+
+constexpr unsigned kButtons = bit(TutorialMap::kLeftButton) | bit(TutorialMap::kRightButton);
+constexpr unsigned kTouches = bit(TutorialMap::kTouchBegan) | bit(TutorialMap::kTouchMoved) |
+                              bit(TutorialMap::kTouchEnded) | bit(TutorialMap::kRunToward);
+constexpr unsigned kPowers = bit(TutorialMap::kPowerA) | bit(TutorialMap::kPowerB);
+
+}  // namespace
+
+// The step's clock (first in every frame), the world once it has moved, or a player's action.
+struct TutorialMap::Moment {
+    enum Cue { kClock, kWorld, kAction };
+    explicit Moment(Cue c, Input i = kLeftButton, const Vec2<float>& p = Vec2<float>())
+        : cue(c), input(i), point(p) {}
+    Cue cue;
+    Input input;
+    Vec2<float> point;
+};
+
+struct TutorialMap::Step {
+    using Entry = void (*)(TutorialMap&);
+    // Whether the step ends at the moment; it may act as it ends.
+    using Ending = bool (*)(TutorialMap&, const Moment&);
+
+    // On entry: what waits on the picture node (then the orb pointer's) is dropped, then the
+    // clip {109, n} is queued there; -1 queues none.
+    bool clearsPicture = false;
+    int16_t pictureClip = -1;
+    bool clearsPointer = false;
+    int16_t pointerClip = -1;
+    Entry entry = nullptr;
+    // The player's actions that go on to the hero, a bit per Input.
+    unsigned admits = 0;
+    bool runsWaveClock = false;
+    // Only the clip nodes move.
+    bool standsStill = false;
+    bool heroesWait = false;
+    // Enemy pointers over the first enemy: the first turned 25 degrees, the second 155.
+    int enemyPointers = 0;
+    OrbPointer orbPointer = kNoOrbPointer;
+    // The ending is tested once the step's time has passed this (strictly).
+    float after = -1;
+    Ending ending = nullptr;  // none: the step never ends
+    int next = -1;            // -1: the following step
+    // The action that ends the step goes on to the hero too.
+    bool endingActionPasses = false;
+
+    constexpr Step clearPicture() const { return with(&Step::clearsPicture, true); }
+    constexpr Step picture(int16_t clip) const { return with(&Step::pictureClip, clip); }
+    constexpr Step clearPointer() const { return with(&Step::clearsPointer, true); }
+    constexpr Step pointer(int16_t clip) const { return with(&Step::pointerClip, clip); }
+    constexpr Step onEntry(Entry e) const { return with(&Step::entry, e); }
+    constexpr Step admit(unsigned inputs) const { return with(&Step::admits, inputs); }
+    constexpr Step waveClock() const { return with(&Step::runsWaveClock, true); }
+    constexpr Step still() const { return with(&Step::standsStill, true); }
+    constexpr Step heroesWaiting() const { return with(&Step::heroesWait, true); }
+    constexpr Step enemyPointer(int n) const { return with(&Step::enemyPointers, n); }
+    constexpr Step orbPointerAt(OrbPointer at) const { return with(&Step::orbPointer, at); }
+    constexpr Step waitFor(float seconds) const { return with(&Step::after, seconds); }
+    constexpr Step endsWhen(Ending e) const { return with(&Step::ending, e); }
+    constexpr Step thenStep(int step) const { return with(&Step::next, step); }
+    constexpr Step passingEndingAction() const { return with(&Step::endingActionPasses, true); }
+
+  private:
+    template <typename T, typename V>
+    constexpr Step with(T Step::*field, V value) const {
+        Step s = *this;
+        s.*field = value;
+        return s;
     }
-}
+};
 
-int TutorialMap::transitOfArenaCode(int code) {
-    return layerOfArenaCode(code) == kTransitLayer ? 1 : 0;
-}
+struct TutorialMap::Script {
+    // ---- Entry actions ----
+    static void postPowerChapter(TutorialMap&) { game().postChapterPicture(kPowerChapterPicture); }
 
-bool TutorialMap::waveClockRuns(int step) {
-    return (step >= 0 && step <= 9) || step == 17 || step == 18 || (step >= 31 && step <= 38) ||
-           step == 41;
-}
+    // ---- Ending tests ----
+    static bool onClock(TutorialMap&, const Moment& m) { return m.cue == Moment::kClock; }
+    // The picture node's clip has played to its end, also in the steps that queue theirs on
+    // the orb pointer.
+    static bool clipDone(TutorialMap& map, const Moment& m) {
+        return m.cue == Moment::kClock && clipEnded(map.pictureNode_.get());
+    }
+    static bool heroUnavailable(TutorialMap& map) {
+        return map.heroManager_ && map.heroManager_->isHeroUnavailable();
+    }
+    static bool heroBack(TutorialMap& map, const Moment& m) {
+        return m.cue == Moment::kClock && !heroUnavailable(map);
+    }
+    static bool heroGone(TutorialMap& map, const Moment& m) {
+        return m.cue == Moment::kClock && heroUnavailable(map);
+    }
+    static int enemies(TutorialMap& map) {
+        return map.actorManager_ ? map.actorManager_->countActiveEnemies() : 0;
+    }
+    static bool fieldCleared(TutorialMap& map, const Moment& m) {
+        return m.cue == Moment::kClock && enemies(map) == 0;
+    }
+    static bool enemyCame(TutorialMap& map, const Moment& m) {
+        return m.cue == Moment::kClock && enemies(map) > 0;
+    }
+    // The arena's waves end at once: checkpoint, next arena, the hero walks on.
+    static bool wavesFinished(TutorialMap& map, const Moment& m) {
+        if (m.cue != Moment::kClock)
+            return false;
+        map.onWavesFinished();
+        return true;
+    }
+    // Takes the orbs at the hero: only in the orb lessons, once the world has moved.
+    static bool xpOrbTaken(TutorialMap& map, const Moment& m) {
+        return m.cue == Moment::kWorld && map.collectOrbs(false) > 0;
+    }
+    static bool healthOrbTaken(TutorialMap& map, const Moment& m) {
+        return m.cue == Moment::kWorld && map.collectOrbs(true) > 0;
+    }
+    static bool is(const Moment& m, Input input) {
+        return m.cue == Moment::kAction && m.input == input;
+    }
+    static bool touchBegins(TutorialMap&, const Moment& m) { return is(m, kTouchBegan); }
+    static bool tapTopRight(TutorialMap&, const Moment& m) {
+        return is(m, kTouchEnded) && m.point.x > 300 && m.point.y < 160;
+    }
+    static bool runTowardTopLeft(TutorialMap&, const Moment& m) {
+        return is(m, kRunToward) && m.point.x < 160 && m.point.y < 160;
+    }
+    static bool powerPressed(TutorialMap&, const Moment& m) {
+        return is(m, kPowerA) || is(m, kPowerB);
+    }
 
-bool TutorialMap::worldStandsStill(int step) {
-    return step == 16 || step == 22 || step == 29;
+    static const Step kRows[kSteps];
+};
+
+// clang-format off
+const TutorialMap::Step TutorialMap::Script::kRows[TutorialMap::kSteps] = {
+    // Tap and run, with the waves running; the heroes stand until the first tap.
+    /*  0 */ Step().picture(9).waveClock().heroesWaiting()
+                 .waitFor(0.2f).endsWhen(tapTopRight).passingEndingAction(),
+    /*  1 */ Step().picture(10).waveClock().endsWhen(clipDone),
+    /*  2 */ Step().clearPicture().waveClock().waitFor(1.0f).endsWhen(onClock),
+    /*  3 */ Step().picture(11).waveClock().endsWhen(runTowardTopLeft).passingEndingAction(),
+    /*  4 */ Step().picture(12).waveClock().endsWhen(clipDone),
+    /*  5 */ Step().clearPicture().waveClock().waitFor(0.5f).endsWhen(wavesFinished).thenStep(9),
+    // No step leads to 6, 7 and 8.
+    /*  6 */ Step().waveClock(),
+    /*  7 */ Step().waveClock(),
+    /*  8 */ Step().waveClock(),
+    /*  9 */ Step().waveClock().endsWhen(heroBack),
+    // The first fight and the XP orbs, with the waves stopped.
+    /* 10 */ Step().picture(15).admit(kButtons | kTouches).enemyPointer(1).endsWhen(fieldCleared),
+    /* 11 */ Step().picture(16).endsWhen(clipDone),
+    /* 12 */ Step().waitFor(0.2f).endsWhen(onClock),
+    /* 13 */ Step().pointer(17).admit(kButtons | kTouches).orbPointerAt(kOverXpOrb)
+                 .waitFor(0.5f).endsWhen(xpOrbTaken),
+    /* 14 */ Step().pointer(18).admit(kButtons | kTouches).orbPointerAt(kKeptOrbPointer)
+                 .endsWhen(clipDone),
+    /* 15 */ Step().clearPicture().clearPointer().endsWhen(onClock),
+    /* 16 */ Step().picture(21).still().waitFor(0.5f).endsWhen(touchBegins),
+    // The second fight.
+    /* 17 */ Step().picture(22).waveClock().endsWhen(clipDone),
+    /* 18 */ Step().clearPicture().picture(23).clearPointer().waveClock().endsWhen(enemyCame),
+    /* 19 */ Step().admit(kButtons | kTouches).enemyPointer(2).endsWhen(fieldCleared),
+    /* 20 */ Step().picture(24).endsWhen(clipDone),
+    /* 21 */ Step().clearPicture().endsWhen(onClock),
+    // The health orbs.
+    /* 22 */ Step().picture(25).still().waitFor(0.5f).endsWhen(touchBegins),
+    /* 23 */ Step().picture(26).endsWhen(clipDone),
+    /* 24 */ Step().clearPicture().endsWhen(onClock),
+    /* 25 */ Step().pointer(27).admit(kTouches).orbPointerAt(kOverHealthOrb)
+                 .waitFor(0.5f).endsWhen(healthOrbTaken),
+    /* 26 */ Step().pointer(28).orbPointerAt(kKeptOrbPointer).endsWhen(clipDone),
+    /* 27 */ Step().clearPicture().clearPointer().admit(kButtons).endsWhen(onClock),
+    /* 28 */ Step().waitFor(1.0f).endsWhen(onClock),
+    /* 29 */ Step().picture(31).still().waitFor(1.0f).endsWhen(touchBegins),
+    /* 30 */ Step().picture(32).endsWhen(clipDone),
+    // On to the next arena, with the waves running again.
+    /* 31 */ Step().clearPicture().waveClock().endsWhen(heroGone),
+    /* 32 */ Step().waveClock().endsWhen(heroBack),
+    // The power lesson.
+    /* 33 */ Step().onEntry(postPowerChapter).waveClock().endsWhen(onClock),
+    /* 34 */ Step().picture(33).waveClock().waitFor(1.0f).endsWhen(touchBegins),
+    /* 35 */ Step().picture(34).waveClock().endsWhen(clipDone),
+    /* 36 */ Step().picture(35).admit(kButtons | bit(kRunToward)).waveClock()
+                 .endsWhen(powerPressed).passingEndingAction(),
+    /* 37 */ Step().picture(36).waveClock().endsWhen(clipDone),
+    /* 38 */ Step().clearPicture().waveClock().waitFor(1.0f).endsWhen(onClock),
+    /* 39 */ Step().picture(39).admit(kButtons | kTouches | kPowers).endsWhen(fieldCleared),
+    /* 40 */ Step().picture(40).endsWhen(clipDone),
+    // The lesson is over; the course ends as the hero leaves the last arena.
+    /* 41 */ Step().clearPicture().waveClock(),
+};
+// clang-format on
+
+const TutorialMap::Step& TutorialMap::stepAt(int step) {
+    static const Step kOutside;
+    return step >= 0 && step < kSteps ? Script::kRows[step] : kOutside;
 }
 
 // ---- Construction ----
@@ -228,7 +370,9 @@ void TutorialMap::buildLayers() {
 // ---- Arenas ----
 
 void TutorialMap::buildArenas() {
-    buildArenaList({kPlace, kTransitLayer, "The tutorial", &layerOfArenaCode, &transitOfArenaCode},
+    // The tutorial's own arena code.
+    static const ArenaCode kOwnCodes[] = {{1000, 9}};
+    buildArenaList({kPlace, kTransitLayer, "The tutorial", kOwnCodes, std::size(kOwnCodes)},
                    countedEntries());
 }
 
@@ -300,16 +444,16 @@ int TutorialMap::collectOrbs(bool health) {
 
 void TutorialMap::update(float dt) {
     updateStep(dt);
-    if (worldStandsStill(step_))
+    if (stepAt(step_).standsStill)
         return;
     updateTimers(dt);
     const float scene = isSlowMotionState() ? dt * kSlowMotion : dt;
     onUpdate(scene);
     updateLayers(scene);
     updatePlace(scene);
-    if (waveClockRuns(step_))
+    if (stepAt(step_).runsWaveClock)
         updateWaves(scene);
-    if (heroManager_ && step_ != 0)
+    if (heroManager_ && !stepAt(step_).heroesWait)
         heroManager_->updateHeroes(dt);
     if (actorManager_)
         actorManager_->update(dt, scene);
@@ -320,13 +464,7 @@ void TutorialMap::update(float dt) {
         xpOrbs_->update(dt);
     if (effectPool_)
         effectPool_->update(dt, scene);
-    if (step_ == 13 && stepTime_ > 0.5f) {
-        if (collectOrbs(false) > 0)
-            setStep(14);
-    } else if (step_ == 25 && stepTime_ > 0.5f) {
-        if (collectOrbs(true) > 0)
-            setStep(26);
-    }
+    endStepAt(Moment(Moment::kWorld));
     const int mode = game().profile().gameMode_;
     if (heroManager_ && heroManager_->isHeroInExitState() && mode != kModeChallenge &&
         mode != kModeTwoPlayerLevel)
@@ -339,76 +477,47 @@ void TutorialMap::drawNodeAt(Node& node, const Vec2<float>& at, float rotation,
     node.drawAt(transform, at);
 }
 
-void TutorialMap::draw(const Vec2<float>& offset, const Rect<float>& rect,
-                       const Transform& transform) {
-    drawBackLayers(offset, rect, transform);
-    if (actorManager_)
-        actorManager_->drawEntering(offset, rect, transform);
+int TutorialMap::dimAlpha() {
+    return kDimAlpha;
+}
+
+void TutorialMap::drawOverEffects(const Vec2<float>& offset, const Rect<float>&,
+                                  const Transform& transform) {
+    // The trails after this are drawn in their own colours.
     overrideSprites(false);
-    drawMiddleLayers(offset, rect, transform);
-
-    if (dimLevel_ > 0 && dimNode_ && dimQuad_) {
-        overrideSprites(false);
-        dimQuad_->color =
-            Rgba(0, 0, 0, static_cast<uint8_t>(static_cast<int>(dimLevel_ * kDimAlpha)));
-        dimNode_->drawAt(transform, {0, 0});
-    }
-
-    overrideSprites(false);
-    if (actorManager_)
-        actorManager_->drawShadows(offset, rect, transform);
-    if (heroManager_)
-        heroManager_->drawShadows(offset, rect, transform);
-
-    overrideSprites(true, stageColor());
-    if (actorManager_)
-        actorManager_->draw(offset, rect, transform);
-    if (heroManager_)
-        heroManager_->drawHeroes(offset, rect, transform);
-
-    if (healthOrbs_)
-        healthOrbs_->draw(offset, transform);
-    if (xpOrbs_)
-        xpOrbs_->draw(offset, transform);
-    if (effectPool_)
-        effectPool_->draw(offset, rect, transform);
-
-    overrideSprites(false);
-    if ((step_ == 10 || step_ == 19) && actorManager_ && enemyPointerNode_) {
+    const int pointers = stepAt(step_).enemyPointers;
+    if (pointers > 0 && actorManager_ && enemyPointerNode_) {
         const Vec2<float> enemy = actorManager_->firstEnemyPosition();
         const Vec2<float> at(enemy.x + offset.x, enemy.y + kEnemyPointerRise + offset.y);
         drawNodeAt(*enemyPointerNode_, at, 25, transform);
-        if (step_ == 19)
+        if (pointers > 1)
             drawNodeAt(*enemyPointerNode_, at, 155, transform);
     }
-    if (heroManager_)
-        heroManager_->drawTrails(offset, rect, transform);
+}
 
-    overrideSprites(false);
-    drawFrontLayers(offset, rect, transform);
+void TutorialMap::drawOverlay(const Vec2<float>& offset, const Rect<float>&,
+                              const Transform& transform) {
     if (pictureNode_)
         drawNodeAt(*pictureNode_, {onTablet() ? kTabletClipX : kClipX, kClipY}, 0, transform);
 
-    const bool xpLesson = step_ == 13 || step_ == 14;
-    const bool healthLesson = step_ == 25 || step_ == 26;
-    if (!xpLesson && !healthLesson) {
+    const OrbPointer orbPointer = stepAt(step_).orbPointer;
+    if (orbPointer == kNoOrbPointer) {
         orbPointerPosition_ = Vec2<float>(0, kNoOrb);
-    } else {
-        if (step_ == 13 || step_ == 25) {
-            const Vec2<float> orb = firstOrb(healthLesson);
-            if (orb.y > 0)
-                orbPointerPosition_ = orb;
-        }
-        if (orbPointerNode_) {
-            const Vec2<float> at(orbPointerPosition_.x + offset.x,
-                                 orbPointerPosition_.y + kOrbPointerRise + offset.y);
-            drawNodeAt(*orbPointerNode_, at, 0, transform);
-        }
+        return;
     }
-    overrideSprites(false);
+    if (orbPointer != kKeptOrbPointer) {
+        const Vec2<float> orb = firstOrb(orbPointer == kOverHealthOrb);
+        if (orb.y > 0)
+            orbPointerPosition_ = orb;
+    }
+    if (orbPointerNode_) {
+        const Vec2<float> at(orbPointerPosition_.x + offset.x,
+                             orbPointerPosition_.y + kOrbPointerRise + offset.y);
+        drawNodeAt(*orbPointerNode_, at, 0, transform);
+    }
 }
 
-// ---- Step script ----
+// ---- Steps ----
 
 void TutorialMap::playClip(uint16_t res, bool onPointer) {
     AnimationQueue* queue = onPointer ? orbPointerQueue_.get() : pictureQueue_.get();
@@ -427,19 +536,17 @@ void TutorialMap::clearClip(bool onPointer) {
 void TutorialMap::setStep(int step) {
     step_ = step;
     stepTime_ = 0;
-    if (step < 0 || step >= kSteps)
-        return;
-    const StepClip& c = kStepClips[step];
-    if (c.clearPicture)
+    const Step& s = stepAt(step);
+    if (s.clearsPicture)
         clearClip(false);
-    if (c.picture >= 0)
-        playClip(static_cast<uint16_t>(c.picture), false);
-    if (c.clearPointer)
+    if (s.pictureClip >= 0)
+        playClip(static_cast<uint16_t>(s.pictureClip), false);
+    if (s.clearsPointer)
         clearClip(true);
-    if (c.pointer >= 0)
-        playClip(static_cast<uint16_t>(c.pointer), true);
-    if (step == kPowerLessonStep)
-        game().postChapterPicture(kPowerChapterPicture);
+    if (s.pointerClip >= 0)
+        playClip(static_cast<uint16_t>(s.pointerClip), true);
+    if (s.entry)
+        s.entry(*this);
 }
 
 void TutorialMap::updateStep(float dt) {
@@ -447,116 +554,24 @@ void TutorialMap::updateStep(float dt) {
     for (Node* node : {pictureNode_.get(), orbPointerNode_.get(), enemyPointerNode_.get()})
         if (node)
             node->update(dt);
-    const bool done = clipEnded(pictureNode_.get());
-    const bool unavailable = heroManager_ && heroManager_->isHeroUnavailable();
-    const int enemies = actorManager_ ? actorManager_->countActiveEnemies() : 0;
-    int next = -1;
-    switch (step_) {
-        case 1:
-        case 4:
-        case 11:
-        case 14:
-        case 17:
-        case 20:
-        case 23:
-        case 26:
-        case 30:
-        case 35:
-        case 37:
-        case 40:
-            if (done)
-                next = step_ + 1;
-            break;
-        case 2:
-        case 28:
-        case 38:
-            if (stepTime_ > 1.0f)
-                next = step_ + 1;
-            break;
-        case 5:
-            if (stepTime_ > 0.5f) {
-                onWavesFinished();
-                next = 9;
-            }
-            break;
-        case 9:
-        case 32:
-            if (!unavailable)
-                next = step_ + 1;
-            break;
-        case 31:
-            if (unavailable)
-                next = 32;
-            break;
-        case 10:
-        case 19:
-        case 39:
-            if (enemies == 0)
-                next = step_ + 1;
-            break;
-        case 12:
-            if (stepTime_ > 0.2f)
-                next = 13;
-            break;
-        case 15:
-        case 21:
-        case 24:
-        case 27:
-        case 33:
-            next = step_ + 1;
-            break;
-        case 18:
-            if (enemies > 0)
-                next = 19;
-            break;
-        default:
-            break;
-    }
-    if (next >= 0)
-        setStep(next);
+    endStepAt(Moment(Moment::kClock));
+}
+
+bool TutorialMap::endStepAt(const Moment& moment) {
+    const Step& s = stepAt(step_);
+    if (!s.ending || stepTime_ <= s.after || !s.ending(*this, moment))
+        return false;
+    setStep(s.next >= 0 ? s.next : step_ + 1);
+    return true;
 }
 
 // ---- Gates ----
 
 bool TutorialMap::admit(Input input, const Vec2<float>& point) {
-    const int s = step_;
-    switch (input) {
-        case kLeftButton:
-        case kRightButton:
-            return inSteps(s, {10, 13, 14, 19, 27, 36, 39});
-        case kTouchBegan:
-            if ((s == 16 || s == 22) && stepTime_ > 0.5f) {
-                setStep(s + 1);
-                return false;
-            }
-            if ((s == 29 || s == 34) && stepTime_ > 1.0f) {
-                setStep(s + 1);
-                return false;
-            }
-            return inSteps(s, {10, 13, 14, 19, 25, 39});
-        case kTouchMoved:
-            return inSteps(s, {10, 13, 14, 19, 25, 39});
-        case kTouchEnded:
-            if (s == 0 && stepTime_ > 0.2f && point.x > 300 && point.y < 160) {
-                setStep(1);
-                return true;
-            }
-            return inSteps(s, {10, 13, 14, 19, 25, 39});
-        case kRunToward:
-            if (s == 3 && point.x < 160 && point.y < 160) {
-                setStep(4);
-                return true;
-            }
-            return inSteps(s, {10, 13, 14, 19, 25, 36, 39});
-        case kPowerA:
-        case kPowerB:
-            if (s == 36) {
-                setStep(37);
-                return true;
-            }
-            return s == 39;
-    }
-    return false;
+    const Step& s = stepAt(step_);
+    if (endStepAt(Moment(Moment::kAction, input, point)))
+        return s.endingActionPasses;
+    return (s.admits & bit(input)) != 0;
 }
 
 void TutorialMap::leftButton(bool pressed, uint8_t player) {

@@ -53,8 +53,6 @@ class TutorialMap : public ForestSceneryMap {
     void buildLayers() override;
     void buildArenas() override;
     void update(float dt) override;
-    void draw(const Vec2<float>& offset, const Rect<float>& rect,
-              const Transform& transform) override;
     void leftButton(bool pressed, uint8_t player) override;
     void rightButton(bool pressed, uint8_t player) override;
     void touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
@@ -77,14 +75,6 @@ class TutorialMap : public ForestSceneryMap {
     // The gate of one player action at point (level coordinates; ignored by the buttons):
     // whether it goes on to the hero. It moves the script where the action ends a step.
     bool admit(Input input, const Vec2<float>& point = Vec2<float>());
-    // Whether the wave clock runs in a step.
-    static bool waveClockRuns(int step);
-    // Whether the world stands still in a step (only the clip nodes move).
-    static bool worldStandsStill(int step);
-
-    // An arena code's layer and transit flag.
-    static int layerOfArenaCode(int code);
-    static int transitOfArenaCode(int code);
 
     float stepTime() const { return stepTime_; }
     int tutorialKind() const { return tutorialKind_; }
@@ -94,6 +84,14 @@ class TutorialMap : public ForestSceneryMap {
     const Vec2<float>& orbPointerPosition() const { return orbPointerPosition_; }
 
   protected:
+    // Darker than elsewhere, in every mode.
+    int dimAlpha() override;
+    // The enemy pointer over the first enemy in the fight lessons.
+    void drawOverEffects(const Vec2<float>& offset, const Rect<float>& rect,
+                         const Transform& transform) override;
+    // No hint and no tablet bar: the step's clip, then the orb pointer in the orb lessons.
+    void drawOverlay(const Vec2<float>& offset, const Rect<float>& rect,
+                     const Transform& transform) override;
     // Draws one of the clip nodes at a screen point with a rotation (degrees).
     virtual void drawNodeAt(Node& node, const Vec2<float>& at, float rotation,
                             const Transform& transform);
@@ -116,6 +114,17 @@ class TutorialMap : public ForestSceneryMap {
     int32_t tutorialKind_ = 0;
 
   private:
+    // What a step's ending test looks at.
+    struct Moment;
+    // One step of the script: what it shows and lets through, how the world runs, how it ends.
+    struct Step;
+    // The 42 steps with their entry actions and ending tests.
+    struct Script;
+    // The step's row; a step outside the script lets nothing through and never ends.
+    static const Step& stepAt(int step);
+    // Sets the next step when the current step's ending test holds at this moment.
+    bool endStepAt(const Moment& moment);
+
     // The tutorial entries of the mode's list that the course looks at.
     int countedEntries() const;
     // Course and start arena (quest), or arena 0 and level 0 (other modes).
