@@ -71,7 +71,8 @@ void checkProfile(const vosk::Profile& p) {
         Device::check(v == 0 || v == 1);
     for (int v : {p.multiplayerHealthLevel_, p.multiplayerStaminaLevel_})
         Device::check(v >= 0 && v <= 3);
-    Device::check(p.gameMode_ >= 0 && p.gameMode_ <= 9);
+    Device::check(p.gameMode_ >= vosk::GameMode::Quest &&
+                  p.gameMode_ <= vosk::GameMode::Competitive300);
 }
 
 }  // namespace

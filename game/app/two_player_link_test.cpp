@@ -220,7 +220,7 @@ TEST_F(TwoPlayerLinkTest, TheGuestStartsTheLevelOfMessage20) {
         auto guest = device(kGuest);
         TwoPlayerState& s = guest->state;
         Profile& p = guest->profile();
-        p.gameMode_ = 2;
+        p.gameMode_ = GameMode::Waves;
         p.challengeIndex_ = 9;
         p.difficulty_ = 2;
         s.frameQueueCount_ = 3;
@@ -240,7 +240,7 @@ TEST_F(TwoPlayerLinkTest, TheGuestStartsTheLevelOfMessage20) {
         EXPECT_EQ(s.remoteInput_.touches[13].finger, -1);
         EXPECT_FALSE(s.host_);
         EXPECT_EQ(s.role_, kGuest);
-        EXPECT_EQ(p.gameMode_, c.mode);
+        EXPECT_EQ(static_cast<int>(p.gameMode_), c.mode);
         EXPECT_EQ(p.challengeIndex_, c.index);
         if (c.posts.empty()) {
             EXPECT_EQ(s.multiplayerLevel_, -1);
@@ -332,7 +332,7 @@ TEST_F(TwoPlayerLinkTest, LeavingAndEndingSendOncePerLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         auto d = device(kGuest);
-        d->profile().gameMode_ = c.mode;
+        d->profile().gameMode_ = static_cast<GameMode>(c.mode);
         d->state.multiplayerLevel_ = 2000;
         d->state.multiplayerActive_ = true;
         d->link.endMultiplayerLevel();
@@ -442,7 +442,7 @@ TEST_F(TwoPlayerLinkTest, StartingAMatch) {
         ScriptedRandom random({2});
         auto host = device(kNone);
         Profile& p = host->profile();
-        p.gameMode_ = c.mode;
+        p.gameMode_ = static_cast<GameMode>(c.mode);
         p.challengeIndex_ = c.index;
         p.heroSkinType_ = 1;
         p.secondPlayerSkin_ = 1;
@@ -532,7 +532,7 @@ TEST_F(TwoPlayerLinkTest, LoopbackMatch) {
     auto guest = device(kNone);
     host->peer = guest.get();
     guest->peer = host.get();
-    host->profile().gameMode_ = 7;
+    host->profile().gameMode_ = GameMode::Competitive60;
     host->profile().challengeIndex_ = 1;
     ScriptedRandom random({0});
 
@@ -541,7 +541,7 @@ TEST_F(TwoPlayerLinkTest, LoopbackMatch) {
     guest->deliver();
     EXPECT_EQ(host->posts, Names{"startLevel 1101"});
     EXPECT_EQ(guest->posts, Names{"startLevel 2101"});
-    EXPECT_EQ(guest->profile().gameMode_, 8);
+    EXPECT_EQ(guest->profile().gameMode_, GameMode::Competitive150);
     EXPECT_EQ(guest->state.multiplayerMapGroup_, host->state.multiplayerMapGroup_);
     EXPECT_EQ(host->state.role_, kHost);
     EXPECT_EQ(guest->state.role_, kGuest);

@@ -24,9 +24,6 @@ namespace vosk {
 
 namespace {
 
-constexpr int kModeQuest = 0;
-constexpr int kModeChallenge = 4;
-constexpr int kModeTwoPlayerLevel = 6;
 constexpr int kPlace = 0;  // the tutorial's map group
 constexpr int kThirdPower = 2;
 constexpr int kBasicCourse = 0;
@@ -191,7 +188,7 @@ void TutorialMap::chooseCourse() {
     GameApp& g = game();
     const Profile& p = g.profile();
     currentArena_ = 0;
-    if (p.gameMode_ != kModeQuest) {
+    if (p.gameMode_ != GameMode::Quest) {
         // Outside the quest the map follows the full course's arenas and ending.
         tutorialKind_ = kFullCourse;
         levelNumber_ = 0;
@@ -327,9 +324,9 @@ void TutorialMap::update(float dt) {
         if (collectOrbs(true) > 0)
             setStep(26);
     }
-    const int mode = game().profile().gameMode_;
-    if (heroManager_ && heroManager_->isHeroInExitState() && mode != kModeChallenge &&
-        mode != kModeTwoPlayerLevel)
+    const GameMode mode = game().profile().gameMode_;
+    if (heroManager_ && heroManager_->isHeroInExitState() && mode != GameMode::Challenge &&
+        mode != GameMode::TwoPlayerLevel)
         goToNextArena();
 }
 
