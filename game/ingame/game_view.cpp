@@ -450,20 +450,22 @@ void GameView::applyControlsLayout() {
     showPanel(controlsLayout_, false, false);
 }
 
-void GameView::refreshControlsLayout() {
+bool GameView::showProfileLayout(bool boss) {
     const int wanted = profile().hudLayout_;
-    if (normalHudShown_ && controlsLayout_ == wanted)
-        return;
+    if ((boss ? bossHudShown_ : normalHudShown_) && controlsLayout_ == wanted)
+        return false;
     controlsLayout_ = wanted;
-    showPanel(wanted, false, true);
+    showPanel(wanted, boss, true);
+    return true;
+}
+
+void GameView::refreshControlsLayout() {
+    showProfileLayout(false);
 }
 
 void GameView::updateBossHud() {
-    const int wanted = profile().hudLayout_;
-    if (bossHudShown_ && controlsLayout_ == wanted)
+    if (!showProfileLayout(true))
         return;
-    controlsLayout_ = wanted;
-    showPanel(wanted, true, true);
     const int boss = level_->bossType();
     for (int l = 0; l < kLayouts; ++l) {
         Node* bossHud = layouts_[l].bossHud;
