@@ -94,8 +94,8 @@ void Config::setField(const std::string& key, std::istream& in) {
     if (!field->hidden()) {
         const std::string problem = field->read(in);
         if (!problem.empty()) {
-            LogMessage(LOG_WARNING) << "Field '" << key << "' of config '" << name_
-                                    << "': " << problem;
+            LogMessage(LOG_WARNING)
+                << "Field '" << key << "' of config '" << name_ << "': " << problem;
         }
     }
 }
@@ -144,8 +144,8 @@ const TiXmlText* checkText(const TiXmlElement& element, const std::string& prefi
     const TiXmlNode* first = element.FirstChild();
     const TiXmlText* text = first != nullptr ? first->ToText() : nullptr;
     if (text == nullptr) {
-        LogMessage(LOG_ERROR) << prefix << place(element) << " Missing text in '"
-                              << element.Value() << "' tag";
+        LogMessage(LOG_ERROR) << prefix << place(element) << " Missing text in '" << element.Value()
+                              << "' tag";
     }
     return text;
 }
@@ -283,8 +283,8 @@ void applyField(Config& config, const TiXmlElement& element, const std::string& 
     values.clear();
     const std::string problem = field->read(values);
     if (!problem.empty()) {
-        LogMessage(LOG_WARNING) << prefix << place(element) << " Field '" << key
-                                << "' of config '" << config.name() << "': " << problem;
+        LogMessage(LOG_WARNING) << prefix << place(element) << " Field '" << key << "' of config '"
+                                << config.name() << "': " << problem;
     }
 }
 
@@ -330,8 +330,8 @@ void ConfigRegistry::load(std::istream& in, const std::string& fileName) {
         }
         Config* config = find(configName);
         if (config == nullptr) {
-            LogMessage(LOG_WARNING) << prefix << "Tried to process unknown config '" << configName
-                                    << "'";
+            LogMessage(LOG_WARNING)
+                << prefix << "Tried to process unknown config '" << configName << "'";
             continue;
         }
         for (const TiXmlElement* field = configElement->FirstChildElement("field");

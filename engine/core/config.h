@@ -95,7 +95,8 @@ class ConfigField : public ConfigFieldBase {
         // field.
         T parsed{};
         if (!(words >> parsed)) {
-            return quoted(text) + " " + failure(parsed) + "; keeps " + config_detail::valueText(*this);
+            return quoted(text) + " " + failure(parsed) + "; keeps " +
+                   config_detail::valueText(*this);
         }
         if constexpr (std::is_arithmetic_v<T>) {
             const double v = static_cast<double>(parsed);

@@ -125,10 +125,9 @@ TEST(ConfigTest, ValuesOutsideAFieldsRangeAreRefusedWithTheFileKeyAndValue) {
         if (c.problem[0] == '\0') {
             EXPECT_TRUE(log.messages().empty()) << log.text();
         } else {
-            EXPECT_EQ(log.messages(),
-                      std::vector<std::string>{"tuning.xml: [L:3 C:3] Field '" +
-                                               std::string(c.field) + "' of config 'limited': " +
-                                               c.problem});
+            EXPECT_EQ(log.messages(), std::vector<std::string>{
+                                          "tuning.xml: [L:3 C:3] Field '" + std::string(c.field) +
+                                          "' of config 'limited': " + c.problem});
         }
         std::ostringstream out;
         limited.findField(c.field)->write(out);
@@ -146,8 +145,7 @@ TEST(ConfigTest, EveryLineOfANamedFileStartsWithItsName) {
     ConfigRegistry::instance().load(in, "config_hero.xml");
     const std::vector<std::string> messages = log.messages();
     ASSERT_EQ(messages.size(), 5u) << log.text();
-    EXPECT_EQ(messages[0].rfind("Config error: config_hero.xml: [L:8 C:2] ", 0), 0u)
-        << messages[0];
+    EXPECT_EQ(messages[0].rfind("Config error: config_hero.xml: [L:8 C:2] ", 0), 0u) << messages[0];
     EXPECT_EQ(std::vector<std::string>(messages.begin() + 1, messages.end()),
               (std::vector<std::string>{
                   "config_hero.xml: Tried to process unknown config 'nothing'",

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-
 #include <vector>
 
 #include "engine/render/blend_mode.h"

@@ -41,7 +41,8 @@ CsvNumber parseCsvNumber(const std::string& cell, bool whole) {
     const char* text = cell.c_str();
     char* end = nullptr;
     errno = 0;
-    double value = whole ? static_cast<double>(std::strtol(text, &end, 10)) : std::strtod(text, &end);
+    double value =
+        whole ? static_cast<double>(std::strtol(text, &end, 10)) : std::strtod(text, &end);
     const bool overflow = errno == ERANGE && (whole || std::fabs(value) > 1.0);
     if (end == text) {
         return {0, false, blankFrom(cell, 0) ? CsvFault::EmptyCell : CsvFault::NotANumber};

@@ -96,10 +96,16 @@ TEST(CsvReaderTest, NumberCellsSayWhatWasWrongWithThem) {
         {" \r", false, false, CsvFault::EmptyCell, 0},
         {"abc", false, false, CsvFault::NotANumber, 0},
         {"\"3\"", true, false, CsvFault::NotANumber, 0},
-        {std::string("\0" "5", 2), true, false, CsvFault::NotANumber, 0},
+        {std::string("\0"
+                     "5",
+                     2),
+         true, false, CsvFault::NotANumber, 0},
         {"12abc", true, false, CsvFault::TrailingText, 12},
         {"3.7", true, false, CsvFault::TrailingText, 3},
-        {std::string("4\0" "x", 3), false, false, CsvFault::TrailingText, 4},
+        {std::string("4\0"
+                     "x",
+                     3),
+         false, false, CsvFault::TrailingText, 4},
         {"1e7", false, false, CsvFault::OutOfRange, 0},
         {"-2147483649", true, false, CsvFault::OutOfRange, 0},
         {"nan", false, false, CsvFault::OutOfRange, 0},

@@ -74,7 +74,7 @@ TEST_F(GameAppTest, ModeSlotOfEveryModeAndDifficulty) {
         {10, 1, 0}, {-3, 2, 0},                                    // anything else
     };
     for (const Case& c : cases) {
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().difficulty_ = c.difficulty;
         EXPECT_EQ(app->modeSlot(), c.slot) << "mode " << c.mode << " difficulty " << c.difficulty;
     }
@@ -290,7 +290,7 @@ class SoundStoppingScreen : public View {
     ~SoundStoppingScreen() override {
         GameApp* app = GameApp::instance();
         app->stopAllSounds();
-        gone_ = app->profile().gameMode_ == 0;
+        gone_ = app->profile().gameMode_ == GameMode::Quest;
     }
 
   private:

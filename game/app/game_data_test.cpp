@@ -89,9 +89,9 @@ TEST_F(GameDataTest, AConfigurationFileThatDoesNotParseStopsNoOther) {
     app->loadGameData();
     bool parseError = false;
     for (const std::string& line : log.lines()) {
-        parseError = parseError ||
-                     (line.rfind("[ERROR] -- ", 0) == 0 &&
-                      test::LogCapture::messageOf(line).rfind("Config error: config_hero.xml: ", 0) == 0);
+        parseError = parseError || (line.rfind("[ERROR] -- ", 0) == 0 &&
+                                    test::LogCapture::messageOf(line).rfind(
+                                        "Config error: config_hero.xml: ", 0) == 0);
     }
     EXPECT_TRUE(parseError) << log.text();
     // The hero keeps tuning it can play with.

@@ -8,12 +8,6 @@ namespace vosk {
 
 namespace {
 
-constexpr int kQuest = 0;
-constexpr int kWaves = 2;
-constexpr int kHardcore = 3;
-constexpr int kChallenge = 4;
-constexpr int kTwoPlayerLevel = 6;
-
 constexpr int kStorySlot = 0;
 constexpr int kHardcoreSlot = 3;
 constexpr int kWavesSlot = 5;
@@ -64,7 +58,7 @@ void writePlace(GameApp& app, bool waves, int level, int place) {
 // Picks the place of a waves or hardcore level from the options the story has opened.
 void pickPlace(GameApp& app, int level) {
     Profile& p = app.profile();
-    const bool waves = p.gameMode_ == kWaves;
+    const bool waves = p.gameMode_ == GameMode::Waves;
     int& last = waves ? p.lastWavesPick_ : p.lastHardcorePick_;
     int pick = drawOption(kFirstOptions, last);
     writePlace(app, waves, level, kPlaceOptions[pick]);
@@ -114,7 +108,7 @@ void GameApp::startLevel(ViewStack& views, int level) {
     ScreenArgs args;
 
     bool twoPlayerTest = true;
-    if (p.gameMode_ == kWaves && (level == 0 || level >= entries)) {
+    if (p.gameMode_ == GameMode::Waves && (level == 0 || level >= entries)) {
         if (level == 0) {
             // A new waves run: no pick yet, nothing carried over.
             p.lastWavesPick_ = -1;
@@ -137,10 +131,10 @@ void GameApp::startLevel(ViewStack& views, int level) {
 
     // Two-player levels start at 1000: anything lower leaves the stack empty, and the screen
     // flow's guard brings the main menu.
-    if (p.gameMode_ == kTwoPlayerLevel)
+    if (p.gameMode_ == GameMode::TwoPlayerLevel)
         return;
     multiplayerActive_ = false;
-    if (p.gameMode_ == kChallenge) {
+    if (p.gameMode_ == GameMode::Challenge) {
         if (level == p.challengeIndex_) {
             args.level = level;
             pushScreen(views, ScreenKind::Game, args);
@@ -150,17 +144,17 @@ void GameApp::startLevel(ViewStack& views, int level) {
         return;
     }
     if (level >= entries) {
-        if (p.gameMode_ == kQuest)
+        if (p.gameMode_ == GameMode::Quest)
             finishQuest(p, level);
         pushScreen(views, ScreenKind::MainMenu);
         return;
     }
     args.level = level;
-    if (p.gameMode_ == kQuest && (level == 0 || level == 2)) {
+    if (p.gameMode_ == GameMode::Quest && (level == 0 || level == 2)) {
         pushScreen(views, ScreenKind::TutorialGame, args);
         return;
     }
-    if (p.gameMode_ == kWaves || p.gameMode_ == kHardcore)
+    if (p.gameMode_ == GameMode::Waves || p.gameMode_ == GameMode::Hardcore)
         pickPlace(*this, level);
     pushScreen(views, ScreenKind::Game, args);
 }

@@ -27,7 +27,7 @@ class LevelStartTest : public test::GameAppTest {
     }
     int shownLevel() { return screens->made.back().args.level; }
     void setMode(int mode, int difficulty = 0) {
-        profile().gameMode_ = mode;
+        profile().gameMode_ = static_cast<GameMode>(mode);
         profile().difficulty_ = difficulty;
     }
     // The story (slot 0) with its first entry of each place at the given positions.

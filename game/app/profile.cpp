@@ -177,7 +177,7 @@ int Profile::buyPowerLevel(int slot) {
 
 void Profile::addXp(int amount) {
     switch (gameMode_) {
-        case 0: {
+        case GameMode::Quest: {
             const int old = xp_;
             // The XP may come from an edited save file: it stops at the int's ends.
             xp_ = static_cast<int>(std::clamp<long long>(static_cast<long long>(old) + amount,
@@ -193,7 +193,7 @@ void Profile::addXp(int amount) {
             }
             break;
         }
-        case 1:
+        case GameMode::Tower:
             runXp_ += amount;
             towerRunXp_ += amount;
             break;

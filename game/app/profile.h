@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/game_mode.h"
+
 class TiXmlDocument;
 class TiXmlElement;
 
@@ -131,7 +133,7 @@ class Profile {
     int difficulty_ = 0;  // 0 easy, 1 medium, 2 hard
     int storyActiveDifficulty_ = 0;
     int challengeIndex_ = 0;  // the challenge in mode 4, the two-player variant in modes 6 to 9
-    int gameMode_ = 0;
+    GameMode gameMode_ = GameMode::Quest;
     float challengeResult_ = 0;
     int challengeRank_ = 0;
     int controlSum_ = 0;

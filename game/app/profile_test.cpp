@@ -36,7 +36,7 @@ class ProfileTest : public GameAppTest {
             "<configs><config name=\"config_hero\"><field name=\"power_value_max\">40</field>"
             "</config></configs>");
         ConfigRegistry::instance().load(xml);
-        p().gameMode_ = 0;
+        p().gameMode_ = GameMode::Quest;
     }
 
     Profile& p() { return profile(); }
@@ -136,7 +136,7 @@ TEST_F(ProfileTest, XpGoesByModeAndTheUpgradeHintComesOnceAt500) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         screens->made.clear();
-        p().gameMode_ = c.mode;
+        p().gameMode_ = static_cast<GameMode>(c.mode);
         p().xp_ = c.xp;
         p().healthLevel_ = c.healthLevel;
         p().tutorialStep_ = c.tutorialStep;

@@ -406,6 +406,28 @@ TEST_F(SaveFileTest, SavingRewritesTheWholeFileFromMemoryWithTheSavedBlockOnly) 
     EXPECT_EQ(documents.file(), written);
 }
 
+// The game mode is not part of the save file: whatever mode is running, the bytes written are
+// those kept in testdata, which were taken from the writer before the modes became named.
+TEST_F(SaveFileTest, TheWrittenFileIsTheSameInEveryGameMode) {
+    const std::string golden = test::TempDir::read(std::string(VOSK_GAME_APP_SOURCE_DIR) +
+                                                   "/testdata/tavorin_any_mode.xml");
+    ASSERT_FALSE(golden.empty());
+    for (int mode = -1; mode <= 10; ++mode) {
+        SCOPED_TRACE(mode);
+        Profile profile;
+        profile.savedXp_ = 120;
+        profile.savedPowerLevel_[2] = 1;
+        profile.savedPowerActive_[4] = true;
+        profile.storyActiveLevel_ = 3;
+        profile.hardcoreHighscore_ = 61.25f;
+        profile.challengeIndex_ = 2;
+        profile.gameMode_ = static_cast<GameMode>(mode);
+        profile.save();
+        EXPECT_EQ(documents.file(), golden);
+        std::remove(documents.path().c_str());
+    }
+}
+
 TEST_F(SaveFileTest, SavesFromTwoThreadsAlwaysLeaveAWellFormedFile) {
     Profile profile;
     std::atomic<int> running{2};

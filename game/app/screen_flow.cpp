@@ -78,7 +78,7 @@ void GameApp::postResultScreen(bool success) {
 }
 
 void GameApp::postChapterSummary(int chapter) {
-    if (profile_->gameMode_ == 0)
+    if (profile_->gameMode_ == GameMode::Quest)
         postMember(&GameApp::openChapterSummary, chapter);
 }
 
@@ -226,19 +226,19 @@ void GameApp::openResultScreen(ViewStack& views, bool success) {
         return;
     }
     switch (profile_->gameMode_) {
-        case 0:
+        case GameMode::Quest:
             pushScreen(views, ScreenKind::GameOverDialog);
             break;
-        case 1:
+        case GameMode::Tower:
             pushScreen(views, ScreenKind::TowerSummary);
             break;
-        case 2:
+        case GameMode::Waves:
             pushScreen(views, ScreenKind::WavesSummary);
             break;
-        case 3:
+        case GameMode::Hardcore:
             pushScreen(views, ScreenKind::HardcoreSummary);
             break;
-        case 4:
+        case GameMode::Challenge:
             pushScreen(views, success ? ScreenKind::ChallengeCompleted
                                       : ScreenKind::ChallengeFailedDialog);
             break;
@@ -263,7 +263,7 @@ void GameApp::endMultiplayerSession(ViewStack& views) {
 }
 
 void GameApp::openStoryEvent(ViewStack& views, int event, float value) {
-    if (profile_->gameMode_ != 0) {
+    if (profile_->gameMode_ != GameMode::Quest) {
         for (int questOnly : kQuestOnlyEvents) {
             if (event == questOnly)
                 return;
@@ -283,7 +283,7 @@ void GameApp::openStoryEvent(ViewStack& views, int event, float value) {
 
 void GameApp::openCutscene(ViewStack& views, int folder, int part, int nextFolder, int nextPart,
                            int next) {
-    if (profile_->gameMode_ != 0)
+    if (profile_->gameMode_ != GameMode::Quest)
         return;
     if (next <= -1) {
         // The screen below stays under the cutscene.

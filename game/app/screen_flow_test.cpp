@@ -231,7 +231,7 @@ TEST_F(ScreenFlowTest, EachPostOpensItsScreen) {
         app->clearViews(views());
         game = nullptr;
         screens->made.clear();
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         build(c.before);
         c.post(*app);
         frames(4);
@@ -249,7 +249,7 @@ TEST_F(ScreenFlowTest, ScreensGetTheirArgumentsAndTheWholeCanvas) {
     Hero* hero = reinterpret_cast<Hero*>(&s);  // any address: only passed along
     s.hero = hero;
     build({"game"});
-    profile().gameMode_ = 0;
+    profile().gameMode_ = GameMode::Quest;
 
     app->openExtrasPanel(views(), 12.5f, -3);
     EXPECT_EQ(lastArgs().x, 12.5f);
@@ -295,7 +295,7 @@ TEST_F(ScreenFlowTest, ScreensGetTheirArgumentsAndTheWholeCanvas) {
 
 TEST_F(ScreenFlowTest, FirstPostOfAFrameWinsAndAPostFromACallRunsLater) {
     build({"game"});
-    profile().gameMode_ = 0;
+    profile().gameMode_ = GameMode::Quest;
     app->postPauseMenu();
     app->postUpgradeHint();  // dropped
     frame();
@@ -355,7 +355,7 @@ TEST_F(ScreenFlowTest, MenusAndResultsEndTheTwoPlayerGame) {
         SCOPED_TRACE(c.what);
         app->clearViews(views());
         build({"game"});
-        profile().gameMode_ = 4;  // whatever the mode, the two-player result wins
+        profile().gameMode_ = GameMode::Challenge;  // whatever the mode, the two-player result wins
         app->multiplayerActive_ = true;
         app->multiplayerLevel_ = c.level;
         c.post(*app);
@@ -423,7 +423,7 @@ TEST_F(ScreenFlowTest, AChangeThatLeavesNothingToShowFallsBackToTheMainMenu) {
     // A change that empties the stack but posts the next screen is not overruled.
     app->clearViews(views());
     build({"game", "CutsceneView"});
-    profile().gameMode_ = 0;
+    profile().gameMode_ = GameMode::Quest;
     app->postStoryStep(96, 1, 2);
     frame();
     EXPECT_TRUE(app->callPending());

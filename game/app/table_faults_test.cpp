@@ -201,12 +201,12 @@ TEST_F(TableFaultsTest, BadNumberCellsReadAsZeroWithOneLineNamingFileLineAndColu
 }
 
 TEST_F(TableFaultsTest, KeysThatNameNothingTakeTheDefaultAndAreReportedOnce) {
-    const std::vector<std::string> lines =
-        load({{"story_easy", kHeaders + "village_arenas,\"arena_1\",1,5\n"
-                                        "\"village_arenas\",\"arena_9\",2,5\n"
-                                        "\"village_arenas\",\"arena_9\",3,5\n"},
-              {"singleplayer_challenges",
-               kHeaders + "1,\"tutorial_arenas\",\"arena_1\",\"T\",\"D\",,1,,2,,3,,60,,0,,KILL\n"}});
+    const std::vector<std::string> lines = load(
+        {{"story_easy", kHeaders + "village_arenas,\"arena_1\",1,5\n"
+                                   "\"village_arenas\",\"arena_9\",2,5\n"
+                                   "\"village_arenas\",\"arena_9\",3,5\n"},
+         {"singleplayer_challenges",
+          kHeaders + "1,\"tutorial_arenas\",\"arena_1\",\"T\",\"D\",,1,,2,,3,,60,,0,,KILL\n"}});
     const std::string story =
         "Table 'story_easy.csv', line 3, column 1: 'village_arenas' names nothing the table "
         "knows, the default taken (3 times in all)";
@@ -265,10 +265,10 @@ TEST_F(TableFaultsTest, EmptyAndGarbledFilesAreReportedForEveryTable) {
 TEST_F(TableFaultsTest, GarbageLinesInEveryTableAreReportedAndReadAsZero) {
     // A table's lines in the wrong file, then random bytes: every file says something, and
     // nothing it holds is out of range.
-    const std::string garbage =
-        kHeaders + "\xff\xfe,\x01\x02,nan,inf,-inf,1e400,0x1p9999,--5,+-3,\xc3\x28\n" +
-        std::string(200, ',') + "9e9\n";
-    const char* const tables[] = {"story_easy",    "endless_hardcore", "endless_tower",
+    const std::string garbage = kHeaders +
+                                "\xff\xfe,\x01\x02,nan,inf,-inf,1e400,0x1p9999,--5,+-3,\xc3\x28\n" +
+                                std::string(200, ',') + "9e9\n";
+    const char* const tables[] = {"story_easy",    "endless_hardcore",        "endless_tower",
                                   "endless_waves", "singleplayer_challenges", "combos",
                                   "dojo"};
     std::vector<std::pair<std::string, std::string>> all;

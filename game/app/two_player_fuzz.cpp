@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes, as one message from the other device, to the two-player link of a
 // device without a match, a host and a guest, both of these in a level, twice each (the second
-// time with a full queue on the guest). Besides the sanitizers' findings it stops on state a message must never leave:
-// counts outside their tables, values a level cannot use.
+// time with a full queue on the guest). Besides the sanitizers' findings it stops on state a
+// message must never leave: counts outside their tables, values a level cannot use.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -71,7 +71,8 @@ void checkProfile(const vosk::Profile& p) {
         Device::check(v == 0 || v == 1);
     for (int v : {p.multiplayerHealthLevel_, p.multiplayerStaminaLevel_})
         Device::check(v >= 0 && v <= 3);
-    Device::check(p.gameMode_ >= 0 && p.gameMode_ <= 9);
+    Device::check(p.gameMode_ >= vosk::GameMode::Quest &&
+                  p.gameMode_ <= vosk::GameMode::Competitive300);
 }
 
 }  // namespace

@@ -18,11 +18,6 @@ constexpr int kTwoPlayerLevels = 2200;
 // The host plays the guest's level number less this.
 constexpr int kHostOffset = 1000;
 
-// Game modes of the profile.
-constexpr int kCoopMode = 5;
-constexpr int kTwoPlayerLevelMode = 6;
-constexpr int kFirstCompetitiveMode = 7;
-constexpr int kLastCompetitiveMode = 9;
 // The guest plays at medium difficulty.
 constexpr int kGuestDifficulty = 1;
 
@@ -55,10 +50,6 @@ int storyPosition(const ArenaTable& story, int group) {
             return i;
     }
     return 0;
-}
-
-bool competitive(int mode) {
-    return mode >= kFirstCompetitiveMode && mode <= kLastCompetitiveMode;
 }
 
 void setTwoPlayerArenas(ArenaTable* tables, int group) {
@@ -159,13 +150,13 @@ void TwoPlayerLink::startAsHost() {
     ArenaTable* tables = game_.arenaTables();
     int level = kCoopLevel;
     const int group = pickMapGroup(p, tables[0]);
-    if (competitive(p.gameMode_))
+    if (isCompetitiveMode(p.gameMode_))
         level = kCompetitiveLevels + p.challengeIndex_;
-    else if (p.gameMode_ == kTwoPlayerLevelMode)
+    else if (p.gameMode_ == GameMode::TwoPlayerLevel)
         level = kTwoPlayerLevels + p.challengeIndex_;
     state_.multiplayerLevel_ = level;
     state_.multiplayerMapGroup_ = group;
-    if (p.gameMode_ == kCoopMode || competitive(p.gameMode_))
+    if (p.gameMode_ == GameMode::Coop || isCompetitiveMode(p.gameMode_))
         setTwoPlayerArenas(tables, group);
     state_.multiplayerActive_ = true;
     state_.host_ = true;
@@ -286,14 +277,15 @@ void TwoPlayerLink::takeStartLevel() {
     p.multiplayerHealthLevel_ = start.healthLevel;
     p.multiplayerStaminaLevel_ = start.staminaLevel;
     p.difficulty_ = kGuestDifficulty;
-    p.gameMode_ = kCoopMode;
+    p.gameMode_ = GameMode::Coop;
     setTwoPlayerArenas(game_.arenaTables(), start.group);
     if (level >= kTwoPlayerLevels) {
-        p.gameMode_ = kTwoPlayerLevelMode;
+        p.gameMode_ = GameMode::TwoPlayerLevel;
         p.challengeIndex_ = level - kTwoPlayerLevels;
     } else if (level >= kCompetitiveLevels) {
-        p.gameMode_ =
-            std::min(kFirstCompetitiveMode + (level - kCompetitiveLevels), kLastCompetitiveMode);
+        p.gameMode_ = static_cast<GameMode>(
+            std::min(static_cast<int>(GameMode::Competitive60) + (level - kCompetitiveLevels),
+                     static_cast<int>(GameMode::Competitive300)));
         p.challengeIndex_ = level - kCompetitiveLevels;
     } else {
         p.challengeIndex_ = 0;
@@ -383,14 +375,14 @@ void TwoPlayerLink::endMultiplayerLevel() {
     state_.multiplayerLevel_ = -1;
     state_.multiplayerActive_ = false;
     Profile& p = game_.profile();
-    if (p.gameMode_ == kCoopMode) {
+    if (p.gameMode_ == GameMode::Coop) {
         sendByte(kCoopOverMessage);
         p.levelOver_ = true;
         game_.postCoopResult();
-    } else if (p.gameMode_ == kTwoPlayerLevelMode) {
+    } else if (p.gameMode_ == GameMode::TwoPlayerLevel) {
         sendByte(kTwoPlayerLevelOverMessage);
         game_.postTwoPlayerLevelResult();
-    } else if (competitive(p.gameMode_)) {
+    } else if (isCompetitiveMode(p.gameMode_)) {
         sendByte(kCompetitiveOverMessage);
         p.levelOver_ = true;
         game_.postCompetitiveResult();

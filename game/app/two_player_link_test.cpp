@@ -174,18 +174,17 @@ TEST_F(TwoPlayerLinkTest, EachRoleTakesItsOwnMessages) {
             }
             d->state.silenceTimer_ = 4;
             d->receive(c.bytes);
-            const bool marked = !d->posts.empty() || !d->sent.empty() ||
-                                d->state.remoteInput_.left != 0 ||
-                                d->state.partnerStrokePointCount_ != 0 ||
-                                d->profile().reviveRequest_;
+            const bool marked =
+                !d->posts.empty() || !d->sent.empty() || d->state.remoteInput_.left != 0 ||
+                d->state.partnerStrokePointCount_ != 0 || d->profile().reviveRequest_;
             EXPECT_EQ(marked, c.taken[state]);
             EXPECT_EQ(d->state.silenceTimer_, c.taken[state] ? 0 : 4);
             if (!c.taken[state]) {
                 EXPECT_EQ(d->state.messageLength_, 0) << "nothing of it is kept";
             }
             // A host stays the host and a guest the guest whatever arrives.
-            EXPECT_EQ(d->state.role_, state == kNoMatch && c.taken[state] ? c.roleAfter
-                                                                          : roles[state]);
+            EXPECT_EQ(d->state.role_,
+                      state == kNoMatch && c.taken[state] ? c.roleAfter : roles[state]);
         }
     }
     for (int type = 0; type < 256; ++type) {
@@ -248,14 +247,14 @@ TEST_F(TwoPlayerLinkTest, OneResultPerLevel) {
     }
     EXPECT_EQ(guest->posts, Names{"coopResult"});
     // Its own end does not answer with another one.
-    guest->profile().gameMode_ = 5;
+    guest->profile().gameMode_ = GameMode::Coop;
     guest->link.endMultiplayerLevel();
     EXPECT_TRUE(guest->sent.empty());
     EXPECT_EQ(log.messages(), Names{"Two-player message 50 dropped: no two-player level runs "
                                     "(further ones are dropped quietly)"});
 
     auto host = device(kHost);
-    host->profile().gameMode_ = 6;
+    host->profile().gameMode_ = GameMode::TwoPlayerLevel;
     host->state.multiplayerLevel_ = 1200;
     host->link.endMultiplayerLevel();
     host->receive({60});
@@ -286,7 +285,7 @@ TEST_F(TwoPlayerLinkTest, TheGuestStartsTheLevelOfMessage20) {
         auto guest = device(kGuest);
         TwoPlayerState& s = guest->state;
         Profile& p = guest->profile();
-        p.gameMode_ = 2;
+        p.gameMode_ = GameMode::Waves;
         p.challengeIndex_ = 9;
         p.difficulty_ = 2;
         s.frameQueueCount_ = 3;
@@ -306,7 +305,7 @@ TEST_F(TwoPlayerLinkTest, TheGuestStartsTheLevelOfMessage20) {
         EXPECT_EQ(s.remoteInput_.touches[13].finger, -1);
         EXPECT_FALSE(s.host_);
         EXPECT_EQ(s.role_, kGuest);
-        EXPECT_EQ(p.gameMode_, c.mode);
+        EXPECT_EQ(static_cast<int>(p.gameMode_), c.mode);
         EXPECT_EQ(p.challengeIndex_, c.index);
         if (c.posts.empty()) {
             EXPECT_EQ(s.multiplayerLevel_, -1);
@@ -398,7 +397,7 @@ TEST_F(TwoPlayerLinkTest, LeavingAndEndingSendOncePerLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         auto d = device(kGuest);
-        d->profile().gameMode_ = c.mode;
+        d->profile().gameMode_ = static_cast<GameMode>(c.mode);
         d->state.multiplayerLevel_ = 2000;
         d->state.multiplayerActive_ = true;
         d->link.endMultiplayerLevel();
@@ -508,7 +507,7 @@ TEST_F(TwoPlayerLinkTest, StartingAMatch) {
         ScriptedRandom random({2});
         auto host = device(kNone);
         Profile& p = host->profile();
-        p.gameMode_ = c.mode;
+        p.gameMode_ = static_cast<GameMode>(c.mode);
         p.challengeIndex_ = c.index;
         p.heroSkinType_ = 1;
         p.secondPlayerSkin_ = 1;
@@ -598,7 +597,7 @@ TEST_F(TwoPlayerLinkTest, LoopbackMatch) {
     auto guest = device(kNone);
     host->peer = guest.get();
     guest->peer = host.get();
-    host->profile().gameMode_ = 7;
+    host->profile().gameMode_ = GameMode::Competitive60;
     host->profile().challengeIndex_ = 1;
     ScriptedRandom random({0});
 
@@ -607,7 +606,7 @@ TEST_F(TwoPlayerLinkTest, LoopbackMatch) {
     guest->deliver();
     EXPECT_EQ(host->posts, Names{"startLevel 1101"});
     EXPECT_EQ(guest->posts, Names{"startLevel 2101"});
-    EXPECT_EQ(guest->profile().gameMode_, 8);
+    EXPECT_EQ(guest->profile().gameMode_, GameMode::Competitive150);
     EXPECT_EQ(guest->state.multiplayerMapGroup_, host->state.multiplayerMapGroup_);
     EXPECT_EQ(host->state.role_, kHost);
     EXPECT_EQ(guest->state.role_, kGuest);
@@ -743,7 +742,7 @@ TEST_F(TwoPlayerLinkTest, ReadinessStartsOneGameAndTheLogStaysBounded) {
     }
     // Once the level is over, the guest's readiness starts the next one in the same match.
     auto host = device(kNone);
-    host->profile().gameMode_ = 5;
+    host->profile().gameMode_ = GameMode::Coop;
     host->link.startMultiplayer(true);
     host->link.endMultiplayerLevel();
     host->receive({90});
@@ -765,8 +764,8 @@ TEST_F(TwoPlayerLinkTest, DroppedMessagesAreNoSignOfLife) {
     Bytes negativeKills = worldStateMessage(2);
     negativeKills[5] = 0xFB;
     negativeKills[6] = 0xFF;
-    const Bytes dropped[] = {cut, negativeKills, {10, 0, 0, 0, 0}, {90}, {7},
-                             guestInputOfLength(10001)};
+    const Bytes dropped[] = {cut,  negativeKills, {10, 0, 0, 0, 0},
+                             {90}, {7},           guestInputOfLength(10001)};
     for (const Bytes& message : dropped) {
         SCOPED_TRACE(static_cast<int>(message[0]));
         guest->state.silenceTimer_ = 9.5f;

@@ -230,8 +230,8 @@ MessageFault readWorldState(MessageReader& in, WorldStateFields& fields) {
     if (!in.i32(fields.matchTime) || !in.i16(fields.firstPlayerKills) ||
         !in.i16(fields.secondPlayerKills) || !in.i16(fields.recordCount))
         return MessageFault::Short;
-    if (fields.matchTime < 0 || fields.matchTime > kMaxMatchTime ||
-        fields.firstPlayerKills < 0 || fields.secondPlayerKills < 0 || fields.recordCount < 0)
+    if (fields.matchTime < 0 || fields.matchTime > kMaxMatchTime || fields.firstPlayerKills < 0 ||
+        fields.secondPlayerKills < 0 || fields.recordCount < 0)
         return MessageFault::BadValue;
     // Records past the capacity are read over, into a record nobody keeps.
     WorldStateRecord spare;

@@ -461,9 +461,8 @@ Bytes writtenWorldState(const std::vector<WorldStateRecord>& records,
 }
 
 Bytes withKills(int first, int second) {
-    return written([&](MessageWriter& w) {
-        writeWorldState(100, first, second, nullptr, 0, nullptr, 0, w);
-    });
+    return written(
+        [&](MessageWriter& w) { writeWorldState(100, first, second, nullptr, 0, nullptr, 0, w); });
 }
 
 MessageFault readBack(const Bytes& bytes, WorldStateFields& fields) {

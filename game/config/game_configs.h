@@ -18,9 +18,9 @@ namespace vosk {
 // All 69 tuning records of the game, built with every number 0 and every colour "0" (apart
 // from the fixed defaults of some record types, and the hero's, which starts playable), each
 // entered into the configuration registry under its name, then filled by loading the
-// configuration files. Their number fields take values from 0 to kMaxTuningValue only. The members are built in a
-// fixed order (hero, each enemy kind with easy, medium, hard and the stairway instances, the
-// samurai, the places last) and destroyed in reverse.
+// configuration files. Their number fields take values from 0 to kMaxTuningValue only. The members
+// are built in a fixed order (hero, each enemy kind with easy, medium, hard and the stairway
+// instances, the samurai, the places last) and destroyed in reverse.
 //
 // The registry keeps one record per name in the process: while one GameConfigs lives, a second
 // one logs a "doubled" line per record and its records stay unregistered, so no file reaches

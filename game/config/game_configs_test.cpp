@@ -150,9 +150,9 @@ TEST(GameConfigsTest, TheHeroStartsWithTuningItCanPlayWith) {
     GameConfigs configs;
     const HeroConfig& hero = configs.hero();
     for (const ConfigField<float>* field :
-         {&hero.acceleration_run, &hero.speed_run_max, &hero.jump_speed_max,
-          &hero.slash_speed_max, &hero.jump_to_slash_height, &hero.one_slash_timer_max,
-          &hero.stamina_max, &hero.stamina_increase_per_second, &hero.slash_stamina_per_meter,
+         {&hero.acceleration_run, &hero.speed_run_max, &hero.jump_speed_max, &hero.slash_speed_max,
+          &hero.jump_to_slash_height, &hero.one_slash_timer_max, &hero.stamina_max,
+          &hero.stamina_increase_per_second, &hero.slash_stamina_per_meter,
           &hero.slash_stamina_start, &hero.slash_vector_minimum_length, &hero.health_max,
           &hero.damage_timer_max, &hero.power_value_max, &hero.power_value_per_second,
           &hero.power_value_per_slash, &hero.bamboo_forest_orb_xp, &hero.sakura_orb_health}) {
@@ -185,9 +185,8 @@ TEST(GameConfigsTest, NumbersOutsideTheTuningRangeAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.record) + " " + c.key + " <- " + c.text);
         test::LogCapture log;
-        std::istringstream in(std::string("<c><config name=\"") + c.record +
-                              "\"><field name=\"" + c.key + "\">" + c.text +
-                              "</field></config></c>");
+        std::istringstream in(std::string("<c><config name=\"") + c.record + "\"><field name=\"" +
+                              c.key + "\">" + c.text + "</field></config></c>");
         ConfigRegistry::instance().load(in, "tuning.xml");
         const std::vector<std::string> messages = log.messages();
         ASSERT_EQ(messages.size(), 1u) << log.text();

@@ -120,15 +120,17 @@ CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChanc
     const Profile& p = game->profile();
     const GameConfigs& c = game->configs();
     const bool stairway = map && map->isStairwayMap();
+    // The configuration sits below the game's modes and takes the profile's number.
+    const int mode = static_cast<int>(p.gameMode_);
     switch (kind) {
         case RecordKind::kBoatswain:
-            return readCrewRecord(c.choose<BoatswainConfig>(p.difficulty_, p.gameMode_, stairway),
+            return readCrewRecord(c.choose<BoatswainConfig>(p.difficulty_, mode, stairway),
                                   wholeAttackChance);
         case RecordKind::kChief:
-            return readCrewRecord(c.choose<ChiefConfig>(p.difficulty_, p.gameMode_, stairway),
+            return readCrewRecord(c.choose<ChiefConfig>(p.difficulty_, mode, stairway),
                                   wholeAttackChance);
         default:
-            return readCrewRecord(c.choose<SkipperConfig>(p.difficulty_, p.gameMode_, stairway),
+            return readCrewRecord(c.choose<SkipperConfig>(p.difficulty_, mode, stairway),
                                   wholeAttackChance);
     }
 }

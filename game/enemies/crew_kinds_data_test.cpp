@@ -130,8 +130,9 @@ TEST_F(CrewKindsDataTest, TheRecordsKeepTheirOrder) {
     }
 }
 
-// The cut's area test again, on the shapes the packs give: the cut outline, the hit rectangle
-// and the two pictures' quads.
+// Cuts run in world coordinates, on the shapes the packs give placed at fractional positions
+// (the cut outline, the hit rectangle and the two pictures' quads): no sizeable piece may be
+// lost and each list holds its own side.
 TEST_F(CrewKindsDataTest, CutsOfTheBuiltShapesKeepTheirAreaAndSides) {
     using Point = Vec2<float>;
     namespace dc = tools::democontent;
@@ -156,6 +157,7 @@ TEST_F(CrewKindsDataTest, CutsOfTheBuiltShapesKeepTheirAreaAndSides) {
         {"body: shallow across both hands", &body, {0, 27}, {1, 0.05f}},
         {"body: across the head", &body, {0, 50}, {1, -0.2f}},
         {"hit: through a corner", &hit, {-22, -55}, {1, 0.4f}},
+        {"hit: within 0.5 of a corner", &hit, {-21.7f, -55}, {1, -1}},
         {"hit: along an edge", &hit, {-22, 0}, {0, 1}},
         {"hit: 0.5 inside an edge", &hit, {-21.5f, 0}, {0, -1}},
         {"legs: steep", &legs, {0.3f, 0}, {0.05f, 1}},

@@ -104,11 +104,11 @@ void SkipTutorialDialog::onLeftButton(ViewStack& views) {
     profile.chapterStartXp_ = profile.achievementZombieKilledInQuestModeNumber_;
     profile.chapterTime_ = 0;
     const int level = bambooForestStart(app);
-    profile.gameMode_ = 0;
+    profile.gameMode_ = GameMode::Quest;
     profile.tutorialStep_ = -1;
     profile.tutorialActive_ = false;
     profile.difficulty_ = profile.storyActiveDifficulty_;
-    if (profile.gameMode_ == 0) {
+    if (profile.gameMode_ == GameMode::Quest) {
         profile.playerCheckpointStoryHealth_ = 0;
         profile.playerCheckpointStoryPowerLevel_ = 100;
     }
@@ -125,7 +125,7 @@ void GameOverDialog::onLeftButton(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    if (profile.gameMode_ == 0) {
+    if (profile.gameMode_ == GameMode::Quest) {
         profile.playerCheckpointStoryHealth_ = 0;
         profile.playerCheckpointStoryPowerLevel_ = 100;
     }

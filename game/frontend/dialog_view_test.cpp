@@ -97,7 +97,7 @@ class DialogAnswerTest : public FrontEndTest, public ::testing::WithParamInterfa
 
 // A story run in the tutorial: kills counted, a chapter under way.
 void inTutorial(Profile& p) {
-    p.gameMode_ = 0;
+    p.gameMode_ = GameMode::Quest;
     p.tutorialStep_ = 12;
     p.tutorialActive_ = false;
     p.storyActiveDifficulty_ = 1;
@@ -139,7 +139,7 @@ const AnswerCase kAnswers[] = {
      &openDone,
      5,
      {"ExtrasPanelView", "MainMenuView"},
-     [](const Profile& p) { EXPECT_EQ(p.gameMode_, -1); }},
+     [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},
     {"SkipYesAfterTheQuestMenusTutorial",
      [](Profile& p) {
          inTutorial(p);
@@ -155,7 +155,7 @@ const AnswerCase kAnswers[] = {
          EXPECT_TRUE(p.tutorialActive_);
          EXPECT_EQ(p.playerCheckpointStoryHealth_, 30);
          EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 20);
-         EXPECT_EQ(p.gameMode_, -1) << "the quest menu's";
+         EXPECT_EQ(p.gameMode_, GameMode::None) << "the quest menu's";
      }},
     {"SkipYesInANewRun",
      &inTutorial,
@@ -166,7 +166,7 @@ const AnswerCase kAnswers[] = {
          EXPECT_EQ(p.chapterStartXp_, 40);
          EXPECT_EQ(p.achievementZombieKilledInQuestModeNumber_, 40);
          EXPECT_EQ(p.chapterTime_, 0);
-         EXPECT_EQ(p.gameMode_, 0);
+         EXPECT_EQ(p.gameMode_, GameMode::Quest);
          EXPECT_EQ(p.tutorialStep_, -1);
          EXPECT_FALSE(p.tutorialActive_);
          EXPECT_EQ(p.difficulty_, 1);
@@ -198,7 +198,7 @@ const AnswerCase kAnswers[] = {
     {"TryAgainElsewhere",
      [](Profile& p) {
          inTutorial(p);
-         p.gameMode_ = 3;
+         p.gameMode_ = GameMode::Hardcore;
      },
      &openGameOver,
      3,
@@ -229,7 +229,7 @@ TEST_F(FrontEndTest, SkippingStartsTheFirstBambooForestLevelOfTheModesTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        profile().gameMode_ = 0;
+        profile().gameMode_ = GameMode::Quest;
         profile().difficulty_ = c.difficulty;
         for (ArenaTable& table : app->arenaTables_)
             table.entryCount = 0;

@@ -51,7 +51,7 @@ void DifficultyMenuView::startNewStory(ViewStack& views, int difficulty) {
     profile.chapterTime_ = 0;
     profile.storyActiveDifficulty_ = difficulty;
     profile.difficulty_ = difficulty;
-    profile.gameMode_ = 0;
+    profile.gameMode_ = GameMode::Quest;
     profile.tutorialActive_ = false;
     profile.tutorialStep_ = -1;
     profile.storyModeFirstCaptain_ = 0;

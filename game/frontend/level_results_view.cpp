@@ -101,7 +101,7 @@ std::string ChapterSummaryView::chapterTimeText(float seconds) {
 
 void ChapterSummaryView::advanceStory(Profile& profile) {
     profile.currentLevel_ += 1;
-    if (profile.gameMode_ != 0)
+    if (profile.gameMode_ != GameMode::Quest)
         return;
     profile.storyActiveLevel_ = profile.currentLevel_;
     profile.storyActiveLevelMax_ = std::max(profile.storyActiveLevelMax_, profile.currentLevel_);
@@ -177,7 +177,7 @@ void ChapterSummaryView::onMenu(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    if (profile.gameMode_ == 0) {
+    if (profile.gameMode_ == GameMode::Quest) {
         profile.commitProgress();
         clearCheckpoint(profile);
         advanceStory(profile);

@@ -233,7 +233,7 @@ class ChapterSummaryTest : public MenuFlowTest {
   protected:
     ChapterSummaryTest() {
         Profile& p = profile();
-        p.gameMode_ = 0;
+        p.gameMode_ = GameMode::Quest;
         p.currentLevel_ = 4;
         p.storyActiveLevel_ = 4;
         p.storyActiveLevelMax_ = 4;
@@ -406,12 +406,12 @@ INSTANTIATE_TEST_SUITE_P(Chapters, ContinueTest,
 TEST_F(ChapterSummaryTest, MenuAdvancesTheStoryOnlyInTheQuest) {
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        profile().gameMode_ = 0;
+        profile().gameMode_ = GameMode::Quest;
         profile().currentLevel_ = 4;
         profile().playerStoryGlobalLevelMax_ = 9;
         ChapterSummaryView* screen = summary(1);
         ASSERT_NE(screen, nullptr);
-        profile().gameMode_ = mode;
+        profile().gameMode_ = static_cast<GameMode>(mode);
         profile().xp_ = 555 + mode;
         profile().playerCheckpointStoryHealth_ = 0.7f;
         saves = 0;

@@ -17,7 +17,7 @@ constexpr float kMultiplayerFps = 60.0f;
 
 MainMenuView::MainMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Menu) {
     GameApp& app = *GameApp::instance();
-    app.profile().gameMode_ = -1;
+    app.profile().gameMode_ = GameMode::None;
     questButton_ = addPushButton(2, &MainMenuView::onQuest);
     survivalButton_ = addPushButton(4, &MainMenuView::onSurvival);
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, MainMenuMultiplayerTest,
                                            MultiplayerCase{false, 60, false}));
 
 TEST_F(FrontEndTest, MainMenuBuildsInOrderAndClosesTheNewsWhenItGoes) {
-    profile().gameMode_ = 3;
+    profile().gameMode_ = GameMode::Hardcore;
     profile().musicVolume_ = 0.25f;
     GameApp::NewsHooks hooks;
     // Whether the panel was already posted when the news and the rating were asked for.
@@ -84,7 +84,7 @@ TEST_F(FrontEndTest, MainMenuBuildsInOrderAndClosesTheNewsWhenItGoes) {
     app->setNewsHooks(hooks);
 
     auto menu = std::make_unique<MainMenuView>(GameApp::screenRect());
-    EXPECT_EQ(profile().gameMode_, -1);
+    EXPECT_EQ(profile().gameMode_, GameMode::None);
     EXPECT_FLOAT_EQ(app->musicVolume(), 0.25f);
     EXPECT_EQ(app->themePlayer().theme(), res::Id(118, 0));
     EXPECT_EQ(calls, (Stack{"show news after the panel", "check rating after the panel"}));

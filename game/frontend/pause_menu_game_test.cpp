@@ -82,7 +82,7 @@ TEST_F(PauseOverGameTest, ASinglePlayerLevelStandsStillWhileTheMenuOrAnythingOve
 TEST_F(PauseOverGameTest, ATwoPlayerLevelRunsOnUnderTheMenu) {
     app->multiplayerActive_ = true;
     app->host_ = true;
-    profile().gameMode_ = 5;
+    profile().gameMode_ = GameMode::Coop;
     open(1000);
     frames(1);
     app->postPauseMenu();

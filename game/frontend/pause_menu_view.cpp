@@ -84,23 +84,23 @@ void QuitConfirmDialog::quitToModeMenu(ViewStack& views) {
     profile.save();
     // After a reset this dialog is gone: only the stack and the application are used.
     switch (profile.gameMode_) {
-        case 0:
+        case GameMode::Quest:
             resetViews(views);
             pushScreen(views, ScreenKind::MainMenu);
             break;
-        case 1:
-        case 2:
-        case 3:
+        case GameMode::Tower:
+        case GameMode::Waves:
+        case GameMode::Hardcore:
             resetViews(views);
             pushScreen(views, ScreenKind::SurvivalMenu);
             break;
-        case 4:
+        case GameMode::Challenge:
             app.postChallengeSelect();
             break;
-        case 5:
-        case 7:
-        case 8:
-        case 9:
+        case GameMode::Coop:
+        case GameMode::Competitive60:
+        case GameMode::Competitive150:
+        case GameMode::Competitive300:
             if (app.fps_ < kMultiplayerFps) {
                 app.postMainMenu();
             } else {
@@ -122,13 +122,13 @@ void RestartConfirmDialog::onLeftButton(ViewStack& views) {
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
     switch (profile.gameMode_) {
-        case 0:
+        case GameMode::Quest:
             clearCheckpoint(profile);
             // The level starts again without its opening scene.
             profile.resumeCheckpoint_ = true;
             app.postStartLevel(profile.currentLevel_);
             break;
-        case 4:
+        case GameMode::Challenge:
             app.postStartLevel(profile.challengeIndex_);
             break;
         default:

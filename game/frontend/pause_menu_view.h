@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/app/game_mode.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/front_end_view.h"
 
@@ -29,7 +30,9 @@ class PauseMenuView : public FrontEndView {
     // Whether the menu offers RESTART and DOJO, by the profile's mode and a running two-player
     // game.
     static bool offersRestart(bool multiplayer) { return !multiplayer; }
-    static bool offersDojo(int mode) { return mode < 4 || mode > 9; }
+    static bool offersDojo(GameMode mode) {
+        return mode < GameMode::Challenge || mode > GameMode::Competitive300;
+    }
 
   private:
     std::unique_ptr<ImageButton> resumeButton_;

@@ -37,7 +37,7 @@ class PauseMenuModesTest : public PauseMenuTest, public ::testing::WithParamInte
 
 TEST_P(PauseMenuModesTest, ButtonsAndCaptionsFollowTheMode) {
     const MenuCase c = GetParam();
-    profile().gameMode_ = c.mode;
+    profile().gameMode_ = static_cast<GameMode>(c.mode);
     app->multiplayerActive_ = c.twoPlayer;
     app->themePlayer().setTheme(res::Id(121, 7));
     LogCapture log;
@@ -79,7 +79,7 @@ TEST_F(PauseMenuTest, ResumePopsThePanelAndTheMenu) {
 }
 
 TEST_F(PauseMenuTest, OptionsAndDojoOpenThroughTheFactoryOverTheMenu) {
-    profile().gameMode_ = 0;
+    profile().gameMode_ = GameMode::Quest;
     PauseMenuView* menu = pause();
     pressAndLook(menu, 6);
     EXPECT_EQ(stack(), (Stack{"OptionsView", "ExtrasPanelView", "PauseMenuView", "GameView"}));
@@ -93,7 +93,7 @@ TEST_F(PauseMenuTest, OptionsAndDojoOpenThroughTheFactoryOverTheMenu) {
 }
 
 TEST_F(PauseMenuTest, NoInEitherDialogReturnsToTheMenuUnchanged) {
-    profile().gameMode_ = 0;
+    profile().gameMode_ = GameMode::Quest;
     profile().currentLevel_ = 5;
     profile().playerCheckpointStoryHealth_ = 0.5f;
     PauseMenuView* menu = pause();
@@ -139,7 +139,7 @@ class QuitTest : public PauseMenuTest, public ::testing::WithParamInterface<Quit
 
 TEST_P(QuitTest, SavesLeavesTheTwoPlayerGameAndGoesToTheModesMenu) {
     const QuitCase c = GetParam();
-    profile().gameMode_ = c.mode;
+    profile().gameMode_ = static_cast<GameMode>(c.mode);
     app->fps_ = c.fps;
     const bool twoPlayer = hasTwoPlayerMode(c.mode);
     app->multiplayerActive_ = twoPlayer;
@@ -186,7 +186,7 @@ class RestartTest : public PauseMenuTest, public ::testing::WithParamInterface<R
 TEST_P(RestartTest, StartsTheLevelAgainWithoutTouchingTheProgress) {
     const RestartCase c = GetParam();
     Profile& p = profile();
-    p.gameMode_ = c.mode;
+    p.gameMode_ = static_cast<GameMode>(c.mode);
     p.currentLevel_ = 5;
     p.challengeIndex_ = 3;
     p.playerCheckpointStoryHealth_ = 0.5f;

@@ -7,7 +7,7 @@ namespace vosk {
 
 QuestMenuView::QuestMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Menu) {
     Profile& profile = GameApp::instance()->profile();
-    profile.gameMode_ = -1;
+    profile.gameMode_ = GameMode::None;
     chapterSelectButton_ = addPushButton(2, &QuestMenuView::onChapterSelect);
     const bool run = profile.storyActiveLevel_ >= 0;
     if (run) {
@@ -42,7 +42,7 @@ void QuestMenuView::onContinue(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    profile.gameMode_ = 0;
+    profile.gameMode_ = GameMode::Quest;
     profile.tutorialActive_ = false;
     profile.tutorialStep_ = -1;
     profile.difficulty_ = profile.storyActiveDifficulty_;
@@ -53,7 +53,7 @@ void QuestMenuView::onTutorial(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    profile.gameMode_ = 0;
+    profile.gameMode_ = GameMode::Quest;
     // The tutorial's end then brings this menu back.
     profile.tutorialActive_ = true;
     profile.difficulty_ = profile.storyActiveDifficulty_;

@@ -15,13 +15,13 @@ class QuestRunTest : public FrontEndTest, public ::testing::WithParamInterface<i
 
 TEST_P(QuestRunTest, ContinueAndTutorialOnlyWithAStoryRun) {
     profile().storyActiveLevel_ = GetParam();
-    profile().gameMode_ = 0;
+    profile().gameMode_ = GameMode::Quest;
     app->postQuestMenu();
     settle();
     ASSERT_EQ(stack(), (Stack{"ExtrasPanelView", "QuestMenuView"}));
     auto* menu = dynamic_cast<QuestMenuView*>(below(1));
     const bool run = GetParam() >= 0;
-    EXPECT_EQ(profile().gameMode_, -1);
+    EXPECT_EQ(profile().gameMode_, GameMode::None);
     EXPECT_EQ(button(menu, 4) != nullptr, run);
     EXPECT_EQ(button(menu, 10) != nullptr, run);
     EXPECT_EQ(menu->root()->findChild(4) != nullptr, run);
@@ -87,13 +87,13 @@ const QuestCase kQuestHandlers[] = {
      2,
      false,
      {"ChapterSelectView", "ExtrasPanelView", "QuestMenuView"},
-     [](const Profile& p) { EXPECT_EQ(p.gameMode_, -1); }},
+     [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},
     {"Continue",
      4,
      true,
      {"view"},
      [](const Profile& p) {
-         EXPECT_EQ(p.gameMode_, 0);
+         EXPECT_EQ(p.gameMode_, GameMode::Quest);
          EXPECT_FALSE(p.tutorialActive_);
          EXPECT_EQ(p.tutorialStep_, -1);
          EXPECT_EQ(p.difficulty_, 2);
@@ -111,7 +111,7 @@ const QuestCase kQuestHandlers[] = {
      true,
      {"view"},
      [](const Profile& p) {
-         EXPECT_EQ(p.gameMode_, 0);
+         EXPECT_EQ(p.gameMode_, GameMode::Quest);
          EXPECT_TRUE(p.tutorialActive_);
          EXPECT_EQ(p.difficulty_, 2);
          // The working progress goes back to the committed one...
@@ -136,7 +136,7 @@ const QuestCase kQuestHandlers[] = {
      8,
      true,
      {"ExtrasPanelView", "MainMenuView"},
-     [](const Profile& p) { EXPECT_EQ(p.gameMode_, -1); }},
+     [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Buttons, QuestHandlerTest, ::testing::ValuesIn(kQuestHandlers),
@@ -167,7 +167,7 @@ TEST_F(FrontEndTest, NewGameConfirmationYesOpensTheDifficultyAndNoChangesNothing
         EXPECT_EQ(stack(), yes ? afterYes : afterNo);
         EXPECT_EQ(profile().storyActiveLevel_, 6);
         EXPECT_EQ(profile().xp_, 480);
-        EXPECT_EQ(profile().gameMode_, -1);
+        EXPECT_EQ(profile().gameMode_, GameMode::None);
     }
 }
 
@@ -195,13 +195,13 @@ TEST_P(DifficultyTest, ANewRunWipesTheStoryAndStartsTheTutorial) {
     p.chapterStartXp_ = 5;
     p.chapterTime_ = 88;
     p.storyModeFirstCaptain_ = 1;
-    p.gameMode_ = 4;
+    p.gameMode_ = GameMode::Challenge;
     p.storyActiveLevelMax_ = -1;
     MainMenuView* menu = openMainMenu();
     press(menu, 2);
     auto* difficulty = dynamic_cast<DifficultyMenuView*>(below(1));
     ASSERT_NE(difficulty, nullptr);
-    EXPECT_EQ(p.gameMode_, -1) << "the main menu's";
+    EXPECT_EQ(p.gameMode_, GameMode::None) << "the main menu's";
 
     EXPECT_TRUE(press(difficulty, c.key)) << "level 0 is posted";
     EXPECT_EQ(p.savedXp_, 0);
@@ -221,7 +221,7 @@ TEST_P(DifficultyTest, ANewRunWipesTheStoryAndStartsTheTutorial) {
     EXPECT_EQ(p.chapterTime_, 0);
     EXPECT_EQ(p.storyActiveDifficulty_, c.difficulty);
     EXPECT_EQ(p.difficulty_, c.difficulty);
-    EXPECT_EQ(p.gameMode_, 0);
+    EXPECT_EQ(p.gameMode_, GameMode::Quest);
     EXPECT_FALSE(p.tutorialActive_);
     EXPECT_EQ(p.tutorialStep_, 0) << "the tutorial screen's lesson phase";
     EXPECT_EQ(p.storyModeFirstCaptain_, 0);

@@ -165,7 +165,7 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
     comboCount_ = 0;
     buildNodes();
 
-    if (profile.gameMode_ == 4) {
+    if (profile.gameMode_ == GameMode::Challenge) {
         const int index = profile.challengeIndex_;
         if (index >= 0 && index < GameApp::kChallenges) {
             const int goal = game.challenges_[index].goal;
@@ -185,7 +185,7 @@ void Hero::chooseSkin() {
     } else {
         const bool storyDone =
             profile.playerStoryGlobalLevelMax_ >= game.arenaTables_[0].entryCount;
-        skinType_ = profile.gameMode_ != 0 && storyDone ? profile.heroSkinType_ : 0;
+        skinType_ = profile.gameMode_ != GameMode::Quest && storyDone ? profile.heroSkinType_ : 0;
     }
     // Only two outfits exist; anything else would leave the clip table empty.
     if (skinType_ != 0 && skinType_ != 1)
@@ -196,23 +196,23 @@ void Hero::startHealth() {
     GameApp& game = app();
     Profile& profile = game.profile();
     const HeroConfig& config = game.configs().hero();
-    const int mode = profile.gameMode_;
-    const int level = game.isMultiplayer() ? profile.multiplayerHealthLevel_
-                      : mode == 3          ? 0
-                                           : profile.healthLevel_;
+    const GameMode mode = profile.gameMode_;
+    const int level = game.isMultiplayer()         ? profile.multiplayerHealthLevel_
+                      : mode == GameMode::Hardcore ? 0
+                                                   : profile.healthLevel_;
     healthLevel_ = std::clamp(level, 0, kTopUpgradeLevel);
     maxHealth_ = tableValue(game.lifePrices_, healthLevel_);
     topMaxHealth_ = game.lifePrices_.topValue;
     health_ = maxHealth_;
 
-    if (mode == 0) {
+    if (mode == GameMode::Quest) {
         if (profile.playerCheckpointStoryHealth_ > 0)
             health_ = topMaxHealth_ * profile.playerCheckpointStoryHealth_;
         // The checkpoint's charge survives: reset first, then add it.
         profile.resetPowerCharges(0);
         profile.addPowerCharge(
             profile.playerCheckpointStoryPowerLevel_ * profile.powerChargeMax(0, 0), 0);
-    } else if (mode == 2) {
+    } else if (mode == GameMode::Waves) {
         health_ = profile.carriedHealth_ != 0 ? profile.carriedHealth_ : maxHealth_;
         killCount_ = profile.carriedKillCount_;
         if (map_->arenaNumber() == 0)
@@ -231,9 +231,9 @@ void Hero::startStamina() {
     GameApp& game = app();
     const Profile& profile = game.profile();
     const HeroConfig& config = game.configs().hero();
-    const int level = game.isMultiplayer()     ? profile.multiplayerStaminaLevel_
-                      : profile.gameMode_ == 3 ? 0
-                                               : profile.staminaLevel_;
+    const int level = game.isMultiplayer()                      ? profile.multiplayerStaminaLevel_
+                      : profile.gameMode_ == GameMode::Hardcore ? 0
+                                                                : profile.staminaLevel_;
     staminaLevel_ = std::clamp(level, 0, kTopUpgradeLevel);
     maxStamina_ = tableValue(game.staminaPrices_, staminaLevel_);
     topStamina_ = game.staminaPrices_.topValue;

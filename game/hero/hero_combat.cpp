@@ -25,7 +25,6 @@ constexpr int kFirstStoryEvent = -10000;
 constexpr int kRestingEvents = -9998;   // up to here the pool is cleared and nothing more
 constexpr int kStandingEvents = -9996;  // up to here the hero also stands again
 constexpr int kMapStoryEvent = -9995;
-constexpr int kQuestMode = 0;
 
 GameApp& app() {
     return *GameApp::instance();
@@ -40,7 +39,8 @@ struct OrbValues {
 
 OrbValues orbValues(Map& map) {
     GameApp& game = app();
-    if (game.profile().gameMode_ != kQuestMode || map.isTutorialMap() || map.isSakuraVariantMap())
+    if (game.profile().gameMode_ != GameMode::Quest || map.isTutorialMap() ||
+        map.isSakuraVariantMap())
         return {};
     const HeroConfig& c = game.configs().hero();
     if (map.isBambooForestMap())
@@ -231,7 +231,7 @@ bool Hero::addXpOrbs(int n) {
     const float xp = static_cast<float>(n) * orbValues(*map_).xp;
     Profile& profile = app().profile();
     profile.addXp(static_cast<int>(xp));
-    if (profile.gameMode_ == kQuestMode) {
+    if (profile.gameMode_ == GameMode::Quest) {
         char text[32];
         std::snprintf(text, sizeof text, "+%.9gXP", static_cast<double>(xp));
         profile.pushMessage(text, 2.0f);

@@ -486,7 +486,7 @@ TEST_F(HeroCombatTest, OrbsByModeAndPlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.place) + " mode " + std::to_string(c.mode) + " n " +
                      std::to_string(c.n));
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().xp_ = 0;
         profile().clearMessages();
         cutMap.place = c.place;

@@ -39,7 +39,7 @@ class HeroDemoDataTest : public GameAppTest {
         }
         app->lifePrices_.topValue = 160;
         app->staminaPrices_.topValue = 80;
-        profile().gameMode_ = 0;
+        profile().gameMode_ = GameMode::Quest;
     }
     ~HeroDemoDataTest() override { app->soundManager().clear(); }
 

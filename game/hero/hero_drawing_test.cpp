@@ -98,7 +98,7 @@ TEST_F(HeroDrawingTest, MirrorsBySkin) {
         int facing;
         float scaleX;
     } cases[] = {{0, 1, 1}, {0, 0, -1}, {1, 1, -1}, {1, 0, 1}};
-    profile().gameMode_ = 1;
+    profile().gameMode_ = GameMode::Tower;
     for (const auto& c : cases) {
         profile().heroSkinType_ = c.skin;
         auto hero = makeHero({300, 50});
@@ -144,7 +144,7 @@ TEST_F(HeroDrawingTest, StampsAStraightCutEveryEightTimesItsScale) {
 }
 
 TEST_F(HeroDrawingTest, TrailColourBySkinAndOneBatch) {
-    profile().gameMode_ = 1;
+    profile().gameMode_ = GameMode::Tower;
     const struct {
         int skin;
         Rgba colour;

@@ -346,7 +346,7 @@ void Hero::countKill(int type) {
 
 bool Hero::addQuestXp(float amount) {
     Profile& profile = app().profile();
-    if (profile.gameMode_ != 0)
+    if (profile.gameMode_ != GameMode::Quest)
         return false;
     profile.addXp(static_cast<int>(amount));
     return true;

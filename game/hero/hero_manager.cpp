@@ -21,7 +21,6 @@ constexpr int kSamuraiKind = 1;
 constexpr int kSecondPlayerSlashId = 10;
 constexpr float kHeroHeight = 50;
 constexpr float kDownTime = 1.5f;
-constexpr int kChallengeMode = 4;
 // The hit effects of Hero::takeHit.
 constexpr int kHitEffectAndCry = 0;
 constexpr int kNoHitEffect = 2;
@@ -50,8 +49,8 @@ bool isDown(const Hero* h) {
 }
 
 // Modes in which a slash does not count toward the combo: the two-player games.
-bool keepsCombo(int mode) {
-    return mode == 5 || (mode >= 7 && mode <= 9);
+bool keepsCombo(GameMode mode) {
+    return mode == GameMode::Coop || isCompetitiveMode(mode);
 }
 
 }  // namespace
@@ -514,7 +513,7 @@ void HeroManager::onEnemySlashed(int, bool killed) {
     GameApp& game = app();
     Profile& profile = game.profile();
     const HeroConfig& config = game.configs().hero();
-    const int mode = profile.gameMode_;
+    const GameMode mode = profile.gameMode_;
     if (!keepsCombo(mode)) {
         ++h->comboCount_;
         h->comboTimer_ = 0;
@@ -526,7 +525,7 @@ void HeroManager::onEnemySlashed(int, bool killed) {
         profile.addPowerCharge(config.power_value_per_slash, 0);
     h->addQuestXp(config.xp_per_slash);
     if (killed) {
-        if (mode == 0)
+        if (mode == GameMode::Quest)
             ++profile.achievementZombieKilledInQuestModeNumber_;
         ++profile.achievementZombieKilledNumber_;
         if (h->state() == kHeroSlashing)
@@ -575,7 +574,7 @@ bool HeroManager::finishArena() {
     const bool finishes =
         s == kHeroWalkIn || s == kHeroStopWalkIn || s == kHeroRunning || s == kHeroBraking ||
         s == kHeroStanding ||
-        (s == kHeroSamuraiStandOff && app().profile().gameMode_ == kChallengeMode);
+        (s == kHeroSamuraiStandOff && app().profile().gameMode_ == GameMode::Challenge);
     if (finishes)
         h->setState(kHeroArenaCleared);
     return finishes;

@@ -413,7 +413,7 @@ TEST_F(HeroManagerTest, FinishArenaFromStandingStatesAndFromTheDuelOnlyInChallen
         {kHeroDown, 0, false},
     };
     for (const auto& c : cases) {
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         a->setState(c.state);
         EXPECT_EQ(heroes->finishArena(), c.finishes) << c.state << " mode " << c.mode;
         EXPECT_EQ(a->state(), c.finishes ? kHeroArenaCleared : c.state);
@@ -456,7 +456,7 @@ TEST_F(HeroManagerTest, EnemySlashedCountsComboChargeXpAndKillsByMode) {
     for (const auto& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " state " + std::to_string(c.state));
         heroes = std::make_unique<HeroManager>(&map);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         loadTuning("<field name=\"xp_per_slash\">" + std::to_string(c.xpPerSlash) + "</field>");
         Hero* a = spawnFirst();
         a->state_ = c.state;
@@ -498,7 +498,7 @@ TEST_F(HeroManagerTest, QuestXpOnlyInQuestModeAndEffectTimersOnTheFirstHero) {
     profile().xp_ = 10;
     heroes->addQuestXp(2.7f);
     EXPECT_EQ(profile().xp_, 12);
-    profile().gameMode_ = 1;
+    profile().gameMode_ = GameMode::Tower;
     heroes->addQuestXp(5);
     EXPECT_EQ(profile().xp_, 12);
 

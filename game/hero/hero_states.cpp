@@ -95,7 +95,7 @@ void Hero::setState(int state) {
             runClips();
             break;
         case kHeroStopWalkIn:
-            if (app().profile().gameMode_ == 0)
+            if (app().profile().gameMode_ == GameMode::Quest)
                 survivalTime_ = 0;
             clearStroke();
             replay(kClipStop, false);
@@ -355,7 +355,7 @@ void Hero::update(float dt) {
     Profile& profile = game.profile();
     const HeroConfig& config = game.configs().hero();
     const float ticks = dt * kTicksPerSecond;
-    const int mode = profile.gameMode_;
+    const GameMode mode = profile.gameMode_;
 
     if (game.isGuest())
         applyWorldState(false);
@@ -370,7 +370,7 @@ void Hero::update(float dt) {
         state_ == kHeroGesture ? kGestureStrokeTime : config.one_slash_timer_max * staminaShare;
     staminaPerSecond_ = config.stamina_increase_per_second * staminaShare;
 
-    if (!game.isMultiplayer() && mode != 3)
+    if (!game.isMultiplayer() && mode != GameMode::Hardcore)
         readUpgradeLevels();
 
     bodyNode_->update(dt);
@@ -379,7 +379,7 @@ void Hero::update(float dt) {
     const bool inPlay = !isOutOfPlay(state_);
     if (inPlay && !frozen_) {
         survivalTime_ += dt;
-        if (mode == 0)
+        if (mode == GameMode::Quest)
             profile.chapterTime_ += dt;
     }
     stateTime_ += dt;
@@ -448,14 +448,14 @@ void Hero::update(float dt) {
 
     spawnEffects();
 
-    if (mode == 0 && health_ <= 0 && map_->arenaNumber() == 3 &&
+    if (mode == GameMode::Quest && health_ <= 0 && map_->arenaNumber() == 3 &&
         (map_->currentWave() == 0 || map_->currentWave() == 1))
         profile.achievementDieInLevelOneInFirstWave_ = 1;
     if (profile.powerFireKillCount_ > 14)
         profile.achievementKill15ZombiesWithFirePowerUp_ = 1;
 
     previousPosition_ = position_;
-    if (mode == 2) {
+    if (mode == GameMode::Waves) {
         profile.carriedHealth_ = health_;
         profile.carriedKillCount_ = killCount_;
     }
@@ -471,10 +471,10 @@ void Hero::update(float dt) {
 void Hero::chargeAndCountDown(float dt, bool inPlay) {
     GameApp& game = app();
     Profile& profile = game.profile();
-    const int mode = profile.gameMode_;
+    const GameMode mode = profile.gameMode_;
     const bool powersIdle =
         std::all_of(powerTimers_.begin(), powerTimers_.end(), [](float t) { return t <= 0; });
-    if (powersIdle && inPlay && !frozen_ && mode != 2 && mode != 3) {
+    if (powersIdle && inPlay && !frozen_ && mode != GameMode::Waves && mode != GameMode::Hardcore) {
         const bool charges = !game.isMultiplayer() ||
                              (game.isHost() && heroId_ == kFirstPlayerHeroId) ||
                              (game.isGuest() && heroId_ == kSecondPlayerHeroId);
@@ -530,8 +530,8 @@ void Hero::readUpgradeLevels() {
 
 void Hero::countAchievements() {
     Profile& profile = app().profile();
-    const int mode = profile.gameMode_;
-    if (mode >= 1 && mode <= 3) {
+    const GameMode mode = profile.gameMode_;
+    if (mode >= GameMode::Tower && mode <= GameMode::Hardcore) {
         if (survivalTime_ >= 60)
             profile.achievementSurvive1MinuteInHardcoreMode_ = 1;
         if (survivalTime_ >= 180)

@@ -55,36 +55,37 @@ INSTANTIATE_TEST_SUITE_P(
                  70, 0, 300, kHeroWalkIn},
         ModeCase{"WavesCarried",
                  [](GameApp& g, FakeMap&) {
-                     g.profile().gameMode_ = 2;
+                     g.profile().gameMode_ = GameMode::Waves;
                      g.profile().carriedHealth_ = 37;
                      g.profile().carriedKillCount_ = 12;
                  },
                  37, 70, 12, 300, kHeroWalkIn},
-        ModeCase{"WavesNothingCarried", [](GameApp& g, FakeMap&) { g.profile().gameMode_ = 2; },
-                 140, 70, 0, 300, kHeroWalkIn},
+        ModeCase{"WavesNothingCarried",
+                 [](GameApp& g, FakeMap&) { g.profile().gameMode_ = GameMode::Waves; }, 140, 70, 0,
+                 300, kHeroWalkIn},
         ModeCase{"HardcoreUsesLevel0",
                  [](GameApp& g, FakeMap&) {
-                     g.profile().gameMode_ = 3;
+                     g.profile().gameMode_ = GameMode::Hardcore;
                      g.profile().healthLevel_ = g.profile().staminaLevel_ = 3;
                  },
                  100, 50, 0, 300, kHeroWalkIn},
         ModeCase{"ChallengeSurvive",
                  [](GameApp& g, FakeMap&) {
-                     g.profile().gameMode_ = 4;
+                     g.profile().gameMode_ = GameMode::Challenge;
                      g.profile().challengeIndex_ = 2;
                      g.challenges_[2].goal = 6;
                  },
                  1, 70, 0, 300, kHeroWalkIn},
         ModeCase{"ChallengeSamuraiSurvive",
                  [](GameApp& g, FakeMap&) {
-                     g.profile().gameMode_ = 4;
+                     g.profile().gameMode_ = GameMode::Challenge;
                      g.profile().challengeIndex_ = 0;
                      g.challenges_[0].goal = 14;
                  },
                  1, 70, 0, 300, kHeroWalkIn},
         ModeCase{"ChallengeOtherGoal",
                  [](GameApp& g, FakeMap&) {
-                     g.profile().gameMode_ = 4;
+                     g.profile().gameMode_ = GameMode::Challenge;
                      g.profile().challengeIndex_ = 0;
                      g.challenges_[0].goal = 3;
                  },
@@ -114,7 +115,7 @@ TEST_F(HeroTest, QuestCheckpointPowerSurvivesTheReset) {
 }
 
 TEST_F(HeroTest, PowerChargesResetOutsideQuest) {
-    profile().gameMode_ = 1;
+    profile().gameMode_ = GameMode::Tower;
     profile().powerCharge_[2][0] = 30;
     auto hero = makeHero();
     EXPECT_FLOAT_EQ(profile().powerCharge_[2][0], 0);
@@ -140,7 +141,7 @@ TEST_P(HeroSkinTest, PicksTheOutfit) {
     const SkinCase& c = GetParam();
     if (c.twoPlayer)
         twoPlayer(true);
-    profile().gameMode_ = c.mode;
+    profile().gameMode_ = static_cast<GameMode>(c.mode);
     profile().heroSkinType_ = 1;
     profile().firstPlayerSkin_ = 0;
     profile().secondPlayerSkin_ = 1;
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Skins, HeroSkinTest,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(HeroTest, AnUnknownSkinIsTheDefaultOne) {
-    profile().gameMode_ = 1;
+    profile().gameMode_ = GameMode::Tower;
     profile().heroSkinType_ = 5;
     auto hero = makeHero();
     EXPECT_EQ(hero->skinType_, 0);
@@ -185,7 +186,7 @@ TEST_F(HeroTest, EmptyUpgradeTablesGiveNoNotANumber) {
 TEST_F(HeroTest, ClipTablesOfBothSkins) {
     const int skin1[Hero::kUsedClips] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 13,
                                          14, 15, 16, 17, 18, 19, 20, 10, 11, 12};
-    profile().gameMode_ = 1;
+    profile().gameMode_ = GameMode::Tower;
     for (int skin : {0, 1}) {
         profile().heroSkinType_ = skin;
         auto hero = makeHero();

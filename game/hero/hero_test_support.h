@@ -331,7 +331,7 @@ class HeroTest : public GameAppTest {
         app->lifePrices_.topValue = 160;
         app->staminaPrices_.topValue = 80;
         Profile& p = profile();
-        p.gameMode_ = 0;
+        p.gameMode_ = GameMode::Quest;
         p.healthLevel_ = p.staminaLevel_ = 2;
         p.multiplayerHealthLevel_ = p.multiplayerStaminaLevel_ = 2;
         p.playerCheckpointStoryHealth_ = 0;

@@ -41,7 +41,7 @@ TEST_F(HeroUpdateTest, SurvivalFlagsByTimeAndWounds) {
             p.achievementSurvive5MinuteInHardcoreMode_ =
                 p.achievementSurvive1MinuteWithoutWoundInHardcoreMode_ =
                     p.achievementSurvive2MinuteWithoutWoundInHardcoreMode_ = 0;
-        p.gameMode_ = c.mode;
+        p.gameMode_ = static_cast<GameMode>(c.mode);
         auto hero = idleHero();
         hero->hurt_ = c.hurt;
         hero->survivalTime_ = c.seconds - 0.01f;
@@ -171,7 +171,7 @@ TEST_F(HeroUpdateTest, ChargeGrowsByModeAndRole) {
     for (const auto& c : cases) {
         app->multiplayerActive_ = c.role != 0;
         app->host_ = c.role == 1;
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         auto hero = makeHero({300, 0}, 0, c.heroId);
         hero->setState(kHeroStanding);
         profile().resetPowerCharges(0);
@@ -180,7 +180,7 @@ TEST_F(HeroUpdateTest, ChargeGrowsByModeAndRole) {
     }
     // Not while a power runs.
     app->multiplayerActive_ = false;
-    profile().gameMode_ = 0;
+    profile().gameMode_ = GameMode::Quest;
     auto hero = idleHero();
     profile().resetPowerCharges(0);
     hero->powerTimers_[3] = 2;
@@ -207,7 +207,7 @@ TEST_F(HeroUpdateTest, ALevelChangeRereadsTheTables) {
     EXPECT_FLOAT_EQ(hero->maxStamina_, 60);
     EXPECT_FLOAT_EQ(hero->stamina_, 60);
     // Hardcore keeps level 0.
-    profile().gameMode_ = 3;
+    profile().gameMode_ = GameMode::Hardcore;
     profile().healthLevel_ = 1;
     hero->update(kDt);
     EXPECT_EQ(hero->healthLevel_, 3);
@@ -229,7 +229,7 @@ TEST_F(HeroUpdateTest, WaterRegeneratesAndFuryDoublesSpeeds) {
 }
 
 TEST_F(HeroUpdateTest, CarriesHealthAndKillsInWaves) {
-    profile().gameMode_ = 2;
+    profile().gameMode_ = GameMode::Waves;
     auto hero = idleHero();
     hero->health_ = 77;
     hero->killCount_ = 9;

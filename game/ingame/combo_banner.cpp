@@ -66,8 +66,9 @@ void ComboBanner::update(float dt) {
         if (index >= 0)
             bannerTime_ = duration_;
     }
-    const int mode = app->profile().gameMode_;
-    const int bonus = mode == kQuestMode || mode == kTowerMode ? level_->lastComboBonus() : 0;
+    const GameMode mode = app->profile().gameMode_;
+    const int bonus =
+        mode == GameMode::Quest || mode == GameMode::Tower ? level_->lastComboBonus() : 0;
     Node* node = text_.node();
     if (bannerTime_ > 0) {
         bonusTime_ = 0;
@@ -95,7 +96,7 @@ void ComboBanner::update(float dt) {
         text_.setAlpha(hudAlpha(fade * 255.0));
         char line[32];
         text_.setText(
-            numberText("+", bonus, mode == kQuestMode ? "XP!" : " SP!", line, sizeof line),
+            numberText("+", bonus, mode == GameMode::Quest ? "XP!" : " SP!", line, sizeof line),
             kAnchorLeft);
     } else {
         bannerTime_ = 0;

@@ -122,7 +122,7 @@ TEST_F(ComboBannerTest, BonusTextByMode) {
     for (const Case& c : {Case{0, 40, "+40XP!"}, Case{0, 0, ""}, Case{1, 40, "+40 SP!"},
                           Case{2, 40, ""}, Case{3, 40, ""}}) {
         SCOPED_TRACE(c.mode);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         level.comboBonus = c.bonus;
         Node panel(-1);
         addPlaceholder(panel, ComboBanner::kPlaceholderKey, 0, 0, 1, 1);

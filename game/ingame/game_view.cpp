@@ -67,12 +67,8 @@ constexpr float kTabletShift = 64.0f;
 // Seconds without a message of the other player that end a two-player game.
 constexpr float kSilenceLimit = 10.0f;
 
-bool noDojo(int mode) {
-    return mode >= kChallengeMode && mode <= kCompetitive300Mode;
-}
-
-bool twoPlayerMode(int mode) {
-    return mode >= kCoopMode && mode <= kCompetitive300Mode;
+bool noDojo(GameMode mode) {
+    return mode >= GameMode::Challenge && mode <= GameMode::Competitive300;
 }
 
 int layoutRow(int layout) {
@@ -224,7 +220,7 @@ void GameView::buildAlternativePortrait() {
     } else if (kind == LevelClass::LevelMultiplayerClient) {
         alternative = p.secondPlayerSkin_ == 1;
     } else {
-        alternative = p.gameMode_ != kQuestMode &&
+        alternative = p.gameMode_ != GameMode::Quest &&
                       p.playerStoryGlobalLevelMax_ >= app.arenaTables_[0].rowCount &&
                       p.heroSkinType_ == 1;
     }
@@ -256,7 +252,7 @@ void GameView::buildPanels() {
 }
 
 void GameView::buildChallengeStars() {
-    if (profile().gameMode_ != kChallengeMode)
+    if (profile().gameMode_ != GameMode::Challenge)
         return;
     for (int l = 0; l < kLayouts; ++l) {
         const int row = layoutRow(l);
@@ -344,11 +340,10 @@ void GameView::buildPowerGauge() {
     if (!status)
         return;
     const Profile& p = profile();
-    const int mode = p.gameMode_;
-    const bool gauge =
-        mode == kCoopMode ||
-        (p.powerActive_[kThirdPower] && level_->bossType() != kNoGaugeBoss &&
-         mode != kHardcoreMode && !(mode >= kCompetitive60Mode && mode <= kCompetitive300Mode));
+    const GameMode mode = p.gameMode_;
+    const bool gauge = mode == GameMode::Coop ||
+                       (p.powerActive_[kThirdPower] && level_->bossType() != kNoGaugeBoss &&
+                        mode != GameMode::Hardcore && !isCompetitiveMode(mode));
     if (gauge)
         powerGauge_ = std::make_unique<PowerGauge>(*status);
     else
@@ -356,7 +351,7 @@ void GameView::buildPowerGauge() {
 }
 
 void GameView::buildBossBarsAndLabels() {
-    const bool quest = profile().gameMode_ == kQuestMode;
+    const bool quest = profile().gameMode_ == GameMode::Quest;
     for (int l = 0; l < kLayouts; ++l) {
         const int row = layoutRow(l);
         HudLayout& layout = layouts_[l];
@@ -455,20 +450,22 @@ void GameView::applyControlsLayout() {
     showPanel(controlsLayout_, false, false);
 }
 
-void GameView::refreshControlsLayout() {
+bool GameView::showProfileLayout(bool boss) {
     const int wanted = profile().hudLayout_;
-    if (normalHudShown_ && controlsLayout_ == wanted)
-        return;
+    if ((boss ? bossHudShown_ : normalHudShown_) && controlsLayout_ == wanted)
+        return false;
     controlsLayout_ = wanted;
-    showPanel(wanted, false, true);
+    showPanel(wanted, boss, true);
+    return true;
+}
+
+void GameView::refreshControlsLayout() {
+    showProfileLayout(false);
 }
 
 void GameView::updateBossHud() {
-    const int wanted = profile().hudLayout_;
-    if (bossHudShown_ && controlsLayout_ == wanted)
+    if (!showProfileLayout(true))
         return;
-    controlsLayout_ = wanted;
-    showPanel(wanted, true, true);
     const int boss = level_->bossType();
     for (int l = 0; l < kLayouts; ++l) {
         Node* bossHud = layouts_[l].bossHud;
@@ -794,7 +791,7 @@ void GameView::endLevel() {
     level_->stopHeroSounds(true);
     ended_ = true;
     p.rateTimer_ += level_->survivalTime();
-    if (twoPlayerMode(p.gameMode_)) {
+    if (isTwoPlayerMode(p.gameMode_)) {
         if (app.host_)
             app.endMultiplayerLevel();
     } else {
@@ -809,7 +806,7 @@ void GameView::endLevelCompleted() {
     suspended_ = true;
     level_->stopHeroSounds(true);
     ended_ = true;
-    if (twoPlayerMode(p.gameMode_)) {
+    if (isTwoPlayerMode(p.gameMode_)) {
         if (app.host_)
             app.endMultiplayerLevel();
     } else {

@@ -141,6 +141,9 @@ class GameView : public View {
     // The HUD root and the layout's normal or boss panel (with the overlay node when asked),
     // the controls of that panel's set enabled and the other's disabled.
     void showPanel(int layout, bool boss, bool withOverlay);
+    // showPanel of the profile's layout with the overlay, unless that panel shows it already;
+    // true when it was shown now.
+    bool showProfileLayout(bool boss);
     // Takes a node the screen made: on the shelf until it is linked.
     Node* keep(std::unique_ptr<Node> node);
     // A widget composition's node at (x, y), or null (one WARNING naming the id) when it is

@@ -121,7 +121,7 @@ TEST_F(GameViewFrameTest, TheEndOfALevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "mode " << c.mode << " host " << c.host << " result " << c.result);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().rateTimer_ = 10;
         app->multiplayerActive_ = c.twoPlayer;
         app->host_ = c.host;

@@ -68,7 +68,7 @@ TEST_F(GameViewBuildTest, WhatEachModeBuilds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "mode " << c.mode << " third power " << c.thirdPower << " boss " << c.boss);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().powerActive_[2] = c.thirdPower;
         profile().savedPowerActive_[2] = c.thirdPower;
         nextBoss = c.boss;
@@ -128,7 +128,7 @@ TEST_F(GameViewBuildTest, TheAlternativePortraitRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " mode " << c.mode);
         Profile& p = profile();
-        p.gameMode_ = c.mode;
+        p.gameMode_ = static_cast<GameMode>(c.mode);
         p.firstPlayerSkin_ = c.firstSkin;
         p.secondPlayerSkin_ = c.secondSkin;
         p.heroSkinType_ = c.heroSkin;

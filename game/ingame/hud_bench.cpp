@@ -195,7 +195,7 @@ int run(int rounds) {
     test::StubCanvas canvas(480, 320, 0);
     std::unique_ptr<GameApp> app(GameApp::create(&queue, &canvas));
     App::setInstance(app.get());
-    app->profile().gameMode_ = 0;
+    app->profile().gameMode_ = GameMode::Quest;
     app->profile().tutorialStep_ = -1;
     app->profile().xp_ = 1234;
     app->profile().powerChargeMax_[0][0] = 10;

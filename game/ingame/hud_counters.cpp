@@ -17,9 +17,9 @@ namespace {
 
 constexpr const char* kWidget = "HudCounters";
 
-int gameMode() {
+GameMode gameMode() {
     GameApp* app = GameApp::instance();
-    return app ? app->profile().gameMode_ : kQuestMode;
+    return app ? app->profile().gameMode_ : GameMode::Quest;
 }
 
 bool normalDisplay() {
@@ -32,19 +32,19 @@ bool normalDisplay() {
 HudCounters::HudCounters(HudLevel* level, Node& parent, int keyA, int keyB) : level_(level) {
     const Placeholder a = takePlaceholder(parent, keyA, kWidget);
     const Placeholder b = takePlaceholder(parent, keyB, kWidget);
-    const int mode = gameMode();
+    const GameMode mode = gameMode();
     if (isTwoPlayerHudMode(mode)) {
         if (b.found)
             buildTwoPlayerSlots(parent, b.x, b.y, b.height);
     } else {
-        if (mode == kQuestMode ? a.found : b.found) {
-            const float x = mode == kQuestMode ? a.x + a.width / 2 : b.x + b.width / 2;
+        if (mode == GameMode::Quest ? a.found : b.found) {
+            const float x = mode == GameMode::Quest ? a.x + a.width / 2 : b.x + b.width / 2;
             labels_[0].build(parent, kHudFont, x, a.found ? a.y + a.height / 2 : 0);
             labels_[0].setText("", kAnchorRightDown);
         }
         if (b.found) {
             labels_[1].build(parent, kHudSmallFont, b.x - b.width / 2, b.y + b.height / 4);
-            labels_[1].setText(mode == kQuestMode ? "XP" : "", kAnchorLeftAsIs);
+            labels_[1].setText(mode == GameMode::Quest ? "XP" : "", kAnchorLeftAsIs);
         }
     }
     if (a.found) {
@@ -88,39 +88,41 @@ void HudCounters::update(float) {
     if (!app)
         return;
     Profile& profile = app->profile();
-    const int mode = profile.gameMode_;
+    const GameMode mode = profile.gameMode_;
     char text[64];
     switch (mode) {
-        case kQuestMode:
+        case GameMode::Quest:
             labels_[0].setText(numberText("", profile.xp_, "", text, sizeof text),
                                kAnchorRightDown);
             break;
-        case kTowerMode:
+        case GameMode::Tower:
             // The tower's points of the current floor and the floor reached.
             labels_[0].setText(numberText("", profile.runXp_, " SP", text, sizeof text),
                                kAnchorRightDown);
             labels_[2].setText(numberText("LEVEL ", profile.towerScore_, "", text, sizeof text),
                                kAnchorCentreDown);
             break;
-        case kWavesMode:
+        case GameMode::Waves:
             labels_[0].setText(numberText("KILLS: ", level_->killCount(), "", text, sizeof text),
                                kAnchorRightDown);
             break;
-        case kHardcoreMode:
+        case GameMode::Hardcore:
             setClockText(level_->survivalTime(), labels_[0], kAnchorRightDown, true);
             break;
-        case kChallengeMode:
+        case GameMode::Challenge:
             labels_[0].setText(level_->objectiveText(), kAnchorRightDown);
             setClockText(level_->challengeTimeLeft(), labels_[2], kAnchorCentreDown, false);
             break;
-        case kCoopMode:
+        case GameMode::Coop:
             setClockText(profile.matchTime_, labels_[2], kAnchorCentreDown, false);
             break;
-        case kCompetitive60Mode:
-        case kCompetitive150Mode:
-        case kCompetitive300Mode: {
+        case GameMode::Competitive60:
+        case GameMode::Competitive150:
+        case GameMode::Competitive300: {
             static constexpr float kLengths[3] = {60, 150, 300};
-            const float left = kLengths[mode - kCompetitive60Mode] - profile.matchTime_;
+            const float left =
+                kLengths[static_cast<int>(mode) - static_cast<int>(GameMode::Competitive60)] -
+                profile.matchTime_;
             setClockText(std::max(0.0f, left), labels_[2], kAnchorCentreDown, false);
             break;
         }

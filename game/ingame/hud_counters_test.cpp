@@ -51,7 +51,7 @@ TEST_F(HudCountersTest, LabelsByGameMode) {
              Case{42, 0, "", "", ""},
          }) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at " << c.matchTime);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().xp_ = 40;
         profile().runXp_ = 12;
         profile().towerScore_ = 3;
@@ -69,7 +69,7 @@ TEST_F(HudCountersTest, LabelsByGameMode) {
 }
 
 TEST_F(HudCountersTest, KillSlotsBelongToSkinsAndSitOnTheTwoPlayerPanel) {
-    profile().gameMode_ = 5;
+    profile().gameMode_ = GameMode::Coop;
     profile().firstPlayerKills_ = 4;
     profile().secondPlayerKills_ = 9;
     Node parent(-1);

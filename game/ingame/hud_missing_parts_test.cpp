@@ -178,7 +178,7 @@ TEST_F(HudMissingPartsTest, WidgetsWithoutTheirPlaceholdersWarnOnceAndBuildTheRe
         {"checkpoint", [&](Node& n) { return owned(new CheckpointBanner(&level, n)); }, {}},
     };
     for (int mode : {0, 5}) {
-        profile().gameMode_ = mode;
+        profile().gameMode_ = static_cast<GameMode>(mode);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << " in mode " << mode);
             test::LogCapture log;
@@ -192,7 +192,7 @@ TEST_F(HudMissingPartsTest, WidgetsWithoutTheirPlaceholdersWarnOnceAndBuildTheRe
 }
 
 TEST_F(HudMissingPartsTest, TwoPlayerPanelWithoutItsSlotsWarnsAndKeepsTheClock) {
-    profile().gameMode_ = 7;
+    profile().gameMode_ = GameMode::Competitive60;
     writeLayout(81, 15, {QUAD, QUAD});
     test::LogCapture log;
     Node parent(-1);

@@ -152,7 +152,7 @@ class HudScreenTest : public HudTest {
 };
 
 TEST_F(HudScreenTest, AScreenHoldingEveryWidgetIsDeletedSafelyAfterFrames) {
-    profile().gameMode_ = 4;
+    profile().gameMode_ = GameMode::Challenge;
     profile().powerChargeMax_[0][0] = 10;
     HudScreen* screen = open();
     for (int i = 0; i < 40; ++i) {
@@ -173,7 +173,7 @@ TEST_F(HudScreenTest, AScreenHoldingEveryWidgetIsDeletedSafelyAfterFrames) {
 }
 
 TEST_F(HudScreenTest, TheBuiltDataShowsTheGaugeTheDigitsAndTheStars) {
-    profile().gameMode_ = 4;
+    profile().gameMode_ = GameMode::Challenge;
     profile().powerChargeMax_[0][0] = 10;
     profile().powerCharge_[0][0] = 10;
     profile().xp_ = 8888;

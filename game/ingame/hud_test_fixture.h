@@ -71,7 +71,7 @@ class HudTest : public ::testing::Test {
         app.reset(GameApp::create(&queue, &canvas));
         App::setInstance(app.get());
         canvas.setProjection();
-        profile().gameMode_ = 0;
+        profile().gameMode_ = GameMode::Quest;
         profile().tutorialStep_ = -1;
     }
     ~HudTest() override { App::setInstance(nullptr); }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/scene/resource_id.h"
+#include "game/app/game_mode.h"
 
 namespace vosk {
 
@@ -28,22 +29,9 @@ constexpr unsigned kAnchorRightHalfDown = 14;
 // Every line centred within the block.
 constexpr unsigned kHudLineAlignment = 8;
 
-// Game modes as the profile holds them.
-enum HudGameMode {
-    kQuestMode = 0,
-    kTowerMode = 1,
-    kWavesMode = 2,
-    kHardcoreMode = 3,
-    kChallengeMode = 4,
-    kCoopMode = 5,
-    kTwoPlayerLevelMode = 6,
-    kCompetitive60Mode = 7,
-    kCompetitive150Mode = 8,
-    kCompetitive300Mode = 9,
-};
 // Co-operative survival and the three competitive modes show the two players' kills.
-inline bool isTwoPlayerHudMode(int mode) {
-    return mode == kCoopMode || (mode >= kCompetitive60Mode && mode <= kCompetitive300Mode);
+inline bool isTwoPlayerHudMode(GameMode mode) {
+    return mode == GameMode::Coop || isCompetitiveMode(mode);
 }
 
 // An alpha byte from a computed value: clamped to 0..255, then truncated. Every faded HUD text

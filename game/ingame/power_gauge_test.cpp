@@ -93,7 +93,7 @@ TEST_F(PowerGaugeTest, OutOfSightInTheQuestWhileTheTutorialPhaseIsZeroExceptOnTh
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.tutorialPhase << " " << c.guest);
         Node panel(-1);
         addPlaceholder(panel, PowerGauge::kPlaceholderKey, 30, -40, 10, 10);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().tutorialStep_ = c.tutorialPhase;
         app->multiplayerActive_ = c.guest;
         app->host_ = false;

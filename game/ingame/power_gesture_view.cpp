@@ -72,7 +72,7 @@ int classOfFigure(int key) {
 
 bool tutorialRunning() {
     const Profile& p = game().profile();
-    return p.gameMode_ == kQuestMode && p.tutorialStep_ >= 0;
+    return p.gameMode_ == GameMode::Quest && p.tutorialStep_ >= 0;
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void PowerGestureView::availablePowers(bool (&available)[kGroups]) {
         for (int i = 0; i < kGroups; ++i)
             available[i] = i == kTutorialPower;
     }
-    if (p.gameMode_ == kChallengeMode) {
+    if (p.gameMode_ == GameMode::Challenge) {
         const int index = p.challengeIndex_;
         const int count = std::min(app.challengeCount_, GameApp::kChallenges);
         if (index >= 0 && index < count) {
@@ -95,7 +95,7 @@ void PowerGestureView::availablePowers(bool (&available)[kGroups]) {
                 available[kRestrictedPower] = false;
         }
     }
-    if (p.gameMode_ == kTowerMode || p.gameMode_ == kHardcoreMode)
+    if (p.gameMode_ == GameMode::Tower || p.gameMode_ == GameMode::Hardcore)
         available[kRestrictedPower] = false;
 }
 

@@ -164,7 +164,7 @@ TEST_F(PowerGestureTest, WhichFiguresAreLive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "mode " << c.mode << " tutorial " << c.tutorialStep << " goal " << c.goal);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().tutorialStep_ = c.tutorialStep;
         profile().challengeIndex_ = 0;
         app->challenges_[0].goal = c.goal;
@@ -184,7 +184,7 @@ TEST_F(PowerGestureTest, WhichFiguresAreLive) {
     // Without any active power nothing is live and the overlay fails in time.
     for (bool& active : profile().powerActive_)
         active = false;
-    profile().gameMode_ = 0;
+    profile().gameMode_ = GameMode::Quest;
     profile().tutorialStep_ = -1;
     hero = ScriptedHero();
     open();

@@ -18,13 +18,13 @@ constexpr float kBannerSeconds = 5.0f;
 constexpr double kJitterSeconds = 0.2;
 constexpr float kJitterStep = 0.03f;
 
-const char* modeBanner(int mode) {
+const char* modeBanner(GameMode mode) {
     switch (mode) {
-        case kCoopMode:
+        case GameMode::Coop:
             return "SURVIVAL";
-        case kCompetitive60Mode:
+        case GameMode::Competitive60:
             return "COMPETITIVE  60 SEC";
-        case kCompetitive150Mode:
+        case GameMode::Competitive150:
             return "COMPETITIVE  150 SEC";
         default:
             return "COMPETITIVE  300 SEC";
@@ -46,13 +46,13 @@ SlashCounter::SlashCounter(HudLevel* level, Node& parent) : level_(level) {
 
 bool SlashCounter::showTwoPlayerText() {
     GameApp* app = GameApp::instance();
-    const int mode = app ? app->profile().gameMode_ : kQuestMode;
+    const GameMode mode = app ? app->profile().gameMode_ : GameMode::Quest;
     if (!isTwoPlayerHudMode(mode))
         return false;
     const char* text = nullptr;
     if (level_->survivalTime() < kBannerSeconds)
         text = modeBanner(mode);
-    else if (mode == kCoopMode && level_->canRevive())
+    else if (mode == GameMode::Coop && level_->canRevive())
         text = "Pinch the screen to revive your friend";
     if (!text)
         return false;

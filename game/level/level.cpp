@@ -34,10 +34,6 @@ constexpr int kTipCount = 4;
 // The power slot whose flag makes the power buttons work.
 constexpr int kThirdPower = 2;
 
-constexpr int kChallengeMode = 4;
-constexpr int kHardcoreMode = 3;
-constexpr int kTwoPlayerLevelMode = 6;
-
 // Classes by place code: the single-player place, the host's and the guest's variant. A code
 // outside the table takes the bamboo forest of its column.
 struct PlaceClasses {
@@ -109,11 +105,11 @@ Level::MapChoice Level::chooseMap() {
         const int arena = slot >= 0 ? game.arenaTables_[slot].entries[0].arena : 0;
         return {classFor(game.multiplayerMapGroup_, role), 0, arena};
     }
-    if (p.gameMode_ == kTwoPlayerLevelMode) {
+    if (p.gameMode_ == GameMode::TwoPlayerLevel) {
         p.challengeResult_ = -1.0f;
         return {MapClass::BambooForestMap, 0, 0};
     }
-    if (p.gameMode_ == kChallengeMode) {
+    if (p.gameMode_ == GameMode::Challenge) {
         p.challengeResult_ = -1.0f;
         const ChallengeRecord* record = challenge();
         if (!record) {
@@ -281,7 +277,7 @@ int Level::update(float dt) {
     p.levelSurvivalTime_ = h ? h->survivalTime() : 0;
     if (result_ != kRunning)
         return result_;
-    if (p.gameMode_ == kChallengeMode) {
+    if (p.gameMode_ == GameMode::Challenge) {
         result_ = evaluateChallenge();
         if (result_ != kRunning && map_)
             map_->stopHeroLoopSounds();
@@ -341,13 +337,13 @@ void Level::runTowardTouch(float x, float y, int finger) {
 
 void Level::powerButtonA() {
     const Profile& p = profile();
-    if (map_ && p.gameMode_ != kHardcoreMode && p.powerActive_[kThirdPower])
+    if (map_ && p.gameMode_ != GameMode::Hardcore && p.powerActive_[kThirdPower])
         map_->powerButtonA();
 }
 
 void Level::powerButtonB() {
     const Profile& p = profile();
-    if (map_ && p.gameMode_ != kHardcoreMode && p.powerActive_[kThirdPower])
+    if (map_ && p.gameMode_ != GameMode::Hardcore && p.powerActive_[kThirdPower])
         map_->powerButtonB();
 }
 

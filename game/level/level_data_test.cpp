@@ -53,7 +53,7 @@ TEST_F(LevelDataTest, QuestLevelsOfTheBuiltStoryPickTheirPlaceAndArena) {
         {MapClass::BambooForestMap, 3, 1},
     };
     for (int difficulty : {0, 1, 2}) {
-        profile().gameMode_ = 0;
+        profile().gameMode_ = GameMode::Quest;
         profile().difficulty_ = difficulty;
         for (int level = 0; level < 4; ++level) {
             SCOPED_TRACE("difficulty " + std::to_string(difficulty) + ", level " +
@@ -74,7 +74,7 @@ TEST_F(LevelDataTest, QuestLevelsOfTheBuiltStoryPickTheirPlaceAndArena) {
 // The play-through walk plays the easy story's first bamboo-forest level to its end: it needs
 // a few easy crew enemies there, and no boss.
 TEST_F(LevelDataTest, TheEasyStorysFirstForestLevelHoldsAFewEasyCrewEnemiesAndNoBoss) {
-    profile().gameMode_ = 0;
+    profile().gameMode_ = GameMode::Quest;
     profile().difficulty_ = 0;
     const ArenaTable& table = app->arenaTables_[app->modeSlot()];
     int first = -1;

@@ -43,7 +43,7 @@ class GoalTest : public test::LevelTest, public ::testing::WithParamInterface<Go
 
 TEST_P(GoalTest, EndsAndRates) {
     const GoalCase& c = GetParam();
-    profile().gameMode_ = 4;
+    profile().gameMode_ = GameMode::Challenge;
     profile().challengeIndex_ = kChallenge;
     profile().challengeRank_ = -5;
     profile().achievementKillSamuraiInSayonaraChallenge_ = 0;
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 class LevelGoalTest : public test::LevelTest {
   protected:
     LevelGoalTest() {
-        profile().gameMode_ = 4;
+        profile().gameMode_ = GameMode::Challenge;
         profile().challengeIndex_ = kChallenge;
         app->challengeCount_ = 5;
     }

@@ -93,7 +93,7 @@ TEST_F(LevelObjectTest, NumberRangeAndGroupPickTheMapClass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.number) + " group " +
                      std::to_string(c.group));
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().challengeIndex_ = 2;
         app->challenges_[2].group = c.group;
         app->multiplayerMapGroup_ = c.group;
@@ -115,12 +115,12 @@ TEST_F(LevelObjectTest, ConstructionSetsTheGameOverTipAndClearsTheChallengeResul
         EXPECT_EQ(profile().gameOverTip_, tip);
     }
     for (int mode : {4, 6}) {
-        profile().gameMode_ = mode;
+        profile().gameMode_ = static_cast<GameMode>(mode);
         profile().challengeResult_ = 12;
         makeLevel(1);
         EXPECT_EQ(profile().challengeResult_, -1.0f) << mode;
     }
-    profile().gameMode_ = 0;
+    profile().gameMode_ = GameMode::Quest;
     profile().challengeResult_ = 12;
     makeLevel(1);
     EXPECT_EQ(profile().challengeResult_, 12.0f);
@@ -140,7 +140,7 @@ TEST_F(LevelObjectTest, EntriesOutsideTheTableBuildTheBambooForestWithOneWarning
 }
 
 TEST_F(LevelObjectTest, ChallengeOutsideTheTableBuildsTheBambooForestAndEndsOnlyWhenDown) {
-    profile().gameMode_ = 4;
+    profile().gameMode_ = GameMode::Challenge;
     for (int index : {-1, 10, 60, 1000}) {
         SCOPED_TRACE(index);
         profile().challengeIndex_ = index;
@@ -361,7 +361,7 @@ TEST_F(LevelObjectTest, PowerButtonsNeedTheThirdPowerAndNoHardcore) {
         bool fires;
     } cases[] = {{0, true, true}, {0, false, false}, {3, true, false}, {2, true, true}};
     for (const Case& c : cases) {
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().powerActive_[2] = c.third;
         auto level = makeLevel(1);
         level->powerButtonA();
@@ -456,7 +456,7 @@ TEST_F(LevelObjectTest, InputAndQueriesReachTheMapHeroesAndPool) {
 }
 
 TEST_F(LevelObjectTest, ChallengeModeHasNoArenaEntryCount) {
-    profile().gameMode_ = 4;
+    profile().gameMode_ = GameMode::Challenge;
     profile().challengeIndex_ = 1;
     answers.arenaNumber = 3;
     auto level = makeLevel(1);

@@ -17,8 +17,6 @@ namespace vosk {
 
 namespace {
 
-constexpr int kModeQuest = 0;
-constexpr int kModeWaves = 2;
 constexpr int kPlace = 1;
 constexpr int kThirdPower = 2;
 constexpr float kHeroStart = 300;
@@ -80,7 +78,7 @@ void BambooForestMap::chooseStartArena() {
     GameApp& g = game();
     Profile& p = g.profile();
     currentArena_ = 0;
-    if (p.gameMode_ == kModeQuest) {
+    if (p.gameMode_ == GameMode::Quest) {
         if (levelNumber_ == p.powerUnlockLevel_ && !p.powerActive_[kThirdPower])
             p.powerActive_[kThirdPower] = true;
         const int slot = g.modeSlot();
@@ -100,7 +98,7 @@ void BambooForestMap::chooseStartArena() {
         }
         if (first >= 0)
             levelNumber_ = first;
-    } else if (p.gameMode_ != kModeWaves) {
+    } else if (p.gameMode_ != GameMode::Waves) {
         levelNumber_ = 0;
     }
 }
@@ -137,7 +135,7 @@ void BambooForestMap::goToNextArena() {
     }
     if (currentArena_ < arenaCount_)
         ++currentArena_;
-    if (p.gameMode_ == kModeWaves) {
+    if (p.gameMode_ == GameMode::Waves) {
         // Every arena ends a waves level.
         postNextLevel(levelNumber_ + 1, false);
         return;
@@ -147,7 +145,7 @@ void BambooForestMap::goToNextArena() {
         return;
     }
     const int n = levelNumber_ + currentArena_;
-    if (p.gameMode_ == kModeQuest && n <= p.powerUnlockLevel_)
+    if (p.gameMode_ == GameMode::Quest && n <= p.powerUnlockLevel_)
         postNextLevel(2, true);
     else
         postNextLevel(n, false);
@@ -156,7 +154,7 @@ void BambooForestMap::goToNextArena() {
 void BambooForestMap::onArenaStart(int arena) {
     GameApp& g = game();
     const Profile& p = g.profile();
-    if (p.gameMode_ == kModeQuest) {
+    if (p.gameMode_ == GameMode::Quest) {
         if (arena == 0)
             g.postStoryEvent(-10000, 0);
         if (arena == 5 || arena == 6)

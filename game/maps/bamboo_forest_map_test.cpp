@@ -33,7 +33,7 @@ TEST_F(ForestTest, StartArenaByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().powerActive_[2] = c.thirdPower;
         profile().resumeCheckpoint_ = true;
         ForestPlace place(c.level, 1);
@@ -211,7 +211,7 @@ TEST_F(ForestTest, ArenaStartPostsAndTheme) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         ForestPlace place(3, 1);
         posted();
         std::vector<std::string> log;
@@ -263,7 +263,7 @@ TEST_F(ForestTest, GoToNextArenaByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().powerActive_[2] = c.thirdPower;
         profile().achievementCompleteQuestBambooForest_ = 0;
         ForestPlace place(c.level, 1);

@@ -76,7 +76,7 @@ class ForestPlayTest : public ForestTest {
   protected:
     ForestPlayTest() {
         loadWholeDataFolder();
-        profile().gameMode_ = 0;
+        profile().gameMode_ = GameMode::Quest;
         profile().powerActive_[2] = false;
     }
 };

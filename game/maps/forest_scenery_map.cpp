@@ -11,8 +11,6 @@ namespace vosk {
 
 namespace {
 
-constexpr int kModeChallenge = 4;
-constexpr int kModeTwoPlayerLevel = 6;
 constexpr float kDrift = 20;
 constexpr float kCreep = 10;
 constexpr float kFrontFactor = 1.5f;
@@ -159,17 +157,17 @@ void ForestSceneryMap::buildArenaList(const ArenaSource& source, int counted) {
     GameApp& g = *GameApp::instance();
     const Profile& p = g.profile();
     freeArenas();
-    if (p.gameMode_ == kModeChallenge || p.gameMode_ == kModeTwoPlayerLevel) {
+    if (p.gameMode_ == GameMode::Challenge || p.gameMode_ == GameMode::TwoPlayerLevel) {
         int code = 0;
-        if (p.gameMode_ == kModeChallenge && p.challengeIndex_ >= 0 &&
+        if (p.gameMode_ == GameMode::Challenge && p.challengeIndex_ >= 0 &&
             p.challengeIndex_ < GameApp::kChallenges)
             code = g.challenges_[p.challengeIndex_].arena;
         arenas_ = std::make_unique<ArenaRecord[]>(1);
         arenaCount_ = 1;
-        arenas_[0].layerIndex =
-            p.gameMode_ == kModeChallenge ? layerOfArenaCode(code, source) : source.transitLayer;
+        arenas_[0].layerIndex = p.gameMode_ == GameMode::Challenge ? layerOfArenaCode(code, source)
+                                                                   : source.transitLayer;
         arenas_[0].transitFlag =
-            p.gameMode_ == kModeChallenge ? transitOfArenaCode(code, source) : 1;
+            p.gameMode_ == GameMode::Challenge ? transitOfArenaCode(code, source) : 1;
         arenas_[0].entryIndex = 0;
     } else {
         const int slot = g.modeSlot();

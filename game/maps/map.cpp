@@ -21,11 +21,6 @@ namespace vosk {
 namespace {
 
 constexpr uint16_t kOrbFolder = 79;
-constexpr int kGameModeQuest = 0;
-constexpr int kGameModeTower = 1;
-constexpr int kGameModeWaves = 2;
-constexpr int kGameModeHardcore = 3;
-constexpr int kGameModeChallenge = 4;
 constexpr int kGoalOrbs = 12;
 
 bool onTablet() {
@@ -83,9 +78,9 @@ Map::Map(int levelNumber, float groundHeight) : groundHeight_(groundHeight) {
 
     if (GameApp* g = game()) {
         Profile& profile = g->profile();
-        if (levelNumber > 2 && profile.gameMode_ == kGameModeQuest)
+        if (levelNumber > 2 && profile.gameMode_ == GameMode::Quest)
             noteStoryLevel(profile, levelNumber);
-        if (profile.gameMode_ != kGameModeWaves)
+        if (profile.gameMode_ != GameMode::Waves)
             profile.resetPowerCharges(0);
     }
     reseedGameRandomForPlace();
@@ -266,12 +261,12 @@ bool Map::orbsMayDrop(bool health) {
         return false;
     const Profile& profile = g->profile();
     switch (profile.gameMode_) {
-        case kGameModeTower:
-        case kGameModeHardcore:
+        case GameMode::Tower:
+        case GameMode::Hardcore:
             return false;
-        case kGameModeWaves:
+        case GameMode::Waves:
             return health;
-        case kGameModeChallenge: {
+        case GameMode::Challenge: {
             if (health)
                 return false;
             const int index = profile.challengeIndex_;

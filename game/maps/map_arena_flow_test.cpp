@@ -29,7 +29,7 @@ class ArenaFlowTest : public MapTest {
         profile().powerUnlockLevel_ = 5;
     }
     std::unique_ptr<FramePlace> place(int mode, int arena, int level = 4) {
-        profile().gameMode_ = mode;
+        profile().gameMode_ = static_cast<GameMode>(mode);
         auto p = std::make_unique<FramePlace>();
         p->runArenaFlow = true;
         p->runWaves = true;

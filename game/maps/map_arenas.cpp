@@ -19,11 +19,6 @@ namespace vosk {
 
 namespace {
 
-constexpr int kModeQuest = 0;
-constexpr int kModeTower = 1;
-constexpr int kModeWaves = 2;
-constexpr int kModeChallenge = 4;
-constexpr int kModeTwoPlayerLevel = 6;
 constexpr int kMaxCount = 100;
 constexpr int kFirstTip = 32;
 constexpr int kTipCount = 4;
@@ -33,9 +28,9 @@ GameApp* game() {
     return App::instance() ? GameApp::instance() : nullptr;
 }
 
-int gameMode() {
+GameMode gameMode() {
     GameApp* g = game();
-    return g ? g->profile().gameMode_ : kModeQuest;
+    return g ? g->profile().gameMode_ : GameMode::Quest;
 }
 
 // A count read from a table: clamped to 0..100 before truncation, NaN as 0.
@@ -114,7 +109,7 @@ void Map::startArena(int arena) {
     GameApp* g = game();
     if (g && !isTutorialMap()) {
         Profile& p = g->profile();
-        if (p.gameMode_ == kModeQuest) {
+        if (p.gameMode_ == GameMode::Quest) {
             p.storyActiveLevel_ = levelNumber_ + arena;
             if (p.storyActiveLevelMax_ < p.storyActiveLevel_)
                 p.storyActiveLevelMax_ = p.storyActiveLevel_;
@@ -196,12 +191,12 @@ bool Map::isCurrentArenaFlagged() {
 // ---- Loading waves ----
 
 void Map::loadArenaWaves(int entryIndex) {
-    const int mode = gameMode();
-    if (mode == kModeChallenge) {
+    const GameMode mode = gameMode();
+    if (mode == GameMode::Challenge) {
         loadChallengeWaves(entryIndex);
         return;
     }
-    if (mode == kModeTwoPlayerLevel) {
+    if (mode == GameMode::TwoPlayerLevel) {
         loadSharedLevelWaves(entryIndex);
         return;
     }
@@ -226,7 +221,10 @@ void Map::loadArenaWaves(int entryIndex) {
         waveCount_ = 0;
         return;
     }
-    const uint8_t loop = mode == 0 || mode == 1 || mode == 2 || mode == 4 ? 0 : 1;
+    const uint8_t loop = mode == GameMode::Quest || mode == GameMode::Tower ||
+                                 mode == GameMode::Waves || mode == GameMode::Challenge
+                             ? 0
+                             : 1;
     int n = 0;
     for (int r = 0; r < rows && n < waveCapacity_; ++r) {
         const float* row = table.rows[r];
@@ -387,16 +385,16 @@ void Map::updateWaves(float dt) {
 
 void Map::onWavesFinished() {
     GameApp* g = game();
-    const int mode = gameMode();
+    const GameMode mode = gameMode();
     HeroManager* heroes = heroManager_.get();
-    if (mode == kModeChallenge || mode == kModeTwoPlayerLevel) {
+    if (mode == GameMode::Challenge || mode == GameMode::TwoPlayerLevel) {
         if (heroes)
             heroes->finishArena();
         return;
     }
     const bool last = currentArena_ >= arenaCount_ - 1;
     const bool available = heroes && !heroes->isHeroUnavailable();
-    if (mode == kModeTower && arenas_ && arenaCount_ > 0) {
+    if (mode == GameMode::Tower && arenas_ && arenaCount_ > 0) {
         if (last) {
             const float d = arenas_[arenaCount_ - 1].right - arenas_[0].right;
             for (int i = 0; i < arenaCount_; ++i) {
@@ -423,7 +421,7 @@ void Map::onWavesFinished() {
         scrollRightLimit_ = arenas_[right].right;
     }
     const int chapter = chapterOf(*this);
-    const bool chapterEnd = lastNow && mode == kModeQuest && chapter != 0;
+    const bool chapterEnd = lastNow && mode == GameMode::Quest && chapter != 0;
     if (chapterEnd && g) {
         Profile& p = g->profile();
         if (available) {
@@ -435,7 +433,7 @@ void Map::onWavesFinished() {
             goToNextArena();
         }
     }
-    if (mode == kModeQuest && !arenaFinished_ && g) {
+    if (mode == GameMode::Quest && !arenaFinished_ && g) {
         Profile& p = g->profile();
         p.playerCheckpointStoryHealth_ = heroes ? heroes->healthRatio() : 0;
         p.playerCheckpointStoryPowerLevel_ = p.powerChargeFraction(0, 0);
@@ -506,9 +504,9 @@ void Map::startNextLevel(int levelNumber) {
     if (!g)
         return;
     Profile& p = g->profile();
-    if (p.gameMode_ == kModeChallenge || p.gameMode_ == kModeTwoPlayerLevel)
+    if (p.gameMode_ == GameMode::Challenge || p.gameMode_ == GameMode::TwoPlayerLevel)
         return;
-    if (p.gameMode_ == kModeQuest) {
+    if (p.gameMode_ == GameMode::Quest) {
         if (isBambooForestMap()) {
             if (levelNumber_ + currentArena_ > p.powerUnlockLevel_)
                 p.achievementCompleteQuestBambooForest_ = 1;

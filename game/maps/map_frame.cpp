@@ -15,11 +15,6 @@ namespace vosk {
 
 namespace {
 
-constexpr int kModeTower = 1;
-constexpr int kModeChallenge = 4;
-constexpr int kModeTwoPlayerLevel = 6;
-constexpr int kFirstTwoPlayerMode = 5;
-constexpr int kLastTwoPlayerMode = 9;
 constexpr float kSlowMotion = 0.01f;
 
 Profile* profile() {
@@ -82,11 +77,11 @@ void Map::update(float dt) {
     updateHint(dt);
 
     Profile* p = profile();
-    const int mode = p ? p->gameMode_ : 0;
-    if (heroManager_ && heroManager_->isHeroInExitState() && mode != kModeChallenge &&
-        mode != kModeTwoPlayerLevel)
+    const GameMode mode = p ? p->gameMode_ : GameMode::Quest;
+    if (heroManager_ && heroManager_->isHeroInExitState() && mode != GameMode::Challenge &&
+        mode != GameMode::TwoPlayerLevel)
         goToNextArena();
-    if (p && mode == kModeTower && heroManager_ && heroManager_->isHeroUnavailable())
+    if (p && mode == GameMode::Tower && heroManager_ && heroManager_->isHeroUnavailable())
         p->towerHeroDown_ = true;
     if (p)
         p->currentLevel_ = levelNumber_ + currentArena_;
@@ -136,9 +131,7 @@ void Map::draw(const Vec2<float>& offset, const Rect<float>& rect, const Transfo
 
 int Map::dimAlpha() {
     Profile* p = profile();
-    const int mode = p ? p->gameMode_ : 0;
-    const bool twoPlayer = mode >= kFirstTwoPlayerMode && mode <= kLastTwoPlayerMode;
-    return twoPlayer ? 0 : 100;
+    return isTwoPlayerMode(p ? p->gameMode_ : GameMode::Quest) ? 0 : 100;
 }
 
 void Map::drawOverlay(const Vec2<float>& offset, const Rect<float>& rect,

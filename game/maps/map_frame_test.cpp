@@ -50,7 +50,7 @@ TEST_F(MapFrameTest, UpdateRunsItsStepsInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         FramePlace place;
         place.heroes->slow = c.slow;
         place.heroes->exit = true;
@@ -72,7 +72,7 @@ TEST_F(MapFrameTest, NoWaveAdvancesWhileTheHeroHasNoHealth) {
 
 TEST_F(MapFrameTest, TowerFlagFollowsTheUnavailableHero) {
     for (int mode : {0, 1}) {
-        profile().gameMode_ = mode;
+        profile().gameMode_ = static_cast<GameMode>(mode);
         profile().towerHeroDown_ = false;
         FramePlace place;
         place.heroes->unavailable = true;
@@ -128,7 +128,7 @@ TEST_F(MapFrameTest, DarkeningQuadAlphaAndWhenItIsDrawn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         FramePlace place;
         place.dimLevel_ = c.dimLevel;
         place.dimQuad_->color = Rgba(1, 2, 3, 4);

@@ -168,7 +168,7 @@ TEST_F(MapTest, QuestProgressAtConstruction) {
     for (const StoryCase& c : cases) {
         SCOPED_TRACE(c.name);
         Profile& p = profile();
-        p.gameMode_ = c.gameMode;
+        p.gameMode_ = static_cast<GameMode>(c.gameMode);
         p.storyActiveLevel_ = c.activeBefore;
         p.storyActiveLevelMax_ = c.maxBefore;
         p.playerStoryGlobalLevelMax_ = c.globalBefore;
@@ -182,7 +182,7 @@ TEST_F(MapTest, QuestProgressAtConstruction) {
 TEST_F(MapTest, PowerChargesResetExceptInWaves) {
     for (int mode : {0, 1, 2, 3, 4}) {
         SCOPED_TRACE(mode);
-        profile().gameMode_ = mode;
+        profile().gameMode_ = static_cast<GameMode>(mode);
         profile().powerCharge_[0][0] = 7;
         TestPlace place(0, 40);
         EXPECT_EQ(profile().powerCharge_[0][0], mode == 2 ? 7.0f : 0.0f);
@@ -502,7 +502,7 @@ TEST_F(MapTest, OrbDropsByMode) {
     };
     for (const DropCase& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = c.gameMode;
+        profile().gameMode_ = static_cast<GameMode>(c.gameMode);
         profile().challengeIndex_ = 4;
         app->challenges_[4].goal = c.goal;
         app->multiplayerActive_ = c.twoPlayer;

@@ -69,7 +69,7 @@ class MapTest : public GameAppTest {
     MapTest() {
         for (const char* pack : {"33", "65", "78", "79", "119", "121"})
             bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
-        profile().gameMode_ = 0;
+        profile().gameMode_ = GameMode::Quest;
     }
     ~MapTest() override { app->soundManager().clear(); }
 

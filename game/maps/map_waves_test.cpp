@@ -168,7 +168,7 @@ TEST_F(MapTableTest, LoadsTheEntrysRowsByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = c.mode;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().challengeIndex_ = c.challenge;
         FramePlace place;
         place.waveCount_ = 7;  // what a load that changes nothing leaves

@@ -25,9 +25,6 @@ namespace vosk {
 
 namespace {
 
-constexpr int kModeQuest = 0;
-constexpr int kModeChallenge = 4;
-constexpr int kModeTwoPlayerLevel = 6;
 constexpr int kPlace = 0;  // the tutorial's map group
 constexpr int kThirdPower = 2;
 constexpr int kBasicCourse = 0;
@@ -333,7 +330,7 @@ void TutorialMap::chooseCourse() {
     GameApp& g = game();
     const Profile& p = g.profile();
     currentArena_ = 0;
-    if (p.gameMode_ != kModeQuest) {
+    if (p.gameMode_ != GameMode::Quest) {
         // Outside the quest the map follows the full course's arenas and ending.
         tutorialKind_ = kFullCourse;
         levelNumber_ = 0;
@@ -465,9 +462,9 @@ void TutorialMap::update(float dt) {
     if (effectPool_)
         effectPool_->update(dt, scene);
     endStepAt(Moment(Moment::kWorld));
-    const int mode = game().profile().gameMode_;
-    if (heroManager_ && heroManager_->isHeroInExitState() && mode != kModeChallenge &&
-        mode != kModeTwoPlayerLevel)
+    const GameMode mode = game().profile().gameMode_;
+    if (heroManager_ && heroManager_->isHeroInExitState() && mode != GameMode::Challenge &&
+        mode != GameMode::TwoPlayerLevel)
         goToNextArena();
 }
 

@@ -33,7 +33,7 @@ class TutorialCourses : public TutorialTest, public ::testing::WithParamInterfac
 
 TEST_P(TutorialCourses, ChooseStartAndEnding) {
     const CourseCase& c = GetParam();
-    profile().gameMode_ = c.mode;
+    profile().gameMode_ = static_cast<GameMode>(c.mode);
     profile().powerActive_[2] = c.thirdPower;
     profile().tutorialActive_ = c.fromMenu;
     profile().resumeCheckpoint_ = true;
@@ -263,7 +263,7 @@ TEST_F(TutorialTest, OrbsAreTakenOnlyInTheirLessons) {
 
 TEST_F(TutorialTest, DarkeningIsDeeperInEveryMode) {
     for (int mode : {0, 5}) {
-        profile().gameMode_ = mode;
+        profile().gameMode_ = static_cast<GameMode>(mode);
         profile().tutorialActive_ = true;
         TutorialPlace map(1, 1);
         map.dimLevel_ = 0.5f;

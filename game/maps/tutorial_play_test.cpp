@@ -90,7 +90,7 @@ class TutorialPlayTest : public TutorialTest {
   protected:
     TutorialPlayTest() {
         loadWholeDataFolder();
-        profile().gameMode_ = 0;
+        profile().gameMode_ = GameMode::Quest;
         profile().powerActive_[2] = false;
         profile().tutorialActive_ = false;
     }

@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     vosk::GameApp& g = *game->app;
     vosk::Profile& p = g.profile();
-    p.gameMode_ = kModes[data[0] % 8];
+    p.gameMode_ = static_cast<vosk::GameMode>(kModes[data[0] % 8]);
     p.powerActive_[2] = (data[0] & 8) != 0;
     p.challengeIndex_ = 0;
     const int level = data[1] % 12;

@@ -52,7 +52,7 @@ class DemoLevelTest : public testing::TestWithParam<int> {
         app->resources_->setDisplayType(display);
         app->loadGameData();
         Profile& p = app->profile();
-        p.gameMode_ = 0;
+        p.gameMode_ = GameMode::Quest;
         p.difficulty_ = 0;
     }
     ~DemoLevelTest() override {

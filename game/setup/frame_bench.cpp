@@ -370,7 +370,7 @@ int run(int block, int blocks) {
     app->loadGameData();
     seedGameRandom(40);
     Profile& profile = app->profile();
-    profile.gameMode_ = 0;
+    profile.gameMode_ = GameMode::Quest;
     profile.difficulty_ = 0;
     profile.tutorialStep_ = -1;
     profile.hudLayout_ = 0;

@@ -68,7 +68,7 @@ TEST_F(PauseDemoLevelTest, PauseShowsTheMenuOverTheStillLevelAndResumeGoesOn) {
     canvas.setProjection();
     app->loadGameData();
     Profile& p = app->profile();
-    p.gameMode_ = 0;
+    p.gameMode_ = GameMode::Quest;
     p.difficulty_ = 0;
     const ArenaTable& story = app->arenaTables_[0];
     int first = -1;
