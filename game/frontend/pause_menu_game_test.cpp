@@ -10,6 +10,7 @@
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/frontend/front_end_screens.h"
+#include "game/frontend/pause_menu_test_support.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/game_view_test_support.h"
@@ -17,25 +18,8 @@
 namespace vosk {
 namespace {
 
-// The pause menu on the stack, or null.
-PauseMenuView* pauseMenu(ViewStack& views) {
-    for (View& view : views.views()) {
-        if (auto* menu = dynamic_cast<PauseMenuView*>(&view))
-            return menu;
-    }
-    return nullptr;
-}
-
-// The menu's button over its layout's node key, or null.
-ImageButton* menuButton(PauseMenuView* menu, int key) {
-    Node* node = menu ? menu->root()->findChild(key) : nullptr;
-    for (const View& child : menu->children()) {
-        auto* b = dynamic_cast<ImageButton*>(const_cast<View*>(&child));
-        if (b && node && b->node() == node)
-            return b;
-    }
-    return nullptr;
-}
+using test::menuButton;
+using test::pauseMenu;
 
 // The game screen with the front end's screens over it.
 class PauseOverGameTest : public test::GameViewTest {

@@ -9,6 +9,7 @@
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/app/game_app_test_fixture.h"
+#include "game/frontend/pause_menu_test_support.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/ingame/game_view.h"
 #include "game/setup/program_set_up.h"
@@ -16,24 +17,8 @@
 namespace vosk {
 namespace {
 
-PauseMenuView* pauseMenu(ViewStack& views) {
-    for (View& view : views.views()) {
-        if (auto* menu = dynamic_cast<PauseMenuView*>(&view))
-            return menu;
-    }
-    return nullptr;
-}
-
-// The menu's button over its layout's node key, or null.
-ImageButton* menuButton(PauseMenuView* menu, int key) {
-    Node* node = menu ? menu->root()->findChild(key) : nullptr;
-    for (const View& child : menu->children()) {
-        auto* b = dynamic_cast<ImageButton*>(const_cast<View*>(&child));
-        if (b && node && b->node() == node)
-            return b;
-    }
-    return nullptr;
-}
+using test::menuButton;
+using test::pauseMenu;
 
 std::vector<uint8_t> readBuilt(const std::string& name) {
     std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name, std::ios::binary);
