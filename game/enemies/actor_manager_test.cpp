@@ -269,10 +269,10 @@ TEST_F(ActorManagerTest, KillerIsTheCrewOrPartedEnemyWhoseUpdateDownedTheHero) {
                      << c.type << " " << c.ratioBefore << " -> " << c.ratioAfter);
         pool_->clear();
         pool_->setKillerIndex(-1);
-        map_.heroes.ratio = c.ratioBefore;
+        map_.heroes.health = c.ratioBefore;
         add(types::kGorilla, Actor::kActive);
         add(c.type, Actor::kActive)->onUpdate = [&](FakeActor&) {
-            map_.heroes.ratio = c.ratioAfter;
+            map_.heroes.health = c.ratioAfter;
         };
         pool_->update(0.03f, 0.03f);
         EXPECT_EQ(pool_->killerIndex(), c.killer);
@@ -280,16 +280,16 @@ TEST_F(ActorManagerTest, KillerIsTheCrewOrPartedEnemyWhoseUpdateDownedTheHero) {
     // Once set it is kept, whoever strikes next.
     pool_->clear();
     pool_->setKillerIndex(5);
-    map_.heroes.ratio = 1;
-    add(types::kSkipper, Actor::kActive)->onUpdate = [&](FakeActor&) { map_.heroes.ratio = 0; };
+    map_.heroes.health = 1;
+    add(types::kSkipper, Actor::kActive)->onUpdate = [&](FakeActor&) { map_.heroes.health = 0; };
     pool_->update(0.03f, 0.03f);
     EXPECT_EQ(pool_->killerIndex(), 5);
 }
 
 TEST_F(ActorManagerTest, TwoPlayerUpdatesLeaveTheKillerAlone) {
     game_.setRole(FakeGame::Host);
-    map_.heroes.ratio = 1;
-    add(types::kSkipper, Actor::kActive)->onUpdate = [&](FakeActor&) { map_.heroes.ratio = 0; };
+    map_.heroes.health = 1;
+    add(types::kSkipper, Actor::kActive)->onUpdate = [&](FakeActor&) { map_.heroes.health = 0; };
     pool_->update(0.03f, 0.03f);
     EXPECT_EQ(pool_->killerIndex(), -1);
 }

@@ -153,16 +153,16 @@ TEST_F(ActorTest, DamageWithTheBoostCostsThreeSlashesMoreAndCountsEveryKillingBl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.boost << " " << c.health << " " << c.amount);
-        map_.heroes.kills.clear();
+        map_.heroes.countedKills.clear();
         map_.heroes.damageBoost = c.boost;
         FakeActor a = actor(actor_types::kChief);
         a.setHealth(c.health, 100);
         a.setSlashDamage(c.slashDamage);
         EXPECT_TRUE(a.takeDamage(c.amount));
         EXPECT_FLOAT_EQ(a.health(), c.after);
-        ASSERT_EQ(map_.heroes.kills.size(), size_t(c.kills));
+        ASSERT_EQ(map_.heroes.countedKills.size(), size_t(c.kills));
         if (c.kills) {
-            EXPECT_EQ(map_.heroes.kills[0], actor_types::kChief);
+            EXPECT_EQ(map_.heroes.countedKills[0], actor_types::kChief);
         }
     }
 }

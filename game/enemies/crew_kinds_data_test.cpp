@@ -41,7 +41,8 @@ class CrewKindsDataTest : public ::testing::Test {
         }
         pool_ = std::make_unique<ActorManager>(&map_);
         map_.place = Place::Tutorial;
-        map_.kindHeroes.position = {-400, 40};
+        map_.step = 0;
+        map_.heroes.position = {-400, 40};
     }
 
     template <typename Kind>
@@ -101,7 +102,7 @@ class CrewKindsDataTest : public ::testing::Test {
 
     FakeGame game_;
     std::vector<std::vector<uint8_t>> packs_;
-    PlaceMap map_;
+    FakeMap map_;
     std::unique_ptr<ActorManager> pool_;
 };
 

@@ -233,11 +233,11 @@ TEST_F(KindsTest, EnteringDropsToTheGroundAndWaitsForAStrongShake) {
         run(0.25f);
         EXPECT_NEAR(140, k->position().y, 8);
         EXPECT_EQ(10, k->position().x);
-        map_.shaking = true;
+        map_.shakeStrong = true;
         run(0.5f);
         EXPECT_NEAR(140, k->position().y, 8);
         EXPECT_EQ(Actor::kEntering, k->state());
-        map_.shaking = false;
+        map_.shakeStrong = false;
         run(0.3f);
         EXPECT_EQ(Actor::kActive, k->state());
         EXPECT_EQ(Vec2<float>(10, 40), k->position());
@@ -444,7 +444,7 @@ TEST_F(KindsTest, NoStrikeAtAHeroBehindOrOutOfPlay) {
             heroes().velocity = {c.heroVx, 0};
             heroes().unavailable = c.unavailable;
             heroes().targetable = !c.untargetable;
-            heroes().ratio = c.down ? 0 : 1;
+            heroes().health = c.down ? 0 : 1;
             k->setFacing(c.facing);
             if (c.flying)
                 pool_->broadcastPowerStrike({-100, 40});
@@ -653,7 +653,7 @@ TEST_F(KindsTest, ChiefsKillingBlowSetsTheGameOverHint) {
     const Case cases[] = {{true, true, 36}, {true, false, 33}, {false, true, 33}};
     for (const Case& c : cases) {
         profile().gameOverTip_ = 33;
-        heroes().ratio = 1;
+        heroes().health = 1;
         heroes().hitAnswer = c.hits;
         heroes().killingBlow = c.kills;
         auto* k = make<Chief>({0, 40});
@@ -762,7 +762,7 @@ TEST_F(KindsTest, AFireFlightKillLeavesNoPiecesAndCountsThreeTimes) {
     EXPECT_EQ(0, heroes().questXp);
     EXPECT_TRUE(map_.xpOrbs.empty());
     EXPECT_TRUE(map_.healthOrbs.empty());
-    EXPECT_EQ(3u, heroes().kills.size());
+    EXPECT_EQ(3u, heroes().countedKills.size());
 }
 
 TEST_F(KindsTest, AStunFreezesMotionAndAnimationForRealTime) {
@@ -884,7 +884,7 @@ TEST_F(KindsTest, ASkipperFromSpawnToPieces) {
     }
     EXPECT_EQ(2u, pieces.size());
     EXPECT_EQ(0, others);
-    EXPECT_EQ(1u, heroes().kills.size());
+    EXPECT_EQ(1u, heroes().countedKills.size());
 
     // The pieces fall, land (their landing sounds), fade and go.
     played().clear();

@@ -1,8 +1,7 @@
 #pragma once
 
-// The crew kinds over the demo packs: a map whose place, tutorial step and shake a test sets,
-// heroes that record where they were struck and pushed, the configuration records loaded from
-// XML text, and a real pool.
+// The crew kinds over the demo packs: the shared recording map (its place, tutorial step and
+// shake set by the test), the configuration records loaded from XML text, and a real pool.
 
 #include <map>
 #include <memory>
@@ -16,66 +15,6 @@
 #include "tools/democontent/crew_content.h"
 
 namespace vosk::test {
-
-enum class Place {
-    Tutorial,
-    BambooForest,
-    Village,
-    Port,
-    Ship,
-    ShipDungeon,
-    Stairway,
-    Sakura,
-    Cargo
-};
-
-class KindHeroes : public FakeHeroManager {
-  public:
-    bool isHeroPowerCode28to34() override { return powerCode; }
-    bool hitHeroesInRect(float damage, const Rect<float>& area) override {
-        struck.push_back(area);
-        if (hitAnswer && killingBlow)
-            ratio = 0;
-        return FakeHeroManager::hitHeroesInRect(damage, area);
-    }
-    bool hitHeroesPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
-                       float speed, int kind) override {
-        pushes.push_back({area, direction, speed});
-        return FakeHeroManager::hitHeroesPush(damage, area, direction, speed, kind);
-    }
-
-    struct Push {
-        Rect<float> area;
-        Vec2<float> direction;
-        float speed;
-    };
-    bool powerCode = false;
-    bool killingBlow = false;
-    std::vector<Rect<float>> struck;
-    std::vector<Push> pushes;
-};
-
-class PlaceMap : public FakeMap {
-  public:
-    HeroManager* heroManager() override { return &kindHeroes; }
-    float heroHealthRatio() override { return kindHeroes.ratio; }
-    bool isTutorialMap() override { return place == Place::Tutorial; }
-    bool isBambooForestMap() override { return place == Place::BambooForest; }
-    bool isVillageMap() override { return place == Place::Village; }
-    bool isPortMap() override { return place == Place::Port; }
-    bool isShipMap() override { return place == Place::Ship; }
-    bool isShipDungeonMap() override { return place == Place::ShipDungeon; }
-    bool isShipCargoMap() override { return place == Place::Cargo; }
-    bool isStairwayMap() override { return place == Place::Stairway; }
-    bool isSakuraMap() override { return place == Place::Sakura; }
-    int tutorialStep() override { return place == Place::Tutorial ? step : -1; }
-    bool isShakingStrong() override { return shaking; }
-
-    KindHeroes kindHeroes;
-    Place place = Place::BambooForest;
-    int step = 0;
-    bool shaking = false;
-};
 
 // A kind with its protected state open to the tests.
 template <typename Kind>
@@ -159,6 +98,8 @@ class CrewKindsFixture : public ::testing::Test {
         installCrewPacks(packs_);
         loadCrewRecords();
         pool_ = std::make_unique<ActorManager>(&map_);
+        // The first lesson's step whenever a test puts the map in the tutorial.
+        map_.step = 0;
         map_.ground = 40;
         map_.arenaLeft = -1000;
         map_.arenaRight = 1000;
@@ -171,7 +112,7 @@ class CrewKindsFixture : public ::testing::Test {
         vre::Engine::current()->flush();
         vre::Engine::current()->setViewport(Rect<float>(0, 0, 480, 320));
     }
-    KindHeroes& heroes() { return map_.kindHeroes; }
+    FakeHeroManager& heroes() { return map_.heroes; }
     Profile& profile() { return game_.app->profile(); }
 
     // A kind of that code made as the pool makes it, standing at x on the ground, facing f.
@@ -198,7 +139,7 @@ class CrewKindsFixture : public ::testing::Test {
     std::vector<uint8_t> shadows_ = tools::democontent::picturesPack();
     std::vector<std::vector<uint8_t>> packs_;
     RecordingSounds recording_;
-    PlaceMap map_;
+    FakeMap map_;
     std::unique_ptr<ActorManager> pool_;
 };
 

@@ -18,51 +18,20 @@ constexpr int kRangeZeroBonus = 10;
 constexpr int kRangeOneBonus = 25;
 constexpr float kDt = 1.0f / 30;
 
-// An actor pool that counts its clears.
-class RecordingPool : public ActorManager {
-  public:
-    explicit RecordingPool(Map* owner) : ActorManager(owner) {}
-    void clear() override { ++clears; }
-    int clears = 0;
-};
-
-// A map that records the slash segments and story events it is handed, with a place chosen by
-// name.
-class CombatMap : public FakeMap {
-  public:
-    struct Cut {
-        Vec2<float> p0, p1;
-        int slashId;
-        bool cut;
-    };
-    using Map::heroManager_;
-    // The base map's slash: the actor pool it owns (none here) and its hero manager.
-    bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override {
-        const bool cut = Map::slash(p0, p1, slashId);
-        cuts.push_back({p0, p1, slashId, cut});
-        return cut;
-    }
-    HeroManager* heroManager() override { return heroManager_.get(); }
-    ActorManager* actorManager() override { return pool.get(); }
-    void onStoryEvent(int event, bool finished) override {
-        storyEvents.push_back(std::to_string(event) + (finished ? " finished" : " open"));
-    }
-    bool isTutorialMap() override { return place == "tutorial"; }
-    bool isBambooForestMap() override { return place == "bamboo"; }
-    bool isVillageMap() override { return place == "village"; }
-    bool isPortMap() override { return place == "port"; }
-    bool isShipMap() override { return place == "ship"; }
-    bool isShipDungeonMap() override { return place == "dungeon"; }
-    bool isShipCargoMap() override { return place == "cargo"; }
-    bool isStairwayMap() override { return place == "stairway"; }
-    bool isSakuraMap() override { return place == "sakura" || place == "variant"; }
-    bool isSakuraVariantMap() override { return place == "variant"; }
-
-    std::string place;
-    std::vector<Cut> cuts;
-    std::vector<std::string> storyEvents;
-    std::unique_ptr<RecordingPool> pool;
-};
+// The fake map's place by the name the tables use.
+Place placeNamed(const std::string& name) {
+    static const std::pair<const char*, Place> names[] = {
+        {"tutorial", Place::Tutorial}, {"bamboo", Place::BambooForest},
+        {"village", Place::Village},   {"port", Place::Port},
+        {"ship", Place::Ship},         {"dungeon", Place::ShipDungeon},
+        {"cargo", Place::Cargo},       {"stairway", Place::Stairway},
+        {"sakura", Place::Sakura},     {"variant", Place::SakuraVariant}};
+    for (const auto& [n, place] : names)
+        if (name == n)
+            return place;
+    ADD_FAILURE() << "no place named " << name;
+    return Place::BambooForest;
+}
 
 // A hero that notes its state changes, cries, orb sounds and loop-sound restarts.
 class RecordingHero : public Hero {
@@ -87,7 +56,10 @@ class HeroCombatTest : public HeroTest {
         app->comboRanges_[1] = ComboRange{6, 9, "\"great\"", kRangeOneBonus};
         app->comboRangeCount_ = 2;
         profile().xp_ = 0;
-        cutMap.pool = std::make_unique<RecordingPool>(&cutMap);
+        // A place like the fixture's with no hero manager of its own yet.
+        heroPlace(cutMap);
+        cutMap.heroManagerAnswer = nullptr;
+        cutMap.pool = &pool;
     }
 
     // A standing hero with its full health; previous and current position at.
@@ -122,7 +94,8 @@ class HeroCombatTest : public HeroTest {
         ++hero.segmentCount_;
     }
 
-    CombatMap cutMap;
+    FakeMap cutMap;
+    RecordingPool pool{&cutMap};
 };
 
 // ---- The slash along a stroke ----
@@ -489,7 +462,7 @@ TEST_F(HeroCombatTest, OrbsByModeAndPlace) {
         profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().xp_ = 0;
         profile().clearMessages();
-        cutMap.place = c.place;
+        cutMap.place = placeNamed(c.place);
         auto hero = standingHero();
         hero->health_ = 50;
         ASSERT_EQ(hero->maxHealth_, 140);
@@ -528,12 +501,12 @@ TEST_F(HeroCombatTest, StoryEventsClearTheActorsAndResetTheHero) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.event) + (c.finished ? " finished" : " open"));
-        cutMap.pool->clears = 0;
+        pool.clears = 0;
         cutMap.storyEvents.clear();
         auto hero = standingHero();
         hero->state_ = kHeroRunning;
         hero->onStoryEvent(c.event, c.finished, 3.5f);
-        EXPECT_EQ(cutMap.pool->clears, c.clears);
+        EXPECT_EQ(pool.clears, c.clears);
         EXPECT_EQ(hero->state(), c.stands ? kHeroStanding : kHeroRunning);
         EXPECT_EQ(hero->loopRestarts, c.loopRestarts);
         EXPECT_EQ(cutMap.storyEvents,
@@ -550,7 +523,7 @@ class HeroManagerCombatTest : public HeroCombatTest {
     // The map's own hero manager, new and empty.
     void freshManager() {
         cutMap.heroManager_ = std::make_unique<HeroManager>(&cutMap);
-        heroes = cutMap.heroManager_.get();
+        heroes = cutMap.heroManagerAnswer = cutMap.heroManager_.get();
     }
 
     // The players' heroes standing at x.
@@ -614,7 +587,7 @@ TEST_F(HeroManagerCombatTest, OrbsAndTheTowerHealGoToTheControlledHero) {
     EXPECT_FALSE(heroes->addXpOrbs(1));
     EXPECT_FALSE(heroes->endCombo(10));
     loadTuning(R"(<field name="village_orb_health">3</field>)");
-    cutMap.place = "village";
+    cutMap.place = Place::Village;
     Hero* hero = spawn(300);
     hero->health_ = 50;
     EXPECT_TRUE(heroes->addHealthOrbs(2));

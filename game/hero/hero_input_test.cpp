@@ -19,22 +19,14 @@ constexpr float kPerUnit = 0.1f;
 constexpr float kSlashSpeed = 30;
 constexpr float kJumpHeight = 40;
 
-// A map that also records the hero's slash segments.
-class SlashRecordingMap : public FakeMap {
-  public:
-    struct Cut {
-        Vec2<float> p0, p1;
-        int slashId;
-    };
-    bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override {
-        cuts.push_back({p0, p1, slashId});
-        return true;
-    }
-    std::vector<Cut> cuts;
-};
-
 class HeroInputTest : public HeroTest {
   protected:
+    // A place like the fixture's whose slash notes the segment and reports a hit.
+    HeroInputTest() {
+        heroPlace(cutMap);
+        cutMap.slashAnswer = 1;
+    }
+
     std::unique_ptr<Hero> standingHero(Vec2<float> at = {300, 0}) {
         auto hero = std::make_unique<Hero>(&manager, &cutMap, at, 0, kFirstPlayerHeroId);
         manager.first = hero.get();
@@ -74,7 +66,7 @@ class HeroInputTest : public HeroTest {
         hero.segmentCount_ = 1;
     }
 
-    SlashRecordingMap cutMap;
+    FakeMap cutMap;
 };
 
 // ---- Strokes ----

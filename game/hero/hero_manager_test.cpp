@@ -293,8 +293,8 @@ TEST_F(HeroManagerTest, NearestHeroIsADecoyUnderWindAndElseTheLivingNearerHero) 
     EXPECT_EQ(out, Vec2<float>(0, 0));
 
     Hero* a = spawnFirst();
-    map.left = 100.7f;
-    map.right = 200.2f;
+    map.arenaLeft = 100.7f;
+    map.arenaRight = 200.2f;
     map.ground = 15;
     heroes->nearestHero(out, {0, 0});
     EXPECT_EQ(out, a->position());

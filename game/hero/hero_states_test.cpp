@@ -182,8 +182,8 @@ TEST_F(HeroStatesTest, PushedThroughTheAirLandsAliveOrDead) {
 }
 
 TEST_F(HeroStatesTest, FlyInLandsThenWaitsForTheHint) {
-    map.shipCargo = true;
-    map.left = 100;
+    map.place = Place::Cargo;
+    map.arenaLeft = 100;
     auto hero = makeHero();
     ASSERT_EQ(hero->state(), kHeroFlyIn);
     EXPECT_EQ(hero->position(), Vec2<float>(-150, 350));
@@ -286,7 +286,7 @@ TEST_F(HeroStatesTest, HealthGoneTakesAStandingHeroDown) {
 }
 
 TEST_F(HeroStatesTest, TheSamuraiCallsTheHeroToTheStandOff) {
-    map.boss = 32;
+    map.bossCode = 32;
     auto hero = standingHero();
     hero->pointCount_ = 0;
     hero->update(kDt);

@@ -1,9 +1,8 @@
 #pragma once
 
-// Fakes and a fixture for the hero tests: a map and a hero manager that answer what a test sets
-// and note what the hero asks of them, and small packs of clips, body layout, trail pictures
-// and sounds, each clip as long as (entry + 1) tenths of a second so a test can tell which clip
-// plays from its length.
+// A fixture for the hero tests over the shared recording map and hero manager, and small packs of
+// clips, body layout, trail pictures and sounds, each clip as long as (entry + 1) tenths of a
+// second so a test can tell which clip plays from its length.
 
 #include <gtest/gtest.h>
 
@@ -23,196 +22,12 @@
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
+#include "game/maps/world_test_support.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::test {
-
-class FakeMap : public Map {
-  public:
-    struct Effect {
-        int kind;  // 1 to 8: the spawner's kind; 100 + kind: a side-list particle
-        EffectSpawn spawn;
-    };
-
-    HeroManager* heroManager() override { return nullptr; }
-    float groundHeight() override { return ground; }
-    float currentArenaLeft() override { return left; }
-    float currentArenaRight() override { return right; }
-    float startedArenaLeft() override { return left; }
-    float startedArenaRight() override { return right; }
-    Vec2<float> pickSpawnPoint() override { return {}; }
-    float heroHealthRatio() override { return 1; }
-    Rgba spawnBeginColor() override { return {}; }
-    Rgba spawnEndColor() override { return {}; }
-    Rgba stageColor() override { return stage; }
-    Rgba deathColor() override { return {}; }
-    bool isTutorialMap() override { return tutorial; }
-    bool isBambooForestMap() override { return false; }
-    bool isVillageMap() override { return false; }
-    bool isPortMap() override { return false; }
-    bool isShipMap() override { return false; }
-    bool isShipDungeonMap() override { return false; }
-    bool isShipCargoMap() override { return shipCargo; }
-    bool isStairwayMap() override { return false; }
-    bool isSakuraMap() override { return false; }
-    int levelNumber() override { return 0; }
-    int currentWave() override { return wave; }
-    int tutorialStep() override { return -1; }
-    bool isSlowMotionState() override { return false; }
-    bool isShakingStrong() override { return false; }
-    void shakeMedium() override { ++mediumShakes; }
-    void shake(float seconds) override { shakes.push_back(seconds); }
-    void broadcastPowerEffect(float duration) override { earthEffects.push_back(duration); }
-    void broadcastPowerStrike(const Vec2<float>& origin) override { fireStrikes.push_back(origin); }
-    bool isSakuraVariantMap() override { return sakuraVariant; }
-    void stopHeroLoopSounds() override {}
-    void spawnHealthOrb(const Vec2<float>&) override {}
-    void spawnXpOrb(const Vec2<float>&) override {}
-    float waveOrbFactor() override { return 0; }
-    void spawnEffectKind5(const EffectSpawn& e) override { effects.push_back({5, e}); }
-    void spawnEffectKind7(const EffectSpawn& e) override { effects.push_back({7, e}); }
-    void spawnEffectKind8(const EffectSpawn& e) override { effects.push_back({8, e}); }
-    void spawnEffectKind9(const EffectSpawn&) override {}
-    void spawnEffectKind10(const EffectSpawn&) override {}
-    void spawnEffectKind11(const EffectSpawn&) override {}
-    void spawnEffectKind12(const EffectSpawn&) override {}
-    void spawnEffectKind13(const EffectSpawn&) override {}
-    void spawnListEffectA(const EffectSpawn&) override {}
-    void spawnListEffectB(const EffectSpawn& e) override { effects.push_back({100 + e.kind, e}); }
-
-    bool hasRightMargin() override { return rightMargin; }
-    bool isFixedCameraArena() override { return fixedCamera; }
-    int arenaNumber() override { return arena; }
-    int bossTypeCode() override { return boss; }
-    bool isGunslingerLeftOfCentre() override { return gunslingerLeft; }
-    bool isGunslingerRightOfCentre() override { return false; }
-    void beginSlash(int slashId) override { slashesBegun.push_back(slashId); }
-    void setHintState(int state) override { hintState = state; }
-    bool isHintIdle() override { return hintIdle; }
-    void spawnEffectKind1(const EffectSpawn& e) override { effects.push_back({1, e}); }
-    void spawnEffectKind2(const EffectSpawn& e) override { effects.push_back({2, e}); }
-    void spawnEffectKind3(const EffectSpawn& e) override { effects.push_back({3, e}); }
-    void spawnEffectKind4(const EffectSpawn& e) override { effects.push_back({4, e}); }
-    void spawnEffectKind6(const EffectSpawn& e) override { effects.push_back({6, e}); }
-    // The level's operations, unused by the hero.
-    ActorManager* actorManager() override { return nullptr; }
-    void update(float) override {}
-    void draw(const Vec2<float>&, const Rect<float>&, const Transform&) override {}
-    void leftButton(bool, uint8_t) override {}
-    void rightButton(bool, uint8_t) override {}
-    void touchBegan(const Vec2<float>&, const Vec2<float>&, int) override {}
-    void touchMoved(const Vec2<float>&, const Vec2<float>&, int) override {}
-    void touchEnded(const Vec2<float>&, const Vec2<float>&, int) override {}
-    void runTowardTouch(const Vec2<float>&, const Vec2<float>&, int) override {}
-    void powerButtonA() override {}
-    void powerButtonB() override {}
-    bool anyLiveSummons() override { return false; }
-    void refreshHeroLoopSounds() override {}
-    float timerFraction() override { return 0; }
-    float heroStaminaRatio() override { return 1; }
-    bool isShakingMedium() override { return false; }
-    bool isShakingSmall() override { return false; }
-    float scrollLeftLimit() override { return left; }
-    float scrollRightLimit() override { return right; }
-    float cameraMaxY() override { return 0; }
-    float cameraMinY() override { return 0; }
-    float screenWidth() override { return 480; }
-    float screenHeight() override { return 320; }
-
-    // The kinds spawned so far, in order.
-    std::vector<int> kinds() const {
-        std::vector<int> k;
-        for (const Effect& e : effects)
-            k.push_back(e.kind);
-        return k;
-    }
-    int count(int kind) const {
-        int n = 0;
-        for (const Effect& e : effects)
-            n += e.kind == kind;
-        return n;
-    }
-
-    float ground = 0;
-    float left = 0;
-    float right = 1000;
-    Rgba stage{40, 50, 60, 255};
-    bool tutorial = false;
-    bool shipCargo = false;
-    bool rightMargin = false;
-    bool fixedCamera = false;
-    bool gunslingerLeft = false;
-    bool hintIdle = false;
-    int arena = 1;
-    int wave = 0;
-    int boss = -1;
-    int hintState = 0;
-    std::vector<int> slashesBegun;
-    std::vector<Effect> effects;
-    // What the powers asked of the map.
-    bool sakuraVariant = false;
-    int mediumShakes = 0;
-    std::vector<float> shakes;
-    std::vector<float> earthEffects;
-    std::vector<Vec2<float>> fireStrikes;
-};
-
-class FakeHeroManager : public HeroManager {
-  public:
-    void onEnemySlashed(int, bool) override {}
-    void countKill(int) override {}
-    void addQuestXp(float) override {}
-    Vec2<float> heroPosition() override { return {}; }
-    Vec2<float> heroVelocity() override { return {}; }
-    float healthRatio() override { return 1; }
-    float heroHealth() override { return 1; }
-    Vec2<float> aimPoint() override { return {}; }
-    Vec2<float> firstStrokePoint() override { return {}; }
-    void nearestHero(Vec2<float>& out, const Vec2<float>& from) override { out = from; }
-    bool isHeroFacingLeft() override { return false; }
-    bool isHeroInAction() override { return false; }
-    bool isHeroKnockedBack() override { return false; }
-    bool isHeroTargetable() override { return true; }
-    bool isHeroUnavailable() override { return false; }
-    bool isAnyHeroAlive() override { return true; }
-    bool isDamageBoostActive() override { return false; }
-    bool isHeroPowerCode28to34() override { return false; }
-    int countComputerHeroes() override { return 0; }
-    int samuraiTypeCode() override { return -1; }
-    float samuraiHealthRatio() override { return 0; }
-    bool hitHeroesInRect(float, const Rect<float>&) override { return false; }
-    bool hitHeroesKnockBack(float, const Rect<float>&, float, float) override { return false; }
-    bool hitHeroesPush(float, const Rect<float>&, const Vec2<float>&, float, int) override {
-        return false;
-    }
-    void freezeHero() override {}
-    void unfreezeHero() override {}
-    void setHeroEffectTimer(float, int) override {}
-    bool finishArena() override { return false; }
-    bool samuraiDashTarget(const Vec2<float>&) override { return false; }
-    bool samuraiDashStep() override { return false; }
-    Hero* firstPlayerHero() override { return first; }
-    // The level's queries, unused by the hero.
-    bool isHeroEntering() override { return false; }
-    bool isHeroFinishingArena() override { return false; }
-    bool isSlowMotionState() override { return false; }
-    bool areHeroesDown() override { return false; }
-    float maxHealthRatio() override { return 1; }
-    float staminaCapRatio() override { return 1; }
-    int comboCount() override { return 0; }
-    float comboTimerRatio() override { return 0; }
-    int lastComboBonus() override { return 0; }
-    int bestCombo() override { return 0; }
-    int killCount() override { return 0; }
-    int orbsCollected() override { return 0; }
-    int powerUseCount() override { return 0; }
-    float survivalTime() override { return 0; }
-    bool isThirdPowerActive() override { return false; }
-
-    Hero* first = nullptr;
-};
 
 // Sizes of the fake trail pictures, so a test can tell the three apart on screen.
 constexpr int kStampSize = 16;
@@ -342,6 +157,17 @@ class HeroTest : public GameAppTest {
         p.slashKillCount_ = 0;
         p.carriedHealth_ = 0;
         p.carriedKillCount_ = 0;
+        heroPlace(map);
+    }
+
+    // A place with its ground at 0 and its first arena 1000 wide, in which the hero is the
+    // only hero.
+    void heroPlace(FakeMap& place) {
+        place.ground = 0;
+        place.arenaRight = place.scrollRight = 1000;
+        place.arenaNo = 1;
+        place.stage = Rgba(40, 50, 60, 255);
+        place.heroManagerAnswer = &manager;
     }
 
     // The players go while the device is still open.

@@ -58,17 +58,17 @@ TEST_P(GoalTest, EndsAndRates) {
     record.bestRank = -1;
     auto level = makeLevel(kChallenge);
 
-    test::PlaceAnswers& a = map().a;
-    a.survivalTime = c.t;
+    test::FakeHeroManager& a = map().heroes;
+    a.survived = c.t;
     a.down = c.down;
     a.finishing = c.finishing;
     a.kills = c.kills;
-    a.bestCombo = c.combo;
-    a.earthUses = c.earth;
+    a.best = c.combo;
+    a.powerUses = c.earth;
     a.orbs = c.orbs;
-    a.healthRatio = c.healthRatio;
-    a.maxHealthRatio = 1;
-    a.bossType = c.bossType;
+    a.health = c.healthRatio;
+    a.maxHealth = 1;
+    map().recordingPool.boss = c.bossType;
     profile().levelFireKills_ = c.fireKills;
     profile().levelBruteKills_ = c.bruteKills;
     profile().levelMonkeyKills_ = c.monkeyKills;
@@ -78,7 +78,7 @@ TEST_P(GoalTest, EndsAndRates) {
     if (c.result != 0) {
         // The end is latched: a changed state neither reopens nor rates it again.
         a.down = !a.down;
-        a.survivalTime = 0;
+        a.survived = 0;
         a.kills = 1000;
         EXPECT_EQ(level->update(0.03f), c.result);
     }
@@ -225,8 +225,8 @@ TEST_F(LevelGoalTest, StarsFollowTheValueOrTheTime) {
     auto level = makeLevel(kChallenge);
     for (const Case& c : cases) {
         setRecord(c.goal, c.th1, c.th2, c.th3);
-        map().a.kills = c.kills;
-        map().a.survivalTime = c.t;
+        map().heroes.kills = c.kills;
+        map().heroes.survived = c.t;
         EXPECT_EQ(level->challengeStars(), c.stars) << c.goal << " " << c.kills << " " << c.t;
     }
 }
@@ -238,7 +238,7 @@ TEST_F(LevelGoalTest, TimeLeftCountsDownOrUpWithoutALimit) {
     } cases[] = {{60, 20, 40}, {60, 60, 0}, {60, 75, 0}, {0, 33, 33}, {-1, 12, 12}};
     for (const Case& c : cases) {
         record().timeLimit = c.limit;
-        map().a.survivalTime = c.t;
+        map().heroes.survived = c.t;
         EXPECT_EQ(level->challengeTimeLeft(), c.left) << c.limit << " " << c.t;
     }
 }
@@ -261,10 +261,10 @@ TEST_F(LevelGoalTest, ObjectiveTextByGoal) {
         {1, 0, ""},
     };
     auto level = makeLevel(kChallenge);
-    map().a.kills = 12;
-    map().a.bestCombo = 5;
-    map().a.earthUses = 2;
-    map().a.orbs = 7;
+    map().heroes.kills = 12;
+    map().heroes.best = 5;
+    map().heroes.powerUses = 2;
+    map().heroes.orbs = 7;
     profile().levelFireKills_ = 3;
     profile().levelBruteKills_ = 1;
     for (const Case& c : cases) {

@@ -12,8 +12,10 @@
 namespace vosk {
 namespace {
 
+using test::FakeHeroManager;
 using test::LogCapture;
 using test::RecordingMap;
+using test::RecordingPool;
 using Log = std::vector<std::string>;
 
 // A level whose camera state a test can read.
@@ -149,9 +151,9 @@ TEST_F(LevelObjectTest, ChallengeOutsideTheTableBuildsTheBambooForestAndEndsOnly
         auto level = makeLevel(0);
         EXPECT_EQ(asked[0].kind, MapClass::BambooForestMap);
         EXPECT_EQ(bambooWarnings(log), 1);
-        map().a.survivalTime = 1000;
+        map().heroes.survived = 1000;
         EXPECT_EQ(level->update(0.03f), 0);
-        map().a.down = true;
+        map().heroes.down = true;
         EXPECT_EQ(level->update(0.03f), 1);
         EXPECT_EQ(profile().challengeResult_, -1.0f);
         EXPECT_EQ(level->objectiveText(), "");
@@ -179,11 +181,11 @@ TEST_F(LevelObjectTest, CameraStartsLevelAndNeverRightOfTheMapStart) {
 TEST_F(LevelObjectTest, CameraHoldsStillWhileTheHeroIsBusy) {
     answers.aim = Vec2<float>(600, 50);
     auto level = makeInspected(1);
-    map().a.aim = Vec2<float>(1500, 50);
+    map().heroes.aim = Vec2<float>(1500, 50);
     level->updateCamera(1.0f / 30);
     ASSERT_NE(level->velocity(), Vec2<float>());
     const Vec2<float> before = level->viewOffset();
-    map().a.inAction = true;
+    map().heroes.inAction = true;
     level->updateCamera(1.0f / 30);
     EXPECT_EQ(level->velocity(), Vec2<float>());
     EXPECT_EQ(level->viewOffset(), before);
@@ -191,14 +193,14 @@ TEST_F(LevelObjectTest, CameraHoldsStillWhileTheHeroIsBusy) {
 
 TEST_F(LevelObjectTest, CameraFollowsTheHeroWithinTheLimits) {
     answers.aim = Vec2<float>(600, 50);
-    answers.heroVelocity = Vec2<float>(1, 0);
+    answers.velocity = Vec2<float>(1, 0);
     auto level = makeInspected(1);
     // Near the target while the hero moves: on the target at once.
-    map().a.aim = Vec2<float>(610, 50);
+    map().heroes.aim = Vec2<float>(610, 50);
     level->updateCamera(1.0f / 30);
     EXPECT_EQ(level->viewOffset(), Vec2<float>(-370, 0));
     // Far away: accelerates toward it, never faster than the top speed.
-    map().a.aim = Vec2<float>(1610, 50);
+    map().heroes.aim = Vec2<float>(1610, 50);
     float previous = level->viewOffset().x;
     for (int i = 0; i < 20; ++i) {
         level->updateCamera(1.0f / 30);
@@ -208,17 +210,17 @@ TEST_F(LevelObjectTest, CameraFollowsTheHeroWithinTheLimits) {
         previous = level->viewOffset().x;
     }
     // Past the right limit the camera stops at it.
-    map().a.aim = Vec2<float>(5000, 50);
+    map().heroes.aim = Vec2<float>(5000, 50);
     for (int i = 0; i < 200; ++i)
         level->updateCamera(1.0f / 30);
     EXPECT_FLOAT_EQ(level->viewOffset().x, 480 - 2000);
 }
 
 TEST_F(LevelObjectTest, CrossingVerticalLimitsLeaveTheLowerOne) {
-    answers.heroVelocity = Vec2<float>(1, 0);
+    answers.velocity = Vec2<float>(1, 0);
     auto level = makeInspected(1);
-    map().a.cameraMaxY = -50;
-    map().a.cameraMinY = 20;
+    map().cameraHigh = -50;
+    map().cameraLow = 20;
     level->updateCamera(1.0f / 30);
     EXPECT_EQ(level->viewOffset().y, 20.0f);
 }
@@ -240,31 +242,31 @@ TEST_F(LevelObjectTest, CameraTargetShifts) {
          {-760, 110}},
         {"hangman right of the arena middle",
          [](test::PlaceAnswers& a) {
-             a.bossType = 26;
-             a.bossPosition = {1500, 100};
+             a.boss = 26;
+             a.bossAt = {1500, 100};
          },
          {-910, -40}},
         {"hangman left of the arena middle",
          [](test::PlaceAnswers& a) {
-             a.bossType = 26;
-             a.bossPosition = {500, 100};
+             a.boss = 26;
+             a.bossAt = {500, 100};
          },
          {-610, 260}},
         {"hangman carrying the hero",
          [](test::PlaceAnswers& a) {
-             a.bossType = 26;
-             a.bossPosition = {1500, 100};
+             a.boss = 26;
+             a.bossAt = {1500, 100};
              a.unavailable = true;
              a.bossHolds = true;
          },
          {-1260, 60}},
         {"hangman carrying the hero in slow motion",
          [](test::PlaceAnswers& a) {
-             a.bossType = 26;
-             a.bossPosition = {1500, 100};
+             a.boss = 26;
+             a.bossAt = {1500, 100};
              a.unavailable = true;
              a.bossHolds = true;
-             a.slowMotion = true;
+             a.slowMotion = a.heroesSlowMotion = true;
          },
          {-760, 110}},
         {"finishing", [](test::PlaceAnswers& a) { a.finishing = true; }, {-860, 10}},
@@ -299,8 +301,8 @@ TEST_F(LevelObjectTest, CameraTargetShifts) {
         SCOPED_TRACE(c.what);
         answers = test::PlaceAnswers();
         answers.aim = {1000, 50};
-        answers.cameraMaxY = 1000;
-        answers.cameraMinY = -1000;
+        answers.cameraHigh = 1000;
+        answers.cameraLow = -1000;
         c.set(answers);
         auto level = makeInspected(1);
         level->updateCamera(1.0f / 30);
@@ -322,9 +324,9 @@ TEST_F(LevelObjectTest, ShakeMovesOnlyTheDrawnOffsetAndNotWhenStopped) {
     auto level = makeLevel(1);
     const Vec2<float> offset = level->viewOffset();
     for (const Case& c : cases) {
-        map().a.shakeStrong = c.strong;
-        map().a.shakeMedium = c.medium;
-        map().a.shakeSmall = c.small;
+        map().shakeStrong = c.strong;
+        map().shakeMediumNow = c.medium;
+        map().shakeSmall = c.small;
         ScriptedRandom draws({c.draw});
         map().drawOffsets.clear();
         level->draw(Rect<float>(0, 0, 480, 320), Transform(), false);
@@ -338,17 +340,17 @@ TEST_F(LevelObjectTest, ShakeMovesOnlyTheDrawnOffsetAndNotWhenStopped) {
 
 TEST_F(LevelObjectTest, ResultIsLatchedOnceTheHeroesAreDown) {
     auto level = makeLevel(1);
-    map().a.kills = 4;
-    map().a.survivalTime = 12.5f;
+    map().heroes.kills = 4;
+    map().heroes.survived = 12.5f;
     EXPECT_EQ(level->update(0.03f), 0);
     EXPECT_EQ(profile().levelKillCount_, 4);
     EXPECT_EQ(profile().levelSurvivalTime_, 12.5f);
-    map().a.down = true;
+    map().heroes.down = true;
     EXPECT_EQ(level->update(0.03f), 1);
-    map().a.down = false;
+    map().heroes.down = false;
     EXPECT_EQ(level->update(0.03f), 1);
     // The map and its counters still run; the loop sounds stopped once.
-    map().a.kills = 5;
+    map().heroes.kills = 5;
     EXPECT_EQ(level->update(0.03f), 1);
     EXPECT_EQ(profile().levelKillCount_, 5);
     EXPECT_EQ(std::count(map().log.begin(), map().log.end(), "stopHeroLoopSounds"), 1);
@@ -400,29 +402,31 @@ TEST_F(LevelObjectTest, InputAndQueriesReachTheMapHeroesAndPool) {
                      }));
 
     int heroTag = 0;
-    m.a.outside = {2, 5};
-    m.a.summons = true;
-    m.a.currentWave = 6;
-    m.a.kills = 9;
-    m.a.survivalTime = 33.5f;
-    m.a.tutorialStep = 4;
-    m.a.shipCargo = true;
-    m.a.timerFraction = 0.4f;
-    m.a.healthRatio = 0.3f;
-    m.a.staminaRatio = 0.6f;
-    m.a.thirdPower = true;
-    m.a.entering = true;
-    m.a.unavailable = true;
-    m.a.hero = reinterpret_cast<Hero*>(&heroTag);
-    m.a.lastComboBonus = 150;
-    m.a.comboTimerRatio = 0.7f;
-    m.a.comboCount = 8;
-    m.a.heroHealth = 44;
-    m.a.maxHealthRatio = 0.9f;
-    m.a.staminaCapRatio = 0.8f;
-    m.a.bossHealth = 0.2f;
-    m.a.bossType = 18;
-    m.a.arenaNumber = 7;
+    RecordingPool& pool = m.recordingPool;
+    FakeHeroManager& heroes = m.heroes;
+    pool.outside = {2, 5};
+    pool.summons = true;
+    m.wave = 6;
+    heroes.kills = 9;
+    heroes.survived = 33.5f;
+    m.place = test::Place::Cargo;
+    m.step = 4;
+    m.timer = 0.4f;
+    heroes.health = 0.3f;
+    m.heroStamina = 0.6f;
+    heroes.thirdPower = true;
+    heroes.entering = true;
+    heroes.unavailable = true;
+    heroes.first = reinterpret_cast<Hero*>(&heroTag);
+    heroes.lastBonus = 150;
+    heroes.comboTimer = 0.7f;
+    heroes.combo = 8;
+    heroes.healthPoints = 44;
+    heroes.maxHealth = 0.9f;
+    heroes.staminaCap = 0.8f;
+    pool.bossHealth = 0.2f;
+    pool.boss = 18;
+    m.arenaNo = 7;
     EXPECT_EQ(level->enemiesOutsideView(), std::make_pair(2, 5));
     EXPECT_TRUE(level->anyLiveSummons());
     EXPECT_EQ(level->currentWave(), 6);
@@ -436,7 +440,7 @@ TEST_F(LevelObjectTest, InputAndQueriesReachTheMapHeroesAndPool) {
     EXPECT_TRUE(level->isThirdPowerActive());
     EXPECT_TRUE(level->isHeroEntering());
     EXPECT_TRUE(level->isHeroUnavailable());
-    EXPECT_EQ(level->firstPlayerHero(), m.a.hero);
+    EXPECT_EQ(level->firstPlayerHero(), heroes.first);
     EXPECT_EQ(level->lastComboBonus(), 150);
     EXPECT_EQ(level->comboTimerRatio(), 0.7f);
     EXPECT_EQ(level->comboCount(), 8);
@@ -448,17 +452,17 @@ TEST_F(LevelObjectTest, InputAndQueriesReachTheMapHeroesAndPool) {
     EXPECT_FALSE(level->canRevive());
     // The number of the entry being played, from the mode's table.
     EXPECT_EQ(level->arenaEntryCount(), 8);
-    m.a.arenaNumber = 400;
+    m.arenaNo = 400;
     EXPECT_EQ(level->arenaEntryCount(), 0);
     // The tutorial never makes the hero unavailable.
-    m.a.tutorial = true;
+    m.place = test::Place::Tutorial;
     EXPECT_FALSE(level->isHeroUnavailable());
 }
 
 TEST_F(LevelObjectTest, ChallengeModeHasNoArenaEntryCount) {
     profile().gameMode_ = GameMode::Challenge;
     profile().challengeIndex_ = 1;
-    answers.arenaNumber = 3;
+    answers.arenaNo = 3;
     auto level = makeLevel(1);
     EXPECT_EQ(level->arenaEntryCount(), 0);
 }

@@ -215,7 +215,8 @@ TEST_F(ForestTest, ArenaStartPostsAndTheme) {
         ForestPlace place(3, 1);
         posted();
         std::vector<std::string> log;
-        auto* heroes = new RecordingHeroes(&log);
+        auto* heroes = new FakeHeroManager;
+        heroes->noteTo = &log;
         place.heroManager_.reset(heroes);
         auto* pool = new RecordingPool(&place, nullptr);
         pool->boss = c.boss;

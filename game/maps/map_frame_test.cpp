@@ -52,8 +52,8 @@ TEST_F(MapFrameTest, UpdateRunsItsStepsInOrder) {
         SCOPED_TRACE(c.name);
         profile().gameMode_ = static_cast<GameMode>(c.mode);
         FramePlace place;
-        place.heroes->slow = c.slow;
-        place.heroes->exit = true;
+        place.heroes->heroesSlowMotion = c.slow;
+        place.heroes->exitState = true;
         place.log.clear();
         place.update(0.05f);
         EXPECT_EQ(place.log, c.expected);
@@ -159,7 +159,7 @@ TEST_F(MapFrameTest, DarkeningFadesInAndOutOverHalfASecond) {
 
 TEST_F(MapFrameTest, ShakeAndBannerTimersCountTheRealStep) {
     FramePlace place;
-    place.heroes->slow = true;  // the timers still take the frame's step
+    place.heroes->heroesSlowMotion = true;  // the timers still take the frame's step
     place.shake(2);
     place.bannerTime_ = 2;
     int strongFrames = 0, smallFrames = 0;

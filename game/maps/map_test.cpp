@@ -19,6 +19,7 @@
 #include "game/maps/effect_pool.h"
 #include "game/maps/map_test_support.h"
 #include "game/maps/orb_pool.h"
+#include "game/maps/world_test_support.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::test {
@@ -290,28 +291,6 @@ TEST_F(MapLayerTest, TwoPlayerFormDrawsNoLayerUntilItSetsItsWidth) {
     EXPECT_EQ(place.layer(0).state, LayerRecord::kAnimated);
 }
 
-// What the map hands to its actor pool, in order.
-class RecordingActors : public ActorManager {
-  public:
-    RecordingActors(Map* owner, std::vector<std::string>* log) : ActorManager(owner), log_(log) {}
-    bool slashActors(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override {
-        log_->push_back("slash " + std::to_string(p0.x) + " " + std::to_string(p1.y) + " " +
-                        std::to_string(slashId));
-        return true;
-    }
-    void clearSlashPoints() override { log_->push_back("clear"); }
-    void deleteType(int type) override { log_->push_back("delete " + std::to_string(type)); }
-    void broadcastPowerEffect(float d) override { log_->push_back("effect " + std::to_string(d)); }
-    void broadcastPowerStrike(const Vec2<float>& o) override {
-        log_->push_back("strike " + std::to_string(o.x));
-    }
-    bool anyLiveSummons() override { return true; }
-    int bossTypeCode() override { return 22; }
-
-  private:
-    std::vector<std::string>* log_;
-};
-
 // What the map hands to its effect pool: the operation's kind and the request.
 class RecordingEffects : public EffectPool {
   public:
@@ -349,7 +328,10 @@ class RecordingEffects : public EffectPool {
 TEST_F(MapTest, ForwardsToItsManagersUnchanged) {
     TestPlace place(5, 40);
     std::vector<std::string> log;
-    place.actorManager_ = std::make_unique<RecordingActors>(&place, &log);
+    auto actors = std::make_unique<RecordingPool>(&place, &log);
+    actors->summons = true;
+    actors->boss = 22;
+    place.actorManager_ = std::move(actors);
     auto effects = std::make_unique<RecordingEffects>(&place);
     RecordingEffects* recorded = effects.get();
     place.effectPool_ = std::move(effects);
@@ -360,8 +342,8 @@ TEST_F(MapTest, ForwardsToItsManagersUnchanged) {
     place.deleteActorsOfType(18);
     place.broadcastPowerEffect(2.5f);
     place.broadcastPowerStrike({7, 8});
-    EXPECT_EQ(log, (std::vector<std::string>{"slash 1.000000 4.000000 9", "clear", "delete 18",
-                                             "effect 2.500000", "strike 7.000000"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"slash 1.000000 4.000000 9", "clear slash points",
+                                             "delete 18", "effect 2.500000", "strike 7.000000"}));
     EXPECT_TRUE(place.anyLiveSummons());
     EXPECT_EQ(place.bossTypeCode(), 22);
 
@@ -450,7 +432,7 @@ TEST_F(MapHeroTest, InputReachesTheFirstPlayersHero) {
 TEST_F(MapHeroTest, PowerButtonToEarthOnTheActors) {
     TestPlace place(0, 40);
     std::vector<std::string> log;
-    place.actorManager_ = std::make_unique<RecordingActors>(&place, &log);
+    place.actorManager_ = std::make_unique<RecordingPool>(&place, &log);
     ASSERT_TRUE(place.heroManager()->spawnHero({200, 40}));
     Hero* hero = place.heroManager()->firstPlayerHero();
     hero->setState(kHeroStanding);

@@ -78,24 +78,16 @@ class TutorialPlace : public TutorialMap {
     // Replaces the three managers by the recording ones, writing to log.
     void useRecorders(std::vector<std::string>* l) {
         log = l;
-        heroes = new RecordingHeroes(l);
+        heroes = new FakeHeroManager;
+        heroes->noteTo = l;
+        heroes->position = {100, 70};
         heroManager_.reset(heroes);
-        pool = new CountingPool(this, l);
+        pool = new RecordingPool(this, l);
         actorManager_.reset(pool);
         effectPool_ = std::make_unique<RecordingEffectPool>(this, l);
     }
     // The picture node's clip clock.
     float pictureTime() const { return AnimationControl(pictureNode()).time(); }
-
-    // An actor pool that also answers the enemy count and the first enemy's place.
-    class CountingPool : public RecordingPool {
-      public:
-        using RecordingPool::RecordingPool;
-        int countActiveEnemies() override { return enemies; }
-        Vec2<float> firstEnemyPosition() override { return enemy; }
-        int enemies = 0;
-        Vec2<float> enemy{0, 0};
-    };
 
     using Map::arenaCount_;
     using Map::currentArena_;
@@ -109,8 +101,8 @@ class TutorialPlace : public TutorialMap {
     std::vector<std::string> notes;
     std::vector<NodeDraw> draws;
     std::vector<std::string>* log = nullptr;
-    RecordingHeroes* heroes = nullptr;
-    CountingPool* pool = nullptr;
+    FakeHeroManager* heroes = nullptr;
+    RecordingPool* pool = nullptr;
     int wavesFinished = 0;
     bool runWavesFinished = true;
     bool holdScript = false;

@@ -1,0 +1,564 @@
+#pragma once
+
+// The world's recording stand-ins, one per interface, shared by the tests of the maps, the
+// heroes, the enemies and the level: a hero manager, a map and an actor pool. Each answers from
+// public fields a test sets (grouped in an answers struct, so a test can fill all three from one
+// value) and notes what it is handed: in fields a test reads, and as lines in an optional log.
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "game/enemies/actor_manager.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk::test {
+
+inline std::string num(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+inline std::string describe(const Vec2<float>& v) {
+    std::ostringstream out;
+    out << "(" << v.x << "," << v.y << ")";
+    return out.str();
+}
+
+// "on rrggbb" or "off": the App's sprite override as a draw sees it.
+inline std::string spriteOverride() {
+    const App* app = App::instance();
+    if (!app || !app->overrideSpriteColour_)
+        return "off";
+    char text[16];
+    std::snprintf(text, sizeof text, "on %02x%02x%02x", app->spriteColour_.r, app->spriteColour_.g,
+                  app->spriteColour_.b);
+    return text;
+}
+
+// Lines noted into a log a test may leave unset.
+class NoteLog {
+  public:
+    std::vector<std::string>* noteTo = nullptr;
+
+  protected:
+    void note(const std::string& line) {
+        if (noteTo)
+            noteTo->push_back(line);
+    }
+};
+
+// What the fake hero manager answers.
+struct HeroAnswers {
+    Vec2<float> position{10, 20};
+    Vec2<float> velocity{1, 0};
+    Vec2<float> aim{11, 31};
+    Vec2<float> strokePoint{5, 6};
+    float health = 1;
+    float healthPoints = 80;
+    float maxHealth = 1;
+    float stamina = 0.5f;
+    float staminaCap = 0.75f;
+    float samuraiRatio = 0.75f;
+    float comboTimer = 0.25f;
+    float survived = 0;
+    float dim = 0;
+    int computerHeroes = 0;
+    int combo = 0;
+    int lastBonus = 0;
+    int best = 0;
+    int kills = 0;
+    int orbs = 0;
+    int powerUses = 0;
+    bool facingLeft = false;
+    bool inAction = false;
+    bool knockedBack = false;
+    bool targetable = true;
+    bool damageBoost = false;
+    bool unavailable = false;
+    bool entering = false;
+    bool finishing = false;
+    bool exitState = false;
+    bool heroesSlowMotion = false;
+    bool down = false;
+    bool thirdPower = false;
+    bool powerCode = false;
+    // What the hit, arena and orb requests return; a hit that lands with killingBlow set
+    // leaves no health.
+    bool hitAnswer = false;
+    bool killingBlow = false;
+    bool finishArenaAnswer = true;
+    // The health an ended combo leaves.
+    float afterCombo = 1;
+    Hero* first = nullptr;
+};
+
+class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
+  public:
+    struct Slashed {
+        int type;
+        bool killed;
+    };
+    struct Push {
+        Rect<float> area;
+        Vec2<float> direction;
+        float speed;
+    };
+
+    // Queries.
+    Vec2<float> heroPosition() override { return position; }
+    Vec2<float> heroVelocity() override { return velocity; }
+    Vec2<float> aimPoint() override { return aim; }
+    Vec2<float> firstStrokePoint() override { return strokePoint; }
+    void nearestHero(Vec2<float>& out, const Vec2<float>&) override { out = position; }
+    float healthRatio() override { return health; }
+    float heroHealth() override { return healthPoints; }
+    float maxHealthRatio() override { return maxHealth; }
+    float staminaRatio() override { return stamina; }
+    float staminaCapRatio() override { return staminaCap; }
+    float samuraiHealthRatio() override { return computerHeroes > 0 ? samuraiRatio : 0; }
+    float comboTimerRatio() override { return comboTimer; }
+    float survivalTime() override { return survived; }
+    float sceneDimLevel() override { return dim; }
+    int countComputerHeroes() override { return computerHeroes; }
+    int samuraiTypeCode() override { return computerHeroes > 0 ? 32 : -1; }
+    int comboCount() override { return combo; }
+    int lastComboBonus() override { return lastBonus; }
+    int bestCombo() override { return best; }
+    int killCount() override { return kills; }
+    int orbsCollected() override { return orbs; }
+    int powerUseCount() override { return powerUses; }
+    bool isHeroFacingLeft() override { return facingLeft; }
+    bool isHeroInAction() override { return inAction; }
+    bool isHeroKnockedBack() override { return knockedBack; }
+    bool isHeroTargetable() override { return targetable; }
+    bool isHeroUnavailable() override { return unavailable; }
+    bool isHeroEntering() override { return entering; }
+    bool isHeroFinishingArena() override { return finishing; }
+    bool isHeroInExitState() override { return exitState; }
+    bool isSlowMotionState() override { return heroesSlowMotion; }
+    bool isAnyHeroAlive() override { return !down && health > 0; }
+    bool areHeroesDown() override { return down; }
+    bool isDamageBoostActive() override { return damageBoost; }
+    bool isHeroPowerCode28to34() override { return powerCode; }
+    bool isThirdPowerActive() override { return thirdPower; }
+    Hero* firstPlayerHero() override { return first; }
+
+    // What the enemies report and ask.
+    void onEnemySlashed(int type, bool killed) override { slashed.push_back({type, killed}); }
+    void countKill(int type) override { countedKills.push_back(type); }
+    void addQuestXp(float amount) override { questXp += amount; }
+    bool hitHeroesInRect(float damage, const Rect<float>& area) override {
+        calls.push_back("inRect " + std::to_string(damage));
+        struck.push_back(area);
+        if (hitAnswer && killingBlow)
+            health = 0;
+        return hitAnswer;
+    }
+    bool hitHeroesKnockBack(float, const Rect<float>&, float fall, float) override {
+        calls.push_back("knockBack " + std::to_string(fall));
+        return hitAnswer;
+    }
+    bool hitHeroesPush(float, const Rect<float>& area, const Vec2<float>& direction, float speed,
+                       int kind) override {
+        calls.push_back("push " + std::to_string(kind));
+        pushes.push_back({area, direction, speed});
+        return hitAnswer;
+    }
+    void freezeHero() override {}
+    void unfreezeHero() override {}
+    void setHeroEffectTimer(float, int) override {}
+    bool samuraiDashTarget(const Vec2<float>&) override { return false; }
+    bool samuraiDashStep() override { return false; }
+
+    // What the map hands on.
+    void updateHeroes(float dt) override { note("heroes " + num(dt)); }
+    bool addHealthOrbs(int n) override {
+        note("health orbs " + std::to_string(n));
+        return true;
+    }
+    bool addXpOrbs(int n) override {
+        note("xp orbs " + std::to_string(n));
+        return true;
+    }
+    bool finishArena() override {
+        note("finish arena");
+        return finishArenaAnswer;
+    }
+    bool enterArena(int kind) override {
+        note("enter arena " + std::to_string(kind));
+        return true;
+    }
+    bool endCombo(float heal) override {
+        note("end combo " + num(heal));
+        health = afterCombo;
+        return true;
+    }
+    bool spawnSamuraiHero(const Vec2<float>& p) override {
+        note("samurai hero " + num(p.x) + " " + num(p.y));
+        return true;
+    }
+    void stopLoopSounds() override { note("stop loop sounds"); }
+    void drawHeroes(const Vec2<float>&, const Rect<float>&, const Transform&) override {
+        note("heroes " + spriteOverride());
+    }
+    void drawTrails(const Vec2<float>&, const Rect<float>&, const Transform&) override {
+        note("trails " + spriteOverride());
+    }
+    void drawShadows(const Vec2<float>&, const Rect<float>&, const Transform&) override {
+        note("hero shadows " + spriteOverride());
+    }
+
+    std::vector<Slashed> slashed;
+    std::vector<int> countedKills;
+    std::vector<std::string> calls;
+    std::vector<Rect<float>> struck;
+    std::vector<Push> pushes;
+    float questXp = 0;
+};
+
+// What the fake actor pool answers.
+struct PoolAnswers {
+    int alive = 0;
+    // Live actors that each spawn adds.
+    int alivePerSpawn = 1;
+    int boss = -1;
+    float bossHealth = 0;
+    Vec2<float> bossAt{0, 0};
+    bool bossHolds = false;
+    bool gunslingerLeft = false;
+    bool gunslingerRight = false;
+    bool summons = false;
+    std::pair<int, int> outside{0, 0};
+    std::vector<Vec2<float>> positions;
+    // The enemies in play and the first one's place.
+    int enemies = 0;
+    Vec2<float> enemy{0, 0};
+};
+
+class RecordingPool : public ActorManager, public PoolAnswers, public NoteLog {
+  public:
+    struct Spawn {
+        int code;
+        Vec2<float> point;
+        bool enter;
+    };
+
+    explicit RecordingPool(Map* owner, std::vector<std::string>* lines = nullptr)
+        : ActorManager(owner) {
+        noteTo = lines;
+    }
+
+    bool spawnGorilla(const Vec2<float>& p) override { return add(2, p, false); }
+    bool spawnSkipper(const Vec2<float>& p, bool e) override { return add(4, p, e); }
+    bool spawnBrute(const Vec2<float>& p, bool e) override { return add(6, p, e); }
+    bool spawnBoatswain(const Vec2<float>& p, bool e) override { return add(8, p, e); }
+    bool spawnCaptain(const Vec2<float>& p, bool e) override { return add(10, p, e); }
+    bool spawnChief(const Vec2<float>& p, bool e) override { return add(12, p, e); }
+    bool spawnSwordsman(const Vec2<float>& p, bool e) override { return add(14, p, e); }
+    bool spawnBurningStick(const Vec2<float>& p) override { return add(16, p, false); }
+    bool spawnGunslinger(const Vec2<float>& p) override { return add(18, p, false); }
+    bool spawnPhantom(const Vec2<float>& p) override { return add(22, p, false); }
+    bool spawnLittleMonkey(const Vec2<float>& p) override { return add(24, p, false); }
+    bool spawnHangman(const Vec2<float>& p) override { return add(26, p, false); }
+    bool spawnSamurai(const Vec2<float>& p) override { return add(32, p, false); }
+
+    int countNotCutApart() override { return alive; }
+    int countActiveEnemies() override { return enemies; }
+    Vec2<float> firstEnemyPosition() override { return enemy; }
+    void clear() override {
+        note("clear");
+        ++clears;
+        alive = 0;
+    }
+    bool slashActors(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override {
+        note("slash " + std::to_string(p0.x) + " " + std::to_string(p1.y) + " " +
+             std::to_string(slashId));
+        return true;
+    }
+    void clearSlashPoints() override { note("clear slash points"); }
+    void deleteType(int type) override { note("delete " + std::to_string(type)); }
+    void broadcastPowerEffect(float d) override { note("effect " + std::to_string(d)); }
+    void broadcastPowerStrike(const Vec2<float>& o) override {
+        note("strike " + std::to_string(o.x));
+    }
+    void update(float dt, float scene) override { note("actors " + num(dt) + " " + num(scene)); }
+    void drawEntering(const Vec2<float>&, const Rect<float>&, const Transform&) override {
+        note("entering " + spriteOverride());
+    }
+    void draw(const Vec2<float>&, const Rect<float>&, const Transform&) override {
+        note("actors " + spriteOverride());
+    }
+    void drawShadows(const Vec2<float>&, const Rect<float>&, const Transform&) override {
+        note("actor shadows " + spriteOverride());
+    }
+
+    bool anyLiveSummons() override { return summons; }
+    int bossTypeCode() override { return boss; }
+    float bossHealthRatio() override { return bossHealth; }
+    Vec2<float> bossPosition() override { return bossAt; }
+    bool bossHoldsHero() override { return bossHolds; }
+    bool isGunslingerLeftOfCentre() override { return gunslingerLeft; }
+    bool isGunslingerRightOfCentre() override { return gunslingerRight; }
+    std::pair<int, int> countEnemiesOutside(const float& left, const float& right) override {
+        std::ostringstream out;
+        out << "countEnemiesOutside " << left << " " << right;
+        note(out.str());
+        return outside;
+    }
+    Vec2<float> actorPosition(int index) override {
+        return index >= 0 && index < static_cast<int>(positions.size())
+                   ? positions[static_cast<size_t>(index)]
+                   : Vec2<float>(0, -10000);
+    }
+
+    std::vector<Spawn> spawns;
+    int clears = 0;
+
+  private:
+    bool add(int code, const Vec2<float>& p, bool enter) {
+        spawns.push_back({code, p, enter});
+        alive += alivePerSpawn;
+        return true;
+    }
+};
+
+// The place a fake map says it is.
+enum class Place {
+    Tutorial,
+    BambooForest,
+    Village,
+    Port,
+    Ship,
+    ShipDungeon,
+    Stairway,
+    Sakura,
+    SakuraVariant,
+    Cargo,
+    Other  // a place with no rules of its own
+};
+
+// What the fake map answers.
+struct MapAnswers {
+    float ground = 40;
+    float arenaLeft = 0;
+    float arenaRight = 480;
+    float scrollLeft = 0;
+    float scrollRight = 480;
+    float cameraHigh = 0;
+    float cameraLow = 0;
+    float width = 480;
+    float height = 320;
+    float orbFactor = 1;
+    float timer = 0;
+    float heroStamina = 0.5f;
+    Vec2<float> spawnPoint{300, 40};
+    Rgba spawnBegin{1, 2, 3, 255};
+    Rgba spawnEnd{4, 5, 6, 255};
+    Rgba stage{200, 190, 180, 255};
+    Rgba death{7, 8, 9, 255};
+    int level = 3;
+    int arenaNo = 0;
+    int wave = 0;
+    int bossCode = -1;
+    Place place = Place::BambooForest;
+    // The tutorial step; -1 outside a lesson.
+    int step = -1;
+    bool slowMotion = false;
+    bool shakeStrong = false;
+    bool shakeMediumNow = false;
+    bool shakeSmall = false;
+    bool rightMargin = false;
+    bool fixedCamera = false;
+    bool gunslingerLeftOfCentre = false;
+    bool hintIdle = false;
+    // -1: a slash is the place's own; 0 or 1: it is only noted, and answers that.
+    int slashAnswer = -1;
+};
+
+class FakeMap : public Map, public MapAnswers, public NoteLog {
+  public:
+    struct Effect {
+        int kind;  // 1 to 13; the two particle lists are -1 and -2
+        EffectSpawn spawn;
+    };
+    // A slash handed to the place, and whether the place's own slash cut anything.
+    struct Cut {
+        Vec2<float> p0, p1;
+        int slashId;
+        bool cut;
+    };
+    using Map::heroManager_;
+
+    FakeMap() { noteTo = &log; }
+
+    HeroManager* heroManager() override { return heroManagerAnswer; }
+    ActorManager* actorManager() override { return pool; }
+    float groundHeight() override { return ground; }
+    float currentArenaLeft() override { return arenaLeft; }
+    float currentArenaRight() override { return arenaRight; }
+    float startedArenaLeft() override { return arenaLeft; }
+    float startedArenaRight() override { return arenaRight; }
+    float scrollLeftLimit() override { return scrollLeft; }
+    float scrollRightLimit() override { return scrollRight; }
+    float cameraMaxY() override { return cameraHigh; }
+    float cameraMinY() override { return cameraLow; }
+    float screenWidth() override { return width; }
+    float screenHeight() override { return height; }
+    Vec2<float> pickSpawnPoint() override {
+        ++spawnPointsPicked;
+        return spawnPoint;
+    }
+    float heroHealthRatio() override { return heroes.health; }
+    float heroStaminaRatio() override { return heroStamina; }
+    Rgba spawnBeginColor() override { return spawnBegin; }
+    Rgba spawnEndColor() override { return spawnEnd; }
+    Rgba stageColor() override { return stage; }
+    Rgba deathColor() override { return death; }
+    bool isTutorialMap() override { return place == Place::Tutorial; }
+    bool isBambooForestMap() override { return place == Place::BambooForest; }
+    bool isVillageMap() override { return place == Place::Village; }
+    bool isPortMap() override { return place == Place::Port; }
+    bool isShipMap() override { return place == Place::Ship; }
+    bool isShipDungeonMap() override { return place == Place::ShipDungeon; }
+    bool isShipCargoMap() override { return place == Place::Cargo; }
+    bool isStairwayMap() override { return place == Place::Stairway; }
+    bool isSakuraMap() override { return place == Place::Sakura || isSakuraVariantMap(); }
+    bool isSakuraVariantMap() override { return place == Place::SakuraVariant; }
+    int levelNumber() override { return level; }
+    int arenaNumber() override { return arenaNo; }
+    int currentWave() override { return wave; }
+    int tutorialStep() override { return step; }
+    float timerFraction() override { return timer; }
+    float waveOrbFactor() override { return orbFactor; }
+    int bossTypeCode() override { return bossCode; }
+    bool hasRightMargin() override { return rightMargin; }
+    bool isFixedCameraArena() override { return fixedCamera; }
+    bool isGunslingerLeftOfCentre() override { return gunslingerLeftOfCentre; }
+    bool isGunslingerRightOfCentre() override { return false; }
+    bool anyLiveSummons() override { return pool && pool->anyLiveSummons(); }
+    bool isSlowMotionState() override { return slowMotion; }
+    bool isShakingStrong() override { return shakeStrong; }
+    bool isShakingMedium() override { return shakeMediumNow; }
+    bool isShakingSmall() override { return shakeSmall; }
+    bool isHintIdle() override { return hintIdle; }
+
+    // What the heroes and actors ask of the place.
+    void shakeMedium() override { ++mediumShakes; }
+    void shake(float seconds) override { shakes.push_back(seconds); }
+    void broadcastPowerEffect(float duration) override { earthEffects.push_back(duration); }
+    void broadcastPowerStrike(const Vec2<float>& origin) override { fireStrikes.push_back(origin); }
+    void beginSlash(int slashId) override { slashesBegun.push_back(slashId); }
+    bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override {
+        const bool cut = slashAnswer < 0 ? Map::slash(p0, p1, slashId) : slashAnswer != 0;
+        cuts.push_back({p0, p1, slashId, cut});
+        return cut;
+    }
+    void onStoryEvent(int event, bool finished) override {
+        storyEvents.push_back(std::to_string(event) + (finished ? " finished" : " open"));
+    }
+    void setHintState(int state) override { hintState = state; }
+    void stopHeroLoopSounds() override { note("stopHeroLoopSounds"); }
+    void refreshHeroLoopSounds() override { note("refreshHeroLoopSounds"); }
+    void spawnHealthOrb(const Vec2<float>& p) override { healthOrbs.push_back(p); }
+    void spawnXpOrb(const Vec2<float>& p) override { xpOrbs.push_back(p); }
+    void spawnEffectKind1(const EffectSpawn& e) override { record(1, e); }
+    void spawnEffectKind2(const EffectSpawn& e) override { record(2, e); }
+    void spawnEffectKind3(const EffectSpawn& e) override { record(3, e); }
+    void spawnEffectKind4(const EffectSpawn& e) override { record(4, e); }
+    void spawnEffectKind5(const EffectSpawn& e) override { record(5, e); }
+    void spawnEffectKind6(const EffectSpawn& e) override { record(6, e); }
+    void spawnEffectKind7(const EffectSpawn& e) override { record(7, e); }
+    void spawnEffectKind8(const EffectSpawn& e) override { record(8, e); }
+    void spawnEffectKind9(const EffectSpawn& e) override { record(9, e); }
+    void spawnEffectKind10(const EffectSpawn& e) override { record(10, e); }
+    void spawnEffectKind11(const EffectSpawn& e) override { record(11, e); }
+    void spawnEffectKind12(const EffectSpawn& e) override { record(12, e); }
+    void spawnEffectKind13(const EffectSpawn& e) override { record(13, e); }
+    void spawnListEffectA(const EffectSpawn& e) override { record(-1, e); }
+    void spawnListEffectB(const EffectSpawn& e) override { record(-2, e); }
+
+    // What the level hands on: frames, draws and input.
+    void update(float dt) override {
+        note("update " + num(dt));
+        updates.push_back(dt);
+    }
+    void draw(const Vec2<float>& offset, const Rect<float>&, const Transform&) override {
+        drawOffsets.push_back(offset);
+    }
+    void leftButton(bool pressed, uint8_t player) override {
+        note("leftButton " + std::to_string(pressed) + " " + std::to_string(player));
+    }
+    void rightButton(bool pressed, uint8_t player) override {
+        note("rightButton " + std::to_string(pressed) + " " + std::to_string(player));
+    }
+    void touchBegan(const Vec2<float>& p, const Vec2<float>& o, int finger) override {
+        touch("touchBegan", p, o, finger);
+    }
+    void touchMoved(const Vec2<float>& p, const Vec2<float>& o, int finger) override {
+        touch("touchMoved", p, o, finger);
+    }
+    void touchEnded(const Vec2<float>& p, const Vec2<float>& o, int finger) override {
+        touch("touchEnded", p, o, finger);
+    }
+    void runTowardTouch(const Vec2<float>& p, const Vec2<float>& o, int finger) override {
+        touch("runTowardTouch", p, o, finger);
+    }
+    void powerButtonA() override { note("powerButtonA"); }
+    void powerButtonB() override { note("powerButtonB"); }
+
+    // The effect kinds spawned so far, in order.
+    std::vector<int> kinds() const {
+        std::vector<int> k;
+        for (const Effect& e : effects)
+            k.push_back(e.kind);
+        return k;
+    }
+    int count(int kind) const {
+        int n = 0;
+        for (const Effect& e : effects)
+            n += e.kind == kind;
+        return n;
+    }
+    // Particles of the second list whose spawn asked for the given kind.
+    int countListB(int particleKind) const {
+        int n = 0;
+        for (const Effect& e : effects)
+            n += e.kind == -2 && e.spawn.kind == particleKind;
+        return n;
+    }
+
+    FakeHeroManager heroes;
+    HeroManager* heroManagerAnswer = &heroes;
+    ActorManager* pool = nullptr;
+
+    int spawnPointsPicked = 0;
+    int mediumShakes = 0;
+    int hintState = 0;
+    std::vector<float> shakes;
+    std::vector<float> earthEffects;
+    std::vector<Vec2<float>> fireStrikes;
+    std::vector<int> slashesBegun;
+    std::vector<Cut> cuts;
+    std::vector<std::string> storyEvents;
+    std::vector<Vec2<float>> healthOrbs;
+    std::vector<Vec2<float>> xpOrbs;
+    std::vector<Effect> effects;
+    std::vector<std::string> log;
+    std::vector<float> updates;
+    std::vector<Vec2<float>> drawOffsets;
+
+  private:
+    void record(int kind, const EffectSpawn& e) { effects.push_back({kind, e}); }
+    void touch(const char* name, const Vec2<float>& p, const Vec2<float>& o, int finger) {
+        note(std::string(name) + " " + describe(p) + " " + describe(o) + " " +
+             std::to_string(finger));
+    }
+};
+
+}  // namespace vosk::test
