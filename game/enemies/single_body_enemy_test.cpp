@@ -948,5 +948,292 @@ TEST_F(SingleBodyEnemyTest, APictureWithoutASpriteCutsWithAnEmptyPictureAndWarns
     EXPECT_EQ(warningsNaming(log, "picture"), 1);
 }
 
+// The cut
+
+// How far a piece's points lie on the wrong side of a -> b (0 when none does); the first side
+// is the one left of it.
+float wrongSide(const Polygon& piece, Vec2<float> a, Vec2<float> b, bool first) {
+    const Vec2<float> d = b - a;
+    const float length = std::sqrt(dot(d, d));
+    float worst = 0;
+    for (const Vec2<float>& p : piece.points()) {
+        const float side = cross(d, p - a) / length;
+        worst = std::max(worst, first ? -side : side);
+    }
+    return worst;
+}
+
+// A record's piece put back where it was cut: mirrored again while facing right, moved out
+// of its frame.
+Polygon inWorld(Polygon piece, const Vec2<float>& at, int facing) {
+    if (facing == 1)
+        piece.mirrorX();
+    return piece.translate(at.x, at.y);
+}
+
+float topOf(const Polygon& p) {
+    const Rect<float> r = p.boundingRect();
+    return r.origin.y + r.size.y;
+}
+
+struct CutCase {
+    const char* name;
+    int facing;
+    Vec2<float> p0, p1;
+    bool killFirst;  // else the cut is asked for directly
+    bool fullPool;
+    int records;
+    bool firstPicture, secondPicture;
+    bool firstUp;
+};
+
+const CutCase kCutCases[] = {
+    {"vertical through both; a tie: the first is up",
+     0,
+     {115, 0},
+     {115, 200},
+     true,
+     false,
+     2,
+     true,
+     true,
+     true},
+    {"below the picture, leftward: the upper second carries it",
+     0,
+     {160, 60},
+     {60, 60},
+     true,
+     false,
+     2,
+     false,
+     true,
+     false},
+    {"below the picture, rightward", 0, {60, 60}, {160, 60}, true, false, 2, true, false, true},
+    {"facing right, vertical down", 1, {100, 200}, {100, 0}, true, false, 2, true, true, true},
+    {"facing right, slanted up", 1, {60, 50}, {120, 130}, true, false, 2, true, true, true},
+    {"across the picture beside the cut outline: nothing more",
+     0,
+     {130, 0},
+     {130, 200},
+     false,
+     false,
+     0,
+     false,
+     false,
+     false},
+    {"a line of no length: nothing",
+     0,
+     {115, 100},
+     {115, 100},
+     false,
+     false,
+     0,
+     false,
+     false,
+     false},
+    {"a full pool makes no part", 0, {115, 0}, {115, 200}, true, true, 0, false, false, false},
+};
+
+TEST_F(SingleBodyEnemyTest, CutApartHandsOneRecordPerSide) {
+    for (const CutCase& c : kCutCases) {
+        SCOPED_TRACE(c.name);
+        pool_->clear();
+        RecordedBodyCuts cuts;
+        BodySetup setup;
+        setup.facing = c.facing;
+        setup.health = 4;
+        TestSingleBody* body = addBody(setup);
+        while (c.fullPool && pool_->count() < pool_->capacity()) {
+            pool_->placeCutPart(
+                [&] { return std::make_unique<FakeActor>(pool_.get(), &map_, 5, Actor::kActive); });
+        }
+        if (c.killFirst)
+            EXPECT_TRUE(body->hitBySlash(c.p0, c.p1, 0));
+        else
+            body->cutApart(c.p0, c.p1);
+
+        EXPECT_EQ(body->sentCut().x0, c.p0.x);
+        EXPECT_EQ(body->sentCut().y0, c.p0.y);
+        EXPECT_EQ(body->sentCut().x1, c.p1.x);
+        EXPECT_EQ(body->sentCut().y1, c.p1.y);
+        ASSERT_EQ(cuts.records.size(), static_cast<size_t>(c.records));
+        if (!c.killFirst) {
+            EXPECT_EQ(body->state(), Actor::kActive);
+            EXPECT_EQ(body->area(), 0);
+            continue;
+        }
+        EXPECT_EQ(body->state(), Actor::kCutApart);
+        EXPECT_FALSE(body->hasSlashEntry());
+        EXPECT_FALSE(body->hasSlashExit());
+        EXPECT_FLOAT_EQ(body->area(), 4000);
+        if (c.records == 0)
+            continue;
+        const Vec2<float> reference(c.facing == 1 ? 90 : 110, 90);
+        const Vec2<float> paint(c.facing == 1 ? -5 : 5, 10);
+        const bool pictures[] = {c.firstPicture, c.secondPicture};
+        float area = 0;
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            const BodyCutRecord& r = cuts.records[static_cast<size_t>(i)];
+            EXPECT_EQ(r.position, reference);
+            EXPECT_EQ(r.paintPosition, paint);
+            EXPECT_EQ(r.velocity, Vec2<float>());
+            EXPECT_EQ(r.rotation, 0);
+            EXPECT_EQ(r.weight, 10);
+            EXPECT_EQ(r.area, 4000);
+            EXPECT_EQ(r.facing, c.facing);
+            EXPECT_EQ(r.generation, 0);
+            EXPECT_EQ(r.type, types::kGorilla + 1);
+            EXPECT_EQ(r.slashStart, c.p0);
+            EXPECT_EQ(r.slashEnd, c.p1);
+            EXPECT_NEAR(r.cutEntry.x, body->cutLine().x0 - reference.x, 1e-4);
+            EXPECT_NEAR(r.cutExit.y, body->cutLine().y1 - reference.y, 1e-4);
+            EXPECT_EQ(r.image.id, res::Id(kCrewPictures, 0));
+            EXPECT_EQ(r.hasPicturePiece, pictures[i]);
+            EXPECT_EQ(r.isCutUp, (i == 0) == c.firstUp);
+            // Each piece, mirrored back as it was drawn, lies on its own side of the slash.
+            EXPECT_LT(wrongSide(inWorld(r.cutPiece, reference, c.facing), c.p0, c.p1, i == 0),
+                      1e-2f);
+            area += r.cutPiece.signedArea();
+        }
+        EXPECT_NEAR(area, 4000, 2);
+        const BodyCutRecord& a = cuts.records[0];
+        const BodyCutRecord& b = cuts.records[1];
+        // The higher piece is the one up.
+        EXPECT_EQ(topOf(a.cutPiece) >= topOf(b.cutPiece), a.isCutUp);
+        // A side without its own picture piece carries the other's.
+        if (!a.hasPicturePiece || !b.hasPicturePiece) {
+            EXPECT_EQ(a.picturePiece.points(), b.picturePiece.points());
+            continue;
+        }
+        // Facing left the picture pieces are where the picture lay; facing right they are
+        // its pieces where it lay unmirrored, mirrored back.
+        EXPECT_NEAR(a.picturePiece.signedArea() + b.picturePiece.signedArea(), 2000, 2);
+        if (c.facing == 0) {
+            for (int i = 0; i < 2; ++i) {
+                const BodyCutRecord& r = cuts.records[static_cast<size_t>(i)];
+                EXPECT_LT(
+                    wrongSide(inWorld(r.picturePiece, reference + paint, 0), c.p0, c.p1, i == 0),
+                    1e-2f);
+            }
+        }
+    }
+}
+
+TEST_F(SingleBodyEnemyTest, PiecesOfARightFacingEnemyAreMirroredBack) {
+    RecordedBodyCuts cuts;
+    BodySetup setup;
+    setup.facing = 1;
+    setup.health = 4;
+    TestSingleBody* body = addBody(setup);
+    // A vertical cut 10 right of the reference point at 90.
+    ASSERT_TRUE(body->hitBySlash({100, 200}, {100, 0}, 0));
+    ASSERT_EQ(cuts.records.size(), 2u);
+    // Heading down, the first side is the one of larger x: shape frame x 10..15, mirrored
+    // back -15..-10; the picture (at 85 unmirrored) 15..20, mirrored back -20..-15.
+    const Rect<float> first = cuts.records[0].cutPiece.boundingRect();
+    EXPECT_NEAR(first.left(), -15, 1e-3);
+    EXPECT_NEAR(first.right(), -10, 1e-3);
+    const Rect<float> second = cuts.records[1].cutPiece.boundingRect();
+    EXPECT_NEAR(second.left(), -10, 1e-3);
+    EXPECT_NEAR(second.right(), 25, 1e-3);
+    const Rect<float> picture = cuts.records[0].picturePiece.boundingRect();
+    EXPECT_NEAR(picture.left(), -20, 1e-3);
+    EXPECT_NEAR(picture.right(), -15, 1e-3);
+}
+
+// Cuts of a silhouette and the picture's quad at fractional places keep every piece: the kept
+// areas sum to the whole, each piece on its side.
+TEST_F(SingleBodyEnemyTest, CutsAtFractionalPlacesKeepTheWholeAreaOnBothSides) {
+    using Point = Vec2<float>;
+    const std::vector<Point> quad = {{-15, -15}, {-15, 35}, {25, 35}, {25, -15}};
+    const std::vector<Point> body = silhouettePoints();
+    const struct {
+        const char* name;
+        const std::vector<Point>* shape;
+        Point through;  // in the shape's frame
+        Point direction;
+    } lines[] = {
+        {"body: through a corner", &body, {-12, -50}, {1, 0.7f}},
+        {"body: within 0.5 of a corner", &body, {-11.6f, -50}, {1, -1}},
+        {"body: 0.5 inside the soles", &body, {0, -49.5f}, {1, 0}},
+        {"body: steep through the crotch", &body, {0, 0}, {0.05f, 1}},
+        {"body: shallow across the head", &body, {0, 42}, {1, 0.05f}},
+        {"body: across the belly", &body, {0, 0}, {1, -0.2f}},
+        {"picture: through a corner", &quad, {-15, -15}, {1, 0.4f}},
+        {"picture: within 0.5 of a corner", &quad, {-14.7f, -15}, {1, -1}},
+        {"picture: 0.5 inside an edge", &quad, {-14.5f, 0}, {0, -1}},
+        {"picture: along an edge", &quad, {25, 0}, {0, 1}},
+        {"picture: steep", &quad, {5.3f, 0}, {0.05f, 1}},
+        {"picture: shallow", &quad, {0, 10.3f}, {1, 0.05f}},
+    };
+    const Vec2<float> places[] = {{100.37f, 40.25f}, {0.5f, 0.5f}, {-0.4f, 90.6f}};
+    const float wholeBody = Polygon(body).signedArea();
+    for (const Vec2<float>& place : places) {
+        for (int facing : {0, 1}) {
+            for (const auto& line : lines) {
+                SCOPED_TRACE(std::string(line.name) + " at " + std::to_string(place.x) +
+                             (facing ? ", facing right" : ""));
+                RecordedBodyCuts cuts;
+                BodySetup setup;
+                setup.shape = kSilhouetteShape;
+                setup.position = place;
+                setup.bodyOffset = {0, 0};
+                setup.facing = facing;
+                TestSingleBody* body = addBody(setup);
+                const Point a = line.through + place - line.direction * 100;
+                const Point b = line.through + place + line.direction * 100;
+                body->cutApart(a, b);
+                // The cut as the enemy runs it: the outline unmirrored at its place. No area
+                // may go missing in it.
+                Polygon whole(silhouettePoints());
+                whole.translate(place.x, place.y);
+                const Polygon::CutResult sides = whole.cut(a, b);
+                float cutArea = 0;
+                for (const auto* side : {&sides.first, &sides.second})
+                    for (const Polygon& piece : *side)
+                        cutArea += piece.signedArea();
+                EXPECT_NEAR(cutArea, wholeBody, 2);
+                if (cuts.records.empty()) {
+                    EXPECT_TRUE(sides.first.empty() || sides.second.empty());
+                    continue;
+                }
+                ASSERT_EQ(cuts.records.size(), 2u);
+                ASSERT_FALSE(sides.first.empty());
+                ASSERT_FALSE(sides.second.empty());
+                float pictureArea = 0;
+                for (int i = 0; i < 2; ++i) {
+                    const BodyCutRecord& r = cuts.records[static_cast<size_t>(i)];
+                    // A concave outline may leave more than one piece on a side (a foot cut
+                    // off on its own); the part is made of the first.
+                    const Polygon& first = (i == 0 ? sides.first : sides.second).front();
+                    EXPECT_NEAR(r.cutPiece.signedArea(), first.signedArea(), 0.01f);
+                    if (r.hasPicturePiece)
+                        pictureArea += r.picturePiece.signedArea();
+                    // The shapes are cut unmirrored: facing right, the pieces lie on their
+                    // sides once mirrored back again.
+                    const Polygon cut = inWorld(r.cutPiece, Vec2<float>(), facing)
+                                            .translate(r.position.x, r.position.y);
+                    EXPECT_LT(wrongSide(cut, a, b, i == 0), 0.2f);
+                    if (!r.hasPicturePiece)
+                        continue;
+                    const Point origin = r.position + r.paintPosition;
+                    const Polygon picture = inWorld(r.picturePiece, Vec2<float>(), facing)
+                                                .translate(origin.x, origin.y);
+                    EXPECT_LT(wrongSide(picture, a, b, i == 0), 0.2f);
+                }
+                if (sides.first.size() == 1 && sides.second.size() == 1) {
+                    EXPECT_NEAR(cuts.records[0].cutPiece.signedArea() +
+                                    cuts.records[1].cutPiece.signedArea(),
+                                wholeBody, 2);
+                }
+                if (cuts.records[0].hasPicturePiece && cuts.records[1].hasPicturePiece) {
+                    EXPECT_NEAR(pictureArea, 2000, 2);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vosk::test

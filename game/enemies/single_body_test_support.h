@@ -12,13 +12,21 @@
 
 namespace vosk::test {
 
-// Shapes: 0 whole, 1 with child 0 alone, 2 three times as tall.
+// Shapes: 0 whole, 1 with child 0 alone, 2 three times as tall, 3 a silhouette.
 constexpr uint16_t kBodyShapes = 202;
 constexpr res::Id kBodyShape(kBodyShapes, 0);
 constexpr res::Id kBareBodyShape(kBodyShapes, 1);
 constexpr res::Id kTallBodyShape(kBodyShapes, 2);
+constexpr res::Id kSilhouetteShape(kBodyShapes, 3);
 // Where the picture (the crew's front picture, 40 x 50 about its origin) sits on the root.
 constexpr Vec2<float> kBodyPictureAt(5, 10);
+
+// A silhouette of 14 corners, feet apart and hands out (concave at the crotch and under the
+// arms).
+inline std::vector<Vec2<float>> silhouettePoints() {
+    return {{-12, -50}, {-4, -50}, {0, -20}, {4, -50}, {12, -50}, {14, 10},  {24, 28},
+            {18, 32},   {12, 40},  {6, 44},  {-6, 44}, {-12, 40}, {-24, 30}, {-14, 10}};
+}
 
 // The shape's outlines are the crew body's (cut x -25..15, y -50..50; hit 25 further right and
 // 10 higher); the anchor is the crew's.
@@ -39,10 +47,17 @@ inline std::vector<uint8_t> bodyShapesPack() {
     polygonElement(tall, {0, 0}, cutOutlinePoints(3));
     polygonElement(tall, {0, 0}, hitOutlinePoints(3));
     polygonElement(tall, kAnchor, speck);
+    tools::RecordBuilder silhouette;
+    silhouette.u32(4);
+    polygonElement(silhouette, {0, 0}, speck);
+    polygonElement(silhouette, {0, 0}, silhouettePoints());
+    polygonElement(silhouette, {0, 0}, silhouettePoints());
+    polygonElement(silhouette, kAnchor, speck);
     tools::PackWriter pack;
     pack.addComposition(64, 128, whole);
     pack.addComposition(64, 128, bare);
     pack.addComposition(64, 384, tall);
+    pack.addComposition(64, 128, silhouette);
     return pack.build();
 }
 
