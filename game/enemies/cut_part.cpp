@@ -210,6 +210,17 @@ void CutPart::keepInView(float dt) {
         setState(kFinishing);
 }
 
+bool CutPart::touchesGround(Vec2<float>& offset) const {
+    Polygon turned = outline_;
+    turned.translate(-rotationCenter_.x, -rotationCenter_.y)
+        .rotate(rotation_)
+        .translate(rotationCenter_.x, rotationCenter_.y);
+    const float line = actorManager_->groundHeight() - position_.y;
+    const auto [normal, lift] = turned.penetration(Vec2<float>(0, line), Vec2<float>(1, line));
+    offset = lift;
+    return normal != Vec2<float>() || lift != Vec2<float>();
+}
+
 void CutPart::playLandingSound() {
     actor_game::playSound(res::Id(
         kSoundFolder, static_cast<uint16_t>(kFirstLandingSound + gameRandom() % kLandingSounds)));
