@@ -1,5 +1,7 @@
 #include "game/enemies/actor_game.h"
 
+#include <algorithm>
+
 #include "engine/scene/file_creator.h"
 #include "game/app/game_app.h"
 
@@ -51,6 +53,26 @@ void preload(res::Id id) {
 float appFps() {
     App* app = App::instance();
     return app ? app->fps_ : 30.0f;
+}
+
+float fireStrikeFactor() {
+    GameApp* g = game();
+    if (!g)
+        return 0;
+    // The save file may hold any level: it is kept inside the table.
+    const int count = std::min(g->powerPriceCount_, GameApp::kPowerPriceLevels);
+    const int level = std::clamp(g->profile().powerLevel_[0], 0, std::max(count, 1) - 1);
+    return g->powerPrices_[0][level].value;
+}
+
+void countFireKill() {
+    GameApp* g = game();
+    if (!g)
+        return;
+    Profile& profile = g->profile();
+    ++profile.powerFireKillCount_;
+    ++profile.levelFireKills_;
+    ++profile.zombiesKilledWithFirePowerUpGlobal_;
 }
 
 }  // namespace vosk::actor_game

@@ -22,4 +22,10 @@ void preload(res::Id id);
 // The frame rate the application runs at; 30 without one.
 float appFps();
 
+// The fire power's strike factor at the profile's level of it, the level held inside the
+// upgrade table; 0 without a running game.
+float fireStrikeFactor();
+// A kill by the fire power, on the profile's three counters of them.
+void countFireKill();
+
 }  // namespace vosk::actor_game

@@ -4,8 +4,10 @@
 
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/body_cut_record.h"
 #include "game/enemies/crew_cut_piece.h"
 #include "game/enemies/crew_kinds.h"
+#include "game/enemies/cut_body.h"
 
 namespace vosk {
 
@@ -31,6 +33,9 @@ KindTable builtInKinds() {
     };
     t.kinds[actor_types::kChief] = [](const ActorSpawnArgs& a) {
         return std::unique_ptr<Actor>(std::make_unique<Chief>(a.pool, a.map, a.position, a.enter));
+    };
+    t.cutBody = [](ActorManager* pool, Map* map, const BodyCutRecord& record) {
+        return std::unique_ptr<Actor>(std::make_unique<CutBody>(pool, map, record));
     };
     t.crewCutPiece = [](ActorManager* pool, Map* map, const CrewCutRecord& record) {
         return std::unique_ptr<Actor>(std::make_unique<CrewCutPiece>(pool, map, record));

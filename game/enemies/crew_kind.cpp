@@ -528,13 +528,7 @@ void CrewKind::moveStep(const Vec2<float>& h, float k, float dt) {
 }
 
 float CrewKind::fireStrikeFactor() const {
-    GameApp* game = runningGame();
-    if (!game)
-        return 0;
-    // The save file may hold any level: it is kept inside the table.
-    const int count = std::min(game->powerPriceCount_, GameApp::kPowerPriceLevels);
-    const int level = std::clamp(game->profile().powerLevel_[0], 0, std::max(count, 1) - 1);
-    return game->powerPrices_[0][level].value;
+    return actor_game::fireStrikeFactor();
 }
 
 void CrewKind::fireFlightStep(float k) {
@@ -545,12 +539,7 @@ void CrewKind::fireFlightStep(float k) {
     if (v.y >= 0 && velocity_.y <= 0) {
         Actor::takeDamage(slashDamage_ * fireStrikeFactor());
         if (health_ <= 0) {
-            if (GameApp* game = runningGame()) {
-                Profile& profile = game->profile();
-                ++profile.powerFireKillCount_;
-                ++profile.levelFireKills_;
-                ++profile.zombiesKilledWithFirePowerUpGlobal_;
-            }
+            actor_game::countFireKill();
             setState(kCutApart);
         }
     }

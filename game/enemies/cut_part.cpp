@@ -181,17 +181,10 @@ void CutPart::shedDrops(bool finishing) {
 void CutPart::keepInView(float dt) {
     if (state_ == kCutApart)
         return;
-    const float ground = actorManager_->groundHeight();
     if (state_ != kActive)
         return;
-    Polygon turned = outline_;
-    turned.translate(-rotationCenter_.x, -rotationCenter_.y)
-        .rotate(rotation_)
-        .translate(rotationCenter_.x, rotationCenter_.y);
-    const float line = ground - position_.y;
-    const auto [normal, offset] = turned.penetration(Vec2<float>(0, line), Vec2<float>(1, line));
-    const bool touches = normal != Vec2<float>() || offset != Vec2<float>();
-    const bool contact = touches && velocity_.y <= 0;
+    Vec2<float> offset;
+    const bool contact = touchesGround(offset) && velocity_.y <= 0;
     if (contact) {
         velocity_ = Vec2<float>();
         position_.y += offset.y;
@@ -208,6 +201,17 @@ void CutPart::keepInView(float dt) {
     }
     if (rolled_ > rollLimit_ || rolled_ < -rollLimit_)
         setState(kFinishing);
+}
+
+bool CutPart::touchesGround(Vec2<float>& offset) const {
+    Polygon turned = outline_;
+    turned.translate(-rotationCenter_.x, -rotationCenter_.y)
+        .rotate(rotation_)
+        .translate(rotationCenter_.x, rotationCenter_.y);
+    const float line = actorManager_->groundHeight() - position_.y;
+    const auto [normal, lift] = turned.penetration(Vec2<float>(0, line), Vec2<float>(1, line));
+    offset = lift;
+    return normal != Vec2<float>() || lift != Vec2<float>();
 }
 
 void CutPart::playLandingSound() {

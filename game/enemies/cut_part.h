@@ -142,6 +142,8 @@ class CutPart : public Actor {
     // Sheds drops along the chord; finishing ones fewer.
     void shedDrops(bool finishing);
     void updateTranslates();
+    // Whether the turned outline reaches the ground, and the offset that lifts it out.
+    bool touchesGround(Vec2<float>& offset) const;
 
     Rules rules_;
     float enterTime_ = 0;

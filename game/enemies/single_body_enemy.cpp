@@ -1,0 +1,483 @@
+#include "game/enemies/single_body_enemy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "engine/app/app.h"
+#include "engine/core/log_message.h"
+#include "engine/scene/animation_control.h"
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/enemies/actor_colour.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
+#include "game/enemies/actor_types.h"
+#include "game/enemies/body_cut_record.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr int kPictureChild = 0;
+constexpr int kCutOutlineChild = 1;
+constexpr int kHitOutlineChild = 2;
+constexpr int kAnchorChild = 3;
+// What a missing piece of pack data is warned about, once per kind.
+constexpr int kWarnNoShape = -1;
+constexpr int kWarnNoPicture = 4;
+
+constexpr float kHitCooldownAfterSplit = 0.05f;
+constexpr float kLongestChord = 200;
+constexpr float kShortMark = 60;
+constexpr float kXpMessageTime = 2.5f;
+constexpr int kXpDigits = 9;
+constexpr float kEntranceFadeSplit = 0.8f;
+constexpr float kEntranceLastPart = 0.2f;
+constexpr float kFinishFadeSplit = 0.9f;
+constexpr double kShadowFade = 400.0;
+// The burning's particles.
+constexpr int kBurnParticlesSlow = 30;
+constexpr int kBurnParticlesFast = 15;
+constexpr float kFastFps = 60;
+constexpr int kBurnAngles = 171;
+constexpr int kBurnMaxAngle = 85;
+constexpr double kBurnSpeed = 2.9;
+// Hundredths of a position must fit an int, with room for the margins.
+constexpr float kLongestBurnPosition = 1e7f;
+
+const Transform kIdentity;
+
+// "+500XP": the XP in up to nine significant digits, no trailing zeros.
+std::string xpMessage(float xp) {
+    std::ostringstream text;
+    text.precision(kXpDigits);
+    text << "+" << xp << "XP";
+    return text.str();
+}
+
+EffectSpawn effectAt(const Vec2<float>& position, const Vec2<float>& vector, float angle) {
+    EffectSpawn e;
+    e.position = position;
+    e.vector = vector;
+    e.angle = angle;
+    e.scale = 1.0f;
+    return e;
+}
+
+// A piece of a cut moved back into a frame and unmirrored.
+Polygon intoFrame(Polygon piece, const Vec2<float>& shift, bool mirrored) {
+    piece.translate(-shift.x, -shift.y);
+    if (mirrored)
+        piece.mirrorX();
+    return piece;
+}
+
+float topOf(const Polygon& piece) {
+    const Rect<float> r = piece.boundingRect();
+    return r.origin.y + r.size.y;
+}
+
+}  // namespace
+
+SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map)
+    : Actor(manager, map),
+      rootNode_(std::make_unique<Node>(-1)),
+      animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())) {
+    for (int i = 0; i < kSharedSounds; ++i)
+        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+}
+
+SingleBodyEnemy::~SingleBodyEnemy() {
+    shapeNode_.reset();
+    animationQueue_.reset();
+    rootNode_.reset();
+}
+
+void SingleBodyEnemy::releaseClips() {
+    while (!clips_.empty())
+        clips_.pop_back();
+}
+
+// Pack data
+
+void SingleBodyEnemy::warnOnce(int what, const char* text) const {
+    static std::mutex guard;
+    static std::set<std::tuple<int, int>> warned;
+    std::lock_guard<std::mutex> lock(guard);
+    if (!warned.insert(std::make_tuple(type_, what)).second)
+        return;
+    LogMessage(LOG_WARNING) << "Single-body enemy " << type_ << ": shape {" << shapeId_.folder
+                            << ", " << shapeId_.res << "} " << text;
+}
+
+void SingleBodyEnemy::setShape(res::Id id) {
+    shapeId_ = id;
+    cutCached_ = hitCached_ = false;
+    shapeNode_.reset();
+    const std::shared_ptr<Composition> layout = getComposition(id);
+    if (layout)
+        shapeNode_ = createNode(*layout, Placement());
+    else
+        warnOnce(kWarnNoShape, "cannot be read");
+}
+
+const Polygon& SingleBodyEnemy::shapeOutline(int key, Polygon& cache, bool& cached) const {
+    if (cached)
+        return cache;
+    cached = true;
+    Node* child = shapeNode_ ? shapeNode_->findChild(key) : nullptr;
+    if (child && child->drawable) {
+        cache = child->drawable->outline(kIdentity);
+    } else {
+        cache = Polygon();
+        warnOnce(key, key == kCutOutlineChild ? "has no cut outline (child 1)"
+                                              : "has no hit outline (child 2)");
+    }
+    return cache;
+}
+
+Polygon SingleBodyEnemy::cutOutline() const {
+    return shapeOutline(kCutOutlineChild, cutOutline_, cutCached_);
+}
+
+Polygon SingleBodyEnemy::hitOutline() const {
+    return shapeOutline(kHitOutlineChild, hitOutline_, hitCached_);
+}
+
+Vec2<float> SingleBodyEnemy::anchorPoint() const {
+    Node* child = shapeNode_ ? shapeNode_->findChild(kAnchorChild) : nullptr;
+    if (!child) {
+        warnOnce(kAnchorChild, "has no anchor (child 3)");
+        return Vec2<float>();
+    }
+    return Vec2<float>(child->x, child->y);
+}
+
+Node* SingleBodyEnemy::picture() const {
+    Node* child = rootNode_->findChild(kPictureChild);
+    if (child && child->drawable && child->drawable->isKindOf(SpriteDrawable::classTypeId))
+        return child;
+    warnOnce(kWarnNoPicture, "shows no picture (key 0)");
+    return nullptr;
+}
+
+Image SingleBodyEnemy::pictureImage() const {
+    Node* p = picture();
+    return p ? static_cast<const SpriteDrawable&>(*p->drawable).image() : Image();
+}
+
+Polygon SingleBodyEnemy::bodyOutline() const {
+    Node* p = picture();
+    return p ? p->drawable->outline(kIdentity) : Polygon();
+}
+
+// The picture
+
+Vec2<float> SingleBodyEnemy::facingOffset() const {
+    return Vec2<float>(facing_ == 1 ? -bodyOffset_.x : bodyOffset_.x, bodyOffset_.y);
+}
+
+Vec2<float> SingleBodyEnemy::pictureOffset() const {
+    Vec2<float> p;
+    for (const Node* n = rootNode_->findChild(kPictureChild); n; n = n->parent()) {
+        // The root is mirrored by the facing, whatever scale the last draw left on it (an
+        // enemy turned and cut before its next draw still cuts where it stands).
+        const bool root = n == rootNode_.get();
+        const float sx = root ? (facing_ == 1 ? -1.0f : 1.0f) : n->scaleX;
+        const float sy = root ? 1.0f : n->scaleY;
+        p = Vec2<float>(n->x, n->y) +
+            actor_math::turn(Vec2<float>(p.x * sx, p.y * sy), n->rotation);
+    }
+    return p;
+}
+
+Vec2<float> SingleBodyEnemy::bodyWorldPoint() const {
+    return pictureOffset() + position_ + facingOffset();
+}
+
+void SingleBodyEnemy::playClip(int index, bool looped) {
+    if (index < 0 || static_cast<size_t>(index) >= clips_.size())
+        return;
+    const AnimationClip& c = clips_[static_cast<size_t>(index)];
+    if (looped)
+        animationQueue_->pushLooped(c.animation, c.speed);
+    else
+        animationQueue_->push(c.animation, 1, c.speed);
+}
+
+bool SingleBodyEnemy::clipDone() const {
+    const AnimationControl control(rootNode_.get());
+    return control.time() >= control.length();
+}
+
+void SingleBodyEnemy::playHitSound() {
+    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
+}
+
+// The frame
+
+bool SingleBodyEnemy::beginFrame(float realDt, float dt) {
+    hitTimer_ -= realDt;
+    target_ = actorManager_->heroPosition();
+    strikeTimer_ -= realDt;
+    enterTimer_ += dt;
+    actionTimer_ += dt;
+    damageTimer_ -= realDt;
+    // The stun's last frame restarts the action it held.
+    if (stunTimer_ >= 0 && realDt >= stunTimer_)
+        actionTimer_ = 0;
+    stunTimer_ -= realDt;
+    rootNode_->update(dt);
+    if (state_ != kEntering)
+        return true;
+    if (enterTimer_ >= enterTime_)
+        setState(kActive);
+    return false;
+}
+
+void SingleBodyEnemy::burn(const Vec2<float>& before) {
+    if (!(strikeTimer_ > 0))
+        return;
+    for (const float v : {before.x, before.y, position_.x, position_.y})
+        if (!(std::fabs(v) < kLongestBurnPosition))
+            return;
+    const long x0 = static_cast<long>(std::min(before.x, position_.x) * 100);
+    const long x1 = static_cast<long>(std::max(before.x, position_.x) * 100);
+    const long y0 = static_cast<long>(std::min(before.y, position_.y) * 100);
+    const long y1 = static_cast<long>(std::max(before.y, position_.y) * 100);
+    const BurnMargins& m = burnMargins_;
+    const long spanX = x1 - x0 + m.front + m.back + 1;
+    const long spanY = y1 - y0 + m.top + 1;
+    if (spanX <= 0 || spanY <= 0)
+        return;
+    // The front margin lies on the side the kind faces.
+    const long left = x0 - (facing_ == 1 ? m.back : m.front);
+    const int n = actor_game::appFps() < kFastFps ? kBurnParticlesSlow : kBurnParticlesFast;
+    for (int i = 0; i < n; ++i) {
+        EffectSpawn e;
+        e.position.x = static_cast<float>(gameRandom() % spanX + left) / 100;
+        e.position.y = static_cast<float>(gameRandom() % spanY + y0) / 100;
+        const double b = static_cast<double>(gameRandom() % kBurnAngles - kBurnMaxAngle) *
+                         actor_math::kDegreesToRadians;
+        const double s = static_cast<double>(gameRandom() % 41 + 80);
+        e.vector = Vec2<float>(static_cast<float>(std::sin(b) * kBurnSpeed * s * 0.01),
+                               static_cast<float>(std::cos(b) * kBurnSpeed * s * 0.01));
+        e.scale = 0.5f;
+        e.secondScale = 0.8f;
+        map_->spawnListEffectB(e);
+    }
+}
+
+// The slash
+
+void SingleBodyEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
+    if (state_ != kActive || hitTimer_ > 0 || !(health_ > 0))
+        return;
+    const Vec2<float> at = position_ + facingOffset();
+    Polygon hit = hitOutline();
+    if (facing_ == 1)
+        hit.mirrorX();
+    hit.translate(at.x, at.y);
+    float tMin = 0;
+    float tMax = 0;
+    if (!hit.lineIntersection(p0, p1, tMin, tMax) || tMin > 1.0f || tMax < 0)
+        return;
+    Polygon body = cutOutline();
+    body.translate(at.x, at.y);
+    const Polygon::CutResult sides = body.cut(p0, p1);
+    if (sides.first.empty() || sides.second.empty())
+        return;
+
+    const bool damaged = takeDamage(slashDamage_);
+    hitTimer_ = kHitCooldownAfterSplit;
+    const Vec2<float> d = p1 - p0;
+    const Vec2<float> entry = p0 + d * tMin;
+    Vec2<float> exit = p0 + d * tMax;
+    if (actor_math::length(exit - entry) > kLongestChord)
+        exit = entry;
+    const auto angle = static_cast<float>(std::atan2(-d.y, d.x) * actor_math::kRadiansToDegrees);
+    if (health_ <= 0) {
+        payKill(entry, exit, angle);
+        slashEntry_ = SlashPoint{p0.x, p0.y, 1};
+        slashExit_ = SlashPoint{p1.x, p1.y, 1};
+        cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
+    }
+    // A kind that refuses the damage (a projectile, a boss at its defeat) hears and shows
+    // nothing of the hit.
+    if (!damaged)
+        return;
+    const bool killed = health_ <= 0;
+    if (killed)
+        playHitSound();
+    if (HeroManager* heroManager = heroes())
+        heroManager->onEnemySlashed(type_, killed);
+    const EffectSpawn mark = effectAt(entry, exit - entry, angle);
+    if (actor_math::length(exit - entry) < kShortMark)
+        map_->spawnEffectKind10(mark);
+    else
+        map_->spawnEffectKind11(mark);
+}
+
+void SingleBodyEnemy::payKill(const Vec2<float>& entry, const Vec2<float>& exit, float angle) {
+    if (HeroManager* heroManager = heroes())
+        heroManager->addQuestXp(xpKill_);
+    if (actor_types::isBoss(type_) && App::instance())
+        GameApp::instance()->profile().pushMessage(xpMessage(xpKill_), kXpMessageTime);
+    map_->spawnEffectKind9(effectAt(entry, Vec2<float>(), angle));
+    const Vec2<float> middle = (entry + exit) * 0.5f;
+    const float factor = map_->waveOrbFactor();
+    if (static_cast<float>(gameRandom() % 101) < factor * healthOrbChance_)
+        actorManager_->spawnHealthOrb(middle);
+    if (static_cast<float>(gameRandom() % 101) < xpOrbChance_)
+        map_->spawnXpOrb(middle);
+}
+
+void SingleBodyEnemy::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {
+    if (state_ != kActive)
+        return;
+    if (action_ == 1 || action_ == 2)
+        setAction(0);
+    cutApart(entry, exit);
+}
+
+void SingleBodyEnemy::cutApart(const Vec2<float>& p0, const Vec2<float>& p1) {
+    sentCut_ = CutLine{p0.x, p0.y, p1.x, p1.y};
+    const Vec2<float> reference = position_ + facingOffset();
+    const Vec2<float> q = pictureOffset();
+    // Both outlines are cut where they lie unmirrored at the mirrored offset; only the pieces
+    // are mirrored back.
+    Polygon pictureOutline = bodyOutline();
+    pictureOutline.translate(reference.x + q.x, reference.y + q.y);
+    Polygon body = cutOutline();
+    body.translate(reference.x, reference.y);
+    // A picture missing from the pack (warned about) holds nothing back: the pieces go
+    // without one.
+    const Polygon::CutResult pictureSides =
+        pictureOutline.empty() ? Polygon::CutResult() : pictureOutline.cut(p0, p1);
+    if (!pictureOutline.empty() && pictureSides.first.empty() && pictureSides.second.empty())
+        return;
+    const Polygon::CutResult bodySides = body.cut(p0, p1);
+    if (bodySides.first.empty() || bodySides.second.empty())
+        return;
+
+    area_ = body.signedArea();
+    const bool mirrored = facing_ == 1;
+    const Image image = pictureImage();
+    const Polygon firstPicture =
+        pictureSides.first.empty() ? Polygon()
+                                   : intoFrame(pictureSides.first.front(), reference + q, mirrored);
+    const Polygon secondPicture =
+        pictureSides.second.empty()
+            ? Polygon()
+            : intoFrame(pictureSides.second.front(), reference + q, mirrored);
+    const Polygon firstBody = intoFrame(bodySides.first.front(), reference, mirrored);
+    const Polygon secondBody = intoFrame(bodySides.second.front(), reference, mirrored);
+    const bool firstUp = topOf(firstBody) >= topOf(secondBody);
+    for (const bool first : {true, false}) {
+        BodyCutRecord record;
+        record.position = reference;
+        record.paintPosition = q;
+        record.weight = weight_;
+        record.area = area_;
+        record.facing = facing_;
+        record.cutPiece = first ? firstBody : secondBody;
+        const Polygon& own = first ? firstPicture : secondPicture;
+        const Polygon& other = first ? secondPicture : firstPicture;
+        record.hasPicturePiece = !own.empty();
+        // A side without its own picture piece carries the other's, unflagged.
+        record.picturePiece = own.empty() ? other : own;
+        record.image = image;
+        record.generation = generation_;
+        record.slashStart = p0;
+        record.slashEnd = p1;
+        record.cutEntry = Vec2<float>(cutLine_.x0, cutLine_.y0) - reference;
+        record.cutExit = Vec2<float>(cutLine_.x1, cutLine_.y1) - reference;
+        record.isCutUp = first == firstUp;
+        record.type = type_ + 1;
+        handOver(record);
+    }
+    clearSlashPointsForward();
+    setState(kCutApart);
+}
+
+void SingleBodyEnemy::handOver(BodyCutRecord& record) {
+    // A full pool leaves this piece out; the enemy goes all the same.
+    actorManager_->cutGorilla(record);
+}
+
+// Powers
+
+void SingleBodyEnemy::applyPowerEffect(float duration) {
+    if (state_ != kEntering && state_ != kActive)
+        return;
+    powerEffectHit_ = true;
+    stunTimer_ = duration;
+}
+
+void SingleBodyEnemy::powerStrike(const Vec2<float>&) {
+    strikeTimer_ = kBurnTime;
+    takeDamage(slashDamage_ * actor_game::fireStrikeFactor());
+    if (health_ <= 0)
+        actor_game::countFireKill();
+}
+
+// Drawing
+
+void SingleBodyEnemy::draw(const Vec2<float>& offset, const Rect<float>&,
+                           const Transform& transform) {
+    const bool tinted = damageTimer_ > 0;
+    if (tinted)
+        actor_colour::setSpriteColour(damageColor_);
+    const bool fading = state_ == kFinishing;
+    if (fading) {
+        const float c = finishTimer_ / finishTime_;
+        actor_colour::setSpriteColour(
+            c < kFinishFadeSplit
+                ? actor_colour::blend(actorManager_->stageColor(), actorManager_->deathColor(),
+                                      c / kFinishFadeSplit)
+                : actor_colour::blend(actorManager_->deathColor(), Rgba(0, 0, 0, 0),
+                                      (c - kFinishFadeSplit) / (1 - kFinishFadeSplit)));
+    }
+    rootNode_->scaleX = facing_ == 1 ? -1.0f : 1.0f;
+    rootNode_->scaleY = 1;
+    rootNode_->drawAt(transform, position_ + facingOffset() + drawOffset_ + offset);
+    if (fading || tinted)
+        actor_colour::setSpriteColour(actorManager_->stageColor());
+}
+
+void SingleBodyEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
+                                   const Transform& transform) {
+    // An entrance of no length is over at once.
+    const float d = enterTime_ > 0 ? enterTimer_ / enterTime_ : 1.0f;
+    rootNode_->scaleX = facing_ == 1 ? -d : d;
+    rootNode_->scaleY = d;
+    actor_colour::setSpriteColour(
+        d < kEntranceFadeSplit
+            ? actor_colour::blend(actorManager_->spawnBeginColor(), actorManager_->spawnEndColor(),
+                                  d / kEntranceFadeSplit)
+            : actor_colour::blend(actorManager_->spawnEndColor(), actorManager_->stageColor(),
+                                  (d - kEntranceFadeSplit) / kEntranceLastPart));
+    rootNode_->drawAt(transform, position_ + facingOffset() * d + drawOffset_ + offset);
+}
+
+ShadowParams SingleBodyEnemy::shadowParams() const {
+    const float ground = map_->groundHeight();
+    const auto scale =
+        static_cast<float>(1.0 - (static_cast<double>(position_.y) - ground) / kShadowFade);
+    if (scale <= 0)
+        return ShadowParams{0, 0, 0, 0, -1};
+    return ShadowParams{position_.x, ground, shadowWidth_ * scale, scale, 0};
+}
+
+}  // namespace vosk
