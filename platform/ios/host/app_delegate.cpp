@@ -140,6 +140,8 @@ bool AppDelegate::initApp() {
     displayType_ = kNormalDisplay;
 
     const ViewGeometry view = viewGeometry(options_.device);
+    windowPoints_ =
+        Vec2<float>(static_cast<float>(view.pointsHeight), static_cast<float>(view.pointsWidth));
     if (!options_.headless) {
         std::unique_ptr<WindowGLCanvas> window = WindowGLCanvas::create(
             "Inkblade", view.pixelWidth, view.pixelHeight, view.offscreenKind, kCanvasOrientation);
@@ -253,6 +255,11 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
                 terminated_ = true;
             }
             return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (view_)
+                view_->handleKeyEvent(event);
+            return;
         default:
             if (view_) {
                 const Vec2<float> size = windowSize();
@@ -300,9 +307,11 @@ void AppDelegate::runFrame() {
 }
 
 void AppDelegate::feedScriptedInput() {
-    if (!canvas_ || !scripted_.busy())
+    if (!canvas_ || !scripted_.busy() || !(windowPoints_.x > 0) || !(windowPoints_.y > 0))
         return;
-    for (const SDL_Event& event : scripted_.eventsAfter(canvas_->presentCount()))
+    const Vec2<float> size = windowSize();
+    const Vec2<float> scale(size.x / windowPoints_.x, size.y / windowPoints_.y);
+    for (const SDL_Event& event : scripted_.eventsAfter(canvas_->presentCount(), scale))
         handleEvent(event);
 }
 

@@ -106,6 +106,9 @@ class AppDelegate {
     ScriptedInput& scriptedInput() { return scripted_; }
     // The window as the player sees it (the logical screen when headless).
     Vec2<float> windowSize() const;
+    // The window in points, landscape: the units of scripted touches (480 x 320 on both
+    // phones, the window's pixels on the normal phone and the tablet).
+    Vec2<float> windowPoints() const { return windowPoints_; }
 
   private:
     void initThreadPriority();
@@ -149,6 +152,7 @@ class AppDelegate {
     std::vector<std::string> steps_;
     ScreenImage lastFrame_;
     ScriptedInput scripted_;
+    Vec2<float> windowPoints_;
 };
 
 }  // namespace vosk

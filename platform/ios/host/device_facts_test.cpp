@@ -198,6 +198,18 @@ TEST(HostOptionsTest, ScriptedTouchesAndTheSeed) {
     EXPECT_EQ(o.touches[1].frame, 600);
     EXPECT_TRUE(o.seeded);
     EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_FALSE(o.touches[0].pinch || o.touches[1].pinch);
+
+    HostOptions p;
+    const char* pinch[] = {"inkblade", "--pinch", "200,120:160,140@600", "--pinch"};
+    ASSERT_TRUE(p.parse(3, pinch, error)) << error;
+    ASSERT_EQ(p.touches.size(), 1u);
+    EXPECT_TRUE(p.touches[0].pinch);
+    ASSERT_EQ(p.touches[0].points.size(), 2u);
+    EXPECT_EQ(p.touches[0].points[1].x, 160);
+    EXPECT_EQ(p.touches[0].frame, 600);
+    EXPECT_FALSE(HostOptions().parse(4, pinch, error));
+    EXPECT_EQ(error, "--pinch needs a value");
 
     struct Bad {
         const char* option;
@@ -217,6 +229,12 @@ TEST(HostOptionsTest, ScriptedTouchesAndTheSeed) {
              Bad{"--stroke", "240,160@5", "bad stroke: '240,160@5' (X1,Y1:X2,Y2@FRAME"},
              Bad{"--stroke", "1,2:3,4:5,6@5", "bad stroke"},
              Bad{"--stroke", "1,2:3@5", "bad stroke"},
+             Bad{"--pinch", "240,160@5", "bad pinch: '240,160@5' (X1,Y1:X2,Y2@FRAME"},
+             Bad{"--pinch", "1,2:3,4:5,6@5", "bad pinch"},
+             Bad{"--pinch", "1,2:3,4", "bad pinch"},
+             Bad{"--pinch", "1,2:-3,4@5", "bad pinch"},
+             Bad{"--pinch", "1,2:3,4@x", "bad pinch"},
+             Bad{"--pinch", "", "bad pinch"},
              Bad{"--seed", "-3", "bad seed"},
              Bad{"--seed", "4294967296", "bad seed"},
              Bad{"--seed", "x", "bad seed"},
@@ -277,6 +295,32 @@ TEST(ScriptedInputTest, TapsAndStrokesBecomeMouseEventsOnConsecutiveFrames) {
     expected.push_back(std::to_string(afterStroke + 3) + " up 10,20");
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(input.busy());
+}
+
+// A pinch is a stroke inside a held Ctrl key; every touch's points are scaled into the
+// window's mouse units.
+TEST(ScriptedInputTest, PinchHoldsCtrlAroundItsStrokeAndPointsScaleToTheWindow) {
+    ScriptedInput input;
+    ScriptedTouch pinch, tap;
+    ASSERT_TRUE(ScriptedTouch::parsePinch("200,120:160,140@2", pinch));
+    ASSERT_TRUE(ScriptedTouch::parseTap("10,20@2", tap));
+    input.add(pinch);
+    input.add(tap);
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (const SDL_Event& e : input.eventsAfter(frame, Vec2<float>(2, 2))) {
+            if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+                EXPECT_EQ(e.key.keysym.sym, SDLK_LCTRL);
+                seen.push_back(e.type == SDL_KEYDOWN ? "ctrl down" : "ctrl up");
+            } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+                seen.push_back((e.type == SDL_MOUSEBUTTONDOWN ? "down " : "up ") +
+                               std::to_string(e.button.x) + "," + std::to_string(e.button.y));
+            }
+        }
+    }
+    const std::vector<std::string> expected = {"ctrl down", "down 400,240", "up 320,280",
+                                               "ctrl up",   "down 20,40",   "up 20,40"};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(HostOptionsTest, PictureThatCannotBeWrittenIsRefusedBeforeTheRun) {

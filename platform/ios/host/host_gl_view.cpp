@@ -1,5 +1,6 @@
 #include "platform/ios/host/host_gl_view.h"
 
+#include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_touch.h>
 
@@ -35,6 +36,29 @@ void HostGLView::send(void (IPhoneEventQueue::*phase)(const IPhoneEventQueue::To
     (queue_->*phase)({{&pointer, pointer.at.x, pointer.at.y}});
 }
 
+void HostGLView::sendMouse(void (IPhoneEventQueue::*phase)(const IPhoneEventQueue::Touches&)) {
+    IPhoneEventQueue::Touches touches = {{&mouse_, mouse_.at.x, mouse_.at.y}};
+    if (mirror_.down)
+        touches.push_back({&mirror_, mirror_.at.x, mirror_.at.y});
+    (queue_->*phase)(touches);
+}
+
+void HostGLView::moveMouse(float x, float y, float windowWidth, float windowHeight) {
+    mouse_.at = viewPoint(x, y, windowWidth, windowHeight);
+    mirror_.at = viewPoint(windowWidth - x, windowHeight - y, windowWidth, windowHeight);
+}
+
+bool HostGLView::handleKeyEvent(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP)
+        return false;
+    // Either Ctrl key; the other modifiers do not matter.
+    if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
+        ctrlHeld_ = e.type == SDL_KEYDOWN;
+    else
+        ctrlHeld_ = (e.key.keysym.mod & KMOD_CTRL) != 0;
+    return true;
+}
+
 bool HostGLView::handlePointerEvent(const SDL_Event& e, float windowWidth, float windowHeight) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -46,18 +70,24 @@ bool HostGLView::handlePointerEvent(const SDL_Event& e, float windowWidth, float
                 return true;
             if (e.type == SDL_MOUSEBUTTONDOWN && !takesAnotherTouch())
                 return true;
-            mouse_.at = viewPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
-                                  windowWidth, windowHeight);
-            mouse_.down = e.type == SDL_MOUSEBUTTONDOWN;
-            send(mouse_.down ? &IPhoneEventQueue::touchesBegan : &IPhoneEventQueue::touchesEnded,
-                 mouse_);
+            moveMouse(static_cast<float>(e.button.x), static_cast<float>(e.button.y), windowWidth,
+                      windowHeight);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                mouse_.down = true;
+                // The second finger needs a view that takes more than one.
+                mirror_.down = ctrlHeld_ && canvas_->multipleTouchEnabled();
+                sendMouse(&IPhoneEventQueue::touchesBegan);
+            } else {
+                sendMouse(&IPhoneEventQueue::touchesEnded);
+                mouse_.down = mirror_.down = false;
+            }
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouse_.down)
                 return true;
-            mouse_.at = viewPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
-                                  windowWidth, windowHeight);
-            send(&IPhoneEventQueue::touchesMoved, mouse_);
+            moveMouse(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), windowWidth,
+                      windowHeight);
+            sendMouse(&IPhoneEventQueue::touchesMoved);
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -97,9 +127,11 @@ bool HostGLView::takesAnotherTouch() const {
 
 void HostGLView::cancelTouches() {
     if (mouse_.down) {
-        send(&IPhoneEventQueue::touchesCancelled, mouse_);
-        mouse_.down = false;
+        sendMouse(&IPhoneEventQueue::touchesCancelled);
+        mouse_.down = mirror_.down = false;
     }
+    // The key's release may go to another window.
+    ctrlHeld_ = false;
     for (auto& finger : fingers_)
         send(&IPhoneEventQueue::touchesCancelled, finger.second);
     fingers_.clear();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/render/blend_mode.h"
@@ -34,6 +35,13 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
     return e;
 }
 
@@ -172,6 +180,68 @@ TEST(HostGLViewTest, WithoutMultipleTouchOnlyTheFirstFingerIsATouch) {
     EXPECT_EQ(t[2].type, Event::TOUCH_BEGAN);
     EXPECT_EQ(view.fingersDown(), 1u);
     EXPECT_FALSE(view.mouseDown());
+}
+
+// Ctrl makes the mouse two fingers for a pinch: the second mirrored about the window's centre,
+// both moving in one call and lifting together; without Ctrl, or without multiple touch, the
+// mouse is one finger again.
+TEST(HostGLViewTest, CtrlMouseIsTwoMirroredFingersThatMoveApartAndLiftTogether) {
+    auto canvas = IPhoneGLCanvas::createHeadless(32, 48, 0, 1);
+    ASSERT_NE(canvas, nullptr);
+    IPhoneEventQueue queue(canvas.get(), 32, 48);
+    HostGLView view(canvas.get(), &queue, 32, 48);
+    const float ww = 48, wh = 32;  // the window's centre is (24, 16)
+
+    EXPECT_TRUE(view.handleKeyEvent(key(SDL_KEYDOWN, SDLK_RCTRL)));
+    view.handlePointerEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 20, 14), ww, wh);
+    EXPECT_TRUE(view.pinching());
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 8;
+    move.motion.y = 4;
+    view.handlePointerEvent(move, ww, wh);
+    // Letting go of Ctrl mid-drag keeps the pinch to its end.
+    view.handleKeyEvent(key(SDL_KEYUP, SDLK_RCTRL));
+    view.handlePointerEvent(mouseButton(SDL_MOUSEBUTTONUP, 8, 4), ww, wh);
+    EXPECT_FALSE(view.pinching());
+    EXPECT_FALSE(view.mouseDown());
+
+    const std::vector<TouchEvent> t = takeTouches(queue);
+    ASSERT_EQ(t.size(), 6u);
+    // Logical points have y up: window (x, y) is (x, 32 - y).
+    const struct {
+        int type, id;
+        float x, y;
+    } expected[] = {
+        {Event::TOUCH_BEGAN, 0, 20, 18}, {Event::TOUCH_BEGAN, 1, 28, 14},
+        {Event::TOUCH_MOVED, 0, 8, 28},  {Event::TOUCH_MOVED, 1, 40, 4},
+        {Event::TOUCH_ENDED, 0, 8, 28},  {Event::TOUCH_ENDED, 1, 40, 4},
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t[i].type, expected[i].type);
+        EXPECT_EQ(t[i].touchId, expected[i].id);
+        EXPECT_NEAR(t[i].x, expected[i].x, 1e-3);
+        EXPECT_NEAR(t[i].y, expected[i].y, 1e-3);
+    }
+    const auto distance = [&](size_t a) {
+        return std::hypot(t[a].x - t[a + 1].x, t[a].y - t[a + 1].y);
+    };
+    EXPECT_GT(distance(2), distance(0) + 20) << "the fingers spread";
+
+    // Ctrl up: one finger. Ctrl down on a view without multiple touch: one finger too.
+    view.handlePointerEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 20, 14), ww, wh);
+    view.handlePointerEvent(mouseButton(SDL_MOUSEBUTTONUP, 20, 14), ww, wh);
+    canvas->setMultipleTouchEnabled(false);
+    view.handleKeyEvent(key(SDL_KEYDOWN, SDLK_LCTRL));
+    view.handlePointerEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 20, 14), ww, wh);
+    EXPECT_FALSE(view.pinching());
+    view.handlePointerEvent(mouseButton(SDL_MOUSEBUTTONUP, 20, 14), ww, wh);
+    const std::vector<TouchEvent> single = takeTouches(queue);
+    EXPECT_EQ(single.size(), 4u);
+    for (const TouchEvent& one : single)
+        EXPECT_EQ(one.touchId, 0);
+    EXPECT_FALSE(view.handleKeyEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1)));
 }
 
 }  // namespace

@@ -13,7 +13,11 @@
 namespace vosk {
 
 const char* HostOptions::usage() {
-    return "options:\n"
+    return "The mouse is one finger. With Ctrl held it is two: a press puts a second finger\n"
+           "down mirrored about the window's centre, dragging toward the centre pinches the\n"
+           "two together and away from it spreads them, releasing lifts both (a pinch fires\n"
+           "the hero's power).\n"
+           "options:\n"
            "  --headless              no window; draw offscreen\n"
            "  --frames N              quit after N frames (needed with --headless; 0 runs\n"
            "                          until the window closes)\n"
@@ -33,11 +37,17 @@ const char* HostOptions::usage() {
            "                          data folder beside the program)\n"
            "  --tap X,Y@FRAME         a tap at the window point (X, Y), counted from the top\n"
            "                          left, once FRAME frames were shown: down, moved and up\n"
-           "                          on three frames (repeatable)\n"
+           "                          on three frames (repeatable); points as the device has\n"
+           "                          them: 480 x 320 on both phones, 1024 x 768 on the tablet\n"
            "  --stroke X1,Y1:X2,Y2@FRAME\n"
            "                          a stroke from (X1, Y1) to (X2, Y2) starting once FRAME\n"
            "                          frames were shown (repeatable); touches play one at a\n"
            "                          time, in the order of their frames\n"
+           "  --pinch X1,Y1:X2,Y2@FRAME\n"
+           "                          a stroke made with Ctrl held: a second finger follows\n"
+           "                          the mouse mirrored about the window's centre, so\n"
+           "                          dragging toward the centre pinches and away from it\n"
+           "                          spreads (repeatable; plays in turn with the others)\n"
            "  --seed N                the seed of the game's random draws (0 to 4294967295)\n";
 }
 
@@ -193,16 +203,19 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 error = "--bundle needs a folder";
                 return false;
             }
-        } else if (arg == "--tap" || arg == "--stroke") {
+        } else if (arg == "--tap" || arg == "--stroke" || arg == "--pinch") {
             if (!needValue())
                 return false;
             ScriptedTouch touch;
-            const bool tap = arg == "--tap";
-            if (!(tap ? ScriptedTouch::parseTap(value, touch)
-                      : ScriptedTouch::parseStroke(value, touch))) {
-                error = std::string("bad ") + (tap ? "tap" : "stroke") + ": '" + value + "' (" +
-                        (tap ? "X,Y@FRAME, e.g. 240,160@400"
-                             : "X1,Y1:X2,Y2@FRAME, e.g. 300,200:420,120@600") +
+            const bool tap = arg == "--tap", pinch = arg == "--pinch";
+            const bool parsed = tap     ? ScriptedTouch::parseTap(value, touch)
+                                : pinch ? ScriptedTouch::parsePinch(value, touch)
+                                        : ScriptedTouch::parseStroke(value, touch);
+            if (!parsed) {
+                error = "bad " + arg.substr(2) + ": '" + value + "' (" +
+                        (tap     ? "X,Y@FRAME, e.g. 240,160@400"
+                         : pinch ? "X1,Y1:X2,Y2@FRAME, e.g. 200,120:160,140@600"
+                                 : "X1,Y1:X2,Y2@FRAME, e.g. 300,200:420,120@600") +
                         "; points from 0 to 4096, frames from 0 to 1000000)";
                 return false;
             }

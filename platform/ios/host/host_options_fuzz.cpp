@@ -47,6 +47,7 @@ void checkOptions(const vosk::HostOptions& o) {
     check(!o.device.model.empty() && !o.device.systemVersion.empty());
     for (const vosk::ScriptedTouch& t : o.touches) {
         check(t.points.size() == 1 || t.points.size() == 2);
+        check(!t.pinch || t.points.size() == 2);
         check(t.frame >= 0 && t.frame <= kMaxFrame);
         for (const vosk::Vec2<float>& p : t.points)
             check(p.x >= 0 && p.x <= kMaxPoint && p.y >= 0 && p.y <= kMaxPoint);
@@ -73,17 +74,29 @@ void play(const vosk::HostOptions& o) {
     const int lastStart = frames.empty() ? 0 : *frames.rbegin();
     for (int f = 1; f <= total; ++f)
         frames.insert(lastStart + f);
-    size_t downs = 0, ups = 0;
+    size_t downs = 0, ups = 0, ctrlDowns = 0, ctrlUps = 0;
     for (int shown : frames) {
         for (const SDL_Event& e : input.eventsAfter(shown)) {
+            if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+                // Ctrl goes down only before a press and up only after its release.
+                check(e.key.keysym.sym == SDLK_LCTRL);
+                ctrlDowns += e.type == SDL_KEYDOWN;
+                ctrlUps += e.type == SDL_KEYUP;
+                check(ctrlUps <= ctrlDowns && ctrlDowns <= ctrlUps + 1);
+                check(downs == ups);
+                continue;
+            }
             check(coordinateOf(e) >= 0 && coordinateOf(e) <= kMaxPoint);
             downs += e.type == SDL_MOUSEBUTTONDOWN;
             ups += e.type == SDL_MOUSEBUTTONUP;
             check(ups <= downs && downs <= ups + 1);
         }
     }
-    // Every touch went down and came up again.
+    // Every touch went down and came up again, every pinch inside its own Ctrl press.
+    const size_t pinches = static_cast<size_t>(std::count_if(
+        o.touches.begin(), o.touches.end(), [](const vosk::ScriptedTouch& t) { return t.pinch; }));
     check(!input.busy() && downs == o.touches.size() && ups == downs);
+    check(ctrlDowns == pinches && ctrlUps == pinches);
 }
 
 }  // namespace

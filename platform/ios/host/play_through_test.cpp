@@ -32,16 +32,19 @@
 #include "game/frontend/stand_in_view.h"
 #include "game/hero/hero_manager.h"
 #include "game/ingame/game_view.h"
+#include "game/ingame/power_gesture_view.h"
 #include "game/ingame/tutorial_game_view.h"
 #include "game/level/level.h"
 #include "game/maps/arena_records.h"
 #include "game/maps/map.h"
+#include "game/maps/tutorial_map.h"
 #include "game/setup/program_set_up.h"
 #include "platform/ios/host/app_delegate.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "platform/ios/main_thread_queue.h"
 #include "tests/support/temp_dir.h"
+#include "tools/democontent/game_screen_content.h"
 
 namespace vosk {
 namespace {
@@ -169,6 +172,8 @@ std::string screenName(View* view) {
         return "ChapterSummaryView";
     if (dynamic_cast<LevelCompleteView*>(view))
         return "LevelCompleteView";
+    if (dynamic_cast<PowerGestureView*>(view))
+        return "PowerGestureView";
     if (auto* tutorial = dynamic_cast<TutorialGameView*>(view))
         return "TutorialGameView " + std::to_string(tutorial->levelNumber());
     if (auto* game = dynamic_cast<GameView*>(view))
@@ -286,7 +291,7 @@ class PlayThroughTest : public ::testing::Test {
 
     // The window point (from the top left) that shows the canvas's logical point (y up).
     Vec2<float> windowPoint(const Vec2<float>& p) {
-        const Vec2<float> window = delegate_->windowSize();
+        const Vec2<float> window = delegate_->windowPoints();
         const GLCanvas& canvas = *delegate_->canvas();
         return Vec2<float>(p.x * window.x / canvas.width(),
                            window.y - p.y * window.y / canvas.height());
@@ -304,9 +309,11 @@ class PlayThroughTest : public ::testing::Test {
         }
     }
 
-    // Plays a scripted touch of logical points from the next frame, and the frames it takes.
-    void touch(std::vector<Vec2<float>> points) {
+    // Plays a scripted touch of logical points from the next frame, and the frames it takes;
+    // a pinch holds Ctrl, so the mouse's mirror about the window's centre is a second finger.
+    void touch(std::vector<Vec2<float>> points, bool pinch = false) {
         ScriptedTouch t;
+        t.pinch = pinch;
         for (const Vec2<float>& p : points)
             t.points.push_back(windowPoint(p));
         t.frame = delegate_->canvas()->presentCount();
@@ -335,6 +342,11 @@ class PlayThroughTest : public ::testing::Test {
     }
 
     GameView* gameView() { return dynamic_cast<GameView*>(top()); }
+    TutorialMap* tutorialMap() { return dynamic_cast<TutorialMap*>(map()); }
+    int lessonStep() {
+        TutorialMap* m = tutorialMap();
+        return m ? m->tutorialStep() : -1;
+    }
     Level* level() {
         GameView* view = gameView();
         return view ? dynamic_cast<Level*>(view->level()) : nullptr;
@@ -359,6 +371,30 @@ class PlayThroughTest : public ::testing::Test {
                 return a;
         }
         return nullptr;
+    }
+    // The first enemy in play with any part of it on the screen.
+    const Actor* enemyInView() {
+        const ActorManager* pool = map() ? map()->actorManager() : nullptr;
+        for (int i = 0; pool && i < pool->count(); ++i) {
+            const Actor* a = pool->actorAt(i);
+            if (!a || !types::isKind(a->typeCode()) || a->state() != Actor::kActive)
+                continue;
+            const float x = a->position().x + level()->viewOffset().x;
+            if (x > -20 && x < map()->screenWidth() + 20)
+                return a;
+        }
+        return nullptr;
+    }
+    // A stroke through the enemy's body that stays inside the screen.
+    void slashInView(const Actor& enemy) {
+        const Vec2<float> offset = level()->viewOffset();
+        const Vec2<float> p = enemy.position();
+        const float right = map()->screenWidth() - 4;
+        const float x = std::min(p.x + offset.x, right - 30);
+        auto onScreen = [&](float dx, float dy) {
+            return levelToCanvas(Vec2<float>(std::clamp(x + dx, 4.0f, right), p.y + dy - offset.y));
+        };
+        touch({onScreen(-90, 40), onScreen(30, 50)});
     }
     int cutPieces() {
         Map* m = map();
@@ -564,7 +600,57 @@ class PlayThroughTest : public ::testing::Test {
         shot("next-level");
         drainSaves();
         EXPECT_GE(savedNumber("player_story_active_level"), forest);
+        powerLesson();
         return record_;
+    }
+
+    // The power lesson as a mouse plays it: a tap after the first instruction, the pinch the
+    // lesson asks for made with Ctrl held, the figure drawn in the overlay, then the crew cut
+    // down until the lesson is over and the hero walks on into the next level.
+    void powerLesson() {
+        if (!runUntil([&] { return lessonStep() == 34 && tutorialMap()->stepTime() > 1.0f; },
+                      kScreenFrames)) {
+            ADD_FAILURE() << "no power lesson: step " << lessonStep() << " on " << topName();
+            return;
+        }
+        touch({Vec2<float>(240, 100)});
+        if (!runUntil([&] { return lessonStep() == 36; }, kScreenFrames)) {
+            ADD_FAILURE() << "no pinch asked for: step " << lessonStep();
+            return;
+        }
+        shot("power-lesson");
+        // Pressed near the centre and dragged out: the fingers spread by far more than the
+        // threshold.
+        touch({Vec2<float>(220, 170), Vec2<float>(130, 215)}, true);
+        EXPECT_EQ(lessonStep(), 37) << "the pinch fires the power";
+        if (!awaitScreen("PowerGestureView")) {
+            ADD_FAILURE() << "no power figures: " << topName();
+            return;
+        }
+        shot("power-figures");
+        // Across the third figure, at the screen's centre.
+        touch({Vec2<float>(240 - tools::democontent::kFigureWidth, 160),
+               Vec2<float>(240 + tools::democontent::kFigureWidth, 160)});
+        EXPECT_TRUE(awaitScreen("TutorialGameView 2")) << topName();
+        frames(20);
+        shot("power");
+        // The crew left standing is cut down; one at the screen's edge with a stroke that
+        // stays on the screen.
+        const std::string lesson = "TutorialGameView 2";
+        for (int played = 0; played < 3000 && topName() == lesson;) {
+            const Actor* enemy = lessonStep() == 39 ? enemyInView() : nullptr;
+            const int presented = delegate_->canvas()->presentCount();
+            if (enemy && !map()->heroManager()->isHeroUnavailable())
+                slashInView(*enemy);
+            else
+                frames(4);
+            played += delegate_->canvas()->presentCount() - presented;
+        }
+        // The course ends by starting the level that grants the power.
+        const std::string granting = "GameView " + std::to_string(profile().powerUnlockLevel_);
+        EXPECT_TRUE(awaitScreen(granting)) << topName() << " at step " << lessonStep();
+        frames(60);
+        shot("after-lesson");
     }
 
     // Walk 2: a fresh profile on the tablet, straight from QUEST to the difficulty; the

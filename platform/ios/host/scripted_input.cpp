@@ -75,10 +75,11 @@ bool parseTouch(const std::string& text, size_t count, ScriptedTouch& touch) {
     return true;
 }
 
-SDL_Event mouseEvent(Uint32 type, const Vec2<float>& p) {
+SDL_Event mouseEvent(Uint32 type, const Vec2<float>& p, const Vec2<float>& scale) {
     SDL_Event e{};
     e.type = type;
-    const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
+    const int x = static_cast<int>(std::lround(p.x * scale.x));
+    const int y = static_cast<int>(std::lround(p.y * scale.y));
     if (type == SDL_MOUSEMOTION) {
         e.motion.which = 0;
         e.motion.state = SDL_BUTTON_LMASK;
@@ -92,6 +93,16 @@ SDL_Event mouseEvent(Uint32 type, const Vec2<float>& p) {
         e.button.x = x;
         e.button.y = y;
     }
+    return e;
+}
+
+SDL_Event ctrlKey(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = SDL_SCANCODE_LCTRL;
+    e.key.keysym.sym = SDLK_LCTRL;
+    e.key.keysym.mod = type == SDL_KEYDOWN ? KMOD_LCTRL : KMOD_NONE;
     return e;
 }
 
@@ -109,6 +120,13 @@ bool ScriptedTouch::parseStroke(const std::string& text, ScriptedTouch& touch) {
     return parseTouch(text, 2, touch);
 }
 
+bool ScriptedTouch::parsePinch(const std::string& text, ScriptedTouch& touch) {
+    if (!parseTouch(text, 2, touch))
+        return false;
+    touch.pinch = true;
+    return true;
+}
+
 void ScriptedInput::add(const ScriptedTouch& touch) {
     if (touch.points.empty())
         return;
@@ -122,7 +140,7 @@ void ScriptedInput::add(const ScriptedTouch& touch) {
     touches_.insert(place, touch);
 }
 
-std::vector<SDL_Event> ScriptedInput::eventsAfter(int shown) {
+std::vector<SDL_Event> ScriptedInput::eventsAfter(int shown, const Vec2<float>& scale) {
     std::vector<SDL_Event> events;
     if (!busy())
         return events;
@@ -131,7 +149,9 @@ std::vector<SDL_Event> ScriptedInput::eventsAfter(int shown) {
         if (shown < touch.frame)
             return events;
         began_ = 0;
-        events.push_back(mouseEvent(SDL_MOUSEBUTTONDOWN, touch.points.front()));
+        if (touch.pinch)
+            events.push_back(ctrlKey(SDL_KEYDOWN));
+        events.push_back(mouseEvent(SDL_MOUSEBUTTONDOWN, touch.points.front(), scale));
         return events;
     }
     const int step = ++began_;
@@ -139,10 +159,13 @@ std::vector<SDL_Event> ScriptedInput::eventsAfter(int shown) {
     const Vec2<float>& last = touch.points.back();
     if (step < touch.length()) {
         const float f = static_cast<float>(step) / static_cast<float>(touch.length() - 1);
-        events.push_back(mouseEvent(SDL_MOUSEMOTION, first + (last - first) * std::min(f, 1.0f)));
+        events.push_back(
+            mouseEvent(SDL_MOUSEMOTION, first + (last - first) * std::min(f, 1.0f), scale));
         return events;
     }
-    events.push_back(mouseEvent(SDL_MOUSEBUTTONUP, last));
+    events.push_back(mouseEvent(SDL_MOUSEBUTTONUP, last, scale));
+    if (touch.pinch)
+        events.push_back(ctrlKey(SDL_KEYUP));
     ++current_;
     began_ = -1;
     return events;
