@@ -52,7 +52,7 @@ TEST_F(TutorialTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
         const Image picture = res::Manager::instance().loadImage(res::Id(109, words), true);
         EXPECT_TRUE(picture.texture) << clips[i];
         EXPECT_GT(picture.width, 20) << clips[i];
-        EXPECT_LT(picture.width, 440) << clips[i];
+        EXPECT_LT(picture.width, tools::democontent::kStepPanelWidth) << clips[i];
         said.insert(tools::democontent::stepClipWords(clips[i]));
     }
     EXPECT_EQ(said.size(), clips.size()) << "every clip says something of its own";
@@ -66,6 +66,43 @@ TEST_F(TutorialTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
     ASSERT_NE(button, nullptr);
     EXPECT_NE(button->findChild(0), nullptr);
     EXPECT_NE(button->findChild(1), nullptr) << "the pressed picture";
+    // A small button by the right edge, its caption on it, clear of the field's middle.
+    EXPECT_GT(button->x, 150);
+    EXPECT_EQ(node->findChild(0)->x, button->x);
+    auto face = getComposition(res::Id(109, 42));
+    ASSERT_TRUE(face);
+    EXPECT_LE(face->width, 150);
+    EXPECT_LE(face->height, 30);
+    EXPECT_LE(button->x + face->width / 2, 240) << "inside the screen";
+}
+
+// A picture clip stays up until the next one, so the words seen while a lesson waits for an
+// orb are those of the last picture clip the script played: they must ask for that stroke,
+// and the orb pointer over the orb names the orb.
+TEST_F(TutorialTest, OrbLessonsShowTheirOwnInstruction) {
+    TutorialPlace map(0, 1);
+    uint16_t picture = 0, pointer = 0;
+    for (int step = 9; step <= 30; ++step) {
+        map.notes.clear();
+        map.setStep(step);
+        for (const std::string& note : map.notes) {
+            if (note.rfind("picture ", 0) == 0)
+                picture = static_cast<uint16_t>(std::stoi(note.substr(8)));
+            if (note.rfind("pointer ", 0) == 0)
+                pointer = static_cast<uint16_t>(std::stoi(note.substr(8)));
+        }
+        if (step != 13 && step != 25)
+            continue;
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::string says = tools::democontent::stepClipWords(picture);
+        EXPECT_NE(says.find("Stroke through the"), std::string::npos) << says;
+        EXPECT_NE(says.find(step == 13 ? "XP orb" : "red orb"), std::string::npos) << says;
+        EXPECT_NE(tools::democontent::stepClipWords(pointer).find(step == 13 ? "XP" : "Red"),
+                  std::string::npos);
+    }
+    // What each orb lesson gave is said once it is over, in the next picture clip.
+    EXPECT_EQ(tools::democontent::stepClipWords(21).rfind("XP taken!", 0), 0u);
+    EXPECT_EQ(tools::democontent::stepClipWords(31).rfind("Healed!", 0), 0u);
 }
 
 TEST_F(TutorialTest, BuiltQuestTableStartsWithTheTutorialsThreeEntries) {

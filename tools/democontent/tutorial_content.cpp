@@ -14,41 +14,53 @@ namespace {
 constexpr uint32_t kQuadFlags = ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND;
 constexpr uint32_t kOnlyPosition = ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE;
 constexpr uint16_t kIndexedQuad = 1;
-constexpr float kPanelWidth = 440, kPanelHeight = 40;
+// The instruction's panel rises from kPanelFromY to kPanelY above the clip's centre (the
+// screen's middle), so it settles below the HUD's top row and leaves its gauges in sight.
+constexpr float kPanelWidth = kStepPanelWidth, kPanelHeight = 30;
+constexpr float kPanelFromY = 50, kPanelY = 80;
 constexpr int kWordsPixelSize = 16;
 constexpr int kAlphaFormat = 4;
 // A picture tinted white, drawn where the element puts it.
 constexpr uint32_t kWordsFlags = ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND;
 
-// What each step clip says, in clip order.
+// What each step clip says, in clip order. The picture node keeps a clip's words up until the
+// next picture clip, so a lesson's instruction is the clip before it: 16 stays through the XP
+// orb lesson and 26 through the health orb lesson, and the words after each lesson open the
+// next picture clip (21, 31). The orb pointer's clips (17, 18, 27, 28) stand over the orb with
+// a word or two and an arrow.
 const char* const kStepWords[] = {
-    "Welcome! Tap the lower right to begin",       // 9
-    "A tap sends the hero running there",          // 10
-    "Hold a finger low on the left to run back",   // 11
-    "Well done. On to the next clearing",          // 12
-    "Draw a stroke through an enemy to slash it",  // 15
-    "Every slash cuts them into pieces",           // 16
-    "Stroke through the orb to take its XP",       // 17
-    "XP taken",                                    // 18
-    "Enemies hit back. Touch to go on",            // 21
-    "Keep moving and keep slashing",               // 22
-    "Here they come: cut them all down",           // 23
-    "Well fought!",                                // 24
-    "Fallen enemies may leave health. Touch",      // 25
-    "Red orbs heal the hero",                      // 26
-    "Stroke through the health orb",               // 27
-    "Healed",                                      // 28
-    "The clearing is won. Touch to go on",         // 31
-    "Walk on to the next clearing",                // 32
-    "A power grows as you fight. Touch",           // 33
-    "Its gauge fills with every cut",              // 34
-    "Press the power button when it is full",      // 35
-    "Draw its figure to set it free",              // 36
-    "Now use the power on the crew",               // 39
-    "The lesson is over. Walk on!",                // 40
+    "Welcome! Tap the lower right to begin",        // 9
+    "A tap sends the hero running there",           // 10
+    "Hold down low on the left to run back",        // 11
+    "Well done. On to the next clearing",           // 12
+    "Draw a stroke through an enemy to slash it",   // 15
+    "Stroke through the XP orb to take it",         // 16
+    "XP orb",                                       // 17
+    "XP taken",                                     // 18
+    "XP taken! Enemies hit back. Touch to go on",   // 21
+    "Keep moving and keep slashing",                // 22
+    "Here they come: cut them all down",            // 23
+    "Well fought!",                                 // 24
+    "Fallen enemies may leave health. Touch",       // 25
+    "Stroke through the red orb to heal the hero",  // 26
+    "Red orb",                                      // 27
+    "Healed",                                       // 28
+    "Healed! The clearing is won. Touch to go on",  // 31
+    "Walk on to the next clearing",                 // 32
+    "A power grows as you fight. Touch",            // 33
+    "Its gauge fills with every cut",               // 34
+    "Pinch to use it (mouse: Ctrl + drag out)",     // 35
+    "Draw its figure to set it free",               // 36
+    "Now use the power on the crew",                // 39
+    "The lesson is over. Walk on!",                 // 40
 };
 
-constexpr float kButtonWidth = 150, kButtonHeight = 34;
+// The orb pointer's clips: drawn 85 units above the orb, they point down at it.
+bool isOrbPointerClip(uint16_t res) {
+    return res == 17 || res == 18 || res == 27 || res == 28;
+}
+
+constexpr float kButtonWidth = kSkipButtonWidth, kButtonHeight = kSkipButtonHeight;
 
 float unit(uint8_t c) {
     return c / 255.0f;
@@ -60,33 +72,71 @@ RecordBuilder& quad(RecordBuilder& r, float x, float y, float w, float h, Rgba c
         .f32s({x, y, w, h, unit(c.r), unit(c.g), unit(c.b), unit(c.a)});
 }
 
-// A step clip: the instruction's panel slides up into place and stays; each clip its own hue.
-// The map draws it with the level, in level units on every screen, so only its words are
-// drawn finer (scale texels to the unit) in the high-resolution pack.
-void addStepClip(PackWriter& pack, uint16_t res, int scale) {
+Rgba clipHue(uint16_t res) {
     const float hue = static_cast<float>(res % 9) / 9.0f;
-    const Rgba c(static_cast<uint8_t>(40 + 120 * hue), static_cast<uint8_t>(30 + 40 * hue),
-                 static_cast<uint8_t>(110 - 60 * hue), 220);
+    return Rgba(static_cast<uint8_t>(40 + 120 * hue), static_cast<uint8_t>(30 + 40 * hue),
+                static_cast<uint8_t>(110 - 60 * hue), 220);
+}
+
+res::Id wordsOf(uint16_t res) {
     const std::vector<uint16_t>& clips = tutorialStepClips();
     const auto index =
         static_cast<uint16_t>(std::find(clips.begin(), clips.end(), res) - clips.begin());
-    const res::Id words(109, static_cast<uint16_t>(kStepWordsPageRes + 1 + index));
-    const float fine = 1.0f / static_cast<float>(scale);
-    // Two tracks: the panel, and its words on top.
-    RecordBuilder clip;
-    clip.f32(kStepClipLength).u32(2);
+    return res::Id(109, static_cast<uint16_t>(kStepWordsPageRes + 1 + index));
+}
+
+// One track of a step clip: the same quad at its two heights, from the clip's start to its end.
+void quadTrack(RecordBuilder& clip, float x, float fromY, float toY, float w, float h, Rgba c) {
     clip.u16(0).u16(1).u32(2);
-    for (const auto& [t, y] : {std::pair<float, float>{0, 60}, {kStepClipLength, 100}}) {
+    for (const auto& [t, y] : {std::pair<float, float>{0, fromY}, {kStepClipLength, toY}}) {
         clip.f32(t);
-        quad(clip, 0, y, kPanelWidth, kPanelHeight, c);
+        quad(clip, x, y, w, h, c);
     }
+}
+
+// The clip's words (drawn finer, scale texels to the unit, in the high-resolution pack).
+void wordsTrack(RecordBuilder& clip, uint16_t res, float fromY, float toY, int scale) {
+    const float fine = 1.0f / static_cast<float>(scale);
     clip.u16(0).u16(1).u32(2);
-    for (const auto& [t, y] : {std::pair<float, float>{0, 60}, {kStepClipLength, 100}}) {
-        clip.f32(t).element(ELEMENT_IMAGE, 0, kWordsFlags).f32s({0, y, fine, fine}).id(words);
+    for (const auto& [t, y] : {std::pair<float, float>{0, fromY}, {kStepClipLength, toY}}) {
+        clip.f32(t)
+            .element(ELEMENT_IMAGE, 0, kWordsFlags)
+            .f32s({0, y, fine, fine})
+            .id(wordsOf(res));
         clip.f32s({1, 1, 1, 1});
     }
+}
+
+// A step clip: the instruction's panel slides up into place and stays; each clip its own hue.
+// The map draws it with the level, in level units on every screen.
+void addStepClip(PackWriter& pack, uint16_t res, int scale) {
+    RecordBuilder clip;
+    clip.f32(kStepClipLength).u32(2);
+    quadTrack(clip, 0, kPanelFromY, kPanelY, kPanelWidth, kPanelHeight, clipHue(res));
+    wordsTrack(clip, res, kPanelFromY, kPanelY, scale);
     pack.addAnimation(static_cast<uint16_t>(kPanelWidth), static_cast<uint16_t>(kPanelHeight),
                       false, clip);
+}
+
+// An orb pointer's clip: a word or two on a small tag, and an arrow below it that drops onto
+// the orb. Its node stands kOrbPointerRise above the orb; the arrow's tip stops just above it,
+// and the tag stays low enough to show under the HUD's top row with the orb at its resting
+// height.
+void addOrbPointerClip(PackWriter& pack, uint16_t res, int scale) {
+    constexpr float kDrop = 12, kTagY = -4, kTagWidth = 92, kTagHeight = 22;
+    const Rgba arrow(250, 240, 200, 255);
+    struct Piece {
+        float y, w, h;
+    };
+    // The shaft, then the head narrowing to its tip in four steps.
+    const Piece pieces[] = {{-30, 6, 26}, {-45, 22, 4}, {-49, 16, 4}, {-53, 10, 4}, {-57, 4, 4}};
+    RecordBuilder clip;
+    clip.f32(kStepClipLength).u32(static_cast<uint32_t>(std::size(pieces)) + 2);
+    for (const Piece& p : pieces)
+        quadTrack(clip, 0, p.y + kDrop, p.y, p.w, p.h, arrow);
+    quadTrack(clip, 0, kTagY + kDrop, kTagY, kTagWidth, kTagHeight, clipHue(res));
+    wordsTrack(clip, res, kTagY + kDrop, kTagY, scale);
+    pack.addAnimation(static_cast<uint16_t>(kTagWidth), 70, false, clip);
 }
 
 // The skip button: its normal face, its pressed face and its touch area.
@@ -101,17 +151,19 @@ void addSkipButton(PackWriter& pack, int scale) {
     pack.addComposition(static_cast<uint16_t>(w), static_cast<uint16_t>(h), r);
 }
 
-// The skip panel: child 0 the caption's place, child 1 the button.
+// The skip panel: child 0 the caption's place, child 1 the button, both toward the right
+// edge at the panel's height.
 void addSkipPanel(PackWriter& pack, int scale) {
     const float s = static_cast<float>(scale);
+    const float x = kSkipButtonRight * s;
     RecordBuilder r;
     r.u32(2);
-    quad(r, 0, 0, kButtonWidth * s, kButtonHeight * s, Rgba(255, 255, 255, 255), kIndexedQuad);
+    quad(r, x, 0, kButtonWidth * s, kButtonHeight * s, Rgba(255, 255, 255, 255), kIndexedQuad);
     r.element(ELEMENT_COMPOSITION, 0, kOnlyPosition)
-        .f32s({0, 0})
+        .f32s({x, 0})
         .id(res::Id(109, kSkipButtonRes))
         .u32(0);
-    pack.addComposition(static_cast<uint16_t>(kButtonWidth * s),
+    pack.addComposition(static_cast<uint16_t>((kSkipButtonRight * 2 + kButtonWidth) * s),
                         static_cast<uint16_t>(kButtonHeight * s), r);
 }
 
@@ -163,6 +215,10 @@ bool addTutorialWords(PackWriter& pack, int scale, std::string& error) {
 }
 
 bool addTutorialEntry(PackWriter& pack, uint16_t res, int scale) {
+    if (isOrbPointerClip(res)) {
+        addOrbPointerClip(pack, res, scale);
+        return true;
+    }
     if (isTutorialStepClip(res)) {
         addStepClip(pack, res, scale);
         return true;

@@ -11,14 +11,21 @@ namespace vosk::tools::democontent {
 
 // The tutorial's data: its three arena pictures {10, 11} to {10, 13} (spawn areas as in the
 // bamboo forest), the step clips of pack 109 (each a panel with the step's instruction in
-// words that slides in once and stays), the skip panel {109, 43} (child 0 the caption's place,
-// child 1 a button with its pressed picture, made of the button composition {109, 42}). The
-// instructions' words are a page of pack 109 after its last clip, {109, 57}, and one picture
-// per step clip after it, in clip order.
+// words that slides in once and stays; the orb pointer's an arrow with a word or two), the
+// skip panel {109, 43} (child 0 the caption's place, child 1 a button with its pressed picture,
+// made of the button composition {109, 42}; both toward the panel's right, so the button sits
+// by the screen's right edge and leaves the field to the strokes). The instructions' words are
+// a page of pack 109 after its last clip, {109, 57}, and one picture per step clip after it,
+// in clip order.
 constexpr uint16_t kSkipPanelRes = 43;
 constexpr uint16_t kSkipButtonRes = 42;
 constexpr uint16_t kStepWordsPageRes = 57;
 constexpr float kStepClipLength = 1.0f;
+// The skip button's size and its centre's distance right of the panel's, in units of the
+// pack's scale; the caption ("SKIP TUTORIAL") fits inside.
+constexpr float kSkipButtonWidth = 140, kSkipButtonHeight = 26, kSkipButtonRight = 164;
+// The width of a step clip's panel, in level units; its words are narrower.
+constexpr float kStepPanelWidth = 420;
 
 // The arena pictures, in resource order after the forest's.
 const std::vector<ForestArena>& tutorialArenas();
