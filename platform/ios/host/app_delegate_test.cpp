@@ -27,6 +27,8 @@ struct Record {
     std::mutex mutex;
     std::vector<std::thread::id> updateThreads;
     std::vector<std::string> touches;
+    // Where each touch began, as a fraction of the view's size.
+    std::vector<Vec2<float>> beganAt;
     std::atomic<int> quits{0};
     std::atomic<bool> destroyed{false};
     bool factoryHadCanvasAndQueue = false;
@@ -68,7 +70,11 @@ class RecordingView : public View {
         if (record_.effects)
             record_.effects->resume();
     }
-    void touchBegan(int id, float, float) override { note("began " + std::to_string(id)); }
+    void touchBegan(int id, float x, float y) override {
+        note("began " + std::to_string(id));
+        std::lock_guard<std::mutex> lock(record_.mutex);
+        record_.beganAt.emplace_back(x / rect().size.x, y / rect().size.y);
+    }
     void touchEnded(int id, float, float) override { note("ended " + std::to_string(id)); }
     void touchCancelled(int id, float, float) override { note("cancelled " + std::to_string(id)); }
     void onQuit() override {
@@ -262,6 +268,43 @@ TEST_F(AppDelegateTest, FocusLossPausesAndCancelsTheHeldMouse) {
               (std::vector<std::string>{"began 0", "cancelled 0", "began 0"}));
     d.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
     EXPECT_EQ(d.run(), 0);
+}
+
+// Scripted points are window points: a tap lands on the same spot of the screen on both phones
+// (the high display's window has twice the pixels), and a pinch puts down two fingers.
+TEST_F(AppDelegateTest, ScriptedTouchesAreWindowPointsOnEveryDisplay) {
+    for (const char* display : {"normal", "high", "tablet"}) {
+        SCOPED_TRACE(display);
+        Record record;
+        gRecord = &record;
+        AppDelegate d(options(display, true));
+        ASSERT_TRUE(d.didFinishLaunching());
+        App& app = *d.app();
+        ASSERT_TRUE(runUntil(d, [&] { return app.handedOver_.load() && app.frameCount() > 0; }));
+        const Vec2<float> points = d.windowPoints();
+        EXPECT_EQ(points.x, std::string(display) == "tablet" ? 1024 : 480);
+        ScriptedTouch tap, pinch;
+        ASSERT_TRUE(ScriptedTouch::parseTap(
+            std::to_string(points.x / 4) + "," + std::to_string(points.y / 4) + "@0", tap));
+        ASSERT_TRUE(ScriptedTouch::parsePinch("100,100:60,60@0", pinch));
+        d.scriptedInput().add(tap);
+        d.scriptedInput().add(pinch);
+        ASSERT_TRUE(runUntil(d, [&] {
+            return !d.scriptedInput().busy() && record.touchLines().size() == 6;
+        })) << record.touchLines().size();
+        EXPECT_EQ(record.touchLines(), (std::vector<std::string>{"began 0", "ended 0", "began 0",
+                                                                 "began 1", "ended 0", "ended 1"}));
+        ASSERT_EQ(record.beganAt.size(), 3u);
+        // A quarter across from the left, a quarter down from the top (y grows upward).
+        EXPECT_NEAR(record.beganAt[0].x, 0.25f, 0.01f);
+        EXPECT_NEAR(record.beganAt[0].y, 0.75f, 0.01f);
+        // The second finger mirrors the first about the centre.
+        EXPECT_NEAR(record.beganAt[1].x + record.beganAt[2].x, 1.0f, 0.01f);
+        EXPECT_NEAR(record.beganAt[1].y + record.beganAt[2].y, 1.0f, 0.01f);
+        EXPECT_FALSE(d.view()->pinching());
+        d.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
+        EXPECT_EQ(d.run(), 0);
+    }
 }
 
 TEST_F(AppDelegateTest, WindowCloseQuitsJoinsTheAppThreadAndWritesPendingSaves) {

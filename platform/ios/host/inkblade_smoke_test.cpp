@@ -363,7 +363,7 @@ TEST(InkbladeSmokeTest, StartUpFindsEveryGameTable) {
 // The command the README gives: through the menus into the first bamboo-forest level on a
 // fresh profile, with strokes at the enemies there.
 const char* const kForestCommand =
-    "--headless --frames 900 --seed 7 --tap 150,100@430 --tap 240,100@480 --tap 240,160@600 "
+    "--headless --frames 900 --seed 7 --tap 150,100@430 --tap 240,100@480 --tap 404,160@600 "
     "--tap 150,230@660 --stroke 200,210:420,200@760 --stroke 200,210:420,200@800 "
     "--stroke 160,200:400,210@840";
 
@@ -397,13 +397,13 @@ TEST(InkbladeSmokeTest, ScriptedTapsAndStrokesReachTheForestLevel) {
               0.1)
         << "sky";
     // The level's screen, not the tutorial's: the power pictures of the HUD at the top right,
-    // no skip panel in the middle, and none of the menus' paper.
+    // no skip button by the right edge, and none of the menus' paper.
     EXPECT_GT(share(400, 16, 30, 24, [](Rgba c) { return c.b > c.r + 60 && c.b > c.g + 40; }), 0.8)
         << "HUD";
-    EXPECT_LT(share(170, 146, 140, 28,
+    EXPECT_LT(share(334, 147, 140, 26,
                     [](Rgba c) { return c.r < 70 && c.g < 60 && c.b < 70 && c.r > 35; }),
               0.5)
-        << "skip panel";
+        << "skip button";
     const Rgba paper(demo::kMenuPaper[0], demo::kMenuPaper[1], demo::kMenuPaper[2], 255);
     EXPECT_LT(share(0, 0, 480, 320,
                     [&](Rgba c) {
