@@ -95,13 +95,13 @@ void quadTrack(RecordBuilder& clip, float x, float fromY, float toY, float w, fl
 }
 
 // The clip's words (drawn finer, scale texels to the unit, in the high-resolution pack).
-void wordsTrack(RecordBuilder& clip, uint16_t res, float fromY, float toY, int scale) {
+void wordsTrack(RecordBuilder& clip, uint16_t res, float x, float fromY, float toY, int scale) {
     const float fine = 1.0f / static_cast<float>(scale);
     clip.u16(0).u16(1).u32(2);
     for (const auto& [t, y] : {std::pair<float, float>{0, fromY}, {kStepClipLength, toY}}) {
         clip.f32(t)
             .element(ELEMENT_IMAGE, 0, kWordsFlags)
-            .f32s({0, y, fine, fine})
+            .f32s({x, y, fine, fine})
             .id(wordsOf(res));
         clip.f32s({1, 1, 1, 1});
     }
@@ -113,30 +113,30 @@ void addStepClip(PackWriter& pack, uint16_t res, int scale) {
     RecordBuilder clip;
     clip.f32(kStepClipLength).u32(2);
     quadTrack(clip, 0, kPanelFromY, kPanelY, kPanelWidth, kPanelHeight, clipHue(res));
-    wordsTrack(clip, res, kPanelFromY, kPanelY, scale);
+    wordsTrack(clip, res, 0, kPanelFromY, kPanelY, scale);
     pack.addAnimation(static_cast<uint16_t>(kPanelWidth), static_cast<uint16_t>(kPanelHeight),
                       false, clip);
 }
 
-// An orb pointer's clip: a word or two on a small tag, and an arrow below it that drops onto
-// the orb. Its node stands kOrbPointerRise above the orb; the arrow's tip stops just above it,
-// and the tag stays low enough to show under the HUD's top row with the orb at its resting
-// height.
+// An orb pointer's clip: an arrow that drops onto the orb and a small tag with a word or two
+// beside it. Its node stands 85 units above the orb, which with the orb at its resting height
+// is the lower edge of the step's instruction: the arrow and the tag fit below it, the
+// arrow's tip just above the orb.
 void addOrbPointerClip(PackWriter& pack, uint16_t res, int scale) {
-    constexpr float kDrop = 12, kTagY = -4, kTagWidth = 92, kTagHeight = 22;
-    const Rgba arrow(250, 240, 200, 255);
+    constexpr float kDrop = 8, kTagX = 58, kTagY = -48, kTagWidth = 92, kTagHeight = 22;
+    const Rgba arrow(36, 30, 44, 255);
     struct Piece {
         float y, w, h;
     };
     // The shaft, then the head narrowing to its tip in four steps.
-    const Piece pieces[] = {{-30, 6, 26}, {-45, 22, 4}, {-49, 16, 4}, {-53, 10, 4}, {-57, 4, 4}};
+    const Piece pieces[] = {{-40, 6, 20}, {-52, 22, 4}, {-56, 16, 4}, {-60, 10, 4}, {-64, 4, 4}};
     RecordBuilder clip;
     clip.f32(kStepClipLength).u32(static_cast<uint32_t>(std::size(pieces)) + 2);
     for (const Piece& p : pieces)
         quadTrack(clip, 0, p.y + kDrop, p.y, p.w, p.h, arrow);
-    quadTrack(clip, 0, kTagY + kDrop, kTagY, kTagWidth, kTagHeight, clipHue(res));
-    wordsTrack(clip, res, kTagY + kDrop, kTagY, scale);
-    pack.addAnimation(static_cast<uint16_t>(kTagWidth), 70, false, clip);
+    quadTrack(clip, kTagX, kTagY + kDrop, kTagY, kTagWidth, kTagHeight, clipHue(res));
+    wordsTrack(clip, res, kTagX, kTagY + kDrop, kTagY, scale);
+    pack.addAnimation(static_cast<uint16_t>(kTagX * 2 + kTagWidth), 70, false, clip);
 }
 
 // The skip button: its normal face, its pressed face and its touch area.
