@@ -56,6 +56,14 @@ TEST_F(TutorialTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
         said.insert(tools::democontent::stepClipWords(clips[i]));
     }
     EXPECT_EQ(said.size(), clips.size()) << "every clip says something of its own";
+    // The power-gesture overlay's instruction strip carries its words too.
+    const Image gesture =
+        res::Manager::instance().loadImage(tools::democontent::gestureInstructionWords(), true);
+    EXPECT_TRUE(gesture.texture);
+    EXPECT_GT(gesture.width, 100);
+    auto strip = getAnimation(res::Id(109, 37));
+    ASSERT_TRUE(strip);
+    EXPECT_GT(strip->width, gesture.width) << "the words fit on the strip";
     EXPECT_TRUE(getAnimation(res::Id(84, 97)));
 
     auto panel = getComposition(res::Id(109, 43));

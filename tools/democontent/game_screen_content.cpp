@@ -6,6 +6,7 @@
 #include "engine/scene/key_value.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/tutorial_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -307,8 +308,29 @@ std::vector<uint8_t> gestureHintPack(int scale) {
 }
 
 void addGestureWords(PackWriter& pack, int scale) {
-    // The instruction's strip slides in above the panel.
-    addMovingQuad(pack, scale, 0.5f, 0, 160, 0, 118, 220, 24, Rgba(178, 34, 30, 255));
+    // The instruction's strip slides in above the panel with its words on it.
+    constexpr float kLength = 0.5f, kFromY = 160, kToY = 118, kWidth = 280, kHeight = 24;
+    const float s = static_cast<float>(scale);
+    const Rgba c(178, 34, 30, 255);
+    RecordBuilder clip;
+    clip.f32(kLength).u32(2);
+    clip.u16(0).u16(1).u32(2);
+    for (const auto& [t, y] : {std::pair<float, float>{0, kFromY}, {kLength, kToY}}) {
+        clip.f32(t)
+            .element(ELEMENT_COLOR, 0, kQuadFlags)
+            .f32s({0, y * s, kWidth * s, kHeight * s, unit(c.r), unit(c.g), unit(c.b), unit(c.a)});
+    }
+    // The words page is drawn at the pack's scale already.
+    clip.u16(0).u16(1).u32(2);
+    for (const auto& [t, y] : {std::pair<float, float>{0, kFromY}, {kLength, kToY}}) {
+        clip.f32(t)
+            .element(ELEMENT_IMAGE, 0, kQuadFlags)
+            .f32s({0, y * s, 1, 1})
+            .id(gestureInstructionWords());
+        clip.f32s({1, 1, 1, 1});
+    }
+    pack.addAnimation(static_cast<uint16_t>(kWidth * s), static_cast<uint16_t>(kHeight * s), false,
+                      clip);
 }
 
 }  // namespace vosk::tools::democontent

@@ -196,10 +196,19 @@ std::string stepClipWords(uint16_t res) {
     return index < std::size(kStepWords) ? std::string(kStepWords[index]) : std::string();
 }
 
+std::string gestureInstruction() {
+    return "Stroke across the lit figure";
+}
+
+res::Id gestureInstructionWords() {
+    return res::Id(109, static_cast<uint16_t>(kStepWordsPageRes + 1 + tutorialStepClips().size()));
+}
+
 bool addTutorialWords(PackWriter& pack, int scale, std::string& error) {
     std::vector<std::string> lines;
     for (uint16_t res : tutorialStepClips())
         lines.push_back(stepClipWords(res));
+    lines.push_back(gestureInstruction());
     WordsPage page;
     if (!drawWords(lines, kWordsPixelSize * scale, page, error))
         return false;

@@ -37,8 +37,13 @@ bool isTutorialStepClip(uint16_t res);
 bool addTutorialEntry(PackWriter& pack, uint16_t res, int scale);
 // The instruction a step clip shows, in words; empty for other numbers.
 std::string stepClipWords(uint16_t res);
-// Adds the words page and the step clips' pictures; pack must hold exactly the entries below
-// kStepWordsPageRes. False with a reason when the words cannot be drawn.
+// The power-gesture overlay's instruction in the tutorial, in words: the picture after the
+// step clips' on the words page.
+std::string gestureInstruction();
+res::Id gestureInstructionWords();
+// Adds the words page and the step clips' pictures, then the overlay's instruction's; pack must
+// hold exactly the entries below kStepWordsPageRes. False with a reason when the words cannot be
+// drawn.
 bool addTutorialWords(PackWriter& pack, int scale, std::string& error);
 
 }  // namespace vosk::tools::democontent

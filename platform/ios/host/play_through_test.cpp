@@ -627,6 +627,8 @@ class PlayThroughTest : public ::testing::Test {
             ADD_FAILURE() << "no power figures: " << topName();
             return;
         }
+        // Its instruction slides in over half a second.
+        frames(40);
         shot("power-figures");
         // Across the third figure, at the screen's centre.
         touch({Vec2<float>(240 - tools::democontent::kFigureWidth, 160),
