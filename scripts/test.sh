@@ -24,7 +24,8 @@ summary() {
 
 # ThreadSanitizer (its own build folder, after the tests above so that a small machine is not
 # building both at once): the whole suite again. The test main hands the runtime its
-# suppressions, and a report fails the test that made it.
+# suppressions, and a report fails the test that made it. The scripted player's level runs
+# (label "tuning") measure the game's tuning, not its threads, and run under the first build only.
 tsan_ok=1
 if [ "$tests_ok" = 1 ] && [ "${VOSK_SKIP_TSAN:-0}" != 1 ]; then
   tsan_build=${VOSK_TSAN_BUILD_DIR:-build-tsan}
@@ -35,7 +36,8 @@ ThreadSanitizer build and tests (%s):
   if cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSK_TSAN=ON \
     -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" >/dev/null &&
     cmake --build "$tsan_build"; then
-    ctest --test-dir "$tsan_build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$tsan_log" ||
+    ctest --test-dir "$tsan_build" --output-on-failure -j "$(nproc)" -LE tuning 2>&1 |
+      tee "$tsan_log" ||
       tsan_ok=0
     counts=$(grep -m1 'tests passed, ' "$tsan_log" || echo 'no ctest summary')
     if [ "$tsan_ok" = 1 ]; then

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -113,6 +115,60 @@ TEST_F(HeroDemoDataTest, TrailReachesTheScreen) {
     EXPECT_LT(middle.b, 10);
     const Rgba above = gl.pixel(16, 28);
     EXPECT_LT(above.r, 40) << "nothing away from the stroke";
+}
+
+// On Mesa: a hit turns the hero red and lets the ground show through it; once the flash is
+// over the hero looks as before.
+TEST_F(HeroDemoDataTest, AHitShowsOnTheHero) {
+    Hero hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
+    hero.setState(kHeroStanding);
+    const Rgba ground(0, 150, 0, 255);
+    // The hero six times its size over the 32 x 32 pixels of the test context (15 x 10 units
+    // a pixel): its feet at the bottom middle.
+    const Transform zoom{6, 0, 240 - 6 * 200, 0, 6, 10 - 6 * 30};
+    const auto frame = [&] {
+        app->engine_.flush();
+        vre::gl::clearColor(0, ground.g / 255.0f, 0, 1);
+        vre::gl::clear(GL_COLOR_BUFFER_BIT);
+        app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+        app->overrideSpriteColour_ = false;
+        hero.drawBody({0, 0}, zoom);
+        app->engine_.flush();
+        return gl.readPixels(0, 0, 32, 32);
+    };
+    // The face and hands in their own colour, and the pixels the hero covers.
+    const auto skin = [](const std::vector<Rgba>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(),
+                             [](const Rgba& p) { return p.r > 200 && p.g > 150 && p.b > 100; });
+    };
+    const auto covered = [&](const std::vector<Rgba>& pixels, int i) {
+        const Rgba& p = pixels[static_cast<size_t>(i)];
+        return std::abs(p.r - ground.r) + std::abs(p.g - ground.g) + std::abs(p.b - ground.b) > 30;
+    };
+
+    const std::vector<Rgba> plain = frame();
+    EXPECT_GT(skin(plain), 4);
+    ASSERT_TRUE(hero.takeHit(5, Rect<float>(190, 30, 20, 50), 2));
+    const std::vector<Rgba> hit = frame();
+    int body = 0, red = 0, seeThrough = 0;
+    for (int i = 0; i < 32 * 32; ++i) {
+        if (!covered(plain, i))
+            continue;
+        ++body;
+        const Rgba& p = hit[static_cast<size_t>(i)];
+        red += p.r > p.g + 50 && p.r > p.b + 50;
+        // Alone the flash colour would leave a green of 48: the ground shows through.
+        seeThrough += p.g > 63;
+    }
+    EXPECT_GT(body, 60);
+    EXPECT_EQ(red, body) << "the whole hero is drawn in the flash colour";
+    EXPECT_GT(seeThrough, body / 2);
+    EXPECT_EQ(skin(hit), 0);
+
+    // Half a second later the hero looks itself again.
+    for (int i = 0; i < 16; ++i)
+        hero.update(1.0f / 30);
+    EXPECT_GT(skin(frame()), 4);
 }
 
 TEST_F(HeroDemoDataTest, SoundsArePlayable) {

@@ -37,13 +37,19 @@ class ConfigXml {
 const char* const kDifficulties[] = {"_easy", "_medium", "_hard"};
 const char* const kStairway = "_stairway";
 
-// How much harder each difficulty is than easy: health, speed and damage grow, waits shrink.
+// What each difficulty makes of the base values: health, run speed, damage of a blow, chance
+// of striking when in reach, and the pauses between moves. EASY gives a newcomer room (blows that
+// land seldom and softly, longer pauses); MEDIUM and HARD hit harder and more often.
 struct Scale {
-    double health, speed, damage, wait;
+    double health, speed, damage, attack, wait;
+};
+constexpr Scale kScales[3] = {
+    {1.0, 0.9, 0.6, 0.5, 1.3},
+    {1.4, 1.1, 1.25, 1.25, 0.85},
+    {1.8, 1.2, 1.5, 1.5, 0.7},
 };
 Scale scaleOf(int difficulty, bool stairway) {
-    const double step = difficulty;
-    Scale s{1.0 + 0.4 * step, 1.0 + 0.1 * step, 1.0 + 0.25 * step, 1.0 - 0.15 * step};
+    Scale s = kScales[difficulty];
     if (stairway) {
         s.health *= 1.2;
         s.damage *= 1.1;
@@ -80,7 +86,7 @@ void walkerFields(ConfigXml& xml, const Walker& w, const Scale& s) {
     xml.field("max_stand_timer", w.maxStand * s.wait);
     xml.field("min_walk_timer", w.minWalk);
     xml.field("max_walk_timer", w.maxWalk);
-    xml.field("attack_probability", w.attackChance * s.damage);
+    xml.field("attack_probability", w.attackChance * s.attack);
     xml.field("min_stand_distance", w.standDistance);
     xml.field("xp_orb_probability", w.xpOrb);
     xml.field("health_orb_probability", w.healthOrb);
@@ -128,8 +134,10 @@ std::string heroFile() {
     strokeFields(xml, 1.2);
     xml.field("speed_run_max", 7.5);
     xml.field("health_max", 100.0);
-    xml.field("damage_timer_max", 0.35);
-    xml.field("damage_color", std::string("ff3030"));
+    // A hit turns the hero red and half see-through for half a second: clear beside the
+    // enemies' opaque tints and the red trail.
+    xml.field("damage_timer_max", 0.5);
+    xml.field("damage_color", std::string("a0ff3030"));
     xml.field("power_value_max", 100.0);
     xml.field("power_value_per_second", 1.5);
     xml.field("power_value_per_slash", 4.0);

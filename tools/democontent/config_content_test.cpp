@@ -138,6 +138,56 @@ TEST(ConfigContentTest, ValuesArePlayable) {
     }
 }
 
+// EASY leaves a newcomer room and each step up is harder: every crew kind strikes less often
+// and more softly and pauses longer on EASY than on MEDIUM, and on MEDIUM than on HARD.
+TEST(ConfigContentTest, DifficultiesRiseFromEasyToHard) {
+    GameConfigs configs;
+    for (const ConfigFile& file : configFiles()) {
+        std::istringstream in(file.xml);
+        ConfigRegistry::instance().load(in);
+    }
+    const auto crew = [&](int d) {
+        return std::vector<const WalkerEnemyConfig*>{&configs.skipper(d), &configs.boatswain(d),
+                                                     &configs.brute(d),   &configs.captain(d),
+                                                     &configs.chief(d),   &configs.swordsman(d)};
+    };
+    for (int d = 0; d + 1 < 3; ++d) {
+        const auto lower = crew(d), higher = crew(d + 1);
+        for (size_t k = 0; k < lower.size(); ++k) {
+            SCOPED_TRACE(lower[k]->name());
+            EXPECT_LT(lower[k]->attack_probability.value(), higher[k]->attack_probability.value());
+            EXPECT_LT(lower[k]->main_attack_damage.value(), higher[k]->main_attack_damage.value());
+            EXPECT_LE(lower[k]->health_max.value(), higher[k]->health_max.value());
+            EXPECT_GT(lower[k]->max_stand_timer.value(), higher[k]->max_stand_timer.value());
+        }
+    }
+    // On EASY a crew blow takes at most a tenth of the starting health (the dojo's 100), and
+    // a check in reach strikes at most one time in four.
+    for (const WalkerEnemyConfig* c : crew(0)) {
+        SCOPED_TRACE(c->name());
+        EXPECT_LE(c->main_attack_damage.value(), 10.0f);
+        EXPECT_LE(c->attack_probability.value(), 250.0f);
+    }
+}
+
+// A hit shows: the hero turns red and half see-through for about half a second.
+TEST(ConfigContentTest, TheHeroFlashesWhenHit) {
+    GameConfigs configs;
+    for (const ConfigFile& file : configFiles()) {
+        std::istringstream in(file.xml);
+        ConfigRegistry::instance().load(in);
+    }
+    const HeroConfig& hero = configs.hero();
+    EXPECT_GE(hero.damage_timer_max.value(), 0.4f);
+    EXPECT_LE(hero.damage_timer_max.value(), 0.8f);
+    const Rgba flash = parseColor(hero.damage_color.value());
+    EXPECT_EQ(flash.r, 255);
+    EXPECT_LT(flash.g, 80);
+    EXPECT_LT(flash.b, 80);
+    EXPECT_GT(flash.a, 100);
+    EXPECT_LT(flash.a, 200);
+}
+
 TEST(ConfigContentTest, WritesTheSameFilesEveryRun) {
     test::TempDir dir;
     ASSERT_TRUE(writeConfigFiles(dir.path()));
