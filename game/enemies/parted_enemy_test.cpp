@@ -333,7 +333,7 @@ struct CutCase {
     int facing;
     res::Id figure;
     Vec2<float> p0, p1;
-    bool killFirst;  // else the cut is asked for directly
+    bool killFirst;  // else the cut comes as the guest's received one, through cutIfActive
     bool fullPool;
     int records;
     // Layers C, A, B present in the first and in the second record.
@@ -371,7 +371,7 @@ const CutCase kCutCases[] = {
      2,
      {false, false, true},
      {true, true, true}},
-    {"a line that misses the figure gives up",
+    {"a received line that misses the figure gives up",
      0,
      kPartedFigure,
      {0, 0},
@@ -401,7 +401,7 @@ TEST_F(PartedEnemyTest, CutApartHandsOneRecordPerSide) {
         if (c.killFirst)
             EXPECT_TRUE(enemy->hitBySlash(c.p0, c.p1, 0));
         else
-            enemy->cutApart(c.p0, c.p1);
+            enemy->cutIfActive(c.p0, c.p1);
 
         // Written for the other device even when nothing is cut.
         EXPECT_EQ(enemy->sentCut().x0, c.p0.x);
