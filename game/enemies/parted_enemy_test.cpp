@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
+#include "game/enemies/crew_kinds_test_support.h"
 #include "game/enemies/parted_test_support.h"
 #include "tests/support/log_capture.h"
 
@@ -866,13 +867,21 @@ TEST_F(PartedEnemyTest, EnteringTheEnemyDropsStraightToTheGroundInItsEntranceTim
 }
 
 // A record with no entrance time would divide by it: the enemy is put on its target and is
-// active from its first update.
+// active from its first update. The record reader the kinds share says so once.
 TEST_F(PartedEnemyTest, AnEntranceOfNoLengthIsOverAtTheFirstUpdate) {
+    loadRecords(crewRecordXml("config_brute_easy", {{"spawn_timer_max", "0"}}));
+    LogCapture log;
+    const CrewRecordValues fromFile = readCrewRecord(game_.app->configs().brute(0), true);
+    readCrewRecord(game_.app->configs().brute(0), true);
+    EXPECT_EQ(fromFile.enterTime, 0);
+    EXPECT_EQ(warningsAbout(log, "config_brute_easy: spawn_timer_max"), 1) << log.text();
     for (const float time : {0.0f, -1.0f}) {
         SCOPED_TRACE(time);
+        CrewRecordValues r = fromFile;
+        r.enterTime = time;
         ScriptedRandom random({0, 0});
         TestParted* enemy = place(std::make_unique<TestParted>(
-            pool_.get(), &map_, Vec2<float>(100, 240), true, params(), record(time)));
+            pool_.get(), &map_, Vec2<float>(100, 240), true, params(), r));
         EXPECT_EQ(enemy->velocity(), Vec2<float>());
         newFrame();
         enemy->drawEntering({0, 0}, {}, {});
