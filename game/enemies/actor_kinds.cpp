@@ -8,6 +8,8 @@
 #include "game/enemies/crew_cut_piece.h"
 #include "game/enemies/crew_kinds.h"
 #include "game/enemies/cut_body.h"
+#include "game/enemies/cut_piece.h"
+#include "game/enemies/parted_cut_record.h"
 
 namespace vosk {
 
@@ -39,6 +41,9 @@ KindTable builtInKinds() {
     };
     t.crewCutPiece = [](ActorManager* pool, Map* map, const CrewCutRecord& record) {
         return std::unique_ptr<Actor>(std::make_unique<CrewCutPiece>(pool, map, record));
+    };
+    t.cutPiece = [](ActorManager* pool, Map* map, const PartedCutRecord& record) {
+        return std::unique_ptr<Actor>(std::make_unique<CutPiece>(pool, map, record));
     };
     return t;
 }

@@ -18,6 +18,7 @@
 #include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
+#include "game/enemies/fire_trail.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -37,14 +38,6 @@ constexpr double kTicksPerSecond = 100.0 / 3.0;
 constexpr double kLongestHundredths = 100000000.0;
 constexpr double kBlowBehind = 0.4;
 constexpr double kBlowWidth = 1.4;
-// The fire flight's trail.
-constexpr int kSparkSpreadX = 31;
-constexpr int kSparkHalfSpreadX = 15;
-constexpr int kSparkRise = 4001;
-constexpr int kSparkAngles = 171;
-constexpr int kSparkMaxAngle = 85;
-constexpr float kSparkSpeed = 2.9f;
-constexpr float kLongestSparkPosition = 1e7f;
 
 // Once per process and text, so a record read for every spawn warns once.
 void warnOnce(const std::string& text) {
@@ -536,7 +529,8 @@ void CrewKind::fireFlightStep(float k) {
     const Vec2<float> v = velocity_;
     velocity_ += acceleration_ * k;
     position_ += velocity_ * k;
-    if (v.y >= 0 && velocity_.y <= 0) {
+    // Strictly rising before: a top reached exactly at 0 hurts once, not again on the way down.
+    if (v.y > 0 && velocity_.y <= 0) {
         Actor::takeDamage(slashDamage_ * fireStrikeFactor());
         if (health_ <= 0) {
             actor_game::countFireKill();
@@ -544,39 +538,11 @@ void CrewKind::fireFlightStep(float k) {
         }
     }
     if (velocity_.y >= 0)
-        sparks(before, position_);
+        shedFireTrail(*map_, before, position_, sparkCount_);
     const float g = actorManager_->groundHeight();
     if (velocity_.y < 0 && g > position_.y) {
         position_.y = g;
         setAction(kStand);
-    }
-}
-
-void CrewKind::sparks(const Vec2<float>& before, const Vec2<float>& after) {
-    const auto x0 = std::min(before.x, after.x), x1 = std::max(before.x, after.x);
-    const auto y0 = std::min(before.y, after.y), y1 = std::max(before.y, after.y);
-    // Hundredths of a position must fit an int.
-    for (const float v : {x0, x1, y0, y1})
-        if (!(std::fabs(v) < kLongestSparkPosition))
-            return;
-    const int a = static_cast<int>(x0 * 100), b = static_cast<int>(x1 * 100);
-    const int c = static_cast<int>(y0 * 100), e = static_cast<int>(y1 * 100);
-    for (int i = 0; i < sparkCount_; ++i) {
-        EffectSpawn s;
-        s.position.x =
-            static_cast<float>(gameRandom() % (b - a + kSparkSpreadX) + a - kSparkHalfSpreadX) /
-            100;
-        s.position.y = static_cast<float>(gameRandom() % (e - c + kSparkRise) + c) / 100;
-        const double q = static_cast<double>(gameRandom() % kSparkAngles - kSparkMaxAngle) *
-                         actor_math::kDegreesToRadians;
-        const double m = static_cast<double>(gameRandom() % 41 + 80);
-        s.vector = Vec2<float>(static_cast<float>(kSparkSpeed * m / 100 * std::sin(q)),
-                               static_cast<float>(kSparkSpeed * m / 100 * std::cos(q)));
-        s.angle = 0;
-        s.scale = 0.5f;
-        s.secondScale = 0.8f;
-        s.kind = 1;
-        map_->spawnListEffectB(s);
     }
 }
 

@@ -190,7 +190,6 @@ class CrewKind : public CrewEnemy {
     void moveStep(const Vec2<float>& h, float k, float dt);
     void fireFlightStep(float k);
     void attackStep(const Vec2<float>& h, const Vec2<float>& hv);
-    void sparks(const Vec2<float>& before, const Vec2<float>& after);
     float fireStrikeFactor() const;
 
     bool backMissing_ = false;

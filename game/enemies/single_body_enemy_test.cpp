@@ -950,27 +950,6 @@ TEST_F(SingleBodyEnemyTest, APictureWithoutASpriteCutsWithAnEmptyPictureAndWarns
 
 // The cut
 
-// How far a piece's points lie on the wrong side of a -> b (0 when none does); the first side
-// is the one left of it.
-float wrongSide(const Polygon& piece, Vec2<float> a, Vec2<float> b, bool first) {
-    const Vec2<float> d = b - a;
-    const float length = std::sqrt(dot(d, d));
-    float worst = 0;
-    for (const Vec2<float>& p : piece.points()) {
-        const float side = cross(d, p - a) / length;
-        worst = std::max(worst, first ? -side : side);
-    }
-    return worst;
-}
-
-// A record's piece put back where it was cut: mirrored again while facing right, moved out
-// of its frame.
-Polygon inWorld(Polygon piece, const Vec2<float>& at, int facing) {
-    if (facing == 1)
-        piece.mirrorX();
-    return piece.translate(at.x, at.y);
-}
-
 float topOf(const Polygon& p) {
     const Rect<float> r = p.boundingRect();
     return r.origin.y + r.size.y;

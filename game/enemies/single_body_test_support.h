@@ -3,6 +3,8 @@
 // A test single-body kind over the crew's in-memory pictures, shape compositions of its own and
 // a code-built clip, in the crew fixture's game, recording map and real pool.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -59,6 +61,27 @@ inline std::vector<uint8_t> bodyShapesPack() {
     pack.addComposition(64, 384, tall);
     pack.addComposition(64, 128, silhouette);
     return pack.build();
+}
+
+// How far a piece's points lie on the wrong side of a -> b (0 when none does); the first side
+// is the one left of it.
+inline float wrongSide(const Polygon& piece, Vec2<float> a, Vec2<float> b, bool first) {
+    const Vec2<float> d = b - a;
+    const float length = std::sqrt(dot(d, d));
+    float worst = 0;
+    for (const Vec2<float>& p : piece.points()) {
+        const float side = cross(d, p - a) / length;
+        worst = std::max(worst, first ? -side : side);
+    }
+    return worst;
+}
+
+// A record's piece put back where it was cut: mirrored again while facing right, moved out
+// of its frame.
+inline Polygon inWorld(Polygon piece, const Vec2<float>& at, int facing) {
+    if (facing == 1)
+        piece.mirrorX();
+    return piece.translate(at.x, at.y);
 }
 
 // How a test single-body enemy starts.

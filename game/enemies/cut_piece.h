@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/enemies/cut_part.h"
+
+namespace vosk {
+
+struct PartedCutRecord;
+
+// The cut part of the parted kinds: its share of the three layers' pictures, drawn C, B, A.
+// It enters for 0.5 s (a piece of a piece 0.1 s, slow motion or not), can be slashed only
+// once it flies, moves velocity first, rolls a little less far than a crew piece and fades in
+// 2 s. A right-facing piece takes the slash mirrored, as it is drawn.
+class CutPiece : public CutPart {
+  public:
+    // The layers in draw order.
+    static constexpr int kLayerC = 0;
+    static constexpr int kLayerB = 1;
+    static constexpr int kLayerA = 2;
+
+    CutPiece(ActorManager* manager, Map* map, const PartedCutRecord& record);
+
+    bool hasLayerC() const { return layers_[kLayerC].present; }
+    bool hasLayerB() const { return layers_[kLayerB].present; }
+    bool hasLayerA() const { return layers_[kLayerA].present; }
+
+  protected:
+    void handOver(const CutPartSide& side) override;
+};
+
+}  // namespace vosk

@@ -1,0 +1,643 @@
+#include "game/enemies/parted_enemy.h"
+
+#include <cmath>
+#include <mutex>
+#include <set>
+#include <tuple>
+
+#include "engine/core/log_message.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
+#include "game/app/game_random.h"
+#include "game/enemies/actor_colour.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
+#include "game/enemies/crew_kind.h"
+#include "game/enemies/fire_trail.h"
+#include "game/enemies/parted_cut_record.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr int kCutOutlineChild = 3;
+constexpr int kHitOutlineChild = 4;
+constexpr int kAnchorChild = 5;
+// What a missing piece of pack data is warned about, once per kind.
+constexpr int kWarnNoFigure = -1;
+constexpr int kWarnLayerA = 10;
+constexpr int kWarnLayerB = 11;
+constexpr int kWarnLayerC = 12;
+
+constexpr float kHitCooldownAfterSplit = 0.05f;
+constexpr float kLongestChord = 200;
+constexpr float kShortMark = 60;
+constexpr float kEntranceFadeSplit = 0.8f;
+constexpr float kEntranceLastPart = 0.19999998807907104f;
+constexpr double kShadowFade = 400.0;
+constexpr double kTicksPerSecond = 33.333333333333336;
+constexpr float kFastFps = 60;
+// A spawn placed while the hero is not in play is kept this far into the arena at least,
+// plus up to kSpawnShiftSpread - 1 more.
+constexpr float kSpawnShift = 400;
+constexpr int kSpawnShiftSpread = 201;
+
+const Transform kIdentity;
+
+// A piece of a cut moved into a layer's frame and unmirrored.
+Polygon intoFrame(Polygon piece, const Vec2<float>& shift, bool mirrored) {
+    piece.translate(-shift.x, -shift.y);
+    if (mirrored)
+        piece.mirrorX();
+    return piece;
+}
+
+EffectSpawn effectAt(const Vec2<float>& position, const Vec2<float>& vector, float angle) {
+    EffectSpawn e;
+    e.position = position;
+    e.vector = vector;
+    e.angle = angle;
+    e.scale = 1.0f;
+    return e;
+}
+
+// One layer's cut: the pieces on each side of the line, and the first of a side moved into
+// the layer's frame.
+struct LayerCut {
+    Polygon::CutResult sides;
+    Vec2<float> frameOrigin;
+
+    // The layer has no piece at all: a picture the line could not place anywhere.
+    bool lost(const Polygon& outline) const {
+        return !outline.empty() && sides.first.empty() && sides.second.empty();
+    }
+    bool has(bool first) const { return !(first ? sides.first : sides.second).empty(); }
+    // This side's first piece, or the other side's when this one has none.
+    Polygon piece(bool first, bool mirrored) const {
+        const std::vector<Polygon>& own = first ? sides.first : sides.second;
+        const std::vector<Polygon>& other = first ? sides.second : sides.first;
+        if (!own.empty())
+            return intoFrame(own.front(), frameOrigin, mirrored);
+        if (!other.empty())
+            return intoFrame(other.front(), frameOrigin, mirrored);
+        return Polygon();
+    }
+};
+
+}  // namespace
+
+PartedEnemy::PartedEnemy(ActorManager* manager, Map* map) : Actor(manager, map) {
+    drawOffset_ = Vec2<float>();
+    for (PartedLayer* layer : {&layerA_, &layerB_, &layerC_}) {
+        layer->node = std::make_unique<Node>(-1);
+        layer->queue = std::make_unique<AnimationQueue>(layer->node.get());
+    }
+    particleCount_ = actor_game::appFps() < kFastFps ? 8 : 4;
+    xpKill_ = 0;
+    stunTimer_ = 0;
+    for (int i = 0; i < kSharedSounds; ++i)
+        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+}
+
+PartedEnemy::~PartedEnemy() {
+    figure_.reset();
+    layerC_.queue.reset();
+    layerB_.queue.reset();
+    layerA_.queue.reset();
+    layerA_.node.reset();
+    layerB_.node.reset();
+    layerC_.node.reset();
+}
+
+// Making a kind
+
+void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindParams& params,
+                        const CrewRecordValues& record) {
+    type_ = params.type;
+    xpKill_ = record.xpKill;
+    enterTime_ = record.enterTime;
+    xpOrbChance_ = record.xpOrbChance;
+    healthOrbChance_ = record.healthOrbChance;
+    attackDistance_ = record.attackReach;
+    attackDamage_ = record.attackDamage;
+    standTimeMin_ = record.standTimeMin;
+    standTimeMax_ = record.standTimeMax;
+    walkTimeMin_ = record.walkTimeMin;
+    walkTimeMax_ = record.walkTimeMax;
+    attackChance_ = static_cast<int>(record.attackChance);
+    standDistance_ = record.standDistance;
+    weight_ = record.weight;
+    slashDamage_ = record.slashDamage;
+    damageTimerMax_ = record.damageTimerMax;
+    speed_ = static_cast<float>(record.speedRunMax * static_cast<double>(700 + gameRandom() % 501) /
+                                1000.0);
+    health_ = healthMax_ = record.healthMax;
+    acceleration_ = Vec2<float>(0, -1);
+    generation_ = 0;
+    damageTimer_ = 0;
+    damageColor_ = record.damageColor;
+    turnPeriod_ = params.turnPeriod;
+    turnTimer_ = 0;
+
+    const float ground = actorManager_->groundHeight();
+    position_ = spawn;
+    target_ = Vec2<float>(spawn.x, ground);
+    // An entrance of no length puts the enemy on its target at its first update.
+    velocity_ = enterTime_ > 0 ? Vec2<float>((target_.x - spawn.x) / enterTime_,
+                                             (target_.y - spawn.y) / enterTime_)
+                               : Vec2<float>();
+
+    setFigure(params.figure);
+    drawOffset_ = Vec2<float>(-anchorPoint().x, params.lift - cutOutline().boundingRect().origin.y);
+    // Bad pack data gives no offset rather than one that is not a number.
+    if (!std::isfinite(drawOffset_.x) || !std::isfinite(drawOffset_.y))
+        drawOffset_ = Vec2<float>();
+
+    facing_ = static_cast<int>(gameRandom() & 1);
+    makeClipTable();
+    action_ = 0;
+    attack_ = kNoAttack;
+    if (enter) {
+        state_ = kEntering;
+        setAction(2);
+        setAttack(kNoAttack);
+    } else {
+        position_.y = ground;
+        velocity_ = Vec2<float>();
+        const float left = map_->startedArenaLeft();
+        if (heroUnavailable() && position_.x < left + kSpawnShift)
+            position_.x = static_cast<float>(static_cast<double>(left) + kSpawnShift +
+                                             static_cast<double>(gameRandom() % kSpawnShiftSpread));
+        state_ = kActive;
+        onEntered();
+        target_ = Vec2<float>(actorManager_->heroPosition().x, ground);
+    }
+
+    for (int i = 0; i < params.soundCount; ++i)
+        actor_game::preload(res::Id(params.soundFolder, static_cast<uint16_t>(i)));
+    shadowWidth_ =
+        static_cast<float>(0.8 * static_cast<double>(hitOutline().boundingRect().size.x));
+    if (!std::isfinite(shadowWidth_))
+        shadowWidth_ = 0;
+}
+
+void PartedEnemy::onEntered() {
+    setAction(0);
+    setAttack(kNoAttack);
+}
+
+// Pack data
+
+void PartedEnemy::warnOnce(int what, const char* text) const {
+    static std::mutex guard;
+    static std::set<std::tuple<int, int>> warned;
+    std::lock_guard<std::mutex> lock(guard);
+    if (!warned.insert(std::make_tuple(type_, what)).second)
+        return;
+    LogMessage(LOG_WARNING) << "Parted enemy " << type_ << ": figure {" << figureId_.folder << ", "
+                            << figureId_.res << "} " << text;
+}
+
+void PartedEnemy::setFigure(res::Id id) {
+    figureId_ = id;
+    cutCached_ = hitCached_ = false;
+    figure_.reset();
+    const std::shared_ptr<Composition> layout = getComposition(id);
+    if (layout)
+        figure_ = createNode(*layout, Placement());
+    else
+        warnOnce(kWarnNoFigure, "cannot be read");
+}
+
+const Polygon& PartedEnemy::figureOutline(int key, Polygon& cache, bool& cached) const {
+    if (cached)
+        return cache;
+    cached = true;
+    Node* child = figure_ ? figure_->findChild(key) : nullptr;
+    if (child && child->drawable) {
+        cache = child->drawable->outline(kIdentity);
+    } else {
+        cache = Polygon();
+        warnOnce(key, key == kCutOutlineChild ? "has no cut outline (child 3)"
+                                              : "has no hit outline (child 4)");
+    }
+    return cache;
+}
+
+Polygon PartedEnemy::cutOutline() const {
+    return figureOutline(kCutOutlineChild, cutOutline_, cutCached_);
+}
+
+Polygon PartedEnemy::hitOutline() const {
+    return figureOutline(kHitOutlineChild, hitOutline_, hitCached_);
+}
+
+Vec2<float> PartedEnemy::anchorPoint() const {
+    Node* child = figure_ ? figure_->findChild(kAnchorChild) : nullptr;
+    if (!child) {
+        warnOnce(kAnchorChild, "has no anchor (child 5)");
+        return Vec2<float>();
+    }
+    return Vec2<float>(child->x, child->y);
+}
+
+Node* PartedEnemy::layerPicture(const PartedLayer& layer) const {
+    Node* child = layer.node->findChild(0);
+    if (child && child->drawable && child->drawable->isKindOf(SpriteDrawable::classTypeId))
+        return child;
+    const bool a = &layer == &layerA_;
+    const bool b = &layer == &layerB_;
+    warnOnce(a   ? kWarnLayerA
+             : b ? kWarnLayerB
+                 : kWarnLayerC,
+             a   ? "layer A shows no picture (key 0)"
+             : b ? "layer B shows no picture (key 0)"
+                 : "layer C shows no picture (key 0)");
+    return nullptr;
+}
+
+Polygon PartedEnemy::layerOutline(const PartedLayer& layer) const {
+    Node* picture = layerPicture(layer);
+    return picture ? picture->drawable->outline(kIdentity) : Polygon();
+}
+
+Image PartedEnemy::layerImage(const PartedLayer& layer) const {
+    Node* picture = layerPicture(layer);
+    return picture ? static_cast<const SpriteDrawable&>(*picture->drawable).image() : Image();
+}
+
+Polygon PartedEnemy::layerOutlineA() const {
+    return layerOutline(layerA_);
+}
+Polygon PartedEnemy::layerOutlineB() const {
+    return layerOutline(layerB_);
+}
+Polygon PartedEnemy::layerOutlineC() const {
+    return layerOutline(layerC_);
+}
+
+// Layers
+
+Vec2<float> PartedEnemy::facingOffset() const {
+    return Vec2<float>(facing_ == 1 ? -drawOffset_.x : drawOffset_.x, drawOffset_.y);
+}
+
+Vec2<float> PartedEnemy::layerOffset(const PartedLayer& layer) const {
+    Vec2<float> p;
+    for (const Node* n = layer.node->findChild(0); n; n = n->parent()) {
+        // The layer is mirrored by the facing, whatever scale the last draw left on it (an
+        // enemy turned and cut before its next draw still cuts where it stands).
+        const bool top = n == layer.node.get();
+        const float sx = top ? (facing_ == 1 ? -1.0f : 1.0f) : n->scaleX;
+        const float sy = top ? 1.0f : n->scaleY;
+        p = Vec2<float>(n->x, n->y) +
+            actor_math::turn(Vec2<float>(p.x * sx, p.y * sy), n->rotation);
+    }
+    return p;
+}
+
+Vec2<float> PartedEnemy::layerWorldPointA() const {
+    return layerOffset(layerA_) + position_ + facingOffset();
+}
+Vec2<float> PartedEnemy::layerWorldPointB() const {
+    return layerOffset(layerB_) + position_ + facingOffset();
+}
+Vec2<float> PartedEnemy::layerWorldPointC() const {
+    return layerOffset(layerC_) + position_ + facingOffset();
+}
+
+void PartedEnemy::clipOn(AnimationQueue& queue, int clip, bool loop) {
+    if (clip < 0 || static_cast<size_t>(clip) >= clips_.size())
+        return;
+    const AnimationClip& c = clips_[static_cast<size_t>(clip)];
+    if (!c.animation)
+        return;
+    if (loop)
+        queue.pushLooped(c.animation, c.speed);
+    else
+        queue.push(c.animation, 1, c.speed);
+}
+
+void PartedEnemy::playClipA(int clip, bool loop) {
+    clipOn(*layerA_.queue, clip, loop);
+}
+void PartedEnemy::playClipB(int clip, bool loop) {
+    clipOn(*layerB_.queue, clip, loop);
+}
+void PartedEnemy::playClipC(int clip, bool loop) {
+    clipOn(*layerC_.queue, clip, loop);
+}
+
+void PartedEnemy::playHitSound() {
+    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
+}
+
+Vec2<float> PartedEnemy::nearestHero() const {
+    Vec2<float> h = position_;
+    if (HeroManager* m = heroes())
+        m->nearestHero(h, position_);
+    return h;
+}
+
+bool PartedEnemy::heroUnavailable() const {
+    HeroManager* m = heroes();
+    return m && m->isHeroUnavailable();
+}
+
+// The slash
+
+void PartedEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
+    if (state_ != kActive || hitTimer_ > 0)
+        return;
+    const Vec2<float> at = position_ + facingOffset();
+    Polygon hit = hitOutline();
+    if (facing_ == 1)
+        hit.mirrorX();
+    hit.translate(at.x, at.y);
+    float tMin = 0;
+    float tMax = 0;
+    if (!hit.lineIntersection(p0, p1, tMin, tMax) || tMin > 1.0f || tMax < 0)
+        return;
+    Polygon body = cutOutline();
+    body.translate(at.x, at.y);
+    const Polygon::CutResult sides = body.cut(p0, p1);
+    if (sides.first.empty() || sides.second.empty())
+        return;
+
+    const bool damaged = takeDamage(slashDamage_);
+    hitTimer_ = kHitCooldownAfterSplit;
+    const Vec2<float> d = p1 - p0;
+    const Vec2<float> entry = p0 + d * tMin;
+    Vec2<float> exit = p0 + d * tMax;
+    if (actor_math::length(exit - entry) > kLongestChord)
+        exit = entry;
+    const auto angle = static_cast<float>(std::atan2(-d.y, d.x) * actor_math::kRadiansToDegrees);
+    const bool killed = health_ <= 0;
+    if (killed) {
+        payKill(entry, exit, angle);
+        slashEntry_ = SlashPoint{p0.x, p0.y, 1};
+        slashExit_ = SlashPoint{p1.x, p1.y, 1};
+        cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
+    }
+    if (HeroManager* heroManager = heroes())
+        heroManager->onEnemySlashed(type_, killed);
+    // A parried blow (the kind's takeDamage refused it) is heard and marked nowhere.
+    if (!damaged)
+        return;
+    if (killed)
+        playHitSound();
+    const EffectSpawn mark = effectAt(entry, exit - entry, angle);
+    if (actor_math::length(exit - entry) < kShortMark)
+        map_->spawnEffectKind10(mark);
+    else
+        map_->spawnEffectKind11(mark);
+}
+
+void PartedEnemy::payKill(const Vec2<float>& entry, const Vec2<float>& exit, float angle) {
+    if (HeroManager* heroManager = heroes())
+        heroManager->addQuestXp(xpKill_);
+    map_->spawnEffectKind9(effectAt(entry, Vec2<float>(), angle));
+    const Vec2<float> middle = (entry + exit) * 0.5f;
+    const float factor = map_->waveOrbFactor();
+    if (static_cast<float>(gameRandom() % 101) < factor * healthOrbChance_)
+        actorManager_->spawnHealthOrb(middle);
+    if (static_cast<float>(gameRandom() % 101) < xpOrbChance_)
+        map_->spawnXpOrb(middle);
+}
+
+void PartedEnemy::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {
+    if (state_ != kActive)
+        return;
+    if (attack_ >= 1 && attack_ <= 3)
+        setAttack(kNoAttack);
+    cutApart(entry, exit);
+}
+
+void PartedEnemy::cutApart(const Vec2<float>& p0, const Vec2<float>& p1) {
+    sentCut_ = CutLine{p0.x, p0.y, p1.x, p1.y};
+    const Vec2<float> origin = position_ + facingOffset();
+    const Vec2<float> offsetC = layerOffset(layerC_);
+    const Vec2<float> offsetA = layerOffset(layerA_);
+    const Vec2<float> offsetB = layerOffset(layerB_);
+    Polygon outlineC = layerOutlineC();
+    outlineC.translate(origin.x + offsetC.x, origin.y + offsetC.y);
+    Polygon outlineA = layerOutlineA();
+    outlineA.translate(origin.x + offsetA.x, origin.y + offsetA.y);
+    Polygon outlineB = layerOutlineB();
+    outlineB.translate(origin.x + offsetB.x, origin.y + offsetB.y);
+    Polygon body = cutOutline();
+    body.translate(origin.x, origin.y);
+
+    // A layer without a picture (bad pack data) has nothing to cut and holds nothing back.
+    const auto cutLayer = [&](const Polygon& outline, const Vec2<float>& offset) {
+        return LayerCut{outline.empty() ? Polygon::CutResult() : outline.cut(p0, p1),
+                        origin + offset};
+    };
+    const LayerCut cutC = cutLayer(outlineC, offsetC);
+    const LayerCut cutA = cutLayer(outlineA, offsetA);
+    const LayerCut cutB = cutLayer(outlineB, offsetB);
+    const Polygon::CutResult bodySides = body.cut(p0, p1);
+    if (cutC.lost(outlineC) || cutA.lost(outlineA) || cutB.lost(outlineB) ||
+        bodySides.first.empty() || bodySides.second.empty())
+        return;
+
+    area_ = body.signedArea();
+    const bool mirrored = facing_ == 1;
+    const Image imageC = layerImage(layerC_);
+    const Image imageA = layerImage(layerA_);
+    const Image imageB = layerImage(layerB_);
+    for (const bool first : {true, false}) {
+        PartedCutRecord record;
+        record.origin = origin;
+        record.layerOffsetC = offsetC;
+        record.layerOffsetA = offsetA;
+        record.layerOffsetB = offsetB;
+        record.weight = weight_;
+        record.totalArea = area_;
+        record.facing = facing_;
+        record.bodyPoints =
+            intoFrame((first ? bodySides.first : bodySides.second).front(), origin, mirrored);
+        record.layerPointsC = cutC.piece(first, mirrored);
+        record.layerPointsA = cutA.piece(first, mirrored);
+        record.layerPointsB = cutB.piece(first, mirrored);
+        record.imageC = imageC;
+        record.imageA = imageA;
+        record.imageB = imageB;
+        record.hasLayerC = cutC.has(first);
+        record.hasLayerA = cutA.has(first);
+        record.hasLayerB = cutB.has(first);
+        record.generation = generation_;
+        record.slashStart = p0;
+        record.slashEnd = p1;
+        record.chordStart = Vec2<float>(cutLine_.x0, cutLine_.y0) - origin;
+        record.chordEnd = Vec2<float>(cutLine_.x1, cutLine_.y1) - origin;
+        record.firstSide = first;
+        record.type = type_ + 1;
+        // A full pool leaves this piece out; the enemy goes all the same.
+        actorManager_->cutBrute(record);
+    }
+    clearSlashPointsForward();
+    setState(kCutApart);
+}
+
+// Powers
+
+void PartedEnemy::applyPowerEffect(float duration) {
+    if (state_ != kEntering && state_ != kActive)
+        return;
+    powerEffectHit_ = true;
+    stunTimer_ = duration;
+}
+
+void PartedEnemy::powerStrike(const Vec2<float>& origin) {
+    if (state_ != kActive || action_ == kFireFlight)
+        return;
+    if (attack_ == 1 || attack_ == 2)
+        setAttack(kNoAttack);
+    float vx = static_cast<float>(1 + gameRandom() % 2);
+    if (position_.x < origin.x)
+        vx = -vx;
+    velocity_ = Vec2<float>(vx, static_cast<float>(30 + 2 * (gameRandom() % 3)));
+    setAction(kFireFlight);
+}
+
+void PartedEnemy::stepFlight(float f) {
+    const Vec2<float> before = position_;
+    const float oldVy = velocity_.y;
+    velocity_ += acceleration_ * f;
+    position_ += velocity_ * f;
+    // Strictly rising before: a top reached exactly at 0 hurts once, not again on the way down.
+    if (oldVy > 0 && velocity_.y <= 0) {
+        Actor::takeDamage(slashDamage_ * actor_game::fireStrikeFactor());
+        if (health_ <= 0) {
+            // Burnt up: no pieces, no XP, no orbs.
+            actor_game::countFireKill();
+            setState(kCutApart);
+        }
+    }
+    if (velocity_.y >= 0)
+        shedFireTrail(*map_, before, position_, particleCount_);
+    const float ground = actorManager_->groundHeight();
+    if (velocity_.y < 0 && position_.y < ground) {
+        position_.y = ground;
+        velocity_.y = 0;
+        setAction(0);
+    }
+}
+
+// The frame
+
+void PartedEnemy::updateLayers(float dt) {
+    layerB_.node->update(dt);
+    layerA_.node->update(dt);
+    layerC_.node->update(dt);
+}
+
+void PartedEnemy::update(float realDt, float dt) {
+    hitTimer_ -= realDt;
+    if (isCutApart())
+        return;
+    damageTimer_ -= realDt;
+    const float t = stunTimer_;
+    if (t >= 0 && realDt >= t) {
+        attackTimer_ = 0;
+        turnTimer_ = turnPeriod_;
+    }
+    stunTimer_ = t - realDt;
+    if (powerEffectHit_) {
+        powerEffectHit_ = false;
+        setAction(0);
+        setAttack(kNoAttack);
+        return;
+    }
+    if (stunTimer_ > 0)
+        return;
+
+    const Vec2<float> hero = nearestHero();
+    const Vec2<float> heroVelocity = actorManager_->heroVelocity();
+    actionTimer_ += dt;
+    attackTimer_ += dt;
+    turnTimer_ -= dt;
+    if (state_ == kEntering) {
+        enterStep(hero, dt);
+        return;
+    }
+    updateLayers(dt);
+    const auto f = static_cast<float>(static_cast<double>(dt) * kTicksPerSecond);
+    if (action_ == kFireFlight)
+        stepFlight(f);
+    else
+        moveStep(hero, heroVelocity, f);
+    if (isCutApart())
+        return;
+    attackStep(hero, heroVelocity, f);
+    keepInView(dt);
+}
+
+void PartedEnemy::enterStep(const Vec2<float>& hero, float dt) {
+    if (map_->isShakingStrong()) {
+        actionTimer_ -= dt;
+        return;
+    }
+    updateLayers(dt);
+    position_ += velocity_ * dt;
+    if (actionTimer_ >= enterTime_) {
+        const float ground = actorManager_->groundHeight();
+        velocity_ = Vec2<float>();
+        position_.y = ground;
+        setState(kActive);
+        onEntered();
+        target_ = Vec2<float>(hero.x, ground);
+    }
+}
+
+// Drawing
+
+void PartedEnemy::drawLayers(float scale, const Vec2<float>& o, const Vec2<float>& offset,
+                             const Transform& transform) {
+    for (PartedLayer* layer : {&layerC_, &layerB_, &layerA_}) {
+        layer->node->scaleX = facing_ == 1 ? -scale : scale;
+        layer->node->scaleY = scale;
+        layer->node->drawAt(transform, position_ + o + offset);
+    }
+}
+
+void PartedEnemy::draw(const Vec2<float>& offset, const Rect<float>&, const Transform& transform) {
+    const bool tinted = damageTimer_ > 0;
+    if (tinted)
+        actor_colour::setSpriteColour(damageColor_);
+    drawLayers(1, facingOffset(), offset, transform);
+    if (tinted)
+        actor_colour::setSpriteColour(actorManager_->stageColor());
+}
+
+void PartedEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
+                               const Transform& transform) {
+    // An entrance of no length is over at once.
+    const float d = enterTime_ > 0 ? actionTimer_ / enterTime_ : 1.0f;
+    const Rgba colour =
+        d < kEntranceFadeSplit
+            ? actor_colour::blend(actorManager_->spawnBeginColor(), actorManager_->spawnEndColor(),
+                                  d / kEntranceFadeSplit)
+            : actor_colour::blend(actorManager_->spawnEndColor(), actorManager_->stageColor(),
+                                  (d - kEntranceFadeSplit) / kEntranceLastPart);
+    actor_colour::setSpriteColour(colour);
+    drawLayers(d, facingOffset() * d, offset, transform);
+}
+
+ShadowParams PartedEnemy::shadowParams() const {
+    const float ground = map_->groundHeight();
+    const auto scale =
+        static_cast<float>(1.0 - (static_cast<double>(position_.y) - ground) / kShadowFade);
+    if (scale <= 0)
+        return ShadowParams{0, 0, 0, 0, -1};
+    return ShadowParams{position_.x, ground, shadowWidth_ * scale, scale, 0};
+}
+
+}  // namespace vosk

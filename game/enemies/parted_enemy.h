@@ -1,0 +1,207 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/polygon.h"
+#include "engine/scene/image.h"
+#include "engine/scene/resource_id.h"
+#include "game/enemies/actor.h"
+#include "game/enemies/animation_clip.h"
+
+namespace vosk {
+
+class AnimationQueue;
+class Node;
+struct CrewRecordValues;
+struct PartedCutRecord;
+
+// One animated layer of a parted enemy: a node and the queue that plays clips on it.
+struct PartedLayer {
+    std::unique_ptr<Node> node;
+    std::unique_ptr<AnimationQueue> queue;
+};
+
+// What tells the parted kinds apart in the steps they share when they are made.
+struct PartedKindParams {
+    int type = 0;
+    // The figure composition: child 3 the cut outline, child 4 the hit outline, child 5 the
+    // anchor.
+    res::Id figure;
+    // How far the figure's lowest cut point is lifted above the enemy's position.
+    float lift = 0;
+    // The kind's own sounds, preloaded: 0 to soundCount - 1 of soundFolder.
+    uint16_t soundFolder = 0;
+    int soundCount = 0;
+    float turnPeriod = 1.0f;
+};
+
+// The base of the kinds whose figure is three animated layers drawn C, B, A (A on top): B
+// walks while A and C attack, each layer a node with its own animation queue. A fourth node,
+// the figure, made from the kind's figure composition, gives the cut outline (child 3), the
+// hit outline (child 4) and the anchor (child 5). The family runs the slash test and the kill's
+// pay, the cut into two cut pieces, the frame's skeleton with the entrance, the stun and the
+// fire flight, the drawing with the damage tint and the entrance fade, and the shadow; the
+// kinds supply the figure, the clips, their movement and their attacks.
+class PartedEnemy : public Actor {
+  public:
+    // The fire flight every kind has.
+    static constexpr int kFireFlight = 4;
+    static constexpr int kNoAttack = 0;
+    // The sounds every enemy shares: hits 0-5, landings of cut parts 6-11.
+    static constexpr uint16_t kSoundFolder = 120;
+    static constexpr int kHitSounds = 6;
+    static constexpr int kSharedSounds = 12;
+
+    PartedEnemy(ActorManager* manager, Map* map);
+    ~PartedEnemy() override;
+
+    void slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override;
+    // Only while active: ends attacks 1 to 3, then cuts.
+    void cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) override;
+    void cutApart(const Vec2<float>& entry, const Vec2<float>& exit) override;
+    // Stuns for duration seconds, while entering or active; a second stun starts it again.
+    void applyPowerEffect(float duration) override;
+    void powerStrike(const Vec2<float>& origin) override;
+    // The skeleton every kind's frame runs; the kinds fill in its steps.
+    void update(float realDt, float dt) override;
+    void drawEntering(const Vec2<float>& offset, const Rect<float>& context,
+                      const Transform& transform) override;
+    void draw(const Vec2<float>& offset, const Rect<float>& context,
+              const Transform& transform) override;
+    ShadowParams shadowParams() const override;
+
+    // The kind's clip table and behaviour.
+    virtual void makeClipTable() = 0;
+    virtual void setupClip(int index, int res, float speed) = 0;
+    // Plays the current action's clips on layers A and C.
+    virtual void playActionClip() = 0;
+    virtual void releaseClips() = 0;
+    virtual void setAction(int action) = 0;
+    virtual void setAttack(int attack) = 0;
+
+    // Origins of the layers' key-0 children in the world; the layers' origin without one.
+    virtual Vec2<float> layerWorldPointA() const;
+    virtual Vec2<float> layerWorldPointB() const;
+    virtual Vec2<float> layerWorldPointC() const;
+    // The picture outlines of the layers' key-0 children, in the pictures' own frames; empty
+    // without a picture.
+    virtual Polygon layerOutlineA() const;
+    virtual Polygon layerOutlineB() const;
+    virtual Polygon layerOutlineC() const;
+    // The figure's outlines and anchor, in the figure's frame: empty outlines and (0, 0) when
+    // the figure lacks the child.
+    virtual Polygon cutOutline() const;
+    virtual Polygon hitOutline() const;
+    virtual Vec2<float> anchorPoint() const;
+    virtual void playHitSound();
+
+    // Inspection.
+    int action() const { return action_; }
+    int attack() const { return attack_; }
+    float stunTimer() const { return stunTimer_; }
+    bool powerEffectHit() const { return powerEffectHit_; }
+    int particleCount() const { return particleCount_; }
+    float enterTime() const { return enterTime_; }
+    float actionTimer() const { return actionTimer_; }
+    float attackTimer() const { return attackTimer_; }
+    float turnTimer() const { return turnTimer_; }
+    float speed() const { return speed_; }
+    float shadowWidth() const { return shadowWidth_; }
+    const Vec2<float>& drawOffset() const { return drawOffset_; }
+    const CutLine& cutLine() const { return cutLine_; }
+    const CutLine& sentCut() const { return sentCut_; }
+    float area() const { return area_; }
+    Node* layerNodeA() const { return layerA_.node.get(); }
+    Node* layerNodeB() const { return layerB_.node.get(); }
+    Node* layerNodeC() const { return layerC_.node.get(); }
+
+  protected:
+    // The steps every kind's constructor shares, once the kind's table is in place: the
+    // record's values, the entrance or the direct placing, the figure, the draw offset, the
+    // facing, the clips, the sounds and the shadow's width.
+    void setUp(const Vec2<float>& spawn, bool enter, const PartedKindParams& params,
+               const CrewRecordValues& record);
+    // The figure made from the composition of id; the outlines are read from it from then on.
+    // Call it once type_ is set: a missing child is warned about once per kind.
+    void setFigure(res::Id id);
+    // Queue a clip of the table on a layer; the callers clear the queue first.
+    void playClipA(int clip, bool loop);
+    void playClipB(int clip, bool loop);
+    void playClipC(int clip, bool loop);
+    // The fire flight's step, f ticks of 0.03 s.
+    void stepFlight(float f);
+    // drawOffset_ with its x negated while facing right.
+    Vec2<float> facingOffset() const;
+    // The origin of the layer's key-0 child in the enemy's frame, the layer's mirroring by
+    // the facing included; (0, 0) without one.
+    Vec2<float> layerOffset(const PartedLayer& layer) const;
+    // The hero the enemy goes for; its own position without heroes.
+    Vec2<float> nearestHero() const;
+    bool heroUnavailable() const;
+
+    // The kinds' steps of the frame's skeleton.
+    // The first action and attack: after the entrance, or when placed without one.
+    virtual void onEntered();
+    // The movement of an action other than the fire flight.
+    virtual void moveStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) {}
+    // The attack logic; it starts no attack while the fire flight runs.
+    virtual void attackStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) {}
+
+    float xpKill_ = 0;
+    float stunTimer_ = 0;
+    float enterTime_ = 0;
+    Vec2<float> drawOffset_;
+    float attackTimer_ = 0;
+    float actionTimer_ = 0;
+    float xpOrbChance_ = 0;
+    float healthOrbChance_ = 0;
+    int action_ = 0;
+    int particleCount_ = 8;
+    float attackDistance_ = 0;
+    float attackDamage_ = 0;
+    int attack_ = kNoAttack;
+    PartedLayer layerA_;
+    PartedLayer layerB_;
+    PartedLayer layerC_;
+    std::vector<AnimationClip> clips_;
+    std::unique_ptr<Node> figure_;
+    bool powerEffectHit_ = false;
+    int standTimeMin_ = 0;
+    int standTimeMax_ = 0;
+    int walkTimeMin_ = 0;
+    int walkTimeMax_ = 0;
+    float actionDuration_ = 0;
+    int attackChance_ = 0;
+    float standDistance_ = 0;
+    float turnTimer_ = 0;
+    float turnPeriod_ = 1.0f;
+
+  private:
+    // The outline of the figure's child key, once per figure; warns once per kind without it.
+    const Polygon& figureOutline(int key, Polygon& cache, bool& cached) const;
+    // The key-0 child of a layer when it shows a sprite; warns once per kind and layer
+    // otherwise.
+    Node* layerPicture(const PartedLayer& layer) const;
+    Polygon layerOutline(const PartedLayer& layer) const;
+    Image layerImage(const PartedLayer& layer) const;
+    void warnOnce(int what, const char* text) const;
+    // The kill's pay: XP, the kill's flash and the orbs.
+    void payKill(const Vec2<float>& entry, const Vec2<float>& exit, float angle);
+    void clipOn(AnimationQueue& queue, int clip, bool loop);
+    // The entrance's step: drops to the ground, waiting for a strong shake to pass.
+    void enterStep(const Vec2<float>& hero, float dt);
+    void updateLayers(float dt);
+    // Scales the layers (mirrored while facing right) and draws C, B, A at o.
+    void drawLayers(float scale, const Vec2<float>& o, const Vec2<float>& offset,
+                    const Transform& transform);
+
+    res::Id figureId_;
+    mutable Polygon cutOutline_;
+    mutable Polygon hitOutline_;
+    mutable bool cutCached_ = false;
+    mutable bool hitCached_ = false;
+};
+
+}  // namespace vosk
