@@ -93,6 +93,7 @@ class FakeActor : public Actor {
     void writeSnapshot() override {
         if (log)
             log->push_back("snapshot " + name);
+        Actor::writeSnapshot();
     }
     void draw(const Vec2<float>& offset, const Rect<float>&, const Transform&) override {
         if (log)
