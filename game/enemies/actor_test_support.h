@@ -120,6 +120,14 @@ class FakeActor : public Actor {
     void setSlashDamage(float d) { slashDamage_ = d; }
     void setHitTimer(float t) { hitTimer_ = t; }
     void setFacing(int f) { facing_ = f; }
+    void setSentCut(CutLine line) { sentCut_ = line; }
+    void setDamageTimes(float timer, float max) {
+        damageTimer_ = timer;
+        damageTimerMax_ = max;
+    }
+    float damageTimer() const { return damageTimer_; }
+    const CutLine& cutLine() const { return cutLine_; }
+    const CutLine& sentCut() const { return sentCut_; }
 
     std::string name;
     std::vector<std::string>* log = nullptr;
