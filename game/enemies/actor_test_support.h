@@ -39,6 +39,11 @@ class FakeGame {
         app->profile().firstPlayerKills_ = 0;
         app->profile().secondPlayerKills_ = 0;
     }
+    // Switches the role alone, as the two pools of one test take turns.
+    void actAs(Role role) {
+        app->multiplayerActive_ = role != SinglePlayer;
+        app->host_ = role == Host;
+    }
     int nextActorId() const { return app->nextActorId_; }
     int killsPlayer1() const { return app->profile().firstPlayerKills_; }
     int killsPlayer2() const { return app->profile().secondPlayerKills_; }
