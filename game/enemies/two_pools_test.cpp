@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "game/app/game_random.h"
 #include "game/app/two_player_messages.h"
 #include "game/app/two_player_test_support.h"
 #include "game/enemies/crew_cut_piece.h"
@@ -38,7 +39,14 @@ std::vector<Vec2<float>> worldOutline(const CrewCutPiece& piece) {
 class TwoPoolsTest : public CrewKindsFixture {
   protected:
     TwoPoolsTest() {
-        loadCrewRecords({{"health_max", "4"}});
+        // They stand a moment, then walk for the whole run: a step on the host is a step on
+        // the guest.
+        loadCrewRecords({{"health_max", "4"},
+                         {"min_stand_timer", "0.1"},
+                         {"max_stand_timer", "0.1"},
+                         {"min_walk_timer", "20"},
+                         {"max_walk_timer", "20"}});
+        seedGameRandom(7);
         guestMap_.ground = map_.ground;
         guestMap_.arenaLeft = map_.arenaLeft;
         guestMap_.arenaRight = map_.arenaRight;
@@ -259,6 +267,7 @@ TEST_F(TwoPoolsTest, TheGuestFollowsTheHostAndCutsAlongItsLine) {
         }
         expectInStep();
         EXPECT_EQ(enemies(*pool_).size(), 3u);
+        EXPECT_LT(enemies(*pool_).at(1000).second.x, 0.0f) << "they walked from 150";
     }
 }
 
