@@ -133,6 +133,8 @@ void GameApp::popUpButton(int alertId, int button) {
 }
 
 void GameApp::frame(float dt) {
+    // Frames move to the main thread at the hand-over: the queue follows whichever runs them.
+    markFrameThread();
     drainInbox();
     App::frame(dt);
 }

@@ -130,6 +130,7 @@ void TwoPlayerLink::resetForStart() {
     state_.multiplayerLevel_ = -1;
     state_.recordsOverflowReported_ = false;
     state_.worldStateTooLargeReported_ = false;
+    state_.badRecordReported_ = false;
 }
 
 void TwoPlayerLink::startMultiplayer(bool host) {
@@ -300,17 +301,11 @@ void TwoPlayerLink::takeWorldState() {
     p.matchTime_ = static_cast<float>(w.matchTime / 100.0);
     p.firstPlayerKills_ = w.firstPlayerKills;
     p.secondPlayerKills_ = w.secondPlayerKills;
-    const int frame = state_.frameQueueCount_;
-    const int capacity =
-        std::clamp(state_.frameQueueCapacity_, 0, TwoPlayerState::kFrameQueueCapacity);
     // A full queue loses the frame's records; the stroke below still arrives.
-    if (frame >= 0 && frame < capacity) {
-        const int n = w.keptRecords();
-        state_.frameRecordCounts_[frame] = n;
+    const int n = w.keptRecords();
+    if (state_.queueFrame(w.records, n)) {
         state_.worldStateCount_ = n;
-        std::copy(w.records, w.records + n, state_.frameQueue_[frame]);
         std::copy(w.records, w.records + n, state_.worldState_);
-        state_.frameQueueCount_ = frame + 1;
     }
     const int m = w.keptPoints();
     state_.partnerStrokePointCount_ = m;

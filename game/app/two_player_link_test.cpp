@@ -12,67 +12,15 @@
 #include "game/app/game_random.h"
 #include "game/app/profile.h"
 #include "game/app/save_file_test_support.h"
+#include "game/app/two_player_test_support.h"
 #include "tests/support/log_capture.h"
 
 namespace vosk {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::Device;
 using Names = std::vector<std::string>;
-
-// One device of a match: its two-player state, a profile and arena tables of its own, and a
-// game that records what is sent and posted. Sent messages also go to the peer's inbox, when
-// there is a peer: reliable ones always, unreliable ones unless the drop switch is on.
-class Device : public TwoPlayerLink::Game {
-  public:
-    Device() : tables(GameApp::kModeSlots) {}
-
-    Profile& profile() override { return profile_; }
-    ArenaTable* arenaTables() override { return tables.data(); }
-    void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) override {
-        sent.emplace_back(bytes, bytes + length);
-        unreliableSent.push_back(unreliable);
-        if (peer && !(unreliable && dropUnreliable))
-            peer->inbox.emplace_back(bytes, bytes + length);
-    }
-    void postStartLevel(int level) override {
-        posts.push_back("startLevel " + std::to_string(level));
-    }
-    void postEndMultiplayerSession() override { posts.push_back("endSession"); }
-    void postCoopResult() override { posts.push_back("coopResult"); }
-    void postTwoPlayerLevelResult() override { posts.push_back("twoPlayerLevelResult"); }
-    void postCompetitiveResult() override { posts.push_back("competitiveResult"); }
-
-    // Between two frames: every message that arrived, in order.
-    void deliver() {
-        while (!inbox.empty()) {
-            const Bytes message = inbox.front();
-            inbox.pop_front();
-            link.receiveMessage(message.data(), static_cast<int>(message.size()));
-        }
-    }
-    void receive(const Bytes& message) {
-        link.receiveMessage(message.data(), static_cast<int>(message.size()));
-    }
-    // Plays the given role without the start's messages.
-    void setRole(TwoPlayerRole role) {
-        state.role_ = role;
-        state.host_ = role == TwoPlayerRole::Host;
-    }
-
-    std::vector<ArenaTable> tables;
-    TwoPlayerState state;
-    TwoPlayerLink link{state, *this};
-    std::vector<Bytes> sent;
-    std::vector<bool> unreliableSent;
-    Names posts;
-    Device* peer = nullptr;
-    bool dropUnreliable = false;
-    std::deque<Bytes> inbox;
-
-  private:
-    Profile profile_;
-};
 
 class TwoPlayerLinkTest : public ::testing::Test {
   protected:
@@ -330,6 +278,70 @@ TEST_F(TwoPlayerLinkTest, TheGuestStartsTheLevelOfMessage20) {
     EXPECT_TRUE(guest->posts.empty());
     EXPECT_EQ(guest->state.multiplayerLevel_, 2000);
     EXPECT_EQ(guest->state.frameQueueCount_, 3);
+}
+
+// Ids travel in 16 signed bits: the host's counter runs from 1000 to 32767, then starts at 1000
+// again, passing over the ids that actors still hold.
+TEST(TwoPlayerStateTest, ActorIdsWrapWithin16BitsPastTheHeldOnes) {
+    TwoPlayerState s;
+    s.resetFrameQueue();
+    const auto heldBy = [](std::vector<int> held) {
+        return [held](int id) { return std::find(held.begin(), held.end(), id) != held.end(); };
+    };
+    struct Case {
+        int next;
+        std::vector<int> held;
+        std::vector<int> ids;
+    } cases[] = {
+        {1000, {}, {1000, 1001}},
+        {32766, {}, {32766, 32767, 1000, 1001}},
+        {32767, {32767, 1000, 1002}, {1001, 1003}},
+        {0, {}, {1000}},
+        {40000, {1000}, {1001}},
+        {-5, {}, {1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        s.nextActorId_ = c.next;
+        std::vector<int> ids;
+        for (size_t i = 0; i < c.ids.size(); ++i)
+            ids.push_back(s.takeActorId(heldBy(c.held)));
+        EXPECT_EQ(ids, c.ids);
+    }
+    // A long game: every id read back from the wire stays an actor's.
+    s.nextActorId_ = 1000;
+    for (int i = 0; i < 40000; ++i) {
+        const int id = s.takeActorId(nullptr);
+        ASSERT_GE(MessageWriter::wire16(id), 1000) << i;
+    }
+    EXPECT_EQ(s.takeActorId([](int) { return true; }), -1) << "no id is free";
+}
+
+// The two-player maps empty the queue after each update without touching the ids; a new game
+// restarts both.
+TEST(TwoPlayerStateTest, ClearingTheFramesKeepsTheIds) {
+    TwoPlayerState s;
+    s.resetFrameQueue();
+    std::vector<WorldStateRecord> records(TwoPlayerState::kWorldStateRecords);
+    records[1].id = 1007;
+    EXPECT_TRUE(s.queueFrame(records.data(), 2));
+    EXPECT_TRUE(s.queueFrame(records.data(), 500));
+    EXPECT_EQ(s.queuedFrames(), 2);
+    EXPECT_EQ(s.queuedRecordCount(0), 2);
+    EXPECT_EQ(s.queuedRecordCount(1), 100) << "records past the table are not kept";
+    EXPECT_EQ(s.queuedRecord(0, 1)->id, 1007);
+    EXPECT_EQ(s.queuedRecord(0, 2), nullptr);
+    EXPECT_EQ(s.queuedRecord(2, 0), nullptr);
+    EXPECT_EQ(s.queuedRecordCount(-1), 0);
+    s.nextActorId_ = 1234;
+    s.clearFrameQueue();
+    EXPECT_EQ(s.queuedFrames(), 0);
+    EXPECT_EQ(s.queuedRecordCount(0), 0);
+    EXPECT_EQ(s.nextActorId_, 1234);
+    s.resetFrameQueue();
+    EXPECT_EQ(s.nextActorId_, 1000);
+    TwoPlayerState fresh;
+    EXPECT_FALSE(fresh.queueFrame(records.data(), 1)) << "no queue before a game starts";
 }
 
 // Every message 30 is queued until the guest's map takes the queue; the 26th before a frame

@@ -1,5 +1,8 @@
 #include "game/app/two_player_state.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "engine/core/log_message.h"
 
 namespace vosk {
@@ -11,10 +14,69 @@ constexpr int kUsedTouchSlots[] = {0, 1, 4, 5, 6, 7, 8, 9, 12, 13};
 
 void TwoPlayerState::resetFrameQueue() {
     nextActorId_ = kFirstActorId;
-    frameQueueCount_ = 0;
     frameQueueCapacity_ = kFrameQueueCapacity;
+    clearFrameQueue();
+}
+
+int TwoPlayerState::takeActorId(const std::function<bool(int)>& held) {
+    for (int tries = 0; tries <= kLastActorId - kFirstActorId; ++tries) {
+        if (nextActorId_ < kFirstActorId || nextActorId_ > kLastActorId)
+            nextActorId_ = kFirstActorId;
+        const int id = nextActorId_++;
+        if (!held || !held(id))
+            return id;
+    }
+    return -1;
+}
+
+void TwoPlayerState::checkFrameThread() const {
+#ifndef NDEBUG
+    const std::thread::id self = std::this_thread::get_id();
+    if (frameThread_ == std::thread::id())
+        frameThread_ = self;
+    assert(frameThread_ == self && "the world-state queue is used off the frame thread");
+#endif
+}
+
+void TwoPlayerState::markFrameThread() {
+    frameThread_ = std::this_thread::get_id();
+}
+
+bool TwoPlayerState::queueFrame(const WorldStateRecord* records, int count) {
+    checkFrameThread();
+    const int frame = frameQueueCount_;
+    const int capacity = std::clamp(frameQueueCapacity_, 0, kFrameQueueCapacity);
+    if (frame < 0 || frame >= capacity)
+        return false;
+    const int n = std::clamp(count, 0, kWorldStateRecords);
+    frameRecordCounts_[frame] = n;
+    std::copy(records, records + n, frameQueue_[frame]);
+    frameQueueCount_ = frame + 1;
+    return true;
+}
+
+void TwoPlayerState::clearFrameQueue() {
+    checkFrameThread();
+    frameQueueCount_ = 0;
     for (int& count : frameRecordCounts_)
         count = 0;
+}
+
+int TwoPlayerState::queuedFrames() const {
+    checkFrameThread();
+    return std::clamp(frameQueueCount_, 0, kFrameQueueCapacity);
+}
+
+int TwoPlayerState::queuedRecordCount(int frame) const {
+    if (frame < 0 || frame >= queuedFrames())
+        return 0;
+    return std::clamp(frameRecordCounts_[frame], 0, kWorldStateRecords);
+}
+
+WorldStateRecord* TwoPlayerState::queuedRecord(int frame, int record) {
+    if (record < 0 || record >= queuedRecordCount(frame))
+        return nullptr;
+    return &frameQueue_[frame][record];
 }
 
 void TwoPlayerState::clearRemoteInput() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <thread>
 
 #include "game/app/game_records.h"
 
@@ -13,16 +15,41 @@ enum class TwoPlayerRole { None, Host, Guest };
 // this frame (host) or of the last message (guest), the guest's queue of received frames, the
 // partner's stroke and the guest's controls. The levels, heroes and actors read and write these
 // fields directly; TwoPlayerLink fills them from the other device's messages.
+//
+// The guest's queue of frames has no lock: receiveMessage fills it, and the game application
+// runs that from its inbox at the start of a frame, on the thread that runs the frames; the
+// actor pool reads it and the map empties it during the frame. Everything reaches the queue
+// through the queue operations below, which check in debug builds that they run on the frame
+// thread (the one markFrameThread named, else the first to use the queue).
 struct TwoPlayerState {
     static constexpr int kMaxMessage = 10000;
     static constexpr int kWorldStateRecords = 100;
     static constexpr int kFrameQueueCapacity = 25;
     static constexpr int kStrokePoints = 1000;
-    // The first network id handed to an actor on the host.
+    // The network ids handed to actors on the host: they travel in 16 signed bits, so the
+    // counter wraps from the last to the first.
     static constexpr int kFirstActorId = 1000;
+    static constexpr int kLastActorId = 32767;
 
     // Empties the guest's queue of frames and restarts the actors' network ids.
     void resetFrameQueue();
+    // The host's next network id that held does not answer true for, counted up from
+    // nextActorId_ and wrapping past kLastActorId; -1 when held answers true for every id.
+    int takeActorId(const std::function<bool(int)>& held);
+
+    // The queue operations (see above).
+    // One received frame of count records (those past kWorldStateRecords are not kept); false,
+    // and nothing queued, while the queue is full.
+    bool queueFrame(const WorldStateRecord* records, int count);
+    // Empties the queue of frames, ids untouched: the two-player maps call it after their update.
+    void clearFrameQueue();
+    int queuedFrames() const;
+    // 0 for a frame that is not queued.
+    int queuedRecordCount(int frame) const;
+    // Null outside the queued frames and their records.
+    WorldStateRecord* queuedRecord(int frame, int record);
+    // The calling thread runs the frames from now on; the game application's frame names it.
+    void markFrameThread();
     // Zeroes the guest's controls and empties the ten touch slots that carry touches.
     void clearRemoteInput();
     // The next world-state record of this frame, cleared; null once the frame holds
@@ -52,6 +79,14 @@ struct TwoPlayerState {
     // state too large to send.
     bool recordsOverflowReported_ = false;
     bool worldStateTooLargeReported_ = false;
+    // A received record the guest's actors could not take (reported once per level).
+    bool badRecordReported_ = false;
+
+  private:
+    // Debug builds: stops when the queue is used off the frame thread.
+    void checkFrameThread() const;
+
+    mutable std::thread::id frameThread_;
 };
 
 }  // namespace vosk

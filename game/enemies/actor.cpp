@@ -1,23 +1,52 @@
 #include "game/enemies/actor.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
+#include "game/app/game_random.h"
+#include "game/app/two_player_state.h"
 #include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
 namespace vosk {
 
+namespace {
+
+// A replayed hit's slash mark: the short one below this length, else the long one.
+constexpr float kLongMark = 60;
+// The death cries are the first six of the enemies' shared sounds.
+constexpr uint16_t kSharedSoundFolder = 120;
+constexpr long kDeathCries = 6;
+
+// Health as the record carries it: truncated toward zero, kept within an int (NaN gives 0).
+int recordHealth(float health) {
+    if (std::isnan(health))
+        return 0;
+    return static_cast<int>(std::clamp(static_cast<double>(health), static_cast<double>(INT_MIN),
+                                       static_cast<double>(INT_MAX)));
+}
+
+}  // namespace
+
 Actor::Actor(ActorManager* manager, Map* map) : map_(map), actorManager_(manager) {
+    // Within a pool the id skips the ones its actors hold.
     if (actor_game::isHost())
-        networkId_ = actor_game::takeNextActorId();
+        networkId_ = manager ? manager->takeNetworkId() : actor_game::takeNextActorId();
 }
 
 Actor::~Actor() = default;
 
 HeroManager* Actor::heroes() const {
     return map_ ? map_->heroManager() : nullptr;
+}
+
+TwoPlayerState* Actor::twoPlayer() const {
+    return actorManager_ ? actorManager_->twoPlayerState() : actor_game::twoPlayerState();
 }
 
 float Actor::healthRatio() const {
@@ -81,6 +110,98 @@ void Actor::keepInView(float dt) {
         facing_ = 0;
         velocity_.x = -std::fabs(velocity_.x);
     }
+}
+
+// The two-player world state
+
+void Actor::writeSnapshot() {
+    if (!actor_types::writesWorldState(type_))
+        return;
+    TwoPlayerState* state = twoPlayer();
+    WorldStateRecord* r = state ? state->appendWorldStateRecord() : nullptr;
+    if (!r)
+        return;
+    r->id = networkId_;
+    r->kind = type_;
+    r->x = position_.x;
+    r->y = position_.y;
+    r->targetX = target_.x;
+    r->targetY = target_.y;
+    r->velocityX = velocity_.x;
+    r->velocityY = velocity_.y;
+    r->facing = facing_;
+    r->state = state_;
+    r->health = recordHealth(health_);
+    r->slashEntryX = sentCut_.x0;
+    r->slashEntryY = sentCut_.y0;
+    r->slashExitX = sentCut_.x1;
+    r->slashExitY = sentCut_.y1;
+}
+
+void Actor::applyRemoteState(int frame, int record) {
+    TwoPlayerState* state = twoPlayer();
+    const WorldStateRecord* found = state ? state->queuedRecord(frame, record) : nullptr;
+    if (!found || found->id != networkId_ || found->kind != type_)
+        return;
+    const WorldStateRecord r = *found;
+    const float before = health_;
+    if (r.state != state_) {
+        if (r.state == kCutApart) {
+            takeOver(r);
+            const Vec2<float> start(r.slashEntryX, r.slashEntryY);
+            const Vec2<float> end(r.slashExitX, r.slashExitY);
+            // A projectile that ended keeps its health and just stops being sent.
+            if (health_ <= 0) {
+                if (actor_math::length(end - start) > 0) {
+                    // Cut here along the line that cut it on the host: its own pieces.
+                    cutLine_ = CutLine{start.x, start.y, end.x, end.y};
+                    cutIfActive(start, end);
+                } else {
+                    markCutApart();
+                }
+            }
+        } else {
+            setState(r.state);
+        }
+    }
+    takeOver(r);
+    if (health_ != before)
+        showRemoteHit();
+    seen_ = true;
+}
+
+void Actor::takeOver(const WorldStateRecord& r) {
+    position_ = Vec2<float>(r.x, r.y);
+    target_ = Vec2<float>(r.targetX, r.targetY);
+    velocity_ = Vec2<float>(r.velocityX, r.velocityY);
+    facing_ = r.facing;
+    health_ = static_cast<float>(r.health);
+    sentCut_ = CutLine{r.slashEntryX, r.slashEntryY, r.slashExitX, r.slashExitY};
+}
+
+void Actor::showRemoteHit() {
+    if (health_ <= 0) {
+        long r = gameRandom() % kDeathCries;
+        if (r < 0)
+            r += kDeathCries;
+        actor_game::playSound(res::Id(kSharedSoundFolder, static_cast<uint16_t>(r)));
+    }
+    damageTimer_ = damageTimerMax_;
+    const Vec2<float> start(sentCut_.x0, sentCut_.y0);
+    const Vec2<float> d = Vec2<float>(sentCut_.x1, sentCut_.y1) - start;
+    const float length = actor_math::length(d);
+    if (!(length > 0) || !map_)
+        return;
+    EffectSpawn mark;
+    mark.position = start;
+    mark.vector = d;
+    mark.angle = static_cast<float>(std::atan2(-d.y, d.x) * actor_math::kRadiansToDegrees);
+    mark.mirrored = 0;
+    mark.scale = 1.0f;
+    if (length < kLongMark)
+        map_->spawnEffectKind10(mark);
+    else
+        map_->spawnEffectKind11(mark);
 }
 
 }  // namespace vosk

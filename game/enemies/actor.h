@@ -10,6 +10,8 @@ namespace vosk {
 class ActorManager;
 class HeroManager;
 class Map;
+struct TwoPlayerState;
+struct WorldStateRecord;
 
 // Where a slash entered or left an outline; set is 1 when the point is valid.
 struct SlashPoint {
@@ -95,9 +97,12 @@ class Actor {
                       const Transform& transform) = 0;
     virtual int networkId() const { return networkId_; }
     virtual void setNetworkId(int id) { networkId_ = id; }
-    // The two-player world state; records travel once that exchange is built.
-    virtual void applyRemoteState(int frame, int record) {}
-    virtual void writeSnapshot() {}
+    // Two-player guest: takes over the host's state from record `record` of queued frame
+    // `frame` when it carries this actor's id and type; a cut on the host cuts here too.
+    virtual void applyRemoteState(int frame, int record);
+    // Two-player host: appends this frame's record to the world-state table; the mine and the
+    // cut parts write none.
+    virtual void writeSnapshot();
     virtual bool hasLiveSummons() const { return false; }
     virtual ShadowParams shadowParams() const { return ShadowParams(); }
 
@@ -107,10 +112,19 @@ class Actor {
     const Vec2<float>& velocity() const { return velocity_; }
     const Vec2<float>& target() const { return target_; }
     bool seen() const { return seen_; }
+    // The guest's pool clears it before each received frame.
+    void clearSeen() { seen_ = false; }
 
   protected:
     // The map's hero manager, or null.
     HeroManager* heroes() const;
+    // The pool's two-player state (the game's without a pool), or null.
+    TwoPlayerState* twoPlayer() const;
+    // A received record's position, target, velocity, facing, health and cut line.
+    void takeOver(const WorldStateRecord& record);
+    // After a received change of health: the death cry at 0 or below, the damage tint, and the
+    // slash mark along the received cut line when it has a length.
+    void showRemoteHit();
     // The slash path: test, cut, cooldown; with countKill a cut enemy counts to its player.
     bool slashAndCut(const Vec2<float>& p0, const Vec2<float>& p1, int slashId, bool countKill);
 

@@ -32,7 +32,11 @@ bool isGuest() {
 
 int takeNextActorId() {
     GameApp* g = game();
-    return g ? g->nextActorId_++ : -1;
+    return g ? g->takeActorId(nullptr) : -1;
+}
+
+TwoPlayerState* twoPlayerState() {
+    return game();
 }
 
 void countPlayerKill(int slashId) {

@@ -2,6 +2,10 @@
 
 #include "engine/scene/resource_id.h"
 
+namespace vosk {
+struct TwoPlayerState;
+}
+
 // What actors and the pool read and write of the game application: the two-player flags, the
 // host's network ids and the players' kill counts. Without a running game application (tools)
 // the game is a single-player one.
@@ -10,8 +14,11 @@ namespace vosk::actor_game {
 bool isMultiplayer();
 bool isHost();
 bool isGuest();
-// The host's next network id, counted up.
+// The host's next network id, counted up (and wrapping, see TwoPlayerState::takeActorId).
 int takeNextActorId();
+// The game application's two-player state: its world-state table and queue; null without a
+// running game application.
+TwoPlayerState* twoPlayerState();
 // One more kill for the first (slash id 0) or the second player of a two-player game.
 void countPlayerKill(int slashId);
 

@@ -2,10 +2,12 @@
 
 #include <cassert>
 
+#include "engine/core/log_message.h"
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
+#include "game/app/two_player_state.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_game.h"
 #include "game/enemies/actor_kinds.h"
@@ -51,6 +53,17 @@ bool isActiveEnemy(const Actor& a) {
 bool inPlay(const Actor& a) {
     const int s = a.state();
     return s != Actor::kEntering && s != Actor::kFinishing && s != Actor::kCutApart;
+}
+
+// A record the guest applied is marked so: no actor carries this id.
+constexpr int kTakenRecord = -1;
+// The heroes' own records travel in the same frames.
+constexpr int kFirstHeroId = 100;
+constexpr int kSecondHeroId = 101;
+
+bool isLifeCycleState(int state) {
+    return state == Actor::kEntering || state == Actor::kActive || state == Actor::kFinishing ||
+           state == Actor::kCutApart;
 }
 
 }  // namespace
@@ -322,7 +335,7 @@ void ActorManager::update(float realDt, float dt) {
     if (actor_game::isHost())
         updateHost(realDt, dt);
     else if (actor_game::isGuest())
-        updatePlain(realDt, dt);
+        updateGuest(realDt, dt);
     else
         updateSinglePlayer(realDt, dt);
     elapsed_ += dt;
@@ -348,13 +361,80 @@ void ActorManager::updateHost(float realDt, float dt) {
     }
 }
 
-void ActorManager::updatePlain(float realDt, float dt) {
+void ActorManager::updateGuest(float realDt, float dt) {
+    TwoPlayerState* state = twoPlayerState();
+    const int frames = state ? state->queuedFrames() : 0;
+    for (int f = 0; f < frames; ++f)
+        replayFrame(*state, f);
+    // What the guest's copies spawn themselves (id -1) is gone at the end of an update that
+    // received records: only the host's actors are shown.
     for (int i = 0; i < count_; ++i) {
         if (!actors_[i])
             continue;
         actors_[i]->update(realDt, dt);
         deleteIfCutApart(i);
     }
+    // Only the last frame tells what the host still has; without records nothing is known.
+    if (frames == 0 || state->queuedRecordCount(frames - 1) == 0)
+        return;
+    for (int i = 0; i < count_; ++i) {
+        // Cut parts are the guest's own: no record names them.
+        if (actors_[i] && !actors_[i]->seen() && !types::isCutPart(actors_[i]->typeCode()))
+            actors_[i].reset();
+    }
+}
+
+void ActorManager::replayFrame(TwoPlayerState& state, int frame) {
+    const int n = state.queuedRecordCount(frame);
+    for (int i = 0; i < count_; ++i) {
+        Actor* a = actors_[i].get();
+        if (!a)
+            continue;
+        a->clearSeen();
+        const int id = a->networkId();
+        for (int k = 0; k < n && id >= TwoPlayerState::kFirstActorId; ++k) {
+            WorldStateRecord& r = *state.queuedRecord(frame, k);
+            if (r.id != id || !takesRecord(state, r))
+                continue;
+            a->applyRemoteState(frame, k);
+            r.id = kTakenRecord;
+            break;
+        }
+        deleteIfCutApart(i);
+    }
+    for (int k = 0; k < n; ++k) {
+        WorldStateRecord& r = *state.queuedRecord(frame, k);
+        if (r.id == kTakenRecord || !takesRecord(state, r))
+            continue;
+        // Refused by the cap: the next frame that carries the id tries again.
+        if (!spawn(r.kind, Vec2<float>(r.x, r.y), Vec2<float>(r.velocityX, r.velocityY), true))
+            continue;
+        Actor* a = actorAt(lastSpawnIndex_);
+        if (!a)
+            continue;
+        a->setNetworkId(r.id);
+        a->applyRemoteState(frame, k);
+        r.id = kTakenRecord;
+        deleteIfCutApart(lastSpawnIndex_);
+    }
+}
+
+bool ActorManager::takesRecord(TwoPlayerState& state, const WorldStateRecord& r) const {
+    if (r.id == kTakenRecord || r.id == kFirstHeroId || r.id == kSecondHeroId)
+        return false;
+    // The record picks the class the guest constructs: only what the host sends is built.
+    if (r.id >= TwoPlayerState::kFirstActorId && r.id <= TwoPlayerState::kLastActorId &&
+        types::writesWorldState(r.kind) && isLifeCycleState(r.state) &&
+        (r.facing == 0 || r.facing == 1))
+        return true;
+    if (!state.badRecordReported_) {
+        state.badRecordReported_ = true;
+        LogMessage(LOG_WARNING) << "Two-player world-state record skipped: id " << r.id << ", type "
+                                << r.kind << ", state " << r.state << ", facing " << r.facing
+                                << " is no actor the host sends"
+                                << " (further ones are skipped quietly)";
+    }
+    return false;
 }
 
 void ActorManager::updateSinglePlayer(float realDt, float dt) {
@@ -373,6 +453,21 @@ void ActorManager::updateSinglePlayer(float realDt, float dt) {
         }
         deleteIfCutApart(i);
     }
+}
+
+// Two-player ids
+
+TwoPlayerState* ActorManager::twoPlayerState() const {
+    return twoPlayer_ ? twoPlayer_ : actor_game::twoPlayerState();
+}
+
+int ActorManager::takeNetworkId() {
+    TwoPlayerState* state = twoPlayerState();
+    return state ? state->takeActorId([this](int id) { return holdsNetworkId(id); }) : -1;
+}
+
+bool ActorManager::holdsNetworkId(int id) const {
+    return firstWhere(actors_, count_, [id](const Actor& a) { return a.networkId() == id; });
 }
 
 // Drawing

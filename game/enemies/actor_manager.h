@@ -17,6 +17,8 @@ class Node;
 class Actor;
 class HeroManager;
 class Map;
+struct TwoPlayerState;
+struct WorldStateRecord;
 struct BodyCutRecord;
 struct CrewCutRecord;
 struct PartedCutRecord;
@@ -167,6 +169,14 @@ class ActorManager {
     float shadowImageWidth() const { return shadowImageWidth_; }
     Map* map() const { return map_; }
 
+    // The two-player state whose table the host's actors write and whose queue the guest's
+    // pool replays: the game application's unless one is set (a test's device).
+    TwoPlayerState* twoPlayerState() const;
+    void setTwoPlayerState(TwoPlayerState* state) { twoPlayer_ = state; }
+    // The host's next network id that none of this pool's actors holds.
+    int takeNetworkId();
+    bool holdsNetworkId(int id) const;
+
   private:
     // The map's hero manager; every map has one.
     HeroManager& heroes() const;
@@ -175,7 +185,12 @@ class ActorManager {
     void deleteIfCutApart(int i);
     void updateHost(float realDt, float dt);
     void updateSinglePlayer(float realDt, float dt);
-    void updatePlain(float realDt, float dt);
+    // Replays the queued frames onto the actors, then runs them.
+    void updateGuest(float realDt, float dt);
+    void replayFrame(TwoPlayerState& state, int frame);
+    // Whether the guest takes a received record: one the host writes for an actor. Hero
+    // records are left alone quietly, any other is reported once per level.
+    bool takesRecord(TwoPlayerState& state, const WorldStateRecord& record) const;
     // The first actor of a boss code, in any state.
     Actor* firstBoss() const;
     bool gunslingerInPlay(bool rightOfCentre);
@@ -188,6 +203,7 @@ class ActorManager {
     std::unique_ptr<Node> shadowNode_;
     float shadowImageWidth_ = 0;
     int killerIndex_ = -1;
+    TwoPlayerState* twoPlayer_ = nullptr;
 };
 
 }  // namespace vosk

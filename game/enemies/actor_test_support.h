@@ -39,6 +39,11 @@ class FakeGame {
         app->profile().firstPlayerKills_ = 0;
         app->profile().secondPlayerKills_ = 0;
     }
+    // Switches the role alone, as the two pools of one test take turns.
+    void actAs(Role role) {
+        app->multiplayerActive_ = role != SinglePlayer;
+        app->host_ = role == Host;
+    }
     int nextActorId() const { return app->nextActorId_; }
     int killsPlayer1() const { return app->profile().firstPlayerKills_; }
     int killsPlayer2() const { return app->profile().secondPlayerKills_; }
@@ -93,6 +98,7 @@ class FakeActor : public Actor {
     void writeSnapshot() override {
         if (log)
             log->push_back("snapshot " + name);
+        Actor::writeSnapshot();
     }
     void draw(const Vec2<float>& offset, const Rect<float>&, const Transform&) override {
         if (log)
@@ -119,6 +125,14 @@ class FakeActor : public Actor {
     void setSlashDamage(float d) { slashDamage_ = d; }
     void setHitTimer(float t) { hitTimer_ = t; }
     void setFacing(int f) { facing_ = f; }
+    void setSentCut(CutLine line) { sentCut_ = line; }
+    void setDamageTimes(float timer, float max) {
+        damageTimer_ = timer;
+        damageTimerMax_ = max;
+    }
+    float damageTimer() const { return damageTimer_; }
+    const CutLine& cutLine() const { return cutLine_; }
+    const CutLine& sentCut() const { return sentCut_; }
 
     std::string name;
     std::vector<std::string>* log = nullptr;

@@ -68,6 +68,14 @@ constexpr bool showsIndicator(int code) {
 constexpr bool canBeKiller(int code) {
     return isCrewOrParted(code);
 }
+// What the host writes a world-state record for, and so all the guest takes: every kind but
+// the mine (cut parts, with odd codes, write none).
+constexpr bool writesWorldState(int code) {
+    return isKind(code) && code != kHangmanMine;
+}
+constexpr bool isCutPart(int code) {
+    return code % 2 != 0 && code > 2 && code < kCodeCount;
+}
 // Cut enemies a player is credited with in a two-player game.
 constexpr bool countsAsPlayerKill(int code) {
     return isKind(code) && code != kGunslingerBullet;

@@ -23,6 +23,7 @@ class Open : public Kind {
     using Kind::Kind;
     void setPosition(Vec2<float> p) { this->position_ = p; }
     void setVelocity(Vec2<float> v) { this->velocity_ = v; }
+    void setTarget(Vec2<float> t) { this->target_ = t; }
     void setFacing(int f) { this->facing_ = f; }
     void setAttackTimer(float t) { this->attackTimer_ = t; }
     void setActionTimer(float t) { this->actionTimer_ = t; }
