@@ -214,7 +214,7 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
             if (!parsed) {
                 error = "bad " + arg.substr(2) + ": '" + value + "' (" +
                         (tap     ? "X,Y@FRAME, e.g. 240,160@400"
-                         : pinch ? "X1,Y1:X2,Y2@FRAME, e.g. 200,120:160,140@600"
+                         : pinch ? "X1,Y1:X2,Y2@FRAME, e.g. 220,150:140,110@600"
                                  : "X1,Y1:X2,Y2@FRAME, e.g. 300,200:420,120@600") +
                         "; points from 0 to 4096, frames from 0 to 1000000)";
                 return false;
