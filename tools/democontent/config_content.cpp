@@ -39,13 +39,14 @@ const char* const kStairway = "_stairway";
 
 // What each difficulty makes of the base values: health, run speed, damage of a blow, chance
 // of striking when in reach, and the pauses between moves. EASY gives a newcomer room (blows that
-// land seldom and softly, longer pauses); MEDIUM and HARD hit harder and more often.
+// land seldom and softly, longer pauses); MEDIUM plays the base values on tougher bodies; HARD
+// hits harder and more often.
 struct Scale {
     double health, speed, damage, attack, wait;
 };
 constexpr Scale kScales[3] = {
     {1.0, 0.9, 0.6, 0.5, 1.3},
-    {1.4, 1.1, 1.25, 1.25, 0.85},
+    {1.2, 1.0, 1.0, 1.0, 1.0},
     {1.8, 1.2, 1.5, 1.5, 0.7},
 };
 Scale scaleOf(int difficulty, bool stairway) {

@@ -228,8 +228,9 @@ class FirstLevelTest : public ::testing::Test {
         return s;
     }
 
-    // A new story run at the difficulty (0 easy, 2 hard) through the menus, the tutorial
-    // skipped; the first forest level played by the scripted player until it ends.
+    // A new story run through the menus at the difficulty of the button over the layout key
+    // (2 EASY, 6 HARD), the tutorial skipped; the first forest level played by the scripted
+    // player until it ends.
     LevelRun playFirstLevel(unsigned seed, int difficultyKey) {
         LevelRun run;
         start(seed);
@@ -315,12 +316,19 @@ class FirstLevelTest : public ::testing::Test {
             ++frame;
         }
         run.seconds = static_cast<float>(frame) / static_cast<float>(fps());
-        // A fallen hero's level ends with the question to try again.
+        // A fallen hero's level ends with the question to try again; a cleared one hands on to
+        // the chapter's picture or to the next level.
         runUntil([&] { return !game().callPending(); }, 120);
         if (dynamic_cast<GameOverDialog*>(top()))
             run.outcome = Outcome::Lost;
-        else if (!inLevel() && health > 0)
+        else if (health > 0 &&
+                 (isChapterPicture(top()) || (gameView() && gameView()->levelNumber() != level)))
             run.outcome = Outcome::Cleared;
+    }
+
+    static bool isChapterPicture(View* view) {
+        auto* standIn = dynamic_cast<StandInView*>(view);
+        return standIn && std::string(screenKindName(standIn->kind())) == "ChapterPictureView";
     }
 
     // Five seeds at a difficulty: the outcomes, each reported.
