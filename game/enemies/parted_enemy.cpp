@@ -1,5 +1,6 @@
 #include "game/enemies/parted_enemy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -49,6 +50,15 @@ constexpr float kSpawnShift = 400;
 constexpr int kSpawnShiftSpread = 201;
 
 const Transform kIdentity;
+
+// A chance in whole per cent; one past what an int holds (or not a number) is held at the
+// nearest end (0 for not a number).
+int wholeChance(float chance) {
+    constexpr float kMost = 1e9f;
+    if (!(chance > -kMost))
+        return std::isnan(chance) ? 0 : -static_cast<int>(kMost);
+    return static_cast<int>(std::min(chance, kMost));
+}
 
 // A piece of a cut moved into a layer's frame and unmirrored.
 Polygon intoFrame(Polygon piece, const Vec2<float>& shift, bool mirrored) {
@@ -130,7 +140,7 @@ void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindPa
     standTimeMax_ = record.standTimeMax;
     walkTimeMin_ = record.walkTimeMin;
     walkTimeMax_ = record.walkTimeMax;
-    attackChance_ = static_cast<int>(record.attackChance);
+    attackChance_ = wholeChance(record.attackChance);
     standDistance_ = record.standDistance;
     weight_ = record.weight;
     slashDamage_ = record.slashDamage;
