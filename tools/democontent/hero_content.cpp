@@ -67,9 +67,12 @@ enum PartPicture { kTorso, kHead, kLeg, kBlade, kPartPictureCount };
 constexpr uint16_t kFirstPartPicture = 22;
 constexpr uint16_t kPartPage = kFirstPartPicture + kPartPictureCount;
 
-constexpr int kPartPageWidth = 64, kPartPageHeight = 64;
+// The figure is drawn this much larger than the units below, up from his feet: his hit target
+// stays, his looks stand nearer the crew's height.
+constexpr float kFigureScale = 1.3f;
+constexpr int kPartPageWidth = 128, kPartPageHeight = 64;
 // Each picture's left on the page; all sit on the page's top row.
-constexpr int kPartPageX[kPartPictureCount] = {0, 22, 44, 54};
+constexpr int kPartPageX[kPartPictureCount] = {0, 30, 60, 74};
 
 struct Part {
     float x, y;
@@ -97,7 +100,7 @@ const Rgba kEye(20, 18, 22, 255);
 
 // The jacket with its crossed collar, sleeves, sash and hands, lit from the front.
 Picture drawTorso() {
-    Sketch k(20, 30, 1);
+    Sketch k(20, 30, kFigureScale);
     k.roundRect(0, 4, 6, 20, 2, kGiDark)
         .roundRect(3, 0, 17, 30, 3, kGi)
         .triangle(7, 0, 13, 0, 10, 9, Rgba(22, 22, 28, 255))
@@ -114,7 +117,7 @@ Picture drawTorso() {
 
 // The hooded head looking right through its slit, the red band's tails streaming behind.
 Picture drawHead() {
-    Sketch k(20, 16, 1);
+    Sketch k(20, 16, kFigureScale);
     k.line(6, 4.5f, 0.8f, 2.2f, 1.6f, kBand)
         .line(6, 5, 1.2f, 8.5f, 1.4f, kBand)
         .ellipse(12, 8.5f, 7.5f, 7.5f, kGi)
@@ -129,7 +132,7 @@ Picture drawHead() {
 
 // A trouser leg bound at the shin over a dark sandal pointing right.
 Picture drawLeg() {
-    Sketch k(8, 18, 1);
+    Sketch k(8, 18, kFigureScale);
     k.roundRect(0.5f, 0, 7.5f, 15.5f, 1.5f, Rgba(34, 38, 66, 255))
         .rect(1, 10, 7, 11, Rgba(200, 196, 180, 255))
         .rect(1, 12.5f, 7, 13.5f, Rgba(200, 196, 180, 255))
@@ -141,7 +144,7 @@ Picture drawLeg() {
 // The blade, point up: steel with a bright edge, a gold guard and a wrapped hilt.
 Picture drawBlade() {
     const Rgba gold(206, 164, 62, 255);
-    Sketch k(5, 40, 1);
+    Sketch k(5, 40, kFigureScale);
     k.triangle(1.5f, 3, 3.5f, 3, 3.3f, 0, Rgba(232, 236, 242, 255))
         .rect(1.5f, 3, 3.5f, 28, Rgba(186, 194, 206, 255))
         .rect(2.8f, 2, 3.5f, 28, Rgba(248, 250, 252, 255))
@@ -178,6 +181,8 @@ RecordBuilder partElement(const Part& part, const Pose& pose) {
         rotation = pose.lean;
     }
     y -= pose.crouch;
+    x *= kFigureScale;
+    y = kHeroFeetY + (y - kHeroFeetY) * kFigureScale;
     if (part.isSword)
         rotation = pose.sword;
     RecordBuilder r;

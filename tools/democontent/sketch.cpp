@@ -5,7 +5,7 @@
 
 namespace vosk::tools::democontent {
 
-Sketch::Sketch(float width, float height, int scale) : scale_(scale) {
+Sketch::Sketch(float width, float height, float scale) : scale_(scale) {
     picture_.width = static_cast<int>(std::lround(width * scale));
     picture_.height = static_cast<int>(std::lround(height * scale));
     picture_.rgba.assign(static_cast<size_t>(picture_.width) * picture_.height * 4, 0);
@@ -13,7 +13,7 @@ Sketch::Sketch(float width, float height, int scale) : scale_(scale) {
 
 template <typename Inside>
 void Sketch::cover(float x0, float y0, float x1, float y1, Rgba c, Inside inside) {
-    const float s = static_cast<float>(scale_);
+    const float s = scale_;
     const int px0 = std::max(0, static_cast<int>(std::floor(x0 * s)));
     const int py0 = std::max(0, static_cast<int>(std::floor(y0 * s)));
     const int px1 = std::min(picture_.width, static_cast<int>(std::ceil(x1 * s)));
@@ -81,7 +81,7 @@ Sketch& Sketch::triangle(float x0, float y0, float x1, float y1, float x2, float
 }
 
 Sketch& Sketch::shade(float from, float to, float amount, bool vertical) {
-    const float s = static_cast<float>(scale_);
+    const float s = scale_;
     for (int y = 0; y < picture_.height; ++y) {
         for (int x = 0; x < picture_.width; ++x) {
             const float at = ((vertical ? y : x) + 0.5f) / s;

@@ -13,7 +13,7 @@ namespace vosk::tools::democontent {
 // hold, later shapes over earlier ones.
 class Sketch {
   public:
-    Sketch(float width, float height, int scale);
+    Sketch(float width, float height, float scale);
 
     Sketch& rect(float x0, float y0, float x1, float y1, Rgba c);
     // A rectangle with its corners cut by r.
@@ -33,7 +33,7 @@ class Sketch {
     template <typename Inside>
     void cover(float x0, float y0, float x1, float y1, Rgba c, Inside inside);
 
-    int scale_;
+    float scale_;
     Picture picture_;
 };
 
