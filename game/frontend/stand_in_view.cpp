@@ -61,9 +61,12 @@ const char* StandInView::title(ScreenKind kind) {
             return "SURVIVAL";
         case ScreenKind::MultiplayerMenu:
             return "MULTIPLAYER";
+        // The select screen opens over the list: each has a name of its own, so the tap that
+        // closes the first visibly does so.
         case ScreenKind::ChallengeList:
+            return "CHALLENGE LIST";
         case ScreenKind::ChallengeSelect:
-            return "CHALLENGES";
+            return "CHALLENGE SELECT";
         case ScreenKind::ChapterSelect:
             return "CHAPTER SELECT";
         case ScreenKind::Options:

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/democontent/words_page.h"
@@ -178,7 +179,7 @@ void statusGroup(LayoutBuilder& l) {
     l.quad(-100, 0, 40, 40, kInk);                                              // 0
     l.group(0, -12, [](LayoutBuilder& b) { barNode(b, kStaminaBar, false); });  // 1 stamina
     l.group(0, 12, [](LayoutBuilder& b) { barNode(b, kHealthBar, true); });     // 2 health
-    l.quad(-100, 0, 30, 30, kPaper);                                            // 3
+    l.picture(-100, 0, kHeroPortraitPicture);                                   // 3
     l.spot(100, 0, 40, 40);                                                     // 4 power gauge
 }
 

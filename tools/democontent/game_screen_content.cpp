@@ -91,6 +91,9 @@ constexpr PictureSpot kPictureSpots[kHudPictureCount] = {{0, 0, kFillWidth, kFil
                                                          {184, 32, 32, 32},
                                                          {216, 0, 40, 40}};
 constexpr int kSignPageWidth = 256, kSignPageHeight = 64;
+// The layouts, the white page and its two pictures, the drawn page, then the drawn pictures.
+static_assert(kHeroPortraitPicture.res == kLastLayout + 1 + 3 + 1 + kHeroPortrait,
+              "the portrait's number others name");
 
 // One layout's elements, coordinates in points from its centre, times the pack's scale.
 class Elements {

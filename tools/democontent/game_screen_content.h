@@ -17,6 +17,8 @@ class LayoutPack;
 constexpr res::Id kHudRootLayout(81, 0);
 constexpr res::Id kTabletHudRootLayout(81, 16);
 constexpr res::Id kPortraitLayout(80, 27);
+// The hero portrait the HUD draws, for other screens' layouts.
+constexpr res::Id kHeroPortraitPicture(81, 35);
 constexpr res::Id kGesturePanelLayout(3, 22);
 constexpr res::Id kGestureHint(84, 97);
 constexpr res::Id kGestureWords(109, 37);
