@@ -7,10 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/engine.h"
+#include "engine/scene/folder.h"
+#include "engine/scene/manager.h"
 #include "game/app/two_player_state.h"
 #include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_test_support.h"
+#include "tests/support/gl_context.h"
+#include "tools/democontent/demo_content.h"
 
 namespace {
 
@@ -54,6 +59,16 @@ struct Crowd {
             state->queueFrame(records.data(), kActors);
     }
 
+    vosk::test::GlContext gl{64, 64};
+    vosk::vre::Engine engine;
+    vosk::res::Manager resources;
+    std::vector<uint8_t> shadow = vosk::tools::democontent::picturesPack();
+    // The pool draws its shadow with pack 78's picture.
+    bool installed = [this] {
+        resources.installFolder(std::make_unique<vosk::res::Folder>(
+            vosk::tools::democontent::kPicturesFolder, shadow.data(), shadow.size()));
+        return true;
+    }();
     std::unique_ptr<vosk::TwoPlayerState> state = std::make_unique<vosk::TwoPlayerState>();
     vosk::test::FakeMap map;
     vosk::ActorManager pool{&map};
