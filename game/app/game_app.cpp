@@ -134,9 +134,10 @@ void GameApp::popUpButton(int alertId, int button) {
 
 void GameApp::frame(float dt) {
     // Frames move to the main thread at the hand-over: the queue follows whichever runs them.
-    markFrameThread();
+    enterFrame();
     drainInbox();
     App::frame(dt);
+    leaveFrame();
 }
 
 void GameApp::setPlayerNames(const char* own, const char* opponent) {

@@ -31,15 +31,18 @@ int TwoPlayerState::takeActorId(const std::function<bool(int)>& held) {
 
 void TwoPlayerState::checkFrameThread() const {
 #ifndef NDEBUG
-    const std::thread::id self = std::this_thread::get_id();
-    if (frameThread_ == std::thread::id())
-        frameThread_ = self;
-    assert(frameThread_ == self && "the world-state queue is used off the frame thread");
+    const std::thread::id running = frameThread_.load();
+    assert((running == std::thread::id() || running == std::this_thread::get_id()) &&
+           "the world-state queue is used while another thread runs a frame");
 #endif
 }
 
-void TwoPlayerState::markFrameThread() {
+void TwoPlayerState::enterFrame() {
     frameThread_ = std::this_thread::get_id();
+}
+
+void TwoPlayerState::leaveFrame() {
+    frameThread_ = std::thread::id();
 }
 
 bool TwoPlayerState::queueFrame(const WorldStateRecord* records, int count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <thread>
@@ -19,8 +20,8 @@ enum class TwoPlayerRole { None, Host, Guest };
 // The guest's queue of frames has no lock: receiveMessage fills it, and the game application
 // runs that from its inbox at the start of a frame, on the thread that runs the frames; the
 // actor pool reads it and the map empties it during the frame. Everything reaches the queue
-// through the queue operations below, which check in debug builds that they run on the frame
-// thread (the one markFrameThread named, else the first to use the queue).
+// through the queue operations below, which check in debug builds that no other thread is
+// running a frame meanwhile (the game application's frame marks its thread while it runs).
 struct TwoPlayerState {
     static constexpr int kMaxMessage = 10000;
     static constexpr int kWorldStateRecords = 100;
@@ -48,8 +49,9 @@ struct TwoPlayerState {
     int queuedRecordCount(int frame) const;
     // Null outside the queued frames and their records.
     WorldStateRecord* queuedRecord(int frame, int record);
-    // The calling thread runs the frames from now on; the game application's frame names it.
-    void markFrameThread();
+    // The calling thread runs a frame until leaveFrame.
+    void enterFrame();
+    void leaveFrame();
     // Zeroes the guest's controls and empties the ten touch slots that carry touches.
     void clearRemoteInput();
     // The next world-state record of this frame, cleared; null once the frame holds
@@ -83,10 +85,11 @@ struct TwoPlayerState {
     bool badRecordReported_ = false;
 
   private:
-    // Debug builds: stops when the queue is used off the frame thread.
+    // Debug builds: stops when the queue is used while another thread runs a frame.
     void checkFrameThread() const;
 
-    mutable std::thread::id frameThread_;
+    // The thread running a frame; none between frames.
+    std::atomic<std::thread::id> frameThread_{std::thread::id()};
 };
 
 }  // namespace vosk

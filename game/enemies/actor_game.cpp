@@ -13,21 +13,35 @@ GameApp* game() {
     return App::instance() ? GameApp::instance() : nullptr;
 }
 
+TwoPlayerState*& toolState() {
+    static TwoPlayerState* state = nullptr;
+    return state;
+}
+
+// A tool's state plays its role while a two-player game runs on it.
+bool toolPlays(bool host) {
+    const TwoPlayerState* s = toolState();
+    return s && s->multiplayerActive_ && s->host_ == host;
+}
+
 }  // namespace
 
 bool isMultiplayer() {
-    GameApp* g = game();
-    return g && g->isMultiplayer();
+    if (GameApp* g = game())
+        return g->isMultiplayer();
+    return toolState() && toolState()->multiplayerActive_;
 }
 
 bool isHost() {
-    GameApp* g = game();
-    return g && g->isHost();
+    if (GameApp* g = game())
+        return g->isHost();
+    return toolPlays(true);
 }
 
 bool isGuest() {
-    GameApp* g = game();
-    return g && g->isGuest();
+    if (GameApp* g = game())
+        return g->isGuest();
+    return toolPlays(false);
 }
 
 int takeNextActorId() {
@@ -36,7 +50,13 @@ int takeNextActorId() {
 }
 
 TwoPlayerState* twoPlayerState() {
-    return game();
+    if (GameApp* g = game())
+        return g;
+    return toolState();
+}
+
+void useTwoPlayerState(TwoPlayerState* state) {
+    toolState() = state;
 }
 
 void countPlayerKill(int slashId) {

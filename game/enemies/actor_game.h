@@ -16,9 +16,11 @@ bool isHost();
 bool isGuest();
 // The host's next network id, counted up (and wrapping, see TwoPlayerState::takeActorId).
 int takeNextActorId();
-// The game application's two-player state: its world-state table and queue; null without a
-// running game application.
+// The game application's two-player state: its world-state table and queue. Without a running
+// game application, the state a tool put in with useTwoPlayerState (its flags then give the
+// role), else null.
 TwoPlayerState* twoPlayerState();
+void useTwoPlayerState(TwoPlayerState* state);
 // One more kill for the first (slash id 0) or the second player of a two-player game.
 void countPlayerKill(int slashId);
 

@@ -386,6 +386,8 @@ void ActorManager::updateGuest(float realDt, float dt) {
 
 void ActorManager::replayFrame(TwoPlayerState& state, int frame) {
     const int n = state.queuedRecordCount(frame);
+    // The frame's records lie side by side.
+    WorldStateRecord* records = n > 0 ? state.queuedRecord(frame, 0) : nullptr;
     for (int i = 0; i < count_; ++i) {
         Actor* a = actors_[i].get();
         if (!a)
@@ -393,7 +395,7 @@ void ActorManager::replayFrame(TwoPlayerState& state, int frame) {
         a->clearSeen();
         const int id = a->networkId();
         for (int k = 0; k < n && id >= TwoPlayerState::kFirstActorId; ++k) {
-            WorldStateRecord& r = *state.queuedRecord(frame, k);
+            WorldStateRecord& r = records[k];
             if (r.id != id || !takesRecord(state, r))
                 continue;
             a->applyRemoteState(frame, k);
@@ -403,7 +405,7 @@ void ActorManager::replayFrame(TwoPlayerState& state, int frame) {
         deleteIfCutApart(i);
     }
     for (int k = 0; k < n; ++k) {
-        WorldStateRecord& r = *state.queuedRecord(frame, k);
+        WorldStateRecord& r = records[k];
         if (r.id == kTakenRecord || !takesRecord(state, r))
             continue;
         // Refused by the cap: the next frame that carries the id tries again.

@@ -406,6 +406,8 @@ TEST_F(WorldStateTest, MessagesFromAnotherThreadAreReplayedInALaterFrame) {
     bool last = false;
     while (!last) {
         last = done;
+        // One frame as the game application runs it: the inbox first, then the world.
+        game_.app->enterFrame();
         game_.app->drainInbox();
         const int queued = state().queuedFrames();
         if (queued == 0 && kinds_.made.empty()) {
@@ -420,6 +422,7 @@ TEST_F(WorldStateTest, MessagesFromAnotherThreadAreReplayedInALaterFrame) {
             };
         }
         guestFrame();
+        game_.app->leaveFrame();
         ASSERT_EQ(ids(), std::vector<int>({1000}));
         const float now = pool_->actorAt(0)->position().x;
         EXPECT_EQ(now, newest);
