@@ -365,8 +365,8 @@ int run(int block, int blocks) {
     snd::AudioDevice device;
     Queue queue;
     test::StubCanvas canvas(480, 320, 0);
-    installProgramFactories();
-    std::unique_ptr<GameApp> app(GameApp::create(&queue, &canvas));
+    // The program's factories and screens, as the host makes the game.
+    std::unique_ptr<GameApp> app(static_cast<GameApp*>(createGameApp(&queue, &canvas)));
     App::setInstance(app.get());
     canvas.setProjection();
     app->loadGameData();
