@@ -20,9 +20,9 @@ struct UsedSlot {
     TouchKind kind;
 };
 constexpr UsedSlot kUsedSlots[] = {
-    {0, TouchKind::Began},  {1, TouchKind::Began},      {4, TouchKind::Moved},
-    {5, TouchKind::Moved},  {6, TouchKind::Moved},      {7, TouchKind::Moved},
-    {8, TouchKind::Ended},  {9, TouchKind::Ended},      {12, TouchKind::RunToward},
+    {0, TouchKind::Began},      {1, TouchKind::Began}, {4, TouchKind::Moved},
+    {5, TouchKind::Moved},      {6, TouchKind::Moved}, {7, TouchKind::Moved},
+    {8, TouchKind::Ended},      {9, TouchKind::Ended}, {12, TouchKind::RunToward},
     {13, TouchKind::RunToward},
 };
 
