@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -537,7 +538,7 @@ TEST_F(LevelMultiplayerTest, MessagesFromAnotherThreadWaitForTheFrame) {
             app->receiveMessage(world.data(), static_cast<int>(world.size()));
             if (i % 50 == 0)
                 app->setPlayerNames("Aki", "Ren");
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
     for (int i = 0; i < 120; ++i)
