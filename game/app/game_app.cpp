@@ -343,6 +343,11 @@ void GameApp::setScreenFactory(std::unique_ptr<ScreenFactory> factory) {
     screens_ = std::move(factory);
 }
 
+std::unique_ptr<Profile> GameApp::swapProfile(std::unique_ptr<Profile> other) {
+    profile_.swap(other);
+    return other;
+}
+
 void GameApp::setGameDataLoader(std::function<void()> loader) {
     gameDataLoader_ = std::move(loader);
 }

@@ -206,6 +206,10 @@ class GameApp : public App, public TwoPlayerState {
     // Replaces the reading of the game data at start-up (empty: the real loader).
     void setGameDataLoader(std::function<void()> loader);
 
+    // Hands the profile over for another one (tests that run two sides of a match on this one
+    // application swap each side's in around its frames); returns the one held until now.
+    std::unique_ptr<Profile> swapProfile(std::unique_ptr<Profile> other);
+
     Profile& profile() { return *profile_; }
     snd::Manager& soundManager() { return *soundManager_; }
     res::PreloadList& preloadList() { return preloadList_; }

@@ -11,6 +11,7 @@ namespace vosk {
 
 // Constant-initialised, so a registration from any static initialiser is kept.
 void (*GameBridge::initSocialSdk)(const char*, const char*, const char*, const char*) = nullptr;
+void (*GameBridge::getMultiplayerPlayers)() = nullptr;
 
 const char* socialProductKey() {
     return INKBLADE_SOCIAL_KEY;

@@ -10,6 +10,9 @@ struct GameBridge {
     // are never logged.
     static void (*initSocialSdk)(const char* key, const char* secret, const char* displayName,
                                  const char* shortName);
+    // Asks for the names of the two players of the running match; returns without waiting. The
+    // answer comes later through the application's setPlayerNames.
+    static void (*getMultiplayerPlayers)();
 };
 
 // The product's key and secret for the social-gaming service, from the build's settings

@@ -4,32 +4,27 @@
 // arena tables, and a game that records what the link sends and posts.
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "game/app/game_app.h"
 #include "game/app/profile.h"
 #include "game/app/two_player_link.h"
+#include "game/app/two_player_loopback_test_support.h"
 
 namespace vosk::test {
 
-using Bytes = std::vector<uint8_t>;
-
 // One device of a match: its two-player state, a profile and arena tables of its own, and a
-// game that records what is sent and posted. Sent messages also go to the peer's inbox, when
-// there is a peer: reliable ones always, unreliable ones unless the drop switch is on.
-class Device : public TwoPlayerLink::Game {
+// game that records what is sent and posted. Joined to a peer, its messages wait in the peer's
+// inbox.
+class Device : public TwoPlayerLink::Game, public LoopbackEnd {
   public:
     Device() : tables(GameApp::kModeSlots) {}
 
     Profile& profile() override { return profile_; }
     ArenaTable* arenaTables() override { return tables.data(); }
     void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) override {
-        sent.emplace_back(bytes, bytes + length);
-        unreliableSent.push_back(unreliable);
-        if (peer && !(unreliable && dropUnreliable))
-            peer->inbox.emplace_back(bytes, bytes + length);
+        send(bytes, length, unreliable);
     }
     void postStartLevel(int level) override {
         posts.push_back("startLevel " + std::to_string(level));
@@ -41,11 +36,7 @@ class Device : public TwoPlayerLink::Game {
 
     // Between two frames: every message that arrived, in order.
     void deliver() {
-        while (!inbox.empty()) {
-            const Bytes message = inbox.front();
-            inbox.pop_front();
-            link.receiveMessage(message.data(), static_cast<int>(message.size()));
-        }
+        deliverTo([this](const uint8_t* bytes, int length) { link.receiveMessage(bytes, length); });
     }
     void receive(const Bytes& message) {
         link.receiveMessage(message.data(), static_cast<int>(message.size()));
@@ -59,12 +50,7 @@ class Device : public TwoPlayerLink::Game {
     std::vector<ArenaTable> tables;
     TwoPlayerState state;
     TwoPlayerLink link{state, *this};
-    std::vector<Bytes> sent;
-    std::vector<bool> unreliableSent;
     std::vector<std::string> posts;
-    Device* peer = nullptr;
-    bool dropUnreliable = false;
-    std::deque<Bytes> inbox;
 
   private:
     Profile profile_;

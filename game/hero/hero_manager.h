@@ -70,19 +70,23 @@ class HeroManager {
     Hero* controlledHero() const;
 
     // ---- Touches and run buttons; player 0 the first player's hero, 1 the second's ----
-    void touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger, int player);
-    void touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger, int player);
-    void touchEnded(const Vec2<float>& point, const Vec2<float>& offset, int finger, int player);
-    void runTowardTouch(const Vec2<float>& point, const Vec2<float>& offset, int finger,
-                        int player);
+    // Virtual so that the two-player levels' tests can note what reaches the heroes.
+    virtual void touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger,
+                            int player);
+    virtual void touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger,
+                            int player);
+    virtual void touchEnded(const Vec2<float>& point, const Vec2<float>& offset, int finger,
+                            int player);
+    virtual void runTowardTouch(const Vec2<float>& point, const Vec2<float>& offset, int finger,
+                                int player);
     void runLeft(int player);
     void runRight(int player);
     void releaseLeft(int player);
     void releaseRight(int player);
     // The two power buttons, alike: the selected hero starts its power gesture, except while
     // EARTH or FIRE runs and on the ship cargo and sakura variant maps.
-    void powerButtonA(int player);
-    void powerButtonB(int player);
+    virtual void powerButtonA(int player);
+    virtual void powerButtonB(int player);
 
     // ---- Queries; virtual so that tests of the enemies can answer them ----
     // Of the controlled hero.
@@ -125,8 +129,8 @@ class HeroManager {
     virtual bool isHeroTargetable();
     virtual bool isAnyHeroAlive();
     virtual bool areHeroesDown();
-    bool isFirstPlayerOnlyAlive();
-    bool isSecondPlayerOnlyAlive();
+    virtual bool isFirstPlayerOnlyAlive();
+    virtual bool isSecondPlayerOnlyAlive();
     // Of every hero.
     // 32 when the computer-driven samurai hero is there, else -1.
     virtual int samuraiTypeCode();

@@ -93,6 +93,10 @@ struct HeroAnswers {
     bool hitAnswer = false;
     bool killingBlow = false;
     bool finishArenaAnswer = true;
+    // A two-player match: which hero alone stands, and whether a revive finds a fallen one.
+    bool firstOnlyAlive = false;
+    bool secondOnlyAlive = false;
+    bool reviveAnswer = true;
     // The health an ended combo leaves.
     float afterCombo = 1;
     Hero* first = nullptr;
@@ -147,6 +151,8 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
     bool isDamageBoostActive() override { return damageBoost; }
     bool isHeroPowerCode28to34() override { return powerCode; }
     bool isThirdPowerActive() override { return thirdPower; }
+    bool isFirstPlayerOnlyAlive() override { return firstOnlyAlive; }
+    bool isSecondPlayerOnlyAlive() override { return secondOnlyAlive; }
     Hero* firstPlayerHero() override { return first; }
 
     // What the enemies report and ask.
@@ -204,6 +210,26 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
         return true;
     }
     void stopLoopSounds() override { note("stop loop sounds"); }
+    bool reviveFallenPartner() override {
+        note("revive");
+        return reviveAnswer;
+    }
+    // Touches and power buttons as "hero <operation> (x,y) (offset) finger player".
+    void touchBegan(const Vec2<float>& p, const Vec2<float>& o, int finger, int player) override {
+        touch("touchBegan", p, o, finger, player);
+    }
+    void touchMoved(const Vec2<float>& p, const Vec2<float>& o, int finger, int player) override {
+        touch("touchMoved", p, o, finger, player);
+    }
+    void touchEnded(const Vec2<float>& p, const Vec2<float>& o, int finger, int player) override {
+        touch("touchEnded", p, o, finger, player);
+    }
+    void runTowardTouch(const Vec2<float>& p, const Vec2<float>& o, int finger,
+                        int player) override {
+        touch("runTowardTouch", p, o, finger, player);
+    }
+    void powerButtonA(int player) override { note("hero powerButtonA " + std::to_string(player)); }
+    void powerButtonB(int player) override { note("hero powerButtonB " + std::to_string(player)); }
     void drawHeroes(const Vec2<float>&, const Rect<float>&, const Transform&) override {
         note("heroes " + spriteOverride());
     }
@@ -220,6 +246,13 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
     std::vector<Rect<float>> struck;
     std::vector<Push> pushes;
     float questXp = 0;
+
+  private:
+    void touch(const char* name, const Vec2<float>& p, const Vec2<float>& o, int finger,
+               int player) {
+        note(std::string("hero ") + name + " " + describe(p) + " " + describe(o) + " " +
+             std::to_string(finger) + " " + std::to_string(player));
+    }
 };
 
 // What the fake actor pool answers.

@@ -6,6 +6,8 @@
 #include "game/app/game_app.h"
 #include "game/ingame/level_factory.h"
 #include "game/level/level.h"
+#include "game/level/level_multiplayer_client.h"
+#include "game/level/level_multiplayer_server.h"
 #include "game/maps/bamboo_forest_map.h"
 #include "game/maps/map_factory.h"
 #include "game/maps/tutorial_map.h"
@@ -26,11 +28,13 @@ std::unique_ptr<Map> makeProgramMap(MapClass kind, int level, int arena) {
 }
 
 std::unique_ptr<GameLevel> makeProgramLevel(LevelClass kind, int levelNumber) {
-    // The two-player levels are not built yet: the plain level plays their place (it picks the
-    // host's or the guest's variant by the number).
-    if (kind != LevelClass::Level) {
-        LogMessage(LOG_WARNING) << levelClassName(kind) << " is not built yet; level "
-                                << levelNumber << " runs as a Level";
+    switch (kind) {
+        case LevelClass::LevelMultiplayerServer:
+            return std::make_unique<LevelMultiplayerServer>(levelNumber);
+        case LevelClass::LevelMultiplayerClient:
+            return std::make_unique<LevelMultiplayerClient>(levelNumber);
+        case LevelClass::Level:
+            break;
     }
     return std::make_unique<Level>(levelNumber);
 }
