@@ -88,8 +88,20 @@ struct TwoPlayerState {
     // Debug builds: stops when the queue is used while another thread runs a frame.
     void checkFrameThread() const;
 
-    // The thread running a frame; none between frames.
-    std::atomic<std::thread::id> frameThread_{std::thread::id()};
+    // The thread running a frame; none between frames. It belongs to the object: copying a
+    // state (a test playing two devices in one application swaps them) leaves it as it was.
+    struct FrameThread {
+        FrameThread() = default;
+        FrameThread(const FrameThread&) {}
+        FrameThread& operator=(const FrameThread&) { return *this; }
+        std::thread::id load() const { return id.load(); }
+        FrameThread& operator=(std::thread::id value) {
+            id = value;
+            return *this;
+        }
+        std::atomic<std::thread::id> id{std::thread::id()};
+    };
+    FrameThread frameThread_;
 };
 
 }  // namespace vosk
