@@ -125,9 +125,13 @@ PartedKindParams bruteParams() {
 }  // namespace
 
 Brute::Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter)
+    : Brute(pool, map, position, enter, gameCrewRecord(RecordKind::kBrute, map, true)) {}
+
+Brute::Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+             const CrewRecordValues& record)
     : PartedEnemy(pool, map) {
     variant_ = bruteVariant(*map);
-    setUp(position, enter, bruteParams(), gameCrewRecord(RecordKind::kBrute, map, true));
+    setUp(position, enter, bruteParams(), record);
 }
 
 Brute::~Brute() {
@@ -364,8 +368,12 @@ constexpr float kParryReach = 500;
 }  // namespace
 
 Swordsman::Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter)
+    : Swordsman(pool, map, position, enter, gameCrewRecord(RecordKind::kSwordsman, map, true)) {}
+
+Swordsman::Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+                     const CrewRecordValues& record)
     : PartedEnemy(pool, map) {
-    setUp(position, enter, swordsmanParams(), gameCrewRecord(RecordKind::kSwordsman, map, true));
+    setUp(position, enter, swordsmanParams(), record);
     strikeCooldown_ = 0;
     strikeCooldownMax_ = 1.0f;
 }
@@ -730,7 +738,7 @@ PartedKindParams captainParams() {
 }  // namespace
 
 Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter)
-    : PartedEnemy(pool, map) {
+    : Captain(pool, map, position, enter, gameCrewRecord(RecordKind::kCaptain, map, true)) {
     GameApp* game = runningGame();
     if (game && game->profile().gameMode_ == GameMode::Quest &&
         game->profile().storyModeFirstCaptain_ == 0)
@@ -743,7 +751,12 @@ Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool
         setSummons(r.summon_skipper_number.value(), r.summon_boatswain_number.value(),
                    r.summon_brute_number.value());
     }
-    setUp(position, enter, captainParams(), gameCrewRecord(RecordKind::kCaptain, map, true));
+}
+
+Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+                 const CrewRecordValues& record)
+    : PartedEnemy(pool, map) {
+    setUp(position, enter, captainParams(), record);
 }
 
 Captain::~Captain() {

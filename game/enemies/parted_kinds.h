@@ -13,6 +13,9 @@ class Brute : public PartedEnemy {
     static constexpr int kSwing = 1, kFollowThrough = 2, kDisplay = 3;
 
     Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter);
+    // Made from a record's values (the game's record is read by the one above).
+    Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+          const CrewRecordValues& record);
     ~Brute() override;
 
     void makeClipTable() override;
@@ -42,6 +45,9 @@ class Swordsman : public PartedEnemy {
     static constexpr int kDefeatHint = 36;
 
     Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter);
+    // Made from a record's values (the game's record is read by the one above).
+    Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+              const CrewRecordValues& record);
     ~Swordsman() override;
 
     bool takeDamage(float amount) override;
@@ -92,6 +98,9 @@ class Captain : public PartedEnemy {
     static constexpr float kMostSummoned = 100;
 
     Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter);
+    // Made from a record's values (the game's record is read by the one above).
+    Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+            const CrewRecordValues& record);
     ~Captain() override;
 
     void makeClipTable() override;
