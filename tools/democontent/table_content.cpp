@@ -91,10 +91,9 @@ constexpr int kPartedArena = 1;
 std::vector<Wave> forestWaves(int arena) {
     std::vector<Wave> waves;
     if (arena == kPartedArena) {
-        waves.push_back({0, {{kSkipper, 2}, {kBrute, 1}}});
-        waves.push_back({0, {{kSwordsman, 1}, {kSkipper, 1}}});
-        waves.push_back({0, {{kBrute, 1}, {kSwordsman, 1}}});
-        waves.push_back({0, {{kCaptain, 1}}, 1.5f});
+        waves.push_back({3, {{kSkipper, 2}, {kBrute, 1}}});
+        waves.push_back({3, {{kSwordsman, 1}, {kBrute, 1}}});
+        waves.push_back({0, {{kCaptain, 1}, {kSwordsman, 1}}, 1.5f});
         return waves;
     }
     waves.push_back({0, {{kSkipper, 2 + arena / 2}}});
