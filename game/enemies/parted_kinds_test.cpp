@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <set>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "game/enemies/actor_types.h"
 #include "game/enemies/crew_kinds_test_support.h"
 #include "game/enemies/parted_test_support.h"
+#include "tools/democontent/parted_content.h"
 
 namespace vosk::test {
 namespace {
@@ -23,6 +26,10 @@ class PartedKindsTest : public PartedFixture {
     PartedKindsTest() {
         for (uint16_t folder : {43, 49, 51, 53, 55})
             install(folder, packFor(folder));
+        namespace dc = tools::democontent;
+        for (const dc::PartedKindContent* kind :
+             {&dc::kBruteContent, &dc::kSwordsmanContent, &dc::kCaptainContent})
+            install(kind->soundFolder, packs_.emplace_back(dc::partedSoundsPack(*kind)));
         loadKindRecords({});
         map_.ground = 40;
         map_.arenaLeft = -1000;
@@ -76,7 +83,7 @@ class PartedKindsTest : public PartedFixture {
             pool_->update(dt, dt);
     }
 
-    std::vector<std::vector<uint8_t>> packs_;
+    std::deque<std::vector<uint8_t>> packs_;
     std::map<int, ActorFactory> previous_;
     std::map<int, int> summoned_;
 };
@@ -311,6 +318,51 @@ TEST_F(PartedKindsTest, EachKindIsCutIntoTwoPieces) {
         run(1.0f / 60);
     }
     EXPECT_EQ(0, pool_->liveEnemyCount());
+}
+
+}  // namespace
+}  // namespace vosk::test
+
+namespace vosk::test {
+namespace {
+
+TEST_F(PartedKindsTest, CuesPlayTheirSoundsUnlessTheHeroIsUnavailable) {
+    struct Case {
+        int code, attack;
+        res::Id sound;
+    } cases[] = {{actor_types::kBrute, Brute::kSwing, res::Id(124, 1)},
+                 {actor_types::kBrute, Brute::kDisplay, res::Id(124, 0)},
+                 {actor_types::kSwordsman, Swordsman::kGuard, res::Id(127, 0)},
+                 {actor_types::kSwordsman, Swordsman::kStrike, res::Id(127, 1)},
+                 {actor_types::kCaptain, Captain::kPush, res::Id(125, 2)},
+                 {actor_types::kCaptain, Captain::kSummon, res::Id(125, 3)}};
+    for (bool unavailable : {false, true}) {
+        for (const Case& c : cases) {
+            heroes().unavailable = unavailable;
+            PartedEnemy* e =
+                c.code == actor_types::kBrute       ? static_cast<PartedEnemy*>(make<Brute>())
+                : c.code == actor_types::kSwordsman ? static_cast<PartedEnemy*>(make<Swordsman>())
+                                                    : static_cast<PartedEnemy*>(make<Captain>());
+            played().clear();
+            e->setAttack(c.attack);
+            const bool heard =
+                std::find(played().begin(), played().end(), c.sound) != played().end();
+            EXPECT_EQ(!unavailable, heard) << c.code << " " << c.attack;
+            e->setState(Actor::kCutApart);
+            run(1.0f / 60);
+        }
+    }
+}
+
+TEST_F(PartedKindsTest, ASwordsmanCutDuringItsLungeStandsFirst) {
+    RecordedPartedCuts cuts;
+    auto* s = make<Swordsman>({240, 40});
+    s->act(Swordsman::kLunge);
+    s->strike(Swordsman::kThrust);
+    s->cutIfActive(Vec2<float>(200, 60), Vec2<float>(280, 60));
+    EXPECT_EQ(Swordsman::kStand, s->action());
+    EXPECT_EQ(0, s->attack());
+    EXPECT_EQ(Actor::kCutApart, s->state());
 }
 
 }  // namespace
