@@ -10,6 +10,7 @@
 #include "game/enemies/cut_body.h"
 #include "game/enemies/cut_piece.h"
 #include "game/enemies/parted_cut_record.h"
+#include "game/enemies/parted_kinds.h"
 
 namespace vosk {
 
@@ -35,6 +36,17 @@ KindTable builtInKinds() {
     };
     t.kinds[actor_types::kChief] = [](const ActorSpawnArgs& a) {
         return std::unique_ptr<Actor>(std::make_unique<Chief>(a.pool, a.map, a.position, a.enter));
+    };
+    t.kinds[actor_types::kBrute] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(std::make_unique<Brute>(a.pool, a.map, a.position, a.enter));
+    };
+    t.kinds[actor_types::kSwordsman] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(
+            std::make_unique<Swordsman>(a.pool, a.map, a.position, a.enter));
+    };
+    t.kinds[actor_types::kCaptain] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(
+            std::make_unique<Captain>(a.pool, a.map, a.position, a.enter));
     };
     t.cutBody = [](ActorManager* pool, Map* map, const BodyCutRecord& record) {
         return std::unique_ptr<Actor>(std::make_unique<CutBody>(pool, map, record));

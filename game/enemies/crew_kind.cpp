@@ -78,6 +78,11 @@ GameApp* runningGame() {
 }  // namespace
 
 CrewRecordValues readCrewRecord(const CrewConfig& record, bool wholeAttackChance) {
+    return readWalkerRecord(record, record.xp_kill.value(), wholeAttackChance);
+}
+
+CrewRecordValues readWalkerRecord(const WalkerEnemyConfig& record, float xpKill,
+                                  bool wholeAttackChance) {
     CrewRecordValues v;
     v.healthMax = record.health_max.value();
     v.speedRunMax = record.speed_run_max.value();
@@ -99,7 +104,7 @@ CrewRecordValues readCrewRecord(const CrewConfig& record, bool wholeAttackChance
     v.standDistance = record.min_stand_distance.value();
     v.xpOrbChance = record.xp_orb_probability.value();
     v.healthOrbChance = record.health_orb_probability.value();
-    v.xpKill = record.xp_kill.value();
+    v.xpKill = xpKill;
     if (!(v.enterTime > 0))
         warnOnce("Configuration " + record.name() +
                  ": spawn_timer_max is not above 0, the enemy arrives at once");
@@ -122,6 +127,16 @@ CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChanc
         case RecordKind::kChief:
             return readCrewRecord(c.choose<ChiefConfig>(p.difficulty_, mode, stairway),
                                   wholeAttackChance);
+        case RecordKind::kBrute:
+            return readCrewRecord(c.choose<BruteConfig>(p.difficulty_, mode, stairway),
+                                  wholeAttackChance);
+        case RecordKind::kSwordsman:
+            return readCrewRecord(c.choose<SwordsmanConfig>(p.difficulty_, mode, stairway),
+                                  wholeAttackChance);
+        case RecordKind::kCaptain: {
+            const CaptainConfig& r = c.choose<CaptainConfig>(p.difficulty_, mode, stairway);
+            return readWalkerRecord(r, r.xp_kill.value(), wholeAttackChance);
+        }
         default:
             return readCrewRecord(c.choose<SkipperConfig>(p.difficulty_, mode, stairway),
                                   wholeAttackChance);

@@ -10,6 +10,7 @@
 namespace vosk {
 
 class CrewConfig;
+class WalkerEnemyConfig;
 class Node;
 
 // What tells the three crew kinds apart: codes, packs, clips by role and the small rules each
@@ -57,7 +58,10 @@ struct CrewRecordValues {
 // Reads a record: the timers in whole hundredths (truncated), a maximum below its minimum
 // taken as the minimum with one WARNING naming record and key, the colour text parsed.
 CrewRecordValues readCrewRecord(const CrewConfig& record, bool wholeAttackChance);
-// The record of the running game for a crew kind (skipper, boatswain or chief), chosen by the
+// The same for a record whose kill XP sits after fields of its own (the captain's).
+CrewRecordValues readWalkerRecord(const WalkerEnemyConfig& record, float xpKill,
+                                  bool wholeAttackChance);
+// The record of the running game for a crew or parted kind, chosen by the
 // profile's difficulty; all zeros without a running game.
 CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChance);
 

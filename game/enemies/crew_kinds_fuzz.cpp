@@ -1,6 +1,6 @@
-// Makes the skipper, the boatswain and the chief over arbitrary bytes taken as every one of
-// their clip folders, then lets them stand, walk, strike, fly and be stunned, and slashes them
-// apart so that their pieces are made from whatever the pack held.
+// Makes the skipper, the boatswain, the chief, the brute, the swordsman and the captain over
+// arbitrary bytes taken as every one of their clip folders, then lets them stand, walk, strike, fly
+// and be stunned, and slashes them apart so that their pieces are made from whatever the pack held.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "game/app/game_random.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/crew_kinds.h"
+#include "game/enemies/parted_kinds.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -121,18 +122,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = setUp();
     (void)ready;
     res::Manager manager;
-    for (const uint16_t folder : {35, 37, 39, 41, 57, 59, 61, 63, 69})
+    for (const uint16_t folder : {35, 37, 39, 41, 43, 49, 51, 53, 55, 57, 59, 61, 63, 69})
         manager.installFolder(std::make_unique<res::Folder>(folder, data, size));
     // The shared pictures and sounds: empty packs, so that nothing is looked for on disk.
     static const uint8_t kEmpty[1] = {0};
-    for (const uint16_t folder : {78, 120, 122, 123, 126})
+    for (const uint16_t folder : {78, 120, 122, 123, 124, 125, 126, 127})
         manager.installFolder(std::make_unique<res::Folder>(folder, kEmpty, 0));
     seedGameRandom(static_cast<unsigned>(size));
     Place place;
     place.tutorial = size % 2 == 1;
     ActorManager pool(&place);
     const CrewRecordValues r = record();
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < 6; ++kind) {
         const bool enter = kind != 1;
         const Vec2<float> at(60.0f * kind, 120);
         pool.placeCutPart([&]() -> std::unique_ptr<Actor> {
@@ -140,7 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 return std::make_unique<Skipper>(&pool, &place, at, enter, r);
             if (kind == 1)
                 return std::make_unique<Boatswain>(&pool, &place, at, enter, r);
-            return std::make_unique<Chief>(&pool, &place, at, enter, r);
+            if (kind == 2)
+                return std::make_unique<Chief>(&pool, &place, at, enter, r);
+            if (kind == 3)
+                return std::make_unique<Brute>(&pool, &place, at, enter, r);
+            if (kind == 4)
+                return std::make_unique<Swordsman>(&pool, &place, at, enter, r);
+            auto captain = std::make_unique<Captain>(&pool, &place, at, enter, r);
+            captain->setSummons(1, 1, 1);
+            return captain;
         });
     }
     run(pool, 40);

@@ -185,7 +185,9 @@ void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindPa
             position_.x = static_cast<float>(static_cast<double>(left) + kSpawnShift +
                                              static_cast<double>(gameRandom() % kSpawnShiftSpread));
         state_ = kActive;
+        placing_ = true;
         onEntered();
+        placing_ = false;
         target_ = Vec2<float>(actorManager_->heroPosition().x, ground);
     }
 
@@ -610,19 +612,27 @@ void PartedEnemy::enterStep(const Vec2<float>& hero, float dt) {
 // Drawing
 
 void PartedEnemy::drawLayers(float scale, const Vec2<float>& o, const Vec2<float>& offset,
-                             const Transform& transform) {
-    for (PartedLayer* layer : {&layerC_, &layerB_, &layerA_}) {
+                             const Transform& transform, bool aFirst) {
+    PartedLayer* first = aFirst ? &layerA_ : &layerC_;
+    PartedLayer* last = aFirst ? &layerC_ : &layerA_;
+    for (PartedLayer* layer : {first, &layerB_, last}) {
         layer->node->scaleX = facing_ == 1 ? -scale : scale;
         layer->node->scaleY = scale;
         layer->node->drawAt(transform, position_ + o + offset);
     }
 }
 
-void PartedEnemy::draw(const Vec2<float>& offset, const Rect<float>&, const Transform& transform) {
+void PartedEnemy::draw(const Vec2<float>& offset, const Rect<float>& context,
+                       const Transform& transform) {
+    drawInOrder(offset, context, transform, false);
+}
+
+void PartedEnemy::drawInOrder(const Vec2<float>& offset, const Rect<float>&,
+                              const Transform& transform, bool aFirst) {
     const bool tinted = damageTimer_ > 0;
     if (tinted)
         actor_colour::setSpriteColour(damageColor_);
-    drawLayers(1, facingOffset(), offset, transform);
+    drawLayers(1, facingOffset(), offset, transform, aFirst);
     if (tinted)
         actor_colour::setSpriteColour(actorManager_->stageColor());
 }

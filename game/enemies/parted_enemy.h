@@ -107,6 +107,13 @@ class PartedEnemy : public Actor {
     float actionTimer() const { return actionTimer_; }
     float attackTimer() const { return attackTimer_; }
     float turnTimer() const { return turnTimer_; }
+    float turnPeriod() const { return turnPeriod_; }
+    float actionDuration() const { return actionDuration_; }
+    int standTimeMin() const { return standTimeMin_; }
+    int standTimeMax() const { return standTimeMax_; }
+    int walkTimeMin() const { return walkTimeMin_; }
+    int walkTimeMax() const { return walkTimeMax_; }
+    int attackChance() const { return attackChance_; }
     float speed() const { return speed_; }
     float shadowWidth() const { return shadowWidth_; }
     const Vec2<float>& drawOffset() const { return drawOffset_; }
@@ -137,6 +144,9 @@ class PartedEnemy : public Actor {
     // The origin of the layer's key-0 child in the enemy's frame, the layer's mirroring by
     // the facing included; (0, 0) without one.
     Vec2<float> layerOffset(const PartedLayer& layer) const;
+    // The frame's drawing with the damage tint: layers C, B, A (A on top), or A, B, C.
+    void drawInOrder(const Vec2<float>& offset, const Rect<float>& context,
+                     const Transform& transform, bool aFirst);
     // The hero the enemy goes for; its own position without heroes.
     Vec2<float> nearestHero() const;
     bool heroUnavailable() const;
@@ -177,6 +187,8 @@ class PartedEnemy : public Actor {
     float standDistance_ = 0;
     float turnTimer_ = 0;
     float turnPeriod_ = 1.0f;
+    // True while onEntered runs for an enemy placed without an entrance.
+    bool placing_ = false;
 
   private:
     // The outline of the figure's child key, once per figure; warns once per kind without it.
@@ -193,9 +205,9 @@ class PartedEnemy : public Actor {
     // The entrance's step: drops to the ground, waiting for a strong shake to pass.
     void enterStep(const Vec2<float>& hero, float dt);
     void updateLayers(float dt);
-    // Scales the layers (mirrored while facing right) and draws C, B, A at o.
+    // Scales the layers (mirrored while facing right) and draws C, B, A (or A, B, C) at o.
     void drawLayers(float scale, const Vec2<float>& o, const Vec2<float>& offset,
-                    const Transform& transform);
+                    const Transform& transform, bool aFirst = false);
 
     res::Id figureId_;
     mutable Polygon cutOutline_;

@@ -39,19 +39,32 @@ inline std::vector<uint8_t> partedPicturesPack() {
 
 // The outlines are the crew body's (cut x -25..15, y -50..50; hit 25 further right and 10
 // higher) at children 3 and 4; the anchor, child 5, is the crew's.
+inline tools::RecordBuilder partedFigure(const std::vector<Vec2<float>>& cut,
+                                         const std::vector<Vec2<float>>& hit) {
+    const std::vector<Vec2<float>> speck = {{0, 0}, {0, 1}, {1, 0}};
+    tools::RecordBuilder data;
+    data.u32(6);
+    for (int i = 0; i < 3; ++i)
+        polygonElement(data, {0, 0}, speck);
+    polygonElement(data, {0, 0}, cut);
+    polygonElement(data, {0, 0}, hit);
+    polygonElement(data, kAnchor, speck);
+    return data;
+}
+
+// A kind's folder without clips: the whole test figure at entry figureAt, texts before it.
+inline std::vector<uint8_t> partedKindPack(int figureAt) {
+    tools::PackWriter pack;
+    for (int i = 0; i < figureAt; ++i)
+        pack.addText("");
+    pack.addComposition(64, 128, partedFigure(cutOutlinePoints(), hitOutlinePoints()));
+    return pack.build();
+}
+
 inline std::vector<uint8_t> partedFiguresPack() {
     const std::vector<Vec2<float>> speck = {{0, 0}, {0, 1}, {1, 0}};
     const auto figure = [&](const std::vector<Vec2<float>>& cut,
-                            const std::vector<Vec2<float>>& hit) {
-        tools::RecordBuilder data;
-        data.u32(6);
-        for (int i = 0; i < 3; ++i)
-            polygonElement(data, {0, 0}, speck);
-        polygonElement(data, {0, 0}, cut);
-        polygonElement(data, {0, 0}, hit);
-        polygonElement(data, kAnchor, speck);
-        return data;
-    };
+                            const std::vector<Vec2<float>>& hit) { return partedFigure(cut, hit); };
     tools::RecordBuilder bare;
     bare.u32(3);
     for (int i = 0; i < 3; ++i)

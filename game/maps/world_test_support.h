@@ -112,6 +112,7 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
         Rect<float> area;
         Vec2<float> direction;
         float speed;
+        float damage;
     };
 
     // Queries.
@@ -170,10 +171,10 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
         calls.push_back("knockBack " + std::to_string(fall));
         return hitAnswer;
     }
-    bool hitHeroesPush(float, const Rect<float>& area, const Vec2<float>& direction, float speed,
-                       int kind) override {
+    bool hitHeroesPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
+                       float speed, int kind) override {
         calls.push_back("push " + std::to_string(kind));
-        pushes.push_back({area, direction, speed});
+        pushes.push_back({area, direction, speed, damage});
         return hitAnswer;
     }
     void freezeHero() override {}

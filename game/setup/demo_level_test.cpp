@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/animation.h"
@@ -13,10 +14,15 @@
 #include "engine/scene/node_content.h"
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
+#include "game/enemies/actor.h"
+#include "game/enemies/actor_manager.h"
+#include "game/ingame/game_level.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/hud_test_fixture.h"
 #include "game/ingame/power_gesture_view.h"
 #include "game/ingame/tutorial_game_view.h"
+#include "game/level/level.h"
+#include "game/maps/map.h"
 #include "game/setup/program_set_up.h"
 #include "tools/democontent/game_screen_content.h"
 
@@ -125,6 +131,37 @@ TEST_P(DemoLevelTest, TheHudShowsOverTheFirstBambooForestLevel) {
     }
     EXPECT_GT(face, 60);
     keepFrame("forest");
+}
+
+// The forest's second level brings the brute and the swordsman in timed waves, then the
+// captain; each is in the pool before the idle hero falls.
+TEST_P(DemoLevelTest, TheForestsSecondLevelBringsThePartedKinds) {
+    if (display == kTabletDisplay)
+        GTEST_SKIP() << "the normal screen is enough";
+    const ArenaTable& story = app->arenaTables_[0];
+    // The tutorial's three arenas, then the forest's: its second is arena number 5.
+    int second = -1;
+    for (int i = 0; i < story.entryCount && second < 0; ++i) {
+        if (story.entries[i].number == 5)
+            second = i;
+    }
+    ASSERT_GE(second, 0);
+    play(second, 1);
+    std::set<int> seen;
+    for (int frame = 0; frame < 60 * 40 && seen.size() < 3; ++frame) {
+        app->frame(1.0f / 60);
+        auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
+        auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
+        if (!level || !level->map() || frame % 15 != 0)
+            continue;
+        ActorManager* pool = level->map()->actorManager();
+        for (int i = 0; pool && i < pool->count(); ++i)
+            if (Actor* a = pool->actorAt(i);
+                a && (a->typeCode() == 6 || a->typeCode() == 10 || a->typeCode() == 14))
+                seen.insert(a->typeCode());
+    }
+    EXPECT_EQ((std::set<int>{6, 10, 14}), seen);
+    keepFrame("parted");
 }
 
 // The test canvas has no offscreen pass, so the level's own drawing is looked at on the normal

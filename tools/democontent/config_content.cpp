@@ -332,7 +332,7 @@ std::vector<ConfigFile> configFiles() {
         {"config_captain", captainFile()},
         {"config_chief", crewFile("chief", {60, 2.4, 60, 1.3, 11, 0.3, "ff4060", 60, 12},
                                   {0.6, 1.8, 1.0, 2.0, 350, 90, 40, 25}, 20)},
-        {"config_swordsman", crewFile("swordsman", {50, 3.2, 50, 1.2, 12, 0.25, "ff4080", 70, 14},
+        {"config_swordsman", crewFile("swordsman", {50, 3.2, 50, 1.2, 12, 0.25, "ff4080", 60, 14},
                                       {0.4, 1.2, 0.8, 1.6, 450, 60, 35, 20}, 18)},
         {"config_gorilla", gorillaFile()},
         {"config_burning_stick",

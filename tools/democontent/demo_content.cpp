@@ -18,6 +18,7 @@
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/table_content.h"
 #include "tools/packwriter/pack_writer.h"
@@ -346,7 +347,7 @@ bool writeDataFolder(const std::string& folder) {
            writeBothSizes(folder, kStarFolder, &starPack) &&
            writePack(folder + "/79.mp", effectClipsPack()) &&
            writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
-           writeForestPacks(folder) && writeCrewPacks(folder);
+           writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent

@@ -82,10 +82,20 @@ const char* const kArenaHeader =
     "chief burning_stick gorilla gunslinger phantom hangman samurai little_monkey\n"
     "each group: at start,interval,per interval,from,until\n";
 
-// A bamboo-forest arena's waves, crew enemies only: more skippers and boatswains arena by
-// arena, a chief from the third arena on, and a timed wave of skippers in between.
+// The forest's second arena meets the heavier kinds: brutes and swordsmen among skippers, then
+// a captain who calls in more.
+constexpr int kPartedArena = 1;
+
+// A bamboo-forest arena's waves: more skippers and boatswains arena by arena, a chief from the
+// third arena on, and a timed wave of skippers in between.
 std::vector<Wave> forestWaves(int arena) {
     std::vector<Wave> waves;
+    if (arena == kPartedArena) {
+        waves.push_back({3, {{kSkipper, 2}, {kBrute, 1}}});
+        waves.push_back({3, {{kSwordsman, 1}, {kBrute, 1}}});
+        waves.push_back({0, {{kCaptain, 1}, {kSwordsman, 1}}, 1.5f});
+        return waves;
+    }
     waves.push_back({0, {{kSkipper, 2 + arena / 2}}});
     waves.push_back({20, {{kSkipper, 1, 4.0f, 1, 0, 16}, {kBoatswain, 1 + arena / 3}}});
     if (arena >= 2) {

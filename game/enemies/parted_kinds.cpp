@@ -1,0 +1,974 @@
+#include "game/enemies/parted_kinds.h"
+
+#include <cmath>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "engine/core/log_message.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/animation_control.h"
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/crew_configs.h"
+#include "game/config/record_choice.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
+#include "game/enemies/actor_types.h"
+#include "game/enemies/crew_kind.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr float kClose = 40;
+constexpr float kRollPeriod = 0.1f;
+constexpr float kPrediction = 17;
+constexpr float kGuardReady = -0.5f;
+
+GameApp* runningGame() {
+    return App::instance() ? GameApp::instance() : nullptr;
+}
+
+float drawDuration(int min, int max) {
+    return static_cast<float>(
+        static_cast<double>(gameRandom() % (static_cast<long>(max) - min + 1) + min) * 0.01);
+}
+
+bool clipEnded(Node* layer) {
+    const AnimationControl control(layer);
+    return control.time() >= control.length();
+}
+
+// Layers A and C keep step with B.
+void keepStep(Node* a, Node* b, Node* c) {
+    const float t = AnimationControl(b).time();
+    AnimationControl(a).setTime(t);
+    AnimationControl(c).setTime(t);
+}
+
+std::shared_ptr<Animation> privateCopy(res::Id id) {
+    const std::shared_ptr<Animation> a = getAnimation(id);
+    return a ? std::make_shared<Animation>(*a) : nullptr;
+}
+
+void cue(HeroManager* heroes, uint16_t folder, uint16_t res) {
+    if (heroes && heroes->isHeroUnavailable())
+        return;
+    actor_game::playSound(res::Id(folder, res));
+}
+
+bool anyHeroAlive(HeroManager* m) {
+    return m && m->isAnyHeroAlive();
+}
+
+// Ahead of the enemy: left of it facing left, right of it facing right.
+bool ahead(float hx, float x, int facing) {
+    return facing == 0 ? hx < x : hx > x;
+}
+bool behind(float hx, float x, int facing) {
+    return facing == 0 ? hx > x : hx < x;
+}
+
+}  // namespace
+
+float summonCount(float n, const char* key) {
+    float held = n;
+    if (std::isnan(n))
+        held = 0;
+    else if (n < 0)
+        held = 0;
+    else if (n > Captain::kMostSummoned)
+        held = Captain::kMostSummoned;
+    if (held != n || std::isnan(n)) {
+        static std::mutex guard;
+        static std::set<std::string> warned;
+        std::lock_guard<std::mutex> lock(guard);
+        if (warned.insert(key).second)
+            LogMessage(LOG_WARNING) << "Captain: " << key << " " << n << " held to " << held;
+    }
+    return held;
+}
+
+int bruteVariant(Map& map) {
+    if (map.isBambooForestMap())
+        return 0;
+    if (map.isVillageMap())
+        return static_cast<int>(gameRandom() % 2);
+    if (map.isPortMap() || map.isShipMap())
+        return static_cast<int>(gameRandom() % 2) * 2;
+    if (map.isShipDungeonMap())
+        return 0;
+    if (map.isStairwayMap() || map.isSakuraMap())
+        return 2;
+    return static_cast<int>(gameRandom() % 3);
+}
+
+// Brute
+
+namespace {
+PartedKindParams bruteParams() {
+    PartedKindParams p;
+    p.type = actor_types::kBrute;
+    p.figure = res::Id(49, 18);
+    p.lift = 0;
+    p.soundFolder = 124;
+    p.soundCount = 2;
+    p.turnPeriod = 1.0f;
+    return p;
+}
+}  // namespace
+
+Brute::Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter)
+    : Brute(pool, map, position, enter, gameCrewRecord(RecordKind::kBrute, map, true)) {}
+
+Brute::Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+             const CrewRecordValues& record)
+    : PartedEnemy(pool, map) {
+    variant_ = bruteVariant(*map);
+    setUp(position, enter, bruteParams(), record);
+}
+
+Brute::~Brute() {
+    releaseClips();
+}
+
+void Brute::makeClipTable() {
+    clips_.assign(18, AnimationClip());
+    for (int i = 0; i < 18; ++i)
+        setupClip(i, i, 1.0f);
+}
+
+void Brute::setupClip(int index, int res, float speed) {
+    AnimationClip& c = clips_[static_cast<size_t>(index)];
+    c.speed = speed;
+    c.animation.reset();
+    if (variant_ < 0 || variant_ > 2)
+        return;
+    c.animation =
+        privateCopy(res::Id(static_cast<uint16_t>(49 + 2 * variant_), static_cast<uint16_t>(res)));
+}
+
+void Brute::releaseClips() {
+    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
+        it->animation.reset();
+    clips_.clear();
+}
+
+void Brute::playActionClip() {
+    if (attack_ != kNoAttack)
+        return;
+    layerA_.queue->clear();
+    layerC_.queue->clear();
+    static const int kA[] = {9, 4, 5, 6};
+    static const int kC[] = {16, 11, 12, 13};
+    if (action_ >= 0 && action_ <= 3) {
+        const bool loop = action_ == kStand || action_ == kWalk;
+        playClipA(kA[action_], loop);
+        playClipC(kC[action_], loop);
+    }
+    keepStep(layerNodeA(), layerNodeB(), layerNodeC());
+}
+
+void Brute::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    switch (action) {
+        case kStand:
+            actionDuration_ = drawDuration(standTimeMin_, standTimeMax_);
+            layerB_.queue->clear();
+            playClipB(3, true);
+            break;
+        case kApproach: {
+            actionDuration_ = drawDuration(walkTimeMin_, walkTimeMax_);
+            target_ = Vec2<float>(nearestHero().x, actorManager_->groundHeight());
+            facing_ = target_.x > position_.x ? 1 : 0;
+            velocity_.x = facing_ == 1 ? speed_ : -speed_;
+            layerB_.queue->clear();
+            playClipB(0, false);
+            break;
+        }
+        case kWalk:
+            layerB_.queue->clear();
+            playClipB(1, true);
+            break;
+        case kStop:
+            layerB_.queue->clear();
+            playClipB(2, false);
+            break;
+        default:
+            break;
+    }
+    playActionClip();
+}
+
+void Brute::setAttack(int attack) {
+    attack_ = attack;
+    attackTimer_ = 0;
+    const auto play = [this](int a, int c) {
+        layerA_.queue->clear();
+        layerC_.queue->clear();
+        playClipA(a, false);
+        playClipC(c, false);
+    };
+    switch (attack) {
+        case kNoAttack:
+            playActionClip();
+            break;
+        case kSwing:
+            cue(heroes(), 124, 1);
+            play(7, 14);
+            break;
+        case kFollowThrough:
+            play(8, 15);
+            break;
+        case kDisplay:
+            cue(heroes(), 124, 0);
+            play(10, 17);
+            break;
+        default:
+            break;
+    }
+}
+
+void Brute::onEntered() {
+    // After an entrance it lands with its stop; placed directly it stands.
+    if (!placing_) {
+        setAction(kStop);
+        return;
+    }
+    setAction(kStand);
+    setAttack(kNoAttack);
+}
+
+Rect<float> Brute::blowRect() const {
+    const double d = attackDistance_;
+    const double left = facing_ == 0 ? position_.x - d : position_.x - 0.2 * d;
+    return Rect<float>(Vec2<float>(static_cast<float>(left), position_.y),
+                       Vec2<float>(static_cast<float>(1.2 * d), 80));
+}
+
+void Brute::moveStep(const Vec2<float>& h, const Vec2<float>&, float f) {
+    const float ground = actorManager_->groundHeight();
+    const auto slide = [&] {
+        const float vy = velocity_.y;
+        position_ += velocity_ * f;
+        if (vy < 0 && position_.y < ground) {
+            position_.y = ground;
+            velocity_.y = 0;
+        }
+    };
+    const float d = actor_math::length(h - position_);
+    switch (action_) {
+        case kStand:
+            if (turnTimer_ <= 0) {
+                turnTimer_ = turnPeriod_;
+                facing_ = h.x > position_.x ? 1 : 0;
+            }
+            if (actionTimer_ > actionDuration_ && d > kClose)
+                setAction(kApproach);
+            break;
+        case kApproach:
+            slide();
+            if (clipEnded(layerNodeB()))
+                setAction(kWalk);
+            break;
+        case kWalk: {
+            slide();
+            const float dw = actor_math::length(h - position_);
+            if (turnTimer_ <= 0) {
+                turnTimer_ = turnPeriod_;
+                facing_ = h.x > position_.x ? 1 : 0;
+                velocity_.x = facing_ == 1 ? speed_ : -speed_;
+            }
+            if (dw < kClose || (actionTimer_ > actionDuration_ && dw > standDistance_))
+                setAction(kStop);
+            break;
+        }
+        case kStop:
+            slide();
+            if (clipEnded(layerNodeB()))
+                setAction(kStand);
+            break;
+        default:
+            break;
+    }
+}
+
+void Brute::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
+    switch (attack_) {
+        case kNoAttack: {
+            HeroManager* m = heroes();
+            if (action_ == kFireFlight || !anyHeroAlive(m) || !actorManager_->isHeroTargetable() ||
+                actorManager_->isHeroKnockedBack() || heroUnavailable())
+                return;
+            const Vec2<float> p = h + hv * kPrediction;
+            const float x = position_.x;
+            if (actor_math::length(h - position_) < attackDistance_ ||
+                actor_math::length(p - position_) < attackDistance_) {
+                if (behind(h.x, x, facing_) && behind(p.x, x, facing_))
+                    return;
+                if (attackTimer_ > kRollPeriod) {
+                    const double q = static_cast<double>(gameRandom() % 10001) * 0.01;
+                    if (q < attackChance_ * 0.1)
+                        setAttack(kSwing);
+                    else
+                        attackTimer_ = 0;
+                }
+            } else if (attackTimer_ > static_cast<float>(2 + gameRandom() % 3) &&
+                       ahead(h.x, x, facing_)) {
+                setAttack(kDisplay);
+            }
+            break;
+        }
+        case kSwing:
+            if (clipEnded(layerNodeA())) {
+                actorManager_->hitHeroesKnockBack(attackDamage_, blowRect(), 0, 0);
+                setAttack(kFollowThrough);
+            }
+            break;
+        case kFollowThrough:
+        case kDisplay:
+            if (clipEnded(layerNodeA()))
+                setAttack(kNoAttack);
+            break;
+        default:
+            break;
+    }
+}
+
+// Swordsman
+
+namespace {
+PartedKindParams swordsmanParams() {
+    PartedKindParams p;
+    p.type = actor_types::kSwordsman;
+    p.figure = res::Id(43, 11);
+    p.lift = 0;
+    p.soundFolder = 127;
+    p.soundCount = 4;
+    p.turnPeriod = 2.0f;
+    return p;
+}
+constexpr float kLungeGapMin = 210;
+constexpr float kLungeGapMax = 250;
+constexpr float kReadyTime = 0.5f;
+constexpr float kLungeTime = 0.3f;
+constexpr float kLungeSpeedFactor = 4;
+constexpr float kStrikeHeight = 100;
+constexpr float kPushSpeed = 20;
+constexpr float kStillClose = 50;
+constexpr float kGuardMargin = 30;
+constexpr float kParryReach = 500;
+}  // namespace
+
+Swordsman::Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter)
+    : Swordsman(pool, map, position, enter, gameCrewRecord(RecordKind::kSwordsman, map, true)) {}
+
+Swordsman::Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+                     const CrewRecordValues& record)
+    : PartedEnemy(pool, map) {
+    setUp(position, enter, swordsmanParams(), record);
+    strikeCooldown_ = 0;
+    strikeCooldownMax_ = 1.0f;
+}
+
+Swordsman::~Swordsman() {
+    releaseClips();
+}
+
+void Swordsman::makeClipTable() {
+    clips_.assign(11, AnimationClip());
+    for (int i = 0; i < 11; ++i)
+        setupClip(i, i, 1.0f);
+}
+
+void Swordsman::setupClip(int index, int res, float speed) {
+    clips_[static_cast<size_t>(index)] =
+        AnimationClip{privateCopy(res::Id(43, static_cast<uint16_t>(res))), speed};
+}
+
+void Swordsman::releaseClips() {
+    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
+        it->animation.reset();
+    clips_.clear();
+}
+
+void Swordsman::playActionClip() {
+    if (attack_ != kNoAttack)
+        return;
+    if (action_ == kWalk || action_ == kStand || action_ == kLungeReady) {
+        layerA_.queue->clear();
+        layerC_.queue->clear();
+        const bool walk = action_ == kWalk;
+        playClipA(walk ? 3 : 4, true);
+        playClipC(walk ? 7 : 8, true);
+    }
+    keepStep(layerNodeA(), layerNodeB(), layerNodeC());
+}
+
+void Swordsman::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    switch (action) {
+        case kStand:
+            actionDuration_ = drawDuration(standTimeMin_, standTimeMax_);
+            layerB_.queue->clear();
+            playClipB(1, true);
+            playActionClip();
+            break;
+        case kApproach:
+            actionDuration_ = drawDuration(walkTimeMin_, walkTimeMax_);
+            target_ = Vec2<float>(nearestHero().x, actorManager_->groundHeight());
+            if (hitTimer_ <= kGuardReady)
+                facing_ = target_.x > position_.x ? 1 : 0;
+            velocity_.x = facing_ == 1 ? speed_ : -speed_;
+            setAction(kWalk);
+            break;
+        case kWalk:
+            layerB_.queue->clear();
+            playClipB(0, true);
+            playActionClip();
+            break;
+        case kLand:
+            setAction(kStand);
+            break;
+        case kLunge:
+            cue(heroes(), 127, 3);
+            actionDuration_ = kLungeTime;
+            layerB_.queue->clear();
+            layerA_.queue->clear();
+            layerC_.queue->clear();
+            playClipB(10, true);
+            break;
+        case kLungeReady:
+            actionDuration_ = kReadyTime;
+            layerB_.queue->clear();
+            playClipB(1, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void Swordsman::setAttack(int attack) {
+    attack_ = attack;
+    attackTimer_ = 0;
+    const Vec2<float> h = actorManager_->heroPosition();
+    HeroManager* m = heroes();
+    const bool inAction = m && m->isHeroInAction();
+    switch (attack) {
+        case kNoAttack:
+            playActionClip();
+            break;
+        case kStrike:
+            cue(m, 127, 1);
+            if (action_ == kLunge)
+                setAction(kStand);
+            if (hitTimer_ < kGuardReady && !(m && m->isHeroPowerCode28to34()) &&
+                hit(strikeRect(), h)) {
+                cue(m, 127, 2);
+                afterHit(inAction);
+            }
+            layerA_.queue->clear();
+            layerC_.queue->clear();
+            playClipA(2, false);
+            playClipC(6, false);
+            break;
+        case kGuard:
+            cue(m, 127, 0);
+            layerA_.queue->clear();
+            layerC_.queue->clear();
+            playClipA(5, false);
+            playClipC(9, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void Swordsman::onEntered() {
+    if (!placing_) {
+        setAction(kLand);
+        return;
+    }
+    setAction(kStand);
+    setAttack(kNoAttack);
+}
+
+bool Swordsman::faceToFace(const Vec2<float>& h, bool heroFacesLeft) const {
+    return (h.x < position_.x && facing_ == 0 && !heroFacesLeft) ||
+           (h.x > position_.x && facing_ == 1 && heroFacesLeft);
+}
+
+bool Swordsman::facesHero(const Vec2<float>& h) const {
+    return ahead(h.x, position_.x, facing_);
+}
+
+Rect<float> Swordsman::strikeRect() const {
+    const float left = facing_ == 0 ? position_.x - attackDistance_ : position_.x;
+    return Rect<float>(Vec2<float>(left, position_.y), Vec2<float>(attackDistance_, kStrikeHeight));
+}
+
+bool Swordsman::hit(const Rect<float>& area, const Vec2<float>& h) {
+    const float damage = strikeCooldown_ <= 0 ? attackDamage_ : 0;
+    return actorManager_->hitHeroesPush(damage, area, h - position_, kPushSpeed, 0);
+}
+
+void Swordsman::afterHit(bool clash) {
+    strikeCooldown_ = strikeCooldownMax_;
+    if (clash) {
+        EffectSpawn e;
+        e.position = Vec2<float>(position_.x + (facing_ == 0 ? -50.0f : 50.0f), position_.y + 40);
+        e.mirrored = facing_ == 0 ? 1 : 0;
+        e.scale = 1.0f;
+        map_->spawnEffectKind5(e);
+    }
+    struck_ = true;
+    defeatMark();
+}
+
+void Swordsman::defeatMark() {
+    HeroManager* m = heroes();
+    if (m && m->healthRatio() <= 0) {
+        if (GameApp* game = runningGame())
+            game->profile().gameOverTip_ = kDefeatHint;
+    }
+}
+
+bool Swordsman::mayLunge(float gap) const {
+    HeroManager* m = heroes();
+    return gap > kLungeGapMin && gap < kLungeGapMax && !(m && m->isHeroPowerCode28to34()) &&
+           actionTimer_ > kReadyTime;
+}
+
+bool Swordsman::heroReady() const {
+    return anyHeroAlive(heroes()) && actorManager_->isHeroTargetable() && !heroUnavailable();
+}
+
+void Swordsman::update(float realDt, float dt) {
+    if (!isCutApart())
+        strikeCooldown_ -= dt;
+    PartedEnemy::update(realDt, dt);
+}
+
+void Swordsman::moveStep(const Vec2<float>& h, const Vec2<float>&, float f) {
+    HeroManager* m = heroes();
+    const auto turnRules = [&](bool steer) {
+        if (m && m->isHeroInAction())
+            turnTimer_ = turnPeriod_;
+        if (turnTimer_ <= 0 && hitTimer_ <= kGuardReady) {
+            turnTimer_ = turnPeriod_;
+            facing_ = h.x > position_.x ? 1 : 0;
+            if (steer)
+                velocity_.x = facing_ == 1 ? speed_ : -speed_;
+        }
+    };
+    switch (action_) {
+        case kWalk: {
+            position_ += velocity_ * f;
+            const float d = actor_math::length(h - position_);
+            turnRules(true);
+            if (mayLunge(d) && facesHero(h))
+                setAction(kLungeReady);
+            break;
+        }
+        case kStand: {
+            turnRules(false);
+            const float dx = std::fabs(position_.x - h.x);
+            if (mayLunge(dx) && facesHero(h))
+                setAction(kLungeReady);
+            else if (actionTimer_ > actionDuration_ && dx > kClose)
+                setAction(kApproach);
+            break;
+        }
+        case kLungeReady:
+            if (actionTimer_ >= actionDuration_) {
+                if (attack_ != kNoAttack) {
+                    setAction(kStand);
+                } else {
+                    setAttack(kThrust);
+                    setAction(kLunge);
+                }
+            }
+            break;
+        case kLunge:
+            velocity_.x = facing_ == 1 ? speed_ : -speed_;
+            position_ += velocity_ * (f * kLungeSpeedFactor);
+            if (actionTimer_ >= actionDuration_) {
+                setAction(kWalk);
+                setAttack(kNoAttack);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Swordsman::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
+    HeroManager* m = heroes();
+    const bool inAction = m && m->isHeroInAction();
+    const bool heroLeft = actorManager_->isHeroFacingLeft();
+    const bool power = m && m->isHeroPowerCode28to34();
+    const float d = actor_math::length(h - position_);
+    const bool still = d < kStillClose && hv.x == 0 && hv.y == 0 && attackTimer_ > 1.0f;
+    switch (attack_) {
+        case kNoAttack:
+            if (action_ == kFireFlight || !heroReady())
+                return;
+            if (d < 2 * attackDistance_) {
+                if ((faceToFace(h, heroLeft) || still) && hit(strikeRect(), h)) {
+                    struck_ = true;
+                    strikeCooldown_ = strikeCooldownMax_;
+                    setAttack(kStrike);
+                    defeatMark();
+                }
+            } else if (attackTimer_ > static_cast<float>(2 + gameRandom() % 3) && facesHero(h)) {
+                setAttack(kGuard);
+            } else if (attackTimer_ > kRollPeriod) {
+                const double p = static_cast<double>(gameRandom() % 10001) * 0.01;
+                if (p < attackChance_ * 0.1)
+                    setAttack(kStrike);
+                else
+                    attackTimer_ = 0;
+            }
+            break;
+        case kStrike:
+            if (clipEnded(layerNodeA())) {
+                setAttack(kNoAttack);
+                if (struck_) {
+                    struck_ = false;
+                    turnTimer_ = static_cast<float>(walkTimeMin_ * 0.01);
+                    setAction(kApproach);
+                    facing_ = h.x < position_.x ? 1 : 0;
+                    velocity_.x = facing_ == 1 ? speed_ : -speed_;
+                }
+            } else if (hitTimer_ < kGuardReady && !power && faceToFace(h, heroLeft) &&
+                       hit(strikeRect(), h)) {
+                cue(m, 127, 2);
+                afterHit(inAction);
+            }
+            break;
+        case kGuard:
+            if (clipEnded(layerNodeA())) {
+                setAttack(kNoAttack);
+            } else if (action_ != kFireFlight && actorManager_->heroHealthRatio() > 0 &&
+                       actorManager_->isHeroTargetable() && d < 2 * attackDistance_ &&
+                       ((h.x < position_.x + kGuardMargin && facing_ == 0 && !heroLeft) ||
+                        (h.x > position_.x - kGuardMargin && facing_ == 1 && heroLeft))) {
+                setAttack(kStrike);
+            }
+            break;
+        case kThrust:
+            if (heroReady() && d < 2 * attackDistance_ && (faceToFace(h, heroLeft) || still) &&
+                hit(strikeRect(), h)) {
+                cue(m, 127, 2);
+                strikeCooldown_ = strikeCooldownMax_;
+                struck_ = true;
+                setAction(kStand);
+                setAttack(kStrike);
+                defeatMark();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool Swordsman::takeDamage(float amount) {
+    if (actorManager_->isHeroInAction() && stunTimer_ <= 0 && hitTimer_ < kGuardReady) {
+        const bool heroLeft = actorManager_->isHeroFacingLeft();
+        const Vec2<float> h = nearestHero();
+        if (faceToFace(h, heroLeft)) {
+            const Rect<float> square(
+                Vec2<float>(position_.x - kParryReach, position_.y - kParryReach),
+                Vec2<float>(2 * kParryReach, 2 * kParryReach));
+            if (hit(square, h)) {
+                defeatMark();
+                cue(heroes(), 127, 2);
+                strikeCooldown_ = strikeCooldownMax_;
+                struck_ = true;
+                if (attack_ != kStrike) {
+                    if (action_ == kLunge || action_ == kLungeReady)
+                        setAction(kStand);
+                    setAttack(kStrike);
+                }
+                return false;
+            }
+        }
+    }
+    return PartedEnemy::takeDamage(amount);
+}
+
+void Swordsman::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {
+    if (state_ != kActive)
+        return;
+    if (attack_ >= 1 && attack_ <= 3) {
+        setAttack(kNoAttack);
+    } else if (attack_ == kThrust) {
+        setAction(kStand);
+        setAttack(kNoAttack);
+    }
+    cutApart(entry, exit);
+}
+
+void Swordsman::draw(const Vec2<float>& offset, const Rect<float>& context,
+                     const Transform& transform) {
+    drawInOrder(offset, context, transform, true);
+}
+
+// Captain
+
+namespace {
+PartedKindParams captainParams() {
+    PartedKindParams p;
+    p.type = actor_types::kCaptain;
+    p.figure = res::Id(55, 18);
+    p.lift = 10;
+    p.soundFolder = 125;
+    p.soundCount = 4;
+    p.turnPeriod = 1.0f;
+    return p;
+}
+}  // namespace
+
+Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter)
+    : Captain(pool, map, position, enter, gameCrewRecord(RecordKind::kCaptain, map, true)) {
+    GameApp* game = runningGame();
+    if (game && game->profile().gameMode_ == GameMode::Quest &&
+        game->profile().storyModeFirstCaptain_ == 0)
+        game->profile().storyModeFirstCaptain_ = 1;
+    if (game) {
+        const Profile& p = game->profile();
+        const CaptainConfig& r = game->configs().choose<CaptainConfig>(
+            p.difficulty_, static_cast<int>(p.gameMode_), map && map->isStairwayMap());
+        summonTime_ = r.summon_time.value();
+        setSummons(r.summon_skipper_number.value(), r.summon_boatswain_number.value(),
+                   r.summon_brute_number.value());
+    }
+}
+
+Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+                 const CrewRecordValues& record)
+    : PartedEnemy(pool, map) {
+    setUp(position, enter, captainParams(), record);
+}
+
+Captain::~Captain() {
+    releaseClips();
+}
+
+void Captain::setSummons(float skippers, float boatswains, float brutes) {
+    summonSkippers_ = summonCount(skippers, "summon_skipper_number");
+    summonBoatswains_ = summonCount(boatswains, "summon_boatswain_number");
+    summonBrutes_ = summonCount(brutes, "summon_brute_number");
+}
+
+void Captain::makeClipTable() {
+    clips_.assign(18, AnimationClip());
+    for (int i = 0; i < 18; ++i)
+        setupClip(i, i, 1.0f);
+}
+
+void Captain::setupClip(int index, int res, float speed) {
+    clips_[static_cast<size_t>(index)] =
+        AnimationClip{privateCopy(res::Id(55, static_cast<uint16_t>(res))), speed};
+}
+
+void Captain::releaseClips() {
+    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
+        it->animation.reset();
+    clips_.clear();
+}
+
+void Captain::playActionClip() {
+    if (attack_ != kNoAttack)
+        return;
+    layerA_.queue->clear();
+    layerC_.queue->clear();
+    static const int kA[] = {7, 4, 5, 6};
+    static const int kC[] = {14, 11, 12, 13};
+    if (action_ >= 0 && action_ <= 3) {
+        const bool loop = action_ == kStand || action_ == kWalk;
+        playClipA(kA[action_], loop);
+        playClipC(kC[action_], loop);
+    }
+    keepStep(layerNodeA(), layerNodeB(), layerNodeC());
+}
+
+void Captain::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    switch (action) {
+        case kStand:
+            actionDuration_ = drawDuration(standTimeMin_, standTimeMax_);
+            layerB_.queue->clear();
+            playClipB(3, true);
+            break;
+        case kStartWalk:
+            target_ = Vec2<float>(nearestHero().x, map_->groundHeight());
+            facing_ = target_.x > position_.x ? 1 : 0;
+            velocity_.x = facing_ == 1 ? speed_ : -speed_;
+            layerB_.queue->clear();
+            playClipB(0, false);
+            break;
+        case kWalk:
+            actionDuration_ = drawDuration(walkTimeMin_, walkTimeMax_);
+            layerB_.queue->clear();
+            playClipB(1, true);
+            break;
+        case kStop:
+            layerB_.queue->clear();
+            playClipB(2, false);
+            break;
+        default:
+            break;
+    }
+    playActionClip();
+}
+
+void Captain::setAttack(int attack) {
+    attack_ = attack;
+    attackTimer_ = 0;
+    const auto play = [this](int a, int c) {
+        layerA_.queue->clear();
+        layerC_.queue->clear();
+        playClipA(a, false);
+        playClipC(c, false);
+    };
+    switch (attack) {
+        case kNoAttack:
+            playActionClip();
+            break;
+        case kPush:
+            cue(heroes(), 125, 2);
+            play(8, 15);
+            break;
+        case kRecovery:
+            play(9, 16);
+            break;
+        case kSummon:
+            cue(heroes(), 125, 3);
+            play(10, 17);
+            break;
+        default:
+            break;
+    }
+}
+
+void Captain::onEntered() {
+    // It summons as soon as it arrives, either way.
+    setAction(placing_ ? kStand : kStop);
+    setAttack(kSummon);
+}
+
+Rect<float> Captain::pushRect() const {
+    const double d = attackDistance_;
+    const double x = facing_ == 0 ? position_.x - d : position_.x - 0.4 * d;
+    return Rect<float>(Vec2<float>(static_cast<float>(x), position_.y),
+                       Vec2<float>(static_cast<float>(1.4 * d), 70));
+}
+
+void Captain::moveStep(const Vec2<float>& h, const Vec2<float>&, float f) {
+    switch (action_) {
+        case kStand:
+            velocity_.x = 0;
+            position_.y += f * velocity_.y;
+            if (turnTimer_ <= 0) {
+                turnTimer_ = turnPeriod_;
+                facing_ = position_.x < h.x ? 1 : 0;
+            }
+            if (actionTimer_ > actionDuration_ && actor_math::length(h - position_) > kClose)
+                setAction(kStartWalk);
+            break;
+        case kStartWalk:
+            position_ += velocity_ * f;
+            if (clipEnded(layerNodeB()))
+                setAction(kWalk);
+            break;
+        case kWalk: {
+            position_ += velocity_ * f;
+            const float d = actor_math::length(h - position_);
+            if (turnTimer_ <= 0) {
+                turnTimer_ = turnPeriod_;
+                facing_ = position_.x < h.x ? 1 : 0;
+                velocity_.x = facing_ == 1 ? speed_ : -speed_;
+            }
+            if ((actionTimer_ > actionDuration_ && d > standDistance_) || d < kClose)
+                setAction(kStop);
+            break;
+        }
+        case kStop:
+            position_ += velocity_ * f;
+            if (clipEnded(layerNodeB()))
+                setAction(kStand);
+            break;
+        default:
+            break;
+    }
+}
+
+void Captain::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
+    switch (attack_) {
+        case kNoAttack: {
+            if (action_ == kFireFlight || !anyHeroAlive(heroes()) ||
+                !actorManager_->isHeroTargetable() || heroUnavailable())
+                return;
+            const Vec2<float> p = h + hv * kPrediction;
+            const float x = position_.x;
+            if (attackDistance_ > actor_math::length(h - position_) ||
+                attackDistance_ > actor_math::length(p - position_)) {
+                if (behind(h.x, x, facing_) && behind(p.x, x, facing_))
+                    return;
+                if (attackTimer_ > kRollPeriod) {
+                    const double r = static_cast<double>(gameRandom() % 10001) * 0.01;
+                    if (r < attackChance_ * 0.1)
+                        setAttack(kPush);
+                    else
+                        attackTimer_ = 0;
+                }
+            } else if (attackTimer_ > summonTime_ && ahead(h.x, x, facing_)) {
+                setAttack(kSummon);
+            }
+            break;
+        }
+        case kPush:
+            if (clipEnded(layerNodeA())) {
+                actorManager_->hitHeroesPush(attackDamage_, pushRect(), h - position_, 20, 0);
+                setAttack(kRecovery);
+            }
+            break;
+        case kRecovery:
+            if (clipEnded(layerNodeA()))
+                setAttack(kNoAttack);
+            break;
+        case kSummon:
+            if (clipEnded(layerNodeA())) {
+                setAttack(kNoAttack);
+                summon();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Captain::summon() {
+    if (actor_game::isGuest())
+        return;
+    const auto call = [this](float n, bool (ActorManager::*spawn)(const Vec2<float>&, bool)) {
+        // A refused spawn is lost; the count is held to kMostSummoned, so this ends.
+        for (int i = 0; static_cast<float>(i) < n; ++i)
+            (actorManager_->*spawn)(map_->pickSpawnPoint(), true);
+    };
+    call(summonSkippers_, &ActorManager::spawnSkipper);
+    call(summonBoatswains_, &ActorManager::spawnBoatswain);
+    call(summonBrutes_, &ActorManager::spawnBrute);
+}
+
+}  // namespace vosk

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "engine/core/rect.h"
+#include "game/enemies/parted_enemy.h"
+
+namespace vosk {
+
+// The heavy fighter: walks up in a start-walk-stop cycle and knocks the hero down with a
+// swing; at a distance, facing the hero, it now and then shows off. Three looks by place.
+class Brute : public PartedEnemy {
+  public:
+    static constexpr int kStand = 0, kApproach = 1, kWalk = 2, kStop = 3;
+    static constexpr int kSwing = 1, kFollowThrough = 2, kDisplay = 3;
+
+    Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter);
+    // Made from a record's values (the game's record is read by the one above).
+    Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+          const CrewRecordValues& record);
+    ~Brute() override;
+
+    void makeClipTable() override;
+    void setupClip(int index, int res, float speed) override;
+    void playActionClip() override;
+    void releaseClips() override;
+    void setAction(int action) override;
+    void setAttack(int attack) override;
+
+    int variant() const { return variant_; }
+    // The blow's area at the current position and facing.
+    Rect<float> blowRect() const;
+
+  protected:
+    void onEntered() override;
+    void moveStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) override;
+    void attackStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) override;
+};
+
+// The sword fighter: strikes face to face, lunges from a gap, parries a hero who slashes it
+// face to face, and walks away after a strike that hit.
+class Swordsman : public PartedEnemy {
+  public:
+    static constexpr int kStand = 0, kApproach = 1, kWalk = 2, kLand = 3;
+    static constexpr int kLunge = 1100, kLungeReady = 1101;
+    static constexpr int kStrike = 1, kGuard = 3, kThrust = 1110;
+    static constexpr int kDefeatHint = 36;
+
+    Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter);
+    // Made from a record's values (the game's record is read by the one above).
+    Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+              const CrewRecordValues& record);
+    ~Swordsman() override;
+
+    bool takeDamage(float amount) override;
+    void update(float realDt, float dt) override;
+    void cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) override;
+    void draw(const Vec2<float>& offset, const Rect<float>& context,
+              const Transform& transform) override;
+    void makeClipTable() override;
+    void setupClip(int index, int res, float speed) override;
+    void playActionClip() override;
+    void releaseClips() override;
+    void setAction(int action) override;
+    void setAttack(int attack) override;
+
+    float strikeCooldown() const { return strikeCooldown_; }
+    bool struck() const { return struck_; }
+    float hitTimer() const { return hitTimer_; }
+    // The two face each other; equal x never does.
+    bool faceToFace(const Vec2<float>& h, bool heroFacesLeft) const;
+    bool facesHero(const Vec2<float>& h) const;
+    Rect<float> strikeRect() const;
+
+  protected:
+    void onEntered() override;
+    void moveStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) override;
+    void attackStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) override;
+
+  private:
+    // A push in the area; true when it met a hero.
+    bool hit(const Rect<float>& area, const Vec2<float>& h);
+    void afterHit(bool clash);
+    void defeatMark();
+    bool mayLunge(float gap) const;
+    bool heroReady() const;
+
+    float strikeCooldown_ = 0;
+    float strikeCooldownMax_ = 1.0f;
+    bool struck_ = false;
+};
+
+// The one who calls in others: pushes a hero who comes near and, while the hero keeps out of
+// reach, summons skippers, boatswains and brutes.
+class Captain : public PartedEnemy {
+  public:
+    static constexpr int kStand = 0, kStartWalk = 1, kWalk = 2, kStop = 3;
+    static constexpr int kPush = 1, kRecovery = 2, kSummon = 3;
+    // What one summon may ask for of a kind at most.
+    static constexpr float kMostSummoned = 100;
+
+    Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter);
+    // Made from a record's values (the game's record is read by the one above).
+    Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+            const CrewRecordValues& record);
+    ~Captain() override;
+
+    void makeClipTable() override;
+    void setupClip(int index, int res, float speed) override;
+    void playActionClip() override;
+    void releaseClips() override;
+    void setAction(int action) override;
+    void setAttack(int attack) override;
+
+    float summonTime() const { return summonTime_; }
+    float summonSkippers() const { return summonSkippers_; }
+    float summonBoatswains() const { return summonBoatswains_; }
+    float summonBrutes() const { return summonBrutes_; }
+    void setSummons(float skippers, float boatswains, float brutes);
+    Rect<float> pushRect() const;
+
+  protected:
+    void onEntered() override;
+    void moveStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) override;
+    void attackStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) override;
+
+  private:
+    void summon();
+
+    float summonTime_ = 0;
+    float summonSkippers_ = 0;
+    float summonBoatswains_ = 0;
+    float summonBrutes_ = 0;
+};
+
+// A summon count from a record held to 0-100 (not a number: 0), with one WARNING.
+float summonCount(float n, const char* key);
+// The brute's look on a map.
+int bruteVariant(Map& map);
+
+}  // namespace vosk
