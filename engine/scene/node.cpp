@@ -180,11 +180,7 @@ void Node::drawAt(Transform parentTransform, const Vec2<float>& offset) {
     drawFrom(parentTransform, x + offset.x, y + offset.y);
 }
 
-Transform Node::transformAt(Transform parentTransform, const Vec2<float>& offset) const {
-    return transformFrom(parentTransform, x + offset.x, y + offset.y);
-}
-
-Transform Node::transformFrom(Transform m, float px, float py) const {
+void Node::drawFrom(Transform m, float px, float py) {
     m.tx += m.a * px + m.b * py;
     m.ty += m.c * px + m.d * py;
     float sn = 0;
@@ -203,11 +199,6 @@ Transform Node::transformFrom(Transform m, float px, float py) const {
     m.c = c * scaleX;
     m.b = b * scaleY;
     m.d = d * scaleY;
-    return m;
-}
-
-void Node::drawFrom(Transform m, float px, float py) {
-    m = transformFrom(m, px, py);
     if (drawable->visible)
         drawable->emit(m);
     for (Node& child : children_)
