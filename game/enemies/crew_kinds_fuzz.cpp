@@ -31,6 +31,11 @@ class Heroes : public HeroManager {
     bool isHeroInAction() override { return inAction; }
     bool isHeroFacingLeft() override { return false; }
     bool isHeroTargetable() override { return true; }
+    bool isHeroKnockedBack() override { return false; }
+    bool isHeroPowerCode28to34() override { return false; }
+    bool isSlowMotionState() override { return false; }
+    Vec2<float> aimPoint() override { return position; }
+    float heroHealth() override { return 100; }
     bool isHeroUnavailable() override { return false; }
     bool isAnyHeroAlive() override { return true; }
     float healthRatio() override { return 1; }
@@ -38,6 +43,7 @@ class Heroes : public HeroManager {
     bool hitHeroesPush(float, const Rect<float>&, const Vec2<float>&, float, int) override {
         return true;
     }
+    bool hitHeroesKnockBack(float, const Rect<float>&, float, float) override { return true; }
     void onEnemySlashed(int, bool) override {}
     void countKill(int) override {}
     void addQuestXp(float) override {}
