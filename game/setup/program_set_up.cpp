@@ -4,6 +4,7 @@
 
 #include "engine/core/log_message.h"
 #include "game/app/game_app.h"
+#include "game/app/social_bridge.h"
 #include "game/ingame/level_factory.h"
 #include "game/level/level.h"
 #include "game/level/level_multiplayer_client.h"
@@ -50,6 +51,12 @@ App* createGameApp(EventQueue* queue, GLCanvas* canvas) {
     installProgramFactories();
     GameApp* app = GameApp::create(queue, canvas);
     app->setScreenFactory(std::make_unique<GameScreenFactory>());
+    // The two-player messages leave through the platform's bridge, when it has a match
+    // transport.
+    app->setMultiplayerSender([](const uint8_t* bytes, int length, bool unreliable) {
+        if (GameBridge::sendMultiplayerData)
+            GameBridge::sendMultiplayerData(bytes, length, unreliable);
+    });
     return app;
 }
 

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -14,6 +18,7 @@
 #include "engine/sound/manager.h"
 #include "engine/sound/openal_player.h"
 #include "engine/sound/sound_test_support.h"
+#include "game/app/social_bridge.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "tests/support/log_capture.h"
@@ -36,6 +41,10 @@ struct Record {
     std::string savePath;
     // The game's sound effects, resumed with the views as the game does.
     snd::Manager* effects = nullptr;
+    // Set by the test: the next update makes the waiting bridge call for the players' names.
+    std::atomic<bool> askNames{false};
+    std::atomic<bool> inNamesCall{false};
+    std::atomic<bool> namesAnswered{false};
 
     int updatesOn(std::thread::id id, bool same) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -62,6 +71,11 @@ class RecordingView : public View {
         {
             std::lock_guard<std::mutex> lock(record_.mutex);
             record_.updateThreads.push_back(std::this_thread::get_id());
+        }
+        if (record_.askNames.exchange(false)) {
+            record_.inNamesCall = true;
+            GameBridge::getMultiplayerPlayers();
+            record_.namesAnswered = true;
         }
         View::update(dt, focused);
     }
@@ -358,6 +372,64 @@ TEST_F(AppDelegateTest, LifeCycleEdges) {
         return e;
     }());
     EXPECT_EQ(d.run(), 0);
+}
+
+// Ends the process when the scope is not left within the bound: a deadlock detector, since a
+// deadlocked main thread could never report a failure itself.
+class Watchdog {
+  public:
+    Watchdog(std::chrono::seconds bound, const char* what)
+        : thread_([this, bound, what] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!done_cv_.wait_for(lock, bound, [this] { return done_; })) {
+                  std::fprintf(stderr, "Deadlock: %s did not end within the bound\n", what);
+                  std::abort();
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        done_cv_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable done_cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// Frames on the App thread run under the App mutex. A frame's waiting bridge call needs the
+// main thread, which meanwhile resumes (and pauses) the App: neither may wait for that mutex.
+TEST_F(AppDelegateTest, AFramesWaitingBridgeCallEndsWhileTheMainThreadResumes) {
+    for (const bool pauseFirst : {false, true}) {
+        SCOPED_TRACE(pauseFirst ? "pause, then unpause" : "unpause");
+        Record record;
+        gRecord = &record;
+        AppDelegate d(options("normal", false));
+        ASSERT_TRUE(d.didFinishLaunching());
+        ASSERT_FALSE(d.app()->useDisplayLink_);
+        Watchdog watchdog(std::chrono::seconds(5), "the frame's waiting bridge call");
+        record.askNames = true;
+        while (!record.inNamesCall)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The App thread now waits for the main thread inside its frame.
+        if (pauseFirst)
+            d.pause(true);
+        d.unpause(true);
+        EXPECT_FALSE(record.namesAnswered);
+        ASSERT_TRUE(runUntil(d, [&] { return record.namesAnswered.load(); }));
+        // The resume reached the App before its next frame; frames go on.
+        const int updates = record.updatesOn(std::this_thread::get_id(), false);
+        ASSERT_TRUE(runUntil(
+            d, [&] { return record.updatesOn(std::this_thread::get_id(), false) > updates + 1; }));
+        EXPECT_FALSE(d.app()->paused());
+        d.terminate();
+        EXPECT_EQ(d.run(), 0);
+    }
 }
 
 // Sources of the OpenAL context that are playing. OpenAL Soft names sources by small numbers.
