@@ -326,7 +326,7 @@ TEST(ScriptedInputTest, PinchHoldsCtrlAroundItsStrokeAndPointsScaleToTheWindow) 
 TEST(HostOptionsTest, GameCentreAndMatchOptions) {
     HostOptions d;
     EXPECT_EQ(d.gameCenter, GameCenterService::Present);
-    EXPECT_EQ(d.matchAddress, "127.0.0.1:41720");
+    EXPECT_EQ(d.matchAddress, "127.0.0.1:47016");
     EXPECT_EQ(d.matchTimeoutSeconds(), 0);
     d.headless = true;
     EXPECT_EQ(d.matchTimeoutSeconds(), 60);

@@ -58,7 +58,7 @@ const char* HostOptions::usage() {
            "  --player-id ID          the local player's id (default: a new one each start)\n"
            "  --player-alias NAME     the local player's alias (default: the login name);\n"
            "                          ids and aliases are 1 to 64 printable characters\n"
-           "  --match HOST:PORT       where matches are hosted (default 127.0.0.1:41720)\n"
+           "  --match HOST:PORT       where matches are hosted (default 127.0.0.1:47016)\n"
            "  --host-match            host a match once logged in; a copy that finds another\n"
            "                          already hosting at the address joins it instead\n"
            "  --invite HOST:PORT      accept an invite to the match hosted there\n"
@@ -273,7 +273,7 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             if (!isMatchAddress(value)) {
                 error =
-                    "bad address: '" + std::string(value) + "' (HOST:PORT, e.g. 127.0.0.1:41720)";
+                    "bad address: '" + std::string(value) + "' (HOST:PORT, e.g. 127.0.0.1:47016)";
                 return false;
             }
             (arg == "--match" ? matchAddress : invite) = value;

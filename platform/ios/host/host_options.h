@@ -43,7 +43,7 @@ struct HostOptions {
     // without a window, none in the window, where Escape cancels), 0 for none.
     int matchTimeout = -1;
 
-    static constexpr const char* kDefaultMatchAddress = "127.0.0.1:41720";
+    static constexpr const char* kDefaultMatchAddress = "127.0.0.1:47016";
     // Ids and aliases: 1 to 64 printable bytes, as the match's hello carries them.
     static constexpr size_t kMaxPlayerText = 64;
     static bool isPlayerText(const std::string& text);
