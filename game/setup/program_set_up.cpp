@@ -29,6 +29,7 @@ std::unique_ptr<Map> makeProgramMap(MapClass kind, int level, int arena) {
 }
 
 std::unique_ptr<GameLevel> makeProgramLevel(LevelClass kind, int levelNumber) {
+    LogMessage(LOG_INFO) << "Level " << levelNumber << " starts as " << levelClassName(kind);
     switch (kind) {
         case LevelClass::LevelMultiplayerServer:
             return std::make_unique<LevelMultiplayerServer>(levelNumber);
