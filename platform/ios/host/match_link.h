@@ -141,10 +141,12 @@ class MatchLink {
     void promote(const std::shared_ptr<Peer>& peer);
     void receiveDatagram();
     void writeNext(const std::shared_ptr<Peer>& peer);
+    // The peer's connection failed or it broke the protocol: dropped, and the owner told.
+    void lost(const std::shared_ptr<Peer>& peer);
+    // Closes the peer's connection without telling anyone.
     void drop(const std::shared_ptr<Peer>& peer);
     void endWait(WaitEnd why);
     void stopTimer();
-    bool keepListening() const;
 
     boost::asio::io_context& io_;
     Handlers handlers_;
@@ -160,8 +162,12 @@ class MatchLink {
     boost::asio::ip::udp::socket udp_;
     boost::asio::ip::udp::endpoint udpFrom_;
     std::array<uint8_t, kMaxMatchMessage + 1> datagram_{};
+    // Set when no datagram socket could share the match's endpoint.
+    bool udpFallback_ = false;
     // Which wait a late handler belongs to.
     unsigned waitGeneration_ = 0;
+    // Handlers still queued in the io_context after this link is gone see it expired.
+    std::shared_ptr<int> life_;
 };
 
 }  // namespace vosk

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,8 @@ class MatchMaker {
     MatchPlayer local_;
     std::function<void()> viewHook_;
     int multiplayerType_ = HOSTED;
+    // Names handed out later see it expired once this matchmaker is gone.
+    std::shared_ptr<int> life_;
 };
 
 }  // namespace vosk
