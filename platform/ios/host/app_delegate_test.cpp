@@ -179,12 +179,19 @@ TEST_F(AppDelegateTest, StartsInOrderAndHandsFramesToTheMainThread) {
         ASSERT_TRUE(d.didFinishLaunching());
         EXPECT_EQ(d.startupSteps(),
                   (std::vector<std::string>{"initThreadPriority", "initViewStack", "initOpenAL",
-                                            "initApp", "initTimer", "initThemePlayer", "start"}));
+                                            "initApp", "initTimer", "initThemePlayer",
+                                            "authenticateToGameCenter", "start"}));
         // The theme player heard the library's state after the device was chosen: the
         // library is idle, so the game's own theme plays.
         EXPECT_EQ(d.app()->themePlayer().state(), ThemePlayer::kTheme);
-        EXPECT_FALSE(d.app()->gameCenterAvailable_);
+        EXPECT_TRUE(d.app()->gameCenterAvailable_);
         EXPECT_FALSE(d.isIpad());
+        // The root view has the first landscape orientation's geometry, below the status bar
+        // the canvas starts with.
+        ASSERT_TRUE(d.canvas()->statusBarVisible());
+        const float w = c.displayType == 2 ? 768 : 320, h = c.displayType == 2 ? 1024 : 480;
+        EXPECT_EQ(d.rootController().frame, Rect<float>(0, 20, w, h - 20));
+        EXPECT_EQ(d.rootController().layouts, 1);
         // The App is made over the canvas and queue; the display type is set afterwards.
         EXPECT_TRUE(record.factoryHadCanvasAndQueue);
         EXPECT_EQ(record.displayTypeAtCreation, 0);
@@ -200,6 +207,46 @@ TEST_F(AppDelegateTest, StartsInOrderAndHandsFramesToTheMainThread) {
         EXPECT_EQ(record.updatesOn(main, true), 4);
         EXPECT_TRUE(record.destroyed);
         EXPECT_EQ(record.quits, 1);
+    }
+}
+
+// What start-up stores for the game's screens, and the login that follows at launch.
+TEST_F(AppDelegateTest, GameCentreAvailabilityIsStoredAtStartUpAndTheLoginFollows) {
+    struct Case {
+        std::vector<const char*> args;
+        bool available;
+        bool loggedIn;
+    };
+    for (const Case& c : {
+             Case{{}, true, true},
+             Case{{"--system-version", "4.10"}, true, true},
+             Case{{"--game-center", "fail"}, true, false},
+             Case{{"--game-center", "off"}, false, false},
+             Case{{"--system-version", "4.0.2"}, false, false},
+             // A phone without OpenGL ES 2 runs its frames on the App thread.
+             Case{{"--fps", "30"}, false, false},
+             Case{{"--fps", "30", "--model", "iPod touch"}, true, true},
+         }) {
+        std::vector<const char*> args = {"inkblade", "--headless", "--frames", "1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Record record;
+        gRecord = &record;
+        HostOptions o;
+        std::string error;
+        ASSERT_TRUE(o.parse(static_cast<int>(args.size()), args.data(), error)) << error;
+        o.frames = 0;
+        AppDelegate d(o);
+        ASSERT_TRUE(d.didFinishLaunching());
+        EXPECT_EQ(d.app()->gameCenterAvailable_, c.available);
+        EXPECT_EQ(d.isGameCenterAvailable(), c.available);
+        // The login answers on a later pass of the main loop.
+        EXPECT_FALSE(d.isLoggedToGameCenter());
+        d.runOnce();
+        EXPECT_EQ(d.isLoggedToGameCenter(), c.loggedIn);
+        EXPECT_EQ(d.gameCenter()->inviteHandlerInstalled(), c.loggedIn);
+        d.terminate();
+        EXPECT_EQ(d.run(), 0);
     }
 }
 
@@ -359,11 +406,22 @@ TEST_F(AppDelegateTest, LifeCycleEdges) {
     d.setAnimationFrameInterval(3);
     EXPECT_EQ(d.animationFrameInterval(), 3);
     EXPECT_TRUE(d.isAnimating());
+    const RootController before = d.rootController();
     for (int o : {1, 5, 0})
         d.handleDeviceOrientationDidChange(o);
     EXPECT_EQ(d.orientation(), 3);
+    EXPECT_EQ(d.rootController().layouts, before.layouts);
     d.handleDeviceOrientationDidChange(4);
     EXPECT_EQ(d.orientation(), 4);
+    EXPECT_FLOAT_EQ(d.rootController().rotation, 3.14159265f);
+    EXPECT_EQ(d.rootController().frame, Rect<float>(0, 0, 320, 480));
+    // A dashboard closing re-applies the orientation now current.
+    d.runOnce();
+    ASSERT_TRUE(d.isLoggedToGameCenter());
+    const int layouts = d.rootController().layouts;
+    d.launchGameCenterAchievementsDashboard();
+    EXPECT_EQ(d.rootController().layouts, layouts + 1);
+    EXPECT_EQ(d.rootController().interfaceOrientation, 4);
     // Ending an interruption that never began only reactivates the session.
     d.endInterruption();
     d.handleEvent([] {

@@ -68,7 +68,10 @@ bool GameCenter::isGameCenterAvailable() const {
 void GameCenter::authenticate(std::function<void(bool ok)> completion) {
     // The device answers a login later, on the main thread; so does the stand-in.
     const bool ok = service_ == GameCenterService::Present;
-    queue_.post(makeFunction<void()>([this, ok, completion] {
+    const std::weak_ptr<int> alive = alive_;
+    queue_.post(makeFunction<void()>([this, alive, ok, completion] {
+                    if (alive.expired())
+                        return;
                     authenticated_ = ok;
                     completion(ok);
                 }),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/rect.h"
@@ -112,6 +113,8 @@ class GameCenter {
     bool loginFailed_ = false;
     bool authenticated_ = false;
     int viewsOpened_ = 0;
+    // Logins answered after this object is gone find it expired and do nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace vosk

@@ -150,6 +150,19 @@ TEST(GameCenterTest, ViewsOpenWhenLoggedInAndCloseAtOnce) {
     }
 }
 
+// The login's answer may come after the service's owner has gone (the program ending).
+TEST(GameCenterTest, ALoginAnsweredAfterTheServiceIsGoneDoesNothing) {
+    MainThreadQueue main;
+    bool invited = false;
+    {
+        GameCenter centre(GameCenterService::Present, "4.1", {"G:1", "Ann"}, main);
+        centre.acceptInvite("127.0.0.1:4000");
+        centre.authenticateToGameCenter([&](const std::string&) { invited = true; });
+    }
+    EXPECT_EQ(main.drain(), 1u);
+    EXPECT_FALSE(invited);
+}
+
 TEST(GameCenterTest, InterfaceOrientationGeometryTable) {
     struct Case {
         int orientation;

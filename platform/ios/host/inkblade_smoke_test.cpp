@@ -108,11 +108,11 @@ Rgba sampleScreen(const ScreenImage& image, int left, int top, int w, int h, flo
 // The last frame of a headless run of so many frames on the tablet, whose 1024 x 768 screen
 // is larger than the 960 x 640 card: the opening views centre the card on black, the main-menu
 // stand-in stretches it over the whole screen.
-ScreenImage tabletFrame(test::TempDir& dir, int frames) {
+ScreenImage tabletFrame(test::TempDir& dir, int frames, const std::string& extra = "") {
     const std::string png = dir.path() + "/frame.png";
     ScreenImage image;
     EXPECT_EQ(runProgram("", "--headless --display tablet --frames " + std::to_string(frames) +
-                                 " --png " + png),
+                                 " --png " + png + " " + extra),
               0);
     EXPECT_TRUE(readPng(png, image));
     EXPECT_EQ(image.width, 1024);
@@ -148,16 +148,16 @@ TEST(InkbladeSmokeTest, SecondCardFollowsTheTitleThenTheMainMenu) {
         expectNear(sampleScreen(image, 0, 0, image.width, image.height, 0.01f, 0.5f),
                    Rgba(0, 0, 0, 255), 4, "border");
     }
-    {
+    for (const bool gameCentre : {false, true}) {
         // 7.0 s: the second view ended at 6.0 s and the main menu stands on its paper.
-        SCOPED_TRACE("main menu");
-        const ScreenImage image = tabletFrame(dir, 420);
+        SCOPED_TRACE(gameCentre ? "main menu with the game centre" : "main menu");
+        const ScreenImage image = tabletFrame(dir, 420, gameCentre ? "" : "--game-center off");
         const Rgba paper(demo::kMenuPaper[0], demo::kMenuPaper[1], demo::kMenuPaper[2], 255);
         expectNear(sampleScreen(image, 0, 0, image.width, image.height, 0.05f, 0.9f), paper, 4,
                    "paper");
         // The layout's points are two pixels in the "@2x" pack; the root is the screen's centre
-        // and captions sit 4 units up. QUEST's caption is red on its button; no MULTIPLAYER
-        // button without the game centre.
+        // and captions sit 4 units up. QUEST's caption is red on its button; the MULTIPLAYER
+        // button only with the game centre.
         auto redAround = [&](int x, int y) {
             const int cx = image.width / 2 + 2 * x, cy = image.height / 2 - 2 * y - 4;
             int red = 0;
@@ -171,9 +171,13 @@ TEST(InkbladeSmokeTest, SecondCardFollowsTheTitleThenTheMainMenu) {
         };
         EXPECT_GT(redAround(-90, 60), 40) << "QUEST";
         EXPECT_GT(redAround(90, -36), 40) << "OPTIONS";
-        EXPECT_EQ(redAround(90, 60), 0) << "MULTIPLAYER";
-        expectNear(sampleScreen(image, 0, 0, image.width, image.height, 692.0f / 1024, 0.33f),
-                   paper, 4, "where MULTIPLAYER would be");
+        if (gameCentre) {
+            EXPECT_GT(redAround(90, 60), 40) << "MULTIPLAYER";
+        } else {
+            EXPECT_EQ(redAround(90, 60), 0) << "MULTIPLAYER";
+            expectNear(sampleScreen(image, 0, 0, image.width, image.height, 692.0f / 1024, 0.33f),
+                       paper, 4, "where MULTIPLAYER would be");
+        }
     }
 }
 
