@@ -250,6 +250,45 @@ TEST_F(AppDelegateTest, GameCentreAvailabilityIsStoredAtStartUpAndTheLoginFollow
     }
 }
 
+// The game's hostMatch opens the wait on a later pass; Escape in the window, or the time limit,
+// closes it (the game is not told). The matchmaker's view re-applies the orientation as it
+// opens and closes.
+TEST_F(AppDelegateTest, AMatchWaitEndsOnEscapeOrItsTimeLimit) {
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "time limit");
+        Record record;
+        gRecord = &record;
+        HostOptions o = options("normal", true);
+        // An ephemeral port, so tests may run side by side.
+        o.matchAddress = "127.0.0.1:0";
+        o.matchTimeout = escape ? 0 : 1;
+        AppDelegate d(o);
+        ASSERT_TRUE(d.didFinishLaunching());
+        d.runOnce();
+        const int layouts = d.rootController().layouts;
+        test::LogCapture log;
+        GameBridge::hostMatch();
+        EXPECT_FALSE(d.matchMaker()->waiting());
+        d.runOnce();
+        ASSERT_TRUE(d.matchMaker()->waiting());
+        EXPECT_EQ(d.rootController().layouts, layouts + 1);
+        if (escape) {
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_ESCAPE;
+            d.handleEvent(key);
+        }
+        // A second at 60 passes a second, and a little more.
+        ASSERT_TRUE(runUntil(d, [&] { return !d.matchMaker()->waiting(); }));
+        EXPECT_EQ(d.rootController().layouts, layouts + 2);
+        EXPECT_TRUE(log.has("INFO", "matchmakerViewControllerWasCancelled")) << log.text();
+        EXPECT_FALSE(d.matchMaker()->hasMatch());
+        EXPECT_TRUE(static_cast<test::TestApp*>(d.app())->starts.empty());
+        d.terminate();
+        EXPECT_EQ(d.run(), 0);
+    }
+}
+
 TEST_F(AppDelegateTest, WithoutOpenGLES2APhoneRunsEveryFrameOnTheAppThread) {
     HostOptions o = options("normal", false);
     o.frames = 5;
