@@ -37,7 +37,7 @@ struct HostOptions {
     // Where matches are hosted, "host:port"; an invite to join one there (--invite).
     std::string matchAddress = kDefaultMatchAddress;
     std::string invite;
-    // Hosts a match once logged in (stands in for the two-player menu's buttons).
+    // Hosts a match at launch (stands in for the two-player menu's buttons).
     bool hostMatch = false;
     // Seconds a match is waited for before the wait is cancelled; -1 for the default (60
     // without a window, none in the window, where Escape cancels), 0 for none.

@@ -64,52 +64,66 @@ std::string copyCommand(const test::TempDir& dir, const std::string& name,
            ".log' 2>&1; echo $? > '" + dir.path() + "/" + name + ".rc'";
 }
 
-TEST(TwoCopiesMatchTest, TheInvitedCopyAsksAndTheHostStartsTheCoOperativeLevel) {
-    test::TempDir dir;
-    const int port = freePort();
-    ASSERT_GT(port, 0);
-    const std::string address = "127.0.0.1:" + std::to_string(port);
-    const std::string host = copyCommand(
-        dir, "a",
-        "--frames 360 --match-timeout 20 --host-match --player-id G:1001 --player-alias Ann "
-        "--match " +
-            address);
-    const std::string guest = copyCommand(
-        dir, "b",
-        "--frames 240 --match-timeout 20 --player-id G:2002 --player-alias Bob --match " + address +
-            " --invite " + address);
-    // The invited copy starts once the host listens.
-    const std::string script =
-        "(" + host + ") & for i in $(seq 1 400); do grep -q 'Waiting " + "for a match' '" +
-        dir.path() + "/a.log' 2>/dev/null && break; sleep 0.05; done; (" + guest + "); wait";
-    std::ofstream(dir.path() + "/run.sh") << script << "\n";
-    ASSERT_EQ(std::system(("sh '" + dir.path() + "/run.sh'").c_str()), 0);
+// A hosts at launch; B either accepts its invite (B asks, A hosts) or hosts as well and joins
+// the copy already waiting (B's player id hashes greater, so at 60 frames per second B hosts).
+TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
+    struct Case {
+        const char* flow;
+        const char* secondArgs;  // besides the address
+        bool firstHosts;
+    };
+    for (const Case c :
+         {Case{"invite", "--invite", true}, Case{"both host", "--host-match", false}}) {
+        SCOPED_TRACE(c.flow);
+        test::TempDir dir;
+        const int port = freePort();
+        ASSERT_GT(port, 0);
+        const std::string address = "127.0.0.1:" + std::to_string(port);
+        const std::string first = copyCommand(dir, "a",
+                                              "--frames 360 --match-timeout 20 --host-match "
+                                              "--player-id G:1001 --player-alias Ann --match " +
+                                                  address);
+        const std::string second =
+            copyCommand(dir, "b",
+                        "--frames 240 --match-timeout 20 --player-id G:2002 --player-alias Bob "
+                        "--match " +
+                            address + " " + c.secondArgs +
+                            (std::string(c.secondArgs) == "--invite" ? " " + address : ""));
+        // The second copy starts once the first listens.
+        const std::string script =
+            "(" + first + ") & for i in $(seq 1 400); do grep -q 'Waiting for a match' '" +
+            dir.path() + "/a.log' 2>/dev/null && break; sleep 0.05; done; (" + second + "); wait";
+        std::ofstream(dir.path() + "/run.sh") << script << "\n";
+        ASSERT_EQ(std::system(("sh '" + dir.path() + "/run.sh'").c_str()), 0);
 
-    const std::vector<std::string> a = linesOf(dir.path() + "/a.log");
-    const std::vector<std::string> b = linesOf(dir.path() + "/b.log");
-    SCOPED_TRACE("host:\n" + readAll(dir.path() + "/a.log") + "\ninvited:\n" +
-                 readAll(dir.path() + "/b.log"));
-    EXPECT_EQ(readAll(dir.path() + "/a.rc"), "0\n");
-    EXPECT_EQ(readAll(dir.path() + "/b.rc"), "0\n");
-    EXPECT_EQ(count(b, "GameCenter : acceptedInvite"), 1);
-    for (const auto* lines : {&a, &b}) {
-        EXPECT_EQ(count(*lines, "matchmakerViewController didFindMatch"), 1);
-        // The aliases and ids are personal: DEBUG lines only.
-        for (const std::string& line : *lines) {
-            const bool personal = line.find("Ann") != std::string::npos ||
-                                  line.find("Bob") != std::string::npos ||
-                                  line.find("G:1001") != std::string::npos ||
-                                  line.find("G:2002") != std::string::npos;
-            if (personal) {
-                EXPECT_EQ(line.rfind("[DEBUG]", 0), 0u) << line;
+        const std::vector<std::string> a = linesOf(dir.path() + "/a.log");
+        const std::vector<std::string> b = linesOf(dir.path() + "/b.log");
+        SCOPED_TRACE("first:\n" + readAll(dir.path() + "/a.log") + "\nsecond:\n" +
+                     readAll(dir.path() + "/b.log"));
+        EXPECT_EQ(readAll(dir.path() + "/a.rc"), "0\n");
+        EXPECT_EQ(readAll(dir.path() + "/b.rc"), "0\n");
+        EXPECT_EQ(count(b, "GameCenter : acceptedInvite"), c.firstHosts ? 1 : 0);
+        for (const auto* lines : {&a, &b}) {
+            EXPECT_EQ(count(*lines, "matchmakerViewController didFindMatch"), 1);
+            // The aliases and ids are personal: DEBUG lines only.
+            for (const std::string& line : *lines) {
+                const bool personal = line.find("Ann") != std::string::npos ||
+                                      line.find("Bob") != std::string::npos ||
+                                      line.find("G:1001") != std::string::npos ||
+                                      line.find("G:2002") != std::string::npos;
+                if (personal) {
+                    EXPECT_EQ(line.rfind("[DEBUG]", 0), 0u) << line;
+                }
             }
         }
+        // The host plays its level number, the guest the one it was sent; once each.
+        const auto& host = c.firstHosts ? a : b;
+        const auto& guest = c.firstHosts ? b : a;
+        EXPECT_EQ(count(host, "Level 1000 starts as LevelMultiplayerServer"), 1);
+        EXPECT_EQ(count(host, "Level 2000 starts"), 0);
+        EXPECT_EQ(count(guest, "Level 2000 starts as LevelMultiplayerClient"), 1);
+        EXPECT_EQ(count(guest, "Level 1000 starts"), 0);
     }
-    // The host plays its level number, the guest the one it was sent; once each.
-    EXPECT_EQ(count(a, "Level 1000 starts as LevelMultiplayerServer"), 1);
-    EXPECT_EQ(count(a, "Level 2000 starts"), 0);
-    EXPECT_EQ(count(b, "Level 2000 starts as LevelMultiplayerClient"), 1);
-    EXPECT_EQ(count(b, "Level 1000 starts"), 0);
 }
 
 }  // namespace
