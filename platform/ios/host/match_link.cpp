@@ -18,6 +18,7 @@ using boost::system::error_code;
 namespace {
 
 constexpr uint8_t kHelloVersion = 1;
+constexpr int kMaxHandlersPerPoll = 1024;
 
 bool printable(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
@@ -506,7 +507,9 @@ void MatchLink::stopTimer() {
 void MatchLink::poll() {
     if (io_.stopped())
         io_.restart();
-    io_.poll();
+    // A peer that sends without pause keeps handlers ready; the main loop's pass must end.
+    for (int i = 0; i < kMaxHandlersPerPoll && io_.poll_one() > 0; ++i) {
+    }
 }
 
 }  // namespace vosk

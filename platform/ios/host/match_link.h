@@ -125,7 +125,7 @@ class MatchLink {
     // message longer than kMaxMatchMessage.
     void send(const uint8_t* bytes, size_t size, bool unreliable);
 
-    // Runs the handlers that are ready, without blocking.
+    // Runs the handlers that are ready, without blocking, up to a bound per call.
     void poll();
 
   private:

@@ -208,6 +208,25 @@ TEST_F(MatchLinkTest, UnreliableMessagesAreDatagramsUnlessDropped) {
     EXPECT_EQ(b.messages[1], datagram);
 }
 
+TEST_F(MatchLinkTest, UnreliableMessagesGoReliablyWhenNoDatagramSocketFits) {
+    ASSERT_TRUE(a.link.host("127.0.0.1:0", {"id-a", "A", false}));
+    const std::optional<tcp::endpoint> at = parseMatchAddress(a.link.listenAddress());
+    ASSERT_TRUE(at);
+    udp::socket squatter(io, udp::endpoint(at->address(), at->port()));
+    test::LogCapture log;
+    ASSERT_TRUE(b.link.join(a.link.listenAddress(), {"id-b", "B", true}));
+    ASSERT_TRUE(pollUntil([&] { return a.link.matched() && b.link.matched(); }));
+    EXPECT_NE(log.text().find("unreliable messages go reliably"), std::string::npos);
+
+    std::vector<Bytes> sent;
+    for (uint8_t i = 0; i < 20; ++i)
+        sent.push_back(Bytes(100, i));
+    for (const Bytes& m : sent)
+        a.link.send(m.data(), m.size(), true);
+    ASSERT_TRUE(pollUntil([&] { return b.messages.size() >= sent.size(); }));
+    EXPECT_EQ(b.messages, sent);
+}
+
 TEST_F(MatchLinkTest, DatagramsFromAStrangerAreIgnored) {
     pair();
     udp::socket stranger(io, udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
