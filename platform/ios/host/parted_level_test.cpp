@@ -1,0 +1,87 @@
+// The forest's second level over the built data: the brute and the swordsman come in timed
+// waves, then the captain; the frame in which all three are in the pool is kept as a PNG in the
+// build folder (level-pictures) to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/sound/audio_device.h"
+#include "game/enemies/actor_types.h"
+#include "game/setup/demo_level_test_support.h"
+#include "platform/ios/host/screen_image.h"
+
+namespace vosk {
+namespace {
+
+namespace fs = std::filesystem;
+namespace types = actor_types;
+
+class PartedLevelTest : public testing::Test, public test::DemoGame {
+  protected:
+    PartedLevelTest()
+        : DemoGame(kNormalDisplay, (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data").string()) {}
+
+    // The screen as the player sees it, top row first.
+    ScreenImage screen() {
+        ScreenImage image;
+        image.width = w;
+        image.height = h;
+        image.rgba.resize(static_cast<size_t>(w) * h * 4);
+        const std::vector<Rgba> pixels = gl.readPixels(0, 0, w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Rgba& px = pixels[static_cast<size_t>(h - 1 - y) * w + x];
+                uint8_t* out = &image.rgba[(static_cast<size_t>(y) * w + x) * 4];
+                out[0] = px.r, out[1] = px.g, out[2] = px.b, out[3] = 255;
+            }
+        }
+        return image;
+    }
+
+    static void SetUpTestSuite() { device = new snd::AudioDevice(); }
+    static void TearDownTestSuite() {
+        delete device;
+        device = nullptr;
+    }
+
+    static inline snd::AudioDevice* device = nullptr;
+};
+
+TEST_F(PartedLevelTest, TheForestsSecondLevelBringsEachPartedKindAndIsKeptAsAPicture) {
+    // The tutorial's three arenas, then the forest's: its second is arena number 5.
+    const int second = storyEntry(5);
+    ASSERT_GE(second, 0);
+    play(second, 1);
+    const std::set<int> parted = {types::kBrute, types::kCaptain, types::kSwordsman};
+    std::set<int> seen;
+    for (int frame = 0; frame < 60 * 40 && seen.size() < parted.size(); ++frame) {
+        app->frame(1.0f / 60);
+        if (frame % 15 == 0)
+            for (int code : kindsInPool(parted))
+                seen.insert(code);
+    }
+    EXPECT_EQ(parted, seen) << "each is in the pool before the idle hero falls";
+
+    const fs::path folder = fs::path(VOSK_LEVEL_PICTURES);
+    fs::create_directories(folder);
+    const std::string path = (folder / "forest-parted.png").string();
+    const ScreenImage shown = screen();
+    ASSERT_TRUE(writePng(path, shown));
+    ScreenImage kept;
+    ASSERT_TRUE(readPng(path, kept));
+    EXPECT_EQ(kept.width, w);
+    EXPECT_EQ(kept.height, h);
+    EXPECT_EQ(kept.rgba, shown.rgba);
+    // The swordsman's navy coat is the only one of its kind in the forest: a drawn figure.
+    int coat = 0;
+    for (size_t i = 0; i < kept.rgba.size(); i += 4)
+        coat += std::abs(kept.rgba[i] - 40) < 12 && std::abs(kept.rgba[i + 1] - 44) < 12 &&
+                std::abs(kept.rgba[i + 2] - 70) < 12;
+    EXPECT_GT(coat, 100) << "see " << path;
+}
+
+}  // namespace
+}  // namespace vosk
