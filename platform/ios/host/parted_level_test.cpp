@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/sound/audio_device.h"
+#include "game/app/game_random.h"
 #include "game/enemies/actor_types.h"
 #include "game/setup/demo_level_test_support.h"
 #include "platform/ios/host/screen_image.h"
@@ -21,6 +22,9 @@ namespace types = actor_types;
 
 class PartedLevelTest : public testing::Test, public test::DemoGame {
   protected:
+    // The same waves every run: a swordsman stands on the screen when all three are in.
+    static constexpr unsigned kSeed = 3;
+
     PartedLevelTest()
         : DemoGame(kNormalDisplay, (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data").string()) {}
 
@@ -54,6 +58,7 @@ TEST_F(PartedLevelTest, TheForestsSecondLevelBringsEachPartedKindAndIsKeptAsAPic
     // The tutorial's three arenas, then the forest's: its second is arena number 5.
     const int second = storyEntry(5);
     ASSERT_GE(second, 0);
+    seedGameRandom(kSeed);
     play(second, 1);
     const std::set<int> parted = {types::kBrute, types::kCaptain, types::kSwordsman};
     std::set<int> seen;
