@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "engine/render/texture.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
@@ -65,6 +66,13 @@ class PartedKindsDataTest : public ::testing::Test {
             ASSERT_NE(nullptr, picture);
             ASSERT_TRUE(picture->drawable);
             EXPECT_FALSE(picture->drawable->outline(Transform()).empty());
+            // A clear row of the page below and above the picture: the filter at its edges
+            // (the page repeats) finds nothing of another row to show.
+            ASSERT_TRUE(picture->drawable->isKindOf(SpriteDrawable::classTypeId));
+            const Image& image = static_cast<const SpriteDrawable&>(*picture->drawable).image();
+            ASSERT_TRUE(image.texture);
+            EXPECT_GE(image.texels.y, 1);
+            EXPECT_LE(image.texels.y + image.texels.h + 1, image.texture->height());
         }
         for (int i = 0; i < clipCount; ++i) {
             const std::shared_ptr<Animation> a =
