@@ -1,6 +1,7 @@
 // The forest's second level over the built data: the brute and the swordsman come in timed
-// waves, then the captain; the frame in which all three are in the pool is kept as a PNG in the
-// build folder (level-pictures) to look at.
+// waves, then the captain; the frame in which all three are in the pool, and the first
+// captain's tip a moment later, are kept as PNGs in the build folder (level-pictures) to look
+// at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -86,6 +87,23 @@ TEST_F(PartedLevelTest, TheForestsSecondLevelBringsEachPartedKindAndIsKeptAsAPic
         coat += std::abs(kept.rgba[i] - 40) < 12 && std::abs(kept.rgba[i + 1] - 44) < 12 &&
                 std::abs(kept.rgba[i + 2] - 70) < 12;
     EXPECT_GT(coat, 100) << "see " << path;
+
+    // The first captain's tip stands over the screen's middle once it has faded in: its words
+    // white on its dark panel, where the sky and the stalks no longer show.
+    for (int i = 0; i < 40; ++i)
+        app->frame(1.0f / 60);
+    const ScreenImage tip = screen();
+    int words = 0, panel = 0;
+    for (int y = 135; y < 185; ++y) {
+        for (int x = 145; x < 335; ++x) {
+            const Rgba c = tip.at(x, y);
+            words += c.r > 200 && c.g > 200 && c.b > 200;
+            panel += c.r < 110 && c.g < 90 && c.b < 90;
+        }
+    }
+    ASSERT_TRUE(writePng((folder / "forest-captain-tip.png").string(), tip));
+    EXPECT_GT(words, 150) << "the tip's words";
+    EXPECT_GT(panel, 4000) << "its panel";
 }
 
 }  // namespace
