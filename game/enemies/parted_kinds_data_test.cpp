@@ -1,5 +1,6 @@
 // The parted kinds over the data folder the build writes: every kind and look is made from its
-// packs and records, acts, is cut, and the captain's summons reach the pool.
+// packs and records, acts, is cut without losing any of its figure, and the captain's summons
+// reach the pool.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "engine/render/texture.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
@@ -64,6 +66,13 @@ class PartedKindsDataTest : public ::testing::Test {
             ASSERT_NE(nullptr, picture);
             ASSERT_TRUE(picture->drawable);
             EXPECT_FALSE(picture->drawable->outline(Transform()).empty());
+            // A clear row of the page below and above the picture: the filter at its edges
+            // (the page repeats) finds nothing of another row to show.
+            ASSERT_TRUE(picture->drawable->isKindOf(SpriteDrawable::classTypeId));
+            const Image& image = static_cast<const SpriteDrawable&>(*picture->drawable).image();
+            ASSERT_TRUE(image.texture);
+            EXPECT_GE(image.texels.y, 1);
+            EXPECT_LE(image.texels.y + image.texels.h + 1, image.texture->height());
         }
         for (int i = 0; i < clipCount; ++i) {
             const std::shared_ptr<Animation> a =
@@ -138,6 +147,79 @@ TEST_F(PartedKindsDataTest, EachKindEntersActsAndIsCutAndTheCaptainsSummonsAppea
             a->setState(Actor::kCutApart);
     run(0.1f);
     EXPECT_EQ(0, pool_->liveEnemyCount());
+}
+
+// The family's cut over the built figures and pictures: every brute look, the swordsman and
+// the captain, cut at fractional places, facing either way, along lines through corners, just
+// inside edges, steep and shallow: no area goes missing and every piece keeps its side.
+TEST_F(PartedKindsDataTest, CutsOfTheBuiltFiguresKeepTheirAreaAndSides) {
+    using Point = Vec2<float>;
+    // Lines in the figure's frame (the cut outline spans x -32..30, y -60..60).
+    const struct {
+        const char* name;
+        Point through, direction;
+    } lines[] = {
+        {"through a corner of the feet", {-16, -60}, {1, 0.7f}},
+        {"within 0.5 of that corner", {-15.6f, -60}, {1, -1}},
+        {"0.5 inside the soles", {0, -59.5f}, {1, 0}},
+        {"between the feet", {0, -40}, {1, 0}},
+        {"steep through the middle", {0.3f, 0}, {0.05f, 1}},
+        {"shallow across the arms", {0, 22.3f}, {1, 0.05f}},
+        {"across the head", {0, 50}, {1, -0.2f}},
+        {"up through the crotch", {0, -28}, {0.3f, 1}},
+    };
+    const Point places[] = {{100.37f, 40.25f}, {0.5f, 0.5f}, {-0.4f, 90.6f}};
+    // A brute of the look; the village's looks are 0 and 1, drawn at random.
+    const auto brute = [&](int look) {
+        map_.place = look == 2 ? Place::Stairway : Place::Village;
+        for (int i = 0; i < 50; ++i) {
+            auto b = std::make_unique<Open<Brute>>(pool_.get(), &map_, Point(0, 40), false);
+            if (b->variant() == look)
+                return std::unique_ptr<PartedEnemy>(std::move(b));
+        }
+        ADD_FAILURE() << "no brute of look " << look;
+        return std::unique_ptr<PartedEnemy>();
+    };
+    const auto make = [&](int kind) -> std::unique_ptr<PartedEnemy> {
+        if (kind < 3)
+            return brute(kind);
+        if (kind == 3)
+            return std::make_unique<Open<Swordsman>>(pool_.get(), &map_, Point(0, 40), false);
+        return std::make_unique<Open<Captain>>(pool_.get(), &map_, Point(0, 40), false);
+    };
+    const char* names[] = {"brute look 0", "brute look 1", "brute look 2", "swordsman", "captain"};
+    RecordedPartedCuts cuts;
+    seedGameRandom(5);
+    for (int kind = 0; kind < 5; ++kind) {
+        for (const Point& place : places) {
+            for (int facing : {0, 1}) {
+                for (const auto& line : lines) {
+                    SCOPED_TRACE(std::string(names[kind]) + ", " + line.name + " at " +
+                                 std::to_string(place.x) + (facing ? ", facing right" : ""));
+                    std::unique_ptr<PartedEnemy> e = make(kind);
+                    ASSERT_TRUE(e);
+                    const auto setUp = [&](auto* k) {
+                        k->setPosition(place);
+                        k->setFacing(facing);
+                    };
+                    if (kind == 3)
+                        setUp(static_cast<Open<Swordsman>*>(e.get()));
+                    else if (kind == 4)
+                        setUp(static_cast<Open<Captain>*>(e.get()));
+                    else
+                        setUp(static_cast<Open<Brute>*>(e.get()));
+                    // The figure's frame in the world: the draw offset, its x turned with the
+                    // facing; the cut outline itself is never mirrored.
+                    const Point d = e->drawOffset();
+                    const Point origin = place + Point(facing == 1 ? -d.x : d.x, d.y);
+                    const Point a = line.through + origin - line.direction * 150;
+                    const Point b = line.through + origin + line.direction * 150;
+                    expectCutKeepsTheArea(*e, cuts, a, b);
+                }
+            }
+        }
+    }
+    EXPECT_GT(cuts.records.size(), 5u * 3 * 2 * 6 * 2) << "most lines cut";
 }
 
 }  // namespace

@@ -82,6 +82,24 @@ class PartedKindsTest : public PartedFixture {
         for (float t = 0; t < seconds - 1e-4f; t += dt)
             pool_->update(dt, dt);
     }
+    // A kind by its code, placed standing at the point.
+    PartedEnemy* makeCode(int code, Vec2<float> at) {
+        if (code == actor_types::kBrute)
+            return make<Brute>(at);
+        if (code == actor_types::kSwordsman)
+            return make<Swordsman>(at);
+        return make<Captain>(at);
+    }
+    // Runs f on the kind with its state open, whichever kind it is.
+    template <typename F>
+    static void opened(PartedEnemy* e, F f) {
+        if (e->typeCode() == actor_types::kBrute)
+            f(static_cast<Open<Brute>*>(e));
+        else if (e->typeCode() == actor_types::kSwordsman)
+            f(static_cast<Open<Swordsman>*>(e));
+        else
+            f(static_cast<Open<Captain>*>(e));
+    }
 
     std::deque<std::vector<uint8_t>> packs_;
     std::map<int, ActorFactory> previous_;
@@ -147,12 +165,17 @@ TEST_F(PartedKindsTest, BruteSwingsOnlyAtAHeroAheadNowOrSoonAndKnocksDownAtTheWi
         bool knockedBack;
         bool swings;
     } cases[] = {
-        {-40, 0, 0, false, true},   // ahead, within reach
-        {40, 0, 0, false, false},   // behind now and in 17 frames
-        {40, -10, 0, false, true},  // behind now, ahead in 17 frames
-        {-90, 5, 0, false, true},   // out of reach now, within it in 17 frames
-        {-40, 0, 0, true, false},   // knocked back
-        {40, 0, 1, false, true},    // ahead facing right
+        {-40, 0, 0, false, true},       // ahead, within reach
+        {-49.9f, 0, 0, false, true},    // just within reach
+        {-50.1f, 0, 0, false, false},   // just out of reach
+        {40, 0, 0, false, false},       // behind now and in 17 frames
+        {40, -10, 0, false, true},      // behind now, ahead in 17 frames
+        {-90, 5, 0, false, true},       // out of reach now, within it in 17 frames
+        {-90, 2.36f, 0, false, true},   // in 17 frames 49.88 away
+        {-90, 2.34f, 0, false, false},  // in 17 frames 50.22 away
+        {-40, 0, 0, true, false},       // knocked back
+        {40, 0, 1, false, true},        // ahead facing right
+        {-40, -10, 1, false, false},    // behind facing right, now and in 17 frames
     };
     for (const Case& c : cases) {
         loadKindRecords({{"attack_probability", "1001"}, {"main_attack_distance", "50"}});
@@ -165,18 +188,21 @@ TEST_F(PartedKindsTest, BruteSwingsOnlyAtAHeroAheadNowOrSoonAndKnocksDownAtTheWi
         heroes().velocity = {c.heroVx, 0};
         heroes().knockedBack = c.knockedBack;
         heroes().calls.clear();
+        heroes().knockBacks.clear();
         b->setAttackTimer(0.2f);
         run(1.0f / 60);
         EXPECT_EQ(c.swings ? Brute::kSwing : 0, b->attack()) << c.heroX << " " << c.heroVx;
         if (c.swings) {
             // The blow falls at the end of the (missing, so over) wind-up: in the area.
-            const Rect<float> area = b->blowRect();
             run(1.0f / 60);
-            ASSERT_FALSE(heroes().calls.empty());
-            EXPECT_EQ("knockBack 0.000000", heroes().calls.back());
-            EXPECT_FLOAT_EQ(60, area.size.x);
-            EXPECT_FLOAT_EQ(c.facing == 0 ? 190 : 230, area.origin.x);
-            EXPECT_FLOAT_EQ(80, area.size.y);
+            ASSERT_EQ(1u, heroes().knockBacks.size());
+            const FakeHeroManager::KnockBack& blow = heroes().knockBacks.back();
+            EXPECT_EQ(0, blow.fall);
+            EXPECT_EQ(8, blow.damage);
+            EXPECT_FLOAT_EQ(60, blow.area.size.x);
+            EXPECT_FLOAT_EQ(c.facing == 0 ? 190 : 230, blow.area.origin.x);
+            EXPECT_FLOAT_EQ(40, blow.area.origin.y);
+            EXPECT_FLOAT_EQ(80, blow.area.size.y);
         }
         b->setState(Actor::kCutApart);
         run(1.0f / 60);
@@ -363,6 +389,220 @@ TEST_F(PartedKindsTest, ASwordsmanCutDuringItsLungeStandsFirst) {
     EXPECT_EQ(Swordsman::kStand, s->action());
     EXPECT_EQ(0, s->attack());
     EXPECT_EQ(Actor::kCutApart, s->state());
+}
+
+// A walk stops at once with the hero closer than 40; past its time only while the hero is
+// farther than the stand distance (100).
+TEST_F(PartedKindsTest, AWalkEndsUnder40OrPastItsTimeBeyondTheStandDistance) {
+    struct Case {
+        int code;
+        float d;
+        bool timeOver, stops;
+    } cases[] = {
+        {actor_types::kBrute, 39.9f, false, true},   {actor_types::kBrute, 40.1f, false, false},
+        {actor_types::kBrute, 40.1f, true, false},   {actor_types::kBrute, 99.9f, true, false},
+        {actor_types::kBrute, 100.1f, true, true},   {actor_types::kBrute, 100.1f, false, false},
+        {actor_types::kCaptain, 39.9f, false, true}, {actor_types::kCaptain, 40.1f, false, false},
+        {actor_types::kCaptain, 99.9f, true, false}, {actor_types::kCaptain, 100.1f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " at " + std::to_string(c.d) +
+                     (c.timeOver ? ", walked its time" : ""));
+        PartedEnemy* e = makeCode(c.code, {240, 40});
+        run(1.0f / 60);
+        opened(e, [&](auto* k) {
+            k->setFacing(0);
+            k->setTurnTimer(100);
+            k->act(2);
+            k->setVelocity({0, 0});
+            k->setActionDuration(1);
+            k->setActionTimer(c.timeOver ? 1.5f : 0);
+        });
+        heroes().position = {240 - c.d, 40};
+        run(1.0f / 60);
+        EXPECT_EQ(c.stops ? 3 : 2, e->action());
+        e->setState(Actor::kCutApart);
+        run(1.0f / 60);
+    }
+}
+
+// Within reach a lost roll starts the timer again, so the rolls come at most every 0.1 s of
+// game time: never while the game runs slowed.
+TEST_F(PartedKindsTest, RollsComeAtMostEveryTenthOfASecondOfGameTime) {
+    struct Case {
+        int code;
+        float slowed;
+        int fewest, most;
+    } cases[] = {{actor_types::kBrute, 1, 8, 9},
+                 {actor_types::kCaptain, 1, 8, 9},
+                 {actor_types::kBrute, 0.01f, 0, 0},
+                 {actor_types::kCaptain, 0.01f, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " slowed " + std::to_string(c.slowed));
+        PartedEnemy* e = makeCode(c.code, {240, 40});
+        run(1.0f / 60);
+        opened(e, [](auto* k) {
+            k->setFacing(0);
+            k->setActionDuration(100);
+        });
+        heroes().position = {210, 40};
+        const float realDt = 1.0f / 60, dt = realDt * c.slowed;
+        int rolls = 0;
+        float sinceRoll = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            const float before = e->attackTimer();
+            pool_->update(realDt, dt);
+            sinceRoll += dt;
+            if (e->attackTimer() < before) {
+                ++rolls;
+                EXPECT_GT(sinceRoll, 0.1f - 1e-5f) << "frame " << frame;
+                sinceRoll = 0;
+            }
+        }
+        EXPECT_EQ(0, e->attack());
+        EXPECT_GE(rolls, c.fewest);
+        EXPECT_LE(rolls, c.most);
+        e->setState(Actor::kCutApart);
+        run(1.0f / 60);
+    }
+}
+
+// Standing with the hero behind it, an enemy turns once its turn period has run from its first
+// frame, and not before.
+TEST_F(PartedKindsTest, AHeroBehindIsFacedOnlyWhenTheTurnPeriodRunsOut) {
+    struct Case {
+        int code;
+        float period;
+    } cases[] = {
+        {actor_types::kBrute, 1}, {actor_types::kCaptain, 1}, {actor_types::kSwordsman, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        PartedEnemy* e = makeCode(c.code, {240, 40});
+        opened(e, [](auto* k) {
+            k->setFacing(0);
+            k->setActionDuration(100);
+        });
+        heroes().position = {540, 40};
+        int frames = 0;
+        while (frames < 300 && e->facing() == 0) {
+            run(1.0f / 60);
+            ++frames;
+        }
+        EXPECT_GE(frames, static_cast<int>(c.period * 60));
+        EXPECT_LE(frames, static_cast<int>(c.period * 60) + 1);
+        EXPECT_EQ(0, e->action()) << "still standing";
+        e->setState(Actor::kCutApart);
+        run(1.0f / 60);
+    }
+}
+
+// The demo packs' clips (start and stop 0.3 s, wind-up 0.5 s), so transitions wait for the
+// ends of the clips.
+class PartedCyclesTest : public PartedKindsTest {
+  protected:
+    PartedCyclesTest() {
+        namespace dc = tools::democontent;
+        for (const dc::PartedKindContent* kind :
+             {&dc::kBruteContent, &dc::kSwordsmanContent, &dc::kCaptainContent})
+            for (int look = 0; look < kind->looks; ++look)
+                install(static_cast<uint16_t>(kind->firstFolder + 2 * look),
+                        packs_.emplace_back(dc::partedPack(*kind, look)));
+    }
+};
+
+// Layer B's start and stop clips move the cycle on when they end; the enemy slides on at its
+// walking velocity meanwhile, and stands still once it stands.
+TEST_F(PartedCyclesTest, LayerBsClipEndsMoveTheCycleOnAndTheStopSlidesAtWalkingSpeed) {
+    struct Case {
+        int code, from, to;
+    } cases[] = {{actor_types::kBrute, Brute::kApproach, Brute::kWalk},
+                 {actor_types::kBrute, Brute::kStop, Brute::kStand},
+                 {actor_types::kCaptain, Captain::kStartWalk, Captain::kWalk},
+                 {actor_types::kCaptain, Captain::kStop, Captain::kStand}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " from " + std::to_string(c.from));
+        PartedEnemy* e = makeCode(c.code, {240, 40});
+        run(1.0f / 60);
+        opened(e, [&](auto* k) {
+            k->setTurnTimer(100);
+            k->act(c.from);
+            k->setFacing(0);
+            k->setVelocity({-e->speed(), 0});
+        });
+        const float x0 = e->position().x;
+        int frames = 0;
+        while (frames < 60 && e->action() == c.from) {
+            run(1.0f / 60);
+            ++frames;
+        }
+        EXPECT_EQ(c.to, e->action());
+        EXPECT_GE(frames, 18) << "the 0.3 s clip";
+        EXPECT_LE(frames, 19);
+        const float f = 1.0f / 60 * 33.333333f;
+        EXPECT_NEAR(x0 - frames * e->speed() * f, e->position().x, 0.01f);
+        const float x1 = e->position().x;
+        run(0.1f);
+        if (c.to == 0) {
+            EXPECT_EQ(x1, e->position().x) << "standing";
+        } else {
+            EXPECT_LT(e->position().x, x1) << "walking on";
+        }
+        e->setState(Actor::kCutApart);
+        run(1.0f / 60);
+    }
+}
+
+// The brute's blow and the captain's push fall once, at the end of the 0.5 s wind-up: the
+// brute knocks back in 1.2 D x 80 reaching 0.2 D behind it, the captain pushes at 20 in
+// 1.4 D x 70 reaching 0.4 D behind it (D 50, the enemy at x 240).
+TEST_F(PartedCyclesTest, TheWindUpsEndHitsInTheKindsArea) {
+    struct Case {
+        int code, facing;
+        Rect<float> area;
+    } cases[] = {
+        {actor_types::kBrute, 0, Rect<float>(190, 40, 60, 80)},
+        {actor_types::kBrute, 1, Rect<float>(230, 40, 60, 80)},
+        {actor_types::kCaptain, 0, Rect<float>(190, 40, 70, 70)},
+        {actor_types::kCaptain, 1, Rect<float>(220, 40, 70, 70)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " facing " + std::to_string(c.facing));
+        PartedEnemy* e = makeCode(c.code, {240, 40});
+        run(1.0f / 60);
+        opened(e, [&](auto* k) {
+            k->setFacing(c.facing);
+            k->setTurnTimer(100);
+            k->setActionDuration(100);
+        });
+        const float ahead = c.facing == 0 ? -30.0f : 30.0f;
+        heroes().position = {240 + ahead, 40};
+        heroes().knockBacks.clear();
+        heroes().pushes.clear();
+        opened(e, [](auto* k) { k->strike(1); });
+        int frames = 0;
+        while (frames < 60 && heroes().knockBacks.empty() && heroes().pushes.empty()) {
+            run(1.0f / 60);
+            ++frames;
+        }
+        EXPECT_GE(frames, 30) << "the 0.5 s wind-up";
+        EXPECT_LE(frames, 31);
+        if (c.code == actor_types::kBrute) {
+            ASSERT_EQ(1u, heroes().knockBacks.size());
+            EXPECT_EQ(c.area, heroes().knockBacks[0].area);
+            EXPECT_EQ(0, heroes().knockBacks[0].fall);
+            EXPECT_EQ(8, heroes().knockBacks[0].damage);
+        } else {
+            ASSERT_EQ(1u, heroes().pushes.size());
+            EXPECT_EQ(c.area, heroes().pushes[0].area);
+            EXPECT_EQ(20, heroes().pushes[0].speed);
+            EXPECT_EQ(8, heroes().pushes[0].damage);
+            EXPECT_EQ(Vec2<float>(ahead, 0), heroes().pushes[0].direction);
+        }
+        run(0.3f);
+        EXPECT_EQ(1u, heroes().knockBacks.size() + heroes().pushes.size()) << "once";
+        e->setState(Actor::kCutApart);
+        run(1.0f / 60);
+    }
 }
 
 }  // namespace

@@ -237,6 +237,68 @@ class RecordedPartedCuts {
     PartedCutFactory previous_;
 };
 
+// Cuts the enemy along a -> b as a killing slash does and checks what it hands the pool: the
+// cut of the figure's outline and of each layer's picture loses no area (their world places
+// as the enemy gives them), each record keeps its side's piece of the outline, every piece
+// lies on its side, and a layer's pieces add up to the whole picture.
+inline void expectCutKeepsTheArea(PartedEnemy& e, const RecordedPartedCuts& cuts, Vec2<float> a,
+                                  Vec2<float> b) {
+    const auto sum = [](const std::vector<Polygon>& pieces) {
+        float area = 0;
+        for (const Polygon& p : pieces)
+            area += p.signedArea();
+        return area;
+    };
+    const int facing = e.facing();
+    const Vec2<float> origin =
+        e.position() +
+        Vec2<float>(facing == 1 ? -e.drawOffset().x : e.drawOffset().x, e.drawOffset().y);
+    Polygon body = e.cutOutline();
+    body.translate(origin.x, origin.y);
+    const Polygon::CutResult bodySides = body.cut(a, b);
+    EXPECT_NEAR(sum(bodySides.first) + sum(bodySides.second), body.signedArea(), 2);
+    // Layers C, A and B, as the records hold them.
+    const Polygon outlines[] = {e.layerOutlineC(), e.layerOutlineA(), e.layerOutlineB()};
+    const Vec2<float> places[] = {e.layerWorldPointC(), e.layerWorldPointA(), e.layerWorldPointB()};
+    float layerWhole[3];
+    for (int k = 0; k < 3; ++k) {
+        Polygon layer = outlines[k];
+        ASSERT_FALSE(layer.empty()) << "layer " << k;
+        layer.translate(places[k].x, places[k].y);
+        layerWhole[k] = layer.signedArea();
+        const Polygon::CutResult s = layer.cut(a, b);
+        EXPECT_NEAR(sum(s.first) + sum(s.second), layerWhole[k], 2) << "layer " << k;
+    }
+    const size_t before = cuts.records.size();
+    e.cutApart(a, b);
+    if (cuts.records.size() == before) {
+        EXPECT_TRUE(bodySides.first.empty() || bodySides.second.empty());
+        return;
+    }
+    ASSERT_EQ(cuts.records.size(), before + 2);
+    float layerArea[3] = {0, 0, 0};
+    for (size_t i = 0; i < 2; ++i) {
+        const PartedCutRecord& r = cuts.records[before + i];
+        const bool firstSide = i == 0;
+        const Polygon& piece = (firstSide ? bodySides.first : bodySides.second).front();
+        EXPECT_NEAR(r.bodyPoints.signedArea(), piece.signedArea(), 0.01f);
+        EXPECT_LT(wrongSide(inWorld(r.bodyPoints, r.origin, facing), a, b, firstSide), 0.2f);
+        const Polygon* points[] = {&r.layerPointsC, &r.layerPointsA, &r.layerPointsB};
+        const bool present[] = {r.hasLayerC, r.hasLayerA, r.hasLayerB};
+        const Vec2<float> offsets[] = {r.layerOffsetC, r.layerOffsetA, r.layerOffsetB};
+        for (int k = 0; k < 3; ++k) {
+            if (!present[k])
+                continue;
+            layerArea[k] += points[k]->signedArea();
+            const Polygon layerPiece = inWorld(*points[k], r.origin + offsets[k], facing);
+            EXPECT_LT(wrongSide(layerPiece, a, b, firstSide), 0.2f) << "layer " << k;
+        }
+    }
+    // A layer the line crossed is shared out whole; one it left whole is kept by one side.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(layerArea[k], layerWhole[k], 2) << "layer " << k;
+}
+
 // The crew fixture with the parted pictures and figures installed.
 class PartedFixture : public CrewFixture {
   protected:

@@ -7,6 +7,8 @@
 #include "engine/scene/animation.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/file_creator.h"
+#include "engine/scene/image.h"
+#include "engine/scene/manager.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_content.h"
 #include "engine/scene/sound_buffer.h"
@@ -15,6 +17,7 @@
 #include "game/app/csv_reader.h"
 #include "game/config/map_configs.h"
 #include "game/maps/bamboo_forest_test_support.h"
+#include "tools/democontent/forest_content.h"
 
 namespace vosk::test {
 namespace {
@@ -71,7 +74,21 @@ TEST_F(ForestTest, BuiltHintClipsPlayOnceAndThemesAreWaveFiles) {
         ASSERT_TRUE(clip) << res;
         EXPECT_FALSE(clip->loop) << res;
         EXPECT_GT(clip->length, 0) << res;
+        // A tip and its closing say the tip's words on the panel: a line of words each.
+        const std::vector<std::string> words = tools::democontent::hintClipWords(res);
+        EXPECT_EQ(clip->tracks.size(), 1 + words.size()) << res;
+        for (int line = 0; line < static_cast<int>(words.size()); ++line) {
+            const Image picture = res::Manager::instance().loadImage(
+                tools::democontent::hintWordsPicture(res, line), true);
+            EXPECT_TRUE(picture.texture) << res;
+            EXPECT_GT(picture.width, 40) << res << " " << words[static_cast<size_t>(line)];
+            EXPECT_LT(picture.width, clip->width) << res << " " << words[static_cast<size_t>(line)];
+        }
     }
+    // Every tip the map shows with words, the first captain's among them.
+    for (uint16_t tip : {44, 47, 49, 51, 53, 55})
+        EXPECT_EQ(tools::democontent::hintClipWords(tip).size(), 2u) << tip;
+    EXPECT_NE(tools::democontent::hintClipWords(44)[0].find("captain"), std::string::npos);
     for (uint16_t res : {0, 1}) {
         auto theme = res::getFile(res::Id(111, res));
         ASSERT_TRUE(theme) << res;

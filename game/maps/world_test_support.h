@@ -114,6 +114,11 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
         float speed;
         float damage;
     };
+    struct KnockBack {
+        Rect<float> area;
+        float damage;
+        float fall;
+    };
 
     // Queries.
     Vec2<float> heroPosition() override { return position; }
@@ -167,8 +172,9 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
             health = 0;
         return hitAnswer;
     }
-    bool hitHeroesKnockBack(float, const Rect<float>&, float fall, float) override {
+    bool hitHeroesKnockBack(float damage, const Rect<float>& area, float fall, float) override {
         calls.push_back("knockBack " + std::to_string(fall));
+        knockBacks.push_back({area, damage, fall});
         return hitAnswer;
     }
     bool hitHeroesPush(float damage, const Rect<float>& area, const Vec2<float>& direction,
@@ -246,6 +252,7 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
     std::vector<std::string> calls;
     std::vector<Rect<float>> struck;
     std::vector<Push> pushes;
+    std::vector<KnockBack> knockBacks;
     float questXp = 0;
 
   private:

@@ -23,6 +23,7 @@
 #include "game/ingame/tutorial_game_view.h"
 #include "game/level/level.h"
 #include "game/maps/map.h"
+#include "game/setup/demo_level_test_support.h"
 #include "game/setup/program_set_up.h"
 #include "tools/democontent/game_screen_content.h"
 
@@ -31,51 +32,17 @@ namespace {
 
 namespace content = tools::democontent;
 
-std::vector<uint8_t> readBuilt(const std::string& name) {
-    std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// The program from the menus' level start over the whole data folder the build wrote, on the
-// normal screen and on the tablet.
-class DemoLevelTest : public testing::TestWithParam<int> {
+// The program over the whole data folder the build wrote, on the normal screen and on the
+// tablet.
+class DemoLevelTest : public testing::TestWithParam<int>, public test::DemoGame {
   protected:
-    DemoLevelTest()
-        : display(GetParam()),
-          w(display == kTabletDisplay ? 1024 : 480),
-          h(display == kTabletDisplay ? 768 : 320),
-          gl(w, h),
-          canvas(gl, static_cast<float>(w), static_cast<float>(h)) {
-        for (const auto& file : std::filesystem::directory_iterator(INKBLADE_DATA_DIR)) {
-            const std::filesystem::path& p = file.path();
-            const std::vector<uint8_t> bytes = readBuilt(p.filename().string());
-            bundle.writeFile(p.stem().string(), p.extension().string().substr(1), bytes);
-        }
-        app.reset(static_cast<GameApp*>(createGameApp(&queue, &canvas)));
-        App::setInstance(app.get());
-        canvas.setProjection();
-        app->displayType_ = display;
-        app->resources_->setDisplayType(display);
-        app->loadGameData();
-        Profile& p = app->profile();
-        p.gameMode_ = GameMode::Quest;
-        p.difficulty_ = 0;
-    }
-    ~DemoLevelTest() override {
-        app.reset();
-        App::setInstance(nullptr);
-    }
+    DemoLevelTest() : DemoGame(GetParam(), INKBLADE_DATA_DIR) {}
     static void SetUpTestSuite() { device = new snd::AudioDevice(); }
     static void TearDownTestSuite() {
         delete device;
         device = nullptr;
     }
 
-    void play(int level, int frames) {
-        app->postStartLevel(level);
-        for (int i = 0; i < frames; ++i)
-            app->frame(1.0f / 60);
-    }
     // VOSK_GAME_SCREEN_PPM=<path> keeps the frame to look at (the name and display appended).
     void keepFrame(const std::string& name) {
         const char* keep = std::getenv("VOSK_GAME_SCREEN_PPM");
@@ -95,13 +62,6 @@ class DemoLevelTest : public testing::TestWithParam<int> {
         }
     }
 
-    const int display;
-    const int w, h;
-    res::packtest::TempBundle bundle;
-    test::GlContext gl;
-    test::TestCanvas canvas;
-    test::TestQueue queue;
-    std::unique_ptr<GameApp> app;
     static inline snd::AudioDevice* device = nullptr;
 };
 
@@ -131,37 +91,6 @@ TEST_P(DemoLevelTest, TheHudShowsOverTheFirstBambooForestLevel) {
     }
     EXPECT_GT(face, 60);
     keepFrame("forest");
-}
-
-// The forest's second level brings the brute and the swordsman in timed waves, then the
-// captain; each is in the pool before the idle hero falls.
-TEST_P(DemoLevelTest, TheForestsSecondLevelBringsThePartedKinds) {
-    if (display == kTabletDisplay)
-        GTEST_SKIP() << "the normal screen is enough";
-    const ArenaTable& story = app->arenaTables_[0];
-    // The tutorial's three arenas, then the forest's: its second is arena number 5.
-    int second = -1;
-    for (int i = 0; i < story.entryCount && second < 0; ++i) {
-        if (story.entries[i].number == 5)
-            second = i;
-    }
-    ASSERT_GE(second, 0);
-    play(second, 1);
-    std::set<int> seen;
-    for (int frame = 0; frame < 60 * 40 && seen.size() < 3; ++frame) {
-        app->frame(1.0f / 60);
-        auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
-        auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
-        if (!level || !level->map() || frame % 15 != 0)
-            continue;
-        ActorManager* pool = level->map()->actorManager();
-        for (int i = 0; pool && i < pool->count(); ++i)
-            if (Actor* a = pool->actorAt(i);
-                a && (a->typeCode() == 6 || a->typeCode() == 10 || a->typeCode() == 14))
-                seen.insert(a->typeCode());
-    }
-    EXPECT_EQ((std::set<int>{6, 10, 14}), seen);
-    keepFrame("parted");
 }
 
 // The test canvas has no offscreen pass, so the level's own drawing is looked at on the normal

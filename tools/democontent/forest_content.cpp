@@ -1,5 +1,6 @@
 #include "tools/democontent/forest_content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -140,23 +141,53 @@ Quads frontTile() {
     return q;
 }
 
-// A hint clip: a panel that fades in (a tip or panel) or out (a closing or a transition).
+// A hint clip: a panel that fades in (a tip or panel) or out (a closing or a transition), the
+// tip's words on it fading with it.
+constexpr float kHintWidth = 200, kHintHeight = 60;
+constexpr float kHintLineGap = 22;
+
 RecordBuilder panelKey(float alpha, uint16_t res) {
     const float hue = (res % 7) / 7.0f;
     RecordBuilder r;
     r.element(ELEMENT_COLOR, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND)
-        .f32s({0, 0, 200, 60, 0.20f + 0.3f * hue, 0.16f, 0.14f, alpha});
+        .f32s({0, 0, kHintWidth, kHintHeight, 0.20f + 0.3f * hue, 0.16f, 0.14f, alpha});
     return r;
 }
 
-void addHintClip(PackWriter& pack, uint16_t res, bool closing) {
-    const float length = closing ? 0.5f : 0.6f;
+// One line of words, white, drawn finer in the high-resolution pack.
+RecordBuilder wordsKey(res::Id picture, float y, float alpha, int scale) {
+    const float fine = 1.0f / static_cast<float>(scale);
     RecordBuilder r;
-    r.f32(length).u32(1);
+    r.element(ELEMENT_IMAGE, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND)
+        .f32s({0, y, fine, fine})
+        .id(picture)
+        .f32s({1, 1, 1, alpha});
+    return r;
+}
+
+void addHintClip(PackWriter& pack, uint16_t res, bool closing, int scale) {
+    const float length = closing ? 0.5f : 0.6f;
+    const float from = closing ? 0.85f : 0.0f, to = closing ? 0.0f : 0.85f;
+    const std::vector<std::string> lines = hintClipWords(res);
+    RecordBuilder r;
+    r.f32(length).u32(static_cast<uint32_t>(1 + lines.size()));
     r.u16(0).u16(1).u32(2);
-    r.f32(0).append(panelKey(closing ? 0.85f : 0.0f, res));
-    r.f32(length).append(panelKey(closing ? 0.0f : 0.85f, res));
-    pack.addAnimation(200, 60, false, r);
+    r.f32(0).append(panelKey(from, res));
+    r.f32(length).append(panelKey(to, res));
+    for (size_t line = 0; line < lines.size(); ++line) {
+        const res::Id picture = hintWordsPicture(res, static_cast<int>(line));
+        const float y = kHintLineGap / 2 - kHintLineGap * static_cast<float>(line);
+        r.u16(0).u16(1).u32(2);
+        r.f32(0).append(wordsKey(picture, y, from > 0 ? 1.0f : 0.0f, scale));
+        r.f32(length).append(wordsKey(picture, y, to > 0 ? 1.0f : 0.0f, scale));
+    }
+    pack.addAnimation(static_cast<uint16_t>(kHintWidth), static_cast<uint16_t>(kHintHeight), false,
+                      r);
+}
+
+// The tip a closing fades out.
+uint16_t tipOf(uint16_t res) {
+    return res == 45 ? 44 : (res >= 48 && res <= 56 && res % 2 == 0) ? res - 1 : res;
 }
 
 bool isClosing(uint16_t res) {
@@ -217,6 +248,38 @@ const std::vector<uint16_t>& hintClips() {
     return clips;
 }
 
+const std::vector<uint16_t>& wordedHintTips() {
+    static const std::vector<uint16_t> tips = {44, 47, 49, 51, 53, 55};
+    return tips;
+}
+
+std::vector<std::string> hintClipWords(uint16_t res) {
+    switch (tipOf(res)) {
+        case 44:
+            return {"The captain calls in", "more: cut him first!"};
+        case 47:
+            return {"Strike before its", "blow comes down"};
+        case 49:
+            return {"Keep out of reach", "until it swings"};
+        case 51:
+            return {"Slash, then dash out", "of its reach"};
+        case 53:
+            return {"Watch its wind-up,", "then cut it down"};
+        case 55:
+            return {"Cut them down one", "at a time"};
+        default:
+            return {};
+    }
+}
+
+res::Id hintWordsPicture(uint16_t res, int line) {
+    const std::vector<uint16_t>& tips = wordedHintTips();
+    const auto index =
+        static_cast<int>(std::find(tips.begin(), tips.end(), tipOf(res)) - tips.begin());
+    return res::Id(109,
+                   static_cast<uint16_t>(gestureInstructionWords().res + 1 + 2 * index + line));
+}
+
 std::vector<uint8_t> forestScenery() {
     PackWriter pack;
     sky().addTo(pack);            // {10, 0}
@@ -255,9 +318,9 @@ std::vector<uint8_t> hintClipsPack(int scale) {
         for (uint16_t c : clips)
             used = used || c == res;
         // Numbers no hint plays hold a short closing clip.
-        addHintClip(pack, res, !used || isClosing(res));
+        addHintClip(pack, res, !used || isClosing(res), scale);
     }
-    // The tutorial's instructions in words follow the last clip.
+    // The tutorial's instructions and the tips in words follow the last clip.
     std::string error;
     if (!addTutorialWords(pack, scale, error)) {
         std::fprintf(stderr, "could not draw the tutorial's words: %s\n", error.c_str());

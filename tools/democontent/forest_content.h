@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/resource_id.h"
+
 namespace vosk::tools::democontent {
 
 // The bamboo forest's data: backdrops, arena scenery and tiles (pack 10), drifting mist
@@ -23,6 +25,16 @@ const std::vector<ForestArena>& forestArenas();
 
 // The hint clips the map plays, by resource number in pack 109.
 const std::vector<uint16_t>& hintClips();
+// The tips whose panel carries words (the first captain's and those over the enemy that struck
+// the hero down), in the order their lines follow the tutorial's on the words page.
+const std::vector<uint16_t>& wordedHintTips();
+// The two lines a tip's panel says, also while its closing fades it; empty for a clip without
+// words. A tip is at most 200 units wide (the map drops one that would leave the screen by that
+// measure), so the words take two short lines.
+std::vector<std::string> hintClipWords(uint16_t res);
+// The picture of a line (0 or 1) of those words: after the power-gesture overlay's instruction
+// on the tutorial's words page, a closing sharing its tip's.
+res::Id hintWordsPicture(uint16_t res, int line);
 
 std::vector<uint8_t> forestScenery();   // pack 10
 std::vector<uint8_t> forestDrifters();  // pack 9

@@ -28,7 +28,9 @@ constexpr int kArmWidth = 56, kArmHeight = 24;
 constexpr Vec2<float> kLegsAt(0, kPartedFeetY + kLegsHeight / 2.0f);
 constexpr Vec2<float> kBodyAt(0, 28);
 constexpr Vec2<float> kArmAt(-10, 14);
-constexpr int kPageWidth = 256, kPageHeight = 64;
+// A clear row below and above every picture: filtering at its edges never reaches the next
+// row over (the page repeats).
+constexpr int kPageWidth = 256, kPageHeight = 128, kPageRow = 1;
 constexpr int kLegsPageX = 1, kBodyPageX = 40, kArmPageX = 100;
 
 enum Role { Stand, Start, Walk, Stop, WindUp, FollowThrough, Display, Guard, Lunge };
@@ -270,7 +272,7 @@ const Clip* clipsOf(const PartedKindContent& kind) {
 
 void place(std::vector<uint8_t>& page, const Canvas& c, int atX) {
     for (int row = 0; row < c.height; ++row) {
-        const int pageRow = c.height - 1 - row;
+        const int pageRow = kPageRow + c.height - 1 - row;
         std::copy_n(c.rgba.data() + static_cast<size_t>(row) * c.width * 4,
                     static_cast<size_t>(c.width) * 4,
                     page.data() + (static_cast<size_t>(pageRow) * kPageWidth + atX) * 4);
@@ -346,9 +348,9 @@ std::vector<uint8_t> partedPack(const PartedKindContent& kind, int look) {
     }
     if (hasFigure)
         pack.addComposition(64, 120, figureLayout());
-    pack.addImage(res::Id(folder, page), kLegsPageX, 0, kLegsWidth, kLegsHeight);
-    pack.addImage(res::Id(folder, page), kBodyPageX, 0, kBodyWidth, kBodyHeight);
-    pack.addImage(res::Id(folder, page), kArmPageX, 0, kArmWidth, kArmHeight);
+    pack.addImage(res::Id(folder, page), kLegsPageX, kPageRow, kLegsWidth, kLegsHeight);
+    pack.addImage(res::Id(folder, page), kBodyPageX, kPageRow, kBodyWidth, kBodyHeight);
+    pack.addImage(res::Id(folder, page), kArmPageX, kPageRow, kArmWidth, kArmHeight);
     const Look l = lookOf(kind, look);
     std::vector<uint8_t> pixels(static_cast<size_t>(kPageWidth) * kPageHeight * 4, 0);
     place(pixels, drawLegs(l), kLegsPageX);

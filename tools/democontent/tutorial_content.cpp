@@ -209,6 +209,10 @@ bool addTutorialWords(PackWriter& pack, int scale, std::string& error) {
     for (uint16_t res : tutorialStepClips())
         lines.push_back(stepClipWords(res));
     lines.push_back(gestureInstruction());
+    for (uint16_t tip : wordedHintTips()) {
+        const std::vector<std::string> words = hintClipWords(tip);
+        lines.insert(lines.end(), words.begin(), words.end());
+    }
     WordsPage page;
     if (!drawWords(lines, kWordsPixelSize * scale, page, error))
         return false;

@@ -41,9 +41,9 @@ std::string stepClipWords(uint16_t res);
 // step clips' on the words page.
 std::string gestureInstruction();
 res::Id gestureInstructionWords();
-// Adds the words page and the step clips' pictures, then the overlay's instruction's; pack must
-// hold exactly the entries below kStepWordsPageRes. False with a reason when the words cannot be
-// drawn.
+// Adds the words page and the step clips' pictures, then the overlay's instruction's and the
+// hint tips' lines; pack must hold exactly the entries below kStepWordsPageRes. False with a
+// reason when the words cannot be drawn.
 bool addTutorialWords(PackWriter& pack, int scale, std::string& error);
 
 }  // namespace vosk::tools::democontent

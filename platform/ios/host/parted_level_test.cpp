@@ -1,0 +1,110 @@
+// The forest's second level over the built data: the brute and the swordsman come in timed
+// waves, then the captain; the frame in which all three are in the pool, and the first
+// captain's tip a moment later, are kept as PNGs in the build folder (level-pictures) to look
+// at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/sound/audio_device.h"
+#include "game/app/game_random.h"
+#include "game/enemies/actor_types.h"
+#include "game/setup/demo_level_test_support.h"
+#include "platform/ios/host/screen_image.h"
+
+namespace vosk {
+namespace {
+
+namespace fs = std::filesystem;
+namespace types = actor_types;
+
+class PartedLevelTest : public testing::Test, public test::DemoGame {
+  protected:
+    // The same waves every run: a swordsman stands on the screen when all three are in.
+    static constexpr unsigned kSeed = 3;
+
+    PartedLevelTest()
+        : DemoGame(kNormalDisplay, (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data").string()) {}
+
+    // The screen as the player sees it, top row first.
+    ScreenImage screen() {
+        ScreenImage image;
+        image.width = w;
+        image.height = h;
+        image.rgba.resize(static_cast<size_t>(w) * h * 4);
+        const std::vector<Rgba> pixels = gl.readPixels(0, 0, w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Rgba& px = pixels[static_cast<size_t>(h - 1 - y) * w + x];
+                uint8_t* out = &image.rgba[(static_cast<size_t>(y) * w + x) * 4];
+                out[0] = px.r, out[1] = px.g, out[2] = px.b, out[3] = 255;
+            }
+        }
+        return image;
+    }
+
+    static void SetUpTestSuite() { device = new snd::AudioDevice(); }
+    static void TearDownTestSuite() {
+        delete device;
+        device = nullptr;
+    }
+
+    static inline snd::AudioDevice* device = nullptr;
+};
+
+TEST_F(PartedLevelTest, TheForestsSecondLevelBringsEachPartedKindAndIsKeptAsAPicture) {
+    // The tutorial's three arenas, then the forest's: its second is arena number 5.
+    const int second = storyEntry(5);
+    ASSERT_GE(second, 0);
+    seedGameRandom(kSeed);
+    play(second, 1);
+    const std::set<int> parted = {types::kBrute, types::kCaptain, types::kSwordsman};
+    std::set<int> seen;
+    for (int frame = 0; frame < 60 * 40 && seen.size() < parted.size(); ++frame) {
+        app->frame(1.0f / 60);
+        if (frame % 15 == 0)
+            for (int code : kindsInPool(parted))
+                seen.insert(code);
+    }
+    EXPECT_EQ(parted, seen) << "each is in the pool before the idle hero falls";
+
+    const fs::path folder = fs::path(VOSK_LEVEL_PICTURES);
+    fs::create_directories(folder);
+    const std::string path = (folder / "forest-parted.png").string();
+    const ScreenImage shown = screen();
+    ASSERT_TRUE(writePng(path, shown));
+    ScreenImage kept;
+    ASSERT_TRUE(readPng(path, kept));
+    EXPECT_EQ(kept.width, w);
+    EXPECT_EQ(kept.height, h);
+    EXPECT_EQ(kept.rgba, shown.rgba);
+    // The swordsman's navy coat is the only one of its kind in the forest: a drawn figure.
+    int coat = 0;
+    for (size_t i = 0; i < kept.rgba.size(); i += 4)
+        coat += std::abs(kept.rgba[i] - 40) < 12 && std::abs(kept.rgba[i + 1] - 44) < 12 &&
+                std::abs(kept.rgba[i + 2] - 70) < 12;
+    EXPECT_GT(coat, 100) << "see " << path;
+
+    // The first captain's tip stands over the screen's middle once it has faded in: its words
+    // white on its dark panel, where the sky and the stalks no longer show.
+    for (int i = 0; i < 40; ++i)
+        app->frame(1.0f / 60);
+    const ScreenImage tip = screen();
+    int words = 0, panel = 0;
+    for (int y = 135; y < 185; ++y) {
+        for (int x = 145; x < 335; ++x) {
+            const Rgba c = tip.at(x, y);
+            words += c.r > 200 && c.g > 200 && c.b > 200;
+            panel += c.r < 110 && c.g < 90 && c.b < 90;
+        }
+    }
+    ASSERT_TRUE(writePng((folder / "forest-captain-tip.png").string(), tip));
+    EXPECT_GT(words, 150) << "the tip's words";
+    EXPECT_GT(panel, 4000) << "its panel";
+}
+
+}  // namespace
+}  // namespace vosk
