@@ -1,11 +1,7 @@
 #include "game/enemies/crew_enemy.h"
 
 #include <cmath>
-#include <mutex>
-#include <set>
-#include <tuple>
 
-#include "engine/core/log_message.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/node.h"
@@ -64,7 +60,8 @@ CrewEnemy::CrewEnemy(ActorManager* manager, Map* map)
       frontNode_(std::make_unique<Node>(-1)),
       frontQueue_(std::make_unique<AnimationQueue>(frontNode_.get())),
       backNode_(std::make_unique<Node>(-1)),
-      backQueue_(std::make_unique<AnimationQueue>(backNode_.get())) {
+      backQueue_(std::make_unique<AnimationQueue>(backNode_.get())),
+      body_("Crew enemy", "body", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}) {
     sparkCount_ = actor_game::appFps() < 60.0f ? 8 : 4;
     for (int i = 0; i < kSharedSounds; ++i)
         actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
@@ -80,66 +77,28 @@ CrewEnemy::~CrewEnemy() {
 
 // Pack data
 
-void CrewEnemy::warnOnce(int what, const char* text) const {
-    static std::mutex guard;
-    static std::set<std::tuple<int, int>> warned;
-    std::lock_guard<std::mutex> lock(guard);
-    if (!warned.insert(std::make_tuple(type_, what)).second)
-        return;
-    LogMessage(LOG_WARNING) << "Crew enemy " << type_ << ": body {" << bodyId_.folder << ", "
-                            << bodyId_.res << "} " << text;
-}
-
 void CrewEnemy::setBody(res::Id id) {
-    bodyId_ = id;
-    cutCached_ = hitCached_ = false;
-    body_.reset();
-    const std::shared_ptr<Composition> layout = getComposition(id);
-    if (layout)
-        body_ = createNode(*layout, Placement());
-    else
-        warnOnce(kWarnNoBody, "cannot be read");
-}
-
-const Polygon& CrewEnemy::bodyOutline(int key, Polygon& cache, bool& cached) const {
-    if (cached)
-        return cache;
-    cached = true;
-    Node* child = body_ ? body_->findChild(key) : nullptr;
-    if (child) {
-        cache = child->drawable->outline(kIdentity);
-    } else {
-        cache = Polygon();
-        warnOnce(key, key == kCutOutlineChild ? "has no cut outline (child 2)"
-                                              : "has no hit outline (child 3)");
-    }
-    return cache;
+    body_.load(type_, id, kWarnNoBody);
 }
 
 Polygon CrewEnemy::cutOutline() const {
-    return bodyOutline(kCutOutlineChild, cutOutline_, cutCached_);
+    return body_.cutOutline(type_);
 }
 
 Polygon CrewEnemy::hitOutline() const {
-    return bodyOutline(kHitOutlineChild, hitOutline_, hitCached_);
+    return body_.hitOutline(type_);
 }
 
 Vec2<float> CrewEnemy::anchorPoint() const {
-    Node* child = body_ ? body_->findChild(kAnchorChild) : nullptr;
-    if (!child) {
-        warnOnce(kAnchorChild, "has no anchor (child 4)");
-        return Vec2<float>();
-    }
-    return Vec2<float>(child->x, child->y);
+    return body_.anchorPoint(type_);
 }
 
 Node* CrewEnemy::layerPicture(const Node& layer) const {
-    Node* child = const_cast<Node&>(layer).findChild(0);
-    if (child && child->drawable->isKindOf(SpriteDrawable::classTypeId))
+    if (Node* child = spriteChild(const_cast<Node&>(layer), 0))
         return child;
-    warnOnce(&layer == frontNode_.get() ? kWarnFrontPicture : kWarnBackPicture,
-             &layer == frontNode_.get() ? "front layer shows no picture"
-                                        : "back layer shows no picture");
+    body_.warnOnce(type_, &layer == frontNode_.get() ? kWarnFrontPicture : kWarnBackPicture,
+                   &layer == frontNode_.get() ? "front layer shows no picture"
+                                              : "back layer shows no picture");
     return nullptr;
 }
 

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-#include <set>
-#include <tuple>
 
-#include "engine/core/log_message.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/composition.h"
@@ -102,7 +98,9 @@ struct LayerCut {
 
 }  // namespace
 
-PartedEnemy::PartedEnemy(ActorManager* manager, Map* map) : Actor(manager, map) {
+PartedEnemy::PartedEnemy(ActorManager* manager, Map* map)
+    : Actor(manager, map),
+      figure_("Parted enemy", "figure", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}) {
     drawOffset_ = Vec2<float>();
     for (PartedLayer* layer : {&layerA_, &layerB_, &layerC_}) {
         layer->node = std::make_unique<Node>(-1);
@@ -206,71 +204,34 @@ void PartedEnemy::onEntered() {
 
 // Pack data
 
-void PartedEnemy::warnOnce(int what, const char* text) const {
-    static std::mutex guard;
-    static std::set<std::tuple<int, int>> warned;
-    std::lock_guard<std::mutex> lock(guard);
-    if (!warned.insert(std::make_tuple(type_, what)).second)
-        return;
-    LogMessage(LOG_WARNING) << "Parted enemy " << type_ << ": figure {" << figureId_.folder << ", "
-                            << figureId_.res << "} " << text;
-}
-
 void PartedEnemy::setFigure(res::Id id) {
-    figureId_ = id;
-    cutCached_ = hitCached_ = false;
-    figure_.reset();
-    const std::shared_ptr<Composition> layout = getComposition(id);
-    if (layout)
-        figure_ = createNode(*layout, Placement());
-    else
-        warnOnce(kWarnNoFigure, "cannot be read");
-}
-
-const Polygon& PartedEnemy::figureOutline(int key, Polygon& cache, bool& cached) const {
-    if (cached)
-        return cache;
-    cached = true;
-    Node* child = figure_ ? figure_->findChild(key) : nullptr;
-    if (child && child->drawable) {
-        cache = child->drawable->outline(kIdentity);
-    } else {
-        cache = Polygon();
-        warnOnce(key, key == kCutOutlineChild ? "has no cut outline (child 3)"
-                                              : "has no hit outline (child 4)");
-    }
-    return cache;
+    figure_.load(type_, id, kWarnNoFigure);
 }
 
 Polygon PartedEnemy::cutOutline() const {
-    return figureOutline(kCutOutlineChild, cutOutline_, cutCached_);
+    return figure_.cutOutline(type_);
 }
 
 Polygon PartedEnemy::hitOutline() const {
-    return figureOutline(kHitOutlineChild, hitOutline_, hitCached_);
+    return figure_.hitOutline(type_);
 }
 
 Vec2<float> PartedEnemy::anchorPoint() const {
-    Node* child = figure_ ? figure_->findChild(kAnchorChild) : nullptr;
-    if (!child) {
-        warnOnce(kAnchorChild, "has no anchor (child 5)");
-        return Vec2<float>();
-    }
-    return Vec2<float>(child->x, child->y);
+    return figure_.anchorPoint(type_);
 }
 
 Node* PartedEnemy::layerPicture(const PartedLayer& layer) const {
-    Node* child = layer.node->findChild(0);
-    if (child && child->drawable && child->drawable->isKindOf(SpriteDrawable::classTypeId))
+    if (Node* child = spriteChild(*layer.node, 0))
         return child;
     const bool a = &layer == &layerA_;
     const bool b = &layer == &layerB_;
-    warnOnce(a   ? kWarnLayerA
-             : b ? kWarnLayerB
-                 : kWarnLayerC,
-             a   ? "layer A shows no picture (key 0)"
-             : b ? "layer B shows no picture (key 0)"
-                 : "layer C shows no picture (key 0)");
+    figure_.warnOnce(type_,
+                     a   ? kWarnLayerA
+                     : b ? kWarnLayerB
+                         : kWarnLayerC,
+                     a   ? "layer A shows no picture (key 0)"
+                     : b ? "layer B shows no picture (key 0)"
+                         : "layer C shows no picture (key 0)");
     return nullptr;
 }
 

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-#include <set>
 #include <sstream>
-#include <tuple>
 
 #include "engine/app/app.h"
-#include "engine/core/log_message.h"
 #include "engine/scene/animation_control.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/composition.h"
@@ -93,13 +89,14 @@ float topOf(const Polygon& piece) {
 SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map)
     : Actor(manager, map),
       rootNode_(std::make_unique<Node>(-1)),
-      animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())) {
+      animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())),
+      shape_("Single-body enemy", "shape", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}) {
     for (int i = 0; i < kSharedSounds; ++i)
         actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
 }
 
 SingleBodyEnemy::~SingleBodyEnemy() {
-    shapeNode_.reset();
+    shape_.reset();
     animationQueue_.reset();
     rootNode_.reset();
 }
@@ -111,64 +108,26 @@ void SingleBodyEnemy::releaseClips() {
 
 // Pack data
 
-void SingleBodyEnemy::warnOnce(int what, const char* text) const {
-    static std::mutex guard;
-    static std::set<std::tuple<int, int>> warned;
-    std::lock_guard<std::mutex> lock(guard);
-    if (!warned.insert(std::make_tuple(type_, what)).second)
-        return;
-    LogMessage(LOG_WARNING) << "Single-body enemy " << type_ << ": shape {" << shapeId_.folder
-                            << ", " << shapeId_.res << "} " << text;
-}
-
 void SingleBodyEnemy::setShape(res::Id id) {
-    shapeId_ = id;
-    cutCached_ = hitCached_ = false;
-    shapeNode_.reset();
-    const std::shared_ptr<Composition> layout = getComposition(id);
-    if (layout)
-        shapeNode_ = createNode(*layout, Placement());
-    else
-        warnOnce(kWarnNoShape, "cannot be read");
-}
-
-const Polygon& SingleBodyEnemy::shapeOutline(int key, Polygon& cache, bool& cached) const {
-    if (cached)
-        return cache;
-    cached = true;
-    Node* child = shapeNode_ ? shapeNode_->findChild(key) : nullptr;
-    if (child && child->drawable) {
-        cache = child->drawable->outline(kIdentity);
-    } else {
-        cache = Polygon();
-        warnOnce(key, key == kCutOutlineChild ? "has no cut outline (child 1)"
-                                              : "has no hit outline (child 2)");
-    }
-    return cache;
+    shape_.load(type_, id, kWarnNoShape);
 }
 
 Polygon SingleBodyEnemy::cutOutline() const {
-    return shapeOutline(kCutOutlineChild, cutOutline_, cutCached_);
+    return shape_.cutOutline(type_);
 }
 
 Polygon SingleBodyEnemy::hitOutline() const {
-    return shapeOutline(kHitOutlineChild, hitOutline_, hitCached_);
+    return shape_.hitOutline(type_);
 }
 
 Vec2<float> SingleBodyEnemy::anchorPoint() const {
-    Node* child = shapeNode_ ? shapeNode_->findChild(kAnchorChild) : nullptr;
-    if (!child) {
-        warnOnce(kAnchorChild, "has no anchor (child 3)");
-        return Vec2<float>();
-    }
-    return Vec2<float>(child->x, child->y);
+    return shape_.anchorPoint(type_);
 }
 
 Node* SingleBodyEnemy::picture() const {
-    Node* child = rootNode_->findChild(kPictureChild);
-    if (child && child->drawable && child->drawable->isKindOf(SpriteDrawable::classTypeId))
+    if (Node* child = spriteChild(*rootNode_, kPictureChild))
         return child;
-    warnOnce(kWarnNoPicture, "shows no picture (key 0)");
+    shape_.warnOnce(type_, kWarnNoPicture, "shows no picture (key 0)");
     return nullptr;
 }
 
