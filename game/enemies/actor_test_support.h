@@ -3,6 +3,7 @@
 // Stand-ins for the actors' neighbours (the shared recording map and hero manager), a game over
 // a headless canvas and an actor whose every answer a test sets.
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,18 @@
 #include "game/maps/world_test_support.h"
 
 namespace vosk::test {
+
+// Colours equal within 1 a channel, what the tints' rounding leaves.
+inline bool nearColour(const Rgba& a, const Rgba& b) {
+    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
+           std::abs(a.a - b.a) <= 1;
+}
+
+// "r,g,b,a", for failure messages.
+inline std::string colourText(const Rgba& c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a);
+}
 
 // A running game application over a headless canvas (frames are not run), in a chosen
 // two-player role. Its render engine and resource manager are the current ones.

@@ -49,11 +49,6 @@ CrewCutRecord pieceRecord() {
     return r;
 }
 
-bool near(const Rgba& a, const Rgba& b) {
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
-           std::abs(a.a - b.a) <= 1;
-}
-
 struct PieceCase {
     const char* name;
     int generation;
@@ -300,7 +295,7 @@ TEST_F(CrewCutPieceTest, APieceStandsFallsLandsOnceRollsFadesAndGoes) {
         ASSERT_EQ(elements.size(), 2u);
         for (vre::DrawElement* e : elements) {
             const Rgba c = static_cast<PolygonSpriteElement*>(e)->color();
-            EXPECT_TRUE(near(c, f.colour)) << int(c.r) << "," << int(c.g) << "," << int(c.a);
+            EXPECT_TRUE(nearColour(c, f.colour)) << colourText(c);
         }
         EXPECT_EQ(game_.app->spriteColour_, Rgba(200, 190, 180, 255));
     }
@@ -582,11 +577,7 @@ TEST_F(CrewCutPieceTest, AKillGivesTwoPiecesThatPartLandRollFadeAndGo) {
         pool_->update(kFrame, kFrame);
     EXPECT_TRUE(actorsOfType(types::kSkipper + 1).empty());
     ASSERT_EQ(played().size(), 2u);
-    for (const res::Id& id : played()) {
-        EXPECT_EQ(id.folder, 120);
-        EXPECT_GE(id.res, 6);
-        EXPECT_LE(id.res, 11);
-    }
+    expectOnlyLandingSounds();
 }
 
 TEST_F(CrewCutPieceTest, SlashingAPieceInFlightGivesTwoSecondGenerationPieces) {

@@ -20,6 +20,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_test_support.h"
 #include "game/enemies/crew_enemy.h"
+#include "game/enemies/cut_part.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/enemy_sound_content.h"
 #include "tools/democontent/picture_pack.h"
@@ -105,12 +106,13 @@ inline std::vector<uint8_t> crewBodiesPack() {
     return pack.build();
 }
 
-// A looping clip that shows one picture at a place on the layer.
-inline std::shared_ptr<Animation> pictureClip(int picture, Vec2<float> at) {
+// A looping clip that shows one picture of folder at a place on the layer.
+inline std::shared_ptr<Animation> pictureClip(int picture, Vec2<float> at,
+                                              uint16_t folder = kCrewPictures) {
     auto a = std::make_shared<Animation>(kPictureWidth, kPictureHeight, 1.0f, true);
     a->tracks.emplace_back(1.0f, true);
     auto v = std::make_unique<ImageValue>();
-    v->image = Image(res::Id(kCrewPictures, static_cast<uint16_t>(picture)));
+    v->image = Image(res::Id(folder, static_cast<uint16_t>(picture)));
     v->blend = ImageValue::blendFor(v->image);
     v->x = at.x;
     v->y = at.y;
@@ -269,6 +271,14 @@ class CrewFixture : public ::testing::Test {
         }));
         return made;
     }
+    // Fills the pool's free places with active fake actors of type.
+    void fillPool(int type) {
+        while (pool_->count() < pool_->capacity()) {
+            pool_->placeCutPart([&] {
+                return std::make_unique<FakeActor>(pool_.get(), &map_, type, Actor::kActive);
+            });
+        }
+    }
     // The actors of the pool of a type, in entry order.
     template <typename T = Actor>
     std::vector<T*> actorsOfType(int type) const {
@@ -281,6 +291,23 @@ class CrewFixture : public ::testing::Test {
         return out;
     }
     static std::vector<res::Id>& played() { return RecordingSounds::played(); }
+    // Every sound played so far is one of the landing sounds every enemy shares (120: 6-11).
+    static void expectOnlyLandingSounds() {
+        for (const res::Id& id : played()) {
+            EXPECT_EQ(id.folder, 120);
+            EXPECT_GE(id.res, 6);
+            EXPECT_LE(id.res, 11);
+        }
+    }
+    // The middle of where the piece would stand unmirrored, turned about its own centre.
+    static Vec2<float> unmirroredMiddle(const CutPart& piece) {
+        Polygon unmirrored = piece.outline();
+        const Vec2<float> rc = piece.rotationCenter();
+        const Vec2<float> at = piece.position() + rc;
+        unmirrored.translate(-rc.x, -rc.y).rotate(piece.rotation()).translate(at.x, at.y);
+        const Rect<float> place = unmirrored.boundingRect();
+        return place.origin + place.size * 0.5f;
+    }
     // Drops what was drawn so far and opens the whole screen again.
     static void newFrame() {
         vre::Engine::current()->flush();

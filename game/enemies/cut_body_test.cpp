@@ -68,11 +68,6 @@ bool errorMessage(const std::string& line, std::string& message) {
     return true;
 }
 
-bool near(const Rgba& a, const Rgba& b) {
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
-           std::abs(a.a - b.a) <= 1;
-}
-
 TEST_F(CutBodyTest, ConstructionTakesItsShareAndIsThrownOffTheSlash) {
     const struct {
         const char* name;
@@ -245,8 +240,7 @@ TEST_F(CutBodyTest, TheFadeTurnsToTheDeathColourAtNineTenths) {
         const auto elements = drawn();
         ASSERT_EQ(elements.size(), 1u);
         const Rgba shown = static_cast<PolygonSpriteElement*>(elements[0])->color();
-        EXPECT_TRUE(near(shown, c.colour))
-            << int(shown.r) << "," << int(shown.g) << "," << int(shown.b) << "," << int(shown.a);
+        EXPECT_TRUE(nearColour(shown, c.colour)) << colourText(shown);
         EXPECT_EQ(game_.app->spriteColour_, stage);
         // The drawn elements are filled at the next frame, before the piece goes.
         newFrame();
@@ -398,13 +392,7 @@ TEST_F(CutBodyTest, ASlashAcrossTheDrawnPieceCutsItFacingEitherWayTurnedOrNot) {
         const Rect<float> shown = elements[0]->bounds();
         newFrame();
         if (c.missAcrossUnmirrored) {
-            // Where the unmirrored piece would stand, turned about its own centre.
-            Polygon unmirrored = piece.outline();
-            const Vec2<float> rc = piece.rotationCenter();
-            const Vec2<float> at = piece.position() + rc;
-            unmirrored.translate(-rc.x, -rc.y).rotate(piece.rotation()).translate(at.x, at.y);
-            const Rect<float> place = unmirrored.boundingRect();
-            const Vec2<float> middle = place.origin + place.size * 0.5f;
+            const Vec2<float> middle = unmirroredMiddle(piece);
             ASSERT_FALSE(middle.x > shown.left() && middle.x < shown.right() &&
                          middle.y > shown.bottom() && middle.y < shown.top());
             piece.slashTest(middle - Vec2<float>(0, 5), middle + Vec2<float>(0, 5), 0);
@@ -488,11 +476,7 @@ TEST_F(CutBodyTest, AKillGivesTwoCutBodiesThatFlyLandLieFadeAndGo) {
     EXPECT_GT(time, 3.1f);
     EXPECT_LT(time, 3.5f);
     ASSERT_EQ(played().size(), 2u);
-    for (const res::Id& id : played()) {
-        EXPECT_EQ(id.folder, 120);
-        EXPECT_GE(id.res, 6);
-        EXPECT_LE(id.res, 11);
-    }
+    expectOnlyLandingSounds();
 }
 
 TEST_F(CutBodyTest, SlashingACutBodyInFlightGivesTwoSecondGenerationPieces) {

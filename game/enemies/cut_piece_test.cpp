@@ -26,11 +26,6 @@ Polygon box(float x0, float y0, float x1, float y1) {
     return Polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
 }
 
-bool near(const Rgba& a, const Rgba& b) {
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
-           std::abs(a.a - b.a) <= 1;
-}
-
 // A piece 40 x 40 about its position: layer C its upper half, B its lower half, A a square in
 // the middle, each over its own picture; thrown off a slash heading up and right.
 PartedCutRecord pieceRecord() {
@@ -239,7 +234,7 @@ TEST_F(CutPieceTest, LayersAreDrawnCBAAndFadeInTwoSecondsAsTheShadowShrinks) {
         ASSERT_EQ(elements.size(), 3u);
         for (vre::DrawElement* e : elements) {
             const Rgba c = static_cast<PolygonSpriteElement*>(e)->color();
-            EXPECT_TRUE(near(c, f.colour)) << int(c.r) << "," << int(c.g) << "," << int(c.a);
+            EXPECT_TRUE(nearColour(c, f.colour)) << colourText(c);
         }
         EXPECT_EQ(game_.app->spriteColour_, Rgba(200, 190, 180, 255));
         EXPECT_FLOAT_EQ(piece.shadowParams().scaleY, f.shadow);
@@ -293,13 +288,7 @@ TEST_F(CutPieceTest, ASlashAcrossTheDrawnPieceCutsItFacingEitherWayTurnedOrNot) 
         const Rect<float> shown = elements[0]->bounds();
         newFrame();
         if (c.missAcrossUnmirrored) {
-            // Where the unmirrored piece would stand, turned about its own centre.
-            Polygon unmirrored = piece.outline();
-            const Vec2<float> rc = piece.rotationCenter();
-            const Vec2<float> at = piece.position() + rc;
-            unmirrored.translate(-rc.x, -rc.y).rotate(piece.rotation()).translate(at.x, at.y);
-            const Rect<float> place = unmirrored.boundingRect();
-            const Vec2<float> middle = place.origin + place.size * 0.5f;
+            const Vec2<float> middle = unmirroredMiddle(piece);
             ASSERT_FALSE(middle.x > shown.left() && middle.x < shown.right() &&
                          middle.y > shown.bottom() && middle.y < shown.top());
             EXPECT_FALSE(
@@ -390,11 +379,7 @@ TEST_F(CutPieceTest, AKillGivesTwoPiecesThatStandPartLandRollFadeAndGo) {
     }
     // One landing sound each.
     ASSERT_EQ(played().size(), 2u);
-    for (const res::Id& id : played()) {
-        EXPECT_EQ(id.folder, 120);
-        EXPECT_GE(id.res, 6);
-        EXPECT_LE(id.res, 11);
-    }
+    expectOnlyLandingSounds();
 }
 
 TEST_F(CutPieceTest, SlashingAPieceInFlightGivesTwoSecondGenerationPieces) {

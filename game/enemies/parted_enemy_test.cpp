@@ -25,16 +25,6 @@ const Rgba kBegin(1, 2, 3, 255);
 const Rgba kEnd(4, 5, 6, 255);
 const Rgba kStage(200, 190, 180, 255);
 
-bool near(const Rgba& a, const Rgba& b) {
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
-           std::abs(a.a - b.a) <= 1;
-}
-
-std::string str(const Rgba& c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a);
-}
-
 int warningsAbout(LogCapture& log, const std::string& what) {
     int n = 0;
     for (const std::string& m : log.lines()) {
@@ -395,10 +385,8 @@ TEST_F(PartedEnemyTest, CutApartHandsOneRecordPerSide) {
         setup.figure = c.figure;
         setup.health = 4;
         TestParted* enemy = addParted(setup);
-        while (c.fullPool && pool_->count() < pool_->capacity()) {
-            pool_->placeCutPart(
-                [&] { return std::make_unique<FakeActor>(pool_.get(), &map_, 7, Actor::kActive); });
-        }
+        if (c.fullPool)
+            fillPool(7);
         if (c.killFirst)
             EXPECT_TRUE(enemy->hitBySlash(c.p0, c.p1, 0));
         else
@@ -885,7 +873,8 @@ TEST_F(PartedEnemyTest, AnEntranceOfNoLengthIsOverAtTheFirstUpdate) {
         EXPECT_EQ(enemy->velocity(), Vec2<float>());
         newFrame();
         enemy->drawEntering({0, 0}, {}, {});
-        EXPECT_TRUE(near(game_.app->spriteColour_, kStage)) << str(game_.app->spriteColour_);
+        EXPECT_TRUE(nearColour(game_.app->spriteColour_, kStage))
+            << colourText(game_.app->spriteColour_);
         enemy->update(0.03f, 0.03f);
         EXPECT_EQ(enemy->state(), Actor::kActive);
         EXPECT_EQ(enemy->position(), Vec2<float>(100, map_.ground));
@@ -949,7 +938,8 @@ TEST_F(PartedEnemyTest, TheEntranceGrowsAndFadesIntoTheStage) {
         newFrame();
         enemy->drawEntering({0, 0}, {}, {});
         // Left on for what is drawn next.
-        EXPECT_TRUE(near(game_.app->spriteColour_, c.colour)) << str(game_.app->spriteColour_);
+        EXPECT_TRUE(nearColour(game_.app->spriteColour_, c.colour))
+            << colourText(game_.app->spriteColour_);
         EXPECT_TRUE(game_.app->overrideSpriteColour_);
         const auto elements = drawn();
         if (c.scale == 0) {

@@ -77,19 +77,6 @@ inline std::vector<uint8_t> partedFiguresPack() {
     return pack.build();
 }
 
-// A looping clip that shows one of the parted pictures at a place on its layer.
-inline std::shared_ptr<Animation> layerClip(int picture, Vec2<float> at) {
-    auto a = std::make_shared<Animation>(kPictureWidth, kPictureHeight, 1.0f, true);
-    a->tracks.emplace_back(1.0f, true);
-    auto v = std::make_unique<ImageValue>();
-    v->image = Image(res::Id(kPartedPictures, static_cast<uint16_t>(picture)));
-    v->blend = ImageValue::blendFor(v->image);
-    v->x = at.x;
-    v->y = at.y;
-    a->tracks.back().addKey(0, std::move(v));
-    return a;
-}
-
 // How a test parted enemy starts when its members are set directly.
 struct PartedSetup {
     int type = actor_types::kBrute;
@@ -161,7 +148,8 @@ class TestParted : public PartedEnemy {
     }
     void setupClip(int index, int res, float speed) override {
         const Vec2<float> at = res == 0 ? kLayerAAt : res == 1 ? kLayerBAt : kLayerCAt;
-        clips_[static_cast<size_t>(index)] = AnimationClip{layerClip(res, at), speed};
+        clips_[static_cast<size_t>(index)] =
+            AnimationClip{pictureClip(res, at, kPartedPictures), speed};
     }
     void playActionClip() override {}
     void releaseClips() override { clips_.clear(); }
