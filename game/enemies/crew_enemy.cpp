@@ -1,6 +1,7 @@
 #include "game/enemies/crew_enemy.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/composition.h"
@@ -12,6 +13,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/crew_cut_record.h"
+#include "game/enemies/enemy_slash.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -28,30 +30,11 @@ constexpr int kWarnFrontPicture = 5;
 constexpr int kWarnBackPicture = 6;
 
 constexpr float kHitCooldownAfterSplit = 0.05f;
-constexpr float kLongestChord = 200;
-constexpr float kShortMark = 60;
 constexpr float kEntranceFadeSplit = 0.8f;
 constexpr float kEntranceLastPart = 0.19999998807907104f;
 constexpr double kShadowFade = -400.0;
 
 const Transform kIdentity;
-
-// A piece of a cut moved into a layer's frame and unmirrored.
-Polygon intoFrame(Polygon piece, const Vec2<float>& shift, bool mirrored) {
-    piece.translate(-shift.x, -shift.y);
-    if (mirrored)
-        piece.mirrorX();
-    return piece;
-}
-
-EffectSpawn effectAt(const Vec2<float>& position, const Vec2<float>& vector, float angle) {
-    EffectSpawn e;
-    e.position = position;
-    e.vector = vector;
-    e.angle = angle;
-    e.scale = 1.0f;
-    return e;
-}
 
 }  // namespace
 
@@ -167,40 +150,20 @@ void CrewEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
     if (state_ != kActive || hitTimer_ > 0)
         return;
     const Vec2<float> at = position_ + facingOffset();
-    Polygon hit = hitOutline();
-    if (facing_ == 1)
-        hit.mirrorX();
-    hit.translate(at.x, at.y);
-    float tMin = 0;
-    float tMax = 0;
-    if (!hit.lineIntersection(p0, p1, tMin, tMax) || tMin > 1.0f || tMax < 0)
-        return;
-    Polygon body = cutOutline();
-    body.translate(at.x, at.y);
-    const Polygon::CutResult sides = body.cut(p0, p1);
-    if (sides.first.empty() || sides.second.empty())
+    const std::optional<EnemySlash> slash = slashAcross(hitOutline(), at, facing_ == 1, p0, p1);
+    if (!slash || !splitsInTwo(cutOutline(), at, p0, p1))
         return;
 
     const bool damaged = takeDamage(slashDamage_);
     hitTimer_ = kHitCooldownAfterSplit;
-    const Vec2<float> d = p1 - p0;
-    const Vec2<float> entry = p0 + d * tMin;
-    Vec2<float> exit = p0 + d * tMax;
-    if (actor_math::length(exit - entry) > kLongestChord)
-        exit = entry;
-    const auto angle = static_cast<float>(std::atan2(-d.y, d.x) * actor_math::kRadiansToDegrees);
+    const Vec2<float> entry = slash->entry;
+    const Vec2<float> exit = slash->exit;
     const bool killed = health_ <= 0;
     HeroManager* heroManager = heroes();
     if (killed) {
         if (heroManager)
             heroManager->addQuestXp(xpKill_);
-        map_->spawnEffectKind9(effectAt(entry, Vec2<float>(), angle));
-        const Vec2<float> middle = (entry + exit) * 0.5f;
-        const float factor = map_->waveOrbFactor();
-        if (static_cast<float>(gameRandom() % 101) < factor * healthOrbChance_)
-            actorManager_->spawnHealthOrb(middle);
-        if (static_cast<float>(gameRandom() % 101) < xpOrbChance_)
-            map_->spawnXpOrb(middle);
+        spawnKillRewards(*map_, actorManager_, *slash, healthOrbChance_, xpOrbChance_);
         slashEntry_ = SlashPoint{p0.x, p0.y, 1};
         slashExit_ = SlashPoint{p1.x, p1.y, 1};
     }
@@ -211,11 +174,7 @@ void CrewEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
     if (killed)
         playHitSound();
     cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
-    const EffectSpawn mark = effectAt(entry, exit - entry, angle);
-    if (actor_math::length(exit - entry) < kShortMark)
-        map_->spawnEffectKind10(mark);
-    else
-        map_->spawnEffectKind11(mark);
+    spawnSlashMark(*map_, *slash);
 }
 
 void CrewEnemy::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {

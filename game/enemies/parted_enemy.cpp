@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_queue.h"
@@ -14,6 +15,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/crew_kind.h"
+#include "game/enemies/enemy_slash.h"
 #include "game/enemies/fire_trail.h"
 #include "game/enemies/parted_cut_record.h"
 #include "game/hero/hero_manager.h"
@@ -33,8 +35,6 @@ constexpr int kWarnLayerB = 11;
 constexpr int kWarnLayerC = 12;
 
 constexpr float kHitCooldownAfterSplit = 0.05f;
-constexpr float kLongestChord = 200;
-constexpr float kShortMark = 60;
 constexpr float kEntranceFadeSplit = 0.8f;
 constexpr float kEntranceLastPart = 0.19999998807907104f;
 constexpr double kShadowFade = 400.0;
@@ -54,23 +54,6 @@ int wholeChance(float chance) {
     if (!(chance > -kMost))
         return std::isnan(chance) ? 0 : -static_cast<int>(kMost);
     return static_cast<int>(std::min(chance, kMost));
-}
-
-// A piece of a cut moved into a layer's frame and unmirrored.
-Polygon intoFrame(Polygon piece, const Vec2<float>& shift, bool mirrored) {
-    piece.translate(-shift.x, -shift.y);
-    if (mirrored)
-        piece.mirrorX();
-    return piece;
-}
-
-EffectSpawn effectAt(const Vec2<float>& position, const Vec2<float>& vector, float angle) {
-    EffectSpawn e;
-    e.position = position;
-    e.vector = vector;
-    e.angle = angle;
-    e.scale = 1.0f;
-    return e;
 }
 
 // One layer's cut: the pieces on each side of the line, and the first of a side moved into
@@ -329,31 +312,17 @@ void PartedEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
     if (state_ != kActive || hitTimer_ > 0)
         return;
     const Vec2<float> at = position_ + facingOffset();
-    Polygon hit = hitOutline();
-    if (facing_ == 1)
-        hit.mirrorX();
-    hit.translate(at.x, at.y);
-    float tMin = 0;
-    float tMax = 0;
-    if (!hit.lineIntersection(p0, p1, tMin, tMax) || tMin > 1.0f || tMax < 0)
-        return;
-    Polygon body = cutOutline();
-    body.translate(at.x, at.y);
-    const Polygon::CutResult sides = body.cut(p0, p1);
-    if (sides.first.empty() || sides.second.empty())
+    const std::optional<EnemySlash> slash = slashAcross(hitOutline(), at, facing_ == 1, p0, p1);
+    if (!slash || !splitsInTwo(cutOutline(), at, p0, p1))
         return;
 
     const bool damaged = takeDamage(slashDamage_);
     hitTimer_ = kHitCooldownAfterSplit;
-    const Vec2<float> d = p1 - p0;
-    const Vec2<float> entry = p0 + d * tMin;
-    Vec2<float> exit = p0 + d * tMax;
-    if (actor_math::length(exit - entry) > kLongestChord)
-        exit = entry;
-    const auto angle = static_cast<float>(std::atan2(-d.y, d.x) * actor_math::kRadiansToDegrees);
+    const Vec2<float> entry = slash->entry;
+    const Vec2<float> exit = slash->exit;
     const bool killed = health_ <= 0;
     if (killed) {
-        payKill(entry, exit, angle);
+        payKill(*slash);
         slashEntry_ = SlashPoint{p0.x, p0.y, 1};
         slashExit_ = SlashPoint{p1.x, p1.y, 1};
         cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
@@ -365,23 +334,13 @@ void PartedEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
         return;
     if (killed)
         playHitSound();
-    const EffectSpawn mark = effectAt(entry, exit - entry, angle);
-    if (actor_math::length(exit - entry) < kShortMark)
-        map_->spawnEffectKind10(mark);
-    else
-        map_->spawnEffectKind11(mark);
+    spawnSlashMark(*map_, *slash);
 }
 
-void PartedEnemy::payKill(const Vec2<float>& entry, const Vec2<float>& exit, float angle) {
+void PartedEnemy::payKill(const EnemySlash& slash) {
     if (HeroManager* heroManager = heroes())
         heroManager->addQuestXp(xpKill_);
-    map_->spawnEffectKind9(effectAt(entry, Vec2<float>(), angle));
-    const Vec2<float> middle = (entry + exit) * 0.5f;
-    const float factor = map_->waveOrbFactor();
-    if (static_cast<float>(gameRandom() % 101) < factor * healthOrbChance_)
-        actorManager_->spawnHealthOrb(middle);
-    if (static_cast<float>(gameRandom() % 101) < xpOrbChance_)
-        map_->spawnXpOrb(middle);
+    spawnKillRewards(*map_, actorManager_, slash, healthOrbChance_, xpOrbChance_);
 }
 
 void PartedEnemy::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {

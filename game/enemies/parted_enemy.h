@@ -16,6 +16,7 @@ namespace vosk {
 class AnimationQueue;
 class Node;
 struct CrewRecordValues;
+struct EnemySlash;
 struct PartedCutRecord;
 
 // One animated layer of a parted enemy: a node and the queue that plays clips on it.
@@ -198,7 +199,7 @@ class PartedEnemy : public Actor {
     Polygon layerOutline(const PartedLayer& layer) const;
     Image layerImage(const PartedLayer& layer) const;
     // The kill's pay: XP, the kill's flash and the orbs.
-    void payKill(const Vec2<float>& entry, const Vec2<float>& exit, float angle);
+    void payKill(const EnemySlash& slash);
     void clipOn(AnimationQueue& queue, int clip, bool loop);
     // The entrance's step: drops to the ground, waiting for a strong shake to pass.
     void enterStep(const Vec2<float>& hero, float dt);

@@ -15,6 +15,7 @@ namespace vosk {
 class AnimationQueue;
 class Node;
 struct BodyCutRecord;
+struct EnemySlash;
 
 // The base of the bosses, the minor enemies and the projectiles whose figure is one animated
 // picture (the root node's key-0 child), with a never-drawn shape node whose child 1 is the cut
@@ -134,7 +135,7 @@ class SingleBodyEnemy : public Actor {
     // The key-0 child of the root when it shows a sprite; warns once per kind otherwise.
     Node* picture() const;
     // The kill's pay: XP, its message for a boss, the kill effect and the orbs.
-    void payKill(const Vec2<float>& entry, const Vec2<float>& exit, float angle);
+    void payKill(const EnemySlash& slash);
     // The two records of a cut, handed to the pool.
     void handOver(BodyCutRecord& record);
 };
