@@ -30,9 +30,7 @@ constexpr int kWarnFrontPicture = 5;
 constexpr int kWarnBackPicture = 6;
 
 constexpr float kHitCooldownAfterSplit = 0.05f;
-constexpr float kEntranceFadeSplit = 0.8f;
 constexpr float kEntranceLastPart = 0.19999998807907104f;
-constexpr double kShadowFade = -400.0;
 
 const Transform kIdentity;
 
@@ -298,23 +296,13 @@ void CrewEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
                              const Transform& transform) {
     // An entrance of no length is over at once.
     const float d = enterTime_ > 0 ? actionTimer_ / enterTime_ : 1.0f;
-    const Rgba colour =
-        d < kEntranceFadeSplit
-            ? actor_colour::blend(actorManager_->spawnBeginColor(), actorManager_->spawnEndColor(),
-                                  d / kEntranceFadeSplit)
-            : actor_colour::blend(actorManager_->spawnEndColor(), actorManager_->stageColor(),
-                                  (d - kEntranceFadeSplit) / kEntranceLastPart);
-    actor_colour::setSpriteColour(colour);
+    actor_colour::setSpriteColour(
+        actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
     drawLayers(d, facingOffset() * d, offset, transform);
 }
 
 ShadowParams CrewEnemy::shadowParams() const {
-    const float ground = actorManager_->groundHeight();
-    const auto scale =
-        static_cast<float>((static_cast<double>(position_.y) - ground) / kShadowFade + 1.0);
-    if (scale <= 0)
-        return ShadowParams{0, 0, 0, 0, -1};
-    return ShadowParams{position_.x, ground, shadowWidth_ * scale, scale, 0};
+    return shadowOnGround(actorManager_->groundHeight());
 }
 
 }  // namespace vosk

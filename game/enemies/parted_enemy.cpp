@@ -35,9 +35,7 @@ constexpr int kWarnLayerB = 11;
 constexpr int kWarnLayerC = 12;
 
 constexpr float kHitCooldownAfterSplit = 0.05f;
-constexpr float kEntranceFadeSplit = 0.8f;
 constexpr float kEntranceLastPart = 0.19999998807907104f;
-constexpr double kShadowFade = 400.0;
 constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr float kFastFps = 60;
 // A spawn placed while the hero is not in play is kept this far into the arena at least,
@@ -561,23 +559,13 @@ void PartedEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
                                const Transform& transform) {
     // An entrance of no length is over at once.
     const float d = enterTime_ > 0 ? actionTimer_ / enterTime_ : 1.0f;
-    const Rgba colour =
-        d < kEntranceFadeSplit
-            ? actor_colour::blend(actorManager_->spawnBeginColor(), actorManager_->spawnEndColor(),
-                                  d / kEntranceFadeSplit)
-            : actor_colour::blend(actorManager_->spawnEndColor(), actorManager_->stageColor(),
-                                  (d - kEntranceFadeSplit) / kEntranceLastPart);
-    actor_colour::setSpriteColour(colour);
+    actor_colour::setSpriteColour(
+        actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
     drawLayers(d, facingOffset() * d, offset, transform);
 }
 
 ShadowParams PartedEnemy::shadowParams() const {
-    const float ground = map_->groundHeight();
-    const auto scale =
-        static_cast<float>(1.0 - (static_cast<double>(position_.y) - ground) / kShadowFade);
-    if (scale <= 0)
-        return ShadowParams{0, 0, 0, 0, -1};
-    return ShadowParams{position_.x, ground, shadowWidth_ * scale, scale, 0};
+    return shadowOnGround(map_->groundHeight());
 }
 
 }  // namespace vosk

@@ -38,10 +38,8 @@ constexpr int kWarnNoPicture = 4;
 constexpr float kHitCooldownAfterSplit = 0.05f;
 constexpr float kXpMessageTime = 2.5f;
 constexpr int kXpDigits = 9;
-constexpr float kEntranceFadeSplit = 0.8f;
 constexpr float kEntranceLastPart = 0.2f;
 constexpr float kFinishFadeSplit = 0.9f;
-constexpr double kShadowFade = 400.0;
 // The burning's particles.
 constexpr int kBurnParticlesSlow = 30;
 constexpr int kBurnParticlesFast = 15;
@@ -381,21 +379,12 @@ void SingleBodyEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&
     rootNode_->scaleX = facing_ == 1 ? -d : d;
     rootNode_->scaleY = d;
     actor_colour::setSpriteColour(
-        d < kEntranceFadeSplit
-            ? actor_colour::blend(actorManager_->spawnBeginColor(), actorManager_->spawnEndColor(),
-                                  d / kEntranceFadeSplit)
-            : actor_colour::blend(actorManager_->spawnEndColor(), actorManager_->stageColor(),
-                                  (d - kEntranceFadeSplit) / kEntranceLastPart));
+        actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
     rootNode_->drawAt(transform, position_ + facingOffset() * d + drawOffset_ + offset);
 }
 
 ShadowParams SingleBodyEnemy::shadowParams() const {
-    const float ground = map_->groundHeight();
-    const auto scale =
-        static_cast<float>(1.0 - (static_cast<double>(position_.y) - ground) / kShadowFade);
-    if (scale <= 0)
-        return ShadowParams{0, 0, 0, 0, -1};
-    return ShadowParams{position_.x, ground, shadowWidth_ * scale, scale, 0};
+    return shadowOnGround(map_->groundHeight());
 }
 
 }  // namespace vosk
