@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/app_test_fixture.h"
+#include "engine/core/polygon.h"
 #include "engine/scene/pack_test_support.h"
 #include "game/app/game_app.h"
 #include "game/enemies/actor.h"
@@ -25,6 +26,11 @@ namespace vosk::test {
 inline bool nearColour(const Rgba& a, const Rgba& b) {
     return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
            std::abs(a.a - b.a) <= 1;
+}
+
+// The rectangle x0..x1 by y0..y1 as a polygon.
+inline Polygon boxPolygon(float x0, float y0, float x1, float y1) {
+    return Polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
 }
 
 // "r,g,b,a", for failure messages.

@@ -23,17 +23,13 @@ using CutBodyTest = SingleBodyFixture;
 constexpr float kFrame = 0.03f;
 constexpr int kGorillaPiece = types::kGorilla + 1;
 
-Polygon box(float x0, float y0, float x1, float y1) {
-    return Polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
-}
-
 // A piece 40 x 40 about its position, its picture the same square, thrown off a slash heading
 // right.
 BodyCutRecord bodyRecord() {
     BodyCutRecord r;
     r.position = {200, 300};
-    r.cutPiece = box(-20, -20, 20, 20);
-    r.picturePiece = box(-20, -20, 20, 20);
+    r.cutPiece = boxPolygon(-20, -20, 20, 20);
+    r.picturePiece = boxPolygon(-20, -20, 20, 20);
     r.image = Image(res::Id(kCrewPictures, 0));
     r.hasPicturePiece = true;
     r.weight = 10;
@@ -307,11 +303,12 @@ TEST_F(CutBodyTest, EveryHangmanPieceWritesOneErrorLine) {
         int lines;
         const char* text;
     } cases[] = {
-        {"an upper piece", CutBody::kHangmanPiece, true, box(-20, -20, 20, 20), 1,
+        {"an upper piece", CutBody::kHangmanPiece, true, boxPolygon(-20, -20, 20, 20), 1,
          "Hangman piece: turns about [0,0], picture drawn at [12.5,-30] from [12.5,-30], upper 1"},
-        {"a lower piece made already gone", CutBody::kHangmanPiece, false, box(0, 0, 1, 1), 1,
+        {"a lower piece made already gone", CutBody::kHangmanPiece, false, boxPolygon(0, 0, 1, 1),
+         1,
          "Hangman piece: turns about [0,0], picture drawn at [12.5,-30] from [12.5,-30], upper 0"},
-        {"another kind's piece", kGorillaPiece, true, box(-20, -20, 20, 20), 0, ""},
+        {"another kind's piece", kGorillaPiece, true, boxPolygon(-20, -20, 20, 20), 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,8 +376,8 @@ TEST_F(CutBodyTest, ASlashAcrossTheDrawnPieceCutsItFacingEitherWayTurnedOrNot) {
         r.generation = 1;
         r.facing = c.facing;
         r.rotation = c.rotation;
-        r.cutPiece = box(0, -20, 30, 20);
-        r.picturePiece = box(0, -20, 30, 20);
+        r.cutPiece = boxPolygon(0, -20, 30, 20);
+        r.picturePiece = boxPolygon(0, -20, 30, 20);
         r.area = 1200;
         CutBody piece(pool_.get(), &map_, r);
         piece.update(0.11f, 0.11f);

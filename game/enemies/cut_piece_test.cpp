@@ -22,25 +22,21 @@ constexpr float kFrame = 1.0f / 30;
 constexpr int kBrutePiece = types::kBrute + 1;
 constexpr double kFourSeventhsPi = 1.7951958020513104;
 
-Polygon box(float x0, float y0, float x1, float y1) {
-    return Polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
-}
-
 // A piece 40 x 40 about its position: layer C its upper half, B its lower half, A a square in
 // the middle, each over its own picture; thrown off a slash heading up and right.
 PartedCutRecord pieceRecord() {
     PartedCutRecord r;
     r.origin = {200, 300};
-    r.bodyPoints = box(-20, -20, 20, 20);
-    r.layerPointsC = box(-20, -10, 20, 10);
+    r.bodyPoints = boxPolygon(-20, -20, 20, 20);
+    r.layerPointsC = boxPolygon(-20, -10, 20, 10);
     r.layerOffsetC = {0, 10};
     r.imageC = Image(res::Id(kPartedPictures, 2));
     r.hasLayerC = true;
-    r.layerPointsB = box(-20, -10, 20, 10);
+    r.layerPointsB = boxPolygon(-20, -10, 20, 10);
     r.layerOffsetB = {0, -10};
     r.imageB = Image(res::Id(kPartedPictures, 1));
     r.hasLayerB = true;
-    r.layerPointsA = box(-10, -10, 10, 10);
+    r.layerPointsA = boxPolygon(-10, -10, 10, 10);
     r.imageA = Image(res::Id(kPartedPictures, 0));
     r.hasLayerA = true;
     r.weight = 10;
@@ -149,7 +145,7 @@ TEST_F(CutPieceTest, ConstructionTakesItsShareAndIsThrownOffTheSlash) {
         r.rotation = 12;
         r.hasLayerA = c.layerA;
         if (c.tiny) {
-            r.layerPointsC = box(0, 0, 4, 5);
+            r.layerPointsC = boxPolygon(0, 0, 4, 5);
             r.layerPointsB = Polygon();
         }
         ScriptedRandom random({c.rollDraw, c.throwDraw});
@@ -271,10 +267,10 @@ TEST_F(CutPieceTest, ASlashAcrossTheDrawnPieceCutsItFacingEitherWayTurnedOrNot) 
         r.generation = 1;
         r.facing = c.facing;
         r.rotation = c.rotation;
-        r.bodyPoints = box(0, -20, 30, 20);
-        r.layerPointsC = box(0, -20, 30, 20);
+        r.bodyPoints = boxPolygon(0, -20, 30, 20);
+        r.layerPointsC = boxPolygon(0, -20, 30, 20);
         r.layerOffsetC = {0, 0};
-        r.layerPointsB = box(-10, -10, 10, 10);
+        r.layerPointsB = boxPolygon(-10, -10, 10, 10);
         r.layerOffsetB = {15 * side, 0};
         r.hasLayerA = false;
         r.totalArea = 1600;
