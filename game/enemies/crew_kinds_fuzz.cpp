@@ -139,14 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     place.heroes.inAction = false;
     // Slash every enemy twice across its middle and once more, so that pieces are cut again.
     for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < pool.count(); ++i) {
-            Actor* a = pool.actorAt(i);
-            if (!a)
-                continue;
-            const Vec2<float> p = a->position();
-            pool.clearSlashPoints();
-            pool.slashActors(Vec2<float>(p.x - 5, p.y + 200), Vec2<float>(p.x + 5, p.y - 100), 0);
-        }
+        fuzz::slashEveryActor(pool);
         fuzz::runFrames(pool, 8);
     }
     fuzz::runFrames(pool, 60);

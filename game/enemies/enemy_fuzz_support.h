@@ -10,6 +10,7 @@
 #include "engine/scene/file_creator.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/sound_buffer.h"
+#include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 
 namespace vosk::fuzz {
@@ -55,6 +56,19 @@ inline bool setUpHeadless() {
 inline void runFrames(ActorManager& pool, int frames) {
     for (int i = 0; i < frames; ++i)
         pool.update(1.0f / 30, 1.0f / 30);
+}
+
+// Slashes every actor of the pool, those its cuts add on the way included, across its middle
+// from above.
+inline void slashEveryActor(ActorManager& pool) {
+    for (int i = 0; i < pool.count(); ++i) {
+        Actor* a = pool.actorAt(i);
+        if (!a)
+            continue;
+        const Vec2<float> p = a->position();
+        pool.clearSlashPoints();
+        pool.slashActors(Vec2<float>(p.x - 5, p.y + 200), Vec2<float>(p.x + 5, p.y - 100), 0);
+    }
 }
 
 }  // namespace vosk::fuzz

@@ -130,14 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Slash every actor across its middle four times, half a second apart, so that pieces are
     // cut again once they fly.
     for (int round = 0; round < 4; ++round) {
-        for (int i = 0; i < pool.count(); ++i) {
-            Actor* a = pool.actorAt(i);
-            if (!a)
-                continue;
-            const Vec2<float> p = a->position();
-            pool.clearSlashPoints();
-            pool.slashActors(Vec2<float>(p.x - 5, p.y + 200), Vec2<float>(p.x + 5, p.y - 100), 0);
-        }
+        fuzz::slashEveryActor(pool);
         fuzz::runFrames(pool, 16);
     }
     fuzz::runFrames(pool, 60);
