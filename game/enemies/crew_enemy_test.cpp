@@ -630,13 +630,8 @@ TEST_F(CrewEnemyTest, ABodyWithoutItsChildrenIsNeverHitAndWarnsOncePerKind) {
     TestCrew* second = addCrew(setup);
     second->slashTest({0, 100}, {300, 100}, 0);
     second->anchorPoint();
-    int warnings = 0;
-    for (const std::string& m : log.lines()) {
-        if (m.find("[WARNING]") != std::string::npos && m.find("{201, 1}") != std::string::npos)
-            ++warnings;
-    }
     // One for the hit outline (the cut outline is never reached) and one for the anchor.
-    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(log.count("WARNING", "{201, 1}"), 2);
 }
 
 TEST_F(CrewEnemyTest, ALayerWithoutAPictureCutsWithAnEmptyPicture) {

@@ -888,15 +888,6 @@ class RecordedBodyCuts {
     BodyCutFactory previous_;
 };
 
-int warningsNaming(LogCapture& log, const std::string& what) {
-    int n = 0;
-    for (const std::string& m : log.lines()) {
-        if (m.find("[WARNING]") != std::string::npos && m.find(what) != std::string::npos)
-            ++n;
-    }
-    return n;
-}
-
 TEST_F(SingleBodyEnemyTest, AShapeWithoutItsChildrenIsNeverHitAndWarnsOncePerKind) {
     LogCapture log;
     BodySetup setup;
@@ -912,7 +903,7 @@ TEST_F(SingleBodyEnemyTest, AShapeWithoutItsChildrenIsNeverHitAndWarnsOncePerKin
         EXPECT_TRUE(body->cutOutline().empty());
     }
     // One for each of the three children, naming the shape.
-    EXPECT_EQ(warningsNaming(log, "{202, 1}"), 3);
+    EXPECT_EQ(log.count("WARNING", "{202, 1}"), 3);
 }
 
 TEST_F(SingleBodyEnemyTest, APictureWithoutASpriteCutsWithAnEmptyPictureAndWarnsOnce) {
@@ -936,7 +927,7 @@ TEST_F(SingleBodyEnemyTest, APictureWithoutASpriteCutsWithAnEmptyPictureAndWarns
         EXPECT_EQ(r.image.texture, nullptr);
         EXPECT_EQ(r.paintPosition, Vec2<float>());
     }
-    EXPECT_EQ(warningsNaming(log, "picture"), 1);
+    EXPECT_EQ(log.count("WARNING", "picture"), 1);
 }
 
 // The cut
