@@ -120,8 +120,8 @@ inline std::shared_ptr<Animation> pictureClip(int picture, Vec2<float> at,
     return a;
 }
 
-// How a test crew enemy starts.
-struct CrewSetup {
+// What every test enemy, of any family, starts with when its members are set directly.
+struct EnemySetup {
     Vec2<float> position{100, 40};
     int facing = 0;
     float health = 10;
@@ -131,15 +131,39 @@ struct CrewSetup {
     float healthOrbChance = 0;
     float enterTime = 0.5f;
     float weight = 10;
-    Vec2<float> bodyOffset{10, 50};
-    res::Id body = kCrewBody;
     int state = Actor::kActive;
-    int attack = 0;
     int action = 0;
     float shadowWidth = 32;
     float damageTime = 0.2f;
     Rgba damageColor{255, 0, 0, 255};
     bool clips = true;
+};
+
+// Sets the members an EnemySetup gives on a test enemy of any family (the families name them
+// alike); each test enemy makes it its friend.
+template <typename Enemy>
+void takeSetup(Enemy& e, const EnemySetup& s) {
+    e.position_ = s.position;
+    e.facing_ = s.facing;
+    e.health_ = e.healthMax_ = s.health;
+    e.slashDamage_ = s.slashDamage;
+    e.xpKill_ = s.xpKill;
+    e.xpOrbChance_ = s.xpOrbChance;
+    e.healthOrbChance_ = s.healthOrbChance;
+    e.enterTime_ = s.enterTime;
+    e.weight_ = s.weight;
+    e.shadowWidth_ = s.shadowWidth;
+    e.damageTimerMax_ = s.damageTime;
+    e.damageColor_ = s.damageColor;
+    e.state_ = s.state;
+    e.action_ = s.action;
+}
+
+// How a test crew enemy starts.
+struct CrewSetup : EnemySetup {
+    Vec2<float> bodyOffset{10, 50};
+    res::Id body = kCrewBody;
+    int attack = 0;
 };
 
 // A crew kind of type 4 that stands still: it enters for its time and plays one picture on
@@ -148,22 +172,9 @@ class TestCrew : public CrewEnemy {
   public:
     TestCrew(ActorManager* pool, Map* map, const CrewSetup& s) : CrewEnemy(pool, map) {
         type_ = actor_types::kSkipper;
-        position_ = s.position;
-        facing_ = s.facing;
-        health_ = healthMax_ = s.health;
-        slashDamage_ = s.slashDamage;
-        xpKill_ = s.xpKill;
-        xpOrbChance_ = s.xpOrbChance;
-        healthOrbChance_ = s.healthOrbChance;
-        enterTime_ = s.enterTime;
-        weight_ = s.weight;
+        takeSetup(*this, s);
         bodyOffset_ = s.bodyOffset;
-        shadowWidth_ = s.shadowWidth;
-        damageTimerMax_ = s.damageTime;
-        damageColor_ = s.damageColor;
-        state_ = s.state;
         attack_ = s.attack;
-        action_ = s.action;
         setBody(s.body);
         if (s.clips) {
             makeClipTable();
@@ -208,6 +219,10 @@ class TestCrew : public CrewEnemy {
 
     std::vector<int> actions;
     std::vector<int> attacks;
+
+  private:
+    template <typename Enemy>
+    friend void takeSetup(Enemy& e, const EnemySetup& s);
 };
 
 // Records every sound the game plays (the FILE makers of "wav" make recording buffers while it
