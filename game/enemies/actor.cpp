@@ -19,6 +19,8 @@ namespace {
 
 // A replayed hit's slash mark: the short one below this length, else the long one.
 constexpr float kLongMark = 60;
+// A shadow shrinks to nothing this high above the ground.
+constexpr double kShadowFade = 400.0;
 // The death cries are the first six of the enemies' shared sounds.
 constexpr uint16_t kSharedSoundFolder = 120;
 constexpr long kDeathCries = 6;
@@ -43,6 +45,14 @@ Actor::~Actor() = default;
 
 HeroManager* Actor::heroes() const {
     return map_ ? map_->heroManager() : nullptr;
+}
+
+ShadowParams Actor::shadowOnGround(float ground) const {
+    const auto scale =
+        static_cast<float>(1.0 - (static_cast<double>(position_.y) - ground) / kShadowFade);
+    if (scale <= 0)
+        return ShadowParams{0, 0, 0, 0, -1};
+    return ShadowParams{position_.x, ground, shadowWidth_ * scale, scale, 0};
 }
 
 TwoPlayerState* Actor::twoPlayer() const {

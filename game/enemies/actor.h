@@ -120,6 +120,9 @@ class Actor {
     HeroManager* heroes() const;
     // The pool's two-player state (the game's without a pool), or null.
     TwoPlayerState* twoPlayer() const;
+    // The shadow on the ground below: shadowWidth_ wide on the ground, shrinking with the
+    // height above it and hidden from 400 up.
+    ShadowParams shadowOnGround(float ground) const;
     // A received record's position, target, velocity, facing, health and cut line.
     void takeOver(const WorldStateRecord& record);
     // After a received change of health: the death cry at 0 or below, the damage tint, and the

@@ -3,8 +3,15 @@
 #include <cmath>
 
 #include "engine/app/app.h"
+#include "game/enemies/actor_manager.h"
 
 namespace vosk::actor_colour {
+
+namespace {
+
+constexpr float kEntranceFadeSplit = 0.8f;
+
+}  // namespace
 
 uint8_t toByte(float value) {
     if (std::isnan(value) || value <= 0)
@@ -35,6 +42,13 @@ void setSpriteColour(const Rgba& colour) {
         return;
     app->spriteColour_ = colour;
     app->overrideSpriteColour_ = true;
+}
+
+Rgba entranceColour(ActorManager& pool, float d, float lastPart) {
+    return d < kEntranceFadeSplit
+               ? blend(pool.spawnBeginColor(), pool.spawnEndColor(), d / kEntranceFadeSplit)
+               : blend(pool.spawnEndColor(), pool.stageColor(),
+                       (d - kEntranceFadeSplit) / lastPart);
 }
 
 }  // namespace vosk::actor_colour

@@ -2,6 +2,10 @@
 
 #include "engine/core/rgba.h"
 
+namespace vosk {
+class ActorManager;
+}
+
 // The colours actors draw themselves in: blends between the map's colours and the
 // application's sprite override colour.
 namespace vosk::actor_colour {
@@ -12,6 +16,11 @@ uint8_t toByte(float value);
 
 // from + k (to - from), per channel on values over 255, then times 255 into a byte.
 Rgba blend(const Rgba& from, const Rgba& to, float k);
+
+// The colour an enemy enters in, d of the way through its entrance (0 to 1): from the pool's
+// spawn begin colour to its spawn end colour over the first four fifths, then on to the stage
+// colour over lastPart.
+Rgba entranceColour(ActorManager& pool, float d, float lastPart);
 
 // Sets the application's sprite override colour and turns the override on. Nothing without
 // a running application.

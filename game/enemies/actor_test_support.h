@@ -3,12 +3,14 @@
 // Stand-ins for the actors' neighbours (the shared recording map and hero manager), a game over
 // a headless canvas and an actor whose every answer a test sets.
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/app_test_fixture.h"
+#include "engine/core/polygon.h"
 #include "engine/scene/pack_test_support.h"
 #include "game/app/game_app.h"
 #include "game/enemies/actor.h"
@@ -19,6 +21,23 @@
 #include "game/maps/world_test_support.h"
 
 namespace vosk::test {
+
+// Colours equal within 1 a channel, what the tints' rounding leaves.
+inline bool nearColour(const Rgba& a, const Rgba& b) {
+    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
+           std::abs(a.a - b.a) <= 1;
+}
+
+// The rectangle x0..x1 by y0..y1 as a polygon.
+inline Polygon boxPolygon(float x0, float y0, float x1, float y1) {
+    return Polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
+}
+
+// "r,g,b,a", for failure messages.
+inline std::string colourText(const Rgba& c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a);
+}
 
 // A running game application over a headless canvas (frames are not run), in a chosen
 // two-player role. Its render engine and resource manager are the current ones.

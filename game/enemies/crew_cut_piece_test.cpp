@@ -21,20 +21,16 @@ using CrewCutPieceTest = CrewFixture;
 
 constexpr float kFrame = 1.0f / 30;
 
-Polygon box(float x0, float y0, float x1, float y1) {
-    return Polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
-}
-
 // A piece 40 x 40 about its position, each layer one half of it, both pictures present.
 CrewCutRecord pieceRecord() {
     CrewCutRecord r;
     r.origin = {200, 300};
-    r.bodyPoints = box(-20, -20, 20, 20);
-    r.frontPoints = box(-20, -10, 20, 10);
+    r.bodyPoints = boxPolygon(-20, -20, 20, 20);
+    r.frontPoints = boxPolygon(-20, -10, 20, 10);
     r.frontOffset = {0, 10};
     r.frontImage = Image(res::Id(kCrewPictures, 0));
     r.hasFront = true;
-    r.backPoints = box(-20, -10, 20, 10);
+    r.backPoints = boxPolygon(-20, -10, 20, 10);
     r.backOffset = {0, -10};
     r.backImage = Image(res::Id(kCrewPictures, 1));
     r.hasBack = true;
@@ -47,11 +43,6 @@ CrewCutRecord pieceRecord() {
     r.firstSide = true;
     r.type = types::kSkipper + 1;
     return r;
-}
-
-bool near(const Rgba& a, const Rgba& b) {
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
-           std::abs(a.a - b.a) <= 1;
 }
 
 struct PieceCase {
@@ -76,7 +67,7 @@ TEST_F(CrewCutPieceTest, ConstructionTakesItsShareAndIsThrownOffTheSlash) {
         {"first piece of an enemy",
          0,
          false,
-         box(-20, -10, 20, 10),
+         boxPolygon(-20, -10, 20, 10),
          true,
          3200,
          10,
@@ -92,7 +83,7 @@ TEST_F(CrewCutPieceTest, ConstructionTakesItsShareAndIsThrownOffTheSlash) {
         {"piece of a piece, the other side",
          1,
          false,
-         box(-20, -10, 20, 10),
+         boxPolygon(-20, -10, 20, 10),
          true,
          3200,
          10,
@@ -108,7 +99,7 @@ TEST_F(CrewCutPieceTest, ConstructionTakesItsShareAndIsThrownOffTheSlash) {
         {"made in slow motion",
          0,
          true,
-         box(-20, -10, 20, 10),
+         boxPolygon(-20, -10, 20, 10),
          true,
          3200,
          10,
@@ -124,7 +115,7 @@ TEST_F(CrewCutPieceTest, ConstructionTakesItsShareAndIsThrownOffTheSlash) {
         {"area of 20 is removed at once",
          0,
          false,
-         box(0, 0, 4, 5),
+         boxPolygon(0, 0, 4, 5),
          false,
          3200,
          10,
@@ -140,7 +131,7 @@ TEST_F(CrewCutPieceTest, ConstructionTakesItsShareAndIsThrownOffTheSlash) {
         {"an empty layer counts nothing",
          1,
          false,
-         box(-20, -10, 20, 10),
+         boxPolygon(-20, -10, 20, 10),
          false,
          3200,
          10,
@@ -156,7 +147,7 @@ TEST_F(CrewCutPieceTest, ConstructionTakesItsShareAndIsThrownOffTheSlash) {
         {"no total area keeps the whole weight",
          1,
          false,
-         box(-20, -10, 20, 10),
+         boxPolygon(-20, -10, 20, 10),
          true,
          0,
          10,
@@ -172,7 +163,7 @@ TEST_F(CrewCutPieceTest, ConstructionTakesItsShareAndIsThrownOffTheSlash) {
         {"the weight is at least 1",
          1,
          false,
-         box(-20, -10, 20, 10),
+         boxPolygon(-20, -10, 20, 10),
          true,
          1600,
          0.5f,
@@ -300,7 +291,7 @@ TEST_F(CrewCutPieceTest, APieceStandsFallsLandsOnceRollsFadesAndGoes) {
         ASSERT_EQ(elements.size(), 2u);
         for (vre::DrawElement* e : elements) {
             const Rgba c = static_cast<PolygonSpriteElement*>(e)->color();
-            EXPECT_TRUE(near(c, f.colour)) << int(c.r) << "," << int(c.g) << "," << int(c.a);
+            EXPECT_TRUE(nearColour(c, f.colour)) << colourText(c);
         }
         EXPECT_EQ(game_.app->spriteColour_, Rgba(200, 190, 180, 255));
     }
@@ -330,7 +321,7 @@ TEST_F(CrewCutPieceTest, ASlashAcrossTheVisiblePieceOfARightFacingPieceCutsIt) {
     CrewCutRecord r = pieceRecord();
     r.facing = 1;
     // Unmirrored the outline lies right of the position; drawn mirrored it lies left.
-    r.bodyPoints = box(0, -20, 30, 20);
+    r.bodyPoints = boxPolygon(0, -20, 30, 20);
     CrewCutPiece piece(pool_.get(), &map_, r);
     // Where the unmirrored outline would be: nothing.
     piece.slashTest({215, 200}, {215, 400}, 0);
@@ -408,7 +399,7 @@ bool sameOutline(const Polygon& a, const Polygon& b, float tolerance) {
 }
 
 Polygon rectPolygon(const Rect<float>& r) {
-    return box(r.left(), r.bottom(), r.right(), r.top());
+    return boxPolygon(r.left(), r.bottom(), r.right(), r.top());
 }
 
 bool within(const Rect<float>& r, const Vec2<float>& p, float tolerance) {
@@ -582,11 +573,7 @@ TEST_F(CrewCutPieceTest, AKillGivesTwoPiecesThatPartLandRollFadeAndGo) {
         pool_->update(kFrame, kFrame);
     EXPECT_TRUE(actorsOfType(types::kSkipper + 1).empty());
     ASSERT_EQ(played().size(), 2u);
-    for (const res::Id& id : played()) {
-        EXPECT_EQ(id.folder, 120);
-        EXPECT_GE(id.res, 6);
-        EXPECT_LE(id.res, 11);
-    }
+    expectOnlyLandingSounds();
 }
 
 TEST_F(CrewCutPieceTest, SlashingAPieceInFlightGivesTwoSecondGenerationPieces) {

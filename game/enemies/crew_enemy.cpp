@@ -1,11 +1,8 @@
 #include "game/enemies/crew_enemy.h"
 
 #include <cmath>
-#include <mutex>
-#include <set>
-#include <tuple>
+#include <optional>
 
-#include "engine/core/log_message.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/node.h"
@@ -16,6 +13,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/crew_cut_record.h"
+#include "game/enemies/enemy_slash.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -32,30 +30,9 @@ constexpr int kWarnFrontPicture = 5;
 constexpr int kWarnBackPicture = 6;
 
 constexpr float kHitCooldownAfterSplit = 0.05f;
-constexpr float kLongestChord = 200;
-constexpr float kShortMark = 60;
-constexpr float kEntranceFadeSplit = 0.8f;
 constexpr float kEntranceLastPart = 0.19999998807907104f;
-constexpr double kShadowFade = -400.0;
 
 const Transform kIdentity;
-
-// A piece of a cut moved into a layer's frame and unmirrored.
-Polygon intoFrame(Polygon piece, const Vec2<float>& shift, bool mirrored) {
-    piece.translate(-shift.x, -shift.y);
-    if (mirrored)
-        piece.mirrorX();
-    return piece;
-}
-
-EffectSpawn effectAt(const Vec2<float>& position, const Vec2<float>& vector, float angle) {
-    EffectSpawn e;
-    e.position = position;
-    e.vector = vector;
-    e.angle = angle;
-    e.scale = 1.0f;
-    return e;
-}
 
 }  // namespace
 
@@ -64,7 +41,8 @@ CrewEnemy::CrewEnemy(ActorManager* manager, Map* map)
       frontNode_(std::make_unique<Node>(-1)),
       frontQueue_(std::make_unique<AnimationQueue>(frontNode_.get())),
       backNode_(std::make_unique<Node>(-1)),
-      backQueue_(std::make_unique<AnimationQueue>(backNode_.get())) {
+      backQueue_(std::make_unique<AnimationQueue>(backNode_.get())),
+      body_("Crew enemy", "body", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}) {
     sparkCount_ = actor_game::appFps() < 60.0f ? 8 : 4;
     for (int i = 0; i < kSharedSounds; ++i)
         actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
@@ -80,66 +58,28 @@ CrewEnemy::~CrewEnemy() {
 
 // Pack data
 
-void CrewEnemy::warnOnce(int what, const char* text) const {
-    static std::mutex guard;
-    static std::set<std::tuple<int, int>> warned;
-    std::lock_guard<std::mutex> lock(guard);
-    if (!warned.insert(std::make_tuple(type_, what)).second)
-        return;
-    LogMessage(LOG_WARNING) << "Crew enemy " << type_ << ": body {" << bodyId_.folder << ", "
-                            << bodyId_.res << "} " << text;
-}
-
 void CrewEnemy::setBody(res::Id id) {
-    bodyId_ = id;
-    cutCached_ = hitCached_ = false;
-    body_.reset();
-    const std::shared_ptr<Composition> layout = getComposition(id);
-    if (layout)
-        body_ = createNode(*layout, Placement());
-    else
-        warnOnce(kWarnNoBody, "cannot be read");
-}
-
-const Polygon& CrewEnemy::bodyOutline(int key, Polygon& cache, bool& cached) const {
-    if (cached)
-        return cache;
-    cached = true;
-    Node* child = body_ ? body_->findChild(key) : nullptr;
-    if (child) {
-        cache = child->drawable->outline(kIdentity);
-    } else {
-        cache = Polygon();
-        warnOnce(key, key == kCutOutlineChild ? "has no cut outline (child 2)"
-                                              : "has no hit outline (child 3)");
-    }
-    return cache;
+    body_.load(type_, id, kWarnNoBody);
 }
 
 Polygon CrewEnemy::cutOutline() const {
-    return bodyOutline(kCutOutlineChild, cutOutline_, cutCached_);
+    return body_.cutOutline(type_);
 }
 
 Polygon CrewEnemy::hitOutline() const {
-    return bodyOutline(kHitOutlineChild, hitOutline_, hitCached_);
+    return body_.hitOutline(type_);
 }
 
 Vec2<float> CrewEnemy::anchorPoint() const {
-    Node* child = body_ ? body_->findChild(kAnchorChild) : nullptr;
-    if (!child) {
-        warnOnce(kAnchorChild, "has no anchor (child 4)");
-        return Vec2<float>();
-    }
-    return Vec2<float>(child->x, child->y);
+    return body_.anchorPoint(type_);
 }
 
 Node* CrewEnemy::layerPicture(const Node& layer) const {
-    Node* child = const_cast<Node&>(layer).findChild(0);
-    if (child && child->drawable->isKindOf(SpriteDrawable::classTypeId))
+    if (Node* child = spriteChild(const_cast<Node&>(layer), 0))
         return child;
-    warnOnce(&layer == frontNode_.get() ? kWarnFrontPicture : kWarnBackPicture,
-             &layer == frontNode_.get() ? "front layer shows no picture"
-                                        : "back layer shows no picture");
+    body_.warnOnce(type_, &layer == frontNode_.get() ? kWarnFrontPicture : kWarnBackPicture,
+                   &layer == frontNode_.get() ? "front layer shows no picture"
+                                              : "back layer shows no picture");
     return nullptr;
 }
 
@@ -208,40 +148,20 @@ void CrewEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
     if (state_ != kActive || hitTimer_ > 0)
         return;
     const Vec2<float> at = position_ + facingOffset();
-    Polygon hit = hitOutline();
-    if (facing_ == 1)
-        hit.mirrorX();
-    hit.translate(at.x, at.y);
-    float tMin = 0;
-    float tMax = 0;
-    if (!hit.lineIntersection(p0, p1, tMin, tMax) || tMin > 1.0f || tMax < 0)
-        return;
-    Polygon body = cutOutline();
-    body.translate(at.x, at.y);
-    const Polygon::CutResult sides = body.cut(p0, p1);
-    if (sides.first.empty() || sides.second.empty())
+    const std::optional<EnemySlash> slash = slashAcross(hitOutline(), at, facing_ == 1, p0, p1);
+    if (!slash || !splitsInTwo(cutOutline(), at, p0, p1))
         return;
 
     const bool damaged = takeDamage(slashDamage_);
     hitTimer_ = kHitCooldownAfterSplit;
-    const Vec2<float> d = p1 - p0;
-    const Vec2<float> entry = p0 + d * tMin;
-    Vec2<float> exit = p0 + d * tMax;
-    if (actor_math::length(exit - entry) > kLongestChord)
-        exit = entry;
-    const auto angle = static_cast<float>(std::atan2(-d.y, d.x) * actor_math::kRadiansToDegrees);
+    const Vec2<float> entry = slash->entry;
+    const Vec2<float> exit = slash->exit;
     const bool killed = health_ <= 0;
     HeroManager* heroManager = heroes();
     if (killed) {
         if (heroManager)
             heroManager->addQuestXp(xpKill_);
-        map_->spawnEffectKind9(effectAt(entry, Vec2<float>(), angle));
-        const Vec2<float> middle = (entry + exit) * 0.5f;
-        const float factor = map_->waveOrbFactor();
-        if (static_cast<float>(gameRandom() % 101) < factor * healthOrbChance_)
-            actorManager_->spawnHealthOrb(middle);
-        if (static_cast<float>(gameRandom() % 101) < xpOrbChance_)
-            map_->spawnXpOrb(middle);
+        spawnKillRewards(*map_, actorManager_, *slash, healthOrbChance_, xpOrbChance_);
         slashEntry_ = SlashPoint{p0.x, p0.y, 1};
         slashExit_ = SlashPoint{p1.x, p1.y, 1};
     }
@@ -252,11 +172,7 @@ void CrewEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
     if (killed)
         playHitSound();
     cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
-    const EffectSpawn mark = effectAt(entry, exit - entry, angle);
-    if (actor_math::length(exit - entry) < kShortMark)
-        map_->spawnEffectKind10(mark);
-    else
-        map_->spawnEffectKind11(mark);
+    spawnSlashMark(*map_, *slash);
 }
 
 void CrewEnemy::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {
@@ -380,23 +296,13 @@ void CrewEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
                              const Transform& transform) {
     // An entrance of no length is over at once.
     const float d = enterTime_ > 0 ? actionTimer_ / enterTime_ : 1.0f;
-    const Rgba colour =
-        d < kEntranceFadeSplit
-            ? actor_colour::blend(actorManager_->spawnBeginColor(), actorManager_->spawnEndColor(),
-                                  d / kEntranceFadeSplit)
-            : actor_colour::blend(actorManager_->spawnEndColor(), actorManager_->stageColor(),
-                                  (d - kEntranceFadeSplit) / kEntranceLastPart);
-    actor_colour::setSpriteColour(colour);
+    actor_colour::setSpriteColour(
+        actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
     drawLayers(d, facingOffset() * d, offset, transform);
 }
 
 ShadowParams CrewEnemy::shadowParams() const {
-    const float ground = actorManager_->groundHeight();
-    const auto scale =
-        static_cast<float>((static_cast<double>(position_.y) - ground) / kShadowFade + 1.0);
-    if (scale <= 0)
-        return ShadowParams{0, 0, 0, 0, -1};
-    return ShadowParams{position_.x, ground, shadowWidth_ * scale, scale, 0};
+    return shadowOnGround(actorManager_->groundHeight());
 }
 
 }  // namespace vosk

@@ -7,6 +7,7 @@
 #include "engine/scene/resource_id.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/animation_clip.h"
+#include "game/enemies/enemy_figure.h"
 
 namespace vosk {
 
@@ -109,26 +110,17 @@ class CrewEnemy : public Actor {
     std::unique_ptr<Node> backNode_;
     std::unique_ptr<AnimationQueue> backQueue_;
     std::vector<AnimationClip> clips_;
-    std::unique_ptr<Node> body_;
+    EnemyFigure body_;
     bool resetPending_ = false;
 
   private:
-    // The outline of the body's child key, once per body; warns once per kind without it.
-    const Polygon& bodyOutline(int key, Polygon& cache, bool& cached) const;
     // The key-0 child of a layer, warning once per kind when it shows no picture.
     Node* layerPicture(const Node& layer) const;
     Image layerImage(const Node& layer) const;
     // Scales the layers (mirrored while facing right) and draws back then front at o.
     void drawLayers(float scale, const Vec2<float>& o, const Vec2<float>& offset,
                     const Transform& transform);
-    void warnOnce(int what, const char* text) const;
     void handOver(CrewCutRecord& record);
-
-    res::Id bodyId_;
-    mutable Polygon cutOutline_;
-    mutable Polygon hitOutline_;
-    mutable bool cutCached_ = false;
-    mutable bool hitCached_ = false;
 };
 
 }  // namespace vosk

@@ -28,16 +28,6 @@ const Rgba kBegin(1, 2, 3, 255);
 const Rgba kEnd(4, 5, 6, 255);
 const Rgba kStage(200, 190, 180, 255);
 
-bool near(const Rgba& a, const Rgba& b) {
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
-           std::abs(a.a - b.a) <= 1;
-}
-
-std::string str(const Rgba& c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a);
-}
-
 // The test crew stands at (100, 40) with its body 10 right of and 50 above it (10 left while
 // facing right): facing left the cut outline spans x 85..125, the hit outline 85..150; facing
 // right the cut outline (never mirrored) spans 65..105, the mirrored hit outline 50..115. Both
@@ -370,10 +360,8 @@ TEST_F(CrewEnemyTest, CutApartHandsOneRecordPerSide) {
         setup.facing = c.facing;
         setup.health = 4;
         TestCrew* crew = addCrew(setup);
-        while (c.fullPool && pool_->count() < pool_->capacity()) {
-            pool_->placeCutPart(
-                [&] { return std::make_unique<FakeActor>(pool_.get(), &map_, 5, Actor::kActive); });
-        }
+        if (c.fullPool)
+            fillPool(5);
         if (c.killFirst)
             EXPECT_TRUE(crew->hitBySlash(c.p0, c.p1, 0));
         else
@@ -587,7 +575,8 @@ TEST_F(CrewEnemyTest, TheEntranceGrowsAndFadesIntoTheStage) {
         crew->setActionTimer(c.timer);
         newFrame();
         crew->drawEntering({0, 0}, {}, {});
-        EXPECT_TRUE(near(game_.app->spriteColour_, c.colour)) << str(game_.app->spriteColour_);
+        EXPECT_TRUE(nearColour(game_.app->spriteColour_, c.colour))
+            << colourText(game_.app->spriteColour_);
         EXPECT_TRUE(game_.app->overrideSpriteColour_);
         const auto elements = drawn();
         if (c.scale == 0) {
@@ -641,13 +630,8 @@ TEST_F(CrewEnemyTest, ABodyWithoutItsChildrenIsNeverHitAndWarnsOncePerKind) {
     TestCrew* second = addCrew(setup);
     second->slashTest({0, 100}, {300, 100}, 0);
     second->anchorPoint();
-    int warnings = 0;
-    for (const std::string& m : log.lines()) {
-        if (m.find("[WARNING]") != std::string::npos && m.find("{201, 1}") != std::string::npos)
-            ++warnings;
-    }
     // One for the hit outline (the cut outline is never reached) and one for the anchor.
-    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(log.count("WARNING", "{201, 1}"), 2);
 }
 
 TEST_F(CrewEnemyTest, ALayerWithoutAPictureCutsWithAnEmptyPicture) {

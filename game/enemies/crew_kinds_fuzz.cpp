@@ -14,6 +14,7 @@
 #include "game/app/game_random.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/crew_kinds.h"
+#include "game/enemies/enemy_fuzz_support.h"
 #include "game/enemies/parted_kinds.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
@@ -76,30 +77,6 @@ class Place : public Map {
     bool tutorial = false;
 };
 
-// Reads nothing: without a GL context there is no texture to make.
-std::shared_ptr<vre::Texture> makeTexture(const res::PackEntry&, res::ByteReader&, res::Id) {
-    return nullptr;
-}
-
-class Sound : public snd::Buffer {
-  public:
-    using Buffer::Buffer;
-    snd::Player* createPlayer(snd::Manager*, std::shared_ptr<Buffer>, bool) override {
-        return nullptr;
-    }
-    static snd::Buffer* create(res::Id id) { return new Sound(id); }
-};
-
-bool setUp() {
-    // Log lines are the expected outcome of bad packs; writing them only slows the run.
-    if (!std::freopen("/dev/null", "w", stdout))
-        return false;
-    static vre::Engine engine;
-    res::Manager::setTextureMaker(&makeTexture);
-    res::registerFileCreator(res::makeTag3("wav"), &Sound::create);
-    return true;
-}
-
 CrewRecordValues record() {
     CrewRecordValues r;
     r.healthMax = 10;
@@ -117,15 +94,10 @@ CrewRecordValues record() {
     return r;
 }
 
-void run(ActorManager& pool, int frames) {
-    for (int i = 0; i < frames; ++i)
-        pool.update(1.0f / 30, 1.0f / 30);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = setUp();
+    static const bool ready = fuzz::setUpHeadless();
     (void)ready;
     res::Manager manager;
     for (const uint16_t folder : {35, 37, 39, 41, 43, 49, 51, 53, 55, 57, 59, 61, 63, 69})
@@ -158,25 +130,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return captain;
         });
     }
-    run(pool, 40);
+    fuzz::runFrames(pool, 40);
     pool.broadcastPowerStrike(Vec2<float>(-100, 40));
-    run(pool, 30);
+    fuzz::runFrames(pool, 30);
     pool.broadcastPowerEffect(0.2f);
     place.heroes.inAction = true;
-    run(pool, 10);
+    fuzz::runFrames(pool, 10);
     place.heroes.inAction = false;
     // Slash every enemy twice across its middle and once more, so that pieces are cut again.
     for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < pool.count(); ++i) {
-            Actor* a = pool.actorAt(i);
-            if (!a)
-                continue;
-            const Vec2<float> p = a->position();
-            pool.clearSlashPoints();
-            pool.slashActors(Vec2<float>(p.x - 5, p.y + 200), Vec2<float>(p.x + 5, p.y - 100), 0);
-        }
-        run(pool, 8);
+        fuzz::slashEveryActor(pool);
+        fuzz::runFrames(pool, 8);
     }
-    run(pool, 60);
+    fuzz::runFrames(pool, 60);
     return 0;
 }

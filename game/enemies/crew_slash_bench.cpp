@@ -13,26 +13,14 @@
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
 #include "game/enemies/crew_test_support.h"
+#include "game/enemies/slash_bench_support.h"
 #include "tests/support/gl_context.h"
 
 namespace {
 
-using vosk::Polygon;
 using P = vosk::Vec2<float>;
 
 constexpr int kEnemies = 50;
-constexpr int kSegments = 30;
-
-// A zigzag from left to right across the crowd, through the enemies' bodies.
-std::vector<std::pair<P, P>> stroke() {
-    std::vector<std::pair<P, P>> segments;
-    for (int k = 0; k < kSegments; ++k) {
-        const P a(40.0f + k * 15.0f, k % 2 ? 150.0f : 60.0f);
-        const P b(40.0f + (k + 1) * 15.0f, k % 2 ? 60.0f : 150.0f);
-        segments.emplace_back(a, b);
-    }
-    return segments;
-}
 
 // Fifty test crew enemies in a real pool over the recording map, with their pictures and
 // bodies loaded; none can be killed, so every stroke finds them all again.
@@ -84,7 +72,7 @@ Crowd& crowd() {
 
 void BM_SlashActors(benchmark::State& state) {
     Crowd& c = crowd();
-    const auto segments = stroke();
+    const auto segments = vosk::test::crowdStroke();
     int hits = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -100,34 +88,7 @@ void BM_SlashActors(benchmark::State& state) {
 BENCHMARK(BM_SlashActors)->Unit(benchmark::kMicrosecond);
 
 void BM_GeometryFloor(benchmark::State& state) {
-    Crowd& c = crowd();
-    const auto segments = stroke();
-    const Polygon hit(vosk::test::hitOutlinePoints());
-    const Polygon body(vosk::test::cutOutlinePoints());
-    std::vector<bool> split(c.enemies.size());
-    for (auto _ : state) {
-        split.assign(split.size(), false);
-        for (const auto& [a, b] : segments) {
-            for (size_t i = 0; i < c.enemies.size(); ++i) {
-                if (split[i])
-                    continue;
-                const vosk::test::TestCrew* e = c.enemies[i];
-                const P at = e->position() + P(e->facing() ? -10.0f : 10.0f, 50.0f);
-                Polygon h = hit;
-                if (e->facing())
-                    h.mirrorX();
-                h.translate(at.x, at.y);
-                float t0 = 0;
-                float t1 = 0;
-                if (!h.lineIntersection(a, b, t0, t1) || t0 > 1 || t1 < 0)
-                    continue;
-                Polygon k = body;
-                k.translate(at.x, at.y);
-                const Polygon::CutResult sides = k.cut(a, b);
-                split[i] = !sides.first.empty() && !sides.second.empty();
-            }
-        }
-    }
+    vosk::test::slashGeometryFloor(state, crowd().enemies);
 }
 BENCHMARK(BM_GeometryFloor)->Unit(benchmark::kMicrosecond);
 

@@ -20,6 +20,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_test_support.h"
 #include "game/enemies/crew_enemy.h"
+#include "game/enemies/cut_part.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/enemy_sound_content.h"
 #include "tools/democontent/picture_pack.h"
@@ -105,12 +106,13 @@ inline std::vector<uint8_t> crewBodiesPack() {
     return pack.build();
 }
 
-// A looping clip that shows one picture at a place on the layer.
-inline std::shared_ptr<Animation> pictureClip(int picture, Vec2<float> at) {
+// A looping clip that shows one picture of folder at a place on the layer.
+inline std::shared_ptr<Animation> pictureClip(int picture, Vec2<float> at,
+                                              uint16_t folder = kCrewPictures) {
     auto a = std::make_shared<Animation>(kPictureWidth, kPictureHeight, 1.0f, true);
     a->tracks.emplace_back(1.0f, true);
     auto v = std::make_unique<ImageValue>();
-    v->image = Image(res::Id(kCrewPictures, static_cast<uint16_t>(picture)));
+    v->image = Image(res::Id(folder, static_cast<uint16_t>(picture)));
     v->blend = ImageValue::blendFor(v->image);
     v->x = at.x;
     v->y = at.y;
@@ -118,8 +120,8 @@ inline std::shared_ptr<Animation> pictureClip(int picture, Vec2<float> at) {
     return a;
 }
 
-// How a test crew enemy starts.
-struct CrewSetup {
+// What every test enemy, of any family, starts with when its members are set directly.
+struct EnemySetup {
     Vec2<float> position{100, 40};
     int facing = 0;
     float health = 10;
@@ -129,15 +131,39 @@ struct CrewSetup {
     float healthOrbChance = 0;
     float enterTime = 0.5f;
     float weight = 10;
-    Vec2<float> bodyOffset{10, 50};
-    res::Id body = kCrewBody;
     int state = Actor::kActive;
-    int attack = 0;
     int action = 0;
     float shadowWidth = 32;
     float damageTime = 0.2f;
     Rgba damageColor{255, 0, 0, 255};
     bool clips = true;
+};
+
+// Sets the members an EnemySetup gives on a test enemy of any family (the families name them
+// alike); each test enemy makes it its friend.
+template <typename Enemy>
+void takeSetup(Enemy& e, const EnemySetup& s) {
+    e.position_ = s.position;
+    e.facing_ = s.facing;
+    e.health_ = e.healthMax_ = s.health;
+    e.slashDamage_ = s.slashDamage;
+    e.xpKill_ = s.xpKill;
+    e.xpOrbChance_ = s.xpOrbChance;
+    e.healthOrbChance_ = s.healthOrbChance;
+    e.enterTime_ = s.enterTime;
+    e.weight_ = s.weight;
+    e.shadowWidth_ = s.shadowWidth;
+    e.damageTimerMax_ = s.damageTime;
+    e.damageColor_ = s.damageColor;
+    e.state_ = s.state;
+    e.action_ = s.action;
+}
+
+// How a test crew enemy starts.
+struct CrewSetup : EnemySetup {
+    Vec2<float> bodyOffset{10, 50};
+    res::Id body = kCrewBody;
+    int attack = 0;
 };
 
 // A crew kind of type 4 that stands still: it enters for its time and plays one picture on
@@ -146,22 +172,9 @@ class TestCrew : public CrewEnemy {
   public:
     TestCrew(ActorManager* pool, Map* map, const CrewSetup& s) : CrewEnemy(pool, map) {
         type_ = actor_types::kSkipper;
-        position_ = s.position;
-        facing_ = s.facing;
-        health_ = healthMax_ = s.health;
-        slashDamage_ = s.slashDamage;
-        xpKill_ = s.xpKill;
-        xpOrbChance_ = s.xpOrbChance;
-        healthOrbChance_ = s.healthOrbChance;
-        enterTime_ = s.enterTime;
-        weight_ = s.weight;
+        takeSetup(*this, s);
         bodyOffset_ = s.bodyOffset;
-        shadowWidth_ = s.shadowWidth;
-        damageTimerMax_ = s.damageTime;
-        damageColor_ = s.damageColor;
-        state_ = s.state;
         attack_ = s.attack;
-        action_ = s.action;
         setBody(s.body);
         if (s.clips) {
             makeClipTable();
@@ -206,6 +219,10 @@ class TestCrew : public CrewEnemy {
 
     std::vector<int> actions;
     std::vector<int> attacks;
+
+  private:
+    template <typename Enemy>
+    friend void takeSetup(Enemy& e, const EnemySetup& s);
 };
 
 // Records every sound the game plays (the FILE makers of "wav" make recording buffers while it
@@ -269,6 +286,14 @@ class CrewFixture : public ::testing::Test {
         }));
         return made;
     }
+    // Fills the pool's free places with active fake actors of type.
+    void fillPool(int type) {
+        while (pool_->count() < pool_->capacity()) {
+            pool_->placeCutPart([&] {
+                return std::make_unique<FakeActor>(pool_.get(), &map_, type, Actor::kActive);
+            });
+        }
+    }
     // The actors of the pool of a type, in entry order.
     template <typename T = Actor>
     std::vector<T*> actorsOfType(int type) const {
@@ -281,6 +306,23 @@ class CrewFixture : public ::testing::Test {
         return out;
     }
     static std::vector<res::Id>& played() { return RecordingSounds::played(); }
+    // Every sound played so far is one of the landing sounds every enemy shares (120: 6-11).
+    static void expectOnlyLandingSounds() {
+        for (const res::Id& id : played()) {
+            EXPECT_EQ(id.folder, 120);
+            EXPECT_GE(id.res, 6);
+            EXPECT_LE(id.res, 11);
+        }
+    }
+    // The middle of where the piece would stand unmirrored, turned about its own centre.
+    static Vec2<float> unmirroredMiddle(const CutPart& piece) {
+        Polygon unmirrored = piece.outline();
+        const Vec2<float> rc = piece.rotationCenter();
+        const Vec2<float> at = piece.position() + rc;
+        unmirrored.translate(-rc.x, -rc.y).rotate(piece.rotation()).translate(at.x, at.y);
+        const Rect<float> place = unmirrored.boundingRect();
+        return place.origin + place.size * 0.5f;
+    }
     // Drops what was drawn so far and opens the whole screen again.
     static void newFrame() {
         vre::Engine::current()->flush();

@@ -63,12 +63,8 @@ CutBody::CutBody(ActorManager* manager, Map* map, const BodyCutRecord& record)
     start.type = record.type;
     start.generation = record.generation;
     start.outline = record.cutPiece;
-    CutLayer layer;
-    layer.points = record.picturePiece;
-    layer.image = record.image;
-    layer.paintPosition = record.paintPosition;
-    layer.present = record.hasPicturePiece;
-    start.layers.push_back(std::move(layer));
+    start.layers.push_back(
+        cutLayer(record.picturePiece, record.image, record.paintPosition, record.hasPicturePiece));
     start.slashStart = record.slashStart;
     start.slashEnd = record.slashEnd;
     start.chordStart = record.cutEntry;

@@ -23,17 +23,13 @@ using CutBodyTest = SingleBodyFixture;
 constexpr float kFrame = 0.03f;
 constexpr int kGorillaPiece = types::kGorilla + 1;
 
-Polygon box(float x0, float y0, float x1, float y1) {
-    return Polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
-}
-
 // A piece 40 x 40 about its position, its picture the same square, thrown off a slash heading
 // right.
 BodyCutRecord bodyRecord() {
     BodyCutRecord r;
     r.position = {200, 300};
-    r.cutPiece = box(-20, -20, 20, 20);
-    r.picturePiece = box(-20, -20, 20, 20);
+    r.cutPiece = boxPolygon(-20, -20, 20, 20);
+    r.picturePiece = boxPolygon(-20, -20, 20, 20);
     r.image = Image(res::Id(kCrewPictures, 0));
     r.hasPicturePiece = true;
     r.weight = 10;
@@ -66,11 +62,6 @@ bool errorMessage(const std::string& line, std::string& message) {
     }
     message = line.substr(head.size() + shape.size());
     return true;
-}
-
-bool near(const Rgba& a, const Rgba& b) {
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
-           std::abs(a.a - b.a) <= 1;
 }
 
 TEST_F(CutBodyTest, ConstructionTakesItsShareAndIsThrownOffTheSlash) {
@@ -245,8 +236,7 @@ TEST_F(CutBodyTest, TheFadeTurnsToTheDeathColourAtNineTenths) {
         const auto elements = drawn();
         ASSERT_EQ(elements.size(), 1u);
         const Rgba shown = static_cast<PolygonSpriteElement*>(elements[0])->color();
-        EXPECT_TRUE(near(shown, c.colour))
-            << int(shown.r) << "," << int(shown.g) << "," << int(shown.b) << "," << int(shown.a);
+        EXPECT_TRUE(nearColour(shown, c.colour)) << colourText(shown);
         EXPECT_EQ(game_.app->spriteColour_, stage);
         // The drawn elements are filled at the next frame, before the piece goes.
         newFrame();
@@ -313,11 +303,12 @@ TEST_F(CutBodyTest, EveryHangmanPieceWritesOneErrorLine) {
         int lines;
         const char* text;
     } cases[] = {
-        {"an upper piece", CutBody::kHangmanPiece, true, box(-20, -20, 20, 20), 1,
+        {"an upper piece", CutBody::kHangmanPiece, true, boxPolygon(-20, -20, 20, 20), 1,
          "Hangman piece: turns about [0,0], picture drawn at [12.5,-30] from [12.5,-30], upper 1"},
-        {"a lower piece made already gone", CutBody::kHangmanPiece, false, box(0, 0, 1, 1), 1,
+        {"a lower piece made already gone", CutBody::kHangmanPiece, false, boxPolygon(0, 0, 1, 1),
+         1,
          "Hangman piece: turns about [0,0], picture drawn at [12.5,-30] from [12.5,-30], upper 0"},
-        {"another kind's piece", kGorillaPiece, true, box(-20, -20, 20, 20), 0, ""},
+        {"another kind's piece", kGorillaPiece, true, boxPolygon(-20, -20, 20, 20), 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,8 +376,8 @@ TEST_F(CutBodyTest, ASlashAcrossTheDrawnPieceCutsItFacingEitherWayTurnedOrNot) {
         r.generation = 1;
         r.facing = c.facing;
         r.rotation = c.rotation;
-        r.cutPiece = box(0, -20, 30, 20);
-        r.picturePiece = box(0, -20, 30, 20);
+        r.cutPiece = boxPolygon(0, -20, 30, 20);
+        r.picturePiece = boxPolygon(0, -20, 30, 20);
         r.area = 1200;
         CutBody piece(pool_.get(), &map_, r);
         piece.update(0.11f, 0.11f);
@@ -398,13 +389,7 @@ TEST_F(CutBodyTest, ASlashAcrossTheDrawnPieceCutsItFacingEitherWayTurnedOrNot) {
         const Rect<float> shown = elements[0]->bounds();
         newFrame();
         if (c.missAcrossUnmirrored) {
-            // Where the unmirrored piece would stand, turned about its own centre.
-            Polygon unmirrored = piece.outline();
-            const Vec2<float> rc = piece.rotationCenter();
-            const Vec2<float> at = piece.position() + rc;
-            unmirrored.translate(-rc.x, -rc.y).rotate(piece.rotation()).translate(at.x, at.y);
-            const Rect<float> place = unmirrored.boundingRect();
-            const Vec2<float> middle = place.origin + place.size * 0.5f;
+            const Vec2<float> middle = unmirroredMiddle(piece);
             ASSERT_FALSE(middle.x > shown.left() && middle.x < shown.right() &&
                          middle.y > shown.bottom() && middle.y < shown.top());
             piece.slashTest(middle - Vec2<float>(0, 5), middle + Vec2<float>(0, 5), 0);
@@ -488,11 +473,7 @@ TEST_F(CutBodyTest, AKillGivesTwoCutBodiesThatFlyLandLieFadeAndGo) {
     EXPECT_GT(time, 3.1f);
     EXPECT_LT(time, 3.5f);
     ASSERT_EQ(played().size(), 2u);
-    for (const res::Id& id : played()) {
-        EXPECT_EQ(id.folder, 120);
-        EXPECT_GE(id.res, 6);
-        EXPECT_LE(id.res, 11);
-    }
+    expectOnlyLandingSounds();
 }
 
 TEST_F(CutBodyTest, SlashingACutBodyInFlightGivesTwoSecondGenerationPieces) {

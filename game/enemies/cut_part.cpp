@@ -36,6 +36,16 @@ using actor_math::turn;
 CutPart::CutPart(ActorManager* manager, Map* map, const Rules& rules)
     : Actor(manager, map), rules_(rules), finishTime_(rules.finishTime) {}
 
+CutLayer cutLayer(const Polygon& points, const Image& image, const Vec2<float>& paintPosition,
+                  bool present) {
+    CutLayer layer;
+    layer.points = points;
+    layer.image = image;
+    layer.paintPosition = paintPosition;
+    layer.present = present;
+    return layer;
+}
+
 CutPart::~CutPart() = default;
 
 void CutPart::build(CutPartStart start, float throwSpeed) {

@@ -24,6 +24,9 @@ struct CutLayer {
     bool present = false;
 };
 
+CutLayer cutLayer(const Polygon& points, const Image& image, const Vec2<float>& paintPosition,
+                  bool present);
+
 // What a family's cut, or a part's own second cut, starts a cut part with.
 struct CutPartStart {
     Vec2<float> position;
@@ -44,6 +47,28 @@ struct CutPartStart {
     Vec2<float> chordEnd;
     bool firstSide = false;
 };
+
+// A start with the fields of a record that names them as the parted and crew records do
+// (origin, bodyPoints, chordStart, ...); the layers are left to the class.
+template <typename Record>
+CutPartStart startOfRecord(const Record& record) {
+    CutPartStart start;
+    start.position = record.origin;
+    start.velocity = record.velocity;
+    start.rotation = record.rotation;
+    start.weight = record.weight;
+    start.totalArea = record.totalArea;
+    start.facing = record.facing;
+    start.type = record.type;
+    start.generation = record.generation;
+    start.outline = record.bodyPoints;
+    start.slashStart = record.slashStart;
+    start.slashEnd = record.slashEnd;
+    start.chordStart = record.chordStart;
+    start.chordEnd = record.chordEnd;
+    start.firstSide = record.firstSide;
+    return start;
+}
 
 // One side of a second cut, ready for the class's record: the outline's piece and each
 // layer's piece (in draw order), or the whole layer polygon, marked absent, where the layer
@@ -131,6 +156,25 @@ class CutPart : public Actor {
     void build(CutPartStart start, float throwSpeed);
     // Hands one side of a second cut to the pool as the class's record.
     virtual void handOver(const CutPartSide& side) = 0;
+    // The part's and the side's fields of a record named as startOfRecord reads them; the
+    // layers are left to the class.
+    template <typename Record>
+    void fillRecord(Record& record, const CutPartSide& side) const {
+        record.origin = side.position;
+        record.velocity = velocity_;
+        record.rotation = rotation_;
+        record.weight = weight_;
+        record.totalArea = area_;
+        record.facing = facing_;
+        record.bodyPoints = side.outline;
+        record.generation = generation_;
+        record.slashStart = side.slashStart;
+        record.slashEnd = side.slashEnd;
+        record.chordStart = side.chordStart;
+        record.chordEnd = side.chordEnd;
+        record.firstSide = side.firstSide;
+        record.type = type_;
+    }
     virtual void playLandingSound();
 
     // Slashes are tested and cut in the unturned frame, mirrored about the position's x.

@@ -22,30 +22,21 @@ constexpr float kFrame = 1.0f / 30;
 constexpr int kBrutePiece = types::kBrute + 1;
 constexpr double kFourSeventhsPi = 1.7951958020513104;
 
-Polygon box(float x0, float y0, float x1, float y1) {
-    return Polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
-}
-
-bool near(const Rgba& a, const Rgba& b) {
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
-           std::abs(a.a - b.a) <= 1;
-}
-
 // A piece 40 x 40 about its position: layer C its upper half, B its lower half, A a square in
 // the middle, each over its own picture; thrown off a slash heading up and right.
 PartedCutRecord pieceRecord() {
     PartedCutRecord r;
     r.origin = {200, 300};
-    r.bodyPoints = box(-20, -20, 20, 20);
-    r.layerPointsC = box(-20, -10, 20, 10);
+    r.bodyPoints = boxPolygon(-20, -20, 20, 20);
+    r.layerPointsC = boxPolygon(-20, -10, 20, 10);
     r.layerOffsetC = {0, 10};
     r.imageC = Image(res::Id(kPartedPictures, 2));
     r.hasLayerC = true;
-    r.layerPointsB = box(-20, -10, 20, 10);
+    r.layerPointsB = boxPolygon(-20, -10, 20, 10);
     r.layerOffsetB = {0, -10};
     r.imageB = Image(res::Id(kPartedPictures, 1));
     r.hasLayerB = true;
-    r.layerPointsA = box(-10, -10, 10, 10);
+    r.layerPointsA = boxPolygon(-10, -10, 10, 10);
     r.imageA = Image(res::Id(kPartedPictures, 0));
     r.hasLayerA = true;
     r.weight = 10;
@@ -154,7 +145,7 @@ TEST_F(CutPieceTest, ConstructionTakesItsShareAndIsThrownOffTheSlash) {
         r.rotation = 12;
         r.hasLayerA = c.layerA;
         if (c.tiny) {
-            r.layerPointsC = box(0, 0, 4, 5);
+            r.layerPointsC = boxPolygon(0, 0, 4, 5);
             r.layerPointsB = Polygon();
         }
         ScriptedRandom random({c.rollDraw, c.throwDraw});
@@ -239,7 +230,7 @@ TEST_F(CutPieceTest, LayersAreDrawnCBAAndFadeInTwoSecondsAsTheShadowShrinks) {
         ASSERT_EQ(elements.size(), 3u);
         for (vre::DrawElement* e : elements) {
             const Rgba c = static_cast<PolygonSpriteElement*>(e)->color();
-            EXPECT_TRUE(near(c, f.colour)) << int(c.r) << "," << int(c.g) << "," << int(c.a);
+            EXPECT_TRUE(nearColour(c, f.colour)) << colourText(c);
         }
         EXPECT_EQ(game_.app->spriteColour_, Rgba(200, 190, 180, 255));
         EXPECT_FLOAT_EQ(piece.shadowParams().scaleY, f.shadow);
@@ -276,10 +267,10 @@ TEST_F(CutPieceTest, ASlashAcrossTheDrawnPieceCutsItFacingEitherWayTurnedOrNot) 
         r.generation = 1;
         r.facing = c.facing;
         r.rotation = c.rotation;
-        r.bodyPoints = box(0, -20, 30, 20);
-        r.layerPointsC = box(0, -20, 30, 20);
+        r.bodyPoints = boxPolygon(0, -20, 30, 20);
+        r.layerPointsC = boxPolygon(0, -20, 30, 20);
         r.layerOffsetC = {0, 0};
-        r.layerPointsB = box(-10, -10, 10, 10);
+        r.layerPointsB = boxPolygon(-10, -10, 10, 10);
         r.layerOffsetB = {15 * side, 0};
         r.hasLayerA = false;
         r.totalArea = 1600;
@@ -293,13 +284,7 @@ TEST_F(CutPieceTest, ASlashAcrossTheDrawnPieceCutsItFacingEitherWayTurnedOrNot) 
         const Rect<float> shown = elements[0]->bounds();
         newFrame();
         if (c.missAcrossUnmirrored) {
-            // Where the unmirrored piece would stand, turned about its own centre.
-            Polygon unmirrored = piece.outline();
-            const Vec2<float> rc = piece.rotationCenter();
-            const Vec2<float> at = piece.position() + rc;
-            unmirrored.translate(-rc.x, -rc.y).rotate(piece.rotation()).translate(at.x, at.y);
-            const Rect<float> place = unmirrored.boundingRect();
-            const Vec2<float> middle = place.origin + place.size * 0.5f;
+            const Vec2<float> middle = unmirroredMiddle(piece);
             ASSERT_FALSE(middle.x > shown.left() && middle.x < shown.right() &&
                          middle.y > shown.bottom() && middle.y < shown.top());
             EXPECT_FALSE(
@@ -390,11 +375,7 @@ TEST_F(CutPieceTest, AKillGivesTwoPiecesThatStandPartLandRollFadeAndGo) {
     }
     // One landing sound each.
     ASSERT_EQ(played().size(), 2u);
-    for (const res::Id& id : played()) {
-        EXPECT_EQ(id.folder, 120);
-        EXPECT_GE(id.res, 6);
-        EXPECT_LE(id.res, 11);
-    }
+    expectOnlyLandingSounds();
 }
 
 TEST_F(CutPieceTest, SlashingAPieceInFlightGivesTwoSecondGenerationPieces) {

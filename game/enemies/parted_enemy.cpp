@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-#include <set>
-#include <tuple>
+#include <optional>
 
-#include "engine/core/log_message.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/composition.h"
@@ -18,6 +15,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/crew_kind.h"
+#include "game/enemies/enemy_slash.h"
 #include "game/enemies/fire_trail.h"
 #include "game/enemies/parted_cut_record.h"
 #include "game/hero/hero_manager.h"
@@ -37,11 +35,7 @@ constexpr int kWarnLayerB = 11;
 constexpr int kWarnLayerC = 12;
 
 constexpr float kHitCooldownAfterSplit = 0.05f;
-constexpr float kLongestChord = 200;
-constexpr float kShortMark = 60;
-constexpr float kEntranceFadeSplit = 0.8f;
 constexpr float kEntranceLastPart = 0.19999998807907104f;
-constexpr double kShadowFade = 400.0;
 constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr float kFastFps = 60;
 // A spawn placed while the hero is not in play is kept this far into the arena at least,
@@ -58,23 +52,6 @@ int wholeChance(float chance) {
     if (!(chance > -kMost))
         return std::isnan(chance) ? 0 : -static_cast<int>(kMost);
     return static_cast<int>(std::min(chance, kMost));
-}
-
-// A piece of a cut moved into a layer's frame and unmirrored.
-Polygon intoFrame(Polygon piece, const Vec2<float>& shift, bool mirrored) {
-    piece.translate(-shift.x, -shift.y);
-    if (mirrored)
-        piece.mirrorX();
-    return piece;
-}
-
-EffectSpawn effectAt(const Vec2<float>& position, const Vec2<float>& vector, float angle) {
-    EffectSpawn e;
-    e.position = position;
-    e.vector = vector;
-    e.angle = angle;
-    e.scale = 1.0f;
-    return e;
 }
 
 // One layer's cut: the pieces on each side of the line, and the first of a side moved into
@@ -102,7 +79,9 @@ struct LayerCut {
 
 }  // namespace
 
-PartedEnemy::PartedEnemy(ActorManager* manager, Map* map) : Actor(manager, map) {
+PartedEnemy::PartedEnemy(ActorManager* manager, Map* map)
+    : Actor(manager, map),
+      figure_("Parted enemy", "figure", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}) {
     drawOffset_ = Vec2<float>();
     for (PartedLayer* layer : {&layerA_, &layerB_, &layerC_}) {
         layer->node = std::make_unique<Node>(-1);
@@ -206,71 +185,34 @@ void PartedEnemy::onEntered() {
 
 // Pack data
 
-void PartedEnemy::warnOnce(int what, const char* text) const {
-    static std::mutex guard;
-    static std::set<std::tuple<int, int>> warned;
-    std::lock_guard<std::mutex> lock(guard);
-    if (!warned.insert(std::make_tuple(type_, what)).second)
-        return;
-    LogMessage(LOG_WARNING) << "Parted enemy " << type_ << ": figure {" << figureId_.folder << ", "
-                            << figureId_.res << "} " << text;
-}
-
 void PartedEnemy::setFigure(res::Id id) {
-    figureId_ = id;
-    cutCached_ = hitCached_ = false;
-    figure_.reset();
-    const std::shared_ptr<Composition> layout = getComposition(id);
-    if (layout)
-        figure_ = createNode(*layout, Placement());
-    else
-        warnOnce(kWarnNoFigure, "cannot be read");
-}
-
-const Polygon& PartedEnemy::figureOutline(int key, Polygon& cache, bool& cached) const {
-    if (cached)
-        return cache;
-    cached = true;
-    Node* child = figure_ ? figure_->findChild(key) : nullptr;
-    if (child && child->drawable) {
-        cache = child->drawable->outline(kIdentity);
-    } else {
-        cache = Polygon();
-        warnOnce(key, key == kCutOutlineChild ? "has no cut outline (child 3)"
-                                              : "has no hit outline (child 4)");
-    }
-    return cache;
+    figure_.load(type_, id, kWarnNoFigure);
 }
 
 Polygon PartedEnemy::cutOutline() const {
-    return figureOutline(kCutOutlineChild, cutOutline_, cutCached_);
+    return figure_.cutOutline(type_);
 }
 
 Polygon PartedEnemy::hitOutline() const {
-    return figureOutline(kHitOutlineChild, hitOutline_, hitCached_);
+    return figure_.hitOutline(type_);
 }
 
 Vec2<float> PartedEnemy::anchorPoint() const {
-    Node* child = figure_ ? figure_->findChild(kAnchorChild) : nullptr;
-    if (!child) {
-        warnOnce(kAnchorChild, "has no anchor (child 5)");
-        return Vec2<float>();
-    }
-    return Vec2<float>(child->x, child->y);
+    return figure_.anchorPoint(type_);
 }
 
 Node* PartedEnemy::layerPicture(const PartedLayer& layer) const {
-    Node* child = layer.node->findChild(0);
-    if (child && child->drawable && child->drawable->isKindOf(SpriteDrawable::classTypeId))
+    if (Node* child = spriteChild(*layer.node, 0))
         return child;
     const bool a = &layer == &layerA_;
     const bool b = &layer == &layerB_;
-    warnOnce(a   ? kWarnLayerA
-             : b ? kWarnLayerB
-                 : kWarnLayerC,
-             a   ? "layer A shows no picture (key 0)"
-             : b ? "layer B shows no picture (key 0)"
-                 : "layer C shows no picture (key 0)");
+    figure_.warnOnce(type_,
+                     a   ? kWarnLayerA
+                     : b ? kWarnLayerB
+                         : kWarnLayerC,
+                     a   ? "layer A shows no picture (key 0)"
+                     : b ? "layer B shows no picture (key 0)"
+                         : "layer C shows no picture (key 0)");
     return nullptr;
 }
 
@@ -368,31 +310,17 @@ void PartedEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
     if (state_ != kActive || hitTimer_ > 0)
         return;
     const Vec2<float> at = position_ + facingOffset();
-    Polygon hit = hitOutline();
-    if (facing_ == 1)
-        hit.mirrorX();
-    hit.translate(at.x, at.y);
-    float tMin = 0;
-    float tMax = 0;
-    if (!hit.lineIntersection(p0, p1, tMin, tMax) || tMin > 1.0f || tMax < 0)
-        return;
-    Polygon body = cutOutline();
-    body.translate(at.x, at.y);
-    const Polygon::CutResult sides = body.cut(p0, p1);
-    if (sides.first.empty() || sides.second.empty())
+    const std::optional<EnemySlash> slash = slashAcross(hitOutline(), at, facing_ == 1, p0, p1);
+    if (!slash || !splitsInTwo(cutOutline(), at, p0, p1))
         return;
 
     const bool damaged = takeDamage(slashDamage_);
     hitTimer_ = kHitCooldownAfterSplit;
-    const Vec2<float> d = p1 - p0;
-    const Vec2<float> entry = p0 + d * tMin;
-    Vec2<float> exit = p0 + d * tMax;
-    if (actor_math::length(exit - entry) > kLongestChord)
-        exit = entry;
-    const auto angle = static_cast<float>(std::atan2(-d.y, d.x) * actor_math::kRadiansToDegrees);
+    const Vec2<float> entry = slash->entry;
+    const Vec2<float> exit = slash->exit;
     const bool killed = health_ <= 0;
     if (killed) {
-        payKill(entry, exit, angle);
+        payKill(*slash);
         slashEntry_ = SlashPoint{p0.x, p0.y, 1};
         slashExit_ = SlashPoint{p1.x, p1.y, 1};
         cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
@@ -404,23 +332,13 @@ void PartedEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
         return;
     if (killed)
         playHitSound();
-    const EffectSpawn mark = effectAt(entry, exit - entry, angle);
-    if (actor_math::length(exit - entry) < kShortMark)
-        map_->spawnEffectKind10(mark);
-    else
-        map_->spawnEffectKind11(mark);
+    spawnSlashMark(*map_, *slash);
 }
 
-void PartedEnemy::payKill(const Vec2<float>& entry, const Vec2<float>& exit, float angle) {
+void PartedEnemy::payKill(const EnemySlash& slash) {
     if (HeroManager* heroManager = heroes())
         heroManager->addQuestXp(xpKill_);
-    map_->spawnEffectKind9(effectAt(entry, Vec2<float>(), angle));
-    const Vec2<float> middle = (entry + exit) * 0.5f;
-    const float factor = map_->waveOrbFactor();
-    if (static_cast<float>(gameRandom() % 101) < factor * healthOrbChance_)
-        actorManager_->spawnHealthOrb(middle);
-    if (static_cast<float>(gameRandom() % 101) < xpOrbChance_)
-        map_->spawnXpOrb(middle);
+    spawnKillRewards(*map_, actorManager_, slash, healthOrbChance_, xpOrbChance_);
 }
 
 void PartedEnemy::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {
@@ -641,23 +559,13 @@ void PartedEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
                                const Transform& transform) {
     // An entrance of no length is over at once.
     const float d = enterTime_ > 0 ? actionTimer_ / enterTime_ : 1.0f;
-    const Rgba colour =
-        d < kEntranceFadeSplit
-            ? actor_colour::blend(actorManager_->spawnBeginColor(), actorManager_->spawnEndColor(),
-                                  d / kEntranceFadeSplit)
-            : actor_colour::blend(actorManager_->spawnEndColor(), actorManager_->stageColor(),
-                                  (d - kEntranceFadeSplit) / kEntranceLastPart);
-    actor_colour::setSpriteColour(colour);
+    actor_colour::setSpriteColour(
+        actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
     drawLayers(d, facingOffset() * d, offset, transform);
 }
 
 ShadowParams PartedEnemy::shadowParams() const {
-    const float ground = map_->groundHeight();
-    const auto scale =
-        static_cast<float>(1.0 - (static_cast<double>(position_.y) - ground) / kShadowFade);
-    if (scale <= 0)
-        return ShadowParams{0, 0, 0, 0, -1};
-    return ShadowParams{position_.x, ground, shadowWidth_ * scale, scale, 0};
+    return shadowOnGround(map_->groundHeight());
 }
 
 }  // namespace vosk

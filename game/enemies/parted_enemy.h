@@ -9,12 +9,14 @@
 #include "engine/scene/resource_id.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/animation_clip.h"
+#include "game/enemies/enemy_figure.h"
 
 namespace vosk {
 
 class AnimationQueue;
 class Node;
 struct CrewRecordValues;
+struct EnemySlash;
 struct PartedCutRecord;
 
 // One animated layer of a parted enemy: a node and the queue that plays clips on it.
@@ -176,7 +178,7 @@ class PartedEnemy : public Actor {
     PartedLayer layerB_;
     PartedLayer layerC_;
     std::vector<AnimationClip> clips_;
-    std::unique_ptr<Node> figure_;
+    EnemyFigure figure_;
     bool powerEffectHit_ = false;
     int standTimeMin_ = 0;
     int standTimeMax_ = 0;
@@ -191,16 +193,13 @@ class PartedEnemy : public Actor {
     bool placing_ = false;
 
   private:
-    // The outline of the figure's child key, once per figure; warns once per kind without it.
-    const Polygon& figureOutline(int key, Polygon& cache, bool& cached) const;
     // The key-0 child of a layer when it shows a sprite; warns once per kind and layer
     // otherwise.
     Node* layerPicture(const PartedLayer& layer) const;
     Polygon layerOutline(const PartedLayer& layer) const;
     Image layerImage(const PartedLayer& layer) const;
-    void warnOnce(int what, const char* text) const;
     // The kill's pay: XP, the kill's flash and the orbs.
-    void payKill(const Vec2<float>& entry, const Vec2<float>& exit, float angle);
+    void payKill(const EnemySlash& slash);
     void clipOn(AnimationQueue& queue, int clip, bool loop);
     // The entrance's step: drops to the ground, waiting for a strong shake to pass.
     void enterStep(const Vec2<float>& hero, float dt);
@@ -208,12 +207,6 @@ class PartedEnemy : public Actor {
     // Scales the layers (mirrored while facing right) and draws C, B, A (or A, B, C) at o.
     void drawLayers(float scale, const Vec2<float>& o, const Vec2<float>& offset,
                     const Transform& transform, bool aFirst = false);
-
-    res::Id figureId_;
-    mutable Polygon cutOutline_;
-    mutable Polygon hitOutline_;
-    mutable bool cutCached_ = false;
-    mutable bool hitCached_ = false;
 };
 
 }  // namespace vosk

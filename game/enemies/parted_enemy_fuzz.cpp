@@ -17,6 +17,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
 #include "game/enemies/crew_kind.h"
+#include "game/enemies/enemy_fuzz_support.h"
 #include "game/enemies/parted_enemy.h"
 #include "game/maps/world_test_support.h"
 
@@ -97,39 +98,10 @@ class FuzzParted : public PartedEnemy {
     }
 };
 
-// Reads nothing: without a GL context there is no texture to make.
-std::shared_ptr<vre::Texture> makeTexture(const res::PackEntry&, res::ByteReader&, res::Id) {
-    return nullptr;
-}
-
-class Sound : public snd::Buffer {
-  public:
-    using Buffer::Buffer;
-    snd::Player* createPlayer(snd::Manager*, std::shared_ptr<Buffer>, bool) override {
-        return nullptr;
-    }
-    static snd::Buffer* create(res::Id id) { return new Sound(id); }
-};
-
-bool setUp() {
-    // Log lines are the expected outcome of bad packs; writing them only slows the run.
-    if (!std::freopen("/dev/null", "w", stdout))
-        return false;
-    static vre::Engine engine;
-    res::Manager::setTextureMaker(&makeTexture);
-    res::registerFileCreator(res::makeTag3("wav"), &Sound::create);
-    return true;
-}
-
-void run(ActorManager& pool, int frames) {
-    for (int i = 0; i < frames; ++i)
-        pool.update(1.0f / 30, 1.0f / 30);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = setUp();
+    static const bool ready = fuzz::setUpHeadless();
     (void)ready;
     res::Manager manager;
     manager.installFolder(std::make_unique<res::Folder>(kFolder, data, size));
@@ -150,24 +122,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pool.placeCutPart(
             [&] { return std::make_unique<FuzzParted>(&pool, &place, at, i != 1, types[i]); });
     }
-    run(pool, 20);
+    fuzz::runFrames(pool, 20);
     pool.broadcastPowerStrike(Vec2<float>(-100, 40));
-    run(pool, 30);
+    fuzz::runFrames(pool, 30);
     pool.broadcastPowerEffect(0.2f);
-    run(pool, 10);
+    fuzz::runFrames(pool, 10);
     // Slash every actor across its middle four times, half a second apart, so that pieces are
     // cut again once they fly.
     for (int round = 0; round < 4; ++round) {
-        for (int i = 0; i < pool.count(); ++i) {
-            Actor* a = pool.actorAt(i);
-            if (!a)
-                continue;
-            const Vec2<float> p = a->position();
-            pool.clearSlashPoints();
-            pool.slashActors(Vec2<float>(p.x - 5, p.y + 200), Vec2<float>(p.x + 5, p.y - 100), 0);
-        }
-        run(pool, 16);
+        fuzz::slashEveryActor(pool);
+        fuzz::runFrames(pool, 16);
     }
-    run(pool, 60);
+    fuzz::runFrames(pool, 60);
     return 0;
 }

@@ -25,25 +25,6 @@ const Rgba kBegin(1, 2, 3, 255);
 const Rgba kEnd(4, 5, 6, 255);
 const Rgba kStage(200, 190, 180, 255);
 
-bool near(const Rgba& a, const Rgba& b) {
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
-           std::abs(a.a - b.a) <= 1;
-}
-
-std::string str(const Rgba& c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a);
-}
-
-int warningsAbout(LogCapture& log, const std::string& what) {
-    int n = 0;
-    for (const std::string& m : log.lines()) {
-        if (m.find("[WARNING]") != std::string::npos && m.find(what) != std::string::npos)
-            ++n;
-    }
-    return n;
-}
-
 // The test enemy stands at (100, 40) with its figure 10 right of and 50 above it (10 left
 // while facing right): facing left the cut outline spans x 85..125, the hit outline 85..150;
 // facing right the cut outline (never mirrored) spans 65..105, the mirrored hit outline
@@ -395,10 +376,8 @@ TEST_F(PartedEnemyTest, CutApartHandsOneRecordPerSide) {
         setup.figure = c.figure;
         setup.health = 4;
         TestParted* enemy = addParted(setup);
-        while (c.fullPool && pool_->count() < pool_->capacity()) {
-            pool_->placeCutPart(
-                [&] { return std::make_unique<FakeActor>(pool_.get(), &map_, 7, Actor::kActive); });
-        }
+        if (c.fullPool)
+            fillPool(7);
         if (c.killFirst)
             EXPECT_TRUE(enemy->hitBySlash(c.p0, c.p1, 0));
         else
@@ -874,7 +853,7 @@ TEST_F(PartedEnemyTest, AnEntranceOfNoLengthIsOverAtTheFirstUpdate) {
     const CrewRecordValues fromFile = readCrewRecord(game_.app->configs().brute(0), true);
     readCrewRecord(game_.app->configs().brute(0), true);
     EXPECT_EQ(fromFile.enterTime, 0);
-    EXPECT_EQ(warningsAbout(log, "config_brute_easy: spawn_timer_max"), 1) << log.text();
+    EXPECT_EQ(log.count("WARNING", "config_brute_easy: spawn_timer_max"), 1) << log.text();
     for (const float time : {0.0f, -1.0f}) {
         SCOPED_TRACE(time);
         CrewRecordValues r = fromFile;
@@ -885,7 +864,8 @@ TEST_F(PartedEnemyTest, AnEntranceOfNoLengthIsOverAtTheFirstUpdate) {
         EXPECT_EQ(enemy->velocity(), Vec2<float>());
         newFrame();
         enemy->drawEntering({0, 0}, {}, {});
-        EXPECT_TRUE(near(game_.app->spriteColour_, kStage)) << str(game_.app->spriteColour_);
+        EXPECT_TRUE(nearColour(game_.app->spriteColour_, kStage))
+            << colourText(game_.app->spriteColour_);
         enemy->update(0.03f, 0.03f);
         EXPECT_EQ(enemy->state(), Actor::kActive);
         EXPECT_EQ(enemy->position(), Vec2<float>(100, map_.ground));
@@ -949,7 +929,8 @@ TEST_F(PartedEnemyTest, TheEntranceGrowsAndFadesIntoTheStage) {
         newFrame();
         enemy->drawEntering({0, 0}, {}, {});
         // Left on for what is drawn next.
-        EXPECT_TRUE(near(game_.app->spriteColour_, c.colour)) << str(game_.app->spriteColour_);
+        EXPECT_TRUE(nearColour(game_.app->spriteColour_, c.colour))
+            << colourText(game_.app->spriteColour_);
         EXPECT_TRUE(game_.app->overrideSpriteColour_);
         const auto elements = drawn();
         if (c.scale == 0) {
@@ -1009,7 +990,7 @@ TEST_F(PartedEnemyTest, AFigureWithoutItsChildrenIsNeverHitAndWarnsOncePerKind) 
         std::make_unique<TestParted>(pool_.get(), &map_, Vec2<float>(100, 40), false, p, record()));
     second->slashTest({0, 100}, {300, 100}, 0);
     // One each for the cut outline, the hit outline and the anchor.
-    EXPECT_EQ(warningsAbout(log, "{204, 1}"), 3);
+    EXPECT_EQ(log.count("WARNING", "{204, 1}"), 3);
 }
 
 TEST_F(PartedEnemyTest, ALayerWithoutAPictureCutsWithAnEmptyPictureAndWarnsOnce) {
@@ -1031,7 +1012,7 @@ TEST_F(PartedEnemyTest, ALayerWithoutAPictureCutsWithAnEmptyPictureAndWarnsOnce)
     // A second enemy of the kind cuts the same way without a word more.
     TestParted* second = addParted(setup);
     ASSERT_TRUE(second->hitBySlash({110, 0}, {110, 200}, 0));
-    EXPECT_EQ(warningsAbout(log, "shows no picture"), 3);
+    EXPECT_EQ(log.count("WARNING", "shows no picture"), 3);
 }
 
 }  // namespace

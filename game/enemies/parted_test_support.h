@@ -77,41 +77,13 @@ inline std::vector<uint8_t> partedFiguresPack() {
     return pack.build();
 }
 
-// A looping clip that shows one of the parted pictures at a place on its layer.
-inline std::shared_ptr<Animation> layerClip(int picture, Vec2<float> at) {
-    auto a = std::make_shared<Animation>(kPictureWidth, kPictureHeight, 1.0f, true);
-    a->tracks.emplace_back(1.0f, true);
-    auto v = std::make_unique<ImageValue>();
-    v->image = Image(res::Id(kPartedPictures, static_cast<uint16_t>(picture)));
-    v->blend = ImageValue::blendFor(v->image);
-    v->x = at.x;
-    v->y = at.y;
-    a->tracks.back().addKey(0, std::move(v));
-    return a;
-}
-
 // How a test parted enemy starts when its members are set directly.
-struct PartedSetup {
+struct PartedSetup : EnemySetup {
     int type = actor_types::kBrute;
-    Vec2<float> position{100, 40};
     Vec2<float> velocity;
-    int facing = 0;
-    float health = 10;
-    float slashDamage = 4;
-    float xpKill = 7;
-    float xpOrbChance = 0;
-    float healthOrbChance = 0;
-    float enterTime = 0.5f;
-    float weight = 10;
     Vec2<float> drawOffset{10, 50};
     res::Id figure = kPartedFigure;
-    int state = Actor::kActive;
     int attack = 0;
-    int action = 0;
-    float shadowWidth = 32;
-    float damageTime = 0.2f;
-    Rgba damageColor{255, 0, 0, 255};
-    bool clips = true;
     // The kind's takeDamage answers false (as the swordsman's parry does).
     bool parries = false;
 };
@@ -123,24 +95,11 @@ class TestParted : public PartedEnemy {
     TestParted(ActorManager* pool, Map* map, const PartedSetup& s)
         : PartedEnemy(pool, map), parries_(s.parries) {
         type_ = s.type;
-        position_ = s.position;
+        takeSetup(*this, s);
         velocity_ = s.velocity;
         acceleration_ = Vec2<float>(0, -1);
-        facing_ = s.facing;
-        health_ = healthMax_ = s.health;
-        slashDamage_ = s.slashDamage;
-        xpKill_ = s.xpKill;
-        xpOrbChance_ = s.xpOrbChance;
-        healthOrbChance_ = s.healthOrbChance;
-        enterTime_ = s.enterTime;
-        weight_ = s.weight;
         drawOffset_ = s.drawOffset;
-        shadowWidth_ = s.shadowWidth;
-        damageTimerMax_ = s.damageTime;
-        damageColor_ = s.damageColor;
-        state_ = s.state;
         attack_ = s.attack;
-        action_ = s.action;
         setFigure(s.figure);
         if (s.clips)
             startClips();
@@ -161,7 +120,8 @@ class TestParted : public PartedEnemy {
     }
     void setupClip(int index, int res, float speed) override {
         const Vec2<float> at = res == 0 ? kLayerAAt : res == 1 ? kLayerBAt : kLayerCAt;
-        clips_[static_cast<size_t>(index)] = AnimationClip{layerClip(res, at), speed};
+        clips_[static_cast<size_t>(index)] =
+            AnimationClip{pictureClip(res, at, kPartedPictures), speed};
     }
     void playActionClip() override {}
     void releaseClips() override { clips_.clear(); }
@@ -203,6 +163,9 @@ class TestParted : public PartedEnemy {
     void attackStep(const Vec2<float>&, const Vec2<float>&, float) override { ++attackSteps; }
 
   private:
+    template <typename Enemy>
+    friend void takeSetup(Enemy& e, const EnemySetup& s);
+
     void startClips() {
         if (clips_.empty())
             makeClipTable();

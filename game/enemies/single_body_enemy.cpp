@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-#include <set>
+#include <optional>
 #include <sstream>
-#include <tuple>
 
 #include "engine/app/app.h"
-#include "engine/core/log_message.h"
 #include "engine/scene/animation_control.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/composition.h"
@@ -22,6 +19,7 @@
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
 #include "game/enemies/body_cut_record.h"
+#include "game/enemies/enemy_slash.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -38,14 +36,10 @@ constexpr int kWarnNoShape = -1;
 constexpr int kWarnNoPicture = 4;
 
 constexpr float kHitCooldownAfterSplit = 0.05f;
-constexpr float kLongestChord = 200;
-constexpr float kShortMark = 60;
 constexpr float kXpMessageTime = 2.5f;
 constexpr int kXpDigits = 9;
-constexpr float kEntranceFadeSplit = 0.8f;
 constexpr float kEntranceLastPart = 0.2f;
 constexpr float kFinishFadeSplit = 0.9f;
-constexpr double kShadowFade = 400.0;
 // The burning's particles.
 constexpr int kBurnParticlesSlow = 30;
 constexpr int kBurnParticlesFast = 15;
@@ -66,23 +60,6 @@ std::string xpMessage(float xp) {
     return text.str();
 }
 
-EffectSpawn effectAt(const Vec2<float>& position, const Vec2<float>& vector, float angle) {
-    EffectSpawn e;
-    e.position = position;
-    e.vector = vector;
-    e.angle = angle;
-    e.scale = 1.0f;
-    return e;
-}
-
-// A piece of a cut moved back into a frame and unmirrored.
-Polygon intoFrame(Polygon piece, const Vec2<float>& shift, bool mirrored) {
-    piece.translate(-shift.x, -shift.y);
-    if (mirrored)
-        piece.mirrorX();
-    return piece;
-}
-
 float topOf(const Polygon& piece) {
     const Rect<float> r = piece.boundingRect();
     return r.origin.y + r.size.y;
@@ -93,13 +70,14 @@ float topOf(const Polygon& piece) {
 SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map)
     : Actor(manager, map),
       rootNode_(std::make_unique<Node>(-1)),
-      animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())) {
+      animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())),
+      shape_("Single-body enemy", "shape", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}) {
     for (int i = 0; i < kSharedSounds; ++i)
         actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
 }
 
 SingleBodyEnemy::~SingleBodyEnemy() {
-    shapeNode_.reset();
+    shape_.reset();
     animationQueue_.reset();
     rootNode_.reset();
 }
@@ -111,64 +89,26 @@ void SingleBodyEnemy::releaseClips() {
 
 // Pack data
 
-void SingleBodyEnemy::warnOnce(int what, const char* text) const {
-    static std::mutex guard;
-    static std::set<std::tuple<int, int>> warned;
-    std::lock_guard<std::mutex> lock(guard);
-    if (!warned.insert(std::make_tuple(type_, what)).second)
-        return;
-    LogMessage(LOG_WARNING) << "Single-body enemy " << type_ << ": shape {" << shapeId_.folder
-                            << ", " << shapeId_.res << "} " << text;
-}
-
 void SingleBodyEnemy::setShape(res::Id id) {
-    shapeId_ = id;
-    cutCached_ = hitCached_ = false;
-    shapeNode_.reset();
-    const std::shared_ptr<Composition> layout = getComposition(id);
-    if (layout)
-        shapeNode_ = createNode(*layout, Placement());
-    else
-        warnOnce(kWarnNoShape, "cannot be read");
-}
-
-const Polygon& SingleBodyEnemy::shapeOutline(int key, Polygon& cache, bool& cached) const {
-    if (cached)
-        return cache;
-    cached = true;
-    Node* child = shapeNode_ ? shapeNode_->findChild(key) : nullptr;
-    if (child && child->drawable) {
-        cache = child->drawable->outline(kIdentity);
-    } else {
-        cache = Polygon();
-        warnOnce(key, key == kCutOutlineChild ? "has no cut outline (child 1)"
-                                              : "has no hit outline (child 2)");
-    }
-    return cache;
+    shape_.load(type_, id, kWarnNoShape);
 }
 
 Polygon SingleBodyEnemy::cutOutline() const {
-    return shapeOutline(kCutOutlineChild, cutOutline_, cutCached_);
+    return shape_.cutOutline(type_);
 }
 
 Polygon SingleBodyEnemy::hitOutline() const {
-    return shapeOutline(kHitOutlineChild, hitOutline_, hitCached_);
+    return shape_.hitOutline(type_);
 }
 
 Vec2<float> SingleBodyEnemy::anchorPoint() const {
-    Node* child = shapeNode_ ? shapeNode_->findChild(kAnchorChild) : nullptr;
-    if (!child) {
-        warnOnce(kAnchorChild, "has no anchor (child 3)");
-        return Vec2<float>();
-    }
-    return Vec2<float>(child->x, child->y);
+    return shape_.anchorPoint(type_);
 }
 
 Node* SingleBodyEnemy::picture() const {
-    Node* child = rootNode_->findChild(kPictureChild);
-    if (child && child->drawable && child->drawable->isKindOf(SpriteDrawable::classTypeId))
+    if (Node* child = spriteChild(*rootNode_, kPictureChild))
         return child;
-    warnOnce(kWarnNoPicture, "shows no picture (key 0)");
+    shape_.warnOnce(type_, kWarnNoPicture, "shows no picture (key 0)");
     return nullptr;
 }
 
@@ -285,30 +225,16 @@ void SingleBodyEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, in
     if (state_ != kActive || hitTimer_ > 0 || !(health_ > 0))
         return;
     const Vec2<float> at = position_ + facingOffset();
-    Polygon hit = hitOutline();
-    if (facing_ == 1)
-        hit.mirrorX();
-    hit.translate(at.x, at.y);
-    float tMin = 0;
-    float tMax = 0;
-    if (!hit.lineIntersection(p0, p1, tMin, tMax) || tMin > 1.0f || tMax < 0)
-        return;
-    Polygon body = cutOutline();
-    body.translate(at.x, at.y);
-    const Polygon::CutResult sides = body.cut(p0, p1);
-    if (sides.first.empty() || sides.second.empty())
+    const std::optional<EnemySlash> slash = slashAcross(hitOutline(), at, facing_ == 1, p0, p1);
+    if (!slash || !splitsInTwo(cutOutline(), at, p0, p1))
         return;
 
     const bool damaged = takeDamage(slashDamage_);
     hitTimer_ = kHitCooldownAfterSplit;
-    const Vec2<float> d = p1 - p0;
-    const Vec2<float> entry = p0 + d * tMin;
-    Vec2<float> exit = p0 + d * tMax;
-    if (actor_math::length(exit - entry) > kLongestChord)
-        exit = entry;
-    const auto angle = static_cast<float>(std::atan2(-d.y, d.x) * actor_math::kRadiansToDegrees);
+    const Vec2<float> entry = slash->entry;
+    const Vec2<float> exit = slash->exit;
     if (health_ <= 0) {
-        payKill(entry, exit, angle);
+        payKill(*slash);
         slashEntry_ = SlashPoint{p0.x, p0.y, 1};
         slashExit_ = SlashPoint{p1.x, p1.y, 1};
         cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
@@ -322,25 +248,15 @@ void SingleBodyEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, in
         playHitSound();
     if (HeroManager* heroManager = heroes())
         heroManager->onEnemySlashed(type_, killed);
-    const EffectSpawn mark = effectAt(entry, exit - entry, angle);
-    if (actor_math::length(exit - entry) < kShortMark)
-        map_->spawnEffectKind10(mark);
-    else
-        map_->spawnEffectKind11(mark);
+    spawnSlashMark(*map_, *slash);
 }
 
-void SingleBodyEnemy::payKill(const Vec2<float>& entry, const Vec2<float>& exit, float angle) {
+void SingleBodyEnemy::payKill(const EnemySlash& slash) {
     if (HeroManager* heroManager = heroes())
         heroManager->addQuestXp(xpKill_);
     if (actor_types::isBoss(type_) && App::instance())
         GameApp::instance()->profile().pushMessage(xpMessage(xpKill_), kXpMessageTime);
-    map_->spawnEffectKind9(effectAt(entry, Vec2<float>(), angle));
-    const Vec2<float> middle = (entry + exit) * 0.5f;
-    const float factor = map_->waveOrbFactor();
-    if (static_cast<float>(gameRandom() % 101) < factor * healthOrbChance_)
-        actorManager_->spawnHealthOrb(middle);
-    if (static_cast<float>(gameRandom() % 101) < xpOrbChance_)
-        map_->spawnXpOrb(middle);
+    spawnKillRewards(*map_, actorManager_, slash, healthOrbChance_, xpOrbChance_);
 }
 
 void SingleBodyEnemy::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {
@@ -463,21 +379,12 @@ void SingleBodyEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&
     rootNode_->scaleX = facing_ == 1 ? -d : d;
     rootNode_->scaleY = d;
     actor_colour::setSpriteColour(
-        d < kEntranceFadeSplit
-            ? actor_colour::blend(actorManager_->spawnBeginColor(), actorManager_->spawnEndColor(),
-                                  d / kEntranceFadeSplit)
-            : actor_colour::blend(actorManager_->spawnEndColor(), actorManager_->stageColor(),
-                                  (d - kEntranceFadeSplit) / kEntranceLastPart));
+        actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
     rootNode_->drawAt(transform, position_ + facingOffset() * d + drawOffset_ + offset);
 }
 
 ShadowParams SingleBodyEnemy::shadowParams() const {
-    const float ground = map_->groundHeight();
-    const auto scale =
-        static_cast<float>(1.0 - (static_cast<double>(position_.y) - ground) / kShadowFade);
-    if (scale <= 0)
-        return ShadowParams{0, 0, 0, 0, -1};
-    return ShadowParams{position_.x, ground, shadowWidth_ * scale, scale, 0};
+    return shadowOnGround(map_->groundHeight());
 }
 
 }  // namespace vosk

@@ -8,12 +8,14 @@
 #include "engine/scene/resource_id.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/animation_clip.h"
+#include "game/enemies/enemy_figure.h"
 
 namespace vosk {
 
 class AnimationQueue;
 class Node;
 struct BodyCutRecord;
+struct EnemySlash;
 
 // The base of the bosses, the minor enemies and the projectiles whose figure is one animated
 // picture (the root node's key-0 child), with a never-drawn shape node whose child 1 is the cut
@@ -123,28 +125,19 @@ class SingleBodyEnemy : public Actor {
     std::unique_ptr<Node> rootNode_;
     std::unique_ptr<AnimationQueue> animationQueue_;
     std::vector<AnimationClip> clips_;
-    std::unique_ptr<Node> shapeNode_;
+    EnemyFigure shape_;
     bool powerEffectHit_ = false;
     float attackDistance_ = 0;
     float attackDamage_ = 0;
     BurnMargins burnMargins_;
 
   private:
-    // The outline of the shape's child key, once per shape; warns once per kind without it.
-    const Polygon& shapeOutline(int key, Polygon& cache, bool& cached) const;
     // The key-0 child of the root when it shows a sprite; warns once per kind otherwise.
     Node* picture() const;
-    void warnOnce(int what, const char* text) const;
     // The kill's pay: XP, its message for a boss, the kill effect and the orbs.
-    void payKill(const Vec2<float>& entry, const Vec2<float>& exit, float angle);
+    void payKill(const EnemySlash& slash);
     // The two records of a cut, handed to the pool.
     void handOver(BodyCutRecord& record);
-
-    res::Id shapeId_;
-    mutable Polygon cutOutline_;
-    mutable Polygon hitOutline_;
-    mutable bool cutCached_ = false;
-    mutable bool hitCached_ = false;
 };
 
 }  // namespace vosk

@@ -26,16 +26,6 @@ const Rgba kEnd(4, 5, 6, 255);
 const Rgba kStage(200, 190, 180, 255);
 const Rgba kDeath(7, 8, 9, 255);
 
-bool near(const Rgba& a, const Rgba& b) {
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 &&
-           std::abs(a.a - b.a) <= 1;
-}
-
-std::string str(const Rgba& c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a);
-}
-
 // The test body stands at (100, 40) with its shape 10 right of and 50 above it (10 left while
 // facing right): facing left the cut outline spans x 85..125, the hit outline 85..150; facing
 // right the cut outline (never mirrored) spans 65..105, the mirrored hit outline 50..115. Both
@@ -805,7 +795,7 @@ TEST_F(SingleBodyEnemyTest, FinishingFadesToTheDeathColourThenToTransparentBlack
         const auto elements = drawn();
         ASSERT_EQ(elements.size(), 1u);
         const Rgba shown = static_cast<SpriteElement*>(elements[0])->color();
-        EXPECT_TRUE(near(shown, c.colour)) << str(shown);
+        EXPECT_TRUE(nearColour(shown, c.colour)) << colourText(shown);
         EXPECT_EQ(game_.app->spriteColour_, kStage);
     }
 }
@@ -838,7 +828,8 @@ TEST_F(SingleBodyEnemyTest, TheEntranceGrowsAndFadesIntoTheStage) {
         newFrame();
         body->drawEntering({0, 0}, {}, {});
         // The tint stays set.
-        EXPECT_TRUE(near(game_.app->spriteColour_, c.colour)) << str(game_.app->spriteColour_);
+        EXPECT_TRUE(nearColour(game_.app->spriteColour_, c.colour))
+            << colourText(game_.app->spriteColour_);
         EXPECT_TRUE(game_.app->overrideSpriteColour_);
         const auto elements = drawn();
         if (c.scale == 0) {
@@ -897,15 +888,6 @@ class RecordedBodyCuts {
     BodyCutFactory previous_;
 };
 
-int warningsNaming(LogCapture& log, const std::string& what) {
-    int n = 0;
-    for (const std::string& m : log.lines()) {
-        if (m.find("[WARNING]") != std::string::npos && m.find(what) != std::string::npos)
-            ++n;
-    }
-    return n;
-}
-
 TEST_F(SingleBodyEnemyTest, AShapeWithoutItsChildrenIsNeverHitAndWarnsOncePerKind) {
     LogCapture log;
     BodySetup setup;
@@ -921,7 +903,7 @@ TEST_F(SingleBodyEnemyTest, AShapeWithoutItsChildrenIsNeverHitAndWarnsOncePerKin
         EXPECT_TRUE(body->cutOutline().empty());
     }
     // One for each of the three children, naming the shape.
-    EXPECT_EQ(warningsNaming(log, "{202, 1}"), 3);
+    EXPECT_EQ(log.count("WARNING", "{202, 1}"), 3);
 }
 
 TEST_F(SingleBodyEnemyTest, APictureWithoutASpriteCutsWithAnEmptyPictureAndWarnsOnce) {
@@ -945,7 +927,7 @@ TEST_F(SingleBodyEnemyTest, APictureWithoutASpriteCutsWithAnEmptyPictureAndWarns
         EXPECT_EQ(r.image.texture, nullptr);
         EXPECT_EQ(r.paintPosition, Vec2<float>());
     }
-    EXPECT_EQ(warningsNaming(log, "picture"), 1);
+    EXPECT_EQ(log.count("WARNING", "picture"), 1);
 }
 
 // The cut
@@ -1022,10 +1004,8 @@ TEST_F(SingleBodyEnemyTest, CutApartHandsOneRecordPerSide) {
         setup.facing = c.facing;
         setup.health = 4;
         TestSingleBody* body = addBody(setup);
-        while (c.fullPool && pool_->count() < pool_->capacity()) {
-            pool_->placeCutPart(
-                [&] { return std::make_unique<FakeActor>(pool_.get(), &map_, 5, Actor::kActive); });
-        }
+        if (c.fullPool)
+            fillPool(5);
         if (c.killFirst)
             EXPECT_TRUE(body->hitBySlash(c.p0, c.p1, 0));
         else

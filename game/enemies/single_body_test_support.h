@@ -85,27 +85,12 @@ inline Polygon inWorld(Polygon piece, const Vec2<float>& at, int facing) {
 }
 
 // How a test single-body enemy starts.
-struct BodySetup {
+struct BodySetup : EnemySetup {
     int type = actor_types::kGorilla;
-    Vec2<float> position{100, 40};
     Vec2<float> velocity;
-    int facing = 0;
-    float health = 10;
-    float slashDamage = 4;
-    float xpKill = 7;
-    float xpOrbChance = 0;
-    float healthOrbChance = 0;
-    float enterTime = 0.5f;
-    float weight = 10;
     Vec2<float> bodyOffset{10, 50};
     res::Id shape = kBodyShape;
-    int state = Actor::kActive;
-    int action = 0;
-    float shadowWidth = 32;
-    float damageTime = 0.2f;
-    Rgba damageColor{255, 0, 0, 255};
     SingleBodyEnemy::BurnMargins margins{300, 100, 200};
-    bool clips = true;
     // The kind's takeDamage answers false (as a projectile's or a defeated boss's does).
     bool refusesDamage = false;
 };
@@ -117,23 +102,10 @@ class TestSingleBody : public SingleBodyEnemy {
     TestSingleBody(ActorManager* pool, Map* map, const BodySetup& s)
         : SingleBodyEnemy(pool, map), refusesDamage_(s.refusesDamage) {
         type_ = s.type;
-        position_ = s.position;
+        takeSetup(*this, s);
         velocity_ = s.velocity;
-        facing_ = s.facing;
-        health_ = healthMax_ = s.health;
-        slashDamage_ = s.slashDamage;
-        xpKill_ = s.xpKill;
-        xpOrbChance_ = s.xpOrbChance;
-        healthOrbChance_ = s.healthOrbChance;
-        enterTime_ = s.enterTime;
-        weight_ = s.weight;
         bodyOffset_ = s.bodyOffset;
-        shadowWidth_ = s.shadowWidth;
-        damageTimerMax_ = s.damageTime;
-        damageColor_ = s.damageColor;
         burnMargins_ = s.margins;
-        state_ = s.state;
-        action_ = s.action;
         setShape(s.shape);
         if (s.clips) {
             makeClipTable();
@@ -188,6 +160,9 @@ class TestSingleBody : public SingleBodyEnemy {
     int stunReactions = 0;
 
   private:
+    template <typename Enemy>
+    friend void takeSetup(Enemy& e, const EnemySetup& s);
+
     bool refusesDamage_;
 };
 

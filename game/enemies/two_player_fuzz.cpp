@@ -26,6 +26,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
 #include "game/enemies/crew_kinds.h"
+#include "game/enemies/enemy_fuzz_support.h"
 #include "game/maps/world_test_support.h"
 #include "tools/democontent/crew_content.h"
 #include "tools/democontent/demo_content.h"
@@ -62,21 +63,6 @@ class Device : public vosk::TwoPlayerLink::Game {
     vosk::TwoPlayerLink link{*state, *this};
 };
 
-// Reads nothing: without a GL context there is no texture to make.
-std::shared_ptr<vosk::vre::Texture> makeTexture(const vosk::res::PackEntry&, vosk::res::ByteReader&,
-                                                vosk::res::Id) {
-    return nullptr;
-}
-
-class Sound : public vosk::snd::Buffer {
-  public:
-    using Buffer::Buffer;
-    vosk::snd::Player* createPlayer(vosk::snd::Manager*, std::shared_ptr<Buffer>, bool) override {
-        return nullptr;
-    }
-    static vosk::snd::Buffer* create(vosk::res::Id id) { return new Sound(id); }
-};
-
 vosk::CrewRecordValues crewRecord() {
     vosk::CrewRecordValues r;
     r.healthMax = 10;
@@ -100,8 +86,7 @@ void installCrew() {
     static std::vector<std::vector<uint8_t>> store;
     static vosk::vre::Engine engine;
     static vosk::res::Manager manager;
-    vosk::res::Manager::setTextureMaker(&makeTexture);
-    vosk::res::registerFileCreator(vosk::res::makeTag3("wav"), &Sound::create);
+    vosk::fuzz::readPacksHeadless();
     auto install = [](uint16_t folder, std::vector<uint8_t> bytes) {
         const std::vector<uint8_t>& kept = store.emplace_back(std::move(bytes));
         manager.installFolder(
@@ -131,8 +116,7 @@ void installCrew() {
 }
 
 bool setUp() {
-    // Log lines are the expected outcome of bad messages; writing them only slows the run.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+    if (!vosk::fuzz::quietStdout())
         return false;
     // No save file: the profiles start fresh and write nothing.
     vosk::PlatformFactory::fileSystem = nullptr;

@@ -41,6 +41,17 @@ class LogCapture {
         return false;
     }
 
+    // How many captured lines carry the level's tag ("[WARNING]") and mention part.
+    int count(const std::string& level, const std::string& part) {
+        int n = 0;
+        for (const std::string& line : lines()) {
+            if (line.find("[" + level + "]") != std::string::npos &&
+                line.find(part) != std::string::npos)
+                ++n;
+        }
+        return n;
+    }
+
     static std::string messageOf(const std::string& line) {
         const std::string sep = " -- ";
         size_t first = line.find(sep);

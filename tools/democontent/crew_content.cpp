@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
-#include "engine/scene/key_value.h"
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/layered_art.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -19,7 +18,6 @@ namespace {
 
 constexpr int kRgbaFormat = 1;
 constexpr double kPi = 3.14159265358979323846;
-constexpr uint32_t kOutlineFlags = ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE | ELEMENT_NO_COLOR;
 
 // The two pictures and where each layer shows it, in the body's frame.
 constexpr int kLegsWidth = 30, kLegsHeight = 56;
@@ -49,16 +47,11 @@ const Clip kChiefClips[] = {{Start, Back},          {Walk, Back},   {Stop, Back}
                             {Start, Front},         {Walk, Front},  {Stop, Front}, {WindUp, Front},
                             {FollowThrough, Front}, {Stand, Front}, {Shove, Front}};
 
-// One key: offset from the layer's place and turn in degrees.
-struct Key {
-    float dx, dy, turn;
-};
-
 struct Motion {
     float length;
     bool loop;
-    std::vector<Key> front;
-    std::vector<Key> back;
+    std::vector<PoseKey> front;
+    std::vector<PoseKey> back;
 };
 
 // A role's keys. The back and front of an action last equally long; the attacks are the
@@ -111,32 +104,6 @@ Look lookOf(const CrewKindContent& kind, int look) {
     return chief;
 }
 
-// An RGBA picture, top row first.
-struct Canvas {
-    int width, height;
-    std::vector<uint8_t> rgba;
-
-    Canvas(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
-    void fill(int x0, int y0, int x1, int y1, const uint8_t c[3]) {
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-                uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
-                p[0] = c[0];
-                p[1] = c[1];
-                p[2] = c[2];
-                p[3] = 255;
-            }
-    }
-    void disc(float cx, float cy, float r, const uint8_t c[3]) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-                if (dx * dx + dy * dy <= r * r)
-                    fill(x, y, x + 1, y + 1, c);
-            }
-    }
-};
-
 // Two legs apart with feet pointing left (the art faces left), the feet on the bottom row.
 Canvas drawLegs(const Look& look) {
     static const uint8_t boots[3] = {30, 26, 24};
@@ -168,37 +135,6 @@ Canvas drawTorso(const Look& look, bool chief) {
     return c;
 }
 
-RecordBuilder imageElement(uint16_t folder, uint16_t picture, Vec2<float> at, const Key& key) {
-    RecordBuilder r;
-    r.element(ELEMENT_IMAGE, 0, ELEMENT_NO_BLEND)
-        .f32s({at.x + key.dx, at.y + key.dy, key.turn, 1, 1})
-        .id(res::Id(folder, picture))
-        .f32s({1, 1, 1, 1});
-    return r;
-}
-
-// A clip of one track: the layer's picture posed by the keys, spread over the length.
-RecordBuilder clipData(float length, const std::vector<Key>& keys, uint16_t folder,
-                       uint16_t picture, Vec2<float> at) {
-    RecordBuilder r;
-    r.f32(length).u32(1);
-    r.u16(0).u16(1).u32(static_cast<uint32_t>(keys.size()));
-    for (size_t k = 0; k < keys.size(); ++k) {
-        const float time = keys.size() > 1 ? length * static_cast<float>(k) / (keys.size() - 1) : 0;
-        r.f32(time).append(imageElement(folder, picture, at, keys[k]));
-    }
-    return r;
-}
-
-void outlineElement(RecordBuilder& r, Vec2<float> at, const std::vector<Vec2<float>>& points) {
-    r.element(ELEMENT_POLYGON, 0, kOutlineFlags)
-        .f32(at.x)
-        .f32(at.y)
-        .u32(static_cast<uint32_t>(points.size()));
-    for (const Vec2<float>& p : points)
-        r.f32(p.x).f32(p.y);
-}
-
 // Children 0 and 1 mark the layers' places; 2 the cut outline, 3 the hit outline, 4 the
 // anchor.
 RecordBuilder bodyLayout() {
@@ -219,16 +155,6 @@ const Clip* clipsOf(const CrewKindContent& kind) {
     if (kind.firstFolder == kBoatswainContent.firstFolder)
         return kBoatswainClips;
     return kChiefClips;
-}
-
-void place(std::vector<uint8_t>& page, const Canvas& c, int atX) {
-    for (int row = 0; row < c.height; ++row) {
-        // The picture's top row lands in its highest page row (row 0 is the bottom).
-        const int pageRow = c.height - 1 - row;
-        std::copy_n(c.rgba.data() + static_cast<size_t>(row) * c.width * 4,
-                    static_cast<size_t>(c.width) * 4,
-                    page.data() + (static_cast<size_t>(pageRow) * kPageWidth + atX) * 4);
-    }
 }
 
 // A short voice: a few grunting pulses on a low tone, a little different for each.
@@ -290,7 +216,7 @@ std::vector<uint8_t> crewPack(const CrewKindContent& kind, int look) {
         const Motion m = motionOf(clips[i].role);
         const bool back = clips[i].layer == Back;
         pack.addAnimation(kTorsoWidth, kLegsHeight + kTorsoHeight, m.loop,
-                          clipData(m.length, back ? m.back : m.front, folder, back ? legs : torso,
+                          poseClip(m.length, back ? m.back : m.front, folder, back ? legs : torso,
                                    back ? kLegsAt : kTorsoAt));
     }
     if (hasBody)
@@ -299,8 +225,8 @@ std::vector<uint8_t> crewPack(const CrewKindContent& kind, int look) {
     pack.addImage(res::Id(folder, page), kTorsoPageX, 0, kTorsoWidth, kTorsoHeight);
     const Look l = lookOf(kind, look);
     std::vector<uint8_t> pixels(static_cast<size_t>(kPageWidth) * kPageHeight * 4, 0);
-    place(pixels, drawLegs(l), kLegsPageX);
-    place(pixels, drawTorso(l, kind.looks == 1), kTorsoPageX);
+    placeOnPage(pixels, kPageWidth, drawLegs(l), kLegsPageX);
+    placeOnPage(pixels, kPageWidth, drawTorso(l, kind.looks == 1), kTorsoPageX);
     pack.addTexture(kRgbaFormat, kPageWidth, kPageHeight, pixels, Storage::Compressed);
     return pack.build();
 }
@@ -325,17 +251,8 @@ bool writeCrewPacks(const std::string& folder) {
         for (int look = 0; look < kind->looks; ++look)
             packs.emplace_back(kind->firstFolder + 2 * look, crewPack(*kind, look));
         packs.emplace_back(kind->soundFolder, crewSoundsPack(*kind));
-        for (const auto& [number, bytes] : packs) {
-            const std::string path = folder + "/" + std::to_string(number) + ".mp";
-            std::FILE* f = std::fopen(path.c_str(), "wb");
-            bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-            if (f && std::fclose(f) != 0)
-                ok = false;
-            if (!ok) {
-                std::fprintf(stderr, "could not write %s\n", path.c_str());
-                return false;
-            }
-        }
+        if (!writeNumberedPacks(folder, packs))
+            return false;
     }
     return true;
 }

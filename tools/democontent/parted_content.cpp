@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
-#include "engine/scene/key_value.h"
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/layered_art.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -19,7 +18,6 @@ namespace {
 
 constexpr int kRgbaFormat = 1;
 constexpr double kPi = 3.14159265358979323846;
-constexpr uint32_t kOutlineFlags = ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE | ELEMENT_NO_COLOR;
 
 // The three pictures and where each layer shows it, in the figure's frame.
 constexpr int kLegsWidth = 36, kLegsHeight = 58;
@@ -53,16 +51,12 @@ const Clip kCaptainClips[] = {
     {Stop, A},  {Stand, A}, {WindUp, A}, {FollowThrough, A}, {Display, A},       {Start, C},
     {Walk, C},  {Stop, C},  {Stand, C},  {WindUp, C},        {FollowThrough, C}, {Display, C}};
 
-struct Key {
-    float dx, dy, turn;
-};
-
 // A role's length, whether it loops, and its keys on each layer: every layer of a role lasts
 // equally long, so an action's three clips keep step.
 struct Motion {
     float length;
     bool loop;
-    std::vector<Key> a, b, c;
+    std::vector<PoseKey> a, b, c;
 };
 
 Motion motionOf(Role role) {
@@ -132,29 +126,6 @@ Look lookOf(const PartedKindContent& kind, int look) {
     return kind.firstFolder == kSwordsmanContent.firstFolder ? swordsman : captain;
 }
 
-struct Canvas {
-    int width, height;
-    std::vector<uint8_t> rgba;
-
-    Canvas(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
-    void fill(int x0, int y0, int x1, int y1, const uint8_t c[3]) {
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-                uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
-                std::copy_n(c, 3, p);
-                p[3] = 255;
-            }
-    }
-    void disc(float cx, float cy, float r, const uint8_t c[3]) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-                if (dx * dx + dy * dy <= r * r)
-                    fill(x, y, x + 1, y + 1, c);
-            }
-    }
-};
-
 // Wide-set legs, the feet pointing left (the art faces left) on the bottom row, shaded on the
 // far side.
 Canvas drawLegs(const Look& look) {
@@ -220,36 +191,6 @@ Canvas drawArm(const PartedKindContent& kind, const Look& look) {
     return c;
 }
 
-RecordBuilder imageElement(uint16_t folder, uint16_t picture, Vec2<float> at, const Key& key) {
-    RecordBuilder r;
-    r.element(ELEMENT_IMAGE, 0, ELEMENT_NO_BLEND)
-        .f32s({at.x + key.dx, at.y + key.dy, key.turn, 1, 1})
-        .id(res::Id(folder, picture))
-        .f32s({1, 1, 1, 1});
-    return r;
-}
-
-RecordBuilder clipData(float length, const std::vector<Key>& keys, uint16_t folder,
-                       uint16_t picture, Vec2<float> at) {
-    RecordBuilder r;
-    r.f32(length).u32(1);
-    r.u16(0).u16(1).u32(static_cast<uint32_t>(keys.size()));
-    for (size_t k = 0; k < keys.size(); ++k) {
-        const float time = keys.size() > 1 ? length * static_cast<float>(k) / (keys.size() - 1) : 0;
-        r.f32(time).append(imageElement(folder, picture, at, keys[k]));
-    }
-    return r;
-}
-
-void outlineElement(RecordBuilder& r, Vec2<float> at, const std::vector<Vec2<float>>& points) {
-    r.element(ELEMENT_POLYGON, 0, kOutlineFlags)
-        .f32(at.x)
-        .f32(at.y)
-        .u32(static_cast<uint32_t>(points.size()));
-    for (const Vec2<float>& p : points)
-        r.f32(p.x).f32(p.y);
-}
-
 // Children 0-2 mark the layers' places; 3 the cut outline, 4 the hit outline, 5 the anchor.
 RecordBuilder figureLayout() {
     const std::vector<Vec2<float>> speck = {{0, 0}, {0, 1}, {1, 0}};
@@ -268,15 +209,6 @@ const Clip* clipsOf(const PartedKindContent& kind) {
     if (kind.firstFolder == kBruteContent.firstFolder)
         return kBruteClips;
     return kind.firstFolder == kSwordsmanContent.firstFolder ? kSwordsmanClips : kCaptainClips;
-}
-
-void place(std::vector<uint8_t>& page, const Canvas& c, int atX) {
-    for (int row = 0; row < c.height; ++row) {
-        const int pageRow = kPageRow + c.height - 1 - row;
-        std::copy_n(c.rgba.data() + static_cast<size_t>(row) * c.width * 4,
-                    static_cast<size_t>(c.width) * 4,
-                    page.data() + (static_cast<size_t>(pageRow) * kPageWidth + atX) * 4);
-    }
 }
 
 // A low tone that rises and falls: a grunt or a call.
@@ -336,9 +268,9 @@ std::vector<uint8_t> partedPack(const PartedKindContent& kind, int look) {
     for (int i = 0; i < kind.clipCount; ++i) {
         const Motion m = motionOf(clips[i].role);
         const Layer l = clips[i].layer;
-        const std::vector<Key>& keys = l == A ? m.a : l == B ? m.b : m.c;
+        const std::vector<PoseKey>& keys = l == A ? m.a : l == B ? m.b : m.c;
         pack.addAnimation(kBodyWidth, kLegsHeight + kBodyHeight, m.loop,
-                          clipData(m.length, keys, folder,
+                          poseClip(m.length, keys, folder,
                                    l == A   ? body
                                    : l == B ? legs
                                             : arm,
@@ -353,9 +285,9 @@ std::vector<uint8_t> partedPack(const PartedKindContent& kind, int look) {
     pack.addImage(res::Id(folder, page), kArmPageX, kPageRow, kArmWidth, kArmHeight);
     const Look l = lookOf(kind, look);
     std::vector<uint8_t> pixels(static_cast<size_t>(kPageWidth) * kPageHeight * 4, 0);
-    place(pixels, drawLegs(l), kLegsPageX);
-    place(pixels, drawBody(kind, l), kBodyPageX);
-    place(pixels, drawArm(kind, l), kArmPageX);
+    placeOnPage(pixels, kPageWidth, drawLegs(l), kLegsPageX, kPageRow);
+    placeOnPage(pixels, kPageWidth, drawBody(kind, l), kBodyPageX, kPageRow);
+    placeOnPage(pixels, kPageWidth, drawArm(kind, l), kArmPageX, kPageRow);
     pack.addTexture(kRgbaFormat, kPageWidth, kPageHeight, pixels, Storage::Compressed);
     return pack.build();
 }
@@ -385,17 +317,8 @@ bool writePartedPacks(const std::string& folder) {
         for (int look = 0; look < kind->looks; ++look)
             packs.emplace_back(kind->firstFolder + 2 * look, partedPack(*kind, look));
         packs.emplace_back(kind->soundFolder, partedSoundsPack(*kind));
-        for (const auto& [number, bytes] : packs) {
-            const std::string path = folder + "/" + std::to_string(number) + ".mp";
-            std::FILE* f = std::fopen(path.c_str(), "wb");
-            bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-            if (f && std::fclose(f) != 0)
-                ok = false;
-            if (!ok) {
-                std::fprintf(stderr, "could not write %s\n", path.c_str());
-                return false;
-            }
-        }
+        if (!writeNumberedPacks(folder, packs))
+            return false;
     }
     return true;
 }
