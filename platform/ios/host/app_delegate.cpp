@@ -318,9 +318,20 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
                 // stops being active.
                 if (view_)
                     view_->cancelTouches();
-                applicationWillResignActive();
+                // Two copies on one desktop: the other player's window takes the focus, yet
+                // each device of a match stays in front. While a match is held or waited for,
+                // the game plays on unfocused.
+                focusLossIgnored_ =
+                    matchMaker_ && (matchMaker_->hasMatch() || matchMaker_->waiting());
+                if (focusLossIgnored_)
+                    LogMessage(LOG_DEBUG)
+                        << "The window lost the focus; the match keeps it running";
+                else
+                    applicationWillResignActive();
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                applicationDidBecomeActive();
+                if (!focusLossIgnored_)
+                    applicationDidBecomeActive();
+                focusLossIgnored_ = false;
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 terminated_ = true;
             }

@@ -172,6 +172,9 @@ class AppDelegate : public BridgeTarget {
     bool beginInterruption_ = false;
     bool videoStarted_ = false;
     bool terminated_ = false;
+    // The last focus loss left the game running (a match was held or waited for), so the
+    // focus coming back has nothing to resume.
+    bool focusLossIgnored_ = false;
     bool noDisplay_ = false;
     bool deallocated_ = false;
     std::vector<std::string> steps_;

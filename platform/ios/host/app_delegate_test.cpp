@@ -289,6 +289,39 @@ TEST_F(AppDelegateTest, AMatchWaitEndsOnEscapeOrItsTimeLimit) {
     }
 }
 
+// Two copies on one desktop: the other copy's window takes the focus, yet both devices of a
+// match are in front. While a match is waited for the game plays on unfocused, and the focus
+// coming back resumes nothing; without a match the focus loss pauses as before.
+TEST_F(AppDelegateTest, AMatchWaitKeepsTheGameRunningWithoutTheFocus) {
+    HostOptions o = options("normal", true);
+    o.matchAddress = "127.0.0.1:0";
+    AppDelegate d(o);
+    ASSERT_TRUE(d.didFinishLaunching());
+    App& app = *d.app();
+    ASSERT_TRUE(runUntil(d, [&] { return app.handedOver_.load() && app.frameCount() > 0; }));
+    GameBridge::hostMatch();
+    ASSERT_TRUE(runUntil(d, [&] { return d.matchMaker()->waiting(); }));
+
+    d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(app.paused());
+    EXPECT_TRUE(d.isAnimating());
+    const int frames = app.frameCount();
+    ASSERT_TRUE(runUntil(d, [&] { return app.frameCount() > frames; }));
+    d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(app.paused());
+    EXPECT_FALSE(d.isAppBeforBecomeActive());
+
+    // The wait over, a focus loss pauses again.
+    d.matchMaker()->cancel();
+    d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(app.paused());
+    EXPECT_FALSE(d.isAnimating());
+    d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(app.paused());
+    d.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_EQ(d.run(), 0);
+}
+
 TEST_F(AppDelegateTest, WithoutOpenGLES2APhoneRunsEveryFrameOnTheAppThread) {
     HostOptions o = options("normal", false);
     o.frames = 5;
