@@ -1,10 +1,13 @@
 // Times the pool's slash pass for one 30-segment stroke over 50 living crew enemies, against
 // the geometry alone (each enemy's hit outline placed and line-tested, its cut outline cut
 // where the line meets it, until a split holds the enemy off for the rest of the stroke as
-// its hit cooldown does): the floor any slash test must pay.
+// its hit cooldown does): the floor any slash test must pay. The floor allocates nothing and
+// finds a split by the side test alone (corners on both sides of the line), which any cut
+// must make first.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -99,21 +102,38 @@ void BM_SlashActors(benchmark::State& state) {
 }
 BENCHMARK(BM_SlashActors)->Unit(benchmark::kMicrosecond);
 
+// A line splits an outline when corners lie strictly on both of its sides: the least a cut
+// must find out. Nothing here allocates: the outlines are copied into polygons made once.
+bool straddles(const std::vector<P>& points, P at, P a, P b) {
+    bool left = false;
+    bool right = false;
+    const P d = b - a;
+    for (const P& q : points) {
+        const float side = d.x * (q.y + at.y - a.y) - d.y * (q.x + at.x - a.x);
+        left = left || side > 0;
+        right = right || side < 0;
+    }
+    return left && right;
+}
+
 void BM_GeometryFloor(benchmark::State& state) {
     Crowd& c = crowd();
     const auto segments = stroke();
     const Polygon hit(vosk::test::hitOutlinePoints());
     const Polygon body(vosk::test::cutOutlinePoints());
-    std::vector<bool> split(c.enemies.size());
+    Polygon h = hit;
+    std::vector<char> split(c.enemies.size());
+    int splits = 0;
     for (auto _ : state) {
-        split.assign(split.size(), false);
+        std::fill(split.begin(), split.end(), 0);
+        splits = 0;
         for (const auto& [a, b] : segments) {
             for (size_t i = 0; i < c.enemies.size(); ++i) {
                 if (split[i])
                     continue;
                 const vosk::test::TestCrew* e = c.enemies[i];
                 const P at = e->position() + P(e->facing() ? -10.0f : 10.0f, 50.0f);
-                Polygon h = hit;
+                h = hit;  // copies into the capacity h already has
                 if (e->facing())
                     h.mirrorX();
                 h.translate(at.x, at.y);
@@ -121,13 +141,13 @@ void BM_GeometryFloor(benchmark::State& state) {
                 float t1 = 0;
                 if (!h.lineIntersection(a, b, t0, t1) || t0 > 1 || t1 < 0)
                     continue;
-                Polygon k = body;
-                k.translate(at.x, at.y);
-                const Polygon::CutResult sides = k.cut(a, b);
-                split[i] = !sides.first.empty() && !sides.second.empty();
+                split[i] = straddles(body.points(), at, a, b);
+                splits += split[i];
             }
         }
+        benchmark::DoNotOptimize(splits);
     }
+    state.counters["enemies_split"] = splits;
 }
 BENCHMARK(BM_GeometryFloor)->Unit(benchmark::kMicrosecond);
 
