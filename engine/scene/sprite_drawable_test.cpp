@@ -125,11 +125,12 @@ TEST_F(SpriteDrawableTest, ABatchWritesEachQuadAsTheSpriteWouldAndLeavesOutTheOf
         const std::vector<vre::TexturedVertex> v = filled();
         reference.insert(reference.end(), v.begin(), v.end());
         engine_.flush();
+        vre::FrameAllocator::instance().reset();
+        engine_.setViewport(Rect<float>(0, 0, 64, 64));
     }
     SpriteBatch batch(s, 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(batch.add(placed[i], colours[i]));
-    EXPECT_FALSE(batch.add(placed[0], colours[0])) << "full";
     EXPECT_EQ(batch.count(), 2) << "the third lies outside the 64 x 64 viewport";
     batch.submit();
     auto elements = vre::test::pendingElements(engine_);
@@ -141,6 +142,20 @@ TEST_F(SpriteDrawableTest, ABatchWritesEachQuadAsTheSpriteWouldAndLeavesOutTheOf
     EXPECT_EQ(texels(v), texels(reference));
     for (size_t i = 0; i < v.size(); ++i)
         EXPECT_EQ(Rgba(v[i].r, v[i].g, v[i].b, v[i].a), colours[i / 4]) << i;
+}
+
+TEST_F(SpriteDrawableTest, AFullBatchRefusesAndAnOffScreenQuadTakesNoRoom) {
+    SpriteDrawable s(picture(rgba_, 10, 20, 8, 4), Rgba(1, 2, 3, 4));
+    const Transform inside{1, 0, 20, 0, 1, 30}, outside{1, 0, 500, 0, 1, 30};
+    SpriteBatch batch(s, 1);
+    EXPECT_TRUE(batch.add(outside, s.color));
+    EXPECT_EQ(batch.count(), 0);
+    EXPECT_TRUE(batch.add(inside, s.color));
+    EXPECT_FALSE(batch.add(inside, s.color)) << "full";
+    EXPECT_FALSE(batch.add(outside, s.color)) << "full, even for a quad that would be culled";
+    EXPECT_EQ(batch.count(), 1);
+    batch.submit();
+    EXPECT_EQ(vre::test::pendingElements(engine_).size(), 1u);
 }
 
 TEST_F(SpriteDrawableTest, NearestSnapsEveryCoordinate) {
