@@ -121,14 +121,15 @@ Map* currentMap(GameApp& app) {
     return nullptr;
 }
 
-void report(const char* where, GameApp& app) {
+// app null: before the game is made.
+void report(const char* where, GameApp* app) {
     MainThreadQueue::instance().drain();
     malloc_trim(0);
     const Mappings m = readMappings();
     const struct mallinfo2 heap = mallinfo2();
     const size_t heapUsed = heap.uordblks + heap.hblkhd;
     const vre::FrameAllocator& frames = vre::FrameAllocator::instance();
-    View* top = app.viewStack_.top();
+    View* top = app ? app->viewStack_.top() : nullptr;
     std::printf("%s (top view: %s)\n", where, top ? typeid(*top).name() : "none");
     const auto row = [](const char* label, double bytes) {
         std::printf("  %-44s %9.1f MiB\n", label, bytes / kMiB);
@@ -142,7 +143,7 @@ void report(const char* where, GameApp& app) {
     row("pack mappings, private", static_cast<double>(m.packPrivate));
     row("frame allocator, first block", static_cast<double>(frames.capacity()));
     row("frame allocator, peak frame", static_cast<double>(frames.peak()));
-    if (currentMap(app)) {
+    if (app && currentMap(*app)) {
         const double effects =
             sizeof(EffectPool) +
             sizeof(Particle) * (EffectPool::kDebris + EffectPool::kSpray + 2 * EffectPool::kPetals);
@@ -160,6 +161,7 @@ int run() {
     }
     snd::AudioDevice device;
     Queue queue;
+    report("GL context and audio device alone", nullptr);
     test::StubCanvas canvas(480, 320, 0);
     // The program's factories and screens, as the host makes the game.
     std::unique_ptr<GameApp> app(static_cast<GameApp*>(createGameApp(&queue, &canvas)));
@@ -172,7 +174,7 @@ int run() {
         MainThreadQueue::instance().drain();
         app->frame(1.0f / 60);
     }
-    report("main menu (after 60 frames)", *app);
+    report("main menu (after 60 frames)", app.get());
 
     Profile& profile = app->profile();
     profile.gameMode_ = GameMode::Quest;
@@ -196,7 +198,7 @@ int run() {
         std::fprintf(stderr, "no level with a place after the warm-up\n");
         return 1;
     }
-    report("first bamboo-forest level (after 240 frames)", *app);
+    report("first bamboo-forest level (after 240 frames)", app.get());
     app.reset();
     App::setInstance(nullptr);
     MainThreadQueue::instance().drain();
