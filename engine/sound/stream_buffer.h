@@ -27,4 +27,8 @@ class StreamBuffer : public Buffer {
     float duration_;
 };
 
+// The seconds the sound file in bytes declares, when it is long enough to stream; 0 when it is
+// shorter or does not open.
+float streamedSeconds(const SharedBuffer& bytes);
+
 }  // namespace vosk::snd

@@ -9,6 +9,7 @@
 
 #include "engine/scene/file_creator.h"
 #include "engine/sound/manager.h"
+#include "engine/sound/mp3_buffer.h"
 #include "engine/sound/pcm.h"
 #include "engine/sound/sound_test_support.h"
 #include "engine/sound/stream_buffer.h"
@@ -95,16 +96,24 @@ struct StreamPlayerTest : test::SoundFixture {
     std::vector<uint8_t> kept_;
 };
 
-TEST_F(StreamPlayerTest, WavesLongerThanTenSecondsStreamAndShorterOnesDecodeWhole) {
+TEST_F(StreamPlayerTest, SoundsLongerThanTenSecondsStreamAndShorterOnesDecodeWhole) {
     tools::PackWriter pack;
     pack.addFile("wav", makeWave(1, 8000, 8000 * 11));
     pack.addFile("wav", makeWave(2, 8000, 8000 * 9));
+    pack.addFile("mp3", test::makeMp3(1, 8000, 8000 * 11));
+    pack.addFile("mp3", test::makeMp3(1, 8000, 8000 * 9));
     writePack(5, pack);
-    const std::shared_ptr<Buffer> longer = res::getFile(res::Id(5, 0));
-    const std::shared_ptr<Buffer> shorter = res::getFile(res::Id(5, 1));
-    ASSERT_TRUE(dynamic_cast<StreamBuffer*>(longer.get()));
-    EXPECT_FLOAT_EQ(static_cast<StreamBuffer&>(*longer).duration(), 11.0f);
-    EXPECT_TRUE(dynamic_cast<WavBuffer*>(shorter.get()));
+    for (uint16_t i : {0, 2}) {
+        const std::shared_ptr<Buffer> longer = res::getFile(res::Id(5, i));
+        ASSERT_TRUE(dynamic_cast<StreamBuffer*>(longer.get())) << i;
+        EXPECT_NEAR(static_cast<StreamBuffer&>(*longer).duration(), 11.0f, 0.2f) << i;
+        std::unique_ptr<StreamPlayer> player = start(longer, true);
+        ASSERT_TRUE(player) << i;
+        player->play();
+        EXPECT_TRUE(test::eventually([&] { return sourceState(*player) == AL_PLAYING; })) << i;
+    }
+    EXPECT_TRUE(dynamic_cast<WavBuffer*>(res::getFile(res::Id(5, 1)).get()));
+    EXPECT_TRUE(dynamic_cast<Mp3Buffer*>(res::getFile(res::Id(5, 3)).get()));
 }
 
 TEST_F(StreamPlayerTest, PlaysPausesResumesAndStopsOnARingOfQueuedPieces) {

@@ -33,9 +33,7 @@ Buffer* createWavBuffer(res::Id id) {
                               << stream->channels() << " channels; only mono and stereo play";
         return nullptr;
     }
-    const float seconds =
-        static_cast<float>(stream->declaredFrames()) / static_cast<float>(stream->rate());
-    if (seconds > StreamBuffer::kStreamFromSeconds) {
+    if (const float seconds = streamedSeconds(bytes); seconds > 0.0f) {
         return new StreamBuffer(id, bytes, seconds);
     }
     Pcm pcm;
