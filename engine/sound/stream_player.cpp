@@ -82,8 +82,11 @@ void StreamPlayer::service(std::unique_lock<std::mutex>& lock) {
         return;
     }
     if (seekTo_ >= 0) {
-        // A stopped source counts every queued piece as played, so all come back.
+        // Every piece comes off the queue, played or not, and the source waits as a new one.
         alSourceStop(source_);
+        alSourceRewind(source_);
+        alSourcei(source_, AL_BUFFER, 0);
+        idle_.assign(ring_, ring_ + kRing);
         queuedFrames_.clear();
         stream_->seek(seekTo_);
         playedFrames_ = seekTo_;
@@ -103,6 +106,13 @@ void StreamPlayer::service(std::unique_lock<std::mutex>& lock) {
             playedFrames_ += static_cast<int64_t>(queuedFrames_.front());
             queuedFrames_.erase(queuedFrames_.begin());
         }
+    }
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) {
+        // Ran dry or moved: every piece came back. A stopped source would count fresh pieces
+        // as played too, so it waits for them as a new one does.
+        alSourceRewind(source_);
     }
     const ALenum format = channels_ == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     while (!idle_.empty() && !endOfStream_) {
@@ -130,7 +140,6 @@ void StreamPlayer::service(std::unique_lock<std::mutex>& lock) {
         finished_ = true;
         return;
     }
-    ALint state = 0;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     // The first pieces are in, or the source ran dry and has fresh ones again.
     if (wanted_ == Wanted::Playing && state != AL_PLAYING && !queuedFrames_.empty()) {

@@ -186,11 +186,23 @@ TEST_F(StreamPlayerTest, ANewTimeIsTakenUpByTheWorker) {
     const std::shared_ptr<Buffer> sound = streamed(makeWave(1, 8000, 8000 * 20));
     std::unique_ptr<StreamPlayer> player = start(sound, true);
     ASSERT_TRUE(player);
+    ASSERT_TRUE(test::eventually([&] {
+        ALint queued = 0;
+        alGetSourcei(player->source(), AL_BUFFERS_QUEUED, &queued);
+        return queued == StreamPlayer::kRing;
+    }));
     player->setCurrentTime(15.0f);
     EXPECT_FLOAT_EQ(player->currentTime(), 15.0f);
+    // The worker moves the stream and fills the ring again, and then waits: nothing plays.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_NEAR(player->currentTime(), 15.0f, 0.01f);
     player->play();
     ASSERT_TRUE(test::eventually([&] { return player->currentTime() > 15.1f; }));
     EXPECT_LT(player->currentTime(), 17.0f);
+    player->setCurrentTime(2.0f);  // back, while playing
+    ASSERT_TRUE(test::eventually([&] { return player->currentTime() > 2.1f; }));
+    EXPECT_LT(player->currentTime(), 4.0f);
+    EXPECT_TRUE(player->isPlaying());
 }
 
 TEST_F(StreamPlayerTest, BytesThatDoNotOpenMakeNoPlayer) {
