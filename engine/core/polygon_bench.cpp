@@ -1,6 +1,7 @@
 // Times Polygon::cut against the same split done with two general polygon clippers
 // (Boost.Geometry and Clipper: the outline intersected with a large box on each side of the
-// slash line).
+// slash line), and, on convex outlines, against the floor: the half-plane split written plainly
+// in one pass over the corners into two reused buffers, which allocates nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -256,10 +257,88 @@ void BM_CutVersusClippers(benchmark::State& state) {
     state.counters["clipper_ratio"] = oursNs > 0.0 ? clipperNs / oursNs : 0.0;
 }
 
+// A convex outline of n corners (an ellipse's, a little jittered) and slashes through it.
+Scenario makeConvexScenario(int corners) {
+    std::mt19937 rng(2000u + static_cast<unsigned>(corners));
+    std::uniform_real_distribution<float> jitter(0.3f, 0.7f);
+    std::vector<P> pts;
+    for (int i = 0; i < corners; ++i) {
+        const double angle = (i + jitter(rng)) * 2.0 * kPi / corners;
+        pts.emplace_back(240.0f + 60.0f * static_cast<float>(std::cos(angle)),
+                         160.0f + 90.0f * static_cast<float>(std::sin(angle)));
+    }
+    Scenario s = makeScenario(corners);
+    s.outline = Polygon(pts);
+    return s;
+}
+
+// The floor: one pass over a convex outline's corners, each written to the side it lies on and
+// each crossing edge's meeting point to both. The buffers keep their capacity between calls.
+void onePassSplit(const std::vector<P>& points, P a, P b, std::vector<P>& positive,
+                  std::vector<P>& negative) {
+    positive.clear();
+    negative.clear();
+    const P d = b - a;
+    const auto side = [&](const P& q) { return d.x * (q.y - a.y) - d.y * (q.x - a.x); };
+    const std::size_t n = points.size();
+    P prev = points[n - 1];
+    float prevSide = side(prev);
+    for (std::size_t i = 0; i < n; ++i) {
+        const P& q = points[i];
+        const float qSide = side(q);
+        if ((prevSide > 0 && qSide < 0) || (prevSide < 0 && qSide > 0)) {
+            const P x = prev + (q - prev) * (prevSide / (prevSide - qSide));
+            positive.push_back(x);
+            negative.push_back(x);
+        }
+        if (qSide >= 0)
+            positive.push_back(q);
+        if (qSide <= 0)
+            negative.push_back(q);
+        prev = q;
+        prevSide = qSide;
+    }
+}
+
+// The cut and the one-pass floor over the same slashes of a convex outline in one loop;
+// reports each one's time per cut and the cut's time over the floor's.
+void BM_CutVersusOnePass(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const Scenario s = makeConvexScenario(static_cast<int>(state.range(0)));
+    std::vector<P> positive, negative;
+    positive.reserve(s.outline.points().size() + 2);
+    negative.reserve(s.outline.points().size() + 2);
+    double oursNs = 0.0, floorNs = 0.0;
+    std::size_t corners = 0;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        for (const auto& slash : s.slashes) {
+            Polygon::CutResult result = s.outline.cut(slash.first, slash.second);
+            benchmark::DoNotOptimize(result);
+        }
+        const Clock::time_point t1 = Clock::now();
+        for (const auto& slash : s.slashes) {
+            onePassSplit(s.outline.points(), slash.first, slash.second, positive, negative);
+            corners += positive.size() + negative.size();
+            benchmark::DoNotOptimize(positive.data());
+            benchmark::DoNotOptimize(negative.data());
+        }
+        const Clock::time_point t2 = Clock::now();
+        oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        floorNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    }
+    benchmark::DoNotOptimize(corners);
+    const double cuts = static_cast<double>(state.iterations()) * kSlashes;
+    state.counters["cut_ns"] = oursNs / cuts;
+    state.counters["floor_ns"] = floorNs / cuts;
+    state.counters["cut/floor"] = floorNs > 0.0 ? oursNs / floorNs : 0.0;
+}
+
 BENCHMARK(BM_PolygonCut)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 BENCHMARK(BM_BoostGeometrySplit)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 BENCHMARK(BM_ClipperSplit)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 BENCHMARK(BM_CutVersusClippers)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
+BENCHMARK(BM_CutVersusOnePass)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 
 }  // namespace
 

@@ -9,7 +9,9 @@
 //   work the engine's flush hands to Mesa. The engine's own work per quad (add, fill, flush)
 //   is the engine's time less the replay's.
 // Each figure is the thread's CPU time, and wall time up to the end of glFinish, per quad: the
-// median over the frames, which a busy machine disturbs far less than the mean.
+// median over the frames, which a busy machine disturbs far less than the mean. The ratios are
+// of CPU time: wall time is mostly Mesa's rasterising, the same for every way, and would hide
+// what the engine adds over the floors.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -286,11 +288,11 @@ int main() {
             const double own = (e.cpu - r.cpu) * per;
             std::printf(
                 "%6d | %13s | %13s | %13s | %13s | %13s | %5.1f | %9.2f %9.2f %9.1f | %6u\n", n,
-                cell(e), cell(v), cell(f1), cell(f2), cell(r), own, e.wall / f1.wall,
-                e.cpu / f2.cpu, v.wall / e.wall, limitFlushes);
+                cell(e), cell(v), cell(f1), cell(f2), cell(r), own, e.cpu / f1.cpu, e.cpu / f2.cpu,
+                v.cpu / e.cpu, limitFlushes);
             std::printf(
-                "%6s   add step alone %.1f ns/quad; ratios: eng/1draw wall, eng/batch "
-                "CPU, naive/eng wall; own = engine CPU - replay CPU\n",
+                "%6s   add step alone %.1f ns/quad; ratios of CPU time; own = engine CPU - "
+                "replay CPU\n",
                 "", add * per);
         }
     }

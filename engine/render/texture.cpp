@@ -1,5 +1,7 @@
 #include "engine/render/texture.h"
 
+#include <atomic>
+
 #include "engine/core/log_message.h"
 #include "engine/render/gl.h"
 
@@ -10,6 +12,9 @@ namespace {
 bool isPowerOfTwo(unsigned x) {
     return (x & (x - 1)) == 0;
 }
+
+// Textures are made on the loading thread as well as on the frame thread.
+std::atomic<size_t> liveTextureBytes{0};
 
 unsigned roundUp(unsigned x) {
     unsigned long long r = 4;
@@ -26,6 +31,7 @@ Texture::Texture(const void* pixels, unsigned width, unsigned height, const Pixe
 }
 
 Texture::~Texture() {
+    liveTextureBytes -= bytes_;
     if (name_ != 0)
         gl::deleteTextures(1, &name_);
 }
@@ -66,7 +72,14 @@ void Texture::upload(const void* pixels, unsigned width, unsigned height, const 
     width_ = static_cast<float>(w);
     height_ = static_cast<float>(h);
     pixelFormat_ = format;
+    const size_t bytes = format->dataSize(w, h);
+    liveTextureBytes += bytes - bytes_;
+    bytes_ = bytes;
     sendSampling(sampling);
+}
+
+size_t Texture::liveBytes() {
+    return liveTextureBytes;
 }
 
 void Texture::sendSampling(const TextureSampling* sampling) {

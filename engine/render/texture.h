@@ -48,6 +48,8 @@ class Texture {
     float height() const { return height_; }
     const PixelFormat* pixelFormat() const { return pixelFormat_; }
     const TextureSampling* sampling() const { return sampling_; }
+    // Bytes of the GL storage of every texture alive (after rounding up), for memory reports.
+    static size_t liveBytes();
 
   private:
     void loadMatrix() const;
@@ -60,6 +62,7 @@ class Texture {
     float height_ = 1.0f;
     const PixelFormat* pixelFormat_ = PixelFormat::defaults();
     const TextureSampling* sampling_ = nullptr;
+    size_t bytes_ = 0;  // of the GL storage
 };
 
 }  // namespace vosk::vre

@@ -180,7 +180,11 @@ void Node::drawAt(Transform parentTransform, const Vec2<float>& offset) {
     drawFrom(parentTransform, x + offset.x, y + offset.y);
 }
 
-void Node::drawFrom(Transform m, float px, float py) {
+Transform Node::transformAt(Transform parentTransform, const Vec2<float>& offset) const {
+    return transformFrom(parentTransform, x + offset.x, y + offset.y);
+}
+
+Transform Node::transformFrom(Transform m, float px, float py) const {
     m.tx += m.a * px + m.b * py;
     m.ty += m.c * px + m.d * py;
     float sn = 0;
@@ -199,6 +203,11 @@ void Node::drawFrom(Transform m, float px, float py) {
     m.c = c * scaleX;
     m.b = b * scaleY;
     m.d = d * scaleY;
+    return m;
+}
+
+void Node::drawFrom(Transform m, float px, float py) {
+    m = transformFrom(m, px, py);
     if (drawable->visible)
         drawable->emit(m);
     for (Node& child : children_)

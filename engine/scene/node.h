@@ -72,6 +72,8 @@ class Node : public boost::intrusive::list_base_hook<boost::intrusive::tag<NodeS
     void draw(Transform parentTransform);
     // As draw, with offset added to this node's own position for this call only.
     void drawAt(Transform parentTransform, const Vec2<float>& offset);
+    // The transform drawAt hands this node's drawable.
+    Transform transformAt(Transform parentTransform, const Vec2<float>& offset) const;
     // Sets the visible flag of this node's drawable and of every descendant's.
     void setVisible(bool visible);
 
@@ -106,6 +108,8 @@ class Node : public boost::intrusive::list_base_hook<boost::intrusive::tag<NodeS
     // animated out of its own parent's.
     void unlinkUpward();
     void drawFrom(Transform m, float px, float py);
+    // The parent's transform moved to (px, py), turned and scaled by this node.
+    Transform transformFrom(Transform m, float px, float py) const;
 
     Node* parent_ = nullptr;
     AnimatorList animators_;

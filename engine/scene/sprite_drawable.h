@@ -40,10 +40,10 @@ class SpriteDrawable : public DrawableKind<SpriteDrawable, ColoredDrawable> {
     // A coordinate placed for nearest sampling: the nearest whole number (halves up) + 0.375.
     static float snap(float v);
 
-  protected:
     // The picture's corners (-,-), (-,+), (+,-), (+,+) through t, snapped when nearest is set.
     void quadCorners(const Transform& t, Vec2<float> (&out)[4]) const;
 
+  protected:
     Image image_;
 };
 

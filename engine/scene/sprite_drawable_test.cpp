@@ -10,6 +10,7 @@
 #include "engine/render/render_test_fixture.h"
 #include "engine/render/sprite_colour_override.h"
 #include "engine/render/texture.h"
+#include "engine/scene/sprite_batch.h"
 
 namespace vosk {
 namespace {
@@ -109,6 +110,52 @@ TEST_F(SpriteDrawableTest, CornersBoundsOutlineAndTexelsUnderTheIdentity) {
     EXPECT_EQ(texels(v), (Texels{{10, 20}, {10, 52}, {74, 20}, {74, 52}}));
     for (const auto& x : v)
         EXPECT_EQ(Rgba(x.r, x.g, x.b, x.a), Rgba(1, 2, 3, 4));
+}
+
+TEST_F(SpriteDrawableTest, ABatchWritesEachQuadAsTheSpriteWouldAndLeavesOutTheOffScreenOnes) {
+    SpriteDrawable s(picture(rgba_, 10, 20, 8, 4), Rgba(1, 2, 3, 4));
+    const Transform placed[] = {Transform{1, 0, 20, 0, 1, 30}, Transform{0, -2, 5, 1, 0, 9},
+                                Transform{1, 0, 500, 0, 1, 30}};
+    const Rgba colours[] = {Rgba(9, 8, 7, 6), Rgba(5, 4, 3, 2), Rgba(1, 1, 1, 1)};
+    // The sprite's own quads, one element each, as reference.
+    std::vector<vre::TexturedVertex> reference;
+    for (int i = 0; i < 2; ++i) {
+        s.color = colours[i];
+        s.emit(placed[i]);
+        const std::vector<vre::TexturedVertex> v = filled();
+        reference.insert(reference.end(), v.begin(), v.end());
+        engine_.flush();
+        vre::FrameAllocator::instance().reset();
+        engine_.setViewport(Rect<float>(0, 0, 64, 64));
+    }
+    SpriteBatch batch(s, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(batch.add(placed[i], colours[i]));
+    EXPECT_EQ(batch.count(), 2) << "the third lies outside the 64 x 64 viewport";
+    batch.submit();
+    auto elements = vre::test::pendingElements(engine_);
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0]->context(), s.context);
+    const std::vector<vre::TexturedVertex> v = filled();
+    ASSERT_EQ(v.size(), reference.size());
+    EXPECT_EQ(positions(v), positions(reference));
+    EXPECT_EQ(texels(v), texels(reference));
+    for (size_t i = 0; i < v.size(); ++i)
+        EXPECT_EQ(Rgba(v[i].r, v[i].g, v[i].b, v[i].a), colours[i / 4]) << i;
+}
+
+TEST_F(SpriteDrawableTest, AFullBatchRefusesAndAnOffScreenQuadTakesNoRoom) {
+    SpriteDrawable s(picture(rgba_, 10, 20, 8, 4), Rgba(1, 2, 3, 4));
+    const Transform inside{1, 0, 20, 0, 1, 30}, outside{1, 0, 500, 0, 1, 30};
+    SpriteBatch batch(s, 1);
+    EXPECT_TRUE(batch.add(outside, s.color));
+    EXPECT_EQ(batch.count(), 0);
+    EXPECT_TRUE(batch.add(inside, s.color));
+    EXPECT_FALSE(batch.add(inside, s.color)) << "full";
+    EXPECT_FALSE(batch.add(outside, s.color)) << "full, even for a quad that would be culled";
+    EXPECT_EQ(batch.count(), 1);
+    batch.submit();
+    EXPECT_EQ(vre::test::pendingElements(engine_).size(), 1u);
 }
 
 TEST_F(SpriteDrawableTest, NearestSnapsEveryCoordinate) {

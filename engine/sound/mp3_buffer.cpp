@@ -4,13 +4,14 @@
 #include "engine/core/shared_buffer.h"
 #include "engine/scene/manager.h"
 #include "engine/sound/mp3_player.h"
+#include "engine/sound/stream_buffer.h"
 
 namespace vosk::snd {
 
-Mp3Buffer::Mp3Buffer(res::Id id) : Buffer(id) {
-    const SharedBuffer bytes = res::getData(id);
-    sound_ = CompressedSound::decode(bytes.begin(), bytes.size());
-}
+Mp3Buffer::Mp3Buffer(res::Id id) : Mp3Buffer(id, res::getData(id)) {}
+
+Mp3Buffer::Mp3Buffer(res::Id id, const SharedBuffer& bytes)
+    : Buffer(id), sound_(CompressedSound::decode(bytes.begin(), bytes.size())) {}
 
 Player* Mp3Buffer::createPlayer(Manager* manager, std::shared_ptr<Buffer> self, bool loop) {
     if (!sound_) {
@@ -26,7 +27,11 @@ Player* Mp3Buffer::createPlayer(Manager* manager, std::shared_ptr<Buffer> self, 
 }
 
 Buffer* createMp3Buffer(res::Id id) {
-    return new Mp3Buffer(id);
+    const SharedBuffer bytes = res::getData(id);
+    if (const float seconds = streamedSeconds(bytes); seconds > 0.0f) {
+        return new StreamBuffer(id, bytes, seconds);
+    }
+    return new Mp3Buffer(id, bytes);
 }
 
 }  // namespace vosk::snd

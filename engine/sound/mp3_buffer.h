@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/shared_buffer.h"
 #include "engine/scene/resource_id.h"
 #include "engine/scene/sound_buffer.h"
 #include "engine/sound/compressed_audio_player.h"
@@ -13,6 +14,8 @@ namespace vosk::snd {
 class Mp3Buffer : public Buffer {
   public:
     explicit Mp3Buffer(res::Id id);
+    // Decodes the entry's bytes, already read.
+    Mp3Buffer(res::Id id, const SharedBuffer& bytes);
 
     // A compressed-audio player, or null (after an ERROR line) when the player refuses the
     // bytes.
@@ -25,7 +28,8 @@ class Mp3Buffer : public Buffer {
     std::shared_ptr<const CompressedSound> sound_;
 };
 
-// The maker of "mp3" resources.
+// The maker of "mp3" resources: a StreamBuffer for a sound over StreamBuffer::kStreamFromSeconds,
+// else an Mp3Buffer.
 Buffer* createMp3Buffer(res::Id id);
 
 }  // namespace vosk::snd

@@ -1,6 +1,7 @@
-// Starting a prepared 60 s stereo MP3 against what starting it cost when every player decoded
-// its own copy (decode + upload of the same bytes), with starting a WAV sound of the same
-// length as the floor. Plays on OpenAL Soft's null device.
+// Starting a loaded 60 s stereo MP3 (long, so streamed) against what starting it cost when every
+// player decoded its own copy (decode + upload of the same bytes), with starting a WAV sound of
+// the same length decoded whole as the floor; and starting that WAV streamed, with what each
+// way holds decoded. Plays on OpenAL Soft's null device.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "engine/sound/manager.h"
 #include "engine/sound/pcm.h"
 #include "engine/sound/sound_test_support.h"
+#include "engine/sound/stream_player.h"
+#include "engine/sound/wav_buffer.h"
 
 using namespace vosk;
 
@@ -68,15 +71,21 @@ int main() {
     const Clock::time_point loadStart = Clock::now();
     std::shared_ptr<snd::Buffer> compressed = res::getFile(res::Id(1, 0));
     const double loadMs = millisecondsSince(loadStart);
-    std::shared_ptr<snd::Buffer> wave = res::getFile(res::Id(1, 1));
-    if (!compressed || !wave) {
+    // Over ten seconds, so the loader makes it a stream; the floor decodes the same whole.
+    std::shared_ptr<snd::Buffer> streamed = res::getFile(res::Id(1, 1));
+    snd::Pcm pcm;
+    const std::vector<uint8_t> waveBytes = snd::test::makeWave(2, kRate, kFrames);
+    if (!compressed || !streamed || !snd::decodeWave(waveBytes.data(), waveBytes.size(), pcm)) {
         std::fprintf(stderr, "the sounds did not load\n");
         return 1;
     }
+    auto wave = std::make_shared<snd::WavBuffer>(res::Id(1, 1), pcm);
 
     snd::Manager manager(1.0f);
     const double mp3Play = medianMilliseconds(kRuns, [&] { return playOnce(manager, compressed); });
     const double wavPlay = medianMilliseconds(kRuns, [&] { return playOnce(manager, wave); });
+    const double streamPlay =
+        medianMilliseconds(kRuns, [&] { return playOnce(manager, streamed); });
     const double decodeEach = medianMilliseconds(9, [&] {
         const Clock::time_point start = Clock::now();
         auto sound = snd::CompressedSound::decode(mp3.data(), mp3.size());
@@ -86,13 +95,22 @@ int main() {
         return millisecondsSince(start);
     });
 
-    std::printf("60 s stereo MP3, %zu bytes; load (decoded once): %.1f ms\n", mp3.size(), loadMs);
+    std::printf("60 s stereo MP3, %zu bytes; load (streamed: no decoding): %.1f ms\n", mp3.size(),
+                loadMs);
     std::printf("%-34s %10s\n", "median of", "ms");
-    std::printf("%-34s %10.4f\n", "play prepared MP3", mp3Play);
+    std::printf("%-34s %10.4f\n", "play loaded MP3 (streamed)", mp3Play);
     std::printf("%-34s %10.4f\n", "play WAV of the same length (floor)", wavPlay);
     std::printf("%-34s %10.4f\n", "decode + play per player (before)", decodeEach);
-    std::printf("ratios: MP3 play / WAV play %.2f, decode per player / MP3 play %.0f\n",
-                mp3Play / wavPlay, decodeEach / mp3Play);
+    std::printf("%-34s %10.4f\n", "play WAV streamed", streamPlay);
+    const double wholeMiB = static_cast<double>(pcm.samples.size() * 2) / (1024.0 * 1024.0);
+    const double ringMiB = snd::StreamPlayer::kRing * static_cast<double>(kRate) /
+                           snd::StreamPlayer::kPiecesPerSecond * 4 / (1024.0 * 1024.0);
+    std::printf("decoded and held: whole %.2f MiB, streamed %.2f MiB a player\n", wholeMiB,
+                ringMiB);
+    std::printf(
+        "ratios: MP3 play / WAV play %.2f, decode per player / MP3 play %.0f, streamed / WAV "
+        "play %.2f\n",
+        mp3Play / wavPlay, decodeEach / mp3Play, streamPlay / wavPlay);
     std::printf("target: MP3 play median under 1 ms: %s\n", mp3Play < 1.0 ? "met" : "MISSED");
     return mp3Play < 1.0 ? 0 : 2;
 }

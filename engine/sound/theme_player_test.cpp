@@ -6,8 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/scene/file_creator.h"
 #include "engine/sound/music_library.h"
 #include "engine/sound/sound_test_support.h"
+#include "engine/sound/stream_buffer.h"
 
 namespace vosk {
 namespace {
@@ -40,6 +42,7 @@ class RecordingLibrary : public snd::LocalMusicLibrary {
 
 const res::Id kTheme(8, 0);
 const res::Id kOtherTheme(8, 1);
+const res::Id kLongTheme(8, 3);  // long enough to stream
 const res::Id kNoTheme;
 
 struct ThemePlayerTest : snd::test::SoundFixture {
@@ -49,6 +52,7 @@ struct ThemePlayerTest : snd::test::SoundFixture {
         pack.addFile("wav", snd::test::makeWave(2, 22050, 2205));
         pack.addFile("wave", snd::test::makeWave(1, 22050, 2205));
         pack.addFile("ogg", {1, 2, 3});
+        pack.addFile("wav", snd::test::makeWave(1, 8000, 8000 * 12));
         writePack(8, pack);
         library.setVolume(0.5f);
         library.applied.clear();
@@ -191,6 +195,24 @@ TEST_F(ThemePlayerTest, WorksWithoutAnyMusicLibrary) {
     EXPECT_TRUE(theme.isThemePlaying());
 }
 
+TEST_F(ThemePlayerTest, ALongThemeStreamsAndGivesWayToTheLibraryLikeAShortOne) {
+    ASSERT_TRUE(dynamic_cast<snd::StreamBuffer*>(res::getFile(kLongTheme).get()));
+    ThemePlayer theme;
+    theme.onIPodStopped();
+    theme.setTheme(kLongTheme);
+    EXPECT_TRUE(theme.isThemePlaying());
+    reportIPodState(theme, MusicLibrary::PLAYING);
+    EXPECT_FALSE(theme.isThemePlaying());
+    theme.collect();
+    reportIPodState(theme, MusicLibrary::PAUSED);
+    EXPECT_TRUE(theme.isThemePlaying());
+    theme.setTheme(kTheme);
+    EXPECT_TRUE(theme.isThemePlaying());
+    theme.setTheme(kLongTheme);
+    theme.collect();
+    EXPECT_TRUE(theme.isThemePlaying());
+}
+
 TEST_F(ThemePlayerTest, FramesAndLibraryReportsMayCrossThreads) {
     ThemePlayer theme;
     theme.onIPodStopped();
@@ -205,7 +227,8 @@ TEST_F(ThemePlayerTest, FramesAndLibraryReportsMayCrossThreads) {
     for (int i = 0; i < 100; ++i) {
         theme.collect();
         theme.setVolume(0.01f * i);
-        theme.setTheme(i % 2 ? kTheme : kOtherTheme);
+        const res::Id themes[] = {kTheme, kOtherTheme, kLongTheme};
+        theme.setTheme(themes[i % 3]);
     }
     main.join();
     theme.collect();

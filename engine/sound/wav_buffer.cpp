@@ -5,6 +5,7 @@
 #include "engine/scene/manager.h"
 #include "engine/sound/openal_player.h"
 #include "engine/sound/pcm.h"
+#include "engine/sound/stream_buffer.h"
 
 namespace vosk::snd {
 
@@ -20,20 +21,23 @@ Player* WavBuffer::createPlayer(Manager* manager, std::shared_ptr<Buffer> self, 
 }
 
 Buffer* createWavBuffer(res::Id id) {
-    Pcm pcm;
-    {
-        const SharedBuffer bytes = res::getData(id);
-        if (!decodeWave(bytes.begin(), bytes.size(), pcm)) {
-            LogMessage(LOG_ERROR) << "Could not decode WAVE sound " << id.folder << "/" << id.res;
-            return nullptr;
-        }
-    }
-    if (pcm.channels > 2) {
-        // Played as stereo, such samples would come out garbled.
-        LogMessage(LOG_ERROR) << "WAVE sound " << id.folder << "/" << id.res << " has "
-                              << pcm.channels << " channels; only mono and stereo play";
+    const SharedBuffer bytes = res::getData(id);
+    const std::unique_ptr<SampleStream> stream = SampleStream::open(bytes.begin(), bytes.size());
+    if (!stream) {
+        LogMessage(LOG_ERROR) << "Could not decode WAVE sound " << id.folder << "/" << id.res;
         return nullptr;
     }
+    if (stream->channels() > 2) {
+        // Played as stereo, such samples would come out garbled.
+        LogMessage(LOG_ERROR) << "WAVE sound " << id.folder << "/" << id.res << " has "
+                              << stream->channels() << " channels; only mono and stereo play";
+        return nullptr;
+    }
+    if (const float seconds = streamedSeconds(bytes); seconds > 0.0f) {
+        return new StreamBuffer(id, bytes, seconds);
+    }
+    Pcm pcm;
+    decodeWave(bytes.begin(), bytes.size(), pcm);
     return new WavBuffer(id, pcm);
 }
 

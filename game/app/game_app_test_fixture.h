@@ -47,7 +47,9 @@ class RecordingScreens : public ScreenFactory {
 // (no App thread), with a recording screen factory and an empty bundle folder.
 class GameAppTest : public ::testing::Test {
   protected:
-    GameAppTest() {
+    GameAppTest() : GameAppTest(32, 32) {}
+    // A GL surface of w x h pixels under the 480 x 320 canvas: 480 x 320 for pixel tests.
+    GameAppTest(int w, int h) : gl{w, h} {
         app.reset(GameApp::create(&queue, &canvas));
         App::setInstance(app.get());
         canvas.setProjection();

@@ -1,10 +1,13 @@
 // Times the pool's slash pass for one 30-segment stroke over 50 living crew enemies, against
 // the geometry alone (each enemy's hit outline placed and line-tested, its cut outline cut
 // where the line meets it, until a split holds the enemy off for the rest of the stroke as
-// its hit cooldown does): the floor any slash test must pay.
+// its hit cooldown does): the floor any slash test must pay. The floor allocates nothing and
+// finds a split by the side test alone (corners on both sides of the line), which any cut
+// must make first.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>

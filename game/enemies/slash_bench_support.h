@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -26,18 +27,37 @@ inline std::vector<std::pair<Vec2<float>, Vec2<float>>> crowdStroke() {
     return segments;
 }
 
+// A line splits an outline when corners lie strictly on both of its sides: the least a cut
+// must find out.
+inline bool straddles(const std::vector<Vec2<float>>& points, Vec2<float> at, Vec2<float> a,
+                      Vec2<float> b) {
+    bool left = false;
+    bool right = false;
+    const Vec2<float> d = b - a;
+    for (const Vec2<float>& q : points) {
+        const float side = d.x * (q.y + at.y - a.y) - d.y * (q.x + at.x - a.x);
+        left = left || side > 0;
+        right = right || side < 0;
+    }
+    return left && right;
+}
+
 // The stroke over the geometry alone: each enemy's hit outline (the test outlines, 10 right of
-// and 50 above it, mirrored while facing right) placed and line-tested, its cut outline cut
-// where the line meets it, until a split holds the enemy off for the rest of the stroke as its
-// hit cooldown does.
+// and 50 above it, mirrored while facing right) placed and line-tested, and its cut outline
+// tested for a split where the line meets it, until a split holds the enemy off for the rest
+// of the stroke as its hit cooldown does. Nothing here allocates: the outlines are copied into
+// polygons made once, and the count of splits is consumed.
 template <typename Enemy>
 void slashGeometryFloor(benchmark::State& state, const std::vector<Enemy*>& enemies) {
     const auto segments = crowdStroke();
     const Polygon hit(hitOutlinePoints());
     const Polygon body(cutOutlinePoints());
-    std::vector<bool> split(enemies.size());
+    Polygon h = hit;
+    std::vector<char> split(enemies.size());
+    int splits = 0;
     for (auto _ : state) {
-        split.assign(split.size(), false);
+        std::fill(split.begin(), split.end(), 0);
+        splits = 0;
         for (const auto& [a, b] : segments) {
             for (size_t i = 0; i < enemies.size(); ++i) {
                 if (split[i])
@@ -45,7 +65,7 @@ void slashGeometryFloor(benchmark::State& state, const std::vector<Enemy*>& enem
                 const Enemy* e = enemies[i];
                 const Vec2<float> at =
                     e->position() + Vec2<float>(e->facing() ? -10.0f : 10.0f, 50.0f);
-                Polygon h = hit;
+                h = hit;  // copies into the capacity h already has
                 if (e->facing())
                     h.mirrorX();
                 h.translate(at.x, at.y);
@@ -53,13 +73,13 @@ void slashGeometryFloor(benchmark::State& state, const std::vector<Enemy*>& enem
                 float t1 = 0;
                 if (!h.lineIntersection(a, b, t0, t1) || t0 > 1 || t1 < 0)
                     continue;
-                Polygon k = body;
-                k.translate(at.x, at.y);
-                const Polygon::CutResult sides = k.cut(a, b);
-                split[i] = !sides.first.empty() && !sides.second.empty();
+                split[i] = straddles(body.points(), at, a, b);
+                splits += split[i];
             }
         }
+        benchmark::DoNotOptimize(splits);
     }
+    state.counters["enemies_split"] = splits;
 }
 
 }  // namespace vosk::test

@@ -1,13 +1,14 @@
 // One hero frame (update, body and trail drawn, the render engine's flush) with a full stroke of
-// 1000 cut points against the same frame with an empty stroke, over the test packs in a headless
-// Mesa context. Prints the cost of each and the full stroke's extra cost as a share of a 60 fps
-// frame.
+// 1000 cut points against the same frame with an empty stroke, over the built data folder in a
+// headless Mesa context. Prints the cost of each and the full stroke's extra cost as a share of a
+// 60 fps frame.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
 
+#include "game/hero/hero_bench_data.h"
 #include "game/hero/hero_test_support.h"
 
 using namespace vosk;
@@ -26,6 +27,7 @@ double threadSeconds() {
 class HeroBench : public test::HeroTest {
   public:
     void TestBody() override {}
+    bool useBuiltData() { return test::useBuiltHeroData(bundle); }
 
     // Median seconds of one frame with a stroke of points cut points.
     double frame(int points) {
@@ -69,6 +71,10 @@ int main() {
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     HeroBench bench;
+    if (!bench.useBuiltData()) {
+        std::fprintf(stderr, "no built hero data in %s\n", INKBLADE_DATA_DIR);
+        return 1;
+    }
     const double empty = bench.frame(0);
     const double full = bench.frame(Hero::kStrokeCapacity);
     const double share = (full - empty) / kFrame60;

@@ -1,14 +1,15 @@
 // The hero's per-frame stroke work: a finger move (continueStroke), the blade's step
 // (slashStep) and, when a segment is done, the choice of the next state (chooseAfterSlash).
 // Measured with a full stroke of 1000 points, in one and in ten segments, against an empty
-// one, over the test packs in a headless Mesa context; prints the mean cost per frame of each
-// and the full stroke's worst extra cost as a share of a 60 fps frame.
+// one, over the built data folder in a headless Mesa context; prints the mean cost per frame of
+// each and the full stroke's worst extra cost as a share of a 60 fps frame.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
 
+#include "game/hero/hero_bench_data.h"
 #include "game/hero/hero_test_support.h"
 
 using namespace vosk;
@@ -32,6 +33,7 @@ struct Cost {
 class StrokeBench : public test::HeroTest {
   public:
     void TestBody() override {}
+    bool useBuiltData() { return test::useBuiltHeroData(bundle); }
 
     // The frames of drawing points points as segments of a zigzag, then of slashing them all.
     // One long segment is the worst case: each move re-marks it and each step walks it.
@@ -94,6 +96,10 @@ int main() {
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     StrokeBench bench;
+    if (!bench.useBuiltData()) {
+        std::fprintf(stderr, "no built hero data in %s\n", INKBLADE_DATA_DIR);
+        return 1;
+    }
     const Cost empty = bench.run(0, 1);
     std::printf("slashing frame, empty stroke:         %8.3f us\n", empty.slashing * 1e6);
     double worst = 0;

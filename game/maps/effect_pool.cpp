@@ -8,6 +8,7 @@
 #include "engine/scene/animation.h"
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sprite_batch.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
 #include "game/maps/effect.h"
@@ -60,48 +61,21 @@ std::shared_ptr<Animation> copyOf(res::Id id) {
     return shared ? std::make_shared<Animation>(*shared) : nullptr;
 }
 
-void overrideOn(const Rgba& colour) {
-    if (App* app = App::instance()) {
-        app->spriteColour_ = colour;
-        app->overrideSpriteColour_ = true;
-    }
-}
-
 void overrideOff() {
     if (App* app = App::instance())
         app->overrideSpriteColour_ = false;
 }
 
-// The first free particle of a list, or null.
-Particle* firstFree(std::vector<Particle>& list) {
-    for (Particle& p : list)
-        if (p.phase == Particle::kFree)
-            return &p;
-    return nullptr;
-}
-
-Particle* startParticle(std::vector<Particle>& list, const EffectSpawn& params, float fade) {
-    Particle* p = firstFree(list);
-    if (!p)
-        return nullptr;
-    p->time = 0;
-    p->flight = params.scale;
-    p->fade = fade;
-    p->x = params.position.x;
-    p->y = params.position.y;
-    p->offset[0] = params.extra[0];
-    p->offset[1] = params.extra[1];
-    p->vx = params.vector.x;
-    p->vy = params.vector.y;
-    p->phase = Particle::kFlying;
-    return p;
-}
-
-void drawParticle(Node& node, const Particle& p, float scaleY, const Vec2<float>& offset,
-                  const Transform& transform) {
+// A particle's quad, placed as the node would place its sprite, into the list's batch.
+void drawParticle(SpriteBatch& batch, Node& node, const Particle& p, const EffectPool::Look& look,
+                  const Vec2<float>& offset, const Transform& transform) {
     node.scaleX = p.scale;
-    node.scaleY = scaleY;
-    node.drawAt(transform, {p.x + offset.x, p.y + offset.y});
+    node.scaleY = look.scaleY;
+    batch.add(node.transformAt(transform, {p.x + offset.x, p.y + offset.y}), look.colour);
+}
+
+const SpriteDrawable& spriteOf(const Node& node) {
+    return static_cast<const SpriteDrawable&>(*node.drawable);
 }
 
 // The alpha of a fading particle: full for the first half of its fade, then falling to 0.
@@ -139,10 +113,28 @@ float EffectPool::groundHeight() {
 }
 
 int EffectPool::freeSlot() {
-    for (int i = 0; i < count_; ++i)
-        if (!entries_[static_cast<size_t>(i)])
-            return i;
-    return count_ < kCapacity ? count_++ : -1;
+    const int slot = entrySlots_.take();
+    count_ = std::max(count_, slot + 1);
+    return slot;
+}
+
+Particle* EffectPool::startParticle(std::vector<Particle>& list, FreeSlots& slots,
+                                    const EffectSpawn& params, float fade) {
+    const int slot = slots.take();
+    if (slot < 0)
+        return nullptr;
+    Particle* p = &list[static_cast<size_t>(slot)];
+    p->time = 0;
+    p->flight = params.scale;
+    p->fade = fade;
+    p->x = params.position.x;
+    p->y = params.position.y;
+    p->offset[0] = params.extra[0];
+    p->offset[1] = params.extra[1];
+    p->vx = params.vector.x;
+    p->vy = params.vector.y;
+    p->phase = Particle::kFlying;
+    return p;
 }
 
 bool EffectPool::spawnKind(int kind, const EffectSpawn& p) {
@@ -194,7 +186,7 @@ bool EffectPool::spawnKind16(const EffectSpawn& p) {
 }
 
 bool EffectPool::spawnListEffectA(const EffectSpawn& p) {
-    Particle* particle = startParticle(debris_, p, kDebrisFade);
+    Particle* particle = startParticle(debris_, debrisSlots_, p, kDebrisFade);
     if (!particle)
         return false;
     particle->scale = static_cast<float>(gameRandom() % 81 + 20) * 0.01f;
@@ -202,7 +194,7 @@ bool EffectPool::spawnListEffectA(const EffectSpawn& p) {
 }
 
 bool EffectPool::spawnListEffectB(const EffectSpawn& p) {
-    Particle* particle = startParticle(spray_, p, kSprayFade);
+    Particle* particle = startParticle(spray_, spraySlots_, p, kSprayFade);
     if (!particle)
         return false;
     particle->sprayKind = p.kind;
@@ -214,7 +206,8 @@ bool EffectPool::spawnListEffectB(const EffectSpawn& p) {
 
 bool EffectPool::spawnRandomListEffect(const EffectSpawn& p) {
     const bool first = gameRandom() % 101 <= 49;
-    Particle* particle = startParticle(first ? petals1_ : petals2_, p, kPetalFade);
+    Particle* particle = startParticle(first ? petals1_ : petals2_,
+                                       first ? petalSlots1_ : petalSlots2_, p, kPetalFade);
     if (!particle)
         return false;
     particle->scale = first ? static_cast<float>(gameRandom() % 61 + 40) * 0.01f : 1.0f;
@@ -228,8 +221,10 @@ void EffectPool::update(float dt, float sceneDt) {
         std::unique_ptr<Effect>& entry = entries_[static_cast<size_t>(i)];
         if (entry) {
             entry->update(dt);
-            if (entry->isFinished())
+            if (entry->isFinished()) {
                 entry.reset();
+                entrySlots_.release(i);
+            }
         }
         if (entry)
             last = i;
@@ -238,8 +233,8 @@ void EffectPool::update(float dt, float sceneDt) {
     updateDebris(sceneDt);
     updateSpray(dt);
     if (owner_ && owner_->isSakuraMap()) {
-        updatePetals(petals1_, sceneDt);
-        updatePetals(petals2_, sceneDt);
+        updatePetals(petals1_, petalSlots1_, sceneDt);
+        updatePetals(petals2_, petalSlots2_, sceneDt);
     }
 }
 
@@ -266,6 +261,7 @@ void EffectPool::updateDebris(float sceneDt) {
         if (p.phase == Particle::kSettled && p.time >= p.fade) {
             p.time = 0;
             p.phase = Particle::kFree;
+            debrisSlots_.release(static_cast<int>(&p - debris_.data()));
         }
     }
 }
@@ -286,13 +282,15 @@ void EffectPool::updateSpray(float dt) {
         if (p.phase == Particle::kFlying && p.time >= p.flight) {
             p.time = 0;
             p.phase = Particle::kFree;
+            spraySlots_.release(static_cast<int>(&p - spray_.data()));
         } else if (p.phase == Particle::kSettled && p.time >= p.fade) {
             p.phase = Particle::kFree;
+            spraySlots_.release(static_cast<int>(&p - spray_.data()));
         }
     }
 }
 
-void EffectPool::updatePetals(std::vector<Particle>& list, float sceneDt) {
+void EffectPool::updatePetals(std::vector<Particle>& list, FreeSlots& slots, float sceneDt) {
     const float k = steps(sceneDt);
     for (Particle& p : list) {
         if (p.phase == Particle::kFree)
@@ -314,6 +312,7 @@ void EffectPool::updatePetals(std::vector<Particle>& list, float sceneDt) {
         } else if (p.time >= p.fade) {
             p.time = 0;
             p.phase = Particle::kFree;
+            slots.release(static_cast<int>(&p - list.data()));
         }
     }
 }
@@ -350,44 +349,42 @@ EffectPool::Look EffectPool::petalLook(const Particle& p) {
     return {Rgba(255, 255, 255, p.phase == Particle::kFlying ? 255 : fadingAlpha(p, 255)), p.scale};
 }
 
+// Each list (and each spray kind) goes to the render engine as one element of all its quads,
+// in list order: the picture of a sprite node drawn per particle, at a fraction of the cost.
 void EffectPool::drawDebris(const Vec2<float>& offset, const Transform& transform) {
+    SpriteBatch batch(spriteOf(*debrisNode_), kDebris);
     for (const Particle& p : debris_) {
-        if (p.phase == Particle::kFree)
-            continue;
-        const Look look = debrisLook(p);
-        overrideOn(look.colour);
-        drawParticle(*debrisNode_, p, look.scaleY, offset, transform);
+        if (p.phase != Particle::kFree)
+            drawParticle(batch, *debrisNode_, p, debrisLook(p), offset, transform);
     }
-    overrideOff();
+    batch.submit();
 }
 
 void EffectPool::drawSpray(const Vec2<float>& offset, const Transform& transform) {
     static constexpr int kOrder[kSprayKinds] = {0, 3, 1, 2, 4};
     for (int kind : kOrder) {
         Node& node = *sprayNodes_[static_cast<size_t>(kind)];
+        SpriteBatch batch(spriteOf(node), kSpray);
         for (const Particle& p : spray_) {
             if (p.phase != Particle::kFlying || p.sprayKind != kind)
                 continue;
-            const Look look = sprayLook(p);
-            overrideOn(look.colour);
             node.rotation = p.rotation;
-            drawParticle(node, p, look.scaleY, offset, transform);
+            drawParticle(batch, node, p, sprayLook(p), offset, transform);
         }
+        batch.submit();
     }
-    overrideOff();
 }
 
 void EffectPool::drawPetals(const std::vector<Particle>& list, Node& node,
                             const Vec2<float>& offset, const Transform& transform) {
+    SpriteBatch batch(spriteOf(node), kPetals);
     for (const Particle& p : list) {
         if (p.phase == Particle::kFree)
             continue;
-        const Look look = petalLook(p);
-        overrideOn(look.colour);
         node.rotation = p.rotation;
-        drawParticle(node, p, look.scaleY, offset, transform);
+        drawParticle(batch, node, p, petalLook(p), offset, transform);
     }
-    overrideOff();
+    batch.submit();
 }
 
 }  // namespace vosk

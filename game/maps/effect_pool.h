@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/free_slots.h"
 #include "engine/core/rect.h"
 #include "engine/core/vec2.h"
 #include "engine/render/transform.h"
@@ -36,7 +37,8 @@ struct Particle {
 // The short-lived visual effects of a map: up to 100 entries (animations played once at a
 // point, fountains) and four particle lists: debris that falls and fades, coloured spray, and
 // two lists of petals that only sakura places move and draw. All storage is made with the
-// pool; spawns return false only when their array is full.
+// pool; spawns take the lowest free slot in constant time and return false only when their
+// array is full.
 class EffectPool {
   public:
     static constexpr int kCapacity = 100;
@@ -111,11 +113,14 @@ class EffectPool {
 
   private:
     bool spawnAnimated(int kind, const EffectSpawn& p);
-    // The first free entry slot (count_ grows when needed), or -1.
+    // The lowest free entry slot (count_ grows when needed), or -1.
     int freeSlot();
+    // The lowest free particle of a list, started; null when the list is full.
+    static Particle* startParticle(std::vector<Particle>& list, FreeSlots& slots,
+                                   const EffectSpawn& params, float fade);
     void updateDebris(float sceneDt);
     void updateSpray(float dt);
-    void updatePetals(std::vector<Particle>& list, float sceneDt);
+    void updatePetals(std::vector<Particle>& list, FreeSlots& slots, float sceneDt);
     void drawDebris(const Vec2<float>& offset, const Transform& transform);
     void drawSpray(const Vec2<float>& offset, const Transform& transform);
     void drawPetals(const std::vector<Particle>& list, Node& node, const Vec2<float>& offset,
@@ -124,15 +129,20 @@ class EffectPool {
     Map* owner_;
     int count_ = 0;
     std::array<std::unique_ptr<Effect>, kCapacity> entries_;
+    FreeSlots entrySlots_{kCapacity};
     Vec2<float> gravity_{0, -1};
     std::unique_ptr<Node> debrisNode_;
     std::vector<Particle> debris_;
+    FreeSlots debrisSlots_{kDebris};
     std::array<std::unique_ptr<Node>, kSprayKinds> sprayNodes_;
     std::vector<Particle> spray_;
+    FreeSlots spraySlots_{kSpray};
     std::unique_ptr<Node> petalNode1_;
     std::vector<Particle> petals1_;
+    FreeSlots petalSlots1_{kPetals};
     std::unique_ptr<Node> petalNode2_;
     std::vector<Particle> petals2_;
+    FreeSlots petalSlots2_{kPetals};
     std::array<std::shared_ptr<Animation>, kAnimatedKinds> animations_;
 };
 

@@ -1,7 +1,7 @@
 // One frame of a full effect pool (100 entries, 1000 debris, 1000 spray, 200 petals on a sakura
 // place: update, draw and the render engine's flush) against the same frame of an empty pool,
 // over the built data in a headless Mesa context. The pool is topped up between frames, outside
-// the timing. Prints the median cost of each and the ratio.
+// the timing. Prints the median cost of each; the target is the full frame's time alone.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +77,9 @@ int main() {
     const double empty = bench.frame(false);
     const double full = bench.frame(true);
     std::printf("effect pool frame, empty: %8.1f us\n", empty * 1e6);
-    std::printf("effect pool frame, full:  %8.1f us (target < 1500 us)\n", full * 1e6);
-    std::printf("full / empty:             %8.1f\n", full / empty);
-    return 0;
+    std::printf("effect pool frame, full:  %8.1f us (target < 1500 us: %s)\n", full * 1e6,
+                full < 1500e-6 ? "met" : "MISSED");
+    // The empty frame (a few microseconds) only shows the fixed cost; a ratio over it follows
+    // the noise, so the target is the full frame's absolute time.
+    return full < 1500e-6 ? 0 : 2;
 }

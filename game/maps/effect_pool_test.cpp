@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/render/batch.h"
+#include "engine/render/gl.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sprite_batch.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
 #include "game/maps/effect.h"
@@ -28,13 +31,17 @@ class EffectPoolTest : public MapTest {
             n += p.phase != Particle::kFree;
         return n;
     }
-    // Sprite colours of the elements drawn since the last flush, in draw order.
+    // Sprite colours of the quads drawn since the last flush, in draw order.
     std::vector<Rgba> drawnColours() {
         std::vector<Rgba> colours;
         for (const vre::Batch& batch : app->engine_.batches())
-            for (const vre::DrawElement& element : batch.elements())
+            for (const vre::DrawElement& element : batch.elements()) {
                 if (const auto* sprite = dynamic_cast<const SpriteElement*>(&element))
                     colours.push_back(sprite->color());
+                if (const auto* quads = dynamic_cast<const SpriteQuadsElement*>(&element))
+                    for (int i = 0; i < quads->count(); ++i)
+                        colours.push_back(quads->quads()[i].color);
+            }
         return colours;
     }
     void startDrawing() {
@@ -131,6 +138,27 @@ TEST_F(EffectPoolTest, DebrisAndSprayListsRefuseWhenFull) {
     for (int i = 0; i < EffectPool::kSpray; ++i)
         ASSERT_TRUE(pool->spawnListEffectB(e));
     EXPECT_FALSE(pool->spawnListEffectB(e));
+}
+
+TEST_F(EffectPoolTest, FadedDebrisGivesItsSlotBackLowestFirst) {
+    // A full list where only particles 10 and 700 start on the ground and fade.
+    EffectSpawn high;
+    high.position = {0, 100000};
+    high.scale = 100;
+    EffectSpawn low = high;
+    low.position = {0, -1000};
+    for (int i = 0; i < EffectPool::kDebris; ++i)
+        ASSERT_TRUE(pool->spawnListEffectA(i == 10 || i == 700 ? low : high));
+    for (int frame = 0; frame < 40; ++frame)
+        pool->update(kFrame, kFrame);
+    ASSERT_EQ(live(pool->debris()), EffectPool::kDebris - 2);
+    EffectSpawn fresh = high;
+    fresh.position = {7, 100000};
+    ASSERT_TRUE(pool->spawnListEffectA(fresh));
+    ASSERT_TRUE(pool->spawnListEffectA(fresh));
+    EXPECT_FALSE(pool->spawnListEffectA(fresh));
+    EXPECT_EQ(pool->debris()[10].x, 7);
+    EXPECT_EQ(pool->debris()[700].x, 7);
 }
 
 TEST_F(EffectPoolTest, FountainEmitsLessEachFrameAndEndsAfterOneAndAHalfSeconds) {
@@ -290,7 +318,7 @@ TEST_F(EffectPoolTest, TintsKinds12And13AndLeavesTheOverrideOff) {
     }
 }
 
-TEST_F(EffectPoolTest, DrawsAllDebrisInOneBatchAndSprayInFive) {
+TEST_F(EffectPoolTest, DrawsAllDebrisAsOneElementAndSprayAsFive) {
     for (int i = 0; i < 300; ++i) {
         EffectSpawn e;
         e.position = {static_cast<float>(i % 400 + 20), 150.0f + i % 100};
@@ -304,16 +332,16 @@ TEST_F(EffectPoolTest, DrawsAllDebrisInOneBatchAndSprayInFive) {
     pool->draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
     EXPECT_LE(app->engine_.pendingStats().batches, 6u);
     const auto& sprite = dynamic_cast<const SpriteDrawable&>(*pool->debrisNode()->drawable);
-    // Debris comes first, all of it in the first batch.
+    // Debris comes first, all of it one element of 300 quads in the first batch; then one
+    // element per spray kind.
+    EXPECT_EQ(app->engine_.pendingStats().elementsAdded, 6u);
     ASSERT_FALSE(app->engine_.batches().empty());
     const vre::Batch& first = app->engine_.batches().front();
     EXPECT_EQ(first.context(), sprite.context);
-    int elements = 0;
-    for (const vre::DrawElement& element : first.elements()) {
-        (void)element;
-        ++elements;
-    }
-    EXPECT_EQ(elements, 300);
+    ASSERT_EQ(first.elements().size(), 1u);
+    const auto* debris = dynamic_cast<const SpriteQuadsElement*>(&first.elements().front());
+    ASSERT_NE(debris, nullptr);
+    EXPECT_EQ(debris->count(), 300);
     app->engine_.flush();
 }
 
@@ -349,6 +377,84 @@ TEST(EffectLookTest, ColourBytesStayInsideAByte) {
     settled.fade = 1;
     EXPECT_EQ(EffectPool::debrisLook(settled).colour.a, 0);
     EXPECT_EQ(EffectPool::petalLook(settled).colour.a, 0);
+}
+
+}  // namespace
+}  // namespace vosk::test
+
+namespace vosk::test {
+namespace {
+
+// A crowded frame of debris and spray, drawn as the lists' batched elements and, for
+// reference, as a sprite node per particle under the sprite colour override.
+class EffectPoolPixelsTest : public MapTest {
+  protected:
+    EffectPoolPixelsTest() : MapTest(480, 320), place(0, 40), pool(place.effectPool()) {}
+
+    std::vector<Rgba> frame(bool reference) {
+        app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+        vre::gl::clearColor(0.2f, 0.3f, 0.4f, 1);
+        vre::gl::clear(GL_COLOR_BUFFER_BIT);
+        if (reference)
+            drawEachParticle();
+        else
+            pool->draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
+        app->engine_.flush();
+        return gl.readPixels(0, 0, 480, 320);
+    }
+
+    void drawEachParticle() {
+        const auto drawOne = [this](Node& node, const Particle& p, const EffectPool::Look& look) {
+            app->spriteColour_ = look.colour;
+            app->overrideSpriteColour_ = true;
+            node.scaleX = p.scale;
+            node.scaleY = look.scaleY;
+            node.drawAt(Transform{}, {p.x, p.y});
+        };
+        for (const Particle& p : pool->debris())
+            if (p.phase != Particle::kFree)
+                drawOne(*pool->debrisNode(), p, EffectPool::debrisLook(p));
+        for (int kind : {0, 3, 1, 2, 4})
+            for (const Particle& p : pool->spray())
+                if (p.phase == Particle::kFlying && p.sprayKind == kind) {
+                    pool->sprayNode(kind)->rotation = p.rotation;
+                    drawOne(*pool->sprayNode(kind), p, EffectPool::sprayLook(p));
+                }
+        app->overrideSpriteColour_ = false;
+    }
+
+    TestPlace place;
+    EffectPool* pool;
+};
+
+TEST_F(EffectPoolPixelsTest, BatchedParticlesDrawTheSamePictureAsOneSpritePerParticle) {
+    seedGameRandom(7);
+    for (int i = 0; i < 600; ++i) {
+        EffectSpawn e;
+        // Some start off the screen's edges, where the single sprites are culled.
+        e.position = {static_cast<float>(-30 + (i * 37) % 540),
+                      static_cast<float>(40 + (i * 53) % 300)};
+        e.vector = {static_cast<float>(i % 7) - 3, static_cast<float>(i % 5)};
+        e.scale = 0.3f + 0.01f * static_cast<float>(i % 50);
+        e.secondScale = 0.5f + 0.1f * static_cast<float>(i % 8);
+        e.kind = i % EffectPool::kSprayKinds;
+        pool->spawnListEffectA(e);
+        pool->spawnListEffectB(e);
+    }
+    for (int f = 0; f < 12; ++f)
+        pool->update(kFrame, kFrame);
+    const std::vector<Rgba> reference = frame(true);
+    const std::vector<Rgba> batched = frame(false);
+    ASSERT_EQ(reference.size(), batched.size());
+    int differing = 0, painted = 0;
+    for (size_t i = 0; i < reference.size(); ++i) {
+        const Rgba& a = reference[i];
+        const Rgba& b = batched[i];
+        painted += std::abs(a.r - 51) > 2 || std::abs(a.g - 77) > 2 || std::abs(a.b - 102) > 2;
+        differing += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+    }
+    EXPECT_GT(painted, 20000) << "the frame should be crowded";
+    EXPECT_LE(differing, 10);
 }
 
 }  // namespace

@@ -66,7 +66,9 @@ inline std::vector<uint8_t> builtFile(const std::string& name) {
 // clips (79, 65) and what the hero manager loads.
 class MapTest : public GameAppTest {
   protected:
-    MapTest() {
+    MapTest() : MapTest(32, 32) {}
+    // The GL surface's size in pixels (see GameAppTest).
+    MapTest(int w, int h) : GameAppTest(w, h) {
         for (const char* pack : {"33", "65", "78", "79", "119", "121"})
             bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
         profile().gameMode_ = GameMode::Quest;

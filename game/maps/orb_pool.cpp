@@ -1,5 +1,6 @@
 #include "game/maps/orb_pool.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/app/app.h"
@@ -55,15 +56,11 @@ void OrbPool::play(Orb& orb, const std::shared_ptr<Animation>& animation) {
 }
 
 bool OrbPool::spawn(const Vec2<float>& position, int kind) {
-    Orb* slot = nullptr;
-    for (int i = 0; i < count_ && !slot; ++i)
-        if (orbs_[static_cast<size_t>(i)].state == Orb::kFree)
-            slot = &orbs_[static_cast<size_t>(i)];
-    if (!slot) {
-        if (count_ >= kCapacity)
-            return false;
-        slot = &orbs_[static_cast<size_t>(count_++)];
-    }
+    const int index = slots_.take();
+    if (index < 0)
+        return false;
+    count_ = std::max(count_, index + 1);
+    Orb* slot = &orbs_[static_cast<size_t>(index)];
     slot->state = Orb::kAppearing;
     slot->time = 0;
     slot->x = position.x;
@@ -90,13 +87,16 @@ void OrbPool::update(float dt) {
                         orb.state = Orb::kFloating;
                 } else if (orb.time >= kLifetime || orb.y > kTopY) {
                     orb.state = Orb::kFree;
+                    slots_.release(i);
                 }
                 break;
             case Orb::kCollected:
                 orb.node->update(dt);
                 orb.time += dt;
-                if (clipEnded(orb.node.get()))
+                if (clipEnded(orb.node.get())) {
                     orb.state = Orb::kFree;
+                    slots_.release(i);
+                }
                 break;
             default:
                 break;

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/core/free_slots.h"
 #include "engine/core/vec2.h"
 #include "engine/render/transform.h"
 
@@ -30,7 +31,8 @@ struct Orb {
 
 // A fixed pool of 100 orbs of one kind that slashed enemies drop: each rises for up to 10 s,
 // can be picked up by the hero once it has appeared (0.5 s), and plays its collect clip when
-// taken. Everything is made with the pool; spawning allocates nothing.
+// taken. Everything is made with the pool; spawning allocates nothing and takes the lowest
+// free orb in constant time.
 class OrbPool {
   public:
     static constexpr int kCapacity = 100;
@@ -70,6 +72,7 @@ class OrbPool {
 
     int count_ = 0;
     std::array<Orb, kCapacity> orbs_;
+    FreeSlots slots_{kCapacity};
     std::shared_ptr<Animation> floatAnimation_;
     std::shared_ptr<Animation> collectAnimation_;
 };

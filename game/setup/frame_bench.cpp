@@ -14,10 +14,11 @@
 // with nothing in the arena but the hero (no enemies, no pieces, no effects). Prints medians
 // and 95th percentiles against the 16.7 ms budget, draw calls and state changes per frame,
 // and the crowded/empty ratio, and names the costliest of update, views' drawing and flush.
-// Exit status 2 when update + submission is above the 2 ms target, 3 when an actor or a
-// particle was found at a position that is not a number.
+// Targets: update + submission at most 1 ms median and 2 ms at the 95th percentile; draw calls
+// and state changes are reported against the floor's. Exit status 2 when a target is missed,
+// 3 when an actor or a particle was found at a position that is not a number.
 //
-//   build-bench/game/ingame/frame_bench [frames per block (100)] [blocks (6)]
+//   build-bench/game/setup/frame_bench [frames per block (100)] [blocks (6)]
 #include <GLES/gl.h>
 
 #include <algorithm>
@@ -63,7 +64,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr double kBudgetMs = 1000.0 / 60;
-constexpr double kTargetMs = 2.0;
+constexpr double kTargetMedianMs = 1.0;
+constexpr double kTargetP95Ms = 2.0;
 constexpr int kWarmUp = 120;
 constexpr int kSettle = 10;  // unmeasured frames after switching between crowded and empty
 
@@ -363,8 +365,8 @@ int run(int block, int blocks) {
     snd::AudioDevice device;
     Queue queue;
     test::StubCanvas canvas(480, 320, 0);
-    installProgramFactories();
-    std::unique_ptr<GameApp> app(GameApp::create(&queue, &canvas));
+    // The program's factories and screens, as the host makes the game.
+    std::unique_ptr<GameApp> app(static_cast<GameApp*>(createGameApp(&queue, &canvas)));
     App::setInstance(app.get());
     canvas.setProjection();
     app->loadGameData();
@@ -485,9 +487,22 @@ int run(int block, int blocks) {
     std::printf("crowded / floor, update + submission (medians): %.2f\n", crowdOurs / floorOurs);
     std::printf("crowded / floor, rasterisation (medians):       %.2f\n",
                 crowded.quantile(raster, 0.5) / empty.quantile(raster, 0.5));
+    const auto drawCalls = [](const Sample& x) { return x.drawCalls; };
+    const auto stateChanges = [](const Sample& x) { return x.stateChanges; };
+    std::printf("draw calls (medians): crowded %.0f, floor %.0f, %.2f x the floor\n",
+                crowded.quantile(drawCalls, 0.5), empty.quantile(drawCalls, 0.5),
+                crowded.quantile(drawCalls, 0.5) / std::max(1.0, empty.quantile(drawCalls, 0.5)));
+    std::printf(
+        "state changes (medians): crowded %.0f, floor %.0f, %.2f x the floor\n",
+        crowded.quantile(stateChanges, 0.5), empty.quantile(stateChanges, 0.5),
+        crowded.quantile(stateChanges, 0.5) / std::max(1.0, empty.quantile(stateChanges, 0.5)));
     const double update = crowded.quantile([](const Sample& x) { return x.update; }, 0.5);
-    std::printf("target: update + submission <= %.1f ms median: %.3f ms, %s\n", kTargetMs,
-                crowdOurs, crowdOurs <= kTargetMs ? "met" : "ABOVE");
+    const double crowdP95 = crowded.quantile(ours, 0.95);
+    const bool met = crowdOurs <= kTargetMedianMs && crowdP95 <= kTargetP95Ms;
+    std::printf("target: update + submission <= %.1f ms median: %.3f ms, %s\n", kTargetMedianMs,
+                crowdOurs, crowdOurs <= kTargetMedianMs ? "met" : "ABOVE");
+    std::printf("target: update + submission <= %.1f ms p95:    %.3f ms, %s\n", kTargetP95Ms,
+                crowdP95, crowdP95 <= kTargetP95Ms ? "met" : "ABOVE");
     // Named always; above the target it is where to look first.
     const double flush = crowded.quantile([](const Sample& x) { return x.flush; }, 0.5);
     const double drawing =
@@ -508,7 +523,7 @@ int run(int block, int blocks) {
     MainThreadQueue::instance().drain();
     if (nonFinite)
         return 3;
-    return crowdOurs <= kTargetMs ? 0 : 2;
+    return met ? 0 : 2;
 }
 
 }  // namespace

@@ -29,8 +29,11 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
     put16(out, static_cast<uint16_t>(v >> 16));
 }
 
+// Byte by byte: GCC 12's release inliner takes a range insert into a still empty vector
+// for an overflow.
 void putText(std::vector<uint8_t>& out, const char* four) {
-    out.insert(out.end(), four, four + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(four[i]));
 }
 
 }  // namespace
