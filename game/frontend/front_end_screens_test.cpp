@@ -73,7 +73,7 @@ TEST_P(BuiltContentTest, ThePauseAndResultLayoutsHoldTheirKeys) {
         std::vector<int> buttons;
         int count;
     };
-    const Keys layouts[] = {{PauseMenuView::kLayout, {2, 4, 6, 8, 10}, 13},
+    const Keys layouts[] = {{PauseMenuView::kLayout, {2, 4, 6, 8, 10}, 14},
                             {LevelCompleteView::kLayout, {6}, 9},
                             {ChapterSummaryView::kLayout, {7, 9, 11}, 15}};
     for (const Keys& k : layouts) {

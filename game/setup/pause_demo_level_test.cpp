@@ -135,9 +135,10 @@ TEST_F(PauseDemoLevelTest, PauseShowsTheMenuOverTheStillLevelAndResumeGoesOn) {
     Program program;
     GameView* game = program.playFirstForestLevel();
     ASSERT_NE(game, nullptr);
-    const float captions[] = {96, 52, 8, -36, -80};  // RESUME, RESTART, OPTIONS, QUIT, DOJO
-    int before[5];
-    for (int i = 0; i < 5; ++i)
+    // The title PAUSED, then RESUME, RESTART, OPTIONS, QUIT, DOJO.
+    const float captions[] = {127, 96, 52, 8, -36, -80};
+    int before[6];
+    for (int i = 0; i < 6; ++i)
         before[i] = program.captionInk(captions[i]);
 
     program.tapButton(game->button(game->controlsLayout(), false, GameView::kPause));
@@ -147,7 +148,7 @@ TEST_F(PauseDemoLevelTest, PauseShowsTheMenuOverTheStillLevelAndResumeGoesOn) {
     const int stopped = game->frameCount();
     program.frames(30);
     EXPECT_EQ(game->frameCount(), stopped);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         EXPECT_GT(program.captionInk(captions[i]), before[i] + 20) << i;
 
     program.tapButton(menuButton(menu, 2));

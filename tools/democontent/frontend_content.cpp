@@ -152,7 +152,7 @@ void dialog(LayoutBuilder& l) {
 
 void pauseMenu(LayoutBuilder& l) {
     l.quad(0, 0, 300, 290, kDialogFace);  // 0
-    l.quad(0, 128, 300, 6, kInk);         // 1: a brush line along the top
+    l.quad(0, 142, 300, 6, kInk);         // 1: a brush line along the top
     l.button(0, 96);                      // 2 RESUME
     caption(l, 0, 96);                    // 3
     l.button(0, 52);                      // 4 RESTART
@@ -164,6 +164,7 @@ void pauseMenu(LayoutBuilder& l) {
     l.button(0, -80);                     // 10 DOJO
     caption(l, 0, -80);                   // 11
     l.spot(-200, -130, 60, 40);           // 12 extras panel
+    l.spot(0, 127, 260, 20);              // 13 the title
 }
 
 // A bar node: its capacity picture, its fill and, for health, the picture the screen drops.
