@@ -71,9 +71,9 @@ Look lookOf(const std::vector<Rgba>& texels) {
     return look;
 }
 
-// The HUD's portraits and signs, and the hero's parts, are drawn pictures: mostly opaque and
-// of several colours, not a tinted square; the hero's clothes are dark enough to stand out
-// against the pale forest.
+// The HUD's portraits and signs, the hero's parts and the tutorial's pointer are drawn pictures:
+// mostly opaque and of several colours, not a tinted square; the hero's clothes are dark enough to
+// stand out against the pale forest.
 TEST(DrawnPicturesTest, PortraitsSignsAndTheHeroAreDrawnNotBlank) {
     struct Case {
         const char* pack;
@@ -92,6 +92,7 @@ TEST(DrawnPicturesTest, PortraitsSignsAndTheHeroAreDrawnNotBlank) {
         {"33", 33, 23, 5, 150},   // the head
         {"33", 33, 24, 3, 110},   // a leg
         {"33", 33, 25, 4, 255},   // the blade
+        {"84", 84, 99, 5, 255},   // the tutorial's brush, after its clip and page
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "{" << c.folder << ", " << c.res << "}");

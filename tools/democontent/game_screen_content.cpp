@@ -489,19 +489,23 @@ void addGesturePanel(LayoutPack& pack3) {
 
 namespace {
 
-// One animation of a quad moving from (x0, y0) to (x1, y1) in length seconds, not looping.
-void addMovingQuad(PackWriter& pack, int scale, float length, float x0, float y0, float x1,
-                   float y1, float w, float h, Rgba c) {
-    const float s = static_cast<float>(scale);
-    RecordBuilder clip;
-    clip.f32(length).u32(1);
-    clip.u16(0).u16(1).u32(2);
-    for (const auto& [t, x, y] : {std::tuple<float, float, float>{0, x0, y0}, {length, x1, y1}}) {
-        clip.f32(t)
-            .element(ELEMENT_COLOR, 0, kQuadFlags)
-            .f32s({x * s, y * s, w * s, h * s, unit(c.r), unit(c.g), unit(c.b), unit(c.a)});
-    }
-    pack.addAnimation(static_cast<uint16_t>(w * s), static_cast<uint16_t>(h * s), false, clip);
+constexpr float kBrushWidth = 10, kBrushHeight = 34;
+
+// The tutorial's pointer: a brush, its red-inked tip at the bottom, a paper rim so it reads on
+// the dark panel and on the lit figure alike.
+Picture brushPointer(int scale) {
+    const Rgba rim(236, 226, 204, 255), handle(170, 120, 62, 255), knot(120, 80, 40, 255);
+    const Rgba ferrule(206, 164, 62, 255), ink(178, 34, 30, 255);
+    Sketch k(kBrushWidth, kBrushHeight, static_cast<float>(scale));
+    k.roundRect(2, 0, 8, 21, 2, rim)
+        .triangle(0, 19, 10, 19, 5, kBrushHeight, rim)
+        .roundRect(3, 1, 7, 19, 1.5f, handle)
+        .rect(3, 6, 7, 7, knot)
+        .rect(3, 12, 7, 13, knot)
+        .rect(2.5f, 17, 7.5f, 20, ferrule)
+        .triangle(1.5f, 20, 8.5f, 20, 5, kBrushHeight - 1.5f, ink)
+        .shade(3, 8, 0.3f, false);
+    return k.picture();
 }
 
 }  // namespace
@@ -510,8 +514,30 @@ std::vector<uint8_t> gestureHintPack(int scale) {
     PackWriter pack;
     for (uint16_t res = 0; res < kGestureHint.res; ++res)
         pack.addComposition(0, 0, RecordBuilder().u32(0));
-    // A pointer sweeping across the figure, from its left to its right.
-    addMovingQuad(pack, scale, 1.2f, -60, 0, 60, 0, 14, 14, Rgba(255, 255, 255, 230));
+    // The brush sweeping across the figure from its left to its right, its tip on the line.
+    const uint16_t page = kGestureHint.res + 1;
+    const res::Id brush(kGestureHint.folder, static_cast<uint16_t>(page + 1));
+    constexpr float kLength = 1.2f;
+    const float s = static_cast<float>(scale);
+    RecordBuilder clip;
+    clip.f32(kLength).u32(1);
+    clip.u16(0).u16(1).u32(2);
+    for (const auto& [t, x] : {std::pair<float, float>{0, -60}, {kLength, 60}}) {
+        clip.f32(t)
+            .element(ELEMENT_IMAGE, 0, kQuadFlags)
+            .f32s({x * s, kBrushHeight / 2 * s, 1, 1})
+            .id(brush);
+        clip.f32s({1, 1, 1, 1});
+    }
+    pack.addAnimation(static_cast<uint16_t>(kBrushWidth * s),
+                      static_cast<uint16_t>(kBrushHeight * s), false, clip);
+    const Picture picture = brushPointer(scale);
+    PicturePage sheet(picture.width, picture.height);
+    sheet.place(picture, 0, 0);
+    pack.addTexture(kRgbaFormat, static_cast<uint16_t>(sheet.width()),
+                    static_cast<uint16_t>(sheet.height()), sheet.rgba(), Storage::Compressed);
+    pack.addImage(res::Id(kGestureHint.folder, page), 0, 0, static_cast<uint16_t>(picture.width),
+                  static_cast<uint16_t>(picture.height));
     return pack.build();
 }
 
