@@ -109,34 +109,42 @@ void standIn(LayoutBuilder& l) {
     l.quad(0, 70, 340, 4, kInk);     // 5
 }
 
+// The grove with a paper column for a menu's title and buttons, brush lines at its ends.
+void papered(LayoutBuilder& l) {
+    grove(l);
+    l.quad(0, 0, 220, 300, kPaper);
+    l.quad(0, 148, 220, 4, kInk);
+    l.quad(0, -148, 220, 4, kInk);
+}
+
 void questMenu(LayoutBuilder& l) {
-    l.quad(0, 0, kLayoutWidth, kLayoutHeight, kPaper);  // 0
-    l.spot(0, 120, 300, 30);                            // 1 title
-    l.button(0, 20);                                    // 2 CHAPTER SELECT
-    caption(l, 0, 20);                                  // 3
-    l.button(0, 66);                                    // 4 CONTINUE
-    caption(l, 0, 66);                                  // 5
-    l.button(0, -72);                                   // 6 NEW GAME
-    caption(l, 0, -72);                                 // 7
-    l.button(0, -118);                                  // 8 BACK
-    caption(l, 0, -118);                                // 9
-    l.button(0, -26);                                   // 10 TUTORIAL
-    l.spot(-200, -130, 60, 40);                         // 11 extras panel
-    caption(l, 0, -26);                                 // 12
+    l.group(0, 0, &papered);     // 0
+    l.spot(0, 120, 300, 30);     // 1 title
+    l.button(0, 20);             // 2 CHAPTER SELECT
+    caption(l, 0, 20);           // 3
+    l.button(0, 66);             // 4 CONTINUE
+    caption(l, 0, 66);           // 5
+    l.button(0, -72);            // 6 NEW GAME
+    caption(l, 0, -72);          // 7
+    l.button(0, -118);           // 8 BACK
+    caption(l, 0, -118);         // 9
+    l.button(0, -26);            // 10 TUTORIAL
+    l.spot(-200, -130, 60, 40);  // 11 extras panel
+    caption(l, 0, -26);          // 12
 }
 
 void difficultyMenu(LayoutBuilder& l) {
-    l.quad(0, 0, kLayoutWidth, kLayoutHeight, kPaper);  // 0
-    l.spot(0, 120, 300, 30);                            // 1 title
-    l.button(0, 60);                                    // 2 EASY
-    caption(l, 0, 60);                                  // 3
-    l.button(0, 14);                                    // 4 NORMAL
-    caption(l, 0, 14);                                  // 5
-    l.button(0, -32);                                   // 6 HARD
-    caption(l, 0, -32);                                 // 7
-    l.button(0, -110);                                  // 8 BACK
-    caption(l, 0, -110);                                // 9
-    l.spot(-200, -130, 60, 40);                         // 10 extras panel
+    l.group(0, 0, &papered);     // 0
+    l.spot(0, 120, 300, 30);     // 1 title
+    l.button(0, 60);             // 2 EASY
+    caption(l, 0, 60);           // 3
+    l.button(0, 14);             // 4 NORMAL
+    caption(l, 0, 14);           // 5
+    l.button(0, -32);            // 6 HARD
+    caption(l, 0, -32);          // 7
+    l.button(0, -110);           // 8 BACK
+    caption(l, 0, -110);         // 9
+    l.spot(-200, -130, 60, 40);  // 10 extras panel
 }
 
 void dialog(LayoutBuilder& l) {
