@@ -152,10 +152,11 @@ void dialog(LayoutBuilder& l) {
     l.spot(0, 70, 360, 30);               // 1 first line
     // 2 second line: its width is the wrap width; the area can hold a few lines.
     l.spot(0, 10, 340, 70);
-    l.button(-90, -70);    // 3 left
-    caption(l, -90, -70);  // 4
-    l.button(90, -70);     // 5 right
-    caption(l, 90, -70);   // 6
+    l.button(-90, -70);            // 3 left
+    caption(l, -90, -70);          // 4
+    l.button(90, -70);             // 5 right
+    caption(l, 90, -70);           // 6
+    l.quad(0, 107, 400, 6, kInk);  // 7: a brush line along the top, as on the pause menu
 }
 
 void pauseMenu(LayoutBuilder& l) {
