@@ -94,14 +94,35 @@ class TestApp : public App {
         if (firstViews)
             firstViews(stack);
     }
-    void setPlayerNames(const char*, const char*) override {}
-    bool isMultiplayer() override { return false; }
+    // The two-player calls are recorded; a test may act on them like a game would.
+    void setPlayerNames(const char* local, const char* opponent) override {
+        playerNames.push_back(std::string(local ? local : "(null)") + "/" +
+                              (opponent ? opponent : "(null)"));
+    }
+    bool isMultiplayer() override { return multiplayer; }
     bool isHost() override { return false; }
     bool isGuest() override { return false; }
-    void startMultiplayer(bool) override {}
-    void receiveMessage(const uint8_t*, int) override {}
+    void startMultiplayer(bool host) override {
+        starts.push_back(host);
+        if (onStartMultiplayer)
+            onStartMultiplayer(host);
+    }
+    void receiveMessage(const uint8_t* bytes, int length) override {
+        std::vector<uint8_t> message;
+        if (bytes != nullptr && length > 0)
+            message.assign(bytes, bytes + length);
+        messages.push_back(message);
+        if (onReceiveMessage)
+            onReceiveMessage(message);
+    }
 
     std::function<void(ViewStack&)> firstViews;
+    bool multiplayer = false;
+    std::vector<bool> starts;
+    std::vector<std::vector<uint8_t>> messages;
+    std::vector<std::string> playerNames;
+    std::function<void(bool host)> onStartMultiplayer;
+    std::function<void(const std::vector<uint8_t>& message)> onReceiveMessage;
 };
 
 // What one view saw; shared with the test so it outlives the view.

@@ -12,6 +12,8 @@ namespace vosk {
 // Constant-initialised, so a registration from any static initialiser is kept.
 void (*GameBridge::initSocialSdk)(const char*, const char*, const char*, const char*) = nullptr;
 void (*GameBridge::getMultiplayerPlayers)() = nullptr;
+void (*GameBridge::sendMultiplayerData)(const uint8_t*, int, bool) = nullptr;
+void (*GameBridge::hostMatch)() = nullptr;
 
 const char* socialProductKey() {
     return INKBLADE_SOCIAL_KEY;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace vosk {
 
 // Calls the game makes into the phone's own services. The platform layer fills the hooks from
@@ -13,6 +15,13 @@ struct GameBridge {
     // Asks for the names of the two players of the running match; returns without waiting. The
     // answer comes later through the application's setPlayerNames.
     static void (*getMultiplayerPlayers)();
+    // Sends one two-player message to the other device of the match; the bytes are copied
+    // before it returns, and it does not wait for the sending. Unreliable messages may be lost
+    // but never arrive in pieces. Without a match the message goes nowhere.
+    static void (*sendMultiplayerData)(const uint8_t* bytes, int length, bool unreliable);
+    // Opens the matchmaking for a two-player game; returns without waiting. The game hears
+    // of the match through the application's startMultiplayer and receiveMessage.
+    static void (*hostMatch)();
 };
 
 // The product's key and secret for the social-gaming service, from the build's settings

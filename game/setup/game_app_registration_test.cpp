@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/app/app.h"
 #include "engine/app/app_test_fixture.h"
 #include "game/app/game_app.h"
+#include "game/app/social_bridge.h"
 #include "game/ingame/game_level.h"
 #include "game/ingame/level_factory.h"
 #include "game/level/level_multiplayer_client.h"
@@ -20,6 +23,32 @@ TEST(GameAppRegistrationTest, TheProgramsAppIsAGameApp) {
     const std::unique_ptr<App> app = App::create(&queue, &canvas);
     EXPECT_NE(dynamic_cast<GameApp*>(app.get()), nullptr);
     EXPECT_EQ(app->appName(), "Vosk Game");
+}
+
+std::vector<std::string>& sentThroughBridge() {
+    static std::vector<std::string> sent;
+    return sent;
+}
+
+// The game's two-player messages leave through the platform's bridge hook, and go nowhere
+// while the platform has none.
+TEST(GameAppRegistrationTest, TwoPlayerMessagesLeaveThroughTheBridge) {
+    test::GlContext gl{8, 8};
+    test::TestCanvas canvas{gl, 480, 320};
+    test::TestQueue queue;
+    const std::unique_ptr<App> app = App::create(&queue, &canvas);
+    auto& game = static_cast<GameApp&>(*app);
+    const uint8_t bytes[] = {90, 1, 2};
+    GameBridge::sendMultiplayerData = nullptr;
+    game.sendMultiplayerData(bytes, 3, false);
+    GameBridge::sendMultiplayerData = [](const uint8_t* b, int length, bool unreliable) {
+        sentThroughBridge().push_back(std::string(b, b + length) + (unreliable ? "u" : "r"));
+    };
+    game.sendMultiplayerData(bytes, 3, false);
+    game.sendMultiplayerData(bytes, 1, true);
+    GameBridge::sendMultiplayerData = nullptr;
+    EXPECT_EQ(sentThroughBridge(),
+              (std::vector<std::string>{std::string("\x5a\x01\x02r"), std::string("\x5au")}));
 }
 
 // The program's level factory makes each class by number (the two-player places are not built

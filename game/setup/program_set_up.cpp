@@ -4,6 +4,7 @@
 
 #include "engine/core/log_message.h"
 #include "game/app/game_app.h"
+#include "game/app/social_bridge.h"
 #include "game/ingame/level_factory.h"
 #include "game/level/level.h"
 #include "game/level/level_multiplayer_client.h"
@@ -28,6 +29,7 @@ std::unique_ptr<Map> makeProgramMap(MapClass kind, int level, int arena) {
 }
 
 std::unique_ptr<GameLevel> makeProgramLevel(LevelClass kind, int levelNumber) {
+    LogMessage(LOG_INFO) << "Level " << levelNumber << " starts as " << levelClassName(kind);
     switch (kind) {
         case LevelClass::LevelMultiplayerServer:
             return std::make_unique<LevelMultiplayerServer>(levelNumber);
@@ -50,6 +52,12 @@ App* createGameApp(EventQueue* queue, GLCanvas* canvas) {
     installProgramFactories();
     GameApp* app = GameApp::create(queue, canvas);
     app->setScreenFactory(std::make_unique<GameScreenFactory>());
+    // The two-player messages leave through the platform's bridge, when it has a match
+    // transport.
+    app->setMultiplayerSender([](const uint8_t* bytes, int length, bool unreliable) {
+        if (GameBridge::sendMultiplayerData)
+            GameBridge::sendMultiplayerData(bytes, length, unreliable);
+    });
     return app;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/app/app.h"
 #include "engine/core/log_message.h"
 #include "game/app/game_random.h"
+#include "game/app/social_bridge.h"
 #include "platform/ios/host/audio_probe.h"
 #include "platform/ios/host/window_gl_canvas.h"
 #include "platform/ios/iphone_event_queue.h"
@@ -78,11 +79,15 @@ bool AppDelegate::didFinishLaunching() {
     if (!initApp())
         return false;
     initThemePlayer();
+    authenticateToGameCenter();
     // A given seed makes the game's random draws the same on every run.
     if (options_.seeded)
         seedGameRandom(options_.seed);
     step("start");
     app_->start();
+    // Stands in for the two-player menu's buttons, through the same bridge call.
+    if (options_.hostMatch && GameBridge::hostMatch)
+        GameBridge::hostMatch();
     return true;
 }
 
@@ -177,9 +182,74 @@ bool AppDelegate::initApp() {
                                 << choice.fps << " frames per second; --fps "
                                 << options_.requestedFps << " has no effect";
     }
+    initGameCenter();
     app_->gameCenterAvailable_ = isGameCenterAvailable();
     initTimer();
+    reapplyInterfaceOrientation();
     return true;
+}
+
+void AppDelegate::initGameCenter() {
+    const GameCenterPlayer player{options_.localPlayerId(), options_.localPlayerAlias()};
+    gameCenter_ = std::make_unique<GameCenter>(options_.gameCenter, options_.device.systemVersion,
+                                               player, MainThreadQueue::instance());
+    gameCenter_->setApp(app_.get());
+    gameCenter_->setOrientationHook([this] { reapplyInterfaceOrientation(); });
+    matchMaker_ = std::make_unique<MatchMaker>(io_, options_.matchAddress);
+    matchMaker_->setApp(app_.get());
+    matchMaker_->setLocalPlayer(MatchPlayer{player.playerId, player.alias});
+    matchMaker_->setViewHook([this] { reapplyInterfaceOrientation(); });
+    matchMaker_->setWaitTimeout(std::chrono::seconds(options_.matchTimeoutSeconds()));
+    setBridgeTarget(this);
+}
+
+void AppDelegate::authenticateToGameCenter() {
+    step("authenticateToGameCenter");
+    // The command line's invite is accepted once the login has installed the invite handler.
+    if (!options_.invite.empty())
+        gameCenter_->acceptInvite(options_.invite);
+    gameCenter_->authenticateToGameCenter([this](const std::string& address) {
+        if (matchMaker_)
+            matchMaker_->acceptInvite(address);
+    });
+}
+
+bool AppDelegate::isGameCenterAvailable() const {
+    return gameCenter_ && gameCenter_->isGameCenterAvailable();
+}
+
+bool AppDelegate::isLoggedToGameCenter() const {
+    return gameCenter_ && gameCenter_->isLoggedToGameCenter();
+}
+
+void AppDelegate::launchGameCenterLeaderboardDashboard(const std::string& category) {
+    if (gameCenter_)
+        gameCenter_->launchGameCenterLeaderboardDashboard(category);
+}
+
+void AppDelegate::launchGameCenterAchievementsDashboard() {
+    if (gameCenter_)
+        gameCenter_->launchGameCenterAchievementsDashboard();
+}
+
+void AppDelegate::sendMultiplayerData(const std::vector<uint8_t>& bytes, bool unreliable) {
+    if (matchMaker_)
+        matchMaker_->sendMultiplayerData(bytes.data(), static_cast<int>(bytes.size()), unreliable);
+}
+
+void AppDelegate::hostMatch() {
+    if (matchMaker_)
+        matchMaker_->hostMatch();
+}
+
+void AppDelegate::getMultiplayerPlayers() {
+    if (matchMaker_)
+        matchMaker_->getMultiplayerPlayers();
+}
+
+void AppDelegate::reapplyInterfaceOrientation() {
+    applyInterfaceOrientation(controller_, orientation_, canvas_ && canvas_->statusBarVisible(),
+                              isIpadDisplay());
 }
 
 void AppDelegate::initThemePlayer() {
@@ -256,6 +326,14 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
             }
             return;
         case SDL_KEYDOWN:
+            // Escape closes the matchmaker while it waits for the other player.
+            if (event.key.keysym.sym == SDLK_ESCAPE && matchMaker_ && matchMaker_->waiting()) {
+                matchMaker_->cancel();
+                return;
+            }
+            if (view_)
+                view_->handleKeyEvent(event);
+            return;
         case SDL_KEYUP:
             if (view_)
                 view_->handleKeyEvent(event);
@@ -292,6 +370,9 @@ void AppDelegate::runOnce() {
         }
     }
     MainThreadQueue::instance().drain();
+    // The match's sockets, after the queued sends were handed to them.
+    if (matchMaker_)
+        matchMaker_->poll();
     if (framesDone() || gStopSignal)
         terminated_ = true;
     if (terminated_)
@@ -304,6 +385,8 @@ void AppDelegate::runFrame() {
     feedScriptedInput();
     drawView();
     MainThreadQueue::instance().drain();
+    if (matchMaker_)
+        matchMaker_->poll();
 }
 
 void AppDelegate::feedScriptedInput() {
@@ -400,9 +483,11 @@ void AppDelegate::handleDeviceOrientationDidChange(int orientation) {
     // Portrait, upside down, face up or down and unknown leave the landscape game alone. On the
     // device the root view turns half round between the two landscape orientations so that
     // the picture stays upright in the player's hands; a desktop's screen does not turn, so
-    // the window keeps its picture and only the orientation is noted.
-    if (orientation == kLandscapeRight || orientation == kLandscapeLeft)
-        orientation_ = orientation;
+    // the window keeps its picture and only the root controller's geometry is noted.
+    if (orientation != kLandscapeRight && orientation != kLandscapeLeft)
+        return;
+    applyInterfaceOrientation(controller_, orientation, false, isIpadDisplay());
+    orientation_ = orientation;
 }
 
 void AppDelegate::vibrate() const {
@@ -414,6 +499,11 @@ void AppDelegate::dealloc() {
         return;
     deallocated_ = true;
     view_.reset();
+    // Nothing reaches the App or this delegate once they are going: bridge calls still queued
+    // are dropped, the match's sockets close.
+    setBridgeTarget(nullptr);
+    matchMaker_.reset();
+    gameCenter_.reset();
     if (app_) {
         // The App thread ends before the game's part of the App is destroyed; the canvas's
         // context is current here afterwards.

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <boost/asio/io_context.hpp>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -10,8 +11,11 @@
 #include "engine/sound/audio_device.h"
 #include "engine/sound/music_library.h"
 #include "platform/ios/host/device_facts.h"
+#include "platform/ios/host/game_center.h"
 #include "platform/ios/host/host_gl_view.h"
 #include "platform/ios/host/host_options.h"
+#include "platform/ios/host/linux_game_bridge.h"
+#include "platform/ios/host/match_maker.h"
 #include "platform/ios/host/screen_image.h"
 #include "platform/ios/host/scripted_input.h"
 
@@ -24,13 +28,15 @@ class WindowGLCanvas;
 
 // Brings the engine up on the desktop and carries the window's life to it: start-up in the
 // device's order, the display refresh as a tick of the main loop, focus changes as the
-// application resigning and becoming active, and the window's close as termination. Runs on
-// the main thread.
-class AppDelegate {
+// application resigning and becoming active, and the window's close as termination. It also
+// stands for the game centre: the local player's login, the dashboards, and the matches between
+// two running copies, whose sockets the main loop polls each pass. Runs on the main thread; the
+// game's bridge calls reach it there.
+class AppDelegate : public BridgeTarget {
   public:
     explicit AppDelegate(const HostOptions& options);
     // Tears down what is left (see dealloc).
-    ~AppDelegate();
+    ~AppDelegate() override;
 
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
@@ -85,8 +91,22 @@ class AppDelegate {
     bool isIpad() const { return false; }
     bool isVibration() const { return deviceType_ == kPhone; }
     void vibrate() const;
-    // There is no game-centre service on the desktop yet.
-    static bool isGameCenterAvailable() { return false; }
+    // The stand-in is there (--game-center), the system 4.1 or later, frames come from the
+    // display refresh.
+    bool isGameCenterAvailable() const;
+    bool isLoggedToGameCenter() const;
+    void launchGameCenterLeaderboardDashboard(const std::string& category);
+    void launchGameCenterAchievementsDashboard();
+
+    // The game's bridge calls, on the main thread.
+    void sendMultiplayerData(const std::vector<uint8_t>& bytes, bool unreliable) override;
+    void hostMatch() override;
+    void getMultiplayerPlayers() override;
+
+    // The root controller's geometry as the last change of orientation left it.
+    const RootController& rootController() const { return controller_; }
+    GameCenter* gameCenter() const { return gameCenter_.get(); }
+    MatchMaker* matchMaker() const { return matchMaker_.get(); }
 
     App* app() const { return app_.get(); }
     IPhoneGLCanvas* canvas() const { return canvas_.get(); }
@@ -116,6 +136,11 @@ class AppDelegate {
     void initOpenAL();
     bool initApp();
     void initTimer();
+    // The game centre's stand-in and the matchmaker over the App.
+    void initGameCenter();
+    void authenticateToGameCenter();
+    // Re-applies the current orientation with the canvas's status bar (after a view closes).
+    void reapplyInterfaceOrientation();
     // Falls back to an offscreen surface when a frame count will end the run; logs why not.
     bool drawOffscreenInstead(const std::string& why);
     void initThemePlayer();
@@ -153,6 +178,11 @@ class AppDelegate {
     ScreenImage lastFrame_;
     ScriptedInput scripted_;
     Vec2<float> windowPoints_;
+    RootController controller_;
+    // Polled once a pass of the main loop; outlives the matchmaker.
+    boost::asio::io_context io_;
+    std::unique_ptr<GameCenter> gameCenter_;
+    std::unique_ptr<MatchMaker> matchMaker_;
 };
 
 }  // namespace vosk

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -14,6 +18,7 @@
 #include "engine/sound/manager.h"
 #include "engine/sound/openal_player.h"
 #include "engine/sound/sound_test_support.h"
+#include "game/app/social_bridge.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "tests/support/log_capture.h"
@@ -36,6 +41,10 @@ struct Record {
     std::string savePath;
     // The game's sound effects, resumed with the views as the game does.
     snd::Manager* effects = nullptr;
+    // Set by the test: the next update makes the waiting bridge call for the players' names.
+    std::atomic<bool> askNames{false};
+    std::atomic<bool> inNamesCall{false};
+    std::atomic<bool> namesAnswered{false};
 
     int updatesOn(std::thread::id id, bool same) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -62,6 +71,11 @@ class RecordingView : public View {
         {
             std::lock_guard<std::mutex> lock(record_.mutex);
             record_.updateThreads.push_back(std::this_thread::get_id());
+        }
+        if (record_.askNames.exchange(false)) {
+            record_.inNamesCall = true;
+            GameBridge::getMultiplayerPlayers();
+            record_.namesAnswered = true;
         }
         View::update(dt, focused);
     }
@@ -165,12 +179,19 @@ TEST_F(AppDelegateTest, StartsInOrderAndHandsFramesToTheMainThread) {
         ASSERT_TRUE(d.didFinishLaunching());
         EXPECT_EQ(d.startupSteps(),
                   (std::vector<std::string>{"initThreadPriority", "initViewStack", "initOpenAL",
-                                            "initApp", "initTimer", "initThemePlayer", "start"}));
+                                            "initApp", "initTimer", "initThemePlayer",
+                                            "authenticateToGameCenter", "start"}));
         // The theme player heard the library's state after the device was chosen: the
         // library is idle, so the game's own theme plays.
         EXPECT_EQ(d.app()->themePlayer().state(), ThemePlayer::kTheme);
-        EXPECT_FALSE(d.app()->gameCenterAvailable_);
+        EXPECT_TRUE(d.app()->gameCenterAvailable_);
         EXPECT_FALSE(d.isIpad());
+        // The root view has the first landscape orientation's geometry, below the status bar
+        // the canvas starts with.
+        ASSERT_TRUE(d.canvas()->statusBarVisible());
+        const float w = c.displayType == 2 ? 768 : 320, h = c.displayType == 2 ? 1024 : 480;
+        EXPECT_EQ(d.rootController().frame, Rect<float>(0, 20, w, h - 20));
+        EXPECT_EQ(d.rootController().layouts, 1);
         // The App is made over the canvas and queue; the display type is set afterwards.
         EXPECT_TRUE(record.factoryHadCanvasAndQueue);
         EXPECT_EQ(record.displayTypeAtCreation, 0);
@@ -186,6 +207,85 @@ TEST_F(AppDelegateTest, StartsInOrderAndHandsFramesToTheMainThread) {
         EXPECT_EQ(record.updatesOn(main, true), 4);
         EXPECT_TRUE(record.destroyed);
         EXPECT_EQ(record.quits, 1);
+    }
+}
+
+// What start-up stores for the game's screens, and the login that follows at launch.
+TEST_F(AppDelegateTest, GameCentreAvailabilityIsStoredAtStartUpAndTheLoginFollows) {
+    struct Case {
+        std::vector<const char*> args;
+        bool available;
+        bool loggedIn;
+    };
+    for (const Case& c : {
+             Case{{}, true, true},
+             Case{{"--system-version", "4.10"}, true, true},
+             Case{{"--game-center", "fail"}, true, false},
+             Case{{"--game-center", "off"}, false, false},
+             Case{{"--system-version", "4.0.2"}, false, false},
+             // A phone without OpenGL ES 2 runs its frames on the App thread.
+             Case{{"--fps", "30"}, false, false},
+             Case{{"--fps", "30", "--model", "iPod touch"}, true, true},
+         }) {
+        std::vector<const char*> args = {"inkblade", "--headless", "--frames", "1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Record record;
+        gRecord = &record;
+        HostOptions o;
+        std::string error;
+        ASSERT_TRUE(o.parse(static_cast<int>(args.size()), args.data(), error)) << error;
+        o.frames = 0;
+        AppDelegate d(o);
+        ASSERT_TRUE(d.didFinishLaunching());
+        EXPECT_EQ(d.app()->gameCenterAvailable_, c.available);
+        EXPECT_EQ(d.isGameCenterAvailable(), c.available);
+        // The login answers on a later pass of the main loop.
+        EXPECT_FALSE(d.isLoggedToGameCenter());
+        d.runOnce();
+        EXPECT_EQ(d.isLoggedToGameCenter(), c.loggedIn);
+        EXPECT_EQ(d.gameCenter()->inviteHandlerInstalled(), c.loggedIn);
+        d.terminate();
+        EXPECT_EQ(d.run(), 0);
+    }
+}
+
+// The game's hostMatch opens the wait on a later pass; Escape in the window, or the time limit,
+// closes it (the game is not told). The matchmaker's view re-applies the orientation as it
+// opens and closes.
+TEST_F(AppDelegateTest, AMatchWaitEndsOnEscapeOrItsTimeLimit) {
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "time limit");
+        Record record;
+        gRecord = &record;
+        HostOptions o = options("normal", true);
+        // An ephemeral port, so tests may run side by side.
+        o.matchAddress = "127.0.0.1:0";
+        o.matchTimeout = escape ? 0 : 1;
+        AppDelegate d(o);
+        ASSERT_TRUE(d.didFinishLaunching());
+        d.runOnce();
+        const int layouts = d.rootController().layouts;
+        test::LogCapture log;
+        GameBridge::hostMatch();
+        EXPECT_FALSE(d.matchMaker()->waiting());
+        d.runOnce();
+        ASSERT_TRUE(d.matchMaker()->waiting());
+        EXPECT_EQ(d.rootController().layouts, layouts + 1);
+        if (escape) {
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_ESCAPE;
+            d.handleEvent(key);
+        }
+        // A second at 60 passes a second, and a little more.
+        ASSERT_TRUE(runUntil(d, [&] { return !d.matchMaker()->waiting(); }));
+        EXPECT_EQ(d.rootController().layouts, layouts + 2);
+        EXPECT_TRUE(log.has("INFO", "matchmakerViewControllerWasCancelled")) << log.text();
+        EXPECT_FALSE(d.matchMaker()->hasMatch());
+        EXPECT_TRUE(static_cast<test::TestApp*>(d.app())->starts.empty());
+        d.terminate();
+        EXPECT_EQ(d.run(), 0);
     }
 }
 
@@ -345,11 +445,22 @@ TEST_F(AppDelegateTest, LifeCycleEdges) {
     d.setAnimationFrameInterval(3);
     EXPECT_EQ(d.animationFrameInterval(), 3);
     EXPECT_TRUE(d.isAnimating());
+    const RootController before = d.rootController();
     for (int o : {1, 5, 0})
         d.handleDeviceOrientationDidChange(o);
     EXPECT_EQ(d.orientation(), 3);
+    EXPECT_EQ(d.rootController().layouts, before.layouts);
     d.handleDeviceOrientationDidChange(4);
     EXPECT_EQ(d.orientation(), 4);
+    EXPECT_FLOAT_EQ(d.rootController().rotation, 3.14159265f);
+    EXPECT_EQ(d.rootController().frame, Rect<float>(0, 0, 320, 480));
+    // A dashboard closing re-applies the orientation now current.
+    d.runOnce();
+    ASSERT_TRUE(d.isLoggedToGameCenter());
+    const int layouts = d.rootController().layouts;
+    d.launchGameCenterAchievementsDashboard();
+    EXPECT_EQ(d.rootController().layouts, layouts + 1);
+    EXPECT_EQ(d.rootController().interfaceOrientation, 4);
     // Ending an interruption that never began only reactivates the session.
     d.endInterruption();
     d.handleEvent([] {
@@ -358,6 +469,64 @@ TEST_F(AppDelegateTest, LifeCycleEdges) {
         return e;
     }());
     EXPECT_EQ(d.run(), 0);
+}
+
+// Ends the process when the scope is not left within the bound: a deadlock detector, since a
+// deadlocked main thread could never report a failure itself.
+class Watchdog {
+  public:
+    Watchdog(std::chrono::seconds bound, const char* what)
+        : thread_([this, bound, what] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!done_cv_.wait_for(lock, bound, [this] { return done_; })) {
+                  std::fprintf(stderr, "Deadlock: %s did not end within the bound\n", what);
+                  std::abort();
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        done_cv_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable done_cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// Frames on the App thread run under the App mutex. A frame's waiting bridge call needs the
+// main thread, which meanwhile resumes (and pauses) the App: neither may wait for that mutex.
+TEST_F(AppDelegateTest, AFramesWaitingBridgeCallEndsWhileTheMainThreadResumes) {
+    for (const bool pauseFirst : {false, true}) {
+        SCOPED_TRACE(pauseFirst ? "pause, then unpause" : "unpause");
+        Record record;
+        gRecord = &record;
+        AppDelegate d(options("normal", false));
+        ASSERT_TRUE(d.didFinishLaunching());
+        ASSERT_FALSE(d.app()->useDisplayLink_);
+        Watchdog watchdog(std::chrono::seconds(5), "the frame's waiting bridge call");
+        record.askNames = true;
+        while (!record.inNamesCall)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The App thread now waits for the main thread inside its frame.
+        if (pauseFirst)
+            d.pause(true);
+        d.unpause(true);
+        EXPECT_FALSE(record.namesAnswered);
+        ASSERT_TRUE(runUntil(d, [&] { return record.namesAnswered.load(); }));
+        // The resume reached the App before its next frame; frames go on.
+        const int updates = record.updatesOn(std::this_thread::get_id(), false);
+        ASSERT_TRUE(runUntil(
+            d, [&] { return record.updatesOn(std::this_thread::get_id(), false) > updates + 1; }));
+        EXPECT_FALSE(d.app()->paused());
+        d.terminate();
+        EXPECT_EQ(d.run(), 0);
+    }
 }
 
 // Sources of the OpenAL context that are playing. OpenAL Soft names sources by small numbers.

@@ -10,7 +10,7 @@ namespace vosk {
 // of device the game knows can be started on one machine.
 struct DeviceFacts {
     std::string model = "iPhone";
-    std::string systemVersion = "4.0";
+    std::string systemVersion = "4.1";
     // The main screen's current mode in pixels, held upright.
     int screenWidth = 320;
     int screenHeight = 480;

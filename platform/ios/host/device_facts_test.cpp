@@ -323,6 +323,77 @@ TEST(ScriptedInputTest, PinchHoldsCtrlAroundItsStrokeAndPointsScaleToTheWindow) 
     EXPECT_EQ(seen, expected);
 }
 
+TEST(HostOptionsTest, GameCentreAndMatchOptions) {
+    HostOptions d;
+    EXPECT_EQ(d.gameCenter, GameCenterService::Present);
+    EXPECT_EQ(d.matchAddress, "127.0.0.1:47016");
+    EXPECT_EQ(d.matchTimeoutSeconds(), 0);
+    d.headless = true;
+    EXPECT_EQ(d.matchTimeoutSeconds(), 60);
+    // Without --player-id every start is a new player; the alias falls back to the login.
+    EXPECT_NE(d.localPlayerId(), d.localPlayerId());
+    EXPECT_TRUE(HostOptions::isPlayerText(d.localPlayerId()));
+    EXPECT_TRUE(HostOptions::isPlayerText(d.localPlayerAlias()));
+
+    HostOptions o;
+    std::string error;
+    const char* good[] = {"inkblade",
+                          "--game-center",
+                          "fail",
+                          "--player-id",
+                          "G:42",
+                          "--player-alias",
+                          "Ann Smith",
+                          "--match",
+                          "127.0.0.1:9",
+                          "--match",
+                          "localhost:5000",
+                          "--invite",
+                          "10.0.0.2:7",
+                          "--host-match",
+                          "--match-timeout",
+                          "0"};
+    ASSERT_TRUE(o.parse(16, good, error)) << error;
+    EXPECT_EQ(o.gameCenter, GameCenterService::Failing);
+    EXPECT_EQ(o.localPlayerId(), "G:42");
+    EXPECT_EQ(o.localPlayerAlias(), "Ann Smith");
+    EXPECT_EQ(o.matchAddress, "localhost:5000");
+    EXPECT_EQ(o.invite, "10.0.0.2:7");
+    EXPECT_TRUE(o.hostMatch);
+    EXPECT_EQ(o.matchTimeoutSeconds(), 0);
+    const char* off[] = {"inkblade", "--game-center", "off"};
+    ASSERT_TRUE(o.parse(3, off, error));
+    EXPECT_EQ(o.gameCenter, GameCenterService::Absent);
+
+    struct Bad {
+        const char* option;
+        std::string value;
+        const char* says;
+    };
+    for (const Bad& c : {
+             Bad{"--game-center", "maybe", "unknown game centre: 'maybe' (on, off or fail)"},
+             Bad{"--player-id", "", "--player-id needs 1 to 64 printable characters"},
+             Bad{"--player-id", std::string(65, 'x'), "--player-id needs 1 to 64"},
+             Bad{"--player-alias", "Ann\nSmith", "--player-alias needs 1 to 64"},
+             Bad{"--player-alias", "B\xc3\xa9", "--player-alias needs 1 to 64"},
+             Bad{"--match", "127.0.0.1", "bad address: '127.0.0.1' (HOST:PORT"},
+             Bad{"--match", ":80", "bad address"},
+             Bad{"--match", "h:0", "bad address"},
+             Bad{"--match", "h:65536", "bad address"},
+             Bad{"--invite", "h/x:80", "bad address"},
+             Bad{"--invite", "h:80 ", "bad address"},
+             Bad{"--match-timeout", "-1", "bad match timeout"},
+             Bad{"--match-timeout", "86401", "bad match timeout"},
+         }) {
+        HostOptions b;
+        error.clear();
+        const char* args[] = {"inkblade", c.option, c.value.c_str()};
+        EXPECT_FALSE(b.parse(3, args, error)) << c.option << " " << c.value;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    EXPECT_TRUE(HostOptions::isPlayerText(std::string(64, 'x')));
+}
+
 TEST(HostOptionsTest, PictureThatCannotBeWrittenIsRefusedBeforeTheRun) {
     test::TempDir dir;
     HostOptions o;

@@ -112,10 +112,10 @@ class FirstLevelTest : public ::testing::Test {
         HostOptions options;
         std::string error;
         const std::string seedText = std::to_string(seed);
-        const char* args[] = {"inkblade", "--headless", "--frames",
-                              "1",        "--model",    "iPod touch",
-                              "--no-es2", "--seed",     seedText.c_str()};
-        ASSERT_TRUE(options.parse(9, args, error)) << error;
+        const char* args[] = {"inkblade",       "--headless",    "--frames", "1",
+                              "--model",        "iPod touch",    "--no-es2", "--seed",
+                              seedText.c_str(), "--game-center", "off"};
+        ASSERT_TRUE(options.parse(11, args, error)) << error;
         options.frames = 0;
         delegate_ = std::make_unique<AppDelegate>(options);
         ASSERT_TRUE(delegate_->didFinishLaunching());

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace vosk {
@@ -29,7 +30,7 @@ const char* HostOptions::usage() {
            "                          always runs at 60)\n"
            "  --model NAME            device model (iPhone, iPod touch, iPad); overrides the\n"
            "                          model --display picks\n"
-           "  --system-version V      system version (default 4.0)\n"
+           "  --system-version V      system version (default 4.1)\n"
            "  --screen WxH            the window's size in pixels, landscape (480x320: the\n"
            "                          normal phone); overrides the size --display picks\n"
            "  --no-es2                no OpenGL ES 2 (as --fps 30)\n"
@@ -48,7 +49,23 @@ const char* HostOptions::usage() {
            "                          the mouse mirrored about the window's centre, so\n"
            "                          dragging toward the centre pinches and away from it\n"
            "                          spreads (repeatable; plays in turn with the others)\n"
-           "  --seed N                the seed of the game's random draws (0 to 4294967295)\n";
+           "  --seed N                the seed of the game's random draws (0 to 4294967295)\n"
+           "game centre and two-player matches:\n"
+           "  --game-center on|off|fail\n"
+           "                          the game centre: there (default), removed, or refusing\n"
+           "                          every login; it also needs system 4.1 or later and\n"
+           "                          frames from the display refresh (not --fps 30 on a phone)\n"
+           "  --player-id ID          the local player's id (default: a new one each start)\n"
+           "  --player-alias NAME     the local player's alias (default: the login name);\n"
+           "                          ids and aliases are 1 to 64 printable characters\n"
+           "  --match HOST:PORT       where matches are hosted (default 127.0.0.1:47016)\n"
+           "  --host-match            host a match at launch (as the two-player menu would); a\n"
+           "                          copy that finds another already waiting at the address\n"
+           "                          joins it instead\n"
+           "  --invite HOST:PORT      accept an invite to the match hosted there\n"
+           "  --match-timeout SECONDS give up waiting for a match after SECONDS (default 60\n"
+           "                          with --headless, none in the window: Escape cancels;\n"
+           "                          0: wait for ever)\n";
 }
 
 namespace {
@@ -230,6 +247,48 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
             }
             seeded = true;
             seed = static_cast<unsigned>(n);
+        } else if (arg == "--game-center") {
+            if (!needValue())
+                return false;
+            const std::string mode = value;
+            if (mode == "on") {
+                gameCenter = GameCenterService::Present;
+            } else if (mode == "off") {
+                gameCenter = GameCenterService::Absent;
+            } else if (mode == "fail") {
+                gameCenter = GameCenterService::Failing;
+            } else {
+                error = "unknown game centre: '" + mode + "' (on, off or fail)";
+                return false;
+            }
+        } else if (arg == "--player-id" || arg == "--player-alias") {
+            if (!needValue())
+                return false;
+            if (!isPlayerText(value)) {
+                error = arg + " needs 1 to 64 printable characters";
+                return false;
+            }
+            (arg == "--player-id" ? playerId : playerAlias) = value;
+        } else if (arg == "--match" || arg == "--invite") {
+            if (!needValue())
+                return false;
+            if (!isMatchAddress(value)) {
+                error =
+                    "bad address: '" + std::string(value) + "' (HOST:PORT, e.g. 127.0.0.1:47016)";
+                return false;
+            }
+            (arg == "--match" ? matchAddress : invite) = value;
+        } else if (arg == "--host-match") {
+            hostMatch = true;
+        } else if (arg == "--match-timeout") {
+            if (!needValue())
+                return false;
+            long n = 0;
+            if (!parseNumber(value, 0, 86400, n)) {
+                error = "bad match timeout: '" + std::string(value) + "' (seconds from 0 to 86400)";
+                return false;
+            }
+            matchTimeout = static_cast<int>(n);
         } else {
             error = "unknown option: " + arg;
             return false;
@@ -247,6 +306,49 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool HostOptions::isPlayerText(const std::string& text) {
+    if (text.empty() || text.size() > kMaxPlayerText)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+bool HostOptions::isMatchAddress(const std::string& text) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon > 253)
+        return false;
+    const bool hostOk = std::all_of(
+        text.begin(), text.begin() + static_cast<long>(colon),
+        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; });
+    long port = 0;
+    return hostOk && parseNumber(text.c_str() + colon + 1, 1, 65535, port);
+}
+
+std::string HostOptions::localPlayerId() const {
+    if (!playerId.empty())
+        return playerId;
+    std::random_device device;
+    std::uniform_int_distribution<unsigned long long> digits(0, 9999999999ULL);
+    return "G:" + std::to_string(digits(device));
+}
+
+std::string HostOptions::localPlayerAlias() const {
+    if (!playerAlias.empty())
+        return playerAlias;
+    char name[256] = {0};
+    if (getlogin_r(name, sizeof name) == 0 && isPlayerText(name))
+        return name;
+    const char* user = std::getenv("USER");
+    if (user && isPlayerText(user))
+        return user;
+    return "Player";
+}
+
+int HostOptions::matchTimeoutSeconds() const {
+    if (matchTimeout >= 0)
+        return matchTimeout;
+    return headless ? 60 : 0;
 }
 
 bool HostOptions::checkPicture(std::string& error) const {

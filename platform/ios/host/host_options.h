@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ios/host/device_facts.h"
+#include "platform/ios/host/game_center.h"
 #include "platform/ios/host/scripted_input.h"
 
 namespace vosk {
@@ -26,6 +27,34 @@ struct HostOptions {
     // The game's random draws start from this seed when seeded is set (--seed).
     bool seeded = false;
     unsigned seed = 0;
+
+    // The game-centre stand-in: there, removed (--game-center off) or refusing logins
+    // (--game-center fail).
+    GameCenterService gameCenter = GameCenterService::Present;
+    // The local player; empty for the defaults (a random id per start, the login name).
+    std::string playerId;
+    std::string playerAlias;
+    // Where matches are hosted, "host:port"; an invite to join one there (--invite).
+    std::string matchAddress = kDefaultMatchAddress;
+    std::string invite;
+    // Hosts a match at launch (stands in for the two-player menu's buttons).
+    bool hostMatch = false;
+    // Seconds a match is waited for before the wait is cancelled; -1 for the default (60
+    // without a window, none in the window, where Escape cancels), 0 for none.
+    int matchTimeout = -1;
+
+    static constexpr const char* kDefaultMatchAddress = "127.0.0.1:47016";
+    // Ids and aliases: 1 to 64 printable bytes, as the match's hello carries them.
+    static constexpr size_t kMaxPlayerText = 64;
+    static bool isPlayerText(const std::string& text);
+    // "host:port" with a port from 1 to 65535.
+    static bool isMatchAddress(const std::string& text);
+    // The id of this start's local player: --player-id, else a random "G:" id.
+    std::string localPlayerId() const;
+    // --player-alias, else the login name (when it is fit for a hello), else "Player".
+    std::string localPlayerAlias() const;
+    // The wait for a match in seconds; 0 for none.
+    int matchTimeoutSeconds() const;
 
     // Reads the command line; false with a message in error for what it does not know.
     bool parse(int argc, const char* const* argv, std::string& error);

@@ -45,6 +45,12 @@ void checkOptions(const vosk::HostOptions& o) {
     check(o.device.screenWidth >= 1 && o.device.screenWidth <= o.device.screenHeight &&
           o.device.screenHeight <= kMaxPoint);
     check(!o.device.model.empty() && !o.device.systemVersion.empty());
+    // What goes into a match's hello and address is fit for it.
+    check(o.playerId.empty() || vosk::HostOptions::isPlayerText(o.playerId));
+    check(o.playerAlias.empty() || vosk::HostOptions::isPlayerText(o.playerAlias));
+    check(vosk::HostOptions::isMatchAddress(o.matchAddress));
+    check(o.invite.empty() || vosk::HostOptions::isMatchAddress(o.invite));
+    check(o.matchTimeout >= -1 && o.matchTimeout <= 86400);
     for (const vosk::ScriptedTouch& t : o.touches) {
         check(t.points.size() == 1 || t.points.size() == 2);
         check(!t.pinch || t.points.size() == 2);

@@ -109,11 +109,11 @@ Rgba sampleScreen(const ScreenImage& image, int left, int top, int w, int h, flo
 // The last frame of a headless run of so many frames on the tablet, whose 1024 x 768 screen
 // is larger than the 960 x 640 card: the opening views centre the card on black, the main-menu
 // stand-in stretches it over the whole screen.
-ScreenImage tabletFrame(test::TempDir& dir, int frames) {
+ScreenImage tabletFrame(test::TempDir& dir, int frames, const std::string& extra = "") {
     const std::string png = dir.path() + "/frame.png";
     ScreenImage image;
     EXPECT_EQ(runProgram("", "--headless --display tablet --frames " + std::to_string(frames) +
-                                 " --png " + png),
+                                 " --png " + png + " " + extra),
               0);
     EXPECT_TRUE(readPng(png, image));
     EXPECT_EQ(image.width, 1024);
@@ -149,11 +149,11 @@ TEST(InkbladeSmokeTest, SecondCardFollowsTheTitleThenTheMainMenu) {
         expectNear(sampleScreen(image, 0, 0, image.width, image.height, 0.01f, 0.5f),
                    Rgba(0, 0, 0, 255), 4, "border");
     }
-    {
+    for (const bool gameCentre : {false, true}) {
         // 7.0 s: the second view ended at 6.0 s and the main menu stands in its grove, its
         // title on a paper strip.
-        SCOPED_TRACE("main menu");
-        const ScreenImage image = tabletFrame(dir, 420);
+        SCOPED_TRACE(gameCentre ? "main menu with the game centre" : "main menu");
+        const ScreenImage image = tabletFrame(dir, 420, gameCentre ? "" : "--game-center off");
         const Rgba paper(demo::kMenuPaper[0], demo::kMenuPaper[1], demo::kMenuPaper[2], 255);
         // The layout's points are two pixels in the "@2x" pack; the root is the screen's centre.
         auto at = [&](int x, int y) {
@@ -175,14 +175,19 @@ TEST(InkbladeSmokeTest, SecondCardFollowsTheTitleThenTheMainMenu) {
         };
         const auto red = [](Rgba c) { return c.r > 150 && c.g < 90 && c.b < 90; };
         const auto buttonFace = [](Rgba c) { return c.r < 70 && c.g < 70 && c.b < 80; };
-        // The title and QUEST's caption are red; no MULTIPLAYER button without the game
-        // centre: the grove shows where it would be.
+        // The title and the captions are red on their buttons; the MULTIPLAYER button only
+        // with the game centre, else the grove shows where it would be.
         EXPECT_GT(countAround(0, 110, red), 40) << "title";
         EXPECT_GT(countAround(-90, 60, red), 40) << "QUEST";
         EXPECT_GT(countAround(90, -36, red), 40) << "OPTIONS";
         EXPECT_GT(countAround(-90, 60, buttonFace), 400) << "QUEST's button";
-        EXPECT_EQ(countAround(90, 60, red), 0) << "MULTIPLAYER";
-        EXPECT_EQ(countAround(90, 60, buttonFace), 0) << "where MULTIPLAYER would be";
+        if (gameCentre) {
+            EXPECT_GT(countAround(90, 60, red), 40) << "MULTIPLAYER";
+            EXPECT_GT(countAround(90, 60, buttonFace), 400) << "MULTIPLAYER's button";
+        } else {
+            EXPECT_EQ(countAround(90, 60, red), 0) << "MULTIPLAYER";
+            EXPECT_EQ(countAround(90, 60, buttonFace), 0) << "where MULTIPLAYER would be";
+        }
     }
 }
 

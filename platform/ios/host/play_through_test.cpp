@@ -231,9 +231,10 @@ class PlayThroughTest : public ::testing::Test {
         HostOptions options;
         std::string error;
         const std::string seed = std::to_string(kSeed);
-        const char* args[] = {"inkblade",  "--headless", "--frames", "1",
-                              "--display", display,      "--seed",   seed.c_str()};
-        ASSERT_TRUE(options.parse(8, args, error)) << error;
+        // The goldens show the menus as a device without the game centre has them.
+        const char* args[] = {"inkblade", "--headless", "--frames",      "1",  "--display", display,
+                              "--seed",   seed.c_str(), "--game-center", "off"};
+        ASSERT_TRUE(options.parse(10, args, error)) << error;
         // The walk decides when to stop.
         options.frames = 0;
         delegate_ = std::make_unique<AppDelegate>(options);

@@ -1,0 +1,130 @@
+// Two running copies of the game's program meet over loopback: one hosts at launch, the other
+// accepts the invite; the invited one asks, the host starts the co-operative level.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace vosk {
+namespace {
+
+// A loopback port nothing listens on just now.
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int count(const std::vector<std::string>& lines, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : lines)
+        n += line.find(text) != std::string::npos;
+    return n;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// One copy's command line with its own save folder and log.
+std::string copyCommand(const test::TempDir& dir, const std::string& name,
+                        const std::string& args) {
+    return "LSAN_OPTIONS=suppressions=" + std::string(VOSK_HOST_SOURCE_DIR) +
+           "/lsan_suppressions.txt XDG_DATA_HOME='" + dir.path() + "/" + name + "' '" +
+           VOSK_GAME_PROGRAM + "' --headless --fps 60 " + args + " > '" + dir.path() + "/" + name +
+           ".log' 2>&1; echo $? > '" + dir.path() + "/" + name + ".rc'";
+}
+
+// A hosts at launch; B either accepts its invite (B asks, A hosts) or hosts as well and joins
+// the copy already waiting (B's player id hashes greater, so at 60 frames per second B hosts).
+TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
+    struct Case {
+        const char* flow;
+        const char* secondArgs;  // besides the address
+        bool firstHosts;
+    };
+    for (const Case c :
+         {Case{"invite", "--invite", true}, Case{"both host", "--host-match", false}}) {
+        SCOPED_TRACE(c.flow);
+        test::TempDir dir;
+        const int port = freePort();
+        ASSERT_GT(port, 0);
+        const std::string address = "127.0.0.1:" + std::to_string(port);
+        const std::string first = copyCommand(dir, "a",
+                                              "--frames 360 --match-timeout 20 --host-match "
+                                              "--player-id G:1001 --player-alias Ann --match " +
+                                                  address);
+        const std::string second =
+            copyCommand(dir, "b",
+                        "--frames 240 --match-timeout 20 --player-id G:2002 --player-alias Bob "
+                        "--match " +
+                            address + " " + c.secondArgs +
+                            (std::string(c.secondArgs) == "--invite" ? " " + address : ""));
+        // The second copy starts once the first listens.
+        const std::string script =
+            "(" + first + ") & for i in $(seq 1 400); do grep -q 'Waiting for a match' '" +
+            dir.path() + "/a.log' 2>/dev/null && break; sleep 0.05; done; (" + second + "); wait";
+        std::ofstream(dir.path() + "/run.sh") << script << "\n";
+        ASSERT_EQ(std::system(("sh '" + dir.path() + "/run.sh'").c_str()), 0);
+
+        const std::vector<std::string> a = linesOf(dir.path() + "/a.log");
+        const std::vector<std::string> b = linesOf(dir.path() + "/b.log");
+        SCOPED_TRACE("first:\n" + readAll(dir.path() + "/a.log") + "\nsecond:\n" +
+                     readAll(dir.path() + "/b.log"));
+        EXPECT_EQ(readAll(dir.path() + "/a.rc"), "0\n");
+        EXPECT_EQ(readAll(dir.path() + "/b.rc"), "0\n");
+        EXPECT_EQ(count(b, "GameCenter : acceptedInvite"), c.firstHosts ? 1 : 0);
+        for (const auto* lines : {&a, &b}) {
+            EXPECT_EQ(count(*lines, "matchmakerViewController didFindMatch"), 1);
+            // The aliases and ids are personal: DEBUG lines only.
+            for (const std::string& line : *lines) {
+                const bool personal = line.find("Ann") != std::string::npos ||
+                                      line.find("Bob") != std::string::npos ||
+                                      line.find("G:1001") != std::string::npos ||
+                                      line.find("G:2002") != std::string::npos;
+                if (personal) {
+                    EXPECT_EQ(line.rfind("[DEBUG]", 0), 0u) << line;
+                }
+            }
+        }
+        // The host plays its level number, the guest the one it was sent; once each.
+        const auto& host = c.firstHosts ? a : b;
+        const auto& guest = c.firstHosts ? b : a;
+        EXPECT_EQ(count(host, "Level 1000 starts as LevelMultiplayerServer"), 1);
+        EXPECT_EQ(count(host, "Level 2000 starts"), 0);
+        EXPECT_EQ(count(guest, "Level 2000 starts as LevelMultiplayerClient"), 1);
+        EXPECT_EQ(count(guest, "Level 1000 starts"), 0);
+    }
+}
+
+}  // namespace
+}  // namespace vosk
