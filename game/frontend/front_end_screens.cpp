@@ -50,6 +50,12 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::Upgrade:
         case ScreenKind::ChapterPicture:
         case ScreenKind::UpgradeHint:
+        case ScreenKind::ChallengeCompleted:
+        case ScreenKind::ChallengeFailedDialog:
+        case ScreenKind::TowerSummary:
+        case ScreenKind::WavesSummary:
+        case ScreenKind::HardcoreSummary:
+        case ScreenKind::MultiplayerSurvivalResult:
             return std::make_unique<StandInView>(kind, rect);
         default:
             return nullptr;

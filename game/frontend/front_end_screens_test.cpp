@@ -23,11 +23,19 @@ TEST_P(BuiltContentTest, EveryScreenFindsAllItNames) {
     app->gameCenterAvailable_ = true;
     app->fps_ = 60;
     profile().storyActiveLevel_ = 1;
-    const ScreenKind kinds[] = {ScreenKind::MainMenu,           ScreenKind::QuestMenu,
-                                ScreenKind::DifficultyMenu,     ScreenKind::DoneDialog,
-                                ScreenKind::SkipTutorialDialog, ScreenKind::NewGameConfirmDialog,
-                                ScreenKind::GameOverDialog,     ScreenKind::PauseMenu,
-                                ScreenKind::LevelComplete,      ScreenKind::ChapterSummary};
+    const ScreenKind kinds[] = {ScreenKind::MainMenu,
+                                ScreenKind::QuestMenu,
+                                ScreenKind::DifficultyMenu,
+                                ScreenKind::DoneDialog,
+                                ScreenKind::SkipTutorialDialog,
+                                ScreenKind::NewGameConfirmDialog,
+                                ScreenKind::GameOverDialog,
+                                ScreenKind::PauseMenu,
+                                ScreenKind::LevelComplete,
+                                ScreenKind::ChapterSummary,
+                                ScreenKind::Options,
+                                ScreenKind::ChallengeCompleted,
+                                ScreenKind::ChallengeFailedDialog};
     for (int tip : {32, 33, 34, 35, 36, 40, 41}) {
         profile().gameOverTip_ = tip;
         LogCapture log;
@@ -65,7 +73,7 @@ TEST_P(BuiltContentTest, ThePauseAndResultLayoutsHoldTheirKeys) {
         std::vector<int> buttons;
         int count;
     };
-    const Keys layouts[] = {{PauseMenuView::kLayout, {2, 4, 6, 8, 10}, 13},
+    const Keys layouts[] = {{PauseMenuView::kLayout, {2, 4, 6, 8, 10}, 14},
                             {LevelCompleteView::kLayout, {6}, 9},
                             {ChapterSummaryView::kLayout, {7, 9, 11}, 15}};
     for (const Keys& k : layouts) {

@@ -54,7 +54,7 @@ class NotingScreens : public ScreenFactory {
 class FrontEndTest : public GameAppTest {
   public:
     FrontEndTest() {
-        for (const char* pack : {"0", "3", "83", "110", "118", "121"}) {
+        for (const char* pack : {"0", "3", "81", "83", "110", "118", "121"}) {
             copyBuiltPack(pack);
             copyBuiltPack(std::string(pack) + "@2x");
         }

@@ -13,6 +13,8 @@ namespace vosk {
 namespace {
 // Two-player games need the game centre and a device fast enough for 60 frames per second.
 constexpr float kMultiplayerFps = 60.0f;
+// The game's name over the buttons.
+constexpr int kTitleKey = 15;
 }  // namespace
 
 MainMenuView::MainMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Menu) {
@@ -36,6 +38,7 @@ MainMenuView::MainMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout
     placeCaption(7, font, "CHALLENGES");
     placeCaption(14, font, "OPTIONS");
     placeCaption(11, font, "MORE GAMES");
+    placeCaption(kTitleKey, res::getFont(kTitleFont), "INKBLADE");
     app.setMusicVolume(app.profile().musicVolume_);
     playMenuTheme();
     attachExtrasPanel(12);

@@ -91,7 +91,8 @@ TEST_F(FrontEndTest, MainMenuBuildsInOrderAndClosesTheNewsWhenItGoes) {
     std::vector<std::string> captions;
     for (const Label* label : labels(menu.get()))
         captions.push_back(textOf(*label));
-    EXPECT_EQ(captions, (Stack{"QUEST", "SURVIVAL", "CHALLENGES", "OPTIONS", "MORE GAMES"}));
+    EXPECT_EQ(captions,
+              (Stack{"QUEST", "SURVIVAL", "CHALLENGES", "OPTIONS", "MORE GAMES", "INKBLADE"}));
 
     views().push(std::move(menu));
     settle();
@@ -180,6 +181,35 @@ TEST_F(FrontEndTest, ScreensNotBuiltYetLetThePlayerBackOut) {
     frame();
     settle();
     EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
+}
+
+// A stand-in shows its screen's name and how to leave in the game's face; a result's first
+// tap leads to the main menu, since the level under it is over.
+TEST_F(FrontEndTest, StandInsNameTheirScreenAndLeaveOnTheFirstTap) {
+    struct Case {
+        ScreenKind kind;
+        const char* title;
+    };
+    const Case cases[] = {{ScreenKind::ChallengeCompleted, "CHALLENGE COMPLETED"},
+                          {ScreenKind::ChallengeFailedDialog, "CHALLENGE FAILED"},
+                          {ScreenKind::TowerSummary, "TOWER RESULTS"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        resetViews(views());
+        push(ScreenKind::Game);
+        std::unique_ptr<View> made = makeGameScreen(c.kind, ScreenArgs{GameApp::screenRect()});
+        auto* standIn = dynamic_cast<StandInView*>(made.get());
+        ASSERT_NE(standIn, nullptr);
+        std::vector<std::string> captions;
+        for (const Label* label : labels(standIn))
+            captions.push_back(textOf(*label));
+        EXPECT_EQ(captions, (Stack{c.title, "tap to go back"}));
+        views().push(std::move(made));
+        tapAt(240, 160);
+        frame();
+        settle();
+        EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
+    }
 }
 
 TEST_F(FrontEndTest, MoreGamesOpensThePromotionPageInTheGame) {

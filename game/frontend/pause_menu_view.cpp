@@ -13,6 +13,7 @@ constexpr int kOptions = 6, kOptionsCaption = 7;
 constexpr int kQuit = 8, kQuitCaption = 9;
 constexpr int kDojo = 10, kDojoCaption = 11;
 constexpr int kExtrasPanel = 12;
+constexpr int kTitle = 13;
 // The two-player menu needs a device running at 60 frames per second.
 constexpr float kMultiplayerFps = 60.0f;
 
@@ -44,6 +45,7 @@ PauseMenuView::PauseMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayo
         placeCaption(kRestartCaption, font, "RESTART");
     placeCaption(kOptionsCaption, font, "OPTIONS");
     placeCaption(kQuitCaption, font, "QUIT");
+    placeCaption(kTitle, font, "PAUSED");
     attachExtrasPanel(kExtrasPanel);
 }
 

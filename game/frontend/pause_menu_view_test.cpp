@@ -49,7 +49,7 @@ TEST_P(PauseMenuModesTest, ButtonsAndCaptionsFollowTheMode) {
     EXPECT_EQ(menu->root()->findChild(4) != nullptr, c.restart);
     EXPECT_EQ(button(menu, 10) != nullptr, c.dojo);
     EXPECT_EQ(menu->root()->findChild(10) != nullptr, c.dojo);
-    Stack captions = {"OPTIONS", "QUIT", "RESUME"};
+    Stack captions = {"OPTIONS", "PAUSED", "QUIT", "RESUME"};
     if (c.restart)
         captions.push_back("RESTART");
     if (c.dojo)

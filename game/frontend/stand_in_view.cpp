@@ -1,11 +1,27 @@
 #include "game/frontend/stand_in_view.h"
 
+#include "engine/scene/manager.h"
 #include "game/app/game_app.h"
 
 namespace vosk {
 
+namespace {
+constexpr int kTitleKey = 2;
+constexpr int kHintKey = 3;
+}  // namespace
+
 StandInView::StandInView(ScreenKind kind, const Rect<float>& rect)
-    : View(rect, nullptr, true, true), kind_(kind) {}
+    : FrontEndView(rect, kLayout, Kind::Dialog), kind_(kind) {
+    if (kind_ == ScreenKind::ExtrasPanel)
+        return;
+    placeCaption(kTitleKey, res::getFont(kTitleFont), title(kind_));
+    placeCaption(kHintKey, res::getFont(kCaptionFont), "tap to go back");
+}
+
+void StandInView::draw(Rect<float> clip, Transform& t) {
+    if (kind_ != ScreenKind::ExtrasPanel)
+        View::draw(clip, t);
+}
 
 View* StandInView::hitTest(float x, float y) {
     if (kind_ == ScreenKind::ExtrasPanel)
@@ -14,7 +30,67 @@ View* StandInView::hitTest(float x, float y) {
 }
 
 void StandInView::touchEnded(int id, float x, float y) {
-    GameApp::instance()->postPopView();
+    GameApp* app = GameApp::instance();
+    // The App takes one call at a time, and a second tap must not leave twice.
+    if (left_ || !app || app->callPending())
+        return;
+    left_ = true;
+    if (leadsToMainMenu(kind_))
+        app->postMainMenu();
+    else
+        app->postPopView();
+}
+
+bool StandInView::leadsToMainMenu(ScreenKind kind) {
+    switch (kind) {
+        case ScreenKind::ChallengeCompleted:
+        case ScreenKind::ChallengeFailedDialog:
+        case ScreenKind::TowerSummary:
+        case ScreenKind::WavesSummary:
+        case ScreenKind::HardcoreSummary:
+        case ScreenKind::MultiplayerSurvivalResult:
+            return true;
+        default:
+            return false;
+    }
+}
+
+const char* StandInView::title(ScreenKind kind) {
+    switch (kind) {
+        case ScreenKind::SurvivalMenu:
+            return "SURVIVAL";
+        case ScreenKind::MultiplayerMenu:
+            return "MULTIPLAYER";
+        // The select screen opens over the list: each has a name of its own, so the tap that
+        // closes the first visibly does so.
+        case ScreenKind::ChallengeList:
+            return "CHALLENGE LIST";
+        case ScreenKind::ChallengeSelect:
+            return "CHALLENGE SELECT";
+        case ScreenKind::ChapterSelect:
+            return "CHAPTER SELECT";
+        case ScreenKind::Options:
+            return "OPTIONS";
+        case ScreenKind::Upgrade:
+        case ScreenKind::UpgradeHint:
+            return "DOJO";
+        case ScreenKind::ChapterPicture:
+            return "CHAPTER";
+        case ScreenKind::ChallengeCompleted:
+            return "CHALLENGE COMPLETED";
+        case ScreenKind::ChallengeFailedDialog:
+            return "CHALLENGE FAILED";
+        case ScreenKind::TowerSummary:
+            return "TOWER RESULTS";
+        case ScreenKind::WavesSummary:
+            return "WAVES RESULTS";
+        case ScreenKind::HardcoreSummary:
+            return "HARDCORE RESULTS";
+        case ScreenKind::MultiplayerSurvivalResult:
+            return "SURVIVAL RESULTS";
+        default:
+            return screenKindName(kind);
+    }
 }
 
 PassingStandInView::PassingStandInView(ScreenKind kind, const ScreenArgs& args)

@@ -118,7 +118,7 @@ TEST_F(HeroDemoDataTest, TrailReachesTheScreen) {
 }
 
 // On Mesa: a hit turns the hero red and lets the ground show through it; once the flash is
-// over the hero looks as before.
+// over the hero looks as before, in his own colours.
 TEST_F(HeroDemoDataTest, AHitShowsOnTheHero) {
     Hero hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
     hero.setState(kHeroStanding);
@@ -161,7 +161,9 @@ TEST_F(HeroDemoDataTest, AHitShowsOnTheHero) {
         seeThrough += p.g > 63;
     }
     EXPECT_GT(body, 60);
-    EXPECT_EQ(red, body) << "the whole hero is drawn in the flash colour";
+    // The drawn pictures are coloured and dark: a flash that only tinted them would leave them
+    // near black. Only the soft rims of the outline, mostly ground, may fall short of red.
+    EXPECT_GE(red, body * 95 / 100) << "the whole hero is drawn in the flash colour";
     EXPECT_GT(seeThrough, body / 2);
     EXPECT_EQ(skin(hit), 0);
 

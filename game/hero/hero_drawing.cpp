@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/engine.h"
+#include "engine/render/tex_env_mode.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
 #include "game/app/game_app.h"
 #include "game/hero/hero.h"
 #include "game/maps/map.h"
@@ -27,6 +30,21 @@ float degreesOf(const Vec2<float>& d) {
     return std::atan2(-d.y, d.x) * kRadiansToDegrees;
 }
 
+// Points the pictures of a subtree at the texturing environment given: modulation draws them
+// in their own colours, the combiner as a shape of the vertex colour with the pictures' alpha.
+void setPictureEnvironment(Node& node, const vre::TexEnvMode* env) {
+    if (node.drawable && node.drawable->isKindOf(SpriteDrawable::classTypeId)) {
+        auto& sprite = static_cast<SpriteDrawable&>(*node.drawable);
+        vre::ContextDesc desc(*sprite.context);
+        if (desc.units[0].enabled && desc.units[0].env != env) {
+            desc.units[0].env = env;
+            sprite.setContext(vre::Engine::current()->getContext(desc));
+        }
+    }
+    for (Node& child : node.children())
+        setPictureEnvironment(child, env);
+}
+
 }  // namespace
 
 void Hero::setOverride(bool on, const Rgba& colour) {
@@ -49,7 +67,14 @@ void Hero::drawBody(const Vec2<float>& offset, const Transform& transform) {
     bodyNode_->scaleY = 1;
     bodyNode_->scaleX = mirrored ? -1.0f : 1.0f;
     const Vec2<float> body(mirrored ? -bodyOffset_.x : bodyOffset_.x, bodyOffset_.y);
+    // The pictures are drawn in colour, so a flash or the wind would only darken them: while
+    // either is on the body is drawn as a shape of the override colour instead.
+    const bool shape = damageFlash_ > 0 || wind;
+    if (shape)
+        setPictureEnvironment(*bodyNode_, &vre::texEnvCombine);
     bodyNode_->drawAt(transform, position_ + body + offset);
+    if (shape)
+        setPictureEnvironment(*bodyNode_, &vre::texEnvModulate);
 
     setOverride(true, stage);
     if (wind)

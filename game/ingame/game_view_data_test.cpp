@@ -65,9 +65,11 @@ TEST_F(GameScreenDataTest, EveryKeyTheScreensNameIsBuilt) {
         ASSERT_NE(hud, nullptr) << root.res;
         EXPECT_EQ(keysOf(*hud), seven);
         Node* status = hud->findChild(0);
-        EXPECT_EQ(keysOf(*status), std::vector<int>({0, 1, 2, 3, 4}));
-        for (int bars : {1, 2})
-            EXPECT_EQ(keysOf(*status->findChild(bars)), std::vector<int>({0, 1, 2}));
+        // The bars' two ink frames follow the keys the screen takes.
+        EXPECT_EQ(keysOf(*status), std::vector<int>({0, 1, 2, 3, 4, 5, 6}));
+        // Stamina: capacity and fill; health also its alternative fill.
+        EXPECT_EQ(keysOf(*status->findChild(1)), std::vector<int>({0, 1}));
+        EXPECT_EQ(keysOf(*status->findChild(2)), std::vector<int>({0, 1, 2}));
     }
     for (int l = 0; l < GameView::kLayouts; ++l) {
         for (const auto& ids : {GameView::kPanels[l], GameView::kTabletPanels[l]}) {

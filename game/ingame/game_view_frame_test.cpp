@@ -21,10 +21,11 @@ class GameViewFrameTest : public test::GameViewTest {
         int n = 0;
         const int cx = static_cast<int>(240 + content::kPauseX);
         const int cy = static_cast<int>(160 + content::kPauseY);
+        // The sign's face or its two bars.
         for (const Rgba& p : gl.readPixels(cx - 6, cy - 6, 12, 12)) {
-            n += std::abs(p.r - content::kHudButtonFace.r) < 24 &&
-                 std::abs(p.g - content::kHudButtonFace.g) < 24 &&
-                 std::abs(p.b - content::kHudButtonFace.b) < 24;
+            for (const Rgba& c : {content::kHudButtonFace, content::kHudSignMark})
+                n += std::abs(p.r - c.r) < 24 && std::abs(p.g - c.g) < 24 &&
+                     std::abs(p.b - c.b) < 24;
         }
         return n;
     }
@@ -241,6 +242,53 @@ TEST_F(GameViewFrameTest, APinchFiresAPower) {
     // The decision at the threshold does not depend on the estimate of the square root.
     EXPECT_EQ(pinchDirection({0, 0}, {100, 0}, {0, 0}, {200, 0}, 100), 0);
     EXPECT_EQ(pinchDirection({0, 0}, {100, 0}, {0, 0}, {200.01f, 0}, 100), 1);
+}
+
+// Columns of one canvas row, from x0 on, that pass a colour test.
+template <typename Test>
+std::vector<int> columnsWhere(const std::vector<Rgba>& row, int x0, Test test) {
+    std::vector<int> found;
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (test(row[i]))
+            found.push_back(x0 + static_cast<int>(i));
+    }
+    return found;
+}
+
+// The stamina fill keeps its left end inside the ink frame and shrinks from the right with
+// the stamina; the capacity under it is cut at the cap the same way.
+TEST_F(GameViewFrameTest, TheStaminaFillStaysInItsFrameAndShrinks) {
+    open();
+    // The bar's row through the built layout: the status group's place plus the bar's.
+    const int x0 = 240 - 150 + 66 - 60, y = 160 + 128 - 9;
+    const auto blue = [](const Rgba& p) { return p.b > 150 && p.b > p.r + 60; };
+    const auto ink = [](const Rgba& p) { return p.r < 40 && p.g < 40 && p.b < 40; };
+    const auto groove = [](const Rgba& p) {
+        return std::abs(p.r - 62) < 12 && std::abs(p.g - 56) < 12 && std::abs(p.b - 66) < 12;
+    };
+    struct Case {
+        float stamina, cap;
+        int fill, capacity;  // expected widths of the fill and of the groove beside it
+    };
+    const Case cases[] = {{1, 1, 96, 0}, {0.5f, 1, 48, 48}, {0.25f, 0.5f, 24, 24}, {0, 1, 0, 96}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stamina " << c.stamina << " cap " << c.cap);
+        level->stamina = c.stamina;
+        level->staminaCap = c.cap;
+        frames(2);
+        const std::vector<Rgba> row = gl.readPixels(x0, y, 120, 1);
+        const std::vector<int> frame = columnsWhere(row, x0, ink);
+        const std::vector<int> fill = columnsWhere(row, x0, blue);
+        ASSERT_GE(frame.size(), 4u);
+        EXPECT_NEAR(static_cast<int>(fill.size()), c.fill, 2);
+        EXPECT_NEAR(static_cast<int>(columnsWhere(row, x0, groove).size()), c.capacity, 2);
+        if (!fill.empty()) {
+            // Inside the frame, starting at its left edge whatever the value.
+            EXPECT_GT(fill.front(), frame.front());
+            EXPECT_LT(fill.back(), frame.back());
+            EXPECT_NEAR(fill.front(), 240 - 150 + 66 - 48, 1);
+        }
+    }
 }
 
 TEST_F(GameViewFrameTest, TheLevelIsDrawnInItsPassAndTheHudOnlyWhileItRuns) {

@@ -7,6 +7,7 @@
 #include "engine/app/image_button.h"
 #include "engine/render/drawable.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
 #include "game/ingame/game_view_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tools/democontent/game_screen_content.h"
@@ -25,8 +26,10 @@ Rgba colourOf(Node* node) {
     return static_cast<ColoredDrawable&>(*node->drawable).color;
 }
 
-bool same(const Rgba& a, const Rgba& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
+res::Id pictureOf(Node* node) {
+    if (!node || !node->drawable || !node->drawable->isKindOf(SpriteDrawable::classTypeId))
+        return res::Id();
+    return static_cast<SpriteDrawable&>(*node->drawable).image().id;
 }
 
 class GameViewBuildTest : public GameViewTest {
@@ -144,7 +147,9 @@ TEST_F(GameViewBuildTest, TheAlternativePortraitRules) {
         ASSERT_TRUE(health != keys.end() && health + 1 != keys.end());
         EXPECT_EQ(health[1], 3);
         EXPECT_EQ(std::count(keys.begin(), keys.end(), 3), 1);
-        EXPECT_EQ(same(colourOf(status->findChild(3)), content::kFigureColour), c.alternative);
+        // The alternative portrait comes from the portrait card's pack.
+        EXPECT_EQ(pictureOf(status->findChild(3)).folder == content::kPortraitLayout.folder,
+                  c.alternative);
         app->viewStack_.pop();
     }
 }

@@ -43,8 +43,8 @@ class ScriptedLevel : public GameLevel {
     void refreshHeroSounds() override { say("refresh sounds"); }
     Hero* firstPlayerHero() override { return hero; }
 
-    float staminaRatio() override { return 1; }
-    float staminaCapRatio() override { return 1; }
+    float staminaRatio() override { return stamina; }
+    float staminaCapRatio() override { return staminaCap; }
     float healthRatio() override { return health; }
     float maxHealthRatio() override { return 1; }
     float heroHealth() override { return 100 * health; }
@@ -73,6 +73,8 @@ class ScriptedLevel : public GameLevel {
     int result = kRunning;
     int updates = 0;
     float health = 1;
+    float stamina = 1;
+    float staminaCap = 1;
     int boss = -1;
     bool unavailable = false;
     bool shipCargo = false;

@@ -79,15 +79,15 @@ TEST_P(DemoLevelTest, TheHudShowsOverTheFirstBambooForestLevel) {
     ASSERT_NE(game, nullptr);
     EXPECT_GT(game->frameCount(), 100);
 
-    // The pause button's face where the layout puts it.
+    // The pause sign (its face or its bars) where the layout puts it.
     const float k = tablet ? 2 : 1;
     const int cx = static_cast<int>(w / 2 + content::kPauseX * k);
     const int cy = static_cast<int>(h / 2 + content::kPauseY * k);
     int face = 0;
     for (const Rgba& px : gl.readPixels(cx - 5, cy - 5, 10, 10)) {
-        face += std::abs(px.r - content::kHudButtonFace.r) < 30 &&
-                std::abs(px.g - content::kHudButtonFace.g) < 30 &&
-                std::abs(px.b - content::kHudButtonFace.b) < 30;
+        for (const Rgba& c : {content::kHudButtonFace, content::kHudSignMark})
+            face +=
+                std::abs(px.r - c.r) < 30 && std::abs(px.g - c.g) < 30 && std::abs(px.b - c.b) < 30;
     }
     EXPECT_GT(face, 60);
     keepFrame("forest");

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
 #include "engine/app/image_button.h"
+#include "engine/scene/label.h"
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/app/game_app_test_fixture.h"
+#include "game/frontend/dialog_view.h"
 #include "game/frontend/pause_menu_test_support.h"
 #include "game/frontend/pause_menu_view.h"
+#include "game/frontend/stand_in_view.h"
 #include "game/ingame/game_view.h"
 #include "game/setup/program_set_up.h"
 
@@ -35,78 +39,160 @@ class PauseDemoLevelTest : public testing::Test {
     static inline snd::AudioDevice* device = nullptr;
 };
 
-// The program over the built data: the demo story's first bamboo-forest level, paused with
-// the pause button where the screen put it, resumed with RESUME.
-TEST_F(PauseDemoLevelTest, PauseShowsTheMenuOverTheStillLevelAndResumeGoesOn) {
-    const int w = 480, h = 320;
-    res::packtest::TempBundle bundle;
-    for (const auto& file : std::filesystem::directory_iterator(INKBLADE_DATA_DIR)) {
-        const std::filesystem::path& p = file.path();
-        bundle.writeFile(p.stem().string(), p.extension().string().substr(1),
-                         readBuilt(p.filename().string()));
+// The program over the built data at the normal display's size, on a GL surface of that size.
+struct Program {
+    static constexpr int w = 480, h = 320;
+
+    Program() {
+        for (const auto& file : std::filesystem::directory_iterator(INKBLADE_DATA_DIR)) {
+            const std::filesystem::path& p = file.path();
+            bundle.writeFile(p.stem().string(), p.extension().string().substr(1),
+                             readBuilt(p.filename().string()));
+        }
+        app.reset(static_cast<GameApp*>(createGameApp(&queue, &canvas)));
+        App::setInstance(app.get());
+        canvas.setProjection();
+        app->loadGameData();
     }
+    ~Program() {
+        app.reset();
+        App::setInstance(nullptr);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            app->frame(1.0f / 60);
+    }
+    void tapAt(float x, float y) {
+        queue.touch(Event::TOUCH_BEGAN, 0, x, y);
+        queue.touch(Event::TOUCH_ENDED, 0, x, y);
+    }
+    void tapButton(ImageButton* b) {
+        ASSERT_NE(b, nullptr);
+        const Rect<float>& r = b->rect();
+        tapAt(r.origin.x + r.size.x / 2, r.origin.y + r.size.y / 2);
+    }
+    // Red caption ink in a band of the frame around a point y above the centre.
+    int captionInk(float y, int halfWidth = 40) {
+        int n = 0;
+        for (const Rgba& px :
+             gl.readPixels(w / 2 - halfWidth, static_cast<int>(h / 2 + y) - 7, 2 * halfWidth, 14))
+            n += px.r > 80 && px.g < 60 && px.b < 50;
+        return n;
+    }
+    // The demo story's first bamboo-forest level, run for three seconds.
+    GameView* playFirstForestLevel() {
+        Profile& p = app->profile();
+        p.gameMode_ = GameMode::Quest;
+        p.difficulty_ = 0;
+        const ArenaTable& story = app->arenaTables_[0];
+        int first = -1;
+        for (int i = 0; i < story.entryCount && first < 0; ++i) {
+            if (story.entries[i].group == 1 && i != 0 && i != 2)
+                first = i;
+        }
+        if (first < 0)
+            return nullptr;
+        app->postStartLevel(first);
+        frames(180);
+        return dynamic_cast<GameView*>(app->viewStack_.top());
+    }
+
+    res::packtest::TempBundle bundle;
     test::GlContext gl{w, h};
     test::TestCanvas canvas{gl, static_cast<float>(w), static_cast<float>(h)};
     test::TestQueue queue;
-    std::unique_ptr<GameApp> app(static_cast<GameApp*>(createGameApp(&queue, &canvas)));
-    App::setInstance(app.get());
-    canvas.setProjection();
-    app->loadGameData();
-    Profile& p = app->profile();
-    p.gameMode_ = GameMode::Quest;
-    p.difficulty_ = 0;
-    const ArenaTable& story = app->arenaTables_[0];
-    int first = -1;
-    for (int i = 0; i < story.entryCount && first < 0; ++i) {
-        if (story.entries[i].group == 1 && i != 0 && i != 2)
-            first = i;
-    }
-    ASSERT_GE(first, 0);
-    app->postStartLevel(first);
-    const auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i)
-            app->frame(1.0f / 60);
-    };
-    frames(180);
-    auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
-    ASSERT_NE(game, nullptr);
-    const auto tapButton = [&](ImageButton* b) {
-        ASSERT_NE(b, nullptr);
-        const Rect<float>& r = b->rect();
-        const float x = r.origin.x + r.size.x / 2, y = r.origin.y + r.size.y / 2;
-        queue.touch(Event::TOUCH_BEGAN, 0, x, y);
-        queue.touch(Event::TOUCH_ENDED, 0, x, y);
-    };
-    // Red caption ink in a band of the frame around a caption's centre.
-    const auto captionInk = [&](float y) {
-        int n = 0;
-        for (const Rgba& px : gl.readPixels(w / 2 - 40, static_cast<int>(h / 2 + y) - 7, 80, 14))
-            n += px.r > 80 && px.g < 60 && px.b < 50;
-        return n;
-    };
-    const float captions[] = {96, 52, 8, -36, -80};  // RESUME, RESTART, OPTIONS, QUIT, DOJO
-    int before[5];
-    for (int i = 0; i < 5; ++i)
-        before[i] = captionInk(captions[i]);
+    std::unique_ptr<GameApp> app;
+};
 
-    tapButton(game->button(game->controlsLayout(), false, GameView::kPause));
-    frames(6);
-    PauseMenuView* menu = pauseMenu(app->viewStack_);
+// The button a front-end screen made over its node key, or null.
+ImageButton* buttonOver(FrontEndView* screen, int key) {
+    Node* node = screen->root()->findChild(key);
+    for (const View& child : screen->children()) {
+        auto* b = dynamic_cast<ImageButton*>(const_cast<View*>(&child));
+        if (b && node && b->node() == node)
+            return b;
+    }
+    return nullptr;
+}
+
+// The texts of a front-end screen's labels, in the order of its nodes.
+std::vector<std::string> captionsOf(FrontEndView* screen) {
+    std::vector<std::string> found;
+    for (const Node& node : screen->root()->children()) {
+        if (auto* label = dynamic_cast<const Label*>(node.drawable.get())) {
+            std::string text;
+            for (const GlyphPlacement& g : label->placements())
+                text.push_back(static_cast<char>(g.code));
+            found.push_back(text);
+        }
+    }
+    return found;
+}
+
+// The program over the built data: the demo story's first bamboo-forest level, paused with
+// the pause button where the screen put it, resumed with RESUME.
+TEST_F(PauseDemoLevelTest, PauseShowsTheMenuOverTheStillLevelAndResumeGoesOn) {
+    Program program;
+    GameView* game = program.playFirstForestLevel();
+    ASSERT_NE(game, nullptr);
+    // The title PAUSED, then RESUME, RESTART, OPTIONS, QUIT, DOJO.
+    const float captions[] = {127, 96, 52, 8, -36, -80};
+    int before[6];
+    for (int i = 0; i < 6; ++i)
+        before[i] = program.captionInk(captions[i]);
+
+    program.tapButton(game->button(game->controlsLayout(), false, GameView::kPause));
+    program.frames(6);
+    PauseMenuView* menu = pauseMenu(program.app->viewStack_);
     ASSERT_NE(menu, nullptr);
     const int stopped = game->frameCount();
-    frames(30);
+    program.frames(30);
     EXPECT_EQ(game->frameCount(), stopped);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_GT(captionInk(captions[i]), before[i] + 20) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_GT(program.captionInk(captions[i]), before[i] + 20) << i;
 
-    tapButton(menuButton(menu, 2));
-    frames(3);
-    EXPECT_EQ(app->viewStack_.top(), game);
-    frames(10);
+    program.tapButton(menuButton(menu, 2));
+    program.frames(3);
+    EXPECT_EQ(program.app->viewStack_.top(), game);
+    program.frames(10);
     EXPECT_GT(game->frameCount(), stopped);
-    game = nullptr;
-    app.reset();
-    App::setInstance(nullptr);
+}
+
+// QUIT asks in words that also fit the end of a two-player game (the two share their texts);
+// OPTIONS, not built yet, shows its name and goes back to the menu on its first tap.
+TEST_F(PauseDemoLevelTest, QuitAsksInItsOwnWordsAndOptionsShowsItsNameAndGoesBack) {
+    Program program;
+    GameView* game = program.playFirstForestLevel();
+    ASSERT_NE(game, nullptr);
+    program.tapButton(game->button(game->controlsLayout(), false, GameView::kPause));
+    program.frames(6);
+    PauseMenuView* menu = pauseMenu(program.app->viewStack_);
+    ASSERT_NE(menu, nullptr);
+
+    program.tapButton(menuButton(menu, 8));
+    program.frames(6);
+    auto* quit = dynamic_cast<QuitConfirmDialog*>(program.app->viewStack_.top());
+    ASSERT_NE(quit, nullptr);
+    const std::vector<std::string> words = captionsOf(quit);
+    EXPECT_NE(std::find(words.begin(), words.end(), "LEAVING THE GAME"), words.end());
+    for (const std::string& line : words)
+        EXPECT_EQ(line.find("other player"), std::string::npos) << line;
+    EXPECT_GT(program.captionInk(70, 100), 100);  // the first line, in the title face
+    program.tapButton(buttonOver(quit, 5));       // NO
+    program.frames(6);
+    ASSERT_EQ(dynamic_cast<QuitConfirmDialog*>(program.app->viewStack_.top()), nullptr);
+
+    const int paperBefore = program.captionInk(40, 100);
+    program.tapButton(menuButton(menu, 6));
+    program.frames(6);
+    auto* options = dynamic_cast<StandInView*>(program.app->viewStack_.top());
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->kind(), ScreenKind::Options);
+    // Its name in red ink where the pause menu had none of it.
+    EXPECT_GT(program.captionInk(40, 100), paperBefore + 100);
+    program.tapAt(240, 300);
+    program.frames(6);
+    EXPECT_EQ(pauseMenu(program.app->viewStack_), menu);
 }
 
 }  // namespace

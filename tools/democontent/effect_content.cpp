@@ -13,7 +13,10 @@ namespace vosk::tools::democontent {
 namespace {
 
 constexpr uint16_t kDot = 142;
-constexpr uint16_t kSprayPictures[] = {183, 184, 185, 188, 203};
+// The spray's pictures: those drawn adding to or inverting the screen take no account of
+// alpha, so their colour must fall to black where the dot fades.
+constexpr uint16_t kAddedSprayPictures[] = {183, 184, 185, 188};
+constexpr uint16_t kBlendedSprayPicture = 203;
 constexpr uint16_t kPetalPictures[] = {186, 187};
 constexpr int kSpriteSize = 16;
 
@@ -34,17 +37,17 @@ const ClipShape kEffectClips[kEffectClipsCount] = {
     {0.40f, false, kDot, 1.5f, 4.0f, 0.9f, 0.8f, 0.6f},
     {0.25f, false, kDot, 0.8f, 2.0f, 0.7f, 0.6f, 0.5f},
     {0.25f, false, kDot, 0.8f, 2.0f, 0.6f, 0.5f, 0.4f},
-    {0.35f, false, 184, 1.0f, 3.5f, 1.0f, 0.6f, 0.2f},
-    {0.35f, false, 185, 1.0f, 3.0f, 0.4f, 0.7f, 1.0f},
-    {0.50f, false, 184, 1.0f, 4.0f, 1.0f, 0.3f, 0.2f},
-    {0.40f, false, 188, 1.0f, 3.0f, 1.0f, 1.0f, 1.0f},
+    {0.35f, false, kDot, 1.0f, 3.5f, 1.0f, 0.6f, 0.2f},
+    {0.35f, false, kDot, 1.0f, 3.0f, 0.4f, 0.7f, 1.0f},
+    {0.50f, false, kDot, 1.0f, 4.0f, 1.0f, 0.3f, 0.2f},
+    {0.40f, false, kDot, 1.0f, 3.0f, 1.0f, 1.0f, 1.0f},
     {0.45f, false, 203, 1.0f, 2.5f, 0.2f, 0.2f, 0.2f},
     {0.30f, false, 185, 2.0f, 6.0f, 0.9f, 0.9f, 1.0f},
     {0.60f, true, kDot, 1.2f, 1.4f, 1.0f, 0.2f, 0.2f},
     {0.30f, false, kDot, 1.4f, 3.0f, 1.0f, 0.4f, 0.4f},
     {0.60f, true, kDot, 1.2f, 1.4f, 0.3f, 0.6f, 1.0f},
     {0.30f, false, kDot, 1.4f, 3.0f, 0.5f, 0.8f, 1.0f},
-    {0.40f, false, 183, 1.0f, 3.0f, 0.8f, 1.0f, 0.8f},
+    {0.40f, false, kDot, 1.0f, 3.0f, 0.8f, 1.0f, 0.8f},
 };
 
 RecordBuilder keyElement(const ClipShape& clip, float scale, float alpha) {
@@ -84,6 +87,14 @@ Picture shaped(float (*alpha)(float, float)) {
     return p;
 }
 
+// The same shape with its colour scaled by its alpha: black where it is clear.
+Picture premultiplied(float (*alpha)(float, float)) {
+    Picture p = shaped(alpha);
+    for (size_t i = 0; i < p.rgba.size(); i += 4)
+        p.rgba[i] = p.rgba[i + 1] = p.rgba[i + 2] = p.rgba[i + 3];
+    return p;
+}
+
 float softDot(float u, float v) {
     return 1.0f - std::sqrt(u * u + v * v);
 }
@@ -113,8 +124,9 @@ std::vector<uint8_t> dustClipsPack() {
 
 void addEffectPictures(PicturePack& pack78) {
     pack78.add(kDot, shaped(softDot));
-    for (uint16_t res : kSprayPictures)
-        pack78.add(res, shaped(softDot));
+    for (uint16_t res : kAddedSprayPictures)
+        pack78.add(res, premultiplied(softDot));
+    pack78.add(kBlendedSprayPicture, shaped(softDot));
     for (uint16_t res : kPetalPictures)
         pack78.add(res, shaped(petal));
 }

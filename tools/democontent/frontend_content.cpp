@@ -1,9 +1,11 @@
 #include "tools/democontent/frontend_content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/democontent/words_page.h"
@@ -32,52 +34,117 @@ void caption(LayoutBuilder& l, float x, float y) {
     l.spot(x, y, kButtonWidth - 10, 20);
 }
 
+// A number in [0, 1) from two integers: the same grove every run.
+float hashed(int a, int b) {
+    uint32_t h = static_cast<uint32_t>(a) * 2654435761u ^ static_cast<uint32_t>(b) * 40503u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    h ^= h >> 13;
+    return static_cast<float>(h & 0xFFFFu) / 65536.0f;
+}
+
+// A bamboo stalk from y0 up past the top, with darker rings and a lit left edge.
+void stalk(LayoutBuilder& l, float x, float y0, float w, Rgba body, Rgba ring, Rgba light,
+           int seed) {
+    const float top = kLayoutHeight / 2.0f + 10;
+    l.quad(x, (y0 + top) / 2, w, top - y0, body);
+    l.quad(x - w * 0.3f, (y0 + top) / 2, std::max(1.0f, w * 0.2f), top - y0, light);
+    const float step = 34 + 20 * hashed(seed, 3);
+    for (float y = y0 + step; y < top; y += step)
+        l.quad(x, y, w + 2, 3, ring);
+}
+
+// The menus' backdrop, drawn as the forest is: a pale sky over a misty grove, near stalks
+// and the ground.
+void grove(LayoutBuilder& l) {
+    const float h = kLayoutHeight, w = kLayoutWidth;
+    for (int i = 0; i < 8; ++i) {
+        const float t = i / 7.0f;
+        l.quad(0, h / 2 - 20 - 40 * i, w, 40,
+               Rgba(static_cast<uint8_t>(236 - 50 * t), static_cast<uint8_t>(242 - 26 * t),
+                    static_cast<uint8_t>(214 - 48 * t), 255));
+    }
+    for (int i = 0; i < 16; ++i) {
+        const float x = -w / 2 + 14 + i * 31 + 12 * hashed(i, 1);
+        stalk(l, x, -h / 2 + 40, 5 + 4 * hashed(i, 2), Rgba(176, 206, 160, 255),
+              Rgba(150, 186, 138, 255), Rgba(196, 222, 182, 255), i);
+    }
+    l.quad(0, -h / 2 + 60, w, 40, Rgba(226, 234, 214, 255));  // mist over the far grove
+    for (int i = 0; i < 7; ++i) {
+        const float x = -w / 2 + 30 + i * 72 + 24 * hashed(i, 5);
+        stalk(l, x, -h / 2 + 30, 10 + 8 * hashed(i, 6), Rgba(70, 128, 62, 255),
+              Rgba(44, 92, 40, 255), Rgba(112, 168, 96, 255), 100 + i);
+    }
+    l.quad(0, -h / 2 + 15, w, 30, Rgba(104, 88, 58, 255));  // the ground
+    l.quad(0, -h / 2 + 28, w, 6, Rgba(78, 118, 52, 255));
+}
+
 void mainMenu(LayoutBuilder& l) {
-    l.quad(0, 0, kLayoutWidth, kLayoutHeight, kPaper);  // 0
-    l.quad(0, 118, kLayoutWidth, 6, kInk);              // 1: a brush line under the top
-    l.button(-90, 60);                                  // 2 QUEST
-    caption(l, -90, 60);                                // 3
-    l.button(-90, 12);                                  // 4 SURVIVAL
-    caption(l, -90, 12);                                // 5
-    l.button(-90, -36);                                 // 6 CHALLENGES
-    caption(l, -90, -36);                               // 7
-    l.button(90, 60);                                   // 8 MULTIPLAYER
-    caption(l, 90, 60);                                 // 9
-    l.button(90, 12);                                   // 10 MORE GAMES
-    caption(l, 90, 12);                                 // 11
-    l.spot(-200, -130, 60, 40);                         // 12 extras panel
-    l.button(90, -36);                                  // 13 OPTIONS
-    caption(l, 90, -36);                                // 14
+    l.group(0, 0, &grove);            // 0
+    l.quad(0, 104, 300, 44, kPaper);  // 1: the title's paper strip
+    l.button(-90, 60);                // 2 QUEST
+    caption(l, -90, 60);              // 3
+    l.button(-90, 12);                // 4 SURVIVAL
+    caption(l, -90, 12);              // 5
+    l.button(-90, -36);               // 6 CHALLENGES
+    caption(l, -90, -36);             // 7
+    l.button(90, 60);                 // 8 MULTIPLAYER
+    caption(l, 90, 60);               // 9
+    l.button(90, 12);                 // 10 MORE GAMES
+    caption(l, 90, 12);               // 11
+    l.spot(-200, -130, 60, 40);       // 12 extras panel
+    l.button(90, -36);                // 13 OPTIONS
+    caption(l, 90, -36);              // 14
+    l.spot(0, 106, 280, 34);          // 15 the title
+    l.quad(0, 84, 300, 4, kInk);      // 16: a brush line under it
+}
+
+// A screen still to come: the grove, a strip with its name and how to leave.
+void standIn(LayoutBuilder& l) {
+    l.group(0, 0, &grove);           // 0
+    l.quad(0, 20, 340, 96, kPaper);  // 1
+    l.spot(0, 40, 320, 34);          // 2 the screen's name
+    l.spot(0, -6, 320, 20);          // 3 tap to go back
+    l.quad(0, 20, 340, 4, kSeal);    // 4: a seal line between them
+    l.quad(0, 70, 340, 4, kInk);     // 5
+}
+
+// The grove with a paper column for a menu's title and buttons, brush lines at its ends.
+void papered(LayoutBuilder& l) {
+    grove(l);
+    l.quad(0, 0, 220, 300, kPaper);
+    l.quad(0, 148, 220, 4, kInk);
+    l.quad(0, -148, 220, 4, kInk);
 }
 
 void questMenu(LayoutBuilder& l) {
-    l.quad(0, 0, kLayoutWidth, kLayoutHeight, kPaper);  // 0
-    l.spot(0, 120, 300, 30);                            // 1 title
-    l.button(0, 20);                                    // 2 CHAPTER SELECT
-    caption(l, 0, 20);                                  // 3
-    l.button(0, 66);                                    // 4 CONTINUE
-    caption(l, 0, 66);                                  // 5
-    l.button(0, -72);                                   // 6 NEW GAME
-    caption(l, 0, -72);                                 // 7
-    l.button(0, -118);                                  // 8 BACK
-    caption(l, 0, -118);                                // 9
-    l.button(0, -26);                                   // 10 TUTORIAL
-    l.spot(-200, -130, 60, 40);                         // 11 extras panel
-    caption(l, 0, -26);                                 // 12
+    l.group(0, 0, &papered);     // 0
+    l.spot(0, 120, 300, 30);     // 1 title
+    l.button(0, 20);             // 2 CHAPTER SELECT
+    caption(l, 0, 20);           // 3
+    l.button(0, 66);             // 4 CONTINUE
+    caption(l, 0, 66);           // 5
+    l.button(0, -72);            // 6 NEW GAME
+    caption(l, 0, -72);          // 7
+    l.button(0, -118);           // 8 BACK
+    caption(l, 0, -118);         // 9
+    l.button(0, -26);            // 10 TUTORIAL
+    l.spot(-200, -130, 60, 40);  // 11 extras panel
+    caption(l, 0, -26);          // 12
 }
 
 void difficultyMenu(LayoutBuilder& l) {
-    l.quad(0, 0, kLayoutWidth, kLayoutHeight, kPaper);  // 0
-    l.spot(0, 120, 300, 30);                            // 1 title
-    l.button(0, 60);                                    // 2 EASY
-    caption(l, 0, 60);                                  // 3
-    l.button(0, 14);                                    // 4 NORMAL
-    caption(l, 0, 14);                                  // 5
-    l.button(0, -32);                                   // 6 HARD
-    caption(l, 0, -32);                                 // 7
-    l.button(0, -110);                                  // 8 BACK
-    caption(l, 0, -110);                                // 9
-    l.spot(-200, -130, 60, 40);                         // 10 extras panel
+    l.group(0, 0, &papered);     // 0
+    l.spot(0, 120, 300, 30);     // 1 title
+    l.button(0, 60);             // 2 EASY
+    caption(l, 0, 60);           // 3
+    l.button(0, 14);             // 4 NORMAL
+    caption(l, 0, 14);           // 5
+    l.button(0, -32);            // 6 HARD
+    caption(l, 0, -32);          // 7
+    l.button(0, -110);           // 8 BACK
+    caption(l, 0, -110);         // 9
+    l.spot(-200, -130, 60, 40);  // 10 extras panel
 }
 
 void dialog(LayoutBuilder& l) {
@@ -85,15 +152,16 @@ void dialog(LayoutBuilder& l) {
     l.spot(0, 70, 360, 30);               // 1 first line
     // 2 second line: its width is the wrap width; the area can hold a few lines.
     l.spot(0, 10, 340, 70);
-    l.button(-90, -70);    // 3 left
-    caption(l, -90, -70);  // 4
-    l.button(90, -70);     // 5 right
-    caption(l, 90, -70);   // 6
+    l.button(-90, -70);            // 3 left
+    caption(l, -90, -70);          // 4
+    l.button(90, -70);             // 5 right
+    caption(l, 90, -70);           // 6
+    l.quad(0, 107, 400, 6, kInk);  // 7: a brush line along the top, as on the pause menu
 }
 
 void pauseMenu(LayoutBuilder& l) {
     l.quad(0, 0, 300, 290, kDialogFace);  // 0
-    l.quad(0, 128, 300, 6, kInk);         // 1: a brush line along the top
+    l.quad(0, 142, 300, 6, kInk);         // 1: a brush line along the top
     l.button(0, 96);                      // 2 RESUME
     caption(l, 0, 96);                    // 3
     l.button(0, 52);                      // 4 RESTART
@@ -105,6 +173,7 @@ void pauseMenu(LayoutBuilder& l) {
     l.button(0, -80);                     // 10 DOJO
     caption(l, 0, -80);                   // 11
     l.spot(-200, -130, 60, 40);           // 12 extras panel
+    l.spot(0, 127, 260, 20);              // 13 the title
 }
 
 // A bar node: its capacity picture, its fill and, for health, the picture the screen drops.
@@ -120,7 +189,7 @@ void statusGroup(LayoutBuilder& l) {
     l.quad(-100, 0, 40, 40, kInk);                                              // 0
     l.group(0, -12, [](LayoutBuilder& b) { barNode(b, kStaminaBar, false); });  // 1 stamina
     l.group(0, 12, [](LayoutBuilder& b) { barNode(b, kHealthBar, true); });     // 2 health
-    l.quad(-100, 0, 30, 30, kPaper);                                            // 3
+    l.picture(-100, 0, kHeroPortraitPicture);                                   // 3
     l.spot(100, 0, 40, 40);                                                     // 4 power gauge
 }
 
@@ -193,6 +262,7 @@ void addFrontEndLayouts(LayoutPack& pack3) {
     pack3.add(kPauseMenuLayout.res, &pauseMenu);
     pack3.add(kLevelCompleteLayout.res, &levelComplete);
     pack3.add(kChapterSummaryLayout.res, &chapterSummary);
+    pack3.add(kStandInLayout.res, &standIn);
 }
 
 void addFrontEndSounds(SoundPack& pack121) {
@@ -221,8 +291,9 @@ std::vector<uint8_t> messagePack() {
         {6, "GAME OVER"},
         {7, "The level starts again from its beginning."},
         {8, "RESTART THE LEVEL?"},
-        {9, "The other player has left, or the connection was lost."},
-        {10, "GAME ENDED"},
+        // Both the quit question and the end of a two-player game show 10 over 9.
+        {9, "This game ends here and you go back to the menu."},
+        {10, "LEAVING THE GAME"},
         {32, "Draw quick strokes through the enemies to slash them."},
         {33, "Buy life and stamina upgrades in the dojo."},
         {34, "Every slash costs stamina: wait a moment for it to come back."},

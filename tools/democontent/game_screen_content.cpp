@@ -6,12 +6,14 @@
 #include "engine/scene/key_value.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/sketch.h"
 #include "tools/democontent/tutorial_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
 
-const Rgba kHudButtonFace(40, 60, 150, 255);
+const Rgba kHudButtonFace(40, 46, 78, 255);
+const Rgba kHudSignMark(236, 226, 204, 255);
 const Rgba kFigureColour(250, 200, 40, 255);
 const Rgba kBossBarColour(150, 40, 170, 255);
 
@@ -34,7 +36,6 @@ const Rgba kArrow(220, 50, 40, 255);
 const Rgba kHealth(210, 40, 30, 255);
 const Rgba kHealthAlternative(240, 140, 30, 255);
 const Rgba kStamina(40, 120, 220, 255);
-const Rgba kCap(60, 60, 70, 255);
 const Rgba kPortrait(236, 226, 204, 255);
 const Rgba kBossPortraits[5] = {{120, 80, 40, 255},
                                 {90, 90, 90, 255},
@@ -53,8 +54,47 @@ constexpr uint16_t kHealthGroup = 11;
 constexpr uint16_t kBossBarGroup = 12;
 constexpr uint16_t kPushButton = 13;
 constexpr uint16_t kRunButton = 14;
-constexpr uint16_t kSpare = 17;
+constexpr uint16_t kDojoButton = 17;
+// The bars' centre in the status group: right of the portrait.
+constexpr float kBarsX = 66;
 constexpr uint16_t kLastLayout = 25;
+
+// The HUD's drawn pictures, in entry order after the white page's two.
+enum HudPicture {
+    kStaminaFill,
+    kHealthFill,
+    kHealthAlternativeFill,
+    kBarTrough,
+    kBarFrame,
+    kHeroPortrait,
+    kPauseSign,
+    kPauseSignPressed,
+    kDojoSign,
+    kDojoSignPressed,
+    kAlternativePortrait,
+    kHudPictureCount
+};
+
+// Where each picture lies on the drawn page, in points from its top left, and its size.
+struct PictureSpot {
+    float x, y, width, height;
+};
+constexpr float kFillWidth = 96, kFillHeight = 8;
+constexpr PictureSpot kPictureSpots[kHudPictureCount] = {{0, 0, kFillWidth, kFillHeight},
+                                                         {0, 10, kFillWidth, kFillHeight},
+                                                         {0, 20, kFillWidth, kFillHeight},
+                                                         {0, 30, kFillWidth, kFillHeight},
+                                                         {0, 40, kFillWidth + 4, 12},
+                                                         {104, 0, 40, 40},
+                                                         {148, 0, 32, 32},
+                                                         {184, 0, 32, 32},
+                                                         {148, 32, 32, 32},
+                                                         {184, 32, 32, 32},
+                                                         {216, 0, 40, 40}};
+constexpr int kSignPageWidth = 256, kSignPageHeight = 64;
+// The layouts, the white page and its two pictures, the drawn page, then the drawn pictures.
+static_assert(kHeroPortraitPicture.res == kLastLayout + 1 + 3 + 1 + kHeroPortrait,
+              "the portrait's number others name");
 
 // One layout's elements, coordinates in points from its centre, times the pack's scale.
 class Elements {
@@ -68,6 +108,12 @@ class Elements {
     }
     Elements& bar(float x, float y, float sx, float sy, Rgba c) {
         return picture(bar_, x, y, sx, sy, c);
+    }
+    // A drawn picture at its own size: its entry follows the drawn page, which follows the
+    // white page's two pictures.
+    Elements& drawn(float x, float y, HudPicture which) {
+        const res::Id id(folder_, static_cast<uint16_t>(square_.res + 3 + which));
+        return picture(id, x, y, 1, 1, Rgba(255, 255, 255, 255));
     }
     // A placeholder: an indexed quad of that size, which draws nothing.
     Elements& spot(float x, float y, float w, float h) {
@@ -143,11 +189,159 @@ void addWhitePage(PackWriter& pack, uint16_t folder, uint16_t page, int scale) {
                   static_cast<uint16_t>(kBarHeight * scale));
 }
 
+const Rgba kPaperRim = kHudSignMark;
+const Rgba kSignFace = kHudButtonFace;
+const Rgba kSignPressedFace(150, 34, 28, 255);
+const Rgba kSeal(178, 34, 30, 255);
+
+// A bar's fill: lit along its top, darker along its bottom.
+Picture barFill(int scale, Rgba c) {
+    const auto mix = [](Rgba a, float t) {
+        const auto m = [t](uint8_t v) {
+            return static_cast<uint8_t>(t > 0 ? v + (255 - v) * t : v * (1 + t));
+        };
+        return Rgba(m(a.r), m(a.g), m(a.b), 255);
+    };
+    Sketch k(kFillWidth, kFillHeight, scale);
+    k.rect(0, 0, kFillWidth, kFillHeight, c)
+        .rect(0, 0, kFillWidth, 2, mix(c, 0.45f))
+        .rect(0, 6, kFillWidth, kFillHeight, mix(c, -0.35f));
+    return k.picture();
+}
+
+// The capacity under a bar: a dark groove.
+Picture barTrough(int scale) {
+    Sketch k(kFillWidth, kFillHeight, scale);
+    k.rect(0, 0, kFillWidth, kFillHeight, Rgba(62, 56, 66, 255))
+        .rect(0, 0, kFillWidth, 2, Rgba(30, 28, 34, 255));
+    return k.picture();
+}
+
+// The ink frame a bar sits in: hollow, two points beyond the fill on every side.
+Picture barFrame(int scale) {
+    const float w = kFillWidth + 4, h = 12;
+    Sketch k(w, h, scale);
+    k.rect(0, 0, w, 2, kInk)
+        .rect(0, h - 2, w, h, kInk)
+        .rect(0, 0, 2, h, kInk)
+        .rect(w - 2, 0, w, h, kInk);
+    return k.picture();
+}
+
+// The hero's face in his hood and headband, on a paper plate framed in ink.
+Picture heroPortrait(int scale, Rgba hood, Rgba band) {
+    const Rgba skin(228, 184, 146, 255), eye(20, 18, 22, 255);
+    const auto darker = [](Rgba c) {
+        return Rgba(static_cast<uint8_t>(c.r * 3 / 4), static_cast<uint8_t>(c.g * 3 / 4),
+                    static_cast<uint8_t>(c.b * 3 / 4), 255);
+    };
+    Sketch k(40, 40, scale);
+    k.roundRect(0, 0, 40, 40, 5, kInk)
+        .roundRect(2, 2, 38, 38, 4, Rgba(222, 204, 166, 255))
+        .shade(2, 38, 0.25f, true)
+        .roundRect(5, 31, 35, 40, 4, darker(hood))
+        .ellipse(20, 21, 14, 15, hood)
+        .roundRect(10, 17, 30, 26, 2, skin)
+        .rect(10, 24, 30, 26, Rgba(196, 150, 116, 255))
+        .line(12, 18.5f, 18, 19.5f, 1.4f, eye)
+        .line(22, 19.5f, 28, 18.5f, 1.4f, eye)
+        .ellipse(15.5f, 22, 2.2f, 1.5f, eye)
+        .ellipse(24.5f, 22, 2.2f, 1.5f, eye)
+        .rect(15, 21.2f, 15.9f, 22, Rgba(250, 250, 250, 255))
+        .rect(24, 21.2f, 24.9f, 22, Rgba(250, 250, 250, 255))
+        .rect(6, 12, 34, 15.5f, band)
+        .roundRect(16, 12.4f, 24, 15.2f, 1, Rgba(186, 190, 204, 255))
+        .line(33, 13, 38.5f, 9, 2.4f, band)
+        .line(33, 14.5f, 38, 19, 2, band)
+        .shade(6, 34, 0.3f, false);
+    return k.picture();
+}
+
+// A round-cornered sign face with a paper rim and a lit top.
+Sketch signFace(int scale, bool pressed) {
+    const Rgba face = pressed ? kSignPressedFace : kSignFace;
+    const auto lit = [](uint8_t v) { return static_cast<uint8_t>(v + (255 - v) / 5); };
+    Sketch k(32, 32, scale);
+    k.roundRect(0, 0, 32, 32, 6, kPaperRim)
+        .roundRect(2, 2, 30, 30, 5, face)
+        .roundRect(3, 3, 29, 7, 2, Rgba(lit(face.r), lit(face.g), lit(face.b), 255));
+    return k;
+}
+
+// Two upright bars: the pause sign.
+Picture pauseSign(int scale, bool pressed) {
+    Sketch k = signFace(scale, pressed);
+    k.roundRect(10, 8, 14.5f, 24, 1, kPaperRim).roundRect(17.5f, 8, 22, 24, 1, kPaperRim);
+    return k.picture();
+}
+
+// A dojo's gate: two posts under a curved red lintel and a beam.
+Picture dojoSign(int scale, bool pressed) {
+    Sketch k = signFace(scale, pressed);
+    const Rgba lintel = pressed ? kPaperRim : kSeal;
+    k.rect(10.5f, 9, 13, 25, kPaperRim)
+        .rect(19, 9, 21.5f, 25, kPaperRim)
+        .rect(8.5f, 13, 23.5f, 15, kPaperRim)
+        .line(6, 8.5f, 16, 9.5f, 2.6f, lintel)
+        .line(16, 9.5f, 26, 8.5f, 2.6f, lintel)
+        .rect(7, 25, 25, 26.5f, kPaperRim);
+    return k.picture();
+}
+
+Picture drawHudPicture(HudPicture which, int scale) {
+    switch (which) {
+        case kStaminaFill:
+            return barFill(scale, kStamina);
+        case kHealthFill:
+            return barFill(scale, kHealth);
+        case kHealthAlternativeFill:
+            return barFill(scale, kHealthAlternative);
+        case kBarTrough:
+            return barTrough(scale);
+        case kBarFrame:
+            return barFrame(scale);
+        case kHeroPortrait:
+            return heroPortrait(scale, Rgba(36, 42, 74, 255), kSeal);
+        case kAlternativePortrait:
+            return heroPortrait(scale, Rgba(92, 30, 110, 255), Rgba(236, 226, 204, 255));
+        case kPauseSign:
+        case kPauseSignPressed:
+            return pauseSign(scale, which == kPauseSignPressed);
+        case kDojoSign:
+        case kDojoSignPressed:
+            return dojoSign(scale, which == kDojoSignPressed);
+        default:
+            return Picture();
+    }
+}
+
+// The drawn page as entry `page` and its pictures as the entries after it.
+void addDrawnPage(PackWriter& pack, uint16_t folder, uint16_t page, int scale) {
+    PicturePage sheet(kSignPageWidth * scale, kSignPageHeight * scale);
+    for (int i = 0; i < kHudPictureCount; ++i) {
+        const PictureSpot& at = kPictureSpots[i];
+        sheet.place(drawHudPicture(static_cast<HudPicture>(i), scale),
+                    static_cast<int>(at.x * scale), static_cast<int>(at.y * scale));
+    }
+    pack.addTexture(kRgbaFormat, static_cast<uint16_t>(sheet.width()),
+                    static_cast<uint16_t>(sheet.height()), sheet.rgba(), Storage::Compressed);
+    for (const PictureSpot& at : kPictureSpots) {
+        const int w = static_cast<int>(at.width * scale), h = static_cast<int>(at.height * scale);
+        pack.addImage(res::Id(folder, page), static_cast<uint16_t>(at.x * scale),
+                      static_cast<uint16_t>(sheet.bottomRow(static_cast<int>(at.y * scale), h)),
+                      static_cast<uint16_t>(w), static_cast<uint16_t>(h));
+    }
+}
+
 // Where a layout's run buttons sit: 0 both bottom left, 1 both bottom right, 2 one each side.
 void runButtons(Elements& e, int layout) {
     const float y = -128;
     const float xs[3][2] = {{-205, -150}, {150, 205}, {-205, 205}};
     e.nested(xs[layout][0], y, kRunButton).nested(xs[layout][1], y, kRunButton);
+}
+
+void dojoButton(Elements& e) {
+    e.drawn(0, 0, kDojoSign).drawn(0, 0, kDojoSignPressed);
 }
 
 void normalPanel(Elements& e, int layout) {
@@ -158,7 +352,7 @@ void normalPanel(Elements& e, int layout) {
     } else {
         e.spot(0, -140, 120, 16).spot(0, 0, 1, 1);
     }
-    e.nested(kPauseX - 40, kPauseY, kPushButton);
+    e.nested(kPauseX - 40, kPauseY, kDojoButton);
 }
 
 void bossPanel(Elements& e, int layout) {
@@ -166,21 +360,26 @@ void bossPanel(Elements& e, int layout) {
     if (layout < 3)
         runButtons(e, layout);
     e.nested(0, 112, kBossBarGroup);
-    e.nested(kPauseX - 40, kPauseY, kPushButton);
+    e.nested(kPauseX - 40, kPauseY, kDojoButton);
 }
 
 void hudRoot(Elements& e) {
+    // The counter's number ends at its spot's right edge and "XP" starts at the next spot's
+    // left edge, so the two read as one.
     e.nested(-150, 128, kStatusGroup)
         .spot(70, 140, 100, 20)
-        .spot(70, 118, 100, 16)
+        .spot(144, 128, 40, 16)
         .spot(0, 70, 120, 20)
         .spot(0, 100, 200, 24)
         .square(-225, 0, 0.5f, 0.8f, kArrow)
         .square(225, 0, 0.5f, 0.8f, kArrow);
 }
 
-void barGroup(Elements& e, Rgba colour, Rgba alternative) {
-    e.bar(0, 0, 1.6f, 1.2f, kCap).bar(0, 0, 1.5f, 1, colour).bar(0, 0, 1.5f, 1, alternative);
+// The capacity and the fill, both at their own size: a bar is shown by cropping its picture
+// and sliding its node, which holds only for an unscaled picture. Only health has an
+// alternative fill; any further picture would stand uncropped over the bar.
+void barGroup(Elements& e, HudPicture fill) {
+    e.drawn(0, 0, kBarTrough).drawn(0, 0, fill);
 }
 
 }  // namespace
@@ -201,7 +400,7 @@ std::vector<uint8_t> hudLayoutPack(int scale, const HudPackOptions& options) {
     // tablet's 16 higher.
     const std::function<void(Elements&)> layouts[] = {
         [](Elements& e) { hudRoot(e); },
-        [](Elements& e) { barGroup(e, kStamina, kStamina); },
+        [](Elements& e) { barGroup(e, kStaminaFill); },
         [](Elements& e) { normalPanel(e, 0); },
         [](Elements& e) { normalPanel(e, 2); },
         [](Elements& e) { normalPanel(e, 1); },
@@ -212,18 +411,23 @@ std::vector<uint8_t> hudLayoutPack(int scale, const HudPackOptions& options) {
         [](Elements& e) { bossPanel(e, 3); },
         [](Elements& e) {  // the status group
             e.square(-48, 0, 1.3f, 1.3f, kInk)
-                .nested(44, -9, kStaminaGroup)
-                .nested(44, 9, kHealthGroup)
-                .square(-10, 0, 1.1f, 1.1f, kPortrait)
-                .spot(-48, 0, 1, 1);
+                .nested(kBarsX, -9, kStaminaGroup)
+                .nested(kBarsX, 9, kHealthGroup)
+                .drawn(-6, 0, kHeroPortrait)
+                .spot(-48, 0, 1, 1)
+                .drawn(kBarsX, -9, kBarFrame)
+                .drawn(kBarsX, 9, kBarFrame);
         },
-        [](Elements& e) { barGroup(e, kHealth, kHealthAlternative); },
+        [](Elements& e) {
+            barGroup(e, kHealthFill);
+            e.drawn(0, 0, kHealthAlternativeFill);
+        },
         [](Elements& e) {  // the boss bar group
             e.bar(0, 0, 3.2f, 2.0f, kInk).bar(0, 0, 3.0f, 1.4f, kBossBarColour);
             for (const Rgba& c : kBossPortraits)
                 e.square(-115, 0, 0.7f, 0.7f, c);
         },
-        [](Elements& e) { e.square(0, 0, 1, 1, kHudButtonFace).square(0, 0, 1, 1, kPressedFace); },
+        [](Elements& e) { e.drawn(0, 0, kPauseSign).drawn(0, 0, kPauseSignPressed); },
         [](Elements& e) {
             e.square(0, 0, 1.4f, 1.4f, kRunFace).square(0, 0, 1.4f, 1.4f, kPressedFace);
         },
@@ -237,13 +441,16 @@ std::vector<uint8_t> hudLayoutPack(int scale, const HudPackOptions& options) {
         }
         if (res < kKillPanelLayout.res)
             layouts[res](e);
-        else if (res != kSpare)
+        else if (res == kDojoButton)
+            dojoButton(e);
+        else
             layouts[res - kTabletHudRootLayout.res](e);
         if (res == options.withoutDojo)
             e.dropLast();
         pack.addComposition(w, h, e.records());
     }
     addWhitePage(pack, folder, page, scale);
+    addDrawnPage(pack, folder, page + 3, scale);
     return pack.build();
 }
 
@@ -259,10 +466,11 @@ std::vector<uint8_t> portraitPack(int scale) {
     e.square(0, 0, 1.4f, 1.4f, kInk)
         .square(0, 0, 1.2f, 1.2f, kPortrait)
         .bar(0, -20, 0.6f, 1, kInk)
-        .square(-10, 0, 1.1f, 1.1f, kFigureColour);
+        .drawn(-10, 0, kAlternativePortrait);
     pack.addComposition(static_cast<uint16_t>(64 * scale), static_cast<uint16_t>(64 * scale),
                         e.records());
     addWhitePage(pack, folder, page, scale);
+    addDrawnPage(pack, folder, page + 3, scale);
     return pack.build();
 }
 
@@ -281,19 +489,23 @@ void addGesturePanel(LayoutPack& pack3) {
 
 namespace {
 
-// One animation of a quad moving from (x0, y0) to (x1, y1) in length seconds, not looping.
-void addMovingQuad(PackWriter& pack, int scale, float length, float x0, float y0, float x1,
-                   float y1, float w, float h, Rgba c) {
-    const float s = static_cast<float>(scale);
-    RecordBuilder clip;
-    clip.f32(length).u32(1);
-    clip.u16(0).u16(1).u32(2);
-    for (const auto& [t, x, y] : {std::tuple<float, float, float>{0, x0, y0}, {length, x1, y1}}) {
-        clip.f32(t)
-            .element(ELEMENT_COLOR, 0, kQuadFlags)
-            .f32s({x * s, y * s, w * s, h * s, unit(c.r), unit(c.g), unit(c.b), unit(c.a)});
-    }
-    pack.addAnimation(static_cast<uint16_t>(w * s), static_cast<uint16_t>(h * s), false, clip);
+constexpr float kBrushWidth = 10, kBrushHeight = 34;
+
+// The tutorial's pointer: a brush, its red-inked tip at the bottom, a paper rim so it reads on
+// the dark panel and on the lit figure alike.
+Picture brushPointer(int scale) {
+    const Rgba rim(236, 226, 204, 255), handle(170, 120, 62, 255), knot(120, 80, 40, 255);
+    const Rgba ferrule(206, 164, 62, 255), ink(178, 34, 30, 255);
+    Sketch k(kBrushWidth, kBrushHeight, static_cast<float>(scale));
+    k.roundRect(2, 0, 8, 21, 2, rim)
+        .triangle(0, 19, 10, 19, 5, kBrushHeight, rim)
+        .roundRect(3, 1, 7, 19, 1.5f, handle)
+        .rect(3, 6, 7, 7, knot)
+        .rect(3, 12, 7, 13, knot)
+        .rect(2.5f, 17, 7.5f, 20, ferrule)
+        .triangle(1.5f, 20, 8.5f, 20, 5, kBrushHeight - 1.5f, ink)
+        .shade(3, 8, 0.3f, false);
+    return k.picture();
 }
 
 }  // namespace
@@ -302,8 +514,30 @@ std::vector<uint8_t> gestureHintPack(int scale) {
     PackWriter pack;
     for (uint16_t res = 0; res < kGestureHint.res; ++res)
         pack.addComposition(0, 0, RecordBuilder().u32(0));
-    // A pointer sweeping across the figure, from its left to its right.
-    addMovingQuad(pack, scale, 1.2f, -60, 0, 60, 0, 14, 14, Rgba(255, 255, 255, 230));
+    // The brush sweeping across the figure from its left to its right, its tip on the line.
+    const uint16_t page = kGestureHint.res + 1;
+    const res::Id brush(kGestureHint.folder, static_cast<uint16_t>(page + 1));
+    constexpr float kLength = 1.2f;
+    const float s = static_cast<float>(scale);
+    RecordBuilder clip;
+    clip.f32(kLength).u32(1);
+    clip.u16(0).u16(1).u32(2);
+    for (const auto& [t, x] : {std::pair<float, float>{0, -60}, {kLength, 60}}) {
+        clip.f32(t)
+            .element(ELEMENT_IMAGE, 0, kQuadFlags)
+            .f32s({x * s, kBrushHeight / 2 * s, 1, 1})
+            .id(brush);
+        clip.f32s({1, 1, 1, 1});
+    }
+    pack.addAnimation(static_cast<uint16_t>(kBrushWidth * s),
+                      static_cast<uint16_t>(kBrushHeight * s), false, clip);
+    const Picture picture = brushPointer(scale);
+    PicturePage sheet(picture.width, picture.height);
+    sheet.place(picture, 0, 0);
+    pack.addTexture(kRgbaFormat, static_cast<uint16_t>(sheet.width()),
+                    static_cast<uint16_t>(sheet.height()), sheet.rgba(), Storage::Compressed);
+    pack.addImage(res::Id(kGestureHint.folder, page), 0, 0, static_cast<uint16_t>(picture.width),
+                  static_cast<uint16_t>(picture.height));
     return pack.build();
 }
 

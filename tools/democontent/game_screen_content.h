@@ -17,13 +17,16 @@ class LayoutPack;
 constexpr res::Id kHudRootLayout(81, 0);
 constexpr res::Id kTabletHudRootLayout(81, 16);
 constexpr res::Id kPortraitLayout(80, 27);
+// The hero portrait the HUD draws, for other screens' layouts.
+constexpr res::Id kHeroPortraitPicture(81, 35);
 constexpr res::Id kGesturePanelLayout(3, 22);
 constexpr res::Id kGestureHint(84, 97);
 constexpr res::Id kGestureWords(109, 37);
 
-// The buttons' face while up, the live figures' colour and the boss bar's, for whoever checks
-// the screen.
+// The pause and DOJO signs' face while up and the colour of their marks, the live figures'
+// colour and the boss bar's, for whoever checks the screen.
 extern const Rgba kHudButtonFace;
+extern const Rgba kHudSignMark;
 extern const Rgba kFigureColour;
 extern const Rgba kBossBarColour;
 // Centres of the figures of the panel {3,22}, in points from its centre; each figure is

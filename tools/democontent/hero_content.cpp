@@ -5,6 +5,7 @@
 
 #include "engine/scene/key_value.h"
 #include "tools/democontent/picture_pack.h"
+#include "tools/democontent/sketch.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -16,9 +17,6 @@ namespace {
 using Samples = std::vector<int16_t>;
 
 constexpr int kRgbaFormat = 1;
-constexpr uint16_t kPartPicture = 22;
-constexpr uint16_t kPartTexture = 23;
-constexpr int kPartSize = 4;
 constexpr uint32_t kNoTransform = ELEMENT_NO_POSITION | ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE;
 constexpr uint32_t kPositionOnly = ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE;
 constexpr double kPi = 3.14159265358979;
@@ -64,26 +62,114 @@ const ClipShape kClips[kHeroClipCount] = {
     {0.4f, false, {{0, 0, 180, 2}, {0, 0, 20, 0}}},
 };
 
+// The parts' pictures, drawn on one page after the body layout.
+enum PartPicture { kTorso, kHead, kLeg, kBlade, kPartPictureCount };
+constexpr uint16_t kFirstPartPicture = 22;
+constexpr uint16_t kPartPage = kFirstPartPicture + kPartPictureCount;
+
+// The figure is drawn this much larger than the units below, up from his feet: his hit target
+// stays, his looks stand nearer the crew's height.
+constexpr float kFigureScale = 1.3f;
+constexpr int kPartPageWidth = 128, kPartPageHeight = 64;
+// Each picture's left on the page; all sit on the page's top row.
+constexpr int kPartPageX[kPartPictureCount] = {0, 30, 60, 74};
+
 struct Part {
     float x, y;
-    float width, height;
-    float r, g, b;
+    PartPicture picture;
     bool followsLean;
     bool isSword;
     bool isLeg;
     float legSide;
 };
 
+// From the feet at kHeroFeetY up: legs, the torso, the head; the blade in his hand.
 const Part kParts[] = {
-    {0, -2, 12, 24, 0.12f, 0.14f, 0.25f, true, false, false, 0},    // torso, track 0
-    {0, 16, 10, 10, 0.93f, 0.78f, 0.62f, true, false, false, 0},    // head
-    {0, 18, 11, 2.4f, 0.80f, 0.10f, 0.10f, true, false, false, 0},  // headband
-    {-3, -19, 5, 10, 0.10f, 0.10f, 0.18f, true, false, true, -1},   // legs
-    {3, -19, 5, 10, 0.10f, 0.10f, 0.18f, true, false, true, 1},
-    {7, 2, 2, 28, 0.80f, 0.80f, 0.86f, false, true, false, 0},  // blade
+    {0, 8, kTorso, true, false, false, 0},      // torso, track 0
+    {-2, 30, kHead, true, false, false, 0},     // head, its band's tails behind it
+    {-4.5f, -15, kLeg, true, false, true, -1},  // legs
+    {4.5f, -15, kLeg, true, false, true, 1},   {10, 6, kBlade, false, true, false, 0},  // blade
 };
 
-// A part placed for a pose: the picture scaled to the part, turned with the torso.
+const Rgba kGi(40, 48, 86, 255);
+const Rgba kGiDark(26, 30, 54, 255);
+const Rgba kGiLight(78, 90, 140, 255);
+const Rgba kSkin(228, 184, 146, 255);
+const Rgba kBand(178, 34, 30, 255);
+const Rgba kEye(20, 18, 22, 255);
+
+// The jacket with its crossed collar, sleeves, sash and hands, lit from the front.
+Picture drawTorso() {
+    Sketch k(20, 30, kFigureScale);
+    k.roundRect(0, 4, 6, 20, 2, kGiDark)
+        .roundRect(3, 0, 17, 30, 3, kGi)
+        .triangle(7, 0, 13, 0, 10, 9, Rgba(22, 22, 28, 255))
+        .line(6, 0, 10, 11, 2, kGiLight)
+        .line(14, 0, 10, 11, 2, kGiLight)
+        .rect(3, 25, 17, 30, kGiDark)
+        .roundRect(14, 4, 20, 20, 2, kGi)
+        .rect(3, 17, 17, 21, kBand)
+        .rect(5, 21, 8, 26, kBand)
+        .ellipse(17, 21, 2.6f, 2.6f, kSkin)
+        .shade(20, 0, 0.35f, false);
+    return k.picture();
+}
+
+// The hooded head looking right through its slit, the red band's tails streaming behind.
+Picture drawHead() {
+    Sketch k(20, 16, kFigureScale);
+    k.line(6, 4.5f, 0.8f, 2.2f, 1.6f, kBand)
+        .line(6, 5, 1.2f, 8.5f, 1.4f, kBand)
+        .ellipse(12, 8.5f, 7.5f, 7.5f, kGi)
+        .roundRect(10, 6, 19, 10.5f, 1.5f, kSkin)
+        .ellipse(15.5f, 8.2f, 1.3f, 1.1f, kEye)
+        .line(13.5f, 6.6f, 17.5f, 6.9f, 0.9f, kEye)
+        .rect(5, 3.5f, 19, 5.5f, kBand)
+        .shade(4, 20, 0.3f, false)
+        .shade(1, 16, 0.25f, true);
+    return k.picture();
+}
+
+// A trouser leg bound at the shin over a dark sandal pointing right.
+Picture drawLeg() {
+    Sketch k(8, 18, kFigureScale);
+    k.roundRect(0.5f, 0, 7.5f, 15.5f, 1.5f, Rgba(34, 38, 66, 255))
+        .rect(1, 10, 7, 11, Rgba(200, 196, 180, 255))
+        .rect(1, 12.5f, 7, 13.5f, Rgba(200, 196, 180, 255))
+        .roundRect(0, 15, 8, 18, 1, Rgba(30, 24, 22, 255))
+        .shade(0, 8, 0.3f, false);
+    return k.picture();
+}
+
+// The blade, point up: steel with a bright edge, a gold guard and a wrapped hilt.
+Picture drawBlade() {
+    const Rgba gold(206, 164, 62, 255);
+    Sketch k(5, 40, kFigureScale);
+    k.triangle(1.5f, 3, 3.5f, 3, 3.3f, 0, Rgba(232, 236, 242, 255))
+        .rect(1.5f, 3, 3.5f, 28, Rgba(186, 194, 206, 255))
+        .rect(2.8f, 2, 3.5f, 28, Rgba(248, 250, 252, 255))
+        .roundRect(0, 28, 5, 30, 0.8f, gold)
+        .rect(1.2f, 30, 3.8f, 39, Rgba(30, 26, 34, 255))
+        .rect(1.2f, 32, 3.8f, 33, Rgba(150, 30, 30, 255))
+        .rect(1.2f, 35, 3.8f, 36, Rgba(150, 30, 30, 255))
+        .rect(1, 39, 4, 40, gold);
+    return k.picture();
+}
+
+Picture drawPart(PartPicture which) {
+    switch (which) {
+        case kTorso:
+            return drawTorso();
+        case kHead:
+            return drawHead();
+        case kLeg:
+            return drawLeg();
+        default:
+            return drawBlade();
+    }
+}
+
+// A part placed for a pose: its picture at its own size, turned with the torso.
 RecordBuilder partElement(const Part& part, const Pose& pose) {
     const float px = part.x + (part.isLeg ? part.legSide * pose.swing : 0);
     const float py = part.y;
@@ -95,13 +181,15 @@ RecordBuilder partElement(const Part& part, const Pose& pose) {
         rotation = pose.lean;
     }
     y -= pose.crouch;
+    x *= kFigureScale;
+    y = kHeroFeetY + (y - kHeroFeetY) * kFigureScale;
     if (part.isSword)
         rotation = pose.sword;
     RecordBuilder r;
     r.element(ELEMENT_IMAGE, 0, ELEMENT_NO_BLEND)
-        .f32s({x, y, rotation, part.width / kPartSize, part.height / kPartSize})
-        .id(res::Id(kHeroFolder, kPartPicture))
-        .f32s({part.r, part.g, part.b, 1});
+        .f32s({x, y, rotation, 1, 1})
+        .id(res::Id(kHeroFolder, static_cast<uint16_t>(kFirstPartPicture + part.picture)))
+        .f32s({1, 1, 1, 1});
     return r;
 }
 
@@ -188,9 +276,15 @@ std::vector<uint8_t> heroPack() {
                           static_cast<uint16_t>(kHeroTargetHeight), clip.loop, clipData(clip));
     pack.addComposition(static_cast<uint16_t>(kHeroTargetWidth),
                         static_cast<uint16_t>(kHeroTargetHeight), bodyLayout());
-    pack.addImage(res::Id(kHeroFolder, kPartTexture), 0, 0, kPartSize, kPartSize);
-    pack.addTexture(kRgbaFormat, kPartSize, kPartSize,
-                    std::vector<uint8_t>(kPartSize * kPartSize * 4, 255));
+    PicturePage page(kPartPageWidth, kPartPageHeight);
+    for (int i = 0; i < kPartPictureCount; ++i) {
+        const Picture picture = drawPart(static_cast<PartPicture>(i));
+        page.place(picture, kPartPageX[i], 0);
+        pack.addImage(res::Id(kHeroFolder, kPartPage), static_cast<uint16_t>(kPartPageX[i]),
+                      static_cast<uint16_t>(page.bottomRow(0, picture.height)),
+                      static_cast<uint16_t>(picture.width), static_cast<uint16_t>(picture.height));
+    }
+    pack.addTexture(kRgbaFormat, kPartPageWidth, kPartPageHeight, page.rgba());
     return pack.build();
 }
 

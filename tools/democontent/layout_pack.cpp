@@ -80,6 +80,15 @@ LayoutBuilder& LayoutBuilder::bar(float x, float y, Rgba colour) {
     return *this;
 }
 
+LayoutBuilder& LayoutBuilder::picture(float x, float y, res::Id id) {
+    elements_.element(ELEMENT_IMAGE, 0, kOnlyPosition | ELEMENT_NO_BLEND)
+        .f32s({x * scale_, y * scale_})
+        .id(id)
+        .f32s({1, 1, 1, 1});
+    ++count_;
+    return *this;
+}
+
 LayoutBuilder& LayoutBuilder::group(float x, float y,
                                     const std::function<void(LayoutBuilder&)>& inner) {
     LayoutBuilder nested(*shared_, scale_);

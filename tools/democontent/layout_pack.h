@@ -47,6 +47,8 @@ class LayoutBuilder {
     LayoutBuilder& button(float x, float y);
     // The bar picture (kBarWidth x kBarHeight points) in that colour, centred at (x, y).
     LayoutBuilder& bar(float x, float y, Rgba colour);
+    // A picture of any pack at its own size, centred at (x, y).
+    LayoutBuilder& picture(float x, float y, res::Id id);
     // A nested layout at (x, y), its elements made by `inner`.
     LayoutBuilder& group(float x, float y, const std::function<void(LayoutBuilder&)>& inner);
 

@@ -16,6 +16,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/frontend_content.h"
+#include "tools/democontent/game_screen_content.h"
 
 namespace vosk {
 namespace {
@@ -149,34 +150,43 @@ TEST(InkbladeSmokeTest, SecondCardFollowsTheTitleThenTheMainMenu) {
                    Rgba(0, 0, 0, 255), 4, "border");
     }
     for (const bool gameCentre : {false, true}) {
-        // 7.0 s: the second view ended at 6.0 s and the main menu stands on its paper.
+        // 7.0 s: the second view ended at 6.0 s and the main menu stands in its grove, its
+        // title on a paper strip.
         SCOPED_TRACE(gameCentre ? "main menu with the game centre" : "main menu");
         const ScreenImage image = tabletFrame(dir, 420, gameCentre ? "" : "--game-center off");
         const Rgba paper(demo::kMenuPaper[0], demo::kMenuPaper[1], demo::kMenuPaper[2], 255);
-        expectNear(sampleScreen(image, 0, 0, image.width, image.height, 0.05f, 0.9f), paper, 4,
-                   "paper");
-        // The layout's points are two pixels in the "@2x" pack; the root is the screen's centre
-        // and captions sit 4 units up. QUEST's caption is red on its button; the MULTIPLAYER
-        // button only with the game centre.
-        auto redAround = [&](int x, int y) {
-            const int cx = image.width / 2 + 2 * x, cy = image.height / 2 - 2 * y - 4;
-            int red = 0;
-            for (int py = cy - 12; py <= cy + 12; ++py) {
-                for (int px = cx - 60; px <= cx + 60; ++px) {
-                    const Rgba c = image.at(px, py);
-                    red += c.r > 150 && c.g < 90 && c.b < 90;
-                }
-            }
-            return red;
+        // The layout's points are two pixels in the "@2x" pack; the root is the screen's centre.
+        auto at = [&](int x, int y) {
+            return image.at(image.width / 2 + 2 * x, image.height / 2 - 2 * y);
         };
-        EXPECT_GT(redAround(-90, 60), 40) << "QUEST";
-        EXPECT_GT(redAround(90, -36), 40) << "OPTIONS";
+        expectNear(at(-145, 120), paper, 4, "the title's strip");
+        const Rgba ground = at(-220, -175);
+        EXPECT_TRUE(ground.r > 80 && ground.r < 130 && ground.g > 65 && ground.b < 80)
+            << "the grove's ground";
+        // The pixels of a caption's width around a place (captions sit 4 units up) that pass.
+        auto countAround = [&](int x, int y, const std::function<bool(Rgba)>& pass) {
+            const int cx = image.width / 2 + 2 * x, cy = image.height / 2 - 2 * y - 4;
+            int n = 0;
+            for (int py = cy - 12; py <= cy + 12; ++py) {
+                for (int px = cx - 60; px <= cx + 60; ++px)
+                    n += pass(image.at(px, py));
+            }
+            return n;
+        };
+        const auto red = [](Rgba c) { return c.r > 150 && c.g < 90 && c.b < 90; };
+        const auto buttonFace = [](Rgba c) { return c.r < 70 && c.g < 70 && c.b < 80; };
+        // The title and the captions are red on their buttons; the MULTIPLAYER button only
+        // with the game centre, else the grove shows where it would be.
+        EXPECT_GT(countAround(0, 110, red), 40) << "title";
+        EXPECT_GT(countAround(-90, 60, red), 40) << "QUEST";
+        EXPECT_GT(countAround(90, -36, red), 40) << "OPTIONS";
+        EXPECT_GT(countAround(-90, 60, buttonFace), 400) << "QUEST's button";
         if (gameCentre) {
-            EXPECT_GT(redAround(90, 60), 40) << "MULTIPLAYER";
+            EXPECT_GT(countAround(90, 60, red), 40) << "MULTIPLAYER";
+            EXPECT_GT(countAround(90, 60, buttonFace), 400) << "MULTIPLAYER's button";
         } else {
-            EXPECT_EQ(redAround(90, 60), 0) << "MULTIPLAYER";
-            expectNear(sampleScreen(image, 0, 0, image.width, image.height, 692.0f / 1024, 0.33f),
-                       paper, 4, "where MULTIPLAYER would be");
+            EXPECT_EQ(countAround(90, 60, red), 0) << "MULTIPLAYER";
+            EXPECT_EQ(countAround(90, 60, buttonFace), 0) << "where MULTIPLAYER would be";
         }
     }
 }
@@ -400,10 +410,21 @@ TEST(InkbladeSmokeTest, ScriptedTapsAndStrokesReachTheForestLevel) {
     EXPECT_GT(share(0, 60, 480, 60, [](Rgba c) { return c.r > 200 && c.g > 210 && c.b > 170; }),
               0.1)
         << "sky";
-    // The level's screen, not the tutorial's: the power pictures of the HUD at the top right,
-    // no skip button by the right edge, and none of the menus' paper.
-    EXPECT_GT(share(400, 16, 30, 24, [](Rgba c) { return c.b > c.r + 60 && c.b > c.g + 40; }), 0.8)
-        << "HUD";
+    // The level's screen, not the tutorial's: the HUD's DOJO and pause signs at the top right,
+    // each a dark face with pale marks, no skip button by the right edge, and none of the
+    // menus' paper.
+    const auto near = [](Rgba c, Rgba want) {
+        return std::abs(c.r - want.r) < 24 && std::abs(c.g - want.g) < 24 &&
+               std::abs(c.b - want.b) < 24;
+    };
+    for (const int left : {396, 436}) {
+        SCOPED_TRACE(left == 396 ? "DOJO" : "pause");
+        EXPECT_GT(share(left, 12, 32, 32, [&](Rgba c) { return near(c, demo::kHudButtonFace); }),
+                  0.35)
+            << "face";
+        EXPECT_GT(share(left, 12, 32, 32, [&](Rgba c) { return near(c, demo::kHudSignMark); }), 0.2)
+            << "marks";
+    }
     EXPECT_LT(share(334, 147, 140, 26,
                     [](Rgba c) { return c.r < 70 && c.g < 60 && c.b < 70 && c.r > 35; }),
               0.5)
