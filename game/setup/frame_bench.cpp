@@ -54,6 +54,7 @@
 #include "game/maps/effect.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/map.h"
+#include "game/setup/bench_scratch.h"
 #include "game/setup/program_set_up.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/main_thread_queue.h"
@@ -530,25 +531,7 @@ int run(int block, int blocks) {
 }  // namespace vosk
 
 int main(int argc, char** argv) {
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    setenv("LP_NUM_THREADS", "0", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    // Saves and caches of the run go to a folder of its own, never the player's.
-    char folder[] = "/tmp/frame_bench.XXXXXX";
-    if (!mkdtemp(folder)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::string data = std::string(folder) + "/data";
-    const std::string cache = std::string(folder) + "/cache";
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    std::filesystem::create_directories(data + "/inkblade");
-    std::filesystem::create_directories(cache + "/inkblade");
     const int block = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
     const int blocks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
-    const int result = vosk::run(block, blocks);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return result;
+    return vosk::bench::runInScratchFolder("frame_bench", [&] { return vosk::run(block, blocks); });
 }

@@ -39,6 +39,7 @@
 #include "game/level/level.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/map.h"
+#include "game/setup/bench_scratch.h"
 #include "game/setup/program_set_up.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/main_thread_queue.h"
@@ -209,22 +210,5 @@ int run() {
 }  // namespace vosk
 
 int main() {
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    setenv("LP_NUM_THREADS", "0", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    char folder[] = "/tmp/memory_bench.XXXXXX";
-    if (!mkdtemp(folder)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::string data = std::string(folder) + "/data";
-    const std::string cache = std::string(folder) + "/cache";
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    std::filesystem::create_directories(data + "/inkblade");
-    std::filesystem::create_directories(cache + "/inkblade");
-    const int result = vosk::run();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return result;
+    return vosk::bench::runInScratchFolder("memory_bench", [] { return vosk::run(); });
 }
