@@ -14,6 +14,12 @@ endif()
 if(VOSK_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+  # GCC warns that ThreadSanitizer does not model the memory fence in Asio's handler calls. The
+  # match's io_context is run by the main thread alone, so that fence orders nothing between
+  # threads here.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-tsan)
+  endif()
 endif()
 
 find_package(Threads REQUIRED)
