@@ -10,6 +10,14 @@
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/main_thread_queue.h"
 
+// AddressSanitizer's tracking of dynamic TLS blocks misreads the block list of this C library
+// once the GL driver's code generator has put a thread-local of its own in use on the main
+// thread, and the leak check's stop-the-world then crashes at exit (the test programs set the
+// same). Only read by sanitizer builds; options given at run time still come after these.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 namespace {
 
 // The files start-up reads before anything is drawn.
