@@ -24,6 +24,7 @@
 #include "game/level/level.h"
 #include "game/maps/map.h"
 #include "game/setup/demo_level_test_support.h"
+#include "game/setup/demo_story.h"
 #include "game/setup/program_set_up.h"
 #include "tools/democontent/game_screen_content.h"
 
@@ -67,12 +68,7 @@ class DemoLevelTest : public testing::TestWithParam<int>, public test::DemoGame 
 
 TEST_P(DemoLevelTest, TheHudShowsOverTheFirstBambooForestLevel) {
     const bool tablet = display == kTabletDisplay;
-    const ArenaTable& story = app->arenaTables_[0];
-    int first = -1;
-    for (int i = 0; i < story.entryCount && first < 0; ++i) {
-        if (story.entries[i].group == 1 && i != 0 && i != 2)
-            first = i;
-    }
+    const int first = firstForestLevel(app->arenaTables_[0]);
     ASSERT_GE(first, 0);
     play(first, 180);
     auto* game = dynamic_cast<GameView*>(app->viewStack_.top());

@@ -55,6 +55,7 @@
 #include "game/maps/effect_pool.h"
 #include "game/maps/map.h"
 #include "game/setup/bench_scratch.h"
+#include "game/setup/demo_story.h"
 #include "game/setup/program_set_up.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/main_thread_queue.h"
@@ -377,13 +378,7 @@ int run(int block, int blocks) {
     profile.difficulty_ = 0;
     profile.tutorialStep_ = -1;
     profile.hudLayout_ = 0;
-    // The story's first bamboo-forest level, as the menus start it.
-    const ArenaTable& story = app->arenaTables_[0];
-    int first = -1;
-    for (int i = 0; i < story.entryCount && first < 0; ++i) {
-        if (story.entries[i].group == 1 && i != 0 && i != 2)
-            first = i;
-    }
+    const int first = firstForestLevel(app->arenaTables_[0]);
     if (first < 0) {
         std::fprintf(stderr, "the story table has no bamboo-forest level\n");
         return 1;

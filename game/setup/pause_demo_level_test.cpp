@@ -16,6 +16,7 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/stand_in_view.h"
 #include "game/ingame/game_view.h"
+#include "game/setup/demo_story.h"
 #include "game/setup/program_set_up.h"
 
 namespace vosk {
@@ -84,12 +85,7 @@ struct Program {
         Profile& p = app->profile();
         p.gameMode_ = GameMode::Quest;
         p.difficulty_ = 0;
-        const ArenaTable& story = app->arenaTables_[0];
-        int first = -1;
-        for (int i = 0; i < story.entryCount && first < 0; ++i) {
-            if (story.entries[i].group == 1 && i != 0 && i != 2)
-                first = i;
-        }
+        const int first = firstForestLevel(app->arenaTables_[0]);
         if (first < 0)
             return nullptr;
         app->postStartLevel(first);

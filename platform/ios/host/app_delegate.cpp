@@ -380,10 +380,7 @@ void AppDelegate::runOnce() {
             drawView();
         }
     }
-    MainThreadQueue::instance().drain();
-    // The match's sockets, after the queued sends were handed to them.
-    if (matchMaker_)
-        matchMaker_->poll();
+    runMainThreadWork();
     if (framesDone() || gStopSignal)
         terminated_ = true;
     if (terminated_)
@@ -395,7 +392,12 @@ void AppDelegate::runOnce() {
 void AppDelegate::runFrame() {
     feedScriptedInput();
     drawView();
+    runMainThreadWork();
+}
+
+void AppDelegate::runMainThreadWork() {
     MainThreadQueue::instance().drain();
+    // The match's sockets, after the queued sends were handed to them.
     if (matchMaker_)
         matchMaker_->poll();
 }

@@ -148,6 +148,8 @@ class AppDelegate : public BridgeTarget {
     bool framesDone() const;
     // Hands the scripted mouse events due after the frames shown so far to handleEvent.
     void feedScriptedInput();
+    // The main thread's queued work, then the match's sockets.
+    void runMainThreadWork();
 
     HostOptions options_;
     std::unique_ptr<IPhoneGLCanvas> canvas_;

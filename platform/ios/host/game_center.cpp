@@ -26,23 +26,15 @@ void applyInterfaceOrientation(RootController& controller, int orientation, bool
     controller.interfaceOrientation = orientation;
     const float width = ipadDisplay ? 768 : 320;
     const float height = ipadDisplay ? 1024 : 480;
-    const Rect<float> whole(0, 0, width, height);
-    if (orientation == kInterfaceLandscapeRight) {
-        controller.rotation = 0;
-        if (statusBarVisible) {
-            controller.frame = Rect<float>(0, kStatusBarHeight, width, height - kStatusBarHeight);
-        } else {
-            controller.frame = whole;
-            controller.bounds = whole;
-        }
+    const bool right = orientation == kInterfaceLandscapeRight;
+    // The other landscape orientation turns the view half round, its status bar at the bottom.
+    controller.rotation = right ? 0 : kPi;
+    if (statusBarVisible) {
+        controller.frame =
+            Rect<float>(0, right ? kStatusBarHeight : 0, width, height - kStatusBarHeight);
     } else {
-        controller.rotation = kPi;
-        if (statusBarVisible) {
-            controller.frame = Rect<float>(0, 0, width, height - kStatusBarHeight);
-        } else {
-            controller.frame = whole;
-            controller.bounds = whole;
-        }
+        controller.frame = Rect<float>(0, 0, width, height);
+        controller.bounds = controller.frame;
     }
     ++controller.layouts;
     controller.rotatedFrom = previous;

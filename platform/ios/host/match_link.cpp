@@ -42,6 +42,14 @@ bool takeField(const uint8_t* bytes, size_t size, size_t& pos, std::string& fiel
     return printable(field);
 }
 
+// The address as an endpoint; nothing, with a WARNING, when it is not one.
+std::optional<tcp::endpoint> readAddress(const std::string& address) {
+    std::optional<tcp::endpoint> at = parseMatchAddress(address);
+    if (!at)
+        LogMessage(LOG_WARNING) << "Match address is not host:port: " << address;
+    return at;
+}
+
 std::string formatEndpoint(const tcp::endpoint& at) {
     const std::string host = at.address().to_string();
     const std::string port = std::to_string(at.port());
@@ -195,11 +203,9 @@ udp::endpoint MatchLink::matchEndpoint() const {
 }
 
 bool MatchLink::host(const std::string& address, const MatchHello& local) {
-    const std::optional<tcp::endpoint> at = parseMatchAddress(address);
-    if (!at) {
-        LogMessage(LOG_WARNING) << "Match address is not host:port: " << address;
+    const std::optional<tcp::endpoint> at = readAddress(address);
+    if (!at)
         return false;
-    }
     cancel();
     startWait(local);
     if (acceptor_.is_open())
@@ -210,11 +216,9 @@ bool MatchLink::host(const std::string& address, const MatchHello& local) {
 }
 
 bool MatchLink::join(const std::string& address, const MatchHello& local) {
-    const std::optional<tcp::endpoint> at = parseMatchAddress(address);
-    if (!at) {
-        LogMessage(LOG_WARNING) << "Match address is not host:port: " << address;
+    const std::optional<tcp::endpoint> at = readAddress(address);
+    if (!at)
         return false;
-    }
     cancel();
     startWait(local);
     connect(*at);

@@ -58,14 +58,14 @@ MatchHello MatchMaker::localHello() const {
 void MatchMaker::hostMatch() {
     multiplayerType_ = HOSTED;
     if (link_.host(matchAddress_, localHello()))
-        openView();
+        viewOpenedOrClosed();
 }
 
 void MatchMaker::acceptInvite(const std::string& address) {
     LogMessage(LOG_INFO) << "GameCenter : acceptedInvite";
     multiplayerType_ = INVITED;
     if (link_.join(address, localHello()))
-        openView();
+        viewOpenedOrClosed();
 }
 
 void MatchMaker::cancel() {
@@ -73,15 +73,10 @@ void MatchMaker::cancel() {
         return;
     link_.cancel();
     LogMessage(LOG_INFO) << "matchmakerViewControllerWasCancelled";
-    closeView();
+    viewOpenedOrClosed();
 }
 
-void MatchMaker::openView() {
-    if (viewHook_)
-        viewHook_();
-}
-
-void MatchMaker::closeView() {
+void MatchMaker::viewOpenedOrClosed() {
     if (viewHook_)
         viewHook_();
 }
@@ -90,12 +85,12 @@ void MatchMaker::waitEnded(MatchLink::WaitEnd why) {
     LogMessage(LOG_INFO) << (why == MatchLink::WaitEnd::TIMED_OUT
                                  ? "matchmakerViewControllerWasCancelled"
                                  : "matchmakerViewController didFailWithError");
-    closeView();
+    viewOpenedOrClosed();
 }
 
 void MatchMaker::matchFound(const MatchHello& peer) {
     LogMessage(LOG_INFO) << "matchmakerViewController didFindMatch";
-    closeView();
+    viewOpenedOrClosed();
     if (multiplayerType_ == INVITED && app_ && !app_->isMultiplayer())
         app_->startMultiplayer(false);
 }

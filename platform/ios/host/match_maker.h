@@ -76,8 +76,8 @@ class MatchMaker {
 
   private:
     MatchHello localHello() const;
-    void openView();
-    void closeView();
+    // The matchmaker's view opened or closed.
+    void viewOpenedOrClosed();
     void matchFound(const MatchHello& peer);
     void connected(const MatchHello& peer);
     void received(const uint8_t* bytes, size_t size);
