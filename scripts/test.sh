@@ -7,10 +7,16 @@ cd "$(dirname "$0")/.."
 # The game's layers and the formatting are checked first: both are quick.
 bash scripts/check-layers.sh
 bash scripts/check-format.sh
+# Each step says when it starts, in seconds since the run began.
+step() { printf '\n== %s (at %d s)\n' "$1" "$SECONDS"; }
+# The builds keep line tables only (-g1): enough for the sanitizers' reports, and about half
+# the object size of full debug information.
 build=${VOSK_TEST_BUILD_DIR:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSK_SANITIZE=ON \
-  -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g"
+  -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
+step "address and undefined-behaviour sanitizer build"
 cmake --build "$build"
+step "tests"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest_log="$build/ctest-output.txt"
@@ -34,8 +40,9 @@ if [ "$tests_ok" = 1 ] && [ "${VOSK_SKIP_TSAN:-0}" != 1 ]; then
 ThreadSanitizer build and tests (%s):
 ' "$tsan_build"
   if cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSK_TSAN=ON \
-    -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" >/dev/null &&
-    cmake --build "$tsan_build"; then
+    -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null &&
+    step "ThreadSanitizer build" && cmake --build "$tsan_build"; then
+    step "ThreadSanitizer tests"
     ctest --test-dir "$tsan_build" --output-on-failure -j "$(nproc)" -LE tuning 2>&1 |
       tee "$tsan_log" ||
       tsan_ok=0
@@ -66,10 +73,11 @@ if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_F
   rm -f "$list"
   if ! CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVOSK_SANITIZE=ON -DVOSK_FUZZ=ON -DVOSK_BUILD_TESTS=OFF -DVOSK_WARNINGS_AS_ERRORS=ON \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" >/dev/null; then
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null; then
     fuzz_ok=0
     echo "The fuzz build could not be configured."
   fi
+  step "fuzz build"
   mapfile -t targets < <([ -f "$list" ] && cat "$list" || true)
   if [ "$fuzz_ok" != 1 ]; then
     :
@@ -91,6 +99,7 @@ if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_F
     trap 'rm -rf "$scratch"' EXIT
     findings="$fuzz_build/fuzz-findings"
     mkdir -p "$findings"
+    step "fuzzing"
     [ "${#targets[@]}" = 0 ] || printf '\nFuzzing %d target(s), %d s each, inputs up to 64 KB:\n' \
       "${#targets[@]}" "$per"
     # Each target runs on one core: half the cores run targets side by side, and the results
@@ -142,6 +151,7 @@ if [ "$tsan_ok" != 1 ] && [ -f "${tsan_log:-}" ]; then
   echo "Failed under ThreadSanitizer:"
   sed -n '/^The following tests FAILED:/,$p' "$tsan_log" | sed '1d'
 fi
+step "done"
 summary
 echo "$tsan_line"
 [ "$tests_ok" = 1 ] && [ "$tsan_ok" = 1 ] && [ "$fuzz_ok" = 1 ]
