@@ -50,15 +50,21 @@ TEST(PlatformHooksTest, UnusedServicesAreHarmlessStubs) {
     system->closeNews();
     system->forgetNews();
 
+    EXPECT_TRUE(out.str().empty());
+}
+
+// The hooks make the desktop's text entry and movie player; on the main thread an entry is
+// made at once and a movie refuses to play (the main thread delivers its finish).
+TEST(PlatformHooksTest, TextEntryAndMoviePlayerComeFromTheHooks) {
     std::unique_ptr<MoviePlayer> movie(PlatformFactory::createMoviePlayer());
-    movie->play("intro", "m4v");  // returns at once
+    movie->play("intro", "m4v");  // refused on the main thread: returns at once
 
     TextEntryParams params;
     params.limit = 12;
     std::unique_ptr<TextEntry> entry(PlatformFactory::createTextEntry(params));
-    EXPECT_TRUE(entry->didFinish());  // nothing to type with: a waiting caller moves on
+    EXPECT_FALSE(entry->didFinish());
     EXPECT_TRUE(entry->text().empty());
-    EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(entry->top(), 0.0f);
 }
 
 }  // namespace

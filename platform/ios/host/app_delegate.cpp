@@ -16,6 +16,8 @@
 #include "platform/ios/iphone_event_queue.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
+#include "platform/ios/iphone_movie_player.h"
+#include "platform/ios/iphone_text_entry.h"
 #include "platform/ios/main_thread_queue.h"
 
 namespace vosk {
@@ -83,6 +85,7 @@ bool AppDelegate::didFinishLaunching() {
     // A given seed makes the game's random draws the same on every run.
     if (options_.seeded)
         seedGameRandom(options_.seed);
+    IPhoneMoviePlayer::setStandInSeconds(options_.movieSeconds);
     step("start");
     app_->start();
     // Stands in for the two-player menu's buttons, through the same bridge call.
@@ -115,6 +118,14 @@ bool AppDelegate::initViewStack() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return drawOffscreenInstead(SDL_GetError());
     videoStarted_ = true;
+    // The window takes typed text only while a text entry lives.
+    SDL_StopTextInput();
+    TextInputRouter::instance().setActivityHook([](bool on) {
+        if (on)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    });
     return true;
 }
 
@@ -336,12 +347,20 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
                 terminated_ = true;
             }
             return;
+        case SDL_TEXTINPUT:
+            TextInputRouter::instance().typeText(event.text.text);
+            return;
+        case SDL_TEXTEDITING:
+            // A composition changes nothing until it is committed as text input.
+            return;
         case SDL_KEYDOWN:
             // Escape closes the matchmaker while it waits for the other player.
             if (event.key.keysym.sym == SDLK_ESCAPE && matchMaker_ && matchMaker_->waiting()) {
                 matchMaker_->cancel();
                 return;
             }
+            if (handleTextEntryKey(event.key.keysym.sym))
+                return;
             if (view_)
                 view_->handleKeyEvent(event);
             return;
@@ -355,6 +374,28 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
                 view_->handlePointerEvent(event, size.x, size.y);
             }
             return;
+    }
+}
+
+bool AppDelegate::handleTextEntryKey(SDL_Keycode key) {
+    // While a text entry lives it takes the editing keys: Backspace, Return, and Escape for
+    // the field's clear button.
+    TextInputRouter& router = TextInputRouter::instance();
+    if (!router.active())
+        return false;
+    switch (key) {
+        case SDLK_BACKSPACE:
+            router.backspace();
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            router.pressReturn();
+            return true;
+        case SDLK_ESCAPE:
+            router.clear();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -532,6 +573,7 @@ void AppDelegate::dealloc() {
     snd::MusicLibrary::install(nullptr);
     audio_.reset();
     if (videoStarted_) {
+        TextInputRouter::instance().setActivityHook(nullptr);
         SDL_Quit();
         videoStarted_ = false;
     }

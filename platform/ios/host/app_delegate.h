@@ -146,6 +146,8 @@ class AppDelegate : public BridgeTarget {
     void initThemePlayer();
     void step(const char* name) { steps_.push_back(name); }
     bool framesDone() const;
+    // Backspace, Return and Escape for a live text entry; false when the key is not its.
+    bool handleTextEntryKey(SDL_Keycode key);
     // Hands the scripted mouse events due after the frames shown so far to handleEvent.
     void feedScriptedInput();
     // The main thread's queued work, then the match's sockets.

@@ -15,6 +15,7 @@
 
 #include "engine/app/app_test_fixture.h"
 #include "engine/scene/file_creator.h"
+#include "engine/scene/ustring.h"
 #include "engine/sound/manager.h"
 #include "engine/sound/openal_player.h"
 #include "engine/sound/sound_test_support.h"
@@ -501,6 +502,40 @@ TEST_F(AppDelegateTest, LifeCycleEdges) {
         e.type = SDL_QUIT;
         return e;
     }());
+    EXPECT_EQ(d.run(), 0);
+}
+
+// The desktop keyboard types into a live text entry: committed text, Backspace and Return;
+// a composition in progress changes nothing.
+TEST_F(AppDelegateTest, KeyboardEventsEditALiveTextEntry) {
+    AppDelegate d(options("normal", true));
+    ASSERT_TRUE(d.didFinishLaunching());
+    const auto text = [](const char* typed, Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", typed);
+        return e;
+    };
+    const auto key = [](SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        return e;
+    };
+    TextEntryParams params;
+    params.limit = 8;
+    std::unique_ptr<TextEntry> entry(PlatformFactory::createTextEntry(params));
+    d.handleEvent(text("h\xC3\xA9!", SDL_TEXTINPUT));
+    d.handleEvent(text("x", SDL_TEXTEDITING));
+    d.handleEvent(key(SDLK_BACKSPACE));
+    EXPECT_EQ(entry->text().bytes(), "h\xC3\xA9");
+    EXPECT_FALSE(entry->didFinish());
+    d.handleEvent(key(SDLK_RETURN));
+    EXPECT_TRUE(entry->didFinish());
+    d.handleEvent(text("more", SDL_TEXTINPUT));
+    EXPECT_EQ(entry->text().bytes(), "h\xC3\xA9");
+    entry.reset();
+    d.terminate();
     EXPECT_EQ(d.run(), 0);
 }
 

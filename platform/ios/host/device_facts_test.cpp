@@ -352,8 +352,11 @@ TEST(HostOptionsTest, GameCentreAndMatchOptions) {
                           "10.0.0.2:7",
                           "--host-match",
                           "--match-timeout",
-                          "0"};
-    ASSERT_TRUE(o.parse(16, good, error)) << error;
+                          "0",
+                          "--movie-seconds",
+                          "1.5"};
+    ASSERT_TRUE(o.parse(18, good, error)) << error;
+    EXPECT_EQ(o.movieSeconds, 1.5);
     EXPECT_EQ(o.gameCenter, GameCenterService::Failing);
     EXPECT_EQ(o.localPlayerId(), "G:42");
     EXPECT_EQ(o.localPlayerAlias(), "Ann Smith");
@@ -384,6 +387,9 @@ TEST(HostOptionsTest, GameCentreAndMatchOptions) {
              Bad{"--invite", "h:80 ", "bad address"},
              Bad{"--match-timeout", "-1", "bad match timeout"},
              Bad{"--match-timeout", "86401", "bad match timeout"},
+             Bad{"--movie-seconds", "-1", "bad movie length: '-1' (seconds from 0 to 3600)"},
+             Bad{"--movie-seconds", "nan", "bad movie length"},
+             Bad{"--movie-seconds", "2s", "bad movie length"},
          }) {
         HostOptions b;
         error.clear();

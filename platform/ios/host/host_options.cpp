@@ -65,7 +65,9 @@ const char* HostOptions::usage() {
            "  --invite HOST:PORT      accept an invite to the match hosted there\n"
            "  --match-timeout SECONDS give up waiting for a match after SECONDS (default 60\n"
            "                          with --headless, none in the window: Escape cancels;\n"
-           "                          0: wait for ever)\n";
+           "                          0: wait for ever)\n"
+           "  --movie-seconds SECONDS how long a movie the game plays lasts (default 0; the\n"
+           "                          desktop shows none)\n";
 }
 
 namespace {
@@ -289,6 +291,16 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
             matchTimeout = static_cast<int>(n);
+        } else if (arg == "--movie-seconds") {
+            if (!needValue())
+                return false;
+            char* end = nullptr;
+            const double seconds = std::strtod(value, &end);
+            if (end == value || *end != '\0' || !(seconds >= 0.0 && seconds <= 3600.0)) {
+                error = "bad movie length: '" + std::string(value) + "' (seconds from 0 to 3600)";
+                return false;
+            }
+            movieSeconds = seconds;
         } else {
             error = "unknown option: " + arg;
             return false;

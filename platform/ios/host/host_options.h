@@ -42,6 +42,8 @@ struct HostOptions {
     // Seconds a match is waited for before the wait is cancelled; -1 for the default (60
     // without a window, none in the window, where Escape cancels), 0 for none.
     int matchTimeout = -1;
+    // How long a movie plays (the desktop shows none); 0 ends it at once.
+    double movieSeconds = 0.0;
 
     static constexpr const char* kDefaultMatchAddress = "127.0.0.1:47016";
     // Ids and aliases: 1 to 64 printable bytes, as the match's hello carries them.
