@@ -14,6 +14,7 @@
 #include "tools/democontent/enemy_sound_content.h"
 #include "tools/democontent/forest_content.h"
 #include "tools/democontent/frontend_content.h"
+#include "tools/democontent/ftp_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
@@ -313,6 +314,12 @@ bool writeBothSizes(const std::string& folder, uint16_t number,
            writePack(base + "@2x.mp", make(kHighResolutionScale));
 }
 
+// The developer FTP server's command table.
+bool writeFtpCommands(const std::string& folder) {
+    const std::string text = ftpCommandsPlist();
+    return writeFile(folder + "/ftp_commands.plist", text.data(), text.size());
+}
+
 bool writeFrontEndPacks(const std::string& folder) {
     std::string error;
     std::vector<uint8_t> fonts[2];
@@ -347,7 +354,8 @@ bool writeDataFolder(const std::string& folder) {
            writeBothSizes(folder, kStarFolder, &starPack) &&
            writePack(folder + "/79.mp", effectClipsPack()) &&
            writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
-           writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder);
+           writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
+           writeFtpCommands(folder);
 }
 
 }  // namespace vosk::tools::democontent

@@ -81,6 +81,7 @@ bool AppDelegate::didFinishLaunching() {
     if (!initApp())
         return false;
     initThemePlayer();
+    initFtpServer();
     authenticateToGameCenter();
     // A given seed makes the game's random draws the same on every run.
     if (options_.seeded)
@@ -438,9 +439,11 @@ void AppDelegate::runFrame() {
 
 void AppDelegate::runMainThreadWork() {
     MainThreadQueue::instance().drain();
-    // The match's sockets, after the queued sends were handed to them.
+    // The match's sockets, after the queued sends were handed to them, and the FTP server's.
     if (matchMaker_)
         matchMaker_->poll();
+    if (ftpServer_)
+        ftpServer_->poll();
 }
 
 void AppDelegate::feedScriptedInput() {
@@ -502,13 +505,38 @@ void AppDelegate::applicationDidBecomeActive() {
     startAnimation();
     if (app_)
         app_->themePlayer().resume();
+    initFtpServer();
     becomeActive_ = true;
 }
 
 void AppDelegate::applicationWillTerminate() {
+    destroyFtpServer();
     stopAnimation();
     if (app_)
         app_->quit();
+}
+
+void AppDelegate::initFtpServer() {
+    if (options_.ftpPort < 0 || (ftpServer_ && ftpServer_->running()))
+        return;
+    IPhoneFileSystem& files = *IPhoneFileSystem::instance();
+    FtpServer::Settings settings;
+    settings.port = static_cast<uint16_t>(options_.ftpPort);
+    settings.root = options_.ftpRoot.empty() ? files.documentsDirectory() : options_.ftpRoot;
+    settings.credential = ftpCredentialFromSettings();
+    if (files.resourceExists("ftp_commands", "plist"))
+        settings.commandTable = files.resourcePath("ftp_commands", "plist");
+    ftpServer_ = std::make_unique<FtpServer>(io_, std::move(settings));
+    if (!ftpServer_->start())
+        ftpServer_.reset();
+}
+
+void AppDelegate::destroyFtpServer() {
+    ftpServer_.reset();
+}
+
+std::string AppDelegate::ftpServerAddress() const {
+    return ftpServer_ ? ftpServer_->address() : std::string();
 }
 
 bool AppDelegate::isAppBeforBecomeActive() {
@@ -557,6 +585,7 @@ void AppDelegate::dealloc() {
     // are dropped, the match's sockets close.
     setBridgeTarget(nullptr);
     matchMaker_.reset();
+    ftpServer_.reset();
     gameCenter_.reset();
     if (app_) {
         // The App thread ends before the game's part of the App is destroyed; the canvas's

@@ -11,6 +11,7 @@
 #include "engine/sound/audio_device.h"
 #include "engine/sound/music_library.h"
 #include "platform/ios/host/device_facts.h"
+#include "platform/ios/host/ftp_server.h"
 #include "platform/ios/host/game_center.h"
 #include "platform/ios/host/host_gl_view.h"
 #include "platform/ios/host/host_options.h"
@@ -62,6 +63,13 @@ class AppDelegate : public BridgeTarget {
     void applicationWillResignActive();
     void applicationDidBecomeActive();
     void applicationWillTerminate();
+    // The developer FTP server (--ftp-server): started at launch and on becoming active,
+    // stopped at termination. A desktop FTP client takes the window's focus, so losing it does
+    // not stop the server.
+    void initFtpServer();
+    void destroyFtpServer();
+    // "127.0.0.1:PORT" while it runs, else empty.
+    std::string ftpServerAddress() const;
     void pause(bool pauseTheme);
     void unpause(bool resumeTheme);
     // True once after becoming active.
@@ -188,6 +196,7 @@ class AppDelegate : public BridgeTarget {
     RootController controller_;
     // Polled once a pass of the main loop; outlives the matchmaker.
     boost::asio::io_context io_;
+    std::unique_ptr<FtpServer> ftpServer_;
     std::unique_ptr<GameCenter> gameCenter_;
     std::unique_ptr<MatchMaker> matchMaker_;
 };

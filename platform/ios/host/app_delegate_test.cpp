@@ -1,7 +1,11 @@
 #include "platform/ios/host/app_delegate.h"
 
 #include <AL/al.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -537,6 +541,48 @@ TEST_F(AppDelegateTest, KeyboardEventsEditALiveTextEntry) {
     entry.reset();
     d.terminate();
     EXPECT_EQ(d.run(), 0);
+}
+
+// The developer FTP server listens only when asked, on loopback, while the game runs.
+TEST_F(AppDelegateTest, TheFtpServerListensOnlyWhenAsked) {
+    {
+        AppDelegate d(options("normal", true));
+        ASSERT_TRUE(d.didFinishLaunching());
+        EXPECT_EQ(d.ftpServerAddress(), "");
+        d.terminate();
+        EXPECT_EQ(d.run(), 0);
+    }
+    test::TempDir root;
+    setenv("INKBLADE_FTP_CREDENTIAL", "dev:pw", 1);
+    HostOptions o = options("normal", true);
+    o.ftpPort = 0;
+    o.ftpRoot = root.path();
+    AppDelegate d(o);
+    ASSERT_TRUE(d.didFinishLaunching());
+    unsetenv("INKBLADE_FTP_CREDENTIAL");
+    const std::string address = d.ftpServerAddress();
+    ASSERT_EQ(address.rfind("127.0.0.1:", 0), 0u) << address;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(std::stoi(address.substr(10))));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    std::string greeting;
+    char c = 0;
+    for (int i = 0; i < 600 && greeting.find('\n') == std::string::npos; ++i) {
+        d.runOnce();
+        while (::recv(fd, &c, 1, MSG_DONTWAIT) == 1)
+            greeting += c;
+    }
+    ::close(fd);
+    EXPECT_EQ(greeting, "220 DevFTP server ready.\r\n");
+    // A desktop FTP client takes the window's focus: the server stays.
+    d.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(d.ftpServerAddress(), address);
+    d.terminate();
+    EXPECT_EQ(d.run(), 0);
+    EXPECT_EQ(d.ftpServerAddress(), "");
 }
 
 // Ends the process when the scope is not left within the bound: a deadlock detector, since a

@@ -42,6 +42,10 @@ struct HostOptions {
     // Seconds a match is waited for before the wait is cancelled; -1 for the default (60
     // without a window, none in the window, where Escape cancels), 0 for none.
     int matchTimeout = -1;
+    // The developer FTP server's port (--ftp-server); -1 when it is off, 0 for any free port.
+    int ftpPort = -1;
+    // The folder it serves (--ftp-root); empty for the documents folder.
+    std::string ftpRoot;
     // How long a movie plays (the desktop shows none); 0 ends it at once.
     double movieSeconds = 0.0;
 

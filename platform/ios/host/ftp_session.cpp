@@ -1,0 +1,586 @@
+#include "platform/ios/host/ftp_session.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <locale>
+#include <random>
+#include <sstream>
+#include <utility>
+
+#include "engine/core/log_message.h"
+
+namespace fs = std::filesystem;
+
+namespace vosk {
+
+namespace {
+
+constexpr const char* kNotLoggedIn = "530 Please login with USER and PASS.";
+constexpr const char* kSyntaxError = "501 Syntax error in parameters or arguments.";
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == separator) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// A whole decimal number from 0 to max; -1 for anything else.
+long number(const std::string& text, long max) {
+    if (text.empty() || text.size() > 6)
+        return -1;
+    long n = 0;
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n <= max ? n : -1;
+}
+
+std::string permissions(mode_t mode) {
+    static const mode_t bits[] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP,
+                                  S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
+    std::string text;
+    for (size_t i = 0; i < 9; ++i)
+        text += (mode & bits[i]) ? "rwx"[i % 3] : '-';
+    return text;
+}
+
+std::string ownerName(uid_t uid) {
+    char buffer[4096];
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return found->pw_name;
+    return std::to_string(uid);
+}
+
+std::string groupName(gid_t gid) {
+    char buffer[4096];
+    group entry{};
+    group* found = nullptr;
+    if (getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return found->gr_name;
+    return std::to_string(gid);
+}
+
+std::string modificationTime(time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::put_time(&local, "%b %d %H:%M");
+    return text.str();
+}
+
+}  // namespace
+
+FtpCommandTable loadFtpCommandTable(const std::string& path) {
+    FtpCommandTable table;
+    std::error_code error;
+    if (path.empty() || !fs::is_regular_file(path, error)) {
+        LogMessage(LOG_WARNING) << "ftp_commands.plist missing";
+        return table;
+    }
+    TiXmlDocument document;
+    const TiXmlElement* dict = nullptr;
+    if (document.LoadFile(path.c_str())) {
+        const TiXmlElement* plist = document.RootElement();
+        if (plist && std::string(plist->Value()) == "plist")
+            dict = plist->FirstChildElement("dict");
+    }
+    if (!dict) {
+        LogMessage(LOG_WARNING) << "The FTP command table " << path
+                                << " is not a property list dictionary; no command is known";
+        return table;
+    }
+    // Keys and string values alternate; a key without a string after it is skipped.
+    for (const TiXmlElement* key = dict->FirstChildElement(); key;
+         key = key->NextSiblingElement()) {
+        if (std::string(key->Value()) != "key")
+            continue;
+        const TiXmlElement* value = key->NextSiblingElement();
+        if (!value || std::string(value->Value()) != "string" || !key->GetText() ||
+            !value->GetText())
+            continue;
+        table[lowerCase(key->GetText())] = value->GetText();
+        key = value;
+    }
+    return table;
+}
+
+std::string ftpListing(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.empty() && name[0] != '.')
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    std::string lines;
+    int listed = 0;
+    for (const std::string& name : names) {
+        const fs::path path = folder / name;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0)
+            continue;
+        const bool directory = S_ISDIR(st.st_mode);
+        long entries = 1;
+        if (directory) {
+            long inside = 0;
+            std::error_code ignored;
+            for (fs::directory_iterator it(path, ignored), end; !ignored && it != end;
+                 it.increment(ignored))
+                ++inside;
+            if (inside > 0)
+                entries = inside;
+        }
+        char line[1024];
+        std::snprintf(line, sizeof line, "%c%s %5ld %12s %12s %10llu %s %s\n",
+                      directory ? 'd' : '-', permissions(st.st_mode).c_str(), entries,
+                      ownerName(st.st_uid).c_str(), groupName(st.st_gid).c_str(),
+                      static_cast<unsigned long long>(st.st_size),
+                      modificationTime(st.st_mtime).c_str(), name.c_str());
+        lines += line;
+        ++listed;
+    }
+    return "total " + std::to_string(listed) + "\r\n" + lines;
+}
+
+uint16_t FtpSession::randomPassivePort() {
+    static std::mt19937 generator{std::random_device{}()};
+    return static_cast<uint16_t>(std::uniform_int_distribution<int>(1024, 65535)(generator));
+}
+
+const FtpSession::HandlerName FtpSession::kHandlers[] = {
+    {"doUser", &FtpSession::doUser, true},   {"doPass", &FtpSession::doPass, false},
+    {"doQuit", &FtpSession::doQuit, false},  {"doSyst", &FtpSession::doSyst, false},
+    {"doStat", &FtpSession::doStat, false},  {"doFeat", &FtpSession::doFeat, false},
+    {"doNoop", &FtpSession::doNoop, false},  {"doOpts", &FtpSession::doOpts, true},
+    {"doType", &FtpSession::doType, true},   {"doPwd", &FtpSession::doPwd, false},
+    {"doCwd", &FtpSession::doCwd, true},     {"doCdUp", &FtpSession::doCdUp, false},
+    {"doMkdir", &FtpSession::doMkdir, true}, {"doList", &FtpSession::doList, false},
+    {"doNlst", &FtpSession::doList, false},  {"doMlst", &FtpSession::doMlst, false},
+    {"doRetr", &FtpSession::doRetr, true},   {"doStor", &FtpSession::doStor, true},
+    {"doDele", &FtpSession::doDele, true},   {"doSize", &FtpSession::doSize, true},
+    {"doRnfr", &FtpSession::doRnfr, true},   {"doRnto", &FtpSession::doRnto, true},
+    {"doPort", &FtpSession::doPort, true},   {"doLprt", &FtpSession::doLprt, true},
+    {"doEprt", &FtpSession::doEprt, true},   {"doPasv", &FtpSession::doPasv, false},
+    {"doEpsv", &FtpSession::doEpsv, false},
+};
+
+FtpSession::FtpSession(const FtpCommandTable& table, fs::path root, FtpCredential credential,
+                       FtpDataChannel& data, std::function<void(const std::string&)> reply,
+                       std::function<uint16_t()> choosePassivePort)
+    : table_(table),
+      credential_(std::move(credential)),
+      data_(data),
+      reply_(std::move(reply)),
+      choosePassivePort_(choosePassivePort ? std::move(choosePassivePort)
+                                           : std::function<uint16_t()>(&randomPassivePort)) {
+    std::error_code error;
+    root_ = fs::canonical(root, error);
+    if (error)
+        root_ = fs::absolute(root, error).lexically_normal();
+    currentDir_ = root_;
+}
+
+void FtpSession::greet() {
+    send("220 DevFTP server ready.");
+}
+
+void FtpSession::handleLine(const std::string& line) {
+    if (closing_)
+        return;
+    if (line.size() > kMaxLine) {
+        send("500 Command line too long.");
+        return;
+    }
+    size_t begin = line.find_first_not_of("\r\n");
+    size_t end = line.find_last_not_of("\r\n");
+    const std::string text = begin == std::string::npos ? "" : line.substr(begin, end - begin + 1);
+    const Words words = split(text, ' ');
+    if (words[0].empty())
+        return;
+    const std::string verb = lowerCase(words[0]);
+    // The password never reaches the log.
+    LogMessage(LOG_DEBUG) << "<" << (verb == "pass" ? std::string("PASS") : text);
+    const HandlerName* handler = nullptr;
+    const auto entry = table_.find(verb);
+    if (entry != table_.end()) {
+        for (const HandlerName& h : kHandlers) {
+            if (entry->second == h.name)
+                handler = &h;
+        }
+        if (!handler)
+            LogMessage(LOG_DEBUG) << "DONT UNDERSTAND";
+    }
+    if (!handler) {
+        send("500 '" + words[0] + "': command not understood.");
+        return;
+    }
+    static const Handler kOpen[] = {&FtpSession::doUser, &FtpSession::doPass, &FtpSession::doQuit,
+                                    &FtpSession::doSyst, &FtpSession::doFeat, &FtpSession::doNoop};
+    if (!loggedIn_ &&
+        std::find(std::begin(kOpen), std::end(kOpen), handler->handler) == std::end(kOpen)) {
+        send(kNotLoggedIn);
+        return;
+    }
+    if (handler->needsArgument && (words.size() < 2 || argumentText(words).empty())) {
+        send(kSyntaxError);
+        return;
+    }
+    (this->*handler->handler)(words);
+}
+
+void FtpSession::transferEnded() {
+    send("226 Transfer complete.");
+}
+
+std::string FtpSession::argumentText(const Words& words) {
+    std::string text;
+    for (size_t i = 1; i < words.size(); ++i)
+        text += (i > 1 ? " " : "") + words[i];
+    return text;
+}
+
+bool FtpSession::inside(const fs::path& path) const {
+    auto p = path.begin();
+    for (auto r = root_.begin(); r != root_.end(); ++r, ++p) {
+        if (r->empty())
+            continue;
+        if (p == path.end() || *p != *r)
+            return false;
+    }
+    return true;
+}
+
+std::optional<fs::path> FtpSession::resolve(const std::string& name) const {
+    if (name.find('\0') != std::string::npos)
+        return std::nullopt;
+    const fs::path given(name);
+    fs::path candidate =
+        ((!name.empty() && name[0] == '/') ? root_ : currentDir_) / given.relative_path();
+    candidate = candidate.lexically_normal();
+    if (!candidate.has_filename())
+        candidate = candidate.parent_path();
+    // ".." that climbs out is refused before anything is looked at.
+    if (!inside(candidate))
+        return std::nullopt;
+    if (candidate == root_)
+        return root_;
+    std::error_code error;
+    const fs::path parent = fs::weakly_canonical(candidate.parent_path(), error);
+    if (error)
+        return std::nullopt;
+    const fs::path resolved = parent / candidate.filename();
+    if (!inside(resolved))
+        return std::nullopt;
+    // A symbolic link is followed only as far as the root reaches.
+    if (fs::is_symlink(fs::symlink_status(resolved, error))) {
+        const fs::path target = fs::weakly_canonical(resolved, error);
+        if (error || !inside(target))
+            return std::nullopt;
+    }
+    return resolved;
+}
+
+bool FtpSession::changeDirectoryTo(const std::string& name) {
+    const std::optional<fs::path> target = resolve(name);
+    std::error_code error;
+    if (!target || !fs::is_directory(*target, error))
+        return false;
+    const fs::path real = fs::canonical(*target, error);
+    if (error || !inside(real))
+        return false;
+    currentDir_ = real;
+    return true;
+}
+
+std::string FtpSession::visibleCurrentDir() const {
+    const fs::path relative = currentDir_.lexically_relative(root_);
+    if (relative.empty() || relative == ".")
+        return "/";
+    return "/" + relative.string() + "/";
+}
+
+void FtpSession::doUser(const Words& w) {
+    user_ = w[1];
+    loggedIn_ = false;
+    send("331 Password required for " + user_);
+}
+
+void FtpSession::doPass(const Words& w) {
+    const std::string password = argumentText(w);
+    if (!credential_.empty() && !user_.empty() && user_ == credential_.user &&
+        password == credential_.password) {
+        loggedIn_ = true;
+        loginFailures_ = 0;
+        send("230 User " + user_ + " logged in.");
+        return;
+    }
+    loggedIn_ = false;
+    send(kNotLoggedIn);
+    if (++loginFailures_ >= kMaxLoginFailures) {
+        LogMessage(LOG_WARNING) << "An FTP client failed to log in " << loginFailures_
+                                << " times; closing its connection";
+        closing_ = true;
+    }
+}
+
+void FtpSession::doQuit(const Words&) {
+    LogMessage(LOG_DEBUG) << "Quit : " << user_;
+    send("221- Data traffic for this session was 0 bytes in 0 files");
+    send("221 Thank you for using the FTP service on localhost.");
+    closing_ = true;
+}
+
+void FtpSession::doSyst(const Words&) {
+    send("215 UNIX Type: L8 Version: devftp 1.0");
+}
+
+void FtpSession::doStat(const Words&) {
+    send("211-localhost FTP server status:");
+    send("211 End of Status");
+}
+
+void FtpSession::doFeat(const Words&) {
+    send("211-Features supported");
+    send("211 End");
+}
+
+void FtpSession::doNoop(const Words&) {
+    send("200 NOOP command successful.");
+}
+
+void FtpSession::doOpts(const Words& w) {
+    send("502 Unknown command '" + w[1] + "'");
+}
+
+void FtpSession::doType(const Words& w) {
+    // Transfers are always byte for byte: nothing is stored.
+    send("200 Type set to  " + w[1] + ".");
+}
+
+void FtpSession::doPwd(const Words&) {
+    send("257 \"" + visibleCurrentDir() + "\" is the current directory.");
+}
+
+void FtpSession::doCwd(const Words& w) {
+    if (changeDirectoryTo(argumentText(w)))
+        send("250 OK. Current directory is " + visibleCurrentDir());
+    else
+        send("550 CWD failed.");
+}
+
+void FtpSession::doCdUp(const Words&) {
+    std::error_code error;
+    const fs::path parent = currentDir_ == root_ ? root_ : currentDir_.parent_path();
+    if (fs::is_directory(parent, error) && inside(parent)) {
+        currentDir_ = parent;
+        send("250 CDUP command successful.");
+    } else {
+        send("550 CDUP command failed.");
+    }
+}
+
+void FtpSession::doMkdir(const Words& w) {
+    const std::string name = argumentText(w);
+    const std::optional<fs::path> path = resolve(name);
+    std::error_code error;
+    if (!path) {
+        send("550 " + name + ": Permission denied.");
+    } else if (fs::exists(fs::symlink_status(*path, error))) {
+        send("550 " + name + ": File exists.");
+    } else if (fs::create_directories(*path, error)) {
+        send("250 MKD command successful.");
+    } else {
+        send("550 " + name + ": Permission denied.");
+    }
+}
+
+void FtpSession::doList(const Words&) {
+    send("150 Opening ASCII mode data connection for '/bin/ls'.");
+    data_.sendText(ftpListing(currentDir_));
+}
+
+void FtpSession::doMlst(const Words&) {
+    send("502 Command not implemented.");
+}
+
+void FtpSession::doRetr(const Words& w) {
+    const std::string name = argumentText(w);
+    const std::optional<fs::path> path = resolve(name);
+    std::error_code error;
+    if (!path || !fs::exists(*path, error)) {
+        LogMessage(LOG_DEBUG) << "FTP RETR: file " << name << " does not exist";
+        send("550 " + name + " No such file or directory.");
+    } else if (!fs::is_regular_file(*path, error)) {
+        send("550 " + name + ": Not a plain file.");
+    } else {
+        send("150 Opening BINARY mode data connection for '" + name + "'.");
+        data_.sendFile(*path);
+    }
+}
+
+void FtpSession::doStor(const Words& w) {
+    const std::string name = argumentText(w);
+    const std::optional<fs::path> path = resolve(name);
+    std::error_code error;
+    if (!path || fs::is_directory(*path, error) || *path == root_) {
+        send("553 " + name + ": Permission denied.");
+        return;
+    }
+    // The upload goes to a hidden file beside its target and replaces it once complete.
+    const fs::path temporary = path->parent_path() / ("." + path->filename().string() + ".upload");
+    if (!std::ofstream(temporary, std::ios::binary | std::ios::trunc)) {
+        send("553 " + name + ": Permission denied.");
+        return;
+    }
+    send("150 Opening BINARY mode data connection for '" + name + "'.");
+    data_.receiveFile(temporary, *path);
+}
+
+void FtpSession::doDele(const Words& w) {
+    const std::string name = argumentText(w);
+    const std::optional<fs::path> path = resolve(name);
+    std::error_code error;
+    const fs::file_status status = path ? fs::symlink_status(*path, error) : fs::file_status();
+    if (!path || !fs::exists(status)) {
+        send("550 " + name + " No such file or directory.");
+    } else if (fs::is_directory(status) || !fs::remove(*path, error)) {
+        // Folders are not deleted, let alone whole trees.
+        send("550 DELE command unsuccessful.");
+    } else {
+        send("250 DELE command successful.");
+    }
+}
+
+void FtpSession::doSize(const Words& w) {
+    const std::string name = argumentText(w);
+    const std::optional<fs::path> path = resolve(name);
+    std::error_code error;
+    if (!path || !fs::exists(*path, error)) {
+        send("550 " + name + " No such file or directory.");
+    } else if (!fs::is_regular_file(*path, error)) {
+        send("550 " + name + ": Not a plain file.");
+    } else {
+        const uintmax_t size = fs::file_size(*path, error);
+        if (error || size >= kSizeLimit)
+            send("550 " + name + " file too large for SIZE.");
+        else
+            send("213 " + std::to_string(size));
+    }
+}
+
+void FtpSession::doRnfr(const Words& w) {
+    const std::optional<fs::path> path = resolve(argumentText(w));
+    std::error_code error;
+    if (path && fs::exists(fs::symlink_status(*path, error))) {
+        renameFrom_ = path;
+        send("350 RNFR command successful.");
+    } else {
+        renameFrom_.reset();
+        send("550 RNFR command failed.");
+    }
+}
+
+void FtpSession::doRnto(const Words& w) {
+    const std::optional<fs::path> path = resolve(argumentText(w));
+    std::error_code error;
+    if (!renameFrom_ || !path) {
+        send("550 RNTO command failed.");
+        return;
+    }
+    fs::rename(*renameFrom_, *path, error);
+    if (error) {
+        LogMessage(LOG_DEBUG) << "RNTO failed " << error.message();
+        send("550 RNTO command failed.");
+        return;
+    }
+    renameFrom_.reset();
+    send("250 RNTO command successful.");
+}
+
+void FtpSession::activeMode(int port, const char* replyText) {
+    // The client's given address is ignored: data goes back to the control connection's peer
+    // only, and never to a privileged port.
+    if (port < 1024) {
+        send(kSyntaxError);
+        return;
+    }
+    data_.connectBack(static_cast<uint16_t>(port));
+    send(replyText);
+}
+
+void FtpSession::doPort(const Words& w) {
+    const std::vector<std::string> parts = split(w[1], ',');
+    long bytes[6] = {};
+    for (size_t i = 0; i < 6; ++i) {
+        if (parts.size() != 6 || (bytes[i] = number(parts[i], 255)) < 0) {
+            send(kSyntaxError);
+            return;
+        }
+    }
+    activeMode(static_cast<int>(bytes[4] * 256 + bytes[5]), "200 PORT command successful.");
+}
+
+void FtpSession::doLprt(const Words& w) {
+    const std::vector<std::string> parts = split(w[1], ',');
+    const long high = parts.size() >= 21 ? number(parts[19], 255) : -1;
+    const long low = parts.size() >= 21 ? number(parts[20], 255) : -1;
+    if (high < 0 || low < 0) {
+        send(kSyntaxError);
+        return;
+    }
+    activeMode(static_cast<int>(high * 256 + low), "200 LPRT command successful.");
+}
+
+void FtpSession::doEprt(const Words& w) {
+    const std::vector<std::string> parts = split(w[1], '|');
+    const long port = parts.size() >= 4 ? number(parts[3], 65535) : -1;
+    if (port < 0) {
+        send(kSyntaxError);
+        return;
+    }
+    activeMode(static_cast<int>(port), "200 EPRT command successful.");
+}
+
+void FtpSession::doPasv(const Words&) {
+    const uint16_t port = choosePassivePort_();
+    data_.listen(port);
+    std::string address = data_.localAddress();
+    std::replace(address.begin(), address.end(), '.', ',');
+    send("227 Entering Passive Mode (" + address + "," + std::to_string(port / 256) + "," +
+         std::to_string(port % 256) + ")");
+}
+
+void FtpSession::doEpsv(const Words&) {
+    const uint16_t port = choosePassivePort_();
+    data_.listen(port);
+    send("229 Entering Extended Passive Mode (|||" + std::to_string(port) + "|)");
+}
+
+}  // namespace vosk
