@@ -59,6 +59,13 @@ class FtpServer::Connection : public FtpDataChannel,
         idle_.cancel();
         control_.close(ignored);
         dropData();
+        // Uploads that never completed leave nothing behind.
+        for (const Transfer& t : transfers_) {
+            std::error_code error;
+            if (t.kind == Transfer::Receive)
+                fs::remove(t.file, error);
+        }
+        transfers_.clear();
         FtpServer* server = server_;
         server_ = nullptr;
         if (server)

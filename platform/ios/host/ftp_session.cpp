@@ -214,13 +214,13 @@ void FtpSession::greet() {
 void FtpSession::handleLine(const std::string& line) {
     if (closing_)
         return;
-    if (line.size() > kMaxLine) {
+    const size_t begin = line.find_first_not_of("\r\n");
+    const size_t end = line.find_last_not_of("\r\n");
+    const std::string text = begin == std::string::npos ? "" : line.substr(begin, end - begin + 1);
+    if (text.size() > kMaxLine) {
         send("500 Command line too long.");
         return;
     }
-    size_t begin = line.find_first_not_of("\r\n");
-    size_t end = line.find_last_not_of("\r\n");
-    const std::string text = begin == std::string::npos ? "" : line.substr(begin, end - begin + 1);
     const Words words = split(text, ' ');
     if (words[0].empty())
         return;
