@@ -7,6 +7,7 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
 
 namespace vosk {
@@ -40,6 +41,10 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
             return std::make_unique<GameOverDialog>(rect);
         case ScreenKind::NewGameConfirmDialog:
             return std::make_unique<NewGameConfirmDialog>(rect);
+        case ScreenKind::Upgrade:
+            return std::make_unique<UpgradeView>(rect, args.upgradeOpener);
+        case ScreenKind::NinjutsuPanel:
+            return std::make_unique<PanelStandInView>(kind, rect);
         case ScreenKind::ExtrasPanel:
         case ScreenKind::SurvivalMenu:
         case ScreenKind::MultiplayerMenu:
@@ -47,7 +52,6 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::ChallengeSelect:
         case ScreenKind::ChapterSelect:
         case ScreenKind::Options:
-        case ScreenKind::Upgrade:
         case ScreenKind::ChapterPicture:
         case ScreenKind::UpgradeHint:
         case ScreenKind::ChallengeCompleted:

@@ -10,6 +10,7 @@
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/config_content.h"
 #include "tools/democontent/crew_content.h"
+#include "tools/democontent/dojo_content.h"
 #include "tools/democontent/effect_content.h"
 #include "tools/democontent/enemy_sound_content.h"
 #include "tools/democontent/forest_content.h"
@@ -355,7 +356,7 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/79.mp", effectClipsPack()) &&
            writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
-           writeFtpCommands(folder);
+           writeFtpCommands(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack);
 }
 
 }  // namespace vosk::tools::democontent

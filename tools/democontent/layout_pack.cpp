@@ -89,6 +89,14 @@ LayoutBuilder& LayoutBuilder::picture(float x, float y, res::Id id) {
     return *this;
 }
 
+LayoutBuilder& LayoutBuilder::animation(float x, float y, res::Id clip) {
+    elements_.element(ELEMENT_ANIMATION, 0, kOnlyPosition | ELEMENT_NO_COLOR)
+        .f32s({x * scale_, y * scale_})
+        .id(clip);
+    ++count_;
+    return *this;
+}
+
 LayoutBuilder& LayoutBuilder::group(float x, float y,
                                     const std::function<void(LayoutBuilder&)>& inner) {
     LayoutBuilder nested(*shared_, scale_);
@@ -113,8 +121,14 @@ void LayoutPack::add(uint16_t res, Layout layout) {
     layouts_[res] = std::move(layout);
 }
 
+void LayoutPack::addClip(uint16_t res, Clip clip) {
+    clips_[res] = std::move(clip);
+}
+
 std::vector<uint8_t> LayoutPack::build(uint16_t folder, int scale) const {
-    const int count = layouts_.empty() ? 0 : layouts_.rbegin()->first + 1;
+    const int lastLayout = layouts_.empty() ? -1 : layouts_.rbegin()->first;
+    const int lastClip = clips_.empty() ? -1 : clips_.rbegin()->first;
+    const int count = std::max(lastLayout, lastClip) + 1;
     // The shared pieces follow the layouts: the page, the two pictures, the button, the bar's
     // page and picture, then the nested layouts.
     const auto at = [&](int i) { return res::Id(folder, static_cast<uint16_t>(count + i)); };
@@ -130,6 +144,11 @@ std::vector<uint8_t> LayoutPack::build(uint16_t folder, int scale) const {
 
     PackWriter pack;
     for (int res = 0; res < count; ++res) {
+        const auto clip = clips_.find(static_cast<uint16_t>(res));
+        if (clip != clips_.end()) {
+            clip->second(pack, scale);
+            continue;
+        }
         LayoutBuilder layout(shared, static_cast<float>(scale));
         const auto it = layouts_.find(static_cast<uint16_t>(res));
         if (it != layouts_.end())

@@ -49,6 +49,8 @@ class LayoutBuilder {
     LayoutBuilder& bar(float x, float y, Rgba colour);
     // A picture of any pack at its own size, centred at (x, y).
     LayoutBuilder& picture(float x, float y, res::Id id);
+    // An animation of the same pack placed at (x, y), played from its start.
+    LayoutBuilder& animation(float x, float y, res::Id clip);
     // A nested layout at (x, y), its elements made by `inner`.
     LayoutBuilder& group(float x, float y, const std::function<void(LayoutBuilder&)>& inner);
 
@@ -68,15 +70,20 @@ class LayoutBuilder {
 class LayoutPack {
   public:
     using Layout = std::function<void(LayoutBuilder&)>;
+    // Adds one animation entry to the pack at a scale.
+    using Clip = std::function<void(PackWriter&, int scale)>;
 
     // A second layout for the same number replaces the first.
     void add(uint16_t res, Layout layout);
+    // An animation the layouts play, at a number of its own among the layouts'.
+    void addClip(uint16_t res, Clip clip);
     bool has(uint16_t res) const { return layouts_.count(res) != 0; }
     // The pack as folder `folder`, drawn at a scale (2 for the "@2x" pack).
     std::vector<uint8_t> build(uint16_t folder, int scale) const;
 
   private:
     std::map<uint16_t, Layout> layouts_;
+    std::map<uint16_t, Clip> clips_;
 };
 
 }  // namespace vosk::tools::democontent
