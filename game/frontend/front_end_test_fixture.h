@@ -21,11 +21,13 @@
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/front_end_screens.h"
+#include "game/frontend/hero_upgrade_panel.h"
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
 #include "game/ingame/level_factory.h"
 #include "game/level/level.h"
@@ -54,7 +56,7 @@ class NotingScreens : public ScreenFactory {
 class FrontEndTest : public GameAppTest {
   public:
     FrontEndTest() {
-        for (const char* pack : {"0", "3", "81", "83", "110", "118", "121"}) {
+        for (const char* pack : {"0", "3", "5", "81", "83", "110", "118", "121"}) {
             copyBuiltPack(pack);
             copyBuiltPack(std::string(pack) + "@2x");
         }
@@ -160,6 +162,12 @@ class FrontEndTest : public GameAppTest {
             return "SkipTutorialDialog";
         if (dynamic_cast<DoneDialog*>(&view))
             return "DoneDialog";
+        if (dynamic_cast<UpgradeView*>(&view))
+            return "UpgradeView";
+        if (dynamic_cast<HeroUpgradePanel*>(&view))
+            return "HeroUpgradePanel";
+        if (auto* panel = dynamic_cast<PanelStandInView*>(&view))
+            return screenKindName(panel->kind());
         return "view";
     }
     // The stack, top first.

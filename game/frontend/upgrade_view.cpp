@@ -36,6 +36,25 @@ Transform fullTransform(const Node& node) {
     return t;
 }
 
+// The first HERO panel, posted by the screen as it is built. It runs only while the screen is
+// still on the stack: a screen closed before it ran gets no panel.
+class FirstPanelCall : public Functor<void(ViewStack&)> {
+  public:
+    explicit FirstPanelCall(UpgradeView* screen) : screen_(screen) {}
+    FirstPanelCall* clone() const override { return new FirstPanelCall(*this); }
+    void call(ViewStack& views) override {
+        for (View& view : views.views()) {
+            if (&view == screen_) {
+                screen_->showHeroPanel(views);
+                return;
+            }
+        }
+    }
+
+  private:
+    UpgradeView* screen_;
+};
+
 bool usable(const Rect<float>& r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.x) &&
            std::isfinite(r.size.y) && r.size.x > 0 && r.size.y > 0;
@@ -53,7 +72,7 @@ UpgradeView::UpgradeView(const Rect<float>& rect, UpgradeOpener opener)
     panelRect_ = measurePanelArea();
     currentTab_ = UpgradeTab::None;
     // After the opener's own call: the panel comes a frame later.
-    app.post(App::Call(new BoundMemberFunctor<UpgradeView>(&UpgradeView::showHeroPanel, this)));
+    app.post(App::Call(new FirstPanelCall(this)));
 
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
     const std::shared_ptr<Font> titleFont = res::getFont(kTitleFont);
