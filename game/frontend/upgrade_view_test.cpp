@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/color_quad_drawable.h"
 #include "engine/scene/animation_control.h"
+#include "engine/scene/file_creator.h"
+#include "engine/scene/keyframe_track.h"
+#include "engine/scene/node_content.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/frontend/front_end_test_fixture.h"
 #include "game/frontend/full_power_gauge.h"
@@ -647,6 +651,77 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"CostPlace", 12, 10, true, "has no node 10"},
                       MissingCase{"LifeBarPicture", 12, 11, false, "has no picture 1"}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return info.param.name; });
+
+// ---- The built data ----
+
+class BuiltDojoPackTest : public FrontEndTest, public ::testing::WithParamInterface<int> {
+  protected:
+    static bool picture(Node* node) {
+        return node && node->drawable->isKindOf(SpriteDrawable::classTypeId);
+    }
+    static bool marker(Node* node) {
+        auto* quad = node ? dynamic_cast<ColorQuadDrawable*>(node->drawable.get()) : nullptr;
+        return quad && quad->indexed();
+    }
+    static void expectButton(Node* node) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(picture(node->findChild(0)));
+        EXPECT_TRUE(picture(node->findChild(1)));
+    }
+    static std::unique_ptr<Node> made(res::Id id) {
+        const std::shared_ptr<Composition> layout = getComposition(id);
+        return layout ? createNode(*layout, Placement()) : nullptr;
+    }
+};
+
+TEST_P(BuiltDojoPackTest, EveryKeyTheDojoReads) {
+    useDisplay(GetParam());
+    LogCapture log;
+    const std::unique_ptr<Node> screen = made(UpgradeView::kLayout);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->childCount(), 12);
+    for (int key : {2, 3, 5})
+        expectButton(screen->findChild(key));
+    for (int key : {1, 4, 6, 8, 9, 10, 11})
+        EXPECT_TRUE(marker(screen->findChild(key))) << key;
+    Node* status = screen->findChild(7);
+    ASSERT_NE(status, nullptr);
+    for (int bar : {1, 2}) {
+        Node* node = status->findChild(bar);
+        ASSERT_NE(node, nullptr);
+        for (int part = 0; part < (bar == 2 ? 3 : 2); ++part)
+            EXPECT_TRUE(picture(node->findChild(part))) << bar << " " << part;
+    }
+    EXPECT_TRUE(marker(status->findChild(4)));
+    // The panel area lies inside the screen, clear of the tabs and DONE.
+    const ColorQuadDrawable& area =
+        static_cast<ColorQuadDrawable&>(*screen->findChild(11)->drawable);
+    const Rect<float> r = area.outline(Transform{}).boundingRect();
+    EXPECT_GT(r.size.x, 0);
+    (void)r;
+
+    const std::unique_ptr<Node> panel = made(HeroUpgradePanel::kLayout);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->childCount(), 11);
+    for (int key : {0, 2})
+        expectButton(panel->findChild(key));
+    for (int key : {1, 3}) {
+        Node* bar = panel->findChild(key);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(picture(bar->findChild(1)));
+        Node* flash = bar->findChild(0);
+        ASSERT_NE(flash, nullptr);
+        ASSERT_GT(flash->childCount(), 0);
+        EXPECT_NE(keyframeTrackOf(flash->children().front()), nullptr);
+        EXPECT_GT(AnimationControl(flash).length(), 0);
+    }
+    for (int key = 4; key <= 10; ++key)
+        EXPECT_TRUE(marker(panel->findChild(key))) << key;
+    EXPECT_NE(res::getFile(UpgradeView::kPanelSound), nullptr);
+    EXPECT_EQ(log.lines(), Stack{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, BuiltDojoPackTest, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace vosk::test

@@ -83,12 +83,22 @@ void upgradeBar(LayoutBuilder& l, Rgba colour) {
     l.bar(0, 0, colour);
 }
 
+// A buy button: the button's pictures, its touch area and a gold plus on it.
+void buyButton(LayoutBuilder& l, float x, float y) {
+    l.group(x, y, [](LayoutBuilder& b) {
+        b.buttonFaces();
+        b.spot(0, 0, kButtonWidth, kButtonHeight);
+        b.quad(0, 0, 20, 5, kGold);
+        b.quad(0, 0, 5, 20, kGold);
+    });
+}
+
 // Rows at y 36 (LIFE) and -30 (STAMINA): name, level, bar, cost, buy button.
 void heroPanel(LayoutBuilder& l) {
     constexpr float kLife = 36, kStamina = -30;
-    l.button(140, kStamina);                                                        // 0 buy stamina
+    buyButton(l, 140, kStamina);                                                    // 0 buy stamina
     l.group(-20, kLife, [](LayoutBuilder& b) { upgradeBar(b, kLifeUpgradeBar); });  // 1
-    l.button(140, kLife);                                                           // 2 buy life
+    buyButton(l, 140, kLife);                                                       // 2 buy life
     l.group(-20, kStamina, [](LayoutBuilder& b) { upgradeBar(b, kStaminaUpgradeBar); });  // 3
     l.spot(-160, kLife + 10, 90, 20);                                                     // 4 LIFE
     l.spot(-160, kStamina + 10, 90, 20);  // 5 STAMINA
@@ -130,9 +140,9 @@ std::vector<uint8_t> dojoPack(int scale) {
 }
 
 void addPanelOpenSound(SoundPack& pack121) {
-    // Two soft wooden knocks a fifth apart, the second a little longer.
-    std::vector<int16_t> chime = blip(587.3, 0.07, 30.0, kSoundRate);
-    std::vector<int16_t> second = blip(880.0, 0.12, 22.0, kSoundRate);
+    // Two soft wooden knocks a fifth apart, the second a little longer: a tenth of a second.
+    std::vector<int16_t> chime = blip(587.3, 0.04, 40.0, kSoundRate);
+    std::vector<int16_t> second = blip(880.0, 0.06, 30.0, kSoundRate);
     for (int16_t& sample : second)
         sample = static_cast<int16_t>(sample * 3 / 4);
     chime.insert(chime.end(), second.begin(), second.end());

@@ -71,6 +71,10 @@ LayoutBuilder& LayoutBuilder::button(float x, float y) {
     return *this;
 }
 
+LayoutBuilder& LayoutBuilder::buttonFaces() {
+    return picture(0, 0, shared_->buttonFace).picture(0, 0, shared_->pressedFace);
+}
+
 LayoutBuilder& LayoutBuilder::bar(float x, float y, Rgba colour) {
     elements_.element(ELEMENT_IMAGE, 0, kOnlyPosition | ELEMENT_NO_BLEND)
         .f32s({x * scale_, y * scale_})
@@ -139,6 +143,8 @@ std::vector<uint8_t> LayoutPack::build(uint16_t folder, int scale) const {
     LayoutBuilder::Shared shared;
     shared.folder = folder;
     shared.button = button;
+    shared.buttonFace = normal;
+    shared.pressedFace = pressed;
     shared.barPicture = barPicture;
     shared.firstNested = count + 6;
 

@@ -31,6 +31,7 @@ class LayoutBuilder {
     struct Shared {
         uint16_t folder = 0;
         res::Id button;
+        res::Id buttonFace, pressedFace;
         res::Id barPicture;
         int firstNested = 0;
         std::vector<RecordBuilder> nested;
@@ -45,6 +46,9 @@ class LayoutBuilder {
     // A button centred at (x, y): a nested layout with its normal picture as child 0 and its
     // pressed picture as child 1.
     LayoutBuilder& button(float x, float y);
+    // A button's two pictures at the centre (normal, then pressed), for a button layout of
+    // its own that adds marks after them.
+    LayoutBuilder& buttonFaces();
     // The bar picture (kBarWidth x kBarHeight points) in that colour, centred at (x, y).
     LayoutBuilder& bar(float x, float y, Rgba colour);
     // A picture of any pack at its own size, centred at (x, y).

@@ -297,8 +297,8 @@ std::string comboTable() {
 std::string dojoTable() {
     return "dojo prices\n"
            "label,level 0,,level 1,cost 1,level 2,cost 2,level 3,cost 3\n"
-           "life,100,,20,300,20,600,60,1000\n"
-           "stamina,100,,25,300,25,600,50,1000\n"
+           "life,100,,20,100,20,300,60,700\n"
+           "stamina,100,,25,150,25,400,50,800\n"
            "fire,10,,5,400,5,800,10,1500\n"
            "water,3,,1,400,1,800,2,1500\n"
            "earth,2,,1,400,1,800,2,1500\n"
