@@ -27,8 +27,8 @@ const ForestSceneryMap::LayerSource kLayerSources[BambooForestMap::kLayers] = {
 };
 
 // Codes 1 to 5 show the arena pictures after the second backdrop; 1000 is the boss arena.
-const Map::ArenaCode kCodes[] = {{1, 5},  {2, 6},  {3, 7},  {4, 8},
-                                 {5, 8},  {90, 9}, {1000, BambooForestMap::kBossLayer}};
+const Map::ArenaCode kCodes[] = {
+    {1, 5}, {2, 6}, {3, 7}, {4, 8}, {5, 8}, {90, 9}, {1000, BambooForestMap::kBossLayer}};
 const Map::ArenaSource kArenas = {kPlace, BambooForestMap::kTransitLayer, "The bamboo forest",
                                   kCodes, std::size(kCodes)};
 

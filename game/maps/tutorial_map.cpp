@@ -317,7 +317,7 @@ TutorialMap::~TutorialMap() {
 
 int TutorialMap::countedEntries() const {
     return Map::countedEntries(tutorialKind_ == kBasicCourse ? kBasicEntries
-                                                            : ArenaTable::kEntries);
+                                                             : ArenaTable::kEntries);
 }
 
 void TutorialMap::chooseCourse() {
