@@ -106,15 +106,15 @@ std::vector<Wave> forestWaves(int arena) {
     return waves;
 }
 
-// The waves of the later places' arenas: the crew and the parted kinds in growing numbers,
-// place 1 (the port) a little harder than place 0 (the village). A survival arena holds
-// three timed waves, a boss arena ends with a captain, a chief and their crew.
+// The waves of the later places' arenas: the crew in growing numbers, place 1 (the port) a
+// little harder than place 0 (the village). A survival arena adds two timed waves, a boss
+// arena ends with two chiefs and their crew.
 std::vector<Wave> laterWaves(int arena, int place) {
     const int n = arena / 2 + place;
     std::vector<Wave> waves;
     waves.push_back({0, {{kSkipper, 2 + n}, {kBoatswain, arena % 2}}});
-    waves.push_back({3, {{kBrute, 1}, {kSkipper, 1 + n / 2}}});
-    waves.push_back({0, {{kSwordsman, 1 + place}, {kBoatswain, 1}}, 1.5f});
+    waves.push_back({4, {{kBoatswain, 1}, {kSkipper, 1 + n / 2}}});
+    waves.push_back({0, {{kChief, 1}, {kSkipper, 1 + place}}, 1.5f});
     const bool boss = arena == (place == 0 ? 7 : 6);
     const bool survival = arena == (place == 0 ? 6 : 5);
     if (survival) {
@@ -122,7 +122,7 @@ std::vector<Wave> laterWaves(int arena, int place) {
         waves.push_back({0, {{kChief, 1}, {kSkipper, 2}}, 2.0f});
     }
     if (boss)
-        waves.push_back({0, {{kCaptain, 1}, {kChief, 1}, {kSkipper, 2}}, 2.0f});
+        waves.push_back({0, {{kChief, 2}, {kBoatswain, 1}, {kSkipper, 2}}, 2.0f});
     return waves;
 }
 
