@@ -90,38 +90,39 @@ Quads arenaScenery(const ForestArena& arena, int kind) {
     return q;
 }
 
-// The front pieces stand on the ground line, nearer than the street: a barrel, a stretch of
-// fence, a hay cart and a lantern post in a bush.
+// The front pieces stand nearer than the street, their tops about the ground line so that
+// they hide no more than the fighters' feet: a barrel, a stretch of fence, a hay cart and a
+// bush.
 Quads frontPiece(int picture) {
     const int w = villageFrontWidths()[static_cast<size_t>(picture)];
     Quads q(w, 140);
     const Rgba dark(52, 34, 22, 255);
     const Rgba darker(36, 24, 16, 255);
-    const float g = kGround - 20;
+    const float g = kGround - 36;
     switch (picture) {
         case 0:
-            q.quad(4, g, w - 8, 52, dark);
+            q.quad(6, g, w - 12, 40, dark);
             for (int b = 0; b < 3; ++b)
-                q.quad(2, g + 8 + 16 * b, w - 4, 4, darker);
+                q.quad(4, g + 6 + 12 * b, w - 8, 3, darker);
             break;
         case 1:
             for (float x = 4; x < w - 4; x += 32)
-                q.quad(x, g, 8, 56, dark);
-            q.quad(0, g + 16, w, 6, darker);
-            q.quad(0, g + 40, w, 6, darker);
+                q.quad(x, g, 8, 42, dark);
+            q.quad(0, g + 12, w, 5, darker);
+            q.quad(0, g + 30, w, 5, darker);
             break;
         case 2:
-            q.quad(10, g + 22, w - 30, 16, dark);
-            q.quad(14, g + 38, w - 40, 30, Rgba(120, 92, 40, 255));
-            q.quad(20, g, 28, 28, darker);
-            q.quad(w - 60, g, 28, 28, darker);
-            q.quad(w - 22, g + 26, 22, 4, dark);
+            q.quad(10, g + 14, w - 30, 10, dark);
+            q.quad(14, g + 24, w - 40, 18, Rgba(120, 92, 40, 255));
+            q.quad(20, g, 22, 22, darker);
+            q.quad(w - 56, g, 22, 22, darker);
+            q.quad(w - 22, g + 16, 22, 4, dark);
             break;
         default:
-            q.quad(10, g, w - 20, 34, Rgba(42, 66, 34, 255));
-            q.quad(30, g + 20, w - 60, 28, Rgba(50, 78, 40, 255));
-            q.quad(w / 2.0f - 3, g, 6, 110, darker);
-            q.quad(w / 2.0f - 10, g + 104, 20, 16, kLamp);
+            q.quad(10, g, w - 20, 30, Rgba(42, 66, 34, 255));
+            q.quad(30, g + 16, w - 60, 24, Rgba(50, 78, 40, 255));
+            q.quad(w * 0.3f, g + 30, 6, 8, Rgba(220, 96, 80, 255));
+            q.quad(w * 0.6f, g + 34, 6, 6, Rgba(236, 200, 90, 255));
             break;
     }
     return q;
