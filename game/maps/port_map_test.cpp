@@ -83,6 +83,20 @@ TEST_F(PlacesTest, PortArenasAndCodes) {
     Port shared(0, 0);
     EXPECT_EQ(shared.arena(0).layerIndex, 19);
     EXPECT_EQ(shared.arena(0).transitFlag, 1);
+    posted();
+    // A quest table without any port entry: one transit arena, reported 50 wider each side.
+    profile().gameMode_ = GameMode::Quest;
+    for (ArenaTable& t : app->arenaTables_)
+        for (int i = 0; i < t.entryCount; ++i)
+            t.entries[i].group = 1;
+    Port lone(4, 1);
+    ASSERT_EQ(lone.arenaCount(), 1);
+    EXPECT_EQ(lone.arena(0).layerIndex, 19);
+    EXPECT_EQ(lone.currentArena(), 0);
+    EXPECT_EQ(lone.currentArenaLeft(), -50);
+    EXPECT_EQ(lone.currentArenaRight(), lone.arena(0).right + 50);
+    lone.update(1.0f / 30);
+    posted();
 }
 
 TEST_F(PlacesTest, PortBoundsMovedByArenaKind) {
