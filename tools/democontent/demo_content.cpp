@@ -22,6 +22,7 @@
 #include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/table_content.h"
+#include "tools/democontent/two_player_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -301,6 +302,7 @@ std::vector<uint8_t> layoutsPack(int scale) {
     LayoutPack pack3;
     addFrontEndLayouts(pack3);
     addGesturePanel(pack3);
+    addTwoPlayerLayouts(pack3);
     return pack3.build(kLayoutFolder, scale);
 }
 
