@@ -264,6 +264,19 @@ std::string challengeTable() {
          " kills",
          0,
          {{60, {{kBrute, 1}, {kSkipper, 3, 4.0f, 2}}}}},
+        {"bamboo_forest_arenas",
+         "arena_2",
+         "The Hangman",
+         "He carries you off and drops mines.\\n"
+         "Cut him down while he waits.",
+         {240, 150, 100},
+         300,
+         3,
+         "TIME",
+         "He got away.",
+         " s",
+         0,
+         {{0, {{kHangman, 1}}}}},
     };
     std::string table =
         "number,place,arena,title,description,,rank 1,,rank 2,,rank 3,,time,,story,,goal,,"
