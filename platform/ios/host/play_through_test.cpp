@@ -24,11 +24,13 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
+#include "game/frontend/competitive_menu_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/hero_upgrade_panel.h"
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
+#include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
 #include "game/frontend/upgrade_view.h"
@@ -162,6 +164,10 @@ std::string screenName(View* view) {
         return "SplashView";
     if (dynamic_cast<MainMenuView*>(view))
         return "MainMenuView";
+    if (dynamic_cast<MultiplayerMenuView*>(view))
+        return "MultiplayerMenuView";
+    if (dynamic_cast<CompetitiveMenuView*>(view))
+        return "CompetitiveMenuView";
     if (dynamic_cast<QuestMenuView*>(view))
         return "QuestMenuView";
     if (dynamic_cast<DifficultyMenuView*>(view))
@@ -227,7 +233,7 @@ class PlayThroughTest : public ::testing::Test {
 
     // The program's start-up on the display, its random hook seeded; returns once frames run
     // on this thread.
-    void start(const char* display, const std::string& walk) {
+    void start(const char* display, const std::string& walk, bool gameCenter = false) {
         walk_ = walk;
         step_ = 0;
         record_ = Record();
@@ -238,8 +244,11 @@ class PlayThroughTest : public ::testing::Test {
         std::string error;
         const std::string seed = std::to_string(kSeed);
         // The goldens show the menus as a device without the game centre has them.
-        const char* args[] = {"inkblade", "--headless", "--frames",      "1",  "--display", display,
-                              "--seed",   seed.c_str(), "--game-center", "off"};
+        const char* args[] = {"inkblade",      "--headless",
+                              "--frames",      "1",
+                              "--display",     display,
+                              "--seed",        seed.c_str(),
+                              "--game-center", gameCenter ? "on" : "off"};
         ASSERT_TRUE(options.parse(10, args, error)) << error;
         // The walk decides when to stop.
         options.frames = 0;
@@ -699,17 +708,35 @@ class PlayThroughTest : public ::testing::Test {
         shot("slash");
     }
 
+    // Walk 3: with the game centre, the main menu's MULTIPLAYER leads to the two-player menus
+    // and BACK twice comes home again.
+    void walkThree() {
+        start("normal", "walk3", true);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
+        frames(30);
+        tapButton(top(), 8);  // MULTIPLAYER
+        ASSERT_TRUE(awaitScreen("MultiplayerMenuView")) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::None);
+        tapButton(top(), 4);  // COMPETITIVE
+        ASSERT_TRUE(awaitScreen("CompetitiveMenuView")) << topName();
+        tapButton(top(), 10);  // BACK
+        ASSERT_TRUE(awaitScreen("MultiplayerMenuView")) << topName();
+        tapButton(top(), 8);  // BACK
+        EXPECT_TRUE(awaitScreen("MainMenuView")) << topName();
+    }
+
     // A view's rectangle on the screen.
     static Rect<float> onScreen(View& view) {
         const Vec2<float> at = view.absolutePosition();
         return Rect<float>(at.x, at.y, view.rect().size.x, view.rect().size.y);
     }
 
-    // Walk 3: a fresh story run into the first bamboo-forest level; once a few kills paid for
+    // Walk 4: a fresh story run into the first bamboo-forest level; once a few kills paid for
     // a life level, the HUD's DOJO buys it and DONE lets the level go on. The story keeps the
     // purchase out of the save file until it commits its progress.
-    void walkThree() {
-        start("normal", "walk3");
+    void walkFour() {
+        start("normal", "walk4");
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
         frames(30);
@@ -805,8 +832,12 @@ TEST_F(PlayThroughTest, FreshProfileOnATabletSkipsTheTutorialAndLandsASlash) {
     walkTwo();
 }
 
-TEST_F(PlayThroughTest, TheForestsDojoBuysALifeLevelAndTheLevelGoesOn) {
+TEST_F(PlayThroughTest, TheTwoPlayerMenusLeadBackToTheMainMenu) {
     walkThree();
+}
+
+TEST_F(PlayThroughTest, TheForestsDojoBuysALifeLevelAndTheLevelGoesOn) {
+    walkFour();
 }
 
 }  // namespace
