@@ -5,13 +5,16 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/app/app_test_fixture.h"
+#include "game/app/progress_reports.h"
 #include "game/app/social_bridge.h"
 #include "platform/ios/host/game_center.h"
 #include "platform/ios/main_thread_queue.h"
@@ -182,6 +185,31 @@ TEST_F(SocialDelegateTest, ReportsReachTheServiceAndTheMappedGameCentre) {
         EXPECT_EQ(log.count("WARNING", "410046"), ready ? 1 : 0);
         EXPECT_EQ(log.count("WARNING", "520672"), ready ? 1 : 0);
     }
+}
+
+// The built data's list maps every board and every reported achievement to an id of its own.
+TEST_F(SocialDelegateTest, TheBuiltIdListMapsEveryBoardAndAchievement) {
+    const std::string path = std::filesystem::path(VOSK_GAME_PROGRAM).parent_path().string() +
+                             "/data/" + "game_center_ids.plist";
+    test::LogCapture log;
+    auto d = make();
+    d->loadMappings(path);
+    EXPECT_EQ(log.count("WARNING", "game_center_ids"), 0);
+    const auto& boards = d->mappings().dictionary("Leaderboards").strings;
+    const auto& achievements = d->mappings().dictionary("Achievements").strings;
+    EXPECT_EQ(boards.size(), 4u);
+    EXPECT_EQ(achievements.size(), static_cast<size_t>(kReportedAchievements));
+    std::set<std::string> ids;
+    for (const char* board : {"410016", "410026", "410036", "410046"}) {
+        ASSERT_EQ(boards.count(board), 1u) << board;
+        ids.insert(boards.at(board));
+    }
+    for (int i = 0; i < kReportedAchievements; ++i) {
+        ASSERT_EQ(achievements.count(achievementId(i)), 1u) << achievementId(i);
+        ids.insert(achievements.at(achievementId(i)));
+    }
+    EXPECT_EQ(ids.size(), 4u + kReportedAchievements);
+    EXPECT_EQ(ids.count(""), 0u);
 }
 
 TEST_F(SocialDelegateTest, AMalformedOrMissingMappingIsEmptyWithOneWarning) {
