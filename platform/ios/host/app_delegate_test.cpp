@@ -655,6 +655,33 @@ TEST_F(AppDelegateTest, AFramesWaitingBridgeCallEndsWhileTheMainThreadResumes) {
     }
 }
 
+// Without a window an alert is answered on the next pass by the scripted button, by default
+// its cancel button; the answer reaches the App on the main thread.
+TEST_F(AppDelegateTest, HeadlessAlertsTakeTheScriptedAnswer) {
+    struct Case {
+        int answer;  // --alert-answer, -1 none
+        const char* reported;
+    };
+    for (const Case& c :
+         {Case{-1, "popUp 666 -1"}, Case{1, "popUp 666 0"}, Case{0, "popUp 666 -1"}}) {
+        SCOPED_TRACE(c.answer);
+        HostOptions o = options("normal", true);
+        o.alertAnswer = c.answer;
+        AppDelegate d(o);
+        ASSERT_TRUE(d.didFinishLaunching());
+        auto* app = static_cast<test::TestApp*>(d.app());
+        GameBridge::startPopUp(666, "Rate", "Like it?", true, "No, Thanks", true, "Rate it!", false,
+                               "");
+        EXPECT_TRUE(app->social.empty());
+        EXPECT_EQ(d.social()->popUpId(), 666);
+        ASSERT_TRUE(runUntil(d, [&] { return !app->social.empty(); }));
+        EXPECT_EQ(app->social, std::vector<std::string>{c.reported});
+        EXPECT_EQ(d.social()->popUpId(), -1);
+        d.terminate();
+        EXPECT_EQ(d.run(), 0);
+    }
+}
+
 // A save's reports from a frame on the App thread each wait for the main thread, which
 // resumes the App meanwhile: they all end, and land in the service's record.
 TEST_F(AppDelegateTest, AFramesReportsEndWhileTheMainThreadResumes) {

@@ -354,9 +354,13 @@ TEST(HostOptionsTest, GameCentreAndMatchOptions) {
                           "--match-timeout",
                           "0",
                           "--movie-seconds",
-                          "1.5"};
-    ASSERT_TRUE(o.parse(18, good, error)) << error;
+                          "1.5",
+                          "--alert-answer",
+                          "2"};
+    EXPECT_EQ(o.alertAnswer, -1) << "the cancel button by default";
+    ASSERT_TRUE(o.parse(20, good, error)) << error;
     EXPECT_EQ(o.movieSeconds, 1.5);
+    EXPECT_EQ(o.alertAnswer, 2);
     EXPECT_EQ(o.gameCenter, GameCenterService::Failing);
     EXPECT_EQ(o.localPlayerId(), "G:42");
     EXPECT_EQ(o.localPlayerAlias(), "Ann Smith");
@@ -390,6 +394,8 @@ TEST(HostOptionsTest, GameCentreAndMatchOptions) {
              Bad{"--movie-seconds", "-1", "bad movie length: '-1' (seconds from 0 to 3600)"},
              Bad{"--movie-seconds", "nan", "bad movie length"},
              Bad{"--movie-seconds", "2s", "bad movie length"},
+             Bad{"--alert-answer", "3", "bad alert answer: '3' (a button from 0 to 2)"},
+             Bad{"--alert-answer", "-1", "bad alert answer"},
          }) {
         HostOptions b;
         error.clear();

@@ -21,6 +21,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/view.h"
+#include "engine/render/gl_canvas.h"
 #include "game/app/profile.h"
 #include "game/app/progress_reports.h"
 #include "game/setup/bench_scratch.h"
