@@ -684,6 +684,15 @@ void AppDelegate::dealloc() {
         return;
     deallocated_ = true;
     view_.reset();
+    // The App thread's last frames may wait for the main thread (a save's reports): they are
+    // served until the thread has ended.
+    if (app_) {
+        app_->stop(makeFunction<void()>([] {
+            MainThreadQueue& queue = MainThreadQueue::instance();
+            queue.waitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
+            queue.drain();
+        }));
+    }
     // Nothing reaches the App or this delegate once they are going: bridge calls still queued
     // are dropped, the match's sockets close.
     setBridgeTarget(nullptr);
@@ -692,9 +701,8 @@ void AppDelegate::dealloc() {
     ftpServer_.reset();
     gameCenter_.reset();
     if (app_) {
-        // The App thread ends before the game's part of the App is destroyed; the canvas's
+        // The App thread ended before the game's part of the App is destroyed; the canvas's
         // context is current here afterwards.
-        app_->stop();
         app_.reset();
         canvas_->makeCurrent();
         canvas_->bindFramebuffer();

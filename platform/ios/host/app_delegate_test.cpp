@@ -701,15 +701,23 @@ TEST_F(AppDelegateTest, AFramesReportsEndWhileTheMainThreadResumes) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         d.unpause(true);
         ASSERT_TRUE(runUntil(d, [&] { return record.reportsDone.load(); }));
+        // Closing while a frame's reports wait: the main thread serves them until the App
+        // thread has ended.
+        record.inReports = false;
+        record.reportsDone = false;
+        record.report = true;
+        while (!record.inReports)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         d.terminate();
         EXPECT_EQ(d.run(), 0);
+        EXPECT_TRUE(record.reportsDone);
     }
     files.setRoots(roots);
     std::ifstream in(caches / AppDelegate::kSocialRecordName);
     int lines = 0;
     for (std::string line; std::getline(in, line);)
         ++lines;
-    EXPECT_EQ(lines, 1 + kReportedAchievements);
+    EXPECT_GE(lines, 1 + kReportedAchievements);
 }
 
 // Sources of the OpenAL context that are playing. OpenAL Soft names sources by small numbers.

@@ -1,13 +1,14 @@
-// What a save's reports cost the frame that saves: the profile with every achievement and the
-// kill board changed since the last report (the first save of a run: 45 calls, each waiting
-// for the main thread), saved from a frame of the desktop host, headless, in both frame modes:
+// What a save's reports cost the frame that saves: the game's profile with every achievement
+// and the kill board changed since the last report (as at the first save of a run: 45 calls,
+// each waiting for the main thread), saved by the game from a frame of the desktop host,
+// headless, over the built data, in both frame modes:
 // - main thread: frames come from the display refresh on the main thread, so each call runs at
 //   once;
 // - App thread: a phone without OpenGL ES 2 runs frames on the App thread, so each call waits
 //   for the main loop, which wakes for queued work instead of sleeping to the next refresh.
 // Every call is written to the social service's record (and, where the game centre is there,
-// reported to it). Prints the median and the slowest save per mode against the target of 5 ms
-// of frame time; exit status 2 when a mode misses it.
+// reported to it). Prints the median and the slowest save's reports per mode against the
+// target of 5 ms of frame time; exit status 2 when a mode misses it.
 //
 //   build-bench/platform/ios/host/report_bench [saves per mode (20)]
 #include <algorithm>
@@ -19,9 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app.h"
-#include "engine/app/view.h"
-#include "engine/render/gl_canvas.h"
+#include "game/app/game_app.h"
 #include "game/app/profile.h"
 #include "game/app/progress_reports.h"
 #include "game/setup/bench_scratch.h"
@@ -33,23 +32,28 @@ namespace {
 
 constexpr double kTargetMs = 5.0;
 
-struct SaveState {
-    Profile* profile = nullptr;
-    std::atomic<bool> saveNow{false};
-    std::atomic<bool> saved{false};
+// What the saves' report hook measured.
+struct Measured {
+    std::atomic<int> saves{0};
+    std::atomic<int> reports{0};
     double ms = 0;
 };
 
-SaveState* gState = nullptr;
-
-// Every achievement at its goal: each is reported complete when the cache is cleared.
-void earnEverything(Profile& p) {
+// Every achievement at its goal, so each is reported complete once the cache is cleared.
+void earnEverything(GameApp& app) {
+    Profile& p = app.profile();
     p.achievementZombieKilledNumber_ = 10000;
     p.achievementUsePowerUpNumber_ = 200;
     p.achievementMultiplayerReviveNumber_ = 20;
     p.achievementMultiplayerWinNumber_ = 50;
     p.zombiesKilledWithFirePowerUpGlobal_ = 250;
     p.towerHighscore_ = 15;
+    p.savedHealthLevel_ = app.lifePrices_.count - 1;
+    p.savedStaminaLevel_ = app.staminaPrices_.count - 1;
+    for (int& level : p.savedPowerLevel_)
+        level = app.powerPriceCount_ - 1;
+    for (int i = 0; i < app.challengeCount_ && i < GameApp::kChallenges; ++i)
+        app.challenges_[i].bestRank = 2;
     for (int* flag : {&p.achievementZombieKilledInQuestModeNumber_,
                       &p.achievementCompleteQuestBambooForest_,
                       &p.achievementCompleteQuestVillage_,
@@ -76,49 +80,9 @@ void earnEverything(Profile& p) {
         *flag = 1;
 }
 
-class SavingView : public View {
-  public:
-    explicit SavingView(const Rect<float>& rect) : View(rect, nullptr, true, true) {}
-    void update(float dt, bool focused) override {
-        if (gState->saveNow.exchange(false)) {
-            Profile& p = *gState->profile;
-            p.reportedKills_ = 0;
-            std::fill(std::begin(p.reportedPercent_), std::end(p.reportedPercent_), 0.0f);
-            const auto start = std::chrono::steady_clock::now();
-            p.save();
-            gState->ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
-            gState->saved = true;
-        }
-        View::update(dt, focused);
-    }
-};
-
-class BenchApp : public App {
-  public:
-    BenchApp(EventQueue* queue, GLCanvas* canvas) : App(queue, canvas) {}
-    std::string appName() override { return "report bench"; }
-    void createFirstViews(ViewStack& stack) override {
-        stack.push(
-            std::make_unique<SavingView>(Rect<float>(0, 0, canvas_->width(), canvas_->height())));
-        if (useDisplayLink_)
-            handOverRequested_ = true;
-    }
-    void setPlayerNames(const char*, const char*) override {}
-    bool isMultiplayer() override { return false; }
-    bool isHost() override { return false; }
-    bool isGuest() override { return false; }
-    void startMultiplayer(bool) override {}
-    void receiveMessage(const uint8_t*, int) override {}
-};
-
-App* createBenchApp(EventQueue* queue, GLCanvas* canvas) {
-    return new BenchApp(queue, canvas);
-}
-
-// The saves' times in one mode, or empty when the host did not start.
-std::vector<double> measure(bool mainThreadFrames, int saves) {
+// The reports' times in one mode (the game's own saves, asked for through the platform's
+// control-sum answer, which the next frame saves), or empty when the host did not start.
+std::vector<double> measure(bool mainThreadFrames, int saves, Measured& measured) {
     HostOptions options;
     std::string error;
     const char* args[] = {"report_bench", "--headless",     "--frames", "1",
@@ -132,15 +96,36 @@ std::vector<double> measure(bool mainThreadFrames, int saves) {
     AppDelegate host(options);
     if (!host.didFinishLaunching())
         return {};
-    std::vector<double> times;
-    for (int i = 0; i < 30; ++i)
+    auto* app = static_cast<GameApp*>(host.app());
+    // Past the opening views and the loading of the game data, to the main menu: with the
+    // display refresh, frames have been handed to the main thread by then.
+    for (int i = 0; i < 3000 && !(mainThreadFrames ? app->handedOver_.load() : i >= 500); ++i)
         host.runOnce();
+    if (mainThreadFrames && !app->handedOver_) {
+        std::fprintf(stderr, "the frames never came to the main thread\n");
+        return {};
+    }
+    earnEverything(*app);
+    Profile& profile = app->profile();
+    profile.reportHook_ = [&measured, &profile](const std::vector<ProgressReport>& reports) {
+        const auto start = std::chrono::steady_clock::now();
+        sendProgressReports(reports);
+        measured.ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        measured.reports = static_cast<int>(reports.size());
+        // The next save finds every achievement changed again.
+        profile.reportedKills_ = 0;
+        std::fill(std::begin(profile.reportedPercent_), std::end(profile.reportedPercent_), 0.0f);
+        ++measured.saves;
+    };
+    std::vector<double> times;
     for (int i = 0; i < saves; ++i) {
-        gState->saved = false;
-        gState->saveNow = true;
-        while (!gState->saved)
+        const int before = measured.saves;
+        app->setControlSum(i);
+        while (measured.saves == before)
             host.runOnce();
-        times.push_back(gState->ms);
+        times.push_back(measured.ms);
     }
     host.terminate();
     host.run();
@@ -148,16 +133,10 @@ std::vector<double> measure(bool mainThreadFrames, int saves) {
 }
 
 int run(int saves) {
-    App::registerFactory(&createBenchApp);
-    Profile profile;
-    profile.reportHook_ = sendProgressReports;
-    earnEverything(profile);
-    SaveState state;
-    state.profile = &profile;
-    gState = &state;
     bool missed = false;
     for (const bool mainThread : {true, false}) {
-        std::vector<double> times = measure(mainThread, saves);
+        Measured measured;
+        std::vector<double> times = measure(mainThread, saves, measured);
         if (times.empty()) {
             std::fprintf(stderr, "the host did not start\n");
             return 1;
@@ -168,11 +147,10 @@ int run(int saves) {
         const bool ok = median < kTargetMs;
         missed = missed || !ok;
         std::printf(
-            "%-12s a save with %d reports: median %.2f ms, slowest %.2f ms (target %.1f ms)%s\n",
-            mainThread ? "main thread" : "App thread", 1 + kReportedAchievements, median, slowest,
+            "%-12s a save's %d reports: median %.2f ms, slowest %.2f ms (target %.1f ms)%s\n",
+            mainThread ? "main thread" : "App thread", measured.reports.load(), median, slowest,
             kTargetMs, ok ? "" : "  MISSED");
     }
-    gState = nullptr;
     return missed ? 2 : 0;
 }
 

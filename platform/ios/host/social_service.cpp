@@ -35,6 +35,12 @@ void integer(yajl_gen g, const char* name, long long value) {
 
 SocialService::SocialService(std::string recordPath) : recordPath_(std::move(recordPath)) {}
 
+SocialService::~SocialService() = default;
+
+void SocialService::CloseFile::operator()(std::FILE* file) const {
+    std::fclose(file);
+}
+
 void SocialService::record(const char* call, const std::function<void(::yajl_gen_t*)>& fill) {
     yajl_gen g = yajl_gen_alloc(nullptr);
     // Text from the game goes out checked: invalid UTF-8 is not written.
@@ -55,12 +61,16 @@ void SocialService::record(const char* call, const std::function<void(::yajl_gen
     std::string line(reinterpret_cast<const char*>(bytes), length);
     yajl_gen_free(g);
     line += '\n';
-    if (std::FILE* file = std::fopen(recordPath_.c_str(), "ab")) {
-        std::fwrite(line.data(), 1, line.size(), file);
-        std::fclose(file);
-    } else {
-        LogMessage(LOG_WARNING) << "The social-gaming record " << recordPath_
-                                << " cannot be written";
+    // Kept open between calls: a save makes some 45 of them, each waited for by a frame.
+    if (!file_)
+        file_.reset(std::fopen(recordPath_.c_str(), "ab"));
+    if (!file_ || std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() ||
+        std::fflush(file_.get()) != 0) {
+        if (!recordFailed_)
+            LogMessage(LOG_WARNING)
+                << "The social-gaming record " << recordPath_ << " cannot be written";
+        recordFailed_ = true;
+        file_.reset();
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,6 +39,9 @@ class SocialServiceDelegate {
 class SocialService {
   public:
     explicit SocialService(std::string recordPath);
+    ~SocialService();
+    SocialService(const SocialService&) = delete;
+    SocialService& operator=(const SocialService&) = delete;
 
     void start(bool defaultCredentials, const std::string& displayName,
                const SocialSettings& settings, SocialServiceDelegate* delegate);
@@ -63,7 +68,14 @@ class SocialService {
     // Appends one line: a JSON object of the call's name and fields written by fill.
     void record(const char* call, const std::function<void(::yajl_gen_t*)>& fill);
 
+    struct CloseFile {
+        void operator()(std::FILE* file) const;
+    };
+
     std::string recordPath_;
+    std::unique_ptr<std::FILE, CloseFile> file_;
+    // The one WARNING of a record that cannot be written has been logged.
+    bool recordFailed_ = false;
     bool started_ = false;
     int dashboardOrientation_ = 0;
     SocialServiceDelegate* delegate_ = nullptr;
