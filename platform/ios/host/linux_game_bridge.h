@@ -8,8 +8,8 @@
 
 namespace vosk {
 
-// What the Linux stand-ins of the phone's services have been asked for. The desktop has no
-// social-gaming service: its start is noted and does nothing else.
+// What the Linux stand-ins of the phone's services have been asked for: the social-gaming
+// service's starts (the service itself records its calls, see social_service.h).
 struct BridgeCalls {
     int socialStarts = 0;
     // The names of the last start; the product key and secret are not kept.
