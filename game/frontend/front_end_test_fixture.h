@@ -323,7 +323,7 @@ class MenuFlowTest : public FrontEndTest {
         auto menus = std::make_unique<MenuScreens>();
         menus_ = menus.get();
         app->setScreenFactory(std::move(menus));
-        profile().reportHook_ = [this](Profile&) { ++saves; };
+        profile().reportHook_ = [this](const std::vector<ProgressReport>&) { ++saves; };
         app->setMultiplayerSender([this](const uint8_t* bytes, int length, bool unreliable) {
             sent.emplace_back(bytes, bytes + length);
             EXPECT_FALSE(unreliable);

@@ -16,6 +16,7 @@
 #include "tools/democontent/forest_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/ftp_content.h"
+#include "tools/democontent/game_center_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/hangman_content.h"
 #include "tools/democontent/hero_content.h"
@@ -326,6 +327,12 @@ bool writeFtpCommands(const std::string& folder) {
     return writeFile(folder + "/ftp_commands.plist", text.data(), text.size());
 }
 
+// The social-gaming service's ids to the game centre's.
+bool writeGameCenterIds(const std::string& folder) {
+    const std::string text = gameCenterIdsPlist();
+    return writeFile(folder + "/game_center_ids.plist", text.data(), text.size());
+}
+
 bool writeFrontEndPacks(const std::string& folder) {
     std::string error;
     std::vector<uint8_t> fonts[2];
@@ -362,7 +369,8 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
            writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
-           writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack);
+           writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack) &&
+           writeGameCenterIds(folder);
 }
 
 }  // namespace vosk::tools::democontent
