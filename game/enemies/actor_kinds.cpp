@@ -11,6 +11,7 @@
 #include "game/enemies/cut_piece.h"
 #include "game/enemies/parted_cut_record.h"
 #include "game/enemies/parted_kinds.h"
+#include "game/enemies/samurai.h"
 
 namespace vosk {
 
@@ -47,6 +48,9 @@ KindTable builtInKinds() {
     t.kinds[actor_types::kCaptain] = [](const ActorSpawnArgs& a) {
         return std::unique_ptr<Actor>(
             std::make_unique<Captain>(a.pool, a.map, a.position, a.enter));
+    };
+    t.kinds[actor_types::kSamurai] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(std::make_unique<Samurai>(a.pool, a.map, a.position));
     };
     t.cutBody = [](ActorManager* pool, Map* map, const BodyCutRecord& record) {
         return std::unique_ptr<Actor>(std::make_unique<CutBody>(pool, map, record));
