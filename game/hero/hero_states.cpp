@@ -768,7 +768,6 @@ void Hero::runStateStep(float dt, float ticks) {
     }
 }
 
-
 void Hero::clampToView(float) {
     GameApp& game = app();
     float left = map_->currentArenaLeft();
