@@ -21,6 +21,7 @@
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
+#include "tools/democontent/samurai_content.h"
 #include "tools/democontent/table_content.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -355,7 +356,7 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/79.mp", effectClipsPack()) &&
            writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
-           writeFtpCommands(folder);
+           writeFtpCommands(folder) && writeSamuraiPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent
