@@ -290,8 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
         DefeatCase{"forest", Place::BambooForest, GameMode::Quest, false, true, false, 112},
         DefeatCase{"sakura", Place::Sakura, GameMode::Quest, false, true, false, 112},
         DefeatCase{"cargo", Place::Cargo, GameMode::Quest, false, true, true, 112},
-        DefeatCase{"challenge", Place::BambooForest, GameMode::Challenge, false, false, false,
-                   109},
+        DefeatCase{"challenge", Place::BambooForest, GameMode::Challenge, false, false, false, 109},
         DefeatCase{"heroDown", Place::BambooForest, GameMode::Quest, true, false, false, 112}),
     [](const ::testing::TestParamInfo<DefeatCase>& i) { return std::string(i.param.name); });
 

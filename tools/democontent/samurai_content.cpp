@@ -80,9 +80,9 @@ std::vector<int16_t> shout(double f0, double f1, double seconds, double noise, i
         const double hiss = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
         const double pulse = pulses > 0 ? 0.6 + 0.4 * std::cos(2 * kPi * pulses * t) : 1.0;
         const double envelope = std::min(1.0, t * 25) * std::pow(1 - t, 1.5) * pulse;
-        const double v = ((1 - noise) * (std::sin(phase) + 0.3 * std::sin(2 * phase)) / 1.3 +
-                          noise * hiss) *
-                         envelope * 0.55;
+        const double v =
+            ((1 - noise) * (std::sin(phase) + 0.3 * std::sin(2 * phase)) / 1.3 + noise * hiss) *
+            envelope * 0.55;
         s[static_cast<size_t>(i)] = static_cast<int16_t>(v * 32767);
     }
     return s;
