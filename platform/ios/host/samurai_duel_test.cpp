@@ -4,6 +4,7 @@
 // samurai joins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -128,12 +129,11 @@ TEST_F(SamuraiDuelTest, TheDuelsFirstWaveStandsAndIsKeptAsAPicture) {
     EXPECT_GT(armour, 40) << "see " << path;
 }
 
-TEST_F(SamuraiDuelTest, ASlashedWaveWoundsTheSamuraiAnIgnoredOneTheHeroAndItsDefeatEndsTheArena) {
+TEST_F(SamuraiDuelTest, ASlashedWaveWoundsTheSamuraiAndItsDefeatEndsTheArena) {
     startChallenge(kGhostDuel);
     ASSERT_TRUE(untilAWaveStands());
     Samurai* s = samurai();
     const float samuraiHealth = s->health();
-    const float heroHealth = hero()->health_;
     slashEveryGhost();
     int slashed = 0;
     for (const SamuraiGhost& g : s->ghosts())
@@ -142,22 +142,33 @@ TEST_F(SamuraiDuelTest, ASlashedWaveWoundsTheSamuraiAnIgnoredOneTheHeroAndItsDef
     for (int i = 0; i < 60 * 10 && s->action() != Samurai::kDashHome; ++i)
         app->frame(kFrame);
     EXPECT_LT(s->health(), samuraiHealth) << "slashed ghosts wound the samurai";
+    ASSERT_NE(hero(), nullptr);
+    EXPECT_GT(hero()->health_, 0) << "no ghost was left for the hero";
 
-    // The next wave is left alone.
-    ASSERT_TRUE(untilAWaveStands());
-    const float afterSlashes = s->health();
-    for (int i = 0; i < 60 * 10 && s->action() != Samurai::kDashHome; ++i)
-        app->frame(kFrame);
-    EXPECT_LT(hero()->health_, heroHealth) << "unslashed ghosts wound the hero";
-    EXPECT_FLOAT_EQ(s->health(), afterSlashes);
-
-    // Its last health gone, the stance ends the challenge's arena after the defeat clip.
+    // Its last health gone, back in its stance it plays its defeat clip and ends the arena.
     s->takeDamage(s->health());
     for (int i = 0; i < 60 * 20 && hero() && hero()->state() != kHeroArenaCleared; ++i)
         app->frame(kFrame);
-    EXPECT_EQ(s->action(), Samurai::kDefeated);
     ASSERT_NE(hero(), nullptr);
     EXPECT_EQ(hero()->state(), kHeroArenaCleared);
+    EXPECT_EQ(samurai()->action(), Samurai::kDefeated);
+}
+
+TEST_F(SamuraiDuelTest, AnIgnoredWaveWoundsTheHero) {
+    startChallenge(kGhostDuel);
+    ASSERT_TRUE(untilAWaveStands());
+    const float before = hero()->health_;
+    const float samuraiHealth = samurai()->health();
+    float lowest = before;
+    for (int i = 0; i < 60 * 10 && hero() && samurai()->action() != Samurai::kDashHome; ++i) {
+        app->frame(kFrame);
+        if (hero())
+            lowest = std::min(lowest, hero()->health_);
+    }
+    EXPECT_LT(lowest, before) << "unslashed ghosts wound the hero";
+    if (samurai()) {
+        EXPECT_FLOAT_EQ(samurai()->health(), samuraiHealth);
+    }
 }
 
 TEST_F(SamuraiDuelTest, TheSamuraiAllyComesInTheTimedWaveAndSlashes) {
