@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/config.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/file_creator.h"
+#include "engine/scene/image.h"
 #include "game/app/game_random.h"
+#include "game/config/samurai_config.h"
 #include "game/enemies/crew_test_support.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/samurai_content.h"
@@ -104,6 +110,42 @@ TEST_F(SamuraiTest, StandsAtHomeFacingLeftAndNeverCutOrCounted) {
     s->cutApart({0, 0}, {1, 1});
     EXPECT_EQ(s->action(), Samurai::kDefeated);
     EXPECT_EQ(s->state(), Actor::kActive);
+}
+
+TEST_F(SamuraiTest, TheBuiltTuningAndArtMakeAFairDuel) {
+    std::ifstream in(INKBLADE_DATA_DIR "/config_samurai.xml");
+    ASSERT_TRUE(in);
+    ConfigRegistry::instance().load(in, "samurai");
+    for (int d = 0; d < 3; ++d) {
+        SCOPED_TRACE(d);
+        const SamuraiConfig& c = game_.app->configs().samurai(d);
+        for (bool ship : {false, true}) {
+            const SamuraiRecord r = readSamuraiRecord(c, ship);
+            for (int p = 0; p < 3; ++p) {
+                EXPECT_GE(r.ghostNumbers[static_cast<size_t>(p)], 2);
+                EXPECT_LE(r.ghostNumbers[static_cast<size_t>(p)], 5);
+                EXPECT_GE(r.ghostTimers[static_cast<size_t>(p)], 1);
+                EXPECT_LE(r.ghostTimers[static_cast<size_t>(p)], 2);
+            }
+            EXPECT_GT(r.slashDamage, 0);
+            EXPECT_GT(r.healthMax, r.slashDamage);
+        }
+        for (float speed : {c.acceleration_run.value(), c.speed_run_max.value(),
+                            c.jump_speed_max.value(), c.slash_speed_max.value()})
+            EXPECT_GT(speed, 0);
+    }
+    // The art: a hit (and ghost) outline of 28 x 56 standing on the feet, every clip, the ghost.
+    TestSamurai* s = add();
+    const Rect<float> hit = s->hitOutline().boundingRect();
+    EXPECT_FLOAT_EQ(hit.size.x, content::kSamuraiTargetWidth);
+    EXPECT_FLOAT_EQ(hit.size.y, content::kSamuraiTargetHeight);
+    EXPECT_FLOAT_EQ(hit.origin.y + s->bodyOffset().y, 0);
+    EXPECT_FALSE(s->cutOutline().empty());
+    for (int i = 0; i < Samurai::kClipCount; ++i)
+        EXPECT_TRUE(getAnimation(res::Id(77, static_cast<uint16_t>(i)))) << i;
+    const Image ghost(content::kGhostPicture);
+    EXPECT_GE(ghost.width, content::kSamuraiTargetWidth);
+    EXPECT_GE(ghost.height, content::kSamuraiTargetHeight);
 }
 
 TEST_F(SamuraiTest, WaveSizeFollowsTheHealthPhase) {
