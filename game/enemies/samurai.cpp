@@ -31,7 +31,7 @@ constexpr uint16_t kGhostFolder = 76;
 constexpr int kCueSounds = 5;
 constexpr uint16_t kHeroSoundFolder = 119;
 constexpr int kFirstHitSound = 18;
-constexpr int kHitSounds = 4;
+constexpr int kCrossingHitSounds = 4;
 constexpr Vec2<float> kStart(430, 0);
 // The duel's geometry and speeds, in units and units a tick.
 constexpr double kTicksPerSecond = 33.333333333333336;
@@ -220,8 +220,8 @@ void Samurai::setAction(int action) {
 // ---- Sounds ----
 
 void Samurai::playHitSound() {
-    actor_game::playSound(
-        res::Id(kHeroSoundFolder, static_cast<uint16_t>(kFirstHitSound + randomBelow(kHitSounds))));
+    actor_game::playSound(res::Id(
+        kHeroSoundFolder, static_cast<uint16_t>(kFirstHitSound + randomBelow(kCrossingHitSounds))));
 }
 
 void Samurai::playCryCue() {

@@ -280,6 +280,18 @@ TEST_F(SamuraiTest, DashCycleCrossesEachGhostWithTheHero) {
     EXPECT_FLOAT_EQ(map_.heroes.struck[0].size.y, 500);
     EXPECT_FLOAT_EQ(s->health(), 90);
     EXPECT_EQ(s->countGhosts(), 0);
+    // Each crossing played a dash cue and one of the four crossing hits.
+    int hits = 0, cues = 0;
+    for (const res::Id& id : played()) {
+        if (id.folder == 119) {
+            ++hits;
+            EXPECT_GE(id.res, 18);
+            EXPECT_LE(id.res, 21);
+        }
+        cues += id.folder == 133 && id.res >= 3;
+    }
+    EXPECT_EQ(hits, 2);
+    EXPECT_EQ(cues, 2);
 
     // Home, and the next wave half a second on.
     runUntil(s, Samurai::kDashHome);
