@@ -16,6 +16,7 @@
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/ftp_content.h"
 #include "tools/democontent/game_screen_content.h"
+#include "tools/democontent/hangman_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -356,7 +357,7 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/79.mp", effectClipsPack()) &&
            writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
-           writeFtpCommands(folder) && writeSamuraiPacks(folder);
+           writeHangmanPacks(folder) && writeFtpCommands(folder) && writeSamuraiPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent

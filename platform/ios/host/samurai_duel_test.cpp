@@ -24,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The demo challenge table's duel and the fight with the samurai ally.
-constexpr int kGhostDuel = 6;
-constexpr int kBladeAlly = 7;
+constexpr int kGhostDuel = 7;
+constexpr int kBladeAlly = 8;
 constexpr float kFrame = 1.0f / 60;
 
 class SamuraiDuelTest : public testing::Test, public test::DemoGame {
