@@ -22,8 +22,11 @@
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
+#include "tools/democontent/port_content.h"
 #include "tools/democontent/samurai_content.h"
 #include "tools/democontent/table_content.h"
+#include "tools/democontent/two_player_content.h"
+#include "tools/democontent/village_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -303,6 +306,7 @@ std::vector<uint8_t> layoutsPack(int scale) {
     LayoutPack pack3;
     addFrontEndLayouts(pack3);
     addGesturePanel(pack3);
+    addTwoPlayerLayouts(pack3);
     return pack3.build(kLayoutFolder, scale);
 }
 
@@ -357,7 +361,8 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/79.mp", effectClipsPack()) &&
            writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
-           writeHangmanPacks(folder) && writeFtpCommands(folder) && writeSamuraiPacks(folder);
+           writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
+           writePortPacks(folder) && writeSamuraiPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent
