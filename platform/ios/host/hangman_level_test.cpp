@@ -6,13 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/sound/audio_device.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_types.h"
 #include "game/enemies/hangman.h"
 #include "game/enemies/hangman_mine.h"
-#include "game/setup/demo_level_test_support.h"
-#include "platform/ios/host/screen_image.h"
+#include "platform/ios/host/level_picture_test_support.h"
 
 namespace vosk {
 namespace {
@@ -20,26 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace types = actor_types;
 
-class HangmanLevelTest : public testing::Test, public test::DemoGame {
+class HangmanLevelTest : public test::LevelPictureTest {
   protected:
-    HangmanLevelTest()
-        : DemoGame(kNormalDisplay, (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data").string()) {}
-
-    ScreenImage screen() {
-        ScreenImage image;
-        image.width = w;
-        image.height = h;
-        image.rgba.resize(static_cast<size_t>(w) * h * 4);
-        const std::vector<Rgba> pixels = gl.readPixels(0, 0, w, h);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const Rgba& px = pixels[static_cast<size_t>(h - 1 - y) * w + x];
-                uint8_t* out = &image.rgba[(static_cast<size_t>(y) * w + x) * 4];
-                out[0] = px.r, out[1] = px.g, out[2] = px.b, out[3] = 255;
-            }
-        }
-        return image;
-    }
     // The challenge whose title is given; -1 when the table has none.
     int challengeTitled(const std::string& title) const {
         for (int i = 0; i < app->challengeCount_; ++i)
@@ -62,14 +42,6 @@ class HangmanLevelTest : public testing::Test, public test::DemoGame {
                 n += static_cast<HangmanMine*>(a)->action() == HangmanMine::kLying;
         return n;
     }
-
-    static void SetUpTestSuite() { device = new snd::AudioDevice(); }
-    static void TearDownTestSuite() {
-        delete device;
-        device = nullptr;
-    }
-
-    static inline snd::AudioDevice* device = nullptr;
 };
 
 TEST_F(HangmanLevelTest, TheHangmansChallengeRunsOneRunAndLeavesItsMinesOnTheFloor) {

@@ -9,14 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/sound/audio_device.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_types.h"
 #include "game/enemies/samurai.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
-#include "game/setup/demo_level_test_support.h"
-#include "platform/ios/host/screen_image.h"
+#include "platform/ios/host/level_picture_test_support.h"
 
 namespace vosk {
 namespace {
@@ -28,12 +26,9 @@ constexpr int kGhostDuel = 7;
 constexpr int kBladeAlly = 8;
 constexpr float kFrame = 1.0f / 60;
 
-class SamuraiDuelTest : public testing::Test, public test::DemoGame {
+class SamuraiDuelTest : public test::LevelPictureTest {
   protected:
-    SamuraiDuelTest()
-        : DemoGame(kNormalDisplay, (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data").string()) {
-        seedGameRandom(5);
-    }
+    SamuraiDuelTest() { seedGameRandom(5); }
 
     void startChallenge(int index) {
         Profile& p = app->profile();
@@ -83,28 +78,6 @@ class SamuraiDuelTest : public testing::Test, public test::DemoGame {
             app->frame(kFrame);
         }
     }
-    // The screen as the player sees it, top row first.
-    ScreenImage screen() {
-        ScreenImage image;
-        image.width = w;
-        image.height = h;
-        image.rgba.resize(static_cast<size_t>(w) * h * 4);
-        const std::vector<Rgba> pixels = gl.readPixels(0, 0, w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Rgba& px = pixels[static_cast<size_t>(h - 1 - y) * w + x];
-                uint8_t* out = &image.rgba[(static_cast<size_t>(y) * w + x) * 4];
-                out[0] = px.r, out[1] = px.g, out[2] = px.b, out[3] = 255;
-            }
-        return image;
-    }
-
-    static void SetUpTestSuite() { device = new snd::AudioDevice(); }
-    static void TearDownTestSuite() {
-        delete device;
-        device = nullptr;
-    }
-    static inline snd::AudioDevice* device = nullptr;
 };
 
 TEST_F(SamuraiDuelTest, TheDuelsFirstWaveStandsAndIsKeptAsAPicture) {
