@@ -90,27 +90,17 @@ TEST_F(ForestTest, ArenasSideBySideFromTheirCodes) {
 }
 
 TEST_F(ForestTest, ArenaCodesGiveLayerAndTransitFlag) {
-    struct Case {
-        int code, layer, transit;
-    };
-    for (const Case& c : {Case{1, 5, 0}, Case{2, 6, 0}, Case{3, 7, 0}, Case{4, 8, 0}, Case{5, 8, 0},
-                          Case{90, 9, 0}, Case{1000, 10, 0}, Case{0, 11, 1}, Case{50, 11, 1},
-                          Case{51, 11, 1}, Case{60, 11, 1}, Case{-7, 11, 1}}) {
-        EXPECT_EQ(BambooForestMap::layerOfArenaCode(c.code), c.layer) << c.code;
-        EXPECT_EQ(BambooForestMap::transitOfArenaCode(c.code), c.transit) << c.code;
-    }
+    const ArenaCode codes[] = {{1, 5, 0},   {2, 6, 0},   {3, 7, 0},     {4, 8, 0},
+                               {5, 8, 0},   {90, 9, 0},  {1000, 10, 0}, {0, 11, 1},
+                               {50, 11, 1}, {51, 11, 1}, {60, 11, 1},   {-7, 11, 1}};
+    expectArenaCodes<BambooForestMap>(codes);
 }
 
 TEST_F(ForestTest, WithoutForestEntriesOneTransitArenaAndOneError) {
-    for (ArenaTable& t : app->arenaTables_)
-        for (int i = 0; i < t.entryCount; ++i)
-            t.entries[i].group = 2;
+    moveEveryEntryTo(2);
     LogCapture log;
     ForestPlace place(4, 1);
-    int errors = 0;
-    for (const std::string& line : log.lines())
-        errors += line.rfind("[ERROR]", 0) == 0 && line.find("arena") != std::string::npos;
-    EXPECT_EQ(errors, 1) << log.text();
+    EXPECT_EQ(arenaErrors(log), 1) << log.text();
     EXPECT_TRUE(log.has("ERROR",
                         "The bamboo forest has no arena among the 4 entries of table 0; "
                         "playing one transit arena"));

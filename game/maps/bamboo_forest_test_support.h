@@ -1,16 +1,78 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/config.h"
+#include "engine/render/color_quad_drawable.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/node.h"
+#include "engine/scene/node_content.h"
+#include "game/app/arena_table_reader.h"
+#include "game/app/csv_reader.h"
 #include "game/app/game_random.h"
 #include "game/maps/bamboo_forest_map.h"
 #include "game/maps/map_frame_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace vosk::test {
+
+// An arena code with the layer and the transit flag a place gives it.
+struct ArenaCode {
+    int code, layer, transit;
+};
+
+// Checks a place's code-to-layer and code-to-transit answers.
+template <class Place, size_t N>
+void expectArenaCodes(const ArenaCode (&codes)[N]) {
+    for (const ArenaCode& c : codes) {
+        EXPECT_EQ(Place::layerOfArenaCode(c.code), c.layer) << c.code;
+        EXPECT_EQ(Place::transitOfArenaCode(c.code), c.transit) << c.code;
+    }
+}
+
+// The ERROR lines about arenas in a log.
+inline int arenaErrors(LogCapture& log) {
+    int errors = 0;
+    for (const std::string& line : log.lines())
+        errors += line.rfind("[ERROR]", 0) == 0 && line.find("arena") != std::string::npos;
+    return errors;
+}
+
+// The lower edges of a layer's indexed quads (its spawn areas): {left, bottom, width} in layer
+// coordinates.
+struct Quad {
+    float left, bottom, width;
+};
+inline std::vector<Quad> spawnQuads(const Node& layer, float halfWidth, float halfHeight) {
+    std::vector<Quad> out;
+    for (const Node& child : layer.children()) {
+        const auto* quad = dynamic_cast<const ColorQuadDrawable*>(child.drawable.get());
+        if (quad && quad->indexed())
+            out.push_back({child.x - child.scaleX / 2 + halfWidth,
+                           child.y - child.scaleY / 2 + halfHeight, child.scaleX});
+    }
+    return out;
+}
+inline std::vector<Quad> spawnQuads(const Composition& layer) {
+    std::unique_ptr<Node> node = createNode(layer, Placement{});
+    return spawnQuads(*node, layer.width / 2.0f, layer.height / 2.0f);
+}
+
+// The story table for EASY as the build wrote it.
+inline std::unique_ptr<ArenaTable> builtStoryTable() {
+    const std::vector<uint8_t> bytes = builtFile("story_easy.csv");
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    CsvReader csv(in, "story_easy.csv");
+    auto table = std::make_unique<ArenaTable>();
+    readArenaTable(ArenaVariant::Story, csv, *table);
+    return table;
+}
 
 // The bamboo forest with its fields open to tests.
 class ForestPlace : public BambooForestMap {
@@ -57,6 +119,14 @@ class ForestTest : public MapTest {
         app->overrideSpriteColour_ = false;
     }
     ~ForestTest() override { app->stopAllSounds(); }
+
+    // Moves every entry of the story tables into the group given, so that a place of another
+    // group finds none of its own.
+    void moveEveryEntryTo(int group) {
+        for (ArenaTable& t : app->arenaTables_)
+            for (int i = 0; i < t.entryCount; ++i)
+                t.entries[i].group = group;
+    }
 
     // The whole data folder the build wrote, read as the game reads it at start-up (the
     // tables above give way to the built ones).

@@ -22,22 +22,6 @@
 namespace vosk::test {
 namespace {
 
-// The indexed quads of a layer: {left, bottom, width} in layer coordinates.
-struct Quad {
-    float left, bottom, width;
-};
-std::vector<Quad> spawnQuads(const Composition& layer) {
-    std::vector<Quad> out;
-    std::unique_ptr<Node> node = createNode(layer, Placement{});
-    for (const Node& child : node->children()) {
-        const auto* quad = dynamic_cast<const ColorQuadDrawable*>(child.drawable.get());
-        if (quad && quad->indexed())
-            out.push_back({child.x - child.scaleX / 2 + layer.width / 2.0f,
-                           child.y - child.scaleY / 2 + layer.height / 2.0f, child.scaleX});
-    }
-    return out;
-}
-
 TEST_F(ForestTest, BuiltSceneryBackdropsAndArenas) {
     const float ground = app->configs().bambooForest().map_ground_height.value();
     EXPECT_EQ(ground, 70);
@@ -99,11 +83,7 @@ TEST_F(ForestTest, BuiltHintClipsPlayOnceAndThemesAreWaveFiles) {
 }
 
 TEST_F(ForestTest, BuiltQuestTableAndColours) {
-    const std::vector<uint8_t> bytes = builtFile("story_easy.csv");
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    CsvReader csv(in, "story_easy.csv");
-    auto table = std::make_unique<ArenaTable>();
-    readArenaTable(ArenaVariant::Story, csv, *table);
+    const std::unique_ptr<ArenaTable> table = builtStoryTable();
     int forest = 0, markers = 0;
     for (int i = 0; i < table->entryCount; ++i) {
         const ArenaEntry& e = table->entries[i];

@@ -20,22 +20,6 @@
 namespace vosk::test {
 namespace {
 
-// The lower edges of a layer's indexed quads: {left, bottom, width} in layer coordinates.
-struct Quad {
-    float left, bottom, width;
-};
-std::vector<Quad> spawnQuads(const Composition& layer) {
-    std::vector<Quad> out;
-    std::unique_ptr<Node> node = createNode(layer, Placement{});
-    for (const Node& child : node->children()) {
-        const auto* quad = dynamic_cast<const ColorQuadDrawable*>(child.drawable.get());
-        if (quad && quad->indexed())
-            out.push_back({child.x - child.scaleX / 2 + layer.width / 2.0f,
-                           child.y - child.scaleY / 2 + layer.height / 2.0f, child.scaleX});
-    }
-    return out;
-}
-
 TEST_F(PlacesTest, BuiltVillagePicturesAndThemes) {
     const float ground = app->configs().village().map_ground_height.value();
     EXPECT_EQ(ground, 72);
@@ -100,13 +84,7 @@ TEST_F(PlacesTest, BuiltPortPicturesAndThemes) {
         if (layer != 19) {
             EXPECT_EQ(place.layer(layer + 1).width, back.width) << "its front picture";
         }
-        std::vector<Quad> quads;
-        for (const Node& child : back.node->children()) {
-            const auto* quad = dynamic_cast<const ColorQuadDrawable*>(child.drawable.get());
-            if (quad && quad->indexed())
-                quads.push_back({child.x - child.scaleX / 2 + back.halfWidth,
-                                 child.y - child.scaleY / 2 + back.halfHeight, child.scaleX});
-        }
+        const std::vector<Quad> quads = spawnQuads(*back.node, back.halfWidth, back.halfHeight);
         EXPECT_GE(quads.size(), 2u);
         for (const Quad& q : quads) {
             EXPECT_FLOAT_EQ(q.bottom, ground);
@@ -125,11 +103,7 @@ TEST_F(PlacesTest, BuiltPortPicturesAndThemes) {
 }
 
 TEST_F(PlacesTest, BuiltQuestTableGoesOnToTheVillageAndThePort) {
-    const std::vector<uint8_t> bytes = builtFile("story_easy.csv");
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    CsvReader csv(in, "story_easy.csv");
-    auto table = std::make_unique<ArenaTable>();
-    readArenaTable(ArenaVariant::Story, csv, *table);
+    const std::unique_ptr<ArenaTable> table = builtStoryTable();
     std::vector<int> village, port;
     int lastForest = -1, firstVillage = -1, firstPort = -1;
     for (int i = 0; i < table->entryCount; ++i) {

@@ -43,15 +43,10 @@ TEST_F(PlacesTest, PortStartArenaByMode) {
 }
 
 TEST_F(PlacesTest, PortArenasAndCodes) {
-    struct Code {
-        int code, layer, transit;
-    };
-    for (const Code& c : {Code{1, 5, 0}, Code{2, 7, 0}, Code{3, 9, 0}, Code{4, 11, 0},
-                          Code{50, 13, 0}, Code{90, 15, 0}, Code{1000, 17, 0}, Code{0, 19, 1},
-                          Code{5, 19, 1}, Code{51, 19, 1}, Code{60, 19, 1}}) {
-        EXPECT_EQ(PortMap::layerOfArenaCode(c.code), c.layer) << c.code;
-        EXPECT_EQ(PortMap::transitOfArenaCode(c.code), c.transit) << c.code;
-    }
+    const ArenaCode codes[] = {{1, 5, 0},   {2, 7, 0},   {3, 9, 0},     {4, 11, 0},
+                               {50, 13, 0}, {90, 15, 0}, {1000, 17, 0}, {0, 19, 1},
+                               {5, 19, 1},  {51, 19, 1}, {60, 19, 1}};
+    expectArenaCodes<PortMap>(codes);
     Port place(kFirstPort, 1);
     posted();
     const float lefts[] = {0, 640, 1200, 1920, 2480, 3440};
@@ -68,7 +63,7 @@ TEST_F(PlacesTest, PortArenasAndCodes) {
     EXPECT_EQ(place.groundHeight(), 64);
     EXPECT_TRUE(place.isPortMap());
     // The challenge's code gives the one arena; a two-player level plays a transit arena.
-    for (const Code& c : {Code{50, 13, 0}, Code{5, 19, 1}}) {
+    for (const ArenaCode& c : {ArenaCode{50, 13, 0}, ArenaCode{5, 19, 1}}) {
         profile().gameMode_ = GameMode::Challenge;
         profile().challengeIndex_ = 0;
         app->challenges_[0].arena = c.code;
@@ -86,9 +81,7 @@ TEST_F(PlacesTest, PortArenasAndCodes) {
     posted();
     // A quest table without any port entry: one transit arena, reported 50 wider each side.
     profile().gameMode_ = GameMode::Quest;
-    for (ArenaTable& t : app->arenaTables_)
-        for (int i = 0; i < t.entryCount; ++i)
-            t.entries[i].group = 1;
+    moveEveryEntryTo(1);
     Port lone(4, 1);
     ASSERT_EQ(lone.arenaCount(), 1);
     EXPECT_EQ(lone.arena(0).layerIndex, 19);

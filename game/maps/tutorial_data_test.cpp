@@ -114,11 +114,7 @@ TEST_F(TutorialTest, OrbLessonsShowTheirOwnInstruction) {
 }
 
 TEST_F(TutorialTest, BuiltQuestTableStartsWithTheTutorialsThreeEntries) {
-    const std::vector<uint8_t> bytes = builtFile("story_easy.csv");
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    CsvReader csv(in, "story_easy.csv");
-    auto table = std::make_unique<ArenaTable>();
-    readArenaTable(ArenaVariant::Story, csv, *table);
+    const std::unique_ptr<ArenaTable> table = builtStoryTable();
     ASSERT_GE(table->entryCount, 4);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(table->entries[i].group, 0) << i;

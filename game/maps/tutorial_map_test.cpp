@@ -83,10 +83,7 @@ TEST_F(TutorialTest, NoTutorialEntryPlaysOneTransitArena) {
             t.entries[i].group = 1;
     LogCapture log;
     TutorialPlace map(0, 1);
-    int errors = 0;
-    for (const std::string& line : log.lines())
-        errors += line.rfind("[ERROR]", 0) == 0 && line.find("arena") != std::string::npos;
-    EXPECT_EQ(errors, 1) << log.text();
+    EXPECT_EQ(arenaErrors(log), 1) << log.text();
     EXPECT_TRUE(log.has("ERROR",
                         "The tutorial has no arena among the 2 entries of table 0; playing one "
                         "transit arena"));

@@ -50,15 +50,10 @@ TEST_F(PlacesTest, VillageStartArenaByMode) {
 }
 
 TEST_F(PlacesTest, VillageArenasFromTheirCodes) {
-    struct Code {
-        int code, layer, transit;
-    };
-    for (const Code& c : {Code{1, 0, 0}, Code{2, 1, 0}, Code{3, 2, 0}, Code{4, 3, 0},
-                          Code{50, 4, 0}, Code{51, 5, 0}, Code{90, 6, 0}, Code{1000, 7, 0},
-                          Code{0, 8, 1}, Code{5, 8, 1}, Code{60, 8, 1}}) {
-        EXPECT_EQ(VillageMap::layerOfArenaCode(c.code), c.layer) << c.code;
-        EXPECT_EQ(VillageMap::transitOfArenaCode(c.code), c.transit) << c.code;
-    }
+    const ArenaCode codes[] = {{1, 0, 0},  {2, 1, 0},  {3, 2, 0},  {4, 3, 0},
+                               {50, 4, 0}, {51, 5, 0}, {90, 6, 0}, {1000, 7, 0},
+                               {0, 8, 1},  {5, 8, 1},  {60, 8, 1}};
+    expectArenaCodes<VillageMap>(codes);
     Village place(kFirstVillage, 1);
     posted();
     // Codes 1, marker, 50, marker, 5, marker, 1000: side by side, as wide as their layers.
@@ -116,15 +111,10 @@ TEST_F(PlacesTest, VillageOutsideTheListAndOneArenaModes) {
     }
     // A table without any village entry: one transit arena and one ERROR line.
     profile().gameMode_ = GameMode::Quest;
-    for (ArenaTable& t : app->arenaTables_)
-        for (int i = 0; i < t.entryCount; ++i)
-            t.entries[i].group = 1;
+    moveEveryEntryTo(1);
     LogCapture log;
     Village place(4, 1);
-    int errors = 0;
-    for (const std::string& line : log.lines())
-        errors += line.rfind("[ERROR]", 0) == 0 && line.find("arena") != std::string::npos;
-    EXPECT_EQ(errors, 1) << log.text();
+    EXPECT_EQ(arenaErrors(log), 1) << log.text();
     EXPECT_TRUE(log.has("ERROR",
                         "The village has no arena among the 14 entries of table 0; "
                         "playing one transit arena"));
