@@ -6,10 +6,9 @@
 
 #include "engine/app/app.h"
 #include "game/app/game_random.h"
-#include "game/enemies/crew_test_support.h"
 #include "game/enemies/hangman_bullet.h"
 #include "game/enemies/hangman_mine.h"
-#include "tools/democontent/hangman_content.h"
+#include "game/enemies/hangman_test_support.h"
 
 namespace vosk::test {
 namespace {
@@ -31,17 +30,11 @@ BodyRecordValues projectileValues() {
     return v;
 }
 
-// The demo's hangman pack and sounds, a 1000 wide arena with the ground at 40, a boss in the
-// pool (so mines do not go off for want of one) and the hero at x 500.
-class HangmanProjectileTest : public CrewFixture {
+// The hangman's arena with a boss in the pool (so mines do not go off for want of one) and the
+// hero at x 500.
+class HangmanProjectileTest : public HangmanArenaFixture {
   protected:
-    HangmanProjectileTest() {
-        install(tools::democontent::kHangmanFolder, pack_);
-        install(tools::democontent::kHangmanSoundFolder, sounds_);
-        map_.ground = 40;
-        map_.arenaLeft = 0;
-        map_.arenaRight = 1000;
-        heroes().position = {500, 40};
+    HangmanProjectileTest() : HangmanArenaFixture(500) {
         pool_->placeCutPart([&] {
             auto boss = std::make_unique<FakeActor>(pool_.get(), &map_, types::kHangman);
             boss->setHealth(1, 1);
@@ -50,8 +43,6 @@ class HangmanProjectileTest : public CrewFixture {
             return boss;
         });
     }
-
-    FakeHeroManager& heroes() { return map_.heroes; }
 
     template <typename T>
     T* add(Vec2<float> at, Vec2<float> velocity) {
@@ -87,8 +78,6 @@ class HangmanProjectileTest : public CrewFixture {
         return n;
     }
 
-    std::vector<uint8_t> pack_ = tools::democontent::hangmanPack();
-    std::vector<uint8_t> sounds_ = tools::democontent::hangmanSoundsPack();
     FakeActor* boss_ = nullptr;
 };
 

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "game/app/game_random.h"
-#include "game/enemies/crew_test_support.h"
+#include "game/enemies/hangman_test_support.h"
 #include "tests/support/log_capture.h"
-#include "tools/democontent/hangman_content.h"
 
 namespace vosk::test {
 namespace {
@@ -37,21 +36,11 @@ HangmanRecordValues hangmanValues() {
     return v;
 }
 
-// The demo's hangman pack and sounds, a 1000 wide arena from x 0 with the ground at 40, and the
-// hero far right of where the hangman hangs (x 220).
-class HangmanTest : public CrewFixture {
+// The hangman's arena with the hero far right of where the hangman hangs (x 220).
+class HangmanTest : public HangmanArenaFixture {
   protected:
-    HangmanTest() {
-        install(tools::democontent::kHangmanFolder, pack_);
-        install(tools::democontent::kHangmanSoundFolder, sounds_);
-        map_.ground = 40;
-        map_.arenaLeft = 0;
-        map_.arenaRight = 1000;
-        heroes().position = {990, 40};
-        seedGameRandom(5);
-    }
+    HangmanTest() : HangmanArenaFixture(990) { seedGameRandom(5); }
 
-    FakeHeroManager& heroes() { return map_.heroes; }
     // A free hero standing at x, ready, with nothing noted yet.
     void resetHeroes(float x = 990) {
         FakeHeroManager& m = heroes();
@@ -98,9 +87,6 @@ class HangmanTest : public CrewFixture {
         return static_cast<int>(
             std::count(map_.heroes.calls.begin(), map_.heroes.calls.end(), call));
     }
-
-    std::vector<uint8_t> pack_ = tools::democontent::hangmanPack();
-    std::vector<uint8_t> sounds_ = tools::democontent::hangmanSoundsPack();
 };
 
 TEST_F(HangmanTest, ItHangsAtTheStartedArenaAndHoldsTheHeroFromItsFirstFrame) {
