@@ -36,4 +36,23 @@ void flipHeroSkin(Profile& profile) {
         profile.heroSkinType_ = 0;
 }
 
+TwoPlayerMenuView::TwoPlayerMenuView(const Rect<float>& rect, res::Id layout)
+    : FrontEndView(rect, layout, Kind::Menu) {
+    GameApp::instance()->profile().gameMode_ = GameMode::None;
+}
+
+void TwoPlayerMenuView::addSkinToggle(int key) {
+    skinToggle_ = addToggleButton(key, &TwoPlayerMenuView::onSkinToggle);
+    showHeroSkin(skinToggle_.get(), GameApp::instance()->profile().heroSkinType_);
+}
+
+void TwoPlayerMenuView::onDojo(ViewStack& views) {
+    openUpgradeFromMenu(views, this);
+}
+
+void TwoPlayerMenuView::onSkinToggle(ViewStack& views) {
+    playClick();
+    flipHeroSkin(GameApp::instance()->profile());
+}
+
 }  // namespace vosk

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/app/image_button.h"
 #include "game/app/game_mode.h"
+#include "game/frontend/front_end_view.h"
 
 namespace vosk {
 
@@ -20,5 +23,32 @@ void showHeroSkin(ImageButton* toggle, int heroSkinType);
 // A click of the toggle: skin 0 becomes 1 and 1 becomes 0; another value stays as it is.
 // Nothing is saved here; the next save of the profile writes it.
 void flipHeroSkin(Profile& profile);
+
+// Base of the two menus: entering one clears the game mode a game left behind; DOJO opens the
+// upgrade screen over the menu, BACK goes where the menu says, and the toggle flips the skin.
+class TwoPlayerMenuView : public FrontEndView {
+  public:
+    void onDojo(ViewStack& views);
+    void onSkinToggle(ViewStack& views);
+
+    ImageButton* skinToggle() const { return skinToggle_.get(); }
+
+  protected:
+    TwoPlayerMenuView(const Rect<float>& rect, res::Id layout);
+
+    // DOJO over dojoKey and BACK over backKey, posting the menu's own handler.
+    template <typename Screen>
+    void addDojoAndBack(int dojoKey, int backKey, void (Screen::*onBack)(ViewStack&)) {
+        dojoButton_ = addPushButton(dojoKey, &TwoPlayerMenuView::onDojo);
+        backButton_ = addPushButton(backKey, onBack);
+    }
+    // The skin toggle over key, showing the profile's skin.
+    void addSkinToggle(int key);
+
+  private:
+    std::unique_ptr<ImageButton> skinToggle_;
+    std::unique_ptr<ImageButton> dojoButton_;
+    std::unique_ptr<ImageButton> backButton_;
+};
 
 }  // namespace vosk
