@@ -205,12 +205,7 @@ TEST_F(ForestTest, ArenaStartPostsAndTheme) {
         ForestPlace place(3, 1);
         posted();
         std::vector<std::string> log;
-        auto* heroes = new FakeHeroManager;
-        heroes->noteTo = &log;
-        place.heroManager_.reset(heroes);
-        auto* pool = new RecordingPool(&place, nullptr);
-        pool->boss = c.boss;
-        place.actorManager_.reset(pool);
+        recordHeroesAndPool(place, log, c.boss);
         place.arenas_ = std::make_unique<ArenaRecord[]>(7);
         place.arenaCount_ = 7;
         for (int i = 0; i < 7; ++i)

@@ -36,6 +36,18 @@ void expectArenaCodes(const ArenaCode (&codes)[N]) {
     }
 }
 
+// Gives a place a hero manager that notes its calls into log and a recording pool whose boss
+// is of the type given.
+template <class Place>
+void recordHeroesAndPool(Place& place, std::vector<std::string>& log, int boss) {
+    auto* heroes = new FakeHeroManager;
+    heroes->noteTo = &log;
+    place.heroManager_.reset(heroes);
+    auto* pool = new RecordingPool(&place, nullptr);
+    pool->boss = boss;
+    place.actorManager_.reset(pool);
+}
+
 // The ERROR lines about arenas in a log.
 inline int arenaErrors(LogCapture& log) {
     int errors = 0;

@@ -284,12 +284,7 @@ TEST_F(PlacesTest, PortArenaStartPostsAndTheme) {
         Port place(kFirstPort, 1);
         posted();
         std::vector<std::string> log;
-        auto* heroes = new FakeHeroManager;
-        heroes->noteTo = &log;
-        place.heroManager_.reset(heroes);
-        auto* pool = new RecordingPool(&place, nullptr);
-        pool->boss = c.boss;
-        place.actorManager_.reset(pool);
+        recordHeroesAndPool(place, log, c.boss);
         place.arenas_[c.arena].layerIndex = c.layer;
         profile().resumeCheckpoint_ = c.restarted;
         place.onArenaStart(c.arena);

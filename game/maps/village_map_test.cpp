@@ -222,12 +222,7 @@ TEST_F(PlacesTest, VillageArenaStartPostsAndTheme) {
         Village place(kFirstVillage, 1);
         posted();
         std::vector<std::string> log;
-        auto* heroes = new FakeHeroManager;
-        heroes->noteTo = &log;
-        place.heroManager_.reset(heroes);
-        auto* pool = new RecordingPool(&place, nullptr);
-        pool->boss = c.boss;
-        place.actorManager_.reset(pool);
+        recordHeroesAndPool(place, log, c.boss);
         profile().resumeCheckpoint_ = c.restarted;
         place.onArenaStart(c.arena);
         EXPECT_FALSE(profile().resumeCheckpoint_) << "cleared at every arena start";
