@@ -67,15 +67,11 @@ const char* StandInView::title(ScreenKind kind) {
             return "CHALLENGE LIST";
         case ScreenKind::ChallengeSelect:
             return "CHALLENGE SELECT";
-        case ScreenKind::ChapterSelect:
-            return "CHAPTER SELECT";
         case ScreenKind::Options:
             return "OPTIONS";
         case ScreenKind::Upgrade:
         case ScreenKind::UpgradeHint:
             return "DOJO";
-        case ScreenKind::ChapterPicture:
-            return "CHAPTER";
         case ScreenKind::ChallengeCompleted:
             return "CHALLENGE COMPLETED";
         case ScreenKind::ChallengeFailedDialog:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "tools/democontent/chapter_content.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -254,6 +255,10 @@ bool bake(int pixelSize, int outline, BakedFont& font, std::string& error) {
 
 }  // namespace
 
+void menuGrove(LayoutBuilder& l) {
+    grove(l);
+}
+
 void addFrontEndLayouts(LayoutPack& pack3) {
     pack3.add(kMainMenuLayout.res, &mainMenu);
     pack3.add(kQuestMenuLayout.res, &questMenu);
@@ -263,9 +268,11 @@ void addFrontEndLayouts(LayoutPack& pack3) {
     pack3.add(kLevelCompleteLayout.res, &levelComplete);
     pack3.add(kChapterSummaryLayout.res, &chapterSummary);
     pack3.add(kStandInLayout.res, &standIn);
+    addChapterLayouts(pack3);
 }
 
 void addFrontEndSounds(SoundPack& pack121) {
+    addChapterPictureSound(pack121);
     // Game over: three falling notes and a low one.
     std::vector<int16_t> samples = silence(1.2);
     note(samples, 0.0, 0.3, 659.3, 0.8);
@@ -285,7 +292,7 @@ void addFrontEndSounds(SoundPack& pack121) {
 }
 
 std::vector<uint8_t> messagePack() {
-    const std::map<int, std::string> texts = {
+    std::map<int, std::string> texts = {
         {1, "Your story progress, experience and upgrades will be lost."},
         {2, "START A NEW GAME?"},
         {6, "GAME OVER"},
@@ -305,6 +312,7 @@ std::vector<uint8_t> messagePack() {
         {45, "You can play it again from the quest menu."},
         {66, "If you enjoy Inkblade, please take a moment to rate it. Thank you!"},
     };
+    texts.merge(chapterMessages());
     PackWriter pack;
     const int count = texts.rbegin()->first + 1;
     for (int n = 0; n < count; ++n) {

@@ -9,6 +9,7 @@
 
 namespace vosk::tools::democontent {
 
+class LayoutBuilder;
 class LayoutPack;
 class SoundPack;
 
@@ -25,7 +26,7 @@ constexpr res::Id kDialogLayout(3, 9);
 constexpr res::Id kPauseMenuLayout(3, 1);
 constexpr res::Id kLevelCompleteLayout(3, 10);
 constexpr res::Id kChapterSummaryLayout(3, 20);
-constexpr res::Id kStandInLayout(3, 26);
+constexpr res::Id kStandInLayout(3, 30);
 // The bars of the level-complete screen.
 constexpr Rgba kStaminaBar(40, 120, 220, 255);
 constexpr Rgba kHealthBar(210, 40, 30, 255);
@@ -43,6 +44,8 @@ extern const char* const kFontFace;
 extern const uint8_t kMenuPaper[3];
 
 void addFrontEndLayouts(LayoutPack& pack3);
+// The menus' bamboo grove, for a layout's backdrop.
+void menuGrove(LayoutBuilder& l);
 void addFrontEndSounds(SoundPack& pack121);
 // Pack 110: the texts the front end shows, by number.
 std::vector<uint8_t> messagePack();

@@ -89,6 +89,14 @@ LayoutBuilder& LayoutBuilder::picture(float x, float y, res::Id id) {
     return *this;
 }
 
+LayoutBuilder& LayoutBuilder::animation(float x, float y, res::Id id) {
+    elements_.element(ELEMENT_ANIMATION, 0, kOnlyPosition | ELEMENT_NO_COLOR)
+        .f32s({x * scale_, y * scale_})
+        .id(id);
+    ++count_;
+    return *this;
+}
+
 LayoutBuilder& LayoutBuilder::group(float x, float y,
                                     const std::function<void(LayoutBuilder&)>& inner) {
     LayoutBuilder nested(*shared_, scale_);

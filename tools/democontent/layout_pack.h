@@ -49,6 +49,8 @@ class LayoutBuilder {
     LayoutBuilder& bar(float x, float y, Rgba colour);
     // A picture of any pack at its own size, centred at (x, y).
     LayoutBuilder& picture(float x, float y, res::Id id);
+    // A clip of any pack centred at (x, y), playing from its start.
+    LayoutBuilder& animation(float x, float y, res::Id id);
     // A nested layout at (x, y), its elements made by `inner`.
     LayoutBuilder& group(float x, float y, const std::function<void(LayoutBuilder&)>& inner);
 

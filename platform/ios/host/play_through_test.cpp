@@ -24,6 +24,8 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
+#include "game/frontend/chapter_picture_view.h"
+#include "game/frontend/chapter_select_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/level_results_view.h"
@@ -170,6 +172,12 @@ std::string screenName(View* view) {
         return "SkipTutorialDialog";
     if (dynamic_cast<ChapterSummaryView*>(view))
         return "ChapterSummaryView";
+    if (dynamic_cast<ChapterPictureView*>(view))
+        return "ChapterPictureView";
+    if (dynamic_cast<ChapterSelectView*>(view))
+        return "ChapterSelectView";
+    if (dynamic_cast<ChapterConfirmDialog*>(view))
+        return "ChapterConfirmDialog";
     if (dynamic_cast<LevelCompleteView*>(view))
         return "LevelCompleteView";
     if (dynamic_cast<PowerGestureView*>(view))
@@ -595,7 +603,9 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_GT(profile().xp_, 0);
         // The level hands on to the next one: before the power lesson its chapter picture.
         EXPECT_TRUE(awaitScreen("ChapterPictureView")) << topName();
-        tapAt(GameApp::screenRect());
+        frames(30);
+        shot("chapter-picture");
+        tapButton(top(), 3);  // DONE
         EXPECT_TRUE(awaitScreen("TutorialGameView 2")) << topName();
         frames(30);
         shot("next-level");
