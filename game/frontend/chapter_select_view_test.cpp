@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
-#include <cmath>
-
 #include "engine/render/sprite_colour_override.h"
+#include "engine/scene/file_creator.h"
 #include "engine/scene/image_value.h"
 #include "engine/scene/manager.h"
+#include "engine/scene/node_content.h"
 #include "engine/scene/scalar_value.h"
 #include "engine/scene/sprite_drawable.h"
 #include "engine/sound/manager.h"
@@ -665,6 +666,86 @@ TEST_F(ChapterTest, APictureLayoutWithoutItsPictureShowsTheTextsAndDone) {
     EXPECT_TRUE(warned);
     press(picture, 3);
     EXPECT_EQ(stack(), (Stack{"GameView"}));
+}
+
+}  // namespace
+}  // namespace vosk::test
+
+namespace vosk::test {
+namespace {
+
+// The chapter screens' data as the build wrote it, on each display type's packs.
+class ChapterDataTest : public FrontEndTest, public ::testing::WithParamInterface<int> {};
+
+bool hasKeys(Node& root, int count) {
+    for (int key = 0; key < count; ++key) {
+        if (!root.findChild(key))
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Node> made(res::Id id) {
+    const std::shared_ptr<Composition> c = getComposition(id);
+    return c ? createNode(*c, Placement()) : nullptr;
+}
+
+TEST_P(ChapterDataTest, TheBuiltDataHoldsEveryKeyOfTheChapterScreens) {
+    copyBuiltPack("2");
+    copyBuiltPack("2@2x");
+    useDisplay(GetParam());
+    const std::unique_ptr<Node> select = made(ChapterSelectView::kLayout);
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(hasKeys(*select, 15));
+    // Numbers 2 to 7 give their height; 8 the spacing; the buttons their two pictures.
+    for (int key = 2; key <= 8; ++key)
+        EXPECT_GT(select->findChild(key)->scaleY, 0) << key;
+    EXPECT_GT(select->findChild(8)->scaleX, 0);
+    for (int key : {9, 11, 13})
+        EXPECT_TRUE(hasKeys(*select->findChild(key), 2)) << key;
+    for (const ChapterPictureView::Picture& p : ChapterPictureView::kPictureTable) {
+        SCOPED_TRACE(p.layout.res);
+        const std::unique_ptr<Node> picture = made(p.layout);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(hasKeys(*picture, 6));
+        EXPECT_TRUE(hasKeys(*picture->findChild(3), 2));
+        // The picture is a clip: it has its picture and moves.
+        EXPECT_TRUE(picture->findChild(5)->isAnimated());
+        EXPECT_GT(picture->findChild(5)->childCount(), 0);
+        for (uint16_t text : {p.title, p.words})
+            EXPECT_FALSE(res::getText(res::Id(110, text)).bytes().empty()) << text;
+    }
+    for (const ChapterSelectView::Chapter& c : ChapterSelectView::kChapterTable) {
+        for (uint16_t card : {c.unlockedCard, c.lockedCard}) {
+            const std::unique_ptr<Node> node = made(res::Id(2, card));
+            ASSERT_NE(node, nullptr) << card;
+            ASSERT_EQ(node->childCount(), 1) << card;
+            const auto* sprite =
+                dynamic_cast<const SpriteDrawable*>(node->children().front().drawable.get());
+            ASSERT_NE(sprite, nullptr) << card;
+            EXPECT_GT(sprite->image().width, 100) << card;
+        }
+    }
+    for (int text : {3, 4})
+        EXPECT_FALSE(res::getText(res::Id(110, text)).bytes().empty()) << text;
+    EXPECT_NE(res::getFile(ChapterPictureView::kSound), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, ChapterDataTest, ::testing::Values(0, 1));
+
+TEST_F(FrontEndTest, TheDemoStorysBambooForestHasAnArenaFive) {
+    std::ifstream in(std::string(VOSK_BUILT_DATA_DIR) + "/story_easy.csv", std::ios::binary);
+    ASSERT_TRUE(in);
+    bundle.writeFile("story_easy", "csv",
+                     std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    app->readStoryArenas(0, "story_easy");
+    const ArenaTable& story = app->arenaTables_[0];
+    const int first = ChapterSelectView::firstLevelOfGroup(*app, 0, 1);
+    ASSERT_GT(first, 0);
+    int forestArenas = 0;
+    for (int i = first; i < story.entryCount && story.entries[i].group == 1; ++i)
+        ++forestArenas;
+    EXPECT_GE(forestArenas, 6) << "arenas 0 to 5";
 }
 
 }  // namespace
