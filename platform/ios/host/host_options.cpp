@@ -66,6 +66,12 @@ const char* HostOptions::usage() {
            "  --match-timeout SECONDS give up waiting for a match after SECONDS (default 60\n"
            "                          with --headless, none in the window: Escape cancels;\n"
            "                          0: wait for ever)\n"
+           "developer tools:\n"
+           "  --ftp-server PORT       an FTP server on 127.0.0.1:PORT (0: any free port) that\n"
+           "                          serves the documents folder to a logged-in client; the\n"
+           "                          login comes from INKBLADE_FTP_CREDENTIAL=USER:PASSWORD\n"
+           "                          or ~/.config/inkblade/ftp-credential\n"
+           "  --ftp-root DIR          the folder the FTP server serves (default: documents)\n"
            "  --movie-seconds SECONDS how long a movie the game plays lasts (default 0; the\n"
            "                          desktop shows none)\n";
 }
@@ -291,6 +297,23 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
             matchTimeout = static_cast<int>(n);
+        } else if (arg == "--ftp-server") {
+            if (!needValue())
+                return false;
+            long n = 0;
+            if (!parseNumber(value, 0, 65535, n)) {
+                error = "bad FTP port: '" + std::string(value) + "' (a number from 0 to 65535)";
+                return false;
+            }
+            ftpPort = static_cast<int>(n);
+        } else if (arg == "--ftp-root") {
+            if (!needValue())
+                return false;
+            if (value[0] == '\0') {
+                error = "--ftp-root needs a folder";
+                return false;
+            }
+            ftpRoot = value;
         } else if (arg == "--movie-seconds") {
             if (!needValue())
                 return false;
