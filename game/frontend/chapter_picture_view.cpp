@@ -52,8 +52,7 @@ Vec2<float> throughParents(const Node& node, const Node* top) {
 }  // namespace
 
 const ChapterPictureView::Picture ChapterPictureView::kPictureTable[kPictures] = {
-    {{3, 23}, 50, 51}, {{3, 24}, 48, 49}, {{3, 26}, 46, 47},
-    {{3, 25}, 52, 53}, {{3, 27}, 54, 55},
+    {{3, 23}, 50, 51}, {{3, 24}, 48, 49}, {{3, 26}, 46, 47}, {{3, 25}, 52, 53}, {{3, 27}, 54, 55},
 };
 
 ChapterPictureView::ChapterPictureView(const Rect<float>& rect, int picture)
@@ -102,8 +101,7 @@ void ChapterPictureView::draw(Rect<float> clip, Transform& t) {
     App& app = *App::instance();
     if (elapsed_ < kFadeSeconds) {
         app.overrideSpriteColour_ = true;
-        app.spriteColour_ =
-            Rgba(255, 255, 255, static_cast<uint8_t>(elapsed_ * 2 * 255));
+        app.spriteColour_ = Rgba(255, 255, 255, static_cast<uint8_t>(elapsed_ * 2 * 255));
     }
     picture_->drawAt(t, picturePosition_);
     app.overrideSpriteColour_ = false;

@@ -80,10 +80,11 @@ TEST_F(ChapterTest, FirstLevelOfAGroupIsItsFirstEntryOrZero) {
     struct Case {
         int entries, slot, group, first;
     } cases[] = {
-        {14, 0, 1, 3}, {14, 0, 2, 8}, {14, 0, 3, 12}, {14, 0, 0, 0},  // first matching
-        {14, 0, 4, 0}, {14, 0, 8, 0},                                 // missing group
-        {0, 0, 1, 0},                                                 // empty table
-        {14, -1, 1, 0}, {14, GameApp::kModeSlots, 1, 0},              // no table
+        {14, 0, 1, 3},  {14, 0, 2, 8},
+        {14, 0, 3, 12}, {14, 0, 0, 0},                    // first matching
+        {14, 0, 4, 0},  {14, 0, 8, 0},                    // missing group
+        {0, 0, 1, 0},                                     // empty table
+        {14, -1, 1, 0}, {14, GameApp::kModeSlots, 1, 0},  // no table
     };
     for (const Case& c : cases) {
         app->arenaTables_[0].entryCount = c.entries;
@@ -209,7 +210,8 @@ const TouchCase kTouchCases[] = {
       ended(numberX(3), kNumbersY)},
      3,
      1},
-    {"SwipeRightAtTheFirstChapter", {began(200, kAbove), moved(260, kAbove), ended(260, kAbove)},
+    {"SwipeRightAtTheFirstChapter",
+     {began(200, kAbove), moved(260, kAbove), ended(260, kAbove)},
      0,
      0},
     {"SwipeLeftAtTheLastChapter",
@@ -238,7 +240,9 @@ const TouchCase kTouchCases[] = {
      1,
      1},
     {"CancelledSwipes", {began(300, kAbove), cancelled(249, kAbove)}, 1, 1},
-    {"CancelledIsNeverATap", {began(numberX(4), kNumbersY), cancelled(numberX(4), kNumbersY)}, 0,
+    {"CancelledIsNeverATap",
+     {began(numberX(4), kNumbersY), cancelled(numberX(4), kNumbersY)},
+     0,
      0},
     {"SlidingTurnsSwipesOffNotTaps",
      {began(numberX(5), kNumbersY), ended(numberX(5), kNumbersY), wait(kFrame), began(300, kAbove),
@@ -337,8 +341,7 @@ void PrintTo(const HandlerCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ChapterHandlerTest : public ChapterTest, public ::testing::WithParamInterface<HandlerCase> {
-};
+class ChapterHandlerTest : public ChapterTest, public ::testing::WithParamInterface<HandlerCase> {};
 
 constexpr int kYes = 3, kNo = 5;
 
@@ -379,8 +382,8 @@ const HandlerCase kHandlers[] = {
     {"PlayLockedDoesNothing", 7, 1,
      [](ChapterTest& t, ChapterSelectView* s) {
          // PLAY is hidden: its handler is run as a press would post it.
-         t.game().post(App::Call(new BoundMemberFunctor<ChapterSelectView>(
-             &ChapterSelectView::onPlay, s)));
+         t.game().post(
+             App::Call(new BoundMemberFunctor<ChapterSelectView>(&ChapterSelectView::onPlay, s)));
          t.settle();
          EXPECT_EQ(t.sounds(), 0);
      },
@@ -403,7 +406,9 @@ const HandlerCase kHandlers[] = {
          EXPECT_EQ(p.chapterTime_, 0);
          EXPECT_EQ(p.gameMode_, GameMode::None);
      }},
-    {"YesStartsTheChapter", 8, 1,
+    {"YesStartsTheChapter",
+     8,
+     1,
      [](ChapterTest& t, ChapterSelectView* s) {
          t.press(s, 13);
          t.press(dynamic_cast<FrontEndView*>(t.below(0)), kYes);
@@ -435,8 +440,7 @@ const HandlerCase kHandlers[] = {
          EXPECT_EQ(s->selected(), 1);
          EXPECT_EQ(s->cardPosition(1), Vec2<float>(240, 160));
      },
-     onSelect({}),
-     [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},
+     onSelect({}), [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},
     {"DojoOverTheSelect", 8, 2,
      [](ChapterTest& t, ChapterSelectView* s) {
          t.press(s, 9);
@@ -450,7 +454,9 @@ const HandlerCase kHandlers[] = {
          EXPECT_EQ(s->selected(), 2);
      },
      onSelect({}), [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},
-    {"BackToTheQuestMenu", 8, 1,
+    {"BackToTheQuestMenu",
+     8,
+     1,
      [](ChapterTest& t, ChapterSelectView* s) { t.press(s, 11); },
      {"ExtrasPanelView", "QuestMenuView"},
      [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},

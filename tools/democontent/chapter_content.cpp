@@ -52,12 +52,10 @@ int powerOfTwoAtLeast(int n) {
 
 // ---- Layouts ----
 
+// Node 0 grows on the tablet: it holds what may grow, the grove and the buttons' band.
 void selectBackdrop(LayoutBuilder& l) {
     menuGrove(l);
-    l.quad(0, 136, 320, 34, kPaper);   // under the title
-    l.quad(0, 119, 320, 3, kInk);      // a brush line under it
-    l.quad(0, -74, 360, 26, kPaper);   // under the numbers
-    l.quad(0, -128, 480, 44, kPaper);  // under the buttons
+    l.quad(0, -128, 480, 44, kPaper);
     l.quad(0, -106, 480, 3, kInk);
 }
 
@@ -78,6 +76,10 @@ void chapterSelect(LayoutBuilder& l) {
     caption(l, -160, -128);                       // 12
     l.button(0, -128);                            // 13 PLAY
     caption(l, 0, -128);                          // 14
+    // Paper under the title and the numbers, which keep their places on every display.
+    l.quad(0, 136, 320, 34, kPaper);  // 15
+    l.quad(0, 119, 320, 3, kInk);     // 16
+    l.quad(0, -74, 360, 26, kPaper);  // 17
 }
 
 // The ink-washed night behind a picture, and the paper it is shown on.
@@ -86,7 +88,6 @@ void pictureBackdrop(LayoutBuilder& l) {
     l.quad(0, 0, 440, 296, kPaper);
     l.quad(0, 145, 440, 6, kInk);
     l.quad(0, -145, 440, 6, kInk);
-    l.quad(0, 30, 196, 126, kInk);  // the picture's frame
 }
 
 void chapterPicture(LayoutBuilder& l, int picture) {
@@ -96,6 +97,7 @@ void chapterPicture(LayoutBuilder& l, int picture) {
     l.button(0, -122);                // 3 DONE
     caption(l, 0, -122);              // 4
     l.animation(0, 30, res::Id(2, static_cast<uint16_t>(kFirstJutsuClip + picture)));  // 5
+    l.quad(0, 30, 196, 126, kInk);  // 6: the picture's frame
 }
 
 // ---- Cards ----
@@ -216,8 +218,8 @@ void sakuraScene(Sketch& s) {
 }
 
 using Scene = void (*)(Sketch&);
-const Scene kScenes[kChapterCount] = {&bambooScene,   &villageScene,  &portScene,
-                                      &shipScene,     &stairwayScene, &sakuraScene};
+const Scene kScenes[kChapterCount] = {&bambooScene, &villageScene,  &portScene,
+                                      &shipScene,   &stairwayScene, &sakuraScene};
 
 Picture drawCard(int chapter, bool locked, int scale) {
     Sketch s(kChapterCardWidth, kChapterCardHeight, static_cast<float>(scale));
@@ -305,7 +307,8 @@ void addPage(PackWriter& pack, uint16_t pageRes, const std::vector<Picture>& pic
     const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
     PicturePage page(powerOfTwoAtLeast(columns * w), powerOfTwoAtLeast(rows * h));
     for (size_t i = 0; i < pictures.size(); ++i)
-        page.place(pictures[i], static_cast<int>(i % columns) * w, static_cast<int>(i / columns) * h);
+        page.place(pictures[i], static_cast<int>(i % columns) * w,
+                   static_cast<int>(i / columns) * h);
     pack.addTexture(kRgbaFormat, static_cast<uint16_t>(page.width()),
                     static_cast<uint16_t>(page.height()), page.rgba(), Storage::Compressed);
     const res::Id pageId(2, pageRes);
@@ -346,11 +349,10 @@ std::vector<int16_t> chime() {
             const double t = static_cast<double>(i) / rate;
             const double fade = 1.0 - static_cast<double>(i) / length;
             const double envelope = std::min(1.0, t * 300) * fade * fade * fade;
-            const double v = std::sin(2 * kPi * notes[n] * t) +
-                             0.25 * std::sin(2 * kPi * notes[n] * 3.01 * t);
+            const double v =
+                std::sin(2 * kPi * notes[n] * t) + 0.25 * std::sin(2 * kPi * notes[n] * 3.01 * t);
             const double mixed = samples[first + i] + v * envelope * 5000;
-            samples[first + i] =
-                static_cast<int16_t>(std::max(-32000.0, std::min(32000.0, mixed)));
+            samples[first + i] = static_cast<int16_t>(std::max(-32000.0, std::min(32000.0, mixed)));
         }
     }
     return samples;
@@ -406,11 +408,13 @@ std::map<int, std::string> chapterMessages() {
         {3, "The chapter starts from its first level; your upgrades stay with you."},
         {4, "PLAY THIS CHAPTER?"},
         {46, "WINDJUTSU"},
-        {47, "Draw the sign of the wind across the power figure: a gale pushes every enemy "
-             "back."},
+        {47,
+         "Draw the sign of the wind across the power figure: a gale pushes every enemy "
+         "back."},
         {48, "WATERJUTSU"},
-        {49, "A wave washes over the crew and slows them down. Draw its sign when the gauge "
-             "is full."},
+        {49,
+         "A wave washes over the crew and slows them down. Draw its sign when the gauge "
+         "is full."},
         {50, "FIREJUTSU"},
         {51, "Flames run along the ground and burn whoever they touch."},
         {52, "EARTHJUTSU"},
