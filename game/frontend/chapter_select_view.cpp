@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log_message.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/label.h"
 #include "engine/scene/manager.h"
