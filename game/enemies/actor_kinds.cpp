@@ -9,6 +9,9 @@
 #include "game/enemies/crew_kinds.h"
 #include "game/enemies/cut_body.h"
 #include "game/enemies/cut_piece.h"
+#include "game/enemies/hangman.h"
+#include "game/enemies/hangman_bullet.h"
+#include "game/enemies/hangman_mine.h"
 #include "game/enemies/parted_cut_record.h"
 #include "game/enemies/parted_kinds.h"
 
@@ -47,6 +50,17 @@ KindTable builtInKinds() {
     t.kinds[actor_types::kCaptain] = [](const ActorSpawnArgs& a) {
         return std::unique_ptr<Actor>(
             std::make_unique<Captain>(a.pool, a.map, a.position, a.enter));
+    };
+    t.kinds[actor_types::kHangman] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(std::make_unique<Hangman>(a.pool, a.map, a.position));
+    };
+    t.kinds[actor_types::kHangmanBullet] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(
+            std::make_unique<HangmanBullet>(a.pool, a.map, a.position, a.second));
+    };
+    t.kinds[actor_types::kHangmanMine] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(
+            std::make_unique<HangmanMine>(a.pool, a.map, a.position, a.second));
     };
     t.cutBody = [](ActorManager* pool, Map* map, const BodyCutRecord& record) {
         return std::unique_ptr<Actor>(std::make_unique<CutBody>(pool, map, record));

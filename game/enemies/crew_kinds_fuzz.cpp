@@ -1,6 +1,7 @@
-// Makes the skipper, the boatswain, the chief, the brute, the swordsman and the captain over
-// arbitrary bytes taken as every one of their clip folders, then lets them stand, walk, strike, fly
-// and be stunned, and slashes them apart so that their pieces are made from whatever the pack held.
+// Makes the skipper, the boatswain, the chief, the brute, the swordsman, the captain, the
+// hangman, its mine and its bullet over arbitrary bytes taken as every one of their clip
+// folders, then lets them stand, walk, strike, fly and be stunned, and slashes them apart so that
+// their pieces are made from whatever the pack held.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/crew_kinds.h"
 #include "game/enemies/enemy_fuzz_support.h"
+#include "game/enemies/hangman_bullet.h"
+#include "game/enemies/hangman_mine.h"
 #include "game/enemies/parted_kinds.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
@@ -77,6 +80,15 @@ class Place : public Map {
     bool tutorial = false;
 };
 
+BodyRecordValues projectileRecord() {
+    BodyRecordValues r;
+    r.healthMax = 1;
+    r.slashDamage = 6;
+    r.attackDistance = 30;
+    r.attackDamage = 5;
+    return r;
+}
+
 CrewRecordValues record() {
     CrewRecordValues r;
     r.healthMax = 10;
@@ -94,17 +106,28 @@ CrewRecordValues record() {
     return r;
 }
 
+HangmanRecordValues hangmanRecord() {
+    HangmanRecordValues r;
+    static_cast<BodyRecordValues&>(r) = projectileRecord();
+    r.healthMax = 10;
+    r.speedRunMax = 6;
+    r.enterTime = 0.3f;
+    for (HangmanPhase& p : r.phases)
+        p = HangmanPhase{2, 1, 3};
+    return r;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = fuzz::setUpHeadless();
     (void)ready;
     res::Manager manager;
-    for (const uint16_t folder : {35, 37, 39, 41, 43, 49, 51, 53, 55, 57, 59, 61, 63, 69})
+    for (const uint16_t folder : {35, 37, 39, 41, 43, 49, 51, 53, 55, 57, 59, 61, 63, 69, 75})
         manager.installFolder(std::make_unique<res::Folder>(folder, data, size));
     // The shared pictures and sounds: empty packs, so that nothing is looked for on disk.
     static const uint8_t kEmpty[1] = {0};
-    for (const uint16_t folder : {78, 120, 122, 123, 124, 125, 126, 127})
+    for (const uint16_t folder : {78, 120, 122, 123, 124, 125, 126, 127, 132})
         manager.installFolder(std::make_unique<res::Folder>(folder, kEmpty, 0));
     seedGameRandom(static_cast<unsigned>(size));
     Place place;
@@ -130,6 +153,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return captain;
         });
     }
+    // The hangman walks off with the hero and throws its mines; a bullet flies at the hero.
+    pool.placeCutPart(
+        [&] { return std::make_unique<Hangman>(&pool, &place, Vec2<float>(), hangmanRecord()); });
+    pool.placeCutPart([&] {
+        return std::make_unique<HangmanMine>(&pool, &place, Vec2<float>(300, 200),
+                                             Vec2<float>(2, -8), projectileRecord());
+    });
+    pool.placeCutPart([&] {
+        return std::make_unique<HangmanBullet>(&pool, &place, Vec2<float>(100, 60),
+                                               Vec2<float>(-3, 0), projectileRecord());
+    });
     fuzz::runFrames(pool, 40);
     pool.broadcastPowerStrike(Vec2<float>(-100, 40));
     fuzz::runFrames(pool, 30);

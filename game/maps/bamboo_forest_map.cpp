@@ -26,10 +26,11 @@ const ForestSceneryMap::LayerSource kLayerSources[BambooForestMap::kLayers] = {
     {10, 8, true}, {10, 9, true}, {10, 2, false}, {10, 3, true},
 };
 
-// The forest's own arena codes; 1000 is the boss arena.
-const ForestSceneryMap::ArenaCode kOwnCodes[] = {{90, 9}, {1000, BambooForestMap::kBossLayer}};
-const ForestSceneryMap::ArenaSource kArenas = {
-    kPlace, BambooForestMap::kTransitLayer, "The bamboo forest", kOwnCodes, std::size(kOwnCodes)};
+// Codes 1 to 5 show the arena pictures after the second backdrop; 1000 is the boss arena.
+const Map::ArenaCode kCodes[] = {
+    {1, 5}, {2, 6}, {3, 7}, {4, 8}, {5, 8}, {90, 9}, {1000, BambooForestMap::kBossLayer}};
+const Map::ArenaSource kArenas = {kPlace, BambooForestMap::kTransitLayer, "The bamboo forest",
+                                  kCodes, std::size(kCodes)};
 
 GameApp& game() {
     return *GameApp::instance();
@@ -38,11 +39,11 @@ GameApp& game() {
 }  // namespace
 
 int BambooForestMap::layerOfArenaCode(int code) {
-    return ForestSceneryMap::layerOfArenaCode(code, kArenas);
+    return Map::layerOfArenaCode(code, kArenas);
 }
 
 int BambooForestMap::transitOfArenaCode(int code) {
-    return ForestSceneryMap::transitOfArenaCode(code, kArenas);
+    return Map::transitOfArenaCode(code, kArenas);
 }
 
 BambooForestMap::BambooForestMap(int levelNumber, int arenaCode)
@@ -63,44 +64,16 @@ BambooForestMap::BambooForestMap(int levelNumber, int arenaCode)
 BambooForestMap::~BambooForestMap() = default;
 
 int BambooForestMap::countedEntries() const {
-    GameApp& g = game();
-    const Profile& p = g.profile();
-    const int slot = g.modeSlot();
-    int n = slot >= 0 && slot < GameApp::kModeSlots ? g.arenaTables_[slot].entryCount : 0;
-    if (!p.powerActive_[kThirdPower])
-        n = p.powerUnlockLevel_ - 1;
-    const int inTable =
-        slot >= 0 && slot < GameApp::kModeSlots ? g.arenaTables_[slot].entryCount : 0;
-    return std::max(0, std::min({n, inTable, ArenaTable::kEntries}));
+    const Profile& p = game().profile();
+    return Map::countedEntries(p.powerActive_[kThirdPower] ? ArenaTable::kEntries
+                                                           : p.powerUnlockLevel_ - 1);
 }
 
 void BambooForestMap::chooseStartArena() {
-    GameApp& g = game();
-    Profile& p = g.profile();
-    currentArena_ = 0;
-    if (p.gameMode_ == GameMode::Quest) {
-        if (levelNumber_ == p.powerUnlockLevel_ && !p.powerActive_[kThirdPower])
-            p.powerActive_[kThirdPower] = true;
-        const int slot = g.modeSlot();
-        if (slot < 0 || slot >= GameApp::kModeSlots)
-            return;
-        const ArenaTable& table = g.arenaTables_[slot];
-        const int n = countedEntries();
-        int first = -1;
-        for (int i = 0; i < n; ++i) {
-            if (table.entries[i].group != kPlace)
-                continue;
-            if (first < 0)
-                first = i;
-            if (i == levelNumber_)
-                break;
-            ++currentArena_;
-        }
-        if (first >= 0)
-            levelNumber_ = first;
-    } else if (p.gameMode_ != GameMode::Waves) {
-        levelNumber_ = 0;
-    }
+    Profile& p = game().profile();
+    if (p.gameMode_ == GameMode::Quest && levelNumber_ == p.powerUnlockLevel_)
+        p.powerActive_[kThirdPower] = true;
+    Map::chooseStartArena(kPlace, countedEntries());
 }
 
 // ---- Layers ----

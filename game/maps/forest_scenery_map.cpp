@@ -1,6 +1,5 @@
 #include "game/maps/forest_scenery_map.h"
 
-#include "engine/core/log_message.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/resource_id.h"
 #include "game/app/game_app.h"
@@ -127,90 +126,6 @@ void ForestSceneryMap::drawLayerGroup(int group, const Vec2<float>& offset, cons
         default:
             break;
     }
-}
-
-// ---- Arenas ----
-
-int ForestSceneryMap::layerOfArenaCode(int code, const ArenaSource& source) {
-    switch (code) {
-        case 1:
-        case 2:
-        case 3:
-            return kSecondBackdrop + code;
-        case 4:
-        case 5:
-            return kSecondBackdrop + 4;
-        default:
-            break;
-    }
-    for (size_t i = 0; i < source.ownCodeCount; ++i)
-        if (source.ownCodes[i].code == code)
-            return source.ownCodes[i].layer;
-    return source.transitLayer;
-}
-
-int ForestSceneryMap::transitOfArenaCode(int code, const ArenaSource& source) {
-    return layerOfArenaCode(code, source) == source.transitLayer ? 1 : 0;
-}
-
-void ForestSceneryMap::buildArenaList(const ArenaSource& source, int counted) {
-    GameApp& g = *GameApp::instance();
-    const Profile& p = g.profile();
-    freeArenas();
-    if (p.gameMode_ == GameMode::Challenge || p.gameMode_ == GameMode::TwoPlayerLevel) {
-        int code = 0;
-        if (p.gameMode_ == GameMode::Challenge && p.challengeIndex_ >= 0 &&
-            p.challengeIndex_ < GameApp::kChallenges)
-            code = g.challenges_[p.challengeIndex_].arena;
-        arenas_ = std::make_unique<ArenaRecord[]>(1);
-        arenaCount_ = 1;
-        arenas_[0].layerIndex = p.gameMode_ == GameMode::Challenge ? layerOfArenaCode(code, source)
-                                                                   : source.transitLayer;
-        arenas_[0].transitFlag =
-            p.gameMode_ == GameMode::Challenge ? transitOfArenaCode(code, source) : 1;
-        arenas_[0].entryIndex = 0;
-    } else {
-        const int slot = g.modeSlot();
-        const bool known = slot >= 0 && slot < GameApp::kModeSlots;
-        const int n = known ? counted : 0;
-        const ArenaEntry* entries = known ? g.arenaTables_[slot].entries : nullptr;
-        int count = 0;
-        for (int i = 0; i < n; ++i)
-            if (entries[i].group == source.group)
-                ++count;
-        if (count == 0) {
-            LogMessage(LOG_ERROR) << source.place << " has no arena among the " << n
-                                  << " entries of table " << slot << "; playing one transit arena";
-            arenas_ = std::make_unique<ArenaRecord[]>(1);
-            arenaCount_ = 1;
-            arenas_[0].layerIndex = source.transitLayer;
-            arenas_[0].transitFlag = 1;
-            arenas_[0].entryIndex = levelNumber_;
-        } else {
-            arenas_ = std::make_unique<ArenaRecord[]>(static_cast<size_t>(count));
-            arenaCount_ = count;
-            int a = 0;
-            for (int i = 0; i < n; ++i) {
-                if (entries[i].group != source.group)
-                    continue;
-                arenas_[a].layerIndex = layerOfArenaCode(entries[i].arena, source);
-                arenas_[a].transitFlag = transitOfArenaCode(entries[i].arena, source);
-                arenas_[a].entryIndex = i;
-                ++a;
-            }
-        }
-    }
-    float left = 0;
-    for (int i = 0; i < arenaCount_; ++i) {
-        arenas_[i].left = left;
-        const int layer = arenas_[i].layerIndex;
-        left += layers_ && layer >= 0 && layer < layerCount_ ? layers_[layer].width : 0;
-        arenas_[i].right = left;
-    }
-    // A start arena past the list (a retry beyond the arenas counted) plays the last one.
-    currentArena_ = arenaIndex(currentArena_);
-    scrollLeftLimit_ = arenas_[currentArena_].left;
-    scrollRightLimit_ = arenas_[currentArena_].right;
 }
 
 }  // namespace vosk

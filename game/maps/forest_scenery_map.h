@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -38,25 +37,6 @@ class ForestSceneryMap : public Map {
         bool animated;
     };
 
-    // An arena code of a place's own, past the forest's, and the layer it shows.
-    struct ArenaCode {
-        int code, layer;
-    };
-    // Where a place's arenas come from: its map group in the mode's arena table, its transit
-    // layer, its name for the log, and its own arena codes.
-    struct ArenaSource {
-        int group;
-        int transitLayer;
-        const char* place;
-        const ArenaCode* ownCodes;
-        size_t ownCodeCount;
-    };
-    // Arena codes 1 to 5 show the forest's arena pictures, the layers after the second
-    // backdrop; then the place's own codes; every other code is a transit arena.
-    static int layerOfArenaCode(int code, const ArenaSource& source);
-    // 1 for a transit arena, else 0.
-    static int transitOfArenaCode(int code, const ArenaSource& source);
-
     ~ForestSceneryMap() override;
 
     void updatePlace(float dt) override;
@@ -76,12 +56,6 @@ class ForestSceneryMap : public Map {
 
     // The place's layers from its sources, then the drifters and the middle row laid out.
     void buildScenery(const LayerSource* sources);
-
-    // The arenas, side by side from x = 0, each as wide as its layer: in a challenge the
-    // challenge's arena, in a two-player level one transit arena, else the place's entries
-    // among the first counted of the mode's table. Without any, one transit arena and one
-    // ERROR line.
-    void buildArenaList(const ArenaSource& source, int counted);
 
   private:
     int sceneryLayers_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -53,6 +54,24 @@ class Map {
   public:
     static constexpr int kWaveCapacity = 200;
     static constexpr int kSpawnCapacity = 30;
+
+    // An arena code of a place and the layer it shows.
+    struct ArenaCode {
+        int code, layer;
+    };
+    // Where a place's arenas come from: its map group in the mode's arena table, its transit
+    // layer (every code missing from its table), its name for the log, and its arena codes.
+    struct ArenaSource {
+        int group;
+        int transitLayer;
+        const char* place;
+        const ArenaCode* codes;
+        size_t codeCount;
+    };
+    // The layer an arena code shows in a place; the transit layer for a code it lacks.
+    static int layerOfArenaCode(int code, const ArenaSource& source);
+    // 1 for a transit arena, else 0.
+    static int transitOfArenaCode(int code, const ArenaSource& source);
 
     Map(int levelNumber, float groundHeight);
     Map();
@@ -287,6 +306,20 @@ class Map {
     void setColors(const MapConfig& config);
     // The arena index clamped into the list (0 without arenas).
     int arenaIndex(int arena) const;
+    // How many entries of the mode's entry list a place looks at: at most limit, never more
+    // than the table holds.
+    int countedEntries(int limit) const;
+    // The start arena by mode. Quest: the place's (group's) entries among the first counted
+    // before the level's own, and the level number becomes the place's first entry; a level
+    // past them plays the last one. Waves: arena 0, the level kept. Others: arena 0, level 0.
+    void chooseStartArena(int group, int counted);
+    // The quest part of chooseStartArena alone.
+    void findQuestArena(int group, int counted);
+    // The arenas, side by side from x = 0, each as wide as its layer: in a challenge the
+    // challenge's arena, in a two-player level one transit arena, else the place's entries
+    // among the first counted of the mode's table. Without any, one transit arena and one
+    // ERROR line. The start arena is clamped into the list.
+    void buildArenaList(const ArenaSource& source, int counted);
     // Spawns one enemy of type code at a new spawn point: the crew kinds with the entering
     // flag, type 32 as the samurai hero when samuraiHero is set.
     void spawnOfType(int type, bool entering, bool samuraiHero);

@@ -105,6 +105,123 @@ int Map::arenaIndex(int arena) const {
 
 // ---- Arenas ----
 
+int Map::layerOfArenaCode(int code, const ArenaSource& source) {
+    for (size_t i = 0; i < source.codeCount; ++i)
+        if (source.codes[i].code == code)
+            return source.codes[i].layer;
+    return source.transitLayer;
+}
+
+int Map::transitOfArenaCode(int code, const ArenaSource& source) {
+    return layerOfArenaCode(code, source) == source.transitLayer ? 1 : 0;
+}
+
+int Map::countedEntries(int limit) const {
+    GameApp* g = game();
+    const int slot = g ? g->modeSlot() : -1;
+    if (slot < 0 || slot >= GameApp::kModeSlots)
+        return 0;
+    return std::max(0, std::min({limit, g->arenaTables_[slot].entryCount, ArenaTable::kEntries}));
+}
+
+void Map::findQuestArena(int group, int counted) {
+    GameApp* g = game();
+    const int slot = g ? g->modeSlot() : -1;
+    currentArena_ = 0;
+    if (slot < 0 || slot >= GameApp::kModeSlots)
+        return;
+    const ArenaTable& table = g->arenaTables_[slot];
+    const int n = std::max(0, std::min({counted, table.entryCount, ArenaTable::kEntries}));
+    int first = -1;
+    bool found = false;
+    for (int i = 0; i < n; ++i) {
+        if (table.entries[i].group != group)
+            continue;
+        if (first < 0)
+            first = i;
+        if (i == levelNumber_) {
+            found = true;
+            break;
+        }
+        ++currentArena_;
+    }
+    // A level past the place's entries (a retry beyond those counted) plays its last arena.
+    if (!found)
+        currentArena_ = std::max(0, currentArena_ - 1);
+    if (first >= 0)
+        levelNumber_ = first;
+}
+
+void Map::chooseStartArena(int group, int counted) {
+    const GameMode mode = gameMode();
+    currentArena_ = 0;
+    if (mode == GameMode::Quest)
+        findQuestArena(group, counted);
+    else if (mode != GameMode::Waves)
+        levelNumber_ = 0;
+}
+
+void Map::buildArenaList(const ArenaSource& source, int counted) {
+    GameApp* g = game();
+    const GameMode mode = gameMode();
+    freeArenas();
+    if (mode == GameMode::Challenge || mode == GameMode::TwoPlayerLevel) {
+        int code = 0;
+        const int c = g ? g->profile().challengeIndex_ : -1;
+        if (mode == GameMode::Challenge && c >= 0 && c < GameApp::kChallenges)
+            code = g->challenges_[c].arena;
+        arenas_ = std::make_unique<ArenaRecord[]>(1);
+        arenaCount_ = 1;
+        const bool challenge = mode == GameMode::Challenge;
+        arenas_[0].layerIndex = challenge ? layerOfArenaCode(code, source) : source.transitLayer;
+        arenas_[0].transitFlag = challenge ? transitOfArenaCode(code, source) : 1;
+        arenas_[0].entryIndex = 0;
+    } else {
+        const int slot = g ? g->modeSlot() : -1;
+        const bool known = slot >= 0 && slot < GameApp::kModeSlots;
+        const ArenaEntry* entries = known ? g->arenaTables_[slot].entries : nullptr;
+        const int n = known ? std::max(0, std::min({counted, g->arenaTables_[slot].entryCount,
+                                                    ArenaTable::kEntries}))
+                            : 0;
+        int count = 0;
+        for (int i = 0; i < n; ++i)
+            if (entries[i].group == source.group)
+                ++count;
+        if (count == 0) {
+            LogMessage(LOG_ERROR) << source.place << " has no arena among the " << n
+                                  << " entries of table " << slot << "; playing one transit arena";
+            arenas_ = std::make_unique<ArenaRecord[]>(1);
+            arenaCount_ = 1;
+            arenas_[0].layerIndex = source.transitLayer;
+            arenas_[0].transitFlag = 1;
+            arenas_[0].entryIndex = levelNumber_;
+        } else {
+            arenas_ = std::make_unique<ArenaRecord[]>(static_cast<size_t>(count));
+            arenaCount_ = count;
+            int a = 0;
+            for (int i = 0; i < n; ++i) {
+                if (entries[i].group != source.group)
+                    continue;
+                arenas_[a].layerIndex = layerOfArenaCode(entries[i].arena, source);
+                arenas_[a].transitFlag = transitOfArenaCode(entries[i].arena, source);
+                arenas_[a].entryIndex = i;
+                ++a;
+            }
+        }
+    }
+    float left = 0;
+    for (int i = 0; i < arenaCount_; ++i) {
+        arenas_[i].left = left;
+        const int layer = arenas_[i].layerIndex;
+        left += layers_ && layer >= 0 && layer < layerCount_ ? layers_[layer].width : 0;
+        arenas_[i].right = left;
+    }
+    // A start arena past the list (a retry beyond the arenas counted) plays the last one.
+    currentArena_ = arenaIndex(currentArena_);
+    scrollLeftLimit_ = arenas_[currentArena_].left;
+    scrollRightLimit_ = arenas_[currentArena_].right;
+}
+
 void Map::startArena(int arena) {
     GameApp* g = game();
     if (g && !isTutorialMap()) {

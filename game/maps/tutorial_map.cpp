@@ -316,14 +316,8 @@ TutorialMap::~TutorialMap() {
 }
 
 int TutorialMap::countedEntries() const {
-    GameApp& g = game();
-    const int slot = g.modeSlot();
-    if (slot < 0 || slot >= GameApp::kModeSlots)
-        return 0;
-    int n = std::max(0, std::min(g.arenaTables_[slot].entryCount, ArenaTable::kEntries));
-    if (tutorialKind_ == kBasicCourse)
-        n = std::min(n, kBasicEntries);
-    return n;
+    return Map::countedEntries(tutorialKind_ == kBasicCourse ? kBasicEntries
+                                                             : ArenaTable::kEntries);
 }
 
 void TutorialMap::chooseCourse() {
@@ -342,20 +336,7 @@ void TutorialMap::chooseCourse() {
         tutorialKind_ = kPowerLesson;
     else
         tutorialKind_ = kBasicCourse;
-    const int slot = g.modeSlot();
-    const int n = countedEntries();
-    int first = -1;
-    for (int i = 0; i < n; ++i) {
-        if (g.arenaTables_[slot].entries[i].group != kPlace)
-            continue;
-        if (first < 0)
-            first = i;
-        if (i == levelNumber_)
-            break;
-        ++currentArena_;
-    }
-    if (first >= 0)
-        levelNumber_ = first;
+    findQuestArena(kPlace, countedEntries());
 }
 
 // ---- Layers ----
@@ -367,9 +348,9 @@ void TutorialMap::buildLayers() {
 // ---- Arenas ----
 
 void TutorialMap::buildArenas() {
-    // The tutorial's own arena code.
-    static const ArenaCode kOwnCodes[] = {{1000, 9}};
-    buildArenaList({kPlace, kTransitLayer, "The tutorial", kOwnCodes, std::size(kOwnCodes)},
+    // The forest's arena pictures for codes 1 to 5; the tutorial's own boss arena.
+    static const ArenaCode kCodes[] = {{1, 5}, {2, 6}, {3, 7}, {4, 8}, {5, 8}, {1000, 9}};
+    buildArenaList({kPlace, kTransitLayer, "The tutorial", kCodes, std::size(kCodes)},
                    countedEntries());
 }
 

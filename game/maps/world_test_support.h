@@ -147,7 +147,7 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
     bool isHeroInAction() override { return inAction; }
     bool isHeroKnockedBack() override { return knockedBack; }
     bool isHeroTargetable() override { return targetable; }
-    bool isHeroUnavailable() override { return unavailable; }
+    bool isHeroUnavailable() override { return unavailable || frozen; }
     bool isHeroEntering() override { return entering; }
     bool isHeroFinishingArena() override { return finishing; }
     bool isHeroInExitState() override { return exitState; }
@@ -183,9 +183,18 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
         pushes.push_back({area, direction, speed, damage});
         return hitAnswer;
     }
-    void freezeHero() override {}
-    void unfreezeHero() override {}
-    void setHeroEffectTimer(float, int) override {}
+    // A frozen hero is unavailable, as the real one is.
+    void freezeHero() override {
+        frozen = true;
+        calls.push_back("freeze");
+    }
+    void unfreezeHero() override {
+        frozen = false;
+        calls.push_back("unfreeze");
+    }
+    void setHeroEffectTimer(float seconds, int which) override {
+        calls.push_back("effect timer " + num(seconds) + " " + std::to_string(which));
+    }
     bool samuraiDashTarget(const Vec2<float>&) override { return false; }
     bool samuraiDashStep() override { return false; }
 
@@ -254,6 +263,7 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
     std::vector<Push> pushes;
     std::vector<KnockBack> knockBacks;
     float questXp = 0;
+    bool frozen = false;
 
   private:
     void touch(const char* name, const Vec2<float>& p, const Vec2<float>& o, int finger,

@@ -11,7 +11,9 @@
 #include "game/level/level_multiplayer_server.h"
 #include "game/maps/bamboo_forest_map.h"
 #include "game/maps/map_factory.h"
+#include "game/maps/port_map.h"
 #include "game/maps/tutorial_map.h"
+#include "game/maps/village_map.h"
 #include "game/setup/game_screen_factory.h"
 
 namespace vosk {
@@ -23,6 +25,10 @@ std::unique_ptr<Map> makeProgramMap(MapClass kind, int level, int arena) {
         return std::make_unique<BambooForestMap>(level, arena);
     if (kind == MapClass::TutorialMap)
         return std::make_unique<TutorialMap>(level, arena);
+    if (kind == MapClass::VillageMap)
+        return std::make_unique<VillageMap>(level, arena);
+    if (kind == MapClass::PortMap)
+        return std::make_unique<PortMap>(level, arena);
     LogMessage(LOG_WARNING) << "No place is built yet for " << mapClassName(kind) << " (level "
                             << level << ", arena " << arena << ")";
     return nullptr;

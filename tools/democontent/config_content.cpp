@@ -247,16 +247,20 @@ std::string phantomFile() {
     return xml.finish();
 }
 
+// The hangman: 1 to 3 groups of 1 to 3 mines a run, more as it weakens and at harder levels,
+// and a wait of 2.4 s (easy) to 1.2 s (hard) with the hero close before the next run.
 std::string hangmanFile() {
-    const EnemyBase base{380, 2.5, 150, 1.2, 10, 0.3, "60ffa0", 70, 15};
     ConfigXml xml;
     records(xml, "hangman", true, [&](const Scale& s, int d) {
+        const double hard = d > 0 ? 1 : 0;
+        const EnemyBase base{200, 2.5, 150, 2.4 - 0.6 * d, 10, 0.3, "60ffa0", 70, 15};
         baseFields(xml, base, s);
         orbFields(xml, 50, 50, 180, s);
-        phaseFields(xml, "_groups_number", {2, 3, 3, 4});
-        phaseFields(xml, "_min_mine_number", {1.0 + d, 2.0 + d, 2.0 + d, 3.0 + d});
-        phaseFields(xml, "_max_mine_number", {2.0 + d, 3.0 + d, 4.0 + d, 5.0 + d});
+        phaseFields(xml, "_groups_number", {1, 2, d > 1 ? 3.0 : 2.0, 3});
+        phaseFields(xml, "_min_mine_number", {1, 1, 1 + hard, 2});
+        phaseFields(xml, "_max_mine_number", {1 + hard, 2, 3, 3});
     });
+    // The bullet knocks back; the mine's blast reaches 30 and pushes.
     projectiles(xml, "hangman_bullet", {1, 6.0, 2, 0.1, 1, 0.1, "ffffff", 16, 10});
     projectiles(xml, "hangman_mine", {1, 4.0, 5, 0.1, 1, 0.1, "ff2020", 30, 15});
     return xml.finish();

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/config.h"
@@ -116,9 +117,22 @@ TEST(ConfigContentTest, ValuesArePlayable) {
              {&g.phase1_bullet_in_series_number, &g.phase2_bullet_in_series_number,
               &g.phase3_bullet_in_series_number, &g.phase4_bullet_in_series_number})
             EXPECT_GE(series->value(), 1.0f) << g.name();
+        // A hangman's run is 1 to 3 groups of 1 to 3 mines, after a wait of 1 to 3 s.
         const HangmanConfig& h = configs.hangman(i);
-        EXPECT_GE(h.phase1_max_mine_number.value(), h.phase1_min_mine_number.value());
-        EXPECT_GE(h.phase4_max_mine_number.value(), h.phase4_min_mine_number.value());
+        EXPECT_GE(h.spawn_timer_max.value(), 1.0f) << h.name();
+        EXPECT_LE(h.spawn_timer_max.value(), 3.0f) << h.name();
+        for (const auto& [groups, fewest, most] :
+             {std::tie(h.phase1_groups_number, h.phase1_min_mine_number, h.phase1_max_mine_number),
+              std::tie(h.phase2_groups_number, h.phase2_min_mine_number, h.phase2_max_mine_number),
+              std::tie(h.phase3_groups_number, h.phase3_min_mine_number, h.phase3_max_mine_number),
+              std::tie(h.phase4_groups_number, h.phase4_min_mine_number,
+                       h.phase4_max_mine_number)}) {
+            EXPECT_GE(groups.value(), 1.0f) << h.name();
+            EXPECT_LE(groups.value(), 3.0f) << h.name();
+            EXPECT_GE(fewest.value(), 1.0f) << h.name();
+            EXPECT_GE(most.value(), fewest.value()) << h.name();
+            EXPECT_LE(most.value(), 3.0f) << h.name();
+        }
     }
     // The stage colour tints heroes and enemies: never dark. The ground fits a 320-high view.
     for (const MapConfig* place : {static_cast<const MapConfig*>(&configs.bambooForest()),

@@ -16,12 +16,15 @@
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/ftp_content.h"
 #include "tools/democontent/game_screen_content.h"
+#include "tools/democontent/hangman_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
+#include "tools/democontent/port_content.h"
 #include "tools/democontent/table_content.h"
+#include "tools/democontent/village_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -355,7 +358,8 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/79.mp", effectClipsPack()) &&
            writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
-           writeFtpCommands(folder);
+           writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
+           writePortPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent

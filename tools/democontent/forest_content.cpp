@@ -9,6 +9,7 @@
 #include "engine/scene/key_value.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
+#include "tools/democontent/scenery_quads.h"
 #include "tools/democontent/tutorial_content.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -16,57 +17,9 @@ namespace vosk::tools::democontent {
 
 namespace {
 
-constexpr uint16_t kIndexedQuad = 1;
 // The backdrops span the widest playfield, the tablet's.
 constexpr int kScreenWidth = 512;
 constexpr int kScreenHeight = 320;
-
-float unit(uint8_t c) {
-    return c / 255.0f;
-}
-
-// A hash in [0, 1) of two integers: the same forest every run.
-float hashed(int a, int b) {
-    uint32_t h = static_cast<uint32_t>(a) * 2654435761u ^ static_cast<uint32_t>(b) * 40503u;
-    h ^= h >> 15;
-    h *= 2246822519u;
-    h ^= h >> 13;
-    return static_cast<float>(h & 0xFFFFu) / 65536.0f;
-}
-
-// The colour quads of one layer, placed by their left-bottom corners in layer coordinates
-// (y up); the records hold them from the layer's centre.
-class Quads {
-  public:
-    Quads(int width, int height) : width_(width), height_(height) {}
-
-    Quads& quad(float x, float y, float w, float h, Rgba c, uint16_t indexed = 0) {
-        elements_.element(ELEMENT_COLOR, indexed, ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND)
-            .f32s({x + w / 2 - width_ / 2.0f, y + h / 2 - height_ / 2.0f, w, h, unit(c.r),
-                   unit(c.g), unit(c.b), unit(c.a)});
-        ++count_;
-        return *this;
-    }
-    // A spawn area: an indexed quad standing on the ground line.
-    Quads& spawnArea(float x, float w) {
-        return quad(x, kForestGroundHeight, w, 40, Rgba(255, 255, 255, 255), kIndexedQuad);
-    }
-    void addTo(PackWriter& pack) const {
-        RecordBuilder r;
-        r.u32(static_cast<uint32_t>(count_)).append(elements_);
-        pack.addComposition(static_cast<uint16_t>(width_), static_cast<uint16_t>(height_), r);
-    }
-
-  private:
-    int width_;
-    int height_;
-    int count_ = 0;
-    RecordBuilder elements_;
-};
-
-void emptyLayer(PackWriter& pack) {
-    Quads(1, 1).addTo(pack);
-}
 
 // A stalk of bamboo with darker rings, from y0 up to the top of the layer.
 void stalk(Quads& q, float x, float y0, float top, float w, Rgba body, Rgba ring, int seed) {
@@ -120,7 +73,7 @@ Quads arenaScenery(const ForestArena& arena) {
         x += 60 + 40 * hashed(i, arena.res);
     }
     for (const auto& area : arena.spawnAreas)
-        q.spawnArea(area.first, area.second);
+        q.spawnArea(area.first, area.second, kForestGroundHeight);
     return q;
 }
 
@@ -193,37 +146,6 @@ uint16_t tipOf(uint16_t res) {
 bool isClosing(uint16_t res) {
     // Transitions 1, 3, 5, 7; closings 45, 48, 50, ..., 56.
     return res < 44 ? res % 2 == 1 : (res == 45 || (res >= 48 && res % 2 == 0));
-}
-
-// A slow loop of sixteen beats over a drone; the boss theme lower and faster.
-std::vector<uint8_t> theme(bool boss) {
-    const double beat = boss ? 0.2 : 0.3;
-    const double base = boss ? 150.0 : 220.0;
-    const double steps[] = {1.0, 1.125, 1.25, 1.5, 1.667, 1.5, 1.25, 1.125};
-    const int count = static_cast<int>(16 * beat * kSoundRate);
-    std::vector<int16_t> samples(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / kSoundRate;
-        const int n = static_cast<int>(t / beat);
-        const double inNote = t - n * beat;
-        const double f = base * steps[n % 8] * (n % 4 == 3 ? 2 : 1);
-        const double pluck = std::exp(-inNote * 9) * std::sin(2 * 3.14159265 * f * inNote);
-        // The drone's period divides the loop, so the loop joins without a click.
-        const double drone = 0.25 * std::sin(2 * 3.14159265 * base / 2 * t);
-        samples[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(7000 * (pluck + drone)));
-    }
-    return pcm16Wave(samples, kSoundRate);
-}
-
-bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        std::fprintf(stderr, "could not write %s\n", path.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -331,8 +253,9 @@ std::vector<uint8_t> hintClipsPack(int scale) {
 
 std::vector<uint8_t> forestThemes() {
     PackWriter pack;
-    pack.addFile("wav", theme(false), Storage::Compressed);
-    pack.addFile("wav", theme(true), Storage::Compressed);
+    // A slow loop; the boss theme lower and faster.
+    pack.addFile("wav", loopTheme(220, 0.3), Storage::Compressed);
+    pack.addFile("wav", loopTheme(150, 0.2), Storage::Compressed);
     return pack.build();
 }
 

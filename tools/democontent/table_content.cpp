@@ -106,6 +106,36 @@ std::vector<Wave> forestWaves(int arena) {
     return waves;
 }
 
+// The waves of the later places' arenas: the crew in growing numbers, place 1 (the port) a
+// little harder than place 0 (the village). A survival arena adds two timed waves, a boss
+// arena ends with two chiefs and their crew.
+std::vector<Wave> laterWaves(int arena, int place) {
+    const int n = arena / 2 + place;
+    std::vector<Wave> waves;
+    waves.push_back({0, {{kSkipper, 2 + n}, {kBoatswain, arena % 2}}});
+    waves.push_back({4, {{kBoatswain, 1}, {kSkipper, 1 + n / 2}}});
+    waves.push_back({0, {{kChief, 1}, {kSkipper, 1 + place}}, 1.5f});
+    const bool boss = arena == (place == 0 ? 7 : 6);
+    const bool survival = arena == (place == 0 ? 6 : 5);
+    if (survival) {
+        waves.push_back({15, {{kSkipper, 1, 3.0f, 1, 0, 12}, {kBoatswain, 1}}});
+        waves.push_back({0, {{kChief, 1}, {kSkipper, 2}}, 2.0f});
+    }
+    if (boss)
+        waves.push_back({0, {{kChief, 2}, {kBoatswain, 1}, {kSkipper, 2}}, 2.0f});
+    return waves;
+}
+
+// A place's rows for one arena.
+std::string placeRows(const char* place, const char* arena, int number,
+                      const std::vector<Wave>& waves) {
+    std::string rows;
+    for (const Wave& wave : waves)
+        rows += "\"" + std::string(place) + "\",\"" + arena + "\"," + std::to_string(number) + "," +
+                arenaCells(wave) + ",0,0\n";
+    return rows;
+}
+
 std::string storyTable() {
     std::string table = kArenaHeader;
     int arenaNumber = 1;
@@ -133,6 +163,16 @@ std::string storyTable() {
                      std::to_string(arenaNumber) + "," + arenaCells(wave) + ",0,0\n";
         }
     }
+    // Then the village and the port, each ending in its boss's arena.
+    const char* const village[] = {"arena_1",        "arena_2",      "arena_3",
+                                   "arena_4",        "arena_sticks", "arena_sticks_2",
+                                   "arena_survival", "arena_boss"};
+    for (int i = 0; i < 8; ++i, ++arenaNumber)
+        table += placeRows("village_arenas", village[i], arenaNumber, laterWaves(i, 0));
+    const char* const port[] = {"arena_1",      "arena_2",        "arena_3",   "arena_4",
+                                "arena_sticks", "arena_survival", "arena_boss"};
+    for (int i = 0; i < 7; ++i, ++arenaNumber)
+        table += placeRows("port_arenas", port[i], arenaNumber, laterWaves(i, 1));
     return table;
 }
 
@@ -264,6 +304,19 @@ std::string challengeTable() {
          " kills",
          0,
          {{60, {{kBrute, 1}, {kSkipper, 3, 4.0f, 2}}}}},
+        {"bamboo_forest_arenas",
+         "arena_2",
+         "The Hangman",
+         "He carries you off and drops mines.\\n"
+         "Cut him down while he waits.",
+         {240, 150, 100},
+         300,
+         3,
+         "TIME",
+         "He got away.",
+         " s",
+         0,
+         {{0, {{kHangman, 1}}}}},
     };
     std::string table =
         "number,place,arena,title,description,,rank 1,,rank 2,,rank 3,,time,,story,,goal,,"

@@ -9,11 +9,9 @@
 #include <set>
 #include <string>
 
-#include "engine/sound/audio_device.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_types.h"
-#include "game/setup/demo_level_test_support.h"
-#include "platform/ios/host/screen_image.h"
+#include "platform/ios/host/level_picture_test_support.h"
 
 namespace vosk {
 namespace {
@@ -21,38 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 namespace types = actor_types;
 
-class PartedLevelTest : public testing::Test, public test::DemoGame {
+class PartedLevelTest : public test::LevelPictureTest {
   protected:
     // The same waves every run: a swordsman stands on the screen when all three are in.
     static constexpr unsigned kSeed = 3;
-
-    PartedLevelTest()
-        : DemoGame(kNormalDisplay, (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data").string()) {}
-
-    // The screen as the player sees it, top row first.
-    ScreenImage screen() {
-        ScreenImage image;
-        image.width = w;
-        image.height = h;
-        image.rgba.resize(static_cast<size_t>(w) * h * 4);
-        const std::vector<Rgba> pixels = gl.readPixels(0, 0, w, h);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const Rgba& px = pixels[static_cast<size_t>(h - 1 - y) * w + x];
-                uint8_t* out = &image.rgba[(static_cast<size_t>(y) * w + x) * 4];
-                out[0] = px.r, out[1] = px.g, out[2] = px.b, out[3] = 255;
-            }
-        }
-        return image;
-    }
-
-    static void SetUpTestSuite() { device = new snd::AudioDevice(); }
-    static void TearDownTestSuite() {
-        delete device;
-        device = nullptr;
-    }
-
-    static inline snd::AudioDevice* device = nullptr;
 };
 
 TEST_F(PartedLevelTest, TheForestsSecondLevelBringsEachPartedKindAndIsKeptAsAPicture) {

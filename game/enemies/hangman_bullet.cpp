@@ -1,0 +1,79 @@
+#include "game/enemies/hangman_bullet.h"
+
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/node.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
+#include "game/enemies/actor_types.h"
+
+namespace vosk {
+
+namespace {
+constexpr float kHitHeight = 30;
+constexpr double kTestReach = 10.0;
+}  // namespace
+
+HangmanBullet::HangmanBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
+                             const Vec2<float>& velocity)
+    : HangmanBullet(pool, map, position, velocity, gameHangmanBulletRecord()) {}
+
+HangmanBullet::HangmanBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
+                             const Vec2<float>& velocity, const BodyRecordValues& record)
+    : HangmanProjectile(pool, map, actor_types::kHangmanBullet, position, velocity, record) {
+    start();
+}
+
+HangmanBullet::~HangmanBullet() = default;
+
+void HangmanBullet::makeClipTable() {
+    clips_.assign(1, AnimationClip());
+    setupClip(0, kFlightClip, 1.0f);
+}
+
+void HangmanBullet::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    target_ = actorManager_->heroPosition();
+    if (action != kFlying)
+        return;
+    animationQueue_->clear();
+    playClip(0, true);
+}
+
+Rect<float> HangmanBullet::hitRect() const {
+    return Rect<float>(position_.x - attackDistance_, position_.y, 2 * attackDistance_, kHitHeight);
+}
+
+void HangmanBullet::update(float realDt, float dt) {
+    hitTimer_ -= realDt;
+    target_ = actorManager_->heroPosition();
+    enterTimer_ += dt;
+    actionTimer_ += dt;
+    damageTimer_ -= realDt;
+    rootNode_->update(dt);
+    // Where it was before this frame's move.
+    const Rect<float> r = hitRect();
+    if (action_ == kHit) {
+        setState(kCutApart);
+        return;
+    }
+    if (action_ != kFlying)
+        return;
+    const double k = ticks(dt);
+    position_.x = static_cast<float>(position_.x + k * velocity_.x);
+    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    const float d = actor_math::length(target_ - position_);
+    if (static_cast<double>(d) < kTestReach * attackDistance_) {
+        // The first test only asks whether a hero is met; the second deals the blow.
+        if (actorManager_->hitHeroesInRect(0, r)) {
+            actorManager_->hitHeroesKnockBack(attackDamage_, r, kKnockBackFall, kKnockBackTime);
+            setAction(kHit);
+        }
+        return;
+    }
+    if (d > actorManager_->arenaRight() - actorManager_->arenaLeft() ||
+        static_cast<double>(position_.y) < static_cast<double>(actorManager_->groundHeight()) / 2)
+        setState(kCutApart);
+}
+
+}  // namespace vosk

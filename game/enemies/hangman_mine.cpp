@@ -1,0 +1,154 @@
+#include "game/enemies/hangman_mine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/node.h"
+#include "game/app/game_random.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
+#include "game/enemies/actor_types.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr double kBackShare = 0.2;
+constexpr double kWidthShare = 1.2;
+constexpr float kBlastHeight = 70;
+constexpr double kTestReach = 10.0;
+// The burst: more particles on a slower display, spread 15 to each side and 11 up.
+constexpr int kBurstSlow = 60;
+constexpr int kBurstFast = 30;
+constexpr float kFastFps = 60;
+constexpr long kBurstSpreadX = 1500;
+constexpr long kBurstSpreadY = 1100;
+constexpr int kBurstAngles = 171;
+constexpr int kBurstMaxAngle = 85;
+constexpr double kBurstSpeed = 2.9;
+// Hundredths of a position must fit a long with room for the spread.
+constexpr float kLongestPosition = 1e7f;
+
+}  // namespace
+
+HangmanMine::HangmanMine(ActorManager* pool, Map* map, const Vec2<float>& position,
+                         const Vec2<float>& velocity)
+    : HangmanMine(pool, map, position, velocity, gameHangmanMineRecord()) {}
+
+HangmanMine::HangmanMine(ActorManager* pool, Map* map, const Vec2<float>& position,
+                         const Vec2<float>& velocity, const BodyRecordValues& record)
+    : HangmanProjectile(pool, map, actor_types::kHangmanMine, position, velocity, record) {
+    start();
+}
+
+HangmanMine::~HangmanMine() = default;
+
+void HangmanMine::makeClipTable() {
+    clips_.assign(2, AnimationClip());
+    setupClip(0, kFlightClip, 1.0f);
+    setupClip(1, kFirstFloorClip + static_cast<int>(gameRandom() % kFloorClips), 1.0f);
+}
+
+void HangmanMine::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    target_ = actorManager_->heroPosition();
+    if (action == kFlying) {
+        animationQueue_->clear();
+        playClip(0, true);
+    } else if (action == kLying) {
+        actor_game::playSound(res::Id(kSoundFolder, kLandSound));
+        animationQueue_->clear();
+        playClip(1, true);
+    }
+}
+
+bool HangmanMine::heroUnavailable() const {
+    HeroManager* h = heroes();
+    return h && h->isHeroUnavailable();
+}
+
+Rect<float> HangmanMine::blastRect() const {
+    const double a = attackDistance_;
+    const double left = facing_ == 0 ? position_.x - a : position_.x - kBackShare * a;
+    return Rect<float>(static_cast<float>(left), position_.y, static_cast<float>(kWidthShare * a),
+                       kBlastHeight);
+}
+
+void HangmanMine::update(float realDt, float dt) {
+    hitTimer_ -= realDt;
+    target_ = actorManager_->heroPosition();
+    enterTimer_ += dt;
+    const Vec2<float> before = position_;
+    // The mine is armed only while the hero is free.
+    if (!heroUnavailable())
+        actionTimer_ += dt;
+    damageTimer_ -= realDt;
+    rootNode_->update(dt);
+    if (action_ == kFlying) {
+        const double k = ticks(dt);
+        position_.x = static_cast<float>(position_.x + k * velocity_.x);
+        position_.y = static_cast<float>(position_.y + k * velocity_.y);
+        const float g = actorManager_->groundHeight();
+        if (position_.y <= g) {
+            position_.y = g;
+            velocity_.y = 0;
+            setAction(kLying);
+        }
+        return;
+    }
+    if (action_ != kLying)
+        return;
+    const Rect<float> r = blastRect();
+    bool exploded = false;
+    const float d = actor_math::length(position_ - target_);
+    if (static_cast<double>(d) < kTestReach * attackDistance_ &&
+        actorManager_->hitHeroesInRect(0, r)) {
+        // Pushed away against the mine's flight.
+        const Vec2<float> push(velocity_.x > 0 ? -2.0f : 2.0f, 1.0f);
+        actorManager_->hitHeroesPush(attackDamage_, r, push, kPushSpeed, 0);
+        if (HeroManager* h = heroes())
+            h->setHeroEffectTimer(kBurnTime, 0);
+        exploded = true;
+    } else if ((actionTimer_ > 0 && heroUnavailable()) || actorManager_->bossHealthRatio() <= 0) {
+        exploded = true;
+    }
+    if (!exploded)
+        return;
+    setState(kCutApart);
+    actor_game::playSound(res::Id(kSoundFolder, kExplosionSound));
+    burst(before);
+}
+
+void HangmanMine::burst(const Vec2<float>& before) {
+    for (const float v : {before.x, before.y, position_.x, position_.y})
+        if (!(std::fabs(v) < kLongestPosition))
+            return;
+    const long x0 = static_cast<long>(std::min(before.x, position_.x) * 100);
+    const long x1 = static_cast<long>(std::max(before.x, position_.x) * 100);
+    const long y0 = static_cast<long>(std::min(before.y, position_.y) * 100);
+    const long y1 = static_cast<long>(std::max(before.y, position_.y) * 100);
+    const int n = actor_game::appFps() < kFastFps ? kBurstSlow : kBurstFast;
+    for (int i = 0; i < n; ++i) {
+        EffectSpawn e;
+        e.position.x = static_cast<float>(gameRandom() % (x1 - x0 + 2 * kBurstSpreadX + 1) + x0 -
+                                          kBurstSpreadX) /
+                       100;
+        e.position.y = static_cast<float>(gameRandom() % (y1 - y0 + kBurstSpreadY + 1) + y0) / 100;
+        const double b = static_cast<double>(gameRandom() % kBurstAngles - kBurstMaxAngle) *
+                         actor_math::kDegreesToRadians;
+        const double s = static_cast<double>(gameRandom() % 41 + 80);
+        e.vector = Vec2<float>(static_cast<float>(std::sin(b) * kBurstSpeed * s * 0.01),
+                               static_cast<float>(std::cos(b) * kBurstSpeed * s * 0.01));
+        e.scale = 0.7f;
+        e.secondScale = 0.8f;
+        e.kind = 1;
+        map_->spawnListEffectB(e);
+    }
+}
+
+}  // namespace vosk

@@ -1,0 +1,80 @@
+#include "game/enemies/hangman_projectile.h"
+
+#include "engine/scene/animation.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/minor_configs.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr float kShadowShare = 0.8f;
+
+template <typename Record>
+BodyRecordValues gameRecord() {
+    if (!App::instance())
+        return BodyRecordValues();
+    GameApp* game = GameApp::instance();
+    const Profile& p = game->profile();
+    return readBodyRecord(
+        game->configs().choose<Record>(p.difficulty_, static_cast<int>(p.gameMode_), false));
+}
+
+}  // namespace
+
+BodyRecordValues gameHangmanBulletRecord() {
+    return gameRecord<HangmanBulletConfig>();
+}
+
+BodyRecordValues gameHangmanMineRecord() {
+    return gameRecord<HangmanMineConfig>();
+}
+
+HangmanProjectile::HangmanProjectile(ActorManager* pool, Map* map, int type,
+                                     const Vec2<float>& position, const Vec2<float>& velocity,
+                                     const BodyRecordValues& record)
+    : SingleBodyEnemy(pool, map) {
+    type_ = type;
+    health_ = healthMax_ = record.healthMax;
+    speed_ = record.speedRunMax;
+    weight_ = record.weight;
+    enterTime_ = record.enterTime;
+    slashDamage_ = record.slashDamage;
+    damageTimerMax_ = record.damageTimerMax;
+    damageColor_ = record.damageColor;
+    attackDistance_ = record.attackDistance;
+    attackDamage_ = record.attackDamage;
+    enterTimer_ = 0;
+    position_ = target_ = position;
+    drawOffset_ = Vec2<float>();
+    damageTimer_ = 0;
+    setShape(res::Id(kFolder, 8));
+    // The picture stands on the position.
+    bodyOffset_ = Vec2<float>(0, -cutOutline().boundingRect().origin.y);
+    facing_ = static_cast<int>(gameRandom() & 1);
+    velocity_ = velocity;
+}
+
+HangmanProjectile::~HangmanProjectile() {
+    releaseClips();
+}
+
+void HangmanProjectile::start() {
+    makeClipTable();
+    state_ = kActive;
+    setAction(0);
+    shadowWidth_ = kShadowShare * hitOutline().boundingRect().size.x;
+}
+
+void HangmanProjectile::setupClip(int index, int res, float speed) {
+    const std::shared_ptr<Animation> a = getAnimation(res::Id(kFolder, static_cast<uint16_t>(res)));
+    clips_[static_cast<size_t>(index)] =
+        AnimationClip{a ? std::make_shared<Animation>(*a) : nullptr, speed};
+}
+
+double HangmanProjectile::ticks(float dt) {
+    return static_cast<double>(dt) * 33.333333333333336;
+}
+
+}  // namespace vosk

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/enemies/hangman.h"
+
+namespace vosk {
+
+// What the hangman's bullet and mine share: one record of the nine base fields, the small
+// shape {75, 8} standing on its position, the flight clip {75, 7}, a random mirror, the given
+// velocity, no entrance and no way to be hurt or cut.
+class HangmanProjectile : public SingleBodyEnemy {
+  public:
+    static constexpr uint16_t kFolder = Hangman::kFolder;
+    static constexpr int kFlightClip = 7;
+
+    // Nothing takes damage: slashes and powers leave it as it is.
+    bool takeDamage(float) override { return false; }
+    void setupClip(int index, int res, float speed) override;
+    Vec2<float> anchorPoint() const override { return Vec2<float>(); }
+
+  protected:
+    HangmanProjectile(ActorManager* pool, Map* map, int type, const Vec2<float>& position,
+                      const Vec2<float>& velocity, const BodyRecordValues& record);
+    ~HangmanProjectile() override;
+
+    // The constructor's last steps, once the kind's clip table can be made: no entrance, the
+    // first action and the shadow.
+    void start();
+    // The game time as ticks of 0.03 s.
+    static double ticks(float dt);
+};
+
+// The running game's record of the bullet or the mine by the profile's difficulty; all zeros
+// without a running game.
+BodyRecordValues gameHangmanBulletRecord();
+BodyRecordValues gameHangmanMineRecord();
+
+}  // namespace vosk

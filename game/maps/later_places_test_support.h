@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/maps/bamboo_forest_test_support.h"
+#include "game/maps/port_map.h"
+#include "game/maps/village_map.h"
+
+namespace vosk::test {
+
+// A place with its fields open to tests; it notes the layers it draws while drawn is on.
+template <class Place>
+class OpenPlace : public Place {
+  public:
+    using Map::actorManager_;
+    using Map::arenaCount_;
+    using Map::arenas_;
+    using Map::currentArena_;
+    using Map::heroManager_;
+    using Map::layers_;
+    using Map::screenWidth_;
+    using Map::scrollLeftLimit_;
+    using Map::scrollRightLimit_;
+    using Map::spawnCount_;
+    using Place::Place;
+
+    struct Drawn {
+        int layer;
+        float x, y;
+        bool operator==(const Drawn& o) const { return layer == o.layer && x == o.x && y == o.y; }
+    };
+    void drawLayer(int index, const Vec2<float>& position, const Transform& t) override {
+        if (noting)
+            drawn.push_back({index, position.x, position.y});
+        Place::drawLayer(index, position, t);
+    }
+    bool noting = false;
+    std::vector<Drawn> drawn;
+};
+using Village = OpenPlace<VillageMap>;
+using Port = OpenPlace<PortMap>;
+
+// The forest's game with the village's and the port's packs, and a story table of one tutorial
+// and one forest entry, then the village's entries (codes 1, 50, 5, 1000, markers between them)
+// and the port's (codes 1, 2, 1000).
+class PlacesTest : public ForestTest {
+  protected:
+    static constexpr int kFirstVillage = 2;
+    static constexpr int kFirstPort = 9;
+
+    PlacesTest() {
+        for (const char* pack : {"13", "15", "16", "112", "113"})
+            bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+        const ArenaEntry entries[] = {{1, 0, 1}, {4, 1, 1},  {5, 2, 1}, {0, 2, 0},    {6, 2, 50},
+                                      {0, 2, 0}, {7, 2, 5},  {0, 2, 0}, {8, 2, 1000}, {9, 3, 1},
+                                      {0, 3, 0}, {10, 3, 2}, {0, 3, 0}, {11, 3, 1000}};
+        for (ArenaTable& t : app->arenaTables_) {
+            t.entryCount = 14;
+            for (int i = 0; i < 14; ++i)
+                t.entries[i] = entries[i];
+            t.rowCount = 8;
+            for (int r = 0; r < 8; ++r) {
+                t.rows[r][0] = static_cast<float>(4 + r);
+                t.rows[r][2] = 1;  // one skipper
+            }
+        }
+        profile().gameMode_ = GameMode::Quest;
+    }
+
+    // The calls made in the next frame; a cutscene with what follows it, e.g.
+    // "Cutscene 89/0 then 89/1, level -1".
+    std::vector<std::string> calls() {
+        const size_t before = screens->made.size();
+        std::vector<std::string> out = posted();
+        for (size_t i = 0; i < out.size(); ++i) {
+            const auto& m = screens->made[before + i];
+            if (m.kind == ScreenKind::Cutscene)
+                out[i] += " then " + std::to_string(m.args.nextFolder) + "/" +
+                          std::to_string(m.args.nextPart) + ", level " +
+                          std::to_string(m.args.next);
+        }
+        return out;
+    }
+};
+
+}  // namespace vosk::test

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include "game/enemies/actor.h"
+#include "game/enemies/actor_manager.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk::test {
+
+inline bool isCrew(int code) {
+    return code == 4 || code == 8 || code == 12;
+}
+
+// A hero that slashes every crew enemy in play through the map, and when the map finishes the
+// arena, walks to its exit a second later.
+class SlashingHero : public HeroManager {
+  public:
+    explicit SlashingHero(Map* map) : map_(map) {}
+
+    float healthRatio() override { return 1; }
+    Vec2<float> heroPosition() override { return {240, 70}; }
+    bool isHeroInExitState() override { return state_ == kLeaving; }
+    bool isHeroUnavailable() override { return state_ != kFighting; }
+    bool finishArena() override {
+        if (state_ == kFighting) {
+            state_ = kFinishing;
+            timer_ = 0;
+            ++finished;
+        }
+        return true;
+    }
+    bool enterArena(int) override {
+        state_ = kFighting;
+        return true;
+    }
+    void onEnemySlashed(int type, bool killed) override {
+        if (killed)
+            kills.push_back(type);
+    }
+    void updateHeroes(float dt) override {
+        if (state_ == kFinishing && (timer_ += dt) > 1)
+            state_ = kLeaving;
+        if (state_ != kFighting)
+            return;
+        ActorManager& pool = *map_->actorManager();
+        for (int i = 0; i < pool.count(); ++i) {
+            const Actor* a = pool.actorAt(i);
+            if (!a || !isCrew(a->typeCode()) || a->state() != Actor::kActive)
+                continue;
+            const Vec2<float> p = a->position();
+            map_->beginSlash(++slashId_);
+            map_->slash({p.x - 150, p.y + 45}, {p.x + 150, p.y + 55}, slashId_);
+        }
+    }
+
+    std::vector<int> kills;
+    int finished = 0;
+
+  private:
+    enum State { kFighting, kFinishing, kLeaving };
+    Map* map_;
+    State state_ = kFighting;
+    float timer_ = 0;
+    int slashId_ = 0;
+};
+
+}  // namespace vosk::test
