@@ -528,9 +528,9 @@ class PlayThroughTest : public ::testing::Test {
         touch({select->numberCentre(1)});  // number 2
         ASSERT_TRUE(awaitChapter(select, 1)) << select->selected();
         frames(2);
-        // The demo story has no village yet: its chapter starts at level 0, so it is open.
-        EXPECT_EQ(select->unlocked(1), ChapterSelectView::firstLevelOfGroup(game(), 0, 2) <= 4);
-        EXPECT_EQ(select->playButton()->visible(), select->unlocked(1));
+        // The run has not reached the village: its locked card, and no PLAY once it rests.
+        EXPECT_FALSE(select->unlocked(1));
+        EXPECT_FALSE(select->playButton()->visible());
         shot("chapter-two");
         touch({Vec2<float>(150, 200), Vec2<float>(210, 200), Vec2<float>(270, 200)});  // right
         ASSERT_TRUE(awaitChapter(select, 0)) << select->selected();
