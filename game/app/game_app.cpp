@@ -136,6 +136,7 @@ void GameApp::frame(float dt) {
     // Frames move to the main thread at the hand-over: the queue follows whichever runs them.
     enterFrame();
     drainInbox();
+    retryOwedResult();
     App::frame(dt);
     leaveFrame();
 }

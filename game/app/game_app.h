@@ -229,8 +229,13 @@ class GameApp : public App, public TwoPlayerState {
     // Posts a member with bound arguments; after it has run, an empty stack with nothing
     // pending gets the main menu. Every screen change goes through it.
     template <typename... Args, typename... Bound>
-    void postMember(void (GameApp::*member)(ViewStack&, Args...), Bound... bound);
+    bool postMember(void (GameApp::*member)(ViewStack&, Args...), Bound... bound);
     void ensureScreen(ViewStack& views);
+    // A two-player level's result must not be lost to a press pending in the frame its end
+    // arrives: a refused result is owed and posted again each frame until it is taken. Leaving
+    // for another screen (the views cleared) drops it.
+    void postTwoPlayerResult(void (GameApp::*open)(ViewStack&));
+    void retryOwedResult();
     // The platform's two-player calls, taken from the inbox at the start of a frame.
     void beginMultiplayer(bool host);
     void handleMessage(const std::vector<uint8_t>& message);
@@ -278,6 +283,7 @@ class GameApp : public App, public TwoPlayerState {
     MultiplayerSender multiplayerSender_;
     std::unique_ptr<LinkGame> linkGame_;
     std::unique_ptr<TwoPlayerLink> link_;
+    void (GameApp::*owedResult_)(ViewStack&) = nullptr;
 
     std::unique_ptr<GameConfigs> configs_;
 };
@@ -302,13 +308,13 @@ class GuardedCall : public Functor<void(ViewStack&)> {
 };
 
 template <typename... Args, typename... Bound>
-void GameApp::postMember(void (GameApp::*member)(ViewStack&, Args...), Bound... bound) {
+bool GameApp::postMember(void (GameApp::*member)(ViewStack&, Args...), Bound... bound) {
     using Member = void (GameApp::*)(ViewStack&, Args...);
     using Inner = MemberFunctor<void(ViewStack&), GameApp, Member, Args...>;
     const Call call(new GuardedCall<Inner>(this, &GameApp::ensureScreen,
                                            Inner(member, this, static_cast<Args>(bound)...)));
     // Refused while another call is pending: the first post wins and this one is lost.
-    post(call);
+    return post(call);
 }
 
 }  // namespace vosk

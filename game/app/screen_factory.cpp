@@ -52,6 +52,8 @@ const char* screenKindName(ScreenKind kind) {
             return "SurvivalMenuView";
         case ScreenKind::MultiplayerMenu:
             return "MultiplayerMenuView";
+        case ScreenKind::CompetitiveMenu:
+            return "CompetitiveMenuView";
         case ScreenKind::Options:
             return "OptionsView";
         case ScreenKind::ChapterSelect:

@@ -36,6 +36,7 @@ enum class ScreenKind {
     DifficultyMenu,
     SurvivalMenu,
     MultiplayerMenu,
+    CompetitiveMenu,
     Options,
     ChapterSelect,
     NewGameConfirmDialog,

@@ -33,6 +33,8 @@ void GameApp::clearViews(ViewStack& views) {
     while (views.pop()) {
     }
     preloadList_.clear();
+    // The level whose result was owed is gone with its screens.
+    owedResult_ = nullptr;
 }
 
 // Post operations.
@@ -123,15 +125,24 @@ void GameApp::postEndMultiplayerSession() {
 }
 
 void GameApp::postCoopResult() {
-    postMember(&GameApp::openCoopResult);
+    postTwoPlayerResult(&GameApp::openCoopResult);
 }
 
 void GameApp::postTwoPlayerLevelResult() {
-    postMember(&GameApp::openTwoPlayerLevelResult);
+    postTwoPlayerResult(&GameApp::openTwoPlayerLevelResult);
 }
 
 void GameApp::postCompetitiveResult() {
-    postMember(&GameApp::openCompetitiveResult);
+    postTwoPlayerResult(&GameApp::openCompetitiveResult);
+}
+
+void GameApp::postTwoPlayerResult(void (GameApp::*open)(ViewStack&)) {
+    owedResult_ = postMember(open) ? nullptr : open;
+}
+
+void GameApp::retryOwedResult() {
+    if (owedResult_ && !callPending())
+        postTwoPlayerResult(owedResult_);
 }
 
 // Posted members.

@@ -3,10 +3,13 @@
 #include "engine/core/log_message.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
+#include "game/frontend/competitive_menu_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
+#include "game/frontend/multiplayer_menu_view.h"
+#include "game/frontend/multiplayer_survival_result_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
@@ -35,6 +38,12 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
             return std::make_unique<QuestMenuView>(rect);
         case ScreenKind::DifficultyMenu:
             return std::make_unique<DifficultyMenuView>(rect);
+        case ScreenKind::MultiplayerMenu:
+            return std::make_unique<MultiplayerMenuView>(rect);
+        case ScreenKind::CompetitiveMenu:
+            return std::make_unique<CompetitiveMenuView>(rect);
+        case ScreenKind::MultiplayerSurvivalResult:
+            return std::make_unique<MultiplayerSurvivalResultView>(rect);
         case ScreenKind::DoneDialog:
             return std::make_unique<DoneDialog>(rect);
         case ScreenKind::SkipTutorialDialog:
@@ -53,7 +62,6 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
             return std::make_unique<ChapterPictureView>(rect, args.picture);
         case ScreenKind::ExtrasPanel:
         case ScreenKind::SurvivalMenu:
-        case ScreenKind::MultiplayerMenu:
         case ScreenKind::ChallengeList:
         case ScreenKind::ChallengeSelect:
         case ScreenKind::Options:
@@ -64,7 +72,6 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::TowerSummary:
         case ScreenKind::WavesSummary:
         case ScreenKind::HardcoreSummary:
-        case ScreenKind::MultiplayerSurvivalResult:
             return std::make_unique<StandInView>(kind, rect);
         default:
             return nullptr;

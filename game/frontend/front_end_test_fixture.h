@@ -20,11 +20,14 @@
 #include "game/app/game_app_test_fixture.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
+#include "game/frontend/competitive_menu_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/front_end_screens.h"
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
+#include "game/frontend/multiplayer_menu_view.h"
+#include "game/frontend/multiplayer_survival_result_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
@@ -150,6 +153,12 @@ class FrontEndTest : public GameAppTest {
             return "ChapterSummaryView";
         if (dynamic_cast<MainMenuView*>(&view))
             return "MainMenuView";
+        if (dynamic_cast<MultiplayerMenuView*>(&view))
+            return "MultiplayerMenuView";
+        if (dynamic_cast<CompetitiveMenuView*>(&view))
+            return "CompetitiveMenuView";
+        if (dynamic_cast<MultiplayerSurvivalResultView*>(&view))
+            return "MultiplayerSurvivalResultView";
         if (dynamic_cast<QuestMenuView*>(&view))
             return "QuestMenuView";
         if (dynamic_cast<DifficultyMenuView*>(&view))

@@ -76,6 +76,15 @@ std::unique_ptr<ImageButton> FrontEndView::addButton(int key, const Function<voi
                                          std::make_unique<PushButtonController>(callback));
 }
 
+std::unique_ptr<ImageButton> FrontEndView::addToggle(int key,
+                                                     const Function<void(bool)>& callback) {
+    Node* node = placeholder(key);
+    if (!node)
+        return nullptr;
+    return std::make_unique<ImageButton>(this, node,
+                                         std::make_unique<ToggleButtonController>(callback));
+}
+
 void FrontEndView::dropNode(int key) {
     if (placeholder(key))
         root_->removeChild(key);

@@ -76,8 +76,16 @@ class FrontEndView : public View {
     std::unique_ptr<ImageButton> addPushButton(int key, void (Screen::*handler)(ViewStack&)) {
         return addButton(key, postCallback(static_cast<Screen*>(this), handler));
     }
+    // A toggle over node key whose every click posts the handler, whatever the state it shows.
+    template <typename Screen>
+    std::unique_ptr<ImageButton> addToggleButton(int key, void (Screen::*handler)(ViewStack&)) {
+        const Function<void()> post = postCallback(static_cast<Screen*>(this), handler);
+        return addToggle(key, makeFunction<void(bool)>([post](bool) { post(); }));
+    }
     // A push button over node key posting callback; null when the layout lacks the key.
     std::unique_ptr<ImageButton> addButton(int key, const Function<void()>& callback);
+    // A toggle over node key calling back with its new state; null when the layout lacks it.
+    std::unique_ptr<ImageButton> addToggle(int key, const Function<void(bool)>& callback);
     // Removes node key (a button a condition leaves out) and deletes it.
     void dropNode(int key);
 

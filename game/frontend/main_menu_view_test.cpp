@@ -153,7 +153,7 @@ const HandlerCase kMainMenuHandlers[] = {
      {"ExtrasPanelView", "QuestMenuView"},
      nullptr},
     {"Survival", [](GameApp&) {}, 4, {"SurvivalMenuView"}, nullptr},
-    {"Multiplayer", [](GameApp&) {}, 8, {"MultiplayerMenuView"}, nullptr},
+    {"Multiplayer", [](GameApp&) {}, 8, {"ExtrasPanelView", "MultiplayerMenuView"}, nullptr},
     {"Challenges",
      [](GameApp& app) { app.profile().challengeIndex_ = 7; },
      6,

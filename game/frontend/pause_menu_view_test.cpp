@@ -161,6 +161,7 @@ TEST_P(QuitTest, SavesLeavesTheTwoPlayerGameAndGoesToTheModesMenu) {
 }
 
 const Stack kMainMenu = {"ExtrasPanelView", "MainMenuView"};
+const Stack kMultiplayerMenu = {"ExtrasPanelView", "MultiplayerMenuView"};
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, QuitTest,
@@ -169,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{2, 30, {"SurvivalMenuView"}, {"SurvivalMenuView"}},
                       QuitCase{3, 60, {"SurvivalMenuView"}, {"SurvivalMenuView"}},
                       QuitCase{4, 60, {}, {"ChallengeSelectView", "ChallengeListView"}},
-                      QuitCase{5, 60, {"MultiplayerMenuView"}, {"MultiplayerMenuView"}},
-                      QuitCase{7, 60, {"MultiplayerMenuView"}, {"MultiplayerMenuView"}},
-                      QuitCase{9, 60, {"MultiplayerMenuView"}, {"MultiplayerMenuView"}},
+                      QuitCase{5, 60, {"MultiplayerMenuView"}, kMultiplayerMenu},
+                      QuitCase{7, 60, {"MultiplayerMenuView"}, kMultiplayerMenu},
+                      QuitCase{9, 60, {"MultiplayerMenuView"}, kMultiplayerMenu},
                       QuitCase{5, 30, {}, kMainMenu}, QuitCase{8, 30, {}, kMainMenu},
                       QuitCase{6, 60, {}, kMainMenu}, QuitCase{-1, 60, {}, kMainMenu}));
 

@@ -48,7 +48,6 @@ bool StandInView::leadsToMainMenu(ScreenKind kind) {
         case ScreenKind::TowerSummary:
         case ScreenKind::WavesSummary:
         case ScreenKind::HardcoreSummary:
-        case ScreenKind::MultiplayerSurvivalResult:
             return true;
         default:
             return false;
@@ -59,8 +58,6 @@ const char* StandInView::title(ScreenKind kind) {
     switch (kind) {
         case ScreenKind::SurvivalMenu:
             return "SURVIVAL";
-        case ScreenKind::MultiplayerMenu:
-            return "MULTIPLAYER";
         // The select screen opens over the list: each has a name of its own, so the tap that
         // closes the first visibly does so.
         case ScreenKind::ChallengeList:
@@ -82,8 +79,6 @@ const char* StandInView::title(ScreenKind kind) {
             return "WAVES RESULTS";
         case ScreenKind::HardcoreSummary:
             return "HARDCORE RESULTS";
-        case ScreenKind::MultiplayerSurvivalResult:
-            return "SURVIVAL RESULTS";
         default:
             return screenKindName(kind);
     }

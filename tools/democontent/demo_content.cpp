@@ -24,6 +24,7 @@
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/port_content.h"
 #include "tools/democontent/table_content.h"
+#include "tools/democontent/two_player_content.h"
 #include "tools/democontent/village_content.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -304,6 +305,7 @@ std::vector<uint8_t> layoutsPack(int scale) {
     LayoutPack pack3;
     addFrontEndLayouts(pack3);
     addGesturePanel(pack3);
+    addTwoPlayerLayouts(pack3);
     return pack3.build(kLayoutFolder, scale);
 }
 

@@ -9,6 +9,7 @@
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/sound_pack.h"
+#include "tools/democontent/two_player_content.h"
 #include "tools/democontent/words_page.h"
 #include "tools/fontbaker/font_baker.h"
 #include "tools/packwriter/pack_writer.h"
@@ -259,6 +260,14 @@ void menuGrove(LayoutBuilder& l) {
     grove(l);
 }
 
+void paperedGrove(LayoutBuilder& l) {
+    papered(l);
+}
+
+void buttonCaption(LayoutBuilder& l, float x, float y) {
+    caption(l, x, y);
+}
+
 void addFrontEndLayouts(LayoutPack& pack3) {
     pack3.add(kMainMenuLayout.res, &mainMenu);
     pack3.add(kQuestMenuLayout.res, &questMenu);
@@ -310,6 +319,7 @@ std::vector<uint8_t> messagePack() {
         {41, "Slash the big ones twice: they shrug off a single cut."},
         {44, "SKIP THE TUTORIAL?"},
         {45, "You can play it again from the quest menu."},
+        {kMultiplayerHintText.res, kMultiplayerHint},
         {66, "If you enjoy Inkblade, please take a moment to rate it. Thank you!"},
     };
     texts.merge(chapterMessages());

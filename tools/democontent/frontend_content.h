@@ -46,6 +46,10 @@ extern const uint8_t kMenuPaper[3];
 void addFrontEndLayouts(LayoutPack& pack3);
 // The menus' bamboo grove, for a layout's backdrop.
 void menuGrove(LayoutBuilder& l);
+// For the other menus' layouts: the grove with the menus' paper column, and a caption
+// placeholder over a button at (x, y).
+void paperedGrove(LayoutBuilder& l);
+void buttonCaption(LayoutBuilder& l, float x, float y);
 void addFrontEndSounds(SoundPack& pack121);
 // Pack 110: the texts the front end shows, by number.
 std::vector<uint8_t> messagePack();

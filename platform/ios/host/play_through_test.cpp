@@ -26,10 +26,12 @@
 #include "game/enemies/actor_types.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
+#include "game/frontend/competitive_menu_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
+#include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
 #include "game/hero/hero_manager.h"
@@ -162,6 +164,10 @@ std::string screenName(View* view) {
         return "SplashView";
     if (dynamic_cast<MainMenuView*>(view))
         return "MainMenuView";
+    if (dynamic_cast<MultiplayerMenuView*>(view))
+        return "MultiplayerMenuView";
+    if (dynamic_cast<CompetitiveMenuView*>(view))
+        return "CompetitiveMenuView";
     if (dynamic_cast<QuestMenuView*>(view))
         return "QuestMenuView";
     if (dynamic_cast<DifficultyMenuView*>(view))
@@ -229,7 +235,7 @@ class PlayThroughTest : public ::testing::Test {
 
     // The program's start-up on the display, its random hook seeded; returns once frames run
     // on this thread.
-    void start(const char* display, const std::string& walk) {
+    void start(const char* display, const std::string& walk, bool gameCenter = false) {
         walk_ = walk;
         step_ = 0;
         record_ = Record();
@@ -240,8 +246,11 @@ class PlayThroughTest : public ::testing::Test {
         std::string error;
         const std::string seed = std::to_string(kSeed);
         // The goldens show the menus as a device without the game centre has them.
-        const char* args[] = {"inkblade", "--headless", "--frames",      "1",  "--display", display,
-                              "--seed",   seed.c_str(), "--game-center", "off"};
+        const char* args[] = {"inkblade",      "--headless",
+                              "--frames",      "1",
+                              "--display",     display,
+                              "--seed",        seed.c_str(),
+                              "--game-center", gameCenter ? "on" : "off"};
         ASSERT_TRUE(options.parse(10, args, error)) << error;
         // The walk decides when to stop.
         options.frames = 0;
@@ -794,6 +803,24 @@ class PlayThroughTest : public ::testing::Test {
         shot("slash");
     }
 
+    // Walk 3: with the game centre, the main menu's MULTIPLAYER leads to the two-player menus
+    // and BACK twice comes home again.
+    void walkThree() {
+        start("normal", "walk3", true);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
+        frames(30);
+        tapButton(top(), 8);  // MULTIPLAYER
+        ASSERT_TRUE(awaitScreen("MultiplayerMenuView")) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::None);
+        tapButton(top(), 4);  // COMPETITIVE
+        ASSERT_TRUE(awaitScreen("CompetitiveMenuView")) << topName();
+        tapButton(top(), 10);  // BACK
+        ASSERT_TRUE(awaitScreen("MultiplayerMenuView")) << topName();
+        tapButton(top(), 8);  // BACK
+        EXPECT_TRUE(awaitScreen("MainMenuView")) << topName();
+    }
+
     test::TempDir documents_;
     test::TempDir caches_;
     FileSystemRoots oldRoots_;
@@ -830,6 +857,10 @@ TEST_F(PlayThroughTest, ChapterSelectStartsTheForestAndItsArenaFiveShowsItsPictu
 
 TEST_F(PlayThroughTest, FreshProfileOnATabletSkipsTheTutorialAndLandsASlash) {
     walkTwo();
+}
+
+TEST_F(PlayThroughTest, TheTwoPlayerMenusLeadBackToTheMainMenu) {
+    walkThree();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Two running copies of the game's program meet over loopback: one hosts at launch, the other
-// accepts the invite; the invited one asks, the host starts the co-operative level.
+// Two running copies of the game's program meet over loopback: one hosts at launch or from the
+// multiplayer menu, the other accepts the invite; the invited one asks, the host starts the
+// level of the game it chose.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -123,6 +124,58 @@ TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
         EXPECT_EQ(count(host, "Level 2000 starts"), 0);
         EXPECT_EQ(count(guest, "Level 2000 starts as LevelMultiplayerClient"), 1);
         EXPECT_EQ(count(guest, "Level 1000 starts"), 0);
+    }
+}
+
+// Runs copy A with its arguments until it waits for a match, then copy B; both logs and exit
+// codes land in dir.
+void runPair(const test::TempDir& dir, const std::string& first, const std::string& second) {
+    const std::string script =
+        "(" + first + ") & for i in $(seq 1 600); do grep -q 'Waiting for a match' '" + dir.path() +
+        "/a.log' 2>/dev/null && break; sleep 0.05; done; (" + second + "); wait";
+    std::ofstream(dir.path() + "/run.sh") << script << "\n";
+    ASSERT_EQ(std::system(("sh '" + dir.path() + "/run.sh'").c_str()), 0);
+}
+
+// A's player walks the menus as a mouse would: MULTIPLAYER on the main menu, then a game; B
+// accepts the invite. The buttons' centres on the normal display: MULTIPLAYER (330, 100);
+// SURVIVAL (240, 94) and COMPETITIVE (240, 140) on the multiplayer menu; 150 SEC (240, 126) on
+// the competitive menu.
+TEST(TwoCopiesMatchTest, AGameChosenInTheMenusStartsOnBothCopies) {
+    struct Case {
+        const char* game;
+        const char* taps;
+        const char* hostLevel;
+        const char* guestLevel;
+    };
+    for (const Case c :
+         {Case{"survival", "--tap 330,100@430 --tap 240,94@490", "Level 1000 starts",
+               "Level 2000 starts as LevelMultiplayerClient"},
+          Case{"150 seconds", "--tap 330,100@430 --tap 240,140@490 --tap 240,126@550",
+               "Level 1101 starts", "Level 2101 starts as LevelMultiplayerClient"}}) {
+        SCOPED_TRACE(c.game);
+        test::TempDir dir;
+        const int port = freePort();
+        ASSERT_GT(port, 0);
+        const std::string address = "127.0.0.1:" + std::to_string(port);
+        runPair(dir,
+                copyCommand(dir, "a",
+                            "--frames 1200 --match-timeout 20 --player-id G:1001 "
+                            "--player-alias Ann --match " +
+                                address + " " + c.taps),
+                copyCommand(dir, "b",
+                            "--frames 300 --match-timeout 20 --player-id G:2002 "
+                            "--player-alias Bob --match " +
+                                address + " --invite " + address));
+        const std::vector<std::string> a = linesOf(dir.path() + "/a.log");
+        const std::vector<std::string> b = linesOf(dir.path() + "/b.log");
+        SCOPED_TRACE("first:\n" + readAll(dir.path() + "/a.log") + "\nsecond:\n" +
+                     readAll(dir.path() + "/b.log"));
+        EXPECT_EQ(readAll(dir.path() + "/a.rc"), "0\n");
+        EXPECT_EQ(readAll(dir.path() + "/b.rc"), "0\n");
+        EXPECT_EQ(count(b, "GameCenter : acceptedInvite"), 1);
+        EXPECT_EQ(count(a, c.hostLevel), 1);
+        EXPECT_EQ(count(b, c.guestLevel), 1);
     }
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/scene/resource_id.h"
+
+namespace vosk::tools::democontent {
+
+class LayoutPack;
+
+// The two-player screens: the multiplayer and competitive menus and the result of a
+// two-player level, in pack 3.
+constexpr res::Id kMultiplayerMenuLayout(3, 15);
+constexpr res::Id kCompetitiveMenuLayout(3, 17);
+constexpr res::Id kTwoPlayerResultLayout(3, 31);
+// The multiplayer menu's line on how a second player is found.
+constexpr res::Id kMultiplayerHintText(110, 63);
+extern const char* const kMultiplayerHint;
+
+void addTwoPlayerLayouts(LayoutPack& pack3);
+
+}  // namespace vosk::tools::democontent
