@@ -517,13 +517,13 @@ class PlayThroughTest : public ::testing::Test {
             kScreenFrames);
     }
 
-    // Walk 3: a run that reached the bamboo forest picks its chapter in the chapter select
-    // and starts the forest's first level; then a run standing at the forest's arena 5 sees
+    // The chapter walk: a run that reached the bamboo forest picks its chapter in the chapter
+    // select and starts the forest's first level; then a run standing at the forest's arena 5 sees
     // its chapter picture over the stopped level once.
-    void walkThree() {
+    void walkChapters() {
         finish();
         writeStoryRunAt(4, false);
-        start("normal", "walk3");
+        start("normal", "chapters");
         if (HasFatalFailure())
             return;
         openingToMainMenu();
@@ -558,7 +558,7 @@ class PlayThroughTest : public ::testing::Test {
         // The forest's arena 5: five arenas past its first level.
         finish();
         writeStoryRunAt(forest + 5, true);
-        start("normal", "walk4");
+        start("normal", "chapter-picture");
         if (HasFatalFailure())
             return;
         openingToMainMenu();
@@ -852,7 +852,7 @@ TEST_F(PlayThroughTest, NewStoryRunThroughTheTutorialIntoTheForestTwiceAlike) {
 }
 
 TEST_F(PlayThroughTest, ChapterSelectStartsTheForestAndItsArenaFiveShowsItsPicture) {
-    walkThree();
+    walkChapters();
 }
 
 TEST_F(PlayThroughTest, FreshProfileOnATabletSkipsTheTutorialAndLandsASlash) {
