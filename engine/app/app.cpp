@@ -114,15 +114,22 @@ void App::start() {
     resources_->setDisplayType(displayType_);
     canvas_->releaseCurrent();
     appThreadRunning_ = true;
+    appThreadEnded_ = false;
     started_ = true;
     thread_->start(&App::threadBody, this);
 }
 
 void App::stop() {
+    stop(Function<void()>());
+}
+
+void App::stop(const Function<void()>& serve) {
     if (!started_)
         return;
     started_ = false;
     quit_ = true;
+    while (serve && !appThreadEnded_)
+        serve();
     thread_->join();
     // The App thread let go of the context when it ended; views and the render engine free
     // their GL objects on this thread from now on.
@@ -205,6 +212,7 @@ int App::threadMain() {
     } else {
         appThreadRunning_ = false;
     }
+    appThreadEnded_ = true;
     return 0;
 }
 

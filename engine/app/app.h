@@ -87,6 +87,9 @@ class App {
     // thread runs the derived class's virtual operations, so it must be gone before the
     // derived part is. The destructor calls it too, for an App that was never derived.
     void stop();
+    // The same, calling serve until the App thread has ended: its last frames may wait for
+    // the caller's thread (calls handed to the main thread), which must go on serving them.
+    void stop(const Function<void()>& serve);
     virtual void setMusicVolume(float volume);
     virtual void setSoundVolume(float volume);
     virtual void challengeLaunched(int challengerId);
@@ -176,6 +179,8 @@ class App {
     std::atomic<int> pauseRequest_{NO_REQUEST};
     std::atomic<bool> quitRequested_{false};
     std::atomic<bool> appThreadRunning_{false};
+    // Set as the App thread's body returns.
+    std::atomic<bool> appThreadEnded_{false};
     // Whether the stack was empty after the last frame run by tick; the App thread watches it
     // once frames are handed over, since the stack itself then belongs to the tick thread.
     std::atomic<bool> tickStackEmpty_{false};

@@ -116,7 +116,17 @@ class TestApp : public App {
             onReceiveMessage(message);
     }
 
+    // The social-gaming calls are recorded: "popUp ID BUTTON", "challenge ID", "sent".
+    void popUpButton(int alertId, int button) override {
+        social.push_back("popUp " + std::to_string(alertId) + " " + std::to_string(button));
+    }
+    void challengeLaunched(int challengerId) override {
+        social.push_back("challenge " + std::to_string(challengerId));
+    }
+    void challengesSent() override { social.push_back("sent"); }
+
     std::function<void(ViewStack&)> firstViews;
+    std::vector<std::string> social;
     bool multiplayer = false;
     std::vector<bool> starts;
     std::vector<std::vector<uint8_t>> messages;

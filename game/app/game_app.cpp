@@ -87,6 +87,7 @@ GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
     soundManager_ = std::make_unique<snd::Manager>(soundVolume());
     // 10. Loads the save file.
     profile_ = std::make_unique<Profile>();
+    profile_->reportHook_ = sendProgressReports;
     controlSumAnswer_ = profile_->controlSum_;
     // 11.
     App::setMusicVolume(profile_->musicVolume_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/app/game_mode.h"
+#include "game/app/progress_reports.h"
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -101,9 +102,12 @@ class Profile {
     // The save file's name in the documents folder.
     static constexpr const char* kFileName = "tavorin.xml";
 
-    // Runs after every save, on the saving thread and outside the profile's lock: the
-    // achievement and leaderboard reports. Empty until they are installed.
-    std::function<void(Profile&)> reportHook_;
+    // Runs after every save, on the saving thread and outside the profile's lock, with the
+    // achievement and leaderboard reports that save decided on: what changed since the last
+    // report, chosen and marked reported in the report cache under the lock, so two threads
+    // saving at once never send one change twice. The game application sends them through the
+    // bridge; while the hook is empty nothing is decided and the cache stays as it is.
+    std::function<void(const std::vector<ProgressReport>&)> reportHook_;
 
     float version_ = 0;
     float musicVolume_ = 0;

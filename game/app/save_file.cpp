@@ -489,7 +489,25 @@ void Profile::writeDocument() {
     files->saveAtomically(path_, std::vector<uint8_t>(text, text + printer.Size()));
 }
 
+namespace {
+
+ProgressTables progressTables(const GameApp* app) {
+    ProgressTables tables;
+    if (app == nullptr)
+        return tables;
+    tables.challengeCount =
+        std::min({app->challengeCount_, GameApp::kChallenges, Profile::kChallengeSlots});
+    tables.lifeLevels = app->lifePrices_.count;
+    tables.staminaLevels = app->staminaPrices_.count;
+    tables.powerLevels = app->powerPriceCount_;
+    return tables;
+}
+
+}  // namespace
+
 void Profile::save() {
+    std::function<void(const std::vector<ProgressReport>&)> report;
+    std::vector<ProgressReport> reports;
     {
         const std::lock_guard<std::mutex> lock(fileMutex_);
         if (document_ == nullptr)
@@ -516,9 +534,13 @@ void Profile::save() {
         }
         writeValues(root, trailingValues());
         writeDocument();
+        report = reportHook_;
+        if (report)
+            reports = collectProgressReports(*this, progressTables(app));
     }
-    if (reportHook_)
-        reportHook_(*this);
+    // Reports wait for the main thread: no lock of the profile is held meanwhile.
+    if (report)
+        report(reports);
 }
 
 }  // namespace vosk

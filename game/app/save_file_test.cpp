@@ -469,10 +469,7 @@ TEST_F(SaveWithGameTest, ChallengeRecordsAreCopiedInAndReportsFollowEachSave) {
     profile.challengeResults_[5] = {1.0f, 0, false};  // past the table: the file keeps its own
 
     int reports = 0;
-    profile.reportHook_ = [&](Profile& p) {
-        EXPECT_EQ(&p, &profile);
-        ++reports;
-    };
+    profile.reportHook_ = [&](const std::vector<ProgressReport>&) { ++reports; };
     profile.save();
     EXPECT_EQ(reports, 1);
     EXPECT_FLOAT_EQ(profile.challengeResults_[1].highscore, 42.0f);

@@ -68,6 +68,8 @@ const char* screenKindName(ScreenKind kind) {
             return "TutorialGameView";
         case ScreenKind::Upgrade:
             return "UpgradeView";
+        case ScreenKind::NinjutsuPanel:
+            return "NinjutsuPanel";
     }
     return "?";
 }

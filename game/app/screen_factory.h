@@ -46,7 +46,14 @@ enum class ScreenKind {
     TutorialGame,
     // Pushed by the game screen's DOJO button.
     Upgrade,
+    // The upgrade screen's NINJUTSU tab, over the screen's panel area.
+    NinjutsuPanel,
 };
+
+// Where the upgrade screen was opened from: a game (its screen, the pause menu, the chapter
+// summary, the upgrade hint), whose progress the game itself commits or reverts, or a menu
+// outside any game, where the screen works on the saved progress and keeps what it buys.
+enum class UpgradeOpener { Game, Menu };
 
 const char* screenKindName(ScreenKind kind);
 
@@ -65,6 +72,7 @@ struct ScreenArgs {
     // The screen that opens this one: the upgrade screen's game screen, pause menu or chapter
     // summary.
     View* opener = nullptr;
+    UpgradeOpener upgradeOpener = UpgradeOpener::Game;
 };
 
 // Makes the game's screens. The game application holds one and makes every screen through it:

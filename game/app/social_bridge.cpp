@@ -1,5 +1,7 @@
 #include "game/app/social_bridge.h"
 
+#include <cstring>
+
 #ifndef INKBLADE_SOCIAL_KEY
 #define INKBLADE_SOCIAL_KEY "dummy-product-key"
 #endif
@@ -14,6 +16,14 @@ void (*GameBridge::initSocialSdk)(const char*, const char*, const char*, const c
 void (*GameBridge::getMultiplayerPlayers)() = nullptr;
 void (*GameBridge::sendMultiplayerData)(const uint8_t*, int, bool) = nullptr;
 void (*GameBridge::hostMatch)() = nullptr;
+void (*GameBridge::updateAchievement)(const char*, double, bool) = nullptr;
+void (*GameBridge::sendHighscores)(const char*, int64_t, bool) = nullptr;
+void (*GameBridge::sendHighscoresWithText)(const char*, int64_t, const char*, bool) = nullptr;
+void (*GameBridge::startPopUp)(int, const char*, const char*, bool, const char*, bool, const char*,
+                               bool, const char*) = nullptr;
+void (*GameBridge::launchDashboard)() = nullptr;
+void (*GameBridge::launchGameCenterLeaderboardDashboard)(const char*) = nullptr;
+void (*GameBridge::launchGameCenterAchievementsDashboard)() = nullptr;
 
 const char* socialProductKey() {
     return INKBLADE_SOCIAL_KEY;
@@ -21,6 +31,11 @@ const char* socialProductKey() {
 
 const char* socialProductSecret() {
     return INKBLADE_SOCIAL_SECRET;
+}
+
+bool socialProductDefaults() {
+    return std::strcmp(INKBLADE_SOCIAL_KEY, "dummy-product-key") == 0 ||
+           std::strcmp(INKBLADE_SOCIAL_SECRET, "dummy-product-secret") == 0;
 }
 
 }  // namespace vosk

@@ -22,11 +22,32 @@ struct GameBridge {
     // Opens the matchmaking for a two-player game; returns without waiting. The game hears
     // of the match through the application's startMultiplayer and receiveMessage.
     static void (*hostMatch)();
+
+    // The reports and pop-ups below wait until the main thread has taken them (at once when
+    // called on it). Ids are the social-gaming service's; texts are UTF-8.
+    // An achievement's progress in percent; showNotification marks one just completed.
+    static void (*updateAchievement)(const char* id, double percent, bool showNotification);
+    // A score on a leaderboard; it travels as a 32-bit float, so it is exact only up to
+    // 16,777,216.
+    static void (*sendHighscores)(const char* leaderboardId, int64_t score, bool silently);
+    static void (*sendHighscoresWithText)(const char* leaderboardId, int64_t score,
+                                          const char* displayText, bool silently);
+    // An alert of up to three buttons; the answer comes later through the application's
+    // popUpButton with this id (-1 cancel, 0 first button, 1 second button).
+    static void (*startPopUp)(int id, const char* title, const char* message, bool hasCancel,
+                              const char* cancelText, bool hasButton1, const char* button1Text,
+                              bool hasButton2, const char* button2Text);
+    // The social-gaming service's dashboard; the game is paused while it is up.
+    static void (*launchDashboard)();
+    static void (*launchGameCenterLeaderboardDashboard)(const char* category);
+    static void (*launchGameCenterAchievementsDashboard)();
 };
 
 // The product's key and secret for the social-gaming service, from the build's settings
 // (never from the repository); dummy values when the build sets none.
 const char* socialProductKey();
 const char* socialProductSecret();
+// True when the build set no key and secret of its own (the dummy values are in use).
+bool socialProductDefaults();
 
 }  // namespace vosk

@@ -14,6 +14,7 @@
 #include "game/enemies/hangman_mine.h"
 #include "game/enemies/parted_cut_record.h"
 #include "game/enemies/parted_kinds.h"
+#include "game/enemies/samurai.h"
 
 namespace vosk {
 
@@ -50,6 +51,9 @@ KindTable builtInKinds() {
     t.kinds[actor_types::kCaptain] = [](const ActorSpawnArgs& a) {
         return std::unique_ptr<Actor>(
             std::make_unique<Captain>(a.pool, a.map, a.position, a.enter));
+    };
+    t.kinds[actor_types::kSamurai] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(std::make_unique<Samurai>(a.pool, a.map, a.position));
     };
     t.kinds[actor_types::kHangman] = [](const ActorSpawnArgs& a) {
         return std::unique_ptr<Actor>(std::make_unique<Hangman>(a.pool, a.map, a.position));

@@ -1,7 +1,9 @@
 // Makes the skipper, the boatswain, the chief, the brute, the swordsman, the captain, the
 // hangman, its mine and its bullet over arbitrary bytes taken as every one of their clip
 // folders, then lets them stand, walk, strike, fly and be stunned, and slashes them apart so that
-// their pieces are made from whatever the pack held.
+// their pieces are made from whatever the pack held. The samurai reads the same bytes as its
+// folder and its ghost's, calls up waves of a ghost count past its slots, has its ghosts slashed
+// and dashes through them.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "game/enemies/hangman_bullet.h"
 #include "game/enemies/hangman_mine.h"
 #include "game/enemies/parted_kinds.h"
+#include "game/enemies/samurai.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -48,6 +51,8 @@ class Heroes : public HeroManager {
         return true;
     }
     bool hitHeroesKnockBack(float, const Rect<float>&, float, float) override { return true; }
+    bool samuraiDashTarget(const Vec2<float>&) override { return true; }
+    bool samuraiDashStep() override { return true; }
     void onEnemySlashed(int, bool) override {}
     void countKill(int) override {}
     void addQuestXp(float) override {}
@@ -70,6 +75,7 @@ class Place : public Map {
     float waveOrbFactor() override { return 1; }
     void spawnHealthOrb(const Vec2<float>&) override {}
     void spawnXpOrb(const Vec2<float>&) override {}
+    void spawnEffectKind8(const EffectSpawn&) override {}
     void spawnEffectKind9(const EffectSpawn&) override {}
     void spawnEffectKind10(const EffectSpawn&) override {}
     void spawnEffectKind11(const EffectSpawn&) override {}
@@ -106,6 +112,40 @@ CrewRecordValues record() {
     return r;
 }
 
+// The samurai over the fuzzed folder: a wave of 50 ghosts fills the 20 slots and no more;
+// every other ghost is slashed (a waiting one turns green), the rest wait out, and the dashes
+// cross them.
+void duel(Place& place) {
+    ActorManager pool(&place);
+    SamuraiRecord r;
+    r.healthMax = 40;
+    r.slashDamage = 10;
+    r.attackDamage = 5;
+    r.ghostNumbers = {{50, 50, 50}};
+    r.ghostTimers = {{0.3f, 0.3f, 0.3f}};
+    Samurai* samurai = nullptr;
+    pool.placeCutPart([&]() -> std::unique_ptr<Actor> {
+        auto made = std::make_unique<Samurai>(&pool, &place, r);
+        samurai = made.get();
+        return made;
+    });
+    if (!samurai)
+        return;
+    for (int round = 0; round < 4; ++round) {
+        fuzz::runFrames(pool, 20);
+        int i = 0;
+        for (const SamuraiGhost& g : samurai->ghosts()) {
+            if (g.state == 1 && i++ % 2 == 0)
+                samurai->hitBySlash(g.position + Vec2<float>(-60, 20),
+                                    g.position + Vec2<float>(60, 30), 0);
+        }
+        fuzz::runFrames(pool, 60);
+    }
+    pool.broadcastPowerStrike(Vec2<float>(0, 40));
+    fuzz::slashEveryActor(pool);
+    fuzz::runFrames(pool, 30);
+}
+
 HangmanRecordValues hangmanRecord() {
     HangmanRecordValues r;
     static_cast<BodyRecordValues&>(r) = projectileRecord();
@@ -123,11 +163,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = fuzz::setUpHeadless();
     (void)ready;
     res::Manager manager;
-    for (const uint16_t folder : {35, 37, 39, 41, 43, 49, 51, 53, 55, 57, 59, 61, 63, 69, 75})
+    for (const uint16_t folder :
+         {35, 37, 39, 41, 43, 49, 51, 53, 55, 57, 59, 61, 63, 69, 75, 76, 77})
         manager.installFolder(std::make_unique<res::Folder>(folder, data, size));
     // The shared pictures and sounds: empty packs, so that nothing is looked for on disk.
     static const uint8_t kEmpty[1] = {0};
-    for (const uint16_t folder : {78, 120, 122, 123, 124, 125, 126, 127, 132})
+    for (const uint16_t folder : {78, 119, 120, 122, 123, 124, 125, 126, 127, 132, 133})
         manager.installFolder(std::make_unique<res::Folder>(folder, kEmpty, 0));
     seedGameRandom(static_cast<unsigned>(size));
     Place place;
@@ -177,5 +218,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::runFrames(pool, 8);
     }
     fuzz::runFrames(pool, 60);
+    duel(place);
     return 0;
 }

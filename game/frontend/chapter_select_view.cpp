@@ -44,12 +44,6 @@ float distance(const Vec2<float>& a, const Vec2<float>& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// Every DOJO button of a menu opens the upgrade screen over its menu, which it returns to.
-void openDojoFromMenu(ViewStack& views, View* menu) {
-    playClick();
-    pushScreen(views, ScreenKind::Upgrade, menu);
-}
-
 }  // namespace
 
 const ChapterSelectView::Chapter ChapterSelectView::kChapterTable[kChapters] = {
@@ -321,7 +315,7 @@ void ChapterSelectView::selectPrevious() {
 }
 
 void ChapterSelectView::onDojo(ViewStack& views) {
-    openDojoFromMenu(views, this);
+    openUpgradeFromMenu(views, this);
 }
 
 void ChapterSelectView::onBack(ViewStack& views) {

@@ -44,8 +44,7 @@ void CompetitiveMenuView::on300(ViewStack& views) {
 }
 
 void CompetitiveMenuView::onDojo(ViewStack& views) {
-    playClick();
-    pushScreen(views, ScreenKind::Upgrade, this);
+    openUpgradeFromMenu(views, this);
 }
 
 void CompetitiveMenuView::onBack(ViewStack& views) {

@@ -13,6 +13,7 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
 
 namespace vosk {
@@ -60,12 +61,15 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
                 return nullptr;
             }
             return std::make_unique<ChapterPictureView>(rect, args.picture);
+        case ScreenKind::Upgrade:
+            return std::make_unique<UpgradeView>(rect, args.upgradeOpener);
+        case ScreenKind::NinjutsuPanel:
+            return std::make_unique<PanelStandInView>(kind, rect);
         case ScreenKind::ExtrasPanel:
         case ScreenKind::SurvivalMenu:
         case ScreenKind::ChallengeList:
         case ScreenKind::ChallengeSelect:
         case ScreenKind::Options:
-        case ScreenKind::Upgrade:
         case ScreenKind::UpgradeHint:
         case ScreenKind::ChallengeCompleted:
         case ScreenKind::ChallengeFailedDialog:

@@ -24,6 +24,7 @@
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/front_end_screens.h"
+#include "game/frontend/hero_upgrade_panel.h"
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
@@ -31,6 +32,7 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
 #include "game/ingame/level_factory.h"
 #include "game/level/level.h"
@@ -59,7 +61,7 @@ class NotingScreens : public ScreenFactory {
 class FrontEndTest : public GameAppTest {
   public:
     FrontEndTest() {
-        for (const char* pack : {"0", "3", "81", "83", "110", "118", "121"}) {
+        for (const char* pack : {"0", "3", "5", "81", "83", "110", "118", "121"}) {
             copyBuiltPack(pack);
             copyBuiltPack(std::string(pack) + "@2x");
         }
@@ -177,6 +179,12 @@ class FrontEndTest : public GameAppTest {
             return "ChapterConfirmDialog";
         if (dynamic_cast<ChapterPictureView*>(&view))
             return "ChapterPictureView";
+        if (dynamic_cast<UpgradeView*>(&view))
+            return "UpgradeView";
+        if (dynamic_cast<HeroUpgradePanel*>(&view))
+            return "HeroUpgradePanel";
+        if (auto* panel = dynamic_cast<PanelStandInView*>(&view))
+            return screenKindName(panel->kind());
         return "view";
     }
     // The stack, top first.
@@ -323,7 +331,7 @@ class MenuFlowTest : public FrontEndTest {
         auto menus = std::make_unique<MenuScreens>();
         menus_ = menus.get();
         app->setScreenFactory(std::move(menus));
-        profile().reportHook_ = [this](Profile&) { ++saves; };
+        profile().reportHook_ = [this](const std::vector<ProgressReport>&) { ++saves; };
         app->setMultiplayerSender([this](const uint8_t* bytes, int length, bool unreliable) {
             sent.emplace_back(bytes, bytes + length);
             EXPECT_FALSE(unreliable);

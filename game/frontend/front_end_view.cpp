@@ -29,7 +29,7 @@ const CaptionStyle kRedCaption{Rgba(92, 15, 0, 255), Rgba(234, 1, 0, 255),
 const CaptionStyle kWhiteCaption{Rgba(255, 255, 255, 255), Rgba(255, 255, 255, 255),
                                  Rgba(0, 0, 0, 255)};
 
-FrontEndView::FrontEndView(const Rect<float>& rect, res::Id layout, Kind kind)
+FrontEndView::FrontEndView(const Rect<float>& rect, res::Id layout, Kind kind, Tablet tablet)
     : View(rect, nullptr, true, true), layout_(layout), kind_(kind) {
     Placement placement;
     placement.x = rect.size.x / 2;
@@ -45,7 +45,7 @@ FrontEndView::FrontEndView(const Rect<float>& rect, res::Id layout, Kind kind)
     }
     root_ = root.get();
     addNode(std::move(root));
-    if (displayType() == kTabletDisplay) {
+    if (displayType() == kTabletDisplay && tablet == Tablet::Enlarged) {
         if (Node* enlarged = placeholder(kEnlargedKey)) {
             enlarged->scaleX *= kTabletEnlargement;
             enlarged->scaleY *= kTabletEnlargement;
@@ -167,10 +167,22 @@ void pushScreen(ViewStack& views, ScreenKind kind) {
 
 void pushScreen(ViewStack& views, ScreenKind kind, View* opener) {
     ScreenArgs args;
-    args.rect = GameApp::screenRect();
     args.opener = opener;
+    pushScreen(views, kind, args);
+}
+
+void pushScreen(ViewStack& views, ScreenKind kind, ScreenArgs args) {
+    args.rect = GameApp::screenRect();
     if (std::unique_ptr<View> view = GameApp::instance()->screenFactory().make(kind, args))
         views.push(std::move(view));
+}
+
+void openUpgradeFromMenu(ViewStack& views, View* opener) {
+    playClick();
+    ScreenArgs args;
+    args.opener = opener;
+    args.upgradeOpener = UpgradeOpener::Menu;
+    pushScreen(views, ScreenKind::Upgrade, args);
 }
 
 }  // namespace vosk

@@ -63,7 +63,11 @@ class FrontEndView : public View {
     // A menu's scene keeps animating under other views; a dialog's only while focused.
     enum class Kind { Menu, Dialog };
 
-    FrontEndView(const Rect<float>& rect, res::Id layout, Kind kind);
+    // A layout laid out for the phone enlarges its node 0 on the tablet; a panel's does not.
+    enum class Tablet { Enlarged, AsLaidOut };
+
+    FrontEndView(const Rect<float>& rect, res::Id layout, Kind kind,
+                 Tablet tablet = Tablet::Enlarged);
 
     // Animates the scene, and prunes finished sounds while focused.
     void update(float dt, bool focused) override;
@@ -130,5 +134,10 @@ void popThrough(ViewStack& views, View* screen);
 void pushScreen(ViewStack& views, ScreenKind kind);
 // The same for a screen that needs to know which screen opened it (the upgrade screen).
 void pushScreen(ViewStack& views, ScreenKind kind, View* opener);
+// The same with every argument but the rectangle, which is the canvas.
+void pushScreen(ViewStack& views, ScreenKind kind, ScreenArgs args);
+// A menu's DOJO button: the click, then the upgrade screen over the menu, working on the saved
+// progress and keeping what is bought there.
+void openUpgradeFromMenu(ViewStack& views, View* opener);
 
 }  // namespace vosk

@@ -431,11 +431,13 @@ TEST_F(ChapterSummaryTest, MenuAdvancesTheStoryOnlyInTheQuest) {
 TEST_F(ChapterSummaryTest, DojoOpensTheUpgradeScreenOverItNamingItsOpener) {
     ChapterSummaryView* screen = summary(1);
     pressAndLook(screen, 9);
-    EXPECT_EQ(stack(), (Stack{"UpgradeView", "ExtrasPanelView", "ChapterSummaryView", "GameView"}));
+    EXPECT_EQ(stack(), (Stack{"HeroUpgradePanel", "UpgradeView", "ExtrasPanelView",
+                              "ChapterSummaryView", "GameView"}));
     const std::vector<ScreenArgs> upgrades = screensMade().of(ScreenKind::Upgrade);
     ASSERT_EQ(upgrades.size(), 1u);
     EXPECT_EQ(upgrades[0].opener, screen);
     // Closing it leaves the summary working.
+    views().pop();
     views().pop();
     pressAndLook(screen, 11);
     EXPECT_EQ(stack(), Stack{"GameView"});

@@ -40,8 +40,7 @@ void MultiplayerMenuView::onCompetitive(ViewStack& views) {
 }
 
 void MultiplayerMenuView::onDojo(ViewStack& views) {
-    playClick();
-    pushScreen(views, ScreenKind::Upgrade, this);
+    openUpgradeFromMenu(views, this);
 }
 
 void MultiplayerMenuView::onBack(ViewStack& views) {

@@ -205,31 +205,32 @@ TEST_P(MenuMoveTest, LeadsToItsScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, MenuMoveTest,
-    ::testing::Values(MoveCase{"Competitive",
-                               ScreenKind::MultiplayerMenu,
-                               4,
-                               {"CompetitiveMenuView"},
-                               {"ExtrasPanelView", "CompetitiveMenuView"}},
-                      MoveCase{"BackToMain",
-                               ScreenKind::MultiplayerMenu,
-                               8,
-                               {"MainMenuView"},
-                               {"ExtrasPanelView", "MainMenuView"}},
-                      MoveCase{"BackToMultiplayer",
-                               ScreenKind::CompetitiveMenu,
-                               10,
-                               {"MultiplayerMenuView"},
-                               {"ExtrasPanelView", "MultiplayerMenuView"}},
-                      MoveCase{"MultiplayerDojo",
-                               ScreenKind::MultiplayerMenu,
-                               6,
-                               {"UpgradeView", "ExtrasPanelView", "MultiplayerMenuView"},
-                               {"UpgradeView", "ExtrasPanelView", "MultiplayerMenuView"}},
-                      MoveCase{"CompetitiveDojo",
-                               ScreenKind::CompetitiveMenu,
-                               8,
-                               {"UpgradeView", "ExtrasPanelView", "CompetitiveMenuView"},
-                               {"UpgradeView", "ExtrasPanelView", "CompetitiveMenuView"}}),
+    ::testing::Values(
+        MoveCase{"Competitive",
+                 ScreenKind::MultiplayerMenu,
+                 4,
+                 {"CompetitiveMenuView"},
+                 {"ExtrasPanelView", "CompetitiveMenuView"}},
+        MoveCase{"BackToMain",
+                 ScreenKind::MultiplayerMenu,
+                 8,
+                 {"MainMenuView"},
+                 {"ExtrasPanelView", "MainMenuView"}},
+        MoveCase{"BackToMultiplayer",
+                 ScreenKind::CompetitiveMenu,
+                 10,
+                 {"MultiplayerMenuView"},
+                 {"ExtrasPanelView", "MultiplayerMenuView"}},
+        MoveCase{"MultiplayerDojo",
+                 ScreenKind::MultiplayerMenu,
+                 6,
+                 {"UpgradeView", "ExtrasPanelView", "MultiplayerMenuView"},
+                 {"HeroUpgradePanel", "UpgradeView", "ExtrasPanelView", "MultiplayerMenuView"}},
+        MoveCase{"CompetitiveDojo",
+                 ScreenKind::CompetitiveMenu,
+                 8,
+                 {"UpgradeView", "ExtrasPanelView", "CompetitiveMenuView"},
+                 {"HeroUpgradePanel", "UpgradeView", "ExtrasPanelView", "CompetitiveMenuView"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TwoPlayerMenuTest, TheDojoNamesTheMenuAsItsOpener) {
@@ -240,6 +241,8 @@ TEST_F(TwoPlayerMenuTest, TheDojoNamesTheMenuAsItsOpener) {
         const std::vector<ScreenArgs> upgrades = screensMade().of(ScreenKind::Upgrade);
         ASSERT_FALSE(upgrades.empty());
         EXPECT_EQ(upgrades.back().opener, menu);
+        // A menu's DOJO works on the saved progress, whatever mode was left behind.
+        EXPECT_EQ(upgrades.back().upgradeOpener, UpgradeOpener::Menu);
         EXPECT_EQ(upgrades.back().rect.size.x, 480);
     }
 }

@@ -10,8 +10,10 @@
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/frontend/front_end_screens.h"
+#include "game/frontend/hero_upgrade_panel.h"
 #include "game/frontend/pause_menu_test_support.h"
 #include "game/frontend/pause_menu_view.h"
+#include "game/frontend/upgrade_view.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/game_view_test_support.h"
 
@@ -101,6 +103,41 @@ TEST_F(PauseOverGameTest, SilencePostsTheEndOfTheMatchUntilItIsTaken) {
     view->update(0.02f, true);
     frames(1);
     EXPECT_TRUE(madeScreen(ScreenKind::DoneDialog));
+}
+
+TEST_F(PauseOverGameTest, TheLevelsDojoButtonOpensTheDojoOverTheStoppedLevelAndDoneGoesBack) {
+    copyBuiltPack("5");
+    copyBuiltPack("110");
+    profile().gameMode_ = GameMode::Quest;
+    profile().savedXp_ = 50;
+    app->lifePrices_.count = 4;
+    app->lifePrices_.prices[1] = {110, 100};
+    app->lifePrices_.topValue = 200;
+    GameView* view = open();
+    profile().xp_ = 400;  // earned in the level
+    frames(2);
+    view->button(0, false, GameView::kDojo)->controller()->clicked();
+    frames(3);
+    auto* panel = dynamic_cast<HeroUpgradePanel*>(app->viewStack_.top());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(app->viewStack_.size(), 3u);
+    auto* screen = dynamic_cast<UpgradeView*>(&*std::next(app->viewStack_.views().begin()));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screens->made.back().kind, ScreenKind::Upgrade);
+    EXPECT_EQ(screens->made.back().args.opener, view);
+    // The story's working XP is the one spent; the level stands still meanwhile.
+    const int updates = level->updates;
+    panel->lifeButton()->controller()->clicked();
+    frames(2);
+    EXPECT_EQ(profile().healthLevel_, 1);
+    EXPECT_LT(profile().xp_, 400);
+    EXPECT_EQ(level->updates, updates);
+    screen->doneButton()->controller()->clicked();
+    frames(2);
+    EXPECT_EQ(app->viewStack_.top(), view);
+    EXPECT_EQ(profile().savedXp_, 50) << "the story commits its own progress";
+    frames(3);
+    EXPECT_GT(level->updates, updates);
 }
 
 }  // namespace

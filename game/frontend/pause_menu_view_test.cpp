@@ -85,7 +85,8 @@ TEST_F(PauseMenuTest, OptionsAndDojoOpenThroughTheFactoryOverTheMenu) {
     EXPECT_EQ(stack(), (Stack{"OptionsView", "ExtrasPanelView", "PauseMenuView", "GameView"}));
     views().pop();
     pressAndLook(menu, 10);
-    EXPECT_EQ(stack(), (Stack{"UpgradeView", "ExtrasPanelView", "PauseMenuView", "GameView"}));
+    EXPECT_EQ(stack(), (Stack{"HeroUpgradePanel", "UpgradeView", "ExtrasPanelView", "PauseMenuView",
+                              "GameView"}));
     const std::vector<ScreenArgs> upgrades = screensMade().of(ScreenKind::Upgrade);
     ASSERT_EQ(upgrades.size(), 1u);
     EXPECT_EQ(upgrades[0].opener, menu);

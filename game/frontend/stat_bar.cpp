@@ -88,6 +88,51 @@ std::unique_ptr<StatBar> StatBar::makeStaminaBar(Node& barNode) {
     return bar;
 }
 
+namespace {
+
+float staminaLevelShare() {
+    GameApp& app = *GameApp::instance();
+    return StatBar::capacityFraction(app.staminaPrices_, app.profile().staminaLevel_);
+}
+
+float lifeLevelShare() {
+    GameApp& app = *GameApp::instance();
+    return StatBar::capacityFraction(app.lifePrices_, app.profile().healthLevel_);
+}
+
+}  // namespace
+
+std::unique_ptr<StatBar> StatBar::makeStaminaLevelBar(Node& barNode) {
+    auto bar = std::make_unique<StatBar>();
+    if (!bar->take(barNode, "StaminaLevelBar"))
+        return nullptr;
+    barNode.addAnimation(std::make_unique<StaminaLevelBarAnimator>(bar.get()));
+    bar->value_ = staminaLevelShare();
+    bar->approachLevel(bar->value_, kLevelSpeed, 0);
+    return bar;
+}
+
+std::unique_ptr<StatBar> StatBar::makeLifeLevelBar(Node& barNode) {
+    barNode.removeChild(kExtraKey);
+    auto bar = std::make_unique<StatBar>();
+    if (!bar->take(barNode, "LifeLevelBar"))
+        return nullptr;
+    barNode.addAnimation(std::make_unique<LifeLevelBarAnimator>(bar.get()));
+    bar->value_ = lifeLevelShare();
+    bar->approachLevel(bar->value_, kLevelSpeed, 0);
+    return bar;
+}
+
+void StatBar::approachLevel(float target, float speed, float dt) {
+    elapsed_ += dt;
+    if (value_ < target)
+        value_ = std::min(target, value_ + speed * dt);
+    else if (value_ > target)
+        value_ = std::max(target, value_ - speed * dt);
+    showFill(value_);
+    showCapacity(value_);
+}
+
 float StatBar::capacityFraction(const UpgradePriceTable& table, int level) {
     const int held = std::clamp(level, 0, kTopLevel);
     if (table.topValue == 0)
@@ -127,6 +172,14 @@ void StaminaBarAnimator::update(Node&, float dt) {
     bar.showFill(p.towerStaminaRatio_);
     bar.showCapacity(
         StatBar::capacityFraction(GameApp::instance()->staminaPrices_, p.staminaLevel_));
+}
+
+void StaminaLevelBarAnimator::update(Node&, float dt) {
+    bar_->approachLevel(staminaLevelShare(), StatBar::kLevelSpeed, dt);
+}
+
+void LifeLevelBarAnimator::update(Node&, float dt) {
+    bar_->approachLevel(lifeLevelShare(), StatBar::kLevelSpeed, dt);
 }
 
 }  // namespace vosk

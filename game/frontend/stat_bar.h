@@ -34,10 +34,20 @@ class StatBar {
     // The stamina bar: it shows the stamina after the bonus as it is.
     static std::unique_ptr<StatBar> makeStaminaBar(Node& barNode);
 
+    // The DOJO's level bars: both pictures show how much of the bar the working upgrade level
+    // allows, moving there at kLevelSpeed per second (built showing it). The life bar first
+    // takes away the node's third picture. Null (one WARNING) when the node lacks a picture.
+    static constexpr float kLevelSpeed = 0.4f;
+    static std::unique_ptr<StatBar> makeStaminaLevelBar(Node& barNode);
+    static std::unique_ptr<StatBar> makeLifeLevelBar(Node& barNode);
+
     // The capacity a table allows at an upgrade level: the level's value over the table's
     // last. Levels outside the four of a price table are held to them; a table whose last
     // value is 0 (or that gives no number) allows everything.
     static float capacityFraction(const UpgradePriceTable& table, int level);
+
+    // Moves value_ toward target by at most speed × dt, then shows both pictures at it.
+    void approachLevel(float target, float speed, float dt);
 
     // Shows the fill at v and the capacity at m.
     void showFill(float v);
@@ -72,6 +82,25 @@ class HealthBarAnimator : public Animator {
 class StaminaBarAnimator : public Animator {
   public:
     explicit StaminaBarAnimator(StatBar* bar) : Animator(StatBar::kAnimatorKey), bar_(bar) {}
+    void update(Node& node, float dt) override;
+
+  private:
+    StatBar* bar_;
+};
+
+// The level bars' animators: each moves its bar toward the working level's capacity.
+class StaminaLevelBarAnimator : public Animator {
+  public:
+    explicit StaminaLevelBarAnimator(StatBar* bar) : Animator(StatBar::kAnimatorKey), bar_(bar) {}
+    void update(Node& node, float dt) override;
+
+  private:
+    StatBar* bar_;
+};
+
+class LifeLevelBarAnimator : public Animator {
+  public:
+    explicit LifeLevelBarAnimator(StatBar* bar) : Animator(StatBar::kAnimatorKey), bar_(bar) {}
     void update(Node& node, float dt) override;
 
   private:

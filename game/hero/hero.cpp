@@ -546,8 +546,4 @@ void Hero::playNoPowerSound() {
     playFile(kUiSounds, 6);
 }
 
-// ---- Steps of later subsystems ----
-
-void Hero::samuraiDuelSlash(float) {}
-
 }  // namespace vosk

@@ -192,9 +192,19 @@ class Hero : public GestureHero {
     // and landing.
     virtual void updatePower(float dt);
     virtual void payComboBonus();
+    // State 36: the stroke's pieces to be slashed are cut where they lie, every frame; the
+    // lifted stroke is dropped once its first such point is older than half a tick.
     virtual void samuraiDuelSlash(float dt);
     virtual void dashToTarget(float ticks);
     virtual void dashBackToTarget(float ticks);
+
+    // ---- The samurai duel, steered by the samurai enemy ----
+    // From the stand-off (36): dash toward point - (480, 0) (37). From the wait (38): reappear
+    // 480 from point at up to 15 degrees, on the arena's left when already left of it, and dash
+    // through it (39). True in those two states; any other state is left alone.
+    bool samuraiDashTarget(const Vec2<float>& point);
+    // From the wait (38) only: dash home to the arena's left + 50 on the ground (40).
+    bool samuraiDashStep();
 
     // ---- Touches, strokes and run input ----
     // point is the touch as received; with the view offset o it is the map point
@@ -423,6 +433,8 @@ class Hero : public GestureHero {
     Rect<float> hitBox_;
     bool fingerDown_[2] = {false, false};
     Vec2<float> dashTarget_;
+    // Where the WIND clip is drawn from the effect anchor (higher for the samurai hero).
+    Vec2<float> windEffectOffset_{0, 15};
 
   protected:
     // Construction steps: the outfit; health, its level and the mode's start; stamina and the

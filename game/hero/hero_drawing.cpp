@@ -78,7 +78,7 @@ void Hero::drawBody(const Vec2<float>& offset, const Transform& transform) {
 
     setOverride(true, stage);
     if (wind)
-        effectNode_->drawAt(transform, effectAnchor_ + Vec2<float>(0, 15) + offset);
+        effectNode_->drawAt(transform, effectAnchor_ + windEffectOffset_ + offset);
     if (powerCode_ == kPowerWater) {
         setOverride(false, stage);
         effectNode_->drawAt(transform, strikePosition_ + offset);

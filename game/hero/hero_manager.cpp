@@ -651,12 +651,14 @@ bool HeroManager::reviveFallenPartner() {
     return true;
 }
 
-bool HeroManager::samuraiDashTarget(const Vec2<float>&) {
-    return false;
+bool HeroManager::samuraiDashTarget(const Vec2<float>& p) {
+    Hero* h = firstPlayerHero();
+    return h && h->samuraiDashTarget(p);
 }
 
 bool HeroManager::samuraiDashStep() {
-    return false;
+    Hero* h = firstPlayerHero();
+    return h && h->samuraiDashStep();
 }
 
 }  // namespace vosk

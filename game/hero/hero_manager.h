@@ -176,7 +176,8 @@ class HeroManager {
     // In a two-player game with exactly one hero down, the fallen one stands again with a
     // quarter of the living one's top health (at most its own); true when one was revived.
     virtual bool reviveFallenPartner();
-    // The samurai duel's dash; driven by the samurai hero, false until it steers one.
+    // The samurai duel's dashes of the first player's hero (Hero::samuraiDashTarget and
+    // Hero::samuraiDashStep); false without that hero.
     virtual bool samuraiDashTarget(const Vec2<float>& p);
     virtual bool samuraiDashStep();
 

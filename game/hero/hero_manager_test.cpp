@@ -528,3 +528,25 @@ TEST_F(HeroManagerTest, PlayerFlagSelectsTheHeroOfTouchesAndButtons) {
 
 }  // namespace
 }  // namespace vosk::test
+
+namespace vosk::test {
+namespace {
+
+// The samurai enemy steers the first player's hero only; without one nothing moves.
+TEST_F(HeroManagerTest, TheDuelsDashesMoveTheFirstPlayersHero) {
+    EXPECT_FALSE(heroes->samuraiDashTarget({1000, 60}));
+    EXPECT_FALSE(heroes->samuraiDashStep());
+    Hero* first = spawnFirst();
+    EXPECT_FALSE(heroes->samuraiDashTarget({1000, 60})) << "standing";
+    first->setState(kHeroSamuraiStandOff);
+    EXPECT_TRUE(heroes->samuraiDashTarget({1000, 60}));
+    EXPECT_EQ(first->state(), kHeroSamuraiDash);
+    EXPECT_EQ(first->dashTarget_, Vec2<float>(520, 60));
+    EXPECT_FALSE(heroes->samuraiDashStep()) << "dashing";
+    first->setState(kHeroSamuraiWait);
+    EXPECT_TRUE(heroes->samuraiDashStep());
+    EXPECT_EQ(first->state(), kHeroSamuraiReturn);
+}
+
+}  // namespace
+}  // namespace vosk::test

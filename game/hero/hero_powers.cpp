@@ -158,7 +158,11 @@ void Hero::updateLeapingPower() {
     clearStroke();
     const float ground = groundHeight();
     const bool fire = powerCode_ == kPowerFire;
-    if (powerStepTime_ < kBeforeTop && state_ == kHeroStanding) {
+    // In the samurai duel a hero that stands is put into the stand-off before this step runs,
+    // so the stand-off counts as standing: else the leap and its strike would never come and
+    // the power would hold its code for the rest of the level.
+    const bool standing = state_ == kHeroStanding || state_ == kHeroSamuraiStandOff;
+    if (powerStepTime_ < kBeforeTop && standing) {
         strokeStart_ = runTarget_ = Vec2<float>(position_.x, position_.y + kLeapHeight);
         setState(kHeroLeap);
     }
@@ -167,7 +171,7 @@ void Hero::updateLeapingPower() {
         powerStepTime_ = kTopReached;
         setState(kHeroFallAfterSlash);
     }
-    if (powerStepTime_ > kBeforeTop && state_ == kHeroStanding) {
+    if (powerStepTime_ > kBeforeTop && standing) {
         playLandingSound();
         if (fire) {
             playFireSound();

@@ -768,18 +768,6 @@ void Hero::runStateStep(float dt, float ticks) {
     }
 }
 
-void Hero::dashToTarget(float ticks) {
-    move(ticks);
-    if (passed(dashTarget_))
-        setState(kHeroSamuraiWait);
-}
-
-void Hero::dashBackToTarget(float ticks) {
-    move(ticks);
-    if (passed(dashTarget_))
-        setState(kHeroSamuraiStandOff);
-}
-
 void Hero::clampToView(float) {
     GameApp& game = app();
     float left = map_->currentArenaLeft();

@@ -195,8 +195,15 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
     void setHeroEffectTimer(float seconds, int which) override {
         calls.push_back("effect timer " + num(seconds) + " " + std::to_string(which));
     }
-    bool samuraiDashTarget(const Vec2<float>&) override { return false; }
-    bool samuraiDashStep() override { return false; }
+    // The samurai's dashes: noted, answered by dashAnswer.
+    bool samuraiDashTarget(const Vec2<float>& p) override {
+        dashTargets.push_back(p);
+        return dashAnswer;
+    }
+    bool samuraiDashStep() override {
+        ++dashSteps;
+        return dashAnswer;
+    }
 
     // What the map hands on.
     void updateHeroes(float dt) override { note("heroes " + num(dt)); }
@@ -260,6 +267,9 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
     std::vector<int> countedKills;
     std::vector<std::string> calls;
     std::vector<Rect<float>> struck;
+    std::vector<Vec2<float>> dashTargets;
+    int dashSteps = 0;
+    bool dashAnswer = false;
     std::vector<Push> pushes;
     std::vector<KnockBack> knockBacks;
     float questXp = 0;

@@ -53,6 +53,7 @@ void MainThreadQueue::post(const Function<void()>& task, bool wait) {
                 waiter = std::make_shared<Waiter>();
             }
             queue_.push_back(Entry{std::move(copy), waiter});
+            queued_.notify_all();
         }
     }
     if (runNow) {
@@ -85,6 +86,11 @@ void MainThreadQueue::shutdown() {
 size_t MainThreadQueue::pending() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return queue_.size();
+}
+
+bool MainThreadQueue::waitForWork(std::chrono::steady_clock::time_point until) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return queued_.wait_until(lock, until, [this] { return !queue_.empty(); });
 }
 
 size_t MainThreadQueue::run(bool untilEmpty) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -43,6 +44,11 @@ class MainThreadQueue {
 
     size_t pending() const;
 
+    // Sleeps until work is queued or the time comes, whichever is first; true when work is
+    // waiting. The host's main loop sleeps here, so a caller waiting on the main thread is
+    // served at once rather than on the loop's next display refresh.
+    bool waitForWork(std::chrono::steady_clock::time_point until);
+
     MainThreadQueue(const MainThreadQueue&) = delete;
     MainThreadQueue& operator=(const MainThreadQueue&) = delete;
 
@@ -61,6 +67,7 @@ class MainThreadQueue {
     static void finish(const std::shared_ptr<Waiter>& waiter);
 
     mutable std::mutex mutex_;  // guards queue_, shutDown_ and mainThread_
+    std::condition_variable queued_;
     std::deque<Entry> queue_;
     bool shutDown_ = false;
     std::thread::id mainThread_;

@@ -10,14 +10,12 @@
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/sketch.h"
-#include "tools/democontent/sound_pack.h"
 
 namespace vosk::tools::democontent {
 
 namespace {
 
 constexpr int kRgbaFormat = 1;
-constexpr double kPi = 3.14159265358979;
 constexpr uint32_t kOnlyPosition = ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE;
 constexpr uint32_t kScaledPicture = ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND;
 
@@ -336,28 +334,6 @@ RecordBuilder swell(res::Id picture) {
     return clip;
 }
 
-// ---- The chime ----
-
-std::vector<int16_t> chime() {
-    const int rate = kSoundRate;
-    std::vector<int16_t> samples(static_cast<size_t>(1.3 * rate), 0);
-    const double notes[] = {523.3, 659.3, 784.0, 1046.5};
-    for (int n = 0; n < 4; ++n) {
-        const size_t first = static_cast<size_t>(n * 0.12 * rate);
-        const size_t length = samples.size() - first;
-        for (size_t i = 0; i < length; ++i) {
-            const double t = static_cast<double>(i) / rate;
-            const double fade = 1.0 - static_cast<double>(i) / length;
-            const double envelope = std::min(1.0, t * 300) * fade * fade * fade;
-            const double v =
-                std::sin(2 * kPi * notes[n] * t) + 0.25 * std::sin(2 * kPi * notes[n] * 3.01 * t);
-            const double mixed = samples[first + i] + v * envelope * 5000;
-            samples[first + i] = static_cast<int16_t>(std::max(-32000.0, std::min(32000.0, mixed)));
-        }
-    }
-    return samples;
-}
-
 }  // namespace
 
 void addChapterLayouts(LayoutPack& pack3) {
@@ -397,10 +373,6 @@ void addChapterCards(PackWriter& pack2, int scale, uint16_t end) {
     }
     for (int i = kChapterArtEnd; i < end; ++i)
         pack2.addComposition(0, 0, RecordBuilder().u32(0));
-}
-
-void addChapterPictureSound(SoundPack& pack121) {
-    pack121.add(kChapterPictureSound.res, pcm16Wave(chime(), kSoundRate));
 }
 
 std::map<int, std::string> chapterMessages() {

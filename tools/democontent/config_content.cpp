@@ -1,5 +1,6 @@
 #include "tools/democontent/config_content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -267,7 +268,9 @@ std::string hangmanFile() {
 }
 
 std::string samuraiFile() {
-    const EnemyBase base{500, 6.5, 100, 1.0, 8, 0.3, "ff3030", 80, 15};
+    // Each slashed ghost costs the samurai 30 of its 240 (at easy): eight ghosts end the duel;
+    // each unslashed one costs the hero its damage.
+    const EnemyBase base{240, 6.5, 100, 1.0, 30, 0.3, "ff3030", 80, 12};
     ConfigXml xml;
     records(xml, "samurai", false, [&](const Scale& s, int d) {
         // The samurai runs a little slower than the hero at easy and catches up at hard.
@@ -276,12 +279,14 @@ std::string samuraiFile() {
         xml.field("xp_kill", 250 * s.health);
         for (const char* set : {"", "_ship"}) {
             const int fewer = set[0] != '\0' ? 1 : 0;  // the ship's deck is smaller
+            // Two to five ghosts a wave, more as the samurai weakens and the harder the game;
+            // each waits one to two seconds for the blade, less later on.
             for (int p = 1; p <= 3; ++p)
                 xml.field("phase" + std::to_string(p) + "_ghost_number" + set,
-                          1 + 2 * p + d - fewer);
+                          std::max(2, std::min(5, p + 1 + (d > 0 ? 1 : 0) - fewer)));
             for (int p = 1; p <= 3; ++p)
                 xml.field("phase" + std::to_string(p) + "_ghost_timer" + set,
-                          (1.6 - 0.2 * p) * s.wait);
+                          std::max(1.0, std::min(2.0, (1.8 - 0.2 * p) * s.wait)));
         }
     });
     return xml.finish();

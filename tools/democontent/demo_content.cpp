@@ -10,11 +10,13 @@
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/config_content.h"
 #include "tools/democontent/crew_content.h"
+#include "tools/democontent/dojo_content.h"
 #include "tools/democontent/effect_content.h"
 #include "tools/democontent/enemy_sound_content.h"
 #include "tools/democontent/forest_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/ftp_content.h"
+#include "tools/democontent/game_center_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/hangman_content.h"
 #include "tools/democontent/hero_content.h"
@@ -23,6 +25,7 @@
 #include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/port_content.h"
+#include "tools/democontent/samurai_content.h"
 #include "tools/democontent/table_content.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/village_content.h"
@@ -325,6 +328,12 @@ bool writeFtpCommands(const std::string& folder) {
     return writeFile(folder + "/ftp_commands.plist", text.data(), text.size());
 }
 
+// The social-gaming service's ids to the game centre's.
+bool writeGameCenterIds(const std::string& folder) {
+    const std::string text = gameCenterIdsPlist();
+    return writeFile(folder + "/game_center_ids.plist", text.data(), text.size());
+}
+
 bool writeFrontEndPacks(const std::string& folder) {
     std::string error;
     std::vector<uint8_t> fonts[2];
@@ -361,7 +370,8 @@ bool writeDataFolder(const std::string& folder) {
            writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
            writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
-           writePortPacks(folder);
+           writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack) &&
+           writeGameCenterIds(folder) && writeSamuraiPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent

@@ -67,7 +67,7 @@ std::vector<uint8_t> picturesPack();
 // Pack 121, the interface sounds (interface_sounds.cpp): 16-bit mono PCM WAVE clips, tag
 // "wav", at kSoundRate; entry 7 is the buttons' click, entry 4 the game-over sound
 // (frontend_content.cpp), 5 and 6 the hero's orb and no-power sounds, 8 the level's time warning
-// (level_content.cpp), the others plain blips.
+// (level_content.cpp), 1 a panel's opening sound (dojo_content.cpp), the others plain blips.
 constexpr res::Id kButtonClick(121, 7);
 constexpr int kSoundRate = 22050;
 std::vector<uint8_t> interfaceSoundPack();

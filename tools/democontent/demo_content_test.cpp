@@ -11,7 +11,6 @@
 #include "engine/scene/manager.h"
 #include "tests/support/log_capture.h"
 #include "tools/democontent/actor_content.h"
-#include "tools/democontent/chapter_content.h"
 #include "tools/democontent/level_content.h"
 #include "tools/democontent/picture_pack.h"
 
@@ -199,11 +198,10 @@ TEST(DemoContentTest, InterfaceSoundsAreShortPcmWavesUpToTheClick) {
         EXPECT_EQ(le16(w + 34), 16);  // bits
         const uint32_t samples = le32(w + 40) / 2;
         ASSERT_EQ(data.size(), 44u + samples * 2);
-        // Short (but for the game-over and chapter tunes, the new power's chime and the time
-        // warning), and audible.
+        // Short (but for the game-over and chapter tunes and the time warning), and audible.
         if (i == kTimeWarningSound.res) {
             EXPECT_LE(samples, static_cast<uint32_t>(kSoundRate / 2));
-        } else if (i != 4 && i != 3 && i != kChapterPictureSound.res) {
+        } else if (i != 4 && i != 3) {
             EXPECT_LE(samples, static_cast<uint32_t>(kSoundRate / 10));
         }
         int peak = 0;

@@ -281,7 +281,6 @@ void addFrontEndLayouts(LayoutPack& pack3) {
 }
 
 void addFrontEndSounds(SoundPack& pack121) {
-    addChapterPictureSound(pack121);
     // Game over: three falling notes and a low one.
     std::vector<int16_t> samples = silence(1.2);
     note(samples, 0.0, 0.3, 659.3, 0.8);

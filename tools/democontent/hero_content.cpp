@@ -91,15 +91,12 @@ const Part kParts[] = {
     {4.5f, -15, kLeg, true, false, true, 1},   {10, 6, kBlade, false, true, false, 0},  // blade
 };
 
-const Rgba kGi(40, 48, 86, 255);
-const Rgba kGiDark(26, 30, 54, 255);
-const Rgba kGiLight(78, 90, 140, 255);
 const Rgba kSkin(228, 184, 146, 255);
-const Rgba kBand(178, 34, 30, 255);
 const Rgba kEye(20, 18, 22, 255);
 
 // The jacket with its crossed collar, sleeves, sash and hands, lit from the front.
-Picture drawTorso() {
+Picture drawTorso(const HeroOutfit& o) {
+    const Rgba kGi = o.cloth, kGiDark = o.clothDark, kGiLight = o.clothLight, kBand = o.band;
     Sketch k(20, 30, kFigureScale);
     k.roundRect(0, 4, 6, 20, 2, kGiDark)
         .roundRect(3, 0, 17, 30, 3, kGi)
@@ -116,7 +113,8 @@ Picture drawTorso() {
 }
 
 // The hooded head looking right through its slit, the red band's tails streaming behind.
-Picture drawHead() {
+Picture drawHead(const HeroOutfit& o) {
+    const Rgba kGi = o.cloth, kBand = o.band;
     Sketch k(20, 16, kFigureScale);
     k.line(6, 4.5f, 0.8f, 2.2f, 1.6f, kBand)
         .line(6, 5, 1.2f, 8.5f, 1.4f, kBand)
@@ -127,13 +125,18 @@ Picture drawHead() {
         .rect(5, 3.5f, 19, 5.5f, kBand)
         .shade(4, 20, 0.3f, false)
         .shade(1, 16, 0.25f, true);
+    // A helmet over the hood, its gold crest swept forward.
+    if (o.crest)
+        k.roundRect(5, 0, 19, 4.5f, 1.5f, o.clothDark)
+            .line(8, 3, 18, 0.6f, 1.2f, Rgba(226, 190, 80, 255))
+            .rect(5, 4, 19, 5.5f, o.band);
     return k.picture();
 }
 
 // A trouser leg bound at the shin over a dark sandal pointing right.
-Picture drawLeg() {
+Picture drawLeg(const HeroOutfit& o) {
     Sketch k(8, 18, kFigureScale);
-    k.roundRect(0.5f, 0, 7.5f, 15.5f, 1.5f, Rgba(34, 38, 66, 255))
+    k.roundRect(0.5f, 0, 7.5f, 15.5f, 1.5f, o.trousers)
         .rect(1, 10, 7, 11, Rgba(200, 196, 180, 255))
         .rect(1, 12.5f, 7, 13.5f, Rgba(200, 196, 180, 255))
         .roundRect(0, 15, 8, 18, 1, Rgba(30, 24, 22, 255))
@@ -156,21 +159,37 @@ Picture drawBlade() {
     return k.picture();
 }
 
-Picture drawPart(PartPicture which) {
+// The picture turned to face left: its columns in reverse order.
+Picture mirrored(Picture p) {
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width / 2; ++x)
+            for (int c = 0; c < 4; ++c)
+                std::swap(p.rgba[(static_cast<size_t>(y) * p.width + x) * 4 + c],
+                          p.rgba[(static_cast<size_t>(y) * p.width + p.width - 1 - x) * 4 + c]);
+    return p;
+}
+
+Picture drawPart(PartPicture which, const HeroOutfit& o) {
+    Picture p;
     switch (which) {
         case kTorso:
-            return drawTorso();
+            p = drawTorso(o);
+            break;
         case kHead:
-            return drawHead();
+            p = drawHead(o);
+            break;
         case kLeg:
-            return drawLeg();
+            p = drawLeg(o);
+            break;
         default:
-            return drawBlade();
+            p = drawBlade();
+            break;
     }
+    return o.facesLeft ? mirrored(p) : p;
 }
 
 // A part placed for a pose: its picture at its own size, turned with the torso.
-RecordBuilder partElement(const Part& part, const Pose& pose) {
+RecordBuilder partElement(const Part& part, const Pose& pose, const HeroOutfit& o) {
     const float px = part.x + (part.isLeg ? part.legSide * pose.swing : 0);
     const float py = part.y;
     float x = px, y = py, rotation = 0;
@@ -185,15 +204,20 @@ RecordBuilder partElement(const Part& part, const Pose& pose) {
     y = kHeroFeetY + (y - kHeroFeetY) * kFigureScale;
     if (part.isSword)
         rotation = pose.sword;
+    // Facing left is the mirror image: x and the turns change sign.
+    if (o.facesLeft) {
+        x = -x;
+        rotation = -rotation;
+    }
     RecordBuilder r;
     r.element(ELEMENT_IMAGE, 0, ELEMENT_NO_BLEND)
         .f32s({x, y, rotation, 1, 1})
-        .id(res::Id(kHeroFolder, static_cast<uint16_t>(kFirstPartPicture + part.picture)))
+        .id(res::Id(o.folder, static_cast<uint16_t>(kFirstPartPicture + part.picture)))
         .f32s({1, 1, 1, 1});
     return r;
 }
 
-RecordBuilder clipData(const ClipShape& clip) {
+RecordBuilder clipData(const ClipShape& clip, const HeroOutfit& o) {
     RecordBuilder r;
     const uint32_t partCount = sizeof kParts / sizeof kParts[0];
     r.f32(clip.length).u32(partCount);
@@ -202,7 +226,7 @@ RecordBuilder clipData(const ClipShape& clip) {
         r.u16(0).u16(1).u32(static_cast<uint32_t>(keys));
         for (size_t k = 0; k < keys; ++k) {
             const float time = keys > 1 ? clip.length * static_cast<float>(k) / (keys - 1) : 0;
-            r.f32(time).append(partElement(part, clip.poses[k]));
+            r.f32(time).append(partElement(part, clip.poses[k], o));
         }
     }
     return r;
@@ -217,9 +241,9 @@ void polygonElement(RecordBuilder& r, const std::vector<float>& points, bool pla
         r.f32(v);
 }
 
-// Children 0 (body), 1 (feet), 2 (target, 20 x 50), 3 (x anchor at 0).
-RecordBuilder bodyLayout() {
-    const float w = kHeroTargetWidth / 2, bottom = kHeroFeetY, top = kHeroFeetY + kHeroTargetHeight;
+// Children 0 (body), 1 (feet), 2 (target, 20 x 50 for the player's outfit), 3 (x anchor at 0).
+RecordBuilder bodyLayout(const HeroOutfit& o) {
+    const float w = o.targetWidth / 2, bottom = kHeroFeetY, top = kHeroFeetY + o.targetHeight;
     RecordBuilder r;
     r.u32(4);
     polygonElement(r, {-6, bottom, 6, bottom, 6, top - 6, -6, top - 6}, false);
@@ -269,18 +293,36 @@ Samples runLoop() {
 
 }  // namespace
 
+const HeroOutfit kPlayerOutfit{kHeroFolder,
+                               Rgba(40, 48, 86, 255),
+                               Rgba(26, 30, 54, 255),
+                               Rgba(78, 90, 140, 255),
+                               Rgba(178, 34, 30, 255),
+                               Rgba(34, 38, 66, 255),
+                               false,
+                               false,
+                               kHeroTargetWidth,
+                               kHeroTargetHeight,
+                               nullptr};
+
 std::vector<uint8_t> heroPack() {
+    return heroPackOf(kPlayerOutfit);
+}
+
+std::vector<uint8_t> heroPackOf(const HeroOutfit& o) {
     PackWriter pack;
-    for (const ClipShape& clip : kClips)
-        pack.addAnimation(static_cast<uint16_t>(kHeroTargetWidth),
-                          static_cast<uint16_t>(kHeroTargetHeight), clip.loop, clipData(clip));
-    pack.addComposition(static_cast<uint16_t>(kHeroTargetWidth),
-                        static_cast<uint16_t>(kHeroTargetHeight), bodyLayout());
+    for (int res = 0; res < kHeroClipCount; ++res) {
+        const ClipShape& clip = kClips[o.clipOrder ? o.clipOrder[res] : res];
+        pack.addAnimation(static_cast<uint16_t>(o.targetWidth),
+                          static_cast<uint16_t>(o.targetHeight), clip.loop, clipData(clip, o));
+    }
+    pack.addComposition(static_cast<uint16_t>(o.targetWidth), static_cast<uint16_t>(o.targetHeight),
+                        bodyLayout(o));
     PicturePage page(kPartPageWidth, kPartPageHeight);
     for (int i = 0; i < kPartPictureCount; ++i) {
-        const Picture picture = drawPart(static_cast<PartPicture>(i));
+        const Picture picture = drawPart(static_cast<PartPicture>(i), o);
         page.place(picture, kPartPageX[i], 0);
-        pack.addImage(res::Id(kHeroFolder, kPartPage), static_cast<uint16_t>(kPartPageX[i]),
+        pack.addImage(res::Id(o.folder, kPartPage), static_cast<uint16_t>(kPartPageX[i]),
                       static_cast<uint16_t>(page.bottomRow(0, picture.height)),
                       static_cast<uint16_t>(picture.width), static_cast<uint16_t>(picture.height));
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/rgba.h"
 #include "engine/scene/resource_id.h"
 #include "tools/democontent/demo_content.h"
 
@@ -38,7 +39,22 @@ constexpr uint16_t kPowerSoundsFolder = 134;
 constexpr int kPowerSoundCount = 6;
 constexpr uint16_t kPowerLoopSound = 3;
 
+// How a figure drawn as the hero's parts looks: the pack it goes in, the cloth, trousers and
+// band colours, a crest on the head, whether its art faces left (skin 1's does), the target
+// outline's size and, for each resource 0-20, the clip shape of the hero's entry it holds
+// (null: entry order).
+struct HeroOutfit {
+    uint16_t folder;
+    Rgba cloth, clothDark, clothLight, band, trousers;
+    bool crest;
+    bool facesLeft;
+    float targetWidth, targetHeight;
+    const int* clipOrder;
+};
+
 std::vector<uint8_t> heroPack();
+// Clips 0-20, the body layout 21 and the parts' pictures of an outfit.
+std::vector<uint8_t> heroPackOf(const HeroOutfit& outfit);
 std::vector<uint8_t> heroSoundsPack();
 std::vector<uint8_t> powerSoundsPack();
 void addHeroPictures(PicturePack& pack78);

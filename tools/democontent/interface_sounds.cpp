@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/dojo_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
@@ -81,6 +82,7 @@ std::vector<uint8_t> interfaceSoundPack() {
     // The buttons' click: a short, bright tick.
     pack.add(kButtonClick.res, pcm16Wave(blip(1800.0, 0.04, 120.0, kSoundRate), kSoundRate));
     addFrontEndSounds(pack);
+    addPanelOpenSound(pack);
     addHeroUiSounds(pack);
     addHudSounds(pack);
     addLevelSounds(pack);

@@ -71,6 +71,10 @@ LayoutBuilder& LayoutBuilder::button(float x, float y) {
     return *this;
 }
 
+LayoutBuilder& LayoutBuilder::buttonFaces() {
+    return picture(0, 0, shared_->buttonFace).picture(0, 0, shared_->pressedFace);
+}
+
 LayoutBuilder& LayoutBuilder::bar(float x, float y, Rgba colour) {
     elements_.element(ELEMENT_IMAGE, 0, kOnlyPosition | ELEMENT_NO_BLEND)
         .f32s({x * scale_, y * scale_})
@@ -89,10 +93,10 @@ LayoutBuilder& LayoutBuilder::picture(float x, float y, res::Id id) {
     return *this;
 }
 
-LayoutBuilder& LayoutBuilder::animation(float x, float y, res::Id id) {
+LayoutBuilder& LayoutBuilder::animation(float x, float y, res::Id clip) {
     elements_.element(ELEMENT_ANIMATION, 0, kOnlyPosition | ELEMENT_NO_COLOR)
         .f32s({x * scale_, y * scale_})
-        .id(id);
+        .id(clip);
     ++count_;
     return *this;
 }
@@ -121,8 +125,14 @@ void LayoutPack::add(uint16_t res, Layout layout) {
     layouts_[res] = std::move(layout);
 }
 
+void LayoutPack::addClip(uint16_t res, Clip clip) {
+    clips_[res] = std::move(clip);
+}
+
 std::vector<uint8_t> LayoutPack::build(uint16_t folder, int scale) const {
-    const int count = layouts_.empty() ? 0 : layouts_.rbegin()->first + 1;
+    const int lastLayout = layouts_.empty() ? -1 : layouts_.rbegin()->first;
+    const int lastClip = clips_.empty() ? -1 : clips_.rbegin()->first;
+    const int count = std::max(lastLayout, lastClip) + 1;
     // The shared pieces follow the layouts: the page, the two pictures, the button, the bar's
     // page and picture, then the nested layouts.
     const auto at = [&](int i) { return res::Id(folder, static_cast<uint16_t>(count + i)); };
@@ -133,11 +143,18 @@ std::vector<uint8_t> LayoutPack::build(uint16_t folder, int scale) const {
     LayoutBuilder::Shared shared;
     shared.folder = folder;
     shared.button = button;
+    shared.buttonFace = normal;
+    shared.pressedFace = pressed;
     shared.barPicture = barPicture;
     shared.firstNested = count + 6;
 
     PackWriter pack;
     for (int res = 0; res < count; ++res) {
+        const auto clip = clips_.find(static_cast<uint16_t>(res));
+        if (clip != clips_.end()) {
+            clip->second(pack, scale);
+            continue;
+        }
         LayoutBuilder layout(shared, static_cast<float>(scale));
         const auto it = layouts_.find(static_cast<uint16_t>(res));
         if (it != layouts_.end())

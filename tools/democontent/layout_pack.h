@@ -31,6 +31,7 @@ class LayoutBuilder {
     struct Shared {
         uint16_t folder = 0;
         res::Id button;
+        res::Id buttonFace, pressedFace;
         res::Id barPicture;
         int firstNested = 0;
         std::vector<RecordBuilder> nested;
@@ -45,12 +46,15 @@ class LayoutBuilder {
     // A button centred at (x, y): a nested layout with its normal picture as child 0 and its
     // pressed picture as child 1.
     LayoutBuilder& button(float x, float y);
+    // A button's two pictures at the centre (normal, then pressed), for a button layout of
+    // its own that adds marks after them.
+    LayoutBuilder& buttonFaces();
     // The bar picture (kBarWidth x kBarHeight points) in that colour, centred at (x, y).
     LayoutBuilder& bar(float x, float y, Rgba colour);
     // A picture of any pack at its own size, centred at (x, y).
     LayoutBuilder& picture(float x, float y, res::Id id);
-    // A clip of any pack centred at (x, y), playing from its start.
-    LayoutBuilder& animation(float x, float y, res::Id id);
+    // An animation of the same pack placed at (x, y), played from its start.
+    LayoutBuilder& animation(float x, float y, res::Id clip);
     // A nested layout at (x, y), its elements made by `inner`.
     LayoutBuilder& group(float x, float y, const std::function<void(LayoutBuilder&)>& inner);
 
@@ -70,15 +74,20 @@ class LayoutBuilder {
 class LayoutPack {
   public:
     using Layout = std::function<void(LayoutBuilder&)>;
+    // Adds one animation entry to the pack at a scale.
+    using Clip = std::function<void(PackWriter&, int scale)>;
 
     // A second layout for the same number replaces the first.
     void add(uint16_t res, Layout layout);
+    // An animation the layouts play, at a number of its own among the layouts'.
+    void addClip(uint16_t res, Clip clip);
     bool has(uint16_t res) const { return layouts_.count(res) != 0; }
     // The pack as folder `folder`, drawn at a scale (2 for the "@2x" pack).
     std::vector<uint8_t> build(uint16_t folder, int scale) const;
 
   private:
     std::map<uint16_t, Layout> layouts_;
+    std::map<uint16_t, Clip> clips_;
 };
 
 }  // namespace vosk::tools::democontent

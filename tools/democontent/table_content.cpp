@@ -317,6 +317,31 @@ std::string challengeTable() {
          " s",
          0,
          {{0, {{kHangman, 1}}}}},
+        // The samurai duel in the forest, and a fight the computer-driven samurai joins.
+        {"bamboo_forest_arenas",
+         "arena_1",
+         "Ghost Duel",
+         "Slash the samurai's ghosts\\nbefore they turn red.",
+         {20, 40, 60},
+         150,
+         12,
+         "SAMURAI_SURVIVE",
+         "The ghosts cut you down.",
+         " s",
+         0,
+         {{0, {{kSamurai, 1}}}}},
+        {"bamboo_forest_arenas",
+         "arena_2",
+         "Blade Ally",
+         "A samurai comes to fight\\nat your side.",
+         {8, 14, 20},
+         90,
+         12,
+         "KILL",
+         "Too few kills.",
+         " kills",
+         0,
+         {{90, {{kSkipper, 3, 4.0f, 2}, {kSamurai, 0, 4.0f, 1, 4, 6}}}}},
     };
     std::string table =
         "number,place,arena,title,description,,rank 1,,rank 2,,rank 3,,time,,story,,goal,,"
@@ -350,8 +375,8 @@ std::string comboTable() {
 std::string dojoTable() {
     return "dojo prices\n"
            "label,level 0,,level 1,cost 1,level 2,cost 2,level 3,cost 3\n"
-           "life,100,,20,300,20,600,60,1000\n"
-           "stamina,100,,25,300,25,600,50,1000\n"
+           "life,100,,20,100,20,300,60,700\n"
+           "stamina,100,,25,150,25,400,50,800\n"
            "fire,10,,5,400,5,800,10,1500\n"
            "water,3,,1,400,1,800,2,1500\n"
            "earth,2,,1,400,1,800,2,1500\n"

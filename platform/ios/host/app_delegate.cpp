@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "engine/app/app.h"
@@ -212,7 +213,74 @@ void AppDelegate::initGameCenter() {
     matchMaker_->setLocalPlayer(MatchPlayer{player.playerId, player.alias});
     matchMaker_->setViewHook([this] { reapplyInterfaceOrientation(); });
     matchMaker_->setWaitTimeout(std::chrono::seconds(options_.matchTimeoutSeconds()));
+    initSocial();
     setBridgeTarget(this);
+}
+
+void AppDelegate::initSocial() {
+    IPhoneFileSystem& files = *IPhoneFileSystem::instance();
+    const std::string caches = files.cachesDirectory();
+    std::error_code error;
+    std::filesystem::create_directories(caches, error);
+    SocialDelegate::Hooks hooks;
+    hooks.app = [this] { return app_.get(); };
+    hooks.gameCenter = [this] { return gameCenter_.get(); };
+    hooks.orientation = [this] { return orientation_; };
+    hooks.pause = [this](bool theme) { pause(theme); };
+    hooks.unpause = [this](bool theme) { unpause(theme); };
+    hooks.showAlert = [this](const AlertBox& box) { return showAlert(box); };
+    if (window_)
+        hooks.showDashboard = [this] { showDashboardBox(); };
+    social_ = std::make_unique<SocialDelegate>(MainThreadQueue::instance(),
+                                               caches + "/" + kSocialRecordName, std::move(hooks));
+    social_->loadMappings(files.resourcePath(kGameCenterIdsName, "plist"));
+}
+
+int AppDelegate::showAlert(const AlertBox& box) {
+    if (!window_) {
+        // Without a window the answer is scripted: the given button, else the cancel button.
+        if (options_.alertAnswer >= 0)
+            return options_.alertAnswer;
+        return box.cancelIndex >= 0 ? box.cancelIndex : 0;
+    }
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (size_t i = 0; i < box.buttons.size(); ++i) {
+        SDL_MessageBoxButtonData button{};
+        button.buttonid = static_cast<int>(i);
+        button.text = box.buttons[i].c_str();
+        if (static_cast<int>(i) == box.cancelIndex)
+            button.flags =
+                SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        buttons.push_back(button);
+    }
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.window = window_->sdlWindow();
+    data.title = box.title.c_str();
+    data.message = box.message.c_str();
+    data.numbuttons = static_cast<int>(buttons.size());
+    data.buttons = buttons.data();
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) {
+        // Closed without a button (or no box could be shown): as the cancel button.
+        return box.cancelIndex >= 0 ? box.cancelIndex : 0;
+    }
+    return chosen;
+}
+
+void AppDelegate::showDashboardBox() {
+    SDL_MessageBoxButtonData close{};
+    close.flags = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    close.text = "Close";
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.window = window_->sdlWindow();
+    data.title = "Inkblade: The Quest";
+    data.message = "Scores and achievements are kept in the social service's record.";
+    data.numbuttons = 1;
+    data.buttons = &close;
+    int chosen = 0;
+    SDL_ShowMessageBox(&data, &chosen);
 }
 
 void AppDelegate::authenticateToGameCenter() {
@@ -257,6 +325,35 @@ void AppDelegate::hostMatch() {
 void AppDelegate::getMultiplayerPlayers() {
     if (matchMaker_)
         matchMaker_->getMultiplayerPlayers();
+}
+
+void AppDelegate::initSocialSdk(const BridgeDictionary& start) {
+    if (social_)
+        social_->initSocialSdk(start);
+}
+
+void AppDelegate::launchDashboard() {
+    if (social_)
+        social_->launchDashboard();
+}
+
+void AppDelegate::startPopUp(const BridgePackage& package) {
+    if (social_)
+        social_->startPopUp(package);
+}
+
+void AppDelegate::updateAchievement(const BridgePackage& package) {
+    if (social_)
+        social_->updateAchievement(package);
+}
+
+void AppDelegate::sendHighscores(const BridgePackage& package) {
+    if (social_)
+        social_->sendHighscores(package);
+}
+
+void AppDelegate::launchGameCenterLeaderboardDashboard(const BridgePackage& package) {
+    launchGameCenterLeaderboardDashboard(packageText(package, 0));
 }
 
 void AppDelegate::reapplyInterfaceOrientation() {
@@ -428,7 +525,9 @@ void AppDelegate::runOnce() {
     if (terminated_)
         return;
     const auto wake = animating_ ? nextRefresh_ : std::chrono::steady_clock::now() + kRefresh;
-    std::this_thread::sleep_until(wake);
+    // Queued work wakes the loop early: a frame waiting for the main thread (a report, an
+    // alert) is served on this pass's heels, not a display refresh later.
+    MainThreadQueue::instance().waitForWork(wake);
 }
 
 void AppDelegate::runFrame() {
@@ -512,6 +611,8 @@ void AppDelegate::applicationDidBecomeActive() {
 void AppDelegate::applicationWillTerminate() {
     destroyFtpServer();
     stopAnimation();
+    if (social_)
+        social_->applicationWillTerminate();
     if (app_)
         app_->quit();
 }
@@ -569,6 +670,8 @@ void AppDelegate::handleDeviceOrientationDidChange(int orientation) {
     if (orientation != kLandscapeRight && orientation != kLandscapeLeft)
         return;
     applyInterfaceOrientation(controller_, orientation, false, isIpadDisplay());
+    if (orientation != orientation_ && social_)
+        social_->orientationChanged(orientation);
     orientation_ = orientation;
 }
 
@@ -581,16 +684,25 @@ void AppDelegate::dealloc() {
         return;
     deallocated_ = true;
     view_.reset();
+    // The App thread's last frames may wait for the main thread (a save's reports): they are
+    // served until the thread has ended.
+    if (app_) {
+        app_->stop(makeFunction<void()>([] {
+            MainThreadQueue& queue = MainThreadQueue::instance();
+            queue.waitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
+            queue.drain();
+        }));
+    }
     // Nothing reaches the App or this delegate once they are going: bridge calls still queued
     // are dropped, the match's sockets close.
     setBridgeTarget(nullptr);
+    social_.reset();
     matchMaker_.reset();
     ftpServer_.reset();
     gameCenter_.reset();
     if (app_) {
-        // The App thread ends before the game's part of the App is destroyed; the canvas's
+        // The App thread ended before the game's part of the App is destroyed; the canvas's
         // context is current here afterwards.
-        app_->stop();
         app_.reset();
         canvas_->makeCurrent();
         canvas_->bindFramebuffer();

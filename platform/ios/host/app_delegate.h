@@ -19,6 +19,7 @@
 #include "platform/ios/host/match_maker.h"
 #include "platform/ios/host/screen_image.h"
 #include "platform/ios/host/scripted_input.h"
+#include "platform/ios/host/social_delegate.h"
 
 namespace vosk {
 
@@ -104,12 +105,24 @@ class AppDelegate : public BridgeTarget {
     bool isGameCenterAvailable() const;
     bool isLoggedToGameCenter() const;
     void launchGameCenterLeaderboardDashboard(const std::string& category);
-    void launchGameCenterAchievementsDashboard();
+    void launchGameCenterAchievementsDashboard() override;
 
     // The game's bridge calls, on the main thread.
     void sendMultiplayerData(const std::vector<uint8_t>& bytes, bool unreliable) override;
     void hostMatch() override;
     void getMultiplayerPlayers() override;
+    void initSocialSdk(const BridgeDictionary& start) override;
+    void launchDashboard() override;
+    void startPopUp(const BridgePackage& package) override;
+    void updateAchievement(const BridgePackage& package) override;
+    void sendHighscores(const BridgePackage& package) override;
+    void launchGameCenterLeaderboardDashboard(const BridgePackage& package) override;
+
+    // The social-gaming service's record, in the caches folder, and the bundle's list that
+    // maps its ids to the game centre's.
+    static constexpr const char* kSocialRecordName = "social_service.jsonl";
+    static constexpr const char* kGameCenterIdsName = "game_center_ids";
+    SocialDelegate* social() const { return social_.get(); }
 
     // The root controller's geometry as the last change of orientation left it.
     const RootController& rootController() const { return controller_; }
@@ -147,6 +160,12 @@ class AppDelegate : public BridgeTarget {
     // The game centre's stand-in and the matchmaker over the App.
     void initGameCenter();
     void authenticateToGameCenter();
+    // The social-gaming side: the id mapping loaded, no alert up.
+    void initSocial();
+    // An alert: a message box in the window, else the scripted answer.
+    int showAlert(const AlertBox& box);
+    // The dashboard in the window: a message box with Close.
+    void showDashboardBox();
     // Re-applies the current orientation with the canvas's status bar (after a view closes).
     void reapplyInterfaceOrientation();
     // Falls back to an offscreen surface when a frame count will end the run; logs why not.
@@ -199,6 +218,7 @@ class AppDelegate : public BridgeTarget {
     std::unique_ptr<FtpServer> ftpServer_;
     std::unique_ptr<GameCenter> gameCenter_;
     std::unique_ptr<MatchMaker> matchMaker_;
+    std::unique_ptr<SocialDelegate> social_;
 };
 
 }  // namespace vosk

@@ -23,6 +23,7 @@
 #include "engine/sound/manager.h"
 #include "engine/sound/openal_player.h"
 #include "engine/sound/sound_test_support.h"
+#include "game/app/progress_reports.h"
 #include "game/app/social_bridge.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
@@ -50,6 +51,10 @@ struct Record {
     std::atomic<bool> askNames{false};
     std::atomic<bool> inNamesCall{false};
     std::atomic<bool> namesAnswered{false};
+    // Set by the test: the next update makes a first save's reports (45 waiting calls).
+    std::atomic<bool> report{false};
+    std::atomic<bool> inReports{false};
+    std::atomic<bool> reportsDone{false};
 
     int updatesOn(std::thread::id id, bool same) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -81,6 +86,13 @@ class RecordingView : public View {
             record_.inNamesCall = true;
             GameBridge::getMultiplayerPlayers();
             record_.namesAnswered = true;
+        }
+        if (record_.report.exchange(false)) {
+            record_.inReports = true;
+            GameBridge::sendHighscores("410016", 150, true);
+            for (int i = 0; i < kReportedAchievements; ++i)
+                GameBridge::updateAchievement(achievementId(i), 100.0, true);
+            record_.reportsDone = true;
         }
         View::update(dt, focused);
     }
@@ -641,6 +653,71 @@ TEST_F(AppDelegateTest, AFramesWaitingBridgeCallEndsWhileTheMainThreadResumes) {
         d.terminate();
         EXPECT_EQ(d.run(), 0);
     }
+}
+
+// Without a window an alert is answered on the next pass by the scripted button, by default
+// its cancel button; the answer reaches the App on the main thread.
+TEST_F(AppDelegateTest, HeadlessAlertsTakeTheScriptedAnswer) {
+    struct Case {
+        int answer;  // --alert-answer, -1 none
+        const char* reported;
+    };
+    for (const Case& c :
+         {Case{-1, "popUp 666 -1"}, Case{1, "popUp 666 0"}, Case{0, "popUp 666 -1"}}) {
+        SCOPED_TRACE(c.answer);
+        HostOptions o = options("normal", true);
+        o.alertAnswer = c.answer;
+        AppDelegate d(o);
+        ASSERT_TRUE(d.didFinishLaunching());
+        auto* app = static_cast<test::TestApp*>(d.app());
+        GameBridge::startPopUp(666, "Rate", "Like it?", true, "No, Thanks", true, "Rate it!", false,
+                               "");
+        EXPECT_TRUE(app->social.empty());
+        EXPECT_EQ(d.social()->popUpId(), 666);
+        ASSERT_TRUE(runUntil(d, [&] { return !app->social.empty(); }));
+        EXPECT_EQ(app->social, std::vector<std::string>{c.reported});
+        EXPECT_EQ(d.social()->popUpId(), -1);
+        d.terminate();
+        EXPECT_EQ(d.run(), 0);
+    }
+}
+
+// A save's reports from a frame on the App thread each wait for the main thread, which
+// resumes the App meanwhile: they all end, and land in the service's record.
+TEST_F(AppDelegateTest, AFramesReportsEndWhileTheMainThreadResumes) {
+    test::TempDir caches;
+    IPhoneFileSystem& files = *IPhoneFileSystem::instance();
+    const FileSystemRoots roots = files.roots();
+    files.setCachesDirectory(caches.path());
+    {
+        Record record;
+        gRecord = &record;
+        AppDelegate d(options("normal", false));
+        ASSERT_TRUE(d.didFinishLaunching());
+        ASSERT_FALSE(d.app()->useDisplayLink_);
+        Watchdog watchdog(std::chrono::seconds(10), "the frame's reports");
+        record.report = true;
+        while (!record.inReports)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        d.unpause(true);
+        ASSERT_TRUE(runUntil(d, [&] { return record.reportsDone.load(); }));
+        // Closing while a frame's reports wait: the main thread serves them until the App
+        // thread has ended.
+        record.inReports = false;
+        record.reportsDone = false;
+        record.report = true;
+        while (!record.inReports)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        d.terminate();
+        EXPECT_EQ(d.run(), 0);
+        EXPECT_TRUE(record.reportsDone);
+    }
+    files.setRoots(roots);
+    std::ifstream in(caches / AppDelegate::kSocialRecordName);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    EXPECT_GE(lines, 1 + kReportedAchievements);
 }
 
 // Sources of the OpenAL context that are playing. OpenAL Soft names sources by small numbers.

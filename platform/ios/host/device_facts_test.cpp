@@ -358,12 +358,16 @@ TEST(HostOptionsTest, GameCentreAndMatchOptions) {
                           "--ftp-server",
                           "0",
                           "--ftp-root",
-                          "/tmp/served"};
+                          "/tmp/served",
+                          "--alert-answer",
+                          "2"};
     EXPECT_EQ(o.ftpPort, -1);
-    ASSERT_TRUE(o.parse(22, good, error)) << error;
+    EXPECT_EQ(o.alertAnswer, -1) << "the cancel button by default";
+    ASSERT_TRUE(o.parse(24, good, error)) << error;
     EXPECT_EQ(o.movieSeconds, 1.5);
     EXPECT_EQ(o.ftpPort, 0);
     EXPECT_EQ(o.ftpRoot, "/tmp/served");
+    EXPECT_EQ(o.alertAnswer, 2);
     EXPECT_EQ(o.gameCenter, GameCenterService::Failing);
     EXPECT_EQ(o.localPlayerId(), "G:42");
     EXPECT_EQ(o.localPlayerAlias(), "Ann Smith");
@@ -397,6 +401,8 @@ TEST(HostOptionsTest, GameCentreAndMatchOptions) {
              Bad{"--movie-seconds", "-1", "bad movie length: '-1' (seconds from 0 to 3600)"},
              Bad{"--movie-seconds", "nan", "bad movie length"},
              Bad{"--movie-seconds", "2s", "bad movie length"},
+             Bad{"--alert-answer", "3", "bad alert answer: '3' (a button from 0 to 2)"},
+             Bad{"--alert-answer", "-1", "bad alert answer"},
              Bad{"--ftp-server", "65536", "bad FTP port: '65536' (a number from 0 to 65535)"},
              Bad{"--ftp-server", "-1", "bad FTP port"},
              Bad{"--ftp-root", "", "--ftp-root needs a folder"},

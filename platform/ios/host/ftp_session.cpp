@@ -3,7 +3,6 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +16,7 @@
 #include <utility>
 
 #include "engine/core/log_message.h"
+#include "platform/ios/property_list.h"
 
 namespace fs = std::filesystem;
 
@@ -98,35 +98,20 @@ std::string modificationTime(time_t when) {
 
 FtpCommandTable loadFtpCommandTable(const std::string& path) {
     FtpCommandTable table;
-    std::error_code error;
-    if (path.empty() || !fs::is_regular_file(path, error)) {
-        LogMessage(LOG_WARNING) << "ftp_commands.plist missing";
-        return table;
+    PropertyDictionary list;
+    switch (readPropertyList(path, list)) {
+        case PropertyListStatus::Missing:
+            LogMessage(LOG_WARNING) << "ftp_commands.plist missing";
+            return table;
+        case PropertyListStatus::Malformed:
+            LogMessage(LOG_WARNING) << "The FTP command table " << path
+                                    << " is not a property list dictionary; no command is known";
+            return table;
+        case PropertyListStatus::Read:
+            break;
     }
-    TiXmlDocument document;
-    const TiXmlElement* dict = nullptr;
-    if (document.LoadFile(path.c_str())) {
-        const TiXmlElement* plist = document.RootElement();
-        if (plist && std::string(plist->Value()) == "plist")
-            dict = plist->FirstChildElement("dict");
-    }
-    if (!dict) {
-        LogMessage(LOG_WARNING) << "The FTP command table " << path
-                                << " is not a property list dictionary; no command is known";
-        return table;
-    }
-    // Keys and string values alternate; a key without a string after it is skipped.
-    for (const TiXmlElement* key = dict->FirstChildElement(); key;
-         key = key->NextSiblingElement()) {
-        if (std::string(key->Value()) != "key")
-            continue;
-        const TiXmlElement* value = key->NextSiblingElement();
-        if (!value || std::string(value->Value()) != "string" || !key->GetText() ||
-            !value->GetText())
-            continue;
-        table[lowerCase(key->GetText())] = value->GetText();
-        key = value;
-    }
+    for (const auto& [verb, handler] : list.strings)
+        table[lowerCase(verb)] = handler;
     return table;
 }
 

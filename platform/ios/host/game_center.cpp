@@ -132,6 +132,23 @@ void GameCenter::launchGameCenterLeaderboardDashboard(const std::string& categor
     leaderboardViewControllerDidFinish();
 }
 
+void GameCenter::reportScore(const std::string& category, int64_t value) {
+    Report report;
+    report.score = true;
+    report.id = category;
+    report.value = value;
+    reports_.push_back(report);
+    LogMessage(LOG_DEBUG) << "Game center score " << value << " for " << category;
+}
+
+void GameCenter::reportAchievement(const std::string& identifier, double percent) {
+    Report report;
+    report.id = identifier;
+    report.percent = percent;
+    reports_.push_back(report);
+    LogMessage(LOG_DEBUG) << "Game center achievement " << identifier << " at " << percent;
+}
+
 void GameCenter::launchGameCenterAchievementsDashboard() {
     if (!isGameCenterAvailable())
         return;

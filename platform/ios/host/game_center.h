@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/rect.h"
 
@@ -97,6 +99,17 @@ class GameCenter {
     // Views opened so far (both kinds).
     int viewsOpened() const { return viewsOpened_; }
 
+    // A score or an achievement's progress reported to the stand-in; it keeps them in order.
+    struct Report {
+        bool score = false;
+        std::string id;  // the category or the achievement's identifier
+        int64_t value = 0;
+        double percent = 0;
+    };
+    void reportScore(const std::string& category, int64_t value);
+    void reportAchievement(const std::string& identifier, double percent);
+    const std::vector<Report>& reports() const { return reports_; }
+
   private:
     void authenticate(std::function<void(bool ok)> completion);
     void closeView();
@@ -113,6 +126,7 @@ class GameCenter {
     bool loginFailed_ = false;
     bool authenticated_ = false;
     int viewsOpened_ = 0;
+    std::vector<Report> reports_;
     // Logins answered after this object is gone find it expired and do nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -73,7 +73,9 @@ const char* HostOptions::usage() {
            "                          or ~/.config/inkblade/ftp-credential\n"
            "  --ftp-root DIR          the folder the FTP server serves (default: documents)\n"
            "  --movie-seconds SECONDS how long a movie the game plays lasts (default 0; the\n"
-           "                          desktop shows none)\n";
+           "                          desktop shows none)\n"
+           "  --alert-answer N        without a window, the button (0 to 2, from the left)\n"
+           "                          that answers each alert (default its cancel button)\n";
 }
 
 namespace {
@@ -324,6 +326,15 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
             movieSeconds = seconds;
+        } else if (arg == "--alert-answer") {
+            if (!needValue())
+                return false;
+            long n = 0;
+            if (!parseNumber(value, 0, 2, n)) {
+                error = "bad alert answer: '" + std::string(value) + "' (a button from 0 to 2)";
+                return false;
+            }
+            alertAnswer = static_cast<int>(n);
         } else {
             error = "unknown option: " + arg;
             return false;

@@ -48,6 +48,8 @@ struct HostOptions {
     std::string ftpRoot;
     // How long a movie plays (the desktop shows none); 0 ends it at once.
     double movieSeconds = 0.0;
+    // The button that answers alerts without a window (--alert-answer); -1: the cancel button.
+    int alertAnswer = -1;
 
     static constexpr const char* kDefaultMatchAddress = "127.0.0.1:47016";
     // Ids and aliases: 1 to 64 printable bytes, as the match's hello carries them.

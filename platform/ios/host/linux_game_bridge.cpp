@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/core/function.h"
+#include "engine/core/log_message.h"
 #include "game/app/social_bridge.h"
 #include "platform/ios/main_thread_queue.h"
 
 // Every bridge function packs its arguments on the calling thread and hands the call to the
 // main thread: without waiting (queued even when the caller is the main thread) or waiting
-// until it has run (at once on the main thread).
+// until it has run (at once on the main thread). Only the matches' calls and the social
+// service's start do not wait.
 namespace vosk {
 
 namespace {
@@ -35,17 +37,79 @@ void toMainThread(void (*call)(BridgeTarget&), bool wait) {
                                      wait);
 }
 
-void initSocialSdk(const char*, const char*, const char* displayName, const char* shortName) {
-    std::string display = displayName ? displayName : "";
-    std::string shortened = shortName ? shortName : "";
-    MainThreadQueue::instance().post(makeFunction<void()>([display, shortened] {
-                                         std::lock_guard<std::mutex> lock(callsMutex());
-                                         BridgeCalls& c = calls();
-                                         ++c.socialStarts;
-                                         c.displayName = display;
-                                         c.shortName = shortened;
+std::string text(const char* chars) {
+    return chars ? chars : "";
+}
+
+// Hands a package to one target method on the main thread, waiting until it has run.
+void packageToMainThread(void (BridgeTarget::*method)(const BridgePackage&),
+                         BridgePackage package) {
+    MainThreadQueue::instance().post(makeFunction<void()>([method, package] {
+                                         if (gTarget)
+                                             (gTarget->*method)(package);
+                                     }),
+                                     true);
+}
+
+void initSocialSdk(const char* key, const char* secret, const char* displayName,
+                   const char* shortName) {
+    const BridgeDictionary start = {{"key", text(key)},
+                                    {"secret", text(secret)},
+                                    {"name", text(displayName)},
+                                    {"short", text(shortName)}};
+    MainThreadQueue::instance().post(makeFunction<void()>([start] {
+                                         {
+                                             std::lock_guard<std::mutex> lock(callsMutex());
+                                             BridgeCalls& c = calls();
+                                             ++c.socialStarts;
+                                             c.displayName = start.at("name");
+                                             c.shortName = start.at("short");
+                                         }
+                                         if (gTarget)
+                                             gTarget->initSocialSdk(start);
                                      }),
                                      false);
+}
+
+void launchDashboard() {
+    // The device's diagnostics, kept at their level.
+    LogMessage(LOG_ERROR) << (MainThreadQueue::instance().isMainThread() ? "launchDashboard 1"
+                                                                         : "launchDashboard 2");
+    toMainThread([](BridgeTarget& target) { target.launchDashboard(); }, true);
+}
+
+void startPopUp(int id, const char* title, const char* message, bool hasCancel,
+                const char* cancelText, bool hasButton1, const char* button1Text, bool hasButton2,
+                const char* button2Text) {
+    packageToMainThread(&BridgeTarget::startPopUp,
+                        {id, text(title), text(message), hasCancel, text(cancelText), hasButton1,
+                         text(button1Text), hasButton2, text(button2Text)});
+}
+
+void updateAchievement(const char* id, double percent, bool showNotification) {
+    packageToMainThread(&BridgeTarget::updateAchievement,
+                        {text(id), static_cast<float>(percent), showNotification});
+}
+
+void sendHighscores(const char* leaderboardId, int64_t score, bool silently) {
+    packageToMainThread(&BridgeTarget::sendHighscores,
+                        {static_cast<float>(score), text(leaderboardId), silently});
+}
+
+void sendHighscoresWithText(const char* leaderboardId, int64_t score, const char* displayText,
+                            bool silently) {
+    packageToMainThread(
+        &BridgeTarget::sendHighscores,
+        {static_cast<float>(score), text(displayText), text(leaderboardId), silently});
+}
+
+void launchGameCenterLeaderboardDashboard(const char* category) {
+    packageToMainThread(&BridgeTarget::launchGameCenterLeaderboardDashboard, {text(category)});
+}
+
+void launchGameCenterAchievementsDashboard() {
+    toMainThread([](BridgeTarget& target) { target.launchGameCenterAchievementsDashboard(); },
+                 true);
 }
 
 void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) {
@@ -69,6 +133,37 @@ void getMultiplayerPlayers() {
 
 }  // namespace
 
+int packageInt(const BridgePackage& package, size_t i) {
+    if (i >= package.size())
+        return 0;
+    const BridgeValue& v = package[i];
+    if (const int* n = std::get_if<int>(&v))
+        return *n;
+    if (const bool* b = std::get_if<bool>(&v))
+        return *b ? 1 : 0;
+    if (const float* f = std::get_if<float>(&v))
+        return *f > -2147483648.0f && *f < 2147483648.0f ? static_cast<int>(*f) : 0;
+    return 0;
+}
+
+float packageFloat(const BridgePackage& package, size_t i) {
+    if (i >= package.size())
+        return 0;
+    const BridgeValue& v = package[i];
+    if (const float* f = std::get_if<float>(&v))
+        return *f;
+    if (std::holds_alternative<std::string>(v))
+        return 0;
+    return static_cast<float>(packageInt(package, i));
+}
+
+std::string packageText(const BridgePackage& package, size_t i) {
+    if (i >= package.size())
+        return std::string();
+    const std::string* s = std::get_if<std::string>(&package[i]);
+    return s ? *s : std::string();
+}
+
 BridgeCalls bridgeCalls() {
     std::lock_guard<std::mutex> lock(callsMutex());
     return calls();
@@ -86,6 +181,15 @@ bool vosk_registered_game_bridge = [] {
     vosk::GameBridge::sendMultiplayerData = &vosk::sendMultiplayerData;
     vosk::GameBridge::hostMatch = &vosk::hostMatch;
     vosk::GameBridge::getMultiplayerPlayers = &vosk::getMultiplayerPlayers;
+    vosk::GameBridge::launchDashboard = &vosk::launchDashboard;
+    vosk::GameBridge::startPopUp = &vosk::startPopUp;
+    vosk::GameBridge::updateAchievement = &vosk::updateAchievement;
+    vosk::GameBridge::sendHighscores = &vosk::sendHighscores;
+    vosk::GameBridge::sendHighscoresWithText = &vosk::sendHighscoresWithText;
+    vosk::GameBridge::launchGameCenterLeaderboardDashboard =
+        &vosk::launchGameCenterLeaderboardDashboard;
+    vosk::GameBridge::launchGameCenterAchievementsDashboard =
+        &vosk::launchGameCenterAchievementsDashboard;
     return true;
 }();
 }

@@ -4,12 +4,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "game/app/social_bridge.h"
 #include "platform/ios/main_thread_queue.h"
+#include "tests/support/log_capture.h"
 
 namespace vosk {
 namespace {
@@ -23,6 +27,37 @@ class RecordingTarget : public BridgeTarget {
     }
     void hostMatch() override { calls.push_back("host"); }
     void getMultiplayerPlayers() override { calls.push_back("players"); }
+    void initSocialSdk(const BridgeDictionary& start) override {
+        std::string line = "start";
+        for (const auto& [key, value] : start)
+            line += " " + key + "=" + value;
+        calls.push_back(line);
+    }
+    void launchDashboard() override { calls.push_back("dashboard"); }
+    void startPopUp(const BridgePackage& p) override { note("popUp", p); }
+    void updateAchievement(const BridgePackage& p) override { note("achievement", p); }
+    void sendHighscores(const BridgePackage& p) override { note("score", p); }
+    void launchGameCenterLeaderboardDashboard(const BridgePackage& p) override {
+        note("leaderboards", p);
+    }
+    void launchGameCenterAchievementsDashboard() override { calls.push_back("achievements"); }
+
+    // "name i:1 f:2.5 b:1 s:text", the elements in order with their kinds.
+    void note(const char* name, const BridgePackage& package) {
+        std::ostringstream line;
+        line << std::setprecision(10) << name;
+        for (const BridgeValue& v : package) {
+            if (const int* i = std::get_if<int>(&v))
+                line << " i:" << *i;
+            else if (const float* f = std::get_if<float>(&v))
+                line << " f:" << *f;
+            else if (const bool* b = std::get_if<bool>(&v))
+                line << " b:" << *b;
+            else
+                line << " s:" << std::get<std::string>(v);
+        }
+        calls.push_back(line.str());
+    }
 
     std::vector<std::string> calls;
 };
@@ -49,6 +84,88 @@ TEST_F(LinuxGameBridgeTest, SocialStartIsNotedWithoutItsKeyOrSecret) {
     EXPECT_EQ(calls.socialStarts, before + 1);
     EXPECT_EQ(calls.displayName, "Inkblade: The Quest");
     EXPECT_EQ(calls.shortName, "Inkblade");
+    EXPECT_EQ(target_.calls,
+              std::vector<std::string>{
+                  "start key=key name=Inkblade: The Quest secret=secret short=Inkblade"});
+}
+
+// Each call's package is built on the calling thread and taken by the main thread while the
+// caller waits. Scores travel as floats; the board id sits after the score (and the text).
+TEST_F(LinuxGameBridgeTest, ReportsPopUpsAndDashboardsWaitWithTheirPackages) {
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        const char* package;
+    };
+    const Case cases[] = {
+        {"achievement", [] { GameBridge::updateAchievement("520672", 15.0, false); },
+         "achievement s:520672 f:15 b:0"},
+        {"score", [] { GameBridge::sendHighscores("410036", 1234, false); },
+         "score f:1234 s:410036 b:0"},
+        {"score past float", [] { GameBridge::sendHighscores("410016", 16777217, true); },
+         "score f:16777216 s:410016 b:1"},
+        {"score with text",
+         [] { GameBridge::sendHighscoresWithText("410046", 12, "12 floors", true); },
+         "score f:12 s:12 floors s:410046 b:1"},
+        {"pop-up",
+         [] {
+             GameBridge::startPopUp(666, "Rate", "Like it?", true, "No, Thanks", true, "Rate it!",
+                                    false, "");
+         },
+         "popUp i:666 s:Rate s:Like it? b:1 s:No, Thanks b:1 s:Rate it! b:0 s:"},
+        {"leaderboards", [] { GameBridge::launchGameCenterLeaderboardDashboard(""); },
+         "leaderboards s:"},
+        {"achievements", [] { GameBridge::launchGameCenterAchievementsDashboard(); },
+         "achievements"},
+        {"dashboard", [] { GameBridge::launchDashboard(); }, "dashboard"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target_.calls.clear();
+        std::atomic<bool> returned{false};
+        std::thread caller([&] {
+            c.call();
+            returned = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (MainThreadQueue::instance().pending() < 1 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        EXPECT_FALSE(returned);
+        EXPECT_TRUE(target_.calls.empty());
+        while (!returned && std::chrono::steady_clock::now() < deadline)
+            MainThreadQueue::instance().drain();
+        caller.join();
+        EXPECT_EQ(target_.calls, std::vector<std::string>{c.package});
+    }
+}
+
+// The dashboard's two lines tell the main thread's call from another thread's.
+TEST_F(LinuxGameBridgeTest, DashboardLogsWhichThreadAsked) {
+    test::LogCapture log;
+    GameBridge::launchDashboard();
+    std::thread caller([] { GameBridge::launchDashboard(); });
+    while (target_.calls.size() < 2) {
+        MainThreadQueue::instance().drain();
+        std::this_thread::yield();
+    }
+    caller.join();
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"launchDashboard 1", "launchDashboard 2"}));
+    EXPECT_EQ(log.count("ERROR", "launchDashboard"), 2);
+}
+
+TEST(BridgePackageTest, ElementsReadAsTheDeviceReadsThem) {
+    const BridgePackage p = {5, 2.75f, true, std::string("text")};
+    EXPECT_EQ(packageInt(p, 0), 5);
+    EXPECT_EQ(packageInt(p, 1), 2);
+    EXPECT_EQ(packageInt(p, 2), 1);
+    EXPECT_EQ(packageInt(p, 3), 0);
+    EXPECT_EQ(packageInt(p, 9), 0);
+    EXPECT_FLOAT_EQ(packageFloat(p, 0), 5.0f);
+    EXPECT_FLOAT_EQ(packageFloat(p, 1), 2.75f);
+    EXPECT_EQ(packageText(p, 3), "text");
+    EXPECT_EQ(packageText(p, 0), "");
+    EXPECT_EQ(packageText(p, 4), "");
 }
 
 // On the main thread: sending and hosting wait for the next pass of the queue, with the bytes

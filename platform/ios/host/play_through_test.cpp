@@ -29,11 +29,13 @@
 #include "game/frontend/competitive_menu_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/hero_upgrade_panel.h"
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/upgrade_view.h"
 #include "game/hero/hero_manager.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/power_gesture_view.h"
@@ -188,6 +190,10 @@ std::string screenName(View* view) {
         return "LevelCompleteView";
     if (dynamic_cast<PowerGestureView*>(view))
         return "PowerGestureView";
+    if (dynamic_cast<UpgradeView*>(view))
+        return "UpgradeView";
+    if (dynamic_cast<HeroUpgradePanel*>(view))
+        return "HeroUpgradePanel";
     if (auto* tutorial = dynamic_cast<TutorialGameView*>(view))
         return "TutorialGameView " + std::to_string(tutorial->levelNumber());
     if (auto* game = dynamic_cast<GameView*>(view))
@@ -821,6 +827,78 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_TRUE(awaitScreen("MainMenuView")) << topName();
     }
 
+    // A view's rectangle on the screen.
+    static Rect<float> onScreen(View& view) {
+        const Vec2<float> at = view.absolutePosition();
+        return Rect<float>(at.x, at.y, view.rect().size.x, view.rect().size.y);
+    }
+
+    // Walk 4: a fresh story run into the first bamboo-forest level; once a few kills paid for
+    // a life level, the HUD's DOJO buys it and DONE lets the level go on. The story keeps the
+    // purchase out of the save file until it commits its progress.
+    void walkFour() {
+        start("normal", "walk4");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
+        frames(30);
+        tapButton(top(), 2);  // QUEST
+        ASSERT_TRUE(awaitScreen("DifficultyMenuView")) << topName();
+        tapButton(top(), 2);  // EASY
+        ASSERT_TRUE(awaitScreen("TutorialGameView 0")) << topName();
+        frames(60);
+        auto* tutorial = dynamic_cast<TutorialGameView*>(top());
+        ASSERT_TRUE(tutorial && tutorial->skipButton());
+        tapAt(tutorial->skipButton()->rect());
+        ASSERT_TRUE(awaitScreen("SkipTutorialDialog")) << topName();
+        tapButton(top(), 3);  // YES
+        const std::string forest =
+            "GameView " + std::to_string(SkipTutorialDialog::bambooForestStart(game()));
+        ASSERT_TRUE(awaitScreen(forest)) << topName();
+        frames(30);
+        const int cost = GameApp::healthLevelCost();
+        ASSERT_GT(cost, 0);
+        for (int tries = 0; tries < 300 && profile().xp_ < cost && topName() == forest; ++tries) {
+            const Actor* enemy = enemyOnScreen();
+            if (enemy && !map()->heroManager()->isHeroUnavailable())
+                slash(*enemy);
+            else
+                frames(10);
+        }
+        ASSERT_EQ(topName(), forest);
+        ASSERT_GE(profile().xp_, cost) << profile().levelKillCount_ << " kills";
+        frames(6);
+        Level* played = level();
+        ImageButton* dojo =
+            gameView()->button(gameView()->controlsLayout(), false, GameView::kDojo);
+        ASSERT_NE(dojo, nullptr);
+        tapAt(dojo->rect());
+        ASSERT_TRUE(awaitScreen("HeroUpgradePanel")) << topName();
+        auto* panel = dynamic_cast<HeroUpgradePanel*>(top());
+        ASSERT_TRUE(panel && panel->lifeButton() && panel->lifeUpgradeBar());
+        const float survival = played->survivalTime();
+        frames(60);
+        shot("dojo");
+        const float settled = panel->lifeUpgradeBar()->value_;
+        const int xp = profile().xp_;
+        tapAt(onScreen(*panel->lifeButton()));
+        frames(4);
+        EXPECT_EQ(profile().healthLevel_, 1);
+        EXPECT_EQ(profile().xp_, xp - cost);
+        frames(60);
+        EXPECT_GT(panel->lifeUpgradeBar()->value_, settled) << "the bar grows";
+        EXPECT_EQ(played->survivalTime(), survival) << "the level stands still";
+        shot("life-bought");
+        auto* screen = dynamic_cast<UpgradeView*>(&*std::next(game().viewStack_.views().begin()));
+        ASSERT_NE(screen, nullptr);
+        tapAt(onScreen(*screen->doneButton()));
+        ASSERT_TRUE(awaitScreen(forest)) << topName();
+        frames(30);
+        EXPECT_GT(played->survivalTime(), survival) << "the level moves again";
+        drainSaves();
+        EXPECT_EQ(savedNumber("player_health_level"), 0) << "the story has not committed";
+        EXPECT_EQ(profile().healthLevel_, 1);
+    }
+
     test::TempDir documents_;
     test::TempDir caches_;
     FileSystemRoots oldRoots_;
@@ -861,6 +939,10 @@ TEST_F(PlayThroughTest, FreshProfileOnATabletSkipsTheTutorialAndLandsASlash) {
 
 TEST_F(PlayThroughTest, TheTwoPlayerMenusLeadBackToTheMainMenu) {
     walkThree();
+}
+
+TEST_F(PlayThroughTest, TheForestsDojoBuysALifeLevelAndTheLevelGoesOn) {
+    walkFour();
 }
 
 }  // namespace

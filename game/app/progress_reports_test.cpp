@@ -1,0 +1,232 @@
+#include "game/app/progress_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/app/game_app_test_fixture.h"
+#include "game/app/profile.h"
+#include "game/app/save_file_test_support.h"
+#include "game/app/social_bridge.h"
+#include "platform/ios/main_thread_queue.h"
+
+namespace vosk {
+namespace {
+
+// The bridge's reports as text ("410016 150", "520662 100 complete"), from any thread.
+struct RecordedReports {
+    std::mutex mutex;
+    std::vector<std::string> calls;
+    // Runs on the reporting thread before the call is noted.
+    std::function<void()> onReport;
+
+    void note(const std::string& call) {
+        if (onReport)
+            onReport();
+        std::lock_guard<std::mutex> lock(mutex);
+        calls.push_back(call);
+    }
+    std::vector<std::string> take() {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<std::string> taken;
+        taken.swap(calls);
+        return taken;
+    }
+};
+
+RecordedReports* gReports = nullptr;
+
+void recordAchievement(const char* id, double percent, bool notify) {
+    std::ostringstream text;
+    text << id << ' ' << percent << (notify ? " complete" : "");
+    gReports->note(text.str());
+}
+
+void recordScore(const char* id, int64_t score, bool silently) {
+    EXPECT_TRUE(silently);
+    gReports->note(std::string(id) + ' ' + std::to_string(score));
+}
+
+// A profile of its own over a fresh documents folder, reporting through a recording bridge.
+class ProgressReportsTest : public test::GameAppTest {
+  protected:
+    ProgressReportsTest() {
+        gReports = &reports;
+        GameBridge::updateAchievement = &recordAchievement;
+        GameBridge::sendHighscores = &recordScore;
+        restart();
+    }
+    ~ProgressReportsTest() override {
+        GameBridge::updateAchievement = nullptr;
+        GameBridge::sendHighscores = nullptr;
+        gReports = nullptr;
+    }
+    // A start-up: the profile is loaded again from the file the last save wrote.
+    void restart() {
+        documents.file();
+        profile.reset();
+        profile = std::make_unique<Profile>();
+        profile->reportHook_ = sendProgressReports;
+    }
+    std::vector<std::string> save() {
+        profile->save();
+        return reports.take();
+    }
+    void setChallenges(std::initializer_list<int> ranks, int count) {
+        app->challengeCount_ = count;
+        int i = 0;
+        for (int rank : ranks)
+            app->challenges_[i++].bestRank = rank;
+        for (; i < count; ++i)
+            app->challenges_[i].bestRank = -1;
+    }
+    void setPriceTables(int levels) {
+        app->lifePrices_.count = levels;
+        app->staminaPrices_.count = levels;
+        app->powerPriceCount_ = levels;
+    }
+
+    test::DocumentsFolder documents;
+    RecordedReports reports;
+    std::unique_ptr<Profile> profile;
+};
+
+TEST_F(ProgressReportsTest, FirstSaveReportsWhatChangedInTableOrderAndASecondSaveNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(GameApp&, Profile&)> set;
+        std::vector<std::string> sent;
+    };
+    // Each case starts from a fresh profile and game tables without challenges or prices.
+    const std::vector<Case> cases = {
+        {"150 kills",
+         [](GameApp&, Profile& p) { p.achievementZombieKilledNumber_ = 150; },
+         {"410016 150", "520662 100 complete", "520672 15", "520682 1.5"}},
+        {"3 challenges done of 7",
+         [this](GameApp&, Profile&) {
+             setChallenges({0, 1, 2}, 7);
+         },
+         {"520522 100 complete", "520532 15", "520542 42.8571", "520552 28.5714",
+          "520562 14.2857"}},
+        {"10 challenges done of 12",
+         [this](GameApp&, Profile&) {
+             setChallenges({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 12);
+         },
+         {"520522 100 complete", "520532 100 complete", "520542 83.3333"}},
+        {"tower best 12",
+         [](GameApp&, Profile& p) { p.towerHighscore_ = 12.0f; },
+         {"520582 100 complete", "520592 100 complete"}},
+        {"every upgrade bought in the working block only",
+         [this](GameApp&, Profile& p) {
+             setPriceTables(4);
+             p.healthLevel_ = p.staminaLevel_ = 3;
+             for (int& level : p.powerLevel_)
+                 level = 3;
+         },
+         {}},
+        {"every upgrade bought and saved",
+         [this](GameApp&, Profile& p) {
+             setPriceTables(4);
+             p.savedHealthLevel_ = p.savedStaminaLevel_ = 3;
+             for (int slot = 0; slot < 5; ++slot)
+                 p.savedPowerLevel_[slot] = 3;
+         },
+         {"520462 100 complete"}},
+        // Without the challenge file every count is 0 and so is every goal of them: nothing
+        // is earned, nothing reported. Without price tables nothing was bought either.
+        {"no kills, no challenge or price tables", [](GameApp&, Profile&) {}, {}},
+        {"fire kills and revives",
+         [](GameApp&, Profile& p) {
+             p.zombiesKilledWithFirePowerUpGlobal_ = 60;
+             p.achievementMultiplayerReviveNumber_ = 1;
+         },
+         {"520722 100 complete", "520732 5", "640472 100 complete", "640482 60", "640492 24"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setChallenges({}, 0);
+        setPriceTables(0);
+        documents.file();  // the last case's saves are written before the fresh file
+        documents.write(test::firstStartFile());
+        restart();
+        c.set(*app, *profile);
+        EXPECT_EQ(save(), c.sent);
+        EXPECT_EQ(save(), std::vector<std::string>{}) << "an unchanged save";
+    }
+}
+
+TEST_F(ProgressReportsTest, GradedValuesAreResentOnlyWhenTheirFloatChanges) {
+    profile->achievementZombieKilledNumber_ = 150;
+    save();
+    profile->achievementZombieKilledNumber_ = 151;
+    EXPECT_EQ(save(), (std::vector<std::string>{"410016 151", "520672 15.1", "520682 1.51"}));
+    profile->achievementUsePowerUpNumber_ = 1;
+    EXPECT_EQ(save(), std::vector<std::string>{"520652 0.5"});
+    // The cache holds floats: a percentage equal to it after rounding is not sent again.
+    profile->achievementUsePowerUpNumber_ = 3;
+    profile->reportedPercent_[26] = static_cast<float>(3 * 100.0 / 200);
+    EXPECT_EQ(save(), std::vector<std::string>{});
+}
+
+TEST_F(ProgressReportsTest, AfterARestartTheFirstSaveReportsEveryProgressOnce) {
+    profile->achievementZombieKilledNumber_ = 150;
+    profile->achievementWatchCredits_ = 1;
+    const std::vector<std::string> first = save();
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(save(), std::vector<std::string>{});
+    restart();
+    EXPECT_EQ(profile->achievementZombieKilledNumber_, 150);
+    EXPECT_EQ(save(), first);
+    EXPECT_EQ(save(), std::vector<std::string>{});
+}
+
+// Two threads save in a loop while each report waits for the main thread, which saves too:
+// every change goes out once, and no save waits on a lock held by a waiting report.
+TEST_F(ProgressReportsTest, SavesFromSeveralThreadsSendEachChangeOnce) {
+    MainThreadQueue mainThread;
+    std::atomic<bool> mainSaved{false};
+    reports.onReport = [&] {
+        mainThread.post(makeFunction<void()>([&] {
+                            if (!mainSaved.exchange(true))
+                                profile->save();
+                        }),
+                        true);
+    };
+    profile->achievementZombieKilledNumber_ = 150;
+    std::atomic<int> running{2};
+    std::vector<std::thread> savers;
+    for (int t = 0; t < 2; ++t) {
+        savers.emplace_back([&] {
+            for (int i = 0; i < 20; ++i)
+                profile->save();
+            --running;
+        });
+    }
+    while (running > 0)
+        mainThread.drain();
+    for (std::thread& saver : savers)
+        saver.join();
+    mainThread.drain();
+    std::vector<std::string> sent = reports.take();
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<std::string>{"410016 150", "520662 100 complete", "520672 15",
+                                              "520682 1.5"}));
+    EXPECT_TRUE(mainSaved);
+}
+
+TEST(ProgressReportIds, FollowTheReportCacheOrder) {
+    EXPECT_STREQ(achievementId(0), "520362");
+    EXPECT_STREQ(achievementId(19), "520532");
+    EXPECT_STREQ(achievementId(43), "640492");
+    EXPECT_STREQ(achievementId(44), "");
+}
+
+}  // namespace
+}  // namespace vosk

@@ -1,0 +1,558 @@
+#include "game/enemies/samurai.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/app.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/file_creator.h"
+#include "engine/scene/image.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/color_text.h"
+#include "game/config/samurai_config.h"
+#include "game/enemies/actor_colour.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
+#include "game/enemies/actor_types.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr int kGhostPicture = 27;
+constexpr uint16_t kGhostFolder = 76;
+constexpr int kCueSounds = 5;
+constexpr uint16_t kHeroSoundFolder = 119;
+constexpr int kFirstHitSound = 18;
+constexpr int kCrossingHitSounds = 4;
+constexpr Vec2<float> kStart(430, 0);
+// The duel's geometry and speeds, in units and units a tick.
+constexpr double kTicksPerSecond = 33.333333333333336;
+constexpr float kDashSpeed = 60;
+constexpr float kCrossDistance = 480;
+constexpr float kBeyondEdge = 60;
+constexpr float kHomeFromRight = 50;
+constexpr float kWaveDelay = 0.5f;
+constexpr Vec2<float> kGhostBox(100, 80);
+constexpr Vec2<float> kGhostBoxSize(280, 100);
+constexpr float kGhostRoomX = 40;
+constexpr float kGhostRoomY = 70;
+constexpr float kStrikeHalf = 250;
+// Health shares where the second and third phases begin.
+constexpr double kPhase2 = 0.66;
+constexpr double kPhase3 = 0.33;
+constexpr float kShadowShare = 0.8f;
+constexpr int kDefeatStoryEvent = -9994;
+constexpr int kCutsceneFolder = 98;
+constexpr int kHintA = 42;
+constexpr int kHintB = 43;
+constexpr uint8_t kGhostAlpha = 204;
+constexpr int kFlickerDraws = 101;
+constexpr int kFlickerShown = 49;
+
+GameApp* runningGame() {
+    return App::instance() ? GameApp::instance() : nullptr;
+}
+
+long randomBelow(long n) {
+    return gameRandom() % n;
+}
+
+int phaseOf(float health, float healthMax) {
+    const double h = health;
+    const double m = healthMax;
+    if (h <= kPhase3 * m)
+        return 2;
+    if (h <= kPhase2 * m)
+        return 1;
+    return 0;
+}
+
+SamuraiRecord gameRecord(Map* map) {
+    GameApp* game = runningGame();
+    if (!game)
+        return SamuraiRecord();
+    const int d = game->profile().difficulty_;
+    return readSamuraiRecord(game->configs().samurai(d == 0   ? 0
+                                                     : d == 1 ? 1
+                                                              : 2),
+                             map && map->isShipCargoMap());
+}
+
+}  // namespace
+
+SamuraiRecord readSamuraiRecord(const SamuraiConfig& c, bool shipCargo) {
+    SamuraiRecord r;
+    r.healthMax = c.health_max;
+    r.weight = c.mass;
+    r.slashDamage = c.slash_damage;
+    r.damageTimerMax = c.damage_timer_max;
+    r.damageColor = parseColor(c.damage_color);
+    r.attackDamage = c.main_attack_damage;
+    if (shipCargo) {
+        r.ghostNumbers = {
+            {c.phase1_ghost_number_ship, c.phase2_ghost_number_ship, c.phase3_ghost_number_ship}};
+        r.ghostTimers = {
+            {c.phase1_ghost_timer_ship, c.phase2_ghost_timer_ship, c.phase3_ghost_timer_ship}};
+    } else {
+        r.ghostNumbers = {{c.phase1_ghost_number, c.phase2_ghost_number, c.phase3_ghost_number}};
+        r.ghostTimers = {{c.phase1_ghost_timer, c.phase2_ghost_timer, c.phase3_ghost_timer}};
+    }
+    r.speed = c.speed_run_max;
+    r.enterTime = c.spawn_timer_max;
+    r.attackDistance = c.main_attack_distance;
+    r.xpKill = c.xp_kill;
+    return r;
+}
+
+Samurai::Samurai(ActorManager* pool, Map* map, const Vec2<float>&)
+    : Samurai(pool, map, gameRecord(map)) {}
+
+Samurai::Samurai(ActorManager* pool, Map* map, const SamuraiRecord& record)
+    : SingleBodyEnemy(pool, map) {
+    setUp(record);
+}
+
+Samurai::~Samurai() {
+    releaseClips();
+    ghostNode_.reset();
+}
+
+void Samurai::setUp(const SamuraiRecord& r) {
+    for (SamuraiGhost& g : ghosts_)
+        g = SamuraiGhost();
+    dashTarget_ = Vec2<float>();
+    if (GameApp* game = runningGame()) {
+        int& hint = game->profile().gameOverTip_;
+        hint = hint == kHintA ? kHintB : kHintA;
+    }
+    type_ = actor_types::kSamurai;
+    ghostNode_ = std::make_unique<Node>(std::make_unique<SpriteDrawable>(
+        Image(res::Id(kGhostFolder, kGhostPicture)), Rgba(255, 255, 255, 255)));
+    ghostNumbers_ = r.ghostNumbers;
+    ghostTimers_ = r.ghostTimers;
+
+    position_ = target_ = Vec2<float>(kStart.x, actorManager_->groundHeight());
+    velocity_ = Vec2<float>();
+    drawOffset_ = Vec2<float>();
+    health_ = healthMax_ = r.healthMax;
+    weight_ = r.weight;
+    slashDamage_ = r.slashDamage;
+    damageTimerMax_ = r.damageTimerMax;
+    damageColor_ = r.damageColor;
+    attackDamage_ = r.attackDamage;
+    speed_ = r.speed * static_cast<float>(70 + randomBelow(51)) / 100;
+    enterTime_ = r.enterTime;
+    attackDistance_ = r.attackDistance;
+    xpKill_ = r.xpKill;
+    damageTimer_ = 0;
+    enterTimer_ = 0;
+
+    setShape(res::Id(kArtFolder, kShape));
+    const Polygon cut = cutOutline();
+    bodyOffset_ = Vec2<float>(-anchorPoint().x, cut.empty() ? 0 : -cut.boundingRect().bottom());
+    facing_ = 0;
+    makeClipTable();
+
+    action_ = kWaitForHero;
+    state_ = kActive;
+    setAction(map_->isShipCargoMap() ? kWaitForHero : kStance);
+    for (int i = 0; i < kCueSounds; ++i)
+        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    const Polygon hit = hitOutline();
+    shadowWidth_ = hit.empty() ? 0 : kShadowShare * hit.boundingRect().size.x;
+}
+
+void Samurai::makeClipTable() {
+    clips_.assign(kClipCount, AnimationClip());
+    for (int i = 0; i < kClipCount; ++i)
+        setupClip(i, i, 1.0f);
+}
+
+void Samurai::setupClip(int index, int res, float speed) {
+    const std::shared_ptr<Animation> a =
+        getAnimation(res::Id(kArtFolder, static_cast<uint16_t>(res)));
+    clips_[static_cast<size_t>(index)] =
+        AnimationClip{a ? std::make_shared<Animation>(*a) : nullptr, speed};
+}
+
+void Samurai::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    target_ = actorManager_->heroPosition();
+    auto replay = [this](int clip, bool looped) {
+        animationQueue_->clear();
+        playClip(clip, looped);
+    };
+    switch (action) {
+        case kWaitForHero:
+            replay(0, true);
+            break;
+        case kDefeated:
+            replay(10, false);
+            break;
+        case kStance:
+            facing_ = 0;
+            replay(1, false);
+            break;
+        case kDashOut:
+        case kDashHome:
+            replay(6, true);
+            break;
+        case kBetweenDashes:
+            passedTarget_ = false;
+            break;
+        case kDashThrough:
+            replay(9, true);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Sounds ----
+
+void Samurai::playHitSound() {
+    actor_game::playSound(res::Id(
+        kHeroSoundFolder, static_cast<uint16_t>(kFirstHitSound + randomBelow(kCrossingHitSounds))));
+}
+
+void Samurai::playCryCue() {
+    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(randomBelow(3))));
+}
+
+void Samurai::playDashCue() {
+    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(3 + randomBelow(2))));
+}
+
+// ---- Slashes and damage ----
+
+void Samurai::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
+    if (state_ != kActive || !(health_ > 0))
+        return;
+    for (SamuraiGhost& g : ghosts_) {
+        if (g.state != 1)
+            continue;
+        Polygon outline = hitOutline();
+        float offsetX = bodyOffset_.x;
+        if (g.mirrored) {
+            outline.mirrorX();
+            offsetX = -bodyOffset_.x;
+        }
+        outline.translate(offsetX + g.position.x, bodyOffset_.y + g.position.y);
+        float tMin = 0, tMax = 0;
+        if (outline.lineIntersection(p0, p1, tMin, tMax) && tMin <= 1.0f && tMax >= 0) {
+            g.state = 2;
+            g.timer = 0;
+        }
+    }
+}
+
+bool Samurai::hitBySlash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) {
+    slashTest(p0, p1, slashId);
+    if (hasSlashEntry() && hasSlashExit())
+        cutIfActive(Vec2<float>(slashEntry_.x, slashEntry_.y),
+                    Vec2<float>(slashExit_.x, slashExit_.y));
+    return false;
+}
+
+void Samurai::cutApart(const Vec2<float>&, const Vec2<float>&) {
+    if (action_ != kDefeated)
+        setAction(kDefeated);
+}
+
+bool Samurai::takeDamage(float amount) {
+    damageTimer_ = damageTimerMax_;
+    health_ -= amount;
+    return true;
+}
+
+// ---- The frame ----
+
+void Samurai::update(float realDt, float dt) {
+    hitTimer_ -= realDt;
+    target_ = actorManager_->heroPosition();
+    enterTimer_ += dt;
+    actionTimer_ += dt;
+    damageTimer_ -= realDt;
+    rootNode_->update(dt);
+    HeroManager* heroManager = heroes();
+    switch (action_) {
+        case kWaitForHero:
+            if (heroManager && !heroManager->isHeroUnavailable())
+                setAction(kStance);
+            break;
+        case kDefeated:
+            if (clipDone() && state_ == kActive) {
+                finishTimer_ = 0;
+                if (heroManager)
+                    heroManager->finishArena();
+            }
+            break;
+        case kStance:
+        case kDashOut:
+        case kBetweenDashes:
+        case kDashThrough:
+        case kDashHome:
+            updateDuel(realDt);
+            switch (action_) {
+                case kStance:
+                    checkDefeat(realDt);
+                    break;
+                case kDashOut:
+                    stepDashOut(realDt);
+                    break;
+                case kBetweenDashes:
+                    stepWait(realDt);
+                    break;
+                case kDashThrough:
+                    stepDashThrough(realDt);
+                    break;
+                default:
+                    stepDashHome(realDt);
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Samurai::checkDefeat(float) {
+    HeroManager* heroManager = heroes();
+    if (health_ > 0 || !heroManager || !heroManager->isAnyHeroAlive())
+        return;
+    GameApp* game = runningGame();
+    if (game && game->profile().gameMode_ == GameMode::Challenge) {
+        setAction(kDefeated);
+    } else if (map_->isSakuraMap()) {
+        if (game)
+            game->postStoryEvent(kDefeatStoryEvent, static_cast<float>(type_));
+    } else if (map_->isShipCargoMap()) {
+        map_->stopHeroLoopSounds();
+        if (game)
+            game->postCutscene(kCutsceneFolder, 2, kCutsceneFolder, 3, map_->levelNumber() + 1);
+    } else if (game) {
+        game->postStartLevel(map_->levelNumber() + 1);
+    }
+}
+
+// ---- The duel ----
+
+void Samurai::clearGhosts() {
+    for (SamuraiGhost& g : ghosts_)
+        g.state = 0;
+}
+
+int Samurai::countWaitingGhosts() const {
+    return static_cast<int>(
+        std::count_if(ghosts_.begin(), ghosts_.end(), [](const auto& g) { return g.state == 1; }));
+}
+
+int Samurai::countGhosts() const {
+    return static_cast<int>(
+        std::count_if(ghosts_.begin(), ghosts_.end(), [](const auto& g) { return g.state != 0; }));
+}
+
+SamuraiGhost* Samurai::freeGhost() {
+    for (SamuraiGhost& g : ghosts_)
+        if (g.state == 0)
+            return &g;
+    return nullptr;
+}
+
+void Samurai::addGhostAt(const Vec2<float>& position, int mirrored, float delay) {
+    SamuraiGhost* g = freeGhost();
+    if (!g)
+        return;
+    *g = SamuraiGhost{0, delay, 1, position, mirrored};
+}
+
+void Samurai::addGhostInBox(const Vec2<float>& origin, const Vec2<float>& size, int mirrored,
+                            float delay) {
+    SamuraiGhost* g = freeGhost();
+    if (!g)
+        return;
+    const long x0 = static_cast<long>(origin.x);
+    const long y0 = static_cast<long>(origin.y);
+    const long spanX = static_cast<long>(origin.x + size.x) - x0 + 1;
+    const long spanY = static_cast<long>(origin.y + size.y) - y0 + 1;
+    Vec2<float> at;
+    for (int n = 1; n <= kCandidates; ++n) {
+        at = Vec2<float>(static_cast<float>(x0 + (spanX > 0 ? gameRandom() % spanX : 0)),
+                         static_cast<float>(y0 + (spanY > 0 ? gameRandom() % spanY : 0)));
+        const bool crowded = std::any_of(ghosts_.begin(), ghosts_.end(), [&](const auto& o) {
+            return o.state != 0 && std::fabs(o.position.x - at.x) < kGhostRoomX &&
+                   std::fabs(o.position.y - at.y) < kGhostRoomY;
+        });
+        if (!crowded)
+            break;
+    }
+    *g = SamuraiGhost{0, delay, 1, at, mirrored};
+}
+
+void Samurai::dashToward() {
+    velocity_ = actor_math::unit(dashTarget_ - position_) * kDashSpeed;
+    facing_ = velocity_.x >= 0 ? 1 : 0;
+}
+
+void Samurai::updateDuel(float realDt) {
+    HeroManager* heroManager = heroes();
+    const bool heroAlive = heroManager && heroManager->isAnyHeroAlive();
+    if (action_ == kStance && (!(health_ > 0) || !heroAlive))
+        return;
+
+    firstGhost_ = -1;
+    int active = 0;
+    int waiting = 0;
+    for (int i = 0; i < kGhostSlots; ++i) {
+        SamuraiGhost& g = ghosts_[static_cast<size_t>(i)];
+        if (g.state == 1) {
+            g.timer += realDt;
+            if (g.timer < g.delay) {
+                ++waiting;
+                continue;
+            }
+            g.state = 3;
+            g.timer = 0;
+        } else if (g.state == 2 || g.state == 3) {
+            g.timer += realDt;
+        } else {
+            continue;
+        }
+        if (active++ == 0)
+            firstGhost_ = i;
+    }
+
+    if (active == 0 && waiting == 0 && action_ == kStance && actionTimer_ > kWaveDelay) {
+        const int p = phaseOf(health_, healthMax_);
+        playCryCue();
+        // A number past the slots adds no more ghosts than there are slots.
+        const int n = std::min(ghostNumbers_[static_cast<size_t>(p)], kGhostSlots);
+        for (int i = 0; i < n; ++i)
+            addGhostInBox(kGhostBox, kGhostBoxSize, i % 2, ghostTimers_[static_cast<size_t>(p)]);
+    }
+
+    const float left = map_->currentArenaLeft();
+    const float right = map_->currentArenaRight();
+    const float ground = map_->groundHeight();
+    if (waiting == 0 && active > 0 && firstGhost_ >= 0) {
+        const Vec2<float> p = ghosts_[static_cast<size_t>(firstGhost_)].position;
+        if (action_ == kStance) {
+            setAction(kDashOut);
+            dashTarget_ = Vec2<float>(p.x + kCrossDistance, p.y);
+            dashToward();
+            if (heroManager)
+                heroManager->samuraiDashTarget(p);
+        } else if (action_ == kBetweenDashes && heroManager && heroManager->samuraiDashTarget(p)) {
+            dashTarget_ = p;
+            const double a =
+                static_cast<double>(randomBelow(31) - 15) * actor_math::kDegreesToRadians;
+            const Vec2<float> away(static_cast<float>(kCrossDistance * std::cos(a)),
+                                   static_cast<float>(kCrossDistance * std::sin(a)));
+            position_ = left > position_.x ? Vec2<float>(p.x - away.x, p.y + away.y)
+                                           : Vec2<float>(p.x + away.x, p.y - away.y);
+            setAction(kDashThrough);
+            dashToward();
+        }
+    }
+    if (active == 0 && waiting == 0 && action_ == kBetweenDashes && heroManager &&
+        heroManager->samuraiDashStep()) {
+        dashTarget_ = Vec2<float>(right - kHomeFromRight, ground);
+        setAction(kDashHome);
+        dashToward();
+    }
+}
+
+bool Samurai::dashStep(float realDt) {
+    const float before = actor_math::length(dashTarget_ - position_);
+    position_ += velocity_ * static_cast<float>(static_cast<double>(realDt) * kTicksPerSecond);
+    return actor_math::length(dashTarget_ - position_) > before;
+}
+
+void Samurai::stepDashOut(float realDt) {
+    if (!dashStep(realDt))
+        return;
+    setAction(kBetweenDashes);
+    position_ = dashTarget_;
+}
+
+void Samurai::stepDashHome(float realDt) {
+    if (!dashStep(realDt))
+        return;
+    setAction(kStance);
+    position_ = dashTarget_;
+}
+
+void Samurai::stepDashThrough(float realDt) {
+    if (dashStep(realDt) && !passedTarget_) {
+        passedTarget_ = true;
+        if (firstGhost_ >= 0) {
+            SamuraiGhost& g = ghosts_[static_cast<size_t>(firstGhost_)];
+            playDashCue();
+            if (g.state == 2) {
+                playHitSound();
+                EffectSpawn e;
+                e.position = dashTarget_;
+                e.mirrored = facing_ == 0 ? 1 : 0;
+                e.scale = 1.0f;
+                map_->spawnEffectKind8(e);
+                takeDamage(slashDamage_);
+            } else if (g.state == 3) {
+                playHitSound();
+                actorManager_->hitHeroesInRect(
+                    attackDamage_, Rect<float>(position_.x - kStrikeHalf, position_.y - kStrikeHalf,
+                                               2 * kStrikeHalf, 2 * kStrikeHalf));
+            }
+            g.state = 0;
+        }
+    }
+    const double x = position_.x;
+    const double left = map_->currentArenaLeft();
+    const double right = map_->currentArenaRight();
+    if ((x < left - kBeyondEdge && velocity_.x < 0) || (x > right + kBeyondEdge && velocity_.x > 0))
+        setAction(kBetweenDashes);
+}
+
+// ---- Drawing ----
+
+void Samurai::draw(const Vec2<float>& offset, const Rect<float>& context,
+                   const Transform& transform) {
+    drawGhosts(offset, context, transform);
+    SingleBodyEnemy::draw(offset, context, transform);
+}
+
+void Samurai::drawGhosts(const Vec2<float>& offset, const Rect<float>&,
+                         const Transform& transform) {
+    for (const SamuraiGhost& g : ghosts_) {
+        Rgba colour;
+        if (g.state == 2) {
+            colour = Rgba(0, 255, 0, kGhostAlpha);
+        } else if (g.state == 3) {
+            colour = Rgba(255, 0, 0, kGhostAlpha);
+        } else if (g.state == 1) {
+            // The waiting ghost flickers through the second half of its wait.
+            if (!(g.timer / g.delay < 0.5f) && randomBelow(kFlickerDraws) <= kFlickerShown)
+                continue;
+            colour = Rgba(255, 255, 255, kGhostAlpha);
+        } else {
+            continue;
+        }
+        actor_colour::setSpriteColour(colour);
+        const bool mirrored = g.mirrored != 0;
+        ghostNode_->scaleX = mirrored ? -1.0f : 1.0f;
+        ghostNode_->scaleY = 1;
+        const Vec2<float> o(mirrored ? -bodyOffset_.x : bodyOffset_.x, bodyOffset_.y);
+        ghostNode_->drawAt(transform, g.position + o + drawOffset_ + offset);
+    }
+    actor_colour::setSpriteColour(actorManager_->stageColor());
+}
+
+}  // namespace vosk

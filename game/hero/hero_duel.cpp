@@ -1,0 +1,98 @@
+#include <cmath>
+
+#include "game/app/game_random.h"
+#include "game/hero/hero.h"
+#include "game/maps/map.h"
+
+// The first player's hero in the samurai duel: the samurai enemy moves it through the two
+// manager calls, and in the stand-off its strokes cut where they lie.
+
+namespace vosk {
+
+namespace {
+
+constexpr float kDuelDistance = 480;
+constexpr float kDashSpeed = 60;
+constexpr float kReturnSpeed = 30;
+constexpr float kHomeFromLeft = 50;
+constexpr int kAngleSpread = 31;
+constexpr int kLargestAngle = 15;
+constexpr double kDegreesToRadians = 3.14159265358979323846 / 180;
+// How many ticks a lifted stroke's first point to be slashed stays.
+constexpr float kDuelStrokeAge = 0.5f;
+
+// v scaled to length, measured as the hero measures; zero stays zero.
+Vec2<float> scaledTo(const Vec2<float>& v, float length) {
+    const float d = heroLength(v);
+    return d > 0 ? v * (length / d) : Vec2<float>();
+}
+
+}  // namespace
+
+bool Hero::samuraiDashTarget(const Vec2<float>& point) {
+    if (state_ == kHeroSamuraiStandOff) {
+        dashTarget_ = Vec2<float>(point.x - kDuelDistance, point.y);
+        setState(kHeroSamuraiDash);
+    } else if (state_ == kHeroSamuraiWait) {
+        dashTarget_ = point;
+        const double a =
+            static_cast<double>(gameRandom() % kAngleSpread - kLargestAngle) * kDegreesToRadians;
+        const Vec2<float> away(static_cast<float>(kDuelDistance * std::cos(a)),
+                               static_cast<float>(kDuelDistance * std::sin(a)));
+        position_ = map_->currentArenaLeft() > position_.x
+                        ? Vec2<float>(point.x - away.x, point.y + away.y)
+                        : Vec2<float>(point.x + away.x, point.y - away.y);
+        setState(kHeroSamuraiPass);
+    } else {
+        return false;
+    }
+    velocity_ = scaledTo(dashTarget_ - position_, kDashSpeed);
+    facing_ = velocity_.x < 0 ? 0 : 1;
+    return true;
+}
+
+bool Hero::samuraiDashStep() {
+    if (state_ != kHeroSamuraiWait)
+        return false;
+    dashTarget_ = Vec2<float>(map_->currentArenaLeft() + kHomeFromLeft, map_->groundHeight());
+    setState(kHeroSamuraiReturn);
+    velocity_ = scaledTo(dashTarget_ - position_, kReturnSpeed);
+    facing_ = velocity_.x < 0 ? 0 : 1;
+    return true;
+}
+
+void Hero::samuraiDuelSlash(float dt) {
+    segmentEnd_ = 0;
+    const int first = firstCutPoint();
+    if (first < 0)
+        return;
+    auto point = [this](int i) -> StrokePoint& { return strokePoints_[static_cast<size_t>(i)]; };
+    for (int i = 0; i + 1 < pointCount_; ++i) {
+        const StrokePoint& a = point(i);
+        const StrokePoint& b = point(i + 1);
+        if (a.segment != b.segment || a.status != 1 || (a.x == b.x && a.y == b.y))
+            continue;
+        map_->slash(Vec2<float>(a.x, a.y), Vec2<float>(b.x, b.y), ownSlashId_);
+    }
+    const float ticks = dt * kTicksPerSecond;
+    for (int i = 0; i < pointCount_; ++i)
+        point(i).age += ticks;
+    if (!strokeActive_ && point(first).age > kDuelStrokeAge)
+        clearStroke();
+}
+
+void Hero::dashToTarget(float ticks) {
+    clearStroke();
+    move(ticks);
+    if (passed(dashTarget_))
+        setState(kHeroSamuraiWait);
+}
+
+void Hero::dashBackToTarget(float ticks) {
+    clearStroke();
+    move(ticks);
+    if (passed(dashTarget_))
+        setState(kHeroSamuraiStandOff);
+}
+
+}  // namespace vosk
