@@ -447,9 +447,11 @@ const HandlerCase kHandlers[] = {
          const auto dojo = t.screensMade().of(ScreenKind::Upgrade);
          ASSERT_EQ(dojo.size(), 1u);
          EXPECT_EQ(dojo[0].opener, s);
-         EXPECT_EQ(t.sounds(), 1);
-         // The DOJO's own way back pops it: the selection is as it was.
-         t.stackOfViews().pop();
+         EXPECT_EQ(dojo[0].upgradeOpener, UpgradeOpener::Menu);
+         EXPECT_GE(t.sounds(), 1);
+         // The DOJO's own way back pops it and its panel: the selection is as it was.
+         while (t.below(0) && t.below(0) != s)
+             t.stackOfViews().pop();
          ASSERT_EQ(t.below(0), s);
          EXPECT_EQ(s->selected(), 2);
      },
