@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/fast_inv_sqrt.h"
 #include "engine/core/vec2.h"
 
@@ -25,5 +27,14 @@ inline Vec2<float> unit(const Vec2<float>& v) {
 
 // Turns v by degrees the way polygons and scene nodes turn: (1, 0) goes to (0, -1) at 90.
 Vec2<float> turn(const Vec2<float>& v, float degrees);
+
+// The box a move from before to after swept, in hundredths of a unit: where particles along
+// the move are drawn from.
+struct HundredthsBox {
+    long x0, x1, y0, y1;
+};
+// Nothing when a coordinate is not a number or 1e7 or more from 0, so the hundredths fit an
+// int with room for a spread around them.
+std::optional<HundredthsBox> sweptHundredths(const Vec2<float>& before, const Vec2<float>& after);
 
 }  // namespace vosk::actor_math

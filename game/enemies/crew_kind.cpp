@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-#include <set>
 #include <string>
 
-#include "engine/core/log_message.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_control.h"
 #include "engine/scene/animation_queue.h"
@@ -19,6 +16,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/fire_trail.h"
+#include "game/enemies/record_warning.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -38,18 +36,6 @@ constexpr double kTicksPerSecond = 100.0 / 3.0;
 constexpr double kLongestHundredths = 100000000.0;
 constexpr double kBlowBehind = 0.4;
 constexpr double kBlowWidth = 1.4;
-
-// Once per process and text, so a record read for every spawn warns once.
-void warnOnce(const std::string& text) {
-    static std::mutex guard;
-    static std::set<std::string> warned;
-    {
-        std::lock_guard<std::mutex> lock(guard);
-        if (!warned.insert(text).second)
-            return;
-    }
-    LogMessage(LOG_WARNING) << text;
-}
 
 int hundredths(float seconds) {
     const double h = static_cast<double>(seconds) * 100.0;

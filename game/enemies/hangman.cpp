@@ -2,11 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <mutex>
-#include <set>
 #include <string>
 
-#include "engine/core/log_message.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
@@ -18,6 +15,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/record_warning.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -42,18 +40,6 @@ constexpr double kPhaseBounds[3] = {0.75, 0.5, 0.25};
 
 GameApp* runningGame() {
     return App::instance() ? GameApp::instance() : nullptr;
-}
-
-// Once per process and text, so a record read for every spawn warns once.
-void warnOnce(const std::string& text) {
-    static std::mutex guard;
-    static std::set<std::string> warned;
-    {
-        std::lock_guard<std::mutex> lock(guard);
-        if (!warned.insert(text).second)
-            return;
-    }
-    LogMessage(LOG_WARNING) << text;
 }
 
 // A count from a record, truncated toward zero; not a number gives 0.

@@ -45,12 +45,7 @@ Rect<float> HangmanBullet::hitRect() const {
 }
 
 void HangmanBullet::update(float realDt, float dt) {
-    hitTimer_ -= realDt;
-    target_ = actorManager_->heroPosition();
-    enterTimer_ += dt;
-    actionTimer_ += dt;
-    damageTimer_ -= realDt;
-    rootNode_->update(dt);
+    advanceClock(realDt, dt);
     // Where it was before this frame's move.
     const Rect<float> r = hitRect();
     if (action_ == kHit) {

@@ -30,8 +30,6 @@ constexpr long kBurstSpreadY = 1100;
 constexpr int kBurstAngles = 171;
 constexpr int kBurstMaxAngle = 85;
 constexpr double kBurstSpeed = 2.9;
-// Hundredths of a position must fit a long with room for the spread.
-constexpr float kLongestPosition = 1e7f;
 
 }  // namespace
 
@@ -125,13 +123,11 @@ void HangmanMine::update(float realDt, float dt) {
 }
 
 void HangmanMine::burst(const Vec2<float>& before) {
-    for (const float v : {before.x, before.y, position_.x, position_.y})
-        if (!(std::fabs(v) < kLongestPosition))
-            return;
-    const long x0 = static_cast<long>(std::min(before.x, position_.x) * 100);
-    const long x1 = static_cast<long>(std::max(before.x, position_.x) * 100);
-    const long y0 = static_cast<long>(std::min(before.y, position_.y) * 100);
-    const long y1 = static_cast<long>(std::max(before.y, position_.y) * 100);
+    const std::optional<actor_math::HundredthsBox> box =
+        actor_math::sweptHundredths(before, position_);
+    if (!box)
+        return;
+    const auto [x0, x1, y0, y1] = *box;
     const int n = actor_game::appFps() < kFastFps ? kBurstSlow : kBurstFast;
     for (int i = 0; i < n; ++i) {
         EffectSpawn e;

@@ -277,12 +277,7 @@ bool Samurai::takeDamage(float amount) {
 // ---- The frame ----
 
 void Samurai::update(float realDt, float dt) {
-    hitTimer_ -= realDt;
-    target_ = actorManager_->heroPosition();
-    enterTimer_ += dt;
-    actionTimer_ += dt;
-    damageTimer_ -= realDt;
-    rootNode_->update(dt);
+    advanceClock(realDt, dt);
     HeroManager* heroManager = heroes();
     switch (action_) {
         case kWaitForHero:

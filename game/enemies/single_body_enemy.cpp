@@ -47,8 +47,6 @@ constexpr float kFastFps = 60;
 constexpr int kBurnAngles = 171;
 constexpr int kBurnMaxAngle = 85;
 constexpr double kBurnSpeed = 2.9;
-// Hundredths of a position must fit an int, with room for the margins.
-constexpr float kLongestBurnPosition = 1e7f;
 
 const Transform kIdentity;
 
@@ -167,18 +165,22 @@ void SingleBodyEnemy::playHitSound() {
 
 // The frame
 
-bool SingleBodyEnemy::beginFrame(float realDt, float dt) {
+void SingleBodyEnemy::advanceClock(float realDt, float dt) {
     hitTimer_ -= realDt;
     target_ = actorManager_->heroPosition();
-    strikeTimer_ -= realDt;
     enterTimer_ += dt;
     actionTimer_ += dt;
     damageTimer_ -= realDt;
+    rootNode_->update(dt);
+}
+
+bool SingleBodyEnemy::beginFrame(float realDt, float dt) {
+    advanceClock(realDt, dt);
+    strikeTimer_ -= realDt;
     // The stun's last frame restarts the action it held.
     if (stunTimer_ >= 0 && realDt >= stunTimer_)
         actionTimer_ = 0;
     stunTimer_ -= realDt;
-    rootNode_->update(dt);
     if (state_ != kEntering)
         return true;
     if (enterTimer_ >= enterTime_)
@@ -189,13 +191,11 @@ bool SingleBodyEnemy::beginFrame(float realDt, float dt) {
 void SingleBodyEnemy::burn(const Vec2<float>& before) {
     if (!(strikeTimer_ > 0))
         return;
-    for (const float v : {before.x, before.y, position_.x, position_.y})
-        if (!(std::fabs(v) < kLongestBurnPosition))
-            return;
-    const long x0 = static_cast<long>(std::min(before.x, position_.x) * 100);
-    const long x1 = static_cast<long>(std::max(before.x, position_.x) * 100);
-    const long y0 = static_cast<long>(std::min(before.y, position_.y) * 100);
-    const long y1 = static_cast<long>(std::max(before.y, position_.y) * 100);
+    const std::optional<actor_math::HundredthsBox> box =
+        actor_math::sweptHundredths(before, position_);
+    if (!box)
+        return;
+    const auto [x0, x1, y0, y1] = *box;
     const BurnMargins& m = burnMargins_;
     const long spanX = x1 - x0 + m.front + m.back + 1;
     const long spanY = y1 - y0 + m.top + 1;

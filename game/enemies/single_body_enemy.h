@@ -99,6 +99,9 @@ class SingleBodyEnemy : public Actor {
     // The steps every kind's frame starts with: the timers, the stun's end, the picture's
     // animation and the entrance. False while entering, the frame that ends it included.
     bool beginFrame(float realDt, float dt);
+    // The part of it that kinds without stun and entrance share: the hit, damage (real time),
+    // action and entry timers, the hero as target and the picture's animation.
+    void advanceClock(float realDt, float dt);
     // While burning: the particles around the move from before to the position now.
     void burn(const Vec2<float>& before);
     // bodyOffset_ with its x negated while facing right.

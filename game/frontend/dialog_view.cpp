@@ -1,10 +1,9 @@
 #include "game/frontend/dialog_view.h"
 
-#include <algorithm>
-
 #include "engine/scene/file_creator.h"
 #include "engine/scene/manager.h"
 #include "game/app/game_app.h"
+#include "game/frontend/chapter_select_view.h"
 
 namespace vosk {
 
@@ -80,16 +79,7 @@ SkipTutorialDialog::SkipTutorialDialog(const Rect<float>& rect)
     : DialogView(rect, 44, 45, true, "YES", true, "NO") {}
 
 int SkipTutorialDialog::bambooForestStart(const GameApp& app) {
-    const int slot = app.modeSlot();
-    if (slot < 0 || slot >= GameApp::kModeSlots)
-        return 0;
-    const ArenaTable& table = app.arenaTables_[slot];
-    const int count = std::min(table.entryCount, ArenaTable::kEntries);
-    for (int i = 0; i < count; ++i) {
-        if (table.entries[i].group == kBambooForest)
-            return i;
-    }
-    return 0;
+    return ChapterSelectView::firstLevelOfGroup(app, app.modeSlot(), kBambooForest);
 }
 
 void SkipTutorialDialog::onLeftButton(ViewStack& views) {

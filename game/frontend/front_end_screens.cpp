@@ -1,5 +1,8 @@
 #include "game/frontend/front_end_screens.h"
 
+#include "engine/core/log_message.h"
+#include "game/frontend/chapter_picture_view.h"
+#include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
@@ -50,6 +53,14 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
             return std::make_unique<GameOverDialog>(rect);
         case ScreenKind::NewGameConfirmDialog:
             return std::make_unique<NewGameConfirmDialog>(rect);
+        case ScreenKind::ChapterSelect:
+            return std::make_unique<ChapterSelectView>(rect);
+        case ScreenKind::ChapterPicture:
+            if (!ChapterPictureView::hasPicture(args.picture)) {
+                LogMessage(LOG_WARNING) << "No chapter picture " << args.picture;
+                return nullptr;
+            }
+            return std::make_unique<ChapterPictureView>(rect, args.picture);
         case ScreenKind::Upgrade:
             return std::make_unique<UpgradeView>(rect, args.upgradeOpener);
         case ScreenKind::NinjutsuPanel:
@@ -58,9 +69,7 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::SurvivalMenu:
         case ScreenKind::ChallengeList:
         case ScreenKind::ChallengeSelect:
-        case ScreenKind::ChapterSelect:
         case ScreenKind::Options:
-        case ScreenKind::ChapterPicture:
         case ScreenKind::UpgradeHint:
         case ScreenKind::ChallengeCompleted:
         case ScreenKind::ChallengeFailedDialog:
@@ -80,6 +89,9 @@ std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args) {
         return std::make_unique<PassingStandInView>(kind, args);
     if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args))
         return screen;
+    // A picture that does not exist shows nothing rather than an empty screen over the game.
+    if (kind == ScreenKind::ChapterPicture)
+        return nullptr;
     return std::make_unique<View>(args.rect, nullptr, true, true);
 }
 

@@ -18,6 +18,8 @@
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/app/game_app_test_fixture.h"
+#include "game/frontend/chapter_picture_view.h"
+#include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
@@ -171,6 +173,12 @@ class FrontEndTest : public GameAppTest {
             return "SkipTutorialDialog";
         if (dynamic_cast<DoneDialog*>(&view))
             return "DoneDialog";
+        if (dynamic_cast<ChapterSelectView*>(&view))
+            return "ChapterSelectView";
+        if (dynamic_cast<ChapterConfirmDialog*>(&view))
+            return "ChapterConfirmDialog";
+        if (dynamic_cast<ChapterPictureView*>(&view))
+            return "ChapterPictureView";
         if (dynamic_cast<UpgradeView*>(&view))
             return "UpgradeView";
         if (dynamic_cast<HeroUpgradePanel*>(&view))

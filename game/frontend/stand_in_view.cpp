@@ -86,8 +86,6 @@ const char* StandInView::title(ScreenKind kind) {
             return "CHALLENGE LIST";
         case ScreenKind::ChallengeSelect:
             return "CHALLENGE SELECT";
-        case ScreenKind::ChapterSelect:
-            return "CHAPTER SELECT";
         case ScreenKind::Options:
             return "OPTIONS";
         case ScreenKind::Upgrade:
@@ -95,8 +93,6 @@ const char* StandInView::title(ScreenKind kind) {
             return "DOJO";
         case ScreenKind::NinjutsuPanel:
             return "NINJUTSU";
-        case ScreenKind::ChapterPicture:
-            return "CHAPTER";
         case ScreenKind::ChallengeCompleted:
             return "CHALLENGE COMPLETED";
         case ScreenKind::ChallengeFailedDialog:

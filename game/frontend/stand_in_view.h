@@ -12,7 +12,7 @@ namespace vosk {
 // takes no touch, so the screen below keeps them.
 class StandInView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 26};
+    static constexpr res::Id kLayout{3, 30};
 
     StandInView(ScreenKind kind, const Rect<float>& rect);
 

@@ -72,6 +72,11 @@ float heroLength(const Vec2<float>& v) {
     return fastSqrt(squared);
 }
 
+Vec2<float> heroToward(const Vec2<float>& v, float length) {
+    const float d = heroLength(v);
+    return d > 0 ? v * (length / d) : Vec2<float>();
+}
+
 Hero::Hero(HeroManager* manager, Map* map) {
     initBase(manager, map);
 }

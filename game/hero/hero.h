@@ -477,6 +477,18 @@ class Hero : public GestureHero {
     // did, the hero stands on it.
     bool passed(const Vec2<float>& target);
     void enterSlashing();
+    // The entries every hero makes alike (running, braking, the drop and landing before a
+    // gesture): false, doing nothing, for any other state.
+    bool enterSharedState(int state);
+    // Plays clip alone, dropping what was queued.
+    void replayClip(int clip, bool looped);
+    // The run clip, after the run start when starting from a stand.
+    void playRunClips();
+    // The first stroke point to be cut, or the first point when none is.
+    Vec2<float> firstCutPointAt() const;
+    // A state that lasts its clip (the gesture's landing, beginning and end, the slam): no
+    // stroke meanwhile, then the state that follows it.
+    void waitForClip();
     // Puts the blade (the hero) on the segment ending at record end, at the slash progress,
     // searching from record first; turns the body along the piece.
     void placeBlade(int first, int end);
@@ -516,5 +528,7 @@ class Hero : public GestureHero {
 // Length of v with the fast inverse square root (two refinement steps), as every distance of
 // the hero and camera code is measured.
 float heroLength(const Vec2<float>& v);
+// v scaled to length, measured as heroLength measures; zero stays zero.
+Vec2<float> heroToward(const Vec2<float>& v, float length);
 
 }  // namespace vosk

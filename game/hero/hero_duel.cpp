@@ -21,12 +21,6 @@ constexpr double kDegreesToRadians = 3.14159265358979323846 / 180;
 // How many ticks a lifted stroke's first point to be slashed stays.
 constexpr float kDuelStrokeAge = 0.5f;
 
-// v scaled to length, measured as the hero measures; zero stays zero.
-Vec2<float> scaledTo(const Vec2<float>& v, float length) {
-    const float d = heroLength(v);
-    return d > 0 ? v * (length / d) : Vec2<float>();
-}
-
 }  // namespace
 
 bool Hero::samuraiDashTarget(const Vec2<float>& point) {
@@ -46,7 +40,7 @@ bool Hero::samuraiDashTarget(const Vec2<float>& point) {
     } else {
         return false;
     }
-    velocity_ = scaledTo(dashTarget_ - position_, kDashSpeed);
+    velocity_ = heroToward(dashTarget_ - position_, kDashSpeed);
     facing_ = velocity_.x < 0 ? 0 : 1;
     return true;
 }
@@ -56,7 +50,7 @@ bool Hero::samuraiDashStep() {
         return false;
     dashTarget_ = Vec2<float>(map_->currentArenaLeft() + kHomeFromLeft, map_->groundHeight());
     setState(kHeroSamuraiReturn);
-    velocity_ = scaledTo(dashTarget_ - position_, kReturnSpeed);
+    velocity_ = heroToward(dashTarget_ - position_, kReturnSpeed);
     facing_ = velocity_.x < 0 ? 0 : 1;
     return true;
 }

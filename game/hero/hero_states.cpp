@@ -33,12 +33,6 @@ long draw(long n) {
     return gameRandom() % n;
 }
 
-// v scaled to length, measured as the hero measures; zero stays zero.
-Vec2<float> toward(const Vec2<float>& v, float length) {
-    const float d = heroLength(v);
-    return d > 0 ? v * (length / d) : Vec2<float>();
-}
-
 bool inList(int state, std::initializer_list<int> states) {
     return std::find(states.begin(), states.end(), state) != states.end();
 }
@@ -61,23 +55,10 @@ void Hero::setState(int state) {
     updateRunSound();
 
     const float side = facing_ == 1 ? 1.0f : -1.0f;
-    auto replay = [this](int clip, bool looped) {
-        bodyQueue_->clear();
-        playClip(clip, looped);
-    };
-    auto runClips = [this] {
-        bodyQueue_->clear();
-        if (previousState_ == kHeroStanding)
-            playClip(kClipRunStart, false);
-        playClip(kClipRun, true);
-    };
     auto face = [this](float targetX) { facing_ = targetX >= position_.x ? 1 : 0; };
-    auto cutPoint = [this]() {
-        const int k = firstCutPoint();
-        const StrokePoint& p = strokePoints_[static_cast<size_t>(k < 0 ? 0 : k)];
-        return Vec2<float>(p.x, p.y);
-    };
 
+    if (enterSharedState(state))
+        return;
     switch (state) {
         case kHeroWalkIn:
         case kHeroArenaCleared:
@@ -92,23 +73,15 @@ void Hero::setState(int state) {
             runAcceleration_ = runConstants_;
             velocity_.x = std::fabs(velocity_.x);
             clearStroke();
-            runClips();
+            playRunClips();
             break;
         case kHeroStopWalkIn:
             if (app().profile().gameMode_ == GameMode::Quest)
                 survivalTime_ = 0;
             clearStroke();
-            replay(kClipStop, false);
+            replayClip(kClipStop, false);
             break;
         case kHeroLeaveArena:
-            break;
-        case kHeroRunning:
-            clearStroke();
-            runClips();
-            break;
-        case kHeroBraking:
-            clearStroke();
-            replay(kClipStop, false);
             break;
         case kHeroStanding:
             runTarget_ = position_;
@@ -122,26 +95,26 @@ void Hero::setState(int state) {
         case kHeroDown:
             clearStroke();
             velocity_ = Vec2<float>();
-            replay(kClipDown, false);
+            replayClip(kClipDown, false);
             break;
         case kHeroRunToStroke: {
-            strokeStart_ = runTarget_ = cutPoint();
+            strokeStart_ = runTarget_ = firstCutPointAt();
             const int oldFacing = facing_;
             face(strokeStart_.x);
             if (facing_ != oldFacing)
                 velocity_.x = 0;
             runAcceleration_ = runConstants_ * (facing_ == 1 ? 1.0f : -1.0f);
-            runClips();
+            playRunClips();
             break;
         }
         case kHeroBrakeBeforeLeap:
-            strokeStart_ = cutPoint();
-            replay(kClipStop, false);
+            strokeStart_ = firstCutPointAt();
+            replayClip(kClipStop, false);
             break;
         case kHeroLeap:
             face(strokeStart_.x);
-            velocity_ = toward(strokeStart_ - position_, jumpSpeed_);
-            replay(kClipDash, false);
+            velocity_ = heroToward(strokeStart_ - position_, jumpSpeed_);
+            replayClip(kClipDash, false);
             spawnEffect(kEffectLeap);
             break;
         case kHeroSlashStart:
@@ -157,44 +130,33 @@ void Hero::setState(int state) {
             strokeStart_ = runTarget_ = Vec2<float>(position_.x, ground);
             position_.y = std::max(position_.y, ground);
             velocity_ = Vec2<float>(0, position_.y > ground ? -jumpSpeed_ : 0);
-            replay(kClipAir, true);
+            replayClip(kClipAir, true);
             break;
         case kHeroLeapToCut:
-            strokeStart_ = cutPoint();
+            strokeStart_ = firstCutPointAt();
             face(strokeStart_.x);
-            velocity_ = toward(strokeStart_ - position_, jumpSpeed_);
-            replay(kClipAir, true);
+            velocity_ = heroToward(strokeStart_ - position_, jumpSpeed_);
+            replayClip(kClipAir, true);
             break;
         case kHeroRunToCut:
-            strokeStart_ = cutPoint();
+            strokeStart_ = firstCutPointAt();
             position_.y = ground;
             face(strokeStart_.x);
             velocity_ = Vec2<float>(facing_ == 1 ? runSpeed_ : -runSpeed_, 0);
-            replay(kClipRun, true);
+            replayClip(kClipRun, true);
             break;
         case kHeroLowSlashEnd:
             position_.y = ground;
             runTarget_ = strokeStart_ = position_;
             velocity_ = Vec2<float>(halfRunSpeed_ * side, 0);
             clearStroke();
-            replay(kClipStop, false);
-            break;
-        case kHeroDropForGesture:
-            clearStroke();
-            replay(kClipAir, true);
-            velocity_ = Vec2<float>(0, -jumpSpeed_);
-            break;
-        case kHeroLandForGesture:
-            clearStroke();
-            velocity_ = Vec2<float>();
-            position_.y = ground;
-            replay(kClipLand, false);
+            replayClip(kClipStop, false);
             break;
         case kHeroGestureBegin:
             playGestureShout();
             velocity_ = Vec2<float>();
             clearStroke();
-            replay(kClipGesture, false);
+            replayClip(kClipGesture, false);
             break;
         case kHeroGesture:
             if (health_ > 0)
@@ -203,16 +165,16 @@ void Hero::setState(int state) {
         case kHeroPowerDone:
             velocity_ = Vec2<float>();
             clearStroke();
-            replay(kClipPowerDone, false);
+            replayClip(kClipPowerDone, false);
             break;
         case kHeroKnockedBack:
             clearStroke();
-            replay(kClipKnockedBack, false);
+            replayClip(kClipKnockedBack, false);
             break;
         case kHeroRecovering:
             clearStroke();
             velocity_.x = 0;
-            replay(kClipRecover, false);
+            replayClip(kClipRecover, false);
             break;
         case kHeroKnockedDownDead:
             // The knock-back clip goes on.
@@ -222,31 +184,31 @@ void Hero::setState(int state) {
         case kHeroPushed:
         case kHeroPushedFar:
             clearStroke();
-            replay(kClipPushed, false);
+            replayClip(kClipPushed, false);
             break;
         case kHeroPushedThroughAir:
         case kHeroPushedFarThroughAir:
             clearStroke();
-            replay(kClipPushedAir, true);
+            replayClip(kClipPushedAir, true);
             break;
         case kHeroSlammed:
             clearStroke();
             velocity_ = Vec2<float>();
-            replay(kClipSlammed, false);
+            replayClip(kClipSlammed, false);
             break;
         case kHeroFallFromEdge:
             clearStroke();
-            replay(kClipLying, true);
+            replayClip(kClipLying, true);
             break;
         case kHeroGettingUp:
             clearStroke();
             velocity_.x = 0;
-            replay(kClipGetUp, false);
+            replayClip(kClipGetUp, false);
             break;
         case kHeroLyingDead:
             clearStroke();
             velocity_.x = 0;
-            replay(kClipDead, false);
+            replayClip(kClipDead, false);
             break;
         case kHeroSamuraiStandOff:
             playGestureShout();
@@ -261,21 +223,21 @@ void Hero::setState(int state) {
         case kHeroSamuraiDash:
         case kHeroSamuraiReturn:
             clearStroke();
-            replay(kClipAir, false);
+            replayClip(kClipAir, false);
             break;
         case kHeroSamuraiWait:
             clearStroke();
             break;
         case kHeroSamuraiPass:
             clearStroke();
-            replay(kClipSlash, true);
+            replayClip(kClipSlash, true);
             break;
         case kHeroFlyIn:
             position_ = Vec2<float>(left - 250, kFlyInHeight);
             runTarget_ = Vec2<float>(left + 50, ground);
-            velocity_ = toward(runTarget_ - position_, 0.5f * slashSpeed_);
+            velocity_ = heroToward(runTarget_ - position_, 0.5f * slashSpeed_);
             clearStroke();
-            replay(kClipAir, false);
+            replayClip(kClipAir, false);
             break;
         case kHeroLanded:
             map_->setHintState(kLandedHint);
@@ -288,6 +250,50 @@ void Hero::setState(int state) {
         default:
             break;
     }
+}
+
+bool Hero::enterSharedState(int state) {
+    switch (state) {
+        case kHeroRunning:
+            clearStroke();
+            playRunClips();
+            return true;
+        case kHeroBraking:
+            clearStroke();
+            replayClip(kClipStop, false);
+            return true;
+        case kHeroDropForGesture:
+            clearStroke();
+            replayClip(kClipAir, true);
+            velocity_ = Vec2<float>(0, -jumpSpeed_);
+            return true;
+        case kHeroLandForGesture:
+            clearStroke();
+            velocity_ = Vec2<float>();
+            position_.y = map_->groundHeight();
+            replayClip(kClipLand, false);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Hero::replayClip(int clip, bool looped) {
+    bodyQueue_->clear();
+    playClip(clip, looped);
+}
+
+void Hero::playRunClips() {
+    bodyQueue_->clear();
+    if (previousState_ == kHeroStanding)
+        playClip(kClipRunStart, false);
+    playClip(kClipRun, true);
+}
+
+Vec2<float> Hero::firstCutPointAt() const {
+    const int k = firstCutPoint();
+    const StrokePoint& p = strokePoints_[static_cast<size_t>(k < 0 ? 0 : k)];
+    return Vec2<float>(p.x, p.y);
 }
 
 void Hero::enterSlashing() {
@@ -699,11 +705,8 @@ void Hero::runStateStep(float dt, float ticks) {
         case kHeroLandForGesture:
         case kHeroGestureBegin:
         case kHeroPowerDone:
-            clearStroke();
-            if (clipEnded())
-                setState(state_ == kHeroLandForGesture ? kHeroGestureBegin
-                         : state_ == kHeroGestureBegin ? kHeroGesture
-                                                       : kHeroStanding);
+        case kHeroSlammed:
+            waitForClip();
             break;
         case kHeroKnockedBack:
             fall();
@@ -728,11 +731,6 @@ void Hero::runStateStep(float dt, float ticks) {
         case kHeroFallFromEdge:
         case kHeroLyingDead:
             fall();
-            break;
-        case kHeroSlammed:
-            clearStroke();
-            if (clipEnded())
-                setState(kHeroFallFromEdge);
             break;
         case kHeroSamuraiStandOff:
             samuraiDuelSlash(dt);
@@ -764,6 +762,26 @@ void Hero::runStateStep(float dt, float ticks) {
                 setState(kHeroSamuraiStandOff);
             break;
         default:
+            break;
+    }
+}
+
+void Hero::waitForClip() {
+    clearStroke();
+    if (!clipEnded())
+        return;
+    switch (state_) {
+        case kHeroLandForGesture:
+            setState(kHeroGestureBegin);
+            break;
+        case kHeroGestureBegin:
+            setState(kHeroGesture);
+            break;
+        case kHeroSlammed:
+            setState(kHeroFallFromEdge);
+            break;
+        default:
+            setState(kHeroStanding);
             break;
     }
 }

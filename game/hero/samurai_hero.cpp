@@ -50,11 +50,6 @@ const SamuraiConfig& record() {
     return game.configs().samurai(d == 0 ? 0 : d == 1 ? 1 : 2);
 }
 
-Vec2<float> unitToward(const Vec2<float>& v, float length) {
-    const float d = heroLength(v);
-    return d > 0 ? v * (length / d) : Vec2<float>();
-}
-
 // How long the samurai stands between patterns: shorter as it is hurt.
 float standingWait(float health, float top) {
     if (health > 0.75f * top)
@@ -190,7 +185,7 @@ void SamuraiHero::update(float dt) {
     const float ground = map_->groundHeight();
     auto fall = [this, ticks] {
         velocity_ += hitAcceleration_ * ticks;
-        emptyStroke();
+        clearStroke();
         move(ticks);
     };
     switch (state_) {
@@ -227,7 +222,7 @@ void SamuraiHero::update(float dt) {
             slashStep(ticks);
             break;
         case kHeroFallAfterSlash:
-            emptyStroke();
+            clearStroke();
             if (closeIn(ticks))
                 setState(kHeroStanding);
             break;
@@ -239,13 +234,13 @@ void SamuraiHero::update(float dt) {
             }
             break;
         case kHeroLowSlashEnd:
-            emptyStroke();
+            clearStroke();
             brakeStep(ticks, 1, kHeroLowSlashEnd);
             if (velocity_.x == 0 && clipEnded())
                 setState(kHeroStanding);
             break;
         case kHeroDropForGesture:
-            emptyStroke();
+            clearStroke();
             move(ticks);
             if (position_.y <= ground + kGestureLanding) {
                 position_.y = ground + kGestureLanding;
@@ -255,11 +250,8 @@ void SamuraiHero::update(float dt) {
         case kHeroLandForGesture:
         case kHeroGestureBegin:
         case kHeroPowerDone:
-            emptyStroke();
-            if (clipEnded())
-                setState(state_ == kHeroLandForGesture ? kHeroGestureBegin
-                         : state_ == kHeroGestureBegin ? kHeroGesture
-                                                       : kHeroStanding);
+        case kHeroSlammed:
+            waitForClip();
             break;
         case kHeroKnockedBack:
             fall();
@@ -284,11 +276,6 @@ void SamuraiHero::update(float dt) {
             fall();
             if (clipEnded())
                 setState(state_ == kHeroPushed ? kHeroPushedThroughAir : kHeroPushedFarThroughAir);
-            break;
-        case kHeroSlammed:
-            emptyStroke();
-            if (clipEnded())
-                setState(kHeroFallFromEdge);
             break;
         default:
             break;
@@ -317,9 +304,7 @@ void SamuraiHero::postDefeat() {
 }
 
 void SamuraiHero::runStep(float ticks) {
-    velocity_ += runAcceleration_ * ticks;
-    velocity_.x = std::clamp(velocity_.x, -runSpeed_, runSpeed_);
-    move(ticks);
+    run(ticks);
     const float left = map_->currentArenaLeft();
     const float right = map_->currentArenaRight();
     const float x = position_.x;
@@ -338,17 +323,7 @@ void SamuraiHero::runStep(float ticks) {
 
 // Braking toward a standstill; once there the next state (none when it is the state itself).
 void SamuraiHero::brakeStep(float ticks, float factor, int next) {
-    if (velocity_.x > 0) {
-        velocity_ += braking_ * (ticks * factor);
-        if (velocity_.x <= 0)
-            velocity_.x = 0;
-    } else if (velocity_.x < 0) {
-        velocity_ -= braking_ * (ticks * factor);
-        if (velocity_.x >= 0)
-            velocity_.x = 0;
-    }
-    move(ticks);
-    if (velocity_.x == 0 && next != state_)
+    if (brake(ticks, factor) && next != state_)
         setState(next);
 }
 
@@ -369,9 +344,7 @@ void SamuraiHero::standStep() {
 }
 
 void SamuraiHero::runToStrokeStep(float ticks) {
-    velocity_ += runAcceleration_ * ticks;
-    velocity_.x = std::clamp(velocity_.x, -runSpeed_, runSpeed_);
-    move(ticks);
+    run(ticks);
     const float x = position_.x;
     const float target = runTarget_.x;
     if ((velocity_.x >= 0 && x >= target) || (velocity_.x <= 0 && x <= target)) {
@@ -409,18 +382,6 @@ void SamuraiHero::faceToward(float x) {
         facing_ = 1;
 }
 
-void SamuraiHero::emptyStroke() {
-    pointCount_ = 0;
-    strokeLength_ = 0;
-    segmentCount_ = 0;
-}
-
-Vec2<float> SamuraiHero::firstCutPointAt() const {
-    const int k = firstCutPoint();
-    const StrokePoint& p = strokePoints_[static_cast<size_t>(k < 0 ? 0 : k)];
-    return Vec2<float>(p.x, p.y);
-}
-
 // ---- States ----
 
 void SamuraiHero::setState(int state) {
@@ -432,24 +393,11 @@ void SamuraiHero::setState(int state) {
     effectQueue_->clear();
     bodyNode_->rotation = 0;
     const float ground = map_->groundHeight();
-    auto replay = [this](int clip, bool looped) {
-        bodyQueue_->clear();
-        playClip(clip, looped);
-    };
+    if (enterSharedState(state))
+        return;
     switch (state) {
-        case kHeroRunning:
-            emptyStroke();
-            bodyQueue_->clear();
-            if (previousState_ == kHeroStanding)
-                playClip(kClipRunStart, false);
-            playClip(kClipRun, true);
-            break;
-        case kHeroBraking:
-            emptyStroke();
-            replay(kClipStop, false);
-            break;
         case kHeroStanding:
-            emptyStroke();
+            clearStroke();
             faceToward(playerX());
             velocity_ = Vec2<float>();
             bodyQueue_->clear();
@@ -458,9 +406,9 @@ void SamuraiHero::setState(int state) {
             playClip(kClipStand, true);
             break;
         case kHeroDown:
-            emptyStroke();
+            clearStroke();
             velocity_ = Vec2<float>();
-            replay(10, false);
+            replayClip(10, false);
             break;
         case kHeroRunToStroke: {
             const StrokePoint& p = strokePoints_[0];
@@ -476,19 +424,16 @@ void SamuraiHero::setState(int state) {
                 facing_ = 1;
                 runAcceleration_ = runConstants_;
             }
-            bodyQueue_->clear();
-            if (previousState_ == kHeroStanding)
-                playClip(kClipRunStart, false);
-            playClip(kClipRun, true);
+            playRunClips();
             break;
         }
         case kHeroBrakeBeforeLeap:
-            replay(kClipStop, false);
+            replayClip(kClipStop, false);
             break;
         case kHeroLeap:
             faceToward(runTarget_.x);
-            velocity_ = unitToward(runTarget_ - position_, jumpSpeed_);
-            replay(kClipDash, false);
+            velocity_ = heroToward(runTarget_ - position_, jumpSpeed_);
+            replayClip(kClipDash, false);
             break;
         case kHeroSlashStart:
             map_->beginSlash(ownSlashId_);
@@ -515,48 +460,37 @@ void SamuraiHero::setState(int state) {
             if (position_.y < ground)
                 position_.y = ground;
             velocity_ = Vec2<float>(0, position_.y > ground ? -jumpSpeed_ : 0);
-            replay(kClipAir, true);
+            replayClip(kClipAir, true);
             break;
         case kHeroLeapToCut:
             strokeStart_ = runTarget_ = firstCutPointAt();
             faceToward(runTarget_.x);
-            velocity_ = unitToward(runTarget_ - position_, jumpSpeed_);
-            replay(kClipAir, true);
+            velocity_ = heroToward(runTarget_ - position_, jumpSpeed_);
+            replayClip(kClipAir, true);
             break;
         case kHeroRunToCut:
             position_.y = ground;
             strokeStart_ = runTarget_ = firstCutPointAt();
             faceToward(runTarget_.x);
             velocity_.x = runTarget_.x < position_.x ? -runSpeed_ : runSpeed_;
-            replay(kClipRun, true);
+            replayClip(kClipRun, true);
             break;
         case kHeroLowSlashEnd:
             position_.y = ground;
             runTarget_ = Vec2<float>(position_.x, ground);
             velocity_ = Vec2<float>(facing_ == 1 ? halfRunSpeed_ : -halfRunSpeed_, 0);
-            emptyStroke();
-            replay(kClipStop, false);
-            break;
-        case kHeroDropForGesture:
-            emptyStroke();
-            replay(kClipAir, true);
-            velocity_ = Vec2<float>(0, -jumpSpeed_);
-            break;
-        case kHeroLandForGesture:
-            emptyStroke();
-            velocity_ = Vec2<float>();
-            position_.y = ground;
-            replay(kClipLand, false);
+            clearStroke();
+            replayClip(kClipStop, false);
             break;
         case kHeroGestureBegin:
             velocity_ = Vec2<float>();
-            emptyStroke();
-            replay(11, false);
+            clearStroke();
+            replayClip(11, false);
             break;
         case kHeroPowerDone:
             velocity_ = Vec2<float>();
-            emptyStroke();
-            replay(12, false);
+            clearStroke();
+            replayClip(12, false);
             break;
         default:
             break;
@@ -573,7 +507,7 @@ void SamuraiHero::makeStroke(int pattern) {
     const float right = map_->currentArenaRight();
     const float ground = map_->groundHeight();
     const float middle = (left + right) / 2;
-    emptyStroke();
+    clearStroke();
     pointTimer_ = pointInterval_;
     strokeActive_ = true;
     strokeTime_ = 0;

@@ -46,8 +46,6 @@ class SamuraiHero : public Hero {
     float playerX();
     // Turns toward x; level with it the facing stays.
     void faceToward(float x);
-    void emptyStroke();
-    Vec2<float> firstCutPointAt() const;
 };
 
 }  // namespace vosk

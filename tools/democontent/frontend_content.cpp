@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "tools/democontent/chapter_content.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -255,6 +256,10 @@ bool bake(int pixelSize, int outline, BakedFont& font, std::string& error) {
 
 }  // namespace
 
+void menuGrove(LayoutBuilder& l) {
+    grove(l);
+}
+
 void paperedGrove(LayoutBuilder& l) {
     papered(l);
 }
@@ -272,6 +277,7 @@ void addFrontEndLayouts(LayoutPack& pack3) {
     pack3.add(kLevelCompleteLayout.res, &levelComplete);
     pack3.add(kChapterSummaryLayout.res, &chapterSummary);
     pack3.add(kStandInLayout.res, &standIn);
+    addChapterLayouts(pack3);
 }
 
 void addFrontEndSounds(SoundPack& pack121) {
@@ -294,7 +300,7 @@ void addFrontEndSounds(SoundPack& pack121) {
 }
 
 std::vector<uint8_t> messagePack() {
-    const std::map<int, std::string> texts = {
+    std::map<int, std::string> texts = {
         {1, "Your story progress, experience and upgrades will be lost."},
         {2, "START A NEW GAME?"},
         {6, "GAME OVER"},
@@ -315,6 +321,7 @@ std::vector<uint8_t> messagePack() {
         {kMultiplayerHintText.res, kMultiplayerHint},
         {66, "If you enjoy Inkblade, please take a moment to rate it. Thank you!"},
     };
+    texts.merge(chapterMessages());
     PackWriter pack;
     const int count = texts.rbegin()->first + 1;
     for (int n = 0; n < count; ++n) {

@@ -26,7 +26,7 @@ constexpr res::Id kDialogLayout(3, 9);
 constexpr res::Id kPauseMenuLayout(3, 1);
 constexpr res::Id kLevelCompleteLayout(3, 10);
 constexpr res::Id kChapterSummaryLayout(3, 20);
-constexpr res::Id kStandInLayout(3, 26);
+constexpr res::Id kStandInLayout(3, 30);
 // The bars of the level-complete screen.
 constexpr Rgba kStaminaBar(40, 120, 220, 255);
 constexpr Rgba kHealthBar(210, 40, 30, 255);
@@ -44,6 +44,8 @@ extern const char* const kFontFace;
 extern const uint8_t kMenuPaper[3];
 
 void addFrontEndLayouts(LayoutPack& pack3);
+// The menus' bamboo grove, for a layout's backdrop.
+void menuGrove(LayoutBuilder& l);
 // For the other menus' layouts: the grove with the menus' paper column, and a caption
 // placeholder over a button at (x, y).
 void paperedGrove(LayoutBuilder& l);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/key_value.h"
+#include "tools/democontent/chapter_content.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
@@ -145,7 +146,8 @@ void addKillPanel(PackWriter& pack, int scale) {
 
 std::vector<uint8_t> starPack(int scale) {
     PackWriter pack;
-    fillEmptyLayouts(pack, kStarOutline.res);
+    fillEmptyLayouts(pack, kFirstChapterCard);
+    addChapterCards(pack, scale, kStarOutline.res);
     const uint16_t first = kStarOutline.res;
     const res::Id page(kStarFolder, first + 3);
     const res::Id filled(kStarFolder, first + 4);

@@ -21,6 +21,7 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
+#include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/front_end_view.h"
@@ -326,10 +327,7 @@ class FirstLevelTest : public ::testing::Test {
             run.outcome = Outcome::Cleared;
     }
 
-    static bool isChapterPicture(View* view) {
-        auto* standIn = dynamic_cast<StandInView*>(view);
-        return standIn && std::string(screenKindName(standIn->kind())) == "ChapterPictureView";
-    }
+    static bool isChapterPicture(View* view) { return dynamic_cast<ChapterPictureView*>(view); }
 
     // Five seeds at a difficulty: the outcomes, each reported.
     std::vector<LevelRun> playSeeds(const char* name, int difficultyKey) {

@@ -24,6 +24,8 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
+#include "game/frontend/chapter_picture_view.h"
+#include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
@@ -178,6 +180,12 @@ std::string screenName(View* view) {
         return "SkipTutorialDialog";
     if (dynamic_cast<ChapterSummaryView*>(view))
         return "ChapterSummaryView";
+    if (dynamic_cast<ChapterPictureView*>(view))
+        return "ChapterPictureView";
+    if (dynamic_cast<ChapterSelectView*>(view))
+        return "ChapterSelectView";
+    if (dynamic_cast<ChapterConfirmDialog*>(view))
+        return "ChapterConfirmDialog";
     if (dynamic_cast<LevelCompleteView*>(view))
         return "LevelCompleteView";
     if (dynamic_cast<PowerGestureView*>(view))
@@ -482,6 +490,99 @@ class PlayThroughTest : public ::testing::Test {
     // The save file's values, read back once the main thread's queue wrote what was saved.
     void drainSaves() { MainThreadQueue::instance().drain(); }
 
+    // A save file with a story run at `level`, the wind's lesson learnt or not.
+    void writeStoryRunAt(int level, bool windLearnt) {
+        std::string text =
+            test::TempDir::read(std::string(VOSK_HOST_SOURCE_DIR) +
+                                "/../../../game/app/testdata/tavorin_first_start.xml");
+        ASSERT_FALSE(text.empty());
+        const std::string at = std::to_string(level);
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"player_story_active_level=\"-1\"",
+                                                  "player_story_active_level=\"" + at + "\""},
+              {"player_story_active_level_max=\"-1\"",
+               "player_story_active_level_max=\"" + at + "\""},
+              {"<player_power_2 level=\"0\" active=\"0\"",
+               std::string("<player_power_2 level=\"0\" active=\"") + (windLearnt ? "1" : "0") +
+                   "\""}}) {
+            const size_t found = text.find(from);
+            ASSERT_NE(found, std::string::npos) << from;
+            text.replace(found, from.size(), to);
+        }
+        fs::create_directories(fs::path(documents_.path()) / "inkblade");
+        std::ofstream(fs::path(documents_.path()) / "inkblade/tavorin.xml") << text;
+    }
+
+    // Frames until the chapter select's cards rest with `chapter` selected.
+    bool awaitChapter(ChapterSelectView* select, int chapter) {
+        return runUntil(
+            [&] {
+                return select->selected() == chapter &&
+                       select->cardPosition(chapter) == select->cardTarget(chapter);
+            },
+            kScreenFrames);
+    }
+
+    // The chapter walk: a run that reached the bamboo forest picks its chapter in the chapter
+    // select and starts the forest's first level; then a run standing at the forest's arena 5 sees
+    // its chapter picture over the stopped level once.
+    void walkChapters() {
+        finish();
+        writeStoryRunAt(4, false);
+        start("normal", "chapters");
+        if (HasFatalFailure())
+            return;
+        openingToMainMenu();
+        tapButton(top(), 2);  // QUEST
+        EXPECT_TRUE(awaitScreen("QuestMenuView")) << topName();
+        tapButton(top(), 2);  // CHAPTER SELECT
+        ASSERT_TRUE(awaitScreen("ChapterSelectView")) << topName();
+        auto* select = dynamic_cast<ChapterSelectView*>(top());
+        frames(10);
+        shot("chapter-select");
+        touch({select->numberCentre(1)});  // number 2
+        ASSERT_TRUE(awaitChapter(select, 1)) << select->selected();
+        frames(2);
+        // The run has not reached the village: its locked card, and no PLAY once it rests.
+        EXPECT_FALSE(select->unlocked(1));
+        EXPECT_FALSE(select->playButton()->visible());
+        shot("chapter-two");
+        touch({Vec2<float>(150, 200), Vec2<float>(210, 200), Vec2<float>(270, 200)});  // right
+        ASSERT_TRUE(awaitChapter(select, 0)) << select->selected();
+        frames(2);
+        EXPECT_TRUE(select->playButton()->visible());
+        tapButton(select, 13);  // PLAY
+        ASSERT_TRUE(awaitScreen("ChapterConfirmDialog")) << topName();
+        shot("chapter-question");
+        tapButton(top(), 3);  // YES
+        const int forest = ChapterSelectView::firstLevelOfGroup(game(), 0, 1);
+        EXPECT_TRUE(awaitScreen("GameView " + std::to_string(forest))) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::Quest);
+        frames(30);
+        shot("chapter-forest");
+
+        // The forest's arena 5: five arenas past its first level.
+        finish();
+        writeStoryRunAt(forest + 5, true);
+        start("normal", "chapter-picture");
+        if (HasFatalFailure())
+            return;
+        openingToMainMenu();
+        tapButton(top(), 2);  // QUEST
+        EXPECT_TRUE(awaitScreen("QuestMenuView")) << topName();
+        tapButton(top(), 4);  // CONTINUE
+        ASSERT_TRUE(awaitScreen("ChapterPictureView")) << topName();
+        EXPECT_TRUE(profile().powerActive_[1]) << "shown once";
+        const float played = profile().levelSurvivalTime_;
+        frames(60);
+        EXPECT_EQ(profile().levelSurvivalTime_, played) << "the level waits under the picture";
+        shot("chapter-picture");
+        tapButton(top(), 3);  // DONE
+        ASSERT_TRUE(awaitScreen("GameView " + std::to_string(forest + 5))) << topName();
+        frames(60);
+        EXPECT_GT(profile().levelSurvivalTime_, played) << "the level moves again";
+    }
+
     // A save file with a story run in progress.
     void writeStoryRun() {
         std::string text =
@@ -610,7 +711,7 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_GT(profile().xp_, 0);
         // The level hands on to the next one: before the power lesson its chapter picture.
         EXPECT_TRUE(awaitScreen("ChapterPictureView")) << topName();
-        tapAt(GameApp::screenRect());
+        tapButton(top(), 3);  // DONE
         EXPECT_TRUE(awaitScreen("TutorialGameView 2")) << topName();
         frames(30);
         shot("next-level");
@@ -826,6 +927,10 @@ TEST_F(PlayThroughTest, NewStoryRunThroughTheTutorialIntoTheForestTwiceAlike) {
         EXPECT_EQ(blocksOff(second.pictures[i], first.pictures[i], difference), 0)
             << "step " << i << " (" << first.screens[i] << ")";
     }
+}
+
+TEST_F(PlayThroughTest, ChapterSelectStartsTheForestAndItsArenaFiveShowsItsPicture) {
+    walkChapters();
 }
 
 TEST_F(PlayThroughTest, FreshProfileOnATabletSkipsTheTutorialAndLandsASlash) {
