@@ -9,6 +9,7 @@
 #include "engine/scene/node_content.h"
 #include "engine/scene/ustring.h"
 #include "game/app/game_app.h"
+#include "game/frontend/kept_caption.h"
 
 namespace vosk {
 
@@ -32,8 +33,6 @@ constexpr float kFirstNumberX = -150;
 // Cards slide this many view widths a second (twice as many off the normal display).
 constexpr float kWidthsPerSecond = 3;
 constexpr float kFullCharge = 1000;
-// Labels sit this much higher on the high-resolution and tablet displays.
-constexpr float kLargeDisplayLift = 4;
 constexpr int kLabelFilter = 1;
 
 int displayType() {
@@ -158,19 +157,15 @@ void ChapterSelectView::addKeptCaption(int key, const std::shared_ptr<Font>& fon
                                        const std::string& text) {
     if (!placeholder(key))
         return;
-    const std::unique_ptr<Node> spot = root_->removeChild(key);
-    if (!font)
+    if (!font) {
+        root_->removeChild(key);
         return;
+    }
     auto label = std::make_unique<Label>(font, RenderOptions(kLabelFilter));
-    label->bottomColor = kRedCaption.colour;
-    label->color = kRedCaption.top;
-    label->secondPageColor = kRedCaption.outline;
-    label->setText(UString(text), kCentred, kLinesCentred, false);
-    playLabel_ = label.get();
-    auto node = std::make_unique<Node>(std::move(label));
-    node->x = spot->x;
-    node->y = spot->y + (displayType() != kNormalDisplay ? kLargeDisplayLift : 0);
-    root_->addChild(std::move(node));
+    Label* kept = label.get();
+    vosk::addKeptCaption(label, *root_, key, text, kCentred, kRedCaption);
+    if (!label)
+        playLabel_ = kept;
 }
 
 void ChapterSelectView::update(float dt, bool focused) {
