@@ -466,8 +466,9 @@ TEST_F(UpgradeTest, TablesWithoutAWayToGoShowFullBars) {
 }
 
 TEST_F(UpgradeTest, WithoutADojoFileNothingIsForSale) {
-    app->lifePrices_ = UpgradePriceTable{};
-    app->staminaPrices_ = UpgradePriceTable{};
+    const UpgradePriceTable none;
+    app->lifePrices_ = none;
+    app->staminaPrices_ = none;
     profile().savedXp_ = 500;
     HeroUpgradePanel* shown = openPanel();
     EXPECT_FALSE(shown->lifeButton()->enabled());
