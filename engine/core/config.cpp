@@ -176,9 +176,6 @@ const TiXmlElement* unfinishedElement(const TiXmlDocument& doc, const std::strin
     return endTagFollows ? nullptr : element;
 }
 
-// NUL bytes after the text: more than the longest UTF-8 sequence.
-constexpr size_t kParserSlack = 8;
-
 // Reads the whole stream into out; false when it holds more than kMaxConfigBytes.
 bool readLimited(std::istream& in, std::string& out) {
     char chunk[16384];
@@ -256,6 +253,17 @@ std::string unreadableXmlShape(const std::string& s) {
     return std::string();
 }
 
+std::string parseXmlText(const std::string& text, TiXmlDocument& doc) {
+    // NUL bytes after the text: more than the longest UTF-8 sequence.
+    constexpr size_t kParserSlack = 8;
+    const std::string read(text.c_str());
+    std::string reason = unreadableXmlShape(read);
+    if (reason.empty())
+        doc.Parse((read + std::string(kParserSlack, '\0')).c_str(), nullptr,
+                  TIXML_DEFAULT_ENCODING);
+    return reason;
+}
+
 namespace {
 
 void logRefusal(const std::string& fileName, const std::string& reason) {
@@ -298,18 +306,12 @@ void ConfigRegistry::load(std::istream& in, const std::string& fileName) {
     }
     // The parser reads up to the first NUL byte; look at the same text.
     source.resize(std::char_traits<char>::length(source.c_str()));
-    const std::string reason = unreadableXmlShape(source);
+    TiXmlDocument doc;
+    const std::string reason = parseXmlText(source, doc);
     if (!reason.empty()) {
         logRefusal(fileName, reason);
         return;
     }
-
-    // In UTF-8 documents the parser steps over a whole multi-byte character even when the text
-    // ends inside one, past the terminating NUL: the text is parsed from a copy with room for
-    // that step.
-    const std::string padded = source + std::string(kParserSlack, '\0');
-    TiXmlDocument doc;
-    doc.Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     const std::string prefix = filePrefix(fileName);
     if (doc.Error()) {
         LogMessage(LOG_ERROR) << "Config error: " << prefix << "[L:" << doc.ErrorRow()

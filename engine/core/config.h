@@ -12,6 +12,8 @@
 #include <string>
 #include <type_traits>
 
+class TiXmlDocument;
+
 namespace vosk {
 
 class Config;
@@ -204,6 +206,13 @@ constexpr int kMaxConfigAttributes = 256;
 // element with more than kMaxConfigAttributes attributes, a DOCTYPE), or empty when it may be
 // parsed. Other readers of outside XML use it too.
 std::string unreadableXmlShape(const std::string& document);
+
+// Parses text, up to its first NUL byte as the parser reads it, into doc: a text that
+// unreadableXmlShape refuses is not parsed and its reason returned; otherwise the result is
+// empty and doc.Error() tells whether the parse failed. In UTF-8 documents the parser steps over
+// a whole multi-byte character even when the text ends inside one, past the terminating NUL: it
+// reads a copy with room for that step.
+std::string parseXmlText(const std::string& text, TiXmlDocument& doc);
 
 // Every configuration by name, and the XML loader that fills them.
 class ConfigRegistry {

@@ -29,8 +29,6 @@ namespace {
 const char kRootName[] = "Tavorin";
 // A save file is some 10 KB; anything far larger is not one.
 constexpr size_t kMaxSaveBytes = 1 << 20;
-// NUL bytes after the text: more than the longest UTF-8 sequence.
-constexpr size_t kParserSlack = 8;
 // Upgrade levels run 0 to 3: the price tables have four levels.
 constexpr int kTopUpgradeLevel = 3;
 // Files of version 1.0 kept results for the first 25 challenges only.
@@ -385,15 +383,10 @@ void Profile::parseFile() {
     } else if (bytes.size() > kMaxSaveBytes) {
         problem = "is damaged (larger than " + std::to_string(kMaxSaveBytes) + " bytes)";
     } else {
-        // The parser reads up to the first NUL byte; look at the same text.
-        const std::string text(bytes.c_str());
-        problem = unreadableXmlShape(text);
+        auto document = std::make_unique<TiXmlDocument>();
+        problem = parseXmlText(bytes, *document);
         if (problem.empty()) {
-            // The parser may step over a whole UTF-8 character past the end of a text cut
-            // inside one: it reads a copy with room for that.
-            const std::string padded = text + std::string(kParserSlack, '\0');
-            document_ = std::make_unique<TiXmlDocument>();
-            document_->Parse(padded.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+            document_ = std::move(document);
             const TiXmlElement* root = document_->RootElement();
             if (document_->Error())
                 problem = document_->ErrorDesc();

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/config.h"
+
 namespace vosk {
 
 namespace {
@@ -44,8 +46,7 @@ const PropertyDictionary& PropertyDictionary::dictionary(const std::string& key)
 PropertyListStatus parsePropertyList(const std::string& text, PropertyDictionary& out) {
     out = PropertyDictionary();
     TiXmlDocument document;
-    document.Parse(text.c_str());
-    if (document.Error())
+    if (!parseXmlText(text, document).empty() || document.Error())
         return PropertyListStatus::Malformed;
     const TiXmlElement* plist = document.RootElement();
     const TiXmlElement* dict = named(plist, "plist") ? plist->FirstChildElement() : nullptr;
