@@ -136,6 +136,23 @@ std::string placeRows(const char* place, const char* arena, int number,
     return rows;
 }
 
+// The stairway's landings (the reader puts a flight between two of them), then the cherry
+// grove's arenas and its boss's arena. The boss arenas hold crew waves for now.
+std::string summitRows(int& arenaNumber) {
+    std::string rows;
+    const char* const stairway[] = {"arena_1",       "arena_2",      "arena_3",       "arena_4",
+                                    "arena_hangman", "arena_sticks", "arena_survival"};
+    // The port's waves by kind: 5 its survival's, 6 its boss's.
+    const int stairwayWaves[] = {0, 1, 2, 3, 4, 4, 5};
+    for (int i = 0; i < 7; ++i, ++arenaNumber)
+        rows += placeRows("stairway_arenas", stairway[i], arenaNumber,
+                          laterWaves(stairwayWaves[i], 1));
+    rows += placeRows("sakura_arenas", "arena_1", arenaNumber++, laterWaves(3, 1));
+    rows += placeRows("sakura_arenas", "arena_survival", arenaNumber++, laterWaves(5, 1));
+    rows += placeRows("sakura_arenas", "boss_arena", arenaNumber++, laterWaves(6, 1));
+    return rows;
+}
+
 std::string storyTable() {
     std::string table = kArenaHeader;
     int arenaNumber = 1;
@@ -173,6 +190,7 @@ std::string storyTable() {
                                 "arena_sticks", "arena_survival", "arena_boss"};
     for (int i = 0; i < 7; ++i, ++arenaNumber)
         table += placeRows("port_arenas", port[i], arenaNumber, laterWaves(i, 1));
+    table += summitRows(arenaNumber);
     return table;
 }
 
