@@ -30,9 +30,8 @@ constexpr float kPetalLead = 100;
 const uint16_t kLayerSources[SakuraMap::kLayers] = {0, 1, 2, 3, 4, 6, 5};
 const float kRowFactors[] = {0.6f, 0.8f, 1.5f};
 
-const Map::ArenaCode kCodes[] = {{90, SakuraMap::kSurvivalLayer},
-                                 {1000, SakuraMap::kBossLayer},
-                                 {1, SakuraMap::kGroveLayer}};
+const Map::ArenaCode kCodes[] = {
+    {90, SakuraMap::kSurvivalLayer}, {1000, SakuraMap::kBossLayer}, {1, SakuraMap::kGroveLayer}};
 const Map::ArenaSource kArenas = {SakuraMap::kPlace, SakuraMap::kGroveLayer, "The cherry grove",
                                   kCodes, std::size(kCodes)};
 

@@ -39,7 +39,13 @@ TEST_F(SummitTest, SakuraStartsByModeAndResumesInItsOwnArena) {
         {"quest restarted: the flag is left", false, 0, 9, true, 2, 7, {}},
         {"waves: arena 0, the level kept", false, 2, 9, false, 0, 9, {}},
         {"tower: arena 0, level 0", false, 1, 9, false, 0, 0, {}},
-        {"the boss: cutscene 104", true, 0, 10, false, 0, 10,
+        {"the boss: cutscene 104",
+         true,
+         0,
+         10,
+         false,
+         0,
+         10,
          {"Cutscene 104/0 then -1/-1, level -1"}},
         {"the boss restarted: none, the flag cleared", true, 0, 10, true, 0, 10, {}},
         {"the boss outside the quest: none", true, 2, 10, false, 0, 10, {}},
@@ -169,9 +175,8 @@ TEST_F(SummitTest, SakuraArenasCodesAndScenery) {
         bool boss;
         float width;
     };
-    const Case widths[] = {{kNormalDisplay, true, 600},
-                           {kTabletDisplay, true, 512},
-                           {kTabletDisplay, false, 640}};
+    const Case widths[] = {
+        {kNormalDisplay, true, 600}, {kTabletDisplay, true, 512}, {kTabletDisplay, false, 640}};
     for (const Case& c : widths) {
         SCOPED_TRACE(c.display);
         app->displayType_ = c.display;

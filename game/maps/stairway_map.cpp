@@ -30,9 +30,8 @@ constexpr float kNarrowestFlight = StairwayMap::kClimbStart + StairwayMap::kClim
 const uint16_t kLayerSources[StairwayMap::kLayers] = {0, 1,  2,  3,  4,  5,  6,  7,  8,
                                                       9, 10, 11, 16, 17, 14, 15, 12, 13};
 
-const Map::ArenaCode kCodes[] = {{1, 2},  {2, 4},  {3, 6},
-                                 {4, 8},  {5, 8},  {60, 10},
-                                 {50, StairwayMap::kSticksLayer}, {90, 14}};
+const Map::ArenaCode kCodes[] = {
+    {1, 2}, {2, 4}, {3, 6}, {4, 8}, {5, 8}, {60, 10}, {50, StairwayMap::kSticksLayer}, {90, 14}};
 const Map::ArenaSource kArenas = {StairwayMap::kPlace, StairwayMap::kFlightLayer, "The stairway",
                                   kCodes, std::size(kCodes)};
 
@@ -156,9 +155,9 @@ void StairwayMap::buildArenas() {
     for (int i = 1; i < arenaCount_; i += 2) {
         const float width = arenas_[i].right - arenas_[i].left;
         if (width <= kNarrowestFlight) {
-            LogMessage(LOG_WARNING) << "The stairway's flight " << i << " is " << width
-                                    << " units wide, " << kNarrowestFlight
-                                    << " or less: the scene does not climb on it";
+            LogMessage(LOG_WARNING)
+                << "The stairway's flight " << i << " is " << width << " units wide, "
+                << kNarrowestFlight << " or less: the scene does not climb on it";
             break;
         }
     }

@@ -64,9 +64,9 @@ TEST_F(SummitTest, StairwayStartArenaByMode) {
 }
 
 TEST_F(SummitTest, StairwayArenasAndCodes) {
-    const ArenaCode codes[] = {{1, 2, 0},   {2, 4, 0},   {3, 6, 0},   {4, 8, 0},
-                               {5, 8, 0},   {60, 10, 0}, {50, 12, 0}, {90, 14, 0},
-                               {0, 16, 1},  {51, 16, 1}, {1000, 16, 1}};
+    const ArenaCode codes[] = {{1, 2, 0},  {2, 4, 0},   {3, 6, 0},    {4, 8, 0},
+                               {5, 8, 0},  {60, 10, 0}, {50, 12, 0},  {90, 14, 0},
+                               {0, 16, 1}, {51, 16, 1}, {1000, 16, 1}};
     expectArenaCodes<StairwayMap>(codes);
     Stairway place(kFirstStairway, 1);
     posted();
@@ -186,11 +186,10 @@ TEST_F(SummitTest, StairwayClimbsOnTheFlights) {
                                                          {12, 2000, 567}}));
     place.drawn.clear();
     place.drawLayerGroup(2, {-600, 0}, Rect<float>(0, 0, 480, 320), Transform{});
-    EXPECT_EQ(place.drawn, (std::vector<Stairway::Drawn>{{3, -600, -189},
-                                                         {17, -40, -189},
-                                                         {5, 660, 189},
-                                                         {17, 1300, 189},
-                                                         {13, 2000, 567}}));
+    EXPECT_EQ(
+        place.drawn,
+        (std::vector<Stairway::Drawn>{
+            {3, -600, -189}, {17, -40, -189}, {5, 660, 189}, {17, 1300, 189}, {13, 2000, 567}}));
     // A tile starting exactly at the screen's width is not drawn; nor is a row of tiles of
     // width 0 (a pack without the picture).
     auto distant = [&](float offsetX) {

@@ -17,8 +17,7 @@ namespace vosk::test {
 namespace {
 
 // Each landing look's back picture (with its spawn areas on the ground) and front picture.
-void expectArenaPictures(Map& place, const std::vector<int>& layers, float ground,
-                         bool withFront) {
+void expectArenaPictures(Map& place, const std::vector<int>& layers, float ground, bool withFront) {
     for (int layer : layers) {
         SCOPED_TRACE(layer);
         const LayerRecord& back = place.layer(layer);

@@ -26,8 +26,8 @@ class SummitTest : public PlacesTest {
     SummitTest() {
         for (const char* pack : {"28", "31", "116", "117"})
             bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
-        const ArenaEntry entries[] = {{1, 0, 1}, {4, 1, 1}, {5, 7, 1},  {0, 7, 0},
-                                      {6, 7, 2}, {0, 7, 0}, {7, 7, 50}, {8, 8, 1},
+        const ArenaEntry entries[] = {{1, 0, 1}, {4, 1, 1},  {5, 7, 1},    {0, 7, 0},
+                                      {6, 7, 2}, {0, 7, 0},  {7, 7, 50},   {8, 8, 1},
                                       {0, 8, 0}, {9, 8, 90}, {10, 9, 1000}};
         for (ArenaTable& t : app->arenaTables_) {
             t.entryCount = 11;

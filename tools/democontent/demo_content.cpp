@@ -373,8 +373,8 @@ bool writeDataFolder(const std::string& folder) {
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
            writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
            writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack) &&
-           writeGameCenterIds(folder) && writeSamuraiPacks(folder) &&
-           writeStairwayPacks(folder) && writeSakuraPacks(folder);
+           writeGameCenterIds(folder) && writeSamuraiPacks(folder) && writeStairwayPacks(folder) &&
+           writeSakuraPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent

@@ -89,8 +89,7 @@ Quads arenaScenery(const ForestArena& a, int kind) {
         q.quad(x, kGround, 180, 80, Rgba(210, 190, 160, 255));
         q.quad(x + 70, kGround, 40, 54, kBark);
         for (int s = 0; s < 4; ++s)
-            q.quad(x - 20 + 12 * s, kGround + 80 + 10 * s, 220 - 24 * s, 11,
-                   Rgba(60, 56, 70, 255));
+            q.quad(x - 20 + 12 * s, kGround + 80 + 10 * s, 220 - 24 * s, 11, Rgba(60, 56, 70, 255));
         q.quad(40, kGround, 10, 120, kLacquer);
         q.quad(a.width - 50.0f, kGround, 10, 120, kLacquer);
         q.quad(30, kGround + 120, a.width - 60.0f, 10, kLacquer);

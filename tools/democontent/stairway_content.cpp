@@ -161,8 +161,7 @@ Quads flightBack() {
 // A red railing following the steps: a post every second step and the rail between.
 Quads flightFront() {
     Quads q(kStairwayFlightWidth, kFlightHeight);
-    const float run =
-        (kStairwayFlightWidth - kStairwayClimbStart - kStairwayClimbEnd) / kSteps;
+    const float run = (kStairwayFlightWidth - kStairwayClimbStart - kStairwayClimbEnd) / kSteps;
     for (int s = -1; s <= kSteps + 1; s += 2) {
         const float x = kStairwayClimbStart + run * s;
         const float top = stairwayStepTop(x);
@@ -179,13 +178,13 @@ Quads flightFront() {
 
 const std::vector<ForestArena>& stairwayLandings() {
     static const std::vector<ForestArena> landings = {
-        {2, 560, {{60, 200}, {320, 180}}},             // code 1
-        {4, 640, {{70, 220}, {380, 200}}},             // code 2
-        {6, 600, {{50, 200}, {340, 200}}},             // code 3
-        {8, 680, {{60, 220}, {400, 220}}},             // codes 4 and 5
-        {10, 720, {{80, 240}, {420, 240}}},            // code 60, the hangman's
+        {2, 560, {{60, 200}, {320, 180}}},               // code 1
+        {4, 640, {{70, 220}, {380, 200}}},               // code 2
+        {6, 600, {{50, 200}, {340, 200}}},               // code 3
+        {8, 680, {{60, 220}, {400, 220}}},               // codes 4 and 5
+        {10, 720, {{80, 240}, {420, 240}}},              // code 60, the hangman's
         {14, 720, {{40, 220}, {280, 180}, {500, 180}}},  // code 90, survival
-        {16, 512, {{70, 150}, {290, 150}}},            // code 50, the sticks
+        {16, 512, {{70, 150}, {290, 150}}},              // code 50, the sticks
     };
     return landings;
 }
@@ -198,15 +197,15 @@ float stairwayStepTop(float x) {
 
 std::vector<uint8_t> stairwayScenery() {
     PackWriter pack;
-    backdrop().addTo(pack);      // {28, 0}
-    distantTile().addTo(pack);   // {28, 1}
+    backdrop().addTo(pack);     // {28, 0}
+    distantTile().addTo(pack);  // {28, 1}
     const std::vector<ForestArena>& landings = stairwayLandings();
     for (int i = 0; i < 5; ++i) {  // {28, 2} to {28, 11}
         landingBack(landings[i], i).addTo(pack);
         landingFront(landings[i]).addTo(pack);
     }
-    flightBack().addTo(pack);   // {28, 12}
-    flightFront().addTo(pack);  // {28, 13}
+    flightBack().addTo(pack);      // {28, 12}
+    flightFront().addTo(pack);     // {28, 13}
     for (int i = 5; i < 7; ++i) {  // {28, 14} to {28, 17}
         landingBack(landings[i], i).addTo(pack);
         landingFront(landings[i]).addTo(pack);

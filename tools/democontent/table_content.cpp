@@ -145,8 +145,8 @@ std::string summitRows(int& arenaNumber) {
     // The port's waves by kind: 5 its survival's, 6 its boss's.
     const int stairwayWaves[] = {0, 1, 2, 3, 4, 4, 5};
     for (int i = 0; i < 7; ++i, ++arenaNumber)
-        rows += placeRows("stairway_arenas", stairway[i], arenaNumber,
-                          laterWaves(stairwayWaves[i], 1));
+        rows +=
+            placeRows("stairway_arenas", stairway[i], arenaNumber, laterWaves(stairwayWaves[i], 1));
     rows += placeRows("sakura_arenas", "arena_1", arenaNumber++, laterWaves(3, 1));
     rows += placeRows("sakura_arenas", "arena_survival", arenaNumber++, laterWaves(5, 1));
     rows += placeRows("sakura_arenas", "boss_arena", arenaNumber++, laterWaves(6, 1));
