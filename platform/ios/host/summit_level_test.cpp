@@ -3,6 +3,7 @@
 // (level-pictures) to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "game/level/level.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/map.h"
+#include "game/maps/stairway_map.h"
 #include "platform/ios/host/level_picture_test_support.h"
 
 namespace vosk {
@@ -65,6 +67,30 @@ TEST_F(SummitLevelTest, TheStairwaysFirstLevelIsPlayedAndKept) {
     EXPECT_TRUE(map()->isStairwayMap());
     EXPECT_EQ(map()->currentArena(), 0);
     EXPECT_GT(stone, 3000) << "see level-pictures/stairway.png";
+}
+
+TEST_F(SummitLevelTest, TheHeroClimbsTheFirstFlight) {
+    // The first flight's own entry: the hero starts on the landing before it and runs right.
+    const int flight = firstEntryOf(7) + 1;
+    seedGameRandom(5);
+    app->profile().gameMode_ = GameMode::Quest;
+    app->profile().resumeCheckpoint_ = true;
+    play(flight, 60);
+    auto* stairway = dynamic_cast<StairwayMap*>(map());
+    ASSERT_NE(stairway, nullptr);
+    EXPECT_EQ(stairway->currentArena(), 1);
+    EXPECT_EQ(stairway->climb(), 0);
+    float highest = 0;
+    stairway->rightButton(true, 0);
+    for (int i = 0; i < 600 && highest < StairwayMap::kRise / 2; ++i) {
+        app->frame(1.0f / 60);
+        highest = std::max(highest, stairway->climb());
+    }
+    stairway->rightButton(false, 0);
+    EXPECT_GE(highest, StairwayMap::kRise / 2) << "the scene sinks as the hero walks up";
+    const fs::path folder = fs::path(VOSK_LEVEL_PICTURES);
+    fs::create_directories(folder);
+    EXPECT_TRUE(writePng((folder / "stairway-flight.png").string(), screen()));
 }
 
 TEST_F(SummitLevelTest, TheGrovesFirstLevelShowsFallingPetals) {
