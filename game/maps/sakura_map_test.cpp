@@ -193,6 +193,17 @@ TEST_F(SummitTest, SakuraArenasCodesAndScenery) {
         posted();
     }
     app->displayType_ = kNormalDisplay;
+
+    // A table without grove entries: one transit arena to walk, one error.
+    moveEveryEntryTo(1);
+    LogCapture log;
+    Sakura lone(4, 1, 0, 8);
+    EXPECT_EQ(arenaErrors(log), 1);
+    ASSERT_EQ(lone.arenaCount(), 1);
+    EXPECT_EQ(lone.arena(0).layerIndex, 4);
+    EXPECT_EQ(lone.arena(0).transitFlag, 1);
+    lone.update(1.0f / 30);
+    posted();
 }
 
 TEST_F(SummitTest, SakuraPetalsFallInPairs) {

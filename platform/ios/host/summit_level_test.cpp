@@ -93,6 +93,16 @@ TEST_F(SummitLevelTest, TheHeroClimbsTheFirstFlight) {
     EXPECT_TRUE(writePng((folder / "stairway-flight.png").string(), screen()));
 }
 
+TEST_F(SummitLevelTest, TheTowerClimbsTheStairway) {
+    seedGameRandom(5);
+    app->profile().gameMode_ = GameMode::Tower;
+    play(0, 60);
+    ASSERT_NE(map(), nullptr);
+    EXPECT_TRUE(map()->isStairwayMap());
+    EXPECT_EQ(app->profile().towerScore_, 1) << "the first landing is tower level 1";
+    EXPECT_GT(map()->arenaCount(), 2);
+}
+
 TEST_F(SummitLevelTest, TheGrovesFirstLevelShowsFallingPetals) {
     // The grass of the grove.
     const int grass = playAndKeep(8, "sakura", Rgba(110, 140, 84, 255));
