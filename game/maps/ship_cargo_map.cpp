@@ -93,8 +93,7 @@ void ShipCargoMap::buildArenas() {
     }
 }
 
-void ShipCargoMap::touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                              int finger) {
+void ShipCargoMap::touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
     const int s = hintState_;
     if (s >= kFirstPanel && s <= kLastPanelClosing) {
         // A panel closes only once it has been read a moment; a closing swallows the touch.

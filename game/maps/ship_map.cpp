@@ -21,13 +21,15 @@ constexpr int kCutscene = 95;
 constexpr uint16_t kThemeFolder = 114;
 
 // {folder, res} by layer: backdrop, the two tiles, then each arena kind's back and front.
-const res::Id kLayerSources[ShipMap::kLayers] = {
-    {19, 0},  {19, 2},  {19, 1},  {19, 3}, {19, 4}, {19, 5},  {19, 6}, {19, 13},
-    {19, 14}, {19, 11}, {19, 12}, {19, 7}, {19, 8}, {19, 9}, {19, 10}};
+const res::Id kLayerSources[ShipMap::kLayers] = {{19, 0},  {19, 2}, {19, 1},  {19, 3},  {19, 4},
+                                                 {19, 5},  {19, 6}, {19, 13}, {19, 14}, {19, 11},
+                                                 {19, 12}, {19, 7}, {19, 8},  {19, 9},  {19, 10}};
 
-const Map::ArenaCode kCodes[] = {
-    {1, ShipMap::kFirstArenaLayer}, {2, 5}, {50, ShipMap::kSticksLayer}, {90, 9},
-    {1000, ShipMap::kBossLayer}};
+const Map::ArenaCode kCodes[] = {{1, ShipMap::kFirstArenaLayer},
+                                 {2, 5},
+                                 {50, ShipMap::kSticksLayer},
+                                 {90, 9},
+                                 {1000, ShipMap::kBossLayer}};
 const Map::ArenaSource kArenas = {ShipMap::kPlace, ShipMap::kTransitLayer, "The ship", kCodes,
                                   std::size(kCodes)};
 

@@ -140,6 +140,8 @@ void addHintClip(PackWriter& pack, uint16_t res, bool closing, int scale) {
 
 // The tip a closing fades out.
 uint16_t tipOf(uint16_t res) {
+    if (res < 8 && res % 2 == 1)  // the story panels' closings
+        return res - 1;
     return res == 45 ? 44 : (res >= 48 && res <= 56 && res % 2 == 0) ? res - 1 : res;
 }
 
@@ -171,7 +173,8 @@ const std::vector<uint16_t>& hintClips() {
 }
 
 const std::vector<uint16_t>& wordedHintTips() {
-    static const std::vector<uint16_t> tips = {44, 47, 49, 51, 53, 55};
+    // Then the cargo hold's four story panels.
+    static const std::vector<uint16_t> tips = {44, 47, 49, 51, 53, 55, 0, 2, 4, 6};
     return tips;
 }
 
@@ -189,6 +192,14 @@ std::vector<std::string> hintClipWords(uint16_t res) {
             return {"Watch its wind-up,", "then cut it down"};
         case 55:
             return {"Cut them down one", "at a time"};
+        case 0:
+            return {"Below the deck, the", "hold lies silent"};
+        case 2:
+            return {"The captain's crew", "guards the cargo"};
+        case 4:
+            return {"Whispers say the", "samurai waits here"};
+        case 6:
+            return {"Blade ready: into", "the dark hold!"};
         default:
             return {};
     }
