@@ -86,6 +86,13 @@ Quads arenaBack(const ShipArena& kind, int index) {
         q.quad(0, kDeck - 6 - 16.0f * b, a.width, 2, kDarkPlank);
     for (float x = 40; x < a.width; x += 110)
         q.quad(x, 0, 4, kDeck - 6, kDarkPlank);
+    if (crates) {
+        // Lashings of the stack, then the second crate as element 17.
+        crate(q, a.width * 0.12f + 36, 26);
+        for (int i = 0; q.count() < kShipCrateKeys[1]; ++i)
+            q.quad(a.width * 0.12f + 4 + 9.0f * (i % 3), kDeck + 14 + 8.0f * (i / 3), 26, 2, kRope);
+        crate(q, a.width * 0.62f, 38);
+    }
     // A mast in the middle of each 400 units, its yard and a furled or full sail.
     for (float x = 180 + 60 * hashed(seed, 1); x < a.width - 40; x += 400) {
         q.quad(x, kDeck, 12, kLayerHeight - kDeck, kHull);
@@ -110,12 +117,6 @@ Quads arenaBack(const ShipArena& kind, int index) {
     }
     if (index == 2)
         q.quad(a.width - 200, kDeck + 60, 200, 14, kDarkPlank);
-    if (crates) {
-        crate(q, a.width * 0.12f + 36, 26);  // the stack's second
-        while (q.count() < 17)
-            q.quad(a.width * 0.12f + 4, kDeck + 34, 26, 3, kDarkPlank);
-        crate(q, a.width * 0.62f, 38);  // element 17
-    }
     for (const auto& area : a.spawnAreas)
         q.spawnArea(area.first, area.second, kDeck);
     return q;
