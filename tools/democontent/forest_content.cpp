@@ -193,13 +193,13 @@ std::vector<std::string> hintClipWords(uint16_t res) {
         case 55:
             return {"Cut them down one", "at a time"};
         case 0:
-            return {"Below the deck, the", "hold lies silent"};
+            return {"The ship's last hold:", "its cargo is guarded"};
         case 2:
-            return {"The captain's crew", "guards the cargo"};
+            return {"The crew will not", "let you pass"};
         case 4:
-            return {"Whispers say the", "samurai waits here"};
+            return {"Beyond them waits", "their master"};
         case 6:
-            return {"Blade ready: into", "the dark hold!"};
+            return {"Blade ready: cut", "your way through!"};
         default:
             return {};
     }
