@@ -73,6 +73,29 @@ TEST_F(ShipLevelsTest, TheDungeonsFirstLevelIsPlayedAndKept) {
     EXPECT_GT(keep("ship_dungeon", Rgba(86, 66, 50, 255)), 4000) << "the dungeon's floor";
 }
 
+TEST_F(ShipLevelsTest, TheDungeonsSticksKeepTheCameraOnTheArenaWhileTheNextLevelIsPending) {
+    start(5, 1);
+    const int sticks = firstEntryOf(5) + 1;
+    ASSERT_EQ(app->arenaTables_[0].entries[sticks].arena, 50);
+    play(sticks, 60);
+    auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
+    auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
+    ASSERT_NE(level, nullptr);
+    Map* place = level->map();
+    ASSERT_TRUE(place->isShipDungeonMap());
+    // The arena is left: the map is past its one arena until the App takes the next level.
+    place->goToNextArena();
+    ASSERT_EQ(place->currentArena(), 1);
+    ASSERT_TRUE(app->callPending());
+    EXPECT_TRUE(place->isFixedCameraArena());
+    EXPECT_EQ(place->currentArenaLeft(), 0);
+    EXPECT_EQ(place->currentArenaRight(), 512);
+    for (int frame = 0; frame < 90; ++frame)
+        level->update(1.0f / 60);
+    EXPECT_GE(level->viewOffset().x, -32) << "within the one arena";
+    EXPECT_LE(level->viewOffset().x, 0);
+}
+
 TEST_F(ShipLevelsTest, TheCargoHoldsHeroLandsAndTheFirstPanelShows) {
     start(6, 60);
     ASSERT_NE(map(), nullptr);
