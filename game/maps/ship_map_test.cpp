@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,10 @@ TEST_F(ShipTest, ShipStoryEventTakesTheTwoCratesOnce) {
     place.draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
     place.startArena(0);
     EXPECT_EQ(place.spawnCount(), 2);
+    // A picture whose crates were never there (a pack without them, or no picture at all).
+    place.layers_[ShipMap::kFirstArenaLayer].node = std::make_unique<Node>(-1);
+    place.onStoryEvent(ShipMap::kCrateEvent, false);
+    EXPECT_TRUE(place.layer(ShipMap::kFirstArenaLayer).node->children().empty());
 }
 
 }  // namespace
