@@ -46,9 +46,9 @@ class NinjutsuTest : public MenuFlowTest {
         EXPECT_NE(screen, nullptr);
         if (!screen)
             return nullptr;
-        EXPECT_TRUE(app->post(
-            App::Call(new BoundMemberFunctor<UpgradeView>(&UpgradeView::showNinjutsuPanel, screen))));
-        frame();
+        tap(screen->ninjutsuTab());
+        frame();  // the tab posts its call
+        frame();  // which pushes the panel
         return dynamic_cast<NinjutsuPanel*>(views().top());
     }
     void run(int frames) {
@@ -106,7 +106,8 @@ TEST_P(CarouselTest, SpinsInTurnsOnePlacePerSwipeAndShowsTheFrontJutsu) {
     // The panel shows something else during the spin: the spin itself shows nothing.
     panel->showJutsu(kFire);
     const int spin = 1 + runUntilRest(panel);
-    EXPECT_NEAR(spin * kFrame, 225.0f / 400, kFrame);
+    // Five places of 6.75 frames each, every place's overshoot dropped: 35 frames, 0.58 s.
+    EXPECT_EQ(spin, 35);
     EXPECT_EQ(angles(panel), start);
     EXPECT_EQ(panel->selectedJutsu(), kFire);
     panel->showJutsu(kEarth);
@@ -448,13 +449,14 @@ TEST_F(NinjutsuTest, ASwipeThroughTheStackTurnsTheCards) {
     ASSERT_NE(panel, nullptr);
     runUntilRest(panel);
     const Rect<float> area = panel->hitRect();
-    // Above the buy button, over the labels.
-    const float x = area.origin.x + area.size.x / 2, y = area.origin.y + area.size.y - 20;
+    // Over the cards, clear of the buy button.
+    const float x = area.origin.x + 120, y = area.origin.y + area.size.y / 2;
     queue.touch(Event::TOUCH_BEGAN, 0, x, y);
     queue.touch(Event::TOUCH_MOVED, 0, x - 40, y);
     queue.touch(Event::TOUCH_ENDED, 0, x - 80, y);
+    frame();
+    EXPECT_EQ(panel->card(kWater)->state(), JutsuCardState::TurningLeft);
     runUntilRest(panel);
-    run(1);
     EXPECT_EQ(panel->selectedJutsu(), kWater);
 }
 
