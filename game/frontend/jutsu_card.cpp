@@ -38,8 +38,7 @@ float JutsuCard::snap(float angle) {
     return kStep * std::trunc(places);
 }
 
-JutsuCard::JutsuCard(NinjutsuPanel* panel, Node& root, int index, Vec2<float> front,
-                     int beforeKey)
+JutsuCard::JutsuCard(NinjutsuPanel* panel, Node& root, int index, Vec2<float> front, int beforeKey)
     : index_(index), panel_(panel), basePos_(front) {
     if (std::shared_ptr<Composition> layout = findLayout(kLayouts[index], kWidget)) {
         std::unique_ptr<Node> node = createNode(*layout, Placement());

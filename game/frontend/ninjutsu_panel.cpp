@@ -168,8 +168,8 @@ NinjutsuPanel::NinjutsuPanel(const Rect<float>& rect)
     font_ = res::getFont(kCaptionFont);
     nameLabel_ = keepCaption(kName, "FIRE", kCentred);
     levelLabel_ = keepCaption(kLevel, "LVL1", kLeftEnd);
-    descriptionLabel_ = keepCaption(kDescription, "POWER DESCRIPTION", kCentred,
-                                    &descriptionWidth_);
+    descriptionLabel_ =
+        keepCaption(kDescription, "POWER DESCRIPTION", kCentred, &descriptionWidth_);
     costLabel_ = keepCaption(kCost, "", kLeftEnd);
 
     Vec2<float> front;
@@ -192,8 +192,7 @@ NinjutsuPanel::NinjutsuPanel(const Rect<float>& rect)
 
 NinjutsuPanel::~NinjutsuPanel() = default;
 
-Label* NinjutsuPanel::keepCaption(int key, const std::string& text, unsigned anchor,
-                                  float* width) {
+Label* NinjutsuPanel::keepCaption(int key, const std::string& text, unsigned anchor, float* width) {
     if (!placeholder(key) || !font_)
         return nullptr;
     auto label = std::make_unique<Label>(font_, RenderOptions(kLabelFilter));
@@ -211,8 +210,9 @@ Rect<float> NinjutsuPanel::measureTouchArea() {
         return whole;
     const Rect<float> bounds = area->drawable->outline(fullTransform(*area)).boundingRect();
     if (!usable(bounds)) {
-        LogMessage(LOG_WARNING) << kWidget << ": the touch area has no size; the whole panel "
-                                              "takes touches";
+        LogMessage(LOG_WARNING) << kWidget
+                                << ": the touch area has no size; the whole panel "
+                                   "takes touches";
         return whole;
     }
     return Rect<float>(whole.origin.x + bounds.origin.x, whole.origin.y + bounds.origin.y,
@@ -324,7 +324,8 @@ void NinjutsuPanel::swipeTest() {
     const Vec2<float> d = touchPos_ - touchStart_;
     if (swipeTimeLeft_ < 0 || std::sqrt(d.x * d.x + d.y * d.y) <= kSwipeDistance)
         return;
-    const JutsuCardState turn = d.x < 0 ? JutsuCardState::TurningLeft : JutsuCardState::TurningRight;
+    const JutsuCardState turn =
+        d.x < 0 ? JutsuCardState::TurningLeft : JutsuCardState::TurningRight;
     for (const std::unique_ptr<JutsuCard>& card : cards_) {
         if (card->state() == JutsuCardState::Idle)
             card->setState(turn);

@@ -169,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Displays, CarouselTest, ::testing::Values(0, 1));
 TEST(JutsuCardSnap, TheLastFramesOvershootIsTakenOff) {
     const struct {
         float angle, snapped;
-    } cases[] = {{46.6f, 45}, {56.2f, 45}, {34.0f, 45}, {33.0f, 0}, {-46.6f, -45},
-                 {-34.0f, -45}, {-33.0f, 0}, {0.0f, 0}, {91.0f, 90}, {-136.0f, -135}};
+    } cases[] = {{46.6f, 45},   {56.2f, 45}, {34.0f, 45}, {33.0f, 0},  {-46.6f, -45},
+                 {-34.0f, -45}, {-33.0f, 0}, {0.0f, 0},   {91.0f, 90}, {-136.0f, -135}};
     for (const auto& c : cases)
         EXPECT_EQ(JutsuCard::snap(c.angle), c.snapped) << c.angle;
 }
@@ -277,14 +277,14 @@ TEST_P(JutsuLabelTest, CostLockedOrMastered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JutsuLabelTest,
-    ::testing::Values(JutsuLabelCase{"Buyable", 1, true, false, "COST: 210XP", "LVL2", true},
-                      JutsuLabelCase{"Locked", 1, false, false, "LOCKED", "", false},
-                      JutsuLabelCase{"LastLevel", 3, true, false, "MASTERED", "LVL4", false},
-                      JutsuLabelCase{"LockedAtTheLastLevel", 3, false, false, "MASTERED", "LVL4", false},
-                      JutsuLabelCase{"NextAddsNothing", 1, true, true, "MASTERED", "LVL2", false},
-                      JutsuLabelCase{"SavedBelowTheTable", -1, true, false, "COST: 110XP", "LVL1",
-                                true},
-                      JutsuLabelCase{"SavedAboveTheTable", 9, true, false, "MASTERED", "LVL4", false}),
+    ::testing::Values(
+        JutsuLabelCase{"Buyable", 1, true, false, "COST: 210XP", "LVL2", true},
+        JutsuLabelCase{"Locked", 1, false, false, "LOCKED", "", false},
+        JutsuLabelCase{"LastLevel", 3, true, false, "MASTERED", "LVL4", false},
+        JutsuLabelCase{"LockedAtTheLastLevel", 3, false, false, "MASTERED", "LVL4", false},
+        JutsuLabelCase{"NextAddsNothing", 1, true, true, "MASTERED", "LVL2", false},
+        JutsuLabelCase{"SavedBelowTheTable", -1, true, false, "COST: 110XP", "LVL1", true},
+        JutsuLabelCase{"SavedAboveTheTable", 9, true, false, "MASTERED", "LVL4", false}),
     [](const ::testing::TestParamInfo<JutsuLabelCase>& info) { return info.param.name; });
 
 TEST_F(NinjutsuTest, OpensOnEarthWithItsOwnSlotAndWrapsTheDescription) {
@@ -405,8 +405,8 @@ TEST_F(NinjutsuTest, TheArrowsShowBlinkAndGoForGood) {
     const struct {
         float at;
         bool shown;
-    } script[] = {{0.5f, true},  {1.95f, true}, {2.07f, false}, {2.2f, true},  {2.32f, false},
-                  {3.7f, true},  {3.8f, false}, {4.2f, false},  {4.45f, false}, {9.0f, false}};
+    } script[] = {{0.5f, true}, {1.95f, true}, {2.07f, false}, {2.2f, true},   {2.32f, false},
+                  {3.7f, true}, {3.8f, false}, {4.2f, false},  {4.45f, false}, {9.0f, false}};
     float t = 0;
     for (const auto& s : script) {
         while (t < s.at - kFrame / 2) {
@@ -470,7 +470,8 @@ struct PanelMissingCase {
     int warnings;
 };
 
-class PanelMissingPartTest : public NinjutsuTest, public ::testing::WithParamInterface<PanelMissingCase> {
+class PanelMissingPartTest : public NinjutsuTest,
+                             public ::testing::WithParamInterface<PanelMissingCase> {
   protected:
     using Builder = tools::democontent::LayoutBuilder;
     // A pack 5 of plain parts: the screen's tabs and panel area, the panel's first keys.

@@ -62,10 +62,10 @@ UpgradeHintView::UpgradeHintView(const Rect<float>& rect)
                 hudControls_->removeChild(key);
         }
         if (Node* dojo = findPart(*hudControls_, kept, kWidget)) {
-            dojoButton_ = std::make_unique<ImageButton>(
-                this, dojo,
-                std::make_unique<PushButtonController>(
-                    postCallback(this, &UpgradeHintView::openUpgradeScreen)));
+            dojoButton_ =
+                std::make_unique<ImageButton>(this, dojo,
+                                              std::make_unique<PushButtonController>(postCallback(
+                                                  this, &UpgradeHintView::openUpgradeScreen)));
         }
     }
     if (!hudStatus_)

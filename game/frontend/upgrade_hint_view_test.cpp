@@ -131,7 +131,8 @@ TEST_F(UpgradeHintTest, ItsDojoOpensTheDojoOverTheGameAndDoneReturnsToIt) {
     settle();
     auto* screen = dynamic_cast<UpgradeView*>(below(1));
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(app->post(App::Call(new BoundMemberFunctor<UpgradeView>(&UpgradeView::onDone, screen))));
+    ASSERT_TRUE(
+        app->post(App::Call(new BoundMemberFunctor<UpgradeView>(&UpgradeView::onDone, screen))));
     frame();
     EXPECT_EQ(stack(), Stack{"GameView"});
 }

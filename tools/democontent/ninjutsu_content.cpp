@@ -155,10 +155,10 @@ void arrow(LayoutBuilder& l, float dir) {
 }
 
 void gaugeGroup(LayoutBuilder& l) {
-    l.quad(0, 0, 56, 56, kInk);                 // 0 the frame
-    l.quad(0, 0, 50, 50, kPanelPaper);          // 1 the paper behind the dial
+    l.quad(0, 0, 56, 56, kInk);                                    // 0 the frame
+    l.quad(0, 0, 50, 50, kPanelPaper);                             // 1 the paper behind the dial
     l.picture(0, 0, res::Id(kGaugeFolder, kGaugeLayout.res + 2));  // 2 the dial
-    l.animation(0, 0, kGaugePurchaseGlow);      // 3 the purchase glow
+    l.animation(0, 0, kGaugePurchaseGlow);                         // 3 the purchase glow
 }
 
 void buyButton(LayoutBuilder& l, float x, float y) {
@@ -172,16 +172,16 @@ void buyButton(LayoutBuilder& l, float x, float y) {
 
 // Cards on the left, the labels and the buy button in the middle, the gauge on the right.
 void ninjutsuPanel(LayoutBuilder& l) {
-    l.group(175, 40, &gaugeGroup);                     // 0 gauge
-    l.spot(kCardFrontX, kCardFrontY, 10, 10);          // 1 the cards' front place
-    l.spot(110, -28, 140, 18);                         // 2 cost: centred on its left edge
-    l.spot(40, 58, 160, 20);                           // 3 name
-    l.spot(175, 2, 60, 18);                            // 4 level, from the left edge
-    l.spot(40, 20, 170, 36);                           // 5 description, wrapped to 170
-    buyButton(l, 40, -55);                             // 6 buy
-    l.spot(0, 0, 440, 150);                            // 7 touch area
-    l.group(-196, kCardFrontY, [](LayoutBuilder& b) { arrow(b, -1); });  // 8
-    l.group(-24, kCardFrontY, [](LayoutBuilder& b) { arrow(b, 1); });    // 9
+    l.group(180, 42, &gaugeGroup);             // 0 gauge
+    l.spot(kCardFrontX, kCardFrontY, 10, 10);  // 1 the cards' front place
+    l.spot(115, -22, 140, 18);                 // 2 cost: centred on its left edge
+    l.spot(45, 56, 160, 20);                   // 3 name
+    l.spot(180, 2, 60, 18);                    // 4 level, from the left edge
+    l.spot(45, 16, 200, 36);                   // 5 description, wrapped to 200
+    buyButton(l, 45, -52);                     // 6 buy
+    l.spot(0, 0, 440, 150);                    // 7 touch area
+    l.group(-204, kCardFrontY, [](LayoutBuilder& b) { arrow(b, -1); });  // 8
+    l.group(-36, kCardFrontY, [](LayoutBuilder& b) { arrow(b, 1); });    // 9
 }
 
 // The glow after a purchase: a gold square swells round the dial and fades in 0.6 s, then
@@ -202,8 +202,8 @@ void gaugePurchaseGlow(PackWriter& pack, int scale) {
     glow(0.2f, 1.15f, 0.6f);
     glow(0.6f, 1.3f, 0);
     glow(5.0f, 1.3f, 0);
-    pack.addAnimation(static_cast<uint16_t>(side * 1.3f), static_cast<uint16_t>(side * 1.3f),
-                      false, clip);
+    pack.addAnimation(static_cast<uint16_t>(side * 1.3f), static_cast<uint16_t>(side * 1.3f), false,
+                      clip);
 }
 
 // ---- The hint ----
@@ -239,7 +239,8 @@ void addNinjutsuPanel(LayoutPack& pack5) {
 }
 
 void addJutsuCards(PackWriter& pack83, int scale) {
-    const int w = static_cast<int>(kJutsuCardWidth) * scale, h = static_cast<int>(kJutsuCardHeight) * scale;
+    const int w = static_cast<int>(kJutsuCardWidth) * scale,
+              h = static_cast<int>(kJutsuCardHeight) * scale;
     bool words = false;
     for (uint16_t res = 0; res < kCardEntries; ++res) {
         const int card = cardOf(res);
@@ -270,12 +271,11 @@ void addUpgradeHintLayout(LayoutPack& pack3) {
 
 std::map<int, std::string> ninjutsuMessages() {
     return {
-        {12, "Flames run along the ground and burn every enemy they touch. Each level burns "
-             "longer."},
-        {14, "A wave washes over the enemies and slows them down. Each level slows them more."},
-        {16, "A gale pushes every enemy back across the field. Each level blows harder."},
-        {18, "The ground shakes and stuns every enemy standing on it. Each level stuns longer."},
-        {20, "Your blade strikes with double force for a while. Each level makes it last."},
+        {12, "Flames run along the ground and burn the enemies."},
+        {14, "A wave washes over the enemies and slows them."},
+        {16, "A gale blows every enemy back across the field."},
+        {18, "The ground shakes and stuns every enemy on it."},
+        {20, "Your blade strikes with double force for a while."},
     };
 }
 

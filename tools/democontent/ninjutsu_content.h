@@ -20,7 +20,7 @@ constexpr res::Id kGaugePurchaseGlow(5, 3);
 constexpr res::Id kUpgradeHintLayout(3, 28);
 constexpr uint16_t kJutsuCardRes[5] = {0, 12, 4, 8, 20};
 // The panel's parts in points from its centre (y up), for whoever checks them.
-constexpr float kCardFrontX = -110, kCardFrontY = 14;
+constexpr float kCardFrontX = -120, kCardFrontY = 10;
 constexpr float kJutsuCardWidth = 60, kJutsuCardHeight = 76;
 // A card's face colour at its centre, by jutsu.
 extern const uint8_t kJutsuCardColours[5][3];

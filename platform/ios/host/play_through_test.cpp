@@ -947,10 +947,10 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_EQ(panel->selectedJutsu(), 1);
         EXPECT_EQ(shownText(panel->nameLabel()), "WATERJUTSU");
         const Profile& p = profile();
-        const std::string cost =
-            p.powerLevel_[1] >= 3 ? "MASTERED"
-            : p.powerActive_[1]   ? "COST: " + std::to_string(GameApp::powerLevelCost(1)) + "XP"
-                                  : "LOCKED";
+        const std::string cost = p.powerLevel_[1] >= 3 ? "MASTERED"
+                                 : p.powerActive_[1]
+                                     ? "COST: " + std::to_string(GameApp::powerLevelCost(1)) + "XP"
+                                     : "LOCKED";
         EXPECT_EQ(shownText(panel->costLabel()), cost);
         shot("water");
         tapAt(onScreen(*screen->doneButton()));
@@ -978,8 +978,8 @@ class PlayThroughTest : public ::testing::Test {
         ASSERT_TRUE(awaitScreen("QuestMenuView")) << topName();
         tapButton(top(), 4);  // CONTINUE
         const std::string level = "GameView 4";
-        ASSERT_TRUE(runUntil([&] { return topName() == level || topName() == "ChapterPictureView"; },
-                             kScreenFrames))
+        ASSERT_TRUE(runUntil(
+            [&] { return topName() == level || topName() == "ChapterPictureView"; }, kScreenFrames))
             << topName();
         if (topName() == "ChapterPictureView") {
             tapButton(top(), 3);  // DONE
