@@ -211,7 +211,8 @@ void gaugePurchaseGlow(PackWriter& pack, int scale) {
 // Drawn at the same size in both packs: the hint doubles itself on the larger displays.
 void upgradeHint(LayoutBuilder& l) {
     const float k = 1.0f / l.scale();
-    l.quad(0, 0, 480 * k, 320 * k, kVeil);
+    // The veil covers the tablet's wider screen too (1024 x 768 at twice the size).
+    l.quad(0, 0, 520 * k, 400 * k, kVeil);
     // A banner in the middle with the words.
     l.quad(-10 * k, 0, 316 * k, 76 * k, kGold);
     l.quad(-10 * k, 0, 310 * k, 70 * k, kInk);
