@@ -21,6 +21,13 @@ namespace types = actor_types;
 
 class ForestBeastsLevelTest : public test::LevelPictureTest {
   protected:
+    // A level past the forest's power lesson: its later arenas are open.
+    void playLate(int level) {
+        app->profile().powerActive_[2] = true;
+        app->profile().commitProgress();
+        play(level, 1);
+    }
+
     // Pixels near a colour, a channel within 14.
     static int near(const ScreenImage& image, int r, int g, int b) {
         int n = 0;
@@ -49,7 +56,7 @@ TEST_F(ForestBeastsLevelTest, TheBeastsLevelBringsSticksAndMonkeys) {
     const int level = storyEntry(10);
     ASSERT_GE(level, 0);
     seedGameRandom(5);
-    play(level, 1);
+    playLate(level);
     const std::set<int> beasts = {types::kBurningStick, types::kLittleMonkey};
     std::set<int> seen;
     for (int frame = 0; frame < 60 * 40 && seen.size() < beasts.size(); ++frame) {
@@ -58,6 +65,9 @@ TEST_F(ForestBeastsLevelTest, TheBeastsLevelBringsSticksAndMonkeys) {
             seen.insert(code);
     }
     EXPECT_EQ(beasts, seen);
+    // The monkeys land and the sticks roll in.
+    for (int frame = 0; frame < 60 * 4; ++frame)
+        app->frame(1.0f / 60);
     const ScreenImage kept = keep("forest-beasts.png");
     // The monkey's brown fur or the sticks' bark: drawn figures, not placeholders.
     EXPECT_GT(near(kept, 120, 78, 44) + near(kept, 96, 66, 40), 30);
@@ -68,7 +78,7 @@ TEST_F(ForestBeastsLevelTest, TheBossArenaOpensWithTheGorillaDroppingFromAbove) 
     ASSERT_GE(level, 0);
     app->profile().resumeCheckpoint_ = true;  // no opening cutscene
     seedGameRandom(5);
-    play(level, 1);
+    playLate(level);
     Gorilla* gorilla = nullptr;
     for (int frame = 0; frame < 60 * 30 && !gorilla; ++frame) {
         app->frame(1.0f / 60);
