@@ -11,6 +11,8 @@
 #include "game/enemies/cut_body.h"
 #include "game/enemies/cut_piece.h"
 #include "game/enemies/gorilla.h"
+#include "game/enemies/gunslinger.h"
+#include "game/enemies/gunslinger_bullet.h"
 #include "game/enemies/hangman.h"
 #include "game/enemies/hangman_bullet.h"
 #include "game/enemies/hangman_mine.h"
@@ -77,6 +79,13 @@ KindTable builtInKinds() {
     };
     t.kinds[actor_types::kLittleMonkey] = [](const ActorSpawnArgs& a) {
         return std::unique_ptr<Actor>(std::make_unique<LittleMonkey>(a.pool, a.map, a.position));
+    };
+    t.kinds[actor_types::kGunslinger] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(std::make_unique<Gunslinger>(a.pool, a.map, a.position));
+    };
+    t.kinds[actor_types::kGunslingerBullet] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(
+            std::make_unique<GunslingerBullet>(a.pool, a.map, a.position, a.second));
     };
     t.cutBody = [](ActorManager* pool, Map* map, const BodyCutRecord& record) {
         return std::unique_ptr<Actor>(std::make_unique<CutBody>(pool, map, record));

@@ -19,6 +19,7 @@
 #include "tools/democontent/ftp_content.h"
 #include "tools/democontent/game_center_content.h"
 #include "tools/democontent/game_screen_content.h"
+#include "tools/democontent/gunslinger_content.h"
 #include "tools/democontent/hangman_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
@@ -359,7 +360,7 @@ bool writeFrontEndPacks(const std::string& folder) {
 
 bool writeDataFolder(const std::string& folder) {
     const std::string conf = engineConfig();
-    if (!writeForestBeastPacks(folder))
+    if (!writeForestBeastPacks(folder) || !writeGunslingerPacks(folder))
         return false;
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/democontent/body_art.h"
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/gunslinger_content.h"
 #include "tools/democontent/layered_art.h"
 #include "tools/democontent/sketch.h"
 #include "tools/democontent/sound_pack.h"
@@ -15,16 +17,10 @@ namespace {
 constexpr int kRgbaFormat = 1;
 constexpr double kPi = 3.14159265358979323846;
 
-// A clip posing one picture by keys over its length.
-struct Motion {
-    float length;
-    bool loop;
-    int picture;  // which of the kind's pictures
-    std::vector<PoseKey> keys;
-};
+}  // namespace
 
-RecordBuilder shapeLayout(const std::vector<Vec2<float>>& cut,
-                          const std::vector<Vec2<float>>& hit) {
+RecordBuilder bodyShapeLayout(const std::vector<Vec2<float>>& cut,
+                              const std::vector<Vec2<float>>& hit) {
     const std::vector<Vec2<float>> speck = {{0, 0}, {0, 1}, {1, 0}};
     RecordBuilder r;
     r.u32(4);
@@ -35,14 +31,14 @@ RecordBuilder shapeLayout(const std::vector<Vec2<float>>& cut,
     return r;
 }
 
-std::vector<Vec2<float>> box(float x0, float y0, float x1, float y1) {
+std::vector<Vec2<float>> outlineBox(float x0, float y0, float x1, float y1) {
     return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
 }
 
 // Adds the pictures side by side on one page after the entries so far: the first picture's
 // entry is the next one, the page follows them.
-void addPictures(PackWriter& pack, uint16_t folder, uint16_t first,
-                 const std::vector<Picture>& pictures, int pageWidth, int pageHeight) {
+void addPicturePage(PackWriter& pack, uint16_t folder, uint16_t first,
+                    const std::vector<Picture>& pictures, int pageWidth, int pageHeight) {
     PicturePage page(pageWidth, pageHeight);
     const auto pageId = static_cast<uint16_t>(first + pictures.size());
     int x = 1;
@@ -57,13 +53,32 @@ void addPictures(PackWriter& pack, uint16_t folder, uint16_t first,
                     static_cast<uint16_t>(pageHeight), page.rgba(), Storage::Compressed);
 }
 
-void addMotions(PackWriter& pack, const std::vector<Motion>& motions, uint16_t folder,
-                uint16_t firstPicture, Vec2<float> size, Vec2<float> at) {
+void addPoseClips(PackWriter& pack, const std::vector<Motion>& motions, uint16_t folder,
+                  uint16_t firstPicture, Vec2<float> size, Vec2<float> at) {
     for (const Motion& m : motions)
         pack.addAnimation(static_cast<uint16_t>(size.x), static_cast<uint16_t>(size.y), m.loop,
                           poseClip(m.length, m.keys, folder,
                                    static_cast<uint16_t>(firstPicture + m.picture), at));
 }
+
+std::vector<int16_t> synthSound(double seconds, uint32_t seed,
+                                double (*sample)(double t, double phase, double hiss)) {
+    const int n = static_cast<int>(seconds * kSoundRate);
+    std::vector<int16_t> s(static_cast<size_t>(n));
+    uint32_t state = seed;
+    double phase = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        state = state * 1664525u + 1013904223u;
+        const double hiss = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
+        phase += 2 * kPi / kSoundRate;
+        const double v = std::clamp(sample(t, phase, hiss), -1.0, 1.0);
+        s[static_cast<size_t>(i)] = static_cast<int16_t>(v * 32767 * 0.7);
+    }
+    return s;
+}
+
+namespace {
 
 // The burning stick: a bundle of sticks bound with rope, seen end on, so that it rolls like a
 // wheel. The village's is of bamboo, the forest's of branches.
@@ -228,23 +243,6 @@ const std::vector<Motion> kGorillaMotions = {
 constexpr uint16_t kGorillaFirstPicture = kGorillaShape + 1;
 
 // Sounds: a crackle of fire, a whoosh, a grunt, a roar, a thud and a chatter.
-std::vector<int16_t> synth(double seconds, uint32_t seed,
-                           double (*sample)(double t, double phase, double hiss)) {
-    const int n = static_cast<int>(seconds * kSoundRate);
-    std::vector<int16_t> s(static_cast<size_t>(n));
-    uint32_t state = seed;
-    double phase = 0;
-    for (int i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / n;
-        state = state * 1664525u + 1013904223u;
-        const double hiss = static_cast<double>(state >> 8) / 8388608.0 - 1.0;
-        phase += 2 * kPi / kSoundRate;
-        const double v = std::clamp(sample(t, phase, hiss), -1.0, 1.0);
-        s[static_cast<size_t>(i)] = static_cast<int16_t>(v * 32767 * 0.7);
-    }
-    return s;
-}
-
 double crackle(double t, double phase, double hiss) {
     const double pops = std::sin(phase * 37) > 0.97 ? 1.0 : 0.25;
     return hiss * pops * std::min(1.0, t * 30) * (1 - t);
@@ -312,60 +310,62 @@ std::vector<uint8_t> stickPack(int look) {
     const uint16_t folder = look == 0 ? kVillageStickFolder : kForestStickFolder;
     const auto firstPicture = static_cast<uint16_t>(kStickShape + 1);
     PackWriter pack;
-    addMotions(pack, kStickMotions, folder, firstPicture, {kStickSize, kStickSize},
-               {0, kStickSize / 2});
+    addPoseClips(pack, kStickMotions, folder, firstPicture, {kStickSize, kStickSize},
+                 {0, kStickSize / 2});
     const float r = kStickSize / 2;
-    pack.addComposition(32, 32, shapeLayout(stickCutOutline(), box(-r, 0, r, 2 * r)));
+    pack.addComposition(32, 32, bodyShapeLayout(stickCutOutline(), outlineBox(-r, 0, r, 2 * r)));
     const StickLook& colours = kStickLooks[look == 0 ? 0 : 1];
-    addPictures(pack, folder, firstPicture,
-                {drawStick(colours, 0), drawStick(colours, 1), drawStick(colours, 2)}, 128, 64);
+    addPicturePage(pack, folder, firstPicture,
+                   {drawStick(colours, 0), drawStick(colours, 1), drawStick(colours, 2)}, 128, 64);
     return pack.build();
 }
 
 std::vector<uint8_t> monkeyPack() {
     const auto firstPicture = static_cast<uint16_t>(kMonkeyShape + 1);
     PackWriter pack;
-    addMotions(pack, kMonkeyMotions, kMonkeyFolder, firstPicture, {kMonkeyWidth, kMonkeyHeight},
-               {0, kMonkeyHeight / 2});
-    pack.addComposition(40, 44, shapeLayout(monkeyCutOutline(), box(-16, 0, 16, 40)));
-    addPictures(pack, kMonkeyFolder, firstPicture, {drawMonkey(0), drawMonkey(1), drawMonkey(2)},
-                128, 64);
+    addPoseClips(pack, kMonkeyMotions, kMonkeyFolder, firstPicture, {kMonkeyWidth, kMonkeyHeight},
+                 {0, kMonkeyHeight / 2});
+    pack.addComposition(40, 44, bodyShapeLayout(monkeyCutOutline(), outlineBox(-16, 0, 16, 40)));
+    addPicturePage(pack, kMonkeyFolder, firstPicture, {drawMonkey(0), drawMonkey(1), drawMonkey(2)},
+                   128, 64);
     return pack.build();
 }
 
 void addGorillaClips(PackWriter& pack65) {
-    addMotions(pack65, kGorillaMotions, kGorillaFolder, kGorillaFirstPicture,
-               {kGorillaWidth, kGorillaHeight}, {0, kGorillaHeight / 2});
+    addPoseClips(pack65, kGorillaMotions, kGorillaFolder, kGorillaFirstPicture,
+                 {kGorillaWidth, kGorillaHeight}, {0, kGorillaHeight / 2});
 }
 
 void addGorillaFigure(PackWriter& pack65) {
-    pack65.addComposition(120, 110, shapeLayout(gorillaCutOutline(), box(-50, 0, 50, 100)));
-    addPictures(pack65, kGorillaFolder, kGorillaFirstPicture,
-                {drawGorilla(0), drawGorilla(1), drawGorilla(2)}, 512, 128);
+    pack65.addComposition(120, 110,
+                          bodyShapeLayout(gorillaCutOutline(), outlineBox(-50, 0, 50, 100)));
+    addPicturePage(pack65, kGorillaFolder, kGorillaFirstPicture,
+                   {drawGorilla(0), drawGorilla(1), drawGorilla(2)}, 512, 128);
 }
 
 std::vector<uint8_t> stickSoundsPack() {
     SoundPack pack;
-    pack.add(0, pcm16Wave(synth(0.5, 3, crackle), kSoundRate));
-    pack.add(1, pcm16Wave(synth(0.6, 5, crackle), kSoundRate));
+    pack.add(0, pcm16Wave(synthSound(0.5, 3, crackle), kSoundRate));
+    pack.add(1, pcm16Wave(synthSound(0.6, 5, crackle), kSoundRate));
     return pack.build();
 }
 
 std::vector<uint8_t> gorillaSoundsPack() {
     SoundPack pack;
-    pack.add(0, pcm16Wave(synth(0.35, 7, whoosh), kSoundRate));
-    pack.add(1, pcm16Wave(synth(0.3, 9, grunt), kSoundRate));
-    pack.add(2, pcm16Wave(synth(0.9, 11, roar), kSoundRate));
-    pack.add(3, pcm16Wave(synth(1.0, 13, roarLow), kSoundRate));
-    pack.add(4, pcm16Wave(synth(0.5, 17, thud), kSoundRate));
+    pack.add(0, pcm16Wave(synthSound(0.35, 7, whoosh), kSoundRate));
+    pack.add(1, pcm16Wave(synthSound(0.3, 9, grunt), kSoundRate));
+    pack.add(2, pcm16Wave(synthSound(0.9, 11, roar), kSoundRate));
+    pack.add(3, pcm16Wave(synthSound(1.0, 13, roarLow), kSoundRate));
+    pack.add(4, pcm16Wave(synthSound(0.5, 17, thud), kSoundRate));
     return pack.build();
 }
 
 std::vector<uint8_t> monkeySoundsPack() {
     SoundPack pack;
-    pack.add(0, pcm16Wave(synth(0.3, 19, chatter), kSoundRate));
-    pack.add(1, pcm16Wave(synth(0.25, 23, chatterHigh), kSoundRate));
-    pack.add(2, pcm16Wave(synth(0.35, 29, chatterShort), kSoundRate));
+    pack.add(0, pcm16Wave(synthSound(0.3, 19, chatter), kSoundRate));
+    pack.add(1, pcm16Wave(synthSound(0.25, 23, chatterHigh), kSoundRate));
+    pack.add(2, pcm16Wave(synthSound(0.35, 29, chatterShort), kSoundRate));
+    addPhantomSounds(pack);
     return pack.build();
 }
 

@@ -1,0 +1,366 @@
+#include "game/enemies/gunslinger.h"
+
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/boss_configs.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_types.h"
+#include "game/enemies/record_warning.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr double kTicksPerSecond = 33.333333333333336;
+constexpr double kPhaseBounds[3] = {0.75, 0.5, 0.25};
+constexpr float kLeapSpeed = 40;
+constexpr float kDropSpeed = -20;
+// Its body sits this much higher in the shape than the outline's foot.
+constexpr float kBodyLift = 15;
+constexpr float kRestoredHealth = 0.2f;
+constexpr float kShadowScale = 0.8f;
+// While the hero is out of play it waits this long above before dropping in.
+constexpr float kUnavailableWait = 4.0f;
+
+GameApp* runningGame() {
+    return App::instance() ? GameApp::instance() : nullptr;
+}
+
+}  // namespace
+
+GunslingerRecordValues readGunslingerRecord(const GunslingerConfig& record) {
+    GunslingerRecordValues v;
+    static_cast<BodyRecordValues&>(v) = readBodyRecord(record);
+    v.xpKill = record.xp_kill.value();
+    const ConfigField<float>* fields[4][3] = {
+        {&record.phase1_bullet_in_series_number, &record.phase1_time_between_series,
+         &record.phase1_time_between_bullets},
+        {&record.phase2_bullet_in_series_number, &record.phase2_time_between_series,
+         &record.phase2_time_between_bullets},
+        {&record.phase3_bullet_in_series_number, &record.phase3_time_between_series,
+         &record.phase3_time_between_bullets},
+        {&record.phase4_bullet_in_series_number, &record.phase4_time_between_series,
+         &record.phase4_time_between_bullets}};
+    bool clamped = false;
+    for (int p = 0; p < 4; ++p) {
+        const float n = fields[p][0]->value();
+        // Compared as a float so that no value out of int's range is converted.
+        int bullets = n >= 1 ? static_cast<int>(n < 1000 ? n : 1000) : 0;
+        if (bullets < 1) {
+            bullets = 1;
+            clamped = true;
+        }
+        v.phases[p].bulletsInSeries = bullets;
+        v.phases[p].timeBetweenSeries = fields[p][1]->value();
+        v.phases[p].timeBetweenBullets = fields[p][2]->value();
+    }
+    if (clamped)
+        warnOnce("Configuration " + v.name + ": a series of fewer than 1 bullet, taken as 1");
+    return v;
+}
+
+GunslingerRecordValues gameGunslingerRecord(Map* map) {
+    GameApp* game = runningGame();
+    if (!game)
+        return GunslingerRecordValues();
+    const Profile& p = game->profile();
+    const bool stairway = map && map->isStairwayMap();
+    return readGunslingerRecord(game->configs().choose<GunslingerConfig>(
+        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+}
+
+Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position)
+    : Gunslinger(pool, map, position, gameGunslingerRecord(map)) {}
+
+Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position,
+                       const GunslingerRecordValues& record)
+    : SingleBodyEnemy(pool, map) {
+    if (GameApp* game = runningGame())
+        game->profile().gameOverTip_ = kGameOverHint;
+    type_ = actor_types::kGunslinger;
+
+    health_ = healthMax_ = record.healthMax;
+    speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
+    weight_ = record.weight;
+    enterTime_ = record.enterTime;
+    slashDamage_ = record.slashDamage;
+    damageTimerMax_ = record.damageTimerMax;
+    damageColor_ = record.damageColor;
+    attackDistance_ = record.attackDistance;
+    attackDamage_ = record.attackDamage;
+    xpKill_ = record.xpKill;
+    for (int p = 0; p < 4; ++p) {
+        phases_[p] = record.phases[p];
+        if (phases_[p].bulletsInSeries < 1)
+            phases_[p].bulletsInSeries = 1;
+    }
+
+    const float ground = actorManager_->groundHeight();
+    enterTimer_ = 0;
+    position_ = Vec2<float>(position.x, ground);
+    velocity_ = Vec2<float>();
+    target_ = position_;
+    drawOffset_ = Vec2<float>();
+    damageTimer_ = 0;
+
+    setShape(res::Id(kFolder, kShape));
+    bodyOffset_ = Vec2<float>(-anchorPoint().x, kBodyLift - cutOutline().boundingRect().origin.y);
+    facing_ = static_cast<int>(gameRandom() & 1);
+    makeClipTable();
+
+    // Active at once, leaping in from far left with the hero held.
+    damageTimer_ = -100;
+    state_ = kActive;
+    position_ = Vec2<float>(kStartX, ground + kStartAbove);
+    action_ = 0;
+    setAction(kJumpAway);
+    if (HeroManager* h = heroes())
+        h->freezeHero();
+
+    for (int i = 0; i < kSounds; ++i)
+        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
+}
+
+Gunslinger::~Gunslinger() {
+    releaseClips();
+}
+
+void Gunslinger::makeClipTable() {
+    clips_.assign(kClipCount, AnimationClip());
+    for (int i = 0; i < kClipCount; ++i)
+        setupClip(i, i, 1.0f);
+}
+
+void Gunslinger::setupClip(int index, int res, float speed) {
+    clips_[static_cast<size_t>(index)] =
+        privateClip(res::Id(kFolder, static_cast<uint16_t>(res)), speed);
+}
+
+// Actions
+
+void Gunslinger::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    target_ = actorManager_->heroPosition();
+    const float left = actorManager_->arenaLeft();
+    const float right = actorManager_->arenaRight();
+    int clip = -1;
+    switch (action) {
+        case kShoot:
+            ++shotCount_;
+            clip = 4;
+            facing_ = target_.x > position_.x ? 1 : 0;
+            enterTimer_ = 0;
+            break;
+        case kAfterShot:
+            clip = 5;
+            break;
+        case kHurt:
+            velocity_ = Vec2<float>();
+            clip = 0;
+            break;
+        case kJumpAway:
+            velocity_ = Vec2<float>(0, kLeapSpeed);
+            clip = 1;
+            break;
+        case kDropIn:
+            // It lands on the side away from where it stood.
+            position_.y = kDropHeight;
+            velocity_ = Vec2<float>(0, kDropSpeed);
+            position_.x = position_.x > (left + right) / 2 ? left + kDropInset : right - kDropInset;
+            facing_ = position_.x < target_.x ? 1 : 0;
+            clip = 3;
+            break;
+        case kLanding:
+            velocity_ = Vec2<float>();
+            clip = 2;
+            break;
+        case kAim:
+            clip = 6;
+            facing_ = target_.x > position_.x ? 1 : 0;
+            enterTimer_ = 0;
+            break;
+        default:
+            break;
+    }
+    if (clip < 0)
+        return;
+    animationQueue_->clear();
+    playClip(clip, false);
+}
+
+void Gunslinger::playVoiceCue() {
+    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % 2 + 1)));
+}
+
+// Hurts
+
+void Gunslinger::powerStrike(const Vec2<float>&) {
+    if (action_ == kHurt || action_ == kJumpAway || action_ == kDropIn)
+        return;
+    takeDamage(slashDamage_ * actor_game::fireStrikeFactor());
+}
+
+bool Gunslinger::takeDamage(float amount) {
+    damageTimer_ = damageTimerMax_;
+    health_ -= amount;
+    HeroManager* h = heroes();
+    if (h && h->isDamageBoostActive())
+        health_ -= 3 * slashDamage_;
+    if (health_ > 0)
+        return true;
+    // Never killed: the story event ends the fight.
+    health_ = kRestoredHealth * healthMax_;
+    if (GameApp* game = runningGame())
+        game->postStoryEvent(map_->isStairwayMap() ? kStairwayDefeatEvent : kDefeatEvent,
+                             static_cast<float>(type_));
+    return false;
+}
+
+int Gunslinger::phase() const {
+    const double h = health_;
+    for (int p = 0; p < 3; ++p) {
+        if (h > static_cast<double>(healthMax_) * kPhaseBounds[p])
+            return p;
+    }
+    return h > 0 ? 3 : -1;
+}
+
+// The frame
+
+bool Gunslinger::beginGunslingerFrame(float realDt, float dt) {
+    hitTimer_ -= realDt;
+    target_ = actorManager_->heroPosition();
+    strikeTimer_ -= realDt;
+    enterTimer_ += dt;
+    actionTimer_ += dt;
+    damageTimer_ -= realDt;
+    // The stun's last frame restarts the action it held.
+    if (stunTimer_ >= 0 && realDt >= stunTimer_)
+        actionTimer_ = 0;
+    stunTimer_ -= realDt;
+    rootNode_->update(dt);
+    if (state_ == kEntering) {
+        if (enterTimer_ >= enterTime_)
+            setState(kActive);
+        return false;
+    }
+    if (!powerEffectHit_)
+        return true;
+    powerEffectHit_ = false;
+    // Only a gunslinger at its gun is held; the stun is noted for the earth power's award.
+    if (action_ != kShoot && action_ != kAfterShot && action_ != kAim)
+        return true;
+    if (GameApp* game = runningGame())
+        game->profile().achievementUseEarthPowerUpOnGunslinger_ = 1;
+    if (action_ != kAim)
+        setAction(kAim);
+    return false;
+}
+
+void Gunslinger::move(double k) {
+    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    position_.x = static_cast<float>(position_.x + k * velocity_.x);
+    velocity_.y = static_cast<float>(velocity_.y + k * acceleration_.y);
+    velocity_.x = static_cast<float>(velocity_.x + k * acceleration_.x);
+}
+
+void Gunslinger::update(float realDt, float dt) {
+    if (!beginGunslingerFrame(realDt, dt))
+        return;
+    const double k = static_cast<double>(dt) * kTicksPerSecond;
+    const float ground = actorManager_->groundHeight();
+    switch (action_) {
+        case kShoot:
+            shoot();
+            break;
+        case kAfterShot:
+            if (damageTimer_ > 0) {
+                playVoiceCue();
+                setAction(kHurt);
+            } else if (clipDone()) {
+                if (gameRandom() % 101 <= 49)
+                    playVoiceCue();
+                setAction(kAim);
+            }
+            break;
+        case kHurt:
+            if (clipDone())
+                setAction(kJumpAway);
+            break;
+        case kJumpAway: {
+            HeroManager* h = heroes();
+            if (h && h->isHeroUnavailable()) {
+                if (actionTimer_ > kUnavailableWait)
+                    setAction(kDropIn);
+            } else if (position_.y > kDropHeight || velocity_.y < 0) {
+                if (actionTimer_ > static_cast<float>(gameRandom() % 2 + 1))
+                    setAction(kDropIn);
+            } else {
+                move(k);
+            }
+            break;
+        }
+        case kDropIn:
+            move(k);
+            if (ground > position_.y) {
+                position_.y = ground;
+                setAction(kLanding);
+            }
+            break;
+        case kLanding:
+            if (clipDone()) {
+                shotCount_ = 0;
+                setAction(kShoot);
+            }
+            break;
+        case kAim:
+            if (stunTimer_ < 0)
+                aim();
+            break;
+        default:
+            break;
+    }
+}
+
+void Gunslinger::shoot() {
+    if (damageTimer_ > 0) {
+        playVoiceCue();
+        setAction(kHurt);
+        return;
+    }
+    if (!clipDone())
+        return;
+    actor_game::playSound(res::Id(kSoundFolder, 0));
+    const Vec2<float> direction(facing_ == 1 ? 1.0f : -1.0f, 0);
+    actorManager_->spawnGunslingerBullet(Vec2<float>(position_.x, position_.y + kMuzzleHeight),
+                                         direction);
+    // The first bullet was made while the hero was held.
+    if (HeroManager* h = heroes())
+        h->unfreezeHero();
+    setAction(kAfterShot);
+}
+
+void Gunslinger::aim() {
+    if (damageTimer_ > 0) {
+        playVoiceCue();
+        setAction(kHurt);
+        return;
+    }
+    const int p = phase();
+    if (p < 0)
+        return;
+    const GunslingerPhase& ph = phases_[p];
+    const float wait =
+        shotCount_ % ph.bulletsInSeries == 0 ? ph.timeBetweenSeries : ph.timeBetweenBullets;
+    if (actionTimer_ > wait)
+        setAction(kShoot);
+}
+
+}  // namespace vosk

@@ -1,0 +1,160 @@
+#include "game/enemies/gunslinger_bullet.h"
+
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/minor_configs.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
+#include "game/enemies/actor_types.h"
+#include "game/enemies/gunslinger.h"
+#include "game/hero/hero_manager.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr double kTicksPerSecond = 33.333333333333336;
+constexpr double kTestReach = 10.0;
+// The step is tested in squares of this side at these fractions of it.
+constexpr float kSquare = 20;
+constexpr float kSteps[5] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
+constexpr float kShadowScale = 0.8f;
+
+}  // namespace
+
+BodyRecordValues gameGunslingerBulletRecord() {
+    if (!App::instance())
+        return BodyRecordValues();
+    GameApp* game = GameApp::instance();
+    if (!game)
+        return BodyRecordValues();
+    return readBodyRecord(
+        game->configs().choose<GunslingerBulletConfig>(game->profile().difficulty_, 0, false));
+}
+
+GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
+                                   const Vec2<float>& direction)
+    : GunslingerBullet(pool, map, position, direction, gameGunslingerBulletRecord()) {}
+
+GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
+                                   const Vec2<float>& direction, const BodyRecordValues& record)
+    : SingleBodyEnemy(pool, map) {
+    HeroManager* h = heroes();
+    const bool heroAway = h && h->isHeroUnavailable();
+    type_ = actor_types::kGunslingerBullet;
+
+    health_ = healthMax_ = record.healthMax;
+    speed_ = record.speedRunMax;
+    weight_ = record.weight;
+    enterTime_ = record.enterTime;
+    slashDamage_ = record.slashDamage;
+    damageTimerMax_ = record.damageTimerMax;
+    damageColor_ = record.damageColor;
+    attackDistance_ = record.attackDistance;
+    // A bullet fired while the hero is held never hurts.
+    attackDamage_ = heroAway ? 0 : record.attackDamage;
+    enterTimer_ = 0;
+    position_ = position;
+    target_ = position;
+    drawOffset_ = Vec2<float>();
+    damageTimer_ = 0;
+
+    setShape(res::Id(kFolder, kShape));
+    bodyOffset_ = Vec2<float>(0, -cutOutline().boundingRect().origin.y);
+    facing_ = direction.x < 0 ? 0 : 1;
+    // A direction without length (a record without one) flies right.
+    const Vec2<float> unit = actor_math::unit(direction);
+    velocity_ = unit.x == 0 && unit.y == 0 ? Vec2<float>(speed_, 0) : unit * speed_;
+    makeClipTable();
+
+    state_ = kActive;
+    action_ = kFlying;
+    setAction(kFlying);
+    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
+}
+
+GunslingerBullet::~GunslingerBullet() {
+    releaseClips();
+}
+
+void GunslingerBullet::makeClipTable() {
+    clips_.assign(1, AnimationClip());
+    setupClip(0, kFlightClip, 1.0f);
+}
+
+void GunslingerBullet::setupClip(int index, int res, float speed) {
+    clips_[static_cast<size_t>(index)] =
+        privateClip(res::Id(kFolder, static_cast<uint16_t>(res)), speed);
+}
+
+void GunslingerBullet::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    target_ = actorManager_->heroPosition();
+    if (action != kFlying)
+        return;
+    animationQueue_->clear();
+    playClip(0, true);
+}
+
+void GunslingerBullet::update(float realDt, float dt) {
+    advanceClock(realDt, dt);
+    if (state_ == kEntering) {
+        if (enterTimer_ >= enterTime_)
+            setState(kActive);
+        return;
+    }
+    const double k = static_cast<double>(dt) * kTicksPerSecond;
+    const Vec2<float> old = position_;
+    if (action_ == kFlying)
+        fly(old, k);
+    else if (action_ == kLodged)
+        ride(old, k);
+}
+
+void GunslingerBullet::fly(const Vec2<float>& old, double k) {
+    position_.x = static_cast<float>(old.x + k * velocity_.x);
+    position_.y = static_cast<float>(old.y + k * velocity_.y);
+    const double d = actor_math::length(position_ - target_);
+    if (d < kTestReach * static_cast<double>(attackDistance_)) {
+        for (float f : kSteps) {
+            const Rect<float> r(old.x + (position_.x - old.x) * f - kSquare / 2,
+                                old.y + (position_.y - old.y) * f - kSquare / 2, kSquare, kSquare);
+            if (!actorManager_->hitHeroesInRect(attackDamage_, r))
+                continue;
+            actorManager_->hitHeroesPush(attackDamage_, r, Vec2<float>(velocity_.x, 0), kPushSpeed,
+                                         1);
+            setAction(kLodged);
+            HeroManager* h = heroes();
+            if (!(h && h->isHeroUnavailable()))
+                actor_game::playSound(
+                    res::Id(Gunslinger::kSoundFolder, static_cast<uint16_t>(gameRandom() % 2 + 1)));
+            return;
+        }
+        return;
+    }
+    if (d > actorManager_->arenaRight() - actorManager_->arenaLeft())
+        setState(kCutApart);
+}
+
+void GunslingerBullet::ride(const Vec2<float>& old, double k) {
+    const float left = actorManager_->arenaLeft();
+    const float right = actorManager_->arenaRight();
+    if (old.x <= left - kEdgeMargin || old.x >= right + kEdgeMargin) {
+        setState(kCutApart);
+        return;
+    }
+    if (old.x > left + kEdgeMargin && old.x < right - kEdgeMargin) {
+        position_.x = target_.x;
+        if (HeroManager* h = heroes())
+            h->setHeroEffectTimer(kEffectTime, 0);
+        return;
+    }
+    position_.x = static_cast<float>(old.x + k * velocity_.x);
+    position_.y = static_cast<float>(old.y + k * velocity_.y);
+}
+
+}  // namespace vosk
