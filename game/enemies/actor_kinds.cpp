@@ -19,6 +19,7 @@
 #include "game/enemies/little_monkey.h"
 #include "game/enemies/parted_cut_record.h"
 #include "game/enemies/parted_kinds.h"
+#include "game/enemies/phantom.h"
 #include "game/enemies/samurai.h"
 
 namespace vosk {
@@ -86,6 +87,9 @@ KindTable builtInKinds() {
     t.kinds[actor_types::kGunslingerBullet] = [](const ActorSpawnArgs& a) {
         return std::unique_ptr<Actor>(
             std::make_unique<GunslingerBullet>(a.pool, a.map, a.position, a.second));
+    };
+    t.kinds[actor_types::kPhantom] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(std::make_unique<Phantom>(a.pool, a.map, a.position));
     };
     t.cutBody = [](ActorManager* pool, Map* map, const BodyCutRecord& record) {
         return std::unique_ptr<Actor>(std::make_unique<CutBody>(pool, map, record));

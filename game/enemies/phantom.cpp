@@ -1,0 +1,356 @@
+#include "game/enemies/phantom.h"
+
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/boss_configs.h"
+#include "game/config/color_text.h"
+#include "game/enemies/actor_colour.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_types.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr double kTicksPerSecond = 33.333333333333336;
+constexpr double kPhaseBounds[3] = {0.75, 0.5, 0.25};
+// The clocks set on entering the first summon and its first monkey.
+constexpr float kStartSummonClock = 10.0f;
+constexpr float kFirstMonkeyClock = 5.0f;
+// A monkey appears this far in front of it; it runs to within this of an arena edge.
+constexpr float kMonkeyAhead = 10;
+constexpr float kRunInset = 100;
+constexpr float kShadowScale = 0.8f;
+// The voice every 240 sixtieths of a second of an action.
+constexpr int kVoicePeriod = 240;
+constexpr SingleBodyEnemy::BurnMargins kBurnMargins{1500, 1000, 4000};
+
+GameApp* runningGame() {
+    return App::instance() ? GameApp::instance() : nullptr;
+}
+
+}  // namespace
+
+PhantomRecordValues readPhantomRecord(const PhantomConfig& record) {
+    PhantomRecordValues v;
+    static_cast<BodyRecordValues&>(v) = readBodyRecord(record);
+    v.xpKill = record.xp_kill.value();
+    const ConfigField<float>* fields[4][2] = {
+        {&record.phase1_monkey_number, &record.phase1_monkey_start_timer},
+        {&record.phase2_monkey_number, &record.phase2_monkey_start_timer},
+        {&record.phase3_monkey_number, &record.phase3_monkey_start_timer},
+        {&record.phase4_monkey_number, &record.phase4_monkey_start_timer}};
+    for (int p = 0; p < 4; ++p) {
+        const float n = fields[p][0]->value();
+        // Held within int's range; a summon brings one monkey at least in any case.
+        v.phases[p].monkeyNumber = n > 0 ? static_cast<int>(n < 1000 ? n : 1000) : 0;
+        v.phases[p].monkeyStartTimer = fields[p][1]->value();
+    }
+    return v;
+}
+
+PhantomRecordValues gamePhantomRecord(Map* map) {
+    GameApp* game = runningGame();
+    if (!game)
+        return PhantomRecordValues();
+    const Profile& p = game->profile();
+    const bool stairway = map && map->isStairwayMap();
+    return readPhantomRecord(game->configs().choose<PhantomConfig>(
+        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+}
+
+Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position)
+    : Phantom(pool, map, position, gamePhantomRecord(map)) {}
+
+Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position,
+                 const PhantomRecordValues& record)
+    : SingleBodyEnemy(pool, map) {
+    if (GameApp* game = runningGame())
+        game->profile().gameOverTip_ = kGameOverHint;
+    summonCount_ = 0;
+    translucentTimer_ = 0;
+    type_ = actor_types::kPhantom;
+    powerEffectHit_ = false;
+
+    health_ = healthMax_ = record.healthMax;
+    speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
+    weight_ = record.weight;
+    enterTime_ = record.enterTime;
+    slashDamage_ = record.slashDamage;
+    damageTimerMax_ = record.damageTimerMax;
+    damageColor_ = record.damageColor;
+    attackDistance_ = record.attackDistance;
+    attackDamage_ = record.attackDamage;
+    xpKill_ = record.xpKill;
+    for (int p = 0; p < 4; ++p)
+        phases_[p] = record.phases[p];
+    translucentColor_ = parseColor(kTranslucentText);
+    burnMargins_ = kBurnMargins;
+
+    enterTimer_ = 0;
+    position_ = Vec2<float>(position.x, actorManager_->groundHeight());
+    velocity_ = Vec2<float>();
+    target_ = position_;
+    drawOffset_ = Vec2<float>();
+    damageTimer_ = 0;
+
+    setShape(res::Id(kFolder, kShape));
+    bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
+    facing_ = static_cast<int>(gameRandom() & 1);
+    makeClipTable();
+
+    // Active at once, with a summon.
+    state_ = kActive;
+    action_ = kIdle;
+    setAction(kSummonStart);
+    actionTimer_ = kStartSummonClock;
+
+    for (int i = 0; i < kSounds; ++i)
+        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
+}
+
+Phantom::~Phantom() {
+    releaseClips();
+}
+
+void Phantom::makeClipTable() {
+    clips_.assign(kClipCount, AnimationClip());
+    for (int i = 0; i < kClipCount; ++i)
+        setupClip(i, i, 1.0f);
+}
+
+void Phantom::setupClip(int index, int res, float speed) {
+    clips_[static_cast<size_t>(index)] =
+        privateClip(res::Id(kFolder, static_cast<uint16_t>(res)), speed);
+}
+
+bool Phantom::hasLiveSummons() const {
+    return actorManager_->countLittleMonkeys() > 0;
+}
+
+// Actions
+
+void Phantom::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    target_ = actorManager_->heroPosition();
+    const float left = actorManager_->arenaLeft();
+    const float right = actorManager_->arenaRight();
+    int clip = -1;
+    bool looped = false;
+    switch (action) {
+        case kIdle:
+            clip = 0;
+            looped = true;
+            break;
+        case kHurt:
+            clip = 4;
+            break;
+        case kSummonStart:
+            facing_ = target_.x > position_.x ? 1 : 0;
+            clip = 1;
+            break;
+        case kSummonOne:
+            ++summonCount_;
+            // A refused spawn still counts toward the summon.
+            actorManager_->spawnLittleMonkey(
+                Vec2<float>(facing_ == 0 ? position_.x + kMonkeyAhead : position_.x - kMonkeyAhead,
+                            position_.y));
+            clip = 2;
+            looped = true;
+            break;
+        case kSummonEnd:
+            clip = 3;
+            break;
+        case kRun:
+            facing_ = target_.x < (left + right) / 2 ? 1 : 0;
+            enterTimer_ = 0;
+            velocity_.x = facing_ == 1 ? speed_ : -speed_;
+            clip = 5;
+            looped = true;
+            break;
+        case kDying:
+            clip = 6;
+            break;
+        default:
+            break;
+    }
+    if (clip < 0)
+        return;
+    animationQueue_->clear();
+    playClip(clip, looped);
+}
+
+void Phantom::playCue(uint16_t res) {
+    HeroManager* h = heroes();
+    if (!(h && h->isHeroUnavailable()))
+        actor_game::playSound(res::Id(kSoundFolder, res));
+}
+
+// Hurts and death
+
+void Phantom::cutApart(const Vec2<float>&, const Vec2<float>&) {
+    if (action_ != kDying)
+        setAction(kDying);
+}
+
+bool Phantom::takeDamage(float amount) {
+    if (actorManager_->countLittleMonkeys() > 0) {
+        // Shielded: the translucency starts again, the chime only when it had run out.
+        if (translucentTimer_ < 0)
+            playCue(5);
+        translucentTimer_ = kTranslucentTints * damageTimerMax_;
+        return false;
+    }
+    damageTimer_ = damageTimerMax_;
+    health_ -= amount;
+    HeroManager* h = heroes();
+    if (h && h->isDamageBoostActive())
+        health_ -= 3 * slashDamage_;
+    if (health_ > 0 && (action_ == kIdle || action_ == kSummonStart || action_ == kSummonOne ||
+                        action_ == kSummonEnd || action_ == kRun))
+        setAction(kHurt);
+    if (health_ <= 0 && h)
+        h->countKill(type_);
+    return true;
+}
+
+int Phantom::phase() const {
+    const double h = health_;
+    for (int p = 0; p < 3; ++p) {
+        if (h > static_cast<double>(healthMax_) * kPhaseBounds[p])
+            return p;
+    }
+    return h >= 0 ? 3 : -1;
+}
+
+// The frame
+
+void Phantom::update(float realDt, float dt) {
+    hitTimer_ -= realDt;
+    HeroManager* h = heroes();
+    // Nothing moves while the hero is out of play, not even the picture.
+    if (h && h->isHeroUnavailable())
+        return;
+    target_ = actorManager_->heroPosition();
+    const Vec2<float> old = position_;
+    enterTimer_ += dt;
+    actionTimer_ += dt;
+    damageTimer_ -= realDt;
+    translucentTimer_ -= realDt;
+    strikeTimer_ -= realDt;
+    if (stunTimer_ >= 0 && realDt >= stunTimer_)
+        actionTimer_ = 0;
+    stunTimer_ -= realDt;
+    rootNode_->update(dt);
+    if (state_ == kEntering) {
+        if (enterTimer_ >= enterTime_)
+            setState(kActive);
+        return;
+    }
+    if (powerEffectHit_) {
+        powerEffectHit_ = false;
+        // The stun cannot bring a dying phantom back: it goes on dying.
+        if (action_ == kDying) {
+            stunTimer_ = -1;
+        } else {
+            if (action_ != kIdle)
+                setAction(kIdle);
+            return;
+        }
+    }
+    const int monkeys = actorManager_->countLittleMonkeys();
+    if (static_cast<int>(static_cast<double>(actionTimer_) * 60.0) % kVoicePeriod == 0)
+        playCue(static_cast<uint16_t>(3 + gameRandom() % 2));
+    act(monkeys, static_cast<double>(dt) * kTicksPerSecond);
+    if (hasLiveSummons())
+        strikeTimer_ = 0;
+    else
+        burn(old);
+}
+
+void Phantom::act(int monkeys, double k) {
+    const int p = phase();
+    const PhantomPhase none;
+    const PhantomPhase& ph = p >= 0 ? phases_[p] : none;
+    const float left = actorManager_->arenaLeft();
+    const float right = actorManager_->arenaRight();
+    switch (action_) {
+        case kIdle:
+            if (stunTimer_ > 0)
+                break;
+            facing_ = target_.x > position_.x ? 1 : 0;
+            enterTimer_ = 0;
+            if (actorManager_->heroHealthRatio() > 0 && actorManager_->isHeroTargetable()) {
+                // The idle clock runs only while no monkey lives.
+                if (monkeys > 0) {
+                    actionTimer_ = 0;
+                } else if (actionTimer_ > ph.monkeyStartTimer) {
+                    summonCount_ = 0;
+                    setAction(kSummonStart);
+                }
+            }
+            break;
+        case kHurt:
+            if (clipDone())
+                setAction(kRun);
+            break;
+        case kSummonStart:
+            if (clipDone()) {
+                setAction(kSummonOne);
+                actionTimer_ = kFirstMonkeyClock;
+            }
+            break;
+        case kSummonOne:
+            if (clipDone()) {
+                if (stunTimer_ > 0 || summonCount_ >= ph.monkeyNumber) {
+                    summonCount_ = 0;
+                    setAction(kSummonEnd);
+                } else {
+                    setAction(kSummonOne);
+                }
+            }
+            break;
+        case kSummonEnd:
+            if (clipDone())
+                setAction(kIdle);
+            break;
+        case kRun:
+            position_.x = static_cast<float>(position_.x + k * velocity_.x);
+            position_.y = static_cast<float>(position_.y + k * velocity_.y);
+            if (position_.x < left + kRunInset || position_.x > right - kRunInset) {
+                if (monkeys > 0) {
+                    setAction(kIdle);
+                } else {
+                    summonCount_ = 0;
+                    setAction(kSummonStart);
+                }
+            }
+            break;
+        case kDying:
+            if (actionTimer_ > kDyingTime)
+                setState(kCutApart);
+            break;
+        default:
+            break;
+    }
+}
+
+void Phantom::draw(const Vec2<float>& offset, const Rect<float>& context,
+                   const Transform& transform) {
+    // The damage tint takes precedence over the translucency.
+    const bool translucent = !(damageTimer_ > 0) && translucentTimer_ > 0;
+    if (translucent)
+        actor_colour::setSpriteColour(translucentColor_);
+    SingleBodyEnemy::draw(offset, context, transform);
+    if (translucent)
+        actor_colour::setSpriteColour(actorManager_->stageColor());
+}
+
+}  // namespace vosk
