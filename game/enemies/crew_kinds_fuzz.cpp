@@ -5,7 +5,8 @@
 // folder and its ghost's, calls up waves of a ghost count past its slots, has its ghosts slashed
 // and dashes through them. The forest's beasts (the burning sticks of both looks, the little
 // monkey and the gorilla) read the bytes as their folders too, roll, leap, drop and are thrown,
-// stunned and slashed.
+// stunned and slashed. The gunslinger drops in and fires its bullets, and the phantom summons
+// its monkeys, over the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -22,10 +23,13 @@
 #include "game/enemies/crew_kinds.h"
 #include "game/enemies/enemy_fuzz_support.h"
 #include "game/enemies/gorilla.h"
+#include "game/enemies/gunslinger.h"
+#include "game/enemies/gunslinger_bullet.h"
 #include "game/enemies/hangman_bullet.h"
 #include "game/enemies/hangman_mine.h"
 #include "game/enemies/little_monkey.h"
 #include "game/enemies/parted_kinds.h"
+#include "game/enemies/phantom.h"
 #include "game/enemies/samurai.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
@@ -192,6 +196,42 @@ void beasts(Place& place) {
     fuzz::runFrames(pool, 60);
 }
 
+// The gunslinger and the phantom over the fuzzed folder: it drops in and shoots, a bullet with
+// no direction flies, the phantom summons; then all are struck, stunned and slashed.
+void gunmen(Place& place) {
+    ActorManager pool(&place);
+    GunslingerRecordValues gun;
+    static_cast<BodyRecordValues&>(gun) = projectileRecord();
+    gun.healthMax = 30;
+    for (GunslingerPhase& p : gun.phases)
+        p = GunslingerPhase{2, 0.3f, 0.1f};
+    PhantomRecordValues ghost;
+    static_cast<BodyRecordValues&>(ghost) = projectileRecord();
+    ghost.healthMax = 20;
+    ghost.speedRunMax = 6;
+    for (PhantomPhase& p : ghost.phases)
+        p = PhantomPhase{2, 0.5f};
+    pool.placeCutPart(
+        [&] { return std::make_unique<Gunslinger>(&pool, &place, Vec2<float>(0, 40), gun); });
+    pool.placeCutPart([&] {
+        return std::make_unique<GunslingerBullet>(&pool, &place, Vec2<float>(100, 60),
+                                                  Vec2<float>(), projectileRecord());
+    });
+    pool.placeCutPart(
+        [&] { return std::make_unique<Phantom>(&pool, &place, Vec2<float>(300, 40), ghost); });
+    fuzz::runFrames(pool, 200);
+    pool.broadcastPowerStrike(Vec2<float>(0, 40));
+    fuzz::runFrames(pool, 30);
+    pool.broadcastPowerEffect(0.3f);
+    fuzz::runFrames(pool, 20);
+    for (int round = 0; round < 4; ++round) {
+        fuzz::slashEveryActor(pool);
+        fuzz::runFrames(pool, 15);
+    }
+    pool.broadcastPowerEffect(0.3f);
+    fuzz::runFrames(pool, 120);
+}
+
 HangmanRecordValues hangmanRecord() {
     HangmanRecordValues r;
     static_cast<BodyRecordValues&>(r) = projectileRecord();
@@ -209,13 +249,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = fuzz::setUpHeadless();
     (void)ready;
     res::Manager manager;
-    for (const uint16_t folder :
-         {35, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 57, 59, 61, 63, 65, 69, 73, 75, 76, 77})
+    for (const uint16_t folder : {35, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 57,
+                                  59, 61, 63, 65, 67, 69, 71, 73, 75, 76, 77})
         manager.installFolder(std::make_unique<res::Folder>(folder, data, size));
     // The shared pictures and sounds: empty packs, so that nothing is looked for on disk.
     static const uint8_t kEmpty[1] = {0};
     for (const uint16_t folder :
-         {78, 119, 120, 122, 123, 124, 125, 126, 127, 128, 129, 131, 132, 133})
+         {78, 119, 120, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133})
         manager.installFolder(std::make_unique<res::Folder>(folder, kEmpty, 0));
     seedGameRandom(static_cast<unsigned>(size));
     Place place;
@@ -267,5 +307,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::runFrames(pool, 60);
     duel(place);
     beasts(place);
+    gunmen(place);
     return 0;
 }

@@ -242,7 +242,8 @@ std::string phantomFile() {
         xml.field("xp_kill", 150 * s.health);
         for (int p = 1; p <= 4; ++p) {
             const std::string phase = "phase" + std::to_string(p);
-            xml.field(phase + "_monkey_number", 1.0 + 2.0 * p + d);
+            // 1 to 4 a summon on easy, up to 5 on hard.
+            xml.field(phase + "_monkey_number", std::min(5.0, static_cast<double>(p + d)));
             xml.field(phase + "_monkey_start_timer", (4.5 - 0.5 * p) * s.wait);
         }
     });

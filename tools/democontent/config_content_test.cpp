@@ -115,8 +115,17 @@ TEST(ConfigContentTest, ValuesArePlayable) {
         const GunslingerConfig& g = configs.gunslinger(i);
         for (const auto* series :
              {&g.phase1_bullet_in_series_number, &g.phase2_bullet_in_series_number,
-              &g.phase3_bullet_in_series_number, &g.phase4_bullet_in_series_number})
+              &g.phase3_bullet_in_series_number, &g.phase4_bullet_in_series_number}) {
             EXPECT_GE(series->value(), 1.0f) << g.name();
+            EXPECT_LE(series->value(), 4.0f) << g.name();
+        }
+        // A summon brings 1 to 5 monkeys.
+        const PhantomConfig& ph = configs.phantom(i);
+        for (const auto* monkeys : {&ph.phase1_monkey_number, &ph.phase2_monkey_number,
+                                    &ph.phase3_monkey_number, &ph.phase4_monkey_number}) {
+            EXPECT_GE(monkeys->value(), 1.0f) << ph.name();
+            EXPECT_LE(monkeys->value(), 5.0f) << ph.name();
+        }
         // A hangman's run is 1 to 3 groups of 1 to 3 mines, after a wait of 1 to 3 s.
         const HangmanConfig& h = configs.hangman(i);
         EXPECT_GE(h.spawn_timer_max.value(), 1.0f) << h.name();
