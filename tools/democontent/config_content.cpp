@@ -230,7 +230,8 @@ std::string gunslingerFile() {
             xml.field(phase + "_time_between_bullets", (0.7 - 0.1 * p) * s.wait);
         }
     });
-    projectiles(xml, "gunslinger_bullet", {1, 9.0, 2, 0.1, 1, 0.1, "ffffff", 16, 8});
+    // A hit costs the hero its damage twice (the hit and the push).
+    projectiles(xml, "gunslinger_bullet", {1, 9.0, 2, 0.1, 1, 0.1, "ffffff", 16, 5});
     return xml.finish();
 }
 
