@@ -56,6 +56,8 @@ const char* screenKindName(ScreenKind kind) {
             return "CompetitiveMenuView";
         case ScreenKind::Options:
             return "OptionsView";
+        case ScreenKind::Credits:
+            return "CreditsView";
         case ScreenKind::ChapterSelect:
             return "ChapterSelectView";
         case ScreenKind::NewGameConfirmDialog:

@@ -48,6 +48,8 @@ enum class ScreenKind {
     Upgrade,
     // The upgrade screen's NINJUTSU tab, over the screen's panel area.
     NinjutsuPanel,
+    // Pushed by the options screen's CREDITS.
+    Credits,
 };
 
 // Where the upgrade screen was opened from: a game (its screen, the pause menu, the chapter

@@ -4,12 +4,15 @@
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
+#include "game/frontend/credits_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/extras_panel_view.h"
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/multiplayer_survival_result_view.h"
+#include "game/frontend/options_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
@@ -66,10 +69,14 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::NinjutsuPanel:
             return std::make_unique<PanelStandInView>(kind, rect);
         case ScreenKind::ExtrasPanel:
+            return std::make_unique<ExtrasPanelView>(rect, args.x, args.y);
+        case ScreenKind::Options:
+            return std::make_unique<OptionsView>(rect);
+        case ScreenKind::Credits:
+            return std::make_unique<CreditsView>(rect);
         case ScreenKind::SurvivalMenu:
         case ScreenKind::ChallengeList:
         case ScreenKind::ChallengeSelect:
-        case ScreenKind::Options:
         case ScreenKind::UpgradeHint:
         case ScreenKind::ChallengeCompleted:
         case ScreenKind::ChallengeFailedDialog:

@@ -22,6 +22,7 @@
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/options_content.h"
 #include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/port_content.h"
@@ -371,7 +372,7 @@ bool writeDataFolder(const std::string& folder) {
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
            writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
            writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack) &&
-           writeGameCenterIds(folder) && writeSamuraiPacks(folder);
+           writeGameCenterIds(folder) && writeSamuraiPacks(folder) && writeMusicFolder(folder);
 }
 
 }  // namespace vosk::tools::democontent

@@ -8,6 +8,7 @@
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/options_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/words_page.h"
@@ -277,6 +278,7 @@ void addFrontEndLayouts(LayoutPack& pack3) {
     pack3.add(kLevelCompleteLayout.res, &levelComplete);
     pack3.add(kChapterSummaryLayout.res, &chapterSummary);
     pack3.add(kStandInLayout.res, &standIn);
+    addOptionsLayout(pack3);
     addChapterLayouts(pack3);
 }
 
@@ -322,6 +324,7 @@ std::vector<uint8_t> messagePack() {
         {66, "If you enjoy Inkblade, please take a moment to rate it. Thank you!"},
     };
     texts.merge(chapterMessages());
+    texts.merge(creditsMessages());
     PackWriter pack;
     const int count = texts.rbegin()->first + 1;
     for (int n = 0; n < count; ++n) {

@@ -6,6 +6,7 @@
 #include "engine/scene/key_value.h"
 #include "tools/democontent/chapter_content.h"
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/options_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -201,6 +202,7 @@ std::vector<uint8_t> starPack(int scale) {
                     pixels.rgba, Storage::Compressed, true);
     pack.addImage(page, static_cast<uint16_t>(side), 0, static_cast<uint16_t>(side),
                   static_cast<uint16_t>(side));
+    addExtrasPanel(pack, scale);
     return pack.build();
 }
 
