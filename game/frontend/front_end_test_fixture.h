@@ -21,14 +21,17 @@
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
+#include "game/frontend/credits_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/extras_panel_view.h"
 #include "game/frontend/front_end_screens.h"
 #include "game/frontend/hero_upgrade_panel.h"
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/multiplayer_survival_result_view.h"
+#include "game/frontend/options_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
@@ -61,7 +64,7 @@ class NotingScreens : public ScreenFactory {
 class FrontEndTest : public GameAppTest {
   public:
     FrontEndTest() {
-        for (const char* pack : {"0", "3", "5", "81", "83", "110", "118", "121"}) {
+        for (const char* pack : {"0", "2", "3", "5", "81", "83", "110", "118", "121"}) {
             copyBuiltPack(pack);
             copyBuiltPack(std::string(pack) + "@2x");
         }
@@ -145,6 +148,12 @@ class FrontEndTest : public GameAppTest {
             return screenKindName(recorded->kind);
         if (dynamic_cast<PauseMenuView*>(&view))
             return "PauseMenuView";
+        if (dynamic_cast<ExtrasPanelView*>(&view))
+            return "ExtrasPanelView";
+        if (dynamic_cast<OptionsView*>(&view))
+            return "OptionsView";
+        if (dynamic_cast<CreditsView*>(&view))
+            return "CreditsView";
         if (dynamic_cast<QuitConfirmDialog*>(&view))
             return "QuitConfirmDialog";
         if (dynamic_cast<RestartConfirmDialog*>(&view))

@@ -133,6 +133,11 @@ class AppDelegate : public BridgeTarget {
     void mediaPickerDidPickMediaItems(const std::vector<MusicTrack>& items);
     void mediaPickerDidCancel();
     void setScriptedMusicPick(bool all, const std::vector<int>& tracks);
+    // Before launch: a library that may play already, as the device's plays on from before
+    // the game started.
+    void adoptMusicLibrary(std::unique_ptr<HostMusicLibrary> library) {
+        musicLibrary_ = std::move(library);
+    }
     bool mediaPickerShown() const { return mediaPickerShown_; }
     int mediaPickerShows() const { return mediaPickerShows_; }
     HostMusicLibrary* musicLibrary() const { return musicLibrary_.get(); }

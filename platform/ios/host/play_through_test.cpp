@@ -27,12 +27,15 @@
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
+#include "game/frontend/credits_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/extras_panel_view.h"
 #include "game/frontend/hero_upgrade_panel.h"
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
+#include "game/frontend/options_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
 #include "game/frontend/upgrade_view.h"
@@ -166,6 +169,12 @@ std::string screenName(View* view) {
         return "SplashView";
     if (dynamic_cast<MainMenuView*>(view))
         return "MainMenuView";
+    if (dynamic_cast<ExtrasPanelView*>(view))
+        return "ExtrasPanelView";
+    if (dynamic_cast<OptionsView*>(view))
+        return "OptionsView";
+    if (dynamic_cast<CreditsView*>(view))
+        return "CreditsView";
     if (dynamic_cast<MultiplayerMenuView*>(view))
         return "MultiplayerMenuView";
     if (dynamic_cast<CompetitiveMenuView*>(view))
@@ -899,6 +908,81 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_EQ(profile().healthLevel_, 1);
     }
 
+    // Walk 5: OPTIONS, the music slider to its left end and DONE (the save file holds the
+    // silent music), OPTIONS again, CREDITS, a drag of the credits, DONE and DONE; then the
+    // main menu's panel slides aside and back, and its music button with a picked track hands
+    // the music to the player's own library.
+    void walkFive() {
+        start("normal", "walk5", true);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
+        frames(30);
+        tapButton(top(), 13);  // OPTIONS
+        ASSERT_TRUE(awaitScreen("OptionsView")) << topName();
+        auto* options = dynamic_cast<OptionsView*>(top());
+        ASSERT_TRUE(options && options->musicSlider());
+        const Rect<float> slider = onScreen(*options->musicSlider());
+        const float y = slider.origin.y + slider.size.y / 2;
+        touch({Vec2<float>(slider.origin.x + slider.size.x * 0.8f, y),
+               Vec2<float>(slider.origin.x + slider.size.x * 0.3f, y),
+               Vec2<float>(slider.origin.x - 10, y)});
+        EXPECT_EQ(options->musicSlider()->volume(), 0.0f);
+        EXPECT_EQ(game().musicVolume(), 0.0f);
+        frames(10);
+        shot("options");
+        tapButton(options, OptionsView::kDone);
+        ASSERT_TRUE(awaitScreen("MainMenuView")) << topName();
+        drainSaves();
+        EXPECT_NE(saveFile().find(" musicvol=\"0"), std::string::npos);
+        EXPECT_EQ(savedNumber("musicvol"), 0);
+
+        tapButton(top(), 13);  // OPTIONS
+        ASSERT_TRUE(awaitScreen("OptionsView")) << topName();
+        tapButton(top(), OptionsView::kCredits);
+        ASSERT_TRUE(awaitScreen("CreditsView")) << topName();
+        auto* credits = dynamic_cast<CreditsView*>(top());
+        ASSERT_TRUE(credits && credits->scroller());
+        frames(10);
+        shot("credits");
+        const Rect<float> area = onScreen(*credits->scroller());
+        const float opened = credits->scroller()->contentRect().origin.y;
+        const Vec2<float> centre(area.origin.x + area.size.x / 2, area.origin.y + area.size.y / 2);
+        touch({centre, Vec2<float>(centre.x, centre.y + 30), Vec2<float>(centre.x, centre.y + 60)});
+        EXPECT_GT(credits->scroller()->contentRect().origin.y, opened) << "the credits moved";
+        frames(10);
+        shot("credits-dragged");
+        tapButton(credits, CreditsView::kDone);
+        ASSERT_TRUE(awaitScreen("OptionsView")) << topName();
+        tapButton(top(), OptionsView::kDone);
+        ASSERT_TRUE(awaitScreen("MainMenuView")) << topName();
+        EXPECT_EQ(profile().achievementWatchCredits_, 1);
+
+        auto* panel = dynamic_cast<ExtrasPanelView*>(&game().viewStack_.views().front());
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->button(ExtrasPanelView::kToggle), nullptr);
+        tapAt(onScreen(*panel->button(ExtrasPanelView::kToggle)));
+        frames(40);
+        EXPECT_EQ(panel->position().x, -150);
+        shot("panel-aside");
+        tapAt(onScreen(*panel->button(ExtrasPanelView::kToggle)));
+        frames(40);
+        EXPECT_EQ(panel->position().x, 0);
+
+        ThemePlayer& theme = game().themePlayer();
+        ASSERT_EQ(theme.state(), ThemePlayer::kTheme);
+        delegate_->setScriptedMusicPick(false, {1});
+        tapAt(onScreen(*panel->button(ExtrasPanelView::kMusic)));
+        ASSERT_TRUE(runUntil([&] { return theme.state() == ThemePlayer::kMusicLibrary; }, 30));
+        EXPECT_EQ(delegate_->mediaPickerShows(), 1);
+        EXPECT_FALSE(delegate_->mediaPickerShown());
+        EXPECT_EQ(delegate_->musicLibrary()->playbackState(), HostMusicLibrary::kPlaying);
+        EXPECT_EQ(delegate_->musicLibrary()->queuedTitles(),
+                  std::vector<std::string>{"bamboo_wind"});
+        EXPECT_FALSE(theme.isThemePlaying());
+        frames(10);
+        EXPECT_EQ(topName(), "MainMenuView");
+    }
+
     test::TempDir documents_;
     test::TempDir caches_;
     FileSystemRoots oldRoots_;
@@ -943,6 +1027,10 @@ TEST_F(PlayThroughTest, TheTwoPlayerMenusLeadBackToTheMainMenu) {
 
 TEST_F(PlayThroughTest, TheForestsDojoBuysALifeLevelAndTheLevelGoesOn) {
     walkFour();
+}
+
+TEST_F(PlayThroughTest, OptionsCreditsAndTheExtrasPanelsMusic) {
+    walkFive();
 }
 
 }  // namespace
