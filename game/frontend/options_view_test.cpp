@@ -6,6 +6,7 @@
 #include "game/app/save_file_test_support.h"
 #include "game/frontend/credits_view.h"
 #include "game/frontend/front_end_test_fixture.h"
+#include "platform/ios/main_thread_queue.h"
 #include "tests/support/log_capture.h"
 
 namespace vosk {
@@ -47,10 +48,9 @@ TEST_F(OptionsTest, TheRadioShowsTheStoredLayout) {
 // A click sets the layout but saves nothing; a click on the selected button posts nothing.
 // DONE saves the volumes and the layout and closes the options.
 TEST_F(OptionsTest, ControlsAndVolumesReachTheSaveFileOnDone) {
-    test::DocumentsFolder documents;
     openMainMenu();
     profile().hudLayout_ = 2;
-    ASSERT_TRUE(press(dynamic_cast<FrontEndView*>(below(1)), 13));  // the menu's OPTIONS
+    press(dynamic_cast<FrontEndView*>(below(1)), 13);  // the menu's OPTIONS
     ASSERT_EQ(stack(),
               (std::vector<std::string>{"OptionsView", "ExtrasPanelView", "MainMenuView"}));
     auto* options = dynamic_cast<OptionsView*>(below(0));
@@ -74,7 +74,8 @@ TEST_F(OptionsTest, ControlsAndVolumesReachTheSaveFileOnDone) {
     press(options, OptionsView::kDone);
     EXPECT_EQ(saves, savesBefore + 1);
     EXPECT_EQ(stack(), (std::vector<std::string>{"ExtrasPanelView", "MainMenuView"}));
-    const std::string saved = documents.file();
+    MainThreadQueue::instance().drain();
+    const std::string saved = bundle.savedText("tavorin.xml");
     EXPECT_EQ(std::stof(test::attributeOf(saved, "", "musicvol")), 0.25f);
     EXPECT_EQ(std::stof(test::attributeOf(saved, "", "soundvol")), 0.75f);
     EXPECT_EQ(test::attributeOf(saved, "", "player_hud_down"), "0");
