@@ -34,6 +34,8 @@ TEST_P(BuiltContentTest, EveryScreenFindsAllItNames) {
                                 ScreenKind::LevelComplete,
                                 ScreenKind::ChapterSummary,
                                 ScreenKind::Options,
+                                ScreenKind::Credits,
+                                ScreenKind::ExtrasPanel,
                                 ScreenKind::ChallengeCompleted,
                                 ScreenKind::ChallengeFailedDialog};
     for (int tip : {32, 33, 34, 35, 36, 40, 41}) {
@@ -46,7 +48,7 @@ TEST_P(BuiltContentTest, EveryScreenFindsAllItNames) {
         }
         EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "hint " << tip;
     }
-    for (int n : {1, 2, 6, 7, 8, 9, 10, 32, 33, 34, 35, 36, 40, 41, 44, 45, 66})
+    for (int n : {1, 2, 6, 7, 8, 9, 10, 32, 33, 34, 35, 36, 40, 41, 44, 45, 61, 62, 66})
         EXPECT_FALSE(res::getText(res::Id(110, static_cast<uint16_t>(n))).empty()) << n;
     for (uint16_t font : {0, 2, 3})
         EXPECT_NE(res::getFont(res::Id(0, font)), nullptr) << font;

@@ -167,13 +167,6 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuHandlerTest, ::testing::ValuesIn(kMain
 
 TEST_F(FrontEndTest, ScreensNotBuiltYetLetThePlayerBackOut) {
     MainMenuView* menu = openMainMenu();
-    press(menu, 13);
-    ASSERT_EQ(stack(), (Stack{"OptionsView", "ExtrasPanelView", "MainMenuView"}));
-    tapAt(240, 160);
-    frame();
-    settle();
-    EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
-    menu = dynamic_cast<MainMenuView*>(below(1));
     press(menu, 4);
     ASSERT_EQ(stack(), Stack{"SurvivalMenuView"});
     // Alone on the stack, the stand-in's pop brings the main menu back.
