@@ -12,10 +12,12 @@
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/multiplayer_survival_result_view.h"
+#include "game/frontend/ninjutsu_panel.h"
 #include "game/frontend/options_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
 
@@ -67,7 +69,9 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::Upgrade:
             return std::make_unique<UpgradeView>(rect, args.upgradeOpener);
         case ScreenKind::NinjutsuPanel:
-            return std::make_unique<PanelStandInView>(kind, rect);
+            return std::make_unique<NinjutsuPanel>(rect);
+        case ScreenKind::UpgradeHint:
+            return std::make_unique<UpgradeHintView>(rect);
         case ScreenKind::ExtrasPanel:
             return std::make_unique<ExtrasPanelView>(rect, args.x, args.y);
         case ScreenKind::Options:
@@ -77,7 +81,6 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::SurvivalMenu:
         case ScreenKind::ChallengeList:
         case ScreenKind::ChallengeSelect:
-        case ScreenKind::UpgradeHint:
         case ScreenKind::ChallengeCompleted:
         case ScreenKind::ChallengeFailedDialog:
         case ScreenKind::TowerSummary:

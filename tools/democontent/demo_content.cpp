@@ -22,11 +22,13 @@
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/options_content.h"
 #include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/port_content.h"
 #include "tools/democontent/samurai_content.h"
+#include "tools/democontent/ship_content.h"
 #include "tools/democontent/table_content.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/village_content.h"
@@ -310,6 +312,7 @@ std::vector<uint8_t> layoutsPack(int scale) {
     addFrontEndLayouts(pack3);
     addGesturePanel(pack3);
     addTwoPlayerLayouts(pack3);
+    addUpgradeHintLayout(pack3);
     return pack3.build(kLayoutFolder, scale);
 }
 
@@ -372,7 +375,8 @@ bool writeDataFolder(const std::string& folder) {
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
            writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
            writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack) &&
-           writeGameCenterIds(folder) && writeSamuraiPacks(folder) && writeMusicFolder(folder);
+           writeGameCenterIds(folder) && writeSamuraiPacks(folder) && writeShipPacks(folder) &&
+           writeMusicFolder(folder);
 }
 
 }  // namespace vosk::tools::democontent
