@@ -13,6 +13,7 @@
 #include "tools/democontent/dojo_content.h"
 #include "tools/democontent/effect_content.h"
 #include "tools/democontent/enemy_sound_content.h"
+#include "tools/democontent/forest_beasts_content.h"
 #include "tools/democontent/forest_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/ftp_content.h"
@@ -27,8 +28,10 @@
 #include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/port_content.h"
+#include "tools/democontent/sakura_content.h"
 #include "tools/democontent/samurai_content.h"
 #include "tools/democontent/ship_content.h"
+#include "tools/democontent/stairway_content.h"
 #include "tools/democontent/table_content.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/village_content.h"
@@ -357,6 +360,8 @@ bool writeFrontEndPacks(const std::string& folder) {
 
 bool writeDataFolder(const std::string& folder) {
     const std::string conf = engineConfig();
+    if (!writeForestBeastPacks(folder))
+        return false;
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
@@ -376,7 +381,7 @@ bool writeDataFolder(const std::string& folder) {
            writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
            writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack) &&
            writeGameCenterIds(folder) && writeSamuraiPacks(folder) && writeShipPacks(folder) &&
-           writeMusicFolder(folder);
+           writeStairwayPacks(folder) && writeSakuraPacks(folder) && writeMusicFolder(folder);
 }
 
 }  // namespace vosk::tools::democontent
