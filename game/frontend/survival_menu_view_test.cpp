@@ -176,8 +176,7 @@ TEST_F(SurvivalMenuTest, TwoModeButtonsInOneFrameOpenTheFirstModesIntroOnly) {
 
 TEST_F(SurvivalMenuTest, DojoOpensTheUpgradeScreenAsFromAMenuAndBackLeavesForTheMainMenu) {
     SurvivalMenuView* menu = openMenu();
-    EXPECT_EQ(pressAndLook(menu, 8),
-              (Stack{"UpgradeView", "ExtrasPanelView", "SurvivalMenuView"}));
+    EXPECT_EQ(pressAndLook(menu, 8), (Stack{"UpgradeView", "ExtrasPanelView", "SurvivalMenuView"}));
     const std::vector<ScreenArgs> upgrades = screensMade().of(ScreenKind::Upgrade);
     ASSERT_EQ(upgrades.size(), 1u);
     EXPECT_EQ(upgrades[0].upgradeOpener, UpgradeOpener::Menu);
@@ -263,6 +262,56 @@ TEST_F(SurvivalMenuTest, TheIntroShowsTheModesTextsAndBest) {
         EXPECT_EQ(profile().gameMode_, c.mode);
     }
 }
+
+// The built data holds every key the endless modes' screens use, at both sizes: buttons and
+// the toggle with their two pictures, the intros' texts, and building each screen logs nothing.
+class BuiltSurvivalContentTest : public SurvivalMenuTest,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(BuiltSurvivalContentTest, HoldsEveryKeyAndText) {
+    useDisplay(GetParam());
+    struct Case {
+        res::Id layout;
+        int keys;
+        std::vector<int> pictured;  // buttons and the toggle
+    };
+    const Case cases[] = {{SurvivalMenuView::kLayout, 14, {2, 4, 6, 8, 10, 13}},
+                          {SurvivalIntroView::kLayout, 10, {6, 8}},
+                          {SurvivalSummaryKind::kTower.layout, 15, {10, 12}},
+                          {SurvivalSummaryKind::kWaves.layout, 12, {7, 9}},
+                          {SurvivalSummaryKind::kHardcore.layout, 12, {4, 9}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout.res);
+        for (int key = 0; key < c.keys; ++key)
+            EXPECT_TRUE(element(c.layout, key)) << key;
+        const std::shared_ptr<Composition> layout = getComposition(c.layout);
+        ASSERT_TRUE(layout);
+        const std::unique_ptr<Node> root = createNode(*layout, Placement());
+        ASSERT_TRUE(root);
+        for (int key : c.pictured) {
+            Node* node = root->findChild(key);
+            ASSERT_NE(node, nullptr) << key;
+            EXPECT_NE(node->findChild(0), nullptr) << key;
+            EXPECT_NE(node->findChild(1), nullptr) << key;
+        }
+    }
+    for (int n = 22; n <= 27; ++n)
+        EXPECT_FALSE(res::getText(res::Id(110, static_cast<uint16_t>(n))).empty()) << n;
+    EXPECT_NE(res::getFile(SurvivalSummaryView::kSound), nullptr);
+    profile().playerStoryGlobalLevelMax_ = kStoryLevels;
+    LogCapture log;
+    for (GameMode mode : {GameMode::Tower, GameMode::Waves, GameMode::Hardcore}) {
+        profile().gameMode_ = mode;
+        for (ScreenKind kind :
+             {ScreenKind::SurvivalIntro, ScreenKind::SurvivalMenu, ScreenKind::TowerSummary,
+              ScreenKind::WavesSummary, ScreenKind::HardcoreSummary})
+            EXPECT_NE(makeFrontEndScreen(kind, GameApp::screenRect()), nullptr);
+    }
+    EXPECT_EQ(log.lines(), Stack{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, BuiltSurvivalContentTest,
+                         ::testing::Values(kNormalDisplay, kHighResolutionDisplay, kTabletDisplay));
 
 }  // namespace
 }  // namespace vosk::test
