@@ -12,22 +12,30 @@ namespace vosk {
 class Profile;
 
 // What one endless mode's summary is made of: its layout's keys, its lines, the profile's run
-// value and best, and the leaderboard a new best goes to. Keys of -1 are lines the mode lacks.
+// value and best, and the leaderboard a new best goes to.
 struct SurvivalSummaryKind {
+    // The layout's keys of the two buttons, their captions and the extras panel's place.
+    struct Buttons {
+        int menu, menuCaption, tryAgain, tryAgainCaption, panel;
+    };
+    // A line's label and the key of the value beside it; no label: the mode lacks the line.
+    struct Line {
+        int labelKey;
+        const char* label;
+        int valueKey;
+    };
+
     GameMode mode;
     res::Id layout;
-    int menuKey, menuCaptionKey, tryAgainKey, tryAgainCaptionKey, panelKey;
+    Buttons buttons;
     const char* title;
-    int resultLabelKey;
-    const char* resultLabel;
-    int resultKey;
-    int styleLabelKey, styleKey;  // tower only: the run's style total
-    int highscoreKey, bestLabelKey;
-    const char* bestLabel;
-    int bestKey;
+    Line result;
+    Line style;  // tower only: the run's style total
+    int highscoreKey;
+    Line best;
     // The run's value, as the best compares it.
     float (*runValue)(const Profile&);
-    float Profile::*best;
+    float Profile::*bestValue;
     // A run value or a best as the screen shows it.
     std::string (*shown)(float);
     const char* board;
@@ -65,6 +73,8 @@ class SurvivalSummaryView : public FrontEndView {
 
   private:
     void placeLine(int key, const std::string& text, bool title = false);
+    // A label and its value; nothing for a line the mode lacks.
+    void placeLine(const SurvivalSummaryKind::Line& line, const std::string& value);
 
     const SurvivalSummaryKind& kind_;
     std::unique_ptr<ImageButton> menuButton_;

@@ -34,12 +34,10 @@ TEST(RunTimeTextTest, MinutesAndSecondsForTheScreenAndTheBoard) {
         const char* boardText;
     };
     const Case cases[] = {
-        {0, "0:00", "00:00"},        {0.75f, "0:00", "00:00"},
-        {9.5f, "0:09", "00:09"},     {59.99f, "0:59", "00:59"},
-        {65.7f, "1:05", "01:05"},    {600, "10:00", "10:00"},
-        {3600, "60:00", "60:00"},    {3725, "62:05", "62:05"},
-        {6000, "100:00", "100:00"},  {kNan, "0:00", "00:00"},
-        {-30, "0:00", "00:00"},      {1e30f, "35791394:07", "35791394:07"},
+        {0, "0:00", "00:00"},      {0.75f, "0:00", "00:00"}, {9.5f, "0:09", "00:09"},
+        {59.99f, "0:59", "00:59"}, {65.7f, "1:05", "01:05"}, {600, "10:00", "10:00"},
+        {3600, "60:00", "60:00"},  {3725, "62:05", "62:05"}, {6000, "100:00", "100:00"},
+        {kNan, "0:00", "00:00"},   {-30, "0:00", "00:00"},   {1e30f, "35791394:07", "35791394:07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -132,40 +130,75 @@ Lines hardcore(const char* time, const char* best) {
     return {{2, "TIME SURVIVED:"}, {3, time}, {5, "HIGHSCORE"}, {6, "BEST TIME:"}, {7, best}};
 }
 Lines waves(const char* kills, const char* best) {
-    return {{2, "ZOMBIES KILLED:"}, {3, kills}, {4, "HIGHSCORE"}, {5, "BEST ZOMBIE KILLS:"},
-            {6, best}};
+    return {
+        {2, "ZOMBIES KILLED:"}, {3, kills}, {4, "HIGHSCORE"}, {5, "BEST ZOMBIE KILLS:"}, {6, best}};
 }
 Lines tower(const char* level, const char* best) {
-    return {{3, "LEVEL REACHED:"}, {4, level},
-            {5, "OVERALL STYLE POINTS:"}, {6, "250"},
-            {7, "HIGHSCORE"}, {8, "HIGHEST LEVEL REACHED:"},
+    return {{3, "LEVEL REACHED:"},
+            {4, level},
+            {5, "OVERALL STYLE POINTS:"},
+            {6, "250"},
+            {7, "HIGHSCORE"},
+            {8, "HIGHEST LEVEL REACHED:"},
             {9, best}};
 }
 
 // The float nearest 0.9 widened and multiplied by 100 lies just under 90.
 const RunCase kRuns[] = {
-    {"HardcoreEqualSendsNothing", GameMode::Hardcore, 42.5f, 42.5f, 42.5f,
-     hardcore("0:42", "0:42"), {}},
-    {"HardcoreLowerSendsNothing", GameMode::Hardcore, 30, 42.5f, 42.5f, hardcore("0:30", "0:42"),
+    {"HardcoreEqualSendsNothing",
+     GameMode::Hardcore,
+     42.5f,
+     42.5f,
+     42.5f,
+     hardcore("0:42", "0:42"),
      {}},
-    {"HardcoreQuarterSeconds", GameMode::Hardcore, 0.75f, 0, 0.75f, hardcore("0:00", "0:00"),
+    {"HardcoreLowerSendsNothing",
+     GameMode::Hardcore,
+     30,
+     42.5f,
+     42.5f,
+     hardcore("0:30", "0:42"),
+     {}},
+    {"HardcoreQuarterSeconds",
+     GameMode::Hardcore,
+     0.75f,
+     0,
+     0.75f,
+     hardcore("0:00", "0:00"),
      {"410026 75 \"00:00\" shown"}},
-    {"HardcoreNearestNineTenths", GameMode::Hardcore, 0.9f, 0, 0.9f, hardcore("0:00", "0:00"),
+    {"HardcoreNearestNineTenths",
+     GameMode::Hardcore,
+     0.9f,
+     0,
+     0.9f,
+     hardcore("0:00", "0:00"),
      {"410026 89 \"00:00\" shown"}},
-    {"HardcoreHundredMinutes", GameMode::Hardcore, 6000, 65.7f, 6000,
-     hardcore("100:00", "100:00"), {"410026 600000 \"100:00\" shown"}},
-    {"HardcoreHugeRunClamped", GameMode::Hardcore, 1e30f, 0, 1e30f,
+    {"HardcoreHundredMinutes",
+     GameMode::Hardcore,
+     6000,
+     65.7f,
+     6000,
+     hardcore("100:00", "100:00"),
+     {"410026 600000 \"100:00\" shown"}},
+    {"HardcoreHugeRunClamped",
+     GameMode::Hardcore,
+     1e30f,
+     0,
+     1e30f,
      hardcore("35791394:07", "35791394:07"),
      {"410026 9223372036854775807 \"35791394:07\" shown"}},
-    {"HardcoreNanRunRaisesNothing", GameMode::Hardcore, kNan, 12, 12, hardcore("0:00", "0:12"),
-     {}},
+    {"HardcoreNanRunRaisesNothing", GameMode::Hardcore, kNan, 12, 12, hardcore("0:00", "0:12"), {}},
     // An edited save's NaN best is beaten by any run, so the mode's best is not stuck for ever.
-    {"HardcoreNanBestIsBeaten", GameMode::Hardcore, 5, kNan, 5, hardcore("0:05", "0:05"),
+    {"HardcoreNanBestIsBeaten",
+     GameMode::Hardcore,
+     5,
+     kNan,
+     5,
+     hardcore("0:05", "0:05"),
      {"410026 500 \"00:05\" shown"}},
     {"WavesNoKillsSendsNothing", GameMode::Waves, 0, 0, 0, waves("0", "0"), {}},
     {"WavesNewBest", GameMode::Waves, 12, 5, 12, waves("12", "12"), {"410036 12 shown"}},
-    {"WavesNegativeBestRaisedToZeroSendsNothing", GameMode::Waves, 0, -5, 0, waves("0", "0"),
-     {}},
+    {"WavesNegativeBestRaisedToZeroSendsNothing", GameMode::Waves, 0, -5, 0, waves("0", "0"), {}},
     {"TowerNewBest", GameMode::Tower, 4, 3, 4, tower("4", "4"), {"410046 4 shown"}},
     {"TowerHugeBestClamped", GameMode::Tower, 2, 1e30f, 1e30f, tower("2", "2147483647"), {}},
 };
@@ -180,26 +213,26 @@ TEST_F(SurvivalSummaryTest, MenuAndTryAgainLeaveTheRun) {
         GameMode mode;
         const char* name;
     };
-    for (const Case c : {Case{GameMode::Hardcore, "HardcoreSummaryView"},
-                         Case{GameMode::Waves, "WavesSummaryView"},
-                         Case{GameMode::Tower, "TowerSummaryView"}}) {
+    for (const Case c :
+         {Case{GameMode::Hardcore, "HardcoreSummaryView"},
+          Case{GameMode::Waves, "WavesSummaryView"}, Case{GameMode::Tower, "TowerSummaryView"}}) {
         SCOPED_TRACE(c.name);
         SurvivalSummaryView* screen = endRun(c.mode);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", c.name, "GameView"}));
-        const auto spot = element(screen->layout(), screen->kind().panelKey);
+        const auto spot = element(screen->layout(), screen->kind().buttons.panel);
         ASSERT_TRUE(spot);
         const ScreenArgs panel = screensMade().of(ScreenKind::ExtrasPanel).back();
         EXPECT_EQ(panel.x, spot->x + 240);
         EXPECT_EQ(panel.y, spot->y + 160);
-        EXPECT_EQ(pressAndLook(screen, screen->kind().menuKey), Stack{"SurvivalMenuView"});
+        EXPECT_EQ(pressAndLook(screen, screen->kind().buttons.menu), Stack{"SurvivalMenuView"});
         EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "SurvivalMenuView"}));
 
         screen = endRun(c.mode);
         profile().difficulty_ = 2;
         profile().gameMode_ = GameMode::Quest;  // whatever the game left there
         const size_t games = screensMade().of(ScreenKind::Game).size();
-        press(screen, screen->kind().tryAgainKey);
+        press(screen, screen->kind().buttons.tryAgain);
         EXPECT_EQ(stack(), Stack{"GameView"});
         EXPECT_EQ(profile().gameMode_, c.mode);
         EXPECT_EQ(profile().difficulty_, 1);
@@ -233,10 +266,9 @@ TEST_F(SurvivalSummaryTest, ALayoutMissingALineAndAButtonLeavesThemOut) {
         warned = log.messages();
     }
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(warned,
-              (Stack{"Layout {3, 13} has no node 9", "Layout {3, 13} has no node 8",
-                     "Layout {3, 13} has no node 10", "Layout {3, 13} has no node 7",
-                     "Layout {3, 13} has no node 11"}));
+    EXPECT_EQ(warned, (Stack{"Layout {3, 13} has no node 9", "Layout {3, 13} has no node 8",
+                             "Layout {3, 13} has no node 10", "Layout {3, 13} has no node 7",
+                             "Layout {3, 13} has no node 11"}));
     EXPECT_EQ(button(screen, 9), nullptr);
     EXPECT_EQ(profile().hardcoreHighscore_, 70);
     EXPECT_EQ(bridge.take(), Stack{"410026 7000 \"01:10\" shown"});

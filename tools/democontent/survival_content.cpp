@@ -42,22 +42,23 @@ void survivalIntro(LayoutBuilder& l) {
         b.quad(0, 127, 400, 6, kInk);
         b.quad(0, 80, 300, 3, kSeal);
         b.quad(0, -20, 360, 60, kShade);
-    });                            // 0
-    l.spot(0, 100, 360, 30);       // 1 the mode's name
-    l.spot(0, -4, 200, 20);        // 2 HIGHSCORE
-    l.spot(0, 46, 360, 44);        // 3 the mode's words, wrapped to this width
-    l.spot(-60, -30, 120, 20);     // 4 LEVEL:, KILLS: or TIME:
-    l.spot(70, -30, 140, 20);      // 5 the best
-    l.button(-90, -90);            // 6 back
-    buttonCaption(l, -90, -90);    // 7
-    l.button(90, -90);             // 8 proceed
-    buttonCaption(l, 90, -90);     // 9
+    });                          // 0
+    l.spot(0, 100, 360, 30);     // 1 the mode's name
+    l.spot(0, -4, 200, 20);      // 2 HIGHSCORE
+    l.spot(0, 46, 360, 44);      // 3 the mode's words, wrapped to this width
+    l.spot(-60, -30, 120, 20);   // 4 LEVEL:, KILLS: or TIME:
+    l.spot(70, -30, 140, 20);    // 5 the best
+    l.button(-90, -90);          // 6 back
+    buttonCaption(l, -90, -90);  // 7
+    l.button(90, -90);           // 8 proceed
+    buttonCaption(l, 90, -90);   // 9
 }
 
 // The summaries share one sheet: a title, result lines above a seal line, the best below it
 // on a shaded band.
 void summarySheet(LayoutBuilder& b) {
-    b.quad(0, 0, kLayoutWidth, kLayoutHeight, Rgba(kMenuPaper[0], kMenuPaper[1], kMenuPaper[2], 255));
+    b.quad(0, 0, kLayoutWidth, kLayoutHeight,
+           Rgba(kMenuPaper[0], kMenuPaper[1], kMenuPaper[2], 255));
     b.quad(0, 0, 404, 284, kInk);
     b.quad(0, 0, 400, 280, kDialogFace);
     b.quad(0, 100, 320, 4, kSeal);
@@ -95,21 +96,21 @@ void wavesSummary(LayoutBuilder& l) {
 }
 
 void towerSummary(LayoutBuilder& l) {
-    l.group(0, 0, &summarySheet);   // 0
-    l.spot(0, 118, 360, 30);        // 1 title
-    l.quad(0, 92, 120, 3, kInk);    // 2 a brush stroke under the seal line
-    l.spot(-70, 74, 200, 20);       // 3 LEVEL REACHED:
-    l.spot(110, 74, 150, 20);       // 4
-    l.spot(-70, 50, 200, 20);       // 5 OVERALL STYLE POINTS:
-    l.spot(110, 50, 150, 20);       // 6
-    l.spot(0, 2, 200, 20);          // 7 HIGHSCORE
-    l.spot(-70, -26, 200, 20);      // 8 HIGHEST LEVEL REACHED:
-    l.spot(110, -26, 150, 20);      // 9
-    l.button(-90, -100);            // 10 MENU
-    buttonCaption(l, -90, -100);    // 11
-    l.button(90, -100);             // 12 TRY AGAIN
-    buttonCaption(l, 90, -100);     // 13
-    l.spot(-200, -130, 60, 40);     // 14 extras panel
+    l.group(0, 0, &summarySheet);  // 0
+    l.spot(0, 118, 360, 30);       // 1 title
+    l.quad(0, 92, 120, 3, kInk);   // 2 a brush stroke under the seal line
+    l.spot(-70, 74, 200, 20);      // 3 LEVEL REACHED:
+    l.spot(110, 74, 150, 20);      // 4
+    l.spot(-70, 50, 200, 20);      // 5 OVERALL STYLE POINTS:
+    l.spot(110, 50, 150, 20);      // 6
+    l.spot(0, 2, 200, 20);         // 7 HIGHSCORE
+    l.spot(-70, -26, 200, 20);     // 8 HIGHEST LEVEL REACHED:
+    l.spot(110, -26, 150, 20);     // 9
+    l.button(-90, -100);           // 10 MENU
+    buttonCaption(l, -90, -100);   // 11
+    l.button(90, -100);            // 12 TRY AGAIN
+    buttonCaption(l, 90, -100);    // 13
+    l.spot(-200, -130, 60, 40);    // 14 extras panel
 }
 
 }  // namespace
