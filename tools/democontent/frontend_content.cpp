@@ -8,6 +8,7 @@
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/democontent/survival_content.h"
 #include "tools/democontent/two_player_content.h"
@@ -324,6 +325,7 @@ std::vector<uint8_t> messagePack() {
     };
     texts.merge(chapterMessages());
     texts.merge(survivalMessages());
+    texts.merge(ninjutsuMessages());
     PackWriter pack;
     const int count = texts.rbegin()->first + 1;
     for (int n = 0; n < count; ++n) {
