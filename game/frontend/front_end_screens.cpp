@@ -14,6 +14,9 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/survival_intro_view.h"
+#include "game/frontend/survival_menu_view.h"
+#include "game/frontend/survival_summary_view.h"
 #include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
@@ -69,16 +72,22 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
             return std::make_unique<NinjutsuPanel>(rect);
         case ScreenKind::UpgradeHint:
             return std::make_unique<UpgradeHintView>(rect);
-        case ScreenKind::ExtrasPanel:
         case ScreenKind::SurvivalMenu:
+            return std::make_unique<SurvivalMenuView>(rect);
+        case ScreenKind::SurvivalIntro:
+            return std::make_unique<SurvivalIntroView>(rect);
+        case ScreenKind::TowerSummary:
+            return std::make_unique<TowerSummaryView>(rect);
+        case ScreenKind::WavesSummary:
+            return std::make_unique<WavesSummaryView>(rect);
+        case ScreenKind::HardcoreSummary:
+            return std::make_unique<HardcoreSummaryView>(rect);
+        case ScreenKind::ExtrasPanel:
         case ScreenKind::ChallengeList:
         case ScreenKind::ChallengeSelect:
         case ScreenKind::Options:
         case ScreenKind::ChallengeCompleted:
         case ScreenKind::ChallengeFailedDialog:
-        case ScreenKind::TowerSummary:
-        case ScreenKind::WavesSummary:
-        case ScreenKind::HardcoreSummary:
             return std::make_unique<StandInView>(kind, rect);
         default:
             return nullptr;

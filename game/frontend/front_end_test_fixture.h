@@ -33,6 +33,9 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/survival_intro_view.h"
+#include "game/frontend/survival_menu_view.h"
+#include "game/frontend/survival_summary_view.h"
 #include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
@@ -183,6 +186,16 @@ class FrontEndTest : public GameAppTest {
             return "ChapterPictureView";
         if (dynamic_cast<UpgradeView*>(&view))
             return "UpgradeView";
+        if (dynamic_cast<SurvivalMenuView*>(&view))
+            return "SurvivalMenuView";
+        if (dynamic_cast<SurvivalIntroView*>(&view))
+            return "SurvivalIntroView";
+        if (dynamic_cast<HardcoreSummaryView*>(&view))
+            return "HardcoreSummaryView";
+        if (dynamic_cast<WavesSummaryView*>(&view))
+            return "WavesSummaryView";
+        if (dynamic_cast<TowerSummaryView*>(&view))
+            return "TowerSummaryView";
         if (dynamic_cast<HeroUpgradePanel*>(&view))
             return "HeroUpgradePanel";
         if (dynamic_cast<NinjutsuPanel*>(&view))

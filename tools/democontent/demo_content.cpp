@@ -31,6 +31,7 @@
 #include "tools/democontent/samurai_content.h"
 #include "tools/democontent/ship_content.h"
 #include "tools/democontent/stairway_content.h"
+#include "tools/democontent/survival_content.h"
 #include "tools/democontent/table_content.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/village_content.h"
@@ -314,6 +315,7 @@ std::vector<uint8_t> layoutsPack(int scale) {
     addFrontEndLayouts(pack3);
     addGesturePanel(pack3);
     addTwoPlayerLayouts(pack3);
+    addSurvivalLayouts(pack3);
     addUpgradeHintLayout(pack3);
     return pack3.build(kLayoutFolder, scale);
 }

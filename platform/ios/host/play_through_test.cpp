@@ -20,6 +20,7 @@
 #include "engine/core/display_type.h"
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
+#include "engine/scene/text_drawable.h"
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor.h"
@@ -36,7 +37,11 @@
 #include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/ninjutsu_panel.h"
 #include "game/frontend/quest_menu_view.h"
+#include "game/frontend/run_time_text.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/survival_intro_view.h"
+#include "game/frontend/survival_menu_view.h"
+#include "game/frontend/survival_summary_view.h"
 #include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/hero/hero_manager.h"
@@ -195,6 +200,12 @@ std::string screenName(View* view) {
         return "PowerGestureView";
     if (dynamic_cast<UpgradeView*>(view))
         return "UpgradeView";
+    if (dynamic_cast<SurvivalMenuView*>(view))
+        return "SurvivalMenuView";
+    if (dynamic_cast<SurvivalIntroView*>(view))
+        return "SurvivalIntroView";
+    if (dynamic_cast<HardcoreSummaryView*>(view))
+        return "HardcoreSummaryView";
     if (dynamic_cast<HeroUpgradePanel*>(view))
         return "HeroUpgradePanel";
     if (dynamic_cast<NinjutsuPanel*>(view))
@@ -1021,6 +1032,73 @@ class PlayThroughTest : public ::testing::Test {
     test::TempDir documents_;
     test::TempDir caches_;
     FileSystemRoots oldRoots_;
+    // The one-line texts a front-end screen shows, its glyphs in order.
+    static std::vector<std::string> shownTexts(View* screen) {
+        std::vector<std::string> texts;
+        auto* front = dynamic_cast<FrontEndView*>(screen);
+        if (!front)
+            return texts;
+        for (const Node& node : front->root()->children()) {
+            if (auto* text = dynamic_cast<const TextDrawable*>(node.drawable.get())) {
+                std::string line;
+                for (const GlyphPlacement& g : text->placements())
+                    line.push_back(static_cast<char>(g.code));
+                texts.push_back(line);
+            }
+        }
+        return texts;
+    }
+    // A number attribute of the save file's root as written; NaN when missing.
+    float savedFloat(const std::string& name) {
+        const std::string text = saveFile();
+        const size_t at = text.find(" " + name + "=\"");
+        return at == std::string::npos ? std::nanf("")
+                                       : std::strtof(text.c_str() + at + name.size() + 3, nullptr);
+    }
+
+    // Walk 5: SURVIVAL, the tower's intro with its best and back, then a hardcore run where
+    // the hero stands idle until he falls; the summary shows the time and the raised best,
+    // which the save file keeps, and MENU leads back to the survival menu.
+    void walkSurvival() {
+        start("normal", "walk5");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
+        frames(30);
+        tapButton(top(), 4);  // SURVIVAL
+        ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::None);
+        frames(30);
+        shot("survival-menu");
+        tapButton(top(), 2);  // TOWER
+        ASSERT_TRUE(awaitScreen("SurvivalIntroView")) << topName();
+        const std::vector<std::string> intro = shownTexts(top());
+        EXPECT_NE(std::find(intro.begin(), intro.end(), "LEVEL:"), intro.end());
+        EXPECT_NE(std::find(intro.begin(), intro.end(), "0"), intro.end());
+        shot("tower-intro");
+        tapButton(top(), 6);  // back
+        ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
+        tapButton(top(), 6);  // HARDCORE
+        ASSERT_TRUE(awaitScreen("SurvivalIntroView")) << topName();
+        tapButton(top(), 8);  // proceed
+        ASSERT_TRUE(awaitScreen("GameView 0", kLoadingFrames)) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::Hardcore);
+        // No touches: the waves bring the idle hero down within a minute of game time.
+        ASSERT_TRUE(awaitScreen("HardcoreSummaryView", 60 * 75)) << topName();
+        const float time = profile().levelSurvivalTime_;
+        EXPECT_GT(time, 0);
+        EXPECT_LT(time, 60);
+        EXPECT_EQ(profile().hardcoreHighscore_, time);
+        const std::vector<std::string> summary = shownTexts(top());
+        const std::string shown = shortRunTime(time);
+        EXPECT_EQ(std::count(summary.begin(), summary.end(), shown), 2) << shown;
+        frames(30);
+        shot("hardcore-summary");
+        tapButton(top(), 4);  // MENU
+        ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
+        drainSaves();
+        EXPECT_EQ(savedFloat("hardcore_data_highscore"), time);
+    }
+
     std::vector<std::optional<std::string>> oldEnvironment_;
     std::unique_ptr<AppDelegate> delegate_;
     std::string walk_;
@@ -1062,6 +1140,10 @@ TEST_F(PlayThroughTest, TheTwoPlayerMenusLeadBackToTheMainMenu) {
 
 TEST_F(PlayThroughTest, TheForestsDojoBuysALifeLevelAndTheLevelGoesOn) {
     walkFour();
+}
+
+TEST_F(PlayThroughTest, AnIdleHardcoreRunEndsOnItsSummaryAndKeepsTheBest) {
+    walkSurvival();
 }
 
 TEST_F(PlayThroughTest, TheNinjutsuTabTurnsItsCardsWithASwipe) {
