@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/democontent/actor_content.h"
+#include "tools/democontent/challenge_content.h"
 #include "tools/democontent/config_content.h"
 #include "tools/democontent/crew_content.h"
 #include "tools/democontent/dojo_content.h"
@@ -309,6 +310,7 @@ std::vector<uint8_t> layoutsPack(int scale) {
     addFrontEndLayouts(pack3);
     addGesturePanel(pack3);
     addTwoPlayerLayouts(pack3);
+    addChallengeLayouts(pack3);
     return pack3.build(kLayoutFolder, scale);
 }
 

@@ -103,6 +103,10 @@ void twoPlayerResult(LayoutBuilder& l) {
 
 }  // namespace
 
+void heroSkinToggle(LayoutBuilder& l, float x, float y) {
+    skinToggle(l, x, y);
+}
+
 void addTwoPlayerLayouts(LayoutPack& pack3) {
     pack3.add(kMultiplayerMenuLayout.res, &multiplayerMenu);
     pack3.add(kCompetitiveMenuLayout.res, &competitiveMenu);

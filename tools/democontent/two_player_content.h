@@ -4,6 +4,7 @@
 
 namespace vosk::tools::democontent {
 
+class LayoutBuilder;
 class LayoutPack;
 
 // The two-player screens: the multiplayer and competitive menus and the result of a
@@ -16,5 +17,7 @@ constexpr res::Id kMultiplayerHintText(110, 63);
 extern const char* const kMultiplayerHint;
 
 void addTwoPlayerLayouts(LayoutPack& pack3);
+// The hero skin toggle (its two tiles and touch area) centred at (x, y), for other menus.
+void heroSkinToggle(LayoutBuilder& l, float x, float y);
 
 }  // namespace vosk::tools::democontent
