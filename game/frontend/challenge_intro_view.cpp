@@ -45,10 +45,10 @@ ChallengeIntroView::ChallengeIntroView(const Rect<float>& rect, int challenge)
     placeColouredText(kHeadingKey, title, challengeHeading(challenge_, record), kRedCaption);
     placeColouredText(kTextKey, caption, record ? record->text : std::string(), kRedCaption);
     for (int i = 0; i < 3; ++i) {
-        placeColouredText(kThresholdKeys[i], caption,
-                          record ? thresholdText(record->rankThresholds[i], record->unitText)
-                                 : std::string(),
-                          kRedCaption);
+        placeColouredText(
+            kThresholdKeys[i], caption,
+            record ? thresholdText(record->rankThresholds[i], record->unitText) : std::string(),
+            kRedCaption);
     }
 }
 

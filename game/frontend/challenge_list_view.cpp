@@ -119,8 +119,8 @@ void ChallengeListWidget::addRow(int i) {
     }
     if (Node* entry = row->findChild(kEntryKey)) {
         const Function<void()> post = makeFunction<void()>([this, i] {
-            App::instance()->post(App::Call(
-                makeFunction<void(ViewStack&)>([this, i](ViewStack& views) { onEntry(views, i); })));
+            App::instance()->post(App::Call(makeFunction<void(ViewStack&)>(
+                [this, i](ViewStack& views) { onEntry(views, i); })));
         });
         rowButtons_.push_back(std::make_unique<ImageButton>(
             this, entry, std::make_unique<PushButtonController>(post)));

@@ -92,7 +92,8 @@ bool ChallengeCompletedView::offersNext(int challenge) const {
         return false;
     GameApp& app = *GameApp::instance();
     // The rule that unlocks challenges: the story reached one short of the challenge's level.
-    return app.profile().playerStoryGlobalLevelMax_ >= app.challenges_[challenge + 1].storyLevel - 1;
+    return app.profile().playerStoryGlobalLevelMax_ >=
+           app.challenges_[challenge + 1].storyLevel - 1;
 }
 
 void ChallengeCompletedView::update(float dt, bool focused) {

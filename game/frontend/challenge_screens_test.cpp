@@ -38,11 +38,9 @@ struct Alert {
     std::string second;
 };
 std::vector<Alert> alerts;
-void recordAlert(int id, const char* title, const char* message, bool hasCancel,
-                 const char* cancel, bool hasFirst, const char* first, bool hasSecond,
-                 const char* second) {
-    alerts.push_back(
-        {id, title, message, hasCancel, cancel, hasFirst, first, hasSecond, second});
+void recordAlert(int id, const char* title, const char* message, bool hasCancel, const char* cancel,
+                 bool hasFirst, const char* first, bool hasSecond, const char* second) {
+    alerts.push_back({id, title, message, hasCancel, cancel, hasFirst, first, hasSecond, second});
 }
 
 // The challenge screens over the front end's, with a table of `count` challenges named
@@ -103,7 +101,8 @@ class ChallengeTest : public MenuFlowTest {
     void tapRow(int i) {
         ImageButton* b = list()->rowButtons()[i].get();
         const Rect<float>& r = b->rect();
-        const Vec2<float> p = list()->toParent(r.origin.x + r.size.x / 2, r.origin.y + r.size.y / 2);
+        const Vec2<float> p =
+            list()->toParent(r.origin.x + r.size.x / 2, r.origin.y + r.size.y / 2);
         tapAt(p.x, p.y);
         frame();
         frame();
@@ -352,9 +351,9 @@ TEST(ChallengeThresholds, OutsideNumbersBecomeInts) {
     const struct {
         float value;
         int expected;
-    } cases[] = {{12.9f, 12},       {-1.5f, -1},      {0.0f, 0},          {nan, 0},
-                 {1e30f, INT_MAX},  {-1e30f, INT_MIN}, {inf, INT_MAX},    {-inf, INT_MIN},
-                 {2147483520.0f, 2147483520}};
+    } cases[] = {{12.9f, 12},    {-1.5f, -1},      {0.0f, 0},
+                 {nan, 0},       {1e30f, INT_MAX}, {-1e30f, INT_MIN},
+                 {inf, INT_MAX}, {-inf, INT_MIN},  {2147483520.0f, 2147483520}};
     for (const auto& c : cases)
         EXPECT_EQ(truncatedInt(c.value), c.expected) << c.value;
     EXPECT_EQ(ChallengeIntroView::thresholdText(1e30f, "s"), "2147483647 s");
@@ -379,8 +378,8 @@ TEST_F(ChallengeTest, CompletedStarsPopInUpToTheRank) {
         int rank;
         float at;
         int shown;
-    } cases[] = {{2, 0.4f, 0}, {2, 0.5f, 1}, {2, 1.0f, 2}, {2, 1.5f, 3}, {1, 2.0f, 2},
-                 {0, 2.0f, 1}, {-1, 3.0f, 0}};
+    } cases[] = {{2, 0.4f, 0}, {2, 0.5f, 1}, {2, 1.0f, 2}, {2, 1.5f, 3},
+                 {1, 2.0f, 2}, {0, 2.0f, 1}, {-1, 3.0f, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "rank " << c.rank << " at " << c.at);
         ChallengeCompletedView* done = openCompleted(0, c.rank);
@@ -476,8 +475,8 @@ TEST_F(ChallengeTest, CompletedScreenTitlesAndSound) {
     EXPECT_EQ(textAt(done, 9), "SCORE");
     EXPECT_EQ(textAt(done, 4), "MENU");
     EXPECT_EQ(textAt(done, 6), "TRY AGAIN");
-    const Node* completed = labelNodeAt(done, element(done->layout(), 2)->x,
-                                        element(done->layout(), 2)->y);
+    const Node* completed =
+        labelNodeAt(done, element(done->layout(), 2)->x, element(done->layout(), 2)->y);
     EXPECT_EQ(dynamic_cast<const Label*>(completed->drawable.get())->font(),
               res::getFont(ChallengeCompletedView::kCompletedFont));
     EXPECT_EQ(app->soundManager().playerCount(), 1);
@@ -491,8 +490,8 @@ TEST_F(ChallengeTest, FailedDialogOffersTryAgainAndMenu) {
     settle();
     auto* failed = dynamic_cast<ChallengeFailedDialog*>(below(0));
     ASSERT_NE(failed, nullptr);
-    EXPECT_EQ(shown(failed), (std::vector<std::string>{"CHALLENGE FAILED", "Failed 4", "MENU",
-                                                       "TRY AGAIN"}));
+    EXPECT_EQ(shown(failed),
+              (std::vector<std::string>{"CHALLENGE FAILED", "Failed 4", "MENU", "TRY AGAIN"}));
     EXPECT_EQ(app->soundManager().playerCount(), 1);
     press(failed, 3);
     EXPECT_EQ(stack(), (Stack{"GameView"}));
@@ -532,8 +531,8 @@ TEST_F(ChallengeTest, ChallengeOutsideTheTableShowsEmptyTextsWithOneWarning) {
     {
         LogCapture log;
         auto* failed = open<ChallengeFailedDialog>();
-        EXPECT_EQ(shown(failed), (std::vector<std::string>{"", "CHALLENGE FAILED", "MENU",
-                                                           "TRY AGAIN"}));
+        EXPECT_EQ(shown(failed),
+                  (std::vector<std::string>{"", "CHALLENGE FAILED", "MENU", "TRY AGAIN"}));
         EXPECT_EQ(log.count("WARNING", "no challenge 3"), 1);
     }
 }

@@ -29,29 +29,29 @@ void listBackdrop(LayoutBuilder& l) {
 }
 
 void challengeSelect(LayoutBuilder& l) {
-    l.group(0, 0, &listBackdrop);                                                       // 0
-    l.spot(0, kChallengeListY, kChallengeListWidth, kChallengeListHeight);              // 1 list
-    l.quad(0, 136, 320, 40, kPaper);                                                    // 2
-    l.quad(0, 114, 320, 4, kInk);                                                       // 3
-    l.spot(0, 137, 300, 30);                                                            // 4 title
-    l.button(-150, -136);                                                               // 5 BACK
-    buttonCaption(l, -150, -136);                                                       // 6
-    l.spot(0, 0, 2, 2);                                                                 // 7 guide
+    l.group(0, 0, &listBackdrop);                                           // 0
+    l.spot(0, kChallengeListY, kChallengeListWidth, kChallengeListHeight);  // 1 list
+    l.quad(0, 136, 320, 40, kPaper);                                        // 2
+    l.quad(0, 114, 320, 4, kInk);                                           // 3
+    l.spot(0, 137, 300, 30);                                                // 4 title
+    l.button(-150, -136);                                                   // 5 BACK
+    buttonCaption(l, -150, -136);                                           // 6
+    l.spot(0, 0, 2, 2);                                                     // 7 guide
     l.quad(0, kChallengeListY - kChallengeListHeight / 2 - 4, kChallengeListWidth + 12, 4,
-           kSeal);                                                                      // 8
-    heroSkinToggle(l, 170, -134);                                                       // 9
+           kSeal);                 // 8
+    heroSkinToggle(l, 170, -134);  // 9
 }
 
 // A row stands on its root's line and reaches one row height up.
 void challengeRow(LayoutBuilder& l) {
-    l.quad(0, kRowMiddle, kRowWidth, kChallengeRowHeight - 4, kPaper);      // 0 paper
-    l.quad(0, 3, kRowWidth, 2, kInk);                                        // 1 brush line
+    l.quad(0, kRowMiddle, kRowWidth, kChallengeRowHeight - 4, kPaper);          // 0 paper
+    l.quad(0, 3, kRowWidth, 2, kInk);                                           // 1 brush line
     l.quad(-kRowWidth / 2 + 3, kRowMiddle, 6, kChallengeRowHeight - 4, kSeal);  // 2 seal edge
-    l.spot(-160, kRowMiddle, 44, 24);                                        // 3 number
-    l.picture(100, kRowMiddle, kFilledStar);                                 // 4 stars
-    l.picture(132, kRowMiddle, kFilledStar);                                 // 5
-    l.picture(164, kRowMiddle, kFilledStar);                                 // 6
-    l.group(0, kRowMiddle, [](LayoutBuilder& b) {                            // 7 entry
+    l.spot(-160, kRowMiddle, 44, 24);                                           // 3 number
+    l.picture(100, kRowMiddle, kFilledStar);                                    // 4 stars
+    l.picture(132, kRowMiddle, kFilledStar);                                    // 5
+    l.picture(164, kRowMiddle, kFilledStar);                                    // 6
+    l.group(0, kRowMiddle, [](LayoutBuilder& b) {                               // 7 entry
         b.spot(0, 0, kRowWidth, kChallengeRowHeight - 4);
         b.quad(0, 0, kRowWidth, kChallengeRowHeight - 4, kPressedRow);
         b.spot(0, 0, kRowWidth, kChallengeRowHeight - 4);
@@ -68,11 +68,11 @@ void challengeIntro(LayoutBuilder& l) {
     buttonCaption(l, 100, -122);          // 5
     const float rows[] = {12, -24, -60};
     for (float y : rows)
-        l.spot(50, y, 200, 22);        // 6, 7, 8 the results for one, two and three stars
-    l.quad(0, 96, 320, 3, kSeal);      // 9
-    l.quad(0, -88, 320, 2, kInk);      // 10
+        l.spot(50, y, 200, 22);    // 6, 7, 8 the results for one, two and three stars
+    l.quad(0, 96, 320, 3, kSeal);  // 9
+    l.quad(0, -88, 320, 2, kInk);  // 10
     for (int key = 11; key < 18; ++key)
-        l.spot(0, 0, 2, 2);            // 11 to 17 unused
+        l.spot(0, 0, 2, 2);  // 11 to 17 unused
     // 18 to 23: one, two and three shining stars beside the results.
     l.animation(-110, rows[0], kStarShine);
     l.animation(-125, rows[1], kStarShine);
@@ -98,8 +98,8 @@ void challengeCompleted(LayoutBuilder& l) {
     l.spot(-56, -4, 40, 40);              // 10, 11, 12 the stars' places
     l.spot(0, -4, 40, 40);
     l.spot(56, -4, 40, 40);
-    l.quad(0, 139, 476, 6, kInk);    // 13
-    l.quad(0, 54, 300, 3, kSeal);    // 14
+    l.quad(0, 139, 476, 6, kInk);  // 13
+    l.quad(0, 54, 300, 3, kSeal);  // 14
 }
 
 }  // namespace
