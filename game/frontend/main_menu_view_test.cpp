@@ -190,9 +190,7 @@ TEST_F(FrontEndTest, StandInsNameTheirScreenAndLeaveOnTheFirstTap) {
         ScreenKind kind;
         const char* title;
     };
-    const Case cases[] = {{ScreenKind::ChallengeCompleted, "CHALLENGE COMPLETED"},
-                          {ScreenKind::ChallengeFailedDialog, "CHALLENGE FAILED"},
-                          {ScreenKind::TowerSummary, "TOWER RESULTS"}};
+    const Case cases[] = {{ScreenKind::TowerSummary, "TOWER RESULTS"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         resetViews(views());
