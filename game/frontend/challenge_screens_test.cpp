@@ -226,7 +226,7 @@ TEST_F(ChallengeTest, ScrollPositionOutlivesAnIntroOverIt) {
     tapRow(3);
     ASSERT_TRUE(dynamic_cast<ChallengeIntroView*>(below(0)));
     press(dynamic_cast<FrontEndView*>(below(0)), 24);
-    EXPECT_EQ(stack(), (Stack{"view", "view"}));
+    EXPECT_EQ(stack(), (Stack{"ChallengeSelectView", "ChallengeListView"}));
     EXPECT_EQ(list(), l);
     EXPECT_FLOAT_EQ(l->contentRect().origin.y, dragged);
 }
@@ -418,9 +418,9 @@ TEST_F(ChallengeTest, CompletedButtonsWaitASecond) {
         float after;
         Stack stack;
     } cases[] = {
-        {3, 0.9f, {"view", "view"}},
-        {3, 1.0f, {"view", "view"}},
-        {5, 0.9f, {"view", "view"}},
+        {3, 0.9f, {"ChallengeCompletedView", "GameView"}},
+        {3, 1.0f, {"ChallengeSelectView", "ChallengeListView"}},
+        {5, 0.9f, {"ChallengeCompletedView", "GameView"}},
         {5, 1.0f, {"GameView"}},
     };
     for (const auto& c : cases) {
@@ -434,16 +434,11 @@ TEST_F(ChallengeTest, CompletedButtonsWaitASecond) {
         frame();
         frame();
         settle();
+        EXPECT_EQ(stack(), c.stack);
         if (c.after < 1.0f) {
             EXPECT_EQ(below(0), done);
-        } else if (c.key == 3) {
-            // MENU: the challenge select, the list under it.
-            EXPECT_NE(list(), nullptr);
-            EXPECT_NE(select(), nullptr);
-            EXPECT_EQ(stack().size(), 2u);
-        } else {
+        } else if (c.key == 5) {
             // TRY AGAIN: the same challenge, still in challenge mode.
-            EXPECT_EQ(stack(), c.stack);
             EXPECT_EQ(screensMade().of(ScreenKind::Game).back().level, 2);
             EXPECT_EQ(profile().gameMode_, GameMode::Challenge);
         }
@@ -501,8 +496,7 @@ TEST_F(ChallengeTest, FailedDialogOffersTryAgainAndMenu) {
     app->postResultScreen(false);
     settle();
     press(dynamic_cast<FrontEndView*>(below(0)), 5);
-    EXPECT_NE(list(), nullptr);
-    EXPECT_EQ(stack().size(), 2u);
+    EXPECT_EQ(stack(), (Stack{"ChallengeSelectView", "ChallengeListView"}));
 }
 
 TEST_F(ChallengeTest, ChallengeOutsideTheTableShowsEmptyTextsWithOneWarning) {
