@@ -14,9 +14,11 @@
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/multiplayer_survival_result_view.h"
+#include "game/frontend/ninjutsu_panel.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
 
@@ -68,7 +70,9 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::Upgrade:
             return std::make_unique<UpgradeView>(rect, args.upgradeOpener);
         case ScreenKind::NinjutsuPanel:
-            return std::make_unique<PanelStandInView>(kind, rect);
+            return std::make_unique<NinjutsuPanel>(rect);
+        case ScreenKind::UpgradeHint:
+            return std::make_unique<UpgradeHintView>(rect);
         case ScreenKind::ChallengeList:
             return std::make_unique<ChallengeListView>(rect);
         case ScreenKind::ChallengeSelect:
@@ -82,7 +86,6 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::ExtrasPanel:
         case ScreenKind::SurvivalMenu:
         case ScreenKind::Options:
-        case ScreenKind::UpgradeHint:
         case ScreenKind::TowerSummary:
         case ScreenKind::WavesSummary:
         case ScreenKind::HardcoreSummary:

@@ -33,9 +33,11 @@
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/multiplayer_survival_result_view.h"
+#include "game/frontend/ninjutsu_panel.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
 #include "game/ingame/level_factory.h"
@@ -187,6 +189,10 @@ class FrontEndTest : public GameAppTest {
             return "UpgradeView";
         if (dynamic_cast<HeroUpgradePanel*>(&view))
             return "HeroUpgradePanel";
+        if (dynamic_cast<NinjutsuPanel*>(&view))
+            return "NinjutsuPanel";
+        if (dynamic_cast<UpgradeHintView*>(&view))
+            return "UpgradeHintView";
         if (dynamic_cast<ChallengeSelectView*>(&view))
             return "ChallengeSelectView";
         if (dynamic_cast<ChallengeListView*>(&view))
@@ -197,8 +203,6 @@ class FrontEndTest : public GameAppTest {
             return "ChallengeCompletedView";
         if (dynamic_cast<ChallengeFailedDialog*>(&view))
             return "ChallengeFailedDialog";
-        if (auto* panel = dynamic_cast<PanelStandInView*>(&view))
-            return screenKindName(panel->kind());
         return "view";
     }
     // The stack, top first.

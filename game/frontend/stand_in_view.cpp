@@ -43,26 +43,6 @@ void StandInView::touchEnded(int id, float x, float y) {
         app->postPopView();
 }
 
-PanelStandInView::PanelStandInView(ScreenKind kind, const Rect<float>& rect)
-    : View(rect, nullptr, true, true), kind_(kind) {
-    const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
-    if (!font)
-        return;
-    const char* lines[2] = {StandInView::title(kind), "COMING SOON"};
-    for (int i = 0; i < 2; ++i) {
-        auto label = std::make_unique<Label>(font, RenderOptions(1));
-        label->bottomColor = kRedCaption.colour;
-        label->color = kRedCaption.top;
-        label->secondPageColor = kRedCaption.outline;
-        label->setText(UString(lines[i]), FrontEndView::kCentred, FrontEndView::kLinesCentred,
-                       false);
-        auto node = std::make_unique<Node>(std::move(label));
-        node->x = rect.size.x / 2;
-        node->y = rect.size.y / 2 + (i == 0 ? 12 : -12);
-        addNode(std::move(node));
-    }
-}
-
 bool StandInView::leadsToMainMenu(ScreenKind kind) {
     switch (kind) {
         case ScreenKind::ChallengeCompleted:
@@ -89,10 +69,7 @@ const char* StandInView::title(ScreenKind kind) {
         case ScreenKind::Options:
             return "OPTIONS";
         case ScreenKind::Upgrade:
-        case ScreenKind::UpgradeHint:
             return "DOJO";
-        case ScreenKind::NinjutsuPanel:
-            return "NINJUTSU";
         case ScreenKind::ChallengeCompleted:
             return "CHALLENGE COMPLETED";
         case ScreenKind::ChallengeFailedDialog:

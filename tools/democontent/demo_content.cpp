@@ -23,10 +23,12 @@
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/port_content.h"
 #include "tools/democontent/samurai_content.h"
+#include "tools/democontent/ship_content.h"
 #include "tools/democontent/table_content.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/village_content.h"
@@ -310,6 +312,7 @@ std::vector<uint8_t> layoutsPack(int scale) {
     addFrontEndLayouts(pack3);
     addGesturePanel(pack3);
     addTwoPlayerLayouts(pack3);
+    addUpgradeHintLayout(pack3);
     addChallengeLayouts(pack3);
     return pack3.build(kLayoutFolder, scale);
 }
@@ -373,7 +376,7 @@ bool writeDataFolder(const std::string& folder) {
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
            writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
            writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack) &&
-           writeGameCenterIds(folder) && writeSamuraiPacks(folder);
+           writeGameCenterIds(folder) && writeSamuraiPacks(folder) && writeShipPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent

@@ -9,6 +9,7 @@
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/words_page.h"
@@ -323,6 +324,7 @@ std::vector<uint8_t> messagePack() {
         {66, "If you enjoy Inkblade, please take a moment to rate it. Thank you!"},
     };
     texts.merge(chapterMessages());
+    texts.merge(ninjutsuMessages());
     texts.merge(challengeMessages());
     PackWriter pack;
     const int count = texts.rbegin()->first + 1;

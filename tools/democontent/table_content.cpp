@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 namespace vosk::tools::democontent {
 
@@ -173,6 +174,22 @@ std::string storyTable() {
                                 "arena_sticks", "arena_survival", "arena_boss"};
     for (int i = 0; i < 7; ++i, ++arenaNumber)
         table += placeRows("port_arenas", port[i], arenaNumber, laterWaves(i, 1));
+    // Aboard the ship, down in its dungeon (a level each) and in its cargo hold; the port's
+    // waves by arena kind: survival 5, boss 6.
+    const std::pair<const char*, const char*> ship[] = {{"ship_arenas", "arena_1"},
+                                                        {"ship_arenas", "arena_2"},
+                                                        {"ship_arenas", "arena_3"},
+                                                        {"ship_arenas", "arena_sticks"},
+                                                        {"ship_arenas", "arena_survival"},
+                                                        {"ship_arenas", "arena_boss"},
+                                                        {"ship_dungeon_arenas", "arena_1"},
+                                                        {"ship_dungeon_arenas", "arena_sticks"},
+                                                        {"ship_dungeon_arenas", "arena_survival"},
+                                                        {"ship_cargo_arenas", "arena_1"},
+                                                        {"ship_cargo_arenas", "arena_1"}};
+    const int shipWaves[] = {0, 1, 2, 3, 5, 6, 1, 3, 5, 2, 4};
+    for (int i = 0; i < 11; ++i, ++arenaNumber)
+        table += placeRows(ship[i].first, ship[i].second, arenaNumber, laterWaves(shipWaves[i], 1));
     return table;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/app/image_button.h"
 #include "engine/app/splash_view.h"
 #include "engine/core/display_type.h"
+#include "engine/scene/label.h"
 #include "engine/scene/node.h"
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
@@ -37,8 +38,10 @@
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
+#include "game/frontend/ninjutsu_panel.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/hero/hero_manager.h"
 #include "game/ingame/game_view.h"
@@ -198,6 +201,10 @@ std::string screenName(View* view) {
         return "UpgradeView";
     if (dynamic_cast<HeroUpgradePanel*>(view))
         return "HeroUpgradePanel";
+    if (dynamic_cast<NinjutsuPanel*>(view))
+        return "NinjutsuPanel";
+    if (dynamic_cast<UpgradeHintView*>(view))
+        return "UpgradeHintView";
     if (auto* tutorial = dynamic_cast<TutorialGameView*>(view))
         return "TutorialGameView " + std::to_string(tutorial->levelNumber());
     if (auto* game = dynamic_cast<GameView*>(view))
@@ -911,6 +918,118 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_EQ(profile().healthLevel_, 1);
     }
 
+    // A label's characters in the order they were placed.
+    static std::string shownText(const Label* label) {
+        std::string text;
+        for (const GlyphPlacement& g : label ? label->placements() : std::vector<GlyphPlacement>())
+            text.push_back(static_cast<char>(g.code));
+        return text;
+    }
+
+    // The NINJUTSU walk: a story run's chapter select opens the DOJO, whose NINJUTSU tab spins
+    // its cards in; a swipe to the left brings WATER to the front with its labels.
+    void walkNinjutsu() {
+        finish();
+        writeStoryRunAt(4, false);
+        start("normal", "ninjutsu");
+        if (HasFatalFailure())
+            return;
+        openingToMainMenu();
+        tapButton(top(), 2);  // QUEST
+        ASSERT_TRUE(awaitScreen("QuestMenuView")) << topName();
+        tapButton(top(), 2);  // CHAPTER SELECT
+        ASSERT_TRUE(awaitScreen("ChapterSelectView")) << topName();
+        frames(10);
+        tapButton(top(), 9);  // DOJO
+        ASSERT_TRUE(awaitScreen("HeroUpgradePanel")) << topName();
+        auto* screen = dynamic_cast<UpgradeView*>(&*std::next(game().viewStack_.views().begin()));
+        ASSERT_NE(screen, nullptr);
+        tapAt(onScreen(*screen->ninjutsuTab()));
+        ASSERT_TRUE(awaitScreen("NinjutsuPanel")) << topName();
+        auto* panel = dynamic_cast<NinjutsuPanel*>(top());
+        frames(60);  // the intro spin and the gauge
+        EXPECT_EQ(panel->selectedJutsu(), 3);
+        EXPECT_EQ(shownText(panel->nameLabel()), "EARTHJUTSU");
+        shot("ninjutsu");
+        const Rect<float> area = panel->hitRect();
+        const float y = area.origin.y + area.size.y / 2;
+        const float x = area.origin.x + area.size.x / 2;
+        touch({Vec2<float>(x + 40, y), Vec2<float>(x, y), Vec2<float>(x - 40, y)});
+        frames(30);
+        EXPECT_EQ(panel->selectedJutsu(), 1);
+        EXPECT_EQ(shownText(panel->nameLabel()), "WATERJUTSU");
+        const Profile& p = profile();
+        const std::string cost = p.powerLevel_[1] >= 3 ? "MASTERED"
+                                 : p.powerActive_[1]
+                                     ? "COST: " + std::to_string(GameApp::powerLevelCost(1)) + "XP"
+                                     : "LOCKED";
+        EXPECT_EQ(shownText(panel->costLabel()), cost);
+        shot("water");
+        tapAt(onScreen(*screen->doneButton()));
+        EXPECT_TRUE(awaitScreen("ChapterSelectView")) << topName();
+    }
+
+    // The upgrade hint walk: a story run at the forest's first level with 480 XP and nothing
+    // bought; the kills that take the XP past 500 bring the hint over the stopped level, its
+    // DOJO opens the DOJO, and DONE lets the level go on.
+    void walkUpgradeHint() {
+        finish();
+        writeStoryRunAt(4, false);
+        const fs::path save = fs::path(documents_.path()) / "inkblade/tavorin.xml";
+        std::string text = test::TempDir::read(save);
+        const std::string from = "player_xp=\"0\"";
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, from.size(), "player_xp=\"480\"");
+        std::ofstream(save) << text;
+        start("normal", "upgrade-hint");
+        if (HasFatalFailure())
+            return;
+        openingToMainMenu();
+        tapButton(top(), 2);  // QUEST
+        ASSERT_TRUE(awaitScreen("QuestMenuView")) << topName();
+        tapButton(top(), 4);  // CONTINUE
+        const std::string level = "GameView 4";
+        ASSERT_TRUE(runUntil(
+            [&] { return topName() == level || topName() == "ChapterPictureView"; }, kScreenFrames))
+            << topName();
+        if (topName() == "ChapterPictureView") {
+            tapButton(top(), 3);  // DONE
+            ASSERT_TRUE(awaitScreen(level)) << topName();
+        }
+        EXPECT_EQ(profile().xp_, 480);
+        for (int tries = 0; tries < 300 && topName() == level; ++tries) {
+            const Actor* enemy = enemyOnScreen();
+            if (enemy && !map()->heroManager()->isHeroUnavailable())
+                slash(*enemy);
+            else
+                frames(10);
+        }
+        ASSERT_TRUE(awaitScreen("UpgradeHintView")) << topName();
+        EXPECT_GE(profile().xp_, 500);
+        auto* hint = dynamic_cast<UpgradeHintView*>(top());
+        ASSERT_TRUE(hint && hint->dojoButton());
+        auto* below = dynamic_cast<GameView*>(&*std::next(game().viewStack_.views().begin()));
+        ASSERT_NE(below, nullptr);
+        Level* played = dynamic_cast<Level*>(below->level());
+        ASSERT_NE(played, nullptr);
+        const float survival = played->survivalTime();
+        frames(60);
+        EXPECT_EQ(played->survivalTime(), survival) << "the level waits under the hint";
+        shot("hint");
+        tapAt(onScreen(*hint->dojoButton()));
+        ASSERT_TRUE(awaitScreen("HeroUpgradePanel")) << topName();
+        frames(20);
+        shot("dojo");
+        auto* screen = dynamic_cast<UpgradeView*>(&*std::next(game().viewStack_.views().begin()));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->opener(), UpgradeOpener::Game);
+        tapAt(onScreen(*screen->doneButton()));
+        ASSERT_TRUE(awaitScreen(level)) << topName();
+        frames(30);
+        EXPECT_GT(played->survivalTime(), survival) << "the level moves again";
+    }
+
     test::TempDir documents_;
     test::TempDir caches_;
     FileSystemRoots oldRoots_;
@@ -955,6 +1074,14 @@ TEST_F(PlayThroughTest, TheTwoPlayerMenusLeadBackToTheMainMenu) {
 
 TEST_F(PlayThroughTest, TheForestsDojoBuysALifeLevelAndTheLevelGoesOn) {
     walkFour();
+}
+
+TEST_F(PlayThroughTest, TheNinjutsuTabTurnsItsCardsWithASwipe) {
+    walkNinjutsu();
+}
+
+TEST_F(PlayThroughTest, CrossingFiveHundredXpShowsTheUpgradeHintWhoseDojoOpensTheDojo) {
+    walkUpgradeHint();
 }
 
 // Walk 5: the challenges from the main menu. A locked row answers with the alert and changes
