@@ -14,6 +14,7 @@
 #include "tools/democontent/dojo_content.h"
 #include "tools/democontent/effect_content.h"
 #include "tools/democontent/enemy_sound_content.h"
+#include "tools/democontent/forest_beasts_content.h"
 #include "tools/democontent/forest_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/ftp_content.h"
@@ -358,6 +359,8 @@ bool writeFrontEndPacks(const std::string& folder) {
 
 bool writeDataFolder(const std::string& folder) {
     const std::string conf = engineConfig();
+    if (!writeForestBeastPacks(folder))
+        return false;
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&

@@ -164,6 +164,17 @@ std::string storyTable() {
                      std::to_string(arenaNumber) + "," + arenaCells(wave) + ",0,0\n";
         }
     }
+    // The forest's beasts after its crew: little monkeys drop in among burning sticks from the
+    // right, then sticks come from the left among skippers; then the gorilla's arena ends the
+    // forest.
+    const std::vector<Wave> beasts = {
+        {0, {{kBurningStick, 1}, {kLittleMonkey, 2}}},
+        {0, {{kBurningStick, 2}, {kSkipper, 2}}},
+        {20, {{kLittleMonkey, 1, 6.0f, 1, 0, 14}, {kBurningStick, 1, 7.0f, 1, 0, 14}}, 1.5f},
+    };
+    table += placeRows("bamboo_forest_arenas", "arena_3", arenaNumber++, beasts);
+    table += placeRows("bamboo_forest_arenas", "arena_boss", arenaNumber++,
+                       {{0, {{kGorilla, 1}}, 2.0f}});
     // Then the village and the port, each ending in its boss's arena.
     const char* const village[] = {"arena_1",        "arena_2",      "arena_3",
                                    "arena_4",        "arena_sticks", "arena_sticks_2",
