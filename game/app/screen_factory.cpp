@@ -12,6 +12,8 @@ const char* screenKindName(ScreenKind kind) {
             return "ChallengeListView";
         case ScreenKind::ChallengeSelect:
             return "ChallengeSelectView";
+        case ScreenKind::ChallengeIntro:
+            return "ChallengeIntroView";
         case ScreenKind::PauseMenu:
             return "PauseMenuView";
         case ScreenKind::PowerGesture:

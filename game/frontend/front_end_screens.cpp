@@ -1,6 +1,10 @@
 #include "game/frontend/front_end_screens.h"
 
 #include "engine/core/log_message.h"
+#include "game/frontend/challenge_intro_view.h"
+#include "game/frontend/challenge_list_view.h"
+#include "game/frontend/challenge_results_view.h"
+#include "game/frontend/challenge_select_view.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
@@ -82,12 +86,18 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
             return std::make_unique<WavesSummaryView>(rect);
         case ScreenKind::HardcoreSummary:
             return std::make_unique<HardcoreSummaryView>(rect);
-        case ScreenKind::ExtrasPanel:
         case ScreenKind::ChallengeList:
+            return std::make_unique<ChallengeListView>(rect);
         case ScreenKind::ChallengeSelect:
-        case ScreenKind::Options:
+            return std::make_unique<ChallengeSelectView>(rect);
+        case ScreenKind::ChallengeIntro:
+            return std::make_unique<ChallengeIntroView>(rect, args.challenge);
         case ScreenKind::ChallengeCompleted:
+            return std::make_unique<ChallengeCompletedView>(rect);
         case ScreenKind::ChallengeFailedDialog:
+            return std::make_unique<ChallengeFailedDialog>(rect);
+        case ScreenKind::ExtrasPanel:
+        case ScreenKind::Options:
             return std::make_unique<StandInView>(kind, rect);
         default:
             return nullptr;

@@ -18,6 +18,10 @@
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/app/game_app_test_fixture.h"
+#include "game/frontend/challenge_intro_view.h"
+#include "game/frontend/challenge_list_view.h"
+#include "game/frontend/challenge_results_view.h"
+#include "game/frontend/challenge_select_view.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
@@ -202,6 +206,16 @@ class FrontEndTest : public GameAppTest {
             return "NinjutsuPanel";
         if (dynamic_cast<UpgradeHintView*>(&view))
             return "UpgradeHintView";
+        if (dynamic_cast<ChallengeSelectView*>(&view))
+            return "ChallengeSelectView";
+        if (dynamic_cast<ChallengeListView*>(&view))
+            return "ChallengeListView";
+        if (dynamic_cast<ChallengeIntroView*>(&view))
+            return "ChallengeIntroView";
+        if (dynamic_cast<ChallengeCompletedView*>(&view))
+            return "ChallengeCompletedView";
+        if (dynamic_cast<ChallengeFailedDialog*>(&view))
+            return "ChallengeFailedDialog";
         return "view";
     }
     // The stack, top first.

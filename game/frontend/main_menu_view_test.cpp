@@ -182,8 +182,7 @@ TEST_F(FrontEndTest, StandInsNameTheirScreenAndLeaveOnTheFirstTap) {
         ScreenKind kind;
         const char* title;
     };
-    const Case cases[] = {{ScreenKind::ChallengeCompleted, "CHALLENGE COMPLETED"},
-                          {ScreenKind::ChallengeFailedDialog, "CHALLENGE FAILED"}};
+    const Case cases[] = {{ScreenKind::Options, "OPTIONS"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         resetViews(views());

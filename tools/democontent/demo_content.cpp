@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/democontent/actor_content.h"
+#include "tools/democontent/challenge_content.h"
 #include "tools/democontent/config_content.h"
 #include "tools/democontent/crew_content.h"
 #include "tools/democontent/dojo_content.h"
@@ -317,6 +318,7 @@ std::vector<uint8_t> layoutsPack(int scale) {
     addTwoPlayerLayouts(pack3);
     addSurvivalLayouts(pack3);
     addUpgradeHintLayout(pack3);
+    addChallengeLayouts(pack3);
     return pack3.build(kLayoutFolder, scale);
 }
 

@@ -26,6 +26,10 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
+#include "game/frontend/challenge_intro_view.h"
+#include "game/frontend/challenge_list_view.h"
+#include "game/frontend/challenge_results_view.h"
+#include "game/frontend/challenge_select_view.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
@@ -216,6 +220,14 @@ std::string screenName(View* view) {
         return "TutorialGameView " + std::to_string(tutorial->levelNumber());
     if (auto* game = dynamic_cast<GameView*>(view))
         return "GameView " + std::to_string(game->levelNumber());
+    if (dynamic_cast<ChallengeSelectView*>(view))
+        return "ChallengeSelectView";
+    if (dynamic_cast<ChallengeIntroView*>(view))
+        return "ChallengeIntroView";
+    if (dynamic_cast<ChallengeCompletedView*>(view))
+        return "ChallengeCompletedView";
+    if (dynamic_cast<ChallengeFailedDialog*>(view))
+        return "ChallengeFailedDialog";
     if (dynamic_cast<DialogView*>(view))
         return "DialogView";
     return "view";
@@ -1152,6 +1164,83 @@ TEST_F(PlayThroughTest, TheNinjutsuTabTurnsItsCardsWithASwipe) {
 
 TEST_F(PlayThroughTest, CrossingFiveHundredXpShowsTheUpgradeHintWhoseDojoOpensTheDojo) {
     walkUpgradeHint();
+}
+
+// Walk 5: the challenges from the main menu. A locked row answers with the alert and changes
+// nothing; the first challenge's intro leads into its fight, slashed until it is won; its stars
+// pop in; TRY AGAIN plays it again, and that run, left idle past its time, ends in the failed
+// dialog, whose MENU goes back to the list.
+class ChallengeWalk : public PlayThroughTest {
+  protected:
+    ChallengeListWidget* challengeList() {
+        for (View& view : game().viewStack_.views()) {
+            if (auto* list = dynamic_cast<ChallengeListView*>(&view))
+                return list->list();
+        }
+        return nullptr;
+    }
+    // Taps row i's entry button where the list shows it.
+    void tapRow(int i) {
+        ChallengeListWidget* list = challengeList();
+        ASSERT_TRUE(list && static_cast<int>(list->rowButtons().size()) > i);
+        const Rect<float>& r = list->rowButtons()[i]->rect();
+        const Vec2<float> p = list->toParent(r.origin.x, r.origin.y);
+        tapAt(Rect<float>(p.x, p.y, r.size.x, r.size.y));
+    }
+
+    void walkChallenges() {
+        start("normal", "walk6");
+        ASSERT_FALSE(HasFatalFailure());
+        openingToMainMenu();
+        tapButton(top(), 6);  // CHALLENGES
+        ASSERT_TRUE(awaitScreen("ChallengeSelectView")) << topName();
+        frames(10);
+        shot("challenge-select");
+        ASSERT_TRUE(profile().challengeResults_[1].locked);
+        ASSERT_FALSE(profile().challengeResults_[0].locked);
+
+        // The second challenge is locked: the alert is answered, and nothing changes.
+        tapRow(1);
+        for (int pass = 0; pass < 4; ++pass)
+            delegate_->runOnce();
+        frames(4);
+        EXPECT_EQ(topName(), "ChallengeSelectView");
+        EXPECT_EQ(profile().gameMode_, GameMode::None);
+
+        tapRow(0);
+        ASSERT_TRUE(awaitScreen("ChallengeIntroView")) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::Challenge);
+        EXPECT_EQ(profile().challengeIndex_, 0);
+        frames(10);
+        shot("intro");
+        tapButton(top(), 4);  // proceed
+        ASSERT_TRUE(awaitScreen("GameView 0")) << topName();
+        const float limit = game().challenges_[0].timeLimit;
+        playLevel(0, static_cast<int>(limit * 60) + 600);
+        ASSERT_TRUE(awaitScreen("ChallengeCompletedView")) << topName();
+        auto* done = dynamic_cast<ChallengeCompletedView*>(top());
+        const int rank = profile().challengeRank_;
+        EXPECT_GE(rank, 0);
+        EXPECT_TRUE(runUntil([&] { return done->elapsed() >= 1.6f; }, 200));
+        for (int i = 0; i < ChallengeCompletedView::kStars; ++i)
+            EXPECT_EQ(done->starShown(i), i <= rank) << "star " << i;
+        shot("completed");
+
+        tapButton(top(), 5);  // TRY AGAIN
+        ASSERT_TRUE(awaitScreen("GameView 0")) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::Challenge);
+        // Left idle: too few kills when the time is up (or the hero falls first).
+        ASSERT_TRUE(awaitScreen("ChallengeFailedDialog", static_cast<int>(limit * 60) + 600))
+            << topName();
+        shot("failed");
+        tapButton(top(), 5);  // MENU
+        ASSERT_TRUE(awaitScreen("ChallengeSelectView")) << topName();
+        EXPECT_NE(challengeList(), nullptr);
+    }
+};
+
+TEST_F(ChallengeWalk, ChallengesFromTheMenuToAWinItsStarsAndAFailure) {
+    walkChallenges();
 }
 
 }  // namespace
