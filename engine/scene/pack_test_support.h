@@ -79,10 +79,18 @@ class TempBundle : public FileSystem {
     void copyFile(const std::string&, const std::string&) override {}
     void moveFile(const std::string&, const std::string&) override {}
     void removeFile(const std::string&) override {}
-    // Kept in memory, the last save of each path.
+    // Kept in memory, the last save of each path; written to the folder when a test keeps
+    // saves.
     void saveAtomically(const std::string& path, const std::vector<uint8_t>& bytes) override {
         saved[path] = bytes;
+        if (!keepSaves)
+            return;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        written_.push_back(path);
     }
+    bool keepSaves = false;
     // The last save whose path ends with name, as text; empty when none was saved.
     std::string savedText(const std::string& name) const {
         for (const auto& [path, bytes] : saved) {

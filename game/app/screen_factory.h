@@ -15,6 +15,8 @@ enum class ScreenKind {
     QuestMenu,
     ChallengeList,
     ChallengeSelect,
+    // Pushed by the challenge list and the challenge results.
+    ChallengeIntro,
     PauseMenu,
     PowerGesture,
     UpgradeHint,
@@ -35,6 +37,7 @@ enum class ScreenKind {
     // Pushed by the front end's own screens.
     DifficultyMenu,
     SurvivalMenu,
+    SurvivalIntro,
     MultiplayerMenu,
     CompetitiveMenu,
     Options,
@@ -75,6 +78,8 @@ struct ScreenArgs {
     // summary.
     View* opener = nullptr;
     UpgradeOpener upgradeOpener = UpgradeOpener::Game;
+    // The challenge an intro shows.
+    int challenge = 0;
 };
 
 // Makes the game's screens. The game application holds one and makes every screen through it:

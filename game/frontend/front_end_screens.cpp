@@ -1,6 +1,10 @@
 #include "game/frontend/front_end_screens.h"
 
 #include "engine/core/log_message.h"
+#include "game/frontend/challenge_intro_view.h"
+#include "game/frontend/challenge_list_view.h"
+#include "game/frontend/challenge_results_view.h"
+#include "game/frontend/challenge_select_view.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
@@ -17,6 +21,9 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/survival_intro_view.h"
+#include "game/frontend/survival_menu_view.h"
+#include "game/frontend/survival_summary_view.h"
 #include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
@@ -79,14 +86,25 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::Credits:
             return std::make_unique<CreditsView>(rect);
         case ScreenKind::SurvivalMenu:
-        case ScreenKind::ChallengeList:
-        case ScreenKind::ChallengeSelect:
-        case ScreenKind::ChallengeCompleted:
-        case ScreenKind::ChallengeFailedDialog:
+            return std::make_unique<SurvivalMenuView>(rect);
+        case ScreenKind::SurvivalIntro:
+            return std::make_unique<SurvivalIntroView>(rect);
         case ScreenKind::TowerSummary:
+            return std::make_unique<TowerSummaryView>(rect);
         case ScreenKind::WavesSummary:
+            return std::make_unique<WavesSummaryView>(rect);
         case ScreenKind::HardcoreSummary:
-            return std::make_unique<StandInView>(kind, rect);
+            return std::make_unique<HardcoreSummaryView>(rect);
+        case ScreenKind::ChallengeList:
+            return std::make_unique<ChallengeListView>(rect);
+        case ScreenKind::ChallengeSelect:
+            return std::make_unique<ChallengeSelectView>(rect);
+        case ScreenKind::ChallengeIntro:
+            return std::make_unique<ChallengeIntroView>(rect, args.challenge);
+        case ScreenKind::ChallengeCompleted:
+            return std::make_unique<ChallengeCompletedView>(rect);
+        case ScreenKind::ChallengeFailedDialog:
+            return std::make_unique<ChallengeFailedDialog>(rect);
         default:
             return nullptr;
     }

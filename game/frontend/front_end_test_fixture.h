@@ -18,6 +18,10 @@
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/app/game_app_test_fixture.h"
+#include "game/frontend/challenge_intro_view.h"
+#include "game/frontend/challenge_list_view.h"
+#include "game/frontend/challenge_results_view.h"
+#include "game/frontend/challenge_select_view.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
@@ -36,6 +40,9 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/survival_intro_view.h"
+#include "game/frontend/survival_menu_view.h"
+#include "game/frontend/survival_summary_view.h"
 #include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
@@ -192,12 +199,32 @@ class FrontEndTest : public GameAppTest {
             return "ChapterPictureView";
         if (dynamic_cast<UpgradeView*>(&view))
             return "UpgradeView";
+        if (dynamic_cast<SurvivalMenuView*>(&view))
+            return "SurvivalMenuView";
+        if (dynamic_cast<SurvivalIntroView*>(&view))
+            return "SurvivalIntroView";
+        if (dynamic_cast<HardcoreSummaryView*>(&view))
+            return "HardcoreSummaryView";
+        if (dynamic_cast<WavesSummaryView*>(&view))
+            return "WavesSummaryView";
+        if (dynamic_cast<TowerSummaryView*>(&view))
+            return "TowerSummaryView";
         if (dynamic_cast<HeroUpgradePanel*>(&view))
             return "HeroUpgradePanel";
         if (dynamic_cast<NinjutsuPanel*>(&view))
             return "NinjutsuPanel";
         if (dynamic_cast<UpgradeHintView*>(&view))
             return "UpgradeHintView";
+        if (dynamic_cast<ChallengeSelectView*>(&view))
+            return "ChallengeSelectView";
+        if (dynamic_cast<ChallengeListView*>(&view))
+            return "ChallengeListView";
+        if (dynamic_cast<ChallengeIntroView*>(&view))
+            return "ChallengeIntroView";
+        if (dynamic_cast<ChallengeCompletedView*>(&view))
+            return "ChallengeCompletedView";
+        if (dynamic_cast<ChallengeFailedDialog*>(&view))
+            return "ChallengeFailedDialog";
         return "view";
     }
     // The stack, top first.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/democontent/actor_content.h"
+#include "tools/democontent/challenge_content.h"
 #include "tools/democontent/config_content.h"
 #include "tools/democontent/crew_content.h"
 #include "tools/democontent/dojo_content.h"
@@ -32,6 +33,7 @@
 #include "tools/democontent/samurai_content.h"
 #include "tools/democontent/ship_content.h"
 #include "tools/democontent/stairway_content.h"
+#include "tools/democontent/survival_content.h"
 #include "tools/democontent/table_content.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/village_content.h"
@@ -315,7 +317,9 @@ std::vector<uint8_t> layoutsPack(int scale) {
     addFrontEndLayouts(pack3);
     addGesturePanel(pack3);
     addTwoPlayerLayouts(pack3);
+    addSurvivalLayouts(pack3);
     addUpgradeHintLayout(pack3);
+    addChallengeLayouts(pack3);
     return pack3.build(kLayoutFolder, scale);
 }
 

@@ -20,11 +20,16 @@
 #include "engine/core/display_type.h"
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
+#include "engine/scene/text_drawable.h"
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
+#include "game/frontend/challenge_intro_view.h"
+#include "game/frontend/challenge_list_view.h"
+#include "game/frontend/challenge_results_view.h"
+#include "game/frontend/challenge_select_view.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
@@ -39,7 +44,11 @@
 #include "game/frontend/ninjutsu_panel.h"
 #include "game/frontend/options_view.h"
 #include "game/frontend/quest_menu_view.h"
+#include "game/frontend/run_time_text.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/survival_intro_view.h"
+#include "game/frontend/survival_menu_view.h"
+#include "game/frontend/survival_summary_view.h"
 #include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/hero/hero_manager.h"
@@ -204,6 +213,12 @@ std::string screenName(View* view) {
         return "PowerGestureView";
     if (dynamic_cast<UpgradeView*>(view))
         return "UpgradeView";
+    if (dynamic_cast<SurvivalMenuView*>(view))
+        return "SurvivalMenuView";
+    if (dynamic_cast<SurvivalIntroView*>(view))
+        return "SurvivalIntroView";
+    if (dynamic_cast<HardcoreSummaryView*>(view))
+        return "HardcoreSummaryView";
     if (dynamic_cast<HeroUpgradePanel*>(view))
         return "HeroUpgradePanel";
     if (dynamic_cast<NinjutsuPanel*>(view))
@@ -214,6 +229,14 @@ std::string screenName(View* view) {
         return "TutorialGameView " + std::to_string(tutorial->levelNumber());
     if (auto* game = dynamic_cast<GameView*>(view))
         return "GameView " + std::to_string(game->levelNumber());
+    if (dynamic_cast<ChallengeSelectView*>(view))
+        return "ChallengeSelectView";
+    if (dynamic_cast<ChallengeIntroView*>(view))
+        return "ChallengeIntroView";
+    if (dynamic_cast<ChallengeCompletedView*>(view))
+        return "ChallengeCompletedView";
+    if (dynamic_cast<ChallengeFailedDialog*>(view))
+        return "ChallengeFailedDialog";
     if (dynamic_cast<DialogView*>(view))
         return "DialogView";
     return "view";
@@ -1105,6 +1128,73 @@ class PlayThroughTest : public ::testing::Test {
     test::TempDir documents_;
     test::TempDir caches_;
     FileSystemRoots oldRoots_;
+    // The one-line texts a front-end screen shows, its glyphs in order.
+    static std::vector<std::string> shownTexts(View* screen) {
+        std::vector<std::string> texts;
+        auto* front = dynamic_cast<FrontEndView*>(screen);
+        if (!front)
+            return texts;
+        for (const Node& node : front->root()->children()) {
+            if (auto* text = dynamic_cast<const TextDrawable*>(node.drawable.get())) {
+                std::string line;
+                for (const GlyphPlacement& g : text->placements())
+                    line.push_back(static_cast<char>(g.code));
+                texts.push_back(line);
+            }
+        }
+        return texts;
+    }
+    // A number attribute of the save file's root as written; NaN when missing.
+    float savedFloat(const std::string& name) {
+        const std::string text = saveFile();
+        const size_t at = text.find(" " + name + "=\"");
+        return at == std::string::npos ? std::nanf("")
+                                       : std::strtof(text.c_str() + at + name.size() + 3, nullptr);
+    }
+
+    // Walk 5: SURVIVAL, the tower's intro with its best and back, then a hardcore run where
+    // the hero stands idle until he falls; the summary shows the time and the raised best,
+    // which the save file keeps, and MENU leads back to the survival menu.
+    void walkSurvival() {
+        start("normal", "walk5");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
+        frames(30);
+        tapButton(top(), 4);  // SURVIVAL
+        ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::None);
+        frames(30);
+        shot("survival-menu");
+        tapButton(top(), 2);  // TOWER
+        ASSERT_TRUE(awaitScreen("SurvivalIntroView")) << topName();
+        const std::vector<std::string> intro = shownTexts(top());
+        EXPECT_NE(std::find(intro.begin(), intro.end(), "LEVEL:"), intro.end());
+        EXPECT_NE(std::find(intro.begin(), intro.end(), "0"), intro.end());
+        shot("tower-intro");
+        tapButton(top(), 6);  // back
+        ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
+        tapButton(top(), 6);  // HARDCORE
+        ASSERT_TRUE(awaitScreen("SurvivalIntroView")) << topName();
+        tapButton(top(), 8);  // proceed
+        ASSERT_TRUE(awaitScreen("GameView 0", kLoadingFrames)) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::Hardcore);
+        // No touches: the waves bring the idle hero down within a minute of game time.
+        ASSERT_TRUE(awaitScreen("HardcoreSummaryView", 60 * 75)) << topName();
+        const float time = profile().levelSurvivalTime_;
+        EXPECT_GT(time, 0);
+        EXPECT_LT(time, 60);
+        EXPECT_EQ(profile().hardcoreHighscore_, time);
+        const std::vector<std::string> summary = shownTexts(top());
+        const std::string shown = shortRunTime(time);
+        EXPECT_EQ(std::count(summary.begin(), summary.end(), shown), 2) << shown;
+        frames(30);
+        shot("hardcore-summary");
+        tapButton(top(), 4);  // MENU
+        ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
+        drainSaves();
+        EXPECT_EQ(savedFloat("hardcore_data_highscore"), time);
+    }
+
     std::vector<std::optional<std::string>> oldEnvironment_;
     std::unique_ptr<AppDelegate> delegate_;
     std::string walk_;
@@ -1152,12 +1242,93 @@ TEST_F(PlayThroughTest, OptionsCreditsAndTheExtrasPanelsMusic) {
     walkFive();
 }
 
+TEST_F(PlayThroughTest, AnIdleHardcoreRunEndsOnItsSummaryAndKeepsTheBest) {
+    walkSurvival();
+}
+
 TEST_F(PlayThroughTest, TheNinjutsuTabTurnsItsCardsWithASwipe) {
     walkNinjutsu();
 }
 
 TEST_F(PlayThroughTest, CrossingFiveHundredXpShowsTheUpgradeHintWhoseDojoOpensTheDojo) {
     walkUpgradeHint();
+}
+
+// Walk 5: the challenges from the main menu. A locked row answers with the alert and changes
+// nothing; the first challenge's intro leads into its fight, slashed until it is won; its stars
+// pop in; TRY AGAIN plays it again, and that run, left idle past its time, ends in the failed
+// dialog, whose MENU goes back to the list.
+class ChallengeWalk : public PlayThroughTest {
+  protected:
+    ChallengeListWidget* challengeList() {
+        for (View& view : game().viewStack_.views()) {
+            if (auto* list = dynamic_cast<ChallengeListView*>(&view))
+                return list->list();
+        }
+        return nullptr;
+    }
+    // Taps row i's entry button where the list shows it.
+    void tapRow(int i) {
+        ChallengeListWidget* list = challengeList();
+        ASSERT_TRUE(list && static_cast<int>(list->rowButtons().size()) > i);
+        const Rect<float>& r = list->rowButtons()[i]->rect();
+        const Vec2<float> p = list->toParent(r.origin.x, r.origin.y);
+        tapAt(Rect<float>(p.x, p.y, r.size.x, r.size.y));
+    }
+
+    void walkChallenges() {
+        start("normal", "walk6");
+        ASSERT_FALSE(HasFatalFailure());
+        openingToMainMenu();
+        tapButton(top(), 6);  // CHALLENGES
+        ASSERT_TRUE(awaitScreen("ChallengeSelectView")) << topName();
+        frames(10);
+        shot("challenge-select");
+        ASSERT_TRUE(profile().challengeResults_[1].locked);
+        ASSERT_FALSE(profile().challengeResults_[0].locked);
+
+        // The second challenge is locked: the alert is answered, and nothing changes.
+        tapRow(1);
+        for (int pass = 0; pass < 4; ++pass)
+            delegate_->runOnce();
+        frames(4);
+        EXPECT_EQ(topName(), "ChallengeSelectView");
+        EXPECT_EQ(profile().gameMode_, GameMode::None);
+
+        tapRow(0);
+        ASSERT_TRUE(awaitScreen("ChallengeIntroView")) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::Challenge);
+        EXPECT_EQ(profile().challengeIndex_, 0);
+        frames(10);
+        shot("intro");
+        tapButton(top(), 4);  // proceed
+        ASSERT_TRUE(awaitScreen("GameView 0")) << topName();
+        const float limit = game().challenges_[0].timeLimit;
+        playLevel(0, static_cast<int>(limit * 60) + 600);
+        ASSERT_TRUE(awaitScreen("ChallengeCompletedView")) << topName();
+        auto* done = dynamic_cast<ChallengeCompletedView*>(top());
+        const int rank = profile().challengeRank_;
+        EXPECT_GE(rank, 0);
+        EXPECT_TRUE(runUntil([&] { return done->elapsed() >= 1.6f; }, 200));
+        for (int i = 0; i < ChallengeCompletedView::kStars; ++i)
+            EXPECT_EQ(done->starShown(i), i <= rank) << "star " << i;
+        shot("completed");
+
+        tapButton(top(), 5);  // TRY AGAIN
+        ASSERT_TRUE(awaitScreen("GameView 0")) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::Challenge);
+        // Left idle: too few kills when the time is up (or the hero falls first).
+        ASSERT_TRUE(awaitScreen("ChallengeFailedDialog", static_cast<int>(limit * 60) + 600))
+            << topName();
+        shot("failed");
+        tapButton(top(), 5);  // MENU
+        ASSERT_TRUE(awaitScreen("ChallengeSelectView")) << topName();
+        EXPECT_NE(challengeList(), nullptr);
+    }
+};
+
+TEST_F(ChallengeWalk, ChallengesFromTheMenuToAWinItsStarsAndAFailure) {
+    walkChallenges();
 }
 
 }  // namespace
