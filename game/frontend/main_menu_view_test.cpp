@@ -166,10 +166,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuHandlerTest, ::testing::ValuesIn(kMain
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrontEndTest, ScreensNotBuiltYetLetThePlayerBackOut) {
-    MainMenuView* menu = openMainMenu();
+    ASSERT_NE(openMainMenu(), nullptr);
     // A stand-in over the menu: its tap pops it.
     views().push(std::make_unique<StandInView>(ScreenKind::Upgrade, GameApp::screenRect()));
-    ASSERT_EQ(stack(), (Stack{"Upgrade", "ExtrasPanelView", "MainMenuView"}));
+    ASSERT_EQ(stack(), (Stack{"UpgradeView", "ExtrasPanelView", "MainMenuView"}));
     tapAt(240, 160);
     frame();
     settle();
@@ -183,7 +183,7 @@ TEST_F(FrontEndTest, StandInsNameTheirScreenAndLeaveOnTheFirstTap) {
         ScreenKind kind;
         const char* title;
     };
-    const Case cases[] = {{ScreenKind::Options, "OPTIONS"}};
+    const Case cases[] = {{ScreenKind::ChallengeCompleted, "CHALLENGE COMPLETED"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         resetViews(views());
