@@ -26,6 +26,7 @@
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/port_content.h"
 #include "tools/democontent/samurai_content.h"
+#include "tools/democontent/story_content.h"
 #include "tools/democontent/table_content.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/village_content.h"
@@ -371,7 +372,7 @@ bool writeDataFolder(const std::string& folder) {
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
            writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
            writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack) &&
-           writeGameCenterIds(folder) && writeSamuraiPacks(folder);
+           writeGameCenterIds(folder) && writeSamuraiPacks(folder) && writeStoryPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent
