@@ -377,3 +377,58 @@ TEST_F(CutsceneTest, DrawingGoesOffscreenOnTheLargerDisplays) {
 
 }  // namespace
 }  // namespace vosk
+
+namespace vosk {
+namespace {
+
+// The story chains through the game application's own calls.
+class StoryFlowTest : public test::StoryOverlayTest {
+  protected:
+    template <typename V>
+    V* topAs() {
+        return dynamic_cast<V*>(top());
+    }
+    void settle() {
+        for (int i = 0; i < 3; ++i)
+            frame();
+    }
+};
+
+TEST_F(StoryFlowTest, TheShipCutsceneLeadsIntoItsStoryEvent) {
+    app->postCutscene(95, 0, -1, -1, -9995);
+    frame();
+    ASSERT_NE(topAs<CutsceneView>(), nullptr);
+    EXPECT_FALSE(below->enabled());
+    ASSERT_TRUE(playThrough());
+    settle();
+    ASSERT_NE(topAs<StoryEventView>(), nullptr);
+    EXPECT_EQ(screens->made.back().kind, ScreenKind::StoryEvent);
+    EXPECT_EQ(screens->made.back().args.event, -9995);
+}
+
+TEST_F(StoryFlowTest, TheCargoCutsceneGoesOnUnderTheSummaryThenToTheLevel) {
+    app->arenaTables_[app->modeSlot()].entryCount = 9;
+    app->postCutscene(98, 2, 98, 3, 5);
+    frame();
+    ASSERT_TRUE(playThrough());
+    frame();
+    // 98/3 under the chapter summary: it stands still until the summary is gone.
+    auto* summary = dynamic_cast<test::RecordedScreen*>(top());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->kind, ScreenKind::ChapterSummary);
+    EXPECT_EQ(summary->args.chapter, 6);
+    std::unique_ptr<View> taken = app->viewStack_.pop();
+    auto* cutscene = topAs<CutsceneView>();
+    ASSERT_NE(cutscene, nullptr);
+    EXPECT_EQ(cutscene->time(), 0);
+    EXPECT_EQ(cutscene->stepCount(), 8);
+    ASSERT_TRUE(playThrough());
+    settle();
+    auto* level = dynamic_cast<test::RecordedScreen*>(top());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->kind, ScreenKind::Game);
+    EXPECT_EQ(level->args.level, 5);
+}
+
+}  // namespace
+}  // namespace vosk
