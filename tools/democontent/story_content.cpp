@@ -221,8 +221,19 @@ void addEventOpening(PackWriter& pack, const EventLook& e, float scale) {
     clip.quad({{0, 0, -140, 0, 40, 10, look.accent},
                {l * 0.5f, 0, 10, 0, 40, 10, look.accent},
                {l, 0, 10, 0, 40, 10, look.accent}});
-    for (int b = 0; b < e.bars; ++b)
-        clip.still(0, -10, kBarAngles[b], kBarLength, kBarWidth, Rgba(255, 236, 120, 255), true);
+    // Each bar to cut: a soft glow, a bright core, and over them the indexed quad that marks
+    // the line for the game (it draws nothing itself).
+    const float lengths[2] = {kBarLength, kBarLength};
+    for (int b = 0; b < e.bars; ++b) {
+        clip.quad({{0, 0, -10, kBarAngles[b], lengths[b] + 12, kBarWidth + 10,
+                    Rgba(255, 220, 90, 70)},
+                   {l * 0.5f, 0, -10, kBarAngles[b], lengths[b] + 20, kBarWidth + 16,
+                    Rgba(255, 220, 90, 110)},
+                   {l, 0, -10, kBarAngles[b], lengths[b] + 12, kBarWidth + 10,
+                    Rgba(255, 220, 90, 70)}});
+        clip.still(0, -10, kBarAngles[b], lengths[b], kBarWidth * 0.5f, Rgba(255, 248, 200, 255));
+        clip.still(0, -10, kBarAngles[b], lengths[b], kBarWidth, Rgba(255, 236, 120, 255), true);
+    }
     clip.addTo(pack, false);
 }
 
@@ -429,7 +440,8 @@ bool writeStoryPacks(const std::string& folder) {
         return false;
     for (uint16_t f : kStoryFolders) {
         const std::string path = folder + "/" + std::to_string(f) + "@2x.mp";
-        const std::vector<uint8_t> bytes = storyPack(f, kHighResolutionScale);
+        // The larger displays draw the story in their offscreen pass, in points: the same pack.
+        const std::vector<uint8_t> bytes = storyPack(f, 1);
         std::FILE* out = std::fopen(path.c_str(), "wb");
         bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
         if (out && std::fclose(out) != 0)

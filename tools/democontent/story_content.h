@@ -7,7 +7,8 @@
 namespace vosk::tools::democontent {
 
 // The story overlays' data: the cutscene and story event animations of the story folders 86,
-// 89, 92, 95, 98, 101, 104 and 107 (each also "@2x" at twice the scale), and the cue sounds
+// 89, 92, 95, 98, 101, 104 and 107 (each also as "@2x", drawn alike: the larger displays draw
+// the story offscreen in points), and the cue sounds
 // they play that no other pack holds (the story tracks of folders 87 to 108 and the sounds of
 // folders 129, 130, 131 and 135).
 constexpr uint16_t kStoryFolders[] = {86, 89, 92, 95, 98, 101, 104, 107};
