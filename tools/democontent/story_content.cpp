@@ -63,9 +63,12 @@ class Clip {
     }
     // A nested animation moving from one point to another.
     void nested(res::Id clip, float x0, float y0, float x1, float y1) {
-        tracks_.u16(0).u16(1).u32(2);
-        for (const auto& [t, x, y] :
-             {std::tuple<float, float, float>{0, x0, y0}, {length_, x1, y1}})
+        nestedPath(clip, {{0, x0, y0}, {length_, x1, y1}});
+    }
+    // A nested animation along keys of {time, x, y}.
+    void nestedPath(res::Id clip, const std::vector<std::tuple<float, float, float>>& keys) {
+        tracks_.u16(0).u16(1).u32(static_cast<uint32_t>(keys.size()));
+        for (const auto& [t, x, y] : keys)
             tracks_.f32(t)
                 .element(ELEMENT_ANIMATION, 0, kPlacedClip)
                 .f32s({x * s_, y * s_})
@@ -132,7 +135,7 @@ void addBackdrop(Clip& clip, const Look& look) {
 }
 
 // A mover of track index i: a falling leaf or petal, a swinging lantern, or a figure stepping in.
-void addMover(Clip& clip, const Look& look, int i) {
+void addMover(Clip& clip, const Look& look, int i, res::Id figure) {
     const float l = clip.length();
     const float fi = static_cast<float>(i);
     switch (i % 3) {
@@ -163,17 +166,61 @@ void addMover(Clip& clip, const Look& look, int i) {
             const bool left = (i / 3) % 2 == 0;
             const float stand = (left ? -1 : 1) * (60 + std::fmod(fi * 29, 90));
             const float from = left ? -280 : 280;
-            clip.quad({{0, from, -84, 0, 20, 50, look.ink},
-                       {l * 0.4f, stand, -84, 0, 20, 50, look.ink},
-                       {l * 0.7f, stand, -82, 0, 20, 52, look.ink},
-                       {l, stand, -84, 0, 20, 50, look.ink}});
+            clip.nestedPath(figure, {{0, from, -108}, {l * 0.4f, stand, -108}, {l, stand, -108}});
             break;
         }
     }
 }
 
+// Scenery in front of the figures, framing the picture: bamboo in the forest, eaves and posts
+// in the village, masts at the port and on the ship, beams below deck, stone posts on the
+// stairway and blossom-laden branches under the cherry trees.
+void addForeground(Clip& clip, uint16_t folder, const Look& look) {
+    const Rgba dark = mix(look.ink, look.hills, 0.25f);
+    switch (folder) {
+        case 86:
+            for (float x : {-226.0f, -196.0f, 214.0f}) {
+                const Rgba stalk = x < 0 ? Rgba(44, 86, 40, 255) : Rgba(36, 72, 34, 255);
+                clip.still(x, 0, 0, 16, 360, stalk);
+                for (float y : {-90.0f, -10.0f, 70.0f, 150.0f})
+                    clip.still(x, y + (x < -200 ? 0 : 24), 0, 20, 4, Rgba(22, 46, 22, 255));
+            }
+            clip.still(-150, 132, -24, 90, 10, Rgba(52, 104, 46, 255));
+            break;
+        case 89:
+            clip.still(-190, 150, 8, 220, 34, dark);
+            clip.still(190, 150, -8, 220, 34, dark);
+            clip.still(-210, 0, 0, 14, 300, dark);
+            clip.still(210, 0, 0, 14, 300, dark);
+            break;
+        case 92:
+        case 95:
+            clip.still(0, -150, 0, 520, 30, mix(look.hills, Rgba(40, 70, 110, 255), 0.6f));
+            clip.still(-200, 40, 0, 8, 300, dark);
+            clip.still(-200, 110, 0, 90, 6, dark);
+            clip.still(200, 30, 0, 8, 300, dark);
+            break;
+        case 98:
+            clip.still(0, 150, 0, 520, 26, dark);
+            clip.still(-170, 0, 0, 18, 320, dark);
+            clip.still(170, 0, 0, 18, 320, dark);
+            break;
+        case 101:
+            for (float x : {-200.0f, 200.0f}) {
+                clip.still(x, -40, 0, 22, 120, Rgba(110, 108, 112, 255));
+                clip.still(x, 26, 0, 34, 12, Rgba(90, 88, 92, 255));
+            }
+            break;
+        default:
+            clip.still(-170, 140, -14, 260, 16, dark);
+            for (float x : {-250.0f, -200.0f, -150.0f, -90.0f})
+                clip.still(x, 142 + std::fmod(-x, 20.0f), 45, 16, 16, look.accent);
+            break;
+    }
+}
+
 void addCutscene(PackWriter& pack, uint16_t folder, uint16_t part, float length, int tracks,
-                 float scale) {
+                 float scale, res::Id figure) {
     const Look look = lookOf(folder);
     Clip clip(length, scale);
     addBackdrop(clip, look);
@@ -181,9 +228,34 @@ void addCutscene(PackWriter& pack, uint16_t folder, uint16_t part, float length,
         if (folder == kRunnerFolder && part == kRunnerPart && clip.count() == 9)
             clip.nested(res::Id(kRunnerFolder, kRunnerClip), -220, -40, 220, -40);
         else
-            addMover(clip, look, clip.count());
+            addMover(clip, look, clip.count(), figure);
     }
+    addForeground(clip, folder, look);
     clip.addTo(pack, false);
+}
+
+// A ninja of ink at rest, breathing, its red scarf and headband moving in the wind; its feet
+// at the clip's origin.
+void addFigure(PackWriter& pack, uint16_t folder, float scale) {
+    const Look look = lookOf(folder);
+    constexpr float l = 1.2f;
+    Clip clip(l, scale);
+    const Rgba ink = look.ink, red(190, 30, 30, 255), steel(210, 214, 220, 255);
+    clip.still(-6, 12, 4, 7, 24, ink);  // legs
+    clip.still(6, 12, -4, 7, 24, ink);
+    clip.quad(
+        {{0, 0, 38, 0, 20, 30, ink}, {l / 2, 0, 39, 0, 21, 31, ink}, {l, 0, 38, 0, 20, 30, ink}});
+    clip.quad(
+        {{0, 1, 60, 0, 14, 14, ink}, {l / 2, 1, 61, 0, 14, 14, ink}, {l, 1, 60, 0, 14, 14, ink}});
+    clip.quad(
+        {{0, 1, 63, 0, 15, 3, red}, {l / 2, 1, 64, 0, 15, 3, red}, {l, 1, 63, 0, 15, 3, red}});
+    clip.quad({{0, -12, 64, 12, 14, 3, red},
+               {l / 2, -13, 62, -8, 15, 3, red},
+               {l, -12, 64, 12, 14, 3, red}});
+    clip.quad(
+        {{0, -3, 48, -8, 24, 5, red}, {l / 2, -6, 47, 6, 26, 5, red}, {l, -3, 48, -8, 24, 5, red}});
+    clip.still(14, 46, -40, 3, 34, steel);  // the blade over the shoulder
+    clip.addTo(pack, true);
 }
 
 // The runner inside cutscene 98 part 2: a lamp flame that flickers on its own.
@@ -225,12 +297,11 @@ void addEventOpening(PackWriter& pack, const EventLook& e, float scale) {
     // the line for the game (it draws nothing itself).
     const float lengths[2] = {kBarLength, kBarLength};
     for (int b = 0; b < e.bars; ++b) {
-        clip.quad({{0, 0, -10, kBarAngles[b], lengths[b] + 12, kBarWidth + 10,
-                    Rgba(255, 220, 90, 70)},
-                   {l * 0.5f, 0, -10, kBarAngles[b], lengths[b] + 20, kBarWidth + 16,
-                    Rgba(255, 220, 90, 110)},
-                   {l, 0, -10, kBarAngles[b], lengths[b] + 12, kBarWidth + 10,
-                    Rgba(255, 220, 90, 70)}});
+        clip.quad(
+            {{0, 0, -10, kBarAngles[b], lengths[b] + 12, kBarWidth + 10, Rgba(255, 220, 90, 70)},
+             {l * 0.5f, 0, -10, kBarAngles[b], lengths[b] + 20, kBarWidth + 16,
+              Rgba(255, 220, 90, 110)},
+             {l, 0, -10, kBarAngles[b], lengths[b] + 12, kBarWidth + 10, Rgba(255, 220, 90, 70)}});
         clip.still(0, -10, kBarAngles[b], lengths[b], kBarWidth * 0.5f, Rgba(255, 248, 200, 255));
         clip.still(0, -10, kBarAngles[b], lengths[b], kBarWidth, Rgba(255, 236, 120, 255), true);
     }
@@ -348,10 +419,12 @@ std::vector<uint8_t> storyPack(uint16_t folder, int scale) {
     const float s = static_cast<float>(scale);
     PackWriter pack;
     std::map<uint16_t, std::function<void()>> entries;
+    // The figure clip follows every other entry; the cutscenes name it.
+    res::Id figure;
     for (const CutsceneShape& c : kCutscenes) {
         if (c.folder == folder)
-            entries[c.part] = [&pack, c, s] {
-                addCutscene(pack, c.folder, c.part, c.length, c.tracks, s);
+            entries[c.part] = [&pack, &figure, c, s] {
+                addCutscene(pack, c.folder, c.part, c.length, c.tracks, s, figure);
             };
     }
     for (const EventLook& e : kEvents) {
@@ -365,6 +438,8 @@ std::vector<uint8_t> storyPack(uint16_t folder, int scale) {
     }
     if (folder == kRunnerFolder)
         entries[kRunnerClip] = [&pack, s] { addRunner(pack, s); };
+    figure = res::Id(folder, static_cast<uint16_t>(entries.rbegin()->first + 1));
+    entries[figure.res] = [&pack, folder, s] { addFigure(pack, folder, s); };
     for (const auto& entry : entries)
         entry.second();
     return pack.build();
