@@ -78,7 +78,16 @@ class TempBundle : public FileSystem {
     void copyFile(const std::string&, const std::string&) override {}
     void moveFile(const std::string&, const std::string&) override {}
     void removeFile(const std::string&) override {}
-    void saveAtomically(const std::string&, const std::vector<uint8_t>&) override {}
+    // Saves are dropped unless a test keeps them: then they land in the folder.
+    void saveAtomically(const std::string& path, const std::vector<uint8_t>& bytes) override {
+        if (!keepSaves)
+            return;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        written_.push_back(path);
+    }
+    bool keepSaves = false;
 
   private:
     static FileSystem* hook() { return current_; }

@@ -50,6 +50,8 @@ const char* screenKindName(ScreenKind kind) {
             return "DifficultyMenuView";
         case ScreenKind::SurvivalMenu:
             return "SurvivalMenuView";
+        case ScreenKind::SurvivalIntro:
+            return "SurvivalIntroView";
         case ScreenKind::MultiplayerMenu:
             return "MultiplayerMenuView";
         case ScreenKind::CompetitiveMenu:

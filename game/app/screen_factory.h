@@ -35,6 +35,7 @@ enum class ScreenKind {
     // Pushed by the front end's own screens.
     DifficultyMenu,
     SurvivalMenu,
+    SurvivalIntro,
     MultiplayerMenu,
     CompetitiveMenu,
     Options,

@@ -5,13 +5,16 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_types.h"
 #include "game/enemies/body_cut_record.h"
+#include "game/enemies/burning_stick.h"
 #include "game/enemies/crew_cut_piece.h"
 #include "game/enemies/crew_kinds.h"
 #include "game/enemies/cut_body.h"
 #include "game/enemies/cut_piece.h"
+#include "game/enemies/gorilla.h"
 #include "game/enemies/hangman.h"
 #include "game/enemies/hangman_bullet.h"
 #include "game/enemies/hangman_mine.h"
+#include "game/enemies/little_monkey.h"
 #include "game/enemies/parted_cut_record.h"
 #include "game/enemies/parted_kinds.h"
 #include "game/enemies/samurai.h"
@@ -65,6 +68,15 @@ KindTable builtInKinds() {
     t.kinds[actor_types::kHangmanMine] = [](const ActorSpawnArgs& a) {
         return std::unique_ptr<Actor>(
             std::make_unique<HangmanMine>(a.pool, a.map, a.position, a.second));
+    };
+    t.kinds[actor_types::kGorilla] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(std::make_unique<Gorilla>(a.pool, a.map, a.position));
+    };
+    t.kinds[actor_types::kBurningStick] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(std::make_unique<BurningStick>(a.pool, a.map, a.position));
+    };
+    t.kinds[actor_types::kLittleMonkey] = [](const ActorSpawnArgs& a) {
+        return std::unique_ptr<Actor>(std::make_unique<LittleMonkey>(a.pool, a.map, a.position));
     };
     t.cutBody = [](ActorManager* pool, Map* map, const BodyCutRecord& record) {
         return std::unique_ptr<Actor>(std::make_unique<CutBody>(pool, map, record));

@@ -3,7 +3,9 @@
 // folders, then lets them stand, walk, strike, fly and be stunned, and slashes them apart so that
 // their pieces are made from whatever the pack held. The samurai reads the same bytes as its
 // folder and its ghost's, calls up waves of a ghost count past its slots, has its ghosts slashed
-// and dashes through them.
+// and dashes through them. The forest's beasts (the burning sticks of both looks, the little
+// monkey and the gorilla) read the bytes as their folders too, roll, leap, drop and are thrown,
+// stunned and slashed.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -16,10 +18,13 @@
 #include "engine/scene/sound_buffer.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_manager.h"
+#include "game/enemies/burning_stick.h"
 #include "game/enemies/crew_kinds.h"
 #include "game/enemies/enemy_fuzz_support.h"
+#include "game/enemies/gorilla.h"
 #include "game/enemies/hangman_bullet.h"
 #include "game/enemies/hangman_mine.h"
+#include "game/enemies/little_monkey.h"
 #include "game/enemies/parted_kinds.h"
 #include "game/enemies/samurai.h"
 #include "game/hero/hero_manager.h"
@@ -71,6 +76,7 @@ class Place : public Map {
     float startedArenaLeft() override { return -2000; }
     float startedArenaRight() override { return 2000; }
     bool isTutorialMap() override { return tutorial; }
+    bool isVillageMap() override { return village; }
     int tutorialStep() override { return 3; }
     float waveOrbFactor() override { return 1; }
     void spawnHealthOrb(const Vec2<float>&) override {}
@@ -79,11 +85,14 @@ class Place : public Map {
     void spawnEffectKind9(const EffectSpawn&) override {}
     void spawnEffectKind10(const EffectSpawn&) override {}
     void spawnEffectKind11(const EffectSpawn&) override {}
+    void spawnEffectKind12(const EffectSpawn&) override {}
+    void spawnEffectKind13(const EffectSpawn&) override {}
     void spawnListEffectA(const EffectSpawn&) override {}
     void spawnListEffectB(const EffectSpawn&) override {}
 
     Heroes heroes;
     bool tutorial = false;
+    bool village = false;
 };
 
 BodyRecordValues projectileRecord() {
@@ -146,6 +155,43 @@ void duel(Place& place) {
     fuzz::runFrames(pool, 30);
 }
 
+// The forest's beasts over the fuzzed folder: a stick of each look rolls in, a monkey drops
+// and leaps, the gorilla leaps and drops; then all are thrown, stunned and slashed until the
+// gorilla is defeated.
+void beasts(Place& place) {
+    ActorManager pool(&place);
+    OrbRecordValues small;
+    static_cast<BodyRecordValues&>(small) = projectileRecord();
+    small.healthMax = 10;
+    small.speedRunMax = 4;
+    small.attackDistance = 40;
+    GorillaRecordValues big;
+    static_cast<BodyRecordValues&>(big) = projectileRecord();
+    big.healthMax = 30;
+    big.attackDistance = 60;
+    for (float& t : big.jumpTimes)
+        t = 0.2f;
+    for (const bool village : {true, false}) {
+        place.village = village;
+        pool.placeCutPart(
+            [&] { return std::make_unique<BurningStick>(&pool, &place, Vec2<float>(), small); });
+    }
+    pool.placeCutPart(
+        [&] { return std::make_unique<LittleMonkey>(&pool, &place, Vec2<float>(200, 40), small); });
+    pool.placeCutPart(
+        [&] { return std::make_unique<Gorilla>(&pool, &place, Vec2<float>(0, 40), big); });
+    fuzz::runFrames(pool, 90);
+    pool.broadcastPowerStrike(Vec2<float>(0, 40));
+    fuzz::runFrames(pool, 40);
+    pool.broadcastPowerEffect(0.3f);
+    fuzz::runFrames(pool, 20);
+    for (int round = 0; round < 4; ++round) {
+        fuzz::slashEveryActor(pool);
+        fuzz::runFrames(pool, 15);
+    }
+    fuzz::runFrames(pool, 60);
+}
+
 HangmanRecordValues hangmanRecord() {
     HangmanRecordValues r;
     static_cast<BodyRecordValues&>(r) = projectileRecord();
@@ -164,11 +210,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     res::Manager manager;
     for (const uint16_t folder :
-         {35, 37, 39, 41, 43, 49, 51, 53, 55, 57, 59, 61, 63, 69, 75, 76, 77})
+         {35, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 57, 59, 61, 63, 65, 69, 73, 75, 76, 77})
         manager.installFolder(std::make_unique<res::Folder>(folder, data, size));
     // The shared pictures and sounds: empty packs, so that nothing is looked for on disk.
     static const uint8_t kEmpty[1] = {0};
-    for (const uint16_t folder : {78, 119, 120, 122, 123, 124, 125, 126, 127, 132, 133})
+    for (const uint16_t folder :
+         {78, 119, 120, 122, 123, 124, 125, 126, 127, 128, 129, 131, 132, 133})
         manager.installFolder(std::make_unique<res::Folder>(folder, kEmpty, 0));
     seedGameRandom(static_cast<unsigned>(size));
     Place place;
@@ -219,5 +266,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::runFrames(pool, 60);
     duel(place);
+    beasts(place);
     return 0;
 }

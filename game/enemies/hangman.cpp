@@ -10,7 +10,6 @@
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
 #include "game/config/boss_configs.h"
-#include "game/config/color_text.h"
 #include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
@@ -61,21 +60,6 @@ float topOf(const Polygon& p) {
 }
 
 }  // namespace
-
-BodyRecordValues readBodyRecord(const EnemyConfig& record) {
-    BodyRecordValues v;
-    v.name = record.name();
-    v.healthMax = record.health_max.value();
-    v.speedRunMax = record.speed_run_max.value();
-    v.weight = record.mass.value();
-    v.enterTime = record.spawn_timer_max.value();
-    v.slashDamage = record.slash_damage.value();
-    v.damageTimerMax = record.damage_timer_max.value();
-    v.damageColor = parseColor(record.damage_color.value());
-    v.attackDistance = record.main_attack_distance.value();
-    v.attackDamage = record.main_attack_damage.value();
-    return v;
-}
 
 HangmanRecordValues readHangmanRecord(const HangmanConfig& record) {
     HangmanRecordValues v;

@@ -2,23 +2,12 @@
 
 #include <string>
 
-#include "engine/core/rgba.h"
+#include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
 
 namespace vosk {
 
-class EnemyConfig;
 class HangmanConfig;
-
-// The values a single-body kind copies out of its record once, at construction.
-struct BodyRecordValues {
-    // The record's name, for warnings.
-    std::string name;
-    float healthMax = 0, speedRunMax = 0, weight = 0, enterTime = 0, slashDamage = 0;
-    float damageTimerMax = 0;
-    Rgba damageColor{0, 0, 0, 255};
-    float attackDistance = 0, attackDamage = 0;
-};
 
 // One phase of the hangman's fight: the groups of a mine run and the fewest and most mines of
 // a group.
@@ -33,8 +22,6 @@ struct HangmanRecordValues : BodyRecordValues {
     HangmanPhase phases[4];
 };
 
-// The nine base fields of any enemy record.
-BodyRecordValues readBodyRecord(const EnemyConfig& record);
 // The hangman's record, the phase values truncated toward zero.
 HangmanRecordValues readHangmanRecord(const HangmanConfig& record);
 // The running game's hangman record by the profile's difficulty (the stairway ones in the

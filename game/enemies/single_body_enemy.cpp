@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/app/app.h"
+#include "engine/scene/animation.h"
 #include "engine/scene/animation_control.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/composition.h"
@@ -142,6 +143,11 @@ Vec2<float> SingleBodyEnemy::pictureOffset() const {
 
 Vec2<float> SingleBodyEnemy::bodyWorldPoint() const {
     return pictureOffset() + position_ + facingOffset();
+}
+
+AnimationClip SingleBodyEnemy::privateClip(res::Id id, float speed) {
+    const std::shared_ptr<Animation> a = getAnimation(id);
+    return AnimationClip{a ? std::make_shared<Animation>(*a) : nullptr, speed};
 }
 
 void SingleBodyEnemy::playClip(int index, bool looped) {

@@ -111,6 +111,8 @@ class SingleBodyEnemy : public Actor {
     Vec2<float> pictureOffset() const;
     // The picture's frame; empty without a picture.
     Image pictureImage() const;
+    // A clip-table entry: a private copy of the pack's animation (none when it is missing).
+    static AnimationClip privateClip(res::Id id, float speed);
 
     float strikeTimer_ = 0;
     float xpKill_ = 0;

@@ -10,9 +10,14 @@
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/multiplayer_survival_result_view.h"
+#include "game/frontend/ninjutsu_panel.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/survival_intro_view.h"
+#include "game/frontend/survival_menu_view.h"
+#include "game/frontend/survival_summary_view.h"
+#include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
 
@@ -64,18 +69,25 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::Upgrade:
             return std::make_unique<UpgradeView>(rect, args.upgradeOpener);
         case ScreenKind::NinjutsuPanel:
-            return std::make_unique<PanelStandInView>(kind, rect);
-        case ScreenKind::ExtrasPanel:
+            return std::make_unique<NinjutsuPanel>(rect);
+        case ScreenKind::UpgradeHint:
+            return std::make_unique<UpgradeHintView>(rect);
         case ScreenKind::SurvivalMenu:
+            return std::make_unique<SurvivalMenuView>(rect);
+        case ScreenKind::SurvivalIntro:
+            return std::make_unique<SurvivalIntroView>(rect);
+        case ScreenKind::TowerSummary:
+            return std::make_unique<TowerSummaryView>(rect);
+        case ScreenKind::WavesSummary:
+            return std::make_unique<WavesSummaryView>(rect);
+        case ScreenKind::HardcoreSummary:
+            return std::make_unique<HardcoreSummaryView>(rect);
+        case ScreenKind::ExtrasPanel:
         case ScreenKind::ChallengeList:
         case ScreenKind::ChallengeSelect:
         case ScreenKind::Options:
-        case ScreenKind::UpgradeHint:
         case ScreenKind::ChallengeCompleted:
         case ScreenKind::ChallengeFailedDialog:
-        case ScreenKind::TowerSummary:
-        case ScreenKind::WavesSummary:
-        case ScreenKind::HardcoreSummary:
             return std::make_unique<StandInView>(kind, rect);
         default:
             return nullptr;

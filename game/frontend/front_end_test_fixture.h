@@ -29,9 +29,14 @@
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/multiplayer_survival_result_view.h"
+#include "game/frontend/ninjutsu_panel.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/survival_intro_view.h"
+#include "game/frontend/survival_menu_view.h"
+#include "game/frontend/survival_summary_view.h"
+#include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
 #include "game/ingame/level_factory.h"
@@ -181,10 +186,22 @@ class FrontEndTest : public GameAppTest {
             return "ChapterPictureView";
         if (dynamic_cast<UpgradeView*>(&view))
             return "UpgradeView";
+        if (dynamic_cast<SurvivalMenuView*>(&view))
+            return "SurvivalMenuView";
+        if (dynamic_cast<SurvivalIntroView*>(&view))
+            return "SurvivalIntroView";
+        if (dynamic_cast<HardcoreSummaryView*>(&view))
+            return "HardcoreSummaryView";
+        if (dynamic_cast<WavesSummaryView*>(&view))
+            return "WavesSummaryView";
+        if (dynamic_cast<TowerSummaryView*>(&view))
+            return "TowerSummaryView";
         if (dynamic_cast<HeroUpgradePanel*>(&view))
             return "HeroUpgradePanel";
-        if (auto* panel = dynamic_cast<PanelStandInView*>(&view))
-            return screenKindName(panel->kind());
+        if (dynamic_cast<NinjutsuPanel*>(&view))
+            return "NinjutsuPanel";
+        if (dynamic_cast<UpgradeHintView*>(&view))
+            return "UpgradeHintView";
         return "view";
     }
     // The stack, top first.

@@ -152,7 +152,7 @@ const HandlerCase kMainMenuHandlers[] = {
      2,
      {"ExtrasPanelView", "QuestMenuView"},
      nullptr},
-    {"Survival", [](GameApp&) {}, 4, {"SurvivalMenuView"}, nullptr},
+    {"Survival", [](GameApp&) {}, 4, {"ExtrasPanelView", "SurvivalMenuView"}, nullptr},
     {"Multiplayer", [](GameApp&) {}, 8, {"ExtrasPanelView", "MultiplayerMenuView"}, nullptr},
     {"Challenges",
      [](GameApp& app) { app.profile().challengeIndex_ = 7; },
@@ -173,14 +173,6 @@ TEST_F(FrontEndTest, ScreensNotBuiltYetLetThePlayerBackOut) {
     frame();
     settle();
     EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
-    menu = dynamic_cast<MainMenuView*>(below(1));
-    press(menu, 4);
-    ASSERT_EQ(stack(), Stack{"SurvivalMenuView"});
-    // Alone on the stack, the stand-in's pop brings the main menu back.
-    tapAt(240, 160);
-    frame();
-    settle();
-    EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
 }
 
 // A stand-in shows its screen's name and how to leave in the game's face; a result's first
@@ -191,8 +183,7 @@ TEST_F(FrontEndTest, StandInsNameTheirScreenAndLeaveOnTheFirstTap) {
         const char* title;
     };
     const Case cases[] = {{ScreenKind::ChallengeCompleted, "CHALLENGE COMPLETED"},
-                          {ScreenKind::ChallengeFailedDialog, "CHALLENGE FAILED"},
-                          {ScreenKind::TowerSummary, "TOWER RESULTS"}};
+                          {ScreenKind::ChallengeFailedDialog, "CHALLENGE FAILED"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         resetViews(views());

@@ -43,33 +43,10 @@ void StandInView::touchEnded(int id, float x, float y) {
         app->postPopView();
 }
 
-PanelStandInView::PanelStandInView(ScreenKind kind, const Rect<float>& rect)
-    : View(rect, nullptr, true, true), kind_(kind) {
-    const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
-    if (!font)
-        return;
-    const char* lines[2] = {StandInView::title(kind), "COMING SOON"};
-    for (int i = 0; i < 2; ++i) {
-        auto label = std::make_unique<Label>(font, RenderOptions(1));
-        label->bottomColor = kRedCaption.colour;
-        label->color = kRedCaption.top;
-        label->secondPageColor = kRedCaption.outline;
-        label->setText(UString(lines[i]), FrontEndView::kCentred, FrontEndView::kLinesCentred,
-                       false);
-        auto node = std::make_unique<Node>(std::move(label));
-        node->x = rect.size.x / 2;
-        node->y = rect.size.y / 2 + (i == 0 ? 12 : -12);
-        addNode(std::move(node));
-    }
-}
-
 bool StandInView::leadsToMainMenu(ScreenKind kind) {
     switch (kind) {
         case ScreenKind::ChallengeCompleted:
         case ScreenKind::ChallengeFailedDialog:
-        case ScreenKind::TowerSummary:
-        case ScreenKind::WavesSummary:
-        case ScreenKind::HardcoreSummary:
             return true;
         default:
             return false;
@@ -78,8 +55,6 @@ bool StandInView::leadsToMainMenu(ScreenKind kind) {
 
 const char* StandInView::title(ScreenKind kind) {
     switch (kind) {
-        case ScreenKind::SurvivalMenu:
-            return "SURVIVAL";
         // The select screen opens over the list: each has a name of its own, so the tap that
         // closes the first visibly does so.
         case ScreenKind::ChallengeList:
@@ -89,20 +64,11 @@ const char* StandInView::title(ScreenKind kind) {
         case ScreenKind::Options:
             return "OPTIONS";
         case ScreenKind::Upgrade:
-        case ScreenKind::UpgradeHint:
             return "DOJO";
-        case ScreenKind::NinjutsuPanel:
-            return "NINJUTSU";
         case ScreenKind::ChallengeCompleted:
             return "CHALLENGE COMPLETED";
         case ScreenKind::ChallengeFailedDialog:
             return "CHALLENGE FAILED";
-        case ScreenKind::TowerSummary:
-            return "TOWER RESULTS";
-        case ScreenKind::WavesSummary:
-            return "WAVES RESULTS";
-        case ScreenKind::HardcoreSummary:
-            return "HARDCORE RESULTS";
         default:
             return screenKindName(kind);
     }

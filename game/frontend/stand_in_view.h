@@ -31,20 +31,6 @@ class StandInView : public FrontEndView {
     bool left_ = false;
 };
 
-// A DOJO panel not built yet (the NINJUTSU tab's): its name over the screen's panel area. It
-// takes no touch, so the upgrade screen's tabs and DONE keep working.
-class PanelStandInView : public View {
-  public:
-    PanelStandInView(ScreenKind kind, const Rect<float>& rect);
-
-    View* hitTest(float, float) override { return nullptr; }
-
-    ScreenKind kind() const { return kind_; }
-
-  private:
-    ScreenKind kind_;
-};
-
 // A story overlay not built yet (a cutscene or a story event): it ends as soon as it runs,
 // handing on what follows it as the real one would, so that the game below goes on.
 class PassingStandInView : public View {

@@ -94,18 +94,22 @@ TEST_F(ForestTest, BuiltQuestTableAndColours) {
             continue;
         }
         ++forest;
+        if (e.arena == kArenaBoss)
+            continue;
         EXPECT_GE(e.arena, 1) << i;
         EXPECT_LE(e.arena, 5) << i;
     }
     EXPECT_GE(forest, 5);
     EXPECT_EQ(markers, forest - 1);
-    // The forest's waves bring the crew (skippers, boatswains, chiefs) and the parted kinds
-    // (brutes, captains, swordsmen) only.
+    // The forest's waves bring the crew (skippers, boatswains, chiefs), the parted kinds
+    // (brutes, captains, swordsmen) and its beasts (burning sticks, little monkeys, the gorilla)
+    // only.
     for (int r = 0; r < table->rowCount; ++r) {
         const float* row = table->rows[r];
         for (int g = 0; g < 13; ++g) {
             const int code = kRowGroupCodes[g];
-            if (code == 4 || code == 8 || code == 12 || code == 6 || code == 10 || code == 14)
+            if (code == 4 || code == 8 || code == 12 || code == 6 || code == 10 || code == 14 ||
+                code == 16 || code == 24 || code == 2)
                 continue;
             EXPECT_EQ(row[2 + g * 5], 0) << "row " << r << " code " << code;
             EXPECT_EQ(row[4 + g * 5], 0) << "row " << r << " code " << code;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/maps/later_places_test_support.h"
+#include "game/maps/ship_test_support.h"
 #include "game/maps/slashing_hero_test_support.h"
 
 namespace vosk::test {
@@ -85,6 +87,72 @@ TEST_F(LaterPlacesPlayTest, APortLevelPlaysToItsNextLevel) {
     EXPECT_EQ(profile().currentLevel_, first + 13);
     EXPECT_EQ(hero->finished, 13);
     calls();
+}
+
+// Aboard the ship: a deck level, a dungeon level and the cargo hold play to their end posts.
+TEST_F(LaterPlacesPlayTest, ShipDungeonAndCargoLevelsPlayToTheirEnds) {
+    const int ship = firstEntryOf(4), dungeon = firstEntryOf(5), cargo = firstEntryOf(6);
+    ASSERT_GT(ship, 0);
+    EXPECT_EQ(dungeon, ship + 11) << "six deck arenas, five markers";
+    EXPECT_EQ(cargo, dungeon + 3);
+    struct Case {
+        const char* name;
+        int first;
+        std::vector<std::string> opening;
+        int arenas;
+        const char* until;
+        std::vector<std::string> made;
+    };
+    const Case cases[] = {
+        {"the deck",
+         ship,
+         {"Cutscene 95/0 then -1/-1, level -9995"},
+         11,
+         "Game",
+         {"Cutscene 95/3 then -1/-1, level -1", "Game " + std::to_string(dungeon)}},
+        {"the dungeon's first level",
+         dungeon,
+         {"Cutscene 98/0 then -1/-1, level -1"},
+         1,
+         "Game",
+         {"Game " + std::to_string(dungeon + 1)}},
+        {"the sticks below deck",
+         dungeon + 1,
+         {},
+         1,
+         "Cutscene",
+         {"Cutscene 98/1 then -1/-1, level " + std::to_string(dungeon + 2)}},
+        {"the cargo hold",
+         cargo,
+         {},
+         3,
+         "Cutscene 98/2",
+         {"ChapterSummary", "Cutscene 98/2 then 98/3, level " + std::to_string(cargo + 3)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Map> place;
+        const int group = app->arenaTables_[app->modeSlot()].entries[c.first].group;
+        if (group == 4)
+            place = std::make_unique<Ship>(c.first, 1);
+        else if (group == 5)
+            place = std::make_unique<Dungeon>(c.first, 1);
+        else
+            place = std::make_unique<Cargo>(c.first, 1);
+        EXPECT_EQ(calls(), c.opening);
+        auto* hero = new SlashingHero(place.get());
+        if (group == 4)
+            static_cast<Ship*>(place.get())->heroManager_.reset(hero);
+        else if (group == 5)
+            static_cast<Dungeon*>(place.get())->heroManager_.reset(hero);
+        else
+            static_cast<Cargo*>(place.get())->heroManager_.reset(hero);
+        ASSERT_EQ(place->arenaCount(), c.arenas);
+        EXPECT_EQ(playUntil(*place, c.until, 15000), c.made);
+        EXPECT_GE(hero->kills.size(), 3u);
+        for (int type : hero->kills)
+            EXPECT_TRUE(isCrew(type)) << type;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ class OpenPlace : public Place {
     using Map::arenaCount_;
     using Map::arenas_;
     using Map::currentArena_;
+    using Map::effectPool_;
     using Map::heroManager_;
     using Map::layers_;
     using Map::screenWidth_;

@@ -70,7 +70,7 @@ class Map {
     };
     // The layer an arena code shows in a place; the transit layer for a code it lacks.
     static int layerOfArenaCode(int code, const ArenaSource& source);
-    // 1 for a transit arena, else 0.
+    // 1 for a transit arena (a code the table lacks), else 0.
     static int transitOfArenaCode(int code, const ArenaSource& source);
 
     Map(int levelNumber, float groundHeight);

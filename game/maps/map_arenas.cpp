@@ -113,7 +113,12 @@ int Map::layerOfArenaCode(int code, const ArenaSource& source) {
 }
 
 int Map::transitOfArenaCode(int code, const ArenaSource& source) {
-    return layerOfArenaCode(code, source) == source.transitLayer ? 1 : 0;
+    // A place may show a listed code on its transit layer (the sakura's code 1): only a code
+    // missing from the table is a transit arena.
+    for (size_t i = 0; i < source.codeCount; ++i)
+        if (source.codes[i].code == code)
+            return 0;
+    return 1;
 }
 
 int Map::countedEntries(int limit) const {

@@ -291,40 +291,6 @@ TEST_F(MapLayerTest, TwoPlayerFormDrawsNoLayerUntilItSetsItsWidth) {
     EXPECT_EQ(place.layer(0).state, LayerRecord::kAnimated);
 }
 
-// What the map hands to its effect pool: the operation's kind and the request.
-class RecordingEffects : public EffectPool {
-  public:
-    explicit RecordingEffects(Map* owner) : EffectPool(owner) {}
-    struct Call {
-        int kind;
-        EffectSpawn params;
-    };
-    bool note(int kind, const EffectSpawn& p) {
-        calls.push_back({kind, p});
-        return true;
-    }
-    bool spawnKind0(const EffectSpawn& p) override { return note(0, p); }
-    bool spawnKind1(const EffectSpawn& p) override { return note(1, p); }
-    bool spawnKind2(const EffectSpawn& p) override { return note(2, p); }
-    bool spawnKind3(const EffectSpawn& p) override { return note(3, p); }
-    bool spawnKind4(const EffectSpawn& p) override { return note(4, p); }
-    bool spawnKind5(const EffectSpawn& p) override { return note(5, p); }
-    bool spawnKind6(const EffectSpawn& p) override { return note(6, p); }
-    bool spawnKind7(const EffectSpawn& p) override { return note(7, p); }
-    bool spawnKind8(const EffectSpawn& p) override { return note(8, p); }
-    bool spawnKind9(const EffectSpawn& p) override { return note(9, p); }
-    bool spawnKind10(const EffectSpawn& p) override { return note(10, p); }
-    bool spawnKind11(const EffectSpawn& p) override { return note(11, p); }
-    bool spawnKind12(const EffectSpawn& p) override { return note(12, p); }
-    bool spawnKind13(const EffectSpawn& p) override { return note(13, p); }
-    bool spawnListEffectA(const EffectSpawn& p) override { return note(14, p); }
-    bool spawnListEffectB(const EffectSpawn& p) override { return note(15, p); }
-    bool spawnKind16(const EffectSpawn& p) override { return note(16, p); }
-    bool spawnRandomListEffect(const EffectSpawn& p) override { return note(17, p); }
-
-    std::vector<Call> calls;
-};
-
 TEST_F(MapTest, ForwardsToItsManagersUnchanged) {
     TestPlace place(5, 40);
     std::vector<std::string> log;

@@ -14,14 +14,17 @@ inline bool isCrew(int code) {
 }
 
 // A hero that slashes every crew enemy in play through the map, and when the map finishes the
-// arena, walks to its exit a second later.
+// arena, walks to its exit a second later. With walks set it walks there for real: from a
+// second after the arena's end at walkSpeed until past the current arena's right bound.
 class SlashingHero : public HeroManager {
   public:
     explicit SlashingHero(Map* map) : map_(map) {}
 
     float healthRatio() override { return 1; }
-    Vec2<float> heroPosition() override { return {240, 70}; }
-    bool isHeroInExitState() override { return state_ == kLeaving; }
+    Vec2<float> heroPosition() override { return {x, 70}; }
+    bool isHeroInExitState() override {
+        return state_ == kLeaving && (!walks || x > map_->currentArenaRight());
+    }
     bool isHeroUnavailable() override { return state_ != kFighting; }
     bool finishArena() override {
         if (state_ == kFighting) {
@@ -42,6 +45,8 @@ class SlashingHero : public HeroManager {
     void updateHeroes(float dt) override {
         if (state_ == kFinishing && (timer_ += dt) > 1)
             state_ = kLeaving;
+        if (state_ == kLeaving && walks)
+            x += walkSpeed * dt;
         if (state_ != kFighting)
             return;
         ActorManager& pool = *map_->actorManager();
@@ -57,6 +62,9 @@ class SlashingHero : public HeroManager {
 
     std::vector<int> kills;
     int finished = 0;
+    bool walks = false;
+    float walkSpeed = 300;
+    float x = 240;
 
   private:
     enum State { kFighting, kFinishing, kLeaving };

@@ -14,6 +14,7 @@
 #include "engine/app/app.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
+#include "game/maps/effect_pool.h"
 #include "game/maps/map.h"
 
 namespace vosk::test {
@@ -620,6 +621,41 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
         note(std::string(name) + " " + describe(p) + " " + describe(o) + " " +
              std::to_string(finger));
     }
+};
+
+// What the map hands to its effect pool: the operation's kind (14 debris, 15 spray,
+// 17 a petal) and the request.
+class RecordingEffects : public EffectPool {
+  public:
+    explicit RecordingEffects(Map* owner) : EffectPool(owner) {}
+    struct Call {
+        int kind;
+        EffectSpawn params;
+    };
+    bool note(int kind, const EffectSpawn& p) {
+        calls.push_back({kind, p});
+        return true;
+    }
+    bool spawnKind0(const EffectSpawn& p) override { return note(0, p); }
+    bool spawnKind1(const EffectSpawn& p) override { return note(1, p); }
+    bool spawnKind2(const EffectSpawn& p) override { return note(2, p); }
+    bool spawnKind3(const EffectSpawn& p) override { return note(3, p); }
+    bool spawnKind4(const EffectSpawn& p) override { return note(4, p); }
+    bool spawnKind5(const EffectSpawn& p) override { return note(5, p); }
+    bool spawnKind6(const EffectSpawn& p) override { return note(6, p); }
+    bool spawnKind7(const EffectSpawn& p) override { return note(7, p); }
+    bool spawnKind8(const EffectSpawn& p) override { return note(8, p); }
+    bool spawnKind9(const EffectSpawn& p) override { return note(9, p); }
+    bool spawnKind10(const EffectSpawn& p) override { return note(10, p); }
+    bool spawnKind11(const EffectSpawn& p) override { return note(11, p); }
+    bool spawnKind12(const EffectSpawn& p) override { return note(12, p); }
+    bool spawnKind13(const EffectSpawn& p) override { return note(13, p); }
+    bool spawnListEffectA(const EffectSpawn& p) override { return note(14, p); }
+    bool spawnListEffectB(const EffectSpawn& p) override { return note(15, p); }
+    bool spawnKind16(const EffectSpawn& p) override { return note(16, p); }
+    bool spawnRandomListEffect(const EffectSpawn& p) override { return note(17, p); }
+
+    std::vector<Call> calls;
 };
 
 }  // namespace vosk::test

@@ -14,6 +14,11 @@
 #include "game/maps/bamboo_forest_map.h"
 #include "game/maps/map_factory.h"
 #include "game/maps/port_map.h"
+#include "game/maps/sakura_map.h"
+#include "game/maps/ship_cargo_map.h"
+#include "game/maps/ship_dungeon_map.h"
+#include "game/maps/ship_map.h"
+#include "game/maps/stairway_map.h"
 #include "game/maps/tutorial_map.h"
 #include "game/maps/village_map.h"
 #include "game/setup/game_screen_factory.h"
@@ -31,6 +36,18 @@ std::unique_ptr<Map> makeProgramMap(MapClass kind, int level, int arena) {
         return std::make_unique<VillageMap>(level, arena);
     if (kind == MapClass::PortMap)
         return std::make_unique<PortMap>(level, arena);
+    if (kind == MapClass::ShipMap)
+        return std::make_unique<ShipMap>(level, arena);
+    if (kind == MapClass::ShipDungeonMap)
+        return std::make_unique<ShipDungeonMap>(level, arena);
+    if (kind == MapClass::ShipCargoMap)
+        return std::make_unique<ShipCargoMap>(level, arena);
+    if (kind == MapClass::StairwayMap)
+        return std::make_unique<StairwayMap>(level, arena);
+    if (kind == MapClass::SakuraMap)
+        return std::make_unique<SakuraMap>(level, arena, 0, SakuraMap::kPlace);
+    if (kind == MapClass::SakuraMapVariant)
+        return std::make_unique<SakuraMapVariant>(level, arena, 0);
     LogMessage(LOG_WARNING) << "No place is built yet for " << mapClassName(kind) << " (level "
                             << level << ", arena " << arena << ")";
     return nullptr;

@@ -192,7 +192,8 @@ void phaseFields(ConfigXml& xml, const char* suffix, Phases values, double facto
 }
 
 std::string gorillaFile() {
-    const EnemyBase base{400, 3.5, 200, 1.0, 10, 0.3, "ffa040", 90, 20};
+    // Twenty slashes on EASY end the fight; the blow reaches 75 to its front.
+    const EnemyBase base{200, 3.5, 200, 1.0, 10, 0.3, "ffa040", 75, 20};
     ConfigXml xml;
     records(xml, "gorilla", true, [&](const Scale& s, int) {
         baseFields(xml, base, s);
@@ -345,11 +346,11 @@ std::vector<ConfigFile> configFiles() {
                                       {0.4, 1.2, 0.8, 1.6, 450, 60, 35, 20}, 18)},
         {"config_gorilla", gorillaFile()},
         {"config_burning_stick",
-         orbEnemyFile("burning_stick", {20, 2.0, 20, 0.8, 10, 0.2, "ffc040", 40, 10}, 40, 20, 5)},
+         orbEnemyFile("burning_stick", {10, 2.0, 20, 0.8, 10, 0.2, "ffc040", 40, 10}, 40, 20, 5)},
         {"config_gunslinger", gunslingerFile()},
         {"config_phantom", phantomFile()},
         {"config_little_monkey",
-         orbEnemyFile("little_monkey", {10, 5.0, 15, 0.5, 10, 0.2, "c0a080", 35, 5}, 10, 5, 3)},
+         orbEnemyFile("little_monkey", {10, 2.5, 15, 0.5, 10, 0.2, "c0a080", 45, 5}, 10, 5, 3)},
         {"config_hangman", hangmanFile()},
         {"config_samurai", samuraiFile()},
         {"config_maps", mapsFile()},

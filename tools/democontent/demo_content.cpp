@@ -13,6 +13,7 @@
 #include "tools/democontent/dojo_content.h"
 #include "tools/democontent/effect_content.h"
 #include "tools/democontent/enemy_sound_content.h"
+#include "tools/democontent/forest_beasts_content.h"
 #include "tools/democontent/forest_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/ftp_content.h"
@@ -22,11 +23,16 @@
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/port_content.h"
+#include "tools/democontent/sakura_content.h"
 #include "tools/democontent/samurai_content.h"
+#include "tools/democontent/ship_content.h"
+#include "tools/democontent/stairway_content.h"
 #include "tools/democontent/story_content.h"
+#include "tools/democontent/survival_content.h"
 #include "tools/democontent/table_content.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/village_content.h"
@@ -310,6 +316,8 @@ std::vector<uint8_t> layoutsPack(int scale) {
     addFrontEndLayouts(pack3);
     addGesturePanel(pack3);
     addTwoPlayerLayouts(pack3);
+    addSurvivalLayouts(pack3);
+    addUpgradeHintLayout(pack3);
     return pack3.build(kLayoutFolder, scale);
 }
 
@@ -354,6 +362,8 @@ bool writeFrontEndPacks(const std::string& folder) {
 
 bool writeDataFolder(const std::string& folder) {
     const std::string conf = engineConfig();
+    if (!writeForestBeastPacks(folder))
+        return false;
     return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
            writePack(folder + "/1.mp", openingPack(1)) &&
            writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
@@ -372,7 +382,8 @@ bool writeDataFolder(const std::string& folder) {
            writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
            writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
            writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack) &&
-           writeGameCenterIds(folder) && writeSamuraiPacks(folder) && writeStoryPacks(folder);
+           writeGameCenterIds(folder) && writeSamuraiPacks(folder) && writeShipPacks(folder) &&
+           writeStairwayPacks(folder) && writeSakuraPacks(folder) && writeStoryPacks(folder);
 }
 
 }  // namespace vosk::tools::democontent

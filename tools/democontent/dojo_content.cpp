@@ -7,6 +7,7 @@
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -136,6 +137,7 @@ std::vector<uint8_t> dojoPack(int scale) {
     pack5.add(kUpgradeLayout.res, &upgradeScreen);
     pack5.add(kHeroPanelLayout.res, &heroPanel);
     pack5.addClip(kPurchaseFlash.res, &purchaseFlash);
+    addNinjutsuPanel(pack5);
     return pack5.build(kDojoFolder, scale);
 }
 

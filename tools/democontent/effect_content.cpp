@@ -5,6 +5,7 @@
 
 #include "engine/scene/key_value.h"
 #include "engine/scene/resource_id.h"
+#include "tools/democontent/forest_beasts_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -114,11 +115,10 @@ std::vector<uint8_t> effectClipsPack() {
 
 std::vector<uint8_t> dustClipsPack() {
     PackWriter pack;
-    const ClipShape filler{0.1f, false, kDot, 1, 1, 1, 1, 1};
-    for (int i = 0; i < 7; ++i)
-        addClip(pack, filler);
+    addGorillaClips(pack);                                              // {65,0} to {65,6}
     addClip(pack, {0.50f, false, kDot, 1.5f, 5.0f, 1.0f, 1.0f, 1.0f});  // {65,7}
     addClip(pack, {0.60f, false, kDot, 2.0f, 6.0f, 1.0f, 1.0f, 1.0f});  // {65,8}
+    addGorillaFigure(pack);                                             // {65,9} on
     return pack.build();
 }
 

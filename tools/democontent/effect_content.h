@@ -10,8 +10,9 @@ class PicturePack;
 // The map's effects and orbs. Pack 79 holds the effect clips {79,0}-{79,10} and {79,15} and the
 // orb clips {79,11}-{79,14} (floating health, collected health, floating XP, collected XP; the
 // collected ones end, the floating ones loop). Pack 65 holds the dust clips {65,7} and {65,8}
-// behind small placeholder clips. Their pictures, and the particle sprites {78,142} (debris),
-// {78,183}-{78,185}, {78,188} and {78,203} (spray) and {78,186}, {78,187} (petals), are in pack 78.
+// between the gorilla's clips and its figure (forest_beasts_content.h). Their pictures, and the
+// particle sprites {78,142} (debris), {78,183}-{78,185}, {78,188} and {78,203} (spray) and
+// {78,186}, {78,187} (petals), are in pack 78.
 constexpr uint16_t kEffectClipsFolder = 79;
 constexpr int kEffectClipsCount = 16;
 constexpr uint16_t kDustClipsFolder = 65;

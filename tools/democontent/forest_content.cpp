@@ -140,6 +140,8 @@ void addHintClip(PackWriter& pack, uint16_t res, bool closing, int scale) {
 
 // The tip a closing fades out.
 uint16_t tipOf(uint16_t res) {
+    if (res < 8 && res % 2 == 1)  // the story panels' closings
+        return res - 1;
     return res == 45 ? 44 : (res >= 48 && res <= 56 && res % 2 == 0) ? res - 1 : res;
 }
 
@@ -171,7 +173,8 @@ const std::vector<uint16_t>& hintClips() {
 }
 
 const std::vector<uint16_t>& wordedHintTips() {
-    static const std::vector<uint16_t> tips = {44, 47, 49, 51, 53, 55};
+    // Then the cargo hold's four story panels.
+    static const std::vector<uint16_t> tips = {44, 47, 49, 51, 53, 55, 0, 2, 4, 6};
     return tips;
 }
 
@@ -189,6 +192,14 @@ std::vector<std::string> hintClipWords(uint16_t res) {
             return {"Watch its wind-up,", "then cut it down"};
         case 55:
             return {"Cut them down one", "at a time"};
+        case 0:
+            return {"The ship's last hold:", "its cargo is guarded"};
+        case 2:
+            return {"The crew will not", "let you pass"};
+        case 4:
+            return {"Beyond them waits", "their master"};
+        case 6:
+            return {"Blade ready: cut", "your way through!"};
         default:
             return {};
     }

@@ -26,7 +26,8 @@ const std::vector<ForestArena>& forestArenas();
 // The hint clips the map plays, by resource number in pack 109.
 const std::vector<uint16_t>& hintClips();
 // The tips whose panel carries words (the first captain's and those over the enemy that struck
-// the hero down), in the order their lines follow the tutorial's on the words page.
+// the hero down, then the cargo hold's story panels), in the order their lines follow the
+// tutorial's on the words page.
 const std::vector<uint16_t>& wordedHintTips();
 // The two lines a tip's panel says, also while its closing fades it; empty for a clip without
 // words. A tip is at most 200 units wide (the map drops one that would leave the screen by that

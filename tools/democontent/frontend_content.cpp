@@ -8,7 +8,9 @@
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/sound_pack.h"
+#include "tools/democontent/survival_content.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/words_page.h"
 #include "tools/fontbaker/font_baker.h"
@@ -322,6 +324,8 @@ std::vector<uint8_t> messagePack() {
         {66, "If you enjoy Inkblade, please take a moment to rate it. Thank you!"},
     };
     texts.merge(chapterMessages());
+    texts.merge(survivalMessages());
+    texts.merge(ninjutsuMessages());
     PackWriter pack;
     const int count = texts.rbegin()->first + 1;
     for (int n = 0; n < count; ++n) {

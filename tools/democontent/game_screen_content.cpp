@@ -359,7 +359,8 @@ void bossPanel(Elements& e, int layout) {
     e.nested(kPauseX, kPauseY, kPushButton);
     if (layout < 3)
         runButtons(e, layout);
-    e.nested(0, 112, kBossBarGroup);
+    // Below the status bars and clear of the stars: a boss fight keeps both in sight.
+    e.nested(60, 100, kBossBarGroup);
     e.nested(kPauseX - 40, kPauseY, kDojoButton);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/key_value.h"
 #include "tools/democontent/chapter_content.h"
 #include "tools/democontent/demo_content.h"
+#include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -72,7 +73,7 @@ bool insideStar(double x, double y, double cx, double cy, double big, double sma
 std::vector<uint8_t> gaugePack(int scale) {
     const float s = static_cast<float>(scale);
     PackWriter pack;
-    fillEmptyLayouts(pack, kGaugeLayout.res);
+    addJutsuCards(pack, scale);
     const res::Id page(kGaugeFolder, kGaugeLayout.res + 1);
     const res::Id bar(kGaugeFolder, kGaugeLayout.res + 2);
     const res::Id glow(kGaugeFolder, kGaugeLayout.res + 3);

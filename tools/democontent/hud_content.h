@@ -12,7 +12,8 @@ class SoundPack;
 
 // The HUD's own resources: the power gauge's layout (pack 83), the two-player kill panel
 // (pack 81), the challenge stars (pack 2) and the gauge's and the checkpoint's sounds (pack
-// 121). Lower numbers of each pack are empty layouts.
+// 121). Lower numbers of each pack are empty layouts, but for the jutsu cards of pack 83
+// (ninjutsu_content.h).
 constexpr uint16_t kStarFolder = 2;
 constexpr uint16_t kKillPanelFolder = 81;
 constexpr uint16_t kGaugeFolder = 83;

@@ -38,6 +38,8 @@ class LayoutBuilder {
     };
 
     LayoutBuilder(Shared& shared, float scale) : shared_(&shared), scale_(scale) {}
+    // The pack's scale, for a layout drawn at the same size in both packs.
+    float scale() const { return scale_; }
 
     // A solid colour quad of that size centred at (x, y).
     LayoutBuilder& quad(float x, float y, float width, float height, Rgba colour);

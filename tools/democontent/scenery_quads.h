@@ -26,6 +26,8 @@ class Quads {
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The quads so far: the next one's key in the layer.
+    int count() const { return count_; }
 
   private:
     int width_;

@@ -446,7 +446,7 @@ std::vector<uint8_t> storyPack(uint16_t folder, int scale) {
 }
 
 std::vector<uint16_t> storySoundFolders() {
-    return {87, 90, 96, 99, 102, 105, 108, 129, 130, 131, 135};
+    return {87, 90, 96, 99, 102, 105, 108, 130, 135};
 }
 
 std::vector<uint8_t> storySoundPack(uint16_t folder) {
@@ -481,18 +481,8 @@ std::vector<uint8_t> storySoundPack(uint16_t folder) {
             pack.add(0, wave(loopTrack(207.7, {0, 3, 7, 10, 7, 3, 0, -5}, 0.38)));
             pack.add(1, wave(blip(415.3, 1.4, 2.5, kSoundRate)));
             break;
-        case 129:  // footfalls and a roar
-            pack.add(0, wave(hit(90, 50, 0.2, 0.5, 129)));
-            pack.add(3, wave(hit(140, 70, 0.7, 0.7, 130)));
-            pack.add(4, wave(hit(110, 60, 0.25, 0.5, 131)));
-            break;
         case 130:  // a gun cocked
             pack.add(2, wave(hit(1500, 900, 0.12, 0.7, 132)));
-            break;
-        case 131:  // the port: gulls and a bell
-            pack.add(0, wave(hit(1400, 1900, 0.3, 0.1, 133)));
-            pack.add(1, wave(blip(880, 0.8, 4, kSoundRate)));
-            pack.add(4, wave(hit(1600, 1100, 0.3, 0.1, 134)));
             break;
         case 135:  // the story's cuts and a draw of the blade
             pack.add(0, wave(hit(900, 300, 0.18, 0.8, 135)));

@@ -10,7 +10,8 @@ namespace vosk::tools::democontent {
 // 89, 92, 95, 98, 101, 104 and 107 (each also as "@2x", drawn alike: the larger displays draw
 // the story offscreen in points), and the cue sounds
 // they play that no other pack holds (the story tracks of folders 87 to 108 and the sounds of
-// folders 129, 130, 131 and 135).
+// folders 130 and 135; the gorilla's and the monkey's packs 129 and 131 hold the
+// others).
 constexpr uint16_t kStoryFolders[] = {86, 89, 92, 95, 98, 101, 104, 107};
 // The cutscene entry whose element 9 is a nested animation, and that animation's entry.
 constexpr uint16_t kRunnerFolder = 98, kRunnerPart = 2, kRunnerClip = 4;

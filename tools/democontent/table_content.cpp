@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 namespace vosk::tools::democontent {
 
@@ -136,6 +137,23 @@ std::string placeRows(const char* place, const char* arena, int number,
     return rows;
 }
 
+// The stairway's landings (the reader puts a flight between two of them), then the cherry
+// grove's arenas and its boss's arena. The boss arenas hold crew waves for now.
+std::string summitRows(int& arenaNumber) {
+    std::string rows;
+    const char* const stairway[] = {"arena_1",       "arena_2",      "arena_3",       "arena_4",
+                                    "arena_hangman", "arena_sticks", "arena_survival"};
+    // The port's waves by kind: 5 its survival's, 6 its boss's.
+    const int stairwayWaves[] = {0, 1, 2, 3, 4, 4, 5};
+    for (int i = 0; i < 7; ++i, ++arenaNumber)
+        rows +=
+            placeRows("stairway_arenas", stairway[i], arenaNumber, laterWaves(stairwayWaves[i], 1));
+    rows += placeRows("sakura_arenas", "arena_1", arenaNumber++, laterWaves(3, 1));
+    rows += placeRows("sakura_arenas", "arena_survival", arenaNumber++, laterWaves(5, 1));
+    rows += placeRows("sakura_arenas", "boss_arena", arenaNumber++, laterWaves(6, 1));
+    return rows;
+}
+
 std::string storyTable() {
     std::string table = kArenaHeader;
     int arenaNumber = 1;
@@ -163,6 +181,17 @@ std::string storyTable() {
                      std::to_string(arenaNumber) + "," + arenaCells(wave) + ",0,0\n";
         }
     }
+    // The forest's beasts after its crew: little monkeys drop in among burning sticks from the
+    // right, then sticks come from the left among skippers; then the gorilla's arena ends the
+    // forest.
+    const std::vector<Wave> beasts = {
+        {0, {{kBurningStick, 1}, {kLittleMonkey, 2}}},
+        {0, {{kBurningStick, 2}, {kSkipper, 2}}},
+        {20, {{kLittleMonkey, 1, 6.0f, 1, 0, 14}, {kBurningStick, 1, 7.0f, 1, 0, 14}}, 1.5f},
+    };
+    table += placeRows("bamboo_forest_arenas", "arena_3", arenaNumber++, beasts);
+    table += placeRows("bamboo_forest_arenas", "arena_boss", arenaNumber++,
+                       {{0, {{kGorilla, 1}}, 2.0f}});
     // Then the village and the port, each ending in its boss's arena.
     const char* const village[] = {"arena_1",        "arena_2",      "arena_3",
                                    "arena_4",        "arena_sticks", "arena_sticks_2",
@@ -173,6 +202,23 @@ std::string storyTable() {
                                 "arena_sticks", "arena_survival", "arena_boss"};
     for (int i = 0; i < 7; ++i, ++arenaNumber)
         table += placeRows("port_arenas", port[i], arenaNumber, laterWaves(i, 1));
+    // Aboard the ship, down in its dungeon (a level each) and in its cargo hold; the port's
+    // waves by arena kind: survival 5, boss 6.
+    const std::pair<const char*, const char*> ship[] = {{"ship_arenas", "arena_1"},
+                                                        {"ship_arenas", "arena_2"},
+                                                        {"ship_arenas", "arena_3"},
+                                                        {"ship_arenas", "arena_sticks"},
+                                                        {"ship_arenas", "arena_survival"},
+                                                        {"ship_arenas", "arena_boss"},
+                                                        {"ship_dungeon_arenas", "arena_1"},
+                                                        {"ship_dungeon_arenas", "arena_sticks"},
+                                                        {"ship_dungeon_arenas", "arena_survival"},
+                                                        {"ship_cargo_arenas", "arena_1"},
+                                                        {"ship_cargo_arenas", "arena_1"}};
+    const int shipWaves[] = {0, 1, 2, 3, 5, 6, 1, 3, 5, 2, 4};
+    for (int i = 0; i < 11; ++i, ++arenaNumber)
+        table += placeRows(ship[i].first, ship[i].second, arenaNumber, laterWaves(shipWaves[i], 1));
+    table += summitRows(arenaNumber);
     return table;
 }
 

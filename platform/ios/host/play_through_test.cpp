@@ -18,7 +18,9 @@
 #include "engine/app/image_button.h"
 #include "engine/app/splash_view.h"
 #include "engine/core/display_type.h"
+#include "engine/scene/label.h"
 #include "engine/scene/node.h"
+#include "engine/scene/text_drawable.h"
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor.h"
@@ -33,8 +35,14 @@
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
+#include "game/frontend/ninjutsu_panel.h"
 #include "game/frontend/quest_menu_view.h"
+#include "game/frontend/run_time_text.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/survival_intro_view.h"
+#include "game/frontend/survival_menu_view.h"
+#include "game/frontend/survival_summary_view.h"
+#include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
@@ -199,8 +207,18 @@ std::string screenName(View* view) {
         return "StoryEventView";
     if (dynamic_cast<UpgradeView*>(view))
         return "UpgradeView";
+    if (dynamic_cast<SurvivalMenuView*>(view))
+        return "SurvivalMenuView";
+    if (dynamic_cast<SurvivalIntroView*>(view))
+        return "SurvivalIntroView";
+    if (dynamic_cast<HardcoreSummaryView*>(view))
+        return "HardcoreSummaryView";
     if (dynamic_cast<HeroUpgradePanel*>(view))
         return "HeroUpgradePanel";
+    if (dynamic_cast<NinjutsuPanel*>(view))
+        return "NinjutsuPanel";
+    if (dynamic_cast<UpgradeHintView*>(view))
+        return "UpgradeHintView";
     if (auto* tutorial = dynamic_cast<TutorialGameView*>(view))
         return "TutorialGameView " + std::to_string(tutorial->levelNumber());
     if (auto* game = dynamic_cast<GameView*>(view))
@@ -978,9 +996,188 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_EQ(profile().healthLevel_, 1);
     }
 
+    // A label's characters in the order they were placed.
+    static std::string shownText(const Label* label) {
+        std::string text;
+        for (const GlyphPlacement& g : label ? label->placements() : std::vector<GlyphPlacement>())
+            text.push_back(static_cast<char>(g.code));
+        return text;
+    }
+
+    // The NINJUTSU walk: a story run's chapter select opens the DOJO, whose NINJUTSU tab spins
+    // its cards in; a swipe to the left brings WATER to the front with its labels.
+    void walkNinjutsu() {
+        finish();
+        writeStoryRunAt(4, false);
+        start("normal", "ninjutsu");
+        if (HasFatalFailure())
+            return;
+        openingToMainMenu();
+        tapButton(top(), 2);  // QUEST
+        ASSERT_TRUE(awaitScreen("QuestMenuView")) << topName();
+        tapButton(top(), 2);  // CHAPTER SELECT
+        ASSERT_TRUE(awaitScreen("ChapterSelectView")) << topName();
+        frames(10);
+        tapButton(top(), 9);  // DOJO
+        ASSERT_TRUE(awaitScreen("HeroUpgradePanel")) << topName();
+        auto* screen = dynamic_cast<UpgradeView*>(&*std::next(game().viewStack_.views().begin()));
+        ASSERT_NE(screen, nullptr);
+        tapAt(onScreen(*screen->ninjutsuTab()));
+        ASSERT_TRUE(awaitScreen("NinjutsuPanel")) << topName();
+        auto* panel = dynamic_cast<NinjutsuPanel*>(top());
+        frames(60);  // the intro spin and the gauge
+        EXPECT_EQ(panel->selectedJutsu(), 3);
+        EXPECT_EQ(shownText(panel->nameLabel()), "EARTHJUTSU");
+        shot("ninjutsu");
+        const Rect<float> area = panel->hitRect();
+        const float y = area.origin.y + area.size.y / 2;
+        const float x = area.origin.x + area.size.x / 2;
+        touch({Vec2<float>(x + 40, y), Vec2<float>(x, y), Vec2<float>(x - 40, y)});
+        frames(30);
+        EXPECT_EQ(panel->selectedJutsu(), 1);
+        EXPECT_EQ(shownText(panel->nameLabel()), "WATERJUTSU");
+        const Profile& p = profile();
+        const std::string cost = p.powerLevel_[1] >= 3 ? "MASTERED"
+                                 : p.powerActive_[1]
+                                     ? "COST: " + std::to_string(GameApp::powerLevelCost(1)) + "XP"
+                                     : "LOCKED";
+        EXPECT_EQ(shownText(panel->costLabel()), cost);
+        shot("water");
+        tapAt(onScreen(*screen->doneButton()));
+        EXPECT_TRUE(awaitScreen("ChapterSelectView")) << topName();
+    }
+
+    // The upgrade hint walk: a story run at the forest's first level with 480 XP and nothing
+    // bought; the kills that take the XP past 500 bring the hint over the stopped level, its
+    // DOJO opens the DOJO, and DONE lets the level go on.
+    void walkUpgradeHint() {
+        finish();
+        writeStoryRunAt(4, false);
+        const fs::path save = fs::path(documents_.path()) / "inkblade/tavorin.xml";
+        std::string text = test::TempDir::read(save);
+        const std::string from = "player_xp=\"0\"";
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, from.size(), "player_xp=\"480\"");
+        std::ofstream(save) << text;
+        start("normal", "upgrade-hint");
+        if (HasFatalFailure())
+            return;
+        openingToMainMenu();
+        tapButton(top(), 2);  // QUEST
+        ASSERT_TRUE(awaitScreen("QuestMenuView")) << topName();
+        tapButton(top(), 4);  // CONTINUE
+        const std::string level = "GameView 4";
+        ASSERT_TRUE(runUntil(
+            [&] { return topName() == level || topName() == "ChapterPictureView"; }, kScreenFrames))
+            << topName();
+        if (topName() == "ChapterPictureView") {
+            tapButton(top(), 3);  // DONE
+            ASSERT_TRUE(awaitScreen(level)) << topName();
+        }
+        EXPECT_EQ(profile().xp_, 480);
+        for (int tries = 0; tries < 300 && topName() == level; ++tries) {
+            const Actor* enemy = enemyOnScreen();
+            if (enemy && !map()->heroManager()->isHeroUnavailable())
+                slash(*enemy);
+            else
+                frames(10);
+        }
+        ASSERT_TRUE(awaitScreen("UpgradeHintView")) << topName();
+        EXPECT_GE(profile().xp_, 500);
+        auto* hint = dynamic_cast<UpgradeHintView*>(top());
+        ASSERT_TRUE(hint && hint->dojoButton());
+        auto* below = dynamic_cast<GameView*>(&*std::next(game().viewStack_.views().begin()));
+        ASSERT_NE(below, nullptr);
+        Level* played = dynamic_cast<Level*>(below->level());
+        ASSERT_NE(played, nullptr);
+        const float survival = played->survivalTime();
+        frames(60);
+        EXPECT_EQ(played->survivalTime(), survival) << "the level waits under the hint";
+        shot("hint");
+        tapAt(onScreen(*hint->dojoButton()));
+        ASSERT_TRUE(awaitScreen("HeroUpgradePanel")) << topName();
+        frames(20);
+        shot("dojo");
+        auto* screen = dynamic_cast<UpgradeView*>(&*std::next(game().viewStack_.views().begin()));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->opener(), UpgradeOpener::Game);
+        tapAt(onScreen(*screen->doneButton()));
+        ASSERT_TRUE(awaitScreen(level)) << topName();
+        frames(30);
+        EXPECT_GT(played->survivalTime(), survival) << "the level moves again";
+    }
+
     test::TempDir documents_;
     test::TempDir caches_;
     FileSystemRoots oldRoots_;
+    // The one-line texts a front-end screen shows, its glyphs in order.
+    static std::vector<std::string> shownTexts(View* screen) {
+        std::vector<std::string> texts;
+        auto* front = dynamic_cast<FrontEndView*>(screen);
+        if (!front)
+            return texts;
+        for (const Node& node : front->root()->children()) {
+            if (auto* text = dynamic_cast<const TextDrawable*>(node.drawable.get())) {
+                std::string line;
+                for (const GlyphPlacement& g : text->placements())
+                    line.push_back(static_cast<char>(g.code));
+                texts.push_back(line);
+            }
+        }
+        return texts;
+    }
+    // A number attribute of the save file's root as written; NaN when missing.
+    float savedFloat(const std::string& name) {
+        const std::string text = saveFile();
+        const size_t at = text.find(" " + name + "=\"");
+        return at == std::string::npos ? std::nanf("")
+                                       : std::strtof(text.c_str() + at + name.size() + 3, nullptr);
+    }
+
+    // Walk 5: SURVIVAL, the tower's intro with its best and back, then a hardcore run where
+    // the hero stands idle until he falls; the summary shows the time and the raised best,
+    // which the save file keeps, and MENU leads back to the survival menu.
+    void walkSurvival() {
+        start("normal", "walk5");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
+        frames(30);
+        tapButton(top(), 4);  // SURVIVAL
+        ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::None);
+        frames(30);
+        shot("survival-menu");
+        tapButton(top(), 2);  // TOWER
+        ASSERT_TRUE(awaitScreen("SurvivalIntroView")) << topName();
+        const std::vector<std::string> intro = shownTexts(top());
+        EXPECT_NE(std::find(intro.begin(), intro.end(), "LEVEL:"), intro.end());
+        EXPECT_NE(std::find(intro.begin(), intro.end(), "0"), intro.end());
+        shot("tower-intro");
+        tapButton(top(), 6);  // back
+        ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
+        tapButton(top(), 6);  // HARDCORE
+        ASSERT_TRUE(awaitScreen("SurvivalIntroView")) << topName();
+        tapButton(top(), 8);  // proceed
+        ASSERT_TRUE(awaitScreen("GameView 0", kLoadingFrames)) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::Hardcore);
+        // No touches: the waves bring the idle hero down within a minute of game time.
+        ASSERT_TRUE(awaitScreen("HardcoreSummaryView", 60 * 75)) << topName();
+        const float time = profile().levelSurvivalTime_;
+        EXPECT_GT(time, 0);
+        EXPECT_LT(time, 60);
+        EXPECT_EQ(profile().hardcoreHighscore_, time);
+        const std::vector<std::string> summary = shownTexts(top());
+        const std::string shown = shortRunTime(time);
+        EXPECT_EQ(std::count(summary.begin(), summary.end(), shown), 2) << shown;
+        frames(30);
+        shot("hardcore-summary");
+        tapButton(top(), 4);  // MENU
+        ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
+        drainSaves();
+        EXPECT_EQ(savedFloat("hardcore_data_highscore"), time);
+    }
+
     std::vector<std::optional<std::string>> oldEnvironment_;
     std::unique_ptr<AppDelegate> delegate_;
     std::string walk_;
@@ -1022,6 +1219,18 @@ TEST_F(PlayThroughTest, TheTwoPlayerMenusLeadBackToTheMainMenu) {
 
 TEST_F(PlayThroughTest, TheForestsDojoBuysALifeLevelAndTheLevelGoesOn) {
     walkFour();
+}
+
+TEST_F(PlayThroughTest, AnIdleHardcoreRunEndsOnItsSummaryAndKeepsTheBest) {
+    walkSurvival();
+}
+
+TEST_F(PlayThroughTest, TheNinjutsuTabTurnsItsCardsWithASwipe) {
+    walkNinjutsu();
+}
+
+TEST_F(PlayThroughTest, CrossingFiveHundredXpShowsTheUpgradeHintWhoseDojoOpensTheDojo) {
+    walkUpgradeHint();
 }
 
 }  // namespace

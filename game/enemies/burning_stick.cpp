@@ -1,0 +1,323 @@
+#include "game/enemies/burning_stick.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/minor_configs.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
+#include "game/enemies/actor_types.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr double kTicksPerSecond = 33.333333333333336;
+constexpr int kIgniteCues = 2;
+// The touch: this high, as wide as twice the reach, tested while the hero is within five
+// reaches, in eight steps along the frame's move.
+constexpr float kTouchHeight = 60;
+constexpr float kTouchRange = 5;
+constexpr int kTouchSteps = 8;
+constexpr float kShadowScale = 0.8f;
+// The flames: 20 a frame below 60 fps, else 10, around the move widened by 10 on both sides
+// and reaching 70 above.
+constexpr int kFlamesSlow = 20;
+constexpr int kFlamesFast = 10;
+constexpr float kFastFps = 60;
+constexpr long kFlameSide = 1000;
+constexpr long kFlameTop = 7000;
+constexpr int kFlameAngles = 171;
+constexpr int kFlameMaxAngle = 85;
+constexpr double kFlameSpeed = 2.9;
+constexpr int kVillageFlame = 0, kForestFlame = 3;
+
+GameApp* runningGame() {
+    return App::instance() ? GameApp::instance() : nullptr;
+}
+
+}  // namespace
+
+OrbRecordValues gameBurningStickRecord(Map* map) {
+    GameApp* game = runningGame();
+    if (!game)
+        return OrbRecordValues();
+    const Profile& p = game->profile();
+    const bool stairway = map && map->isStairwayMap();
+    return readOrbRecord(game->configs().choose<BurningStickConfig>(
+        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+}
+
+BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>& position)
+    : BurningStick(pool, map, position, gameBurningStickRecord(map)) {}
+
+BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>&,
+                           const OrbRecordValues& record)
+    : SingleBodyEnemy(pool, map) {
+    powerEffectHit_ = false;
+    variant_ = map_->isVillageMap() ? 0 : 1;
+    type_ = actor_types::kBurningStick;
+
+    health_ = healthMax_ = record.healthMax;
+    speed_ = record.speedRunMax;
+    weight_ = record.weight;
+    enterTime_ = record.enterTime;
+    slashDamage_ = record.slashDamage;
+    damageTimerMax_ = record.damageTimerMax;
+    damageColor_ = record.damageColor;
+    attackDistance_ = record.attackDistance;
+    attackDamage_ = record.attackDamage;
+    xpOrbChance_ = record.xpOrbChance;
+    healthOrbChance_ = record.healthOrbChance;
+    xpKill_ = record.xpKill;
+    enterTimer_ = 0;
+    generation_ = 0;
+    damageTimer_ = 0;
+
+    // From the right on the first waves and the even ones, from the left on the odd ones.
+    const float left = map_->startedArenaLeft();
+    const float right = map_->startedArenaRight();
+    position_ = Vec2<float>((left + right) / 2, actorManager_->groundHeight());
+    const int wave = map_->currentWave();
+    if (wave < 0 || wave % 2 == 0) {
+        facing_ = 0;
+        position_.x = right + kEntryOutside;
+    } else {
+        facing_ = 1;
+        position_.x = left - kEntryOutside;
+    }
+    target_ = position_;
+    acceleration_ = Vec2<float>(0, -1);
+    velocity_ = Vec2<float>();
+    drawOffset_ = Vec2<float>();
+
+    setShape(res::Id(kFolders[0], kShape));
+    bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
+    velocity_.x = facing_ == 0 ? -speed_ : speed_;
+
+    makeClipTable();
+    state_ = kActive;
+    action_ = kRolling;
+    setAction(kLighting);
+
+    for (int i = 0; i < kIgniteCues; ++i)
+        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
+}
+
+BurningStick::~BurningStick() {
+    releaseClips();
+}
+
+void BurningStick::makeClipTable() {
+    clips_.assign(kClipCount, AnimationClip());
+    for (int i = 0; i < kClipCount; ++i)
+        setupClip(i, i, 1.0f);
+}
+
+void BurningStick::setupClip(int index, int res, float speed) {
+    clips_[static_cast<size_t>(index)] =
+        privateClip(res::Id(kFolders[variant_ == 0 ? 0 : 1], static_cast<uint16_t>(res)), speed);
+}
+
+void BurningStick::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    switch (action) {
+        case kLighting:
+            animationQueue_->clear();
+            playClip(0, false);
+            break;
+        case kRolling:
+            animationQueue_->clear();
+            playClip(1, true);
+            break;
+        case kBreaking:
+            damageTimer_ = 0;
+            animationQueue_->clear();
+            playClip(2, false);
+            break;
+        default:
+            // The throw keeps the clip it had.
+            break;
+    }
+}
+
+void BurningStick::playIgniteCue() {
+    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kIgniteCues)));
+}
+
+// Hits and powers
+
+void BurningStick::cutApart(const Vec2<float>&, const Vec2<float>&) {
+    // The slash points stay set, as they always have for the sticks.
+    if (action_ == kRolling || action_ == kLighting)
+        setAction(kBreaking);
+}
+
+bool BurningStick::takeDamage(float amount) {
+    damageTimer_ = damageTimerMax_;
+    health_ -= amount;
+    HeroManager* h = heroes();
+    if (h && h->isDamageBoostActive())
+        health_ -= 3 * slashDamage_;
+    if (health_ <= 0 && h)
+        h->countKill(type_);
+    return false;
+}
+
+void BurningStick::powerStrike(const Vec2<float>& origin) {
+    if (state_ != kActive)
+        return;
+    const float vx = static_cast<float>(1 + gameRandom() % 2);
+    velocity_.x = position_.x < origin.x ? -vx : vx;
+    velocity_.y = static_cast<float>(30 + 2 * (gameRandom() % 3));
+    setAction(kThrown);
+}
+
+// The frame
+
+void BurningStick::update(float realDt, float dt) {
+    hitTimer_ -= realDt;
+    HeroManager* h = heroes();
+    // The stick waits, unanimated and without flames, while the hero is out of play.
+    if (h && h->isHeroUnavailable())
+        return;
+    if (actionTimer_ == 0 && action_ == kLighting)
+        playIgniteCue();
+    target_ = actorManager_->heroPosition();
+    enterTimer_ += dt;
+    actionTimer_ += dt;
+    damageTimer_ = 0;
+    strikeTimer_ -= realDt;
+    const Vec2<float> old = position_;
+    rootNode_->update(dt);
+
+    if (powerEffectHit_) {
+        powerEffectHit_ = false;
+        if (action_ != kBreaking) {
+            health_ = 0;
+            setAction(kBreaking);
+            if (h)
+                h->countKill(type_);
+            return;
+        }
+    }
+
+    const float oldVy = velocity_.y;
+    const double k = static_cast<double>(dt) * kTicksPerSecond;
+    const float ground = actorManager_->groundHeight();
+    switch (action_) {
+        case kRolling:
+            roll(old, k);
+            break;
+        case kLighting:
+            if (clipDone()) {
+                velocity_.x = facing_ == 0 ? -speed_ : speed_;
+                setAction(kRolling);
+            }
+            break;
+        case kBreaking:
+            position_.x = static_cast<float>(position_.x + k * velocity_.x);
+            position_.y = static_cast<float>(position_.y + k * velocity_.y);
+            if (clipDone())
+                setState(kCutApart);
+            break;
+        case kThrown:
+            flyThrown(oldVy, k, ground);
+            break;
+        default:
+            break;
+    }
+    spawnFlames(old);
+}
+
+void BurningStick::roll(const Vec2<float>& old, double k) {
+    position_.x = static_cast<float>(position_.x + k * velocity_.x);
+    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    const Vec2<float> d = position_ - target_;
+    if (std::hypot(static_cast<double>(d.x), static_cast<double>(d.y)) <
+            static_cast<double>(kTouchRange * attackDistance_) &&
+        sweepTouch(old)) {
+        setAction(kBreaking);
+        if (HeroManager* h = heroes()) {
+            h->countKill(type_);
+            h->setHeroEffectTimer(kBurnTime, variant_ == 1 ? 1 : 2);
+        }
+    }
+    // Gone once well past the edge it rolls toward (a thrown stick may roll either way).
+    const bool leftward = velocity_.x < 0 || (velocity_.x == 0 && facing_ == 0);
+    if (leftward ? position_.x < actorManager_->arenaLeft() - kExitOutside
+                 : position_.x > actorManager_->arenaRight() + kExitOutside)
+        setState(kCutApart);
+}
+
+bool BurningStick::sweepTouch(const Vec2<float>& old) {
+    const Vec2<float> step = position_ - old;
+    for (int i = 0; i < kTouchSteps; ++i) {
+        const float f = static_cast<float>(i) / kTouchSteps;
+        const Rect<float> touch(old.x - attackDistance_ + step.x * f, old.y + step.y * f,
+                                2 * attackDistance_, kTouchHeight);
+        if (actorManager_->hitHeroesInRect(attackDamage_, touch))
+            return true;
+    }
+    return false;
+}
+
+void BurningStick::flyThrown(float oldVy, double k, float ground) {
+    velocity_.x = static_cast<float>(velocity_.x + k * acceleration_.x);
+    velocity_.y = static_cast<float>(velocity_.y + k * acceleration_.y);
+    position_.x = static_cast<float>(position_.x + k * velocity_.x);
+    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    // The fire hurts once, at the top of the throw.
+    if (oldVy >= 0 && velocity_.y <= 0) {
+        takeDamage(slashDamage_ * actor_game::fireStrikeFactor());
+        if (health_ <= 0) {
+            actor_game::countFireKill();
+            setState(kCutApart);
+        }
+    }
+    if (velocity_.y < 0 && ground > position_.y) {
+        position_.y = ground;
+        velocity_.y = 0;
+        // It rolls on the way it was thrown.
+        if (velocity_.x != 0)
+            facing_ = velocity_.x > 0 ? 1 : 0;
+        setAction(kRolling);
+    }
+}
+
+void BurningStick::spawnFlames(const Vec2<float>& old) {
+    const std::optional<actor_math::HundredthsBox> box =
+        actor_math::sweptHundredths(old, position_);
+    if (!box)
+        return;
+    const auto [x0, x1, y0, y1] = *box;
+    const int n = actor_game::appFps() < kFastFps ? kFlamesSlow : kFlamesFast;
+    for (int i = 0; i < n; ++i) {
+        EffectSpawn e;
+        e.position.x =
+            static_cast<float>(gameRandom() % (x1 - x0 + 2 * kFlameSide + 1) + x0 - kFlameSide) /
+            100;
+        e.position.y = static_cast<float>(gameRandom() % (y1 - y0 + kFlameTop + 1) + y0) / 100;
+        const double b = static_cast<double>(gameRandom() % kFlameAngles - kFlameMaxAngle) *
+                         actor_math::kDegreesToRadians;
+        const double s = static_cast<double>(gameRandom() % 41 + 80);
+        e.vector = Vec2<float>(static_cast<float>(std::sin(b) * kFlameSpeed * s * 0.01),
+                               static_cast<float>(std::cos(b) * kFlameSpeed * s * 0.01));
+        e.scale = 0.5f;
+        e.secondScale = 0.8f;
+        e.kind = variant_ == 1 ? kForestFlame : kVillageFlame;
+        map_->spawnListEffectB(e);
+    }
+}
+
+}  // namespace vosk

@@ -1,0 +1,396 @@
+#include "game/enemies/gorilla.h"
+
+#include <algorithm>
+
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/boss_configs.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_types.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr double kTicksPerSecond = 33.333333333333336;
+constexpr double kPhaseBounds[3] = {0.75, 0.5, 0.25};
+constexpr float kLeapSpeed = 40;
+constexpr float kDropSpeed = -20;
+// Rising, gravity pulls at 0.3 of its strength.
+constexpr double kRiseGravity = 0.3;
+// The drop lands where the hero will be in five ticks, kept this far inside the arena.
+constexpr float kLeadTicks = 5;
+constexpr float kDropInset = 50;
+// The blow: 1.4 reaches wide and 70 high, from a reach behind (facing left) or 0.4 of one.
+constexpr float kBlowWidth = 1.4f;
+constexpr float kBlowHeight = 70;
+constexpr float kBlowBehindRight = 0.4f;
+constexpr float kKnockBackTime = 1.2f;
+// The first landing leaves the hero at least 1 health.
+constexpr float kSparedHealth = 1;
+constexpr float kTinyBlow = 0.00001f;
+constexpr float kRestoredHealth = 0.2f;
+constexpr float kShadowScale = 1.5f;
+constexpr double kShadowFade = 650;
+constexpr double kShadowGrowth = 8;
+constexpr float kShadowSide = 0.2f;
+constexpr float kShadowBelow = 5;
+constexpr int kLandingEffect = 12, kBurstEffect = 13;
+
+GameApp* runningGame() {
+    return App::instance() ? GameApp::instance() : nullptr;
+}
+
+}  // namespace
+
+GorillaRecordValues readGorillaRecord(const GorillaConfig& record) {
+    GorillaRecordValues v;
+    static_cast<BodyRecordValues&>(v) = readBodyRecord(record);
+    v.xpKill = record.xp_kill.value();
+    const ConfigField<float>* fields[4] = {&record.phase1_jump_timer, &record.phase2_jump_timer,
+                                           &record.phase3_jump_timer, &record.phase4_jump_timer};
+    for (int p = 0; p < 4; ++p)
+        v.jumpTimes[p] = fields[p]->value();
+    return v;
+}
+
+GorillaRecordValues gameGorillaRecord(Map* map) {
+    GameApp* game = runningGame();
+    if (!game)
+        return GorillaRecordValues();
+    const Profile& p = game->profile();
+    const bool stairway = map && map->isStairwayMap();
+    return readGorillaRecord(game->configs().choose<GorillaConfig>(
+        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+}
+
+Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position)
+    : Gorilla(pool, map, position, gameGorillaRecord(map)) {}
+
+Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position,
+                 const GorillaRecordValues& record)
+    : SingleBodyEnemy(pool, map) {
+    if (GameApp* game = runningGame())
+        game->profile().gameOverTip_ = kGameOverHint;
+    firstLanding_ = true;
+    type_ = actor_types::kGorilla;
+
+    health_ = healthMax_ = record.healthMax;
+    speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
+    weight_ = record.weight;
+    enterTime_ = record.enterTime;
+    slashDamage_ = record.slashDamage;
+    damageTimerMax_ = record.damageTimerMax;
+    damageColor_ = record.damageColor;
+    attackDistance_ = record.attackDistance;
+    attackDamage_ = record.attackDamage;
+    xpKill_ = record.xpKill;
+    for (int p = 0; p < 4; ++p)
+        jumpTimes_[p] = record.jumpTimes[p];
+    enterTimer_ = 0;
+    generation_ = 0;
+    damageTimer_ = 0;
+
+    position_ = position;
+    velocity_ = Vec2<float>();
+    acceleration_ = Vec2<float>(0, -1);
+    target_ = position;
+    drawOffset_ = Vec2<float>();
+
+    setShape(res::Id(kFolder, kShape));
+    bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
+    facing_ = static_cast<int>(gameRandom() & 1);
+    makeClipTable();
+
+    // Active at once, leaping from above its spawn point.
+    state_ = kActive;
+    action_ = kStunned;
+    position_.y += kStartAbove;
+    setAction(kLeapUp);
+    heroHit_ = false;
+
+    for (int i = 0; i < kSounds; ++i)
+        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
+}
+
+Gorilla::~Gorilla() {
+    releaseClips();
+}
+
+void Gorilla::makeClipTable() {
+    clips_.assign(kClipCount, AnimationClip());
+    for (int i = 0; i < kClipCount; ++i)
+        setupClip(i, i, 1.0f);
+}
+
+void Gorilla::setupClip(int index, int res, float speed) {
+    clips_[static_cast<size_t>(index)] =
+        privateClip(res::Id(kFolder, static_cast<uint16_t>(res)), speed);
+}
+
+// Actions
+
+void Gorilla::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    switch (action) {
+        case kStunned:
+            animationQueue_->clear();
+            playClip(6, true);
+            break;
+        case kRoar:
+            playRoarCue();
+            spawnFeetEffect(kBurstEffect);
+            animationQueue_->clear();
+            playClip(0, false);
+            break;
+        case kLeapUp:
+            velocity_ = Vec2<float>(0, kLeapSpeed);
+            animationQueue_->clear();
+            playClip(1, false);
+            break;
+        case kDrop:
+            playLeapCue();
+            position_.y = kDropHeight;
+            velocity_ = Vec2<float>(0, kDropSpeed);
+            position_.x = dropX();
+            facing_ = gameRandom() % 101 <= 49 ? 1 : 0;
+            animationQueue_->clear();
+            playClip(2, false);
+            break;
+        case kLanding:
+            playLandingCue();
+            spawnFeetEffect(kLandingEffect);
+            velocity_ = Vec2<float>();
+            animationQueue_->clear();
+            playClip(3, false);
+            break;
+        case kRecover:
+            animationQueue_->clear();
+            playClip(4, false);
+            break;
+        case kTaunt:
+            playLeapCue();
+            animationQueue_->clear();
+            playClip(5, false);
+            break;
+        default:
+            break;
+    }
+}
+
+float Gorilla::dropX() {
+    const Vec2<float> hero = actorManager_->heroPosition();
+    float x = hero.x + kLeadTicks * actorManager_->heroVelocity().x;
+    const float left = actorManager_->arenaLeft() + kDropInset;
+    const float right = actorManager_->arenaRight() - kDropInset;
+    // In an arena narrower than 100 the right bound wins.
+    if (x < left)
+        x = left;
+    if (x > right)
+        x = right;
+    return x;
+}
+
+void Gorilla::spawnFeetEffect(int kind) {
+    EffectSpawn e;
+    e.position = Vec2<float>(position_.x, map_->groundHeight());
+    e.mirrored = facing_ == 0 ? 1 : 0;
+    e.scale = 1.0f;
+    if (kind == kLandingEffect)
+        map_->spawnEffectKind12(e);
+    else
+        map_->spawnEffectKind13(e);
+}
+
+// Sound cues, silent while the hero is out of play
+
+void Gorilla::playLeapCue() {
+    HeroManager* h = heroes();
+    if (!(h && h->isHeroUnavailable()))
+        actor_game::playSound(res::Id(kSoundFolder, 0));
+}
+
+void Gorilla::playRoarCue() {
+    HeroManager* h = heroes();
+    if (!(h && h->isHeroUnavailable()))
+        actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(2 + gameRandom() % 2)));
+}
+
+void Gorilla::playLandingCue() {
+    HeroManager* h = heroes();
+    if (!(h && h->isHeroUnavailable()))
+        actor_game::playSound(res::Id(kSoundFolder, 4));
+}
+
+// Hurts
+
+void Gorilla::powerStrike(const Vec2<float>&) {
+    if (action_ == kLeapUp || action_ == kDrop || action_ == kLanding)
+        return;
+    takeDamage(slashDamage_ * actor_game::fireStrikeFactor());
+}
+
+bool Gorilla::takeDamage(float amount) {
+    damageTimer_ = damageTimerMax_;
+    health_ -= amount;
+    HeroManager* h = heroes();
+    if (h && h->isDamageBoostActive())
+        health_ -= 3 * slashDamage_;
+    if (health_ > 0)
+        return true;
+    // Never killed: the story event ends the fight.
+    health_ = kRestoredHealth * healthMax_;
+    if (GameApp* game = runningGame())
+        game->postStoryEvent(map_->isStairwayMap() ? kStairwayDefeatEvent : kDefeatEvent,
+                             static_cast<float>(type_));
+    return false;
+}
+
+int Gorilla::phase() const {
+    const double h = health_;
+    for (int p = 0; p < 3; ++p) {
+        if (h > static_cast<double>(healthMax_) * kPhaseBounds[p])
+            return p;
+    }
+    return 3;
+}
+
+Rect<float> Gorilla::blowRect() const {
+    const float d = attackDistance_;
+    const float left = facing_ == 0 ? position_.x - d : position_.x - kBlowBehindRight * d;
+    return Rect<float>(left, position_.y, kBlowWidth * d, kBlowHeight);
+}
+
+float Gorilla::blowDamage() const {
+    float d = attackDamage_;
+    HeroManager* h = heroes();
+    if (!firstLanding_ || !h)
+        return d;
+    const float health = h->heroHealth();
+    if (health < kSparedHealth)
+        d = kTinyBlow;
+    else if (d > health)
+        d = health - kSparedHealth;
+    return d;
+}
+
+// The frame
+
+bool Gorilla::beginGorillaFrame(float realDt, float dt) {
+    hitTimer_ -= realDt;
+    target_ = actorManager_->heroPosition();
+    strikeTimer_ -= realDt;
+    enterTimer_ += dt;
+    actionTimer_ += dt;
+    damageTimer_ -= realDt;
+    // The stun's last frame restarts the action it held.
+    if (stunTimer_ >= 0 && realDt >= stunTimer_)
+        actionTimer_ = 0;
+    stunTimer_ -= realDt;
+    rootNode_->update(dt);
+    if (!powerEffectHit_)
+        return true;
+    stunTimer_ *= 0.5f;
+    powerEffectHit_ = false;
+    // Only a gorilla on its feet after a landing is held.
+    if (action_ == kRecover || action_ == kTaunt) {
+        setAction(kStunned);
+        return false;
+    }
+    return action_ != kStunned;
+}
+
+void Gorilla::update(float realDt, float dt) {
+    if (!beginGorillaFrame(realDt, dt))
+        return;
+    const float ground = actorManager_->groundHeight();
+    const double k = static_cast<double>(dt) * kTicksPerSecond;
+    switch (action_) {
+        case kStunned:
+            heroHit_ = false;
+            if (stunTimer_ <= 0)
+                setAction(kRoar);
+            break;
+        case kRoar:
+            heroHit_ = false;
+            if (clipDone())
+                setAction(kLeapUp);
+            break;
+        case kLeapUp:
+            heroHit_ = false;
+            leapUp(k);
+            break;
+        case kDrop:
+            drop(k, ground);
+            break;
+        case kLanding:
+            if (clipDone())
+                setAction(heroHit_ ? kTaunt : kRecover);
+            break;
+        case kRecover:
+            heroHit_ = false;
+            if (clipDone()) {
+                spawnFeetEffect(kBurstEffect);
+                setAction(kRoar);
+            }
+            break;
+        case kTaunt:
+            heroHit_ = false;
+            if (clipDone())
+                setAction(kRecover);
+            break;
+        default:
+            break;
+    }
+}
+
+void Gorilla::leapUp(double k) {
+    // Out of the picture (or falling back), it waits for its phase's time, then drops.
+    if (position_.y > kDropHeight || velocity_.y < 0) {
+        if (actionTimer_ > jumpTimes_[phase()])
+            setAction(kDrop);
+        return;
+    }
+    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    position_.x = static_cast<float>(position_.x + k * velocity_.x);
+    velocity_.y = static_cast<float>(velocity_.y + k * kRiseGravity * acceleration_.y);
+    velocity_.x = static_cast<float>(velocity_.x + k * kRiseGravity * acceleration_.x);
+}
+
+void Gorilla::drop(double k, float ground) {
+    // The blow is measured where it stood before this frame's move.
+    const Rect<float> blow = blowRect();
+    const float damage = blowDamage();
+    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    position_.x = static_cast<float>(position_.x + k * velocity_.x);
+    velocity_.y = static_cast<float>(velocity_.y + k * acceleration_.y);
+    velocity_.x = static_cast<float>(velocity_.x + k * acceleration_.x);
+    if (!(ground > position_.y))
+        return;
+    position_.y = ground;
+    setAction(kLanding);
+    heroHit_ = actorManager_->hitHeroesKnockBack(damage, blow, 0, kKnockBackTime);
+    actorManager_->shakeMedium();
+    firstLanding_ = false;
+}
+
+ShadowParams Gorilla::shadowParams() const {
+    const double ground = map_->groundHeight();
+    const double f = std::min(
+        1.0, kShadowGrowth * (1 - (static_cast<double>(position_.y) - ground) / kShadowFade));
+    if (f <= 0)
+        return ShadowParams{0, 0, 0, 0, -1};
+    const float side = kShadowSide * shadowWidth_;
+    const auto g = static_cast<float>(ground);
+    return ShadowParams{facing_ == 0 ? position_.x - side : position_.x + side, g - kShadowBelow,
+                        static_cast<float>(f) * shadowWidth_, static_cast<float>(2 * f), 0};
+}
+
+}  // namespace vosk

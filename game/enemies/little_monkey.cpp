@@ -1,0 +1,297 @@
+#include "game/enemies/little_monkey.h"
+
+#include <cmath>
+
+#include "engine/scene/animation_queue.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/app/game_random.h"
+#include "game/config/minor_configs.h"
+#include "game/enemies/actor_game.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_types.h"
+#include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr double kTicksPerSecond = 33.333333333333336;
+constexpr float kShadowScale = 0.2f;
+// The leap's rectangle: 1.2 reaches wide, 70 high, reaching 0.2 of a reach behind.
+constexpr float kLeapWidth = 1.2f;
+constexpr float kLeapBehind = 0.2f;
+constexpr float kLeapHeight = 70;
+// A long leap beyond 20 reaches, a short one within 4 reaches and up to 50 more.
+constexpr double kFarReaches = 20;
+constexpr double kNearReaches = 4;
+constexpr float kShortLeapWait = 1.0f;
+
+GameApp* runningGame() {
+    return App::instance() ? GameApp::instance() : nullptr;
+}
+
+}  // namespace
+
+OrbRecordValues gameLittleMonkeyRecord(Map* map) {
+    GameApp* game = runningGame();
+    if (!game)
+        return OrbRecordValues();
+    const Profile& p = game->profile();
+    const bool stairway = map && map->isStairwayMap();
+    return readOrbRecord(game->configs().choose<LittleMonkeyConfig>(
+        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+}
+
+LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& position)
+    : LittleMonkey(pool, map, position, gameLittleMonkeyRecord(map)) {}
+
+LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& position,
+                           const OrbRecordValues& record)
+    : SingleBodyEnemy(pool, map) {
+    type_ = actor_types::kLittleMonkey;
+    acceleration_ = Vec2<float>(0, -1.0f);
+
+    health_ = healthMax_ = record.healthMax;
+    speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
+    weight_ = record.weight;
+    enterTime_ = record.enterTime;
+    slashDamage_ = record.slashDamage;
+    damageTimerMax_ = record.damageTimerMax;
+    damageColor_ = record.damageColor;
+    attackDistance_ = record.attackDistance;
+    attackDamage_ = record.attackDamage;
+    xpOrbChance_ = record.xpOrbChance;
+    healthOrbChance_ = record.healthOrbChance;
+    xpKill_ = record.xpKill;
+    enterTimer_ = 0;
+    velocity_ = Vec2<float>();
+    position_ = position;
+    target_ = position;
+    drawOffset_ = Vec2<float>();
+    damageTimer_ = 0;
+
+    setShape(res::Id(kFolder, kShape));
+    bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
+    makeClipTable();
+
+    target_ = actorManager_->heroPosition();
+    action_ = 0;
+    facing_ = target_.x > position_.x ? 1 : 0;
+    enterTimer_ = 0;
+    state_ = kActive;
+    // Summoned by a boss it walks from where it is put; brought by a wave it drops in.
+    if (actorManager_->bossTypeCode() >= 0) {
+        setAction(kWalk);
+    } else {
+        velocity_ = Vec2<float>();
+        position_.y = kDropHeight;
+        setAction(kFall);
+    }
+    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
+    // Loaded now, so that a leap mid-wave reads nothing from the packs.
+    for (int i = 0; i < kVoiceCues; ++i)
+        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+}
+
+LittleMonkey::~LittleMonkey() {
+    releaseClips();
+}
+
+void LittleMonkey::makeClipTable() {
+    clips_.assign(kClipCount, AnimationClip());
+    for (int i = 0; i < kClipCount; ++i)
+        setupClip(i, i, 1.0f);
+}
+
+void LittleMonkey::setupClip(int index, int res, float speed) {
+    clips_[static_cast<size_t>(index)] =
+        privateClip(res::Id(kFolder, static_cast<uint16_t>(res)), speed);
+}
+
+void LittleMonkey::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    if (HeroManager* h = heroes())
+        h->nearestHero(target_, position_);
+    if (action < kWalk || action > kDie || action == kWalk + 1)
+        return;
+    animationQueue_->clear();
+    switch (action) {
+        case kWalk:
+            playClip(0, true);
+            break;
+        case kFall:
+            playClip(2, true);
+            break;
+        case kLeap:
+            playVoiceCue();
+            playClip(4, false);
+            break;
+        case kDie:
+            damageTimer_ = 0;
+            playClip(7, false);
+            break;
+        default:
+            // Land, bounce back and recover play their clip once.
+            playClip(action - kWalk, false);
+            break;
+    }
+}
+
+void LittleMonkey::playVoiceCue() {
+    HeroManager* h = heroes();
+    if (h && h->isHeroUnavailable())
+        return;
+    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kVoiceCues)));
+}
+
+void LittleMonkey::cutApart(const Vec2<float>&, const Vec2<float>&) {
+    // The slash points stay set, as they always have for the monkeys.
+    if (action_ == 0 || (action_ >= kWalk && action_ < kDie))
+        setAction(kDie);
+}
+
+Rect<float> LittleMonkey::leapRect() const {
+    const float d0 = attackDistance_;
+    const float x = facing_ == 0 ? position_.x - d0 : position_.x - kLeapBehind * d0;
+    return Rect<float>(x, position_.y, kLeapWidth * d0, kLeapHeight);
+}
+
+// The frame
+
+void LittleMonkey::move(double k) {
+    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    position_.x = static_cast<float>(position_.x + k * velocity_.x);
+    velocity_.y = static_cast<float>(velocity_.y + k * acceleration_.y);
+    velocity_.x = static_cast<float>(velocity_.x + k * acceleration_.x);
+}
+
+bool LittleMonkey::land() {
+    const float ground = actorManager_->groundHeight();
+    if (!(ground > position_.y))
+        return false;
+    position_.y = ground;
+    velocity_.y = 0;
+    return true;
+}
+
+void LittleMonkey::update(float realDt, float dt) {
+    hitTimer_ -= realDt;
+    HeroManager* h = heroes();
+    if (h && h->isHeroUnavailable())
+        return;
+    if (h)
+        h->nearestHero(target_, position_);
+    enterTimer_ += dt;
+    actionTimer_ += dt;
+    damageTimer_ -= realDt;
+    if (stunTimer_ >= 0 && realDt >= stunTimer_)
+        actionTimer_ = 0;
+    stunTimer_ -= realDt;
+    rootNode_->update(dt);
+    if (state_ == kEntering) {
+        if (enterTimer_ >= enterTime_)
+            setState(kActive);
+        return;
+    }
+    // The stun holds a walking monkey only; any other action drops it.
+    if (powerEffectHit_) {
+        powerEffectHit_ = false;
+        if (action_ == kWalk)
+            return;
+        stunTimer_ = 0;
+    }
+
+    const Rect<float> reach = leapRect();
+    const double k = static_cast<double>(dt) * kTicksPerSecond;
+    switch (action_) {
+        case kWalk:
+            if (!(stunTimer_ > 0))
+                walk(k);
+            break;
+        case kFall:
+            move(k);
+            if (land())
+                setAction(kLand);
+            break;
+        case kLand:
+        case kRecover:
+            move(k);
+            land();
+            if (clipDone())
+                setAction(kWalk);
+            break;
+        case kLeap:
+            move(k);
+            if (actorManager_->hitHeroesInRect(attackDamage_, reach)) {
+                velocity_.x = -velocity_.x;
+                velocity_.y = static_cast<float>(gameRandom() % 3 + 5);
+                setAction(kBounce);
+            } else if (clipDone()) {
+                setAction(kFall);
+            }
+            break;
+        case kBounce:
+            move(k);
+            if (actorManager_->groundHeight() > position_.y) {
+                position_.y = actorManager_->groundHeight();
+                velocity_.x = -velocity_.x;
+                velocity_.y = 0;
+                setAction(kRecover);
+            }
+            break;
+        case kDie:
+            move(k);
+            if (actorManager_->groundHeight() > position_.y) {
+                velocity_ = Vec2<float>();
+                position_.y = actorManager_->groundHeight();
+            }
+            if (clipDone())
+                setState(kCutApart);
+            break;
+        default:
+            break;
+    }
+    keepInView(dt);
+}
+
+void LittleMonkey::walk(double k) {
+    move(k);
+    land();
+    if (actionTimer_ > static_cast<float>(gameRandom() % 3 + 1)) {
+        facing_ = target_.x > position_.x ? 1 : 0;
+        enterTimer_ = 0;
+    }
+    const float left = map_->currentArenaLeft();
+    const float right = map_->currentArenaRight();
+    if (left > position_.x) {
+        facing_ = 1;
+        enterTimer_ = 0;
+    } else if (right < position_.x) {
+        facing_ = 0;
+        enterTimer_ = 0;
+    }
+    velocity_.x = facing_ == 0 ? -speed_ : speed_;
+    HeroManager* h = heroes();
+    if (!h || !h->isAnyHeroAlive() || !actorManager_->isHeroTargetable())
+        return;
+    const Vec2<float> to = target_ - position_;
+    const double d = std::hypot(static_cast<double>(to.x), static_cast<double>(to.y));
+    const double d0 = attackDistance_;
+    if (d > kFarReaches * d0 && actionTimer_ > static_cast<float>(gameRandom() % 3 + 1)) {
+        velocity_.y = static_cast<float>(gameRandom() % 6 + 10);
+        setAction(kLeap);
+        return;
+    }
+    const bool facesTarget =
+        !(target_.x > position_.x && facing_ == 0) && !(target_.x < position_.x && facing_ == 1);
+    if (d < static_cast<double>(gameRandom() % 51) + kNearReaches * d0 &&
+        actionTimer_ > kShortLeapWait && facesTarget) {
+        velocity_.y = static_cast<float>(gameRandom() % 3 + 8);
+        setAction(kLeap);
+    }
+}
+
+}  // namespace vosk

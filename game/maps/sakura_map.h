@@ -1,0 +1,71 @@
+#pragma once
+
+#include "game/maps/map.h"
+
+namespace vosk {
+
+// The cherry grove, the story's last place: map type 8 (its arenas) and, as SakuraMapVariant,
+// map type 9 (the boss's arena). Back to front: a backdrop, two tiled rows at 0.6 and 0.8 of
+// the world's speed, each arena's scenery at its place in the world; in front a tiled row at
+// 1.5. Blossom petals fall over the arena all the time.
+class SakuraMap : public Map {
+  public:
+    static constexpr int kLayers = 7;
+    static constexpr int kTiles = 40;
+    static constexpr int kPlace = 8;
+    static constexpr int kBossPlace = 9;
+    static constexpr int kStartPetals = 40;
+    static constexpr float kPetalInterval = 0.05f;
+    // Layer indices.
+    static constexpr int kBackdrop = 0;
+    static constexpr int kBackRow = 1;
+    static constexpr int kMiddleRow = 2;
+    static constexpr int kFrontRow = 3;
+    static constexpr int kGroveLayer = 4;
+    static constexpr int kSurvivalLayer = 5;
+    static constexpr int kBossLayer = 6;
+
+    // mapType: 8 or 9, the map group whose entries the map plays.
+    SakuraMap(int levelNumber, int arenaCode, int ignored, int mapType);
+    ~SakuraMap() override;
+
+    void buildLayers() override;
+    // Two petals each time the timer runs out, then the timer starts again.
+    void updatePlace(float dt) override;
+    void drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>& rect,
+                        const Transform& transform) override;
+    void buildArenas() override;
+    bool isSakuraMap() override { return true; }
+    void onArenaStart(int arena) override;
+
+    int mapType() const { return mapType_; }
+    float effectTimer() const { return effectTimer_; }
+
+    static int layerOfArenaCode(int code);
+    static int transitOfArenaCode(int code);
+
+  protected:
+    // The boss's music while a boss is on the field.
+    void playTheme();
+    // A whole x from left to right; left itself when the range is empty.
+    static float randomX(float left, float right);
+
+    float effectTimer_ = 0;
+    int mapType_ = kPlace;
+
+  private:
+    void drawRow(int layer, float factor, const Vec2<float>& offset, const Transform& t);
+};
+
+// The boss's arena (map type 9): it opens with the chapter's cutscene in the quest, and the
+// heroes' power buttons start no gesture there.
+class SakuraMapVariant : public SakuraMap {
+  public:
+    SakuraMapVariant(int levelNumber, int arenaCode, int ignored);
+    ~SakuraMapVariant() override;
+
+    bool isSakuraVariantMap() override { return true; }
+    void onArenaStart(int arena) override;
+};
+
+}  // namespace vosk

@@ -1,0 +1,127 @@
+#include "game/maps/ship_cargo_map.h"
+
+#include "engine/app/app.h"
+#include "engine/core/display_type.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/resource_id.h"
+#include "engine/sound/theme_player.h"
+#include "game/app/game_app.h"
+#include "game/config/game_configs.h"
+#include "game/enemies/actor_manager.h"
+#include "game/hero/hero_manager.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr float kHeroStart = 300;
+constexpr int kCutscene = 98;
+constexpr uint16_t kThemeFolder = 115;
+
+// Every code shows the same hold; only the transit flag differs, which is mended afterwards.
+const Map::ArenaSource kArenas = {ShipCargoMap::kPlace, ShipCargoMap::kBackLayer,
+                                  "The ship's cargo hold", nullptr, 0};
+
+GameApp& game() {
+    return *GameApp::instance();
+}
+
+float groundOfCargo() {
+    return game().configs().shipCargo().map_ground_height.value();
+}
+
+}  // namespace
+
+ShipCargoMap::ShipCargoMap(int levelNumber, int arenaCode) : Map(levelNumber, groundOfCargo()) {
+    GameApp& g = game();
+    Profile& p = g.profile();
+    arenaCode_ = arenaCode;
+    chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
+    setColors(g.configs().bambooForest());
+    reloadLayers();
+    buildArenas();
+    startArena(currentArena_);
+    // The hero flies in and, once landed, opens the story panels.
+    if (heroManager_)
+        heroManager_->spawnHero({currentArenaLeft() - kHeroStart, groundHeight_});
+    loadArenaWaves(arenas_[currentArena_].entryIndex);
+    chooseTheme();
+    p.resumeCheckpoint_ = false;
+}
+
+ShipCargoMap::~ShipCargoMap() = default;
+
+void ShipCargoMap::buildLayers() {
+    allocateLayers(kLayers);
+    setLayer(true, kBackLayer, getComposition(res::Id(25, 0)));
+    setLayer(true, kFrontLayer, getComposition(res::Id(25, 1)));
+}
+
+void ShipCargoMap::drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>&,
+                                  const Transform& t) {
+    if (!layers_ || layerCount_ < kLayers || !arenas_)
+        return;
+    if (group != 0 && group != 2)
+        return;
+    for (int i = 0; i < arenaCount_; ++i)
+        drawLayer(group == 0 ? arenas_[i].layerIndex : kFrontLayer,
+                  {offset.x + arenas_[i].left, offset.y}, t);
+}
+
+void ShipCargoMap::buildArenas() {
+    GameApp& g = game();
+    const Profile& p = g.profile();
+    buildArenaList(kArenas, countedEntries(ArenaTable::kEntries));
+    // The list gives every arena the transit flag; only code 1 fights.
+    if (p.gameMode_ == GameMode::Challenge) {
+        const int c = p.challengeIndex_;
+        const int code = c >= 0 && c < GameApp::kChallenges ? g.challenges_[c].arena : 0;
+        arenas_[0].transitFlag = transitOfArenaCode(code);
+    } else if (p.gameMode_ != GameMode::TwoPlayerLevel) {
+        const int slot = g.modeSlot();
+        const int n = countedEntries(ArenaTable::kEntries);
+        for (int i = 0; i < arenaCount_ && slot >= 0 && slot < GameApp::kModeSlots; ++i) {
+            const int e = arenas_[i].entryIndex;
+            // The lone transit arena of a table without the hold keeps its flag.
+            if (e >= 0 && e < n && g.arenaTables_[slot].entries[e].group == kPlace)
+                arenas_[i].transitFlag = transitOfArenaCode(g.arenaTables_[slot].entries[e].arena);
+        }
+    }
+    if (App::instance() && App::instance()->displayType_ == kTabletDisplay) {
+        scrollLeftLimit_ -= kTabletMargin;
+        scrollRightLimit_ += kTabletMargin;
+    }
+}
+
+void ShipCargoMap::touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
+    const int s = hintState_;
+    if (s >= kFirstPanel && s <= kLastPanelClosing) {
+        // A panel closes only once it has been read a moment; a closing swallows the touch.
+        if (s % 2 == 1 && hintTime_ > kPanelTime)
+            setHintState(s + 1);
+        return;
+    }
+    Map::touchBegan(point, viewOffset, finger);
+}
+
+void ShipCargoMap::chooseTheme() {
+    const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
+    game().themePlayer().setTheme(res::Id(kThemeFolder, boss < 0 ? 0 : 1));
+}
+
+void ShipCargoMap::onArenaStart(int) {
+    chooseTheme();
+}
+
+void ShipCargoMap::startNextLevel(int levelNumber) {
+    GameApp& g = game();
+    // No completion flag: the stairway marks the hold done when it is reached.
+    if (g.profile().gameMode_ == GameMode::Waves) {
+        g.postStartLevel(levelNumber);
+        return;
+    }
+    stopHeroLoopSounds();
+    g.postCutscene(kCutscene, 2, kCutscene, 3, levelNumber);
+}
+
+}  // namespace vosk

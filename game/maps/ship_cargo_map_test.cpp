@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/display_type.h"
+#include "engine/sound/theme_player.h"
+#include "game/hero/hero.h"
+#include "game/hero/hero_state.h"
+#include "game/maps/ship_test_support.h"
+#include "tests/support/log_capture.h"
+
+namespace vosk::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+int heroTouches(const std::vector<std::string>& log) {
+    int n = 0;
+    for (const std::string& line : log)
+        n += line.rfind("hero touchBegan", 0) == 0;
+    return n;
+}
+
+TEST_F(ShipTest, CargoArenasByModeAndCode) {
+    struct Case {
+        const char* name;
+        int mode;
+        int level;
+        int arena, levelAfter, count;
+    };
+    const Case cases[] = {
+        {"quest: the first entry", 0, kFirstCargo, 0, kFirstCargo, 3},
+        {"quest: the second entry builds them all and starts there", 0, 16, 2, kFirstCargo, 3},
+        {"waves: arena 0, the level kept", 2, 16, 0, 16, 3},
+        {"tower: arena 0, level 0", 1, 16, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        app->themePlayer().setTheme(res::Id(1, 1));
+        Cargo place(c.level, 1);
+        EXPECT_EQ(place.currentArena(), c.arena);
+        EXPECT_EQ(place.levelNumber(), c.levelAfter);
+        ASSERT_EQ(place.arenaCount(), c.count);
+        for (int i = 0; i < c.count; ++i) {
+            EXPECT_EQ(place.arena(i).layerIndex, 0);
+            EXPECT_EQ(place.arena(i).left, 640 * i);
+            EXPECT_EQ(place.arena(i).transitFlag, i == 1 ? 1 : 0) << "the marker is a transit";
+        }
+        EXPECT_EQ(place.groundHeight(), 66) << "the hold's own ground";
+        EXPECT_EQ(app->themePlayer().theme(), res::Id(115, 0)) << "music chosen when built";
+        posted();
+    }
+    // Only code 1 fights: 50 and 90 are transit arenas too, in a table and in a challenge.
+    profile().gameMode_ = GameMode::Quest;
+    for (ArenaTable& t : app->arenaTables_)
+        t.entries[16].arena = 50;
+    Cargo sticks(kFirstCargo, 1);
+    EXPECT_EQ(sticks.arena(2).transitFlag, 1);
+    EXPECT_FALSE(sticks.isFixedCameraArena());
+    posted();
+    for (const ArenaCode& c : {ArenaCode{1, 0, 0}, ArenaCode{50, 0, 1}, ArenaCode{90, 0, 1}}) {
+        profile().gameMode_ = GameMode::Challenge;
+        profile().challengeIndex_ = 0;
+        app->challenges_[0].arena = c.code;
+        Cargo challenge(0, 0);
+        ASSERT_EQ(challenge.arenaCount(), 1);
+        EXPECT_EQ(challenge.arena(0).transitFlag, c.transit) << c.code;
+        posted();
+    }
+    profile().gameMode_ = GameMode::TwoPlayerLevel;
+    Cargo shared(0, 0);
+    EXPECT_EQ(shared.arena(0).transitFlag, 1);
+    posted();
+    // A quest table without the hold: one transit arena and one ERROR line.
+    profile().gameMode_ = GameMode::Quest;
+    moveEveryEntryTo(1);
+    LogCapture log;
+    Cargo lone(4, 1);
+    EXPECT_EQ(arenaErrors(log), 1);
+    ASSERT_EQ(lone.arenaCount(), 1);
+    EXPECT_EQ(lone.arena(0).layerIndex, 0);
+    EXPECT_EQ(lone.arena(0).transitFlag, 1);
+    lone.update(1.0f / 30);
+    posted();
+}
+
+TEST_F(ShipTest, CargoScrollLimitsWiderOnATablet) {
+    for (int display : {kNormalDisplay, kTabletDisplay}) {
+        SCOPED_TRACE(display);
+        app->displayType_ = display;
+        Cargo place(16, 1);
+        const float margin = display == kTabletDisplay ? 16 : 0;
+        EXPECT_EQ(place.scrollLeftLimit(), 1280 - margin);
+        EXPECT_EQ(place.scrollRightLimit(), 1920 + margin);
+        EXPECT_EQ(place.arena(2).left, 1280) << "the records keep their bounds";
+        EXPECT_EQ(place.arena(2).right, 1920);
+        posted();
+    }
+    app->displayType_ = kNormalDisplay;
+}
+
+TEST_F(ShipTest, CargoPanelsTakeTheTouches) {
+    struct Case {
+        const char* name;
+        int state;
+        float time;
+        int after;
+        int heroTouches;
+    };
+    const Case cases[] = {
+        {"a panel just shown: swallowed", 13, 0.5f, 13, 0},
+        {"a panel read a second: it closes", 13, 1.2f, 14, 0},
+        {"second panel", 15, 1.05f, 16, 0},
+        {"third panel", 17, 3, 18, 0},
+        {"fourth panel", 19, 1.5f, 20, 0},
+        {"a closing: swallowed", 14, 0.1f, 14, 0},
+        {"the last closing: swallowed", 20, 0.1f, 20, 0},
+        {"idle: the hero's", 0, 0, 0, 1},
+        {"a tip's closing: the hero's", 12, 0.1f, 12, 1},
+    };
+    Cargo place(kFirstCargo, 1);
+    posted();
+    std::vector<std::string> log;
+    recordHeroesAndPool(place, log, -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        place.setHintState(c.state);
+        if (c.state != 0)
+            place.updateHint(c.time);
+        place.touchBegan({100, 100}, {0, 0}, 0);
+        EXPECT_EQ(place.hintState(), c.after);
+        EXPECT_EQ(heroTouches(log), c.heroTouches);
+    }
+    EXPECT_EQ(log, Calls{"hero touchBegan (100,100) (0,0) 0 0"});
+}
+
+TEST_F(ShipTest, CargoHeroFliesInAndWaitsForThePanels) {
+    Cargo place(kFirstCargo, 1);
+    posted();
+    Hero* hero = place.heroManager()->firstPlayerHero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->state(), kHeroFlyIn);
+    const float dt = 1.0f / 30;
+    int frames = 0;
+    while (place.hintState() != 13 && frames++ < 600)
+        place.update(dt);
+    ASSERT_EQ(place.hintState(), 13) << "panel 1 when landed";
+    EXPECT_EQ(hero->state(), kHeroLanded);
+    auto wait = [&](float seconds) {
+        for (float t = 0; t < seconds; t += dt)
+            place.update(dt);
+    };
+    wait(0.5f);
+    place.touchBegan({240, 160}, {0, 0}, 0);
+    EXPECT_EQ(place.hintState(), 13) << "too early";
+    place.powerButtonA();
+    place.powerButtonB();
+    EXPECT_EQ(hero->state(), kHeroLanded) << "no power gesture here";
+    wait(0.7f);
+    for (int panel = 13; panel <= 19; panel += 2) {
+        SCOPED_TRACE(panel);
+        ASSERT_EQ(place.hintState(), panel);
+        if (panel > 13)
+            wait(1.1f);
+        place.touchBegan({240, 160}, {0, 0}, 0);
+        EXPECT_EQ(place.hintState(), panel + 1);
+        EXPECT_EQ(hero->state(), kHeroLanded);
+        wait(1.0f);  // the closing plays out
+    }
+    EXPECT_TRUE(place.isHintIdle());
+    place.update(dt);
+    EXPECT_NE(hero->state(), kHeroLanded) << "the hero goes on";
+}
+
+TEST_F(ShipTest, CargoEndPostsTheClosingCutscenes) {
+    for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        profile().gameMode_ = GameMode::Quest;
+        Cargo place(16, 1);
+        posted();
+        std::vector<std::string> log;
+        recordHeroesAndPool(place, log, 22);
+        place.onArenaStart(2);
+        EXPECT_EQ(app->themePlayer().theme(), res::Id(115, 1)) << "the boss's theme";
+        EXPECT_FALSE(app->callPending()) << "an arena start only chooses music";
+        profile().gameMode_ = static_cast<GameMode>(mode);
+        profile().achievementCompleteQuestShipCargo_ = 0;
+        place.goToNextArena();
+        ASSERT_TRUE(app->callPending());
+        EXPECT_EQ(log.size(), mode == 0 ? 1u : 0u) << "loop sounds stopped before the cutscene";
+        const Calls made = calls();
+        if (mode == 0) {
+            EXPECT_EQ(made, Calls{"Cutscene 98/2 then 98/3, level 17"});
+        }
+        EXPECT_EQ(profile().achievementCompleteQuestShipCargo_, 0) << "the stairway sets it";
+    }
+}
+
+}  // namespace
+}  // namespace vosk::test

@@ -1,0 +1,160 @@
+#include "game/maps/ship_dungeon_map.h"
+
+#include "engine/scene/composition.h"
+#include "engine/scene/resource_id.h"
+#include "engine/sound/theme_player.h"
+#include "game/app/game_app.h"
+#include "game/config/game_configs.h"
+#include "game/enemies/actor_manager.h"
+#include "game/hero/hero_manager.h"
+
+namespace vosk {
+
+namespace {
+
+constexpr float kHeroStart = 300;
+constexpr int kCutscene = 98;
+constexpr uint16_t kThemeFolder = 115;
+
+const res::Id kLayerSources[ShipDungeonMap::kLayers] = {{22, 0}, {22, 1}, {22, 4},
+                                                        {22, 5}, {22, 2}, {22, 3}};
+
+GameApp& game() {
+    return *GameApp::instance();
+}
+
+float groundOfDungeon() {
+    return game().configs().shipDungeon().map_ground_height.value();
+}
+
+}  // namespace
+
+int ShipDungeonMap::layerOfArenaCode(int code) {
+    switch (code) {
+        case 50:
+            return kSticksLayer;
+        case 90:
+            return kSurvivalLayer;
+        default:
+            return kHoldLayer;
+    }
+}
+
+int ShipDungeonMap::transitOfArenaCode(int code) {
+    return code == 1 || code == 50 || code == 90 ? 0 : 1;
+}
+
+ShipDungeonMap::ShipDungeonMap(int levelNumber, int arenaCode)
+    : Map(levelNumber, groundOfDungeon()) {
+    GameApp& g = game();
+    Profile& p = g.profile();
+    arenaCode_ = arenaCode;
+    currentArena_ = 0;
+    if (p.gameMode_ != GameMode::Quest && p.gameMode_ != GameMode::Waves)
+        levelNumber_ = 0;
+    setColors(g.configs().bambooForest());
+    reloadLayers();
+    buildArenas();
+    startArena(currentArena_);
+    if (heroManager_)
+        heroManager_->spawnHero({currentArenaLeft() - kHeroStart, groundHeight_});
+    loadArenaWaves(arenas_[currentArena_].entryIndex);
+    onArenaStart(currentArena_);
+    p.resumeCheckpoint_ = false;
+}
+
+ShipDungeonMap::~ShipDungeonMap() = default;
+
+void ShipDungeonMap::buildLayers() {
+    allocateLayers(kLayers);
+    for (int i = 0; i < kLayers; ++i)
+        setLayer(true, i, getComposition(kLayerSources[i]));
+}
+
+void ShipDungeonMap::drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>&,
+                                    const Transform& t) {
+    if (!layers_ || layerCount_ < kLayers || !arenas_)
+        return;
+    if (group == 0) {
+        for (int i = 0; i < arenaCount_; ++i)
+            drawLayer(arenas_[i].layerIndex, {offset.x + arenas_[i].left, offset.y}, t);
+    } else if (group == 2) {
+        const float f = arenaCount_ > 0 && arenas_[0].layerIndex == kSurvivalLayer
+                            ? kSurvivalFrontFactor
+                            : kFrontFactor;
+        for (int i = 0; i < arenaCount_; ++i) {
+            const int layer = arenas_[i].layerIndex;
+            if (layer == kHoldLayer || layer == kSticksLayer || layer == kSurvivalLayer)
+                drawLayer(layer + 1, {f * offset.x + arenas_[i].left, f * offset.y}, t);
+        }
+    }
+}
+
+void ShipDungeonMap::buildArenas() {
+    GameApp& g = game();
+    const Profile& p = g.profile();
+    freeArenas();
+    arenas_ = std::make_unique<ArenaRecord[]>(1);
+    arenaCount_ = 1;
+    ArenaRecord& a = arenas_[0];
+    if (p.gameMode_ == GameMode::TwoPlayerLevel) {
+        a.layerIndex = kHoldLayer;
+        a.transitFlag = 1;
+        a.entryIndex = 0;
+    } else {
+        int code = 0;
+        if (p.gameMode_ == GameMode::Challenge) {
+            const int c = p.challengeIndex_;
+            if (c >= 0 && c < GameApp::kChallenges)
+                code = g.challenges_[c].arena;
+            a.entryIndex = 0;
+        } else {
+            const int slot = g.modeSlot();
+            // An entry outside the table plays an ordinary transit hold.
+            if (slot >= 0 && slot < GameApp::kModeSlots && levelNumber_ >= 0 &&
+                levelNumber_ < countedEntries(ArenaTable::kEntries))
+                code = g.arenaTables_[slot].entries[levelNumber_].arena;
+            a.entryIndex = levelNumber_;
+        }
+        a.layerIndex = layerOfArenaCode(code);
+        a.transitFlag = transitOfArenaCode(code);
+    }
+    a.left = 0;
+    a.right = layers_ && layerCount_ > a.layerIndex ? layers_[a.layerIndex].width : 0;
+    scrollLeftLimit_ = a.left;
+    scrollRightLimit_ = a.right;
+}
+
+bool ShipDungeonMap::isFixedCameraArena() {
+    const int i = currentArena_, n = arenaCount_;
+    if (!arenas_ || n <= 0 || i < 0 || i > n)
+        return false;
+    // Once the arena is left (i == n) the level still looks at the last one.
+    return arenas_[i < n ? i : n - 1].layerIndex == kSticksLayer;
+}
+
+void ShipDungeonMap::onArenaStart(int arena) {
+    GameApp& g = game();
+    const Profile& p = g.profile();
+    if (p.gameMode_ == GameMode::Quest && arena == 0 && !p.resumeCheckpoint_ &&
+        !isFixedCameraArena()) {
+        stopHeroLoopSounds();
+        g.postCutscene(kCutscene, 0, -1, -1, -1);
+    }
+    const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
+    g.themePlayer().setTheme(res::Id(kThemeFolder, boss < 0 ? 0 : 1));
+}
+
+void ShipDungeonMap::startNextLevel(int levelNumber) {
+    GameApp& g = game();
+    const GameMode mode = g.profile().gameMode_;
+    // No completion flag: the dungeon is a stop on the way to the cargo hold.
+    if (mode != GameMode::Waves && isFixedCameraArena()) {
+        stopHeroLoopSounds();
+        g.postCutscene(kCutscene, 1, -1, -1, levelNumber);
+        return;
+    }
+    g.postStartLevel(levelNumber);
+}
+
+}  // namespace vosk

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/sound/theme_player.h"
+#include "game/maps/ship_test_support.h"
+
+namespace vosk::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+TEST_F(ShipTest, DungeonArenaFromItsEntryOrItsMode) {
+    const ArenaCode codes[] = {{1, 0, 0}, {50, 2, 0}, {90, 4, 0}, {0, 0, 1},   {2, 0, 1},
+                               {5, 0, 1}, {51, 0, 1}, {60, 0, 1}, {1000, 0, 1}};
+    expectArenaCodes<ShipDungeonMap>(codes);
+    struct Case {
+        const char* name;
+        int mode;
+        int level;
+        int challengeCode;
+        int layer, transit, entry, levelAfter;
+        float width;
+    };
+    const Case cases[] = {
+        {"quest: code 1", 0, 11, 0, 0, 0, 11, 11, 640},
+        {"quest: the sticks", 0, 12, 0, 2, 0, 12, 12, 512},
+        {"quest: survival", 0, 13, 0, 4, 0, 13, 13, 720},
+        {"quest: an entry past the table", 0, 99, 0, 0, 1, 99, 99, 640},
+        {"waves: the level kept", 2, 12, 0, 2, 0, 12, 12, 512},
+        {"tower: level 0, entry 0", 1, 12, 0, 0, 0, 0, 0, 640},
+        {"challenge: its code", 4, 12, 90, 4, 0, 0, 0, 720},
+        {"challenge: a code of no look", 4, 12, 3, 0, 1, 0, 0, 640},
+        {"two-player level: a transit hold", 6, 12, 50, 0, 1, 0, 0, 640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().challengeIndex_ = 0;
+        app->challenges_[0].arena = c.challengeCode;
+        profile().resumeCheckpoint_ = true;
+        Dungeon place(c.level, 1);
+        ASSERT_EQ(place.arenaCount(), 1);
+        EXPECT_EQ(place.arena(0).layerIndex, c.layer);
+        EXPECT_EQ(place.arena(0).transitFlag, c.transit);
+        EXPECT_EQ(place.arena(0).entryIndex, c.entry);
+        EXPECT_EQ(place.arena(0).left, 0);
+        EXPECT_EQ(place.arena(0).right, c.width);
+        EXPECT_EQ(place.scrollRightLimit(), c.width);
+        EXPECT_EQ(place.levelNumber(), c.levelAfter);
+        EXPECT_EQ(place.heroManager()->heroPosition().x, -300);
+        EXPECT_EQ(place.heroManager()->heroPosition().y, 60) << "the dungeon's own ground";
+        EXPECT_FALSE(profile().resumeCheckpoint_);
+        posted();
+    }
+}
+
+TEST_F(ShipTest, DungeonFrontPicturesOutrunTheCamera) {
+    Dungeon place(11, 1);
+    posted();
+    place.noting = true;
+    const Vec2<float> offset(-100, -20);
+    for (int layer : {0, 2, 4}) {
+        SCOPED_TRACE(layer);
+        place.arenas_[0].layerIndex = layer;
+        place.drawn.clear();
+        place.drawLayerGroup(0, offset, Rect<float>(0, 0, 480, 320), Transform{});
+        EXPECT_EQ(place.drawn, (std::vector<Dungeon::Drawn>{{layer, -100, -20}}));
+        place.drawn.clear();
+        place.drawLayerGroup(2, offset, Rect<float>(0, 0, 480, 320), Transform{});
+        const float f = layer == 4 ? 1.155f : 1.295f;
+        ASSERT_EQ(place.drawn.size(), 1u);
+        EXPECT_EQ(place.drawn[0].layer, layer + 1);
+        EXPECT_FLOAT_EQ(place.drawn[0].x, f * -100);
+        EXPECT_FLOAT_EQ(place.drawn[0].y, f * -20);
+    }
+    place.drawn.clear();
+    place.drawLayerGroup(1, offset, Rect<float>(0, 0, 480, 320), Transform{});
+    EXPECT_TRUE(place.drawn.empty()) << "nothing in the middle";
+}
+
+TEST_F(ShipTest, DungeonFixedCameraAlsoAfterTheArenaIsLeft) {
+    Dungeon place(12, 1);
+    posted();
+    struct Case {
+        int arena;
+        bool fixed;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{-1, false}}) {
+        place.currentArena_ = c.arena;
+        EXPECT_EQ(place.isFixedCameraArena(), c.fixed) << c.arena;
+    }
+    place.arenas_[0].layerIndex = 0;
+    place.currentArena_ = 1;
+    EXPECT_FALSE(place.isFixedCameraArena());
+    place.arenas_[0].layerIndex = 2;
+    place.arenaCount_ = 0;
+    place.currentArena_ = 0;
+    EXPECT_FALSE(place.isFixedCameraArena()) << "an empty list";
+    place.arenaCount_ = 1;
+
+    // The arena is left while the level is pending: the camera still reads the one arena.
+    std::vector<std::string> log;
+    place.currentArena_ = 0;
+    place.goToNextArena();
+    ASSERT_EQ(place.currentArena(), 1);
+    EXPECT_TRUE(place.isFixedCameraArena());
+    EXPECT_EQ(place.currentArenaLeft(), 0);
+    EXPECT_EQ(place.currentArenaRight(), 512);
+    for (int frame = 0; frame < 3; ++frame) {
+        place.update(1.0f / 30);
+        place.draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
+    }
+    EXPECT_EQ(calls(), Calls{"Cutscene 98/1 then -1/-1, level 13"});
+}
+
+TEST_F(ShipTest, DungeonArenaStartPostsAndTheme) {
+    struct Case {
+        const char* name;
+        int mode;
+        int arena, layer;
+        bool restarted;
+        int boss;
+        Calls calls;
+        int theme;
+    };
+    const Case cases[] = {
+        {"quest, an ordinary arena", 0, 0, 0, false, -1, {"Cutscene 98/0 then -1/-1, level -1"}, 0},
+        {"quest, survival with its boss",
+         0,
+         0,
+         4,
+         false,
+         22,
+         {"Cutscene 98/0 then -1/-1, level -1"},
+         1},
+        {"restarted: music only", 0, 0, 0, true, -1, {}, 0},
+        {"the sticks: music only", 0, 0, 2, false, -1, {}, 0},
+        {"tower: music only", 1, 0, 0, false, 22, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dungeon place(11, 1);
+        posted();
+        std::vector<std::string> log;
+        recordHeroesAndPool(place, log, c.boss);
+        place.arenas_[0].layerIndex = c.layer;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().resumeCheckpoint_ = c.restarted;
+        place.onArenaStart(c.arena);
+        profile().gameMode_ = GameMode::Quest;
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_EQ(log.size(), c.calls.size()) << "loop sounds stopped before a cutscene";
+        EXPECT_EQ(app->themePlayer().theme(), res::Id(115, static_cast<uint16_t>(c.theme)));
+    }
+}
+
+TEST_F(ShipTest, DungeonEndPostsTheNextLevelOrTheCutscene) {
+    struct Case {
+        const char* name;
+        int mode;
+        int layer;
+        bool posted;  // a call reaches the App
+        bool cutscene;
+    };
+    const Case cases[] = {
+        {"quest, the sticks: cutscene 98/1 first", 0, 2, true, true},
+        {"quest, an ordinary arena: the level", 0, 0, true, false},
+        {"waves, the sticks: the level at once", 2, 2, true, false},
+        {"challenge, the sticks: the cutscene only plays in the quest", 4, 2, true, true},
+        {"challenge, an ordinary arena: the level", 4, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile().gameMode_ = GameMode::Quest;
+        Dungeon place(11, 1);
+        posted();
+        std::vector<std::string> log;
+        recordHeroesAndPool(place, log, -1);
+        place.arenas_[0].layerIndex = c.layer;
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().achievementCompleteQuestShipCargo_ = 0;
+        place.goToNextArena();
+        EXPECT_EQ(app->callPending(), c.posted);
+        EXPECT_EQ(log.size(), c.cutscene ? 1u : 0u);
+        const Calls made = calls();
+        if (c.mode == 0) {
+            EXPECT_EQ(made,
+                      c.cutscene ? Calls{"Cutscene 98/1 then -1/-1, level 12"} : Calls{"Game 12"});
+        }
+        EXPECT_EQ(profile().achievementCompleteQuestShipCargo_, 0) << "no completion flag";
+    }
+}
+
+}  // namespace
+}  // namespace vosk::test

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/sound/theme_player.h"
+#include "game/maps/summit_test_support.h"
+
+namespace vosk::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+TEST_F(SummitTest, StairwayStartArenaByMode) {
+    struct Case {
+        const char* name;
+        int mode;
+        int level;
+        bool restarted;
+        int arena, levelAfter;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"quest: the first landing opens cutscene 101",
+         0,
+         2,
+         false,
+         0,
+         2,
+         {"Cutscene 101/0 then -1/-1, level -1"}},
+        {"quest: the second landing", 0, 4, false, 2, 2, {}},
+        {"quest restarted: no cutscene", 0, 2, true, 0, 2, {}},
+        {"waves: arena 0, the level kept", 2, 6, false, 0, 6, {}},
+        {"tower: arena 0, level 0", 1, 6, false, 0, 0, {}},
+    };
+    const float lefts[] = {0, 560, 1260};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Profile& p = profile();
+        p.gameMode_ = static_cast<GameMode>(c.mode);
+        p.achievementCompleteQuestShipCargo_ = 0;
+        p.resumeCheckpoint_ = c.restarted;
+        p.runXp_ = 40;
+        p.towerRunXp_ = 90;
+        p.towerScore_ = 6;
+        Stairway place(c.level, 1);
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_EQ(place.currentArena(), c.arena);
+        EXPECT_EQ(place.levelNumber(), c.levelAfter);
+        EXPECT_EQ(place.arenaCount(), 5);
+        EXPECT_FALSE(p.resumeCheckpoint_);
+        EXPECT_EQ(p.achievementCompleteQuestShipCargo_, c.mode == 0 ? 1 : 0)
+            << "reaching the stairway completes the ship cargo";
+        // A tower run starts from nothing; its first landing is tower level 1.
+        const bool tower = c.mode == 1;
+        EXPECT_EQ(p.runXp_, tower ? 0 : 40);
+        EXPECT_EQ(p.towerRunXp_, tower ? 0 : 90);
+        EXPECT_EQ(p.towerScore_, tower ? 1 : 6);
+        EXPECT_EQ(place.heroManager()->heroPosition().x, lefts[c.arena] - 300);
+        EXPECT_EQ(place.heroManager()->heroPosition().y, 76) << "the stairway's own ground";
+        EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
+        EXPECT_EQ(app->themePlayer().theme(), res::Id(116, 0));
+    }
+}
+
+TEST_F(SummitTest, StairwayArenasAndCodes) {
+    const ArenaCode codes[] = {{1, 2, 0},  {2, 4, 0},   {3, 6, 0},    {4, 8, 0},
+                               {5, 8, 0},  {60, 10, 0}, {50, 12, 0},  {90, 14, 0},
+                               {0, 16, 1}, {51, 16, 1}, {1000, 16, 1}};
+    expectArenaCodes<StairwayMap>(codes);
+    Stairway place(kFirstStairway, 1);
+    posted();
+    const float lefts[] = {0, 560, 1260, 1900, 2600, 3112};
+    const int layers[] = {2, 16, 4, 16, 12};
+    ASSERT_EQ(place.arenaCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(place.arena(i).left, lefts[i]);
+        EXPECT_EQ(place.arena(i).right, lefts[i + 1]);
+        EXPECT_EQ(place.arena(i).layerIndex, layers[i]);
+        EXPECT_EQ(place.arena(i).transitFlag, i % 2);
+        EXPECT_EQ(place.arena(i).entryIndex, kFirstStairway + i);
+    }
+    EXPECT_TRUE(place.isStairwayMap());
+    // The camera is fixed on the sticks' landing only, never past the list.
+    for (int arena = -1; arena <= 5; ++arena) {
+        place.currentArena_ = arena;
+        EXPECT_EQ(place.isFixedCameraArena(), arena == 4) << arena;
+    }
+    // A challenge plays its code's landing; a two-player level one flight.
+    for (const ArenaCode& c : {ArenaCode{50, 12, 0}, ArenaCode{4, 8, 0}}) {
+        profile().gameMode_ = GameMode::Challenge;
+        app->challenges_[0].arena = c.code;
+        Stairway challenge(0, 0);
+        ASSERT_EQ(challenge.arenaCount(), 1);
+        EXPECT_EQ(challenge.arena(0).layerIndex, c.layer);
+        EXPECT_EQ(challenge.isFixedCameraArena(), c.code == 50);
+        posted();
+    }
+    profile().gameMode_ = GameMode::TwoPlayerLevel;
+    Stairway shared(0, 0);
+    ASSERT_EQ(shared.arenaCount(), 1);
+    EXPECT_EQ(shared.arena(0).layerIndex, 16);
+    EXPECT_EQ(shared.arena(0).transitFlag, 1);
+    posted();
+}
+
+TEST_F(SummitTest, StairwayWithANarrowFlightOrWithoutEntries) {
+    {
+        Stairway place(kFirstStairway, 1);
+        posted();
+        // A pack whose flight is 315 units wide leaves no room to climb: a warning, no climb.
+        place.layers_[StairwayMap::kFlightLayer].width = 315;
+        LogCapture log;
+        place.buildArenas();
+        int warnings = 0;
+        for (const std::string& line : log.lines())
+            warnings += line.rfind("[WARNING]", 0) == 0;
+        EXPECT_EQ(warnings, 1) << "one line for the whole staircase";
+        for (int arena : {0, 1}) {
+            place.currentArena_ = arena;
+            for (float x : {560.0f + 150, 560.0f + 200, 560.0f + 315, 2000.0f})
+                EXPECT_EQ(place.climbAt(x), 0) << arena << " " << x;
+        }
+    }
+    // A table without stairway entries: one flight to walk, one error.
+    moveEveryEntryTo(1);
+    LogCapture log;
+    Stairway lone(4, 1);
+    EXPECT_EQ(arenaErrors(log), 1);
+    ASSERT_EQ(lone.arenaCount(), 1);
+    EXPECT_EQ(lone.arena(0).layerIndex, 16);
+    EXPECT_EQ(lone.arena(0).transitFlag, 1);
+    EXPECT_EQ(lone.currentArena(), 0);
+    lone.update(1.0f / 30);
+    posted();
+}
+
+TEST_F(SummitTest, StairwayClimbsOnTheFlights) {
+    Stairway place(kFirstStairway, 1);
+    posted();
+    struct Case {
+        const char* name;
+        int arena;
+        float heroX;
+        float climb;
+    };
+    // The first flight spans 560 to 1260 and rises over 385 units from 710 to 1095.
+    const Case cases[] = {
+        {"flight: before 150 past its left", 1, 709, 0},
+        {"flight: exactly 150 past its left", 1, 710, 0},
+        {"flight: halfway", 1, 902.5f, 189},
+        {"flight: exactly 165 before its right", 1, 1095, 378},
+        {"flight: beyond", 1, 1200, 378},
+        {"flight: past its right bound", 1, 2000, 378},
+        {"second flight: halfway", 3, 2242.5f, 189},
+        {"landing: within", 0, 300, 0},
+        {"landing: exactly 150 past its right", 0, 710, 0},
+        {"landing: beyond 150 past its right", 0, 748.5f, 37.8f},
+        {"the last landing (even)", 4, 5000, 0},
+        {"after the last arena", 5, 5000, 0},
+    };
+    auto* heroes = new FakeHeroManager;
+    place.heroManager_.reset(heroes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place.currentArena_ = c.arena;
+        heroes->position = {c.heroX, 76};
+        EXPECT_NEAR(place.climb(), c.climb, 1e-3);
+    }
+
+    // Arena k drawn at base + (k div 2) x 378, base = offset.y - (i div 2) x 378 - climb.
+    place.currentArena_ = 1;
+    heroes->position = {902.5f, 76};
+    place.noting = true;
+    place.drawLayerGroup(0, {-600, 0}, Rect<float>(0, 0, 480, 320), Transform{});
+    // The distant row at 0.8: from x = -480 tiles k0 = 1 to 5, those on screen.
+    EXPECT_EQ(place.drawn, (std::vector<Stairway::Drawn>{{0, 0, 0},
+                                                         {1, -224, 0},
+                                                         {1, 32, 0},
+                                                         {1, 288, 0},
+                                                         {2, -600, -189},
+                                                         {16, -40, -189},
+                                                         {4, 660, 189},
+                                                         {16, 1300, 189},
+                                                         {12, 2000, 567}}));
+    place.drawn.clear();
+    place.drawLayerGroup(2, {-600, 0}, Rect<float>(0, 0, 480, 320), Transform{});
+    EXPECT_EQ(
+        place.drawn,
+        (std::vector<Stairway::Drawn>{
+            {3, -600, -189}, {17, -40, -189}, {5, 660, 189}, {17, 1300, 189}, {13, 2000, 567}}));
+    // A tile starting exactly at the screen's width is not drawn; nor is a row of tiles of
+    // width 0 (a pack without the picture).
+    auto distant = [&](float offsetX) {
+        place.drawn.clear();
+        place.drawLayerGroup(0, {offsetX, 0}, Rect<float>(0, 0, 480, 320), Transform{});
+        std::vector<float> xs;
+        for (const auto& d : place.drawn)
+            if (d.layer == StairwayMap::kDistant)
+                xs.push_back(d.x);
+        return xs;
+    };
+    EXPECT_EQ(distant(0), (std::vector<float>{0, 256}));
+    place.screenWidth_ = 512;
+    EXPECT_EQ(distant(0), (std::vector<float>{0, 256})) << "512 is the screen's width";
+    place.layers_[StairwayMap::kDistant].width = 0;
+    EXPECT_EQ(distant(-100), std::vector<float>{});
+}
+
+TEST_F(SummitTest, StairwayRefusesEffectsOverAFlight) {
+    Stairway place(kFirstStairway, 1);
+    posted();
+    auto* effects = new RecordingEffects(&place);
+    place.effectPool_.reset(effects);
+    struct Case {
+        const char* name;
+        int arena;
+        float x;
+        bool passed;
+    };
+    const Case cases[] = {
+        {"flight: its left bound", 1, 560, false},
+        {"flight: within", 1, 900, false},
+        {"flight: its right bound", 1, 1260, false},
+        {"flight: left of it", 1, 559, true},
+        {"flight: right of it", 1, 1261, true},
+        {"landing: on it", 0, 300, true},
+        {"landing: its right bound", 0, 560, true},
+        {"landing: over the flight after it", 0, 561, false},
+        {"the last landing: no flight follows", 4, 5000, true},
+        {"after the last arena (odd count)", 5, 3000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place.currentArena_ = c.arena;
+        effects->calls.clear();
+        EffectParams e;
+        e.position = {c.x, 100};
+        place.spawnEffectKind3(e);
+        place.spawnEffectKind4(e);
+        place.spawnEffectKind5(e);
+        std::vector<int> kinds;
+        for (const auto& call : effects->calls)
+            kinds.push_back(call.kind);
+        EXPECT_EQ(kinds, c.passed ? (std::vector<int>{3, 4, 5}) : std::vector<int>{5});
+    }
+}
+
+TEST_F(SummitTest, StairwayArenaStartPostsCountsAndPlays) {
+    struct Case {
+        const char* name;
+        int mode;
+        int arena;
+        bool restarted;
+        int boss;
+        Calls calls;
+        int towerLevel;
+        int theme;
+    };
+    const Case cases[] = {
+        {"quest arena 0", 0, 0, false, -1, {"Cutscene 101/0 then -1/-1, level -1"}, 5, 0},
+        {"quest arena 0 restarted", 0, 0, true, -1, {}, 5, 0},
+        {"quest arena 2", 0, 2, false, 22, {}, 5, 1},
+        {"tower landing", 1, 2, false, -1, {}, 6, 0},
+        {"tower flight", 1, 3, false, 22, {}, 5, 1},
+        {"tower arena 0", 1, 0, false, -1, {}, 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        Stairway place(kFirstStairway, 1);
+        posted();
+        std::vector<std::string> log;
+        recordHeroesAndPool(place, log, c.boss);
+        profile().resumeCheckpoint_ = c.restarted;
+        profile().towerScore_ = 5;
+        profile().runXp_ = 30;
+        place.onArenaStart(c.arena);
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_EQ(log, c.calls.empty() ? Calls{} : Calls{"stop loop sounds"});
+        EXPECT_EQ(profile().towerScore_, c.towerLevel);
+        EXPECT_EQ(profile().runXp_, c.towerLevel == 6 ? 0 : 30) << "a new level's points";
+        EXPECT_EQ(app->themePlayer().theme(), res::Id(116, static_cast<uint16_t>(c.theme)));
+    }
+    // A tower run: its first landing is level 1, the second (third arena) level 2.
+    profile().gameMode_ = GameMode::Tower;
+    Stairway tower(0, 1);
+    posted();
+    EXPECT_EQ(profile().towerScore_, 1);
+    tower.goToNextArena();
+    EXPECT_EQ(profile().towerScore_, 1);
+    tower.goToNextArena();
+    EXPECT_EQ(tower.currentArena(), 2);
+    EXPECT_EQ(profile().towerScore_, 2);
+}
+
+}  // namespace
+}  // namespace vosk::test

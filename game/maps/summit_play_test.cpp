@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/hero/hero.h"
+#include "game/hero/hero_state.h"
+#include "game/maps/effect_pool.h"
+#include "game/maps/slashing_hero_test_support.h"
+#include "game/maps/summit_test_support.h"
+
+namespace vosk::test {
+namespace {
+
+// The game over the whole data folder the build wrote, in the quest, with a hero that slashes
+// the crew and walks on when an arena is won.
+class SummitPlayTest : public SummitTest {
+  protected:
+    SummitPlayTest() {
+        loadWholeDataFolder();
+        profile().gameMode_ = GameMode::Quest;
+    }
+
+    int firstEntryOf(int group) {
+        const ArenaTable& t = app->arenaTables_[app->modeSlot()];
+        for (int i = 0; i < t.entryCount; ++i)
+            if (t.entries[i].group == group)
+                return i;
+        return -1;
+    }
+
+    SlashingHero* walkingHero(Map& place) {
+        auto* hero = new SlashingHero(&place);
+        hero->walks = true;
+        hero->x = place.currentArenaLeft() + 240;
+        return hero;
+    }
+
+    // Frames until a call starting with until is made, each frame's work after it; every call
+    // made on the way.
+    template <class EachFrame>
+    std::vector<std::string> playUntil(Map& place, const std::string& until, int maxFrames,
+                                       EachFrame each) {
+        std::vector<std::string> made;
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            place.update(1.0f / 30);
+            each();
+            if (!app->callPending())
+                continue;
+            for (const std::string& call : calls()) {
+                made.push_back(call);
+                if (call.rfind(until, 0) == 0)
+                    return made;
+            }
+        }
+        ADD_FAILURE() << "no " << until << " after " << maxFrames << " frames";
+        return made;
+    }
+};
+
+TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
+    const int first = firstEntryOf(StairwayMap::kPlace);
+    ASSERT_GT(first, 0);
+    Stairway place(first, 1);
+    EXPECT_EQ(calls(), std::vector<std::string>{"Cutscene 101/0 then -1/-1, level -1"});
+    SlashingHero* hero = walkingHero(place);
+    place.heroManager_.reset(hero);
+    // Seven landings, six flights between them.
+    ASSERT_EQ(place.arenaCount(), 13);
+    float highest = 0;
+    int flightsClimbed = 0;
+    const std::vector<std::string> made = playUntil(place, "Game", 20000, [&] {
+        const float climb = place.climb();
+        if (climb == StairwayMap::kRise && highest < StairwayMap::kRise)
+            ++flightsClimbed;
+        highest = climb;
+    });
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.front(), "ChapterSummary") << "the chapter's end on its last landing";
+    EXPECT_EQ(made.back(), "Game " + std::to_string(first + 13)) << "the grove follows";
+    EXPECT_EQ(flightsClimbed, 6) << "the scene rose 378 units on each flight";
+    EXPECT_EQ(profile().achievementCompleteQuestStairway_, 1);
+    EXPECT_EQ(hero->finished, 13);
+    EXPECT_GE(hero->kills.size(), 14u);
+    for (int type : hero->kills)
+        EXPECT_TRUE(isCrew(type)) << type;
+}
+
+TEST_F(SummitPlayTest, ASakuraLevelPlaysWithPetalsToItsNextLevel) {
+    const int first = firstEntryOf(SakuraMap::kPlace);
+    ASSERT_GT(first, 0);
+    Sakura place(first, 1, 0, SakuraMap::kPlace);
+    calls();
+    SlashingHero* hero = walkingHero(place);
+    place.heroManager_.reset(hero);
+    ASSERT_EQ(place.arenaCount(), 3) << "codes 1 and 90, a marker between them";
+    size_t fewest = 1000, most = 0;
+    const std::vector<std::string> made = playUntil(place, "Game", 20000, [&] {
+        size_t live = 0;
+        for (int list = 0; list < 2; ++list)
+            for (const Particle& p : place.effectPool()->petals(list))
+                live += p.phase != Particle::kFree;
+        fewest = std::min(fewest, live);
+        most = std::max(most, live);
+    });
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.back(), "Game " + std::to_string(first + 3)) << "the boss's arena follows";
+    EXPECT_GE(fewest, 20u) << "petals fall all the time";
+    EXPECT_LE(most, 200u);
+    EXPECT_EQ(hero->finished, 3);
+    EXPECT_GE(hero->kills.size(), 6u);
+}
+
+TEST_F(SummitPlayTest, PowerButtonsStartNoGestureAtTheBoss) {
+    // The real heroes: the power buttons start a gesture in the grove, not at the boss's.
+    for (bool boss : {false, true}) {
+        SCOPED_TRACE(boss);
+        std::unique_ptr<SakuraMap> place;
+        if (boss)
+            place = std::make_unique<SakuraBoss>(firstEntryOf(SakuraMap::kBossPlace), 1000, 0);
+        else
+            place = std::make_unique<Sakura>(firstEntryOf(SakuraMap::kPlace), 1, 0, 8);
+        posted();
+        EXPECT_EQ(place->isSakuraMap(), true);
+        EXPECT_EQ(place->isSakuraVariantMap(), boss);
+        profile().powerChargeMax_[0][0] = 100;
+        profile().powerCharge_[0][0] = 100;
+        profile().firstPower_ = 0;
+        Hero* hero = place->heroManager()->firstPlayerHero();
+        ASSERT_NE(hero, nullptr);
+        hero->setState(kHeroStanding);
+        ASSERT_GT(hero->healthRatio(), 0);
+        place->powerButtonA();
+        EXPECT_EQ(hero->state(), boss ? kHeroStanding : kHeroGestureBegin);
+    }
+}
+
+}  // namespace
+}  // namespace vosk::test

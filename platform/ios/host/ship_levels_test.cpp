@@ -1,0 +1,112 @@
+// The ship's first deck, dungeon and cargo hold levels over the built data, started as a
+// restart (so no opening cutscene stands over them): each is kept as a PNG in the build folder
+// (level-pictures) to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/app/game_random.h"
+#include "game/ingame/game_view.h"
+#include "game/level/level.h"
+#include "game/maps/map.h"
+#include "platform/ios/host/level_picture_test_support.h"
+
+namespace vosk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShipLevelsTest : public test::LevelPictureTest {
+  protected:
+    int firstEntryOf(int group) const {
+        const ArenaTable& story = app->arenaTables_[0];
+        for (int i = 0; i < story.entryCount; ++i)
+            if (story.entries[i].group == group)
+                return i;
+        return -1;
+    }
+
+    Map* map() {
+        auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
+        auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
+        return level ? level->map() : nullptr;
+    }
+
+    void start(int group, int frames) {
+        const int level = firstEntryOf(group);
+        ASSERT_GT(level, 0);
+        seedGameRandom(5);
+        app->profile().gameMode_ = GameMode::Quest;
+        app->profile().resumeCheckpoint_ = true;
+        play(level, frames);
+    }
+
+    // Keeps the screen as name.png and counts its pixels near colour.
+    int keep(const char* name, Rgba colour) {
+        const fs::path folder = fs::path(VOSK_LEVEL_PICTURES);
+        fs::create_directories(folder);
+        const ScreenImage shown = screen();
+        EXPECT_TRUE(writePng((folder / (std::string(name) + ".png")).string(), shown));
+        int near = 0;
+        for (size_t i = 0; i < shown.rgba.size(); i += 4)
+            near += std::abs(shown.rgba[i] - colour.r) < 14 &&
+                    std::abs(shown.rgba[i + 1] - colour.g) < 14 &&
+                    std::abs(shown.rgba[i + 2] - colour.b) < 14;
+        return near;
+    }
+};
+
+TEST_F(ShipLevelsTest, TheShipsFirstLevelIsPlayedAndKept) {
+    start(4, 120);
+    ASSERT_NE(map(), nullptr) << "the story event's view has closed over the deck";
+    EXPECT_TRUE(map()->isShipMap());
+    EXPECT_EQ(map()->currentArena(), 0);
+    EXPECT_GT(keep("ship", Rgba(150, 104, 62, 255)), 4000) << "the deck's planks";
+}
+
+TEST_F(ShipLevelsTest, TheDungeonsFirstLevelIsPlayedAndKept) {
+    start(5, 120);
+    ASSERT_NE(map(), nullptr);
+    EXPECT_TRUE(map()->isShipDungeonMap());
+    EXPECT_GT(keep("ship_dungeon", Rgba(86, 66, 50, 255)), 4000) << "the dungeon's floor";
+}
+
+TEST_F(ShipLevelsTest, TheDungeonsSticksKeepTheCameraOnTheArenaWhileTheNextLevelIsPending) {
+    start(5, 1);
+    const int sticks = firstEntryOf(5) + 1;
+    ASSERT_EQ(app->arenaTables_[0].entries[sticks].arena, 50);
+    play(sticks, 60);
+    auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
+    auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
+    ASSERT_NE(level, nullptr);
+    Map* place = level->map();
+    ASSERT_TRUE(place->isShipDungeonMap());
+    // The arena is left: the map is past its one arena until the App takes the next level.
+    place->goToNextArena();
+    ASSERT_EQ(place->currentArena(), 1);
+    ASSERT_TRUE(app->callPending());
+    EXPECT_TRUE(place->isFixedCameraArena());
+    EXPECT_EQ(place->currentArenaLeft(), 0);
+    EXPECT_EQ(place->currentArenaRight(), 512);
+    for (int frame = 0; frame < 90; ++frame)
+        level->update(1.0f / 60);
+    EXPECT_GE(level->viewOffset().x, -32) << "within the one arena";
+    EXPECT_LE(level->viewOffset().x, 0);
+}
+
+TEST_F(ShipLevelsTest, TheCargoHoldsHeroLandsAndTheFirstPanelShows) {
+    start(6, 60);
+    ASSERT_NE(map(), nullptr);
+    EXPECT_TRUE(map()->isShipCargoMap());
+    for (int frame = 0; frame < 1200 && map()->hintState() != 13; ++frame)
+        app->frame(1.0f / 60);
+    ASSERT_EQ(map()->hintState(), 13) << "the landed hero opens the first panel";
+    for (int frame = 0; frame < 40; ++frame)
+        app->frame(1.0f / 60);
+    EXPECT_GT(keep("ship_cargo", Rgba(70, 52, 38, 255)), 4000) << "the hold's walls";
+}
+
+}  // namespace
+}  // namespace vosk

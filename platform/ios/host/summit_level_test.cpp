@@ -1,0 +1,120 @@
+// The stairway's and the cherry grove's first levels over the built data, started as a
+// restart (so no opening cutscene stands over them): each is kept as a PNG in the build folder
+// (level-pictures) to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/app/game_random.h"
+#include "game/ingame/game_view.h"
+#include "game/level/level.h"
+#include "game/maps/effect_pool.h"
+#include "game/maps/map.h"
+#include "game/maps/stairway_map.h"
+#include "platform/ios/host/level_picture_test_support.h"
+
+namespace vosk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SummitLevelTest : public test::LevelPictureTest {
+  protected:
+    int firstEntryOf(int group) const {
+        const ArenaTable& story = app->arenaTables_[0];
+        for (int i = 0; i < story.entryCount; ++i)
+            if (story.entries[i].group == group)
+                return i;
+        return -1;
+    }
+
+    Map* map() {
+        auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
+        auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
+        return level ? level->map() : nullptr;
+    }
+
+    // Plays the place's first level for two seconds, keeps the screen as name.png and counts
+    // its pixels near colour.
+    int playAndKeep(int group, const char* name, Rgba colour) {
+        const int level = firstEntryOf(group);
+        EXPECT_GT(level, 0);
+        seedGameRandom(5);
+        app->profile().gameMode_ = GameMode::Quest;
+        app->profile().resumeCheckpoint_ = true;
+        play(level, 120);
+        const fs::path folder = fs::path(VOSK_LEVEL_PICTURES);
+        fs::create_directories(folder);
+        const std::string path = (folder / (std::string(name) + ".png")).string();
+        const ScreenImage shown = screen();
+        EXPECT_TRUE(writePng(path, shown));
+        int near = 0;
+        for (size_t i = 0; i < shown.rgba.size(); i += 4)
+            near += std::abs(shown.rgba[i] - colour.r) < 14 &&
+                    std::abs(shown.rgba[i + 1] - colour.g) < 14 &&
+                    std::abs(shown.rgba[i + 2] - colour.b) < 14;
+        return near;
+    }
+};
+
+TEST_F(SummitLevelTest, TheStairwaysFirstLevelIsPlayedAndKept) {
+    // The landing's stone wall.
+    const int stone = playAndKeep(7, "stairway", Rgba(132, 128, 120, 255));
+    ASSERT_NE(map(), nullptr);
+    EXPECT_TRUE(map()->isStairwayMap());
+    EXPECT_EQ(map()->currentArena(), 0);
+    EXPECT_GT(stone, 3000) << "see level-pictures/stairway.png";
+}
+
+TEST_F(SummitLevelTest, TheHeroClimbsTheFirstFlight) {
+    // The first flight's own entry: the hero starts on the landing before it and runs right.
+    const int flight = firstEntryOf(7) + 1;
+    seedGameRandom(5);
+    app->profile().gameMode_ = GameMode::Quest;
+    app->profile().resumeCheckpoint_ = true;
+    play(flight, 60);
+    auto* stairway = dynamic_cast<StairwayMap*>(map());
+    ASSERT_NE(stairway, nullptr);
+    EXPECT_EQ(stairway->currentArena(), 1);
+    EXPECT_EQ(stairway->climb(), 0);
+    float highest = 0;
+    stairway->rightButton(true, 0);
+    for (int i = 0; i < 600 && highest < StairwayMap::kRise / 2; ++i) {
+        app->frame(1.0f / 60);
+        highest = std::max(highest, stairway->climb());
+    }
+    stairway->rightButton(false, 0);
+    EXPECT_GE(highest, StairwayMap::kRise / 2) << "the scene sinks as the hero walks up";
+    const fs::path folder = fs::path(VOSK_LEVEL_PICTURES);
+    fs::create_directories(folder);
+    EXPECT_TRUE(writePng((folder / "stairway-flight.png").string(), screen()));
+}
+
+TEST_F(SummitLevelTest, TheTowerClimbsTheStairway) {
+    seedGameRandom(5);
+    app->profile().gameMode_ = GameMode::Tower;
+    play(0, 60);
+    ASSERT_NE(map(), nullptr);
+    EXPECT_TRUE(map()->isStairwayMap());
+    EXPECT_EQ(app->profile().towerScore_, 1) << "the first landing is tower level 1";
+    EXPECT_GT(map()->arenaCount(), 2);
+}
+
+TEST_F(SummitLevelTest, TheGrovesFirstLevelShowsFallingPetals) {
+    // The grass of the grove.
+    const int grass = playAndKeep(8, "sakura", Rgba(110, 140, 84, 255));
+    ASSERT_NE(map(), nullptr);
+    EXPECT_TRUE(map()->isSakuraMap());
+    EXPECT_GT(grass, 3000) << "see level-pictures/sakura.png";
+    int petals = 0;
+    for (int list = 0; list < 2; ++list)
+        for (const Particle& p : map()->effectPool()->petals(list))
+            petals += p.phase != Particle::kFree;
+    EXPECT_GT(petals, 20) << "petals fall all the time";
+}
+
+}  // namespace
+}  // namespace vosk

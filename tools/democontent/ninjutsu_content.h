@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/scene/resource_id.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::tools::democontent {
+
+class LayoutPack;
+
+// The DOJO's NINJUTSU tab and the upgrade hint: the panel {5,2} with its purchase glow {5,3},
+// the five jutsu cards {83,0}, {83,12}, {83,4}, {83,8}, {83,20} (FIRE, WATER, WIND, EARTH,
+// FURY) with their pictures after each, the hint's words in pack 83 ({83,16} to {83,18}), the
+// jutsu descriptions {110,12} to {110,20} and the hint picture {3,28}.
+constexpr res::Id kNinjutsuPanelLayout(5, 2);
+constexpr res::Id kGaugePurchaseGlow(5, 3);
+constexpr res::Id kUpgradeHintLayout(3, 28);
+constexpr uint16_t kJutsuCardRes[5] = {0, 12, 4, 8, 20};
+// The panel's parts in points from its centre (y up), for whoever checks them.
+constexpr float kCardFrontX = -120, kCardFrontY = 10;
+constexpr float kJutsuCardWidth = 60, kJutsuCardHeight = 76;
+// A card's face colour at its centre, by jutsu.
+extern const uint8_t kJutsuCardColours[5][3];
+
+void addNinjutsuPanel(LayoutPack& pack5);
+// Pack 83's entries 0 to 24 (the cards, their pictures and the hint's words; the rest empty):
+// the pack must be empty. The cards are drawn at the normal size in both packs (the panel
+// doubles them on the larger displays), their pictures at the pack's scale.
+void addJutsuCards(PackWriter& pack83, int scale);
+void addUpgradeHintLayout(LayoutPack& pack3);
+// The jutsu descriptions of pack 110, by number.
+std::map<int, std::string> ninjutsuMessages();
+
+}  // namespace vosk::tools::democontent
