@@ -1087,7 +1087,12 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_GE(profile().xp_, 500);
         auto* hint = dynamic_cast<UpgradeHintView*>(top());
         ASSERT_TRUE(hint && hint->dojoButton());
-        auto* below = dynamic_cast<GameView*>(&*std::next(game().viewStack_.views().begin()));
+        // The level lies below the hint, under the story event when its award crossed the mark.
+        GameView* below = nullptr;
+        for (View& view : game().viewStack_.views()) {
+            if (!below)
+                below = dynamic_cast<GameView*>(&view);
+        }
         ASSERT_NE(below, nullptr);
         Level* played = dynamic_cast<Level*>(below->level());
         ASSERT_NE(played, nullptr);
