@@ -113,8 +113,6 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
 std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args) {
     if (std::unique_ptr<View> screen = makeInGameScreen(kind, args))
         return screen;
-    if (kind == ScreenKind::Cutscene || kind == ScreenKind::StoryEvent)
-        return std::make_unique<PassingStandInView>(kind, args);
     if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args))
         return screen;
     // A picture that does not exist shows nothing rather than an empty screen over the game.

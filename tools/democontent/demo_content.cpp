@@ -33,6 +33,7 @@
 #include "tools/democontent/samurai_content.h"
 #include "tools/democontent/ship_content.h"
 #include "tools/democontent/stairway_content.h"
+#include "tools/democontent/story_content.h"
 #include "tools/democontent/survival_content.h"
 #include "tools/democontent/table_content.h"
 #include "tools/democontent/two_player_content.h"
@@ -385,7 +386,8 @@ bool writeDataFolder(const std::string& folder) {
            writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
            writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack) &&
            writeGameCenterIds(folder) && writeSamuraiPacks(folder) && writeShipPacks(folder) &&
-           writeStairwayPacks(folder) && writeSakuraPacks(folder) && writeMusicFolder(folder);
+           writeStairwayPacks(folder) && writeSakuraPacks(folder) && writeStoryPacks(folder) &&
+           writeMusicFolder(folder);
 }
 
 }  // namespace vosk::tools::democontent

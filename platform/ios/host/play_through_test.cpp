@@ -51,9 +51,12 @@
 #include "game/frontend/survival_summary_view.h"
 #include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
+#include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
+#include "game/ingame/cutscene_view.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/power_gesture_view.h"
+#include "game/ingame/story_event_view.h"
 #include "game/ingame/tutorial_game_view.h"
 #include "game/level/level.h"
 #include "game/maps/arena_records.h"
@@ -211,6 +214,10 @@ std::string screenName(View* view) {
         return "LevelCompleteView";
     if (dynamic_cast<PowerGestureView*>(view))
         return "PowerGestureView";
+    if (dynamic_cast<CutsceneView*>(view))
+        return "CutsceneView";
+    if (dynamic_cast<StoryEventView*>(view))
+        return "StoryEventView";
     if (dynamic_cast<UpgradeView*>(view))
         return "UpgradeView";
     if (dynamic_cast<SurvivalMenuView*>(view))
@@ -347,9 +354,63 @@ class PlayThroughTest : public ::testing::Test {
         return nullptr;
     }
     std::string topName() { return screenName(top()); }
-    // Frames until the named screen is on top and no screen change is pending.
+    // Frames until the named screen is on top and no screen change is pending; story overlays
+    // met on the way are played through.
     bool awaitScreen(const std::string& name, int bound = kScreenFrames) {
-        return runUntil([&] { return topName() == name && !game().callPending(); }, bound);
+        for (int i = 0; i < bound; ++i) {
+            if (topName() == name && !game().callPending())
+                return true;
+            if (topName() == name || !passStoryOverlay())
+                delegate_->runFrame();
+        }
+        return topName() == name && !game().callPending();
+    }
+    // A cutscene on top is tapped on (a hold at once, a played section once it ran half a
+    // second, so the tap jumps); a story event's guide lines are stroked once it asks for them.
+    // False when neither is on top.
+    bool passStoryOverlay() {
+        if (auto* cutscene = dynamic_cast<CutsceneView*>(top())) {
+            const int i = cutscene->stepIndex();
+            const bool hold = i < cutscene->stepCount() && cutscene->step(i).hold;
+            if (!game().callPending() && cutscene->stepTime() > (hold ? 0.2f : 0.55f))
+                tapAt(cutscene->rect());
+            else
+                frames(1);
+            return true;
+        }
+        if (auto* event = dynamic_cast<StoryEventView*>(top())) {
+            if (event->state() == StoryEventState::Slashing)
+                strokeGuides();
+            else
+                frames(1);
+            return true;
+        }
+        return false;
+    }
+    // One stroke across each guide bar of the story event on top: from outside its first edge
+    // to outside its second.
+    void strokeGuides() {
+        const Hero* hero = nullptr;
+        for (View& view : game().viewStack_.views()) {
+            if (auto* below = dynamic_cast<GameView*>(&view)) {
+                hero = below->firstPlayerHero();
+                break;
+            }
+        }
+        ASSERT_NE(hero, nullptr);
+        const std::vector<HeroSegment> guides = hero->guideSegments();
+        // The overlay works in halved points on the larger displays.
+        const float k = game().displayType_ == kNormalDisplay ? 1.0f : 2.0f;
+        for (size_t g = 0; g + 1 < guides.size(); g += 2) {
+            const Vec2<float> a = (guides[g].from + guides[g].to) * 0.5f;
+            const Vec2<float> b = (guides[g + 1].from + guides[g + 1].to) * 0.5f;
+            Vec2<float> d = b - a;
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            if (length <= 0)
+                continue;
+            d = d * (25 / length);
+            touch({(a - d) * k, (b + d) * k});
+        }
     }
 
     // The window point (from the top left) that shows the canvas's logical point (y up).
@@ -711,7 +772,11 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_TRUE(awaitScreen("DifficultyMenuView")) << topName();
         shot("difficulty");
         tapButton(top(), 2);  // EASY
-        if (!awaitScreen("TutorialGameView 0")) {
+        // The story opens with its first cutscene over the tutorial; taps go through it.
+        EXPECT_TRUE(awaitScreen("CutsceneView")) << topName();
+        frames(30);
+        shot("cutscene");
+        if (!awaitScreen("TutorialGameView 0", 2 * kScreenFrames)) {
             ADD_FAILURE() << "no tutorial: " << topName();
             return record_;
         }
@@ -736,10 +801,24 @@ class PlayThroughTest : public ::testing::Test {
         shot("skip-question");
         tapButton(top(), 3);  // YES
         const int forest = SkipTutorialDialog::bambooForestStart(game());
+        // The forest's first arena stops for its story event: a stroke across the bar pays.
+        if (!awaitScreen("StoryEventView")) {
+            ADD_FAILURE() << "no story event: " << topName();
+            return record_;
+        }
+        auto* event = dynamic_cast<StoryEventView*>(top());
+        runUntil([&] { return event->state() == StoryEventState::Slashing; }, kScreenFrames);
+        shot("story-event");
+        const int xp = profile().xp_;
+        strokeGuides();
+        EXPECT_TRUE(event->state() == StoryEventState::Slashed ||
+                    event->state() == StoryEventState::Rewarding)
+            << static_cast<int>(event->state());
         if (!awaitScreen("GameView " + std::to_string(forest))) {
             ADD_FAILURE() << "no forest: " << topName();
             return record_;
         }
+        EXPECT_EQ(profile().xp_, xp + 100);
         frames(30);
         shot("forest");
 
@@ -1104,7 +1183,12 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_GE(profile().xp_, 500);
         auto* hint = dynamic_cast<UpgradeHintView*>(top());
         ASSERT_TRUE(hint && hint->dojoButton());
-        auto* below = dynamic_cast<GameView*>(&*std::next(game().viewStack_.views().begin()));
+        // The level lies below the hint, under the story event when its award crossed the mark.
+        GameView* below = nullptr;
+        for (View& view : game().viewStack_.views()) {
+            if (!below)
+                below = dynamic_cast<GameView*>(&view);
+        }
         ASSERT_NE(below, nullptr);
         Level* played = dynamic_cast<Level*>(below->level());
         ASSERT_NE(played, nullptr);
