@@ -1017,12 +1017,12 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_EQ(profile().healthLevel_, 1);
     }
 
-    // Walk 5: OPTIONS, the music slider to its left end and DONE (the save file holds the
+    // Walk 7: OPTIONS, the music slider to its left end and DONE (the save file holds the
     // silent music), OPTIONS again, CREDITS, a drag of the credits, DONE and DONE; then the
     // main menu's panel slides aside and back, and its music button with a picked track hands
     // the music to the player's own library.
-    void walkFive() {
-        start("normal", "walk5", true);
+    void walkSeven() {
+        start("normal", "walk7", true);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
         frames(30);
@@ -1323,7 +1323,7 @@ TEST_F(PlayThroughTest, TheForestsDojoBuysALifeLevelAndTheLevelGoesOn) {
 }
 
 TEST_F(PlayThroughTest, OptionsCreditsAndTheExtrasPanelsMusic) {
-    walkFive();
+    walkSeven();
 }
 
 TEST_F(PlayThroughTest, AnIdleHardcoreRunEndsOnItsSummaryAndKeepsTheBest) {
@@ -1338,7 +1338,7 @@ TEST_F(PlayThroughTest, CrossingFiveHundredXpShowsTheUpgradeHintWhoseDojoOpensTh
     walkUpgradeHint();
 }
 
-// Walk 5: the challenges from the main menu. A locked row answers with the alert and changes
+// Walk 6: the challenges from the main menu. A locked row answers with the alert and changes
 // nothing; the first challenge's intro leads into its fight, slashed until it is won; its stars
 // pop in; TRY AGAIN plays it again, and that run, left idle past its time, ends in the failed
 // dialog, whose MENU goes back to the list.
