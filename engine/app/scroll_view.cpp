@@ -104,6 +104,10 @@ void ScrollView::touchBegan(int id, float x, float y) {
 void ScrollView::touchMoved(int id, float x, float y) {
     if (!touch_.is(id))
         return;
+    // A finger that has not left its first point has not moved (the desktop's taps and some
+    // touch screens report such moves): the tap still belongs to the child under it.
+    if (!dragging_ && x == touch_.x && y == touch_.y)
+        return;
     if (!dragging_) {
         dragging_ = true;
         if (target_ != this) {

@@ -114,6 +114,16 @@ TEST_F(ScrollViewAppTest, TouchOnAChildGoesToItUntilTheFirstMove) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(view->touchTarget(), view);
 
+    // A move that stays on the first point is no move: the tap still presses the button.
+    began(3, 15, 15);
+    moved(3, 15, 15);
+    ended(3, 15, 15);
+    frame();
+    EXPECT_FALSE(view->dragging());
+    EXPECT_EQ(offset(*view), Vec2<float>(0, 0));
+    EXPECT_EQ(clicks, 2);
+    clicks = 1;
+
     // The first move cancels the button's touch and scrolls.
     began(1, 15, 15);
     frame();

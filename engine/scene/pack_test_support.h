@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +79,28 @@ class TempBundle : public FileSystem {
     void copyFile(const std::string&, const std::string&) override {}
     void moveFile(const std::string&, const std::string&) override {}
     void removeFile(const std::string&) override {}
-    void saveAtomically(const std::string&, const std::vector<uint8_t>&) override {}
+    // Kept in memory, the last save of each path; written to the folder when a test keeps
+    // saves.
+    void saveAtomically(const std::string& path, const std::vector<uint8_t>& bytes) override {
+        saved[path] = bytes;
+        if (!keepSaves)
+            return;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        written_.push_back(path);
+    }
+    bool keepSaves = false;
+    // The last save whose path ends with name, as text; empty when none was saved.
+    std::string savedText(const std::string& name) const {
+        for (const auto& [path, bytes] : saved) {
+            if (path.size() >= name.size() &&
+                path.compare(path.size() - name.size(), name.size(), name) == 0)
+                return std::string(bytes.begin(), bytes.end());
+        }
+        return std::string();
+    }
+    std::map<std::string, std::vector<uint8_t>> saved;
 
   private:
     static FileSystem* hook() { return current_; }

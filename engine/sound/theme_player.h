@@ -64,6 +64,10 @@ class ThemePlayer {
     void onIPodSeekingBackward();
     void onIPodNowPlaying(const std::string& title, const std::string& artist);
     void onIPodVolumeChanged(float volume);
+    // Listeners hear every report above, on the reporting thread; a listener removes itself
+    // before it goes.
+    void addIPodListener(IPodListener* listener) { iPodListeners_.insert(listener); }
+    void removeIPodListener(IPodListener* listener) { iPodListeners_.erase(listener); }
 
     // What plays: undecided until the library first reports, then the theme or the library.
     static constexpr int kUndecided = 0;

@@ -13,6 +13,7 @@
 
 #include "game/app/game_app_test_fixture.h"
 #include "game/app/profile.h"
+#include "game/app/recording_bridge_test_support.h"
 #include "game/app/save_file_test_support.h"
 #include "game/app/social_bridge.h"
 #include "platform/ios/main_thread_queue.h"
@@ -20,54 +21,10 @@
 namespace vosk {
 namespace {
 
-// The bridge's reports as text ("410016 150", "520662 100 complete"), from any thread.
-struct RecordedReports {
-    std::mutex mutex;
-    std::vector<std::string> calls;
-    // Runs on the reporting thread before the call is noted.
-    std::function<void()> onReport;
-
-    void note(const std::string& call) {
-        if (onReport)
-            onReport();
-        std::lock_guard<std::mutex> lock(mutex);
-        calls.push_back(call);
-    }
-    std::vector<std::string> take() {
-        std::lock_guard<std::mutex> lock(mutex);
-        std::vector<std::string> taken;
-        taken.swap(calls);
-        return taken;
-    }
-};
-
-RecordedReports* gReports = nullptr;
-
-void recordAchievement(const char* id, double percent, bool notify) {
-    std::ostringstream text;
-    text << id << ' ' << percent << (notify ? " complete" : "");
-    gReports->note(text.str());
-}
-
-void recordScore(const char* id, int64_t score, bool silently) {
-    EXPECT_TRUE(silently);
-    gReports->note(std::string(id) + ' ' + std::to_string(score));
-}
-
 // A profile of its own over a fresh documents folder, reporting through a recording bridge.
 class ProgressReportsTest : public test::GameAppTest {
   protected:
-    ProgressReportsTest() {
-        gReports = &reports;
-        GameBridge::updateAchievement = &recordAchievement;
-        GameBridge::sendHighscores = &recordScore;
-        restart();
-    }
-    ~ProgressReportsTest() override {
-        GameBridge::updateAchievement = nullptr;
-        GameBridge::sendHighscores = nullptr;
-        gReports = nullptr;
-    }
+    ProgressReportsTest() { restart(); }
     // A start-up: the profile is loaded again from the file the last save wrote.
     void restart() {
         documents.file();
@@ -94,7 +51,7 @@ class ProgressReportsTest : public test::GameAppTest {
     }
 
     test::DocumentsFolder documents;
-    RecordedReports reports;
+    test::RecordingBridge reports;
     std::unique_ptr<Profile> profile;
 };
 

@@ -49,11 +49,13 @@ class DocumentsFolder {
     static inline IPhoneFileSystem* current_ = nullptr;
 };
 
+#ifdef VOSK_GAME_APP_SOURCE_DIR
 // The first-start file kept with the tests.
 inline std::string firstStartFile() {
     return TempDir::read(std::string(VOSK_GAME_APP_SOURCE_DIR) +
                          "/testdata/tavorin_first_start.xml");
 }
+#endif
 
 // The text with the first occurrence of from replaced by to; unchanged when from is absent.
 inline std::string replaced(std::string text, const std::string& from, const std::string& to) {

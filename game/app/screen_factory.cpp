@@ -12,6 +12,8 @@ const char* screenKindName(ScreenKind kind) {
             return "ChallengeListView";
         case ScreenKind::ChallengeSelect:
             return "ChallengeSelectView";
+        case ScreenKind::ChallengeIntro:
+            return "ChallengeIntroView";
         case ScreenKind::PauseMenu:
             return "PauseMenuView";
         case ScreenKind::PowerGesture:
@@ -50,12 +52,16 @@ const char* screenKindName(ScreenKind kind) {
             return "DifficultyMenuView";
         case ScreenKind::SurvivalMenu:
             return "SurvivalMenuView";
+        case ScreenKind::SurvivalIntro:
+            return "SurvivalIntroView";
         case ScreenKind::MultiplayerMenu:
             return "MultiplayerMenuView";
         case ScreenKind::CompetitiveMenu:
             return "CompetitiveMenuView";
         case ScreenKind::Options:
             return "OptionsView";
+        case ScreenKind::Credits:
+            return "CreditsView";
         case ScreenKind::ChapterSelect:
             return "ChapterSelectView";
         case ScreenKind::NewGameConfirmDialog:

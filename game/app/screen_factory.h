@@ -15,6 +15,8 @@ enum class ScreenKind {
     QuestMenu,
     ChallengeList,
     ChallengeSelect,
+    // Pushed by the challenge list and the challenge results.
+    ChallengeIntro,
     PauseMenu,
     PowerGesture,
     UpgradeHint,
@@ -35,6 +37,7 @@ enum class ScreenKind {
     // Pushed by the front end's own screens.
     DifficultyMenu,
     SurvivalMenu,
+    SurvivalIntro,
     MultiplayerMenu,
     CompetitiveMenu,
     Options,
@@ -48,6 +51,8 @@ enum class ScreenKind {
     Upgrade,
     // The upgrade screen's NINJUTSU tab, over the screen's panel area.
     NinjutsuPanel,
+    // Pushed by the options screen's CREDITS.
+    Credits,
 };
 
 // Where the upgrade screen was opened from: a game (its screen, the pause menu, the chapter
@@ -73,6 +78,8 @@ struct ScreenArgs {
     // summary.
     View* opener = nullptr;
     UpgradeOpener upgradeOpener = UpgradeOpener::Game;
+    // The challenge an intro shows.
+    int challenge = 0;
 };
 
 // Makes the game's screens. The game application holds one and makes every screen through it:

@@ -24,6 +24,7 @@ void (*GameBridge::startPopUp)(int, const char*, const char*, bool, const char*,
 void (*GameBridge::launchDashboard)() = nullptr;
 void (*GameBridge::launchGameCenterLeaderboardDashboard)(const char*) = nullptr;
 void (*GameBridge::launchGameCenterAchievementsDashboard)() = nullptr;
+void (*GameBridge::showMediaPicker)() = nullptr;
 
 const char* socialProductKey() {
     return INKBLADE_SOCIAL_KEY;

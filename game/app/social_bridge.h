@@ -41,6 +41,9 @@ struct GameBridge {
     static void (*launchDashboard)();
     static void (*launchGameCenterLeaderboardDashboard)(const char* category);
     static void (*launchGameCenterAchievementsDashboard)();
+    // The music picker, for the player's own music in place of the theme; waits until the
+    // picker is shown (the game is paused while it is up).
+    static void (*showMediaPicker)();
 };
 
 // The product's key and secret for the social-gaming service, from the build's settings

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/scene/image_value.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/sound_buffer.h"
+#include "engine/sound/player.h"
 #include "game/enemies/actor_kinds.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_test_support.h"
@@ -229,7 +231,13 @@ class TestCrew : public CrewEnemy {
 // lives).
 class RecordingSounds {
   public:
-    RecordingSounds() {
+    // With players set, each sound started gets a player that writes "play F/R", "pause F/R"
+    // and "stop F/R" (with " loop" for a looping one) into events(); a looping one ends when
+    // stopped, a plain one once it played. Without, no player is made.
+    explicit RecordingSounds(bool players = false) {
+        withPlayers() = players;
+        events().clear();
+        loaded().clear();
         for (const auto& entry : res::fileCreators()) {
             if (entry.first == kTag)
                 previous_ = entry.second;
@@ -245,18 +253,76 @@ class RecordingSounds {
         static std::vector<res::Id> ids;
         return ids;
     }
+    // Whether started sounds get recording players.
+    static bool& withPlayers() {
+        static bool on = false;
+        return on;
+    }
+    // The sounds read, in order (a preload reads each once).
+    static std::vector<res::Id>& loaded() {
+        static std::vector<res::Id> ids;
+        return ids;
+    }
+    static std::vector<std::string>& events() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
 
   private:
     static constexpr unsigned kTag = res::makeTag3("wav");
     class Buffer : public snd::Buffer {
       public:
         using snd::Buffer::Buffer;
-        snd::Player* createPlayer(snd::Manager*, std::shared_ptr<snd::Buffer>, bool) override {
+        snd::Player* createPlayer(snd::Manager* manager, std::shared_ptr<snd::Buffer> self,
+                                  bool loop) override {
             played().push_back(id_);
-            return nullptr;
+            if (!withPlayers())
+                return nullptr;
+            return new Player(
+                manager, std::move(self),
+                std::to_string(id_.folder) + "/" + std::to_string(id_.res) + (loop ? " loop" : ""),
+                loop);
         }
     };
-    static snd::Buffer* make(res::Id id) { return new Buffer(id); }
+    class Player : public snd::Player {
+      public:
+        // A one-shot sound is over as soon as it played.
+        Player(snd::Manager* m, std::shared_ptr<snd::Buffer> b, std::string name, bool loop)
+            : snd::Player(m, std::move(b)), name_(std::move(name)), loop_(loop) {}
+        bool isPlaying() override { return playing_; }
+        bool isStopped() override { return stopped_; }
+        float volume() override { return 1; }
+        void setVolume(float) override {}
+        float duration() override { return 1; }
+        float currentTime() override { return 0; }
+        void setCurrentTime(float) override {}
+        void play() override {
+            note("play", true);
+            if (!loop_)
+                stopped_ = true;
+        }
+        void pause() override { note("pause", false); }
+        void stop() override {
+            note("stop", false);
+            stopped_ = true;
+        }
+
+      private:
+        void note(const char* what, bool playing) {
+            if (stopped_)
+                return;
+            events().push_back(std::string(what) + " " + name_);
+            playing_ = playing;
+        }
+        std::string name_;
+        bool loop_;
+        bool playing_ = false, stopped_ = false;
+    };
+
+    static snd::Buffer* make(res::Id id) {
+        loaded().push_back(id);
+        return new Buffer(id);
+    }
 
     res::FileCreator previous_ = nullptr;
 };

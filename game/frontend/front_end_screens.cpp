@@ -1,19 +1,29 @@
 #include "game/frontend/front_end_screens.h"
 
 #include "engine/core/log_message.h"
+#include "game/frontend/challenge_intro_view.h"
+#include "game/frontend/challenge_list_view.h"
+#include "game/frontend/challenge_results_view.h"
+#include "game/frontend/challenge_select_view.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
+#include "game/frontend/credits_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/extras_panel_view.h"
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/multiplayer_survival_result_view.h"
 #include "game/frontend/ninjutsu_panel.h"
+#include "game/frontend/options_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/survival_intro_view.h"
+#include "game/frontend/survival_menu_view.h"
+#include "game/frontend/survival_summary_view.h"
 #include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
@@ -70,16 +80,31 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::UpgradeHint:
             return std::make_unique<UpgradeHintView>(rect);
         case ScreenKind::ExtrasPanel:
-        case ScreenKind::SurvivalMenu:
-        case ScreenKind::ChallengeList:
-        case ScreenKind::ChallengeSelect:
+            return std::make_unique<ExtrasPanelView>(rect, args.x, args.y);
         case ScreenKind::Options:
-        case ScreenKind::ChallengeCompleted:
-        case ScreenKind::ChallengeFailedDialog:
+            return std::make_unique<OptionsView>(rect);
+        case ScreenKind::Credits:
+            return std::make_unique<CreditsView>(rect);
+        case ScreenKind::SurvivalMenu:
+            return std::make_unique<SurvivalMenuView>(rect);
+        case ScreenKind::SurvivalIntro:
+            return std::make_unique<SurvivalIntroView>(rect);
         case ScreenKind::TowerSummary:
+            return std::make_unique<TowerSummaryView>(rect);
         case ScreenKind::WavesSummary:
+            return std::make_unique<WavesSummaryView>(rect);
         case ScreenKind::HardcoreSummary:
-            return std::make_unique<StandInView>(kind, rect);
+            return std::make_unique<HardcoreSummaryView>(rect);
+        case ScreenKind::ChallengeList:
+            return std::make_unique<ChallengeListView>(rect);
+        case ScreenKind::ChallengeSelect:
+            return std::make_unique<ChallengeSelectView>(rect);
+        case ScreenKind::ChallengeIntro:
+            return std::make_unique<ChallengeIntroView>(rect, args.challenge);
+        case ScreenKind::ChallengeCompleted:
+            return std::make_unique<ChallengeCompletedView>(rect);
+        case ScreenKind::ChallengeFailedDialog:
+            return std::make_unique<ChallengeFailedDialog>(rect);
         default:
             return nullptr;
     }
@@ -88,8 +113,6 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
 std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args) {
     if (std::unique_ptr<View> screen = makeInGameScreen(kind, args))
         return screen;
-    if (kind == ScreenKind::Cutscene || kind == ScreenKind::StoryEvent)
-        return std::make_unique<PassingStandInView>(kind, args);
     if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args))
         return screen;
     // A picture that does not exist shows nothing rather than an empty screen over the game.

@@ -23,6 +23,10 @@ TEST_P(BuiltContentTest, EveryScreenFindsAllItNames) {
     app->gameCenterAvailable_ = true;
     app->fps_ = 60;
     profile().storyActiveLevel_ = 1;
+    // The challenge results show the HUD's stars and the challenge being played.
+    copyBuiltPack("2");
+    copyBuiltPack("2@2x");
+    app->challengeCount_ = 1;
     const ScreenKind kinds[] = {ScreenKind::MainMenu,
                                 ScreenKind::QuestMenu,
                                 ScreenKind::DifficultyMenu,
@@ -34,6 +38,8 @@ TEST_P(BuiltContentTest, EveryScreenFindsAllItNames) {
                                 ScreenKind::LevelComplete,
                                 ScreenKind::ChapterSummary,
                                 ScreenKind::Options,
+                                ScreenKind::Credits,
+                                ScreenKind::ExtrasPanel,
                                 ScreenKind::ChallengeCompleted,
                                 ScreenKind::ChallengeFailedDialog};
     for (int tip : {32, 33, 34, 35, 36, 40, 41}) {
@@ -46,9 +52,9 @@ TEST_P(BuiltContentTest, EveryScreenFindsAllItNames) {
         }
         EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "hint " << tip;
     }
-    for (int n : {1, 2, 6, 7, 8, 9, 10, 32, 33, 34, 35, 36, 40, 41, 44, 45, 66})
+    for (int n : {1, 2, 6, 7, 8, 9, 10, 32, 33, 34, 35, 36, 40, 41, 44, 45, 60, 61, 62, 66})
         EXPECT_FALSE(res::getText(res::Id(110, static_cast<uint16_t>(n))).empty()) << n;
-    for (uint16_t font : {0, 2, 3})
+    for (uint16_t font : {0, 1, 2, 3})
         EXPECT_NE(res::getFont(res::Id(0, font)), nullptr) << font;
     EXPECT_NE(res::getFile(GameOverDialog::kSound), nullptr);
     EXPECT_NE(res::getFile(LevelCompleteView::kSound), nullptr);

@@ -18,11 +18,17 @@
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/app/game_app_test_fixture.h"
+#include "game/frontend/challenge_intro_view.h"
+#include "game/frontend/challenge_list_view.h"
+#include "game/frontend/challenge_results_view.h"
+#include "game/frontend/challenge_select_view.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
+#include "game/frontend/credits_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/extras_panel_view.h"
 #include "game/frontend/front_end_screens.h"
 #include "game/frontend/hero_upgrade_panel.h"
 #include "game/frontend/level_results_view.h"
@@ -30,9 +36,13 @@
 #include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/multiplayer_survival_result_view.h"
 #include "game/frontend/ninjutsu_panel.h"
+#include "game/frontend/options_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/survival_intro_view.h"
+#include "game/frontend/survival_menu_view.h"
+#include "game/frontend/survival_summary_view.h"
 #include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
@@ -63,7 +73,7 @@ class NotingScreens : public ScreenFactory {
 class FrontEndTest : public GameAppTest {
   public:
     FrontEndTest() {
-        for (const char* pack : {"0", "3", "5", "81", "83", "110", "118", "121"}) {
+        for (const char* pack : {"0", "2", "3", "5", "81", "83", "110", "118", "121"}) {
             copyBuiltPack(pack);
             copyBuiltPack(std::string(pack) + "@2x");
         }
@@ -147,6 +157,12 @@ class FrontEndTest : public GameAppTest {
             return screenKindName(recorded->kind);
         if (dynamic_cast<PauseMenuView*>(&view))
             return "PauseMenuView";
+        if (dynamic_cast<ExtrasPanelView*>(&view))
+            return "ExtrasPanelView";
+        if (dynamic_cast<OptionsView*>(&view))
+            return "OptionsView";
+        if (dynamic_cast<CreditsView*>(&view))
+            return "CreditsView";
         if (dynamic_cast<QuitConfirmDialog*>(&view))
             return "QuitConfirmDialog";
         if (dynamic_cast<RestartConfirmDialog*>(&view))
@@ -183,12 +199,32 @@ class FrontEndTest : public GameAppTest {
             return "ChapterPictureView";
         if (dynamic_cast<UpgradeView*>(&view))
             return "UpgradeView";
+        if (dynamic_cast<SurvivalMenuView*>(&view))
+            return "SurvivalMenuView";
+        if (dynamic_cast<SurvivalIntroView*>(&view))
+            return "SurvivalIntroView";
+        if (dynamic_cast<HardcoreSummaryView*>(&view))
+            return "HardcoreSummaryView";
+        if (dynamic_cast<WavesSummaryView*>(&view))
+            return "WavesSummaryView";
+        if (dynamic_cast<TowerSummaryView*>(&view))
+            return "TowerSummaryView";
         if (dynamic_cast<HeroUpgradePanel*>(&view))
             return "HeroUpgradePanel";
         if (dynamic_cast<NinjutsuPanel*>(&view))
             return "NinjutsuPanel";
         if (dynamic_cast<UpgradeHintView*>(&view))
             return "UpgradeHintView";
+        if (dynamic_cast<ChallengeSelectView*>(&view))
+            return "ChallengeSelectView";
+        if (dynamic_cast<ChallengeListView*>(&view))
+            return "ChallengeListView";
+        if (dynamic_cast<ChallengeIntroView*>(&view))
+            return "ChallengeIntroView";
+        if (dynamic_cast<ChallengeCompletedView*>(&view))
+            return "ChallengeCompletedView";
+        if (dynamic_cast<ChallengeFailedDialog*>(&view))
+            return "ChallengeFailedDialog";
         return "view";
     }
     // The stack, top first.

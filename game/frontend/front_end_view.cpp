@@ -1,5 +1,7 @@
 #include "game/frontend/front_end_view.h"
 
+#include <vector>
+
 #include "engine/core/log_message.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/label.h"
@@ -136,6 +138,16 @@ void FrontEndView::attachExtrasPanel(int key) {
     // The root sits at the view's centre: this is the placeholder's place in the view.
     GameApp::instance()->postExtrasPanel(spot->x + rect().size.x / 2, spot->y + rect().size.y / 2);
     root_->removeChild(key);
+}
+
+Transform fullTransform(const Node& node) {
+    std::vector<const Node*> chain;
+    for (const Node* n = &node; n; n = n->parent())
+        chain.push_back(n);
+    Transform t;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        t = (*it)->transformAt(t, Vec2<float>(0, 0));
+    return t;
 }
 
 void playClick() {

@@ -8,6 +8,7 @@
 #include "engine/app/view.h"
 #include "engine/core/function.h"
 #include "engine/core/rgba.h"
+#include "engine/render/transform.h"
 #include "engine/scene/resource_id.h"
 #include "game/app/screen_factory.h"
 
@@ -118,6 +119,9 @@ class FrontEndView : public View {
     res::Id layout_;
     Kind kind_;
 };
+
+// The node's transform from the view's origin: its own placement composed with every parent's.
+Transform fullTransform(const Node& node);
 
 // Front-end helpers for handlers.
 // The click of every button; the handle is dropped.

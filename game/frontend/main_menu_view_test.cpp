@@ -152,7 +152,7 @@ const HandlerCase kMainMenuHandlers[] = {
      2,
      {"ExtrasPanelView", "QuestMenuView"},
      nullptr},
-    {"Survival", [](GameApp&) {}, 4, {"SurvivalMenuView"}, nullptr},
+    {"Survival", [](GameApp&) {}, 4, {"ExtrasPanelView", "SurvivalMenuView"}, nullptr},
     {"Multiplayer", [](GameApp&) {}, 8, {"ExtrasPanelView", "MultiplayerMenuView"}, nullptr},
     {"Challenges",
      [](GameApp& app) { app.profile().challengeIndex_ = 7; },
@@ -166,17 +166,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuHandlerTest, ::testing::ValuesIn(kMain
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrontEndTest, ScreensNotBuiltYetLetThePlayerBackOut) {
-    MainMenuView* menu = openMainMenu();
-    press(menu, 13);
-    ASSERT_EQ(stack(), (Stack{"OptionsView", "ExtrasPanelView", "MainMenuView"}));
-    tapAt(240, 160);
-    frame();
-    settle();
-    EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
-    menu = dynamic_cast<MainMenuView*>(below(1));
-    press(menu, 4);
-    ASSERT_EQ(stack(), Stack{"SurvivalMenuView"});
-    // Alone on the stack, the stand-in's pop brings the main menu back.
+    ASSERT_NE(openMainMenu(), nullptr);
+    // A stand-in over the menu: its tap pops it.
+    views().push(std::make_unique<StandInView>(ScreenKind::Upgrade, GameApp::screenRect()));
+    ASSERT_EQ(stack(), (Stack{"UpgradeView", "ExtrasPanelView", "MainMenuView"}));
     tapAt(240, 160);
     frame();
     settle();
@@ -190,14 +183,12 @@ TEST_F(FrontEndTest, StandInsNameTheirScreenAndLeaveOnTheFirstTap) {
         ScreenKind kind;
         const char* title;
     };
-    const Case cases[] = {{ScreenKind::ChallengeCompleted, "CHALLENGE COMPLETED"},
-                          {ScreenKind::ChallengeFailedDialog, "CHALLENGE FAILED"},
-                          {ScreenKind::TowerSummary, "TOWER RESULTS"}};
+    const Case cases[] = {{ScreenKind::ChallengeCompleted, "CHALLENGE COMPLETED"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         resetViews(views());
         push(ScreenKind::Game);
-        std::unique_ptr<View> made = makeGameScreen(c.kind, ScreenArgs{GameApp::screenRect()});
+        std::unique_ptr<View> made = std::make_unique<StandInView>(c.kind, GameApp::screenRect());
         auto* standIn = dynamic_cast<StandInView*>(made.get());
         ASSERT_NE(standIn, nullptr);
         std::vector<std::string> captions;

@@ -29,17 +29,6 @@ GameApp& game() {
     return *GameApp::instance();
 }
 
-// The node's transform from the view's origin: its own placement composed with every parent's.
-Transform fullTransform(const Node& node) {
-    std::vector<const Node*> chain;
-    for (const Node* n = &node; n; n = n->parent())
-        chain.push_back(n);
-    Transform t;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        t = (*it)->transformAt(t, Vec2<float>(0, 0));
-    return t;
-}
-
 bool usable(const Rect<float>& r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.x) &&
            std::isfinite(r.size.y) && r.size.x > 0 && r.size.y > 0;

@@ -163,13 +163,14 @@ TEST_P(QuitTest, SavesLeavesTheTwoPlayerGameAndGoesToTheModesMenu) {
 
 const Stack kMainMenu = {"ExtrasPanelView", "MainMenuView"};
 const Stack kMultiplayerMenu = {"ExtrasPanelView", "MultiplayerMenuView"};
+const Stack kSurvivalMenu = {"ExtrasPanelView", "SurvivalMenuView"};
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, QuitTest,
     ::testing::Values(QuitCase{0, 60, {"MainMenuView"}, kMainMenu},
-                      QuitCase{1, 60, {"SurvivalMenuView"}, {"SurvivalMenuView"}},
-                      QuitCase{2, 30, {"SurvivalMenuView"}, {"SurvivalMenuView"}},
-                      QuitCase{3, 60, {"SurvivalMenuView"}, {"SurvivalMenuView"}},
+                      QuitCase{1, 60, {"SurvivalMenuView"}, kSurvivalMenu},
+                      QuitCase{2, 30, {"SurvivalMenuView"}, kSurvivalMenu},
+                      QuitCase{3, 60, {"SurvivalMenuView"}, kSurvivalMenu},
                       QuitCase{4, 60, {}, {"ChallengeSelectView", "ChallengeListView"}},
                       QuitCase{5, 60, {"MultiplayerMenuView"}, kMultiplayerMenu},
                       QuitCase{7, 60, {"MultiplayerMenuView"}, kMultiplayerMenu},

@@ -47,9 +47,6 @@ bool StandInView::leadsToMainMenu(ScreenKind kind) {
     switch (kind) {
         case ScreenKind::ChallengeCompleted:
         case ScreenKind::ChallengeFailedDialog:
-        case ScreenKind::TowerSummary:
-        case ScreenKind::WavesSummary:
-        case ScreenKind::HardcoreSummary:
             return true;
         default:
             return false;
@@ -58,8 +55,6 @@ bool StandInView::leadsToMainMenu(ScreenKind kind) {
 
 const char* StandInView::title(ScreenKind kind) {
     switch (kind) {
-        case ScreenKind::SurvivalMenu:
-            return "SURVIVAL";
         // The select screen opens over the list: each has a name of its own, so the tap that
         // closes the first visibly does so.
         case ScreenKind::ChallengeList:
@@ -74,12 +69,6 @@ const char* StandInView::title(ScreenKind kind) {
             return "CHALLENGE COMPLETED";
         case ScreenKind::ChallengeFailedDialog:
             return "CHALLENGE FAILED";
-        case ScreenKind::TowerSummary:
-            return "TOWER RESULTS";
-        case ScreenKind::WavesSummary:
-            return "WAVES RESULTS";
-        case ScreenKind::HardcoreSummary:
-            return "HARDCORE RESULTS";
         default:
             return screenKindName(kind);
     }

@@ -25,17 +25,6 @@ constexpr int kPanelArea = 11;
 // The status panel's children.
 constexpr int kStaminaBar = 1, kLifeBar = 2;
 
-// The node's transform from the view's origin: its own placement composed with every parent's.
-Transform fullTransform(const Node& node) {
-    std::vector<const Node*> chain;
-    for (const Node* n = &node; n; n = n->parent())
-        chain.push_back(n);
-    Transform t;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        t = (*it)->transformAt(t, Vec2<float>(0, 0));
-    return t;
-}
-
 // The first HERO panel, posted by the screen as it is built. It runs only while the screen is
 // still on the stack: a screen closed before it ran gets no panel.
 class FirstPanelCall : public Functor<void(ViewStack&)> {

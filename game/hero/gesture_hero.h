@@ -5,9 +5,10 @@
 
 namespace vosk {
 
-// The hero as the power-gesture overlay sees it: the gesture segments of the figures shown, the
-// stroke the player draws over them, the recognition and its outcome. The hero implements it;
-// tests drive the overlay with a scripted one.
+// The hero as the overlays above the game screen see it: for the power-gesture overlay the
+// gesture segments of the figures shown, the stroke the player draws over them, the recognition
+// and its outcome; for a story event its guide lines, the stroke's trail, the award and the
+// notice of the end. The hero implements it; tests drive the overlays with a scripted one.
 class GestureHero {
   public:
     virtual ~GestureHero() = default;
@@ -26,6 +27,24 @@ class GestureHero {
     virtual void endStroke(const Vec2<float>& point, const Vec2<float>& offset, int finger) = 0;
     virtual bool isTutorialMap() = 0;
     virtual void drawTrailAlways(const Vec2<float>& offset, const Transform& transform) = 0;
+
+    // ---- Story events ----
+    // A guide line the stroke must cross, in the overlay's node space.
+    virtual void addGuideSegment(float x0, float y0, float x1, float y1) = 0;
+    // True once every guide line is cut (at once with none).
+    virtual bool traceGuideSegments(float dt) = 0;
+    // Standing on the ground, no stroke, no guide lines.
+    virtual void resetToStanding() = 0;
+    virtual void onStoryEvent(int eventId, bool finished, float value) = 0;
+    virtual void stopLoopSounds() = 0;
+    // A kill of an enemy of that type code, counted for the hero and the profile.
+    virtual void countKill(int type) = 0;
+    // XP in quest mode only, truncated; true when added.
+    virtual bool addQuestXp(float amount) = 0;
+    // The local player's stroke trail.
+    virtual void drawTrail(const Vec2<float>& offset, const Transform& transform) = 0;
+    // Seconds the hero has been in play in this level.
+    virtual float inPlayTime() = 0;
 };
 
 }  // namespace vosk

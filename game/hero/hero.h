@@ -147,7 +147,7 @@ class Hero : public GestureHero {
     virtual void update(float dt);
     virtual void drawBody(const Vec2<float>& offset, const Transform& transform);
     // The stroke trail of the local player's hero.
-    virtual void drawTrail(const Vec2<float>& offset, const Transform& transform);
+    void drawTrail(const Vec2<float>& offset, const Transform& transform) override;
     void drawTrailAlways(const Vec2<float>& offset, const Transform& transform) override;
     virtual void clampToView(float ticks);
     virtual int isComputerDriven() { return 0; }
@@ -161,7 +161,7 @@ class Hero : public GestureHero {
     virtual void beginSlash(int slashId);
     // which 1 sets effect timer B, anything else A.
     virtual void setEffectTimer(float value, int which);
-    virtual void stopLoopSounds();
+    void stopLoopSounds() override;
     virtual void restartLoopSounds();
     virtual void updateRunSound();
     virtual void playGestureShout();
@@ -230,9 +230,10 @@ class Hero : public GestureHero {
     // Appends q to the stroke; first starts a new segment.
     void addStrokePoint(const Vec2<float>& q, bool first);
     // A kill of an enemy of that type code: the hero's and the profile's per-level counters.
-    void countKill(int type);
+    void countKill(int type) override;
     // XP in quest mode only, truncated; true when added.
-    bool addQuestXp(float amount);
+    bool addQuestXp(float amount) override;
+    float inPlayTime() override { return survivalTime_; }
 
     // ---- Hits, orbs, combo and story events ----
     // An attack over area (lower-left corner and size, map units) hits when the hero box
@@ -254,7 +255,7 @@ class Hero : public GestureHero {
     bool addHealthOrbs(int n);
     bool addXpOrbs(int n);
     // The end of the story event eventId (-10000 to -9995 act; value is not used).
-    void onStoryEvent(int eventId, bool finished, float value = 0);
+    void onStoryEvent(int eventId, bool finished, float value = 0) override;
     // The XP bonus of a combo of count slashes: the first combo range holding it, else
     // range 0's.
     static int comboBonusFor(int count);
@@ -276,16 +277,16 @@ class Hero : public GestureHero {
 
     // ---- Power gesture and story guide lines; the overlays call these with screen points ----
     void addGestureSegment(int gestureClass, float x0, float y0, float x1, float y1) override;
-    void addGuideSegment(float x0, float y0, float x1, float y1);
+    void addGuideSegment(float x0, float y0, float x1, float y1) override;
     // The gesture code of the first target class crossed (class 0 to 4 give 0, 2, 3, 1, 4), or
     // -1. While confirming only the stroke clocks run.
     int recogniseGesture(float dt, bool confirming) override;
     // True once every guide line is cut (at once with none).
-    bool traceGuideSegments(float dt);
+    bool traceGuideSegments(float dt) override;
     // The gesture overlay closes: the hero back on the ground, no stroke, no targets.
     void clearStrokes() override;
     // A story event starts or ends: standing on the ground, no stroke, no guide lines.
-    void resetToStanding();
+    void resetToStanding() override;
     const std::vector<HeroSegment>& gestureSegments() const { return gestureSegments_; }
     const std::vector<HeroSegment>& guideSegments() const { return guideSegments_; }
 

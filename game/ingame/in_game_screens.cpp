@@ -1,8 +1,10 @@
 #include "game/ingame/in_game_screens.h"
 
 #include "game/hero/hero.h"
+#include "game/ingame/cutscene_view.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/power_gesture_view.h"
+#include "game/ingame/story_event_view.h"
 #include "game/ingame/tutorial_game_view.h"
 
 namespace vosk {
@@ -19,6 +21,13 @@ std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args) 
         case ScreenKind::PowerGesture:
             return std::make_unique<PowerGestureView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
                                                       args.hero);
+        case ScreenKind::Cutscene:
+            return std::make_unique<CutsceneView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
+                                                  args.folder, args.part, args.nextFolder,
+                                                  args.nextPart, args.next);
+        case ScreenKind::StoryEvent:
+            return std::make_unique<StoryEventView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
+                                                    args.hero, args.event, args.value);
         default:
             return nullptr;
     }

@@ -9,8 +9,8 @@ namespace vosk {
 
 class Hero;
 
-// The in-game screens of kind (the game screen, the tutorial's and the power-gesture overlay),
-// or null for any other kind.
+// The in-game screens of kind (the game screen, the tutorial's, the power-gesture overlay, the
+// cutscene and the story event), or null for any other kind.
 std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args);
 
 // The first player's hero of a game screen, or null when view is none.

@@ -1,7 +1,5 @@
 #include "game/ingame/power_gesture_view.h"
 
-#include <cmath>
-
 #include "engine/core/log_message.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/animation.h"
@@ -12,6 +10,7 @@
 #include "game/app/game_app.h"
 #include "game/hero/gesture_hero.h"
 #include "game/ingame/hud_text.h"
+#include "game/ingame/node_transform.h"
 
 namespace vosk {
 
@@ -30,31 +29,6 @@ const Vec2<float> kInstructionOffset(240, 160);
 
 GameApp& game() {
     return *GameApp::instance();
-}
-
-// The transform of node under m, as Node::draw composes it.
-Transform place(Transform m, const Node& node) {
-    m.tx += m.a * node.x + m.b * node.y;
-    m.ty += m.c * node.x + m.d * node.y;
-    float sn = 0, cs = 1;
-    if (node.rotation != 0) {
-        const auto r = static_cast<float>(node.rotation * 0.017453292);
-        sn = sinf(r);
-        cs = cosf(r);
-    }
-    const float a = m.a * cs - m.b * sn;
-    const float b = m.a * sn + m.b * cs;
-    const float c = m.c * cs - m.d * sn;
-    const float d = m.c * sn + m.d * cs;
-    m.a = a * node.scaleX;
-    m.c = c * node.scaleX;
-    m.b = b * node.scaleY;
-    m.d = d * node.scaleY;
-    return m;
-}
-
-Vec2<float> corner(const Transform& t, float x, float y) {
-    return Vec2<float>(t.a * x + t.b * y + t.tx, t.c * x + t.d * y + t.ty);
 }
 
 bool isIndexedQuad(const Node& node) {
@@ -156,7 +130,7 @@ void PowerGestureView::buildPanel() {
 }
 
 void PowerGestureView::addSegments() {
-    const Transform panelTransform = place(Transform(), *panel_);
+    const Transform panelTransform = placeNode(Transform(), *panel_);
     int current = 0;
     for (const Node& child : panel_->children()) {
         const int figure = classOfFigure(child.key);
@@ -170,9 +144,10 @@ void PowerGestureView::addSegments() {
         }
         if (!isIndexedQuad(child) || !hero_)
             continue;
-        const Transform t = place(panelTransform, child);
-        const Vec2<float> p0 = corner(t, -0.5f, -0.5f), p1 = corner(t, -0.5f, 0.5f);
-        const Vec2<float> p2 = corner(t, 0.5f, 0.5f), p3 = corner(t, 0.5f, -0.5f);
+        const Transform t = placeNode(panelTransform, child);
+        const Vec2<float> p0 = transformCorner(t, -0.5f, -0.5f),
+                          p1 = transformCorner(t, -0.5f, 0.5f);
+        const Vec2<float> p2 = transformCorner(t, 0.5f, 0.5f), p3 = transformCorner(t, 0.5f, -0.5f);
         hero_->addGestureSegment(current, p0.x, p0.y, p3.x, p3.y);
         hero_->addGestureSegment(current, p1.x, p1.y, p2.x, p2.y);
         hero_->addGestureSegment(current, p0.x, p0.y, p1.x, p1.y);

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "engine/scene/node.h"
-#include "game/hero/gesture_hero.h"
 #include "game/ingame/hud_test_fixture.h"
+#include "game/ingame/scripted_hero_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -15,58 +15,7 @@ namespace vosk {
 namespace {
 
 namespace content = tools::democontent;
-
-// The hero as the overlay sees it: recognition answers `hit`, everything else is written down.
-class ScriptedHero : public GestureHero {
-  public:
-    struct Segment {
-        int gestureClass;
-        float x0, y0, x1, y1;
-    };
-    void clearStrokes() override {
-        ++clears;
-        segments.clear();
-    }
-    void addGestureSegment(int c, float x0, float y0, float x1, float y1) override {
-        segments.push_back({c, x0, y0, x1, y1});
-    }
-    int recogniseGesture(float, bool confirming) override {
-        (confirming ? confirmingCalls : recognisingCalls)++;
-        return hit;
-    }
-    void finishPowerGesture(int c, bool success) override { finished.push_back({c, success}); }
-    void touchBegan(const Vec2<float>& p, const Vec2<float>&, int finger) override {
-        say("began", p, finger);
-    }
-    void touchMoved(const Vec2<float>& p, const Vec2<float>&, int finger) override {
-        say("moved", p, finger);
-    }
-    void endStroke(const Vec2<float>& p, const Vec2<float>&, int finger) override {
-        say("end", p, finger);
-    }
-    bool isTutorialMap() override { return tutorial; }
-    void drawTrailAlways(const Vec2<float>&, const Transform&) override { ++trails; }
-
-    std::set<int> liveClasses() const {
-        std::set<int> out;
-        for (const Segment& s : segments)
-            out.insert(s.gestureClass);
-        return out;
-    }
-
-    int hit = -1;
-    bool tutorial = false;
-    int clears = 0, recognisingCalls = 0, confirmingCalls = 0, trails = 0;
-    std::vector<Segment> segments;
-    std::vector<std::pair<int, bool>> finished;
-    std::vector<std::string> log;
-
-  private:
-    void say(const char* what, const Vec2<float>& p, int finger) {
-        log.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
-                      std::to_string(static_cast<int>(p.y)) + " #" + std::to_string(finger));
-    }
-};
+using test::ScriptedHero;
 
 class PowerGestureTest : public test::HudTest {
   protected:

@@ -17,7 +17,9 @@
 #include "game/app/game_app.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
+#include "game/ingame/cutscene_view.h"
 #include "game/ingame/game_view.h"
+#include "game/ingame/story_event_view.h"
 #include "game/level/level.h"
 #include "game/maps/map.h"
 #include "game/setup/program_set_up.h"
@@ -55,10 +57,18 @@ class DemoGame {
     DemoGame(const DemoGame&) = delete;
     DemoGame& operator=(const DemoGame&) = delete;
 
+    // The level's frames; the story's cutscenes and events that come up over it are closed at
+    // once, as a player done with them would, so the level itself is what is looked at.
     void play(int level, int frames) {
         app->postStartLevel(level);
-        for (int i = 0; i < frames; ++i)
+        for (int i = 0; i < frames; ++i) {
+            View* top = app->viewStack_.top();
+            const bool story =
+                dynamic_cast<CutsceneView*>(top) || dynamic_cast<StoryEventView*>(top);
+            if (story && !app->callPending())
+                app->postCloseOverlay();
             app->frame(1.0f / 60);
+        }
     }
     // The quest table's entry of the story arena of that number; -1 when there is none.
     int storyEntry(int number) const {

@@ -16,6 +16,7 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/stand_in_view.h"
 #include "game/ingame/game_view.h"
+#include "game/ingame/story_event_view.h"
 #include "game/setup/demo_story.h"
 #include "game/setup/program_set_up.h"
 
@@ -89,7 +90,13 @@ struct Program {
         if (first < 0)
             return nullptr;
         app->postStartLevel(first);
-        frames(180);
+        // The forest's first story event comes up over the level: closed as a player done
+        // with it would.
+        for (int i = 0; i < 180; ++i) {
+            if (dynamic_cast<StoryEventView*>(app->viewStack_.top()) && !app->callPending())
+                app->postCloseOverlay();
+            frames(1);
+        }
         return dynamic_cast<GameView*>(app->viewStack_.top());
     }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/democontent/actor_content.h"
+#include "tools/democontent/challenge_content.h"
 #include "tools/democontent/config_content.h"
 #include "tools/democontent/crew_content.h"
 #include "tools/democontent/dojo_content.h"
@@ -25,6 +26,7 @@
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/ninjutsu_content.h"
+#include "tools/democontent/options_content.h"
 #include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/port_content.h"
@@ -32,6 +34,8 @@
 #include "tools/democontent/samurai_content.h"
 #include "tools/democontent/ship_content.h"
 #include "tools/democontent/stairway_content.h"
+#include "tools/democontent/story_content.h"
+#include "tools/democontent/survival_content.h"
 #include "tools/democontent/table_content.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/village_content.h"
@@ -315,7 +319,9 @@ std::vector<uint8_t> layoutsPack(int scale) {
     addFrontEndLayouts(pack3);
     addGesturePanel(pack3);
     addTwoPlayerLayouts(pack3);
+    addSurvivalLayouts(pack3);
     addUpgradeHintLayout(pack3);
+    addChallengeLayouts(pack3);
     return pack3.build(kLayoutFolder, scale);
 }
 
@@ -381,7 +387,8 @@ bool writeDataFolder(const std::string& folder) {
            writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
            writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack) &&
            writeGameCenterIds(folder) && writeSamuraiPacks(folder) && writeShipPacks(folder) &&
-           writeStairwayPacks(folder) && writeSakuraPacks(folder);
+           writeStairwayPacks(folder) && writeSakuraPacks(folder) && writeStoryPacks(folder) &&
+           writeMusicFolder(folder);
 }
 
 }  // namespace vosk::tools::democontent

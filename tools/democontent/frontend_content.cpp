@@ -4,12 +4,15 @@
 #include <cmath>
 #include <map>
 
+#include "tools/democontent/challenge_content.h"
 #include "tools/democontent/chapter_content.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/ninjutsu_content.h"
+#include "tools/democontent/options_content.h"
 #include "tools/democontent/sound_pack.h"
+#include "tools/democontent/survival_content.h"
 #include "tools/democontent/two_player_content.h"
 #include "tools/democontent/words_page.h"
 #include "tools/fontbaker/font_baker.h"
@@ -278,6 +281,7 @@ void addFrontEndLayouts(LayoutPack& pack3) {
     pack3.add(kLevelCompleteLayout.res, &levelComplete);
     pack3.add(kChapterSummaryLayout.res, &chapterSummary);
     pack3.add(kStandInLayout.res, &standIn);
+    addOptionsLayout(pack3);
     addChapterLayouts(pack3);
 }
 
@@ -323,7 +327,10 @@ std::vector<uint8_t> messagePack() {
         {66, "If you enjoy Inkblade, please take a moment to rate it. Thank you!"},
     };
     texts.merge(chapterMessages());
+    texts.merge(creditsMessages());
+    texts.merge(survivalMessages());
     texts.merge(ninjutsuMessages());
+    texts.merge(challengeMessages());
     PackWriter pack;
     const int count = texts.rbegin()->first + 1;
     for (int n = 0; n < count; ++n) {
@@ -351,12 +358,13 @@ std::vector<uint8_t> themePack() {
 }
 
 bool fontPack(int scale, std::vector<uint8_t>& out, std::string& error) {
-    BakedFont caption, title, small;
-    if (!bake(16 * scale, scale, caption, error) || !bake(24 * scale, 2 * scale, title, error) ||
-        !bake(12 * scale, 0, small, error)) {
+    BakedFont caption, banner, title, small;
+    if (!bake(16 * scale, scale, caption, error) || !bake(28 * scale, 2 * scale, banner, error) ||
+        !bake(24 * scale, 2 * scale, title, error) || !bake(12 * scale, 0, small, error)) {
         return false;
     }
-    // The fonts take their numbers (entry 1 is an empty text); their pages follow them.
+    // The fonts take their numbers: captions, banners, titles, small numbers; their pages
+    // follow them.
     PackWriter pack;
     uint16_t nextPage = 4;
     std::vector<const BakedFont*> paged;
@@ -368,7 +376,7 @@ bool fontPack(int scale, std::vector<uint8_t>& out, std::string& error) {
         paged.push_back(&font);
     };
     addFont(caption);
-    pack.addText("");
+    addFont(banner);
     addFont(title);
     addFont(small);
     for (const BakedFont* font : paged) {

@@ -173,9 +173,6 @@ double moan(double t, double phase, double hiss) {
     const double f = 220 + 40 * std::sin(phase * 3);
     return (std::sin(phase * f) * 0.6 + hiss * 0.1) * std::sin(kPi * t);
 }
-double moanHigh(double t, double phase, double hiss) {
-    return moan(t, phase * 1.3, hiss);
-}
 double chime(double t, double phase, double) {
     return (std::sin(phase * 1320) * 0.5 + std::sin(phase * 1980) * 0.3) * std::pow(1 - t, 2);
 }
@@ -232,7 +229,6 @@ std::vector<uint8_t> gunslingerSoundsPack() {
 
 void addPhantomSounds(SoundPack& pack131) {
     pack131.add(kPhantomFirstSound, pcm16Wave(synthSound(0.8, 43, moan), kSoundRate));
-    pack131.add(kPhantomFirstSound + 1, pcm16Wave(synthSound(0.9, 47, moanHigh), kSoundRate));
     pack131.add(kPhantomFirstSound + 2, pcm16Wave(synthSound(0.5, 53, chime), kSoundRate));
 }
 

@@ -34,7 +34,8 @@ std::vector<uint8_t> gunslingerPack();
 std::vector<uint8_t> phantomPack();
 // The shot and two voices (130).
 std::vector<uint8_t> gunslingerSoundsPack();
-// Two voices and the shield chime at 3, 4 and 5.
+// A voice at 3 and the shield chime at 5; its second voice, 4, is the bell the port's cutscene
+// shares (added with the monkey's sounds).
 void addPhantomSounds(SoundPack& pack131);
 // Packs 67, 71 and 130.
 bool writeGunslingerPacks(const std::string& folder);

@@ -7,6 +7,7 @@
 #include "tools/democontent/chapter_content.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/ninjutsu_content.h"
+#include "tools/democontent/options_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -202,6 +203,7 @@ std::vector<uint8_t> starPack(int scale) {
                     pixels.rgba, Storage::Compressed, true);
     pack.addImage(page, static_cast<uint16_t>(side), 0, static_cast<uint16_t>(side),
                   static_cast<uint16_t>(side));
+    addExtrasPanel(pack, scale);
     return pack.build();
 }
 

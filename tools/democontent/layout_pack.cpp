@@ -125,6 +125,11 @@ void LayoutPack::add(uint16_t res, Layout layout) {
     layouts_[res] = std::move(layout);
 }
 
+void LayoutPack::add(uint16_t res, Layout layout, float width, float height) {
+    add(res, std::move(layout));
+    sizes_[res] = {width, height};
+}
+
 void LayoutPack::addClip(uint16_t res, Clip clip) {
     clips_[res] = std::move(clip);
 }
@@ -159,7 +164,14 @@ std::vector<uint8_t> LayoutPack::build(uint16_t folder, int scale) const {
         const auto it = layouts_.find(static_cast<uint16_t>(res));
         if (it != layouts_.end())
             it->second(layout);
-        pack.addComposition(width, height, layout.records());
+        const auto size = sizes_.find(static_cast<uint16_t>(res));
+        if (size == sizes_.end()) {
+            pack.addComposition(width, height, layout.records());
+        } else {
+            pack.addComposition(static_cast<uint16_t>(size->second.first * scale),
+                                static_cast<uint16_t>(size->second.second * scale),
+                                layout.records());
+        }
     }
 
     const int w = kButtonWidth * scale, h = kButtonHeight * scale, gap = 2;

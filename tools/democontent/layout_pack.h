@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/rgba.h"
@@ -81,6 +82,9 @@ class LayoutPack {
 
     // A second layout for the same number replaces the first.
     void add(uint16_t res, Layout layout);
+    // The same with a declared size of its own (points of the normal screen) in place of the
+    // screen's, for a layout that is one piece of a screen, such as a list's row.
+    void add(uint16_t res, Layout layout, float width, float height);
     // An animation the layouts play, at a number of its own among the layouts'.
     void addClip(uint16_t res, Clip clip);
     bool has(uint16_t res) const { return layouts_.count(res) != 0; }
@@ -89,6 +93,7 @@ class LayoutPack {
 
   private:
     std::map<uint16_t, Layout> layouts_;
+    std::map<uint16_t, std::pair<float, float>> sizes_;
     std::map<uint16_t, Clip> clips_;
 };
 

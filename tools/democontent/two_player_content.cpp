@@ -30,26 +30,10 @@ void ninjaTile(LayoutBuilder& l, Rgba hood, Rgba band) {
     l.quad(18, 5, 6, 3, band);
 }
 
-// The hero skin toggle: the dark-clad hero (0, unchecked), the red-clad one (1, checked), and
-// the touch area over the tile.
-void skinToggle(LayoutBuilder& l, float x, float y) {
-    l.group(x, y, [](LayoutBuilder& t) {
-        t.group(0, 0, [](LayoutBuilder& p) { ninjaTile(p, kInk, kSeal); });
-        t.group(0, 0, [](LayoutBuilder& p) { ninjaTile(p, kSeal, kInk); });
-        t.spot(0, 0, kToggleSize + 8, kToggleSize + 8);
-    });
-}
-
-// The toggle's paper patch beside the column, with a brush line over it.
-void togglePatch(LayoutBuilder& l, float x, float y) {
-    l.quad(x, y, 64, 64, kPaper);
-    l.quad(x, y + 30, 64, 4, kInk);
-}
-
 void multiplayerMenu(LayoutBuilder& l) {
     l.group(0, 0, [](LayoutBuilder& b) {
         paperedGrove(b);
-        togglePatch(b, 170, 60);
+        heroSkinPatch(b, 170, 60);
     });                          // 0
     l.spot(0, 120, 300, 30);     // 1 title
     l.button(0, 66);             // 2 SURVIVAL
@@ -61,14 +45,14 @@ void multiplayerMenu(LayoutBuilder& l) {
     l.button(0, -124);           // 8 BACK
     buttonCaption(l, 0, -124);   // 9
     l.spot(-200, -130, 60, 40);  // 10 extras panel
-    skinToggle(l, 170, 56);      // 11
+    heroSkinToggle(l, 170, 56);  // 11
     l.spot(0, -74, 200, 44);     // 12 how a game is found
 }
 
 void competitiveMenu(LayoutBuilder& l) {
     l.group(0, 0, [](LayoutBuilder& b) {
         paperedGrove(b);
-        togglePatch(b, 170, 60);
+        heroSkinPatch(b, 170, 60);
     });                          // 0
     l.spot(0, 120, 300, 30);     // 1 title
     l.button(0, 76);             // 2 60 SEC
@@ -82,7 +66,7 @@ void competitiveMenu(LayoutBuilder& l) {
     l.button(0, -118);           // 10 BACK
     buttonCaption(l, 0, -118);   // 11
     l.spot(-200, -130, 60, 40);  // 12 extras panel
-    skinToggle(l, 170, 56);      // 13
+    heroSkinToggle(l, 170, 56);  // 13
 }
 
 void twoPlayerResult(LayoutBuilder& l) {
@@ -102,6 +86,22 @@ void twoPlayerResult(LayoutBuilder& l) {
 }
 
 }  // namespace
+
+// The hero skin toggle: the dark-clad hero (0, unchecked), the red-clad one (1, checked), and
+// the touch area over the tile.
+void heroSkinToggle(LayoutBuilder& l, float x, float y) {
+    l.group(x, y, [](LayoutBuilder& t) {
+        t.group(0, 0, [](LayoutBuilder& p) { ninjaTile(p, kInk, kSeal); });
+        t.group(0, 0, [](LayoutBuilder& p) { ninjaTile(p, kSeal, kInk); });
+        t.spot(0, 0, kToggleSize + 8, kToggleSize + 8);
+    });
+}
+
+// The toggle's paper patch beside the column, with a brush line over it.
+void heroSkinPatch(LayoutBuilder& l, float x, float y) {
+    l.quad(x, y, 64, 64, kPaper);
+    l.quad(x, y + 30, 64, 4, kInk);
+}
 
 void addTwoPlayerLayouts(LayoutPack& pack3) {
     pack3.add(kMultiplayerMenuLayout.res, &multiplayerMenu);

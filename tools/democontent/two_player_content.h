@@ -4,6 +4,7 @@
 
 namespace vosk::tools::democontent {
 
+class LayoutBuilder;
 class LayoutPack;
 
 // The two-player screens: the multiplayer and competitive menus and the result of a
@@ -16,5 +17,10 @@ constexpr res::Id kMultiplayerHintText(110, 63);
 extern const char* const kMultiplayerHint;
 
 void addTwoPlayerLayouts(LayoutPack& pack3);
+// The hero skin toggle of the menus: the dark-clad hero (picture 0, unchecked), the red-clad
+// one (picture 1, checked) and the touch area, centred at (x, y); and the paper patch with a
+// brush line that the toggle stands on, for the menu's backdrop.
+void heroSkinToggle(LayoutBuilder& l, float x, float y);
+void heroSkinPatch(LayoutBuilder& l, float x, float y);
 
 }  // namespace vosk::tools::democontent

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -363,11 +364,201 @@ void AppDelegate::reapplyInterfaceOrientation() {
 
 void AppDelegate::initThemePlayer() {
     step("initThemePlayer");
-    snd::MusicLibrary::install(&musicLibrary_);
-    // The theme player learns the state and the title the library already has: on the
-    // desktop it is idle with nothing chosen, so the game's own theme plays.
-    reportIPodState(app_->themePlayer(), musicLibrary_.state());
-    app_->themePlayer().onIPodNowPlaying(std::string(), std::string());
+    musicTracks_ = listMusicFolder(options_.musicFolder.empty()
+                                       ? IPhoneFileSystem::instance()->bundlePath() + "/music"
+                                       : options_.musicFolder);
+    if (!musicLibrary_)
+        musicLibrary_ = std::make_unique<HostMusicLibrary>();
+    musicListener_ = std::make_shared<AppDelegate*>(this);
+    const std::weak_ptr<AppDelegate*> listener = musicListener_;
+    musicLibrary_->setNotify([listener](HostMusicLibrary::Notification what, int state) {
+        // As the device's notification centre does: delivered on the main thread.
+        MainThreadQueue::instance().post(
+            makeFunction<void()>([listener, what, state] {
+                const std::shared_ptr<AppDelegate*> to = listener.lock();
+                if (!to || !*to)
+                    return;
+                switch (what) {
+                    case HostMusicLibrary::Notification::PlaybackState:
+                        (*to)->handleIPodPlaybackStateChanged(state);
+                        break;
+                    case HostMusicLibrary::Notification::NowPlayingItem:
+                        (*to)->handleIPodPlayingItemChanged();
+                        break;
+                    case HostMusicLibrary::Notification::Volume:
+                        (*to)->handleIPodVolumeChanged();
+                        break;
+                }
+            }),
+            false);
+    });
+    snd::MusicLibrary::install(musicLibrary_.get());
+    // The theme player learns the state and the title the library already has: music that
+    // plays already keeps playing and the theme stays silent.
+    handleIPodPlaybackStateChanged(-1);
+    handleIPodPlayingItemChanged();
+}
+
+void AppDelegate::destroyThemePlayer() {
+    if (musicLibrary_)
+        musicLibrary_->setNotify(nullptr);
+    if (musicListener_)
+        *musicListener_ = nullptr;
+    musicListener_.reset();
+    snd::MusicLibrary::install(nullptr);
+    // Its source and buffers go while the sound's context is still there.
+    musicLibrary_.reset();
+}
+
+void AppDelegate::handleIPodPlaybackStateChanged(int state) {
+    if (!app_ || !musicLibrary_)
+        return;
+    if (state < 0)
+        state = musicLibrary_->playbackState();
+    ThemePlayer& theme = app_->themePlayer();
+    switch (state) {
+        case snd::MusicLibrary::STOPPED:
+        case snd::MusicLibrary::PAUSED:
+            theme.onIPodStopped();
+            break;
+        case snd::MusicLibrary::PLAYING:
+            theme.onIPodPlaying();
+            // The device's audio session takes the sound's context once more.
+            beginInterruption();
+            endInterruption();
+            break;
+        case snd::MusicLibrary::INTERRUPTED:
+            theme.onIPodInterrupted();
+            break;
+        case snd::MusicLibrary::SEEKING_FORWARD:
+            theme.onIPodSeekingForward();
+            break;
+        case snd::MusicLibrary::SEEKING_BACKWARD:
+            theme.onIPodSeekingBackward();
+            break;
+        default:
+            break;
+    }
+}
+
+void AppDelegate::handleIPodPlayingItemChanged() {
+    if (!app_ || !musicLibrary_)
+        return;
+    std::string title, artist;
+    musicLibrary_->nowPlaying(title, artist);
+    app_->themePlayer().onIPodNowPlaying(title, artist);
+}
+
+void AppDelegate::handleIPodVolumeChanged() {
+    if (app_ && musicLibrary_)
+        app_->themePlayer().onIPodVolumeChanged(musicLibrary_->volume());
+}
+
+void AppDelegate::setScriptedMusicPick(bool all, const std::vector<int>& tracks) {
+    options_.musicPickAll = all;
+    options_.musicPickTracks = tracks;
+}
+
+void AppDelegate::showMediaPicker() {
+    if (!app_ || mediaPickerShown_)
+        return;
+    pause(false);
+    stopAnimation();
+    mediaPickerShown_ = true;
+    ++mediaPickerShows_;
+    reapplyInterfaceOrientation();
+    // The picker stays up until the main loop's next pass answers it: the task posted here
+    // runs on this pass and leaves the answer to the next.
+    MainThreadQueue::instance().post(makeFunction<void()>([this] {
+                                         MainThreadQueue::instance().post(
+                                             makeFunction<void()>([this] { answerMediaPicker(); }),
+                                             false);
+                                     }),
+                                     false);
+}
+
+void AppDelegate::answerMediaPicker() {
+    if (!mediaPickerShown_)
+        return;
+    bool cancelled = true;
+    const std::vector<MusicTrack> picked = pickerAnswer(cancelled);
+    if (cancelled)
+        mediaPickerDidCancel();
+    else
+        mediaPickerDidPickMediaItems(picked);
+}
+
+std::vector<MusicTrack> AppDelegate::pickerAnswer(bool& cancelled) {
+    std::vector<MusicTrack> picked;
+    cancelled = true;
+    if (!window_) {
+        for (size_t i = 0; i < musicTracks_.size(); ++i) {
+            const bool chosen =
+                options_.musicPickAll ||
+                std::find(options_.musicPickTracks.begin(), options_.musicPickTracks.end(),
+                          static_cast<int>(i) + 1) != options_.musicPickTracks.end();
+            if (chosen)
+                picked.push_back(musicTracks_[i]);
+        }
+        cancelled = !options_.musicPickAll && options_.musicPickTracks.empty();
+        return picked;
+    }
+    // The tracks' names are shown as text in the message; the buttons only number them.
+    std::string message = musicTracks_.empty() ? "There is no music in the music folder."
+                                               : "Pick music to play in place of the game's:\n";
+    std::vector<std::string> labels;
+    if (!musicTracks_.empty())
+        labels.push_back("All");
+    for (size_t i = 0; i < musicTracks_.size(); ++i) {
+        message += "\n" + std::to_string(i + 1) + ". " + musicTracks_[i].title;
+        labels.push_back(std::to_string(i + 1));
+    }
+    labels.push_back("Cancel");
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        SDL_MessageBoxButtonData button{};
+        button.buttonid = static_cast<int>(i);
+        button.text = labels[i].c_str();
+        if (i + 1 == labels.size())
+            button.flags = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons.push_back(button);
+    }
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.window = window_->sdlWindow();
+    data.title = "Music";
+    data.message = message.c_str();
+    data.numbuttons = static_cast<int>(buttons.size());
+    data.buttons = buttons.data();
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0 ||
+        chosen + 1 >= static_cast<int>(labels.size()))
+        return picked;
+    cancelled = false;
+    if (chosen == 0)
+        return musicTracks_;
+    picked.push_back(musicTracks_[static_cast<size_t>(chosen - 1)]);
+    return picked;
+}
+
+void AppDelegate::hideMediaPicker() {
+    mediaPickerShown_ = false;
+    unpause(false);
+    startAnimation();
+    reapplyInterfaceOrientation();
+}
+
+void AppDelegate::mediaPickerDidPickMediaItems(const std::vector<MusicTrack>& items) {
+    hideMediaPicker();
+    if (!app_ || !musicLibrary_)
+        return;
+    app_->themePlayer().switchToIPod();
+    musicLibrary_->setQueue(items);
+    musicLibrary_->play();
+}
+
+void AppDelegate::mediaPickerDidCancel() {
+    hideMediaPicker();
 }
 
 void AppDelegate::initTimer() {
@@ -459,6 +650,17 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
             }
             if (handleTextEntryKey(event.key.keysym.sym))
                 return;
+            // The system's music controls: play or pause, and stop.
+            if (musicLibrary_ &&
+                (event.key.keysym.sym == SDLK_F7 || event.key.keysym.sym == SDLK_AUDIOPLAY)) {
+                musicLibrary_->togglePlayPause();
+                return;
+            }
+            if (musicLibrary_ &&
+                (event.key.keysym.sym == SDLK_F8 || event.key.keysym.sym == SDLK_AUDIOSTOP)) {
+                musicLibrary_->stop();
+                return;
+            }
             if (view_)
                 view_->handleKeyEvent(event);
             return;
@@ -647,6 +849,7 @@ bool AppDelegate::isAppBeforBecomeActive() {
 }
 
 void AppDelegate::beginInterruption() {
+    ++interruptionsBegun_;
     beginInterruption_ = true;
     if (audio_)
         audio_->detach();
@@ -654,6 +857,7 @@ void AppDelegate::beginInterruption() {
 }
 
 void AppDelegate::endInterruption() {
+    ++interruptionsEnded_;
     if (beginInterruption_) {
         beginInterruption_ = false;
         if (audio_)
@@ -711,7 +915,7 @@ void AppDelegate::dealloc() {
     eventQueue_.reset();
     window_ = nullptr;
     canvas_.reset();
-    snd::MusicLibrary::install(nullptr);
+    destroyThemePlayer();
     audio_.reset();
     if (videoStarted_) {
         TextInputRouter::instance().setActivityHook(nullptr);

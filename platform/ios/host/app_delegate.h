@@ -14,6 +14,7 @@
 #include "platform/ios/host/ftp_server.h"
 #include "platform/ios/host/game_center.h"
 #include "platform/ios/host/host_gl_view.h"
+#include "platform/ios/host/host_music_library.h"
 #include "platform/ios/host/host_options.h"
 #include "platform/ios/host/linux_game_bridge.h"
 #include "platform/ios/host/match_maker.h"
@@ -118,6 +119,33 @@ class AppDelegate : public BridgeTarget {
     void sendHighscores(const BridgePackage& package) override;
     void launchGameCenterLeaderboardDashboard(const BridgePackage& package) override;
 
+    // The player's own music. The library's notifications reach the handlers on the main
+    // thread (state -1: the handler asks the library, as at launch); they feed the theme
+    // player its state, title and volume.
+    void handleIPodPlaybackStateChanged(int state);
+    void handleIPodPlayingItemChanged();
+    void handleIPodVolumeChanged();
+    // The picker (from the extras panel's music button, through the bridge): the App pauses
+    // without telling the theme player and the frames stop until it is answered. It is
+    // answered on the main loop's next pass: in the window by a message box of the tracks,
+    // else as --music-pick (or setScriptedMusicPick) says.
+    void showMediaPicker() override;
+    void mediaPickerDidPickMediaItems(const std::vector<MusicTrack>& items);
+    void mediaPickerDidCancel();
+    void setScriptedMusicPick(bool all, const std::vector<int>& tracks);
+    // Before launch: a library that may play already, as the device's plays on from before
+    // the game started.
+    void adoptMusicLibrary(std::unique_ptr<HostMusicLibrary> library) {
+        musicLibrary_ = std::move(library);
+    }
+    bool mediaPickerShown() const { return mediaPickerShown_; }
+    int mediaPickerShows() const { return mediaPickerShows_; }
+    HostMusicLibrary* musicLibrary() const { return musicLibrary_.get(); }
+    const std::vector<MusicTrack>& musicTracks() const { return musicTracks_; }
+    // Interruptions begun and ended so far (the sound's context let go and taken again).
+    int interruptionsBegun() const { return interruptionsBegun_; }
+    int interruptionsEnded() const { return interruptionsEnded_; }
+
     // The social-gaming service's record, in the caches folder, and the bundle's list that
     // maps its ids to the game centre's.
     static constexpr const char* kSocialRecordName = "social_service.jsonl";
@@ -171,6 +199,11 @@ class AppDelegate : public BridgeTarget {
     // Falls back to an offscreen surface when a frame count will end the run; logs why not.
     bool drawOffscreenInstead(const std::string& why);
     void initThemePlayer();
+    void destroyThemePlayer();
+    void hideMediaPicker();
+    // Answers the picker still shown; pickerAnswer gives the tracks picked, or cancelled.
+    void answerMediaPicker();
+    std::vector<MusicTrack> pickerAnswer(bool& cancelled);
     void step(const char* name) { steps_.push_back(name); }
     bool framesDone() const;
     // Backspace, Return and Escape for a live text entry; false when the key is not its.
@@ -189,7 +222,14 @@ class AppDelegate : public BridgeTarget {
     std::unique_ptr<App> app_;
     std::unique_ptr<snd::AudioDevice> audio_;
     // Stands in for the player's music library, which the theme player may give way to.
-    snd::LocalMusicLibrary musicLibrary_;
+    std::unique_ptr<HostMusicLibrary> musicLibrary_;
+    std::vector<MusicTrack> musicTracks_;
+    // The library's notifications find the delegate through it while it lives.
+    std::shared_ptr<AppDelegate*> musicListener_;
+    bool mediaPickerShown_ = false;
+    int mediaPickerShows_ = 0;
+    int interruptionsBegun_ = 0;
+    int interruptionsEnded_ = 0;
     int deviceType_ = kPhone;
     int displayType_ = kNormalDisplay;
     int orientation_ = kLandscapeRight;

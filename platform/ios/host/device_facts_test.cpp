@@ -431,5 +431,35 @@ TEST(HostOptionsTest, PictureThatCannotBeWrittenIsRefusedBeforeTheRun) {
     EXPECT_FALSE(o.checkPicture(error));
 }
 
+// The music folder and the scripted picker's answer: all, cancel or track numbers 1 to 20.
+TEST(HostOptionsTest, MusicOptions) {
+    struct Case {
+        const char* pick;
+        bool ok;
+        bool all;
+        std::vector<int> tracks;
+    };
+    for (const Case& c :
+         {Case{"all", true, true, {}}, Case{"cancel", true, false, {}}, Case{"2", true, false, {2}},
+          Case{"1,20,3", true, false, {1, 20, 3}}, Case{"0", false, false, {}},
+          Case{"21", false, false, {}}, Case{"1,", false, false, {}}, Case{"", false, false, {}},
+          Case{"1,x", false, false, {}}, Case{"-1", false, false, {}}}) {
+        SCOPED_TRACE(c.pick);
+        HostOptions o;
+        std::string error;
+        const char* args[] = {"inkblade", "--music", "/tmp/tracks", "--music-pick", c.pick};
+        EXPECT_EQ(o.parse(5, args, error), c.ok) << error;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(o.musicFolder, "/tmp/tracks");
+        EXPECT_EQ(o.musicPickAll, c.all);
+        EXPECT_EQ(o.musicPickTracks, c.tracks);
+    }
+    HostOptions o;
+    std::string error;
+    const char* empty[] = {"inkblade", "--music", ""};
+    EXPECT_FALSE(o.parse(3, empty, error));
+}
+
 }  // namespace
 }  // namespace vosk

@@ -75,12 +75,40 @@ const char* HostOptions::usage() {
            "  --movie-seconds SECONDS how long a movie the game plays lasts (default 0; the\n"
            "                          desktop shows none)\n"
            "  --alert-answer N        without a window, the button (0 to 2, from the left)\n"
-           "                          that answers each alert (default its cancel button)\n";
+           "                          that answers each alert (default its cancel button)\n"
+           "music:\n"
+           "  --music DIR             the player's own music, WAV or MP3 files (default: the\n"
+           "                          data folder's music); F7 plays or pauses it, F8 stops it\n"
+           "  --music-pick all|cancel|N[,N...]\n"
+           "                          without a window, how the music picker is answered\n"
+           "                          (default cancel; N numbers a track from 1)\n";
 }
 
 namespace {
 
 // A whole decimal number from min to max; false for anything else (empty text among it).
+bool parseNumber(const char* text, long min, long max, long& out);
+
+bool parseMusicPick(const std::string& text, bool& all, std::vector<int>& tracks) {
+    all = false;
+    tracks.clear();
+    if (text == "cancel")
+        return true;
+    if (text == "all") {
+        all = true;
+        return true;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        long n = 0;
+        if (!parseNumber(text.substr(start, comma - start).c_str(), 1, 20, n))
+            return false;
+        tracks.push_back(static_cast<int>(n));
+        start = comma + 1;
+    }
+    return !tracks.empty();
+}
 bool parseNumber(const char* text, long min, long max, long& out) {
     if (!std::isdigit(static_cast<unsigned char>(text[0])))
         return false;
@@ -335,6 +363,22 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
             alertAnswer = static_cast<int>(n);
+        } else if (arg == "--music") {
+            if (!needValue())
+                return false;
+            musicFolder = value;
+            if (musicFolder.empty()) {
+                error = "--music needs a folder";
+                return false;
+            }
+        } else if (arg == "--music-pick") {
+            if (!needValue())
+                return false;
+            if (!parseMusicPick(value, musicPickAll, musicPickTracks)) {
+                error = "bad music pick: '" + std::string(value) +
+                        "' (all, cancel, or track numbers from 1 to 20 with commas)";
+                return false;
+            }
         } else {
             error = "unknown option: " + arg;
             return false;

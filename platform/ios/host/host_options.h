@@ -50,6 +50,12 @@ struct HostOptions {
     double movieSeconds = 0.0;
     // The button that answers alerts without a window (--alert-answer); -1: the cancel button.
     int alertAnswer = -1;
+    // The player's own music (--music): WAV and MP3 files; empty for the data folder's "music".
+    std::string musicFolder;
+    // Without a window, how the music picker is answered (--music-pick): every track, the
+    // tracks numbered (from 1, in the picker's order), or, with neither, cancel.
+    bool musicPickAll = false;
+    std::vector<int> musicPickTracks;
 
     static constexpr const char* kDefaultMatchAddress = "127.0.0.1:47016";
     // Ids and aliases: 1 to 64 printable bytes, as the match's hello carries them.

@@ -374,12 +374,15 @@ TEST(InkbladeSmokeTest, StartUpFindsEveryGameTable) {
     EXPECT_EQ(output.find("holds more than its room"), std::string::npos) << output;
 }
 
-// The command the README gives: through the menus into the first bamboo-forest level on a
-// fresh profile, with strokes at the enemies there.
+// The command the README gives: through the menus and the opening cutscene into the first
+// bamboo-forest level on a fresh profile, across its story event's bar, with strokes at the
+// enemies there.
 const char* const kForestCommand =
-    "--headless --frames 900 --seed 7 --tap 150,100@430 --tap 240,100@480 --tap 404,160@600 "
-    "--tap 150,230@660 --stroke 200,210:420,200@760 --stroke 200,210:420,200@800 "
-    "--stroke 160,200:400,210@840";
+    "--headless --frames 1240 --seed 7 --tap 150,100@430 --tap 240,100@480 "
+    "--tap 240,160@560 --tap 240,160@600 --tap 240,160@640 --tap 240,160@680 "
+    "--tap 240,160@720 --tap 404,160@800 --tap 150,230@860 --stroke 240,110:240,230@960 "
+    "--stroke 200,210:420,200@1100 --stroke 200,210:420,200@1140 "
+    "--stroke 160,200:400,210@1180";
 
 TEST(InkbladeSmokeTest, ScriptedTapsAndStrokesReachTheForestLevel) {
     test::TempDir dir;

@@ -112,6 +112,12 @@ void launchGameCenterAchievementsDashboard() {
                  true);
 }
 
+// From the App thread the main thread shows the picker while the caller waits; the App's
+// pause and resume never wait for a frame, so neither side can block the other.
+void showMediaPicker() {
+    toMainThread([](BridgeTarget& target) { target.showMediaPicker(); }, true);
+}
+
 void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) {
     std::vector<uint8_t> copy;
     if (bytes && length > 0)
@@ -190,6 +196,7 @@ bool vosk_registered_game_bridge = [] {
         &vosk::launchGameCenterLeaderboardDashboard;
     vosk::GameBridge::launchGameCenterAchievementsDashboard =
         &vosk::launchGameCenterAchievementsDashboard;
+    vosk::GameBridge::showMediaPicker = &vosk::showMediaPicker;
     return true;
 }();
 }

@@ -50,6 +50,7 @@ class BridgeTarget {
     virtual void sendHighscores(const BridgePackage&) {}
     virtual void launchGameCenterLeaderboardDashboard(const BridgePackage&) {}
     virtual void launchGameCenterAchievementsDashboard() {}
+    virtual void showMediaPicker() {}
 };
 
 // Sets the target (null: the calls are dropped when they reach the main thread). Main thread

@@ -20,28 +20,43 @@
 #include "engine/core/display_type.h"
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
+#include "engine/scene/text_drawable.h"
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
+#include "game/frontend/challenge_intro_view.h"
+#include "game/frontend/challenge_list_view.h"
+#include "game/frontend/challenge_results_view.h"
+#include "game/frontend/challenge_select_view.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/chapter_select_view.h"
 #include "game/frontend/competitive_menu_view.h"
+#include "game/frontend/credits_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/extras_panel_view.h"
 #include "game/frontend/hero_upgrade_panel.h"
 #include "game/frontend/level_results_view.h"
 #include "game/frontend/main_menu_view.h"
 #include "game/frontend/multiplayer_menu_view.h"
 #include "game/frontend/ninjutsu_panel.h"
+#include "game/frontend/options_view.h"
 #include "game/frontend/quest_menu_view.h"
+#include "game/frontend/run_time_text.h"
 #include "game/frontend/stand_in_view.h"
+#include "game/frontend/survival_intro_view.h"
+#include "game/frontend/survival_menu_view.h"
+#include "game/frontend/survival_summary_view.h"
 #include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
+#include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
+#include "game/ingame/cutscene_view.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/power_gesture_view.h"
+#include "game/ingame/story_event_view.h"
 #include "game/ingame/tutorial_game_view.h"
 #include "game/level/level.h"
 #include "game/maps/arena_records.h"
@@ -169,6 +184,12 @@ std::string screenName(View* view) {
         return "SplashView";
     if (dynamic_cast<MainMenuView*>(view))
         return "MainMenuView";
+    if (dynamic_cast<ExtrasPanelView*>(view))
+        return "ExtrasPanelView";
+    if (dynamic_cast<OptionsView*>(view))
+        return "OptionsView";
+    if (dynamic_cast<CreditsView*>(view))
+        return "CreditsView";
     if (dynamic_cast<MultiplayerMenuView*>(view))
         return "MultiplayerMenuView";
     if (dynamic_cast<CompetitiveMenuView*>(view))
@@ -193,8 +214,18 @@ std::string screenName(View* view) {
         return "LevelCompleteView";
     if (dynamic_cast<PowerGestureView*>(view))
         return "PowerGestureView";
+    if (dynamic_cast<CutsceneView*>(view))
+        return "CutsceneView";
+    if (dynamic_cast<StoryEventView*>(view))
+        return "StoryEventView";
     if (dynamic_cast<UpgradeView*>(view))
         return "UpgradeView";
+    if (dynamic_cast<SurvivalMenuView*>(view))
+        return "SurvivalMenuView";
+    if (dynamic_cast<SurvivalIntroView*>(view))
+        return "SurvivalIntroView";
+    if (dynamic_cast<HardcoreSummaryView*>(view))
+        return "HardcoreSummaryView";
     if (dynamic_cast<HeroUpgradePanel*>(view))
         return "HeroUpgradePanel";
     if (dynamic_cast<NinjutsuPanel*>(view))
@@ -205,6 +236,14 @@ std::string screenName(View* view) {
         return "TutorialGameView " + std::to_string(tutorial->levelNumber());
     if (auto* game = dynamic_cast<GameView*>(view))
         return "GameView " + std::to_string(game->levelNumber());
+    if (dynamic_cast<ChallengeSelectView*>(view))
+        return "ChallengeSelectView";
+    if (dynamic_cast<ChallengeIntroView*>(view))
+        return "ChallengeIntroView";
+    if (dynamic_cast<ChallengeCompletedView*>(view))
+        return "ChallengeCompletedView";
+    if (dynamic_cast<ChallengeFailedDialog*>(view))
+        return "ChallengeFailedDialog";
     if (dynamic_cast<DialogView*>(view))
         return "DialogView";
     return "view";
@@ -315,9 +354,63 @@ class PlayThroughTest : public ::testing::Test {
         return nullptr;
     }
     std::string topName() { return screenName(top()); }
-    // Frames until the named screen is on top and no screen change is pending.
+    // Frames until the named screen is on top and no screen change is pending; story overlays
+    // met on the way are played through.
     bool awaitScreen(const std::string& name, int bound = kScreenFrames) {
-        return runUntil([&] { return topName() == name && !game().callPending(); }, bound);
+        for (int i = 0; i < bound; ++i) {
+            if (topName() == name && !game().callPending())
+                return true;
+            if (topName() == name || !passStoryOverlay())
+                delegate_->runFrame();
+        }
+        return topName() == name && !game().callPending();
+    }
+    // A cutscene on top is tapped on (a hold at once, a played section once it ran half a
+    // second, so the tap jumps); a story event's guide lines are stroked once it asks for them.
+    // False when neither is on top.
+    bool passStoryOverlay() {
+        if (auto* cutscene = dynamic_cast<CutsceneView*>(top())) {
+            const int i = cutscene->stepIndex();
+            const bool hold = i < cutscene->stepCount() && cutscene->step(i).hold;
+            if (!game().callPending() && cutscene->stepTime() > (hold ? 0.2f : 0.55f))
+                tapAt(cutscene->rect());
+            else
+                frames(1);
+            return true;
+        }
+        if (auto* event = dynamic_cast<StoryEventView*>(top())) {
+            if (event->state() == StoryEventState::Slashing)
+                strokeGuides();
+            else
+                frames(1);
+            return true;
+        }
+        return false;
+    }
+    // One stroke across each guide bar of the story event on top: from outside its first edge
+    // to outside its second.
+    void strokeGuides() {
+        const Hero* hero = nullptr;
+        for (View& view : game().viewStack_.views()) {
+            if (auto* below = dynamic_cast<GameView*>(&view)) {
+                hero = below->firstPlayerHero();
+                break;
+            }
+        }
+        ASSERT_NE(hero, nullptr);
+        const std::vector<HeroSegment> guides = hero->guideSegments();
+        // The overlay works in halved points on the larger displays.
+        const float k = game().displayType_ == kNormalDisplay ? 1.0f : 2.0f;
+        for (size_t g = 0; g + 1 < guides.size(); g += 2) {
+            const Vec2<float> a = (guides[g].from + guides[g].to) * 0.5f;
+            const Vec2<float> b = (guides[g + 1].from + guides[g + 1].to) * 0.5f;
+            Vec2<float> d = b - a;
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            if (length <= 0)
+                continue;
+            d = d * (25 / length);
+            touch({(a - d) * k, (b + d) * k});
+        }
     }
 
     // The window point (from the top left) that shows the canvas's logical point (y up).
@@ -679,7 +772,11 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_TRUE(awaitScreen("DifficultyMenuView")) << topName();
         shot("difficulty");
         tapButton(top(), 2);  // EASY
-        if (!awaitScreen("TutorialGameView 0")) {
+        // The story opens with its first cutscene over the tutorial; taps go through it.
+        EXPECT_TRUE(awaitScreen("CutsceneView")) << topName();
+        frames(30);
+        shot("cutscene");
+        if (!awaitScreen("TutorialGameView 0", 2 * kScreenFrames)) {
             ADD_FAILURE() << "no tutorial: " << topName();
             return record_;
         }
@@ -704,10 +801,24 @@ class PlayThroughTest : public ::testing::Test {
         shot("skip-question");
         tapButton(top(), 3);  // YES
         const int forest = SkipTutorialDialog::bambooForestStart(game());
+        // The forest's first arena stops for its story event: a stroke across the bar pays.
+        if (!awaitScreen("StoryEventView")) {
+            ADD_FAILURE() << "no story event: " << topName();
+            return record_;
+        }
+        auto* event = dynamic_cast<StoryEventView*>(top());
+        runUntil([&] { return event->state() == StoryEventState::Slashing; }, kScreenFrames);
+        shot("story-event");
+        const int xp = profile().xp_;
+        strokeGuides();
+        EXPECT_TRUE(event->state() == StoryEventState::Slashed ||
+                    event->state() == StoryEventState::Rewarding)
+            << static_cast<int>(event->state());
         if (!awaitScreen("GameView " + std::to_string(forest))) {
             ADD_FAILURE() << "no forest: " << topName();
             return record_;
         }
+        EXPECT_EQ(profile().xp_, xp + 100);
         frames(30);
         shot("forest");
 
@@ -906,6 +1017,81 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_EQ(profile().healthLevel_, 1);
     }
 
+    // Walk 7: OPTIONS, the music slider to its left end and DONE (the save file holds the
+    // silent music), OPTIONS again, CREDITS, a drag of the credits, DONE and DONE; then the
+    // main menu's panel slides aside and back, and its music button with a picked track hands
+    // the music to the player's own library.
+    void walkSeven() {
+        start("normal", "walk7", true);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
+        frames(30);
+        tapButton(top(), 13);  // OPTIONS
+        ASSERT_TRUE(awaitScreen("OptionsView")) << topName();
+        auto* options = dynamic_cast<OptionsView*>(top());
+        ASSERT_TRUE(options && options->musicSlider());
+        const Rect<float> slider = onScreen(*options->musicSlider());
+        const float y = slider.origin.y + slider.size.y / 2;
+        touch({Vec2<float>(slider.origin.x + slider.size.x * 0.8f, y),
+               Vec2<float>(slider.origin.x + slider.size.x * 0.3f, y),
+               Vec2<float>(slider.origin.x - 10, y)});
+        EXPECT_EQ(options->musicSlider()->volume(), 0.0f);
+        EXPECT_EQ(game().musicVolume(), 0.0f);
+        frames(10);
+        shot("options");
+        tapButton(options, OptionsView::kDone);
+        ASSERT_TRUE(awaitScreen("MainMenuView")) << topName();
+        drainSaves();
+        EXPECT_NE(saveFile().find(" musicvol=\"0"), std::string::npos);
+        EXPECT_EQ(savedNumber("musicvol"), 0);
+
+        tapButton(top(), 13);  // OPTIONS
+        ASSERT_TRUE(awaitScreen("OptionsView")) << topName();
+        tapButton(top(), OptionsView::kCredits);
+        ASSERT_TRUE(awaitScreen("CreditsView")) << topName();
+        auto* credits = dynamic_cast<CreditsView*>(top());
+        ASSERT_TRUE(credits && credits->scroller());
+        frames(10);
+        shot("credits");
+        const Rect<float> area = onScreen(*credits->scroller());
+        const float opened = credits->scroller()->contentRect().origin.y;
+        const Vec2<float> centre(area.origin.x + area.size.x / 2, area.origin.y + area.size.y / 2);
+        touch({centre, Vec2<float>(centre.x, centre.y + 30), Vec2<float>(centre.x, centre.y + 60)});
+        EXPECT_GT(credits->scroller()->contentRect().origin.y, opened) << "the credits moved";
+        frames(10);
+        shot("credits-dragged");
+        tapButton(credits, CreditsView::kDone);
+        ASSERT_TRUE(awaitScreen("OptionsView")) << topName();
+        tapButton(top(), OptionsView::kDone);
+        ASSERT_TRUE(awaitScreen("MainMenuView")) << topName();
+        EXPECT_EQ(profile().achievementWatchCredits_, 1);
+
+        auto* panel = dynamic_cast<ExtrasPanelView*>(&game().viewStack_.views().front());
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->button(ExtrasPanelView::kToggle), nullptr);
+        tapAt(onScreen(*panel->button(ExtrasPanelView::kToggle)));
+        frames(40);
+        EXPECT_EQ(panel->position().x, -150);
+        shot("panel-aside");
+        tapAt(onScreen(*panel->button(ExtrasPanelView::kToggle)));
+        frames(40);
+        EXPECT_EQ(panel->position().x, 0);
+
+        ThemePlayer& theme = game().themePlayer();
+        ASSERT_EQ(theme.state(), ThemePlayer::kTheme);
+        delegate_->setScriptedMusicPick(false, {1});
+        tapAt(onScreen(*panel->button(ExtrasPanelView::kMusic)));
+        ASSERT_TRUE(runUntil([&] { return theme.state() == ThemePlayer::kMusicLibrary; }, 30));
+        EXPECT_EQ(delegate_->mediaPickerShows(), 1);
+        EXPECT_FALSE(delegate_->mediaPickerShown());
+        EXPECT_EQ(delegate_->musicLibrary()->playbackState(), HostMusicLibrary::kPlaying);
+        EXPECT_EQ(delegate_->musicLibrary()->queuedTitles(),
+                  std::vector<std::string>{"bamboo_wind"});
+        EXPECT_FALSE(theme.isThemePlaying());
+        frames(10);
+        EXPECT_EQ(topName(), "MainMenuView");
+    }
+
     // A label's characters in the order they were placed.
     static std::string shownText(const Label* label) {
         std::string text;
@@ -997,7 +1183,12 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_GE(profile().xp_, 500);
         auto* hint = dynamic_cast<UpgradeHintView*>(top());
         ASSERT_TRUE(hint && hint->dojoButton());
-        auto* below = dynamic_cast<GameView*>(&*std::next(game().viewStack_.views().begin()));
+        // The level lies below the hint, under the story event when its award crossed the mark.
+        GameView* below = nullptr;
+        for (View& view : game().viewStack_.views()) {
+            if (!below)
+                below = dynamic_cast<GameView*>(&view);
+        }
         ASSERT_NE(below, nullptr);
         Level* played = dynamic_cast<Level*>(below->level());
         ASSERT_NE(played, nullptr);
@@ -1021,6 +1212,73 @@ class PlayThroughTest : public ::testing::Test {
     test::TempDir documents_;
     test::TempDir caches_;
     FileSystemRoots oldRoots_;
+    // The one-line texts a front-end screen shows, its glyphs in order.
+    static std::vector<std::string> shownTexts(View* screen) {
+        std::vector<std::string> texts;
+        auto* front = dynamic_cast<FrontEndView*>(screen);
+        if (!front)
+            return texts;
+        for (const Node& node : front->root()->children()) {
+            if (auto* text = dynamic_cast<const TextDrawable*>(node.drawable.get())) {
+                std::string line;
+                for (const GlyphPlacement& g : text->placements())
+                    line.push_back(static_cast<char>(g.code));
+                texts.push_back(line);
+            }
+        }
+        return texts;
+    }
+    // A number attribute of the save file's root as written; NaN when missing.
+    float savedFloat(const std::string& name) {
+        const std::string text = saveFile();
+        const size_t at = text.find(" " + name + "=\"");
+        return at == std::string::npos ? std::nanf("")
+                                       : std::strtof(text.c_str() + at + name.size() + 3, nullptr);
+    }
+
+    // Walk 5: SURVIVAL, the tower's intro with its best and back, then a hardcore run where
+    // the hero stands idle until he falls; the summary shows the time and the raised best,
+    // which the save file keeps, and MENU leads back to the survival menu.
+    void walkSurvival() {
+        start("normal", "walk5");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(awaitScreen("MainMenuView", kScreenFrames)) << topName();
+        frames(30);
+        tapButton(top(), 4);  // SURVIVAL
+        ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::None);
+        frames(30);
+        shot("survival-menu");
+        tapButton(top(), 2);  // TOWER
+        ASSERT_TRUE(awaitScreen("SurvivalIntroView")) << topName();
+        const std::vector<std::string> intro = shownTexts(top());
+        EXPECT_NE(std::find(intro.begin(), intro.end(), "LEVEL:"), intro.end());
+        EXPECT_NE(std::find(intro.begin(), intro.end(), "0"), intro.end());
+        shot("tower-intro");
+        tapButton(top(), 6);  // back
+        ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
+        tapButton(top(), 6);  // HARDCORE
+        ASSERT_TRUE(awaitScreen("SurvivalIntroView")) << topName();
+        tapButton(top(), 8);  // proceed
+        ASSERT_TRUE(awaitScreen("GameView 0", kLoadingFrames)) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::Hardcore);
+        // No touches: the waves bring the idle hero down within a minute of game time.
+        ASSERT_TRUE(awaitScreen("HardcoreSummaryView", 60 * 75)) << topName();
+        const float time = profile().levelSurvivalTime_;
+        EXPECT_GT(time, 0);
+        EXPECT_LT(time, 60);
+        EXPECT_EQ(profile().hardcoreHighscore_, time);
+        const std::vector<std::string> summary = shownTexts(top());
+        const std::string shown = shortRunTime(time);
+        EXPECT_EQ(std::count(summary.begin(), summary.end(), shown), 2) << shown;
+        frames(30);
+        shot("hardcore-summary");
+        tapButton(top(), 4);  // MENU
+        ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
+        drainSaves();
+        EXPECT_EQ(savedFloat("hardcore_data_highscore"), time);
+    }
+
     std::vector<std::optional<std::string>> oldEnvironment_;
     std::unique_ptr<AppDelegate> delegate_;
     std::string walk_;
@@ -1064,12 +1322,97 @@ TEST_F(PlayThroughTest, TheForestsDojoBuysALifeLevelAndTheLevelGoesOn) {
     walkFour();
 }
 
+TEST_F(PlayThroughTest, OptionsCreditsAndTheExtrasPanelsMusic) {
+    walkSeven();
+}
+
+TEST_F(PlayThroughTest, AnIdleHardcoreRunEndsOnItsSummaryAndKeepsTheBest) {
+    walkSurvival();
+}
+
 TEST_F(PlayThroughTest, TheNinjutsuTabTurnsItsCardsWithASwipe) {
     walkNinjutsu();
 }
 
 TEST_F(PlayThroughTest, CrossingFiveHundredXpShowsTheUpgradeHintWhoseDojoOpensTheDojo) {
     walkUpgradeHint();
+}
+
+// Walk 6: the challenges from the main menu. A locked row answers with the alert and changes
+// nothing; the first challenge's intro leads into its fight, slashed until it is won; its stars
+// pop in; TRY AGAIN plays it again, and that run, left idle past its time, ends in the failed
+// dialog, whose MENU goes back to the list.
+class ChallengeWalk : public PlayThroughTest {
+  protected:
+    ChallengeListWidget* challengeList() {
+        for (View& view : game().viewStack_.views()) {
+            if (auto* list = dynamic_cast<ChallengeListView*>(&view))
+                return list->list();
+        }
+        return nullptr;
+    }
+    // Taps row i's entry button where the list shows it.
+    void tapRow(int i) {
+        ChallengeListWidget* list = challengeList();
+        ASSERT_TRUE(list && static_cast<int>(list->rowButtons().size()) > i);
+        const Rect<float>& r = list->rowButtons()[i]->rect();
+        const Vec2<float> p = list->toParent(r.origin.x, r.origin.y);
+        tapAt(Rect<float>(p.x, p.y, r.size.x, r.size.y));
+    }
+
+    void walkChallenges() {
+        start("normal", "walk6");
+        ASSERT_FALSE(HasFatalFailure());
+        openingToMainMenu();
+        tapButton(top(), 6);  // CHALLENGES
+        ASSERT_TRUE(awaitScreen("ChallengeSelectView")) << topName();
+        frames(10);
+        shot("challenge-select");
+        ASSERT_TRUE(profile().challengeResults_[1].locked);
+        ASSERT_FALSE(profile().challengeResults_[0].locked);
+
+        // The second challenge is locked: the alert is answered, and nothing changes.
+        tapRow(1);
+        for (int pass = 0; pass < 4; ++pass)
+            delegate_->runOnce();
+        frames(4);
+        EXPECT_EQ(topName(), "ChallengeSelectView");
+        EXPECT_EQ(profile().gameMode_, GameMode::None);
+
+        tapRow(0);
+        ASSERT_TRUE(awaitScreen("ChallengeIntroView")) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::Challenge);
+        EXPECT_EQ(profile().challengeIndex_, 0);
+        frames(10);
+        shot("intro");
+        tapButton(top(), 4);  // proceed
+        ASSERT_TRUE(awaitScreen("GameView 0")) << topName();
+        const float limit = game().challenges_[0].timeLimit;
+        playLevel(0, static_cast<int>(limit * 60) + 600);
+        ASSERT_TRUE(awaitScreen("ChallengeCompletedView")) << topName();
+        auto* done = dynamic_cast<ChallengeCompletedView*>(top());
+        const int rank = profile().challengeRank_;
+        EXPECT_GE(rank, 0);
+        EXPECT_TRUE(runUntil([&] { return done->elapsed() >= 1.6f; }, 200));
+        for (int i = 0; i < ChallengeCompletedView::kStars; ++i)
+            EXPECT_EQ(done->starShown(i), i <= rank) << "star " << i;
+        shot("completed");
+
+        tapButton(top(), 5);  // TRY AGAIN
+        ASSERT_TRUE(awaitScreen("GameView 0")) << topName();
+        EXPECT_EQ(profile().gameMode_, GameMode::Challenge);
+        // Left idle: too few kills when the time is up (or the hero falls first).
+        ASSERT_TRUE(awaitScreen("ChallengeFailedDialog", static_cast<int>(limit * 60) + 600))
+            << topName();
+        shot("failed");
+        tapButton(top(), 5);  // MENU
+        ASSERT_TRUE(awaitScreen("ChallengeSelectView")) << topName();
+        EXPECT_NE(challengeList(), nullptr);
+    }
+};
+
+TEST_F(ChallengeWalk, ChallengesFromTheMenuToAWinItsStarsAndAFailure) {
+    walkChallenges();
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "game/frontend/challenge_records.h"
+
+#include <algorithm>
+
+#include "engine/core/log_message.h"
+#include "game/app/game_app.h"
+
+namespace vosk {
+
+int challengeCount() {
+    return std::clamp(GameApp::instance()->challengeCount_, 0, GameApp::kChallenges);
+}
+
+const ChallengeRecord* challengeRecord(int index, const char* screen) {
+    if (index < 0 || index >= challengeCount()) {
+        LogMessage(LOG_WARNING) << screen << ": no challenge " << index << " among "
+                                << challengeCount() << "; its texts stay empty";
+        return nullptr;
+    }
+    return &GameApp::instance()->challenges_[index];
+}
+
+std::string challengeHeading(int index, const ChallengeRecord* record) {
+    std::string heading = std::to_string(index + 1) + ". ";
+    if (record)
+        heading += record->title;
+    return heading;
+}
+
+}  // namespace vosk

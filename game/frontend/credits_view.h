@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/app/image_button.h"
+#include "engine/app/scroll_view.h"
+#include "game/frontend/front_end_view.h"
+
+namespace vosk {
+
+class Node;
+
+// The credits text in a view the player drags; content shorter than the view sits centred
+// and stays there. Nothing scrolls on its own.
+class CreditsScroller : public ScrollView {
+  public:
+    CreditsScroller(View* parent, const Rect<float>& rect, int textRes);
+
+    Node* textNode() const { return textNode_; }
+    // The text's laid-out height, and the content's (the text with a margin).
+    float textHeight() const { return textHeight_; }
+
+  private:
+    Node* textNode_ = nullptr;
+    float textHeight_ = 0;
+};
+
+// The credits: a title, the credits text in a scroller over the dialog layout's text area, and
+// DONE, which closes only this screen. Opening it counts for the credits achievement.
+class CreditsView : public FrontEndView {
+  public:
+    static constexpr res::Id kLayout{3, 9};
+    static constexpr res::Id kTitleText{110, 61};
+    static constexpr int kCreditsText = 62;
+    static constexpr int kTitle = 1, kArea = 2, kDropped = 3, kDone = 5, kDoneCaption = 6;
+
+    explicit CreditsView(const Rect<float>& rect);
+    ~CreditsView() override;
+
+    virtual void onShown() {}
+    virtual void onDone(ViewStack& views);
+
+    CreditsScroller* scroller() const { return scroller_.get(); }
+
+  private:
+    std::unique_ptr<ImageButton> doneButton_;
+    std::unique_ptr<CreditsScroller> scroller_;
+};
+
+}  // namespace vosk

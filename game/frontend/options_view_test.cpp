@@ -1,0 +1,215 @@
+#include "game/frontend/options_view.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/sprite_drawable.h"
+#include "game/app/save_file_test_support.h"
+#include "game/frontend/credits_view.h"
+#include "game/frontend/front_end_test_fixture.h"
+#include "platform/ios/main_thread_queue.h"
+#include "tests/support/log_capture.h"
+
+namespace vosk {
+namespace {
+
+class OptionsTest : public test::MenuFlowTest {
+  protected:
+    // A finger on the slider at fraction f of its width (beyond the ends for f outside
+    // [0, 1]), moved to each later fraction; the frames deliver it.
+    void drag(VolumeSlider* slider, std::initializer_list<float> fractions, int finger = 0) {
+        ASSERT_NE(slider, nullptr);
+        const Rect<float>& r = slider->rect();
+        const float y = r.origin.y + r.size.y / 2;
+        int type = Event::TOUCH_BEGAN;
+        for (float f : fractions) {
+            queue.touch(type, finger, r.origin.x + f * r.size.x, y);
+            type = Event::TOUCH_MOVED;
+        }
+        frame();
+    }
+    void lift(VolumeSlider* slider, int finger = 0) {
+        const Rect<float>& r = slider->rect();
+        queue.touch(Event::TOUCH_ENDED, finger, r.origin.x, r.origin.y);
+        frame();
+    }
+};
+
+TEST_F(OptionsTest, TheRadioShowsTheStoredLayout) {
+    for (const auto& [stored, shown] :
+         {std::pair<int, int>{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, -1}, {-1, -1}}) {
+        SCOPED_TRACE(stored);
+        profile().hudLayout_ = stored;
+        OptionsView* options = open<OptionsView>();
+        EXPECT_EQ(options->selectedControls(), shown);
+        views().pop();
+    }
+}
+
+// A click sets the layout but saves nothing; a click on the selected button posts nothing.
+// DONE saves the volumes and the layout and closes the options.
+TEST_F(OptionsTest, ControlsAndVolumesReachTheSaveFileOnDone) {
+    openMainMenu();
+    profile().hudLayout_ = 2;
+    press(dynamic_cast<FrontEndView*>(below(1)), 13);  // the menu's OPTIONS
+    ASSERT_EQ(stack(),
+              (std::vector<std::string>{"OptionsView", "ExtrasPanelView", "MainMenuView"}));
+    auto* options = dynamic_cast<OptionsView*>(below(0));
+    EXPECT_EQ(options->selectedControls(), 2);
+    const int savesBefore = saves;
+    tap(options->controlsButton(0));
+    frame();
+    frame();
+    EXPECT_EQ(profile().hudLayout_, 0);
+    EXPECT_EQ(options->selectedControls(), 0);
+    EXPECT_EQ(saves, savesBefore);
+    // The selected button takes its touch but posts nothing.
+    tap(options->controlsButton(0));
+    frame();
+    EXPECT_FALSE(app->callPending());
+
+    drag(options->musicSlider(), {0.25f});
+    lift(options->musicSlider());
+    drag(options->soundSlider(), {0.75f});
+    lift(options->soundSlider());
+    press(options, OptionsView::kDone);
+    EXPECT_EQ(saves, savesBefore + 1);
+    EXPECT_EQ(stack(), (std::vector<std::string>{"ExtrasPanelView", "MainMenuView"}));
+    MainThreadQueue::instance().drain();
+    const std::string saved = bundle.savedText("tavorin.xml");
+    EXPECT_EQ(std::stof(test::attributeOf(saved, "", "musicvol")), 0.25f);
+    EXPECT_EQ(std::stof(test::attributeOf(saved, "", "soundvol")), 0.75f);
+    EXPECT_EQ(test::attributeOf(saved, "", "player_hud_down"), "0");
+}
+
+// The volume follows the finger linearly and is applied while it moves; the fill shows that
+// share of its width from the slider's left end. Beyond the ends the volume is held to them.
+TEST_F(OptionsTest, TheSliderFollowsTheFinger) {
+    struct Case {
+        float at;
+        float volume;
+    };
+    profile().musicVolume_ = 0.6f;
+    profile().soundVolume_ = 0.6f;
+    OptionsView* options = open<OptionsView>();
+    for (const bool music : {true, false}) {
+        VolumeSlider* slider = music ? options->musicSlider() : options->soundSlider();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_FLOAT_EQ(slider->volume(), 0.6f);
+        for (const Case c : {Case{0, 0}, Case{0.5f, 0.5f}, Case{1, 1}, Case{-0.3f, 0},
+                             Case{1.4f, 1}, Case{0.25f, 0.25f}}) {
+            SCOPED_TRACE(std::to_string(music) + " at " + std::to_string(c.at));
+            drag(slider, {0.9f, c.at});
+            lift(slider);
+            EXPECT_FLOAT_EQ(slider->volume(), c.volume);
+            EXPECT_FLOAT_EQ(music ? profile().musicVolume_ : profile().soundVolume_, c.volume);
+            EXPECT_FLOAT_EQ(music ? app->musicVolume() : app->soundVolume(), c.volume);
+            EXPECT_FLOAT_EQ(slider->fillDrawable()->cropLeft, 1 - c.volume);
+            EXPECT_FLOAT_EQ(slider->fill()->x,
+                            slider->fillX() - (1 - c.volume) * slider->fillWidth());
+        }
+    }
+    // The music volume reaches the theme player too.
+    EXPECT_FLOAT_EQ(app->themePlayer().volume(), 0.25f);
+}
+
+// A second finger is ignored until the first lifts; building the sliders applies nothing.
+TEST_F(OptionsTest, OneFingerMovesASliderAndOpeningAppliesNothing) {
+    const float applied = app->musicVolume();
+    profile().musicVolume_ = applied == 0.3f ? 0.4f : 0.3f;
+    OptionsView* options = open<OptionsView>();
+    EXPECT_EQ(app->musicVolume(), applied);
+    VolumeSlider* slider = options->musicSlider();
+    drag(slider, {0.5f});
+    drag(slider, {1.0f, 0.9f}, 1);
+    EXPECT_FLOAT_EQ(slider->volume(), 0.5f);
+    drag(slider, {0.5f, 0.1f});
+    EXPECT_FLOAT_EQ(slider->volume(), 0.1f);
+    lift(slider);
+    drag(slider, {0.8f}, 1);
+    EXPECT_FLOAT_EQ(slider->volume(), 0.8f);
+}
+
+// The volume travels in the slider's integer value bit for bit.
+TEST(VolumeBitsTest, AVolumeRoundTripsThroughTheSliderValue) {
+    for (const float v : {0.0f, 0.1f, 0.5f, 1.0f, -0.0f, 1e-30f})
+        EXPECT_EQ(volumeFromBits(volumeBits(v)), v);
+}
+
+// A slider node without its touch area or its fill makes no slider (one WARNING).
+TEST_F(OptionsTest, ASliderNodeMissingAPartMakesNoSlider) {
+    OptionsView* options = open<OptionsView>();
+    Node* node = options->root()->findChild(OptionsView::kSoundSlider);
+    ASSERT_NE(node, nullptr);
+    for (const int missing : {VolumeSlider::kTouchAreaKey, VolumeSlider::kFillKey}) {
+        SCOPED_TRACE(missing);
+        std::unique_ptr<Node> part = node->removeChild(missing);
+        ASSERT_NE(part, nullptr);
+        test::LogCapture log;
+        EXPECT_EQ(VolumeSlider::make(options, node,
+                                     VolumeMapping(&OptionsView::applySoundVolume, options), 0.5f),
+                  nullptr);
+        EXPECT_EQ(log.count("WARNING", "VolumeSlider"), 1) << log.text();
+        node->addChild(std::move(part));
+    }
+    EXPECT_EQ(VolumeSlider::make(options, nullptr,
+                                 VolumeMapping(&OptionsView::applySoundVolume, options), 0.5f),
+              nullptr);
+}
+
+// The credits count for their achievement as soon as they open; DONE closes only them.
+TEST_F(OptionsTest, CreditsOpenFromTheOptionsAndDoneClosesOnlyThem) {
+    OptionsView* options = open<OptionsView>();
+    ASSERT_EQ(profile().achievementWatchCredits_, 0);
+    press(options, OptionsView::kCredits);
+    ASSERT_EQ(stack(), (std::vector<std::string>{"CreditsView", "OptionsView"}));
+    EXPECT_EQ(profile().achievementWatchCredits_, 1);
+    auto* credits = dynamic_cast<CreditsView*>(below(0));
+    // The dialog layout's text area became the scroller; its other element went.
+    EXPECT_EQ(credits->root()->findChild(CreditsView::kArea), nullptr);
+    EXPECT_EQ(credits->root()->findChild(CreditsView::kDropped), nullptr);
+    EXPECT_EQ(shown(credits), (std::vector<std::string>{"CREDITS", "DONE"}));
+    press(credits, CreditsView::kDone);
+    EXPECT_EQ(stack(), std::vector<std::string>{"OptionsView"});
+}
+
+// The credits text is wrapped to the scroller; the content is its height and a margin that
+// is wider on the larger displays. A long text drags until its ends meet the scroller's edges;
+// a short one sits centred and stays.
+TEST_F(OptionsTest, TheCreditsTextDragsWithinItsEnds) {
+    for (const auto& [display, margin] : {std::pair<int, float>{0, 25}, {1, 50}, {2, 50}}) {
+        SCOPED_TRACE(display);
+        useDisplay(display);
+        auto credits = std::make_unique<CreditsView>(GameApp::screenRect());
+        CreditsScroller* scroller = credits->scroller();
+        ASSERT_NE(scroller, nullptr);
+        const Rect<float> r = scroller->rect();
+        const auto* text = dynamic_cast<const Label*>(scroller->textNode()->drawable.get());
+        ASSERT_NE(text, nullptr);
+        EXPECT_LE(text->width(), r.size.x);
+        EXPECT_GT(lines(*text).size(), 5u);
+        const float content = scroller->contentRect().size.y;
+        EXPECT_FLOAT_EQ(content, scroller->textHeight() + margin);
+        ASSERT_GT(content, r.size.y);
+        // It opens at its start: the content's top at the scroller's top.
+        EXPECT_FLOAT_EQ(scroller->contentRect().origin.y, r.size.y - content);
+        const float cx = r.origin.x + r.size.x / 2, cy = r.origin.y + r.size.y / 2;
+        for (const float dy : {5000.0f, -5000.0f, 5000.0f}) {
+            scroller->touchBegan(7, cx - r.origin.x, cy - r.origin.y);
+            scroller->touchMoved(7, cx - r.origin.x, cy - r.origin.y + dy / 2);
+            scroller->touchMoved(7, cx - r.origin.x, cy - r.origin.y + dy);
+            scroller->touchEnded(7, cx - r.origin.x, cy - r.origin.y + dy);
+            EXPECT_FLOAT_EQ(scroller->contentRect().origin.y, dy > 0 ? 0 : r.size.y - content);
+        }
+        // The title alone is short: centred, and it cannot be dragged away.
+        CreditsScroller shortText(credits.get(), r, CreditsView::kTitleText.res);
+        const float centred = (r.size.y - shortText.contentRect().size.y) / 2;
+        EXPECT_FLOAT_EQ(shortText.contentRect().origin.y, centred);
+        shortText.touchBegan(8, r.size.x / 2, r.size.y / 2);
+        shortText.touchMoved(8, r.size.x / 2, r.size.y / 2 + 40);
+        shortText.touchEnded(8, r.size.x / 2, r.size.y / 2 + 40);
+        EXPECT_FLOAT_EQ(shortText.contentRect().origin.y, centred);
+    }
+}
+
+}  // namespace
+}  // namespace vosk

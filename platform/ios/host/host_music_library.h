@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/sound/music_library.h"
+
+namespace vosk {
+
+// One piece of the player's own music: a WAV or MP3 file and the title it shows.
+struct MusicTrack {
+    std::string path;
+    std::string title;
+};
+
+// The music files of a folder (".wav", ".wave", ".mp3", any case), by file name, at most
+// kMaxTracks of them; an unreadable or missing folder has none.
+constexpr size_t kMaxTracks = 20;
+std::vector<MusicTrack> listMusicFolder(const std::string& folder);
+
+// Stands in for the device's music player: the picked tracks, decoded by the engine's checked
+// sound decoders, loop one after the other on one OpenAL source at the library's volume.
+// Every change of state, of the playing item and of the volume is announced through the
+// notification hook, on the thread that made it (the host hands it on to the main thread).
+// Without an OpenAL context it keeps its state and plays nothing.
+class HostMusicLibrary : public snd::MusicLibrary {
+  public:
+    // The device's notifications.
+    enum class Notification { PlaybackState, NowPlayingItem, Volume };
+    using Notify = std::function<void(Notification, int state)>;
+
+    // The device's playback states, as its notifications carry them.
+    static constexpr int kStopped = 0, kPlaying = 1, kPaused = 2;
+
+    HostMusicLibrary() = default;
+    ~HostMusicLibrary() override;
+
+    // Null stops the notifications.
+    void setNotify(Notify notify);
+
+    // Starts or continues the queue; with nothing queued nothing happens.
+    void play() override;
+    float volume() override;
+    void setVolume(float volume) override;
+    void setAudioCategory(uint32_t category) override;
+
+    // The system's own controls.
+    void pause();
+    void stop();
+    void togglePlayPause();
+
+    // Replaces the queue, stopping what plays; files that do not decode are left out, each with
+    // one WARNING. An empty queue is taken too.
+    void setQueue(const std::vector<MusicTrack>& tracks);
+
+    int playbackState() const;
+    // The item playing or paused: false (and both texts empty) when there is none.
+    bool nowPlaying(std::string& title, std::string& artist) const;
+    uint32_t audioCategory() const;
+    // The titles queued, in order.
+    std::vector<std::string> queuedTitles() const;
+    // Whether OpenAL is playing the queue (false without a context).
+    bool sounding() const;
+
+    HostMusicLibrary(const HostMusicLibrary&) = delete;
+    HostMusicLibrary& operator=(const HostMusicLibrary&) = delete;
+
+  private:
+    struct Item {
+        std::string title;
+        unsigned buffer = 0;
+    };
+
+    // The caller holds mutex_.
+    void setState(int state, std::vector<std::pair<Notification, int>>& out);
+    void releaseSource();
+    void announce(const std::vector<std::pair<Notification, int>>& changes);
+
+    mutable std::mutex mutex_;
+    Notify notify_;
+    std::vector<Item> queue_;
+    unsigned source_ = 0;
+    int state_ = kStopped;
+    float volume_ = 1.0f;
+    uint32_t category_ = kSoloAmbient;
+};
+
+}  // namespace vosk

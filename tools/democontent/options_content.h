@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/scene/resource_id.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::tools::democontent {
+
+class LayoutPack;
+
+// The options screen's layout, the extras panel's layout with its icons, the credits texts and
+// the stand-in music library's tracks.
+constexpr res::Id kOptionsLayout(3, 14);
+constexpr res::Id kExtrasPanelLayout(2, 111);
+constexpr res::Id kCreditsTitle(110, 61);
+constexpr res::Id kCreditsText(110, 62);
+// The music library's folder in the data folder, and its tracks.
+constexpr const char* kMusicFolder = "music";
+extern const char* const kMusicTracks[2];
+
+void addOptionsLayout(LayoutPack& pack3);
+// Pads pack 2 with empty layouts up to the panel's number, then adds the panel, its icon page
+// and pictures and its buttons' layouts.
+void addExtrasPanel(PackWriter& pack2, int scale);
+std::map<int, std::string> creditsMessages();
+// The tracks as 16-bit PCM WAVE files that loop without a click.
+std::vector<uint8_t> musicTrack(int index);
+bool writeMusicFolder(const std::string& dataFolder);
+
+}  // namespace vosk::tools::democontent

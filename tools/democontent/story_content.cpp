@@ -1,0 +1,522 @@
+#include "tools/democontent/story_content.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "engine/core/rgba.h"
+#include "engine/scene/key_value.h"
+#include "tools/democontent/demo_content.h"
+#include "tools/democontent/layered_art.h"
+#include "tools/democontent/sound_pack.h"
+#include "tools/packwriter/pack_writer.h"
+
+namespace vosk::tools::democontent {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr uint32_t kRotatedQuad = ELEMENT_NO_BLEND;
+constexpr uint32_t kPlacedClip = ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE | ELEMENT_NO_COLOR;
+
+// One key of a quad: time, centre, rotation in degrees, size, colour.
+struct QuadKey {
+    float t, x, y, rotation, w, h;
+    Rgba c;
+};
+
+float unitOf(uint8_t v) {
+    return static_cast<float>(v) / 255.0f;
+}
+
+Rgba mix(Rgba a, Rgba b, float f) {
+    auto m = [f](uint8_t x, uint8_t y) {
+        return static_cast<uint8_t>(std::lround(x + (y - x) * f));
+    };
+    return Rgba(m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a));
+}
+
+// Builds an animation track by track; a track's index is its child's key.
+class Clip {
+  public:
+    Clip(float length, float scale) : length_(length), s_(scale) {}
+
+    void quad(const std::vector<QuadKey>& keys, bool indexed = false) {
+        tracks_.u16(0).u16(1).u32(static_cast<uint32_t>(keys.size()));
+        for (const QuadKey& k : keys) {
+            tracks_.f32(k.t)
+                .element(ELEMENT_COLOR, indexed ? 1 : 0, kRotatedQuad)
+                .f32s({k.x * s_, k.y * s_, k.rotation, k.w * s_, k.h * s_, unitOf(k.c.r),
+                       unitOf(k.c.g), unitOf(k.c.b), unitOf(k.c.a)});
+        }
+        ++count_;
+    }
+    // A still quad for the whole clip.
+    void still(float x, float y, float rotation, float w, float h, Rgba c, bool indexed = false) {
+        quad({{0, x, y, rotation, w, h, c}}, indexed);
+    }
+    // A nested animation moving from one point to another.
+    void nested(res::Id clip, float x0, float y0, float x1, float y1) {
+        nestedPath(clip, {{0, x0, y0}, {length_, x1, y1}});
+    }
+    // A nested animation along keys of {time, x, y}.
+    void nestedPath(res::Id clip, const std::vector<std::tuple<float, float, float>>& keys) {
+        tracks_.u16(0).u16(1).u32(static_cast<uint32_t>(keys.size()));
+        for (const auto& [t, x, y] : keys)
+            tracks_.f32(t)
+                .element(ELEMENT_ANIMATION, 0, kPlacedClip)
+                .f32s({x * s_, y * s_})
+                .id(clip);
+        ++count_;
+    }
+    int count() const { return count_; }
+    float length() const { return length_; }
+
+    void addTo(PackWriter& pack, bool loop) const {
+        RecordBuilder data;
+        data.f32(length_).u32(static_cast<uint32_t>(count_)).append(tracks_);
+        pack.addAnimation(static_cast<uint16_t>(480 * s_), static_cast<uint16_t>(320 * s_), loop,
+                          data);
+    }
+
+  private:
+    float length_;
+    float s_;
+    int count_ = 0;
+    RecordBuilder tracks_;
+};
+
+// The colours of a chapter.
+struct Look {
+    Rgba skyFrom, skyTo, hills, ground, accent, ink;
+};
+
+Look lookOf(uint16_t folder) {
+    switch (folder) {
+        case 86:  // bamboo forest at dusk
+            return {Rgba(214, 196, 150, 255), Rgba(180, 98, 60, 255), Rgba(62, 98, 58, 255),
+                    Rgba(34, 48, 30, 255),    Rgba(196, 40, 32, 255), Rgba(18, 18, 22, 255)};
+        case 89:  // the village under lanterns
+            return {Rgba(66, 64, 104, 255), Rgba(34, 30, 64, 255),   Rgba(88, 70, 60, 255),
+                    Rgba(52, 40, 34, 255),  Rgba(236, 164, 60, 255), Rgba(14, 12, 18, 255)};
+        case 92:  // the port at dawn
+            return {Rgba(240, 200, 160, 255), Rgba(150, 190, 214, 255), Rgba(70, 96, 120, 255),
+                    Rgba(90, 70, 50, 255),    Rgba(200, 60, 40, 255),   Rgba(20, 22, 30, 255)};
+        case 95:  // the ship on a grey sea
+            return {Rgba(150, 164, 176, 255), Rgba(96, 110, 126, 255),  Rgba(52, 70, 92, 255),
+                    Rgba(86, 60, 40, 255),    Rgba(214, 196, 150, 255), Rgba(16, 18, 24, 255)};
+        case 98:  // below deck by lamp light
+            return {Rgba(70, 50, 36, 255), Rgba(44, 30, 22, 255),   Rgba(96, 70, 46, 255),
+                    Rgba(60, 42, 28, 255), Rgba(250, 200, 90, 255), Rgba(14, 10, 8, 255)};
+        case 101:  // the stairway in mist
+            return {Rgba(200, 204, 210, 255), Rgba(160, 166, 180, 255), Rgba(120, 110, 110, 255),
+                    Rgba(150, 40, 36, 255),   Rgba(190, 30, 30, 255),   Rgba(20, 20, 24, 255)};
+        default:  // 104, 107: sakura by moonlight
+            return {Rgba(60, 40, 80, 255), Rgba(24, 16, 40, 255),    Rgba(70, 50, 80, 255),
+                    Rgba(36, 24, 40, 255), Rgba(248, 180, 200, 255), Rgba(10, 8, 14, 255)};
+    }
+}
+
+// Sky, moon, hills and ground: tracks 0 to 3.
+void addBackdrop(Clip& clip, const Look& look) {
+    const float l = clip.length();
+    clip.quad({{0, 0, 0, 0, 520, 360, look.skyFrom}, {l, 0, 0, 0, 520, 360, look.skyTo}});
+    clip.quad({{0, 150, 92, 45, 30, 30, Rgba(246, 240, 220, 255)},
+               {l / 2, 150, 98, 50, 30, 30, Rgba(246, 240, 220, 255)},
+               {l, 150, 92, 45, 30, 30, Rgba(246, 240, 220, 255)}});
+    clip.quad({{0, 10, -92, 0, 620, 96, look.hills}, {l, -20, -92, 0, 620, 96, look.hills}});
+    clip.still(0, -140, 0, 520, 64, look.ground);
+}
+
+// A mover of track index i: a falling leaf or petal, a swinging lantern, or a figure stepping in.
+void addMover(Clip& clip, const Look& look, int i, res::Id figure) {
+    const float l = clip.length();
+    const float fi = static_cast<float>(i);
+    switch (i % 3) {
+        case 1: {  // a leaf spinning down, looping its fall within the clip
+            std::vector<QuadKey> keys;
+            const float x0 = -200 + std::fmod(fi * 67, 400);
+            const int steps = std::max(2, static_cast<int>(l / 0.5f));
+            for (int k = 0; k <= steps; ++k) {
+                const float f = static_cast<float>(k) / static_cast<float>(steps);
+                const float y = 170 - std::fmod(f * l * 90 + fi * 40, 300);
+                keys.push_back({f * l, x0 + 30 * std::sin(f * l * 3 + fi), y, f * l * 240, 9, 4,
+                                mix(look.accent, Rgba(255, 255, 255, 255), 0.2f)});
+            }
+            clip.quad(keys);
+            break;
+        }
+        case 2: {  // a lantern swinging on its cord
+            const float x = -170 + std::fmod(fi * 83, 340);
+            std::vector<QuadKey> keys;
+            const int swings = std::max(2, static_cast<int>(l / 0.6f));
+            for (int k = 0; k <= swings; ++k)
+                keys.push_back({l * static_cast<float>(k) / static_cast<float>(swings), x, 118,
+                                k % 2 ? 14.0f : -14.0f, 14, 22, look.accent});
+            clip.quad(keys);
+            break;
+        }
+        default: {  // a figure of ink stepping in from the side, then a breath where it stands
+            const bool left = (i / 3) % 2 == 0;
+            const float stand = (left ? -1 : 1) * (60 + std::fmod(fi * 29, 90));
+            const float from = left ? -280 : 280;
+            clip.nestedPath(figure, {{0, from, -108}, {l * 0.4f, stand, -108}, {l, stand, -108}});
+            break;
+        }
+    }
+}
+
+// Scenery in front of the figures, framing the picture: bamboo in the forest, eaves and posts
+// in the village, masts at the port and on the ship, beams below deck, stone posts on the
+// stairway and blossom-laden branches under the cherry trees.
+void addForeground(Clip& clip, uint16_t folder, const Look& look) {
+    const Rgba dark = mix(look.ink, look.hills, 0.25f);
+    switch (folder) {
+        case 86:
+            for (float x : {-226.0f, -196.0f, 214.0f}) {
+                const Rgba stalk = x < 0 ? Rgba(44, 86, 40, 255) : Rgba(36, 72, 34, 255);
+                clip.still(x, 0, 0, 16, 360, stalk);
+                for (float y : {-90.0f, -10.0f, 70.0f, 150.0f})
+                    clip.still(x, y + (x < -200 ? 0 : 24), 0, 20, 4, Rgba(22, 46, 22, 255));
+            }
+            clip.still(-150, 132, -24, 90, 10, Rgba(52, 104, 46, 255));
+            break;
+        case 89:
+            clip.still(-190, 150, 8, 220, 34, dark);
+            clip.still(190, 150, -8, 220, 34, dark);
+            clip.still(-210, 0, 0, 14, 300, dark);
+            clip.still(210, 0, 0, 14, 300, dark);
+            break;
+        case 92:
+        case 95:
+            clip.still(0, -150, 0, 520, 30, mix(look.hills, Rgba(40, 70, 110, 255), 0.6f));
+            clip.still(-200, 40, 0, 8, 300, dark);
+            clip.still(-200, 110, 0, 90, 6, dark);
+            clip.still(200, 30, 0, 8, 300, dark);
+            break;
+        case 98:
+            clip.still(0, 150, 0, 520, 26, dark);
+            clip.still(-170, 0, 0, 18, 320, dark);
+            clip.still(170, 0, 0, 18, 320, dark);
+            break;
+        case 101:
+            for (float x : {-200.0f, 200.0f}) {
+                clip.still(x, -40, 0, 22, 120, Rgba(110, 108, 112, 255));
+                clip.still(x, 26, 0, 34, 12, Rgba(90, 88, 92, 255));
+            }
+            break;
+        default:
+            clip.still(-170, 140, -14, 260, 16, dark);
+            for (float x : {-250.0f, -200.0f, -150.0f, -90.0f})
+                clip.still(x, 142 + std::fmod(-x, 20.0f), 45, 16, 16, look.accent);
+            break;
+    }
+}
+
+void addCutscene(PackWriter& pack, uint16_t folder, uint16_t part, float length, int tracks,
+                 float scale, res::Id figure) {
+    const Look look = lookOf(folder);
+    Clip clip(length, scale);
+    addBackdrop(clip, look);
+    while (clip.count() < tracks) {
+        if (folder == kRunnerFolder && part == kRunnerPart && clip.count() == 9)
+            clip.nested(res::Id(kRunnerFolder, kRunnerClip), -220, -40, 220, -40);
+        else
+            addMover(clip, look, clip.count(), figure);
+    }
+    addForeground(clip, folder, look);
+    clip.addTo(pack, false);
+}
+
+// A ninja of ink at rest, breathing, its red scarf and headband moving in the wind; its feet
+// at the clip's origin.
+void addFigure(PackWriter& pack, uint16_t folder, float scale) {
+    const Look look = lookOf(folder);
+    constexpr float l = 1.2f;
+    Clip clip(l, scale);
+    const Rgba ink = look.ink, red(190, 30, 30, 255), steel(210, 214, 220, 255);
+    clip.still(-6, 12, 4, 7, 24, ink);  // legs
+    clip.still(6, 12, -4, 7, 24, ink);
+    clip.quad(
+        {{0, 0, 38, 0, 20, 30, ink}, {l / 2, 0, 39, 0, 21, 31, ink}, {l, 0, 38, 0, 20, 30, ink}});
+    clip.quad(
+        {{0, 1, 60, 0, 14, 14, ink}, {l / 2, 1, 61, 0, 14, 14, ink}, {l, 1, 60, 0, 14, 14, ink}});
+    clip.quad(
+        {{0, 1, 63, 0, 15, 3, red}, {l / 2, 1, 64, 0, 15, 3, red}, {l, 1, 63, 0, 15, 3, red}});
+    clip.quad({{0, -12, 64, 12, 14, 3, red},
+               {l / 2, -13, 62, -8, 15, 3, red},
+               {l, -12, 64, 12, 14, 3, red}});
+    clip.quad(
+        {{0, -3, 48, -8, 24, 5, red}, {l / 2, -6, 47, 6, 26, 5, red}, {l, -3, 48, -8, 24, 5, red}});
+    clip.still(14, 46, -40, 3, 34, steel);  // the blade over the shoulder
+    clip.addTo(pack, true);
+}
+
+// The runner inside cutscene 98 part 2: a lamp flame that flickers on its own.
+void addRunner(PackWriter& pack, float scale) {
+    Clip clip(0.6f, scale);
+    const Rgba flame(250, 200, 90, 255), hot(255, 240, 200, 255);
+    clip.quad({{0, 0, 0, 0, 10, 16, flame},
+               {0.3f, 0, 2, 8, 12, 20, hot},
+               {0.6f, 0, 0, 0, 10, 16, flame}});
+    clip.addTo(pack, true);
+}
+
+// A story event: the opening shows the foe with one or two guide bars across it (indexed quads
+// that stand still), the closing cuts it in two and lets the halves fall.
+struct EventLook {
+    uint16_t folder, opening;
+    int bars;
+    float openingLength, closingLength;
+};
+
+constexpr float kBarLength = 240, kBarWidth = 12;
+constexpr float kBarAngles[2] = {-18, 24};
+
+void addEventOpening(PackWriter& pack, const EventLook& e, float scale) {
+    const Look look = lookOf(e.folder);
+    const float l = e.openingLength;
+    Clip clip(l, scale);
+    clip.quad({{0, 0, 0, 0, 520, 360, mix(look.skyFrom, Rgba(0, 0, 0, 255), 0.35f)},
+               {l, 0, 0, 0, 520, 360, mix(look.skyTo, Rgba(0, 0, 0, 255), 0.35f)}});
+    clip.still(0, -140, 0, 520, 64, look.ground);
+    // The foe rises into place behind the bars.
+    clip.quad({{0, 0, -180, 0, 70, 150, look.ink},
+               {l * 0.5f, 0, -30, 0, 70, 150, look.ink},
+               {l, 0, -30, 0, 70, 150, look.ink}});
+    clip.quad({{0, 0, -140, 0, 40, 10, look.accent},
+               {l * 0.5f, 0, 10, 0, 40, 10, look.accent},
+               {l, 0, 10, 0, 40, 10, look.accent}});
+    // Each bar to cut: a soft glow, a bright core, and over them the indexed quad that marks
+    // the line for the game (it draws nothing itself).
+    const float lengths[2] = {kBarLength, kBarLength};
+    for (int b = 0; b < e.bars; ++b) {
+        clip.quad(
+            {{0, 0, -10, kBarAngles[b], lengths[b] + 12, kBarWidth + 10, Rgba(255, 220, 90, 70)},
+             {l * 0.5f, 0, -10, kBarAngles[b], lengths[b] + 20, kBarWidth + 16,
+              Rgba(255, 220, 90, 110)},
+             {l, 0, -10, kBarAngles[b], lengths[b] + 12, kBarWidth + 10, Rgba(255, 220, 90, 70)}});
+        clip.still(0, -10, kBarAngles[b], lengths[b], kBarWidth * 0.5f, Rgba(255, 248, 200, 255));
+        clip.still(0, -10, kBarAngles[b], lengths[b], kBarWidth, Rgba(255, 236, 120, 255), true);
+    }
+    clip.addTo(pack, false);
+}
+
+void addEventClosing(PackWriter& pack, const EventLook& e, float scale) {
+    const Look look = lookOf(e.folder);
+    const float l = e.closingLength;
+    Clip clip(l, scale);
+    const Rgba dark = mix(look.skyTo, Rgba(0, 0, 0, 255), 0.35f);
+    clip.quad({{0, 0, 0, 0, 520, 360, Rgba(255, 250, 240, 255)},
+               {l * 0.2f, 0, 0, 0, 520, 360, dark},
+               {l, 0, 0, 0, 520, 360, dark}});
+    clip.still(0, -140, 0, 520, 64, look.ground);
+    // The two halves of the foe part along the cut and fall.
+    clip.quad({{0, -1, 5, 0, 70, 70, look.ink},
+               {l * 0.6f, -60, -40, -50, 70, 70, look.ink},
+               {l, -80, -104, -90, 70, 70, look.ink}});
+    clip.quad({{0, 1, -65, 0, 70, 70, look.ink},
+               {l * 0.6f, 50, -90, 35, 70, 70, look.ink},
+               {l, 70, -112, 80, 70, 70, look.ink}});
+    // The stroke's flash, thinning out.
+    clip.quad({{0, 0, -30, kBarAngles[0], 300, 10, Rgba(255, 255, 255, 255)},
+               {l * 0.4f, 0, -30, kBarAngles[0], 340, 1, look.accent},
+               {l, 0, -30, kBarAngles[0], 340, 0, look.accent}});
+    // Drops of ink.
+    for (int d = 0; d < 4; ++d) {
+        const float dx = -45.0f + 30.0f * static_cast<float>(d);
+        clip.quad({{0, dx * 0.2f, -20, 0, 8, 8, look.accent},
+                   {l * 0.5f, dx * 1.6f, 20, 45, 8, 8, look.accent},
+                   {l, dx * 2.2f, -120, 90, 8, 8, look.accent}});
+    }
+    clip.addTo(pack, false);
+}
+
+struct CutsceneShape {
+    uint16_t folder, part;
+    float length;
+    int tracks;  // at least one past the highest key a hold keeps moving
+};
+
+constexpr CutsceneShape kCutscenes[] = {
+    {86, 0, 4.3f, 8},  {86, 3, 7.6f, 8},   {89, 0, 3.0f, 8},   {89, 1, 4.7f, 8},
+    {89, 4, 1.7f, 8},  {92, 0, 1.5f, 8},   {92, 1, 3.0f, 8},   {95, 0, 1.5f, 8},
+    {95, 3, 3.4f, 8},  {98, 0, 1.6f, 8},   {98, 1, 2.7f, 8},   {98, 2, 2.2f, 10},
+    {98, 3, 2.3f, 9},  {101, 0, 1.4f, 8},  {104, 0, 4.5f, 8},  {104, 2, 4.0f, 14},
+    {104, 3, 1.9f, 9}, {107, 0, 23.4f, 8}, {107, 1, 22.6f, 8},
+};
+
+constexpr EventLook kEvents[] = {
+    {86, 1, 1, 1.0f, 1.7f}, {86, 4, 2, 1.0f, 1.0f}, {86, 6, 2, 1.0f, 1.0f}, {89, 2, 2, 0.8f, 2.5f},
+    {89, 5, 2, 0.8f, 2.5f}, {95, 1, 1, 1.0f, 1.0f}, {104, 1, 2, 3.3f, 0},
+};
+
+// ---- Sounds ----
+
+uint32_t nextNoise(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+// A looping track of whole bars: a low drone whose cycles fit the loop exactly under plucked
+// notes that die away before the loop turns.
+std::vector<int16_t> loopTrack(double root, std::initializer_list<int> steps, double noteSeconds) {
+    const int notes = static_cast<int>(steps.size());
+    const int noteSamples = static_cast<int>(noteSeconds * kSoundRate);
+    const int n = notes * noteSamples;
+    const double seconds = static_cast<double>(n) / kSoundRate;
+    const double drone = std::round(root / 2 * seconds) / seconds;
+    std::vector<int16_t> out(static_cast<size_t>(n));
+    int note = 0;
+    for (int step : steps) {
+        const double f = root * std::pow(2.0, step / 12.0);
+        for (int i = 0; i < noteSamples; ++i) {
+            const double t = static_cast<double>(i) / kSoundRate;
+            const double env = std::min(1.0, t / 0.004) * std::exp(-t * 5.0) *
+                               std::min(1.0, (noteSamples - i) / (0.01 * kSoundRate));
+            const size_t at = static_cast<size_t>(note * noteSamples + i);
+            const double tt = static_cast<double>(at) / kSoundRate;
+            const double v =
+                7000 * env * (std::sin(2 * kPi * f * t) + 0.3 * std::sin(4 * kPi * f * t)) +
+                2200 * std::sin(2 * kPi * drone * tt);
+            out[at] = static_cast<int16_t>(std::clamp(v, -32000.0, 32000.0));
+        }
+        ++note;
+    }
+    return out;
+}
+
+// A burst of noise over a falling tone: a cut, a gust, a thud, by its pitch and length.
+std::vector<int16_t> hit(double from, double to, double seconds, double noise, uint32_t seed) {
+    const int n = static_cast<int>(seconds * kSoundRate);
+    std::vector<int16_t> out(static_cast<size_t>(n));
+    double phase = 0, low = 0;
+    for (int i = 0; i < n; ++i) {
+        const double f = static_cast<double>(i) / n;
+        const double env = std::min(1.0, i / (0.003 * kSoundRate)) * (1 - f) * (1 - f);
+        phase += 2 * kPi * (from + (to - from) * f) / kSoundRate;
+        const double r = static_cast<double>(nextNoise(seed) % 2001) / 1000.0 - 1;
+        low += (r - low) * 0.25;
+        const double v = 11000 * env * ((1 - noise) * std::sin(phase) + noise * low * 2.5);
+        out[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp(v, -32000.0, 32000.0));
+    }
+    return out;
+}
+
+std::vector<uint8_t> wave(const std::vector<int16_t>& samples) {
+    return pcm16Wave(samples, kSoundRate);
+}
+
+}  // namespace
+
+std::vector<uint8_t> storyPack(uint16_t folder, int scale) {
+    const float s = static_cast<float>(scale);
+    PackWriter pack;
+    std::map<uint16_t, std::function<void()>> entries;
+    // The figure clip follows every other entry; the cutscenes name it.
+    res::Id figure;
+    for (const CutsceneShape& c : kCutscenes) {
+        if (c.folder == folder)
+            entries[c.part] = [&pack, &figure, c, s] {
+                addCutscene(pack, c.folder, c.part, c.length, c.tracks, s, figure);
+            };
+    }
+    for (const EventLook& e : kEvents) {
+        if (e.folder != folder)
+            continue;
+        entries[e.opening] = [&pack, e, s] { addEventOpening(pack, e, s); };
+        if (e.closingLength > 0)
+            entries[static_cast<uint16_t>(e.opening + 1)] = [&pack, e, s] {
+                addEventClosing(pack, e, s);
+            };
+    }
+    if (folder == kRunnerFolder)
+        entries[kRunnerClip] = [&pack, s] { addRunner(pack, s); };
+    figure = res::Id(folder, static_cast<uint16_t>(entries.rbegin()->first + 1));
+    entries[figure.res] = [&pack, folder, s] { addFigure(pack, folder, s); };
+    for (const auto& entry : entries)
+        entry.second();
+    return pack.build();
+}
+
+std::vector<uint16_t> storySoundFolders() {
+    return {87, 90, 96, 99, 102, 105, 108, 130, 135};
+}
+
+std::vector<uint8_t> storySoundPack(uint16_t folder) {
+    SoundPack pack;
+    switch (folder) {
+        case 87:  // the forest's theme
+            pack.add(3, wave(loopTrack(220, {0, 3, 5, 7, 10, 7, 5, 3}, 0.35)));
+            break;
+        case 90:  // the village's theme, a door, a gong
+            pack.add(0, wave(loopTrack(196, {0, 5, 7, 12, 7, 5, 3, 0}, 0.3)));
+            pack.add(1, wave(hit(180, 90, 0.25, 0.6, 90)));
+            pack.add(2, wave(blip(330, 0.9, 3.5, kSoundRate)));
+            break;
+        case 96:  // the ship's theme, waves, a splash, a creak
+            pack.add(0, wave(loopTrack(174.6, {0, 2, 5, 7, 5, 2, 0, -2}, 0.4)));
+            pack.add(1, wave(hit(120, 60, 0.6, 0.9, 96)));
+            pack.add(2, wave(hit(400, 90, 0.4, 0.8, 97)));
+            pack.add(3, wave(hit(260, 200, 0.3, 0.3, 98)));
+            break;
+        case 99:  // below deck: two themes and a lamp's hiss
+            pack.add(0, wave(loopTrack(146.8, {0, 3, 7, 3, 0, 3, 8, 7}, 0.33)));
+            pack.add(1, wave(loopTrack(164.8, {0, 7, 5, 3, 5, 7, 10, 12}, 0.25)));
+            pack.add(2, wave(hit(2000, 1200, 0.35, 0.95, 99)));
+            break;
+        case 102:  // the stairway's theme
+            pack.add(0, wave(loopTrack(261.6, {0, 2, 4, 7, 9, 7, 4, 2}, 0.3)));
+            break;
+        case 105:  // sakura's theme
+            pack.add(0, wave(loopTrack(233.1, {0, 5, 7, 10, 12, 10, 7, 5}, 0.32)));
+            break;
+        case 108:  // the last theme and its closing chord
+            pack.add(0, wave(loopTrack(207.7, {0, 3, 7, 10, 7, 3, 0, -5}, 0.38)));
+            pack.add(1, wave(blip(415.3, 1.4, 2.5, kSoundRate)));
+            break;
+        case 130:  // a gun cocked
+            pack.add(2, wave(hit(1500, 900, 0.12, 0.7, 132)));
+            break;
+        case 135:  // the story's cuts and a draw of the blade
+            pack.add(0, wave(hit(900, 300, 0.18, 0.8, 135)));
+            pack.add(1, wave(hit(2400, 1600, 0.25, 0.6, 136)));
+            pack.add(2, wave(hit(600, 200, 0.3, 0.7, 137)));
+            break;
+        default:
+            break;
+    }
+    return pack.build();
+}
+
+bool writeStoryPacks(const std::string& folder) {
+    std::vector<std::pair<int, std::vector<uint8_t>>> packs;
+    for (uint16_t f : storySoundFolders())
+        packs.emplace_back(f, storySoundPack(f));
+    for (uint16_t f : kStoryFolders)
+        packs.emplace_back(f, storyPack(f, 1));
+    if (!writeNumberedPacks(folder, packs))
+        return false;
+    for (uint16_t f : kStoryFolders) {
+        const std::string path = folder + "/" + std::to_string(f) + "@2x.mp";
+        // The larger displays draw the story in their offscreen pass, in points: the same pack.
+        const std::vector<uint8_t> bytes = storyPack(f, 1);
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        if (out && std::fclose(out) != 0)
+            ok = false;
+        if (!ok) {
+            std::fprintf(stderr, "could not write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace vosk::tools::democontent

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vosk::tools::democontent {
+
+// The story overlays' data: the cutscene and story event animations of the story folders 86,
+// 89, 92, 95, 98, 101, 104 and 107 (each also as "@2x", drawn alike: the larger displays draw
+// the story offscreen in points), and the cue sounds
+// they play that no other pack holds (the story tracks of folders 87 to 108 and the sounds of
+// folders 130 and 135; the gorilla's and the monkey's packs 129 and 131 hold the
+// others).
+constexpr uint16_t kStoryFolders[] = {86, 89, 92, 95, 98, 101, 104, 107};
+// The cutscene entry whose element 9 is a nested animation, and that animation's entry.
+constexpr uint16_t kRunnerFolder = 98, kRunnerPart = 2, kRunnerClip = 4;
+
+std::vector<uint8_t> storyPack(uint16_t folder, int scale);
+// The sound folders written here and the pack of one of them.
+std::vector<uint16_t> storySoundFolders();
+std::vector<uint8_t> storySoundPack(uint16_t folder);
+
+// Writes every pack above into folder; false on failure.
+bool writeStoryPacks(const std::string& folder);
+
+}  // namespace vosk::tools::democontent
