@@ -35,6 +35,9 @@ class DemoGame {
           gl(w, h),
           canvas(gl, static_cast<float>(w), static_cast<float>(h)) {
         for (const auto& file : std::filesystem::directory_iterator(dataFolder)) {
+            // Only the files: the folder also holds folders (the music's).
+            if (!file.is_regular_file())
+                continue;
             const std::filesystem::path& p = file.path();
             std::ifstream in(p, std::ios::binary);
             const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
