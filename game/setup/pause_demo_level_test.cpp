@@ -12,9 +12,9 @@
 #include "game/app/game_app.h"
 #include "game/app/game_app_test_fixture.h"
 #include "game/frontend/dialog_view.h"
+#include "game/frontend/options_view.h"
 #include "game/frontend/pause_menu_test_support.h"
 #include "game/frontend/pause_menu_view.h"
-#include "game/frontend/stand_in_view.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/story_event_view.h"
 #include "game/setup/demo_story.h"
@@ -47,6 +47,9 @@ struct Program {
 
     Program() {
         for (const auto& file : std::filesystem::directory_iterator(INKBLADE_DATA_DIR)) {
+            // Only the files: the folder also holds folders (the music's).
+            if (!file.is_regular_file())
+                continue;
             const std::filesystem::path& p = file.path();
             bundle.writeFile(p.stem().string(), p.extension().string().substr(1),
                              readBuilt(p.filename().string()));
@@ -163,7 +166,7 @@ TEST_F(PauseDemoLevelTest, PauseShowsTheMenuOverTheStillLevelAndResumeGoesOn) {
 
 // QUIT asks in words that also fit the end of a two-player game (the two share their texts);
 // OPTIONS, not built yet, shows its name and goes back to the menu on its first tap.
-TEST_F(PauseDemoLevelTest, QuitAsksInItsOwnWordsAndOptionsShowsItsNameAndGoesBack) {
+TEST_F(PauseDemoLevelTest, QuitAsksInItsOwnWordsAndOptionsOpensAndItsDoneGoesBack) {
     Program program;
     GameView* game = program.playFirstForestLevel();
     ASSERT_NE(game, nullptr);
@@ -185,15 +188,11 @@ TEST_F(PauseDemoLevelTest, QuitAsksInItsOwnWordsAndOptionsShowsItsNameAndGoesBac
     program.frames(6);
     ASSERT_EQ(dynamic_cast<QuitConfirmDialog*>(program.app->viewStack_.top()), nullptr);
 
-    const int paperBefore = program.captionInk(40, 100);
     program.tapButton(menuButton(menu, 6));
     program.frames(6);
-    auto* options = dynamic_cast<StandInView*>(program.app->viewStack_.top());
+    auto* options = dynamic_cast<OptionsView*>(program.app->viewStack_.top());
     ASSERT_NE(options, nullptr);
-    EXPECT_EQ(options->kind(), ScreenKind::Options);
-    // Its name in red ink where the pause menu had none of it.
-    EXPECT_GT(program.captionInk(40, 100), paperBefore + 100);
-    program.tapAt(240, 300);
+    program.tapButton(buttonOver(options, OptionsView::kDone));
     program.frames(6);
     EXPECT_EQ(pauseMenu(program.app->viewStack_), menu);
 }

@@ -24,11 +24,13 @@
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/extras_panel_view.h"
 #include "game/frontend/front_end_view.h"
 #include "game/frontend/main_menu_view.h"
-#include "game/frontend/stand_in_view.h"
 #include "game/hero/hero_manager.h"
+#include "game/ingame/cutscene_view.h"
 #include "game/ingame/game_view.h"
+#include "game/ingame/story_event_view.h"
 #include "game/ingame/tutorial_game_view.h"
 #include "game/level/level.h"
 #include "game/maps/map.h"
@@ -143,18 +145,42 @@ class FirstLevelTest : public ::testing::Test {
         for (int i = 0; i < n; ++i)
             delegate_->runFrame();
     }
+    // Frames until done; a story overlay met on the way is passed as a newcomer would.
     bool runUntil(const std::function<bool()>& done, int bound) {
-        for (int i = 0; i < bound && !done(); ++i)
-            delegate_->runFrame();
+        for (int i = 0; i < bound && !done(); ++i) {
+            if (!passStoryOverlay())
+                delegate_->runFrame();
+        }
         return done();
+    }
+    // A cutscene on top is tapped through (a hold at once, a played section once it ran half
+    // a second); a story event is left to run out, its guide lines unstroked. False when
+    // neither is on top, or while a tap through one is under way.
+    bool passStoryOverlay() {
+        if (passing_)
+            return false;
+        if (auto* cutscene = dynamic_cast<CutsceneView*>(top())) {
+            const int i = cutscene->stepIndex();
+            const bool hold = i < cutscene->stepCount() && cutscene->step(i).hold;
+            passing_ = true;
+            if (!game().callPending() && cutscene->stepTime() > (hold ? 0.2f : 0.55f))
+                tapAt(cutscene->rect());
+            else
+                frames(1);
+            passing_ = false;
+            return true;
+        }
+        if (dynamic_cast<StoryEventView*>(top())) {
+            frames(1);
+            return true;
+        }
+        return false;
     }
 
     View* top() {
         for (View& view : game().viewStack_.views()) {
-            if (auto* standIn = dynamic_cast<StandInView*>(&view);
-                standIn && std::string(screenKindName(standIn->kind())) == "ExtrasPanelView")
-                continue;
-            return &view;
+            if (!dynamic_cast<ExtrasPanelView*>(&view))
+                return &view;
         }
         return nullptr;
     }
@@ -282,7 +308,12 @@ class FirstLevelTest : public ::testing::Test {
         const auto inLevel = [&] {
             return gameView() && gameView()->levelNumber() == level && !game().callPending();
         };
-        while (frame < kLevelSeconds * fps() && inLevel()) {
+        while (frame < kLevelSeconds * fps()) {
+            // The level stands still under a story overlay.
+            if (passStoryOverlay())
+                continue;
+            if (!inLevel())
+                break;
             HeroManager& heroes = *map()->heroManager();
             seen.push_back(look());
             if (static_cast<int>(seen.size()) > delay + 1)
@@ -357,6 +388,7 @@ class FirstLevelTest : public ::testing::Test {
     FileSystemRoots oldRoots_;
     std::vector<std::optional<std::string>> oldEnvironment_;
     std::unique_ptr<AppDelegate> delegate_;
+    bool passing_ = false;
 };
 
 TEST_F(FirstLevelTest, OnEasyANewcomerClearsIt) {
