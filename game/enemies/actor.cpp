@@ -90,12 +90,17 @@ bool Actor::slashAndCut(const Vec2<float>& p0, const Vec2<float>& p1, int slashI
     return true;
 }
 
-bool Actor::takeDamage(float amount) {
+HeroManager* Actor::loseHealth(float amount) {
     damageTimer_ = damageTimerMax_;
     health_ -= amount;
     HeroManager* h = heroes();
     if (h && h->isDamageBoostActive())
         health_ -= 3 * slashDamage_;
+    return h;
+}
+
+bool Actor::takeDamage(float amount) {
+    HeroManager* h = loseHealth(amount);
     if (health_ <= 0 && h)
         h->countKill(type_);
     return true;

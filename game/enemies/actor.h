@@ -118,6 +118,9 @@ class Actor {
   protected:
     // The map's hero manager, or null.
     HeroManager* heroes() const;
+    // A blow's loss of health, the hero's damage boost included, and the damage tint's start;
+    // the map's hero manager (or null) for what follows.
+    HeroManager* loseHealth(float amount);
     // The pool's two-player state (the game's without a pool), or null.
     TwoPlayerState* twoPlayer() const;
     // The shadow on the ground below: shadowWidth_ wide on the ground, shrinking with the

@@ -7,11 +7,11 @@
 
 namespace vosk::actor_game {
 
-namespace {
-
-GameApp* game() {
+GameApp* runningGame() {
     return App::instance() ? GameApp::instance() : nullptr;
 }
+
+namespace {
 
 TwoPlayerState*& toolState() {
     static TwoPlayerState* state = nullptr;
@@ -27,30 +27,30 @@ bool toolPlays(bool host) {
 }  // namespace
 
 bool isMultiplayer() {
-    if (GameApp* g = game())
+    if (GameApp* g = runningGame())
         return g->isMultiplayer();
     return toolState() && toolState()->multiplayerActive_;
 }
 
 bool isHost() {
-    if (GameApp* g = game())
+    if (GameApp* g = runningGame())
         return g->isHost();
     return toolPlays(true);
 }
 
 bool isGuest() {
-    if (GameApp* g = game())
+    if (GameApp* g = runningGame())
         return g->isGuest();
     return toolPlays(false);
 }
 
 int takeNextActorId() {
-    GameApp* g = game();
+    GameApp* g = runningGame();
     return g ? g->takeActorId(nullptr) : -1;
 }
 
 TwoPlayerState* twoPlayerState() {
-    if (GameApp* g = game())
+    if (GameApp* g = runningGame())
         return g;
     return toolState();
 }
@@ -60,17 +60,17 @@ void useTwoPlayerState(TwoPlayerState* state) {
 }
 
 void countPlayerKill(int slashId) {
-    if (GameApp* g = game())
+    if (GameApp* g = runningGame())
         ++(slashId == 0 ? g->profile().firstPlayerKills_ : g->profile().secondPlayerKills_);
 }
 
 void playSound(res::Id id) {
-    if (GameApp* g = game())
+    if (GameApp* g = runningGame())
         g->playSound(res::getFile(id), false, true);
 }
 
 void preload(res::Id id) {
-    if (GameApp* g = game())
+    if (GameApp* g = runningGame())
         g->preload(id, true);
 }
 
@@ -80,7 +80,7 @@ float appFps() {
 }
 
 float fireStrikeFactor() {
-    GameApp* g = game();
+    GameApp* g = runningGame();
     if (!g)
         return 0;
     // The save file may hold any level: it is kept inside the table.
@@ -90,7 +90,7 @@ float fireStrikeFactor() {
 }
 
 void countFireKill() {
-    GameApp* g = game();
+    GameApp* g = runningGame();
     if (!g)
         return;
     Profile& profile = g->profile();

@@ -3,13 +3,17 @@
 #include "engine/scene/resource_id.h"
 
 namespace vosk {
+class GameApp;
 struct TwoPlayerState;
-}
+}  // namespace vosk
 
 // What actors and the pool read and write of the game application: the two-player flags, the
 // host's network ids and the players' kill counts. Without a running game application (tools)
 // the game is a single-player one.
 namespace vosk::actor_game {
+
+// The running game application, or null (tools, tests without one).
+GameApp* runningGame();
 
 bool isMultiplayer();
 bool isHost();

@@ -40,9 +40,7 @@ constexpr int kFlameMaxAngle = 85;
 constexpr double kFlameSpeed = 2.9;
 constexpr int kVillageFlame = 0, kForestFlame = 3;
 
-GameApp* runningGame() {
-    return App::instance() ? GameApp::instance() : nullptr;
-}
+using actor_game::runningGame;
 
 }  // namespace
 
@@ -66,15 +64,8 @@ BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>&,
     variant_ = map_->isVillageMap() ? 0 : 1;
     type_ = actor_types::kBurningStick;
 
-    health_ = healthMax_ = record.healthMax;
+    takeBodyRecord(record);
     speed_ = record.speedRunMax;
-    weight_ = record.weight;
-    enterTime_ = record.enterTime;
-    slashDamage_ = record.slashDamage;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
-    attackDistance_ = record.attackDistance;
-    attackDamage_ = record.attackDamage;
     xpOrbChance_ = record.xpOrbChance;
     healthOrbChance_ = record.healthOrbChance;
     xpKill_ = record.xpKill;
@@ -164,13 +155,7 @@ void BurningStick::cutApart(const Vec2<float>&, const Vec2<float>&) {
 }
 
 bool BurningStick::takeDamage(float amount) {
-    damageTimer_ = damageTimerMax_;
-    health_ -= amount;
-    HeroManager* h = heroes();
-    if (h && h->isDamageBoostActive())
-        health_ -= 3 * slashDamage_;
-    if (health_ <= 0 && h)
-        h->countKill(type_);
+    Actor::takeDamage(amount);
     return false;
 }
 

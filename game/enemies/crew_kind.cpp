@@ -57,9 +57,7 @@ int drawHundredths(int min, int max) {
     return static_cast<int>(gameRandom() % (static_cast<long>(max) - min + 1)) + min;
 }
 
-GameApp* runningGame() {
-    return App::instance() ? GameApp::instance() : nullptr;
-}
+using actor_game::runningGame;
 
 }  // namespace
 

@@ -18,7 +18,6 @@ namespace vosk {
 namespace {
 
 constexpr double kTicksPerSecond = 33.333333333333336;
-constexpr double kPhaseBounds[3] = {0.75, 0.5, 0.25};
 constexpr float kLeapSpeed = 40;
 constexpr float kDropSpeed = -20;
 // Rising, gravity pulls at 0.3 of its strength.
@@ -34,7 +33,6 @@ constexpr float kKnockBackTime = 1.2f;
 // The first landing leaves the hero at least 1 health.
 constexpr float kSparedHealth = 1;
 constexpr float kTinyBlow = 0.00001f;
-constexpr float kRestoredHealth = 0.2f;
 constexpr float kShadowScale = 1.5f;
 constexpr double kShadowFade = 650;
 constexpr double kShadowGrowth = 8;
@@ -42,9 +40,7 @@ constexpr float kShadowSide = 0.2f;
 constexpr float kShadowBelow = 5;
 constexpr int kLandingEffect = 12, kBurstEffect = 13;
 
-GameApp* runningGame() {
-    return App::instance() ? GameApp::instance() : nullptr;
-}
+using actor_game::runningGame;
 
 }  // namespace
 
@@ -80,15 +76,8 @@ Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position,
     firstLanding_ = true;
     type_ = actor_types::kGorilla;
 
-    health_ = healthMax_ = record.healthMax;
+    takeBodyRecord(record);
     speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
-    weight_ = record.weight;
-    enterTime_ = record.enterTime;
-    slashDamage_ = record.slashDamage;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
-    attackDistance_ = record.attackDistance;
-    attackDamage_ = record.attackDamage;
     xpKill_ = record.xpKill;
     for (int p = 0; p < 4; ++p)
         jumpTimes_[p] = record.jumpTimes[p];
@@ -238,28 +227,11 @@ void Gorilla::powerStrike(const Vec2<float>&) {
 }
 
 bool Gorilla::takeDamage(float amount) {
-    damageTimer_ = damageTimerMax_;
-    health_ -= amount;
-    HeroManager* h = heroes();
-    if (h && h->isDamageBoostActive())
-        health_ -= 3 * slashDamage_;
-    if (health_ > 0)
-        return true;
-    // Never killed: the story event ends the fight.
-    health_ = kRestoredHealth * healthMax_;
-    if (GameApp* game = runningGame())
-        game->postStoryEvent(map_->isStairwayMap() ? kStairwayDefeatEvent : kDefeatEvent,
-                             static_cast<float>(type_));
-    return false;
+    return takeStoryBossBlow(amount, kDefeatEvent, kStairwayDefeatEvent);
 }
 
 int Gorilla::phase() const {
-    const double h = health_;
-    for (int p = 0; p < 3; ++p) {
-        if (h > static_cast<double>(healthMax_) * kPhaseBounds[p])
-            return p;
-    }
-    return 3;
+    return healthPhase();
 }
 
 Rect<float> Gorilla::blowRect() const {

@@ -17,19 +17,15 @@ namespace vosk {
 namespace {
 
 constexpr double kTicksPerSecond = 33.333333333333336;
-constexpr double kPhaseBounds[3] = {0.75, 0.5, 0.25};
 constexpr float kLeapSpeed = 40;
 constexpr float kDropSpeed = -20;
 // Its body sits this much higher in the shape than the outline's foot.
 constexpr float kBodyLift = 15;
-constexpr float kRestoredHealth = 0.2f;
 constexpr float kShadowScale = 0.8f;
 // While the hero is out of play it waits this long above before dropping in.
 constexpr float kUnavailableWait = 4.0f;
 
-GameApp* runningGame() {
-    return App::instance() ? GameApp::instance() : nullptr;
-}
+using actor_game::runningGame;
 
 }  // namespace
 
@@ -84,15 +80,8 @@ Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position
         game->profile().gameOverTip_ = kGameOverHint;
     type_ = actor_types::kGunslinger;
 
-    health_ = healthMax_ = record.healthMax;
+    takeBodyRecord(record);
     speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
-    weight_ = record.weight;
-    enterTime_ = record.enterTime;
-    slashDamage_ = record.slashDamage;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
-    attackDistance_ = record.attackDistance;
-    attackDamage_ = record.attackDamage;
     xpKill_ = record.xpKill;
     for (int p = 0; p < 4; ++p) {
         phases_[p] = record.phases[p];
@@ -208,28 +197,12 @@ void Gunslinger::powerStrike(const Vec2<float>&) {
 }
 
 bool Gunslinger::takeDamage(float amount) {
-    damageTimer_ = damageTimerMax_;
-    health_ -= amount;
-    HeroManager* h = heroes();
-    if (h && h->isDamageBoostActive())
-        health_ -= 3 * slashDamage_;
-    if (health_ > 0)
-        return true;
-    // Never killed: the story event ends the fight.
-    health_ = kRestoredHealth * healthMax_;
-    if (GameApp* game = runningGame())
-        game->postStoryEvent(map_->isStairwayMap() ? kStairwayDefeatEvent : kDefeatEvent,
-                             static_cast<float>(type_));
-    return false;
+    return takeStoryBossBlow(amount, kDefeatEvent, kStairwayDefeatEvent);
 }
 
 int Gunslinger::phase() const {
-    const double h = health_;
-    for (int p = 0; p < 3; ++p) {
-        if (h > static_cast<double>(healthMax_) * kPhaseBounds[p])
-            return p;
-    }
-    return h > 0 ? 3 : -1;
+    const int p = healthPhase();
+    return p == 3 && health_ <= 0 ? -1 : p;
 }
 
 // The frame

@@ -35,11 +35,8 @@ constexpr float kThrowBelow = 100;
 constexpr double kFirstMine = 40;
 constexpr double kMineSpacing = 55;
 constexpr float kMineSpeed = 15;
-constexpr double kPhaseBounds[3] = {0.75, 0.5, 0.25};
 
-GameApp* runningGame() {
-    return App::instance() ? GameApp::instance() : nullptr;
-}
+using actor_game::runningGame;
 
 // A count from a record, truncated toward zero; not a number gives 0.
 int wholeCount(float value) {
@@ -130,20 +127,13 @@ Hangman::Hangman(ActorManager* pool, Map* map, const Vec2<float>&,
     throwIndex_ = 0;
 
     xpKill_ = record.xpKill;
-    enterTime_ = record.enterTime;
     enterTimer_ = 0;
     position_ = Vec2<float>(map_->startedArenaLeft() + kStartInset, kHangHeight);
     target_ = position_;
     velocity_ = Vec2<float>();
     drawOffset_ = Vec2<float>();
     speed_ = record.speedRunMax;
-    health_ = healthMax_ = record.healthMax;
-    weight_ = record.weight;
-    slashDamage_ = record.slashDamage;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
-    attackDistance_ = record.attackDistance;
-    attackDamage_ = record.attackDamage;
+    takeBodyRecord(record);
     damageTimer_ = 0;
 
     setShape(res::Id(kFolder, 9));
@@ -185,12 +175,7 @@ void Hangman::setupClip(int index, int res, float speed) {
 // Modes and actions
 
 int Hangman::phase() const {
-    const double h = health_;
-    for (int p = 0; p < 3; ++p) {
-        if (h > static_cast<double>(healthMax_) * kPhaseBounds[p])
-            return p;
-    }
-    return 3;
+    return healthPhase();
 }
 
 int Hangman::drawMineCount(int p) const {
@@ -272,11 +257,7 @@ void Hangman::releaseHold() {
 }
 
 bool Hangman::takeDamage(float amount) {
-    damageTimer_ = damageTimerMax_;
-    health_ -= amount;
-    HeroManager* h = heroes();
-    if (h && h->isDamageBoostActive())
-        health_ -= 3.0f * slashDamage_;
+    HeroManager* h = loseHealth(amount);
     if (health_ > 0 && mode_ != kRun)
         setMode(kRun);
     if (health_ <= 0 && h)

@@ -28,9 +28,7 @@ constexpr double kFarReaches = 20;
 constexpr double kNearReaches = 4;
 constexpr float kShortLeapWait = 1.0f;
 
-GameApp* runningGame() {
-    return App::instance() ? GameApp::instance() : nullptr;
-}
+using actor_game::runningGame;
 
 }  // namespace
 
@@ -53,15 +51,8 @@ LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& posi
     type_ = actor_types::kLittleMonkey;
     acceleration_ = Vec2<float>(0, -1.0f);
 
-    health_ = healthMax_ = record.healthMax;
+    takeBodyRecord(record);
     speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
-    weight_ = record.weight;
-    enterTime_ = record.enterTime;
-    slashDamage_ = record.slashDamage;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
-    attackDistance_ = record.attackDistance;
-    attackDamage_ = record.attackDamage;
     xpOrbChance_ = record.xpOrbChance;
     healthOrbChance_ = record.healthOrbChance;
     xpKill_ = record.xpKill;

@@ -31,9 +31,7 @@ constexpr float kRollPeriod = 0.1f;
 constexpr float kPrediction = 17;
 constexpr float kGuardReady = -0.5f;
 
-GameApp* runningGame() {
-    return App::instance() ? GameApp::instance() : nullptr;
-}
+using actor_game::runningGame;
 
 float drawDuration(int min, int max) {
     return static_cast<float>(

@@ -18,7 +18,6 @@ namespace vosk {
 namespace {
 
 constexpr double kTicksPerSecond = 33.333333333333336;
-constexpr double kPhaseBounds[3] = {0.75, 0.5, 0.25};
 // The clocks set on entering the first summon and its first monkey.
 constexpr float kStartSummonClock = 10.0f;
 constexpr float kFirstMonkeyClock = 5.0f;
@@ -30,9 +29,7 @@ constexpr float kShadowScale = 0.8f;
 constexpr int kVoicePeriod = 240;
 constexpr SingleBodyEnemy::BurnMargins kBurnMargins{1500, 1000, 4000};
 
-GameApp* runningGame() {
-    return App::instance() ? GameApp::instance() : nullptr;
-}
+using actor_game::runningGame;
 
 }  // namespace
 
@@ -77,15 +74,8 @@ Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position,
     type_ = actor_types::kPhantom;
     powerEffectHit_ = false;
 
-    health_ = healthMax_ = record.healthMax;
+    takeBodyRecord(record);
     speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
-    weight_ = record.weight;
-    enterTime_ = record.enterTime;
-    slashDamage_ = record.slashDamage;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
-    attackDistance_ = record.attackDistance;
-    attackDamage_ = record.attackDamage;
     xpKill_ = record.xpKill;
     for (int p = 0; p < 4; ++p)
         phases_[p] = record.phases[p];
@@ -208,11 +198,7 @@ bool Phantom::takeDamage(float amount) {
         translucentTimer_ = kTranslucentTints * damageTimerMax_;
         return false;
     }
-    damageTimer_ = damageTimerMax_;
-    health_ -= amount;
-    HeroManager* h = heroes();
-    if (h && h->isDamageBoostActive())
-        health_ -= 3 * slashDamage_;
+    HeroManager* h = loseHealth(amount);
     if (health_ > 0 && (action_ == kIdle || action_ == kSummonStart || action_ == kSummonOne ||
                         action_ == kSummonEnd || action_ == kRun))
         setAction(kHurt);
@@ -222,12 +208,8 @@ bool Phantom::takeDamage(float amount) {
 }
 
 int Phantom::phase() const {
-    const double h = health_;
-    for (int p = 0; p < 3; ++p) {
-        if (h > static_cast<double>(healthMax_) * kPhaseBounds[p])
-            return p;
-    }
-    return h >= 0 ? 3 : -1;
+    const int p = healthPhase();
+    return p == 3 && health_ < 0 ? -1 : p;
 }
 
 // The frame

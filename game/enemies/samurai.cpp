@@ -57,9 +57,7 @@ constexpr uint8_t kGhostAlpha = 204;
 constexpr int kFlickerDraws = 101;
 constexpr int kFlickerShown = 49;
 
-GameApp* runningGame() {
-    return App::instance() ? GameApp::instance() : nullptr;
-}
+using actor_game::runningGame;
 
 long randomBelow(long n) {
     return gameRandom() % n;

@@ -34,6 +34,8 @@ constexpr int kHitOutlineChild = 2;
 constexpr int kAnchorChild = 3;
 // What a missing piece of pack data is warned about, once per kind.
 constexpr int kWarnNoShape = -1;
+constexpr double kPhaseBounds[3] = {0.75, 0.5, 0.25};
+constexpr float kRestoredHealth = 0.2f;
 constexpr int kWarnNoPicture = 4;
 
 constexpr float kHitCooldownAfterSplit = 0.05f;
@@ -148,6 +150,38 @@ Vec2<float> SingleBodyEnemy::bodyWorldPoint() const {
 AnimationClip SingleBodyEnemy::privateClip(res::Id id, float speed) {
     const std::shared_ptr<Animation> a = getAnimation(id);
     return AnimationClip{a ? std::make_shared<Animation>(*a) : nullptr, speed};
+}
+
+void SingleBodyEnemy::takeBodyRecord(const BodyRecordValues& record) {
+    health_ = healthMax_ = record.healthMax;
+    weight_ = record.weight;
+    enterTime_ = record.enterTime;
+    slashDamage_ = record.slashDamage;
+    damageTimerMax_ = record.damageTimerMax;
+    damageColor_ = record.damageColor;
+    attackDistance_ = record.attackDistance;
+    attackDamage_ = record.attackDamage;
+}
+
+int SingleBodyEnemy::healthPhase() const {
+    const double h = health_;
+    for (int p = 0; p < 3; ++p) {
+        if (h > static_cast<double>(healthMax_) * kPhaseBounds[p])
+            return p;
+    }
+    return 3;
+}
+
+bool SingleBodyEnemy::takeStoryBossBlow(float amount, int event, int stairwayEvent) {
+    loseHealth(amount);
+    if (health_ > 0)
+        return true;
+    // Never killed: the story event ends the fight.
+    health_ = kRestoredHealth * healthMax_;
+    if (GameApp* game = actor_game::runningGame())
+        game->postStoryEvent(map_->isStairwayMap() ? stairwayEvent : event,
+                             static_cast<float>(type_));
+    return false;
 }
 
 void SingleBodyEnemy::playClip(int index, bool looped) {

@@ -8,6 +8,7 @@
 #include "engine/scene/resource_id.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/animation_clip.h"
+#include "game/enemies/body_record.h"
 #include "game/enemies/enemy_figure.h"
 
 namespace vosk {
@@ -113,6 +114,15 @@ class SingleBodyEnemy : public Actor {
     Image pictureImage() const;
     // A clip-table entry: a private copy of the pack's animation (none when it is missing).
     static AnimationClip privateClip(res::Id id, float speed);
+    // The values every kind copies from its record (the speed is each kind's own).
+    void takeBodyRecord(const BodyRecordValues& record);
+    // The bosses' phase by the health left: 0 above 0.75 of the maximum, 1 above 0.5, 2 above
+    // 0.25, else 3.
+    int healthPhase() const;
+    // A blow to a boss whose fight a story event ends: at no health left it is never killed
+    // but restored to 0.2 of its maximum, and the event (the stairway's on the stairway) is
+    // posted with the kind as its value. False then.
+    bool takeStoryBossBlow(float amount, int event, int stairwayEvent);
 
     float strikeTimer_ = 0;
     float xpKill_ = 0;
