@@ -18,44 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LaterPlacesLevelTest : public test::LevelPictureTest {
-  protected:
-    int firstEntryOf(int group) const {
-        const ArenaTable& story = app->arenaTables_[0];
-        for (int i = 0; i < story.entryCount; ++i)
-            if (story.entries[i].group == group)
-                return i;
-        return -1;
-    }
-
-    Map* map() {
-        auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
-        auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
-        return level ? level->map() : nullptr;
-    }
-
-    // Plays the place's first level for two seconds, keeps the screen as name.png and counts
-    // its pixels near colour.
-    int playAndKeep(int group, const char* name, Rgba colour) {
-        const int level = firstEntryOf(group);
-        EXPECT_GT(level, 0);
-        seedGameRandom(5);
-        app->profile().gameMode_ = GameMode::Quest;
-        app->profile().resumeCheckpoint_ = true;
-        play(level, 120);
-        const fs::path folder = fs::path(VOSK_LEVEL_PICTURES);
-        fs::create_directories(folder);
-        const std::string path = (folder / (std::string(name) + ".png")).string();
-        const ScreenImage shown = screen();
-        EXPECT_TRUE(writePng(path, shown));
-        int near = 0;
-        for (size_t i = 0; i < shown.rgba.size(); i += 4)
-            near += std::abs(shown.rgba[i] - colour.r) < 14 &&
-                    std::abs(shown.rgba[i + 1] - colour.g) < 14 &&
-                    std::abs(shown.rgba[i + 2] - colour.b) < 14;
-        return near;
-    }
-};
+using LaterPlacesLevelTest = test::LevelPictureTest;
 
 TEST_F(LaterPlacesLevelTest, TheVillagesFirstLevelIsPlayedAndKept) {
     // The plaster of the village's houses.

@@ -18,48 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShipLevelsTest : public test::LevelPictureTest {
-  protected:
-    int firstEntryOf(int group) const {
-        const ArenaTable& story = app->arenaTables_[0];
-        for (int i = 0; i < story.entryCount; ++i)
-            if (story.entries[i].group == group)
-                return i;
-        return -1;
-    }
-
-    Map* map() {
-        auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
-        auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
-        return level ? level->map() : nullptr;
-    }
-
-    void start(int group, int frames) {
-        const int level = firstEntryOf(group);
-        ASSERT_GT(level, 0);
-        seedGameRandom(5);
-        app->profile().gameMode_ = GameMode::Quest;
-        app->profile().resumeCheckpoint_ = true;
-        play(level, frames);
-    }
-
-    // Keeps the screen as name.png and counts its pixels near colour.
-    int keep(const char* name, Rgba colour) {
-        const fs::path folder = fs::path(VOSK_LEVEL_PICTURES);
-        fs::create_directories(folder);
-        const ScreenImage shown = screen();
-        EXPECT_TRUE(writePng((folder / (std::string(name) + ".png")).string(), shown));
-        int near = 0;
-        for (size_t i = 0; i < shown.rgba.size(); i += 4)
-            near += std::abs(shown.rgba[i] - colour.r) < 14 &&
-                    std::abs(shown.rgba[i + 1] - colour.g) < 14 &&
-                    std::abs(shown.rgba[i + 2] - colour.b) < 14;
-        return near;
-    }
-};
+using ShipLevelsTest = test::LevelPictureTest;
 
 TEST_F(ShipLevelsTest, TheShipsFirstLevelIsPlayedAndKept) {
-    start(4, 120);
+    startFirstLevel(4, 120);
     ASSERT_NE(map(), nullptr) << "the story event's view has closed over the deck";
     EXPECT_TRUE(map()->isShipMap());
     EXPECT_EQ(map()->currentArena(), 0);
@@ -67,14 +29,14 @@ TEST_F(ShipLevelsTest, TheShipsFirstLevelIsPlayedAndKept) {
 }
 
 TEST_F(ShipLevelsTest, TheDungeonsFirstLevelIsPlayedAndKept) {
-    start(5, 120);
+    startFirstLevel(5, 120);
     ASSERT_NE(map(), nullptr);
     EXPECT_TRUE(map()->isShipDungeonMap());
     EXPECT_GT(keep("ship_dungeon", Rgba(86, 66, 50, 255)), 4000) << "the dungeon's floor";
 }
 
 TEST_F(ShipLevelsTest, TheDungeonsSticksKeepTheCameraOnTheArenaWhileTheNextLevelIsPending) {
-    start(5, 1);
+    startFirstLevel(5, 1);
     const int sticks = firstEntryOf(5) + 1;
     ASSERT_EQ(app->arenaTables_[0].entries[sticks].arena, 50);
     play(sticks, 60);
@@ -97,7 +59,7 @@ TEST_F(ShipLevelsTest, TheDungeonsSticksKeepTheCameraOnTheArenaWhileTheNextLevel
 }
 
 TEST_F(ShipLevelsTest, TheCargoHoldsHeroLandsAndTheFirstPanelShows) {
-    start(6, 60);
+    startFirstLevel(6, 60);
     ASSERT_NE(map(), nullptr);
     EXPECT_TRUE(map()->isShipCargoMap());
     for (int frame = 0; frame < 1200 && map()->hintState() != 13; ++frame)
