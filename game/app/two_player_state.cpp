@@ -60,6 +60,7 @@ bool TwoPlayerState::queueFrame(const WorldStateRecord* records, int count) {
 
 void TwoPlayerState::clearFrameQueue() {
     checkFrameThread();
+    frameQueueCapacity_ = kFrameQueueCapacity;
     frameQueueCount_ = 0;
     for (int& count : frameRecordCounts_)
         count = 0;

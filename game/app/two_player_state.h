@@ -42,7 +42,8 @@ struct TwoPlayerState {
     // One received frame of count records (those past kWorldStateRecords are not kept); false,
     // and nothing queued, while the queue is full.
     bool queueFrame(const WorldStateRecord* records, int count);
-    // Empties the queue of frames, ids untouched: the two-player maps call it after their update.
+    // Empties the queue of frames (its capacity back to 25), ids untouched: the two-player
+    // maps call it after their update, and the guest's map once when it is built.
     void clearFrameQueue();
     int queuedFrames() const;
     // 0 for a frame that is not queued.

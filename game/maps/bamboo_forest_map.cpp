@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kPlace = 1;
 constexpr int kThirdPower = 2;
-constexpr float kHeroStart = 300;
 const ForestSceneryMap::LayerSource kLayerSources[BambooForestMap::kLayers] = {
     {10, 0, true}, {9, 12, true}, {9, 13, true},  {9, 14, true}, {10, 1, true},
     {10, 4, true}, {10, 5, true}, {10, 6, true},  {10, 7, true}, {10, 10, true},
@@ -47,16 +46,23 @@ int BambooForestMap::transitOfArenaCode(int code) {
 }
 
 BambooForestMap::BambooForestMap(int levelNumber, int arenaCode)
-    : ForestSceneryMap(levelNumber, kLayers, kMiddleTile, kFrontTile) {
+    : BambooForestMap(levelNumber, arenaCode, MapBuild()) {}
+
+BambooForestMap::BambooForestMap(int levelNumber, int arenaCode, const MapBuild& build)
+    : ForestSceneryMap(levelNumber, kLayers, kMiddleTile, kFrontTile, build) {
     arenaCode_ = arenaCode;
-    chooseStartArena();
+    if (!build.twoPlayer())
+        chooseStartArena();
     setColors(game().configs().bambooForest());
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
-    if (heroManager_)
-        heroManager_->spawnHero({currentArenaLeft() - kHeroStart, groundHeight_});
-    loadArenaWaves(arenas_[currentArena_].entryIndex);
+    spawnStartHeroes();
+    loadStartWaves();
+    if (build.twoPlayer()) {
+        onArenaStart(levelNumber_);
+        return;
+    }
     onArenaStart(currentArena_);
     game().profile().resumeCheckpoint_ = false;
 }

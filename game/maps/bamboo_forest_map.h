@@ -5,6 +5,7 @@
 
 #include "game/maps/forest_scenery_map.h"
 #include "game/maps/map.h"
+#include "game/maps/two_player_map.h"
 
 namespace vosk {
 
@@ -21,6 +22,7 @@ class BambooForestMap : public ForestSceneryMap {
     static constexpr int kFrontTile = 13;
 
     BambooForestMap(int levelNumber, int arenaCode);
+    BambooForestMap(int levelNumber, int arenaCode, const MapBuild& build);
     ~BambooForestMap() override;
 
     void buildLayers() override;
@@ -49,5 +51,10 @@ class BambooForestMap : public ForestSceneryMap {
     int postedLevel_ = -1;
     bool postedDirect_ = false;
 };
+
+using BambooForestMapMultiplayerServer =
+    TwoPlayerMap<BambooForestMap, MapClass::BambooForestMapMultiplayerServer>;
+using BambooForestMapMultiplayerClient =
+    TwoPlayerMap<BambooForestMap, MapClass::BambooForestMapMultiplayerClient>;
 
 }  // namespace vosk

@@ -20,8 +20,9 @@ float groundOfForest() {
 
 }  // namespace
 
-ForestSceneryMap::ForestSceneryMap(int levelNumber, int layers, int middleTile, int frontTile)
-    : Map(levelNumber, groundOfForest()),
+ForestSceneryMap::ForestSceneryMap(int levelNumber, int layers, int middleTile, int frontTile,
+                                   const MapBuild& build)
+    : Map(levelNumber, groundOfForest(), build),
       sceneryLayers_(layers),
       middleTileLayer_(middleTile),
       frontTileLayer_(frontTile),

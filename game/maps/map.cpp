@@ -2,6 +2,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/display_type.h"
+#include "engine/core/log_message.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_queue.h"
@@ -10,6 +11,7 @@
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
 #include "game/config/color_text.h"
+#include "game/config/game_configs.h"
 #include "game/config/map_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
@@ -22,6 +24,8 @@ namespace {
 
 constexpr uint16_t kOrbFolder = 79;
 constexpr int kGoalOrbs = 12;
+// The heroes start this far left of the start arena.
+constexpr float kHeroStart = 300;
 
 bool onTablet() {
     const App* app = App::instance();
@@ -65,8 +69,21 @@ Map::Map() {
     setUpCommon();
 }
 
-Map::Map(int levelNumber, float groundHeight) : groundHeight_(groundHeight) {
-    setUpCommon();
+Map::Map(int levelNumber, float groundHeight) : Map() {
+    groundHeight_ = groundHeight;
+    setUpSingle(levelNumber);
+}
+
+Map::Map(int levelNumber, float groundHeight, const MapBuild& build) : Map() {
+    if (build.twoPlayer()) {
+        setUpTwoPlayer(levelNumber, groundHeight, build);
+    } else {
+        groundHeight_ = groundHeight;
+        setUpSingle(levelNumber);
+    }
+}
+
+void Map::setUpSingle(int levelNumber) {
     const bool tablet = onTablet();
     auto dim = std::make_unique<ColorQuadDrawable>(false, Rgba(0, 0, 0, 155));
     dimQuad_ = dim.get();
@@ -90,12 +107,57 @@ Map::Map(int levelNumber, float groundHeight) : groundHeight_(groundHeight) {
     hitColor_ = Rgba(255, 100, 100, 255);
     levelNumber_ = levelNumber;
     layerCount_ = 0;
+    createParts();
+}
 
+void Map::setUpTwoPlayer(int levelNumber, float groundHeight, const MapBuild& build) {
+    side_ = build.side;
+    GameApp* g = game();
+    // Frames received before the match's map existed belong to no map of this match.
+    if (g && build.guest())
+        g->clearFrameQueue();
+    levelNumber_ = levelNumber;
+    if (build.logName)
+        LogMessage(LOG_ERROR) << build.logName << " init";
+    groundHeight_ = groundHeight;
+    if (g)
+        g->profile().resetPowerCharges(0);
+    if (build.logName && build.side == MapBuild::Side::Host)
+        LogMessage(LOG_ERROR) << build.logName << " init 1";
+    currentArena_ = 0;
+
+    reseedGameRandomForPlace();
+    shakeMediumTime_ = 0;
+    shakeSmallTime_ = 0;
+    shakeStrongTime_ = 0;
+    screenWidth_ = onTablet() ? 512.0f : 480.0f;
+    screenHeight_ = 320;
+    layerCount_ = 0;
+    createParts();
+}
+
+void Map::createParts() {
     heroManager_ = std::make_unique<HeroManager>(this);
     actorManager_ = std::make_unique<ActorManager>(this);
     effectPool_ = std::make_unique<EffectPool>(this);
     createOrbPools();
     allocateWaves();
+}
+
+void Map::spawnStartHeroes() {
+    if (!heroManager_)
+        return;
+    const Vec2<float> start(currentArenaLeft() - kHeroStart, groundHeight_);
+    heroManager_->spawnHero(start);
+    if (side_ != MapBuild::Side::Single)
+        heroManager_->spawnHero(start);
+}
+
+void Map::loadStartWaves() {
+    if (side_ != MapBuild::Side::Single)
+        loadArenaWaves(levelNumber_);
+    else if (arenas_ && arenaCount_ > 0)
+        loadArenaWaves(arenas_[arenaIndex(currentArena_)].entryIndex);
 }
 
 Map::~Map() {
@@ -126,6 +188,11 @@ void Map::setColors(const MapConfig& config) {
     stageColor_ = parseColor(config.stage_color.value());
     deathColor_ = parseColor(config.death_color.value());
     hitColor_ = parseColor(config.hit_color.value());
+}
+
+void Map::setColorsOf(const MapConfig& own, const MapBuild& build) {
+    GameApp* g = game();
+    setColors(build.twoPlayer() || !g ? own : g->configs().bambooForest());
 }
 
 // ---- Layers ----

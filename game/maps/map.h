@@ -10,6 +10,7 @@
 #include "engine/render/transform.h"
 #include "game/maps/arena_records.h"
 #include "game/maps/layer_record.h"
+#include "game/maps/map_build.h"
 
 namespace vosk {
 
@@ -47,9 +48,10 @@ using EffectParams = EffectSpawn;
 // derives from it, supplies its layers, arenas and drawing, and replaces what its own rules
 // change.
 //
-// Two base constructors: the single-player one does the whole set-up; the default one, for the
-// two-player classes (and stand-ins in tests), leaves the three managers and the orb pools
-// null and the screen size 0, and the class does the rest itself.
+// Two base constructors: the single-player one does the whole set-up; the default one (stand-ins
+// in tests) leaves the three managers and the orb pools null and the screen size 0. A place
+// builds on the third, protected one, which picks the single-player or the two-player set-up
+// by its MapBuild.
 class Map {
   public:
     static constexpr int kWaveCapacity = 200;
@@ -79,6 +81,9 @@ class Map {
 
     Map(const Map&) = delete;
     Map& operator=(const Map&) = delete;
+
+    // The side this map plays; Single outside a match.
+    MapBuild::Side side() const { return side_; }
 
     // Makes both orb pools: health orbs {79,11}/{79,12}, XP orbs {79,13}/{79,14}.
     void createOrbPools();
@@ -297,6 +302,24 @@ class Map {
     Node* hintNode() const { return hintNode_.get(); }
 
   protected:
+    // A place's base. Single-player: the set-up of Map(levelNumber, groundHeight). Two-player:
+    // the default form, then (the guest first empties the world-state queue) the level number
+    // kept, the log line "<class> init", the ground height, player 0's charges reset, the
+    // host's "<class> init 1", arena 0, and the seeding, timers, screen, managers, pools and
+    // wave records of the single-player set-up; no story progress and no darkening quad.
+    Map(int levelNumber, float groundHeight, const MapBuild& build);
+
+    // The start arena's heroes on the ground, its left - 300: one, two in a match.
+    void spawnStartHeroes();
+    // The waves a place starts with: the start arena's entry alone, the entry numbered by the
+    // level in a match.
+    void loadStartWaves();
+    // The frame of a two-player map: shake timers, the scene, the waves every frame, heroes,
+    // actors, orbs and effects, orb collection (and the ship cargo's hint), then the received
+    // world-state frames are emptied. No darkening, banner, arena exit, tower flag or
+    // checkpoint: a match stays in its arena.
+    void updateTwoPlayer(float dt);
+
     // The current arena begins: its scroll limits (a transit arena spans its neighbours), the
     // hero walks in, the place's own start.
     void enterCurrentArena();
@@ -304,6 +327,8 @@ class Map {
     void allocateLayers(int count);
     // The five colours from a place's record, in its field order.
     void setColors(const MapConfig& config);
+    // The later places' colours: their own record's in a match, else the bamboo forest's.
+    void setColorsOf(const MapConfig& own, const MapBuild& build);
     // The arena index clamped into the list (0 without arenas).
     int arenaIndex(int arena) const;
     // How many entries of the mode's entry list a place looks at: at most limit, never more
@@ -375,6 +400,11 @@ class Map {
 
     // The step of the frame's timers and darkening; places with a frame of their own use it.
     void updateTimers(float dt);
+    void updateShakeTimers(float dt);
+    // The frame's middle: heroes at dt, actors (dt, scene step), both orb pools, the effects.
+    void updateWorld(float dt, float scene);
+    // The orbs near the hero handed to the heroes.
+    void collectOrbs();
 
     // ---- What a place adds to draw ----
     // The darkening quad's alpha at full darkness (times dimLevel_); 0 draws none. The base
@@ -390,8 +420,14 @@ class Map {
     static void overrideSprites(bool on, const Rgba& colour = Rgba(0, 0, 0, 255));
 
   private:
-    // What both constructors do first.
+    // What every constructor does first.
     void setUpCommon();
+    void setUpSingle(int levelNumber);
+    void setUpTwoPlayer(int levelNumber, float groundHeight, const MapBuild& build);
+    // The managers, the effect pool, the orb pools and the wave records.
+    void createParts();
+
+    MapBuild::Side side_ = MapBuild::Side::Single;
     bool orbsMayDrop(bool health);
 };
 

@@ -170,7 +170,15 @@ void Map::buildArenaList(const ArenaSource& source, int counted) {
     GameApp* g = game();
     const GameMode mode = gameMode();
     freeArenas();
-    if (mode == GameMode::Challenge || mode == GameMode::TwoPlayerLevel) {
+    if (side_ != MapBuild::Side::Single && mode != GameMode::TwoPlayerLevel) {
+        // A match plays one arena: the one of the code the level built it with (the first
+        // entry's), whatever place its table's entries name.
+        arenas_ = std::make_unique<ArenaRecord[]>(1);
+        arenaCount_ = 1;
+        arenas_[0].layerIndex = layerOfArenaCode(arenaCode_, source);
+        arenas_[0].transitFlag = transitOfArenaCode(arenaCode_, source);
+        arenas_[0].entryIndex = levelNumber_;
+    } else if (mode == GameMode::Challenge || mode == GameMode::TwoPlayerLevel) {
         int code = 0;
         const int c = g ? g->profile().challengeIndex_ : -1;
         if (mode == GameMode::Challenge && c >= 0 && c < GameApp::kChallenges)
@@ -441,6 +449,10 @@ void Map::spawnOfType(int type, bool entering, bool samuraiHero) {
 }
 
 void Map::startWave(int w) {
+    // The guest's enemies are the host's: its place spawns none, also while being built (when
+    // the guest class's own empty operation is not yet the one called).
+    if (side_ == MapBuild::Side::Guest)
+        return;
     currentWave_ = w;
     waveTime_ = 0;
     if (w < 0 || !waves_)
@@ -468,6 +480,8 @@ void Map::startWave(int w) {
 }
 
 void Map::updateWaves(float dt) {
+    if (side_ == MapBuild::Side::Guest)
+        return;
     if (!waves_)
         return;
     if (currentWave_ < 0 || currentWave_ >= waveCount_ || currentWave_ >= waveCapacity_) {

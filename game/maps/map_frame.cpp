@@ -42,10 +42,37 @@ void Map::updateTimers(float dt) {
         if (dimLevel_ < dimTarget_)
             dimLevel_ = dimTarget_;
     }
+    updateShakeTimers(dt);
+    bannerTime_ -= dt;
+}
+
+void Map::updateShakeTimers(float dt) {
     shakeMediumTime_ -= dt;
     shakeSmallTime_ -= dt;
     shakeStrongTime_ -= dt;
-    bannerTime_ -= dt;
+}
+
+void Map::updateWorld(float dt, float scene) {
+    if (heroManager_)
+        heroManager_->updateHeroes(dt);
+    if (actorManager_)
+        actorManager_->update(dt, scene);
+    if (healthOrbs_)
+        healthOrbs_->update(dt);
+    if (xpOrbs_)
+        xpOrbs_->update(dt);
+    if (effectPool_)
+        effectPool_->update(dt, scene);
+}
+
+void Map::collectOrbs() {
+    if (!heroManager_)
+        return;
+    const Vec2<float> p = heroManager_->heroPosition();
+    if (healthOrbs_)
+        heroManager_->addHealthOrbs(healthOrbs_->collect(p));
+    if (xpOrbs_)
+        heroManager_->addXpOrbs(xpOrbs_->collect(p));
 }
 
 void Map::update(float dt) {
@@ -57,23 +84,8 @@ void Map::update(float dt) {
     // While the controlled hero has no health left no wave advances and nobody spawns.
     if (heroManager_ && heroManager_->healthRatio() > 0)
         updateWaves(scene);
-    if (heroManager_)
-        heroManager_->updateHeroes(dt);
-    if (actorManager_)
-        actorManager_->update(dt, scene);
-    if (healthOrbs_)
-        healthOrbs_->update(dt);
-    if (xpOrbs_)
-        xpOrbs_->update(dt);
-    if (effectPool_)
-        effectPool_->update(dt, scene);
-    if (heroManager_) {
-        const Vec2<float> p = heroManager_->heroPosition();
-        if (healthOrbs_)
-            heroManager_->addHealthOrbs(healthOrbs_->collect(p));
-        if (xpOrbs_)
-            heroManager_->addXpOrbs(xpOrbs_->collect(p));
-    }
+    updateWorld(dt, scene);
+    collectOrbs();
     updateHint(dt);
 
     Profile* p = profile();
@@ -85,6 +97,25 @@ void Map::update(float dt) {
         p->towerHeroDown_ = true;
     if (p)
         p->currentLevel_ = levelNumber_ + currentArena_;
+}
+
+void Map::updateTwoPlayer(float dt) {
+    updateShakeTimers(dt);
+    const float scene = isSlowMotionState() ? dt * kSlowMotion : dt;
+    onUpdate(scene);
+    updateLayers(scene);
+    updatePlace(scene);
+    // Every frame, whatever the heroes' health: the partner may still be fighting.
+    updateWaves(scene);
+    updateWorld(dt, scene);
+    collectOrbs();
+    // A landed hero waits for the ship cargo's story panels to close; without the hint's
+    // clock it would wait for ever.
+    if (isShipCargoMap())
+        updateHint(dt);
+    // The actors replayed the received frames in their update; they are spent.
+    if (App::instance())
+        GameApp::instance()->clearFrameQueue();
 }
 
 void Map::draw(const Vec2<float>& offset, const Rect<float>& rect, const Transform& transform) {

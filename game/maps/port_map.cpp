@@ -15,7 +15,6 @@ namespace vosk {
 
 namespace {
 
-constexpr float kHeroStart = 300;
 constexpr float kDrift = 20;
 constexpr float kEdge = 50;
 constexpr int kCutscene = 92;
@@ -84,24 +83,34 @@ float PortMap::rightShift(int layer) {
     }
 }
 
-PortMap::PortMap(int levelNumber, int arenaCode) : Map(levelNumber, groundOfPort()) {
+PortMap::PortMap(int levelNumber, int arenaCode) : PortMap(levelNumber, arenaCode, MapBuild()) {}
+
+PortMap::PortMap(int levelNumber, int arenaCode, const MapBuild& build)
+    : Map(levelNumber, groundOfPort(), build) {
     GameApp& g = game();
     Profile& p = g.profile();
-    // Reaching the port completes the village.
-    if (p.gameMode_ == GameMode::Quest)
-        p.achievementCompleteQuestVillage_ = 1;
     arenaCode_ = arenaCode;
-    chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
+    if (!build.twoPlayer()) {
+        // Reaching the port completes the village.
+        if (p.gameMode_ == GameMode::Quest)
+            p.achievementCompleteQuestVillage_ = 1;
+        chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
+    }
     drifters_ = std::make_unique<SceneryTile[]>(kDrifters);
     // The port's single-player colours are the bamboo forest's.
-    setColors(g.configs().bambooForest());
+    setColorsOf(g.configs().port(), build);
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
-    if (heroManager_)
-        heroManager_->spawnHero({currentArenaLeft() - kHeroStart, groundHeight_});
+    // From the arena's moved left edge.
+    spawnStartHeroes();
+    if (build.twoPlayer()) {
+        loadStartWaves();
+        onArenaStart(levelNumber_);
+        return;
+    }
     onArenaStart(currentArena_);
-    loadArenaWaves(arenas_[currentArena_].entryIndex);
+    loadStartWaves();
     // Cleared last: the start arena's cutscenes skip on a restart, later arenas' do not.
     p.resumeCheckpoint_ = false;
 }

@@ -4,6 +4,7 @@
 
 #include "game/maps/forest_scenery_map.h"
 #include "game/maps/map.h"
+#include "game/maps/two_player_map.h"
 
 namespace vosk {
 
@@ -26,6 +27,7 @@ class PortMap : public Map {
     static constexpr int kTransitLayer = 19;
 
     PortMap(int levelNumber, int arenaCode);
+    PortMap(int levelNumber, int arenaCode, const MapBuild& build);
     ~PortMap() override;
 
     void buildLayers() override;
@@ -56,5 +58,8 @@ class PortMap : public Map {
   private:
     std::unique_ptr<SceneryTile[]> drifters_;
 };
+
+using PortMapMultiplayerServer = TwoPlayerMap<PortMap, MapClass::PortMapMultiplayerServer>;
+using PortMapMultiplayerClient = TwoPlayerMap<PortMap, MapClass::PortMapMultiplayerClient>;
 
 }  // namespace vosk

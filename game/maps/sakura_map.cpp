@@ -18,7 +18,6 @@ namespace vosk {
 
 namespace {
 
-constexpr float kHeroStart = 300;
 constexpr uint16_t kPack = 31;
 constexpr int kOpeningCutscene = 104;
 constexpr float kTabletBossArena = 512;
@@ -64,23 +63,30 @@ int SakuraMap::transitOfArenaCode(int code) {
 }
 
 SakuraMap::SakuraMap(int levelNumber, int arenaCode, int /*ignored*/, int mapType)
-    : Map(levelNumber, groundOfGrove()) {
+    : SakuraMap(levelNumber, arenaCode, mapType, MapBuild()) {}
+
+SakuraMap::SakuraMap(int levelNumber, int arenaCode, const MapBuild& build)
+    : SakuraMap(levelNumber, arenaCode, kPlace, build) {}
+
+SakuraMap::SakuraMap(int levelNumber, int arenaCode, int mapType, const MapBuild& build)
+    : Map(levelNumber, groundOfGrove(), build) {
     GameApp& g = game();
     Profile& p = g.profile();
-    // Reaching the grove completes the stairway.
-    if (p.gameMode_ == GameMode::Quest)
-        p.achievementCompleteQuestStairway_ = 1;
     arenaCode_ = arenaCode;
     mapType_ = mapType;
-    // A resumed level starts in its own arena, as in the other places.
-    chooseStartArena(mapType_, countedEntries(ArenaTable::kEntries));
-    setColors(g.configs().bambooForest());
+    if (!build.twoPlayer()) {
+        // Reaching the grove completes the stairway.
+        if (p.gameMode_ == GameMode::Quest)
+            p.achievementCompleteQuestStairway_ = 1;
+        // A resumed level starts in its own arena, as in the other places.
+        chooseStartArena(mapType_, countedEntries(ArenaTable::kEntries));
+    }
+    setColorsOf(g.configs().sakura(), build);
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
-    if (heroManager_)
-        heroManager_->spawnHero({currentArenaLeft() - kHeroStart, groundHeight_});
-    loadArenaWaves(arenas_[currentArena_].entryIndex);
+    spawnStartHeroes();
+    loadStartWaves();
     const float left = std::trunc(currentArenaLeft());
     const float right = std::trunc(currentArenaRight());
     for (int i = 0; i < kStartPetals; ++i) {

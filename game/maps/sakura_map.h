@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/maps/map.h"
+#include "game/maps/two_player_map.h"
 
 namespace vosk {
 
@@ -27,6 +28,8 @@ class SakuraMap : public Map {
 
     // mapType: 8 or 9, the map group whose entries the map plays.
     SakuraMap(int levelNumber, int arenaCode, int ignored, int mapType);
+    // A two-player side: map type 8.
+    SakuraMap(int levelNumber, int arenaCode, const MapBuild& build);
     ~SakuraMap() override;
 
     void buildLayers() override;
@@ -45,6 +48,8 @@ class SakuraMap : public Map {
     static int transitOfArenaCode(int code);
 
   protected:
+    SakuraMap(int levelNumber, int arenaCode, int mapType, const MapBuild& build);
+
     // The boss's music while a boss is on the field.
     void playTheme();
     // A whole x from left to right; left itself when the range is empty.
@@ -67,5 +72,8 @@ class SakuraMapVariant : public SakuraMap {
     bool isSakuraVariantMap() override { return true; }
     void onArenaStart(int arena) override;
 };
+
+using SakuraMapMultiplayerServer = TwoPlayerMap<SakuraMap, MapClass::SakuraMapMultiplayerServer>;
+using SakuraMapMultiplayerClient = TwoPlayerMap<SakuraMap, MapClass::SakuraMapMultiplayerClient>;
 
 }  // namespace vosk

@@ -14,7 +14,6 @@ namespace vosk {
 
 namespace {
 
-constexpr float kHeroStart = 300;
 constexpr int kCutscene = 98;
 constexpr uint16_t kThemeFolder = 115;
 
@@ -32,19 +31,26 @@ float groundOfCargo() {
 
 }  // namespace
 
-ShipCargoMap::ShipCargoMap(int levelNumber, int arenaCode) : Map(levelNumber, groundOfCargo()) {
+ShipCargoMap::ShipCargoMap(int levelNumber, int arenaCode)
+    : ShipCargoMap(levelNumber, arenaCode, MapBuild()) {}
+
+ShipCargoMap::ShipCargoMap(int levelNumber, int arenaCode, const MapBuild& build)
+    : Map(levelNumber, groundOfCargo(), build) {
     GameApp& g = game();
     Profile& p = g.profile();
     arenaCode_ = arenaCode;
-    chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
-    setColors(g.configs().bambooForest());
+    if (!build.twoPlayer())
+        chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
+    setColorsOf(g.configs().shipCargo(), build);
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
-    // The hero flies in and, once landed, opens the story panels.
-    if (heroManager_)
-        heroManager_->spawnHero({currentArenaLeft() - kHeroStart, groundHeight_});
-    loadArenaWaves(arenas_[currentArena_].entryIndex);
+    // The heroes fly in and, once landed, open the story panels.
+    spawnStartHeroes();
+    loadStartWaves();
+    // A match chooses no music when it is built: the theme playing goes on.
+    if (build.twoPlayer())
+        return;
     chooseTheme();
     p.resumeCheckpoint_ = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/maps/map.h"
+#include "game/maps/two_player_map.h"
 
 namespace vosk {
 
@@ -23,6 +24,7 @@ class ShipCargoMap : public Map {
     static constexpr float kTabletMargin = 16;
 
     ShipCargoMap(int levelNumber, int arenaCode);
+    ShipCargoMap(int levelNumber, int arenaCode, const MapBuild& build);
     ~ShipCargoMap() override;
 
     void buildLayers() override;
@@ -41,5 +43,8 @@ class ShipCargoMap : public Map {
   private:
     void chooseTheme();
 };
+
+using ShipCargoMapMultiplayerServer = TwoPlayerMap<ShipCargoMap, MapClass::ShipCargoMapMultiplayerServer>;
+using ShipCargoMapMultiplayerClient = TwoPlayerMap<ShipCargoMap, MapClass::ShipCargoMapMultiplayerClient>;
 
 }  // namespace vosk

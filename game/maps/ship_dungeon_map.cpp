@@ -12,7 +12,6 @@ namespace vosk {
 
 namespace {
 
-constexpr float kHeroStart = 300;
 constexpr int kCutscene = 98;
 constexpr uint16_t kThemeFolder = 115;
 
@@ -45,20 +44,28 @@ int ShipDungeonMap::transitOfArenaCode(int code) {
 }
 
 ShipDungeonMap::ShipDungeonMap(int levelNumber, int arenaCode)
-    : Map(levelNumber, groundOfDungeon()) {
+    : ShipDungeonMap(levelNumber, arenaCode, MapBuild()) {}
+
+// The dungeon's two-player classes write no log lines.
+ShipDungeonMap::ShipDungeonMap(int levelNumber, int arenaCode, const MapBuild& build)
+    : Map(levelNumber, groundOfDungeon(), build.silent()) {
     GameApp& g = game();
     Profile& p = g.profile();
     arenaCode_ = arenaCode;
     currentArena_ = 0;
-    if (p.gameMode_ != GameMode::Quest && p.gameMode_ != GameMode::Waves)
+    if (!build.twoPlayer() && p.gameMode_ != GameMode::Quest && p.gameMode_ != GameMode::Waves)
         levelNumber_ = 0;
-    setColors(g.configs().bambooForest());
+    setColorsOf(g.configs().shipDungeon(), build);
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
-    if (heroManager_)
-        heroManager_->spawnHero({currentArenaLeft() - kHeroStart, groundHeight_});
-    loadArenaWaves(arenas_[currentArena_].entryIndex);
+    spawnStartHeroes();
+    loadStartWaves();
+    // A match picks its music here too.
+    if (build.twoPlayer()) {
+        onArenaStart(levelNumber_);
+        return;
+    }
     onArenaStart(currentArena_);
     p.resumeCheckpoint_ = false;
 }

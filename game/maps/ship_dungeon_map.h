@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/maps/map.h"
+#include "game/maps/two_player_map.h"
 
 namespace vosk {
 
@@ -21,6 +22,7 @@ class ShipDungeonMap : public Map {
     static constexpr float kSurvivalFrontFactor = 1.155f;
 
     ShipDungeonMap(int levelNumber, int arenaCode);
+    ShipDungeonMap(int levelNumber, int arenaCode, const MapBuild& build);
     ~ShipDungeonMap() override;
 
     void buildLayers() override;
@@ -37,5 +39,8 @@ class ShipDungeonMap : public Map {
     static int layerOfArenaCode(int code);
     static int transitOfArenaCode(int code);
 };
+
+using ShipDungeonMapMultiplayerServer = TwoPlayerMap<ShipDungeonMap, MapClass::ShipDungeonMapMultiplayerServer>;
+using ShipDungeonMapMultiplayerClient = TwoPlayerMap<ShipDungeonMap, MapClass::ShipDungeonMapMultiplayerClient>;
 
 }  // namespace vosk

@@ -15,7 +15,6 @@ namespace vosk {
 
 namespace {
 
-constexpr float kHeroStart = 300;
 constexpr float kCreep = 10;
 constexpr int kCutscene = 95;
 constexpr uint16_t kThemeFolder = 114;
@@ -51,24 +50,32 @@ int ShipMap::transitOfArenaCode(int code) {
     return Map::transitOfArenaCode(code, kArenas);
 }
 
-ShipMap::ShipMap(int levelNumber, int arenaCode) : Map(levelNumber, groundOfShip()) {
+ShipMap::ShipMap(int levelNumber, int arenaCode) : ShipMap(levelNumber, arenaCode, MapBuild()) {}
+
+ShipMap::ShipMap(int levelNumber, int arenaCode, const MapBuild& build)
+    : Map(levelNumber, groundOfShip(), build) {
     GameApp& g = game();
     Profile& p = g.profile();
-    // Reaching the ship completes the port.
-    if (p.gameMode_ == GameMode::Quest)
-        p.achievementCompleteQuestPort_ = 1;
     arenaCode_ = arenaCode;
-    chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
+    if (!build.twoPlayer()) {
+        // Reaching the ship completes the port.
+        if (p.gameMode_ == GameMode::Quest)
+            p.achievementCompleteQuestPort_ = 1;
+        chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
+    }
     frontTiles_ = std::make_unique<SceneryTile[]>(kTiles);
     middleTiles_ = std::make_unique<SceneryTile[]>(kTiles);
-    setColors(g.configs().bambooForest());
+    setColorsOf(g.configs().ship(), build);
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
-    if (heroManager_)
-        heroManager_->spawnHero({currentArenaLeft() - kHeroStart, groundHeight_});
+    spawnStartHeroes();
     // Unlike the port, the waves are in place before the arena's start.
-    loadArenaWaves(arenas_[currentArena_].entryIndex);
+    loadStartWaves();
+    if (build.twoPlayer()) {
+        onArenaStart(levelNumber_);
+        return;
+    }
     onArenaStart(currentArena_);
     // Cleared last: the start arena's story skips its cutscene on a restart.
     p.resumeCheckpoint_ = false;

@@ -4,6 +4,7 @@
 
 #include "game/maps/forest_scenery_map.h"
 #include "game/maps/map.h"
+#include "game/maps/two_player_map.h"
 
 namespace vosk {
 
@@ -31,6 +32,7 @@ class ShipMap : public Map {
     static constexpr int kCrateKeys[2] = {0, 17};
 
     ShipMap(int levelNumber, int arenaCode);
+    ShipMap(int levelNumber, int arenaCode, const MapBuild& build);
     ~ShipMap() override;
 
     void buildLayers() override;
@@ -64,5 +66,8 @@ class ShipMap : public Map {
     std::unique_ptr<SceneryTile[]> frontTiles_;
     std::unique_ptr<SceneryTile[]> middleTiles_;
 };
+
+using ShipMapMultiplayerServer = TwoPlayerMap<ShipMap, MapClass::ShipMapMultiplayerServer>;
+using ShipMapMultiplayerClient = TwoPlayerMap<ShipMap, MapClass::ShipMapMultiplayerClient>;
 
 }  // namespace vosk

@@ -17,7 +17,6 @@ namespace vosk {
 
 namespace {
 
-constexpr float kHeroStart = 300;
 constexpr float kParallax = 0.8f;
 constexpr int kDistantTiles = 5;
 constexpr int kOpeningCutscene = 101;
@@ -53,27 +52,37 @@ int StairwayMap::transitOfArenaCode(int code) {
     return Map::transitOfArenaCode(code, kArenas);
 }
 
-StairwayMap::StairwayMap(int levelNumber, int arenaCode) : Map(levelNumber, groundOfStairway()) {
+StairwayMap::StairwayMap(int levelNumber, int arenaCode)
+    : StairwayMap(levelNumber, arenaCode, MapBuild()) {}
+
+StairwayMap::StairwayMap(int levelNumber, int arenaCode, const MapBuild& build)
+    : Map(levelNumber, groundOfStairway(), build) {
     GameApp& g = game();
     Profile& p = g.profile();
     arenaCode_ = arenaCode;
-    // Reaching the stairway completes the ship cargo.
-    if (p.gameMode_ == GameMode::Quest)
-        p.achievementCompleteQuestShipCargo_ = 1;
-    if (p.gameMode_ == GameMode::Tower) {
-        p.runXp_ = 0;
-        p.towerRunXp_ = 0;
-        p.towerScore_ = 0;
+    // A match writes no profile value.
+    if (!build.twoPlayer()) {
+        // Reaching the stairway completes the ship cargo.
+        if (p.gameMode_ == GameMode::Quest)
+            p.achievementCompleteQuestShipCargo_ = 1;
+        if (p.gameMode_ == GameMode::Tower) {
+            p.runXp_ = 0;
+            p.towerRunXp_ = 0;
+            p.towerScore_ = 0;
+        }
+        chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
     }
-    chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
     // The stairway's single-player colours are the bamboo forest's.
-    setColors(g.configs().bambooForest());
+    setColorsOf(g.configs().stairway(), build);
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
-    if (heroManager_)
-        heroManager_->spawnHero({currentArenaLeft() - kHeroStart, groundHeight_});
-    loadArenaWaves(arenas_[currentArena_].entryIndex);
+    spawnStartHeroes();
+    loadStartWaves();
+    if (build.twoPlayer()) {
+        onArenaStart(levelNumber_);
+        return;
+    }
     onArenaStart(currentArena_);
     p.resumeCheckpoint_ = false;
 }

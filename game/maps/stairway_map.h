@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/maps/map.h"
+#include "game/maps/two_player_map.h"
 
 namespace vosk {
 
@@ -25,6 +26,7 @@ class StairwayMap : public Map {
     static constexpr int kFlightLayer = 16;
 
     StairwayMap(int levelNumber, int arenaCode);
+    StairwayMap(int levelNumber, int arenaCode, const MapBuild& build);
     ~StairwayMap() override;
 
     void buildLayers() override;
@@ -52,5 +54,8 @@ class StairwayMap : public Map {
     static int layerOfArenaCode(int code);
     static int transitOfArenaCode(int code);
 };
+
+using StairwayMapMultiplayerServer = TwoPlayerMap<StairwayMap, MapClass::StairwayMapMultiplayerServer>;
+using StairwayMapMultiplayerClient = TwoPlayerMap<StairwayMap, MapClass::StairwayMapMultiplayerClient>;
 
 }  // namespace vosk

@@ -15,7 +15,6 @@ namespace vosk {
 
 namespace {
 
-constexpr float kHeroStart = 300;
 constexpr float kFrontFactor = 1.5f;
 constexpr int kOpeningCutscene = 89;
 
@@ -46,23 +45,29 @@ int VillageMap::transitOfArenaCode(int code) {
     return Map::transitOfArenaCode(code, kArenas);
 }
 
-VillageMap::VillageMap(int levelNumber, int arenaCode) : Map(levelNumber, groundOfVillage()) {
+VillageMap::VillageMap(int levelNumber, int arenaCode)
+    : VillageMap(levelNumber, arenaCode, MapBuild()) {}
+
+VillageMap::VillageMap(int levelNumber, int arenaCode, const MapBuild& build)
+    : Map(levelNumber, groundOfVillage(), build) {
     GameApp& g = game();
     Profile& p = g.profile();
-    // Entering the village completes the bamboo forest.
-    if (p.gameMode_ == GameMode::Quest)
-        p.achievementCompleteQuestBambooForest_ = 1;
     arenaCode_ = arenaCode;
-    chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
+    if (!build.twoPlayer()) {
+        // Entering the village completes the bamboo forest.
+        if (p.gameMode_ == GameMode::Quest)
+            p.achievementCompleteQuestBambooForest_ = 1;
+        chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
+    }
     frontTiles_ = std::make_unique<SceneryTile[]>(kFrontTiles);
     setColors(g.configs().village());
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
-    if (heroManager_)
-        heroManager_->spawnHero({currentArenaLeft() - kHeroStart, groundHeight_});
-    loadArenaWaves(arenas_[currentArena_].entryIndex);
-    onArenaStart(currentArena_);
+    spawnStartHeroes();
+    loadStartWaves();
+    // Its arena start clears the restart flag, in a match too.
+    onArenaStart(build.twoPlayer() ? levelNumber_ : currentArena_);
 }
 
 VillageMap::~VillageMap() = default;

@@ -4,6 +4,7 @@
 
 #include "game/maps/forest_scenery_map.h"
 #include "game/maps/map.h"
+#include "game/maps/two_player_map.h"
 
 namespace vosk {
 
@@ -23,6 +24,7 @@ class VillageMap : public Map {
     static constexpr int kFrontPictures = 4;
 
     VillageMap(int levelNumber, int arenaCode);
+    VillageMap(int levelNumber, int arenaCode, const MapBuild& build);
     ~VillageMap() override;
 
     void buildLayers() override;
@@ -45,5 +47,8 @@ class VillageMap : public Map {
   private:
     std::unique_ptr<SceneryTile[]> frontTiles_;
 };
+
+using VillageMapMultiplayerServer = TwoPlayerMap<VillageMap, MapClass::VillageMapMultiplayerServer>;
+using VillageMapMultiplayerClient = TwoPlayerMap<VillageMap, MapClass::VillageMapMultiplayerClient>;
 
 }  // namespace vosk

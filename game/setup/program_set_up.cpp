@@ -27,28 +27,57 @@ namespace vosk {
 
 namespace {
 
+template <class Place>
+std::unique_ptr<Map> make(int level, int arena) {
+    return std::make_unique<Place>(level, arena);
+}
+
+std::unique_ptr<Map> makeSakura(int level, int arena) {
+    return std::make_unique<SakuraMap>(level, arena, 0, SakuraMap::kPlace);
+}
+
+std::unique_ptr<Map> makeSakuraVariant(int level, int arena) {
+    return std::make_unique<SakuraMapVariant>(level, arena, 0);
+}
+
+// Every class of place, by its code.
+const struct {
+    MapClass kind;
+    std::unique_ptr<Map> (*make)(int level, int arena);
+} kMapMakers[] = {
+    {MapClass::TutorialMap, &make<TutorialMap>},
+    {MapClass::BambooForestMap, &make<BambooForestMap>},
+    {MapClass::VillageMap, &make<VillageMap>},
+    {MapClass::PortMap, &make<PortMap>},
+    {MapClass::ShipMap, &make<ShipMap>},
+    {MapClass::ShipDungeonMap, &make<ShipDungeonMap>},
+    {MapClass::ShipCargoMap, &make<ShipCargoMap>},
+    {MapClass::StairwayMap, &make<StairwayMap>},
+    {MapClass::SakuraMap, &makeSakura},
+    {MapClass::SakuraMapVariant, &makeSakuraVariant},
+    {MapClass::BambooForestMapMultiplayerServer, &make<BambooForestMapMultiplayerServer>},
+    {MapClass::VillageMapMultiplayerServer, &make<VillageMapMultiplayerServer>},
+    {MapClass::PortMapMultiplayerServer, &make<PortMapMultiplayerServer>},
+    {MapClass::ShipMapMultiplayerServer, &make<ShipMapMultiplayerServer>},
+    {MapClass::ShipDungeonMapMultiplayerServer, &make<ShipDungeonMapMultiplayerServer>},
+    {MapClass::ShipCargoMapMultiplayerServer, &make<ShipCargoMapMultiplayerServer>},
+    {MapClass::StairwayMapMultiplayerServer, &make<StairwayMapMultiplayerServer>},
+    {MapClass::SakuraMapMultiplayerServer, &make<SakuraMapMultiplayerServer>},
+    {MapClass::BambooForestMapMultiplayerClient, &make<BambooForestMapMultiplayerClient>},
+    {MapClass::VillageMapMultiplayerClient, &make<VillageMapMultiplayerClient>},
+    {MapClass::PortMapMultiplayerClient, &make<PortMapMultiplayerClient>},
+    {MapClass::ShipMapMultiplayerClient, &make<ShipMapMultiplayerClient>},
+    {MapClass::ShipDungeonMapMultiplayerClient, &make<ShipDungeonMapMultiplayerClient>},
+    {MapClass::ShipCargoMapMultiplayerClient, &make<ShipCargoMapMultiplayerClient>},
+    {MapClass::StairwayMapMultiplayerClient, &make<StairwayMapMultiplayerClient>},
+    {MapClass::SakuraMapMultiplayerClient, &make<SakuraMapMultiplayerClient>},
+};
+
 std::unique_ptr<Map> makeProgramMap(MapClass kind, int level, int arena) {
-    if (kind == MapClass::BambooForestMap)
-        return std::make_unique<BambooForestMap>(level, arena);
-    if (kind == MapClass::TutorialMap)
-        return std::make_unique<TutorialMap>(level, arena);
-    if (kind == MapClass::VillageMap)
-        return std::make_unique<VillageMap>(level, arena);
-    if (kind == MapClass::PortMap)
-        return std::make_unique<PortMap>(level, arena);
-    if (kind == MapClass::ShipMap)
-        return std::make_unique<ShipMap>(level, arena);
-    if (kind == MapClass::ShipDungeonMap)
-        return std::make_unique<ShipDungeonMap>(level, arena);
-    if (kind == MapClass::ShipCargoMap)
-        return std::make_unique<ShipCargoMap>(level, arena);
-    if (kind == MapClass::StairwayMap)
-        return std::make_unique<StairwayMap>(level, arena);
-    if (kind == MapClass::SakuraMap)
-        return std::make_unique<SakuraMap>(level, arena, 0, SakuraMap::kPlace);
-    if (kind == MapClass::SakuraMapVariant)
-        return std::make_unique<SakuraMapVariant>(level, arena, 0);
-    LogMessage(LOG_WARNING) << "No place is built yet for " << mapClassName(kind) << " (level "
+    for (const auto& maker : kMapMakers)
+        if (maker.kind == kind)
+            return maker.make(level, arena);
+    LogMessage(LOG_WARNING) << "No place is built for " << mapClassName(kind) << " (level "
                             << level << ", arena " << arena << ")";
     return nullptr;
 }
