@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "game/app/message_writer.h"
+#include "game/app/two_player_messages.h"
+#include "game/level/two_player_pair_test_support.h"
+#include "game/maps/two_player_map_test_support.h"
+
+namespace vosk::test {
+namespace {
+
+// Both sides of a co-operative match on real places, over the in-process loopback.
+class TwoPlayerPlacesTest : public TwoPlayerMapTest {
+  protected:
+    TwoPlayerPlacesTest() {
+        setMapFactory([](MapClass kind, int level, int arena) -> std::unique_ptr<Map> {
+            for (const TwoPlayerClass& c : twoPlayerClasses())
+                if (c.kind == kind)
+                    return c.make(level, arena);
+            return nullptr;
+        });
+        app->fps_ = 30;
+    }
+    ~TwoPlayerPlacesTest() override { setMapFactory(nullptr); }
+
+    // One frame of each side, as the application runs frames: on this thread, marked.
+    void frame(TwoPlayerPair& pair) {
+        app->enterFrame();
+        pair.frame(1.0f / 30);
+        app->leaveFrame();
+    }
+};
+
+TEST_F(TwoPlayerPlacesTest, HostAndGuestPlayTheVillageSideBySide) {
+    TwoPlayerPair pair(*app, [] { return nullptr; }, VillageMap::kPlace);
+    Map* host = pair.host.level->map();
+    Map* guest = pair.guest.level->map();
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(guest, nullptr);
+    EXPECT_TRUE(host->isVillageMap() && guest->isVillageMap());
+    EXPECT_EQ(host->side(), MapBuild::Side::Host);
+    EXPECT_EQ(guest->side(), MapBuild::Side::Guest);
+
+    int replayed = 0;
+    for (int i = 0; i < 90; ++i) {
+        frame(pair);
+        EXPECT_EQ(pair.guest.state->frameQueueCount_, 0) << "frame " << i;
+        replayed = std::max(replayed, guest->actorManager()->countActiveEnemies());
+    }
+    EXPECT_EQ(pair.host.result, Level::kRunning);
+    EXPECT_EQ(pair.guest.result, Level::kRunning);
+    EXPECT_GT(host->actorManager()->countActiveEnemies(), 0) << "the host spawned its wave";
+    EXPECT_GT(replayed, 0) << "the host's enemies reach the guest's pool";
+    for (Map* side : {host, guest}) {
+        EXPECT_NE(side->heroManager()->hero(0), nullptr);
+        EXPECT_NE(side->heroManager()->hero(1), nullptr);
+    }
+}
+
+// World states arrive on another thread while both levels run their frames: they reach the
+// guest's queue only through the application's inbox, on the frame's thread, and the map
+// empties the queue there (the thread sanitizer build finds no race).
+TEST_F(TwoPlayerPlacesTest, WorldStatesFromAnotherThreadWaitForTheFrame) {
+    TwoPlayerPair pair(*app, [] { return nullptr; }, VillageMap::kPlace);
+    Bytes world(64);
+    MessageWriter out(world.data(), 64);
+    WorldStateRecord record;
+    record.id = 1500;
+    record.kind = 4;
+    writeWorldState(100, 0, 0, &record, 1, nullptr, 0, out);
+    world.resize(static_cast<size_t>(out.length()));
+
+    std::atomic<bool> done{false};
+    std::thread platform([&] {
+        while (!done) {
+            app->receiveMessage(world.data(), static_cast<int>(world.size()));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    for (int i = 0; i < 60; ++i) {
+        frame(pair);
+        EXPECT_EQ(pair.guest.state->frameQueueCount_, 0) << "frame " << i;
+        EXPECT_EQ(pair.guest.state->frameQueueCapacity_, 25);
+    }
+    done = true;
+    platform.join();
+    EXPECT_EQ(pair.host.result, Level::kRunning);
+    EXPECT_EQ(pair.guest.result, Level::kRunning);
+}
+
+}  // namespace
+}  // namespace vosk::test
