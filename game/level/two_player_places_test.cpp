@@ -1,3 +1,8 @@
+// The places' fixtures read the built data folder under this name.
+#ifndef INKBLADE_DATA_DIR
+#define INKBLADE_DATA_DIR VOSK_BUILT_DATA_DIR
+#endif
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
