@@ -88,11 +88,13 @@ TEST(TwoPlayerPlacesTest, TheTwoPlayerTablesSendCrewsTwoPlayersCanHold) {
             for (int g = 0; g < kRowGroups; ++g) {
                 const float* v = table.rows[r] + 2 + g * 5;
                 const int code = kRowGroupCodes[g];
-                if (v[0] > 0 || v[2] > 0)
+                if (v[0] > 0 || v[2] > 0) {
                     EXPECT_TRUE(isCrew(code)) << "row " << r << " code " << code;
+                }
                 atOnce += static_cast<int>(v[0]);
-                if (v[2] > 0)
+                if (v[2] > 0) {
                     EXPECT_GE(v[1] / v[2], 2.0f) << "row " << r << " code " << code;
+                }
             }
             EXPECT_GT(atOnce, 0) << "row " << r;
             EXPECT_LE(atOnce, 24) << "row " << r;
