@@ -43,7 +43,8 @@ class TwoPlayerPlacesTest : public TwoPlayerMapTest {
 };
 
 TEST_F(TwoPlayerPlacesTest, HostAndGuestPlayTheVillageSideBySide) {
-    TwoPlayerPair pair(*app, [] { return nullptr; }, VillageMap::kPlace);
+    TwoPlayerPair pair(
+        *app, [] { return nullptr; }, VillageMap::kPlace);
     Map* host = pair.host.level->map();
     Map* guest = pair.guest.level->map();
     ASSERT_NE(host, nullptr);
@@ -72,7 +73,8 @@ TEST_F(TwoPlayerPlacesTest, HostAndGuestPlayTheVillageSideBySide) {
 // guest's queue only through the application's inbox, on the frame's thread, and the map
 // empties the queue there (the thread sanitizer build finds no race).
 TEST_F(TwoPlayerPlacesTest, WorldStatesFromAnotherThreadWaitForTheFrame) {
-    TwoPlayerPair pair(*app, [] { return nullptr; }, VillageMap::kPlace);
+    TwoPlayerPair pair(
+        *app, [] { return nullptr; }, VillageMap::kPlace);
     Bytes world(64);
     MessageWriter out(world.data(), 64);
     WorldStateRecord record;

@@ -44,7 +44,9 @@ class ShipCargoMap : public Map {
     void chooseTheme();
 };
 
-using ShipCargoMapMultiplayerServer = TwoPlayerMap<ShipCargoMap, MapClass::ShipCargoMapMultiplayerServer>;
-using ShipCargoMapMultiplayerClient = TwoPlayerMap<ShipCargoMap, MapClass::ShipCargoMapMultiplayerClient>;
+using ShipCargoMapMultiplayerServer =
+    TwoPlayerMap<ShipCargoMap, MapClass::ShipCargoMapMultiplayerServer>;
+using ShipCargoMapMultiplayerClient =
+    TwoPlayerMap<ShipCargoMap, MapClass::ShipCargoMapMultiplayerClient>;
 
 }  // namespace vosk

@@ -40,7 +40,9 @@ class ShipDungeonMap : public Map {
     static int transitOfArenaCode(int code);
 };
 
-using ShipDungeonMapMultiplayerServer = TwoPlayerMap<ShipDungeonMap, MapClass::ShipDungeonMapMultiplayerServer>;
-using ShipDungeonMapMultiplayerClient = TwoPlayerMap<ShipDungeonMap, MapClass::ShipDungeonMapMultiplayerClient>;
+using ShipDungeonMapMultiplayerServer =
+    TwoPlayerMap<ShipDungeonMap, MapClass::ShipDungeonMapMultiplayerServer>;
+using ShipDungeonMapMultiplayerClient =
+    TwoPlayerMap<ShipDungeonMap, MapClass::ShipDungeonMapMultiplayerClient>;
 
 }  // namespace vosk

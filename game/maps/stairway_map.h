@@ -55,7 +55,9 @@ class StairwayMap : public Map {
     static int transitOfArenaCode(int code);
 };
 
-using StairwayMapMultiplayerServer = TwoPlayerMap<StairwayMap, MapClass::StairwayMapMultiplayerServer>;
-using StairwayMapMultiplayerClient = TwoPlayerMap<StairwayMap, MapClass::StairwayMapMultiplayerClient>;
+using StairwayMapMultiplayerServer =
+    TwoPlayerMap<StairwayMap, MapClass::StairwayMapMultiplayerServer>;
+using StairwayMapMultiplayerClient =
+    TwoPlayerMap<StairwayMap, MapClass::StairwayMapMultiplayerClient>;
 
 }  // namespace vosk

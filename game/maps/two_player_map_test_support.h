@@ -30,8 +30,6 @@ template <class Place>
 class Scripted : public OpenPlace<Place> {
   public:
     using OpenPlace<Place>::OpenPlace;
-    using Map::hintState_;
-    using Map::hintTime_;
 
     void onUpdate(float dt) override { note("onUpdate", dt); }
     void updateLayers(float dt) override {
@@ -91,10 +89,10 @@ constexpr TwoPlayerClass twoPlayerClass(MapClass kind, const char* config, Rgba 
     return {kind, &makeScripted<C>, &recordParts<C>, config, stage, is, C::kGuest, logs};
 }
 
-#define VOSK_PAIR(Place, config, r, isPlace, logs)                                              \
-    twoPlayerClass<Place##MultiplayerServer>(MapClass::Place##MultiplayerServer, config,         \
-                                             Rgba(r, 1, 2, 255), &Map::isPlace, logs),           \
-        twoPlayerClass<Place##MultiplayerClient>(MapClass::Place##MultiplayerClient, config,     \
+#define VOSK_PAIR(Place, config, r, isPlace, logs)                                           \
+    twoPlayerClass<Place##MultiplayerServer>(MapClass::Place##MultiplayerServer, config,     \
+                                             Rgba(r, 1, 2, 255), &Map::isPlace, logs),       \
+        twoPlayerClass<Place##MultiplayerClient>(MapClass::Place##MultiplayerClient, config, \
                                                  Rgba(r, 1, 2, 255), &Map::isPlace, logs)
 
 inline const std::vector<TwoPlayerClass>& twoPlayerClasses() {
@@ -124,10 +122,9 @@ class TwoPlayerMapTest : public PlacesTest {
         for (const TwoPlayerClass& c : twoPlayerClasses()) {
             char colour[8];
             std::snprintf(colour, sizeof colour, "%02x0102", c.stage.r);
-            xml += std::string("<config name=\"") + c.config +
-                   "\"><field name=\"stage_color\">" + colour +
-                   "</field><field name=\"map_ground_height\">" + std::to_string(groundOf(c)) +
-                   "</field></config>";
+            xml += std::string("<config name=\"") + c.config + "\"><field name=\"stage_color\">" +
+                   colour + "</field><field name=\"map_ground_height\">" +
+                   std::to_string(groundOf(c)) + "</field></config>";
         }
         std::istringstream in(xml + "</configs>");
         ConfigRegistry::instance().load(in);

@@ -77,8 +77,8 @@ std::unique_ptr<Map> makeProgramMap(MapClass kind, int level, int arena) {
     for (const auto& maker : kMapMakers)
         if (maker.kind == kind)
             return maker.make(level, arena);
-    LogMessage(LOG_WARNING) << "No place is built for " << mapClassName(kind) << " (level "
-                            << level << ", arena " << arena << ")";
+    LogMessage(LOG_WARNING) << "No place is built for " << mapClassName(kind) << " (level " << level
+                            << ", arena " << arena << ")";
     return nullptr;
 }
 
