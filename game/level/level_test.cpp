@@ -82,6 +82,9 @@ TEST_F(LevelObjectTest, NumberRangeAndGroupPickTheMapClass) {
         {6, 2200, 0, MapClass::BambooForestMapMultiplayerClient, 0, 3},
         {6, 2000, 9, MapClass::BambooForestMapMultiplayerClient, 0, 3},
         {6, 2000, 12, MapClass::BambooForestMapMultiplayerClient, 0, 3},
+        // The group comes from the other device's message: any value outside the places.
+        {5, 1000, 12345, MapClass::BambooForestMapMultiplayerServer, 0, 3},
+        {6, 2000, -1, MapClass::BambooForestMapMultiplayerClient, 0, 3},
         // Challenges: the record's place, only 1 to 9, level and arena 0.
         {4, 5, 0, MapClass::BambooForestMap, 0, 0},
         {4, 5, 7, MapClass::StairwayMap, 0, 0},

@@ -65,8 +65,8 @@ TEST_F(TwoPlayerPlacesLevelTest, EachPickablePlaceIsPlayedOnBothSides) {
                 const Rect<float> full(0, 0, static_cast<float>(w), static_cast<float>(h));
                 canvas.applyOrientation();
                 app->engine_.setViewport(full);
-                gl::clearColor(0, 0, 0, 1);
-                gl::clear(GL_COLOR_BUFFER_BIT);
+                vre::gl::clearColor(0, 0, 0, 1);
+                vre::gl::clear(GL_COLOR_BUFFER_BIT);
                 side->level->draw(full, Transform(), false);
                 app->engine_.flush();
             });
