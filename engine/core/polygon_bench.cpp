@@ -19,9 +19,8 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 #pragma GCC diagnostic pop
-#include <time.h>
-
 #include <cmath>
+#include <ctime>
 #include <polyclipping/clipper.hpp>
 #include <random>
 #include <utility>
