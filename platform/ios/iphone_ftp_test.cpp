@@ -69,5 +69,36 @@ TEST(FtpAddress, RefusedAddressesFailWithOneLineAndNoCredentials) {
     }
 }
 
+// Credentials over plain ftp to a host that is not named as this machine get one WARNING that
+// names the host only. 0.0.0.0 counts as such a host, yet a connection to it stays on this
+// machine, where nothing listens on port 1.
+TEST(FtpAddress, CredentialsInTheClearGetOneWarningNamingTheHostOnly) {
+    struct Case {
+        const char* url;
+        const char* user;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"ftp://0.0.0.0:1/save.dat", "agent-umber", 1},
+        {"ftp://agent-umber:pw-vermilion@0.0.0.0:1/save.dat", "", 1},
+        {"ftp://0.0.0.0:1/save.dat", "", 0},
+        {"ftps://0.0.0.0:1/save.dat", "agent-umber", 0},
+        {"ftp://127.0.0.1:1/save.dat", "agent-umber", 0},
+    };
+    for (const Case& c : cases) {
+        test::LogCapture log;
+        std::ostringstream out;
+        EXPECT_FALSE(IPhoneFtpGet().get(c.url, out, c.user, "pw-vermilion")) << c.url;
+        EXPECT_EQ(log.count("WARNING", "FTP"), c.warnings) << c.url << "\n" << log.text();
+        if (c.warnings > 0) {
+            EXPECT_TRUE(
+                log.has("WARNING", "FTP credentials are sent unencrypted to 0.0.0.0; use ftps"))
+                << log.text();
+        }
+        EXPECT_EQ(log.text().find("agent-umber"), std::string::npos) << log.text();
+        EXPECT_EQ(log.text().find("pw-vermilion"), std::string::npos) << log.text();
+    }
+}
+
 }  // namespace
 }  // namespace vosk
