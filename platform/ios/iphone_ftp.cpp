@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cassert>
 #include <cstring>
 #include <istream>
 #include <mutex>
@@ -147,6 +148,7 @@ class FtpTransferRunner {
         running.multi = multi;
         {
             MutexLock lock(*mutex_);
+            assert(running_ == nullptr && "one transfer per object at a time");
             running_ = &running;
         }
         bool done = false;

@@ -25,12 +25,12 @@ FtpAddress checkFtpAddress(const std::string& url, const std::string& user);
 // True for "localhost" and the loopback addresses (127.0.0.0/8, ::1).
 bool isLoopbackHost(const std::string& host);
 
+class FtpTransferRunner;
+
 // One FTP download or upload at a time, through libcurl, blocking the calling thread; cancel
 // may come from any other thread and ends the transfer within a tenth of a second. With an
 // empty user no credentials are sent (the server sees an anonymous login), even when a
 // password is given. User names and passwords are never logged.
-class FtpTransferRunner;
-
 class IPhoneFtpGet : public FtpGet {
   public:
     // The lock comes from the platform's mutex hook.
