@@ -123,6 +123,11 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
         if (auto* sakura = dynamic_cast<SakuraMap*>(&m)) {
             EXPECT_EQ(sakura->mapType(), SakuraMap::kPlace);
             EXPECT_FALSE(sakura->isSakuraVariantMap());
+            int petals = 0;
+            for (int list = 0; list < 2; ++list)
+                for (const Particle& p : m.effectPool()->petals(list))
+                    petals += p.phase != Particle::kFree;
+            EXPECT_EQ(petals, 40) << "the grove's start petals";
         }
         map.reset();
         posted();
