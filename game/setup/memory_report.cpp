@@ -2,7 +2,8 @@
 
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime's allocator interface, whose header this compiler does not ship.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #define VOSK_SANITIZER_HEAP 1
 #endif
 
