@@ -12,6 +12,7 @@
 #include <ctime>
 #include <vector>
 
+#include "engine/render/frame_allocator.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/map_test_support.h"
 
@@ -74,6 +75,8 @@ class EffectPoolBench : public test::MapTest {
         for (int f = 0; f < kFrames; ++f) {
             if (full)
                 fill(pool, f);
+            // As the game's frame starts: last frame's elements and quads are done with.
+            vre::FrameAllocator::instance().reset();
             app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
             const double t0 = threadSeconds();
             pool.update(kFrame60, kFrame60);
