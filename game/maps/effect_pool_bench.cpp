@@ -110,9 +110,10 @@ class EffectPoolBench : public test::MapTest {
 };
 
 void print(const char* name, const Frame& f, double whole) {
-    std::printf("%-6s update %7.1f us, draw %7.1f us, flush %7.1f us: %7.1f us "
-                "(rasterisation %7.1f us)\n",
-                name, f.update * 1e6, f.draw * 1e6, f.flush * 1e6, whole * 1e6, f.raster * 1e6);
+    std::printf(
+        "%-6s update %7.1f us, draw %7.1f us, flush %7.1f us: %7.1f us "
+        "(rasterisation %7.1f us)\n",
+        name, f.update * 1e6, f.draw * 1e6, f.flush * 1e6, whole * 1e6, f.raster * 1e6);
 }
 
 }  // namespace

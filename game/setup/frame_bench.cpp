@@ -489,8 +489,10 @@ int run(int block, int blocks) {
                     nonFinite);
     }
     if (untimed)
-        std::printf("  %d frames with a screen call pending or a story overlay up were run whole, "
-                        "untimed\n", untimed);
+        std::printf(
+            "  %d frames with a screen call pending or a story overlay up were run whole, "
+            "untimed\n",
+            untimed);
     printSeries("crowded arena", crowded);
     printSeries("floor: the same screen, arena empty", empty);
     const auto ours = [](const Sample& x) { return x.update + x.submit; };
