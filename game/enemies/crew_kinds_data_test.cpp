@@ -49,6 +49,7 @@ class CrewKindsDataTest : public ::testing::Test {
     template <typename Kind>
     void checkEveryLook(int looks) {
         std::map<int, bool> checked;
+        std::vector<Image> kept;  // the pages stay loaded while the looks are compared
         std::set<const vre::Texture*> pages;
         std::set<int> columns;
         seedGameRandom(1);
@@ -61,6 +62,7 @@ class CrewKindsDataTest : public ::testing::Test {
                          std::to_string(kind->variant()));
             Image legs;
             check(*kind, &legs);
+            kept.push_back(legs);
             pages.insert(legs.texture.get());
             columns.insert(legs.texels.x);
         }
