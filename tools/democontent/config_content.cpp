@@ -218,7 +218,9 @@ void projectiles(ConfigXml& xml, const std::string& kind, const EnemyBase& base)
 }
 
 std::string gunslingerFile() {
-    const EnemyBase base{350, 3.0, 120, 1.0, 10, 0.3, "ffe060", 70, 10};
+    // Twenty-four slashes on EASY end the fight (each sends it jumping away), a few more on the
+    // stairway.
+    const EnemyBase base{240, 3.0, 120, 1.0, 10, 0.3, "ffe060", 70, 10};
     ConfigXml xml;
     records(xml, "gunslinger", true, [&](const Scale& s, int) {
         baseFields(xml, base, s);
