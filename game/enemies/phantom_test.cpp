@@ -194,8 +194,9 @@ TEST_F(PhantomTest, ItsVoiceSpeaksInTheFirstSixtiethOfEveryFourthSecond) {
         }
         EXPECT_EQ(p->action(), Phantom::kSummonStart) << "the idle clock ran out";
         // Frames shorter than the window never step over one: the windows at 4, 8 and 12 s.
-        if (frame < 1.0f / 60)
+        if (frame < 1.0f / 60) {
             EXPECT_EQ(windows, (std::vector<int>{4, 8, 12}));
+        }
         for (Actor* a : actorsOfType(types::kPhantom))
             a->markCutApart();
         pool_->update(frame, frame);

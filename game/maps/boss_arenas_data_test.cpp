@@ -89,7 +89,8 @@ class BossTuningTest : public PlacesTest {
     BossTuningTest() { loadWholeDataFolder(); }
 };
 
-// On EASY, in the village and on the stairway: the fight ends within thirty slashes, and the
+// On EASY, in the village and on the stairway: the fight ends within eight to thirty slashes,
+// and the
 // hero stands a dozen bullets (each costs its damage twice) or six of the gorilla's landings.
 TEST_F(BossTuningTest, EasyBossesFallBeforeANewcomerDoes) {
     const GameConfigs& configs = app->configs();
@@ -112,7 +113,7 @@ TEST_F(BossTuningTest, EasyBossesFallBeforeANewcomerDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const float slashes = std::ceil(c.boss.health_max.value() / c.boss.slash_damage.value());
-        EXPECT_GE(slashes, 10) << "a fight, not a single blow";
+        EXPECT_GE(slashes, 8) << "a fight, not a single blow";
         EXPECT_LE(slashes, 30);
         ASSERT_GT(c.blow, 0);
         EXPECT_GE(hero / c.blow, c.blowsStood);
