@@ -90,8 +90,8 @@ class BossTuningTest : public PlacesTest {
 };
 
 // On EASY, in the village and on the stairway: the fight ends within eight to thirty slashes,
-// and the
-// hero stands a dozen bullets (each costs its damage twice) or six of the gorilla's landings.
+// and the hero stands a dozen bullets (each costs its damage twice) or six of the gorilla's
+// landings.
 TEST_F(BossTuningTest, EasyBossesFallBeforeANewcomerDoes) {
     const GameConfigs& configs = app->configs();
     const float hero = configs.hero().health_max.value();
