@@ -34,8 +34,9 @@ void keepDriverLoaded() {
 // while the frame is drawn and frees once it is rasterised: about 0.8 MB for 1,000 small quads.
 // With glibc's default trim threshold (128 KB until a large mapped block has been freed) every
 // frame hands that memory back to the kernel at the heap's top and faults it in again, zeroed,
-// on the next: a brk call per block and a page fault per 4 KB, several hundred microseconds of
-// the drawing thread a frame. Keeping up to 16 MB of free heap top resident ends it.
+// on the next: brk calls and a page fault per 4 KB, up to milliseconds of the drawing thread a
+// frame. Keeping up to 16 MB of free heap top resident ends it; the sanitizers' allocators
+// ignore the setting.
 void keepFrameHeapResident() {
 #if defined(__GLIBC__)
     static const bool kept = mallopt(M_TRIM_THRESHOLD, 16 << 20) == 1;
