@@ -1,8 +1,16 @@
 #include "engine/core/shared_buffer.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace vosk {
+
+namespace {
+
+// Blocks are made and let go on the loading thread as well as on the frame thread.
+std::atomic<size_t> liveOwnedBytes{0};
+
+}  // namespace
 
 SharedBuffer::SharedBuffer(size_t size) {
     // Count and bytes in one block; begin sits right behind the four-byte count.
@@ -11,6 +19,7 @@ SharedBuffer::SharedBuffer(size_t size) {
     *count_ = 1;
     begin_ = block + 4;
     end_ = begin_ + size;
+    liveOwnedBytes += size;
 }
 
 SharedBuffer::SharedBuffer(const SharedBuffer& other)
@@ -49,8 +58,13 @@ void SharedBuffer::release() {
     begin_ = end_ = nullptr;
 }
 
+size_t SharedBuffer::ownedBytes() {
+    return liveOwnedBytes;
+}
+
 void SharedBuffer::drop() {
     if (count_ && --*count_ == 0) {
+        liveOwnedBytes -= size();
         delete[] reinterpret_cast<uint8_t*>(count_);
     }
     count_ = nullptr;

@@ -31,6 +31,8 @@ class SharedBuffer {
     bool owning() const { return count_ != nullptr; }
     // The shared count of an owned block; 0 for a view.
     int32_t useCount() const { return count_ ? *count_ : 0; }
+    // Bytes of every owned block alive (inflated pack entries among them), for memory reports.
+    static size_t ownedBytes();
 
   private:
     void drop();

@@ -57,5 +57,25 @@ TEST(SharedBufferTest, AssignmentAndReleaseKeepCountsRight) {
     EXPECT_TRUE(b.empty());
 }
 
+// Owned blocks count once however many copies share them, until the last copy goes; views
+// count nothing.
+TEST(SharedBufferTest, OwnedBytesFollowTheBlocksAlive) {
+    const size_t before = SharedBuffer::ownedBytes();
+    const uint8_t bytes[4] = {};
+    {
+        SharedBuffer a(1000);
+        SharedBuffer copy(a);
+        SharedBuffer b(24);
+        const SharedBuffer view = SharedBuffer::wrap(bytes, sizeof bytes);
+        EXPECT_EQ(SharedBuffer::ownedBytes() - before, 1024u);
+        b = a;  // b's own block goes
+        EXPECT_EQ(SharedBuffer::ownedBytes() - before, 1000u);
+        a.release();
+        copy.release();
+        EXPECT_EQ(SharedBuffer::ownedBytes() - before, 1000u) << "b still holds it";
+    }
+    EXPECT_EQ(SharedBuffer::ownedBytes(), before);
+}
+
 }  // namespace
 }  // namespace vosk

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/shared_buffer.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/render/render_test_fixture.h"
 #include "engine/render/sprite_colour_override.h"
+#include "engine/render/texture.h"
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/pack_test_support.h"
@@ -115,6 +117,39 @@ TEST_F(NodePixelsTest, TreeOfSpritesAndColourQuadsReadsBack) {
     EXPECT_EQ(gl_.pixel(20, 20), kBlue);
     EXPECT_EQ(gl_.pixel(12, 12), kBlack);
     EXPECT_EQ(gl_.pixel(48, 48), kYellow);
+}
+
+// A compressed picture is inflated for its upload only: once the texture is made, no copy of
+// its pixels stays on the heap, and it still draws.
+TEST_F(NodePixelsTest, ACompressedPictureKeepsNoPixelCopyAndStillDraws) {
+    tools::PackWriter p;
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 64 * 64; ++i) {
+        const bool left = i % 64 < 32;
+        pixels.insert(pixels.end(), {uint8_t(left ? 255 : 0), 0, uint8_t(left ? 0 : 255), 255});
+    }
+    const uint16_t page = p.addTexture(1, 64, 64, pixels, tools::Storage::Compressed);
+    const uint16_t picture = p.addImage(Id(6, page), 0, 0, 64, 64);
+    bundle_.writePack("6", p);
+    res::Manager manager;
+    const size_t inflatedBefore = SharedBuffer::ownedBytes();
+    const size_t texturesBefore = vre::Texture::liveBytes();
+    Image img(Id(6, picture));
+    ASSERT_TRUE(img.texture);
+    EXPECT_EQ(SharedBuffer::ownedBytes(), inflatedBefore);
+    EXPECT_EQ(vre::Texture::liveBytes() - texturesBefore, 64u * 64 * 4) << "only GL's storage";
+
+    Node root(0);
+    auto node = std::make_unique<Node>(1);
+    node->x = node->y = 32;
+    Placement sharp;
+    sharp.filter = 1;
+    sharp.nearest = 1;
+    img.apply(*node, sharp);
+    root.addChild(std::move(node));
+    drawFrame(root);
+    EXPECT_EQ(gl_.pixel(10, 32), kRed);
+    EXPECT_EQ(gl_.pixel(54, 32), kBlue);
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ std::shared_ptr<const CompressedSound> CompressedSound::decode(const uint8_t* da
         return nullptr;
     }
     const float duration = static_cast<float>(pcm.frames()) / static_cast<float>(pcm.rate);
-    return std::shared_ptr<const CompressedSound>(new CompressedSound(buffer, duration));
+    return std::shared_ptr<const CompressedSound>(
+        new CompressedSound(buffer, duration, pcm.samples.size() * sizeof(int16_t)));
 }
 
 CompressedSound::~CompressedSound() {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-namespace vosk::snd {
+#include "engine/sound/pcm.h"
 
-struct Pcm;
+namespace vosk::snd {
 
 // Decodes MP3 bytes held in memory to 16-bit PCM at the stream's rate and channels. False when
 // no audio frame could be decoded.
@@ -27,10 +27,14 @@ class CompressedSound {
     CompressedSound& operator=(const CompressedSound&) = delete;
 
   private:
-    CompressedSound(unsigned buffer, float duration) : buffer_(buffer), duration_(duration) {}
+    CompressedSound(unsigned buffer, float duration, size_t bytes)
+        : buffer_(buffer), duration_(duration) {
+        held_.set(bytes);
+    }
 
     unsigned buffer_;
     float duration_;
+    HeldSamples held_;
 };
 
 // The player of a decoded compressed sound, on an OpenAL source of its own; making one decodes

@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace vosk::snd {
@@ -157,6 +158,22 @@ unsigned uploadPcm(const Pcm& pcm) {
     alBufferData(name, format, pcm.samples.data(),
                  static_cast<ALsizei>(pcm.samples.size() * sizeof(int16_t)), pcm.rate);
     return name;
+}
+
+namespace {
+
+std::atomic<size_t> heldSampleBytes{0};
+
+}  // namespace
+
+void HeldSamples::set(size_t bytes) {
+    heldSampleBytes += bytes;
+    heldSampleBytes -= bytes_;
+    bytes_ = bytes;
+}
+
+size_t HeldSamples::total() {
+    return heldSampleBytes;
 }
 
 }  // namespace vosk::snd

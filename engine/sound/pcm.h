@@ -58,4 +58,24 @@ class SampleStream {
 // Copies PCM into a new OpenAL buffer (mono or stereo); 0 when OpenAL made none.
 unsigned uploadPcm(const Pcm& pcm);
 
+// Counts the bytes of decoded samples its owner holds (in OpenAL buffers or its own) for as long
+// as it lives,
+// so that a memory report reads what the sounds hold instead of guessing it.
+class HeldSamples {
+  public:
+    HeldSamples() = default;
+    ~HeldSamples() { set(0); }
+
+    void set(size_t bytes);
+    size_t bytes() const { return bytes_; }
+    // What every holder alive counts; holders live on the frame, loading and streaming threads.
+    static size_t total();
+
+    HeldSamples(const HeldSamples&) = delete;
+    HeldSamples& operator=(const HeldSamples&) = delete;
+
+  private:
+    size_t bytes_ = 0;
+};
+
 }  // namespace vosk::snd

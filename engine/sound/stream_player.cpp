@@ -43,6 +43,7 @@ StreamPlayer::StreamPlayer(Manager* manager, std::shared_ptr<Buffer> buffer, boo
     source_ = source;
     alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
     idle_.assign(ring_, ring_ + kRing);
+    held_.set((kRing + 1) * pieceFrames() * static_cast<size_t>(channels_) * sizeof(int16_t));
     worker_ = std::thread(&StreamPlayer::run, this);
 }
 
@@ -147,8 +148,12 @@ void StreamPlayer::service(std::unique_lock<std::mutex>& lock) {
     }
 }
 
+size_t StreamPlayer::pieceFrames() const {
+    return static_cast<size_t>(std::max(1, rate_ / kPiecesPerSecond));
+}
+
 size_t StreamPlayer::decodePiece(std::vector<int16_t>& samples) {
-    const size_t want = static_cast<size_t>(std::max(1, rate_ / kPiecesPerSecond));
+    const size_t want = pieceFrames();
     samples.resize(want * static_cast<size_t>(channels_));
     return stream_->readLooped(samples.data(), want, loop_);
 }

@@ -6,11 +6,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/sound/pcm.h"
 #include "engine/sound/player.h"
 
 namespace vosk::snd {
-
-class SampleStream;
 
 // Plays a StreamBuffer through a small ring of OpenAL buffers queued on one source. A worker
 // thread decodes the next pieces into the buffers the source has played and queues them again;
@@ -54,6 +53,7 @@ class StreamPlayer : public Player {
     void service(std::unique_lock<std::mutex>& lock);
     // Decodes the next piece into samples; 0 frames at the end of a sound that does not loop.
     size_t decodePiece(std::vector<int16_t>& samples);
+    size_t pieceFrames() const;
     bool ended() const { return stopped_ || finished_; }
 
     bool loop_;
@@ -78,6 +78,7 @@ class StreamPlayer : public Player {
     std::vector<unsigned> idle_;        // ring buffers neither queued nor being filled
     std::vector<size_t> queuedFrames_;  // frames of each queued piece, oldest first
     std::vector<int16_t> piece_;        // the worker's
+    HeldSamples held_;                  // the ring's pieces and the one being decoded
 
     std::thread worker_;
 };

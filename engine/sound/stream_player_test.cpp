@@ -205,6 +205,42 @@ TEST_F(StreamPlayerTest, ANewTimeIsTakenUpByTheWorker) {
     EXPECT_TRUE(player->isPlaying());
 }
 
+TEST_F(StreamPlayerTest, SoundsCountTheSamplesTheyHoldAndAStreamOnlyItsRing) {
+    tools::PackWriter pack;
+    pack.addFile("wav", makeWave(2, 8000, 8000 * 11));
+    pack.addFile("wav", makeWave(2, 8000, 8000 * 9));
+    pack.addFile("mp3", test::makeMp3(1, 8000, 8000 * 9));
+    writePack(6, pack);
+    constexpr size_t kRingBytes = (StreamPlayer::kRing + 1) * 2000 * 2 * sizeof(int16_t);
+    struct Case {
+        uint16_t res;
+        size_t loaded;   // held once the sound is loaded
+        size_t playing;  // held besides while one player plays it
+        size_t slack;    // an MP3 decoder's padding frames
+    };
+    for (const Case& c : {Case{0, 0, kRingBytes, 0}, Case{1, 8000 * 9 * 2 * 2, 0, 0},
+                          Case{2, 8000 * 9 * 2, 0, 8000}}) {
+        SCOPED_TRACE(testing::Message() << "sound " << c.res);
+        const size_t before = HeldSamples::total();
+        {
+            std::shared_ptr<Buffer> sound = res::getFile(res::Id(6, c.res));
+            ASSERT_TRUE(sound);
+            EXPECT_NEAR(static_cast<double>(HeldSamples::total() - before),
+                        static_cast<double>(c.loaded), static_cast<double>(c.slack));
+            Manager manager(1.0f);
+            Remote remote = manager.play(sound, true, true);
+            ASSERT_TRUE(remote.isPlaying());
+            EXPECT_NEAR(static_cast<double>(HeldSamples::total() - before),
+                        static_cast<double>(c.loaded + c.playing), static_cast<double>(c.slack));
+            remote.stop();
+            manager.collect();
+            EXPECT_NEAR(static_cast<double>(HeldSamples::total() - before),
+                        static_cast<double>(c.loaded), static_cast<double>(c.slack));
+        }
+        EXPECT_EQ(HeldSamples::total(), before) << "let go with the last user";
+    }
+}
+
 TEST_F(StreamPlayerTest, BytesThatDoNotOpenMakeNoPlayer) {
     const std::shared_ptr<Buffer> sound = streamed({'R', 'I', 'F', 'F'});
     EXPECT_FALSE(start(sound, true));

@@ -9,7 +9,9 @@
 
 namespace vosk::snd {
 
-WavBuffer::WavBuffer(res::Id id, const Pcm& pcm) : Buffer(id), buffer_(uploadPcm(pcm)) {}
+WavBuffer::WavBuffer(res::Id id, const Pcm& pcm) : Buffer(id), buffer_(uploadPcm(pcm)) {
+    held_.set(buffer_ != 0 ? pcm.samples.size() * sizeof(int16_t) : 0);
+}
 
 WavBuffer::~WavBuffer() {
     deleteBuffer(buffer_);

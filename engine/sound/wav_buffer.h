@@ -4,10 +4,9 @@
 
 #include "engine/scene/resource_id.h"
 #include "engine/scene/sound_buffer.h"
+#include "engine/sound/pcm.h"
 
 namespace vosk::snd {
-
-struct Pcm;
 
 // A sound decoded once, at load, into one OpenAL buffer that all its players share.
 class WavBuffer : public Buffer {
@@ -24,6 +23,7 @@ class WavBuffer : public Buffer {
 
   private:
     unsigned buffer_ = 0;
+    HeldSamples held_;
 };
 
 // The maker of "wav" and "wave" resources: null, after an ERROR line, when the entry cannot be

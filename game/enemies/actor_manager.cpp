@@ -1,5 +1,6 @@
 #include "game/enemies/actor_manager.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/log_message.h"
@@ -61,6 +62,9 @@ constexpr int kTakenRecord = -1;
 constexpr int kFirstHeroId = 100;
 constexpr int kSecondHeroId = 101;
 
+// Maps are made on the loading thread and read by memory reports on the main thread.
+std::atomic<size_t> liveActorPoolBytes{0};
+
 bool isLifeCycleState(int state) {
     return state == Actor::kEntering || state == Actor::kActive || state == Actor::kFinishing ||
            state == Actor::kCutApart;
@@ -73,9 +77,16 @@ ActorManager::ActorManager(Map* owner) : map_(owner) {
     shadowImageWidth_ = shadow.width;
     shadowNode_ =
         std::make_unique<Node>(std::make_unique<SpriteDrawable>(shadow, Rgba(0, 0, 0, 255)));
+    liveActorPoolBytes += sizeof(ActorManager);
 }
 
-ActorManager::~ActorManager() = default;
+ActorManager::~ActorManager() {
+    liveActorPoolBytes -= sizeof(ActorManager);
+}
+
+size_t ActorManager::liveBytes() {
+    return liveActorPoolBytes;
+}
 
 Actor* ActorManager::actorAt(int index) const {
     return index >= 0 && index < kCapacity ? actors_[index].get() : nullptr;

@@ -44,6 +44,10 @@ class ActorManager {
     ActorManager(const ActorManager&) = delete;
     ActorManager& operator=(const ActorManager&) = delete;
 
+    // The fixed storage of every pool alive (its slots and layers, not the actors in them),
+    // for memory reports.
+    static size_t liveBytes();
+
     virtual bool spawnSimple(int type, const Vec2<float>& position, bool enter);
     // False when the pool is full or the living-enemy cap is reached. A code that names no
     // built kind creates nothing and still reports true.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/core/polygon.h"
@@ -48,6 +49,9 @@ class CrewKindsDataTest : public ::testing::Test {
     template <typename Kind>
     void checkEveryLook(int looks) {
         std::map<int, bool> checked;
+        std::vector<Image> kept;  // the pages stay loaded while the looks are compared
+        std::set<const vre::Texture*> pages;
+        std::set<int> columns;
         seedGameRandom(1);
         for (int i = 0; i < 200 && static_cast<int>(checked.size()) < looks; ++i) {
             auto kind = std::make_unique<Open<Kind>>(pool_.get(), &map_, Vec2<float>(0, 70), false);
@@ -56,13 +60,22 @@ class CrewKindsDataTest : public ::testing::Test {
             checked[kind->variant()] = true;
             SCOPED_TRACE("type " + std::to_string(kind->typeCode()) + " look " +
                          std::to_string(kind->variant()));
-            check(*kind);
+            Image legs;
+            check(*kind, &legs);
+            kept.push_back(legs);
+            pages.insert(legs.texture.get());
+            columns.insert(legs.texels.x);
         }
         EXPECT_EQ(looks, static_cast<int>(checked.size()));
+        // Every look draws from the kind's one page, each from its own part of it, so enemies
+        // of different looks side by side share a batch.
+        EXPECT_EQ(1u, pages.size());
+        EXPECT_FALSE(pages.count(nullptr));
+        EXPECT_EQ(static_cast<size_t>(looks), columns.size());
     }
 
     template <typename Kind>
-    void check(Open<Kind>& kind) {
+    void check(Open<Kind>& kind, Image* legsImageOut) {
         const CrewKindParams& p = kind.params();
         ASSERT_EQ(p.clipCount, static_cast<int>(kind.clips().size()));
         for (const AnimationClip& clip : kind.clips()) {
@@ -96,6 +109,7 @@ class CrewKindsDataTest : public ::testing::Test {
         Node* legs = kind.backNode()->findChild(0);
         ASSERT_NE(nullptr, legs);
         const Image legsImage = static_cast<const SpriteDrawable&>(*legs->drawable).image();
+        *legsImageOut = legsImage;
         EXPECT_NEAR(40, kind.backWorldPoint().y - legsImage.height / 2.0f, 1.5f);
         EXPECT_GT(kind.shadowWidth(), 0);
     }

@@ -1,6 +1,7 @@
 #include "game/maps/effect_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/app/app.h"
@@ -16,6 +17,9 @@
 namespace vosk {
 
 namespace {
+
+// Maps are made on the loading thread and read by memory reports on the main thread.
+std::atomic<size_t> liveEffectPoolBytes{0};
 
 constexpr uint16_t kPictureFolder = 78;
 constexpr float kDebrisFade = 1.0f;
@@ -104,9 +108,22 @@ EffectPool::EffectPool(Map* owner)
     sprayNodes_[2] = spriteNode(185, additive);
     sprayNodes_[3] = spriteNode(188, inverting);
     sprayNodes_[4] = spriteNode(203, nullptr);
+    liveEffectPoolBytes += storageBytes();
 }
 
-EffectPool::~EffectPool() = default;
+EffectPool::~EffectPool() {
+    liveEffectPoolBytes -= storageBytes();
+}
+
+size_t EffectPool::storageBytes() const {
+    const size_t particles =
+        debris_.capacity() + spray_.capacity() + petals1_.capacity() + petals2_.capacity();
+    return sizeof(EffectPool) + particles * sizeof(Particle);
+}
+
+size_t EffectPool::liveBytes() {
+    return liveEffectPoolBytes;
+}
 
 float EffectPool::groundHeight() {
     return owner_ ? owner_->groundHeight() : 0;

@@ -55,6 +55,11 @@ class EffectPool {
     EffectPool(const EffectPool&) = delete;
     EffectPool& operator=(const EffectPool&) = delete;
 
+    // The fixed storage of this pool (its slots and particle lists), and of every pool alive,
+    // for memory reports.
+    size_t storageBytes() const;
+    static size_t liveBytes();
+
     virtual float groundHeight();
     virtual bool spawnKind0(const EffectSpawn& p) { return spawnAnimated(0, p); }
     virtual bool spawnKind1(const EffectSpawn& p) { return spawnAnimated(1, p); }

@@ -49,7 +49,9 @@
 #include "game/frontend/stand_in_view.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
+#include "game/ingame/cutscene_view.h"
 #include "game/ingame/game_view.h"
+#include "game/ingame/story_event_view.h"
 #include "game/level/level.h"
 #include "game/maps/effect.h"
 #include "game/maps/effect_pool.h"
@@ -190,8 +192,22 @@ class Bench {
         return l ? l->map() : nullptr;
     }
 
-    // A whole frame the ordinary way, untimed.
-    void plainFrame() { app_.frame(kFrame); }
+    // A whole frame the ordinary way, untimed. The story's cutscenes and events that come up
+    // over the level are closed at once, as a player done with them would.
+    void plainFrame() {
+        closeStory();
+        app_.frame(kFrame);
+    }
+
+    // Whether a story cutscene or event is over the level (its close is then posted).
+    bool closeStory() {
+        View* top = app_.viewStack_.top();
+        if (!dynamic_cast<CutsceneView*>(top) && !dynamic_cast<StoryEventView*>(top))
+            return false;
+        if (!app_.callPending())
+            app_.postCloseOverlay();
+        return true;
+    }
 
     // One frame in three timed parts, the same steps as App::frame when no call is pending.
     Sample timedFrame() {
@@ -411,7 +427,7 @@ int run(int block, int blocks) {
             if (series) {
                 lower(series->lowest, census(*bench.map()));
             }
-            if (app->callPending()) {
+            if (bench.closeStory() || app->callPending()) {
                 bench.plainFrame();
                 ++untimed;
                 continue;
@@ -473,7 +489,10 @@ int run(int block, int blocks) {
                     nonFinite);
     }
     if (untimed)
-        std::printf("  %d frames with a screen call pending were run whole, untimed\n", untimed);
+        std::printf(
+            "  %d frames with a screen call pending or a story overlay up were run whole, "
+            "untimed\n",
+            untimed);
     printSeries("crowded arena", crowded);
     printSeries("floor: the same screen, arena empty", empty);
     const auto ours = [](const Sample& x) { return x.update + x.submit; };

@@ -203,13 +203,22 @@ std::vector<Vec2<float>> crewHitOutline() {
     return {{-22, -55}, {-22, 55}, {22, 55}, {22, -55}};
 }
 
+// Every look of a kind shares look 0's texture page, each in its own column of kPageWidth
+// texels, so enemies of different looks side by side draw in one batch.
+int sharedPageWidth(const CrewKindContent& kind) {
+    int width = kPageWidth;
+    while (width < kPageWidth * kind.looks)
+        width *= 2;
+    return width;
+}
+
 std::vector<uint8_t> crewPack(const CrewKindContent& kind, int look) {
     const auto folder = static_cast<uint16_t>(kind.firstFolder + 2 * look);
     const bool hasBody = look == 0;
-    // Clips, the body, then the legs and the torso pictures and their page.
+    // Clips, the body, then the legs and the torso pictures and, in look 0, the kind's page.
     const auto legs = static_cast<uint16_t>(kind.clipCount + (hasBody ? 1 : 0));
     const auto torso = static_cast<uint16_t>(legs + 1);
-    const auto page = static_cast<uint16_t>(torso + 1);
+    const res::Id page(kind.firstFolder, static_cast<uint16_t>(kind.clipCount + 3));
     PackWriter pack;
     const Clip* clips = clipsOf(kind);
     for (int i = 0; i < kind.clipCount; ++i) {
@@ -221,13 +230,19 @@ std::vector<uint8_t> crewPack(const CrewKindContent& kind, int look) {
     }
     if (hasBody)
         pack.addComposition(50, 110, bodyLayout());
-    pack.addImage(res::Id(folder, page), kLegsPageX, 0, kLegsWidth, kLegsHeight);
-    pack.addImage(res::Id(folder, page), kTorsoPageX, 0, kTorsoWidth, kTorsoHeight);
-    const Look l = lookOf(kind, look);
-    std::vector<uint8_t> pixels(static_cast<size_t>(kPageWidth) * kPageHeight * 4, 0);
-    placeOnPage(pixels, kPageWidth, drawLegs(l), kLegsPageX);
-    placeOnPage(pixels, kPageWidth, drawTorso(l, kind.looks == 1), kTorsoPageX);
-    pack.addTexture(kRgbaFormat, kPageWidth, kPageHeight, pixels, Storage::Compressed);
+    const int column = kPageWidth * look;
+    pack.addImage(page, static_cast<uint16_t>(column + kLegsPageX), 0, kLegsWidth, kLegsHeight);
+    pack.addImage(page, static_cast<uint16_t>(column + kTorsoPageX), 0, kTorsoWidth, kTorsoHeight);
+    if (hasBody) {
+        const int width = sharedPageWidth(kind);
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * kPageHeight * 4, 0);
+        for (int i = 0; i < kind.looks; ++i) {
+            const Look l = lookOf(kind, i);
+            placeOnPage(pixels, width, drawLegs(l), kPageWidth * i + kLegsPageX);
+            placeOnPage(pixels, width, drawTorso(l, kind.looks == 1), kPageWidth * i + kTorsoPageX);
+        }
+        pack.addTexture(kRgbaFormat, width, kPageHeight, pixels, Storage::Compressed);
+    }
     return pack.build();
 }
 

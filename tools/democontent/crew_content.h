@@ -10,7 +10,9 @@ namespace vosk::tools::democontent {
 
 // The crew kinds' packs. A kind's clip folder holds its clips first (entry i is clip i), then,
 // in the folder of look 0, the body layout; its two pictures (the legs the back layer shows,
-// the torso the front layer shows) and their texture page come last. Skipper: folders 35, 37,
+// the torso the front layer shows) come last, and look 0 ends with the kind's texture page,
+// which holds every look's pictures side by side (so enemies of different looks draw in one
+// batch). Skipper: folders 35, 37,
 // 39, 41, 11 clips, body {35, 11}. Boatswain: 57, 59, 61, 63, 10 clips, body {57, 10}. Chief:
 // folder 69, 11 clips, body {69, 11}.
 struct CrewKindContent {

@@ -13,6 +13,7 @@
 #include "engine/core/log_message.h"
 #include "game/app/game_random.h"
 #include "game/app/social_bridge.h"
+#include "game/setup/memory_report.h"
 #include "platform/ios/host/audio_probe.h"
 #include "platform/ios/host/window_gl_canvas.h"
 #include "platform/ios/iphone_event_queue.h"
@@ -719,6 +720,7 @@ void AppDelegate::runOnce() {
         if (refreshes_ % animationFrameInterval_ == 0) {
             feedScriptedInput();
             drawView();
+            reportMemoryWhenDue();
         }
     }
     runMainThreadWork();
@@ -735,7 +737,21 @@ void AppDelegate::runOnce() {
 void AppDelegate::runFrame() {
     feedScriptedInput();
     drawView();
+    reportMemoryWhenDue();
     runMainThreadWork();
+}
+
+void AppDelegate::reportMemoryWhenDue() {
+    const std::vector<int>& due = options_.memoryReportFrames;
+    if (!canvas_ || memoryReportsDone_ >= due.size())
+        return;
+    const int shown = canvas_->presentCount();
+    if (due[memoryReportsDone_] > shown)
+        return;
+    while (memoryReportsDone_ < due.size() && due[memoryReportsDone_] <= shown)
+        ++memoryReportsDone_;
+    const std::string where = "after " + std::to_string(shown) + " frames";
+    printMemoryReport(stdout, where.c_str(), measureMemory());
 }
 
 void AppDelegate::runMainThreadWork() {
@@ -745,6 +761,8 @@ void AppDelegate::runMainThreadWork() {
         matchMaker_->poll();
     if (ftpServer_)
         ftpServer_->poll();
+    if (musicLibrary_)
+        musicLibrary_->poll();
 }
 
 void AppDelegate::feedScriptedInput() {

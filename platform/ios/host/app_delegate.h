@@ -210,6 +210,8 @@ class AppDelegate : public BridgeTarget {
     bool handleTextEntryKey(SDL_Keycode key);
     // Hands the scripted mouse events due after the frames shown so far to handleEvent.
     void feedScriptedInput();
+    // Prints the memory reports due after the frames shown so far (--memory-report).
+    void reportMemoryWhenDue();
     // The main thread's queued work, then the match's sockets.
     void runMainThreadWork();
 
@@ -251,6 +253,7 @@ class AppDelegate : public BridgeTarget {
     std::vector<std::string> steps_;
     ScreenImage lastFrame_;
     ScriptedInput scripted_;
+    size_t memoryReportsDone_ = 0;
     Vec2<float> windowPoints_;
     RootController controller_;
     // Polled once a pass of the main loop; outlives the matchmaker.

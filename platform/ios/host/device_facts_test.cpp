@@ -461,5 +461,19 @@ TEST(HostOptionsTest, MusicOptions) {
     EXPECT_FALSE(o.parse(3, empty, error));
 }
 
+TEST(HostOptionsTest, MemoryReportFramesAreKeptInOrder) {
+    HostOptions o;
+    std::string error;
+    const char* args[] = {"inkblade", "--memory-report", "1240", "--memory-report",
+                          "420",      "--memory-report", "420"};
+    ASSERT_TRUE(o.parse(7, args, error)) << error;
+    EXPECT_EQ(o.memoryReportFrames, (std::vector<int>{420, 420, 1240}));
+    for (const char* bad : {"0", "-3", "x", "", "1000001"}) {
+        HostOptions b;
+        const char* one[] = {"inkblade", "--memory-report", bad};
+        EXPECT_FALSE(b.parse(3, one, error)) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace vosk

@@ -9,15 +9,16 @@
 #include <fstream>
 
 #include "engine/core/log_message.h"
+#include "engine/core/shared_buffer.h"
 #include "engine/sound/pcm.h"
+#include "engine/sound/stream_buffer.h"
 
 namespace vosk {
 
 namespace {
 
-// Bigger files are not the player's music but a mistake; longer music is cut.
+// Bigger files are not the player's music but a mistake.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
-constexpr int64_t kMaxSeconds = 20 * 60;
 constexpr size_t kReadFrames = 4096;
 
 std::string lowerCase(std::string text) {
@@ -31,42 +32,31 @@ bool isMusicFile(const std::filesystem::path& path) {
     return ext == ".wav" || ext == ".wave" || ext == ".mp3";
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
+bool readFile(const std::string& path, SharedBuffer& bytes) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size == 0 || size > kMaxFileBytes)
         return false;
     std::ifstream in(path, std::ios::binary);
-    bytes.resize(static_cast<size_t>(size));
-    return static_cast<bool>(
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())));
+    SharedBuffer read(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(read.size())))
+        return false;
+    bytes = read;
+    return true;
 }
 
-// The whole file as 16-bit PCM of one or two channels; false when it does not decode.
-bool decodeFile(const std::string& path, snd::Pcm& pcm) {
-    std::vector<uint8_t> bytes;
+// Whether the file is sound of one or two channels with frames to read: its first piece is
+// decoded, then let go.
+bool isPlayable(const std::string& path) {
+    SharedBuffer bytes;
     if (!readFile(path, bytes))
         return false;
-    if (snd::decodeWave(bytes.data(), bytes.size(), pcm))
-        return pcm.channels >= 1 && pcm.channels <= 2 && pcm.frames() > 0;
     const std::unique_ptr<snd::SampleStream> stream =
-        snd::SampleStream::open(bytes.data(), bytes.size());
+        snd::SampleStream::open(bytes.begin(), bytes.size());
     if (!stream || stream->channels() < 1 || stream->channels() > 2 || stream->rate() <= 0)
         return false;
-    pcm.channels = stream->channels();
-    pcm.rate = stream->rate();
-    const int64_t limit = kMaxSeconds * pcm.rate;
-    std::vector<int16_t> piece(kReadFrames * static_cast<size_t>(pcm.channels));
-    int64_t frames = 0;
-    while (frames < limit) {
-        const size_t got = stream->read(piece.data(), kReadFrames);
-        if (got == 0)
-            break;
-        pcm.samples.insert(pcm.samples.end(), piece.begin(),
-                           piece.begin() + static_cast<std::ptrdiff_t>(got * pcm.channels));
-        frames += static_cast<int64_t>(got);
-    }
-    return pcm.frames() > 0;
+    std::vector<int16_t> piece(kReadFrames * static_cast<size_t>(stream->channels()));
+    return stream->read(piece.data(), kReadFrames) > 0;
 }
 
 bool haveContext() {
@@ -94,11 +84,7 @@ std::vector<MusicTrack> listMusicFolder(const std::string& folder) {
 
 HostMusicLibrary::~HostMusicLibrary() {
     std::lock_guard<std::mutex> lock(mutex_);
-    releaseSource();
-    for (Item& item : queue_) {
-        if (item.buffer && haveContext())
-            alDeleteBuffers(1, &item.buffer);
-    }
+    player_.reset();
 }
 
 void HostMusicLibrary::setNotify(Notify notify) {
@@ -125,13 +111,24 @@ void HostMusicLibrary::setState(int state, std::vector<std::pair<Notification, i
     out.emplace_back(Notification::PlaybackState, state);
 }
 
-void HostMusicLibrary::releaseSource() {
-    if (source_ && haveContext()) {
-        alSourceStop(source_);
-        alSourcei(source_, AL_BUFFER, 0);
-        alDeleteSources(1, &source_);
+void HostMusicLibrary::startTrack() {
+    player_.reset();
+    if (queue_.empty() || !haveContext())
+        return;
+    const MusicTrack& track = queue_[current_];
+    SharedBuffer bytes;
+    if (!readFile(track.path, bytes)) {
+        LogMessage(LOG_WARNING) << "Music: " << track.title << " can no longer be read";
+        return;
     }
-    source_ = 0;
+    auto sound = std::make_shared<snd::StreamBuffer>(res::Id(), bytes, 0.0f);
+    // A lone track loops in its player; a queue moves on when a track ends (poll).
+    snd::Player* made = sound->createPlayer(nullptr, sound, queue_.size() == 1);
+    player_.reset(static_cast<snd::StreamPlayer*>(made));
+    if (!player_)
+        return;
+    player_->setVolume(volume_);
+    player_->play();
 }
 
 void HostMusicLibrary::play() {
@@ -140,37 +137,24 @@ void HostMusicLibrary::play() {
         std::lock_guard<std::mutex> lock(mutex_);
         if (queue_.empty())
             return;
-        if (!source_ && haveContext()) {
-            alGenSources(1, &source_);
-            if (alGetError() != AL_NO_ERROR)
-                source_ = 0;
-            // One queue plays on one source: only buffers of the first one's kind join it.
-            ALint rate = 0, channels = 0;
-            for (const Item& item : queue_) {
-                if (!source_ || !item.buffer)
-                    continue;
-                ALint r = 0, c = 0;
-                alGetBufferi(item.buffer, AL_FREQUENCY, &r);
-                alGetBufferi(item.buffer, AL_CHANNELS, &c);
-                if (rate == 0) {
-                    rate = r;
-                    channels = c;
-                }
-                if (r != rate || c != channels) {
-                    LogMessage(LOG_WARNING)
-                        << "Music: " << item.title << " differs in rate or channels; left out";
-                    continue;
-                }
-                alSourceQueueBuffers(source_, 1, &item.buffer);
-            }
-            if (source_) {
-                alSourcei(source_, AL_LOOPING, AL_TRUE);
-                alSourcef(source_, AL_GAIN, volume_);
-            }
-        }
-        if (source_ && haveContext())
-            alSourcePlay(source_);
+        if (player_ && !player_->isStopped())
+            player_->play();
+        else
+            startTrack();
         setState(kPlaying, changes);
+    }
+    announce(changes);
+}
+
+void HostMusicLibrary::poll() {
+    std::vector<std::pair<Notification, int>> changes;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (state_ != kPlaying || !player_ || !player_->isStopped() || queue_.empty())
+            return;
+        current_ = (current_ + 1) % queue_.size();
+        startTrack();
+        changes.emplace_back(Notification::NowPlayingItem, state_);
     }
     announce(changes);
 }
@@ -181,8 +165,8 @@ void HostMusicLibrary::pause() {
         std::lock_guard<std::mutex> lock(mutex_);
         if (state_ != kPlaying)
             return;
-        if (source_ && haveContext())
-            alSourcePause(source_);
+        if (player_)
+            player_->pause();
         setState(kPaused, changes);
     }
     announce(changes);
@@ -192,10 +176,9 @@ void HostMusicLibrary::stop() {
     std::vector<std::pair<Notification, int>> changes;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (source_ && haveContext()) {
-            alSourceStop(source_);
-            alSourceRewind(source_);
-        }
+        // Playing again starts the queue from its first track.
+        player_.reset();
+        current_ = 0;
         setState(kStopped, changes);
     }
     announce(changes);
@@ -209,26 +192,23 @@ void HostMusicLibrary::togglePlayPause() {
 }
 
 void HostMusicLibrary::setQueue(const std::vector<MusicTrack>& tracks) {
-    std::vector<Item> items;
+    std::vector<MusicTrack> playable;
     for (const MusicTrack& track : tracks) {
-        snd::Pcm pcm;
-        if (!decodeFile(track.path, pcm)) {
+        if (!isPlayable(track.path)) {
             LogMessage(LOG_WARNING) << "Music: " << track.title << " does not decode; skipped";
             continue;
         }
-        items.push_back(Item{track.title, haveContext() ? snd::uploadPcm(pcm) : 0u});
+        playable.push_back(track);
     }
     std::vector<std::pair<Notification, int>> changes;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        releaseSource();
-        for (Item& item : queue_) {
-            if (item.buffer && haveContext())
-                alDeleteBuffers(1, &item.buffer);
-        }
-        const bool itemChanged = queue_.empty() != items.empty() ||
-                                 (!items.empty() && queue_.front().title != items.front().title);
-        queue_ = std::move(items);
+        player_.reset();
+        const bool itemChanged =
+            queue_.empty() != playable.empty() ||
+            (!playable.empty() && queue_[current_].title != playable.front().title);
+        queue_ = std::move(playable);
+        current_ = 0;
         setState(kStopped, changes);
         if (itemChanged)
             changes.emplace_back(Notification::NowPlayingItem, state_);
@@ -248,8 +228,8 @@ void HostMusicLibrary::setVolume(float volume) {
         if (v == volume_)
             return;
         volume_ = v;
-        if (source_ && haveContext())
-            alSourcef(source_, AL_GAIN, volume_);
+        if (player_)
+            player_->setVolume(volume_);
     }
     announce({{Notification::Volume, playbackState()}});
 }
@@ -267,7 +247,7 @@ int HostMusicLibrary::playbackState() const {
 bool HostMusicLibrary::nowPlaying(std::string& title, std::string& artist) const {
     std::lock_guard<std::mutex> lock(mutex_);
     artist.clear();
-    title = queue_.empty() ? std::string() : queue_.front().title;
+    title = queue_.empty() ? std::string() : queue_[current_].title;
     return !queue_.empty();
 }
 
@@ -279,17 +259,17 @@ uint32_t HostMusicLibrary::audioCategory() const {
 std::vector<std::string> HostMusicLibrary::queuedTitles() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> titles;
-    for (const Item& item : queue_)
-        titles.push_back(item.title);
+    for (const MusicTrack& track : queue_)
+        titles.push_back(track.title);
     return titles;
 }
 
 bool HostMusicLibrary::sounding() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!source_ || !haveContext())
+    if (!player_ || !haveContext())
         return false;
     ALint state = 0;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    alGetSourcei(player_->source(), AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/sound/music_library.h"
+#include "engine/sound/stream_player.h"
 
 namespace vosk {
 
@@ -21,8 +23,9 @@ struct MusicTrack {
 constexpr size_t kMaxTracks = 20;
 std::vector<MusicTrack> listMusicFolder(const std::string& folder);
 
-// Stands in for the device's music player: the picked tracks, decoded by the engine's checked
-// sound decoders, loop one after the other on one OpenAL source at the library's volume.
+// Stands in for the device's music player: the picked tracks loop one after the other at the
+// library's volume, each streamed from its file's bytes by the engine's checked sound decoders
+// (only the track playing is read, and only a small ring of it is held decoded).
 // Every change of state, of the playing item and of the volume is announced through the
 // notification hook, on the thread that made it (the host hands it on to the main thread).
 // Without an OpenAL context it keeps its state and plays nothing.
@@ -55,6 +58,9 @@ class HostMusicLibrary : public snd::MusicLibrary {
     // Replaces the queue, stopping what plays; files that do not decode are left out, each with
     // one WARNING. An empty queue is taken too.
     void setQueue(const std::vector<MusicTrack>& tracks);
+    // Moves on to the next track once the one playing has ended; the host calls it once a pass
+    // of its main loop.
+    void poll();
 
     int playbackState() const;
     // The item playing or paused: false (and both texts empty) when there is none.
@@ -69,20 +75,17 @@ class HostMusicLibrary : public snd::MusicLibrary {
     HostMusicLibrary& operator=(const HostMusicLibrary&) = delete;
 
   private:
-    struct Item {
-        std::string title;
-        unsigned buffer = 0;
-    };
-
     // The caller holds mutex_.
     void setState(int state, std::vector<std::pair<Notification, int>>& out);
-    void releaseSource();
+    // Starts the current track on a player of its own; nothing plays without a context.
+    void startTrack();
     void announce(const std::vector<std::pair<Notification, int>>& changes);
 
     mutable std::mutex mutex_;
     Notify notify_;
-    std::vector<Item> queue_;
-    unsigned source_ = 0;
+    std::vector<MusicTrack> queue_;
+    size_t current_ = 0;
+    std::unique_ptr<snd::StreamPlayer> player_;
     int state_ = kStopped;
     float volume_ = 1.0f;
     uint32_t category_ = kSoloAmbient;

@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "engine/app/app_test_fixture.h"
+#include "engine/core/shared_buffer.h"
+#include "engine/sound/audio_device.h"
+#include "engine/sound/pcm.h"
 #include "engine/sound/sound_test_support.h"
 #include "engine/sound/theme_player.h"
 #include "game/app/social_bridge.h"
@@ -250,6 +253,9 @@ TEST_F(MusicLibraryTest, ThePickerPausesTheGameUntilItsAnswer) {
         EXPECT_EQ(library.playbackState(), HostMusicLibrary::kPlaying);
         EXPECT_EQ(library.audioCategory(), snd::MusicLibrary::kAmbient);
         EXPECT_EQ(d.interruptionsBegun(), begun + 1);
+        // The stream's worker starts the source once its first pieces are queued.
+        for (int i = 0; i < 200 && !library.sounding(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_TRUE(library.sounding());
         EXPECT_EQ(theme.iPodTitle(), c.queued.front());
 
@@ -290,6 +296,46 @@ TEST_F(MusicLibraryTest, AnAppThreadPickerOpensWhileTheMainThreadResumes) {
 
 // The folder's music files in name order, at most twenty; a file that does not decode is
 // left out of the queue with one WARNING.
+// The tracks stream one after the other: picking reads ahead nothing, only the track playing is
+// read and only a small ring of it is held decoded; when it ends the next one starts, and a stop
+// lets everything go and starts the queue over.
+TEST_F(MusicLibraryTest, TracksStreamOneAfterAnotherHoldingOnlyTheOnePlaying) {
+    snd::AudioDevice device;
+    ASSERT_TRUE(device.isOpen());
+    test::TempDir dir;
+    const std::string shortTrack = writeTrack(dir, "a.wav", 6615);       // 0.3 s
+    const std::string longTrack = writeTrack(dir, "b.wav", 22050 * 12);  // 12 s
+    const size_t decodedBefore = snd::HeldSamples::total();
+    const size_t readBefore = SharedBuffer::ownedBytes();
+    HostMusicLibrary library;
+    library.setQueue({{shortTrack, "a"}, {longTrack, "b"}});
+    EXPECT_EQ(SharedBuffer::ownedBytes(), readBefore);
+    EXPECT_EQ(snd::HeldSamples::total(), decodedBefore);
+
+    library.play();
+    std::string title, artist;
+    ASSERT_TRUE(library.nowPlaying(title, artist));
+    EXPECT_EQ(title, "a");
+    ASSERT_TRUE(snd::test::eventually([&] {
+        library.poll();
+        library.nowPlaying(title, artist);
+        return title == "b";
+    }));
+    EXPECT_TRUE(snd::test::eventually([&] { return library.sounding(); }));
+    EXPECT_EQ(SharedBuffer::ownedBytes() - readBefore, std::filesystem::file_size(longTrack));
+    const size_t decoded = snd::HeldSamples::total() - decodedBefore;
+    EXPECT_GT(decoded, 0u);
+    EXPECT_LT(decoded, 22050u * 2 * sizeof(int16_t)) << "under two seconds of the twelve";
+
+    library.stop();
+    EXPECT_FALSE(library.sounding());
+    EXPECT_EQ(SharedBuffer::ownedBytes(), readBefore);
+    EXPECT_EQ(snd::HeldSamples::total(), decodedBefore);
+    library.play();
+    library.nowPlaying(title, artist);
+    EXPECT_EQ(title, "a");
+}
+
 TEST_F(MusicLibraryTest, FolderListingAndUndecodableFiles) {
     test::TempDir many;
     for (int i = 0; i < 22; ++i)

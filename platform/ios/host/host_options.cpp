@@ -76,6 +76,8 @@ const char* HostOptions::usage() {
            "                          desktop shows none)\n"
            "  --alert-answer N        without a window, the button (0 to 2, from the left)\n"
            "                          that answers each alert (default its cancel button)\n"
+           "  --memory-report FRAME   print what the game holds in memory, by owner, once\n"
+           "                          FRAME frames were shown (repeatable)\n"
            "music:\n"
            "  --music DIR             the player's own music, WAV or MP3 files (default: the\n"
            "                          data folder's music); F7 plays or pauses it, F8 stops it\n"
@@ -275,6 +277,18 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
             touches.push_back(touch);
+        } else if (arg == "--memory-report") {
+            if (!needValue())
+                return false;
+            long n = 0;
+            if (!parseNumber(value, 1, 1000000, n)) {
+                error = "bad memory report frame: '" + std::string(value) +
+                        "' (a number from 1 to 1000000)";
+                return false;
+            }
+            memoryReportFrames.insert(
+                std::upper_bound(memoryReportFrames.begin(), memoryReportFrames.end(), n),
+                static_cast<int>(n));
         } else if (arg == "--seed") {
             if (!needValue())
                 return false;

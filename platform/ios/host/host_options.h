@@ -56,6 +56,8 @@ struct HostOptions {
     // tracks numbered (from 1, in the picker's order), or, with neither, cancel.
     bool musicPickAll = false;
     std::vector<int> musicPickTracks;
+    // After how many frames shown the memory report is printed (--memory-report), in order.
+    std::vector<int> memoryReportFrames;
 
     static constexpr const char* kDefaultMatchAddress = "127.0.0.1:47016";
     // Ids and aliases: 1 to 64 printable bytes, as the match's hello carries them.

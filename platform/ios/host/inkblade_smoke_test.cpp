@@ -328,6 +328,26 @@ TEST(InkbladeSmokeTest, ConsoleKeepsOnlyTheProgramsOwnLines) {
     EXPECT_EQ(errors.find("AL lib"), std::string::npos) << errors;
 }
 
+TEST(InkbladeSmokeTest, MemoryReportsComeOnceEachAfterTheirFrames) {
+    std::string output;
+    ASSERT_EQ(runShell("EGL_PLATFORM=surfaceless " +
+                           gameCommand("--headless --frames 20 --memory-report 20 "
+                                       "--memory-report 2 --memory-report 2"),
+                       output),
+              0)
+        << output;
+    const size_t first = output.find("Memory: after 2 frames");
+    const size_t second = output.find("Memory: after 20 frames");
+    ASSERT_NE(first, std::string::npos) << output;
+    ASSERT_NE(second, std::string::npos) << output;
+    EXPECT_LT(first, second);
+    EXPECT_EQ(output.find("Memory: after 2 frames", first + 1), std::string::npos) << output;
+    for (const char* row : {"private memory", "malloc heap in use", "GL texture storage",
+                            "decoded sounds and music", "pack entries and files read and held",
+                            "frame allocator's block", "the rest", "pack mappings, resident"})
+        EXPECT_NE(output.find(row, second), std::string::npos) << row;
+}
+
 TEST(InkbladeSmokeTest, StopSignalWithoutAWindowStillWritesThePicture) {
     test::TempDir dir;
     const std::string png = dir.path() + "/frame.png";
