@@ -6,6 +6,7 @@
 #include "platform/ios/host/device_facts.h"
 #include "platform/ios/host/game_center.h"
 #include "platform/ios/host/scripted_input.h"
+#include "platform/ios/reachability.h"
 
 namespace vosk {
 
@@ -56,6 +57,11 @@ struct HostOptions {
     // tracks numbered (from 1, in the picker's order), or, with neither, cancel.
     bool musicPickAll = false;
     std::vector<int> musicPickTracks;
+
+    // Whether the network counts as reachable (--network online|offline); Detect asks the
+    // machine's interfaces in the window and counts as offline without one.
+    NetworkMode network = NetworkMode::Detect;
+    NetworkMode networkMode() const;
 
     static constexpr const char* kDefaultMatchAddress = "127.0.0.1:47016";
     // Ids and aliases: 1 to 64 printable bytes, as the match's hello carries them.
