@@ -55,31 +55,66 @@ function(vosk_hook_library target)
   target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_archive>")
 endfunction()
 
-# vosk_tests(<target> DEPS <targets...> [EXCLUDE <files...>])
+# vosk_tests(<target> DEPS <targets...> [EXCLUDE <files...>] [THREADS] [THREADED <files...>])
 # One test binary of every *_test.cpp in the calling folder but the excluded ones (which a
 # folder builds into a binary of their own). Its main (tests/support) selects
 # the headless GL platform and OpenAL Soft's null device.
+# The ThreadSanitizer run covers the code that starts threads: THREADS labels the whole binary
+# "threads"; THREADED puts the named files into a binary of their own, <target>_threads, with
+# that label, when the rest of the folder's tests run on one thread. Every labelled binary is
+# listed in <build>/thread_test_targets.txt, which scripts/test.sh builds and runs.
 function(vosk_tests target)
   if(NOT VOSK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "COST" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "COST" "DEPS;EXCLUDE;THREADED" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  foreach(excluded ${ARG_EXCLUDE})
+  foreach(excluded ${ARG_EXCLUDE} ${ARG_THREADED})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
-  if(NOT sources)
-    return()
+  if(sources)
+    _vosk_test_binary(${target} "${sources}" "${ARG_DEPS}" "${ARG_COST}" ${ARG_THREADS})
   endif()
+  if(ARG_THREADED)
+    _vosk_test_binary(${target}_threads "${ARG_THREADED}" "${ARG_DEPS}" "${ARG_COST}" TRUE)
+  endif()
+endfunction()
+
+function(_vosk_test_binary target sources deps cost threads)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} vosk_test_support GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${deps} vosk_test_support GTest::gmock)
   # A fresh build folder has no timings yet: ctest starts the costlier tests first.
-  if(ARG_COST)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES COST ${ARG_COST})
+  set(properties)
+  if(cost)
+    list(APPEND properties COST ${cost})
+  endif()
+  if(threads)
+    list(APPEND properties LABELS threads)
+    vosk_thread_test_target(${target})
+  endif()
+  if(properties)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
   else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
   endif()
+endfunction()
+
+# Lists a target the ThreadSanitizer run builds (a test binary with the label "threads", or a
+# program such a binary starts).
+function(vosk_thread_test_target target)
+  set_property(GLOBAL APPEND PROPERTY VOSK_THREAD_TEST_TARGETS "${target}\n")
+  get_property(deferred GLOBAL PROPERTY VOSK_THREAD_LIST_DEFERRED)
+  if(NOT deferred)
+    set_property(GLOBAL PROPERTY VOSK_THREAD_LIST_DEFERRED TRUE)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _vosk_write_thread_list)
+  endif()
+endfunction()
+
+function(_vosk_write_thread_list)
+  get_property(lines GLOBAL PROPERTY VOSK_THREAD_TEST_TARGETS)
+  string(REPLACE ";" "" lines "${lines}")
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/thread_test_targets.txt CONTENT "${lines}")
 endfunction()
 
 # libFuzzer targets. A separate clang build with -DVOSK_FUZZ=ON -DVOSK_SANITIZE=ON

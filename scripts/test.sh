@@ -29,9 +29,10 @@ summary() {
 }
 
 # ThreadSanitizer (its own build folder, after the tests above so that a small machine is not
-# building both at once): the whole suite again. The test main hands the runtime its
-# suppressions, and a report fails the test that made it. The scripted player's level runs
-# (label "tuning") measure the game's tuning, not its threads, and run under the first build only.
+# building both at once): the test binaries of the code that starts threads (label "threads",
+# listed by the build in thread_test_targets.txt), built and run again. The test main hands the
+# runtime its suppressions, and a report fails the test that made it. The rest of the suite runs
+# on one thread and under the first build only.
 tsan_ok=1
 if [ "$tests_ok" = 1 ] && [ "${VOSK_SKIP_TSAN:-0}" != 1 ]; then
   tsan_build=${VOSK_TSAN_BUILD_DIR:-build-tsan}
@@ -41,9 +42,10 @@ ThreadSanitizer build and tests (%s):
 ' "$tsan_build"
   if cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSK_TSAN=ON \
     -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null &&
-    step "ThreadSanitizer build" && cmake --build "$tsan_build"; then
+    step "ThreadSanitizer build" &&
+    cmake --build "$tsan_build" --target $(cat "$tsan_build/thread_test_targets.txt"); then
     step "ThreadSanitizer tests"
-    ctest --test-dir "$tsan_build" --output-on-failure -j "$(nproc)" -LE tuning 2>&1 |
+    ctest --test-dir "$tsan_build" --output-on-failure -j "$(nproc)" -L threads 2>&1 |
       tee "$tsan_log" ||
       tsan_ok=0
     counts=$(grep -m1 'tests passed, ' "$tsan_log" || echo 'no ctest summary')

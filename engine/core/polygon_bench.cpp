@@ -1,7 +1,12 @@
 // Times Polygon::cut against the same split done with two general polygon clippers
 // (Boost.Geometry and Clipper: the outline intersected with a large box on each side of the
 // slash line), and, on convex outlines, against the floor: the half-plane split written plainly
-// in one pass over the corners into two reused buffers, which allocates nothing.
+// in one pass over the corners into two reused buffers, which allocates nothing. Beside the
+// floor, the same split handing back its two sides as new polygons, as the cut does: the part of
+// the cut's time that any cut returning pieces pays.
+//
+// The side-by-side loops time the calling thread's CPU, so a busy machine shows as spread rather
+// than as whatever else ran meanwhile.
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +19,8 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 #pragma GCC diagnostic pop
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <polyclipping/clipper.hpp>
 #include <random>
 #include <utility>
@@ -38,6 +43,13 @@ constexpr int kSlashes = 64;
 // Clipper works on integers: coordinates are scaled by this before they go in.
 constexpr double kClipperScale = 1024.0;
 constexpr double kPi = 3.14159265358979323846;
+
+// The calling thread's CPU time, in nanoseconds.
+double threadNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 struct Scenario {
     Polygon outline;
@@ -217,7 +229,6 @@ void BM_ClipperSplit(benchmark::State& state) {
 // The three ways over the same slashes in one loop; reports each one's time per cut and how
 // many times longer each clipper takes than the cut.
 void BM_CutVersusClippers(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     const Scenario s = makeScenario(static_cast<int>(state.range(0)));
     if (!sameSplit(s)) {
         state.SkipWithError("the two splits disagree");
@@ -227,27 +238,27 @@ void BM_CutVersusClippers(benchmark::State& state) {
     cl::Paths clipperPositive, clipperNegative;
     double oursNs = 0.0, boostNs = 0.0, clipperNs = 0.0;
     for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
+        const double t0 = threadNs();
         for (const auto& slash : s.slashes) {
             Polygon::CutResult result = s.outline.cut(slash.first, slash.second);
             benchmark::DoNotOptimize(result);
         }
-        const Clock::time_point t1 = Clock::now();
+        const double t1 = threadNs();
         for (const auto& slash : s.slashes) {
             boostSplit(s, slash.first, slash.second, positive, negative);
             benchmark::DoNotOptimize(positive);
             benchmark::DoNotOptimize(negative);
         }
-        const Clock::time_point t2 = Clock::now();
+        const double t2 = threadNs();
         for (const auto& slash : s.slashes) {
             clipperSplit(s, slash.first, slash.second, clipperPositive, clipperNegative);
             benchmark::DoNotOptimize(clipperPositive);
             benchmark::DoNotOptimize(clipperNegative);
         }
-        const Clock::time_point t3 = Clock::now();
-        oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        boostNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-        clipperNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+        const double t3 = threadNs();
+        oursNs += t1 - t0;
+        boostNs += t2 - t1;
+        clipperNs += t3 - t2;
     }
     const double cuts = static_cast<double>(state.iterations()) * kSlashes;
     state.counters["cut_ns"] = oursNs / cuts;
@@ -300,38 +311,81 @@ void onePassSplit(const std::vector<P>& points, P a, P b, std::vector<P>& positi
     }
 }
 
-// The cut and the one-pass floor over the same slashes of a convex outline in one loop;
-// reports each one's time per cut and the cut's time over the floor's.
+// The floor's two sides handed back as new polygons, as the cut hands back its pieces (the
+// construction drops collinear corners and checks the winding, as the cut does for its pieces).
+void onePassPieces(const std::vector<P>& positive, const std::vector<P>& negative,
+                   Polygon::CutResult& out) {
+    out = Polygon::CutResult();
+    if (positive.size() >= 3)
+        out.first.emplace_back(positive);
+    if (negative.size() >= 3)
+        out.second.emplace_back(negative);
+}
+
+// The cut and the floor must split every slash of a convex outline alike, or the comparison
+// means nothing.
+bool sameAsFloor(const Scenario& s) {
+    std::vector<P> positive, negative;
+    Polygon::CutResult floor;
+    const double tolerance = 1e-3 * s.outline.signedArea();
+    for (const auto& slash : s.slashes) {
+        const Polygon::CutResult ours = s.outline.cut(slash.first, slash.second);
+        onePassSplit(s.outline.points(), slash.first, slash.second, positive, negative);
+        onePassPieces(positive, negative, floor);
+        if (std::fabs(piecesArea(ours.first) - piecesArea(floor.first)) > tolerance ||
+            std::fabs(piecesArea(ours.second) - piecesArea(floor.second)) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The cut and the one-pass floor over the same slashes of a convex outline in one loop, and
+// the floor again handing back new polygons; reports each one's thread CPU time per cut, the
+// cut's time over the floor's and over the floor's with new polygons.
 void BM_CutVersusOnePass(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     const Scenario s = makeConvexScenario(static_cast<int>(state.range(0)));
+    if (!sameAsFloor(s)) {
+        state.SkipWithError("the cut and the one-pass split disagree");
+        return;
+    }
     std::vector<P> positive, negative;
     positive.reserve(s.outline.points().size() + 2);
     negative.reserve(s.outline.points().size() + 2);
-    double oursNs = 0.0, floorNs = 0.0;
+    double oursNs = 0.0, floorNs = 0.0, piecesNs = 0.0;
     std::size_t corners = 0;
     for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
+        const double t0 = threadNs();
         for (const auto& slash : s.slashes) {
             Polygon::CutResult result = s.outline.cut(slash.first, slash.second);
             benchmark::DoNotOptimize(result);
         }
-        const Clock::time_point t1 = Clock::now();
+        const double t1 = threadNs();
         for (const auto& slash : s.slashes) {
             onePassSplit(s.outline.points(), slash.first, slash.second, positive, negative);
             corners += positive.size() + negative.size();
             benchmark::DoNotOptimize(positive.data());
             benchmark::DoNotOptimize(negative.data());
         }
-        const Clock::time_point t2 = Clock::now();
-        oursNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        floorNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        const double t2 = threadNs();
+        for (const auto& slash : s.slashes) {
+            onePassSplit(s.outline.points(), slash.first, slash.second, positive, negative);
+            Polygon::CutResult result;
+            onePassPieces(positive, negative, result);
+            benchmark::DoNotOptimize(result);
+        }
+        const double t3 = threadNs();
+        oursNs += t1 - t0;
+        floorNs += t2 - t1;
+        piecesNs += t3 - t2;
     }
     benchmark::DoNotOptimize(corners);
     const double cuts = static_cast<double>(state.iterations()) * kSlashes;
     state.counters["cut_ns"] = oursNs / cuts;
     state.counters["floor_ns"] = floorNs / cuts;
+    state.counters["pieces_ns"] = piecesNs / cuts;
     state.counters["cut/floor"] = floorNs > 0.0 ? oursNs / floorNs : 0.0;
+    state.counters["cut/pieces"] = piecesNs > 0.0 ? oursNs / piecesNs : 0.0;
 }
 
 BENCHMARK(BM_PolygonCut)->Arg(8)->Arg(16)->Arg(32)->Arg(64);

@@ -3,12 +3,14 @@
 // where the line meets it, until a split holds the enemy off for the rest of the stroke as
 // its hit cooldown does): the floor any slash test must pay. The floor allocates nothing and
 // finds a split by the side test alone (corners on both sides of the line), which any cut
-// must make first.
+// must make first. Both count the allocations made in their timed strokes.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,24 @@
 #include "game/enemies/crew_test_support.h"
 #include "game/enemies/slash_bench_support.h"
 #include "tests/support/gl_context.h"
+
+namespace {
+std::size_t allocations = 0;  // the benchmarks run on one thread
+}  // namespace
+
+// Not inlined: GCC would otherwise see free() meet a pointer from operator new and warn.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -77,21 +97,27 @@ void BM_SlashActors(benchmark::State& state) {
     Crowd& c = crowd();
     const auto segments = vosk::test::crowdStroke();
     int hits = 0;
+    std::size_t passAllocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         c.rest();
+        const std::size_t before = allocations;
         state.ResumeTiming();
         c.pool->clearSlashPoints();
         for (const auto& [a, b] : segments)
             c.pool->slashActors(a, b, 0);
+        passAllocations += allocations - before;
         hits = static_cast<int>(c.map.heroes.slashed.size());
     }
     state.counters["enemies_hit"] = hits;
+    state.counters["allocations"] =
+        static_cast<double>(passAllocations) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_SlashActors)->Unit(benchmark::kMicrosecond);
 
 void BM_GeometryFloor(benchmark::State& state) {
-    vosk::test::slashGeometryFloor(state, crowd().enemies);
+    vosk::test::slashGeometryFloor(state, crowd().enemies, &allocations);
 }
 BENCHMARK(BM_GeometryFloor)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -46,16 +47,20 @@ inline bool straddles(const std::vector<Vec2<float>>& points, Vec2<float> at, Ve
 // and 50 above it, mirrored while facing right) placed and line-tested, and its cut outline
 // tested for a split where the line meets it, until a split holds the enemy off for the rest
 // of the stroke as its hit cooldown does. Nothing here allocates: the outlines are copied into
-// polygons made once, and the count of splits is consumed.
+// polygons made once, and the count of splits is consumed. A program that counts its
+// allocations passes its count, and the floor reports how many fell in the timed strokes.
 template <typename Enemy>
-void slashGeometryFloor(benchmark::State& state, const std::vector<Enemy*>& enemies) {
+void slashGeometryFloor(benchmark::State& state, const std::vector<Enemy*>& enemies,
+                        const std::size_t* allocations = nullptr) {
     const auto segments = crowdStroke();
     const Polygon hit(hitOutlinePoints());
     const Polygon body(cutOutlinePoints());
     Polygon h = hit;
     std::vector<char> split(enemies.size());
     int splits = 0;
+    std::size_t strokeAllocations = 0;
     for (auto _ : state) {
+        const std::size_t before = allocations ? *allocations : 0;
         std::fill(split.begin(), split.end(), 0);
         splits = 0;
         for (const auto& [a, b] : segments) {
@@ -78,8 +83,14 @@ void slashGeometryFloor(benchmark::State& state, const std::vector<Enemy*>& enem
             }
         }
         benchmark::DoNotOptimize(splits);
+        strokeAllocations += allocations ? *allocations - before : 0;
     }
     state.counters["enemies_split"] = splits;
+    if (allocations) {
+        state.counters["allocations"] =
+            static_cast<double>(strokeAllocations) /
+            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    }
 }
 
 }  // namespace vosk::test

@@ -14,23 +14,20 @@ const Rgba kDialogFace(246, 240, 226, 255);
 const Rgba kShade(226, 214, 190, 255);
 
 void survivalMenu(LayoutBuilder& l) {
-    l.group(0, 0, [](LayoutBuilder& b) {
-        paperedGrove(b);
-        heroSkinPatch(b, 170, 60);
-    });                          // 0
-    l.spot(0, 120, 300, 30);     // 1 title
-    l.button(0, 76);             // 2 TOWER
-    buttonCaption(l, 0, 76);     // 3
-    l.button(0, 34);             // 4 WAVES
-    buttonCaption(l, 0, 34);     // 5
-    l.button(0, -8);             // 6 HARDCORE
-    buttonCaption(l, 0, -8);     // 7
-    l.button(0, -50);            // 8 DOJO
-    buttonCaption(l, 0, -50);    // 9
-    l.button(0, -118);           // 10 BACK
-    buttonCaption(l, 0, -118);   // 11
-    l.spot(-200, -130, 60, 40);  // 12 extras panel
-    heroSkinToggle(l, 170, 56);  // 13
+    l.group(0, 0, [](LayoutBuilder& b) { paperedGrove(b); });  // 0
+    l.spot(0, 120, 300, 30);                                   // 1 title
+    l.button(0, 76);                                           // 2 TOWER
+    buttonCaption(l, 0, 76);                                   // 3
+    l.button(0, 34);                                           // 4 WAVES
+    buttonCaption(l, 0, 34);                                   // 5
+    l.button(0, -8);                                           // 6 HARDCORE
+    buttonCaption(l, 0, -8);                                   // 7
+    l.button(0, -50);                                          // 8 DOJO
+    buttonCaption(l, 0, -50);                                  // 9
+    l.button(0, -118);                                         // 10 BACK
+    buttonCaption(l, 0, -118);                                 // 11
+    l.spot(-200, -130, 60, 40);                                // 12 extras panel
+    heroSkinToggle(l, 170, 56);                                // 13
 }
 
 // A scroll over the menu: the mode's name and words, the best on a shaded band, back and

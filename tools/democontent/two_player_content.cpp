@@ -16,6 +16,12 @@ const Rgba kSkin(232, 190, 150, 255);
 const Rgba kDialogFace(246, 240, 226, 255);
 constexpr float kToggleSize = 44;
 
+// The paper patch beside the menu's column that the toggle's tile stands on.
+void skinPatch(LayoutBuilder& l) {
+    l.quad(0, 4, 64, 64, kPaper);
+    l.quad(0, 34, 64, 4, kInk);
+}
+
 // A ninja's head on a paper tile with an ink rim: hood in the skin's colour, the eye slit, the
 // headband and its tails.
 void ninjaTile(LayoutBuilder& l, Rgba hood, Rgba band) {
@@ -31,42 +37,36 @@ void ninjaTile(LayoutBuilder& l, Rgba hood, Rgba band) {
 }
 
 void multiplayerMenu(LayoutBuilder& l) {
-    l.group(0, 0, [](LayoutBuilder& b) {
-        paperedGrove(b);
-        heroSkinPatch(b, 170, 60);
-    });                          // 0
-    l.spot(0, 120, 300, 30);     // 1 title
-    l.button(0, 66);             // 2 SURVIVAL
-    buttonCaption(l, 0, 66);     // 3
-    l.button(0, 20);             // 4 COMPETITIVE
-    buttonCaption(l, 0, 20);     // 5
-    l.button(0, -26);            // 6 DOJO
-    buttonCaption(l, 0, -26);    // 7
-    l.button(0, -124);           // 8 BACK
-    buttonCaption(l, 0, -124);   // 9
-    l.spot(-200, -130, 60, 40);  // 10 extras panel
-    heroSkinToggle(l, 170, 56);  // 11
-    l.spot(0, -74, 200, 44);     // 12 how a game is found
+    l.group(0, 0, [](LayoutBuilder& b) { paperedGrove(b); });  // 0
+    l.spot(0, 120, 300, 30);                                   // 1 title
+    l.button(0, 66);                                           // 2 SURVIVAL
+    buttonCaption(l, 0, 66);                                   // 3
+    l.button(0, 20);                                           // 4 COMPETITIVE
+    buttonCaption(l, 0, 20);                                   // 5
+    l.button(0, -26);                                          // 6 DOJO
+    buttonCaption(l, 0, -26);                                  // 7
+    l.button(0, -124);                                         // 8 BACK
+    buttonCaption(l, 0, -124);                                 // 9
+    l.spot(-200, -130, 60, 40);                                // 10 extras panel
+    heroSkinToggle(l, 170, 56);                                // 11
+    l.spot(0, -74, 200, 44);                                   // 12 how a game is found
 }
 
 void competitiveMenu(LayoutBuilder& l) {
-    l.group(0, 0, [](LayoutBuilder& b) {
-        paperedGrove(b);
-        heroSkinPatch(b, 170, 60);
-    });                          // 0
-    l.spot(0, 120, 300, 30);     // 1 title
-    l.button(0, 76);             // 2 60 SEC
-    buttonCaption(l, 0, 76);     // 3
-    l.button(0, 34);             // 4 150 SEC
-    buttonCaption(l, 0, 34);     // 5
-    l.button(0, -8);             // 6 300 SEC
-    buttonCaption(l, 0, -8);     // 7
-    l.button(0, -50);            // 8 DOJO
-    buttonCaption(l, 0, -50);    // 9
-    l.button(0, -118);           // 10 BACK
-    buttonCaption(l, 0, -118);   // 11
-    l.spot(-200, -130, 60, 40);  // 12 extras panel
-    heroSkinToggle(l, 170, 56);  // 13
+    l.group(0, 0, [](LayoutBuilder& b) { paperedGrove(b); });  // 0
+    l.spot(0, 120, 300, 30);                                   // 1 title
+    l.button(0, 76);                                           // 2 60 SEC
+    buttonCaption(l, 0, 76);                                   // 3
+    l.button(0, 34);                                           // 4 150 SEC
+    buttonCaption(l, 0, 34);                                   // 5
+    l.button(0, -8);                                           // 6 300 SEC
+    buttonCaption(l, 0, -8);                                   // 7
+    l.button(0, -50);                                          // 8 DOJO
+    buttonCaption(l, 0, -50);                                  // 9
+    l.button(0, -118);                                         // 10 BACK
+    buttonCaption(l, 0, -118);                                 // 11
+    l.spot(-200, -130, 60, 40);                                // 12 extras panel
+    heroSkinToggle(l, 170, 56);                                // 13
 }
 
 void twoPlayerResult(LayoutBuilder& l) {
@@ -88,19 +88,20 @@ void twoPlayerResult(LayoutBuilder& l) {
 }  // namespace
 
 // The hero skin toggle: the dark-clad hero (0, unchecked), the red-clad one (1, checked), and
-// the touch area over the tile.
+// the touch area over the tile. Each picture stands on its paper patch with a brush line over
+// it, so a menu without the toggle shows no empty patch.
 void heroSkinToggle(LayoutBuilder& l, float x, float y) {
     l.group(x, y, [](LayoutBuilder& t) {
-        t.group(0, 0, [](LayoutBuilder& p) { ninjaTile(p, kInk, kSeal); });
-        t.group(0, 0, [](LayoutBuilder& p) { ninjaTile(p, kSeal, kInk); });
+        t.group(0, 0, [](LayoutBuilder& p) {
+            skinPatch(p);
+            ninjaTile(p, kInk, kSeal);
+        });
+        t.group(0, 0, [](LayoutBuilder& p) {
+            skinPatch(p);
+            ninjaTile(p, kSeal, kInk);
+        });
         t.spot(0, 0, kToggleSize + 8, kToggleSize + 8);
     });
-}
-
-// The toggle's paper patch beside the column, with a brush line over it.
-void heroSkinPatch(LayoutBuilder& l, float x, float y) {
-    l.quad(x, y, 64, 64, kPaper);
-    l.quad(x, y + 30, 64, 4, kInk);
 }
 
 void addTwoPlayerLayouts(LayoutPack& pack3) {

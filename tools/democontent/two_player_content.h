@@ -18,9 +18,7 @@ extern const char* const kMultiplayerHint;
 
 void addTwoPlayerLayouts(LayoutPack& pack3);
 // The hero skin toggle of the menus: the dark-clad hero (picture 0, unchecked), the red-clad
-// one (picture 1, checked) and the touch area, centred at (x, y); and the paper patch with a
-// brush line that the toggle stands on, for the menu's backdrop.
+// one (picture 1, checked), each on its paper patch, and the touch area, centred at (x, y).
 void heroSkinToggle(LayoutBuilder& l, float x, float y);
-void heroSkinPatch(LayoutBuilder& l, float x, float y);
 
 }  // namespace vosk::tools::democontent

@@ -65,6 +65,19 @@ std::string copyCommand(const test::TempDir& dir, const std::string& name,
            ".log' 2>&1; echo $? > '" + dir.path() + "/" + name + ".rc'";
 }
 
+constexpr const char* kMatchWait = "90";
+
+// Runs copy A with its arguments until it waits for a match, then copy B; both logs and exit
+// codes land in dir. A copy under a sanitizer on a busy machine may take many seconds to start,
+// so A is awaited for up to 90 s and each copy waits up to kMatchWait seconds for the other.
+void runPair(const test::TempDir& dir, const std::string& first, const std::string& second) {
+    const std::string script =
+        "(" + first + ") & for i in $(seq 1 1800); do grep -q 'Waiting for a match' '" +
+        dir.path() + "/a.log' 2>/dev/null && break; sleep 0.05; done; (" + second + "); wait";
+    std::ofstream(dir.path() + "/run.sh") << script << "\n";
+    ASSERT_EQ(std::system(("sh '" + dir.path() + "/run.sh'").c_str()), 0);
+}
+
 // A hosts at launch; B either accepts its invite (B asks, A hosts) or hosts as well and joins
 // the copy already waiting (B's player id hashes greater, so at 60 frames per second B hosts).
 TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
@@ -80,23 +93,20 @@ TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
         const int port = freePort();
         ASSERT_GT(port, 0);
         const std::string address = "127.0.0.1:" + std::to_string(port);
-        const std::string first = copyCommand(dir, "a",
-                                              "--frames 360 --match-timeout 20 --host-match "
-                                              "--player-id G:1001 --player-alias Ann --match " +
-                                                  address);
+        const std::string first =
+            copyCommand(dir, "a",
+                        "--frames 360 --match-timeout " + std::string(kMatchWait) +
+                            " --host-match "
+                            "--player-id G:1001 --player-alias Ann --match " +
+                            address);
         const std::string second =
             copyCommand(dir, "b",
-                        "--frames 240 --match-timeout 20 --player-id G:2002 --player-alias Bob "
-                        "--match " +
+                        "--frames 240 --match-timeout " + std::string(kMatchWait) +
+                            " --player-id G:2002 --player-alias Bob "
+                            "--match " +
                             address + " " + c.secondArgs +
                             (std::string(c.secondArgs) == "--invite" ? " " + address : ""));
-        // The second copy starts once the first listens.
-        const std::string script =
-            "(" + first + ") & for i in $(seq 1 400); do grep -q 'Waiting for a match' '" +
-            dir.path() + "/a.log' 2>/dev/null && break; sleep 0.05; done; (" + second + "); wait";
-        std::ofstream(dir.path() + "/run.sh") << script << "\n";
-        ASSERT_EQ(std::system(("sh '" + dir.path() + "/run.sh'").c_str()), 0);
-
+        runPair(dir, first, second);
         const std::vector<std::string> a = linesOf(dir.path() + "/a.log");
         const std::vector<std::string> b = linesOf(dir.path() + "/b.log");
         SCOPED_TRACE("first:\n" + readAll(dir.path() + "/a.log") + "\nsecond:\n" +
@@ -127,16 +137,6 @@ TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
     }
 }
 
-// Runs copy A with its arguments until it waits for a match, then copy B; both logs and exit
-// codes land in dir.
-void runPair(const test::TempDir& dir, const std::string& first, const std::string& second) {
-    const std::string script =
-        "(" + first + ") & for i in $(seq 1 600); do grep -q 'Waiting for a match' '" + dir.path() +
-        "/a.log' 2>/dev/null && break; sleep 0.05; done; (" + second + "); wait";
-    std::ofstream(dir.path() + "/run.sh") << script << "\n";
-    ASSERT_EQ(std::system(("sh '" + dir.path() + "/run.sh'").c_str()), 0);
-}
-
 // A's player walks the menus as a mouse would: MULTIPLAYER on the main menu, then a game; B
 // accepts the invite. The buttons' centres on the normal display: MULTIPLAYER (330, 100);
 // SURVIVAL (240, 94) and COMPETITIVE (240, 140) on the multiplayer menu; 150 SEC (240, 126) on
@@ -160,12 +160,14 @@ TEST(TwoCopiesMatchTest, AGameChosenInTheMenusStartsOnBothCopies) {
         const std::string address = "127.0.0.1:" + std::to_string(port);
         runPair(dir,
                 copyCommand(dir, "a",
-                            "--frames 1200 --match-timeout 20 --player-id G:1001 "
-                            "--player-alias Ann --match " +
+                            "--frames 1200 --match-timeout " + std::string(kMatchWait) +
+                                " --player-id G:1001 "
+                                "--player-alias Ann --match " +
                                 address + " " + c.taps),
                 copyCommand(dir, "b",
-                            "--frames 300 --match-timeout 20 --player-id G:2002 "
-                            "--player-alias Bob --match " +
+                            "--frames 300 --match-timeout " + std::string(kMatchWait) +
+                                " --player-id G:2002 "
+                                "--player-alias Bob --match " +
                                 address + " --invite " + address));
         const std::vector<std::string> a = linesOf(dir.path() + "/a.log");
         const std::vector<std::string> b = linesOf(dir.path() + "/b.log");
