@@ -1,5 +1,5 @@
 // Frame of N coloured quads in a few contexts (runs of 50 quads, four blend states), drawn in
-// a headless Mesa context five ways, frame after frame in turn:
+// a headless Mesa context five ways and by a peer renderer two ways, frame after frame in turn:
 // - engine: elements added to the render engine and flushed;
 // - naive: every quad on its own, binding, uploading and setting its state;
 // - one-draw floor: the same quads prebuilt in a GL buffer, drawn with one call in one state;
@@ -7,11 +7,17 @@
 //   change per run), prebuilt;
 // - replay: the batch floor with the vertices uploaded every frame, which is exactly the GL
 //   work the engine's flush hands to Mesa. The engine's own work per quad (add, fill, flush)
-//   is the engine's time less the replay's.
+//   is the engine's time less the replay's;
+// - SDL2 batched and SDL2 per quad: SDL2's own renderer (opengles2, batching on) in its own
+//   offscreen context on the same Mesa, given the same transforms, colours and blends, with
+//   one SDL_RenderGeometry per run of one blend or per quad. One frame of each on a cleared
+//   screen is read back and compared with the engine's byte for byte.
 // Each figure is the thread's CPU time, and wall time up to the end of glFinish, per quad: the
-// median over the frames, which a busy machine disturbs far less than the mean. The ratios are
-// of CPU time: wall time is mostly Mesa's rasterising, the same for every way, and would hide
-// what the engine adds over the floors.
+// median over the frames, which a busy machine disturbs far less than the mean. The headline
+// ratios are of CPU time: wall time is mostly Mesa's rasterising on its own threads, the same
+// for every way, and would hide what the engine adds over the floors and the peer.
+// Exit status 2 when the engine takes longer than SDL2's batched drawing in any row, 3 when
+// their pictures differ.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +29,7 @@
 #include "engine/render/draw_element.h"
 #include "engine/render/engine.h"
 #include "engine/render/frame_allocator.h"
+#include "engine/render/sdl_renderer_peer.h"
 #include "tests/support/gl_context.h"
 
 using namespace vosk;
@@ -224,12 +231,74 @@ void batchFloor(const Scene& s, bool upload) {
     }
 }
 
+// Pixels that differ between the engine's frame and the peer's.
+int differing(const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] == b[i] ? 0 : 1;
+    return n + static_cast<int>(std::max(a.size(), b.size()) - std::min(a.size(), b.size()));
+}
+
+bool blank(const std::vector<Rgba>& pixels) {
+    return std::all_of(pixels.begin(), pixels.end(), [](const Rgba& p) { return p == Rgba(); });
+}
+
+// One frame of each on a cleared screen, read back: the engine's against the peer's both ways.
+// Under culling, all three must leave the screen as cleared.
+bool samePicture(const test::GlContext& gl, Engine& engine, const Scene& s,
+                 bench::SdlRendererPeer& peer, bool cullAll) {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    engineFrame(engine, s);
+    const std::vector<Rgba> mine = gl.readPixels(0, 0, gl.width(), gl.height());
+    peer.enter();
+    peer.clear();
+    peer.drawBatched();
+    const std::vector<Rgba> batched = peer.readPixels();
+    peer.clear();
+    peer.drawPerQuad();
+    const std::vector<Rgba> perQuad = peer.readPixels();
+    peer.leave();
+    gl.makeCurrent();
+    const int d1 = differing(mine, batched), d2 = differing(mine, perQuad);
+    const bool culled = blank(mine) && blank(batched) && blank(perQuad);
+    std::printf(
+        "%6s   pixels: engine against SDL2 batched %d differ, per quad %d differ (of %zu)%s\n", "",
+        d1, d2, mine.size(), cullAll ? (culled ? "; all culled" : "; NOT all culled") : "");
+    return d1 == 0 && d2 == 0 && (!cullAll || culled) && (cullAll || !blank(mine));
+}
+
+// The CPU ratios engine/peer of one table row, for the closing summary.
+struct Headline {
+    const char* table;
+    int quads;
+    double oneDraw, batch, sdlBatched, sdlPerQuad;
+};
+
 }  // namespace
+
+template <typename F>
+Time timedInPeer(const test::GlContext& gl, bench::SdlRendererPeer& peer, F&& frame) {
+    peer.enter();
+    const double c0 = threadSeconds();
+    const double w0 = wallSeconds();
+    frame();
+    peer.finish();
+    const Time t{threadSeconds() - c0, wallSeconds() - w0};
+    peer.leave();
+    gl.makeCurrent();
+    return t;
+}
 
 int main() {
     test::GlContext gl(256, 256);
     if (!gl.ok()) {
         std::fprintf(stderr, "no headless GL context\n");
+        return 1;
+    }
+    std::unique_ptr<bench::SdlRendererPeer> peer = bench::SdlRendererPeer::open(256, 256);
+    if (!peer || !gl.makeCurrent()) {
+        std::fprintf(stderr, "no SDL2 renderer to compare with\n");
         return 1;
     }
     Engine engine;
@@ -240,34 +309,56 @@ int main() {
         s.contexts.push_back(engine.getContext(colorQuadsContextDesc(b)));
     glGenBuffers(4, s.names);
 
+    bool pixelsAgree = true;
+    std::vector<Headline> headlines;
     // Mesa rasterises on the CPU what a device's GPU would; the second table has GL cull every
     // triangle after vertex processing, leaving the CPU work of the driver and the engine.
     for (bool cullAll : {false, true}) {
         if (cullAll) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_FRONT_AND_BACK);
+            peer->enter();
+            peer->setCullAll(true);
+            peer->leave();
+            gl.makeCurrent();
         }
+        const char* table = cullAll ? "culled" : "rasterised";
         std::printf("\n%s ns per quad, thread CPU / wall (to the end of glFinish)\n",
                     cullAll ? "Triangles culled by GL (no rasterising):" : "Rasterised by Mesa:");
-        std::printf("%6s | %13s | %13s | %13s | %13s | %13s | %5s | %9s %9s %9s | %6s\n", "quads",
-                    "engine", "naive", "one-draw", "batch floor", "replay", "own", "eng/1draw",
-                    "eng/batch", "naive/eng", "flushes");
+        std::printf("%6s | %13s | %13s | %13s | %13s | %13s | %13s | %13s | %5s | %6s\n", "quads",
+                    "engine", "naive", "one-draw", "batch floor", "replay", "SDL2 batched",
+                    "SDL2 per quad", "own", "flushes");
         for (int n : {1000, 10000}) {
             prebuild(s, n);
-            const int frames = n >= 10000 ? 40 : 300;
-            Times et, vt, f1t, f2t, rt;
+            std::vector<const BlendMode*> quadBlends;
+            for (int i = 0; i < n; ++i)
+                quadBlends.push_back(s.blends[(i / kRun) % s.blends.size()]);
+            peer->enter();
+            const bool mapped = peer->setQuads(s.transforms, s.colours, quadBlends);
+            peer->leave();
+            gl.makeCurrent();
+            if (!mapped) {
+                std::fprintf(stderr, "a blend SDL2 cannot draw\n");
+                return 1;
+            }
+            const int frames = n >= 10000 ? 120 : 300;
+            Times et, vt, f1t, f2t, rt, sbt, sqt;
             std::vector<double> adds;
             // Warm-up: buffers grow to size, Mesa settles.
             for (int w = 0; w < 3; ++w) {
                 timed([&] { engineFrame(engine, s); });
                 timed([&] { naiveFrame(s); });
                 timed([&] { batchFloor(s, true); });
+                timedInPeer(gl, *peer, [&] { peer->drawBatched(); });
+                timedInPeer(gl, *peer, [&] { peer->drawPerQuad(); });
             }
             unsigned limitFlushes = 0;
             for (int f = 0; f < frames; ++f) {
                 et.add(timed([&] { engineFrame(engine, s); }));
                 limitFlushes += engine.stats().quadLimitFlushes;
+                sbt.add(timedInPeer(gl, *peer, [&] { peer->drawBatched(); }));
                 vt.add(timed([&] { naiveFrame(s); }));
+                sqt.add(timedInPeer(gl, *peer, [&] { peer->drawPerQuad(); }));
                 f1t.add(timed([&] { oneDrawFloor(s); }));
                 f2t.add(timed([&] { batchFloor(s, false); }));
                 rt.add(timed([&] { batchFloor(s, true); }));
@@ -275,7 +366,7 @@ int main() {
                 glFinish();
             }
             const Time e = et.median(), v = vt.median(), f1 = f1t.median(), f2 = f2t.median(),
-                       r = rt.median();
+                       r = rt.median(), sb = sbt.median(), sq = sqt.median();
             const double add = Times::median(adds);
             const double per = 1e9 / n;
             auto cell = [per](const Time& t) {
@@ -286,16 +377,41 @@ int main() {
                 return out;
             };
             const double own = (e.cpu - r.cpu) * per;
+            std::printf("%6d | %13s | %13s | %13s | %13s | %13s | %13s | %13s | %5.1f | %6u\n", n,
+                        cell(e), cell(v), cell(f1), cell(f2), cell(r), cell(sb), cell(sq), own,
+                        limitFlushes);
             std::printf(
-                "%6d | %13s | %13s | %13s | %13s | %13s | %5.1f | %9.2f %9.2f %9.1f | %6u\n", n,
-                cell(e), cell(v), cell(f1), cell(f2), cell(r), own, e.cpu / f1.cpu, e.cpu / f2.cpu,
-                v.cpu / e.cpu, limitFlushes);
-            std::printf(
-                "%6s   add step alone %.1f ns/quad; ratios of CPU time; own = engine CPU - "
-                "replay CPU\n",
-                "", add * per);
+                "%6s   CPU: engine/one-draw %.2f, engine/batch floor %.2f, naive/engine %.1f, "
+                "engine/SDL2 batched %.2f, engine/SDL2 per quad %.2f\n",
+                "", e.cpu / f1.cpu, e.cpu / f2.cpu, v.cpu / e.cpu, e.cpu / sb.cpu, e.cpu / sq.cpu);
+            std::printf("%6s   wall: engine/SDL2 batched %.2f, engine/SDL2 per quad %.2f\n", "",
+                        e.wall / sb.wall, e.wall / sq.wall);
+            std::printf("%6s   add step alone %.1f ns/quad; own = engine CPU - replay CPU\n", "",
+                        add * per);
+            pixelsAgree = samePicture(gl, engine, s, *peer, cullAll) && pixelsAgree;
+            headlines.push_back(
+                {table, n, e.cpu / f1.cpu, e.cpu / f2.cpu, e.cpu / sb.cpu, e.cpu / sq.cpu});
         }
     }
     glDeleteBuffers(4, s.names);
-    return 0;
+    peer.reset();
+
+    std::printf(
+        "\nHeadline, thread CPU time per quad, engine against each (below 1: the engine "
+        "is cheaper):\n");
+    std::printf("%-10s | %6s | %9s | %11s | %12s | %13s\n", "", "quads", "one-draw", "batch floor",
+                "SDL2 batched", "SDL2 per quad");
+    bool met = true;
+    for (const Headline& h : headlines) {
+        std::printf("%-10s | %6d | %9.2f | %11.2f | %12.2f | %13.2f\n", h.table, h.quads, h.oneDraw,
+                    h.batch, h.sdlBatched, h.sdlPerQuad);
+        met = met && h.sdlBatched <= 1.0;
+    }
+    std::printf("Target engine/SDL2 batched at most 1.00 on CPU time in every row: %s\n",
+                met ? "met" : "missed");
+    if (!pixelsAgree) {
+        std::printf("The engine's and SDL2's pictures differ\n");
+        return 3;
+    }
+    return met ? 0 : 2;
 }

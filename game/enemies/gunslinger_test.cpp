@@ -139,6 +139,17 @@ TEST_F(GunslingerTest, ASeriesShorterThanOneShotIsOneWithOneWarning) {
     EXPECT_EQ(log.count("WARNING", "config_gunslinger_broken"), 1);
 }
 
+// A stroke across its body as it stands at its gun hurts it and sends it jumping away.
+TEST_F(GunslingerTest, AStrokeAcrossItsBodyAtItsGunHurtsIt) {
+    Gunslinger* g = addGunslinger();
+    ASSERT_GT(runUntilAction(g, Gunslinger::kAim), 0);
+    const Vec2<float> p = g->position();
+    pool_->clearSlashPoints();
+    pool_->slashActors({p.x - 150, p.y + 45}, {p.x + 150, p.y + 55}, 1);
+    EXPECT_EQ(g->health(), 90);
+    ASSERT_GT(runUntilAction(g, Gunslinger::kJumpAway), 0);
+}
+
 TEST_F(GunslingerTest, ItHoldsTheHeroDropsInAtTheRightAndItsFirstBulletHurtsNobody) {
     game_.app->profile().gameOverTip_ = 3;
     Gunslinger* g = addGunslinger();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,47 @@ TEST_F(PhantomTest, AKillingSlashMakesItDieInPlaceAndAStunCannotStopIt) {
         }
     }
     EXPECT_NEAR((frames + 1) * kFrame, 3.0f, 2 * kFrame) << "removed 3 s after it began to die";
+}
+
+// Its voice speaks in the frames whose action timer lies in the first sixtieth of a second of
+// every fourth second, whatever the frame length: one frame of a window or two, or none when
+// a long frame steps over it.
+TEST_F(PhantomTest, ItsVoiceSpeaksInTheFirstSixtiethOfEveryFourthSecond) {
+    for (const float frame : {0.01f, 0.007f, 1.0f / 32, 0.03f}) {
+        SCOPED_TRACE(frame);
+        PhantomRecordValues v = phantomValues();
+        for (PhantomPhase& phase : v.phases)
+            phase.monkeyStartTimer = 13.0f;  // a long idle clock: windows at 4, 8 and 12 s
+        Phantom* p = addPhantom(v);
+        ASSERT_GT(runUntilAction(p, Phantom::kIdle), 0);
+        killMonkeys();
+        std::vector<int> windows;
+        int frames = 0;
+        while (p->action() == Phantom::kIdle && ++frames < 3000) {
+            played().clear();
+            pool_->update(frame, frame);
+            const double t = static_cast<double>(p->actionTimer());
+            if (p->action() != Phantom::kIdle)
+                break;
+            const int window = 4 * static_cast<int>(std::floor(t / 4));
+            const bool inWindow = t - window < 1.0 / 60;
+            std::vector<int> voice;
+            for (int res : playedFrom(131))
+                if (res == 3 || res == 4)
+                    voice.push_back(res);
+            EXPECT_EQ(voice.size(), inWindow ? 1u : 0u) << "at " << t << " s";
+            if (inWindow && window > 0 && (windows.empty() || windows.back() != window))
+                windows.push_back(window);
+        }
+        EXPECT_EQ(p->action(), Phantom::kSummonStart) << "the idle clock ran out";
+        // Frames shorter than the window never step over one: the windows at 4, 8 and 12 s.
+        if (frame < 1.0f / 60) {
+            EXPECT_EQ(windows, (std::vector<int>{4, 8, 12}));
+        }
+        for (Actor* a : actorsOfType(types::kPhantom))
+            a->markCutApart();
+        pool_->update(frame, frame);
+    }
 }
 
 TEST_F(PhantomTest, ItIsFrozenWhileTheHeroIsOutOfPlay) {

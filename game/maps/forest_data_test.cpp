@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -85,6 +86,7 @@ TEST_F(ForestTest, BuiltHintClipsPlayOnceAndThemesAreWaveFiles) {
 TEST_F(ForestTest, BuiltQuestTableAndColours) {
     const std::unique_ptr<ArenaTable> table = builtStoryTable();
     int forest = 0, markers = 0;
+    std::set<int> forestNumbers;
     for (int i = 0; i < table->entryCount; ++i) {
         const ArenaEntry& e = table->entries[i];
         if (e.group != 1)
@@ -94,6 +96,7 @@ TEST_F(ForestTest, BuiltQuestTableAndColours) {
             continue;
         }
         ++forest;
+        forestNumbers.insert(e.number);
         if (e.arena == kArenaBoss)
             continue;
         EXPECT_GE(e.arena, 1) << i;
@@ -106,6 +109,8 @@ TEST_F(ForestTest, BuiltQuestTableAndColours) {
     // only.
     for (int r = 0; r < table->rowCount; ++r) {
         const float* row = table->rows[r];
+        if (!forestNumbers.count(static_cast<int>(row[0])))
+            continue;
         for (int g = 0; g < 13; ++g) {
             const int code = kRowGroupCodes[g];
             if (code == 4 || code == 8 || code == 12 || code == 6 || code == 10 || code == 14 ||

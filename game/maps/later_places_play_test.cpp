@@ -36,6 +36,7 @@ class LaterPlacesPlayTest : public PlacesTest {
                 continue;
             for (const std::string& call : calls()) {
                 made.push_back(call);
+                endPostedStoryEvent(place, call);
                 if (call.rfind(until, 0) == 0)
                     return made;
             }
@@ -55,9 +56,11 @@ TEST_F(LaterPlacesPlayTest, AVillageLevelPlaysToItsClosingCutscene) {
     ASSERT_EQ(place.arenaCount(), 15);
     const std::vector<std::string> made = playUntil(place, "Cutscene 89/4", 12000);
     ASSERT_FALSE(made.empty());
-    EXPECT_EQ(made.back(), "Cutscene 89/4 then -1/-1, level " + std::to_string(first + 15))
-        << "the port's first level follows";
-    EXPECT_EQ(made.front(), "ChapterSummary") << "the chapter's end on its last arena";
+    // The gunslinger's defeat posts its story event in the boss's arena, the last one.
+    EXPECT_EQ(made, (std::vector<std::string>{
+                        "StoryEvent -9997", "ChapterSummary",
+                        "Cutscene 89/4 then -1/-1, level " + std::to_string(first + 15)}))
+        << "the chapter's end on its last arena, then the port's first level";
     EXPECT_EQ(hero->finished, 15);
     EXPECT_GE(hero->kills.size(), 30u);
     for (int type : hero->kills)

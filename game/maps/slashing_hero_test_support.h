@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/enemies/actor.h"
@@ -12,10 +13,22 @@ namespace vosk::test {
 inline bool isCrew(int code) {
     return code == 4 || code == 8 || code == 12;
 }
+// The bosses whose fights end by a story event instead of a kill: the gorilla, the gunslinger.
+inline bool isStoryBoss(int code) {
+    return code == 2 || code == 18;
+}
 
-// A hero that slashes every crew enemy in play through the map, and when the map finishes the
-// arena, walks to its exit a second later. With walks set it walks there for real: from a
-// second after the arena's end at walkSpeed until past the current arena's right bound.
+// What the story event's overlay does for the level when a posted event (a call such as
+// "StoryEvent -9997") ends: the hero clears the pool, which ends the boss's fight.
+inline void endPostedStoryEvent(Map& place, const std::string& call) {
+    if (call.rfind("StoryEvent", 0) == 0 && place.actorManager())
+        place.actorManager()->clear();
+}
+
+// A hero that slashes every crew enemy and story boss in play through the map, and when the map
+// finishes the arena, walks to its exit a second later. With walks set it walks there for
+// real: from a second after the arena's end at walkSpeed until past the current arena's right
+// bound.
 class SlashingHero : public HeroManager {
   public:
     explicit SlashingHero(Map* map) : map_(map) {}
@@ -52,7 +65,8 @@ class SlashingHero : public HeroManager {
         ActorManager& pool = *map_->actorManager();
         for (int i = 0; i < pool.count(); ++i) {
             const Actor* a = pool.actorAt(i);
-            if (!a || !isCrew(a->typeCode()) || a->state() != Actor::kActive)
+            if (!a || !(isCrew(a->typeCode()) || isStoryBoss(a->typeCode())) ||
+                a->state() != Actor::kActive)
                 continue;
             const Vec2<float> p = a->position();
             map_->beginSlash(++slashId_);

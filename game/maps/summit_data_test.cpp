@@ -104,9 +104,9 @@ TEST_F(SummitTest, BuiltTablesClimbTheStairwayToTheGrovesBoss) {
             grove.push_back(e.arena);
         }
     }
-    EXPECT_EQ(stairway, (std::vector<int>{1, 2, 3, 4, 60, 50, 90}));
-    EXPECT_EQ(flights, 6) << "a flight between two landings";
-    EXPECT_EQ(lastStairway - firstStairway, 12);
+    EXPECT_EQ(stairway, (std::vector<int>{1, 2, 3, 5, 4, 60, 50, 90, 5}));
+    EXPECT_EQ(flights, 8) << "a flight between two landings";
+    EXPECT_EQ(lastStairway - firstStairway, 16);
     EXPECT_EQ(firstGrove, lastStairway + 1) << "the grove follows the stairway";
     EXPECT_EQ(grove, (std::vector<int>{1, 90}));
     const ArenaEntry& boss = story->entries[story->entryCount - 1];

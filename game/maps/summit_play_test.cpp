@@ -51,6 +51,7 @@ class SummitPlayTest : public SummitTest {
                 continue;
             for (const std::string& call : calls()) {
                 made.push_back(call);
+                endPostedStoryEvent(place, call);
                 if (call.rfind(until, 0) == 0)
                     return made;
             }
@@ -67,8 +68,8 @@ TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
     EXPECT_EQ(calls(), std::vector<std::string>{"Cutscene 101/0 then -1/-1, level -1"});
     SlashingHero* hero = walkingHero(place);
     place.heroManager_.reset(hero);
-    // Seven landings, six flights between them.
-    ASSERT_EQ(place.arenaCount(), 13);
+    // Nine landings, eight flights between them.
+    ASSERT_EQ(place.arenaCount(), 17);
     float highest = 0;
     int flightsClimbed = 0;
     const std::vector<std::string> made = playUntil(place, "Game", 20000, [&] {
@@ -78,11 +79,14 @@ TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
         highest = climb;
     });
     ASSERT_FALSE(made.empty());
-    EXPECT_EQ(made.front(), "ChapterSummary") << "the chapter's end on its last landing";
-    EXPECT_EQ(made.back(), "Game " + std::to_string(first + 13)) << "the grove follows";
-    EXPECT_EQ(flightsClimbed, 6) << "the scene rose 378 units on each flight";
+    // The gorilla's fight halfway up and the gunslinger's on the top landing end by their
+    // stairway events; then the chapter ends and the grove follows.
+    EXPECT_EQ(made,
+              (std::vector<std::string>{"StoryEvent -9998", "StoryEvent -9996", "ChapterSummary",
+                                        "Game " + std::to_string(first + 17)}));
+    EXPECT_EQ(flightsClimbed, 8) << "the scene rose 378 units on each flight";
     EXPECT_EQ(profile().achievementCompleteQuestStairway_, 1);
-    EXPECT_EQ(hero->finished, 13);
+    EXPECT_EQ(hero->finished, 17);
     EXPECT_GE(hero->kills.size(), 14u);
     for (int type : hero->kills)
         EXPECT_TRUE(isCrew(type)) << type;

@@ -218,7 +218,9 @@ void projectiles(ConfigXml& xml, const std::string& kind, const EnemyBase& base)
 }
 
 std::string gunslingerFile() {
-    const EnemyBase base{350, 3.0, 120, 1.0, 10, 0.3, "ffe060", 70, 10};
+    // Twelve slashes on EASY end the fight (each sends it jumping away to the far side), a few
+    // more on the stairway.
+    const EnemyBase base{120, 3.0, 120, 1.0, 10, 0.3, "ffe060", 70, 10};
     ConfigXml xml;
     records(xml, "gunslinger", true, [&](const Scale& s, int) {
         baseFields(xml, base, s);
@@ -231,7 +233,7 @@ std::string gunslingerFile() {
         }
     });
     // A hit costs the hero its damage twice (the hit and the push).
-    projectiles(xml, "gunslinger_bullet", {1, 9.0, 2, 0.1, 1, 0.1, "ffffff", 16, 5});
+    projectiles(xml, "gunslinger_bullet", {1, 9.0, 2, 0.1, 1, 0.1, "ffffff", 16, 4});
     return xml.finish();
 }
 

@@ -137,17 +137,38 @@ std::string placeRows(const char* place, const char* arena, int number,
     return rows;
 }
 
+// The bosses of the later places: the village's arena ends with the gunslinger's fight, the
+// stairway's gorilla waits on a landing halfway up and its gunslinger opens the top landing.
+// Each fight ends by its story event, which clears the arena.
+std::string villageBossRows(int& arenaNumber) {
+    return placeRows("village_arenas", "arena_boss", arenaNumber++,
+                     {{0, {{kSkipper, 2}, {kBoatswain, 1}}}, {0, {{kGunslinger, 1}}, 2.0f}});
+}
+
+std::string stairwayGorillaRows(int& arenaNumber) {
+    return placeRows("stairway_arenas", "arena_5", arenaNumber++, {{0, {{kGorilla, 1}}, 2.0f}});
+}
+
+std::string stairwayGunslingerRows(int& arenaNumber) {
+    return placeRows("stairway_arenas", "arena_5", arenaNumber++,
+                     {{0, {{kGunslinger, 1}}, 2.0f}, {0, {{kSkipper, 2}, {kBoatswain, 1}}}});
+}
+
 // The stairway's landings (the reader puts a flight between two of them), then the cherry
-// grove's arenas and its boss's arena. The boss arenas hold crew waves for now.
+// grove's arenas and its boss's arena. The grove's boss arena holds crew waves for now.
 std::string summitRows(int& arenaNumber) {
     std::string rows;
     const char* const stairway[] = {"arena_1",       "arena_2",      "arena_3",       "arena_4",
                                     "arena_hangman", "arena_sticks", "arena_survival"};
     // The port's waves by kind: 5 its survival's, 6 its boss's.
     const int stairwayWaves[] = {0, 1, 2, 3, 4, 4, 5};
-    for (int i = 0; i < 7; ++i, ++arenaNumber)
-        rows +=
-            placeRows("stairway_arenas", stairway[i], arenaNumber, laterWaves(stairwayWaves[i], 1));
+    for (int i = 0; i < 7; ++i) {
+        rows += placeRows("stairway_arenas", stairway[i], arenaNumber++,
+                          laterWaves(stairwayWaves[i], 1));
+        if (i == 2)
+            rows += stairwayGorillaRows(arenaNumber);
+    }
+    rows += stairwayGunslingerRows(arenaNumber);
     rows += placeRows("sakura_arenas", "arena_1", arenaNumber++, laterWaves(3, 1));
     rows += placeRows("sakura_arenas", "arena_survival", arenaNumber++, laterWaves(5, 1));
     rows += placeRows("sakura_arenas", "boss_arena", arenaNumber++, laterWaves(6, 1));
@@ -196,8 +217,9 @@ std::string storyTable() {
     const char* const village[] = {"arena_1",        "arena_2",      "arena_3",
                                    "arena_4",        "arena_sticks", "arena_sticks_2",
                                    "arena_survival", "arena_boss"};
-    for (int i = 0; i < 8; ++i, ++arenaNumber)
+    for (int i = 0; i < 7; ++i, ++arenaNumber)
         table += placeRows("village_arenas", village[i], arenaNumber, laterWaves(i, 0));
+    table += villageBossRows(arenaNumber);
     const char* const port[] = {"arena_1",      "arena_2",        "arena_3",   "arena_4",
                                 "arena_sticks", "arena_survival", "arena_boss"};
     for (int i = 0; i < 7; ++i, ++arenaNumber)

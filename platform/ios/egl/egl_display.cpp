@@ -2,6 +2,9 @@
 
 #include <EGL/eglext.h>
 #include <dlfcn.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <map>
 #include <utility>
@@ -25,6 +28,20 @@ void keepDriverLoaded() {
         if (dlopen(path, RTLD_NOW | RTLD_NODELETE))
             return;
     }
+}
+
+// Mesa's software rasteriser bins each frame's triangles into 64 KB blocks that it mallocs
+// while the frame is drawn and frees once it is rasterised: about 0.8 MB for 1,000 small quads.
+// With glibc's default trim threshold (128 KB until a large mapped block has been freed) every
+// frame hands that memory back to the kernel at the heap's top and faults it in again, zeroed,
+// on the next: brk calls and a page fault per 4 KB, up to milliseconds of the drawing thread a
+// frame. Keeping up to 16 MB of free heap top resident ends it; the sanitizers' allocators
+// ignore the setting.
+void keepFrameHeapResident() {
+#if defined(__GLIBC__)
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, 16 << 20) == 1;
+    (void)kept;
+#endif
 }
 
 template <typename F>
@@ -70,6 +87,7 @@ std::shared_ptr<EglDisplay> EglDisplay::open(EGLenum platform, void* nativeDispl
         return shared;
 
     keepDriverLoaded();
+    keepFrameHeapResident();
     auto getPlatformDisplay = lookup<PFNEGLGETPLATFORMDISPLAYEXTPROC>("eglGetPlatformDisplayEXT");
     if (!getPlatformDisplay) {
         LogMessage(LOG_ERROR) << "EGL: no platform displays";
