@@ -6,7 +6,10 @@
 #include "engine/core/log_message.h"
 #include "engine/render/gl_canvas.h"
 #include "engine/scene/file_creator.h"
+#include "engine/scene/manager.h"
+#include "engine/scene/ustring.h"
 #include "engine/sound/manager.h"
+#include "game/app/social_bridge.h"
 #include "game/app/two_player_link.h"
 
 namespace vosk {
@@ -128,9 +131,35 @@ int GameApp::controlSum() {
     return controlSumAnswer_;
 }
 
-// The rating prompt's and the news panel's answers are not built yet.
 void GameApp::popUpButton(int alertId, int button) {
-    deliver([this, alertId, button] { App::popUpButton(alertId, button); });
+    LogMessage(LOG_ERROR) << "popUpButton: id:" << alertId << " _buttonId: " << button;
+    // The profile belongs to the frame: the answer is carried out there.
+    if (alertId == kRateAlertId)
+        deliver([this, button] { answerRatePrompt(button); });
+}
+
+void GameApp::answerRatePrompt(int button) {
+    if (button == 0) {
+        profile_->lastRatedVersion_ = kRatedVersion;
+        profile_->save();
+        openRatingPage();
+    } else if (button == 1 || button == -1) {
+        profile_->save();
+    }
+}
+
+void GameApp::openRatingPage() {
+    const std::string address = webAddresses_.rating();
+    if (address.empty()) {
+        LogMessage(LOG_WARNING) << "No rating page: the build set no rating host";
+        return;
+    }
+    if (!PlatformFactory::createSystem)
+        return;
+    // Outside the game: the platform hands the address to the browser.
+    const std::unique_ptr<System> system(PlatformFactory::createSystem());
+    if (system)
+        system->openUrl(address, false);
 }
 
 void GameApp::frame(float dt) {
@@ -308,18 +337,50 @@ std::string GameApp::unescapeNewlines(std::string& text) {
 }
 
 void GameApp::closeNews() {
-    if (newsHooks_.closeNews)
+    if (newsHooks_.closeNews) {
         newsHooks_.closeNews();
+        return;
+    }
+    if (system_)
+        system_->closeNews();
 }
 
 void GameApp::showNews() {
-    if (newsHooks_.showNews)
+    if (newsHooks_.showNews) {
         newsHooks_.showNews();
+        return;
+    }
+    if (!system_)
+        return;
+    // Without a news host there is no page to show: the same as being offline.
+    const std::string address = webAddresses_.news(displayType_);
+    const bool online = GameBridge::connectedToNetwork && GameBridge::connectedToNetwork();
+    if (!online || address.empty()) {
+        system_->forgetNews();
+        return;
+    }
+    system_->showNews(address, 0);
 }
 
 void GameApp::checkRatePrompt() {
-    if (newsHooks_.checkRatePrompt)
+    if (newsHooks_.checkRatePrompt) {
         newsHooks_.checkRatePrompt();
+        return;
+    }
+    Profile& profile = *profile_;
+    if (profile.lastRatedVersion_ == kRatedVersion) {
+        profile.rateTimer_ = 0;
+        return;
+    }
+    if (profile.rateTimer_ < kRatePromptSeconds)
+        return;
+    // Reduced before the alert: one the platform cannot show is not retried at once.
+    profile.rateTimer_ -= kRatePromptSeconds;
+    if (!GameBridge::startPopUp)
+        return;
+    const std::string message = res::getText(res::Id(110, 66)).bytes();
+    GameBridge::startPopUp(kRateAlertId, "Rate Inkblade", message.c_str(), true, "No, Thanks", true,
+                           "Rate it!", false, "Remind me later");
 }
 
 void GameApp::setNewsHooks(NewsHooks hooks) {

@@ -16,6 +16,7 @@
 #include "game/app/profile.h"
 #include "game/app/screen_factory.h"
 #include "game/app/two_player_state.h"
+#include "game/app/web_addresses.h"
 #include "game/config/game_configs.h"
 
 namespace vosk {
@@ -114,11 +115,21 @@ class GameApp : public App, public TwoPlayerState {
     snd::Remote playClickSound();
     // Turns every backslash-n pair into a line feed, in place; returns a copy.
     static std::string unescapeNewlines(std::string& text);
+    // The news panel and the rating prompt, asked for by the main menu. showNews shows the news
+    // page (kind 0) through the system services when the network is reachable and a news host
+    // is set, else forgets any earlier panel; closeNews asks a shown panel to close.
+    // checkRatePrompt raises alert 666 once for every 1800 s of play until the player rates.
+    // A hook set for one of them runs in its place (screen tests note the calls).
     void closeNews();
-    // The news panel and the rating prompt, asked for by the main menu. They stay hooks until
-    // their own issue: each runs the hook set for it, when there is one.
     void showNews();
     void checkRatePrompt();
+    static constexpr int kRateAlertId = 666;
+    static constexpr float kRatePromptSeconds = 1800.0f;
+    // lastRatedVersion_ once the player chose to rate, compared as a float.
+    static constexpr float kRatedVersion = 1.1f;
+    // The hosts of the news and rating pages (the build's settings by default).
+    void setWebAddresses(WebAddresses addresses) { webAddresses_ = std::move(addresses); }
+    const WebAddresses& webAddresses() const { return webAddresses_; }
     struct NewsHooks {
         std::function<void()> showNews;
         std::function<void()> closeNews;
@@ -239,6 +250,9 @@ class GameApp : public App, public TwoPlayerState {
     // The platform's two-player calls, taken from the inbox at the start of a frame.
     void beginMultiplayer(bool host);
     void handleMessage(const std::vector<uint8_t>& message);
+    // The player's answer to the rating prompt, on the frame.
+    void answerRatePrompt(int button);
+    void openRatingPage();
     // The size of the canvas.
     float width() const;
     float height() const;
@@ -276,6 +290,7 @@ class GameApp : public App, public TwoPlayerState {
     std::unique_ptr<ScreenFactory> screens_;
     std::function<void()> gameDataLoader_;
     NewsHooks newsHooks_;
+    WebAddresses webAddresses_ = WebAddresses::fromBuild();
     std::unique_ptr<Mutex> inboxMutex_;
     std::vector<std::function<void()>> inbox_;
     // controlSum answers at once, from any thread: the latest sum stored or queued.

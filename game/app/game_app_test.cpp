@@ -12,6 +12,7 @@
 #include "engine/sound/manager.h"
 #include "engine/sound/sound_test_support.h"
 #include "game/app/game_app_test_fixture.h"
+#include "game/app/recording_system_test_support.h"
 #include "tools/democontent/demo_content.h"
 
 namespace vosk {
@@ -305,46 +306,13 @@ TEST_F(GameAppTest, ScreensLeftOnTheStackGoBeforeTheGameState) {
     EXPECT_EQ(App::instance(), nullptr);
 }
 
-// The platform's system services, noting what the game asks of them.
-struct SystemLog {
-    std::vector<std::string> calls;
-};
-SystemLog* gSystemLog = nullptr;
-
-class NotingSystem : public System {
-  public:
-    ~NotingSystem() override { gSystemLog->calls.push_back("destroyed"); }
-    void openUrl(const std::string&, bool) override {}
-    void closeNews() override {}
-    void showNews(const std::string&, int) override {}
-    void forgetNews() override { gSystemLog->calls.push_back("forgetNews"); }
-    bool ftpGet(const std::string&, std::ostream&, const std::string&,
-                const std::string&) override {
-        return false;
-    }
-    bool ftpPut(const std::string&, std::istream&, const std::string&,
-                const std::string&) override {
-        return false;
-    }
-};
-
-System* createNotingSystem() {
-    gSystemLog->calls.push_back("created");
-    return new NotingSystem();
-}
-
 TEST_F(GameAppTest, OwnsTheSystemServicesAndStartsWithNoNewsPanel) {
     app.reset();
-    SystemLog log;
-    gSystemLog = &log;
-    System* (*saved)() = PlatformFactory::createSystem;
-    PlatformFactory::createSystem = &createNotingSystem;
+    test::RecordingSystems systems;
     app.reset(GameApp::create(&queue, &canvas));
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"created", "forgetNews"}));
+    EXPECT_EQ(systems.take(), (std::vector<std::string>{"created", "forgetNews"}));
     app.reset();
-    EXPECT_EQ(log.calls.back(), "destroyed");
-    PlatformFactory::createSystem = saved;
-    gSystemLog = nullptr;
+    EXPECT_EQ(systems.take(), (std::vector<std::string>{"destroyed"}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ void (*GameBridge::launchDashboard)() = nullptr;
 void (*GameBridge::launchGameCenterLeaderboardDashboard)(const char*) = nullptr;
 void (*GameBridge::launchGameCenterAchievementsDashboard)() = nullptr;
 void (*GameBridge::showMediaPicker)() = nullptr;
+bool (*GameBridge::connectedToNetwork)() = nullptr;
 
 const char* socialProductKey() {
     return INKBLADE_SOCIAL_KEY;

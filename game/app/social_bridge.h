@@ -44,6 +44,9 @@ struct GameBridge {
     // The music picker, for the player's own music in place of the theme; waits until the
     // picker is shown (the game is paused while it is up).
     static void (*showMediaPicker)();
+    // Whether the network is reachable; asked on the caller's thread, without waiting. Null
+    // counts as offline.
+    static bool (*connectedToNetwork)();
 };
 
 // The product's key and secret for the social-gaming service, from the build's settings

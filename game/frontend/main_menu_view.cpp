@@ -82,7 +82,7 @@ void MainMenuView::onMultiplayer(ViewStack& views) {
 }
 
 std::string MainMenuView::promotionLink(int displayType) {
-    return std::string("http://") + INKBLADE_PROMO_HOST +
+    return std::string("https://") + INKBLADE_PROMO_HOST +
            "/promo/more-games?id=" + (displayType == kTabletDisplay ? "2" : "1");
 }
 

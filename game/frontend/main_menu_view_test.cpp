@@ -212,7 +212,7 @@ TEST_F(FrontEndTest, MoreGamesOpensThePromotionPageInTheGame) {
         MainMenuView* menu = openMainMenu();
         press(menu, 10);
         EXPECT_EQ(NotingSystem::opened,
-                  Stack{std::string("http://example.com/promo/more-games?id=") +
+                  Stack{std::string("https://example.com/promo/more-games?id=") +
                         (display == kTabletDisplay ? "2" : "1") + " in the game"});
         EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
     }

@@ -10,6 +10,7 @@
 #include "platform/ios/iphone_ftp.h"
 #include "platform/ios/iphone_movie_player.h"
 #include "platform/ios/iphone_text_entry.h"
+#include "platform/ios/news.h"
 
 extern char** environ;
 
@@ -75,6 +76,25 @@ void IPhoneSystem::openUrl(const std::string& url, bool inApplication) {
         int status = 0;
         waitpid(pid, &status, 0);
     }).detach();
+}
+
+IPhoneSystem::IPhoneSystem() = default;
+IPhoneSystem::~IPhoneSystem() = default;
+
+void IPhoneSystem::closeNews() {
+    if (news_)
+        news_->exit();
+}
+
+void IPhoneSystem::showNews(const std::string& url, int kind) {
+    if (!news_)
+        news_ = std::make_shared<News>(url);
+    news_->setType(kind);
+    NewsDesk::instance().show(news_);
+}
+
+void IPhoneSystem::forgetNews() {
+    news_.reset();
 }
 
 bool IPhoneSystem::ftpGet(const std::string& url, std::ostream& out, const std::string& user,

@@ -1,22 +1,31 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/platform_factory.h"
 
 namespace vosk {
 
-// System services on Linux: addresses open in the desktop's browser; there is no news panel
-// and no FTP client.
+class News;
+
+// System services on Linux: addresses open in the desktop's browser, in the game or not (there
+// is no embedded browser, and the game is not paused); the news panel is kept as state beside
+// the menu (see News).
 class IPhoneSystem : public System {
   public:
+    IPhoneSystem();
+    ~IPhoneSystem() override;
     // Hands an http or https address to xdg-open, with no shell in between; any other
     // address is refused with a WARNING line. The in-application flag has no web view to
     // use here.
     void openUrl(const std::string& url, bool inApplication) override;
-    void closeNews() override {}
-    void showNews(const std::string& url, int kind) override {}
-    void forgetNews() override {}
+    // Asks the panel held to leave the screen; it is kept for the next showNews.
+    void closeNews() override;
+    // Shows the panel held, else a new one for url (later addresses do not replace the first).
+    void showNews(const std::string& url, int kind) override;
+    // Lets go of the panel held without closing it; the next showNews makes a new one.
+    void forgetNews() override;
     bool ftpGet(const std::string& url, std::ostream& out, const std::string& user,
                 const std::string& password) override;
     bool ftpPut(const std::string& url, std::istream& in, const std::string& user,
@@ -25,6 +34,11 @@ class IPhoneSystem : public System {
     // True for an absolute http or https address with a host and no blanks or control
     // characters.
     static bool isOpenableUrl(const std::string& url);
+
+    const std::shared_ptr<News>& news() const { return news_; }
+
+  private:
+    std::shared_ptr<News> news_;
 };
 
 System* createIPhoneSystem();

@@ -5,6 +5,9 @@
 
 #include "engine/core/platform_factory.h"
 #include "engine/scene/ustring.h"
+#include "platform/ios/news_desk.h"
+#include "platform/ios/user_defaults.h"
+#include "tests/support/temp_dir.h"
 
 namespace vosk {
 namespace {
@@ -46,9 +49,14 @@ TEST(PlatformHooksTest, UnusedServicesAreHarmlessStubs) {
     std::unique_ptr<System> system(PlatformFactory::createSystem());
     EXPECT_FALSE(system->ftpGet("ftp://host/file", out, "u", "p"));
     EXPECT_FALSE(system->ftpPut("ftp://host/file", in, "u", "p"));
+    // The news panel reads its stored page from a scratch file, not the user's.
+    test::TempDir dir;
+    UserDefaults defaults(dir / UserDefaults::kFileName);
+    NewsDesk::instance().setDefaults(&defaults);
     system->showNews("http://example.invalid/news", 0);
     system->closeNews();
     system->forgetNews();
+    NewsDesk::instance().reset();
 
     EXPECT_TRUE(out.str().empty());
 }

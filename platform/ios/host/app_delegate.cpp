@@ -20,8 +20,12 @@
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "platform/ios/iphone_movie_player.h"
+#include "platform/ios/iphone_system.h"
 #include "platform/ios/iphone_text_entry.h"
 #include "platform/ios/main_thread_queue.h"
+#include "platform/ios/news.h"
+#include "platform/ios/reachability.h"
+#include "platform/ios/user_defaults.h"
 
 namespace vosk {
 
@@ -90,6 +94,7 @@ bool AppDelegate::didFinishLaunching() {
     if (options_.seeded)
         seedGameRandom(options_.seed);
     IPhoneMoviePlayer::setStandInSeconds(options_.movieSeconds);
+    initNews();
     step("start");
     app_->start();
     // Stands in for the two-player menu's buttons, through the same bridge call.
@@ -808,7 +813,47 @@ void AppDelegate::unpause(bool resumeTheme) {
         app_->themePlayer().resume();
 }
 
+void AppDelegate::initNews() {
+    Reachability::setMode(options_.networkMode());
+    pageFetcher_ = std::make_unique<PageFetcher>(MainThreadQueue::instance());
+    NewsDesk& desk = NewsDesk::instance();
+    NewsDesk::Hooks hooks;
+    hooks.reachable = &Reachability::connectedToNetwork;
+    hooks.controlSum = [this] { return app_ ? app_->controlSum() : 0; };
+    hooks.setControlSum = [this](int sum) {
+        if (app_)
+            app_->setControlSum(sum);
+    };
+    hooks.justBecameActive = [this] { return isAppBeforBecomeActive(); };
+    hooks.loadPage = [this](const std::string& url, NewsDesk::PageDone done) {
+        if (pageFetcher_)
+            pageFetcher_->load(url, std::move(done));
+    };
+    hooks.confirmOutside = [this](const std::string& url) {
+        AlertBox box;
+        box.title = "Leave Inkblade?";
+        box.message = url;
+        box.buttons = {"Cancel", "Open"};
+        box.cancelIndex = 0;
+        return showAlert(box) == 1;
+    };
+    hooks.openOutside = [](const std::string& url) { IPhoneSystem().openUrl(url, false); };
+    desk.setHooks(std::move(hooks));
+    desk.setWindow(windowPoints_.x, windowPoints_.y, isIpadDisplay());
+    forgetStoredNewsPages();
+}
+
+void AppDelegate::forgetStoredNewsPages() {
+    if (!Reachability::connectedToNetwork())
+        return;
+    UserDefaults& defaults = NewsDesk::instance().defaults();
+    defaults.remove(News::kNewsUrlKey);
+    defaults.remove(News::kOneTimeNewsUrlKey);
+    defaults.synchronize();
+}
+
 void AppDelegate::applicationWillResignActive() {
+    forgetStoredNewsPages();
     pause(true);
     stopAnimation();
     beginInterruption();
@@ -930,6 +975,9 @@ void AppDelegate::dealloc() {
         canvas_->bindFramebuffer();
         lastFrame_ = captureScreen(*canvas_);
     }
+    // The panel's hooks reach this delegate; fetches still running are cancelled.
+    NewsDesk::instance().reset();
+    pageFetcher_.reset();
     eventQueue_.reset();
     window_ = nullptr;
     canvas_.reset();

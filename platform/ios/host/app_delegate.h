@@ -18,6 +18,7 @@
 #include "platform/ios/host/host_options.h"
 #include "platform/ios/host/linux_game_bridge.h"
 #include "platform/ios/host/match_maker.h"
+#include "platform/ios/host/page_fetcher.h"
 #include "platform/ios/host/screen_image.h"
 #include "platform/ios/host/scripted_input.h"
 #include "platform/ios/host/social_delegate.h"
@@ -190,6 +191,12 @@ class AppDelegate : public BridgeTarget {
     void authenticateToGameCenter();
     // The social-gaming side: the id mapping loaded, no alert up.
     void initSocial();
+    // The news panel's side of the delegate: the network test as the options say, the game's
+    // control sum, the page fetcher, the player's consent and the browser for links.
+    void initNews();
+    // With the network reachable, the stored news pages are forgotten (at launch and on
+    // resigning active), so a stored page survives only a start or a return without network.
+    void forgetStoredNewsPages();
     // An alert: a message box in the window, else the scripted answer.
     int showAlert(const AlertBox& box);
     // The dashboard in the window: a message box with Close.
@@ -262,6 +269,7 @@ class AppDelegate : public BridgeTarget {
     std::unique_ptr<GameCenter> gameCenter_;
     std::unique_ptr<MatchMaker> matchMaker_;
     std::unique_ptr<SocialDelegate> social_;
+    std::unique_ptr<PageFetcher> pageFetcher_;
 };
 
 }  // namespace vosk

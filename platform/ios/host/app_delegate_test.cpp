@@ -27,6 +27,9 @@
 #include "game/app/social_bridge.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
+#include "platform/ios/news.h"
+#include "platform/ios/reachability.h"
+#include "platform/ios/user_defaults.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -796,6 +799,54 @@ TEST_F(AppDelegateTest, WavSoundsSurviveAFocusChangeAndStopWhenDestroyed) {
         record.effects = nullptr;
         d.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
         EXPECT_EQ(d.run(), 0);
+    }
+}
+
+// The stored news pages survive a launch or a return only without network; the network mode
+// comes from the options (a headless run is offline unless told otherwise).
+TEST_F(AppDelegateTest, StoredNewsPagesAreForgottenAtLaunchAndOnResigningWhenOnline) {
+    struct Case {
+        const char* network;
+        bool keptAtLaunch;
+        bool keptOnResign;
+    } cases[] = {
+        {nullptr, true, true},
+        {"offline", true, true},
+        {"online", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.network ? c.network : "default");
+        test::TempDir dir;
+        UserDefaults defaults(dir / UserDefaults::kFileName);
+        auto store = [&] {
+            defaults.setString(News::kNewsUrlKey, "https://news.example/a");
+            defaults.setString(News::kOneTimeNewsUrlKey, "https://news.example/b");
+        };
+        auto kept = [&] {
+            return !defaults.string(News::kNewsUrlKey).empty() &&
+                   !defaults.string(News::kOneTimeNewsUrlKey).empty();
+        };
+        store();
+        NewsDesk::instance().setDefaults(&defaults);
+        HostOptions o = options("normal", true);
+        if (c.network) {
+            std::string error;
+            const char* args[] = {"test", "--headless", "--frames", "1", "--network", c.network};
+            ASSERT_TRUE(o.parse(6, args, error)) << error;
+            o.frames = 0;
+        }
+        {
+            AppDelegate d(o);
+            ASSERT_TRUE(d.didFinishLaunching());
+            EXPECT_EQ(kept(), c.keptAtLaunch);
+            store();
+            d.applicationWillResignActive();
+            EXPECT_EQ(kept(), c.keptOnResign);
+            d.applicationDidBecomeActive();
+            d.terminate();
+            EXPECT_EQ(d.run(), 0);
+        }
+        Reachability::setMode(NetworkMode::Detect);
     }
 }
 

@@ -66,6 +66,10 @@ const char* HostOptions::usage() {
            "  --match-timeout SECONDS give up waiting for a match after SECONDS (default 60\n"
            "                          with --headless, none in the window: Escape cancels;\n"
            "                          0: wait for ever)\n"
+           "  --network online|offline\n"
+           "                          whether the network counts as reachable for the news\n"
+           "                          panel (default: the machine's interfaces in the\n"
+           "                          window, offline with --headless)\n"
            "developer tools:\n"
            "  --ftp-server PORT       an FTP server on 127.0.0.1:PORT (0: any free port) that\n"
            "                          serves the documents folder to a logged-in client; the\n"
@@ -299,6 +303,18 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
             }
             seeded = true;
             seed = static_cast<unsigned>(n);
+        } else if (arg == "--network") {
+            if (!needValue())
+                return false;
+            const std::string mode = value;
+            if (mode == "online") {
+                network = NetworkMode::Online;
+            } else if (mode == "offline") {
+                network = NetworkMode::Offline;
+            } else {
+                error = "unknown network: '" + mode + "' (online or offline)";
+                return false;
+            }
         } else if (arg == "--game-center") {
             if (!needValue())
                 return false;
@@ -447,6 +463,13 @@ std::string HostOptions::localPlayerAlias() const {
     if (user && isPlayerText(user))
         return user;
     return "Player";
+}
+
+NetworkMode HostOptions::networkMode() const {
+    // Scripted runs and tests never reach the network unless asked to.
+    if (network == NetworkMode::Detect && headless)
+        return NetworkMode::Offline;
+    return network;
 }
 
 int HostOptions::matchTimeoutSeconds() const {

@@ -6,6 +6,7 @@
 #include "platform/ios/host/device_facts.h"
 #include "platform/ios/host/game_center.h"
 #include "platform/ios/host/scripted_input.h"
+#include "platform/ios/reachability.h"
 
 namespace vosk {
 
@@ -58,6 +59,11 @@ struct HostOptions {
     std::vector<int> musicPickTracks;
     // After how many frames shown the memory report is printed (--memory-report), in order.
     std::vector<int> memoryReportFrames;
+
+    // Whether the network counts as reachable (--network online|offline); Detect asks the
+    // machine's interfaces in the window and counts as offline without one.
+    NetworkMode network = NetworkMode::Detect;
+    NetworkMode networkMode() const;
 
     static constexpr const char* kDefaultMatchAddress = "127.0.0.1:47016";
     // Ids and aliases: 1 to 64 printable bytes, as the match's hello carries them.

@@ -7,6 +7,7 @@
 #include "engine/core/log_message.h"
 #include "game/app/social_bridge.h"
 #include "platform/ios/main_thread_queue.h"
+#include "platform/ios/reachability.h"
 
 // Every bridge function packs its arguments on the calling thread and hands the call to the
 // main thread: without waiting (queued even when the caller is the main thread) or waiting
@@ -197,6 +198,7 @@ bool vosk_registered_game_bridge = [] {
     vosk::GameBridge::launchGameCenterAchievementsDashboard =
         &vosk::launchGameCenterAchievementsDashboard;
     vosk::GameBridge::showMediaPicker = &vosk::showMediaPicker;
+    vosk::GameBridge::connectedToNetwork = &vosk::Reachability::connectedToNetwork;
     return true;
 }();
 }

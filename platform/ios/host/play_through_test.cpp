@@ -1415,5 +1415,36 @@ TEST_F(ChallengeWalk, ChallengesFromTheMenuToAWinItsStarsAndAFailure) {
     walkChallenges();
 }
 
+// A player with half an hour of play behind them is asked to rate the game as the main menu
+// opens; without a window the alert takes its cancel button ("No, Thanks"), which saves the
+// timer the prompt reduced.
+class RatingWalk : public PlayThroughTest {
+  protected:
+    void walkRatingPrompt() {
+        std::string text =
+            test::TempDir::read(std::string(VOSK_HOST_SOURCE_DIR) +
+                                "/../../../game/app/testdata/tavorin_first_start.xml");
+        const std::string from = "rateTimer_=\"0.000000\"";
+        const size_t found = text.find(from);
+        ASSERT_NE(found, std::string::npos);
+        text.replace(found, from.size(), "rateTimer_=\"1900.000000\"");
+        fs::create_directories(fs::path(documents_.path()) / "inkblade");
+        std::ofstream(fs::path(documents_.path()) / "inkblade/tavorin.xml") << text;
+
+        start("normal", "rating");
+        ASSERT_TRUE(awaitScreen("MainMenuView")) << topName();
+        // The alert comes up on the main loop's next pass, its answer reaches the next frame.
+        frames(10);
+        drainSaves();
+        EXPECT_EQ(profile().rateTimer_, 100.0f);
+        EXPECT_NE(profile().lastRatedVersion_, GameApp::kRatedVersion);
+        EXPECT_EQ(savedNumber("rateTimer_"), 100);
+    }
+};
+
+TEST_F(RatingWalk, HalfAnHourOfPlayAsksForARatingAtTheMainMenu) {
+    walkRatingPrompt();
+}
+
 }  // namespace
 }  // namespace vosk

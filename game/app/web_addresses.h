@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace vosk {
+
+// The pages the game opens on its maker's web server. Every address is https; without a host
+// the address is empty.
+struct WebAddresses {
+    std::string newsHost;
+    std::string ratingHost;
+
+    // The hosts the build set (INKBLADE_NEWS_HOST, INKBLADE_RATING_HOST), empty by default.
+    static WebAddresses fromBuild();
+
+    // "/news/latest", query "id=13" on the tablet (display type 2), "id=12" on the phones.
+    std::string news(int displayType) const;
+    // "/promo/more-games", query "id=12": the rating page.
+    std::string rating() const;
+};
+
+}  // namespace vosk
