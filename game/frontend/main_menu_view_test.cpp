@@ -5,33 +5,13 @@
 #include <functional>
 
 #include "engine/scene/manager.h"
+#include "game/app/recording_system_test_support.h"
 #include "game/frontend/front_end_test_fixture.h"
 
 namespace vosk::test {
 namespace {
 
 using Stack = std::vector<std::string>;
-
-// A system-services object that notes the addresses it is asked to open.
-class NotingSystem : public System {
-  public:
-    void openUrl(const std::string& url, bool inApplication) override {
-        opened.push_back(url + (inApplication ? " in the game" : " outside"));
-    }
-    void closeNews() override {}
-    void showNews(const std::string&, int) override {}
-    void forgetNews() override {}
-    bool ftpGet(const std::string&, std::ostream&, const std::string&,
-                const std::string&) override {
-        return false;
-    }
-    bool ftpPut(const std::string&, std::istream&, const std::string&,
-                const std::string&) override {
-        return false;
-    }
-    static inline std::vector<std::string> opened;
-    static System* create() { return new NotingSystem(); }
-};
 
 struct MultiplayerCase {
     bool gameCenter;
@@ -204,19 +184,21 @@ TEST_F(FrontEndTest, StandInsNameTheirScreenAndLeaveOnTheFirstTap) {
 }
 
 TEST_F(FrontEndTest, MoreGamesOpensThePromotionPageInTheGame) {
-    const auto saved = PlatformFactory::createSystem;
-    PlatformFactory::createSystem = &NotingSystem::create;
+    RecordingSystems systems;
     for (int display : {kNormalDisplay, kTabletDisplay}) {
         app->displayType_ = display;
-        NotingSystem::opened.clear();
         MainMenuView* menu = openMainMenu();
+        systems.take();
         press(menu, 10);
-        EXPECT_EQ(NotingSystem::opened,
-                  Stack{std::string("https://example.com/promo/more-games?id=") +
-                        (display == kTabletDisplay ? "2" : "1") + " in the game"});
+        Stack opened;
+        for (const std::string& call : systems.take()) {
+            if (call.rfind("openUrl ", 0) == 0)
+                opened.push_back(call);
+        }
+        EXPECT_EQ(opened, Stack{std::string("openUrl https://example.com/promo/more-games?id=") +
+                                (display == kTabletDisplay ? "2" : "1") + " inside"});
         EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
     }
-    PlatformFactory::createSystem = saved;
 }
 
 }  // namespace
