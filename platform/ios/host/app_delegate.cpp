@@ -31,6 +31,18 @@ namespace vosk {
 
 namespace {
 
+// Shows a desktop message box and waits for the player's button. A desktop that cannot show one
+// (a virtual display without the X core fonts, say) is said once per box, not passed over in
+// silence: the caller then answers as the box's cancel button.
+bool showMessageBox(const SDL_MessageBoxData& data, int& chosen) {
+    if (SDL_ShowMessageBox(&data, &chosen) == 0)
+        return true;
+    LogMessage(LOG_WARNING) << "No message box could be shown for \"" << data.title << "\" ("
+                            << SDL_GetError() << ")";
+    chosen = -1;
+    return false;
+}
+
 // The display refresh the frame driver counts in.
 constexpr std::chrono::nanoseconds kRefresh(1000000000 / 60);
 // The canvas orientation of the landscape interface orientation the game starts in.
@@ -268,7 +280,7 @@ int AppDelegate::showAlert(const AlertBox& box) {
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
     int chosen = -1;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) {
+    if (!showMessageBox(data, chosen) || chosen < 0) {
         // Closed without a button (or no box could be shown): as the cancel button.
         return box.cancelIndex >= 0 ? box.cancelIndex : 0;
     }
@@ -287,7 +299,7 @@ void AppDelegate::showDashboardBox() {
     data.numbuttons = 1;
     data.buttons = &close;
     int chosen = 0;
-    SDL_ShowMessageBox(&data, &chosen);
+    showMessageBox(data, chosen);
 }
 
 void AppDelegate::authenticateToGameCenter() {
@@ -537,7 +549,7 @@ std::vector<MusicTrack> AppDelegate::pickerAnswer(bool& cancelled) {
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
     int chosen = -1;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0 ||
+    if (!showMessageBox(data, chosen) || chosen < 0 ||
         chosen + 1 >= static_cast<int>(labels.size()))
         return picked;
     cancelled = false;
