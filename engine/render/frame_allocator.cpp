@@ -10,7 +10,8 @@ FrameAllocator::FrameAllocator(size_t capacity)
     : first_(new std::byte[capacity]),
       block_(first_.get()),
       capacity_(capacity),
-      firstCapacity_(capacity) {}
+      firstCapacity_(capacity),
+      reservedAtReset_(capacity) {}
 
 FrameAllocator::~FrameAllocator() = default;
 
@@ -37,6 +38,8 @@ void FrameAllocator::reset() {
     block_ = first_.get();
     capacity_ = firstCapacity_;
     offset_ = 0;
+    reservedAtReset_.store(firstCapacity_, std::memory_order_relaxed);
+    peakAtReset_.store(peak_, std::memory_order_relaxed);
 }
 
 }  // namespace vosk::vre

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -47,6 +48,10 @@ class FrameAllocator {
     size_t blockCount() const { return 1 + overflow_.size(); }
     // The most bytes one frame has used so far.
     size_t peak() const { return peak_; }
+    // The first block's size and the peak as of the last reset: what a report on another
+    // thread may read while frames run.
+    size_t reservedAtReset() const { return reservedAtReset_.load(std::memory_order_relaxed); }
+    size_t peakAtReset() const { return peakAtReset_.load(std::memory_order_relaxed); }
 
   private:
     static FrameAllocator instance_;
@@ -61,6 +66,8 @@ class FrameAllocator {
     size_t offset_ = 0;
     size_t spilled_ = 0;  // bytes used in the blocks before the current one
     size_t peak_ = 0;
+    std::atomic<size_t> reservedAtReset_{0};
+    std::atomic<size_t> peakAtReset_{0};
 };
 
 inline void* frameAlloc(size_t n) {

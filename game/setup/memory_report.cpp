@@ -93,8 +93,9 @@ MemoryFigures measureMemory() {
     f.soundBytes = snd::HeldSamples::total();
     f.inflatedBytes = SharedBuffer::ownedBytes();
     const vre::FrameAllocator& frames = vre::FrameAllocator::instance();
-    f.frameBlockBytes = frames.capacity();
-    f.framePeakBytes = frames.peak();
+    // The App thread runs frames meanwhile: the figures of its last reset.
+    f.frameBlockBytes = frames.reservedAtReset();
+    f.framePeakBytes = frames.peakAtReset();
     f.effectPoolBytes = EffectPool::liveBytes();
     f.actorPoolBytes = ActorManager::liveBytes();
     return f;
