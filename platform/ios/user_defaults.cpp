@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,6 +64,47 @@ bool UserDefaults::synchronize() {
     return true;
 }
 
+namespace {
+
+// The file is written as UTF-8, so only an entry whose key and value are well-formed UTF-8 can
+// be written back and read again: a document without a proper declaration may hand over other
+// bytes.
+bool wellFormedUtf8(const char* text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        const unsigned char c = *p;
+        int more = 0;
+        uint32_t code = 0;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        ++p;
+        for (int i = 0; i < more; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (*p & 0x3F);
+        }
+        const bool overlong = (more == 2 && code < 0x800) || (more == 3 && code < 0x10000);
+        if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool UserDefaults::parse(const std::string& text, std::map<std::string, std::string>& out) {
     out.clear();
     TiXmlDocument document;
@@ -77,7 +119,13 @@ bool UserDefaults::parse(const std::string& text, std::map<std::string, std::str
         if (!key)
             continue;
         const char* content = value->GetText();
-        out[key] = content ? content : "";
+        if (!content)
+            content = "";
+        if (!wellFormedUtf8(key) || !wellFormedUtf8(content)) {
+            LogMessage(LOG_WARNING) << "User defaults: an entry that is not UTF-8 is left out";
+            continue;
+        }
+        out[key] = content;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "tests/support/log_capture.h"
@@ -36,6 +37,26 @@ TEST(UserDefaultsTest, ValuesSurviveARestartWhenSynchronized) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+// A document without a proper declaration may carry bytes that are not UTF-8; the file is
+// written as UTF-8, so such an entry is left out (with a WARNING) and what was read can always be
+// written and read again.
+TEST(UserDefaultsTest, EntriesThatAreNotUtf8AreLeftOutSoTheFileReadsBack) {
+    test::LogCapture log;
+    const std::string text =
+        "<?xon=\"1.0 ?>\n<defaults>\n    <value key=\"lastNewsUrl\">https://news.example2</value>\n"
+        "    <value key=\"lastOneTimeNewsUrl\xd6\"></value>\n    <value "
+        "key=\"k\">\xc3\xa9\xed\xa0\x80"
+        "</value>\n</defaults>\n";
+    std::map<std::string, std::string> values;
+    ASSERT_TRUE(UserDefaults::parse(text, values));
+    EXPECT_EQ(values,
+              (std::map<std::string, std::string>{{"lastNewsUrl", "https://news.example2"}}));
+    EXPECT_EQ(log.count("WARNING", "User defaults: an entry that is not UTF-8 is left out"), 2);
+    std::map<std::string, std::string> again;
+    ASSERT_TRUE(UserDefaults::parse(UserDefaults::format(values), again));
+    EXPECT_EQ(again, values);
 }
 
 TEST(UserDefaultsTest, ADamagedFileStartsEmptyAndIsReplaced) {
