@@ -46,16 +46,11 @@ GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<floa
     const bool heroAway = h && h->isHeroUnavailable();
     type_ = actor_types::kGunslingerBullet;
 
-    health_ = healthMax_ = record.healthMax;
+    takeBodyRecord(record);
     speed_ = record.speedRunMax;
-    weight_ = record.weight;
-    enterTime_ = record.enterTime;
-    slashDamage_ = record.slashDamage;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
-    attackDistance_ = record.attackDistance;
     // A bullet fired while the hero is held never hurts.
-    attackDamage_ = heroAway ? 0 : record.attackDamage;
+    if (heroAway)
+        attackDamage_ = 0;
     enterTimer_ = 0;
     position_ = position;
     target_ = position;

@@ -36,15 +36,8 @@ HangmanProjectile::HangmanProjectile(ActorManager* pool, Map* map, int type,
                                      const BodyRecordValues& record)
     : SingleBodyEnemy(pool, map) {
     type_ = type;
-    health_ = healthMax_ = record.healthMax;
+    takeBodyRecord(record);
     speed_ = record.speedRunMax;
-    weight_ = record.weight;
-    enterTime_ = record.enterTime;
-    slashDamage_ = record.slashDamage;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
-    attackDistance_ = record.attackDistance;
-    attackDamage_ = record.attackDamage;
     enterTimer_ = 0;
     position_ = target_ = position;
     drawOffset_ = Vec2<float>();

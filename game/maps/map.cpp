@@ -69,10 +69,7 @@ Map::Map() {
     setUpCommon();
 }
 
-Map::Map(int levelNumber, float groundHeight) : Map() {
-    groundHeight_ = groundHeight;
-    setUpSingle(levelNumber);
-}
+Map::Map(int levelNumber, float groundHeight) : Map(levelNumber, groundHeight, MapBuild()) {}
 
 Map::Map(int levelNumber, float groundHeight, const MapBuild& build) : Map() {
     if (build.twoPlayer()) {
