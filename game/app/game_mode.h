@@ -24,6 +24,9 @@ inline bool isTwoPlayerMode(GameMode mode) {
     return mode >= GameMode::Coop && mode <= GameMode::Competitive300;
 }
 
+// Two-player games are played at medium difficulty, by host and guest.
+constexpr int kTwoPlayerDifficulty = 1;
+
 inline bool isCompetitiveMode(GameMode mode) {
     return mode >= GameMode::Competitive60 && mode <= GameMode::Competitive300;
 }

@@ -18,9 +18,6 @@ constexpr int kTwoPlayerLevels = 2200;
 // The host plays the guest's level number less this.
 constexpr int kHostOffset = 1000;
 
-// The guest plays at medium difficulty.
-constexpr int kGuestDifficulty = 1;
-
 // Mode slots whose first arena takes the match's map group.
 constexpr int kFirstTwoPlayerSlot = 6;
 constexpr int kModeSlots = 10;
@@ -148,6 +145,14 @@ void TwoPlayerLink::startMultiplayer(bool host) {
 void TwoPlayerLink::startAsHost() {
     resetForStart();
     Profile& p = game_.profile();
+    // A device that hosts before any two-player game was chosen (a match taken up at launch)
+    // plays co-operative survival, the game its guest is told of, not the profile's last
+    // one-player game beside the guest's survival.
+    if (!isTwoPlayerMode(p.gameMode_)) {
+        p.gameMode_ = GameMode::Coop;
+        p.challengeIndex_ = 0;
+        p.difficulty_ = kTwoPlayerDifficulty;
+    }
     ArenaTable* tables = game_.arenaTables();
     int level = kCoopLevel;
     const int group = pickMapGroup(p, tables[0]);
@@ -277,7 +282,7 @@ void TwoPlayerLink::takeStartLevel() {
     p.secondPlayerSkin_ = start.guestSkin;
     p.multiplayerHealthLevel_ = start.healthLevel;
     p.multiplayerStaminaLevel_ = start.staminaLevel;
-    p.difficulty_ = kGuestDifficulty;
+    p.difficulty_ = kTwoPlayerDifficulty;
     p.gameMode_ = GameMode::Coop;
     setTwoPlayerArenas(game_.arenaTables(), start.group);
     if (level >= kTwoPlayerLevels) {

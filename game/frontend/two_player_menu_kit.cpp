@@ -6,11 +6,6 @@
 
 namespace vosk {
 
-namespace {
-// Two-player games are played at medium difficulty.
-constexpr int kTwoPlayerDifficulty = 1;
-}  // namespace
-
 void hostTwoPlayerGame(GameMode mode, int subMode) {
     Profile& profile = GameApp::instance()->profile();
     profile.difficulty_ = kTwoPlayerDifficulty;
