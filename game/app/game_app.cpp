@@ -56,7 +56,7 @@ class GameApp::LinkGame : public TwoPlayerLink::Game {
     void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) override {
         app_.sendMultiplayerData(bytes, length, unreliable);
     }
-    void postStartLevel(int level) override { app_.postStartLevel(level); }
+    void postStartLevel(int level) override { app_.postMatchLevel(level); }
     void postEndMultiplayerSession() override { app_.postEndMultiplayerSession(); }
     void postCoopResult() override { app_.postCoopResult(); }
     void postTwoPlayerLevelResult() override { app_.postTwoPlayerLevelResult(); }
@@ -165,8 +165,9 @@ void GameApp::openRatingPage() {
 void GameApp::frame(float dt) {
     // Frames move to the main thread at the hand-over: the queue follows whichever runs them.
     enterFrame();
-    drainInbox();
-    retryOwedResult();
+    if (!loadingData_)
+        drainInbox();
+    retryOwedPosts();
     App::frame(dt);
     leaveFrame();
 }

@@ -246,7 +246,9 @@ class GameApp : public App, public TwoPlayerState {
     // arrives: a refused result is owed and posted again each frame until it is taken. Leaving
     // for another screen (the views cleared) drops it.
     void postTwoPlayerResult(void (GameApp::*open)(ViewStack&));
-    void retryOwedResult();
+    // So is a match's level, which the other device starts as well.
+    void postMatchLevel(int level);
+    void retryOwedPosts();
     // The platform's two-player calls, taken from the inbox at the start of a frame.
     void beginMultiplayer(bool host);
     void handleMessage(const std::vector<uint8_t>& message);
@@ -293,12 +295,16 @@ class GameApp : public App, public TwoPlayerState {
     WebAddresses webAddresses_ = WebAddresses::fromBuild();
     std::unique_ptr<Mutex> inboxMutex_;
     std::vector<std::function<void()>> inbox_;
+    // While the opening views run, the loading thread is still writing the game's data: the
+    // inbox waits (a match's start, say, would find the arena tables empty). Frames thread only.
+    bool loadingData_ = false;
     // controlSum answers at once, from any thread: the latest sum stored or queued.
     std::atomic<int> controlSumAnswer_{0};
     MultiplayerSender multiplayerSender_;
     std::unique_ptr<LinkGame> linkGame_;
     std::unique_ptr<TwoPlayerLink> link_;
     void (GameApp::*owedResult_)(ViewStack&) = nullptr;
+    int owedLevel_ = -1;
 
     std::unique_ptr<GameConfigs> configs_;
 };

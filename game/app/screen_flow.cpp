@@ -33,8 +33,10 @@ void GameApp::clearViews(ViewStack& views) {
     while (views.pop()) {
     }
     preloadList_.clear();
-    // The level whose result was owed is gone with its screens.
+    // The level whose result was owed is gone with its screens; a change that replaces the
+    // screens wins over a match's start still owed.
     owedResult_ = nullptr;
+    owedLevel_ = -1;
 }
 
 // Post operations.
@@ -140,9 +142,19 @@ void GameApp::postTwoPlayerResult(void (GameApp::*open)(ViewStack&)) {
     owedResult_ = postMember(open) ? nullptr : open;
 }
 
-void GameApp::retryOwedResult() {
-    if (owedResult_ && !callPending())
+void GameApp::postMatchLevel(int level) {
+    // The other device plays this match's level or is about to: a start refused for a change
+    // already pending (a panel opening, say) is owed, not lost.
+    owedLevel_ = postMember(&GameApp::startLevel, level) ? -1 : level;
+}
+
+void GameApp::retryOwedPosts() {
+    if (callPending())
+        return;
+    if (owedResult_)
         postTwoPlayerResult(owedResult_);
+    else if (owedLevel_ >= 0)
+        postMatchLevel(owedLevel_);
 }
 
 // Posted members.

@@ -321,6 +321,39 @@ TEST_F(ScreenFlowTest, FirstPostOfAFrameWinsAndAPostFromACallRunsLater) {
     EXPECT_TRUE(app->callPending());
 }
 
+// A match's start handed over from the platform while another change is pending is owed, not
+// lost: after a panel opens the level starts; a change that replaces the screens (the player
+// left for the menu) wins over it.
+TEST_F(ScreenFlowTest, AMatchStartedDuringAPendingChangeIsOwedUntilItRuns) {
+    struct Case {
+        const char* what;
+        std::function<void()> pending;
+        Names after;
+    };
+    const Case cases[] = {
+        {"panel", [&] { app->postExtrasPanel(400, 30); }, Names{"GameView"}},
+        {"menu", [&] { app->postMainMenu(); }, Names{"MainMenuView"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (views().pop()) {
+        }
+        screens->made.clear();
+        build({"MainMenuView"});
+        c.pending();
+        app->startMultiplayer(true);
+        frames(4);
+        EXPECT_FALSE(app->callPending());
+        EXPECT_EQ(names(), c.after);
+        if (c.after == Names{"GameView"}) {
+            EXPECT_EQ(lastArgs().level, 1000);
+            EXPECT_EQ(screens->made.front().kind, ScreenKind::ExtrasPanel);
+        }
+        frames(2);
+        EXPECT_EQ(names(), c.after) << "started once";
+    }
+}
+
 TEST_F(ScreenFlowTest, MenusAndResultsEndTheTwoPlayerGame) {
     app->host_ = true;
     app->silenceTimer_ = 3;

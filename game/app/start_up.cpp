@@ -20,6 +20,7 @@ void GameApp::noStep() {}
 
 void GameApp::createFirstViews(ViewStack& views) {
     const std::unique_ptr<Thread> loading(PlatformFactory::createThread());
+    loadingData_ = true;
     const Function<void()> none(new FunctionPointerFunctor<void()>(&GameApp::noStep));
 
     // The loading thread starts as the title stands, 0.5 s into the first view.
@@ -42,6 +43,7 @@ void GameApp::createFirstViews(ViewStack& views) {
     // A quit during the opening views ends the loops at once: the loading thread may still
     // run, and it uses this object and the thread object. Wait for it, and show nothing more.
     loading->join();
+    loadingData_ = false;
     if (quitting())
         return;
     // What the loading thread wrote is visible here, after the join.

@@ -292,6 +292,35 @@ TEST_F(StartUpTest, SlowLoadingHoldsTheSecondPictureThenFadesItOut) {
     EXPECT_TRUE(app->handOverRequested_);
 }
 
+// What the platform hands over while the loading thread still writes the game's data (a match's
+// start from another device, say) waits until the loading is done.
+TEST_F(StartUpTest, CallsHandedOverDuringTheLoadingWaitForIt) {
+    std::atomic<bool> loadingDone{false};
+    std::atomic<bool> nameSeenWhileLoading{false};
+    app->setGameDataLoader([&] {
+        // Hold the loading until the App thread waits for it: every frame before has passed.
+        while (threads.joinedAt < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loadingDone = true;
+    });
+    gOnTick = [&, previous = gOnTick](int tick) {
+        previous(tick);
+        if (tick == 3)
+            app->setPlayerNames("Ann", "Bob");
+        if (!loadingDone && app->playerName() == "Ann")
+            nameSeenWhileLoading = true;
+    };
+    app->useDisplayLink_ = false;
+    startUp();
+
+    EXPECT_FALSE(nameSeenWhileLoading);
+    EXPECT_EQ(stack(), (std::vector<std::string>{"MainMenuView"}));
+    // The first frame after the loading hands it in.
+    app->frame(1.0f / 30);
+    EXPECT_EQ(app->playerName(), "Ann");
+    EXPECT_EQ(app->opponentName(), "Bob");
+}
+
 TEST_F(StartUpTest, QuitDuringTheOpeningViewsWaitsForTheLoadingAndShowsNothingMore) {
     struct Case {
         const char* what;

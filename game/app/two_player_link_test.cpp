@@ -511,8 +511,13 @@ TEST_F(TwoPlayerLinkTest, StartingAMatch) {
         int level;  // the guest's
         bool arenas;
     } cases[] = {
-        {5, 0, 2000, true}, {7, 0, 2100, true},  {8, 1, 2101, true},
-        {9, 2, 2102, true}, {6, 3, 2203, false}, {0, 4, 2000, false},
+        {5, 0, 2000, true},
+        {7, 0, 2100, true},
+        {8, 1, 2101, true},
+        // A host without a two-player game plays co-operative survival.
+        {9, 2, 2102, true},
+        {6, 3, 2203, false},
+        {0, 4, 2000, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -858,6 +863,45 @@ TEST_F(GameAppTest, TwoPlayerCallsRunAtTheNextFrame) {
     EXPECT_EQ(app->multiplayerLevel_, 2000);
     app->leaveMultiplayer();
     EXPECT_EQ(sent.back(), Bytes{40});
+}
+
+// A device that hosts before any two-player game was chosen (a match taken up at launch) plays
+// co-operative survival, the game it tells its guest of; a chosen two-player game stays.
+TEST_F(GameAppTest, AHostWithoutATwoPlayerGamePlaysSurvival) {
+    struct Case {
+        GameMode mode;
+        int difficulty;
+        GameMode played;
+        int sentLevel, hostLevel, playedDifficulty;
+    } cases[] = {
+        {GameMode::Quest, 2, GameMode::Coop, 2000, 1000, 1},
+        {GameMode::None, 0, GameMode::Coop, 2000, 1000, 1},
+        {GameMode::Competitive150, 1, GameMode::Competitive150, 2101, 1101, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        std::vector<Bytes> sent;
+        app->setMultiplayerSender([&](const uint8_t* bytes, int length, bool) {
+            sent.emplace_back(bytes, bytes + length);
+        });
+        screens->made.clear();
+        push(ScreenKind::MainMenu);
+        profile().gameMode_ = c.mode;
+        profile().challengeIndex_ = c.mode == GameMode::Competitive150 ? 1 : 4;
+        profile().difficulty_ = c.difficulty;
+        app->startMultiplayer(true);
+        frame();
+        frame();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent[0][0], 20);
+        EXPECT_EQ(sent[0][1] | sent[0][2] << 8, c.sentLevel);
+        EXPECT_EQ(profile().gameMode_, c.played);
+        EXPECT_EQ(profile().difficulty_, c.playedDifficulty);
+        ASSERT_FALSE(screens->made.empty());
+        EXPECT_EQ(screens->made.back().kind, ScreenKind::Game);
+        EXPECT_EQ(screens->made.back().args.level, c.hostLevel);
+        app->clearMultiplayerActive();
+    }
 }
 
 // A session end that finds no level running belongs to a match gone by: the guest of the next
