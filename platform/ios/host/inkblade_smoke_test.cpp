@@ -328,6 +328,8 @@ TEST(InkbladeSmokeTest, ConsoleKeepsOnlyTheProgramsOwnLines) {
     EXPECT_EQ(errors.find("AL lib"), std::string::npos) << errors;
 }
 
+// A report comes at the first frame shown at or after its due frame: a slow machine may show
+// more than one frame between two looks, so the count printed is the one shown.
 TEST(InkbladeSmokeTest, MemoryReportsComeOnceEachAfterTheirFrames) {
     std::string output;
     ASSERT_EQ(runShell("EGL_PLATFORM=surfaceless " +
@@ -336,16 +338,21 @@ TEST(InkbladeSmokeTest, MemoryReportsComeOnceEachAfterTheirFrames) {
                        output),
               0)
         << output;
-    const size_t first = output.find("Memory: after 2 frames");
-    const size_t second = output.find("Memory: after 20 frames");
-    ASSERT_NE(first, std::string::npos) << output;
-    ASSERT_NE(second, std::string::npos) << output;
-    EXPECT_LT(first, second);
-    EXPECT_EQ(output.find("Memory: after 2 frames", first + 1), std::string::npos) << output;
+    std::vector<int> shown;
+    std::vector<size_t> at;
+    const std::string report = "Memory: after ";
+    for (size_t p = output.find(report); p != std::string::npos; p = output.find(report, p + 1)) {
+        shown.push_back(std::atoi(output.c_str() + p + report.size()));
+        at.push_back(p);
+    }
+    ASSERT_EQ(shown.size(), 2u) << output;
+    EXPECT_GE(shown[0], 2);
+    EXPECT_GE(shown[1], 20);
+    EXPECT_LE(shown[0], shown[1]);
     for (const char* row : {"private memory", "malloc heap in use", "GL texture storage",
                             "decoded sounds and music", "pack entries and files read and held",
                             "frame allocator's block", "the rest", "pack mappings, resident"})
-        EXPECT_NE(output.find(row, second), std::string::npos) << row;
+        EXPECT_NE(output.find(row, at[1]), std::string::npos) << row;
 }
 
 TEST(InkbladeSmokeTest, StopSignalWithoutAWindowStillWritesThePicture) {
