@@ -14,7 +14,12 @@ const void* indexOffset(int first) {
 }  // namespace
 
 Batch::~Batch() {
-    elements_.clear_and_dispose([](DrawElement* e) { delete e; });
+    // Frame memory is reclaimed at the next reset; walking thousands of elements only to run
+    // empty destructors would touch each of them once more after the GL draws evicted them.
+    if (toDestroy_ == 0)
+        elements_.clear();
+    else
+        elements_.clear_and_dispose([](DrawElement* e) { delete e; });
 }
 
 void Batch::applyContext(Context* previous) {

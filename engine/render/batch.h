@@ -21,7 +21,10 @@ class Batch : public FrameObject {
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
-    void add(DrawElement* element) { elements_.push_back(*element); }
+    void add(DrawElement* element) {
+        elements_.push_back(*element);
+        toDestroy_ += element->needsDestroy() ? 1u : 0u;
+    }
     // Switches GL from previous's state to this batch's context. A batch without a context
     // (a clip batch) takes previous's, so the batch after it compares with the last real state.
     void applyContext(Context* previous);
@@ -42,6 +45,7 @@ class Batch : public FrameObject {
   protected:
     Context* context_;
     ElementList elements_;
+    unsigned toDestroy_ = 0;  // elements whose destructor has work to do
 };
 
 using BatchList = boost::intrusive::list<

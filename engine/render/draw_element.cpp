@@ -13,6 +13,7 @@ TexturedQuadElement::TexturedQuadElement(Context* context, const TexturedVertex 
                   })) {
     for (int i = 0; i < 4; ++i)
         vertices_[i] = vertices[i];
+    needsDestroy_ = false;
 }
 
 void TexturedQuadElement::fill(VertexBufferBase* buffer) {

@@ -32,6 +32,9 @@ class DrawElement : public FrameObject {
 
     Context* context() const { return context_; }
     const Rect<float>& bounds() const { return bounds_; }
+    // False for an element whose destructor has nothing to do (it holds no memory of its own):
+    // its batch may then let the frame's reset reclaim it without visiting it again.
+    bool needsDestroy() const { return needsDestroy_; }
 
     // Links the element into its batch. The batch unlinks every element only to destroy it, so
     // the hook keeps no unlinked state of its own.
@@ -42,6 +45,7 @@ class DrawElement : public FrameObject {
   protected:
     Context* context_;
     Rect<float> bounds_;
+    bool needsDestroy_ = true;
 };
 
 using ElementList = boost::intrusive::list<
@@ -100,6 +104,7 @@ class UnitQuadElement : public DrawElement {
     UnitQuadElement(Context* context, const Rgba& color, const Transform& t)
         : DrawElement(context, Rect<float>()), color_(color) {
         bounds_ = cornersOf(t, corners_);
+        needsDestroy_ = false;
     }
 
     const Vec2<float>* corners() const { return corners_; }

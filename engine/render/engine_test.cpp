@@ -24,6 +24,19 @@ class BoxElement : public DrawElement {
     void fill(VertexBufferBase*) override {}
 };
 
+// A box that counts its destructor runs; owning says whether it asks its batch for them.
+class CountedBox : public BoxElement {
+  public:
+    CountedBox(Context* c, bool owning, int* destroyed) : BoxElement(c, Rect<float>(1, 1, 1, 1)) {
+        destroyed_ = destroyed;
+        needsDestroy_ = owning;
+    }
+    ~CountedBox() override { ++*destroyed_; }
+
+  private:
+    int* destroyed_;
+};
+
 class RecordingClip : public ClipTarget {
   public:
     void pushClip(const Rect<float>& r) override {
@@ -287,6 +300,31 @@ TEST_F(EngineTest, OutlinesBeyondSixteenBitIndicesAreDrawnInASecondRound) {
                             "glDrawElements(GL_LINES, 0, GL_UNSIGNED_SHORT, 0)"}));
     EXPECT_EQ(engine_.stats().outlineLimitFlushes, 2u);
     EXPECT_EQ(engine_.stats().quadLimitFlushes, 0u);
+}
+
+// Elements without memory of their own are left to the frame's reset; a batch holding one that
+// has memory destroys all of its elements.
+TEST_F(EngineTest, ABatchDestroysItsElementsOnlyWhenOneOfThemOwnsMemory) {
+    const struct {
+        std::vector<bool> owning;  // per element of one batch
+        int destroyed;
+    } cases[] = {
+        {{false, false, false}, 0},
+        {{false, true, false}, 3},
+        {{true}, 1},
+    };
+    for (const auto& c : cases) {
+        int destroyed = 0;
+        engine_.setViewport(Rect<float>(0, 0, 10, 10));
+        for (bool owning : c.owning)
+            engine_.addElement(std::make_unique<CountedBox>(quads(), owning, &destroyed));
+        engine_.flush();
+        EXPECT_EQ(destroyed, c.destroyed) << c.owning.size() << " elements";
+    }
+    // The engine's own quads hold no memory; outlines hold their points.
+    Transform t{1, 0, 0, 0, 1, 0};
+    EXPECT_FALSE(ColorQuadElement(quads(), Rgba(), t).needsDestroy());
+    EXPECT_TRUE(PolylineElement(Rgba(), {{0, 0}, {1, 1}}, false, lines()).needsDestroy());
 }
 
 }  // namespace
