@@ -13,7 +13,11 @@
 //   one SDL_RenderGeometry per run of one blend or per quad. One frame of each on a cleared
 //   screen is read back and compared with the engine's byte for byte.
 // Each figure is the thread's CPU time, and wall time up to the end of glFinish, per quad: the
-// median over the frames, which a busy machine disturbs far less than the mean. The headline
+// median over the frames, which a busy machine disturbs far less than the mean. Each timed
+// frame follows an untimed frame of the same way, as in a program that draws with one
+// renderer: what the frame before leaves in the heap and the caches (Mesa's binning blocks,
+// the last vertices) changes the next frame's cost by up to a fifth, and taking turns alone
+// would hand each way the leftovers of another. The headline
 // ratios are of CPU time: wall time is mostly Mesa's rasterising on its own threads, the same
 // for every way, and would hide what the engine adds over the floors and the peer.
 // Exit status 2 when the engine takes longer than SDL2's batched drawing in any row, 3 when
@@ -290,6 +294,19 @@ Time timedInPeer(const test::GlContext& gl, bench::SdlRendererPeer& peer, F&& fr
     return t;
 }
 
+// A frame of one way timed right after an untimed frame of the same way.
+template <typename F>
+Time steady(F&& frame) {
+    timed(frame);
+    return timed(frame);
+}
+
+template <typename F>
+Time steadyInPeer(const test::GlContext& gl, bench::SdlRendererPeer& peer, F&& frame) {
+    timedInPeer(gl, peer, frame);
+    return timedInPeer(gl, peer, frame);
+}
+
 int main() {
     test::GlContext gl(256, 256);
     if (!gl.ok()) {
@@ -354,14 +371,14 @@ int main() {
             }
             unsigned limitFlushes = 0;
             for (int f = 0; f < frames; ++f) {
-                et.add(timed([&] { engineFrame(engine, s); }));
+                et.add(steady([&] { engineFrame(engine, s); }));
                 limitFlushes += engine.stats().quadLimitFlushes;
-                sbt.add(timedInPeer(gl, *peer, [&] { peer->drawBatched(); }));
-                vt.add(timed([&] { naiveFrame(s); }));
-                sqt.add(timedInPeer(gl, *peer, [&] { peer->drawPerQuad(); }));
-                f1t.add(timed([&] { oneDrawFloor(s); }));
-                f2t.add(timed([&] { batchFloor(s, false); }));
-                rt.add(timed([&] { batchFloor(s, true); }));
+                sbt.add(steadyInPeer(gl, *peer, [&] { peer->drawBatched(); }));
+                vt.add(steady([&] { naiveFrame(s); }));
+                sqt.add(steadyInPeer(gl, *peer, [&] { peer->drawPerQuad(); }));
+                f1t.add(steady([&] { oneDrawFloor(s); }));
+                f2t.add(steady([&] { batchFloor(s, false); }));
+                rt.add(steady([&] { batchFloor(s, true); }));
                 adds.push_back(addSeconds(engine, s));
                 glFinish();
             }
