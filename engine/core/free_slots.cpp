@@ -42,6 +42,23 @@ int FreeSlots::take() {
     return w * 64 + b;
 }
 
+int FreeSlots::lowest() const {
+    if (summary_ == 0)
+        return -1;
+    const int w = __builtin_ctzll(summary_);
+    return w * 64 + __builtin_ctzll(words_[static_cast<size_t>(w)]);
+}
+
+void FreeSlots::take(int index) {
+    assert(index >= 0 && index < capacity_ && !inUse(index));
+    const int w = index / 64;
+    uint64_t& word = words_[static_cast<size_t>(w)];
+    word &= ~bit(index % 64);
+    if (word == 0)
+        summary_ &= ~bit(w);
+    ++used_;
+}
+
 void FreeSlots::release(int index) {
     assert(inUse(index));
     const int w = index / 64;

@@ -17,6 +17,10 @@ class FreeSlots {
 
     // The lowest free index, now in use; -1 when every slot is.
     int take();
+    // The index take() would hand out, left free; -1 when every slot is in use.
+    int lowest() const;
+    // Marks a free slot in use (for a pool that fills a slot after deciding on it).
+    void take(int index);
     // Gives back a slot in use.
     void release(int index);
     // Every slot free again.

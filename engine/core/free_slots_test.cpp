@@ -29,6 +29,28 @@ TEST(FreeSlotsTest, HandsOutTheLowestFreeIndexAndRefusesWhenFull) {
     }
 }
 
+TEST(FreeSlotsTest, ASlotTakenByIndexIsSkippedAndLowestOnlyLooks) {
+    FreeSlots slots(130);
+    EXPECT_EQ(slots.lowest(), 0);
+    EXPECT_EQ(slots.lowest(), 0);
+    for (int i : {0, 1, 2, 64, 129})
+        slots.take(i);
+    EXPECT_EQ(slots.used(), 5);
+    EXPECT_TRUE(slots.inUse(64));
+    EXPECT_EQ(slots.lowest(), 3);
+    EXPECT_EQ(slots.take(), 3);
+    // Filling a whole word by index clears its summary bit: the next free is in the next word.
+    for (int i = 4; i < 64; ++i)
+        slots.take(i);
+    EXPECT_EQ(slots.lowest(), 65);
+    for (int i = 65; i < 129; ++i)
+        slots.take(i);
+    EXPECT_TRUE(slots.full());
+    EXPECT_EQ(slots.lowest(), -1);
+    slots.release(64);
+    EXPECT_EQ(slots.lowest(), 64);
+}
+
 TEST(FreeSlotsTest, ResetFreesEverySlot) {
     FreeSlots slots(130);
     for (int i = 0; i < 100; ++i)

@@ -81,8 +81,11 @@ void Context::applyAfter(Context* previous) {
     for (int i = 0; i < 2; ++i) {
         if (i == u)
             continue;
-        units_[i].activate();
-        activeUnit_ = i;
+        // A unit disabled before and after needs no call, so it is not selected for nothing.
+        if (units_[i].enabled || previous->units_[i].enabled) {
+            units_[i].activate();
+            activeUnit_ = i;
+        }
         units_[i].applyAfter(previous->units_[i]);
     }
     blend_->applyAfter(previous->blend_);

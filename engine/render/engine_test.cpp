@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/render/clip_target.h"
 #include "engine/render/gl.h"
 #include "engine/render/render_test_fixture.h"
+#include "engine/render/texture.h"
 
 namespace vosk::vre {
 namespace {
@@ -177,12 +179,61 @@ TEST_F(EngineTest, ClipBatchTakesThePreviousContextSoTheNextBatchSwitchesFromIt)
     const Calls& calls = rec.calls();
     auto push = std::find(calls.begin(), calls.end(), "push");
     ASSERT_NE(push, calls.end());
-    // Same context again: only the other texture unit is selected, as every switch does.
+    // Same context again: no call at all, not even a texture unit selected.
     EXPECT_EQ(Calls(push + 1, calls.end()),
-              (Calls{"glActiveTexture(GL_TEXTURE0)",
-                     "glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 12)", "pop"}));
+              (Calls{"glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 12)", "pop"}));
     EXPECT_EQ(clip.pushed, std::vector<Rect<float>>{Rect<float>(1, 2, 3, 4)});
     EXPECT_EQ(clip.pops, 1);
+}
+
+// A full apply leaves unit 1 selected. A switch works on the selected unit first and selects
+// the other only when that one is enabled before or after.
+TEST_F(EngineTest, ASwitchSelectsTheOtherTextureUnitOnlyWhenItHasSomethingToChange) {
+    const std::vector<unsigned char> texels(4 * 4 * 4);
+    const std::shared_ptr<Texture> t = Texture::create(1, 4, 4, texels.data(), texels.size());
+    ASSERT_TRUE(t);
+    auto textured = [&](int unit) {
+        ContextDesc desc = colorQuadsContextDesc(BlendMode::opaque());
+        desc.setUnit(TextureUnitState(unit, t, nullptr));
+        return engine_.getContext(desc);
+    };
+    Context* plain = quads();
+    Context* unit0 = textured(0);
+    Context* unit1 = textured(1);
+    Context* blended = quads(BlendMode::alphaBlend());
+    struct Case {
+        const char* name;
+        Context* from;
+        Context* to;
+        Calls selects;
+    } cases[] = {
+        {"untextured to untextured", plain, blended, {}},
+        {"untextured to unit 0", plain, unit0, {"glActiveTexture(GL_TEXTURE0)"}},
+        {"unit 0 to untextured", unit0, plain, {"glActiveTexture(GL_TEXTURE0)"}},
+        {"unit 1 to untextured", unit1, plain, {}},
+        {"untextured to unit 1", plain, unit1, {}},
+        {"unit 0 to unit 1", unit0, unit1, {"glActiveTexture(GL_TEXTURE0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_.addElement(quad(c.from, 0, 0, 4, 4));
+        engine_.addElement(quad(c.to, 0, 0, 4, 4));
+        gl::Recording rec;
+        engine_.flush();
+        const Calls& calls = rec.calls();
+        auto isDraw = [](const std::string& call) { return call.rfind("glDraw", 0) == 0; };
+        auto first = std::find_if(calls.begin(), calls.end(), isDraw);
+        ASSERT_NE(first, calls.end());
+        auto second = std::find_if(first + 1, calls.end(), isDraw);
+        ASSERT_NE(second, calls.end());
+        Calls selects;
+        for (auto it = first + 1; it != second; ++it) {
+            if (it->rfind("glActiveTexture", 0) == 0)
+                selects.push_back(*it);
+        }
+        EXPECT_EQ(selects, c.selects);
+        EXPECT_EQ(std::find_if(second + 1, calls.end(), isDraw), calls.end());
+    }
 }
 
 TEST_F(EngineTest, FlushStartingWithAClipAppliesTheNextContextInFull) {

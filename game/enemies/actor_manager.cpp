@@ -133,16 +133,26 @@ bool ActorManager::spawn(int type, const Vec2<float>& position, const Vec2<float
         args.second = second;
     if (types::isCrewOrParted(type))
         args.enter = enter;
-    actors_[index] = (*make)(args);
+    put(index, (*make)(args));
     return true;
 }
 
+// Entries from count_ on are always null, so the lowest free one is below count_ or is count_.
 int ActorManager::findFreeSlot() {
-    for (int i = 0; i < count_; ++i) {
-        if (!actors_[i])
-            return i;
-    }
-    return -1;
+    const int i = slots_.lowest();
+    return i < count_ ? i : -1;
+}
+
+void ActorManager::put(int index, std::unique_ptr<Actor> actor) {
+    if (!actors_[index] && actor)
+        slots_.take(index);
+    else if (actors_[index] && !actor)
+        slots_.release(index);
+    actors_[index] = std::move(actor);
+}
+
+void ActorManager::remove(int index) {
+    put(index, nullptr);
 }
 
 bool ActorManager::placeCutPart(const std::function<std::unique_ptr<Actor>()>& make) {
@@ -157,7 +167,7 @@ bool ActorManager::placeCutPart(const std::function<std::unique_ptr<Actor>()>& m
         return false;
     if (index == count_)
         ++count_;
-    actors_[index] = std::move(part);
+    put(index, std::move(part));
     return true;
 }
 
@@ -334,12 +344,13 @@ void ActorManager::shakeMedium() {
 void ActorManager::clear() {
     for (int i = 0; i < count_; ++i)
         actors_[i].reset();
+    slots_.reset();
     count_ = 0;
 }
 
 void ActorManager::deleteIfCutApart(int i) {
     if (actors_[i] && actors_[i]->isCutApart())
-        actors_[i].reset();
+        remove(i);
 }
 
 void ActorManager::update(float realDt, float dt) {
@@ -391,7 +402,7 @@ void ActorManager::updateGuest(float realDt, float dt) {
     for (int i = 0; i < count_; ++i) {
         // Cut parts are the guest's own: no record names them.
         if (actors_[i] && !actors_[i]->seen() && !types::isCutPart(actors_[i]->typeCode()))
-            actors_[i].reset();
+            remove(i);
     }
 }
 
@@ -557,7 +568,7 @@ int ActorManager::liveEnemyCount() {
 void ActorManager::deleteType(int type) {
     for (int i = 0; i < count_; ++i) {
         if (actors_[i] && actors_[i]->typeCode() == type)
-            actors_[i].reset();
+            remove(i);
     }
 }
 

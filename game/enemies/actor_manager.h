@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/free_slots.h"
 #include "engine/core/rect.h"
 #include "engine/core/rgba.h"
 #include "engine/core/vec2.h"
@@ -53,7 +54,8 @@ class ActorManager {
     // built kind creates nothing and still reports true.
     virtual bool spawn(int type, const Vec2<float>& position, const Vec2<float>& second,
                        bool enter);
-    // The first null entry below count(), else -1.
+    // The first null entry below count(), else -1 (constant time: the entries' free slots are
+    // kept beside them).
     virtual int findFreeSlot();
 
     // Cut parts ignore the cap; false only when the pool is full or the part is not built.
@@ -187,6 +189,9 @@ class ActorManager {
     int countLivingForCap() const;
     // Deletes the actor of entry i when it is cut apart.
     void deleteIfCutApart(int i);
+    // Every entry is set and emptied through these two, which keep slots_ in step.
+    void put(int index, std::unique_ptr<Actor> actor);
+    void remove(int index);
     void updateHost(float realDt, float dt);
     void updateSinglePlayer(float realDt, float dt);
     // Replays the queued frames onto the actors, then runs them.
@@ -201,6 +206,8 @@ class ActorManager {
 
     Map* map_;
     std::array<std::unique_ptr<Actor>, kCapacity> actors_;
+    // Null entries are free; the lowest free one is where the next actor goes.
+    FreeSlots slots_{kCapacity};
     int count_ = 0;
     float elapsed_ = 0;
     int lastSpawnIndex_ = -1;

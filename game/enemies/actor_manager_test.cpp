@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "engine/render/drawable_test_support.h"
 #include "engine/render/engine.h"
@@ -149,6 +150,46 @@ TEST_F(ActorManagerTest, AFreedMiddleEntryIsReusedBeforeThePoolGrows) {
     EXPECT_TRUE(pool_->placeCutPart([&] { return cutPart(); }));
     EXPECT_NE(pool_->actorAt(0), nullptr);
     EXPECT_EQ(pool_->count(), 3);
+}
+
+// A long run of spawns, cut parts, deletions, updates and clears: each new actor takes the
+// lowest null entry below count(), else the entry at count(), as a scan from the start would.
+TEST_F(ActorManagerTest, NewActorsTakeTheLowestNullEntryThroughAnyChurn) {
+    std::mt19937 random(47);
+    const int cutPartType = types::kSkipper + 1;
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE(step);
+        const std::vector<int> nulls = nullEntries();
+        const int expected = !nulls.empty() ? nulls.front() : pool_->count();
+        ASSERT_EQ(pool_->findFreeSlot(), nulls.empty() ? -1 : nulls.front());
+        const unsigned roll = random() % 100;
+        if (roll < 45) {
+            const bool placed = pool_->placeCutPart([&] { return cutPart(cutPartType); });
+            ASSERT_EQ(placed, expected < ActorManager::kCapacity);
+            if (placed) {
+                ASSERT_NE(pool_->actorAt(expected), nullptr);
+            }
+        } else if (roll < 55) {
+            if (pool_->spawnSkipper({0, 0}, false)) {
+                ASSERT_EQ(pool_->lastSpawnIndex(), expected);
+            }
+        } else if (roll < 58) {
+            // A code without a kind takes the entry and leaves it null.
+            if (pool_->spawn(99, {0, 0}, {0, 0}, false)) {
+                ASSERT_EQ(pool_->lastSpawnIndex(), expected);
+            }
+        } else if (roll < 90) {
+            const int i = static_cast<int>(random() % ActorManager::kCapacity);
+            if (Actor* a = pool_->actorAt(i))
+                a->setState(Actor::kCutApart);
+        } else if (roll < 97) {
+            pool_->update(0.03f, 0.03f);
+        } else if (roll < 99) {
+            pool_->deleteType(types::kSkipper);
+        } else {
+            pool_->clear();
+        }
+    }
 }
 
 TEST_F(ActorManagerTest, EachSpawnOperationPassesWhatItsKindTakes) {

@@ -3,15 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/core/polygon.h"
+#include "engine/render/gl.h"
+#include "engine/render/texture.h"
 #include "engine/scene/animation.h"
+#include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
 #include "game/enemies/crew_kinds_test_support.h"
@@ -65,13 +71,14 @@ class CrewKindsDataTest : public ::testing::Test {
             kept.push_back(legs);
             pages.insert(legs.texture.get());
             columns.insert(legs.texels.x);
+            parts_.insert({legs.texels.x, legs.texels.y});
         }
         EXPECT_EQ(looks, static_cast<int>(checked.size()));
-        // Every look draws from the kind's one page, each from its own part of it, so enemies
-        // of different looks side by side share a batch.
         EXPECT_EQ(1u, pages.size());
         EXPECT_FALSE(pages.count(nullptr));
         EXPECT_EQ(static_cast<size_t>(looks), columns.size());
+        pages_.insert(pages.begin(), pages.end());
+        keptPages_.insert(keptPages_.end(), kept.begin(), kept.end());
     }
 
     template <typename Kind>
@@ -115,6 +122,10 @@ class CrewKindsDataTest : public ::testing::Test {
     }
 
     FakeGame game_;
+    // Across the kinds checked: the pages their legs come from and the legs' places on them.
+    std::set<const vre::Texture*> pages_;
+    std::set<std::pair<int, int>> parts_;
+    std::vector<Image> keptPages_;
     std::vector<std::vector<uint8_t>> packs_;
     FakeMap map_;
     std::unique_ptr<ActorManager> pool_;
@@ -124,6 +135,68 @@ TEST_F(CrewKindsDataTest, EveryKindAndLookIsMadeFromItsPacks) {
     checkEveryLook<Skipper>(4);
     checkEveryLook<Boatswain>(4);
     checkEveryLook<Chief>(1);
+    // Every look of every kind draws from one page, each from its own part of it, so crew
+    // enemies of any kinds and looks side by side share a batch.
+    EXPECT_EQ(1u, pages_.size());
+    EXPECT_EQ(9u, parts_.size());
+}
+
+// The shared page holds each kind's pictures in a row of its own: drawn from it, turned and at
+// fractional places, they look as drawn from a page of their kind alone, up to the texture
+// coordinates' rounding (a step of one in a channel on a few pixels).
+TEST_F(CrewKindsDataTest, PicturesOnTheSharedPageDrawAsFromAPageOfTheirKindAlone) {
+    namespace dc = tools::democontent;
+    const dc::CrewPage page = dc::crewPage();
+    const auto rowBytes = static_cast<size_t>(page.width) * 4;
+    vre::Engine& engine = *vre::Engine::current();
+    const auto draw = [&](const Image& image) {
+        game_.gl.setPixelProjection();
+        engine.setViewport(Rect<float>(0, 0, 64, 64));
+        vre::gl::clearColor(0.2f, 0.3f, 0.4f, 1);
+        vre::gl::clear(GL_COLOR_BUFFER_BIT);
+        Node node(std::make_unique<SpriteDrawable>(image, Rgba(255, 255, 255, 255)));
+        node.drawAt(Transform{}, {31.37f, 30.71f});
+        node.rotation = 17;
+        node.scaleX = 0.83f;
+        node.drawAt(Transform{}, {20.6f, 34.2f});
+        engine.flush();
+        return game_.gl.readPixels(0, 0, 64, 64);
+    };
+    for (const dc::CrewKindContent* kind :
+         {&dc::kSkipperContent, &dc::kBoatswainContent, &dc::kChiefContent}) {
+        const int row = dc::crewPageRow(*kind);
+        const auto first = page.rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * row);
+        const std::vector<uint8_t> alone(first, first + static_cast<std::ptrdiff_t>(rowBytes * 64));
+        for (int look = 0; look < kind->looks; ++look) {
+            const auto folder = static_cast<uint16_t>(kind->firstFolder + 2 * look);
+            const int legs = kind->clipCount + (look == 0 ? 1 : 0);
+            for (const int picture : {legs, legs + 1}) {
+                SCOPED_TRACE(std::string(kind->name) + " look " + std::to_string(look) +
+                             " picture " + std::to_string(picture));
+                const Image shared(res::Id(folder, static_cast<uint16_t>(picture)));
+                ASSERT_TRUE(shared.texture);
+                EXPECT_EQ(row, shared.texels.y);
+                Image own = shared;
+                own.texture =
+                    vre::Texture::create(1, static_cast<unsigned>(page.width), 64, alone.data(),
+                                         alone.size(), shared.texture->sampling());
+                own.texels.y = 0;
+                const std::vector<Rgba> a = draw(shared);
+                const std::vector<Rgba> b = draw(own);
+                int painted = 0, differing = 0, worst = 0;
+                for (size_t i = 0; i < a.size(); ++i) {
+                    painted += a[i].r != 51 || a[i].g != 77 || a[i].b != 102;
+                    const int d = std::max({std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g),
+                                            std::abs(a[i].b - b[i].b)});
+                    differing += d > 0;
+                    worst = std::max(worst, d);
+                }
+                EXPECT_GT(painted, 800);
+                EXPECT_LE(worst, 1);
+                EXPECT_LE(differing, 12);
+            }
+        }
+    }
 }
 
 TEST_F(CrewKindsDataTest, TheRecordsKeepTheirOrder) {

@@ -16,6 +16,8 @@
 //
 //   build-bench/game/setup/memory_bench
 
+#include <GLES/gl.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -68,6 +70,13 @@ void report(const char* where, GameApp* app) {
     printMemoryReport(stdout, title.c_str(), measureMemory());
 }
 
+// A frame as the host runs it: the frame, then the picture handed to the rasteriser, as a
+// window's swap does (left queued, Mesa's rasteriser gathers frame after frame).
+void showFrame(GameApp& app) {
+    app.frame(1.0f / 60);
+    glFlush();
+}
+
 int run() {
     IPhoneFileSystem::instance()->setBundlePath(INKBLADE_DATA_DIR);
     test::GlContext gl(480, 320);
@@ -88,7 +97,7 @@ int run() {
     app->openMainMenu(app->viewStack_);
     for (int i = 0; i < 60; ++i) {
         MainThreadQueue::instance().drain();
-        app->frame(1.0f / 60);
+        showFrame(*app);
     }
     report("main menu (after 60 frames)", app.get());
 
@@ -103,7 +112,7 @@ int run() {
     app->postStartLevel(first);
     for (int i = 0; i < 600 && (i < 240 || !currentMap(*app)); ++i) {
         MainThreadQueue::instance().drain();
-        app->frame(1.0f / 60);
+        showFrame(*app);
     }
     if (!currentMap(*app)) {
         std::fprintf(stderr, "no level with a place after the warm-up\n");

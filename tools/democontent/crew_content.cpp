@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layered_art.h"
@@ -203,22 +204,78 @@ std::vector<Vec2<float>> crewHitOutline() {
     return {{-22, -55}, {-22, 55}, {22, 55}, {22, -55}};
 }
 
-// Every look of a kind shares look 0's texture page, each in its own column of kPageWidth
-// texels, so enemies of different looks side by side draw in one batch.
-int sharedPageWidth(const CrewKindContent& kind) {
-    int width = kPageWidth;
-    while (width < kPageWidth * kind.looks)
-        width *= 2;
-    return width;
+namespace {
+
+// Every look of every crew kind shares one texture page, kept in the skipper's first pack: a
+// row of kPageHeight texels per kind and a column of kPageWidth per look, so crew enemies and
+// their cut pieces of any kind and look side by side draw in one batch.
+const CrewKindContent* const kPageKinds[] = {&kSkipperContent, &kBoatswainContent, &kChiefContent};
+
+int powerOfTwoFrom(int size) {
+    int p = 1;
+    while (p < size)
+        p *= 2;
+    return p;
+}
+
+int sharedPageWidth() {
+    int looks = 1;
+    for (const CrewKindContent* kind : kPageKinds)
+        looks = std::max(looks, kind->looks);
+    return powerOfTwoFrom(kPageWidth * looks);
+}
+
+int sharedPageHeight() {
+    return powerOfTwoFrom(kPageHeight * static_cast<int>(std::size(kPageKinds)));
+}
+
+// The kind's row, from the page's bottom.
+int pageRowOf(const CrewKindContent& kind) {
+    for (size_t row = 0; row < std::size(kPageKinds); ++row) {
+        if (kPageKinds[row]->firstFolder == kind.firstFolder)
+            return static_cast<int>(row) * kPageHeight;
+    }
+    return 0;
+}
+
+bool holdsSharedPage(const CrewKindContent& kind, int look) {
+    return kind.firstFolder == kSkipperContent.firstFolder && look == 0;
+}
+
+std::vector<uint8_t> sharedPagePixels() {
+    const int width = sharedPageWidth();
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * sharedPageHeight() * 4, 0);
+    for (const CrewKindContent* kind : kPageKinds) {
+        const int row = pageRowOf(*kind);
+        for (int i = 0; i < kind->looks; ++i) {
+            const Look l = lookOf(*kind, i);
+            placeOnPage(pixels, width, drawLegs(l), kPageWidth * i + kLegsPageX, row);
+            placeOnPage(pixels, width, drawTorso(l, kind->looks == 1), kPageWidth * i + kTorsoPageX,
+                        row);
+        }
+    }
+    return pixels;
+}
+
+}  // namespace
+
+CrewPage crewPage() {
+    return {sharedPageWidth(), sharedPageHeight(), sharedPagePixels()};
+}
+
+int crewPageRow(const CrewKindContent& kind) {
+    return pageRowOf(kind);
 }
 
 std::vector<uint8_t> crewPack(const CrewKindContent& kind, int look) {
     const auto folder = static_cast<uint16_t>(kind.firstFolder + 2 * look);
     const bool hasBody = look == 0;
-    // Clips, the body, then the legs and the torso pictures and, in look 0, the kind's page.
+    // Clips, the body, then the legs and the torso pictures and, in the skipper's look 0, the
+    // shared page.
     const auto legs = static_cast<uint16_t>(kind.clipCount + (hasBody ? 1 : 0));
     const auto torso = static_cast<uint16_t>(legs + 1);
-    const res::Id page(kind.firstFolder, static_cast<uint16_t>(kind.clipCount + 3));
+    const res::Id page(kSkipperContent.firstFolder,
+                       static_cast<uint16_t>(kSkipperContent.clipCount + 3));
     PackWriter pack;
     const Clip* clips = clipsOf(kind);
     for (int i = 0; i < kind.clipCount; ++i) {
@@ -231,18 +288,13 @@ std::vector<uint8_t> crewPack(const CrewKindContent& kind, int look) {
     if (hasBody)
         pack.addComposition(50, 110, bodyLayout());
     const int column = kPageWidth * look;
-    pack.addImage(page, static_cast<uint16_t>(column + kLegsPageX), 0, kLegsWidth, kLegsHeight);
-    pack.addImage(page, static_cast<uint16_t>(column + kTorsoPageX), 0, kTorsoWidth, kTorsoHeight);
-    if (hasBody) {
-        const int width = sharedPageWidth(kind);
-        std::vector<uint8_t> pixels(static_cast<size_t>(width) * kPageHeight * 4, 0);
-        for (int i = 0; i < kind.looks; ++i) {
-            const Look l = lookOf(kind, i);
-            placeOnPage(pixels, width, drawLegs(l), kPageWidth * i + kLegsPageX);
-            placeOnPage(pixels, width, drawTorso(l, kind.looks == 1), kPageWidth * i + kTorsoPageX);
-        }
-        pack.addTexture(kRgbaFormat, width, kPageHeight, pixels, Storage::Compressed);
-    }
+    const auto row = static_cast<uint16_t>(pageRowOf(kind));
+    pack.addImage(page, static_cast<uint16_t>(column + kLegsPageX), row, kLegsWidth, kLegsHeight);
+    pack.addImage(page, static_cast<uint16_t>(column + kTorsoPageX), row, kTorsoWidth,
+                  kTorsoHeight);
+    if (holdsSharedPage(kind, look))
+        pack.addTexture(kRgbaFormat, sharedPageWidth(), sharedPageHeight(), sharedPagePixels(),
+                        Storage::Compressed);
     return pack.build();
 }
 

@@ -10,11 +10,11 @@ namespace vosk::tools::democontent {
 
 // The crew kinds' packs. A kind's clip folder holds its clips first (entry i is clip i), then,
 // in the folder of look 0, the body layout; its two pictures (the legs the back layer shows,
-// the torso the front layer shows) come last, and look 0 ends with the kind's texture page,
-// which holds every look's pictures side by side (so enemies of different looks draw in one
-// batch). Skipper: folders 35, 37,
-// 39, 41, 11 clips, body {35, 11}. Boatswain: 57, 59, 61, 63, 10 clips, body {57, 10}. Chief:
-// folder 69, 11 clips, body {69, 11}.
+// the torso the front layer shows) come last, and the skipper's look 0 ends with the crew's
+// texture page, which holds every kind's and look's pictures (a row per kind, a column per
+// look; so crew enemies of any kind and look draw in one batch). Skipper: folders 35, 37, 39,
+// 41, 11 clips, body {35, 11}, page {35, 14}. Boatswain: 57, 59, 61, 63, 10 clips, body
+// {57, 10}. Chief: folder 69, 11 clips, body {69, 11}.
 struct CrewKindContent {
     const char* name;
     uint16_t firstFolder;
@@ -33,6 +33,15 @@ std::vector<Vec2<float>> crewCutOutline();
 std::vector<Vec2<float>> crewHitOutline();
 constexpr float kCrewFeetY = -55;
 constexpr float kCrewAnchorX = 3;
+
+// The crew's texture page as the skipper's look 0 holds it (RGBA, the bottom row first) and the
+// row its pictures of a kind start at.
+struct CrewPage {
+    int width, height;
+    std::vector<uint8_t> rgba;
+};
+CrewPage crewPage();
+int crewPageRow(const CrewKindContent& kind);
 
 // The pack of a kind's look (0 to looks - 1).
 std::vector<uint8_t> crewPack(const CrewKindContent& kind, int look);

@@ -4,13 +4,19 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/config.h"
+#include "engine/scene/byte_reader.h"
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
 #include "tests/support/log_capture.h"
 #include "tools/democontent/actor_content.h"
+#include "tools/democontent/frontend_content.h"
 #include "tools/democontent/level_content.h"
 #include "tools/democontent/picture_pack.h"
 
@@ -100,6 +106,61 @@ TEST(DemoContentTest, PicturesLoadAsImagesOverTheirPages) {
             EXPECT_EQ(Rgba(topLeft[0], topLeft[1], topLeft[2], topLeft[3]), card.at(0, 0));
         }
         EXPECT_TRUE(log.messages().empty());
+    }
+}
+
+// Each outlined font keeps both layers on one page, the outlines' above the glyphs', so a
+// label's outline and glyphs draw in one batch; the plain font has a page of its own.
+TEST(DemoContentTest, EachFontHasOnePageAndOutlinesLieAboveTheGlyphs) {
+    for (int scale : kScales) {
+        SCOPED_TRACE(scale);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(fontPack(scale, bytes, error)) << error;
+        res::Manager manager;
+        manager.installFolder(
+            std::make_unique<res::Folder>(kFontFolder, bytes.data(), bytes.size()));
+        std::set<uint32_t> pages;
+        for (uint16_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const res::PackEntry& font = manager.entry(res::Id(kFontFolder, i));
+            ASSERT_EQ(font.type(), res::ENTRY_FONT);
+            const bool outlined = font.lowFlags() == 1;
+            EXPECT_EQ(outlined, i < 3);
+            const SharedBuffer data = manager.data(res::Id(kFontFolder, i));
+            res::ByteReader r(data);
+            const uint32_t n = r.u32();
+            ASSERT_GT(n, 0u);
+            std::vector<uint16_t> heights;
+            for (uint32_t g = 0; g < n; ++g) {
+                r.u32();
+                r.u16();
+                heights.push_back(r.u16());
+                for (int k = 0; k < 4; ++k)
+                    r.u16();
+            }
+            const res::Id page = r.id();
+            EXPECT_EQ(page.folder, kFontFolder);
+            EXPECT_EQ(page.res, 4 + i);
+            pages.insert(page.value());
+            const res::PackEntry& texture = manager.entry(page);
+            ASSERT_EQ(texture.type(), res::ENTRY_TEXTURE);
+            std::vector<std::pair<uint16_t, uint16_t>> first(n);
+            for (auto& at : first)
+                at = {r.u16(), r.u16()};
+            if (!outlined)
+                continue;
+            EXPECT_EQ(r.id(), page);
+            const int half = texture.height() / 2;
+            for (uint32_t g = 0; g < n; ++g) {
+                const uint16_t x = r.u16(), y = r.u16();
+                EXPECT_EQ(x, first[g].first);
+                EXPECT_EQ(y, first[g].second + half);
+                EXPECT_LE(first[g].second + heights[g], half);
+            }
+            EXPECT_TRUE(r.ok());
+        }
+        EXPECT_EQ(pages.size(), 4u);
     }
 }
 

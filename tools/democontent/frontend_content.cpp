@@ -357,6 +357,23 @@ std::vector<uint8_t> themePack() {
     return pack.build();
 }
 
+namespace {
+
+// An outlined font's two layers on one page, the outlines' above the glyphs', so a label's
+// outline and glyphs, and neighbouring labels of the font, draw in one batch.
+BakedFont onOnePage(BakedFont font) {
+    if (font.kind != 1)
+        return font;
+    font.page.insert(font.page.end(), font.secondPage.begin(), font.secondPage.end());
+    font.secondPage.clear();
+    for (FontGlyph& g : font.glyphs)
+        g.secondY = static_cast<uint16_t>(g.secondY + font.pageHeight);
+    font.pageHeight = static_cast<uint16_t>(font.pageHeight * 2);
+    return font;
+}
+
+}  // namespace
+
 bool fontPack(int scale, std::vector<uint8_t>& out, std::string& error) {
     BakedFont caption, banner, title, small;
     if (!bake(16 * scale, scale, caption, error) || !bake(28 * scale, 2 * scale, banner, error) ||
@@ -364,29 +381,25 @@ bool fontPack(int scale, std::vector<uint8_t>& out, std::string& error) {
         return false;
     }
     // The fonts take their numbers: captions, banners, titles, small numbers; their pages
-    // follow them.
+    // follow them, one a font.
     PackWriter pack;
     uint16_t nextPage = 4;
-    std::vector<const BakedFont*> paged;
-    const auto addFont = [&](const BakedFont& font) {
+    std::vector<BakedFont> paged;
+    const auto addFont = [&](const BakedFont& baked) {
+        const BakedFont& font = paged.emplace_back(onOnePage(baked));
         const res::Id page(kFontFolder, nextPage++);
-        const res::Id second = font.kind == 1 ? res::Id(kFontFolder, nextPage++) : res::Id();
         pack.addFont(font.kind, font.lineHeight, font.ascent,
-                     fontData(font.kind, font.glyphs, page, second), Storage::Compressed);
-        paged.push_back(&font);
+                     fontData(font.kind, font.glyphs, page, font.kind == 1 ? page : res::Id()),
+                     Storage::Compressed);
     };
+    paged.reserve(4);
     addFont(caption);
     addFont(banner);
     addFont(title);
     addFont(small);
-    for (const BakedFont* font : paged) {
-        pack.addTexture(kAlphaFormat, font->pageWidth, font->pageHeight, font->page,
+    for (const BakedFont& font : paged)
+        pack.addTexture(kAlphaFormat, font.pageWidth, font.pageHeight, font.page,
                         Storage::Compressed);
-        if (font->kind == 1) {
-            pack.addTexture(kAlphaFormat, font->pageWidth, font->pageHeight, font->secondPage,
-                            Storage::Compressed);
-        }
-    }
     out = pack.build();
     return true;
 }

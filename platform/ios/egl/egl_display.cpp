@@ -1,6 +1,7 @@
 #include "platform/ios/egl/egl_display.h"
 
 #include <EGL/eglext.h>
+#include <GLES/gl.h>
 #include <dlfcn.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -134,7 +135,10 @@ std::unique_ptr<EglContext> EglContext::withPbuffer(std::shared_ptr<EglDisplay> 
         LogMessage(LOG_ERROR) << "EGL: could not make a " << width << "x" << height << " pbuffer";
         return nullptr;
     }
-    return make(std::move(display), surface, share);
+    std::unique_ptr<EglContext> context = make(std::move(display), surface, share);
+    if (context)
+        context->pbuffer_ = true;
+    return context;
 }
 
 std::unique_ptr<EglContext> EglContext::withSurface(std::shared_ptr<EglDisplay> display,
@@ -178,7 +182,12 @@ bool EglContext::release() const {
 }
 
 void EglContext::swapBuffers() const {
-    if (surface_ != EGL_NO_SURFACE)
+    if (surface_ == EGL_NO_SURFACE)
+        return;
+    // Swapping a pbuffer does nothing, not even a flush.
+    if (pbuffer_ && isCurrent())
+        glFlush();
+    else
         eglSwapBuffers(display_->handle(), surface_);
 }
 

@@ -74,6 +74,9 @@ class EglContext {
     // can make it current.
     bool release() const;
     bool isCurrent() const { return eglGetCurrentContext() == context_; }
+    // Shows the frame drawn. A pbuffer has nothing to show, but its frame is still handed to
+    // the rasteriser here, as a window's swap does: left queued, a software rasteriser keeps
+    // gathering frame after frame into one ever larger batch of work.
     void swapBuffers() const;
 
     EGLContext handle() const { return context_; }
@@ -89,6 +92,7 @@ class EglContext {
     std::shared_ptr<EglDisplay> display_;
     EGLSurface surface_;
     EGLContext context_;
+    bool pbuffer_ = false;
 };
 
 }  // namespace vosk
