@@ -80,8 +80,9 @@ void runPair(const test::TempDir& dir, const std::string& first, const std::stri
 
 // A hosts at launch; B either accepts its invite (B asks, A hosts) or hosts as well and joins
 // the copy already waiting (B's player id hashes greater, so at 60 frames per second B hosts).
-// A copy takes up a match once its opening views have loaded the game's data (about 400
-// frames), so each runs well past that.
+// A copy takes up a match once its opening views have loaded the game's data: about 400 frames,
+// but a sanitized copy on a busy machine may take three times as long, so each copy runs 1500
+// frames past the other's start.
 TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
     struct Case {
         const char* flow;
@@ -97,13 +98,13 @@ TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
         const std::string address = "127.0.0.1:" + std::to_string(port);
         const std::string first =
             copyCommand(dir, "a",
-                        "--frames 720 --match-timeout " + std::string(kMatchWait) +
+                        "--frames 1620 --match-timeout " + std::string(kMatchWait) +
                             " --host-match "
                             "--player-id G:1001 --player-alias Ann --match " +
                             address);
         const std::string second =
             copyCommand(dir, "b",
-                        "--frames 600 --match-timeout " + std::string(kMatchWait) +
+                        "--frames 1500 --match-timeout " + std::string(kMatchWait) +
                             " --player-id G:2002 --player-alias Bob "
                             "--match " +
                             address + " " + c.secondArgs +
@@ -162,12 +163,12 @@ TEST(TwoCopiesMatchTest, AGameChosenInTheMenusStartsOnBothCopies) {
         const std::string address = "127.0.0.1:" + std::to_string(port);
         runPair(dir,
                 copyCommand(dir, "a",
-                            "--frames 1200 --match-timeout " + std::string(kMatchWait) +
+                            "--frames 2200 --match-timeout " + std::string(kMatchWait) +
                                 " --player-id G:1001 "
                                 "--player-alias Ann --match " +
                                 address + " " + c.taps),
                 copyCommand(dir, "b",
-                            "--frames 600 --match-timeout " + std::string(kMatchWait) +
+                            "--frames 1500 --match-timeout " + std::string(kMatchWait) +
                                 " --player-id G:2002 "
                                 "--player-alias Bob --match " +
                                 address + " --invite " + address));
