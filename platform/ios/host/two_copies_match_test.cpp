@@ -81,8 +81,8 @@ void runPair(const test::TempDir& dir, const std::string& first, const std::stri
 // A hosts at launch; B either accepts its invite (B asks, A hosts) or hosts as well and joins
 // the copy already waiting (B's player id hashes greater, so at 60 frames per second B hosts).
 // A copy takes up a match once its opening views have loaded the game's data: about 400 frames,
-// but a sanitized copy on a busy machine may take three times as long, so each copy runs 1500
-// frames past the other's start.
+// but a sanitized copy on a busy machine has taken more than 600, so each copy runs 2400 frames
+// (40 s) past the other's start.
 TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
     struct Case {
         const char* flow;
@@ -98,13 +98,13 @@ TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
         const std::string address = "127.0.0.1:" + std::to_string(port);
         const std::string first =
             copyCommand(dir, "a",
-                        "--frames 1620 --match-timeout " + std::string(kMatchWait) +
+                        "--frames 2520 --match-timeout " + std::string(kMatchWait) +
                             " --host-match "
                             "--player-id G:1001 --player-alias Ann --match " +
                             address);
         const std::string second =
             copyCommand(dir, "b",
-                        "--frames 1500 --match-timeout " + std::string(kMatchWait) +
+                        "--frames 2400 --match-timeout " + std::string(kMatchWait) +
                             " --player-id G:2002 --player-alias Bob "
                             "--match " +
                             address + " " + c.secondArgs +
@@ -163,12 +163,12 @@ TEST(TwoCopiesMatchTest, AGameChosenInTheMenusStartsOnBothCopies) {
         const std::string address = "127.0.0.1:" + std::to_string(port);
         runPair(dir,
                 copyCommand(dir, "a",
-                            "--frames 2200 --match-timeout " + std::string(kMatchWait) +
+                            "--frames 3100 --match-timeout " + std::string(kMatchWait) +
                                 " --player-id G:1001 "
                                 "--player-alias Ann --match " +
                                 address + " " + c.taps),
                 copyCommand(dir, "b",
-                            "--frames 1500 --match-timeout " + std::string(kMatchWait) +
+                            "--frames 2400 --match-timeout " + std::string(kMatchWait) +
                                 " --player-id G:2002 "
                                 "--player-alias Bob --match " +
                                 address + " --invite " + address));
