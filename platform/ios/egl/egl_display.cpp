@@ -184,11 +184,13 @@ bool EglContext::release() const {
 void EglContext::swapBuffers() const {
     if (surface_ == EGL_NO_SURFACE)
         return;
-    // Swapping a pbuffer does nothing, not even a flush.
-    if (pbuffer_ && isCurrent())
-        glFlush();
-    else
+    if (!pbuffer_) {
         eglSwapBuffers(display_->handle(), surface_);
+        return;
+    }
+    // Swapping a pbuffer does nothing, not even a flush.
+    if (isCurrent())
+        glFlush();
 }
 
 }  // namespace vosk
