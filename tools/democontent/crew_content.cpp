@@ -229,15 +229,6 @@ int sharedPageHeight() {
     return powerOfTwoFrom(kPageHeight * static_cast<int>(std::size(kPageKinds)));
 }
 
-// The kind's row, from the page's bottom.
-int pageRowOf(const CrewKindContent& kind) {
-    for (size_t row = 0; row < std::size(kPageKinds); ++row) {
-        if (kPageKinds[row]->firstFolder == kind.firstFolder)
-            return static_cast<int>(row) * kPageHeight;
-    }
-    return 0;
-}
-
 bool holdsSharedPage(const CrewKindContent& kind, int look) {
     return kind.firstFolder == kSkipperContent.firstFolder && look == 0;
 }
@@ -246,7 +237,7 @@ std::vector<uint8_t> sharedPagePixels() {
     const int width = sharedPageWidth();
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * sharedPageHeight() * 4, 0);
     for (const CrewKindContent* kind : kPageKinds) {
-        const int row = pageRowOf(*kind);
+        const int row = crewPageRow(*kind);
         for (int i = 0; i < kind->looks; ++i) {
             const Look l = lookOf(*kind, i);
             placeOnPage(pixels, width, drawLegs(l), kPageWidth * i + kLegsPageX, row);
@@ -264,7 +255,11 @@ CrewPage crewPage() {
 }
 
 int crewPageRow(const CrewKindContent& kind) {
-    return pageRowOf(kind);
+    for (size_t row = 0; row < std::size(kPageKinds); ++row) {
+        if (kPageKinds[row]->firstFolder == kind.firstFolder)
+            return static_cast<int>(row) * kPageHeight;
+    }
+    return 0;
 }
 
 std::vector<uint8_t> crewPack(const CrewKindContent& kind, int look) {
@@ -288,7 +283,7 @@ std::vector<uint8_t> crewPack(const CrewKindContent& kind, int look) {
     if (hasBody)
         pack.addComposition(50, 110, bodyLayout());
     const int column = kPageWidth * look;
-    const auto row = static_cast<uint16_t>(pageRowOf(kind));
+    const auto row = static_cast<uint16_t>(crewPageRow(kind));
     pack.addImage(page, static_cast<uint16_t>(column + kLegsPageX), row, kLegsWidth, kLegsHeight);
     pack.addImage(page, static_cast<uint16_t>(column + kTorsoPageX), row, kTorsoWidth,
                   kTorsoHeight);
