@@ -1,5 +1,7 @@
 #include "engine/render/batch.h"
 
+#include <algorithm>
+
 #include "engine/render/clip_target.h"
 #include "engine/render/context.h"
 #include "engine/render/gl.h"
@@ -62,16 +64,29 @@ void VertexBatch::upload() {
     context_->buffer()->upload();
 }
 
+void VertexBatch::drawRange(bool indexed) const {
+    const GLenum mode = context_->mode();
+    const bool list = mode == GL_TRIANGLES || mode == GL_LINES || mode == GL_POINTS;
+    const int step = list ? kMaxDrawCount : count_;
+    for (int done = 0; done < count_; done += step) {
+        const int n = std::min(step, count_ - done);
+        if (indexed)
+            gl::drawElements(mode, n, GL_UNSIGNED_SHORT, indexOffset(first_ + done));
+        else
+            gl::drawArrays(mode, first_ + done, n);
+    }
+}
+
 void IndexedBatch::draw() {
-    gl::drawElements(context_->mode(), count_, GL_UNSIGNED_SHORT, indexOffset(first_));
+    drawRange(true);
 }
 
 void QuadsBatch::draw() {
-    gl::drawElements(context_->mode(), count_, GL_UNSIGNED_SHORT, indexOffset(first_));
+    drawRange(true);
 }
 
 void ArrayBatch::draw() {
-    gl::drawArrays(context_->mode(), first_, count_);
+    drawRange(false);
 }
 
 void ClientArrayBatch::draw() {

@@ -53,6 +53,14 @@ using BatchList = boost::intrusive::list<
     boost::intrusive::member_hook<Batch, boost::intrusive::list_member_hook<>, &Batch::listHook>,
     boost::intrusive::constant_time_size<true>>;
 
+// The most vertices (array draws) or indices (indexed draws) one draw call hands to GL for a
+// list of triangles, lines or points; a longer range goes in several calls. Mesa's software
+// vertex pipeline takes a path about ten times dearer per triangle, on the calling thread,
+// for indexed draws past 1,024 indices (array draws past some 2,500 vertices) once the frame
+// holds a few thousand triangles. 1,020 is the largest multiple of 6 below 1,024, so every
+// call ends on a whole quad, triangle and line.
+inline constexpr int kMaxDrawCount = 1020;
+
 // Draws a range of its context's vertex buffer.
 class VertexBatch : public Batch {
   public:
@@ -64,6 +72,9 @@ class VertexBatch : public Batch {
     int count() const { return count_; }
 
   protected:
+    // The range in calls of at most kMaxDrawCount for lists; a strip, loop or fan in one.
+    void drawRange(bool indexed) const;
+
     int first_ = 0;
     int count_ = 0;
     DrawElement* resume_ = nullptr;  // the first element the last fill left out

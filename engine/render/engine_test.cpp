@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/array_vertex_buffer.h"
 #include "engine/render/clip_target.h"
 #include "engine/render/gl.h"
 #include "engine/render/render_test_fixture.h"
@@ -39,6 +40,21 @@ class CountedBox : public BoxElement {
     int* destroyed_;
 };
 
+// Puts count coloured vertices into an array buffer.
+class VerticesElement : public DrawElement {
+  public:
+    VerticesElement(Context* c, int count)
+        : DrawElement(c, Rect<float>(1, 1, 1, 1)), count_(count) {}
+    void fill(VertexBufferBase* buffer) override {
+        auto& vertices = static_cast<ArrayVertexBuffer<ColoredVertex>*>(buffer)->vertices();
+        vertices.insert(vertices.end(), static_cast<size_t>(count_),
+                        ColoredVertex{1, 1, 0, 0, 0, 255});
+    }
+
+  private:
+    int count_;
+};
+
 class RecordingClip : public ClipTarget {
   public:
     void pushClip(const Rect<float>& r) override {
@@ -64,6 +80,61 @@ Calls flushCalls(Engine& e, const std::string& prefix) {
         if (c.rfind(prefix, 0) == 0)
             out.push_back(c);
     }
+    return out;
+}
+
+// One draw call of the recording, read back: glDrawElements(mode, count, type, offset) or
+// glDrawArrays(mode, first, count).
+struct Draw {
+    std::string mode;
+    long first = 0;  // the first vertex, or the first index
+    long count = 0;
+};
+Draw parseDraw(const std::string& call) {
+    std::vector<std::string> args;
+    size_t at = call.find('(') + 1;
+    for (size_t comma; (comma = call.find(", ", at)) != std::string::npos; at = comma + 2)
+        args.push_back(call.substr(at, comma - at));
+    args.push_back(call.substr(at, call.size() - 1 - at));
+    if (call.rfind("glDrawArrays", 0) == 0)
+        return Draw{args[0], std::stol(args[1]), std::stol(args[2])};
+    return Draw{args[0], std::stol(args[3]) / 2, std::stol(args[1])};
+}
+
+bool isDraw(const std::string& call) {
+    return call.rfind("glDrawElements", 0) == 0 || call.rfind("glDrawArrays", 0) == 0;
+}
+
+// The draws among a flush's GL calls, each run of draw calls with nothing between them that
+// carries on where the call before ended joined into one range: what the engine drew of a
+// batch, however many calls it took.
+Calls drawnRanges(const Calls& calls) {
+    Calls out;
+    Draw run;
+    bool open = false;
+    bool follows = false;  // the call before was a draw
+    const auto close = [&] {
+        if (open)
+            out.push_back(run.mode + " " + std::to_string(run.first) + "+" +
+                          std::to_string(run.count));
+        open = false;
+    };
+    for (const std::string& call : calls) {
+        if (!isDraw(call)) {
+            follows = false;
+            continue;
+        }
+        const Draw d = parseDraw(call);
+        if (open && follows && d.mode == run.mode && d.first == run.first + run.count) {
+            run.count += d.count;
+        } else {
+            close();
+            run = d;
+            open = true;
+        }
+        follows = true;
+    }
+    close();
     return out;
 }
 
@@ -315,19 +386,16 @@ TEST_F(EngineTest, QuadsBeyondSixteenBitIndicesAreDrawnInASecondRound) {
     for (unsigned i = 0; i < n; ++i)
         engine_.addElement(quad(quads(), 0, 0, 1, 1));
     engine_.addElement(quad(quads(BlendMode::alphaBlend()), 0, 0, 1, 1));
-    const Calls draws = flushCalls(engine_, "glDrawElements");
-    const unsigned max = QuadsIndexBuffer::kMaxQuads;
-    const unsigned all = 6 * (n + 2);
+    const Calls draws = flushCalls(engine_, "gl");
+    const long max = QuadsIndexBuffer::kMaxQuads;
+    const long all = 6 * (static_cast<long>(n) + 2);
+    const long rest = all - 6 * (2 * max) - 6;
     // One quad, then the opaque run split where the buffer is full, then the last quad.
-    EXPECT_EQ(draws, (Calls{"glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, 0)",
-                            "glDrawElements(GL_TRIANGLES, " + std::to_string(6 * (max - 1)) +
-                                ", GL_UNSIGNED_SHORT, 12)",
-                            "glDrawElements(GL_TRIANGLES, " + std::to_string(6 * max) +
-                                ", GL_UNSIGNED_SHORT, 0)",
-                            "glDrawElements(GL_TRIANGLES, " +
-                                std::to_string(all - 6 * (2 * max) - 6) + ", GL_UNSIGNED_SHORT, 0)",
-                            "glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, " +
-                                std::to_string(2 * (all - 6 * (2 * max) - 6)) + ")"}));
+    EXPECT_EQ(drawnRanges(draws),
+              (Calls{"GL_TRIANGLES 0+6", "GL_TRIANGLES 6+" + std::to_string(6 * (max - 1)),
+                     "GL_TRIANGLES 0+" + std::to_string(6 * max),
+                     "GL_TRIANGLES 0+" + std::to_string(rest),
+                     "GL_TRIANGLES " + std::to_string(rest) + "+6"}));
     EXPECT_EQ(engine_.stats().quadLimitFlushes, 2u);
     EXPECT_EQ(engine_.stats().outlineLimitFlushes, 0u);
     EXPECT_EQ(engine_.stats().batches, 3u);
@@ -343,18 +411,63 @@ TEST_F(EngineTest, OutlinesBeyondSixteenBitIndicesAreDrawnInASecondRound) {
     // finds that out).
     std::vector<Vec2<float>> huge(70000, Vec2<float>(1, 1));
     engine_.addElement(std::make_unique<PolylineElement>(Rgba(), huge, false, lines()));
-    const Calls draws = flushCalls(engine_, "glDrawElements");
+    const Calls draws = flushCalls(engine_, "gl");
     const std::string count = std::to_string(2 * (30000 - 1));
-    EXPECT_EQ(draws, (Calls{"glDrawElements(GL_LINES, " + std::to_string(2 * 2 * (30000 - 1)) +
-                                ", GL_UNSIGNED_SHORT, 0)",
-                            "glDrawElements(GL_LINES, " + count + ", GL_UNSIGNED_SHORT, 0)",
-                            "glDrawElements(GL_LINES, 0, GL_UNSIGNED_SHORT, 0)"}));
+    // The round that finds the huge one too large has nothing to draw and makes no call.
+    EXPECT_EQ(drawnRanges(draws),
+              (Calls{"GL_LINES 0+" + std::to_string(2 * 2 * (30000 - 1)), "GL_LINES 0+" + count}));
     EXPECT_EQ(engine_.stats().outlineLimitFlushes, 2u);
     EXPECT_EQ(engine_.stats().quadLimitFlushes, 0u);
 }
 
 // Elements without memory of their own are left to the frame's reset; a batch holding one that
 // has memory destroys all of its elements.
+// A list longer than kMaxDrawCount goes to GL in several calls, each of whole primitives,
+// carrying on where the one before ended; a strip is never cut.
+TEST_F(EngineTest, LongListsAreDrawnInCallsOfAtMostTheMostOneCallTakes) {
+    ASSERT_EQ(kMaxDrawCount % 6, 0);
+    enum Kind { QUADS, LINES, ARRAY_TRIANGLES, ARRAY_STRIP };
+    const struct {
+        Kind kind;
+        int size;  // quads, outline points or vertices
+        std::vector<long> counts;
+        const char* call;
+    } cases[] = {
+        {QUADS, 170, {1020}, "glDrawElements"},
+        {QUADS, 171, {1020, 6}, "glDrawElements"},
+        {QUADS, 400, {1020, 1020, 360}, "glDrawElements"},
+        {LINES, 1000, {1020, 978}, "glDrawElements"},
+        {ARRAY_TRIANGLES, 2100, {1020, 1020, 60}, "glDrawArrays"},
+        {ARRAY_STRIP, 2100, {2100}, "glDrawArrays"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", size " << c.size);
+        engine_.setViewport(Rect<float>(0, 0, 10, 10));
+        if (c.kind == QUADS) {
+            for (int i = 0; i < c.size; ++i)
+                engine_.addElement(quad(quads(), 0, 0, 1, 1));
+        } else if (c.kind == LINES) {
+            std::vector<Vec2<float>> points(static_cast<size_t>(c.size), Vec2<float>(1, 1));
+            engine_.addElement(std::make_unique<PolylineElement>(Rgba(), points, false, lines()));
+        } else {
+            ContextDesc desc(c.kind == ARRAY_STRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES);
+            desc.setBuffer(engine_.buffers().arrayBuffer<ColoredVertex>());
+            engine_.addElement(std::make_unique<VerticesElement>(engine_.getContext(desc), c.size));
+        }
+        const Calls calls = flushCalls(engine_, "gl");
+        std::vector<long> counts;
+        for (const std::string& call : calls) {
+            if (isDraw(call)) {
+                EXPECT_EQ(call.rfind(c.call, 0), 0u) << call;
+                counts.push_back(parseDraw(call).count);
+            }
+        }
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(drawnRanges(calls).size(), 1u);
+        EXPECT_EQ(engine_.stats().drawCalls, c.counts.size());
+    }
+}
+
 TEST_F(EngineTest, ABatchDestroysItsElementsOnlyWhenOneOfThemOwnsMemory) {
     const struct {
         std::vector<bool> owning;  // per element of one batch
