@@ -19,10 +19,7 @@ class QuadsVertexBuffer final : public VertexBufferBase {
     // (see overLimit).
     void addQuad(const V& v0, const V& v1, const V& v2, const V& v3) {
         std::vector<V>& v = array_.vertices();
-        v.push_back(v0);
-        v.push_back(v1);
-        v.push_back(v2);
-        v.push_back(v3);
+        v.insert(v.end(), {v0, v1, v2, v3});
     }
 
     unsigned formatId() const override { return kFormatId; }

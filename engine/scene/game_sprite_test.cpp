@@ -158,6 +158,30 @@ TEST_F(GameSpriteTest, APolygonSpriteCutsItsTrianglesFromThePicture) {
     EXPECT_TRUE(none.indices.empty());
 }
 
+// The element keeps the frame's transform and reads the sprite's points at fill: its bounds
+// (what the engine culls by) and the vertices it fills are the points placed through it.
+TEST_F(GameSpriteTest, APolygonSpritePlacesItsPointsThroughTheFramesTransform) {
+    PolygonSpriteDrawable p(image_, Polygon({{-32, -16}, {32, -16}, {0, 16}}), Rgba(1, 2, 3, 4));
+    const Transform quarterTurn{0, -2, 10, 1, 0, 20};  // turned, twice as wide, moved
+    p.emit(quarterTurn);
+    auto elements = vre::test::pendingElements(engine_);
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0]->bounds(), Rect<float>(-22, -12, 64, 64));
+    EXPECT_FALSE(elements[0]->needsDestroy());
+    Vertices v = filled();
+    ASSERT_EQ(v.size(), 4u);
+    std::vector<std::pair<float, float>> placed;
+    for (int i = 0; i < 3; ++i)
+        placed.emplace_back(v[i].x, v[i].y);
+    std::sort(placed.begin(), placed.end());
+    EXPECT_EQ(placed, (std::vector<std::pair<float, float>>{{-22, 20}, {42, -12}, {42, 52}}));
+    engine_.flush();
+
+    // Moved out of the viewport, it is culled by those bounds.
+    p.emit(Transform{0, -2, 500, 1, 0, 20});
+    EXPECT_TRUE(vre::test::pendingElements(engine_).empty());
+}
+
 TEST_F(GameSpriteTest, BothAreSpritesAndTakeTheOverrideColour) {
     SectorSpriteDrawable s(image_, 10, 200, Rgba(1, 1, 1, 1));
     PolygonSpriteDrawable p(image_, Polygon({{0, 0}, {10, 0}, {0, 10}}), Rgba(1, 1, 1, 1));

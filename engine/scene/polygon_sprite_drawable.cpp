@@ -24,24 +24,19 @@ void PolygonSpriteDrawable::emit(const Transform& t) {
 
 PolygonSpriteElement::PolygonSpriteElement(const PolygonSpriteDrawable* sprite, const Transform& t,
                                            const Rgba& color)
-    : DrawElement(sprite->context, Rect<float>()),
-      sprite_(sprite),
-      indices_(sprite->indices),
-      color_(color) {
-    const float hw = sprite->image().width * 0.5f;
-    const float hh = sprite->image().height * 0.5f;
-    positions_.reserve(sprite->texturePoints.size());
-    texturePoints_.reserve(sprite->texturePoints.size());
-    for (const Vec2<float>& p : sprite->texturePoints) {
-        Vec2<float> at(t.a * p.x + t.b * p.y + t.tx, t.c * p.x + t.d * p.y + t.ty);
-        if (sprite->nearest) {
-            at = Vec2<float>(SpriteDrawable::snap(at.x), SpriteDrawable::snap(at.y));
-        }
-        positions_.push_back(at);
-        texturePoints_.emplace_back(p.x + hw, p.y + hh);
-    }
-    bounds_ =
-        vre::boundsOf(positions_.begin(), positions_.end(), [](const Vec2<float>& p) { return p; });
+    : DrawElement(sprite->context, Rect<float>()), sprite_(sprite), transform_(t), color_(color) {
+    needsDestroy_ = false;
+    const std::vector<Vec2<float>>& points = sprite->texturePoints;
+    bounds_ = vre::boundsOf(points.begin(), points.end(),
+                            [this](const Vec2<float>& p) { return placed(p); });
+}
+
+Vec2<float> PolygonSpriteElement::placed(const Vec2<float>& p) const {
+    const Transform& t = transform_;
+    const Vec2<float> at(t.a * p.x + t.b * p.y + t.tx, t.c * p.x + t.d * p.y + t.ty);
+    if (!sprite_->nearest)
+        return at;
+    return Vec2<float>(SpriteDrawable::snap(at.x), SpriteDrawable::snap(at.y));
 }
 
 void PolygonSpriteElement::fill(vre::VertexBufferBase* buffer) {
@@ -49,25 +44,30 @@ void PolygonSpriteElement::fill(vre::VertexBufferBase* buffer) {
     assert(buffer && buffer->formatId() == Quads::kFormatId);
     auto* quads = static_cast<Quads*>(buffer);
     const TexelRect& r = sprite_->image().texels;
+    // Texture points are measured from the picture's centre; texels from its corner.
+    const float hw = sprite_->image().width * 0.5f;
+    const float hh = sprite_->image().height * 0.5f;
     const float sx = sprite_->image().width / r.w;
     const float sy = sprite_->image().height / r.h;
+    const std::vector<Vec2<float>>& points = sprite_->texturePoints;
     auto vertex = [&](size_t i) {
-        const Vec2<float>& p = positions_[i];
-        const Vec2<float>& q = texturePoints_[i];
+        const Vec2<float>& q = points[i];
+        const Vec2<float> p = placed(q);
         return vre::TexturedVertex{p.x,
                                    p.y,
                                    color_.r,
                                    color_.g,
                                    color_.b,
                                    color_.a,
-                                   truncateTexel(r.x + q.x * sx),
-                                   truncateTexel(r.y + q.y * sy)};
+                                   truncateTexel(r.x + (q.x + hw) * sx),
+                                   truncateTexel(r.y + (q.y + hh) * sy)};
     };
-    const size_t count = positions_.size();
-    for (size_t k = 0; k + 2 < indices_.size(); k += 3) {
-        const size_t i0 = indices_[k];
-        const size_t i1 = indices_[k + 1];
-        const size_t i2 = indices_[k + 2];
+    const std::vector<uint16_t>& indices = sprite_->indices;
+    const size_t count = points.size();
+    for (size_t k = 0; k + 2 < indices.size(); k += 3) {
+        const size_t i0 = indices[k];
+        const size_t i1 = indices[k + 1];
+        const size_t i2 = indices[k + 2];
         if (i0 >= count || i1 >= count || i2 >= count) {
             continue;
         }

@@ -28,8 +28,8 @@ class PolygonSpriteDrawable : public SpriteDrawable {
     std::vector<uint16_t> indices;
 };
 
-// A polygon sprite's triangles for one frame; reads the sprite's texels and display size when
-// the flush fills it.
+// A polygon sprite's triangles for one frame; reads the sprite's points, triangles, texels and
+// display size when the flush fills it, so it holds no memory of its own.
 class PolygonSpriteElement : public vre::DrawElement {
   public:
     PolygonSpriteElement(const PolygonSpriteDrawable* sprite, const Transform& t,
@@ -39,11 +39,11 @@ class PolygonSpriteElement : public vre::DrawElement {
     const Rgba& color() const { return color_; }
 
   private:
+    // Where the frame draws the sprite's point.
+    Vec2<float> placed(const Vec2<float>& p) const;
+
     const PolygonSpriteDrawable* sprite_;
-    std::vector<Vec2<float>> positions_;
-    // Measured from the picture's corner at (-W/2, -H/2).
-    std::vector<Vec2<float>> texturePoints_;
-    std::vector<uint16_t> indices_;
+    Transform transform_;
     Rgba color_;
 };
 

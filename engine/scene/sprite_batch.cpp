@@ -14,7 +14,9 @@ namespace vosk {
 
 SpriteQuadsElement::SpriteQuadsElement(const SpriteDrawable* sprite, const Quad* quads, int count,
                                        const Rect<float>& bounds)
-    : DrawElement(sprite->context, bounds), sprite_(sprite), quads_(quads), count_(count) {}
+    : DrawElement(sprite->context, bounds), sprite_(sprite), quads_(quads), count_(count) {
+    needsDestroy_ = false;  // the quads are frame memory
+}
 
 void SpriteQuadsElement::fill(vre::VertexBufferBase* buffer) {
     using Quads = vre::QuadsVertexBuffer<vre::TexturedVertex>;

@@ -151,6 +151,7 @@ SpriteElement::SpriteElement(const SpriteDrawable* sprite, const Vec2<float> (&c
     : DrawElement(sprite->context, cornerBounds(corners)), sprite_(sprite), color_(color) {
     for (int i = 0; i < 4; ++i)
         corners_[i] = corners[i];
+    needsDestroy_ = false;
 }
 
 void SpriteElement::fill(vre::VertexBufferBase* buffer) {
@@ -194,6 +195,7 @@ CroppedSpriteElement::CroppedSpriteElement(const CroppedSpriteDrawable* sprite,
     : DrawElement(sprite->context, cornerBounds(corners)), sprite_(sprite) {
     for (int i = 0; i < 4; ++i)
         corners_[i] = corners[i];
+    needsDestroy_ = false;
 }
 
 void CroppedSpriteElement::fill(vre::VertexBufferBase* buffer) {
