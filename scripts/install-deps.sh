@@ -15,7 +15,7 @@ export DEBIAN_FRONTEND=noninteractive
 APT_WAIT=(-o DPkg::Lock::Timeout=600)
 $SUDO apt-get "${APT_WAIT[@]}" update -q
 $SUDO apt-get "${APT_WAIT[@]}" install -y -q --no-install-recommends \
-  cmake ninja-build pkg-config g++ make git ca-certificates \
+  cmake ninja-build pkg-config g++ make git ca-certificates ccache \
   libboost-dev libtinyxml-dev zlib1g-dev libyajl-dev \
   libopenal-dev libopenal1 libgles-dev libegl-dev libgles1 libegl1 libegl-mesa0 libgl1-mesa-dri \
   libsdl2-dev libsndfile1-dev libmpg123-dev libcurl4-openssl-dev libpng-dev libfreetype-dev \
