@@ -1,12 +1,15 @@
 #include "platform/ios/host/ftp_server.h"
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <optional>
@@ -22,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMaxHandlersPerPoll = 1024;
+constexpr size_t kMaxHandlersPerPoll = 1024;
 constexpr size_t kBlock = 64 * 1024;
 
 }  // namespace
@@ -35,8 +38,10 @@ class FtpServer::Connection : public FtpDataChannel,
     Connection(FtpServer& server, tcp::socket socket)
         : server_(&server),
           io_(server.io_),
+          settings_(server.settings_),
           control_(std::move(socket)),
           idle_(server.io_),
+          hold_(server.io_),
           session_(
               server.commands_, server.settings_.root, server.settings_.credential, *this,
               [this](const std::string& text) { reply(text); },
@@ -47,7 +52,7 @@ class FtpServer::Connection : public FtpDataChannel,
         peer_ = control_.remote_endpoint(ignored).address();
         session_.greet();
         restartIdleTimer();
-        read();
+        takeLines();
     }
 
     // Ends everything at once (the server stops).
@@ -57,14 +62,10 @@ class FtpServer::Connection : public FtpDataChannel,
         closed_ = true;
         boost::system::error_code ignored;
         idle_.cancel();
+        hold_.cancel();
         control_.close(ignored);
         dropData();
-        // Uploads that never completed leave nothing behind.
-        for (const Transfer& t : transfers_) {
-            std::error_code error;
-            if (t.kind == Transfer::Receive)
-                fs::remove(t.file, error);
-        }
+        // Uploads that never completed leave nothing behind: their temporaries go with them.
         transfers_.clear();
         FtpServer* server = server_;
         server_ = nullptr;
@@ -73,6 +74,7 @@ class FtpServer::Connection : public FtpDataChannel,
     }
 
     void detach() { server_ = nullptr; }
+    size_t queuedReplyBytes() const { return outboxBytes_; }
 
     // FtpDataChannel
     std::string localAddress() const override {
@@ -143,8 +145,8 @@ class FtpServer::Connection : public FtpDataChannel,
         startTransfer();
     }
 
-    void receiveFile(const fs::path& temporary, const fs::path& target) override {
-        transfers_.push_back(Transfer{Transfer::Receive, {}, temporary, target});
+    void receiveFile(std::unique_ptr<FtpUpload> upload) override {
+        transfers_.push_back(Transfer{Transfer::Receive, {}, {}, std::move(upload)});
         startTransfer();
     }
 
@@ -152,13 +154,19 @@ class FtpServer::Connection : public FtpDataChannel,
     struct Transfer {
         enum Kind { Text, File, Receive } kind;
         std::string text;
-        fs::path file;    // the file sent, or the temporary file received into
-        fs::path target;  // where a received file goes when complete
+        fs::path file;                      // the file sent
+        std::unique_ptr<FtpUpload> upload;  // the file received
     };
 
+    // Why the connection takes no lines for now.
+    enum class Hold { None, Replies, Password };
+
     void reply(const std::string& text) {
-        LogMessage(LOG_DEBUG) << ">" << text;
+        // Before login nothing is logged: a stranger cannot fill the log.
+        if (session_.loggedIn())
+            LogMessage(LOG_DEBUG) << ">" << text;
         outbox_.push_back(text + "\r\n");
+        outboxBytes_ += outbox_.back().size();
         if (outbox_.size() == 1)
             writeNext();
     }
@@ -172,64 +180,128 @@ class FtpServer::Connection : public FtpDataChannel,
             return;
         }
         auto self = shared_from_this();
-        asio::async_write(control_, asio::buffer(outbox_.front()),
-                          [this, self](const boost::system::error_code& e, size_t) {
-                              if (e) {
-                                  close();
-                                  return;
-                              }
-                              outbox_.pop_front();
-                              writeNext();
-                          });
+        asio::async_write(
+            control_, asio::buffer(outbox_.front()),
+            [this, self](const boost::system::error_code& e, size_t) {
+                if (closed_)
+                    return;
+                if (e) {
+                    close();
+                    return;
+                }
+                outboxBytes_ -= outbox_.front().size();
+                outbox_.pop_front();
+                // The client reads again: so does the server.
+                if (holding_ == Hold::Replies && outboxBytes_ <= settings_.replyQueueLimit / 2)
+                    release();
+                writeNext();
+            });
     }
 
     void read() {
-        if (closed_)
+        if (closed_ || reading_)
             return;
+        reading_ = true;
         auto self = shared_from_this();
         control_.async_read_some(asio::buffer(buffer_),
                                  [this, self](const boost::system::error_code& e, size_t n) {
+                                     reading_ = false;
                                      if (e || closed_) {
                                          close();
                                          return;
                                      }
-                                     takeBytes(n);
-                                     if (session_.closing()) {
-                                         if (outbox_.empty())
-                                             close();
-                                         return;
-                                     }
-                                     read();
+                                     unread_.append(buffer_.data(), n);
+                                     takeLines();
                                  });
     }
 
-    // Splits what arrived into lines; a line longer than the limit is answered once and
-    // dropped up to its end.
-    void takeBytes(size_t n) {
-        for (size_t i = 0; i < n && !session_.closing(); ++i) {
-            const char c = buffer_[i];
-            if (c == '\n') {
-                if (!discarding_) {
-                    restartIdleTimer();
-                    session_.handleLine(line_);
+    // Hands the complete lines that arrived to the session, then reads on. It stops while the
+    // client leaves too many replies unread, and holds a password while its address waits
+    // after a failed one; the lines not taken wait in unread_ and no more are read.
+    void takeLines() {
+        while (!closed_ && !session_.closing() && holding_ == Hold::None) {
+            if (outboxBytes_ > settings_.replyQueueLimit) {
+                hold(Hold::Replies, Clock::now() + settings_.stallLimit);
+                return;
+            }
+            const size_t end = unread_.find('\n');
+            if (end == std::string::npos) {
+                // A line longer than the limit is answered once and dropped up to its end.
+                if (!discarding_ && unread_.size() > FtpSession::kMaxLine + 1) {
+                    reply("500 Command line too long.");
+                    discarding_ = true;
                 }
-                line_.clear();
+                if (discarding_)
+                    unread_.clear();
+                break;
+            }
+            if (discarding_) {
+                unread_.erase(0, end + 1);
                 discarding_ = false;
                 continue;
             }
-            if (discarding_)
-                continue;
-            line_ += c;
-            if (line_.size() > FtpSession::kMaxLine + 1) {
-                reply("500 Command line too long.");
-                line_.clear();
-                discarding_ = true;
+            const std::string line = unread_.substr(0, end);
+            const bool password = session_.isPasswordLine(line);
+            if (password && server_) {
+                const Clock::time_point allowed = server_->passwordAllowedAt(peer_);
+                if (Clock::now() < allowed) {
+                    hold(Hold::Password, allowed);
+                    return;
+                }
+            }
+            unread_.erase(0, end + 1);
+            // Only commands carried out count as activity.
+            if (session_.handleLine(line))
+                restartIdleTimer();
+            if (password && server_) {
+                if (session_.loggedIn())
+                    server_->loginSucceeded(peer_);
+                else
+                    server_->loginFailed(peer_);
             }
         }
+        if (closed_ || holding_ != Hold::None)
+            return;
+        if (session_.closing()) {
+            if (outbox_.empty())
+                close();
+            return;
+        }
+        read();
+    }
+
+    // Takes no lines until release(). A client holding replies unread past the deadline is
+    // dropped; a password is taken once its deadline comes.
+    void hold(Hold why, Clock::time_point deadline) {
+        holding_ = why;
+        hold_.expires_at(deadline);
+        auto self = shared_from_this();
+        hold_.async_wait([this, self, why](const boost::system::error_code& e) {
+            if (e || closed_ || holding_ != why)
+                return;
+            if (why == Hold::Replies) {
+                LogMessage(LOG_WARNING)
+                    << "An FTP client that does not read its replies was disconnected";
+                close();
+                return;
+            }
+            release();
+        });
+    }
+
+    void release() {
+        holding_ = Hold::None;
+        hold_.cancel();
+        auto self = shared_from_this();
+        // Taken in a handler of its own: release can be reached from inside a reply.
+        asio::post(io_, [this, self] {
+            if (holding_ == Hold::None)
+                takeLines();
+        });
     }
 
     void restartIdleTimer() {
-        idle_.expires_after(std::chrono::seconds(kIdleSeconds));
+        idle_.expires_after(settings_.idleLimit);
         auto self = shared_from_this();
         idle_.async_wait([this, self](const boost::system::error_code& e) {
             if (!e && !closed_) {
@@ -251,10 +323,6 @@ class FtpServer::Connection : public FtpDataChannel,
         if (active_) {
             active_ = false;
             sending_.reset();
-            if (receiving_) {
-                receiving_->close();
-                receiving_.reset();
-            }
         }
     }
 
@@ -268,9 +336,11 @@ class FtpServer::Connection : public FtpDataChannel,
         } else if (t.kind == Transfer::File) {
             sending_.emplace(t.file, std::ios::binary);
             sendBlock();
-        } else {
-            receiving_.emplace(t.file, std::ios::binary | std::ios::app);
+        } else if (t.upload->restart()) {
+            // An upload run again stores only what this connection brings.
             receiveBlock();
+        } else {
+            finishTransfer(false);
         }
     }
 
@@ -309,8 +379,12 @@ class FtpServer::Connection : public FtpDataChannel,
             [this, self, generation](const boost::system::error_code& e, size_t n) {
                 if (generation != generation_ || closed_)
                     return;
-                if (n > 0)
-                    receiving_->write(block_.data(), static_cast<std::streamsize>(n));
+                if (n > 0 && !transfers_.front().upload->write(block_.data(), n)) {
+                    LogMessage(LOG_WARNING)
+                        << "An upload could not be written: " << std::strerror(errno);
+                    finishTransfer(false);
+                    return;
+                }
                 if (e) {
                     // The client closed the data connection: the upload is complete.
                     finishTransfer();
@@ -320,26 +394,22 @@ class FtpServer::Connection : public FtpDataChannel,
             });
     }
 
-    // The one end of the running transfer: its file put in place, "226", the data socket
-    // closed.
-    void finishTransfer() {
+    // The one end of the running transfer: its file put in place, "226" (or "451" when the
+    // upload could not be stored), the data socket closed.
+    void finishTransfer(bool stored = true) {
         if (!active_)
             return;
         Transfer t = std::move(transfers_.front());
         transfers_.pop_front();
         active_ = false;
         sending_.reset();
-        if (receiving_) {
-            receiving_->close();
-            receiving_.reset();
-            std::error_code error;
-            fs::rename(t.file, t.target, error);
-            if (error) {
-                LogMessage(LOG_WARNING)
-                    << "An upload could not be put in place: " << error.message();
-                fs::remove(t.file, error);
-            }
+        if (t.upload && stored) {
+            std::string error;
+            stored = t.upload->place(error);
+            if (!stored)
+                LogMessage(LOG_WARNING) << "An upload could not be put in place: " << error;
         }
+        t.upload.reset();
         ++generation_;
         boost::system::error_code ignored;
         if (dataSocket_) {
@@ -347,19 +417,27 @@ class FtpServer::Connection : public FtpDataChannel,
             dataSocket_->close(ignored);
         }
         dataConnected_ = false;
-        session_.transferEnded();
+        if (stored)
+            session_.transferEnded();
+        else
+            session_.transferFailed();
     }
 
     FtpServer* server_;
     asio::io_context& io_;
+    const Settings settings_;
     tcp::socket control_;
     asio::steady_timer idle_;
+    asio::steady_timer hold_;
     FtpSession session_;
     asio::ip::address peer_;
     std::array<char, 4096> buffer_{};
-    std::string line_;
+    std::string unread_;
+    bool reading_ = false;
     bool discarding_ = false;
+    Hold holding_ = Hold::None;
     std::deque<std::string> outbox_;
+    size_t outboxBytes_ = 0;
     bool closed_ = false;
 
     std::optional<tcp::acceptor> dataAcceptor_;
@@ -369,12 +447,11 @@ class FtpServer::Connection : public FtpDataChannel,
     std::deque<Transfer> transfers_;
     bool active_ = false;
     std::optional<std::ifstream> sending_;
-    std::optional<std::ofstream> receiving_;
     std::array<char, kBlock> block_{};
 };
 
 FtpServer::FtpServer(asio::io_context& io, Settings settings)
-    : io_(io), settings_(std::move(settings)), acceptor_(io) {}
+    : io_(io), settings_(std::move(settings)), acceptor_(io), acceptRetry_(io) {}
 
 FtpServer::~FtpServer() {
     stop();
@@ -411,6 +488,7 @@ bool FtpServer::start() {
 void FtpServer::stop() {
     boost::system::error_code ignored;
     acceptor_.close(ignored);
+    acceptRetry_.cancel();
     std::vector<std::shared_ptr<Connection>> connections;
     connections.swap(connections_);
     for (const auto& connection : connections) {
@@ -429,24 +507,88 @@ uint16_t FtpServer::port() const {
     return error ? 0 : local.port();
 }
 
-void FtpServer::poll() {
+size_t FtpServer::poll() {
     if (io_.stopped())
         io_.restart();
-    for (int i = 0; i < kMaxHandlersPerPoll && io_.poll_one() > 0; ++i) {
-    }
+    size_t ran = 0;
+    while (ran < kMaxHandlersPerPoll && io_.poll_one() > 0)
+        ++ran;
+    return ran;
+}
+
+size_t FtpServer::queuedReplyBytes() const {
+    size_t bytes = 0;
+    for (const auto& connection : connections_)
+        bytes += connection->queuedReplyBytes();
+    return bytes;
 }
 
 void FtpServer::accept() {
     acceptor_.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
         if (error == asio::error::operation_aborted || !acceptor_.is_open())
             return;
-        if (!error) {
+        if (error) {
+            // Out of descriptors the listener stays readable: trying again at once would spin.
+            if (!acceptFailing_)
+                LogMessage(LOG_WARNING) << "The FTP server cannot accept a connection ("
+                                        << error.message() << "); it tries again shortly";
+            acceptFailing_ = true;
+            acceptRetry_.expires_after(kAcceptRetry);
+            acceptRetry_.async_wait([this](const boost::system::error_code& e) {
+                if (!e && acceptor_.is_open())
+                    accept();
+            });
+            return;
+        }
+        acceptFailing_ = false;
+        if (connections_.size() >= settings_.maxConnections) {
+            refuse(std::move(socket));
+        } else {
+            full_ = false;
             auto connection = std::make_shared<Connection>(*this, std::move(socket));
             connections_.push_back(connection);
             connection->start();
         }
         accept();
     });
+}
+
+void FtpServer::refuse(tcp::socket socket) {
+    if (!full_)
+        LogMessage(LOG_WARNING) << "The FTP server has " << connections_.size()
+                                << " clients, its most; it refuses more until one leaves";
+    full_ = true;
+    // Said without waiting: a client that does not read gets nothing more.
+    static const std::string kFull = "421 Too many connections; try again later.\r\n";
+    boost::system::error_code ignored;
+    socket.non_blocking(true, ignored);
+    socket.write_some(asio::buffer(kFull), ignored);
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+}
+
+FtpServer::Clock::time_point FtpServer::passwordAllowedAt(const asio::ip::address& address) const {
+    const auto it = penalties_.find(address);
+    return it == penalties_.end() ? Clock::time_point() : it->second.until;
+}
+
+void FtpServer::loginFailed(const asio::ip::address& address) {
+    const Clock::time_point now = Clock::now();
+    // Addresses whose wait is long over are forgotten, so the table stays small.
+    for (auto it = penalties_.begin(); it != penalties_.end();) {
+        if (now - it->second.until > settings_.loginFailureDelay * kMaxLoginDelayFactor)
+            it = penalties_.erase(it);
+        else
+            ++it;
+    }
+    LoginPenalty& penalty = penalties_[address];
+    penalty.failures = std::min(penalty.failures + 1, 16);
+    const int factor = std::min(1 << (penalty.failures - 1), kMaxLoginDelayFactor);
+    penalty.until = now + settings_.loginFailureDelay * factor;
+}
+
+void FtpServer::loginSucceeded(const asio::ip::address& address) {
+    penalties_.erase(address);
 }
 
 FtpCredential parseFtpCredential(const std::string& text) {

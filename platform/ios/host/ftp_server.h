@@ -2,8 +2,11 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,9 @@ namespace vosk {
 // on an io_context that the host's main loop polls: one thread, no locks.
 class FtpServer {
   public:
+    // A client idle this long is disconnected.
+    static constexpr int kIdleSeconds = 300;
+
     struct Settings {
         uint16_t port = 0;  // 0: any free port (tests)
         std::string root;
@@ -26,6 +32,18 @@ class FtpServer {
         std::string commandTable;
         // Draws passive data ports; empty for a random one from 1024 to 65535.
         std::function<uint16_t()> choosePassivePort;
+        // Clients connected at once; more are answered 421 and closed.
+        size_t maxConnections = 16;
+        // Replies waiting for a client that does not read them: past this many bytes the
+        // server reads nothing more from it, and drops it when they stay unread for
+        // stallLimit.
+        size_t replyQueueLimit = 64 * 1024;
+        std::chrono::milliseconds stallLimit{30 * 1000};
+        // A client that sends no valid command for this long is disconnected.
+        std::chrono::milliseconds idleLimit{kIdleSeconds * 1000};
+        // After a failed password, the next password from the same address waits this long,
+        // doubled for each further failure up to kMaxLoginDelayFactor times.
+        std::chrono::milliseconds loginFailureDelay{1000};
     };
 
     FtpServer(boost::asio::io_context& io, Settings settings);
@@ -41,11 +59,15 @@ class FtpServer {
     uint16_t port() const;
     size_t connections() const { return connections_.size(); }
 
-    // Runs the ready socket work; called by the main loop each pass.
-    void poll();
+    // Runs the ready socket work; called by the main loop each pass. Answers how many
+    // handlers ran.
+    size_t poll();
+    // The reply bytes waiting to be written to all clients.
+    size_t queuedReplyBytes() const;
 
-    // A client idle this long is disconnected.
-    static constexpr int kIdleSeconds = 300;
+    static constexpr int kMaxLoginDelayFactor = 32;
+    // A failed accept (no descriptors left, say) is tried again after this long.
+    static constexpr std::chrono::milliseconds kAcceptRetry{250};
 
     FtpServer(const FtpServer&) = delete;
     FtpServer& operator=(const FtpServer&) = delete;
@@ -53,14 +75,29 @@ class FtpServer {
     class Connection;
 
   private:
+    using Clock = std::chrono::steady_clock;
+    struct LoginPenalty {
+        int failures = 0;
+        Clock::time_point until;
+    };
+
     void accept();
+    void refuse(boost::asio::ip::tcp::socket socket);
     void closed(Connection* connection);
+    // When a password from this address may next be tried.
+    Clock::time_point passwordAllowedAt(const boost::asio::ip::address& address) const;
+    void loginFailed(const boost::asio::ip::address& address);
+    void loginSucceeded(const boost::asio::ip::address& address);
 
     boost::asio::io_context& io_;
     Settings settings_;
     FtpCommandTable commands_;
     boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::steady_timer acceptRetry_;
+    bool acceptFailing_ = false;
+    bool full_ = false;
     std::vector<std::shared_ptr<Connection>> connections_;
+    std::map<boost::asio::ip::address, LoginPenalty> penalties_;
 };
 
 // The FTP user and password, "USER:PASSWORD", from the environment variable

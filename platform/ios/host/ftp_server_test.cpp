@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -124,20 +126,27 @@ class FtpServerTest : public ::testing::Test {
         fs::create_symlink(outer_ / "root2", root_ / "link");
     }
 
-    std::unique_ptr<FtpServer> startServer(FtpCredential credential = kCredential) {
+    std::unique_ptr<FtpServer> startServer(
+        FtpCredential credential = kCredential,
+        const std::function<void(FtpServer::Settings&)>& adjust = {}) {
         FtpServer::Settings settings;
         settings.root = root_.string();
         settings.credential = std::move(credential);
         settings.commandTable = builtCommandTable();
         settings.choosePassivePort = &freePort;
+        settings.loginFailureDelay = std::chrono::milliseconds(20);
+        if (adjust)
+            adjust(settings);
         auto server = std::make_unique<FtpServer>(io_, settings);
         if (!server->start())
             return nullptr;
         return server;
     }
 
-    // Runs the client on a thread of its own while this thread polls the server.
-    void run(FtpServer& server, const std::function<void()>& client) {
+    // Runs the client on a thread of its own while this thread polls the server (and calls
+    // eachPoll after each poll).
+    void run(FtpServer& server, const std::function<void()>& client,
+             const std::function<void()>& eachPoll = {}) {
         std::atomic<bool> done{false};
         std::thread thread([&] {
             client();
@@ -146,6 +155,8 @@ class FtpServerTest : public ::testing::Test {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done && std::chrono::steady_clock::now() < limit) {
             server.poll();
+            if (eachPoll)
+                eachPoll();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         thread.join();
@@ -208,6 +219,10 @@ TEST_F(FtpServerTest, AScriptedSessionGetsEveryReplyText) {
         {"DELE renamed", {"250 DELE command successful."}},
         {"MLST big", {"502 Command not implemented."}},
         {"XyZzY now", {"500 'XyZzY': command not understood."}},
+        // A reply is one line: the control bytes of an echoed name are not sent.
+        {"RETR a\rb", {"550 a?b No such file or directory."}},
+        {std::string("RETR a\0b", 8), {"550 a?b No such file or directory."}},
+        {"Xy\rZ", {"500 'Xy?Z': command not understood."}},
         {"RETR", {"501 Syntax error in parameters or arguments."}},
         {"LIST" + std::string(600, ' '), {"500 Command line too long."}},
         {"NOOP", {"200 NOOP command successful."}},
@@ -460,6 +475,326 @@ TEST_F(FtpServerTest, StartingNeedsACredentialAndAMissingTableUnderstandsNothing
     });
     server.stop();
     EXPECT_EQ(server.address(), "");
+}
+
+// Asks for a passive data port and connects to it; -1 when either fails.
+int openPassive(LineClient& c) {
+    c.send("PASV");
+    const std::string reply = c.line();
+    int h1, h2, h3, h4, p1, p2;
+    if (std::sscanf(reply.c_str(), "227 Entering Passive Mode (%d,%d,%d,%d,%d,%d)", &h1, &h2, &h3,
+                    &h4, &p1, &p2) != 6) {
+        ADD_FAILURE() << reply;
+        return -1;
+    }
+    return LineClient::connectTo(static_cast<uint16_t>(p1 * 256 + p2));
+}
+
+void sendAll(int fd, const std::string& bytes) {
+    for (size_t sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        sent += static_cast<size_t>(n);
+    }
+}
+
+// Waits (at most five seconds) until an upload's hidden temporary in folder holds size bytes,
+// so that what follows meets an upload under way.
+bool uploadReached(const fs::path& folder, uintmax_t size) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < limit) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name[0] == '.' && fs::file_size(entry.path(), error) == size)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+std::vector<std::string> hiddenEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string()[0] == '.')
+            names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A link planted where an upload used to put its temporary leads nowhere: the upload neither
+// writes through it nor leaves its target a link.
+TEST_F(FtpServerTest, AnUploadNeverWritesThroughAPlantedLink) {
+    fs::create_directories(outer_ / "outside");
+    outer_.write("outside/victim.txt", "keep");
+    fs::create_symlink("../outside/victim.txt", root_ / ".up.txt.upload");
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    run(*server, [&] {
+        LineClient c(server->port());
+        logIn(c);
+        const int data = openPassive(c);
+        ASSERT_GE(data, 0);
+        c.send("STOR up.txt");
+        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'up.txt'.");
+        sendAll(data, "uploaded");
+        ::close(data);
+        EXPECT_EQ(c.line(), "226 Transfer complete.");
+    });
+    EXPECT_EQ(test::TempDir::read(outer_ / "outside/victim.txt"), "keep");
+    EXPECT_FALSE(fs::is_symlink(root_ / "up.txt"));
+    EXPECT_EQ(test::TempDir::read((root_ / "up.txt").string()), "uploaded");
+    EXPECT_EQ(hiddenEntries(root_), std::vector<std::string>{".up.txt.upload"});
+}
+
+// A new data connection in the middle of an upload runs it again: the file holds what the
+// retry brought, not the abandoned bytes before it.
+TEST_F(FtpServerTest, ARetriedUploadStoresOnlyWhatTheRetryBrought) {
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    run(*server, [&] {
+        LineClient c(server->port());
+        logIn(c);
+        const int first = openPassive(c);
+        ASSERT_GE(first, 0);
+        c.send("STOR retry.bin");
+        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'retry.bin'.");
+        sendAll(first, std::string(1000, 'A'));
+        EXPECT_TRUE(uploadReached(root_, 1000));
+        const int second = openPassive(c);
+        ASSERT_GE(second, 0);
+        sendAll(second, std::string(500, 'B'));
+        ::close(second);
+        EXPECT_EQ(c.line(), "226 Transfer complete.");
+        ::close(first);
+    });
+    EXPECT_EQ(test::TempDir::read((root_ / "retry.bin").string()), std::string(500, 'B'));
+    EXPECT_TRUE(hiddenEntries(root_).empty());
+}
+
+// Two uploads of one name at once each store their own bytes, whole; the one that completes
+// last is the file.
+TEST_F(FtpServerTest, TwoUploadsOfOneNameEachStoreTheirOwnBytes) {
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    run(*server, [&] {
+        LineClient a(server->port()), b(server->port());
+        logIn(a);
+        logIn(b);
+        const int dataA = openPassive(a);
+        const int dataB = openPassive(b);
+        ASSERT_GE(dataA, 0);
+        ASSERT_GE(dataB, 0);
+        a.send("STOR same.bin");
+        EXPECT_EQ(a.line(), "150 Opening BINARY mode data connection for 'same.bin'.");
+        sendAll(dataA, std::string(1000, 'A'));
+        EXPECT_TRUE(uploadReached(root_, 1000));
+        b.send("STOR same.bin");
+        EXPECT_EQ(b.line(), "150 Opening BINARY mode data connection for 'same.bin'.");
+        sendAll(dataB, std::string(100000, 'B'));
+        ::close(dataB);
+        EXPECT_EQ(b.line(), "226 Transfer complete.");
+        EXPECT_TRUE(test::TempDir::read((root_ / "same.bin").string()) == std::string(100000, 'B'));
+        ::close(dataA);
+        EXPECT_EQ(a.line(), "226 Transfer complete.");
+    });
+    EXPECT_EQ(test::TempDir::read((root_ / "same.bin").string()), std::string(1000, 'A'));
+    EXPECT_TRUE(hiddenEntries(root_).empty());
+}
+
+// An upload whose name became a folder while it ran cannot be put in place: the client is
+// told so, never "226", and nothing is left behind.
+TEST_F(FtpServerTest, AnUploadThatCannotBePutInPlaceIsNotReportedComplete) {
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    test::LogCapture log;
+    run(*server, [&] {
+        LineClient c(server->port());
+        logIn(c);
+        const int data = openPassive(c);
+        ASSERT_GE(data, 0);
+        c.send("STOR clash");
+        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'clash'.");
+        sendAll(data, "late");
+        EXPECT_TRUE(uploadReached(root_, 4));
+        fs::create_directories(root_ / "clash");
+        outer_.write("root/clash/inside", "kept");
+        ::close(data);
+        EXPECT_EQ(c.line(), "451 Requested action aborted: local error in processing.");
+    });
+    EXPECT_EQ(test::TempDir::read((root_ / "clash/inside").string()), "kept");
+    EXPECT_TRUE(hiddenEntries(root_).empty());
+    EXPECT_EQ(log.count("WARNING", "An upload could not be put in place"), 1) << log.text();
+}
+
+// A client that sends and never reads: past the cap the server reads nothing more from it and
+// then drops it, and what waits for it stays near the cap.
+TEST_F(FtpServerTest, AClientThatDoesNotReadItsRepliesIsCappedThenDropped) {
+    constexpr size_t kCap = 8 * 1024;
+    auto server = startServer(kCredential, [](FtpServer::Settings& s) {
+        s.replyQueueLimit = kCap;
+        s.stallLimit = std::chrono::milliseconds(200);
+    });
+    ASSERT_TRUE(server);
+    test::LogCapture log;
+    size_t mostQueued = 0;
+    int fd = -1;
+    run(
+        *server,
+        [&] {
+            fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            const int small = 4096;
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(server->port());
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+            // Unknown verbs of 500 bytes; each answer echoes one.
+            const std::string line = std::string(500, 'X') + "\r\n";
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (int sent = 0; sent < 8000 && std::chrono::steady_clock::now() < limit;) {
+                const ssize_t n = ::send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                if (n != static_cast<ssize_t>(line.size()))
+                    break;  // dropped (or a partial line, which the loop does not resume)
+                ++sent;
+            }
+        },
+        [&] { mostQueued = std::max(mostQueued, server->queuedReplyBytes()); });
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server->connections() > 0 && std::chrono::steady_clock::now() < limit) {
+        server->poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(fd);
+    EXPECT_EQ(server->connections(), 0u);
+    EXPECT_LE(mostQueued, kCap + 1024);
+    EXPECT_TRUE(log.has("WARNING", "An FTP client that does not read its replies was disconnected"))
+        << log.text().substr(0, 2000);
+}
+
+// Before login nothing the client sends reaches the log, and lines the server does not
+// carry out do not keep the connection alive.
+TEST_F(FtpServerTest, AStrangersLinesAreNotLoggedAndDoNotKeepItConnected) {
+    auto server = startServer(
+        kCredential, [](FtpServer::Settings& s) { s.idleLimit = std::chrono::milliseconds(300); });
+    ASSERT_TRUE(server);
+    test::LogCapture log;
+    int answered = 0;
+    run(*server, [&] {
+        LineClient c(server->port());
+        EXPECT_EQ(c.line(), "220 DevFTP server ready.");
+        c.send("USER intruder-name");
+        EXPECT_EQ(c.line(), "331 Password required for intruder-name");
+        // Ten lines a second for at most ten seconds; the idle limit ends it long before.
+        for (int i = 0; i < 100; ++i) {
+            c.send(i % 2 ? "SECRETVERB 1" : "LIST secret-argument");
+            const std::string reply = c.line();
+            if (reply == "<closed>")
+                break;
+            ++answered;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    EXPECT_LT(answered, 100);
+    EXPECT_TRUE(log.has("INFO", "An idle FTP client was disconnected")) << log.text();
+    for (const char* secret : {"intruder-name", "SECRETVERB", "secret-argument"})
+        EXPECT_EQ(log.text().find(secret), std::string::npos) << secret << "\n" << log.text();
+}
+
+// A failed password makes the next one from the same address wait, even on a new connection.
+TEST_F(FtpServerTest, AFailedPasswordDelaysTheNextFromTheSameAddress) {
+    constexpr auto kDelay = std::chrono::milliseconds(400);
+    auto server =
+        startServer(kCredential, [&](FtpServer::Settings& s) { s.loginFailureDelay = kDelay; });
+    ASSERT_TRUE(server);
+    run(*server, [&] {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            LineClient guess(server->port());
+            EXPECT_EQ(guess.line(), "220 DevFTP server ready.");
+            guess.send("USER dev");
+            EXPECT_EQ(guess.line(), "331 Password required for dev");
+            guess.send("PASS wrong");
+            EXPECT_EQ(guess.line(), "530 Please login with USER and PASS.");
+        }
+        LineClient again(server->port());
+        logIn(again);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, kDelay);
+        // A success forgets the failures: the next login waits for nothing.
+        LineClient next(server->port());
+        logIn(next);
+    });
+}
+
+// Clients beyond the cap are answered 421 and closed, with one WARNING; one leaving makes room.
+TEST_F(FtpServerTest, ClientsBeyondTheCapAreTurnedAway) {
+    auto server = startServer(kCredential, [](FtpServer::Settings& s) { s.maxConnections = 2; });
+    ASSERT_TRUE(server);
+    test::LogCapture log;
+    run(*server, [&] {
+        auto first = std::make_unique<LineClient>(server->port());
+        LineClient second(server->port());
+        EXPECT_EQ(first->line(), "220 DevFTP server ready.");
+        EXPECT_EQ(second.line(), "220 DevFTP server ready.");
+        for (int i = 0; i < 2; ++i) {
+            LineClient turnedAway(server->port());
+            EXPECT_EQ(turnedAway.line(), "421 Too many connections; try again later.");
+            EXPECT_EQ(turnedAway.line(), "<closed>");
+        }
+        first->send("QUIT");
+        EXPECT_EQ(first->line(), "221- Data traffic for this session was 0 bytes in 0 files");
+        EXPECT_EQ(first->line(), "221 Thank you for using the FTP service on localhost.");
+        EXPECT_EQ(first->line(), "<closed>");
+        first.reset();
+        LineClient later(server->port());
+        EXPECT_EQ(later.line(), "220 DevFTP server ready.");
+    });
+    EXPECT_EQ(log.count("WARNING", "refuses more until one leaves"), 1) << log.text();
+}
+
+// With no descriptor left the listener stays readable; the server backs off, says so once,
+// and takes the waiting client once descriptors are free again.
+TEST_F(FtpServerTest, RunningOutOfDescriptorsBacksOffAndSaysSoOnce) {
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    const int client = LineClient::connectTo(server->port());
+    ASSERT_GE(client, 0);
+    test::LogCapture log;
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit exhausted = saved;
+    exhausted.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &exhausted), 0);
+    size_t handlers = 0;
+    for (int i = 0; i < 50; ++i) {
+        handlers += server->poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_LT(handlers, 50u);
+    std::string greeting;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (greeting.find('\n') == std::string::npos && std::chrono::steady_clock::now() < limit) {
+        server->poll();
+        char buffer[256];
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+            greeting.append(buffer, static_cast<size_t>(n));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(client);
+    EXPECT_EQ(greeting, "220 DevFTP server ready.\r\n");
+    EXPECT_EQ(log.count("WARNING", "The FTP server cannot accept a connection"), 1) << log.text();
 }
 
 TEST(FtpCredentialTest, ReadsUserAndPasswordFromOneLine) {

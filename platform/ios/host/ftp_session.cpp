@@ -1,12 +1,16 @@
 #include "platform/ios/host/ftp_session.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iomanip>
@@ -31,6 +35,13 @@ std::string lowerCase(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// The line without the CR and LF bytes around it.
+std::string trimmed(const std::string& line) {
+    const size_t begin = line.find_first_not_of("\r\n");
+    const size_t end = line.find_last_not_of("\r\n");
+    return begin == std::string::npos ? "" : line.substr(begin, end - begin + 1);
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -95,6 +106,86 @@ std::string modificationTime(time_t when) {
 }
 
 }  // namespace
+
+std::unique_ptr<FtpUpload> FtpUpload::create(const fs::path& root, const fs::path& folder,
+                                             const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return nullptr;
+    const fs::path relative = folder.lexically_relative(root);
+    if (relative.empty())
+        return nullptr;
+    int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const fs::path& part : relative) {
+        const std::string step = part.string();
+        if (dir < 0 || step.empty() || step == ".")
+            continue;
+        const int next = step == ".." ? -1
+                                      : ::openat(dir, step.c_str(),
+                                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(dir);
+        dir = next;
+    }
+    if (dir < 0)
+        return nullptr;
+    static std::mt19937_64 generator{std::random_device{}()};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%016llx.upload",
+                      static_cast<unsigned long long>(generator()));
+        std::string temporary = "." + name.substr(0, 200) + suffix;
+        const int file = ::openat(dir, temporary.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (file >= 0)
+            return std::unique_ptr<FtpUpload>(new FtpUpload(dir, file, std::move(temporary), name));
+        if (errno != EEXIST)
+            break;
+    }
+    ::close(dir);
+    return nullptr;
+}
+
+FtpUpload::FtpUpload(int folder, int file, std::string temporary, std::string target)
+    : folder_(folder), file_(file), temporary_(std::move(temporary)), target_(std::move(target)) {}
+
+FtpUpload::~FtpUpload() {
+    if (file_ >= 0)
+        ::close(file_);
+    if (!placed_)
+        ::unlinkat(folder_, temporary_.c_str(), 0);
+    ::close(folder_);
+}
+
+bool FtpUpload::restart() {
+    return file_ >= 0 && ::ftruncate(file_, 0) == 0 && ::lseek(file_, 0, SEEK_SET) == 0;
+}
+
+bool FtpUpload::write(const char* bytes, size_t size) {
+    while (size > 0 && file_ >= 0) {
+        const ssize_t n = ::write(file_, bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return file_ >= 0;
+}
+
+bool FtpUpload::place(std::string& error) {
+    if (file_ < 0 || placed_) {
+        error = "the upload is already closed";
+        return false;
+    }
+    const int closed = ::close(file_);
+    file_ = -1;
+    if (closed != 0 || ::renameat(folder_, temporary_.c_str(), folder_, target_.c_str()) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    placed_ = true;
+    return true;
+}
 
 FtpCommandTable loadFtpCommandTable(const std::string& path) {
     FtpCommandTable table;
@@ -196,52 +287,78 @@ void FtpSession::greet() {
     send("220 DevFTP server ready.");
 }
 
-void FtpSession::handleLine(const std::string& line) {
+void FtpSession::send(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    }
+    reply_(text);
+}
+
+const FtpSession::HandlerName* FtpSession::handlerFor(const std::string& verb) const {
+    const auto entry = table_.find(lowerCase(verb));
+    if (entry == table_.end())
+        return nullptr;
+    for (const HandlerName& h : kHandlers) {
+        if (entry->second == h.name)
+            return &h;
+    }
+    if (loggedIn_)
+        LogMessage(LOG_DEBUG) << "DONT UNDERSTAND";
+    return nullptr;
+}
+
+bool FtpSession::isPasswordLine(const std::string& line) const {
+    const std::string text = trimmed(line);
+    const HandlerName* handler =
+        text.size() <= kMaxLine ? handlerFor(text.substr(0, text.find(' '))) : nullptr;
+    return handler && handler->handler == &FtpSession::doPass;
+}
+
+bool FtpSession::handleLine(const std::string& line) {
     if (closing_)
-        return;
-    const size_t begin = line.find_first_not_of("\r\n");
-    const size_t end = line.find_last_not_of("\r\n");
-    const std::string text = begin == std::string::npos ? "" : line.substr(begin, end - begin + 1);
+        return false;
+    const std::string text = trimmed(line);
     if (text.size() > kMaxLine) {
         send("500 Command line too long.");
-        return;
+        return false;
     }
     const Words words = split(text, ' ');
     if (words[0].empty())
-        return;
-    const std::string verb = lowerCase(words[0]);
-    // The password never reaches the log.
-    LogMessage(LOG_DEBUG) << "<" << (verb == "pass" ? std::string("PASS") : text);
-    const HandlerName* handler = nullptr;
-    const auto entry = table_.find(verb);
-    if (entry != table_.end()) {
-        for (const HandlerName& h : kHandlers) {
-            if (entry->second == h.name)
-                handler = &h;
-        }
-        if (!handler)
-            LogMessage(LOG_DEBUG) << "DONT UNDERSTAND";
-    }
+        return false;
+    const HandlerName* handler = handlerFor(words[0]);
+    // Nothing a client sends before it logs in reaches the log, so a stranger cannot fill it;
+    // the password never does.
+    if (loggedIn_)
+        LogMessage(LOG_DEBUG) << "<"
+                              << (handler && handler->handler == &FtpSession::doPass
+                                      ? std::string("PASS")
+                                      : text);
     if (!handler) {
         send("500 '" + words[0] + "': command not understood.");
-        return;
+        return false;
     }
     static const Handler kOpen[] = {&FtpSession::doUser, &FtpSession::doPass, &FtpSession::doQuit,
                                     &FtpSession::doSyst, &FtpSession::doFeat, &FtpSession::doNoop};
     if (!loggedIn_ &&
         std::find(std::begin(kOpen), std::end(kOpen), handler->handler) == std::end(kOpen)) {
         send(kNotLoggedIn);
-        return;
+        return false;
     }
     if (handler->needsArgument && (words.size() < 2 || argumentText(words).empty())) {
         send(kSyntaxError);
-        return;
+        return false;
     }
     (this->*handler->handler)(words);
+    return true;
 }
 
 void FtpSession::transferEnded() {
     send("226 Transfer complete.");
+}
+
+void FtpSession::transferFailed() {
+    send("451 Requested action aborted: local error in processing.");
 }
 
 std::string FtpSession::argumentText(const Words& words) {
@@ -434,18 +551,17 @@ void FtpSession::doStor(const Words& w) {
     const std::string name = argumentText(w);
     const std::optional<fs::path> path = resolve(name);
     std::error_code error;
-    if (!path || fs::is_directory(*path, error) || *path == root_) {
-        send("553 " + name + ": Permission denied.");
-        return;
-    }
-    // The upload goes to a hidden file beside its target and replaces it once complete.
-    const fs::path temporary = path->parent_path() / ("." + path->filename().string() + ".upload");
-    if (!std::ofstream(temporary, std::ios::binary | std::ios::trunc)) {
+    // The upload goes to a hidden file of its own beside its target and replaces the target
+    // once complete.
+    std::unique_ptr<FtpUpload> upload;
+    if (path && *path != root_ && !fs::is_directory(*path, error))
+        upload = FtpUpload::create(root_, path->parent_path(), path->filename().string());
+    if (!upload) {
         send("553 " + name + ": Permission denied.");
         return;
     }
     send("150 Opening BINARY mode data connection for '" + name + "'.");
-    data_.receiveFile(temporary, *path);
+    data_.receiveFile(std::move(upload));
 }
 
 void FtpSession::doDele(const Words& w) {

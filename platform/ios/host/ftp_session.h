@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,41 @@ struct FtpCredential {
     bool empty() const { return user.empty() || password.empty(); }
 };
 
+// The hidden temporary file an upload is written into, created inside its target's folder and
+// put in place by a rename within that folder. The folder is opened from the served root one
+// name at a time without following links, and the file is created new under a name of its own,
+// so neither a planted link nor a second upload of the same name can be written through.
+// Destroyed before it is placed, it removes its temporary file.
+class FtpUpload {
+  public:
+    // The upload of name into folder, a folder inside root (root itself or below it); none
+    // when the folder cannot be opened without leaving root or no temporary can be created.
+    static std::unique_ptr<FtpUpload> create(const std::filesystem::path& root,
+                                             const std::filesystem::path& folder,
+                                             const std::string& name);
+    ~FtpUpload();
+
+    // Empties the temporary: a transfer that starts again stores only what it then receives.
+    bool restart();
+    bool write(const char* bytes, size_t size);
+    // Moves the temporary onto the target name; false (and the temporary removed) when it
+    // cannot be.
+    bool place(std::string& error);
+    const std::string& temporaryName() const { return temporary_; }
+
+    FtpUpload(const FtpUpload&) = delete;
+    FtpUpload& operator=(const FtpUpload&) = delete;
+
+  private:
+    FtpUpload(int folder, int file, std::string temporary, std::string target);
+
+    int folder_;
+    int file_;
+    std::string temporary_;
+    std::string target_;
+    bool placed_ = false;
+};
+
 // The data channel of one control connection, kept by the socket side. Transfers wait until
 // a data connection exists; each ends with FtpSession::transferEnded.
 class FtpDataChannel {
@@ -40,9 +76,8 @@ class FtpDataChannel {
     virtual void sendText(const std::string& text) = 0;
     // Sends the file in blocks, never loading it whole.
     virtual void sendFile(const std::filesystem::path& file) = 0;
-    // Writes what arrives to temporary and moves it onto target when the client is done.
-    virtual void receiveFile(const std::filesystem::path& temporary,
-                             const std::filesystem::path& target) = 0;
+    // Writes what arrives into the upload and puts it in place when the client is done.
+    virtual void receiveFile(std::unique_ptr<FtpUpload> upload) = 0;
 };
 
 // One control connection's commands, without sockets: lines in, replies out through reply
@@ -57,10 +92,15 @@ class FtpSession {
 
     // The greeting, sent first.
     void greet();
-    // One command line without its CR LF.
-    void handleLine(const std::string& line);
+    // One command line without its CR LF. True when it was a command the session carried
+    // out; lines not understood, refused before login or malformed are false.
+    bool handleLine(const std::string& line);
+    // True when the line is a password (its verb maps to PASS), without handling it.
+    bool isPasswordLine(const std::string& line) const;
     // The data connection ended a transfer: the one "226 Transfer complete." of it.
     void transferEnded();
+    // A transfer could not be completed (an upload not stored or not put in place).
+    void transferFailed();
     // True once the connection is to be closed after the replies already sent.
     bool closing() const { return closing_; }
     bool loggedIn() const { return loggedIn_; }
@@ -86,7 +126,10 @@ class FtpSession {
     };
     static const HandlerName kHandlers[];
 
-    void send(const std::string& text) { reply_(text); }
+    // Control characters of echoed names never reach the client: a reply is one line.
+    void send(std::string text);
+    // The handler a command line's verb maps to; none when the table or the program lacks it.
+    const HandlerName* handlerFor(const std::string& verb) const;
     // The words after the verb joined with single spaces (names with spaces survive).
     static std::string argumentText(const Words& words);
     // The path a name stands for, inside the root; none when it would leave the root.

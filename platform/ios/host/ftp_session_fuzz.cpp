@@ -2,7 +2,7 @@
 // at each line feed and handed to one session, already logged in when the input asks for it
 // (a first byte below 128), over a scratch folder beside a sibling folder. Besides the
 // sanitizers' findings it stops when anything outside the served folder changed, or a reply
-// breaks the protocol's shape (three digits and a space or a dash).
+// breaks the protocol's shape (three digits and a space or a dash, no control bytes).
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -31,9 +31,8 @@ class NullChannel : public vosk::FtpDataChannel {
     void connectBack(uint16_t port) override { check(port >= 1024); }
     void sendText(const std::string&) override {}
     void sendFile(const fs::path&) override {}
-    void receiveFile(const fs::path& temporary, const fs::path& target) override {
-        fs::remove(temporary);
-    }
+    // The upload's temporary goes with it.
+    void receiveFile(std::unique_ptr<vosk::FtpUpload>) override {}
 };
 
 struct Scratch {
@@ -78,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         [](const std::string& reply) {
             check(reply.size() >= 4 && std::isdigit(static_cast<unsigned char>(reply[0])) &&
                   (reply[3] == ' ' || reply[3] == '-'));
+            // One line each: no control byte of an echoed name gets through.
+            for (char c : reply)
+                check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
         },
         [] { return uint16_t{2121}; });
     session.greet();
