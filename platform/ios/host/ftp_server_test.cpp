@@ -570,7 +570,8 @@ TEST_F(FtpServerTest, ARetriedUploadStoresOnlyWhatTheRetryBrought) {
         EXPECT_EQ(c.line(), "226 Transfer complete.");
         ::close(first);
     });
-    EXPECT_EQ(test::TempDir::read((root_ / "retry.bin").string()), std::string(500, 'B'));
+    const std::string stored = test::TempDir::read((root_ / "retry.bin").string());
+    EXPECT_TRUE(stored == std::string(500, 'B')) << stored.size() << " bytes stored";
     EXPECT_TRUE(hiddenEntries(root_).empty());
 }
 
@@ -600,7 +601,8 @@ TEST_F(FtpServerTest, TwoUploadsOfOneNameEachStoreTheirOwnBytes) {
         ::close(dataA);
         EXPECT_EQ(a.line(), "226 Transfer complete.");
     });
-    EXPECT_EQ(test::TempDir::read((root_ / "same.bin").string()), std::string(1000, 'A'));
+    const std::string last = test::TempDir::read((root_ / "same.bin").string());
+    EXPECT_TRUE(last == std::string(1000, 'A')) << last.size() << " bytes stored";
     EXPECT_TRUE(hiddenEntries(root_).empty());
 }
 
@@ -662,7 +664,8 @@ TEST_F(FtpServerTest, AClientThatDoesNotReadItsRepliesIsCappedThenDropped) {
                     continue;
                 }
                 if (n != static_cast<ssize_t>(line.size()))
-                    break;  // dropped (or a partial line, which the loop does not resume)
+                    break;  // dropped (or a partial line, which the loop does not resume)  //
+                            // dropped (or a partial line, which the loop does not resume)
                 ++sent;
             }
         },
@@ -673,10 +676,11 @@ TEST_F(FtpServerTest, AClientThatDoesNotReadItsRepliesIsCappedThenDropped) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ::close(fd);
+    const bool said =
+        log.has("WARNING", "An FTP client that does not read its replies was disconnected");
+    EXPECT_TRUE(said);
     EXPECT_EQ(server->connections(), 0u);
     EXPECT_LE(mostQueued, kCap + 1024);
-    EXPECT_TRUE(log.has("WARNING", "An FTP client that does not read its replies was disconnected"))
-        << log.text().substr(0, 2000);
 }
 
 // Before login nothing the client sends reaches the log, and lines the server does not

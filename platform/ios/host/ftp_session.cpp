@@ -303,8 +303,6 @@ const FtpSession::HandlerName* FtpSession::handlerFor(const std::string& verb) c
         if (entry->second == h.name)
             return &h;
     }
-    if (loggedIn_)
-        LogMessage(LOG_DEBUG) << "DONT UNDERSTAND";
     return nullptr;
 }
 
@@ -334,6 +332,8 @@ bool FtpSession::handleLine(const std::string& line) {
                               << (handler && handler->handler == &FtpSession::doPass
                                       ? std::string("PASS")
                                       : text);
+    if (!handler && loggedIn_ && table_.count(lowerCase(words[0])) > 0)
+        LogMessage(LOG_DEBUG) << "DONT UNDERSTAND";
     if (!handler) {
         send("500 '" + words[0] + "': command not understood.");
         return false;
