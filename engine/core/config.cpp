@@ -5,6 +5,7 @@
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/log_message.h"
 
@@ -270,9 +271,43 @@ void logRefusal(const std::string& fileName, const std::string& reason) {
     LogMessage(LOG_ERROR) << "Config error: " << filePrefix(fileName) << reason;
 }
 
+// The WARNING lines of one document, folded: a line whose fold key came before only adds to
+// that line's count, so a fault repeated over many records reads as one line with the number of
+// times it came ("N times in all"), as the tables say theirs.
+class FoldedWarnings {
+  public:
+    void add(const std::string& key, const std::string& message) {
+        for (Line& line : lines_) {
+            if (line.key == key) {
+                ++line.count;
+                return;
+            }
+        }
+        lines_.push_back({key, message, 1});
+    }
+
+    ~FoldedWarnings() {
+        for (const Line& line : lines_) {
+            LogMessage message(LOG_WARNING);
+            message << line.message;
+            if (line.count > 1) {
+                message << " (" << line.count << " times in all)";
+            }
+        }
+    }
+
+  private:
+    struct Line {
+        std::string key;
+        std::string message;
+        int count;
+    };
+    std::vector<Line> lines_;
+};
+
 // Sets one field from its element: the missing text is reported, the field not read.
 void applyField(Config& config, const TiXmlElement& element, const std::string& prefix,
-                std::stringstream& values) {
+                std::stringstream& values, FoldedWarnings& warnings) {
     const char* key = checkAttribute(element, "name", prefix);
     if (key == nullptr) {
         return;
@@ -280,8 +315,9 @@ void applyField(Config& config, const TiXmlElement& element, const std::string& 
     const TiXmlText* text = checkText(element, prefix);
     ConfigFieldBase* field = config.findField(key);
     if (field == nullptr) {
-        LogMessage(LOG_WARNING) << prefix << "Tried to set unknown field '" << key
-                                << "' in config '" << config.name() << "'";
+        warnings.add(
+            std::string("unknown field ") + key,
+            prefix + "Tried to set unknown field '" + key + "' in config '" + config.name() + "'");
         return;
     }
     if (text == nullptr || field->hidden()) {
@@ -291,8 +327,9 @@ void applyField(Config& config, const TiXmlElement& element, const std::string& 
     values.clear();
     const std::string problem = field->read(values);
     if (!problem.empty()) {
-        LogMessage(LOG_WARNING) << prefix << place(element) << " Field '" << key << "' of config '"
-                                << config.name() << "': " << problem;
+        warnings.add(std::string("field ") + key, prefix + place(element) + " Field '" + key +
+                                                      "' of config '" + config.name() +
+                                                      "': " + problem);
     }
 }
 
@@ -324,6 +361,7 @@ void ConfigRegistry::load(std::istream& in, const std::string& fileName) {
     const TiXmlElement* unfinished = unfinishedElement(doc, source);
 
     std::stringstream values;
+    FoldedWarnings warnings;
     for (const TiXmlElement* configElement = root->FirstChildElement("config");
          configElement != nullptr; configElement = configElement->NextSiblingElement("config")) {
         const char* configName = checkAttribute(*configElement, "name", prefix);
@@ -332,14 +370,14 @@ void ConfigRegistry::load(std::istream& in, const std::string& fileName) {
         }
         Config* config = find(configName);
         if (config == nullptr) {
-            LogMessage(LOG_WARNING)
-                << prefix << "Tried to process unknown config '" << configName << "'";
+            warnings.add(std::string("unknown config ") + configName,
+                         prefix + "Tried to process unknown config '" + configName + "'");
             continue;
         }
         for (const TiXmlElement* field = configElement->FirstChildElement("field");
              field != nullptr; field = field->NextSiblingElement("field")) {
             if (field != unfinished) {
-                applyField(*config, *field, prefix, values);
+                applyField(*config, *field, prefix, values, warnings);
             }
         }
     }

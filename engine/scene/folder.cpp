@@ -6,7 +6,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iomanip>
+#include <sstream>
 
 #include "engine/core/display_type.h"
 #include "engine/core/log_message.h"
@@ -67,6 +70,13 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
         void* map = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
         if (map != MAP_FAILED) {
             attach(static_cast<const uint8_t*>(map), static_cast<size_t>(size));
+            if (base_ && !headerIsSound()) {
+                base_ = nullptr;
+                length_ = 0;
+                entryCapacity_ = 0;
+            }
+            // Entries past the count are data bytes, not entries.
+            entryCapacity_ = std::min<size_t>(entryCapacity_, header_[2]);
             if (!base_) {
                 ::munmap(map, static_cast<size_t>(size));
             }
@@ -96,6 +106,21 @@ void Folder::attach(const uint8_t* data, size_t length) {
         word = header.u32();
     }
     entryCapacity_ = (length - kPackHeaderSize) / kPackEntrySize;
+}
+
+bool Folder::headerIsSound() const {
+    std::ostringstream problem;
+    if (header_[0] != kPackMagic) {
+        problem << "magic 0x" << std::hex << std::setw(8) << std::setfill('0') << header_[0]
+                << ", not 0x" << kPackMagic;
+    } else if (header_[2] > entryCapacity_) {
+        problem << header_[2] << " entries, where the file has room for " << entryCapacity_;
+    } else {
+        return true;
+    }
+    LogMessage(LOG_WARNING) << "Pack file has a bad header (" << problem.str()
+                            << "), left unread as if missing: " << path_;
+    return false;
 }
 
 const PackEntry* Folder::entry(uint16_t res) const {

@@ -38,16 +38,20 @@ std::ifstream openResource(const std::string& name, const char* extension) {
     return in;
 }
 
-// Opens "<name>.csv" and hands its lines to read.
+// Opens "<name>.csv" and hands its lines to read; with report false its faults are not said.
 template <typename Read>
-void readTable(const std::string& name, Read read) {
+void readTable(const std::string& name, Read read, bool report = true) {
     std::ifstream in = openResource(name, "csv");
     CsvReader csv(in, name + ".csv");
+    if (!report)
+        csv.quiet();
     read(csv);
 }
 
-void readArenaFile(ArenaVariant variant, const std::string& name, ArenaTable& table) {
-    readTable(name, [&](CsvReader& csv) { readArenaTable(variant, csv, table); });
+void readArenaFile(ArenaVariant variant, const std::string& name, ArenaTable& table,
+                   bool report = true) {
+    readTable(
+        name, [&](CsvReader& csv) { readArenaTable(variant, csv, table); }, report);
 }
 
 }  // namespace
@@ -59,8 +63,9 @@ void GameApp::loadGameData() {
             ConfigRegistry::instance().load(in, std::string(name) + ".xml");
         }
     }
+    // One file, three slots: its faults are said once.
     for (int slot = 0; slot < 3; ++slot) {
-        readStoryArenas(slot, "story_easy");
+        readStoryArenas(slot, "story_easy", slot == 0);
     }
     readHardcoreArenas(3, "endless_hardcore");
     readTowerArenas(4, "endless_tower");
@@ -74,8 +79,8 @@ void GameApp::loadGameData() {
     readDojoPrices();
 }
 
-void GameApp::readStoryArenas(int slot, const std::string& name) {
-    readArenaFile(ArenaVariant::Story, name, arenaTables_[slot]);
+void GameApp::readStoryArenas(int slot, const std::string& name, bool report) {
+    readArenaFile(ArenaVariant::Story, name, arenaTables_[slot], report);
 }
 
 void GameApp::readHardcoreArenas(int slot, const std::string& name) {
