@@ -46,6 +46,10 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::ChapterSummary:
             return std::make_unique<ChapterSummaryView>(rect, args.chapter);
         case ScreenKind::MainMenu:
+            // Every way through the game starts here: without its layout nothing can be
+            // played, and the caller ends start-up.
+            if (!layoutBuilds(MainMenuView::kLayout, "main menu"))
+                return nullptr;
             return std::make_unique<MainMenuView>(rect);
         case ScreenKind::QuestMenu:
             return std::make_unique<QuestMenuView>(rect);
