@@ -30,6 +30,27 @@ bool plausibleUnpackedSize(uint64_t unpacked, uint64_t stored) {
     return unpacked <= stored * 1032 + 1024;
 }
 
+// The first header word of every pack the game ships: "VPAK" read little-endian. The second
+// word is the format's version, the third the entry count.
+constexpr uint32_t kPackMagic = 0x4B415056;
+
+// Whether the header words of an opened pack file hold the magic and an entry count the file
+// has room for; one WARNING naming the file when not.
+bool headerIsSound(const uint32_t (&header)[3], size_t entryRoom, const std::string& path) {
+    std::ostringstream problem;
+    if (header[0] != kPackMagic) {
+        problem << "magic 0x" << std::hex << std::setw(8) << std::setfill('0') << header[0]
+                << ", not 0x" << kPackMagic;
+    } else if (header[2] > entryRoom) {
+        problem << header[2] << " entries, where the file has room for " << entryRoom;
+    } else {
+        return true;
+    }
+    LogMessage(LOG_WARNING) << "Pack file has a bad header (" << problem.str()
+                            << "), left unread as if missing: " << path;
+    return false;
+}
+
 }  // namespace
 
 void Folder::logEntryError(const std::string& message, uint16_t res) const {
@@ -70,7 +91,8 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
         void* map = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
         if (map != MAP_FAILED) {
             attach(static_cast<const uint8_t*>(map), static_cast<size_t>(size));
-            if (base_ && !headerIsSound()) {
+            // A damaged or foreign file is refused as a whole, as if it were missing.
+            if (base_ && !headerIsSound(header_, entryCapacity_, path_)) {
                 base_ = nullptr;
                 length_ = 0;
                 entryCapacity_ = 0;
@@ -106,21 +128,6 @@ void Folder::attach(const uint8_t* data, size_t length) {
         word = header.u32();
     }
     entryCapacity_ = (length - kPackHeaderSize) / kPackEntrySize;
-}
-
-bool Folder::headerIsSound() const {
-    std::ostringstream problem;
-    if (header_[0] != kPackMagic) {
-        problem << "magic 0x" << std::hex << std::setw(8) << std::setfill('0') << header_[0]
-                << ", not 0x" << kPackMagic;
-    } else if (header_[2] > entryCapacity_) {
-        problem << header_[2] << " entries, where the file has room for " << entryCapacity_;
-    } else {
-        return true;
-    }
-    LogMessage(LOG_WARNING) << "Pack file has a bad header (" << problem.str()
-                            << "), left unread as if missing: " << path_;
-    return false;
 }
 
 const PackEntry* Folder::entry(uint16_t res) const {

@@ -17,9 +17,7 @@ class Folder {
   public:
     // Finds pack "<number>.mp" through the file-system hook ("<number>@2x.mp" first when
     // displayType is not 0) and maps it. Never fails outward: problems are logged and leave
-    // the folder empty. A file whose header lacks the pack magic, or names more entries than
-    // the file holds, is damaged or no pack: one WARNING naming it, and the folder stays empty
-    // as for a missing pack.
+    // the folder empty.
     Folder(uint16_t number, int displayType);
     // A folder over pack bytes already in memory (tools, fuzzing); data must outlive it and
     // every buffer it hands out.
@@ -57,9 +55,6 @@ class Folder {
 
   private:
     void attach(const uint8_t* data, size_t length);
-    // Whether the header words of an opened pack file hold the magic and an entry count the
-    // file has room for; logs the WARNING when not.
-    bool headerIsSound() const;
 
     uint16_t number_;
     std::string path_;

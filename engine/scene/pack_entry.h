@@ -28,9 +28,6 @@ constexpr uint16_t INLINE_TEXT_MASK = 0x1F;   // USTRING: length of a text kept 
 constexpr size_t kMaxInlineText = 16;         // bytes 4..19 of the entry
 
 constexpr size_t kPackHeaderSize = 12;
-// The first header word of every pack the game ships: "VPAK" read little-endian. The second
-// word is the format's version, the third the entry count.
-constexpr uint32_t kPackMagic = 0x4B415056;
 constexpr size_t kPackEntrySize = 20;
 
 // One 20-byte record of a pack's entry table, read in place from the mapped file. It is a plain

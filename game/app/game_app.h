@@ -142,9 +142,8 @@ class GameApp : public App, public TwoPlayerState {
     // Reads the game's configuration files and tables.
     void loadGameData();
     // The table readers loadGameData runs, each on the bundle's "<name>.csv". An arena reader
-    // replaces the table of one mode slot. The story file fills three slots: its faults are
-    // said on the first read only (report false for the others).
-    void readStoryArenas(int slot, const std::string& name, bool report = true);
+    // replaces the table of one mode slot.
+    void readStoryArenas(int slot, const std::string& name);
     void readHardcoreArenas(int slot, const std::string& name);
     void readTowerArenas(int slot, const std::string& name);
     void readWavesArenas(int slot, const std::string& name);

@@ -38,20 +38,27 @@ std::ifstream openResource(const std::string& name, const char* extension) {
     return in;
 }
 
-// Opens "<name>.csv" and hands its lines to read; with report false its faults are not said.
+// While set, the tables read say nothing of their faults: a file read again into another slot
+// has had them said on its first read. Only the loading thread reads tables.
+thread_local bool tablesQuiet = false;
+
+struct QuietTables {
+    QuietTables() { tablesQuiet = true; }
+    ~QuietTables() { tablesQuiet = false; }
+};
+
+// Opens "<name>.csv" and hands its lines to read.
 template <typename Read>
-void readTable(const std::string& name, Read read, bool report = true) {
+void readTable(const std::string& name, Read read) {
     std::ifstream in = openResource(name, "csv");
     CsvReader csv(in, name + ".csv");
-    if (!report)
+    if (tablesQuiet)
         csv.quiet();
     read(csv);
 }
 
-void readArenaFile(ArenaVariant variant, const std::string& name, ArenaTable& table,
-                   bool report = true) {
-    readTable(
-        name, [&](CsvReader& csv) { readArenaTable(variant, csv, table); }, report);
+void readArenaFile(ArenaVariant variant, const std::string& name, ArenaTable& table) {
+    readTable(name, [&](CsvReader& csv) { readArenaTable(variant, csv, table); });
 }
 
 }  // namespace
@@ -63,9 +70,12 @@ void GameApp::loadGameData() {
             ConfigRegistry::instance().load(in, std::string(name) + ".xml");
         }
     }
-    // One file, three slots: its faults are said once.
-    for (int slot = 0; slot < 3; ++slot) {
-        readStoryArenas(slot, "story_easy", slot == 0);
+    // One file fills the three story slots: its faults are said on the first read.
+    readStoryArenas(0, "story_easy");
+    {
+        const QuietTables quiet;
+        readStoryArenas(1, "story_easy");
+        readStoryArenas(2, "story_easy");
     }
     readHardcoreArenas(3, "endless_hardcore");
     readTowerArenas(4, "endless_tower");
@@ -79,8 +89,8 @@ void GameApp::loadGameData() {
     readDojoPrices();
 }
 
-void GameApp::readStoryArenas(int slot, const std::string& name, bool report) {
-    readArenaFile(ArenaVariant::Story, name, arenaTables_[slot], report);
+void GameApp::readStoryArenas(int slot, const std::string& name) {
+    readArenaFile(ArenaVariant::Story, name, arenaTables_[slot]);
 }
 
 void GameApp::readHardcoreArenas(int slot, const std::string& name) {

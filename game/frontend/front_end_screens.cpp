@@ -1,6 +1,8 @@
 #include "game/frontend/front_end_screens.h"
 
 #include "engine/core/log_message.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/manager.h"
 #include "game/frontend/challenge_intro_view.h"
 #include "game/frontend/challenge_list_view.h"
 #include "game/frontend/challenge_results_view.h"
@@ -29,6 +31,23 @@
 #include "game/ingame/in_game_screens.h"
 
 namespace vosk {
+
+namespace {
+
+// Whether a screen's layout can be read from its pack. When not, one ERROR line names the
+// screen, the layout and the pack file, as damaged game data.
+bool layoutBuilds(res::Id layout, const char* screen) {
+    if (getComposition(layout))
+        return true;
+    const std::string& pack = res::Manager::instance().folder(layout.folder).path();
+    LogMessage(LOG_ERROR) << "Cannot build the " << screen << ": its layout {" << layout.folder
+                          << ", " << layout.res << "} does not load from pack "
+                          << (pack.empty() ? std::to_string(layout.folder) + ".mp" : pack)
+                          << "; the game data is damaged, install it again";
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const Rect<float>& rect) {
     ScreenArgs args;

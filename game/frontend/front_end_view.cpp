@@ -150,17 +150,6 @@ Transform fullTransform(const Node& node) {
     return t;
 }
 
-bool layoutBuilds(res::Id layout, const char* screen) {
-    if (getComposition(layout))
-        return true;
-    const std::string& pack = res::Manager::instance().folder(layout.folder).path();
-    LogMessage(LOG_ERROR) << "Cannot build the " << screen << ": its layout {" << layout.folder
-                          << ", " << layout.res << "} does not load from pack "
-                          << (pack.empty() ? std::to_string(layout.folder) + ".mp" : pack)
-                          << "; the game data is damaged, install it again";
-    return false;
-}
-
 void playClick() {
     GameApp::instance()->playClickSound();
 }

@@ -125,10 +125,6 @@ Transform fullTransform(const Node& node);
 
 // Front-end helpers for handlers.
 // The click of every button; the handle is dropped.
-// Whether a screen's layout can be read from its pack. When not, one ERROR line names the
-// screen, the layout and the pack file, as damaged game data.
-bool layoutBuilds(res::Id layout, const char* screen);
-
 void playClick();
 // The menus' theme; the theme already playing goes on.
 void playMenuTheme();

@@ -76,7 +76,7 @@ enum class Storage { Plain, Compressed };
 // file whose magic is wrong or whose count is more than the file holds.
 class PackWriter {
   public:
-    static constexpr uint32_t kMagic = res::kPackMagic;  // "VPAK"
+    static constexpr uint32_t kMagic = 0x4B415056;  // "VPAK"
     static constexpr uint32_t kVersion = 1;
 
     // A whole file; the extension ("mp3", "wav", "wave", ...) gives the tag of 3 or 4 letters.
