@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "engine/scene/manager.h"
 #include "game/app/recording_system_test_support.h"
 #include "game/frontend/front_end_test_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace vosk::test {
 namespace {
@@ -47,6 +50,36 @@ INSTANTIATE_TEST_SUITE_P(Devices, MainMenuMultiplayerTest,
                          ::testing::Values(MultiplayerCase{true, 60, true},
                                            MultiplayerCase{true, 30, false},
                                            MultiplayerCase{false, 60, false}));
+
+// A layout pack that does not read (bytes of its header flipped, as a damaged install gives
+// it) leaves no main menu to build: one ERROR line names the pack, and no screen is made, so
+// start-up ends rather than showing a black window.
+TEST_F(FrontEndTest, AMainMenuWhoseLayoutPackIsDamagedIsNotMadeAndSaysWhichPack) {
+    const std::string path = bundle.pathOf("3", "mp");
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 12u);
+    bytes[1] ^= 0x40;
+    bundle.writeFile("3", "mp", bytes);
+    LogCapture log;
+    EXPECT_EQ(makeFrontEndScreen(ScreenKind::MainMenu, GameApp::screenRect()), nullptr);
+    std::vector<std::string> errors;
+    for (const std::string& line : log.lines())
+        if (line.rfind("[ERROR]", 0) == 0)
+            errors.push_back(LogCapture::messageOf(line));
+    ASSERT_EQ(errors.size(), 1u) << log.text();
+    EXPECT_EQ(errors[0].rfind("Cannot build the main menu: its layout {3, 0} does not load from "
+                              "pack " +
+                                  path,
+                              0),
+              0u)
+        << errors[0];
+    EXPECT_TRUE(log.has("WARNING",
+                        "Pack file has a bad header (magic 0x4b411056, not "
+                        "0x4b415056), left unread as if missing: " +
+                            path));
+}
 
 TEST_F(FrontEndTest, MainMenuBuildsInOrderAndClosesTheNewsWhenItGoes) {
     profile().gameMode_ = GameMode::Hardcore;
