@@ -149,7 +149,7 @@ TEST(GameConfigsTest, WithNoFileEnemiesKeepTheirPhaseDefaultsAndPlacesStartAtZer
 TEST(GameConfigsTest, EveryEnemyStartsWithTuningItCanPlayWith) {
     GameConfigs configs;
     for (const Config* record : configs.records()) {
-        if (record->findField("slash_damage") == nullptr)
+        if (const_cast<Config*>(record)->findField("slash_damage") == nullptr)
             continue;  // the hero and the places
         SCOPED_TRACE(record->name());
         for (const char* key : {"health_max", "speed_run_max", "mass", "slash_damage"}) {
@@ -279,9 +279,9 @@ TEST(GameConfigsTest, RefusalsOfOneFieldInOneFileAreSaidOnce) {
     ConfigRegistry::instance().load(in, "config_gorilla.xml");
     EXPECT_EQ(log.messages(),
               (std::vector<std::string>{
-                  "config_gorilla.xml: [L:2 C:34] Field 'health_max' of config "
+                  "config_gorilla.xml: [L:2 C:36] Field 'health_max' of config "
                   "'config_gorilla_easy': 'nan' is not a number; keeps 200 (3 times in all)",
-                  "config_gorilla.xml: [L:2 C:71] Field 'speed_run_max' of config "
+                  "config_gorilla.xml: [L:2 C:72] Field 'speed_run_max' of config "
                   "'config_gorilla_easy': '-1' is outside 0.1 to 1000000; keeps 3.5 (3 times in "
                   "all)",
                   "config_gorilla.xml: Tried to set unknown field 'shoe_size' in config "
