@@ -138,8 +138,10 @@ std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args) {
         return screen;
     if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args))
         return screen;
-    // A picture that does not exist shows nothing rather than an empty screen over the game.
-    if (kind == ScreenKind::ChapterPicture)
+    // A picture that does not exist shows nothing rather than an empty screen over the game;
+    // a main menu that cannot be built has said why, and an empty screen in its place would
+    // be a black window that neither plays nor ends.
+    if (kind == ScreenKind::ChapterPicture || kind == ScreenKind::MainMenu)
         return nullptr;
     return std::make_unique<View>(args.rect, nullptr, true, true);
 }
