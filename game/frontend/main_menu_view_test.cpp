@@ -64,17 +64,17 @@ TEST_F(FrontEndTest, AMainMenuWhoseLayoutPackIsDamagedIsNotMadeAndSaysWhichPack)
     bundle.writeFile("3", "mp", bytes);
     LogCapture log;
     EXPECT_EQ(makeFrontEndScreen(ScreenKind::MainMenu, GameApp::screenRect()), nullptr);
-    std::vector<std::string> errors;
+    // The loader names the entry it could not read; then one line says what that means.
+    std::vector<std::string> verdicts;
     for (const std::string& line : log.lines())
-        if (line.rfind("[ERROR]", 0) == 0)
-            errors.push_back(LogCapture::messageOf(line));
-    ASSERT_EQ(errors.size(), 1u) << log.text();
-    EXPECT_EQ(errors[0].rfind("Cannot build the main menu: its layout {3, 0} does not load from "
-                              "pack " +
-                                  path,
-                              0),
-              0u)
-        << errors[0];
+        if (line.rfind("[ERROR]", 0) == 0 &&
+            LogCapture::messageOf(line).rfind("Cannot build", 0) == 0)
+            verdicts.push_back(LogCapture::messageOf(line));
+    EXPECT_EQ(verdicts, (std::vector<std::string>{
+                            "Cannot build the main menu: its layout {3, 0} does not load from "
+                            "pack " +
+                            path + "; the game data is damaged, install it again"}))
+        << log.text();
     EXPECT_TRUE(log.has("WARNING",
                         "Pack file has a bad header (magic 0x4b411056, not "
                         "0x4b415056), left unread as if missing: " +
