@@ -33,6 +33,8 @@ constexpr float kIdleWait = 0.03f;
 constexpr float kPausedWait = 0.05f;
 // The frame limit when the configuration file gives none, or none that can be used.
 constexpr float kDefaultFpsLimit = 30.0f;
+// The highest frame limit taken.
+constexpr float kMaxFpsLimit = 1000.0f;
 
 }  // namespace
 
@@ -45,18 +47,21 @@ void FpsLimitField::write(std::ostream& out) const {
 
 std::string FpsLimitField::read(std::istream& in) {
     // The frame timer divides by the limit: zero, negative or endless values would stall or
-    // spin it.
+    // spin it, and a limit far above any display's rate only spins it.
     std::string text;
     in >> text;
     char* end = nullptr;
     const float limit = std::strtof(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(limit > 0) || !std::isfinite(limit)) {
-        std::ostringstream problem;
-        problem << "fps limit '" << text << "' is not a positive number; keeping " << value();
-        return problem.str();
+    std::ostringstream problem;
+    if (text.empty() || *end != '\0' || std::isnan(limit)) {
+        problem << "fps limit '" << text << "' is not a number; keeping " << value();
+    } else if (!(limit > 0) || !(limit <= kMaxFpsLimit)) {
+        problem << "fps limit '" << text << "' is out of range (above 0 up to " << kMaxFpsLimit
+                << "); keeping " << value();
+    } else {
+        setValue(limit);
     }
-    setValue(limit);
-    return std::string();
+    return problem.str();
 }
 
 FpsCfg::FpsCfg() : Config("fps", ""), limit(*this) {}

@@ -322,13 +322,18 @@ TEST_F(AppTest, ConfiguredFpsLimitThatCannotPaceFramesKeepsTheDefault) {
     struct Case {
         const char* limit;
         float expected;
-        bool warned;
+        // What the one line for a bad limit says; null when there is none.
+        const char* says;
     };
+    const char* const kRange = "is out of range (above 0 up to 1000); keeping 30";
+    const char* const kNotANumber = "is not a number; keeping 30";
     for (const Case c :
-         {Case{"60", 60.0f, false}, Case{" 24.5 ", 24.5f, false}, Case{"0", 30.0f, true},
-          Case{"-5", 30.0f, true}, Case{"inf", 30.0f, true}, Case{"nan", 30.0f, true},
-          Case{"1e39", 30.0f, true}, Case{"fast", 30.0f, true}, Case{"60fps", 30.0f, true},
-          Case{"", 30.0f, true}}) {
+         {Case{"60", 60.0f, nullptr}, Case{" 24.5 ", 24.5f, nullptr},
+          Case{"1000", 1000.0f, nullptr}, Case{"0", 30.0f, kRange}, Case{"-5", 30.0f, kRange},
+          Case{"inf", 30.0f, kRange}, Case{"1e308", 30.0f, kRange}, Case{"1e39", 30.0f, kRange},
+          Case{"1001", 30.0f, kRange}, Case{"nan", 30.0f, kNotANumber},
+          Case{"fast", 30.0f, kNotANumber}, Case{"60fps", 30.0f, kNotANumber},
+          Case{"", 30.0f, "Missing text"}}) {
         SCOPED_TRACE(c.limit);
         app->fpsCfg().limit.setValue(30.0f);
         res::packtest::TempBundle bundle;
@@ -339,11 +344,17 @@ TEST_F(AppTest, ConfiguredFpsLimitThatCannotPaceFramesKeepsTheDefault) {
         app->loadConfig();
         EXPECT_EQ(app->fpsCfg().limit.value(), c.expected);
         // One line for a bad limit: a WARNING, or the ERROR for a field with no text.
-        int reports = 0;
+        std::vector<std::string> reports;
         for (const std::string& line : log.lines())
-            reports += line.find("[WARNING]") != std::string::npos ||
-                       line.find("[ERROR]") != std::string::npos;
-        EXPECT_EQ(reports, c.warned ? 1 : 0) << log.text();
+            if (line.find("[WARNING]") != std::string::npos ||
+                line.find("[ERROR]") != std::string::npos)
+                reports.push_back(line);
+        if (c.says == nullptr) {
+            EXPECT_TRUE(reports.empty()) << log.text();
+        } else {
+            ASSERT_EQ(reports.size(), 1u) << log.text();
+            EXPECT_NE(reports[0].find(c.says), std::string::npos) << reports[0];
+        }
     }
     app->fpsCfg().limit.setValue(30.0f);
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/log_message.h"
 
@@ -130,22 +131,59 @@ std::string place(const TiXmlElement& element) {
     return "[L:" + std::to_string(element.Row()) + " C:" + std::to_string(element.Column()) + "]";
 }
 
+// The lines of one document, in document order, with its WARNING lines folded: a warning
+// whose fold key came before only adds to that line's count, so a fault repeated over many
+// records reads as one line with the number of times it came ("N times in all"), as the
+// tables say theirs. ERROR lines are never folded.
+class DocumentLines {
+  public:
+    void warn(const std::string& key, const std::string& message) {
+        for (Line& line : lines_) {
+            if (line.level == LOG_WARNING && line.key == key) {
+                ++line.count;
+                return;
+            }
+        }
+        lines_.push_back({LOG_WARNING, key, message, 1});
+    }
+    void error(const std::string& message) { lines_.push_back({LOG_ERROR, "", message, 1}); }
+
+    ~DocumentLines() {
+        for (const Line& line : lines_) {
+            LogMessage message(line.level);
+            message << line.message;
+            if (line.count > 1) {
+                message << " (" << line.count << " times in all)";
+            }
+        }
+    }
+
+  private:
+    struct Line {
+        int level;
+        std::string key;
+        std::string message;
+        int count;
+    };
+    std::vector<Line> lines_;
+};
+
 const char* checkAttribute(const TiXmlElement& element, const char* attribute,
-                           const std::string& prefix) {
+                           const std::string& prefix, DocumentLines& lines) {
     const char* value = element.Attribute(attribute);
     if (value == nullptr) {
-        LogMessage(LOG_ERROR) << prefix << place(element) << " Missing '" << attribute
-                              << "' attribute in '" << element.Value() << "' tag";
+        lines.error(prefix + place(element) + " Missing '" + attribute + "' attribute in '" +
+                    element.Value() + "' tag");
     }
     return value;
 }
 
-const TiXmlText* checkText(const TiXmlElement& element, const std::string& prefix) {
+const TiXmlText* checkText(const TiXmlElement& element, const std::string& prefix,
+                           DocumentLines& lines) {
     const TiXmlNode* first = element.FirstChild();
     const TiXmlText* text = first != nullptr ? first->ToText() : nullptr;
     if (text == nullptr) {
-        LogMessage(LOG_ERROR) << prefix << place(element) << " Missing text in '" << element.Value()
-                              << "' tag";
+        lines.error(prefix + place(element) + " Missing text in '" + element.Value() + "' tag");
     }
     return text;
 }
@@ -272,16 +310,17 @@ void logRefusal(const std::string& fileName, const std::string& reason) {
 
 // Sets one field from its element: the missing text is reported, the field not read.
 void applyField(Config& config, const TiXmlElement& element, const std::string& prefix,
-                std::stringstream& values) {
-    const char* key = checkAttribute(element, "name", prefix);
+                std::stringstream& values, DocumentLines& lines) {
+    const char* key = checkAttribute(element, "name", prefix, lines);
     if (key == nullptr) {
         return;
     }
-    const TiXmlText* text = checkText(element, prefix);
+    const TiXmlText* text = checkText(element, prefix, lines);
     ConfigFieldBase* field = config.findField(key);
     if (field == nullptr) {
-        LogMessage(LOG_WARNING) << prefix << "Tried to set unknown field '" << key
-                                << "' in config '" << config.name() << "'";
+        lines.warn(
+            std::string("unknown field ") + key,
+            prefix + "Tried to set unknown field '" + key + "' in config '" + config.name() + "'");
         return;
     }
     if (text == nullptr || field->hidden()) {
@@ -291,8 +330,9 @@ void applyField(Config& config, const TiXmlElement& element, const std::string& 
     values.clear();
     const std::string problem = field->read(values);
     if (!problem.empty()) {
-        LogMessage(LOG_WARNING) << prefix << place(element) << " Field '" << key << "' of config '"
-                                << config.name() << "': " << problem;
+        lines.warn(std::string("field ") + key, prefix + place(element) + " Field '" + key +
+                                                    "' of config '" + config.name() +
+                                                    "': " + problem);
     }
 }
 
@@ -324,22 +364,23 @@ void ConfigRegistry::load(std::istream& in, const std::string& fileName) {
     const TiXmlElement* unfinished = unfinishedElement(doc, source);
 
     std::stringstream values;
+    DocumentLines lines;
     for (const TiXmlElement* configElement = root->FirstChildElement("config");
          configElement != nullptr; configElement = configElement->NextSiblingElement("config")) {
-        const char* configName = checkAttribute(*configElement, "name", prefix);
+        const char* configName = checkAttribute(*configElement, "name", prefix, lines);
         if (configName == nullptr) {
             continue;
         }
         Config* config = find(configName);
         if (config == nullptr) {
-            LogMessage(LOG_WARNING)
-                << prefix << "Tried to process unknown config '" << configName << "'";
+            lines.warn(std::string("unknown config ") + configName,
+                       prefix + "Tried to process unknown config '" + configName + "'");
             continue;
         }
         for (const TiXmlElement* field = configElement->FirstChildElement("field");
              field != nullptr; field = field->NextSiblingElement("field")) {
             if (field != unfinished) {
-                applyField(*config, *field, prefix, values);
+                applyField(*config, *field, prefix, values, lines);
             }
         }
     }

@@ -222,8 +222,9 @@ class ConfigRegistry {
     // Applies one XML configuration document; every problem is logged and skipped, in lines
     // that start with fileName when it is given. A document that could hurt the parser (see
     // the limits below) is refused whole, with one ERROR line. A value a field refuses (see
-    // ConfigFieldBase::read) gets one WARNING line naming the file, the place, the
-    // configuration, the key and the text.
+    // ConfigFieldBase::read) gets a WARNING line naming the file, the place, the
+    // configuration, the key and the text; the warnings of one file are folded, one line per
+    // field (or unknown name) at its first place, "(N times in all)" when it came more often.
     void load(std::istream& in, const std::string& fileName = "");
 
     // The registered configuration of that name, or null.

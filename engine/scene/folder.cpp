@@ -6,7 +6,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iomanip>
+#include <sstream>
 
 #include "engine/core/display_type.h"
 #include "engine/core/log_message.h"
@@ -25,6 +28,27 @@ std::string resourcePath(FileSystem* fs, const std::string& name) {
 // refused before a buffer of that size is allocated.
 bool plausibleUnpackedSize(uint64_t unpacked, uint64_t stored) {
     return unpacked <= stored * 1032 + 1024;
+}
+
+// The first header word of every pack the game ships: "VPAK" read little-endian. The second
+// word is the format's version, the third the entry count.
+constexpr uint32_t kPackMagic = 0x4B415056;
+
+// Whether the header words of an opened pack file hold the magic and an entry count the file
+// has room for; one WARNING naming the file when not.
+bool headerIsSound(const uint32_t (&header)[3], size_t entryRoom, const std::string& path) {
+    std::ostringstream problem;
+    if (header[0] != kPackMagic) {
+        problem << "magic 0x" << std::hex << std::setw(8) << std::setfill('0') << header[0]
+                << ", not 0x" << kPackMagic;
+    } else if (header[2] > entryRoom) {
+        problem << header[2] << " entries, where the file has room for " << entryRoom;
+    } else {
+        return true;
+    }
+    LogMessage(LOG_WARNING) << "Pack file has a bad header (" << problem.str()
+                            << "), left unread as if missing: " << path;
+    return false;
 }
 
 }  // namespace
@@ -67,6 +91,14 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
         void* map = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
         if (map != MAP_FAILED) {
             attach(static_cast<const uint8_t*>(map), static_cast<size_t>(size));
+            // A damaged or foreign file is refused as a whole, as if it were missing.
+            if (base_ && !headerIsSound(header_, entryCapacity_, path_)) {
+                base_ = nullptr;
+                length_ = 0;
+                entryCapacity_ = 0;
+            }
+            // Entries past the count are data bytes, not entries.
+            entryCapacity_ = std::min<size_t>(entryCapacity_, header_[2]);
             if (!base_) {
                 ::munmap(map, static_cast<size_t>(size));
             }

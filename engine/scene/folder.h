@@ -17,7 +17,9 @@ class Folder {
   public:
     // Finds pack "<number>.mp" through the file-system hook ("<number>@2x.mp" first when
     // displayType is not 0) and maps it. Never fails outward: problems are logged and leave
-    // the folder empty.
+    // the folder empty. A file whose header lacks the pack magic, or counts more entries than
+    // the file holds, gets one WARNING naming it and is treated as a missing pack; entries past
+    // the count are missing.
     Folder(uint16_t number, int displayType);
     // A folder over pack bytes already in memory (tools, fuzzing); data must outlive it and
     // every buffer it hands out.

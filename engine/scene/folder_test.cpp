@@ -184,6 +184,68 @@ TEST_F(FolderTest, OutOfRangeReadsGiveEmptyBuffers) {
     }
 }
 
+// A damaged or foreign file is said once and then counts as a missing pack, so nothing reads
+// entries through a table that is not there.
+TEST_F(FolderTest, PackWithABadHeaderIsOneWarningAndStaysEmpty) {
+    PackWriter pack;
+    pack.addFile("wav", bytesOf("sound"));
+    pack.addText("hi");
+    const std::vector<uint8_t> good = pack.build();
+    const auto withWord = [&](size_t at, uint32_t word) {
+        std::vector<uint8_t> bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<uint8_t>(word >> (8 * i));
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* says;  // null: the pack is sound
+    };
+    const Case cases[] = {
+        {"sound", good, nullptr},
+        {"flipped magic", withWord(0, PackWriter::kMagic ^ 0x00100000u), "magic 0x4b515056"},
+        {"zero magic", withWord(0, 0), "magic 0x00000000"},
+        {"count of 0xffffffff", withWord(8, 0xffffffffu),
+         "4294967295 entries, where the file has room for "},
+        {"one entry more than the table", withWord(8, 3), "3 entries, where the file has room"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = bundle.writeFile("13", "mp", c.bytes);
+        vosk::test::LogCapture log;
+        Folder f(13, 0);
+        if (c.says == nullptr) {
+            EXPECT_FALSE(f.empty());
+            EXPECT_EQ("sound", textOf(f.read(0)));
+            EXPECT_TRUE(log.messages().empty());
+            continue;
+        }
+        EXPECT_TRUE(f.empty());
+        EXPECT_EQ(nullptr, f.entry(0));
+        const std::vector<std::string> lines = log.lines();
+        ASSERT_EQ(1u, lines.size()) << log.text();
+        EXPECT_EQ(0u, lines[0].rfind("[WARNING]", 0)) << lines[0];
+        EXPECT_NE(std::string::npos, lines[0].find(c.says)) << lines[0];
+        EXPECT_NE(std::string::npos, lines[0].find(": " + path)) << lines[0];
+        // Asking again reads nothing and says only that the entry is missing.
+        vosk::test::LogCapture again;
+        EXPECT_TRUE(f.read(1).empty());
+    }
+}
+
+// The count bounds the table: what lies after it is data, never read as entries.
+TEST_F(FolderTest, EntriesPastTheCountAreMissing) {
+    PackWriter pack;
+    pack.addFile("wav", std::vector<uint8_t>(200, 1));
+    bundle.writePack("14", pack);
+    Folder f(14, 0);
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(1u, f.entryCapacity());
+    EXPECT_NE(nullptr, f.entry(0));
+    EXPECT_EQ(nullptr, f.entry(1));
+}
+
 TEST_F(FolderTest, PackShorterThanItsHeaderIsEmpty) {
     const std::string path = bundle.writeFile("12", "mp", {1, 2, 3, 4, 5});
     vosk::test::LogCapture log;

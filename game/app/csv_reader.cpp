@@ -31,8 +31,24 @@ bool blankFrom(const std::string& cell, size_t offset) {
     return true;
 }
 
+// The cell as a WARNING line quotes it: cut short when long, and bytes from 0x80 on written as
+// \xHH, as the log writes control characters, so a table in another encoding (or none) never
+// puts invalid UTF-8 into the log.
 std::string shown(const std::string& cell) {
-    return cell.size() <= kShownCellBytes ? cell : cell.substr(0, kShownCellBytes) + "...";
+    static const char kHex[] = "0123456789ABCDEF";
+    const bool cut = cell.size() > kShownCellBytes;
+    std::string out;
+    for (const char c : cut ? cell.substr(0, kShownCellBytes) : cell) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        }
+    }
+    return cut ? out + "..." : out;
 }
 
 }  // namespace
@@ -69,6 +85,9 @@ CsvReader::CsvReader(std::istream& in, std::string fileName)
     : in_(in), fileName_(std::move(fileName)), missing_(!in) {}
 
 CsvReader::~CsvReader() {
+    if (quiet_) {
+        return;
+    }
     for (size_t kind = 0; kind < kFaultKinds; ++kind) {
         if (faults_[kind].count > 0) {
             report(static_cast<CsvFault>(kind), faults_[kind]);

@@ -49,6 +49,9 @@ class CsvReader {
     // Logs the WARNING lines.
     ~CsvReader();
 
+    // Says nothing of what it finds: for a file read again whose faults were said already.
+    void quiet() { quiet_ = true; }
+
     // Moves to the next line; false at the end of the stream.
     bool next();
     // The current line's index, counted from 0 over every line read, empty ones included.
@@ -104,6 +107,7 @@ class CsvReader {
     int lineIndex_ = -1;
     bool overflow_ = false;
     bool missing_ = false;
+    bool quiet_ = false;
     std::array<FaultRecord, kFaultKinds> faults_;
 };
 

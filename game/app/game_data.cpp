@@ -38,11 +38,22 @@ std::ifstream openResource(const std::string& name, const char* extension) {
     return in;
 }
 
+// While set, the tables read say nothing of their faults: a file read again into another slot
+// has had them said on its first read. Only the loading thread reads tables.
+thread_local bool tablesQuiet = false;
+
+struct QuietTables {
+    QuietTables() { tablesQuiet = true; }
+    ~QuietTables() { tablesQuiet = false; }
+};
+
 // Opens "<name>.csv" and hands its lines to read.
 template <typename Read>
 void readTable(const std::string& name, Read read) {
     std::ifstream in = openResource(name, "csv");
     CsvReader csv(in, name + ".csv");
+    if (tablesQuiet)
+        csv.quiet();
     read(csv);
 }
 
@@ -59,8 +70,12 @@ void GameApp::loadGameData() {
             ConfigRegistry::instance().load(in, std::string(name) + ".xml");
         }
     }
-    for (int slot = 0; slot < 3; ++slot) {
-        readStoryArenas(slot, "story_easy");
+    // One file fills the three story slots: its faults are said on the first read.
+    readStoryArenas(0, "story_easy");
+    {
+        const QuietTables quiet;
+        readStoryArenas(1, "story_easy");
+        readStoryArenas(2, "story_easy");
     }
     readHardcoreArenas(3, "endless_hardcore");
     readTowerArenas(4, "endless_tower");

@@ -49,6 +49,12 @@ void GameApp::createFirstViews(ViewStack& views) {
     // What the loading thread wrote is visible here, after the join.
     overrideSpriteColour_ = false;
     pushScreen(views, ScreenKind::MainMenu);
+    if (views.empty()) {
+        // The main menu could not be built (the screen has said which pack is damaged): with
+        // nothing to show or play, start-up ends instead of leaving a black window.
+        quit();
+        return;
+    }
     if (useDisplayLink_)
         handOverRequested_ = true;
 }

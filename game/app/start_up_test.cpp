@@ -265,6 +265,28 @@ TEST_F(StartUpTest, FastLoadingStillShowsBothViewsInFullThenTheMainMenu) {
     EXPECT_EQ(social.shortName, "Inkblade");
 }
 
+// A main menu that cannot be built (its layout pack is damaged; the screen says which) ends
+// start-up: nothing is left on the stack and the App quits, so the program ends instead of
+// showing a black window for good.
+TEST_F(StartUpTest, AMainMenuThatCannotBeBuiltEndsStartUp) {
+    struct NoMainMenu : test::RecordingScreens {
+        std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
+            if (kind == ScreenKind::MainMenu)
+                return nullptr;
+            return RecordingScreens::make(kind, args);
+        }
+    };
+    app->setScreenFactory(std::make_unique<NoMainMenu>());
+    screens = nullptr;
+    app->setGameDataLoader([] {});
+    app->useDisplayLink_ = true;
+    EXPECT_FALSE(app->quitting());
+    startUp();
+    EXPECT_TRUE(views().empty());
+    EXPECT_TRUE(app->quitting());
+    EXPECT_FALSE(app->handOverRequested_);
+}
+
 TEST_F(StartUpTest, SlowLoadingHoldsTheSecondPictureThenFadesItOut) {
     // The loading ends only once the App thread waits for it, however long that takes.
     app->setGameDataLoader([&] {

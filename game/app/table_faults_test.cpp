@@ -152,6 +152,12 @@ TEST_F(TableFaultsTest, BadNumberCellsReadAsZeroWithOneLineNamingFileLineAndColu
              EXPECT_EQ(0, a.comboRanges_[0].bonusXp);
              EXPECT_EQ(1000000, a.comboRanges_[1].bonusXp);
          }},
+        {"bytes from 0x80 on are escaped, as control characters are",
+         "combos",
+         "h\n3,\xff\xfe\x01,Good,10\n4,5,Fine,\xc3\xa9\n",
+         {"Table 'combos.csv', line 2, column 2: '\\xFF\\xFE\\x01' is not a number, read as 0 "
+          "(2 times in all)"},
+         [](const GameApp& a) { EXPECT_EQ(0, a.comboRanges_[0].maxCombo); }},
         {"an empty number cell",
          "combos",
          "h\n3,,Good,10\n",
@@ -189,12 +195,8 @@ TEST_F(TableFaultsTest, BadNumberCellsReadAsZeroWithOneLineNamingFileLineAndColu
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.name);
-        // The story file is read once per story difficulty.
-        std::vector<std::string> want;
-        for (int read = 0; read < (c.table == "story_easy" ? 3 : 1); ++read) {
-            want.insert(want.end(), c.lines.begin(), c.lines.end());
-        }
-        EXPECT_EQ(want, load({{c.table, c.text}}));
+        // The story file fills three slots, and its faults are said once.
+        EXPECT_EQ(c.lines, load({{c.table, c.text}}));
         c.check(*app);
         expectSaneNumbers();
     }
@@ -211,7 +213,7 @@ TEST_F(TableFaultsTest, KeysThatNameNothingTakeTheDefaultAndAreReportedOnce) {
         "Table 'story_easy.csv', line 3, column 1: 'village_arenas' names nothing the table "
         "knows, the default taken (3 times in all)";
     EXPECT_EQ((std::vector<std::string>{
-                  story, story, story,
+                  story,
                   "Table 'singleplayer_challenges.csv', line 3, column 2: '\"tutorial_arenas\"' "
                   "names nothing the table knows, the default taken (2 times in all)"}),
               lines);
@@ -248,12 +250,9 @@ TEST_F(TableFaultsTest, EmptyAndGarbledFilesAreReportedForEveryTable) {
         std::vector<std::string> want;
         for (const char* table : tables) {
             all.emplace_back(table, file.text);
-            const int reads = std::string(table) == "story_easy" ? 3 : 1;
-            for (int i = 0; i < reads; ++i) {
-                want.push_back("Table '" + std::string(table) + ".csv': holds no data lines");
-            }
+            want.push_back("Table '" + std::string(table) + ".csv': holds no data lines");
         }
-        // Reads in the order of the loading, the story three times.
+        // Reads in the order of the loading, the story said once.
         std::vector<std::string> got = load(all);
         std::sort(want.begin(), want.end());
         std::sort(got.begin(), got.end());

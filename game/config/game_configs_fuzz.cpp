@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes, as one configuration file, to the registry's XML loader with the
 // game's 69 tuning records registered, as the data loading does; then every number the records
-// hold must be one the game can use.
+// hold must be one the game can use, within its field's range.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -38,9 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     vosk::ConfigRegistry::instance().load(in, "fuzz.xml");
     for (const vosk::Config* record : configs->records()) {
-        for (const vosk::ConfigFieldBase& field : record->fields()) {
+        for (vosk::ConfigFieldBase& field : const_cast<vosk::Config*>(record)->fields()) {
             if (!usable<float>(field) || !usable<int>(field)) {
                 std::abort();
+            }
+            // Nothing outside a field's own playable range gets in: the value it holds is one
+            // it would take again.
+            if (dynamic_cast<vosk::ConfigField<std::string>*>(&field) == nullptr) {
+                std::ostringstream text;
+                field.write(text);
+                std::istringstream again(text.str());
+                if (!field.read(again).empty()) {
+                    std::abort();
+                }
             }
         }
     }

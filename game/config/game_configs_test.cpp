@@ -89,7 +89,7 @@ TEST(GameConfigsTest, RegistersAllRecordsInOrderAndRemovesThemAgain) {
     EXPECT_EQ(log.text(), "");
 }
 
-TEST(GameConfigsTest, WithNoFileEveryValueIsZeroExceptTheFixedDefaults) {
+TEST(GameConfigsTest, WithNoFileEnemiesKeepTheirPhaseDefaultsAndPlacesStartAtZero) {
     GameConfigs configs;
     std::map<std::pair<std::string, std::string>, std::string> fixed = {
         {{"config_hero", "health_regen_percent"}, "0.2"},
@@ -127,21 +127,57 @@ TEST(GameConfigsTest, WithNoFileEveryValueIsZeroExceptTheFixedDefaults) {
             fixed[{"config_hangman" + suffix, phase + "_max_mine_number"}] = "3";
         }
     }
+    const std::set<std::string> places = {
+        "config_bamboo_forest", "config_village",    "config_port",     "config_ship",
+        "config_ship_dungeon",  "config_ship_cargo", "config_stairway", "config_sakura"};
     size_t fixedSeen = 0;
     for (const auto& [where, value] : allValues(configs)) {
         SCOPED_TRACE(where.first + " " + where.second);
-        // The hero starts playable (see below).
-        if (where.first == "config_hero" && !fixed.count(where))
-            continue;
         auto it = fixed.find(where);
         if (it != fixed.end()) {
             EXPECT_EQ(value, it->second);
             ++fixedSeen;
-        } else {
+        } else if (places.count(where.first)) {
             EXPECT_EQ(value, "0");
         }
     }
     EXPECT_EQ(fixedSeen, fixed.size());
+}
+
+// A missing or broken enemy file must still leave enemies that live until slashed, move, can
+// be beaten and have a tint: zeros made an enemy that died as it appeared.
+TEST(GameConfigsTest, EveryEnemyStartsWithTuningItCanPlayWith) {
+    GameConfigs configs;
+    for (const Config* record : configs.records()) {
+        if (const_cast<Config*>(record)->findField("slash_damage") == nullptr)
+            continue;  // the hero and the places
+        SCOPED_TRACE(record->name());
+        for (const char* key : {"health_max", "speed_run_max", "mass", "slash_damage"}) {
+            const ConfigFieldBase* field = const_cast<Config*>(record)->findField(key);
+            ASSERT_NE(field, nullptr) << key;
+            EXPECT_GT(std::stod(written(*field)), 0.0) << key;
+        }
+        EXPECT_EQ(written(*const_cast<Config*>(record)->findField("damage_color")).size(), 6u);
+    }
+    // A slash or two ends a projectile; the bosses take many.
+    EXPECT_EQ(configs.gunslingerBullet(kEasyRecord).health_max.value(), 1.0f);
+    EXPECT_GE(configs.gorilla(kHardStairwayRecord).health_max.value(),
+              10 * configs.gorilla(kHardStairwayRecord).slash_damage.value());
+}
+
+// Every default lies in its field's own range, so a refused value always falls back to a
+// value the field would take.
+TEST(GameConfigsTest, EveryDefaultIsWithinItsFieldsRange) {
+    GameConfigs configs;
+    for (const Config* record : configs.records()) {
+        for (ConfigFieldBase& field : const_cast<Config*>(record)->fields()) {
+            if (field.name().size() > 6 &&
+                field.name().compare(field.name().size() - 6, 6, "_color") == 0)
+                continue;
+            std::istringstream own(written(field));
+            EXPECT_EQ(field.read(own), "") << record->name() << " " << field.name();
+        }
+    }
 }
 
 // A missing or broken hero file must still leave a hero that can run, slash within a stroke
@@ -179,8 +215,29 @@ TEST(GameConfigsTest, NumbersOutsideTheTuningRangeAreRefused) {
         {"config_hero", "speed_run_max", "1e308", "7.5"},
         {"config_hero", "speed_run_max", "-0.5", "7.5"},
         {"config_samurai_hard", "phase2_ghost_number", "-7", "5"},
-        {"config_gorilla_easy", "health_max", "1e7", "0"},
+        {"config_gorilla_easy", "health_max", "1e7", "200"},
         {"config_port", "map_ground_height", "-64", "0"},
+        // Values whose zero or size leaves a level that cannot be played.
+        {"config_hero", "speed_run_max", "0", "7.5"},
+        {"config_hero", "acceleration_run", "0", "1.2"},
+        {"config_hero", "slash_speed_max", "0", "36"},
+        {"config_hero", "slash_vector_minimum_length", "0", "14"},
+        {"config_hero", "one_slash_timer_max", "0", "0.6"},
+        {"config_hero", "stamina_increase_per_second", "0", "42"},
+        {"config_hero", "power_value_max", "0", "100"},
+        {"config_hero", "slash_number_max", "0", "3"},
+        {"config_samurai_easy", "speed_run_max", "0", "6.5"},
+        {"config_gorilla_medium", "health_max", "nan", "200"},
+        {"config_gorilla_medium", "health_max", "0", "200"},
+        {"config_skipper_hard", "slash_damage", "0", "12"},
+        {"config_hangman_mine_easy", "health_max", "0", "1"},
+        {"config_gunslinger_easy", "phase3_bullet_in_series_number", "0", "3"},
+        {"config_gorilla_hard", "phase1_jump_timer", "0", "2"},
+        {"config_phantom_easy_stairway", "phase4_monkey_number", "5000", "20"},
+        {"config_hangman_hard", "phase2_max_mine_number", "900", "3"},
+        {"config_captain_easy", "summon_time", "0", "6"},
+        {"config_captain_easy", "summon_brute_number", "1000", "1"},
+        {"config_ship", "map_ground_height", "5000", "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.record) + " " + c.key + " <- " + c.text);
@@ -198,10 +255,41 @@ TEST(GameConfigsTest, NumbersOutsideTheTuningRangeAreRefused) {
         EXPECT_EQ(written(*ConfigRegistry::instance().find(c.record)->findField(c.key)), c.kept);
     }
     // The edges are taken.
-    load(R"(<c><config name="config_hero"><field name="slash_number_max">0</field>
-<field name="speed_run_max">1000000</field></config></c>)");
-    EXPECT_EQ(configs.hero().slash_number_max.value(), 0);
+    load(R"(<c><config name="config_hero"><field name="slash_number_max">1</field>
+<field name="speed_run_max">1000000</field><field name="slash_stamina_start">0</field>
+</config><config name="config_port"><field name="map_ground_height">300</field></config></c>)");
+    EXPECT_EQ(configs.hero().slash_number_max.value(), 1);
     EXPECT_EQ(configs.hero().speed_run_max.value(), 1e6f);
+    EXPECT_EQ(configs.hero().slash_stamina_start.value(), 0.0f);
+    EXPECT_EQ(configs.port().map_ground_height.value(), 300.0f);
+}
+
+// One WARNING per file and field: the same bad value in every instance of a kind is one line,
+// at its first place, with the number of times it came.
+TEST(GameConfigsTest, RefusalsOfOneFieldInOneFileAreSaidOnce) {
+    GameConfigs configs;
+    std::string xml = "<configs>\n";
+    for (const char* d : {"easy", "medium", "hard"})
+        xml += std::string("<config name=\"config_gorilla_") + d +
+               "\"><field name=\"health_max\">nan</field><field name=\"speed_run_max\">-1</field>"
+               "<field name=\"shoe_size\">9</field></config>\n";
+    xml += "<config name=\"config_yeti\"/><config name=\"config_yeti\"/>\n</configs>";
+    test::LogCapture log;
+    std::istringstream in(xml);
+    ConfigRegistry::instance().load(in, "config_gorilla.xml");
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{
+                  "config_gorilla.xml: [L:2 C:36] Field 'health_max' of config "
+                  "'config_gorilla_easy': 'nan' is not a number; keeps 200 (3 times in all)",
+                  "config_gorilla.xml: [L:2 C:72] Field 'speed_run_max' of config "
+                  "'config_gorilla_easy': '-1' is outside 0.1 to 1000000; keeps 3.5 (3 times in "
+                  "all)",
+                  "config_gorilla.xml: Tried to set unknown field 'shoe_size' in config "
+                  "'config_gorilla_easy' (3 times in all)",
+                  "config_gorilla.xml: Tried to process unknown config 'config_yeti' (2 times in "
+                  "all)"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(configs.gorilla(i).health_max.value(), 200.0f);
 }
 
 TEST(GameConfigsTest, FieldKindsDescriptionsAndVisibility) {

@@ -1,6 +1,8 @@
 #include "game/frontend/front_end_screens.h"
 
 #include "engine/core/log_message.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/manager.h"
 #include "game/frontend/challenge_intro_view.h"
 #include "game/frontend/challenge_list_view.h"
 #include "game/frontend/challenge_results_view.h"
@@ -30,6 +32,23 @@
 
 namespace vosk {
 
+namespace {
+
+// Whether a screen's layout can be read from its pack. When not, one ERROR line names the
+// screen, the layout and the pack file, as damaged game data.
+bool layoutBuilds(res::Id layout, const char* screen) {
+    if (getComposition(layout))
+        return true;
+    const std::string& pack = res::Manager::instance().folder(layout.folder).path();
+    LogMessage(LOG_ERROR) << "Cannot build the " << screen << ": its layout {" << layout.folder
+                          << ", " << layout.res << "} does not load from pack "
+                          << (pack.empty() ? std::to_string(layout.folder) + ".mp" : pack)
+                          << "; the game data is damaged, install it again";
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const Rect<float>& rect) {
     ScreenArgs args;
     args.rect = rect;
@@ -46,6 +65,10 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::ChapterSummary:
             return std::make_unique<ChapterSummaryView>(rect, args.chapter);
         case ScreenKind::MainMenu:
+            // Every way through the game starts here: without its layout nothing can be
+            // played, and the caller ends start-up.
+            if (!layoutBuilds(MainMenuView::kLayout, "main menu"))
+                return nullptr;
             return std::make_unique<MainMenuView>(rect);
         case ScreenKind::QuestMenu:
             return std::make_unique<QuestMenuView>(rect);
@@ -115,8 +138,10 @@ std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args) {
         return screen;
     if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args))
         return screen;
-    // A picture that does not exist shows nothing rather than an empty screen over the game.
-    if (kind == ScreenKind::ChapterPicture)
+    // A picture that does not exist shows nothing rather than an empty screen over the game;
+    // a main menu that cannot be built has said why, and an empty screen in its place would
+    // be a black window that neither plays nor ends.
+    if (kind == ScreenKind::ChapterPicture || kind == ScreenKind::MainMenu)
         return nullptr;
     return std::make_unique<View>(args.rect, nullptr, true, true);
 }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "engine/scene/manager.h"
 #include "game/app/recording_system_test_support.h"
 #include "game/frontend/front_end_test_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace vosk::test {
 namespace {
@@ -47,6 +50,36 @@ INSTANTIATE_TEST_SUITE_P(Devices, MainMenuMultiplayerTest,
                          ::testing::Values(MultiplayerCase{true, 60, true},
                                            MultiplayerCase{true, 30, false},
                                            MultiplayerCase{false, 60, false}));
+
+// A layout pack that does not read (bytes of its header flipped, as a damaged install gives
+// it) leaves no main menu to build: one ERROR line names the pack, and no screen is made, so
+// start-up ends rather than showing a black window.
+TEST_F(FrontEndTest, AMainMenuWhoseLayoutPackIsDamagedIsNotMadeAndSaysWhichPack) {
+    const std::string path = bundle.pathOf("3", "mp");
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 12u);
+    bytes[1] ^= 0x40;
+    bundle.writeFile("3", "mp", bytes);
+    LogCapture log;
+    EXPECT_EQ(makeFrontEndScreen(ScreenKind::MainMenu, GameApp::screenRect()), nullptr);
+    // The loader names the entry it could not read; then one line says what that means.
+    std::vector<std::string> verdicts;
+    for (const std::string& line : log.lines())
+        if (line.rfind("[ERROR]", 0) == 0 &&
+            LogCapture::messageOf(line).rfind("Cannot build", 0) == 0)
+            verdicts.push_back(LogCapture::messageOf(line));
+    EXPECT_EQ(verdicts, (std::vector<std::string>{
+                            "Cannot build the main menu: its layout {3, 0} does not load from "
+                            "pack " +
+                            path + "; the game data is damaged, install it again"}))
+        << log.text();
+    EXPECT_TRUE(log.has("WARNING",
+                        "Pack file has a bad header (magic 0x4b411056, not "
+                        "0x4b415056), left unread as if missing: " +
+                            path));
+}
 
 TEST_F(FrontEndTest, MainMenuBuildsInOrderAndClosesTheNewsWhenItGoes) {
     profile().gameMode_ = GameMode::Hardcore;

@@ -72,8 +72,8 @@ std::vector<uint8_t> convertPixels(const std::vector<uint8_t>& rgba, int formatC
 enum class Storage { Plain, Compressed };
 
 // Builds a pack file. Each add returns the new entry's index, its res within the pack.
-// The 12 header bytes carry a magic, a version and the entry count for diagnostics; the engine
-// gives them no meaning.
+// The 12 header bytes carry a magic, a version and the entry count; the engine refuses a pack
+// file whose magic is wrong or whose count is more than the file holds.
 class PackWriter {
   public:
     static constexpr uint32_t kMagic = 0x4B415056;  // "VPAK"

@@ -743,6 +743,11 @@ void AppDelegate::runOnce() {
     runMainThreadWork();
     if (framesDone() || gStopSignal)
         terminated_ = true;
+    // The game ended itself: its start-up found nothing it could show, and said why.
+    if (!terminated_ && app_ && app_->quitting()) {
+        terminated_ = true;
+        gaveUp_ = true;
+    }
     if (terminated_)
         return;
     const auto wake = animating_ ? nextRefresh_ : std::chrono::steady_clock::now() + kRefresh;
@@ -806,7 +811,7 @@ int AppDelegate::run() {
     MainThreadQueue::instance().drain();
     if (!options_.picture.empty() && !writePng(options_.picture, lastFrame_))
         return 1;
-    return 0;
+    return gaveUp_ ? 1 : 0;
 }
 
 void AppDelegate::pause(bool pauseTheme) {

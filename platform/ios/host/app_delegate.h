@@ -252,6 +252,8 @@ class AppDelegate : public BridgeTarget {
     bool beginInterruption_ = false;
     bool videoStarted_ = false;
     bool terminated_ = false;
+    // The App quit on its own (a start-up that could not go on): the exit status says so.
+    bool gaveUp_ = false;
     // The last focus loss left the game running (a match was held or waited for), so the
     // focus coming back has nothing to resume.
     bool focusLossIgnored_ = false;
