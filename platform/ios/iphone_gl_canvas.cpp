@@ -6,6 +6,7 @@
 #include "engine/core/display_type.h"
 #include "engine/core/log_message.h"
 #include "engine/render/gl.h"
+#include "platform/ios/loading_spinner.h"
 
 namespace vosk {
 
@@ -74,8 +75,23 @@ void IPhoneGLCanvas::present() {
         glFlush();
         return;
     }
+    if (loadingIndicatorShown_) {
+        drawLoadingSpinner(*this, spinnerSteps_++);
+    }
     showFrame();
     ++presents_;
+}
+
+void IPhoneGLCanvas::setIdleTimerEnabled(bool enabled) {
+    idleTimerEnabled_ = enabled;
+    if (idleTimerHook_)
+        idleTimerHook_(enabled);
+}
+
+void IPhoneGLCanvas::setIdleTimerHook(std::function<void(bool)> hook) {
+    idleTimerHook_ = std::move(hook);
+    if (idleTimerHook_)
+        idleTimerHook_(idleTimerEnabled_);
 }
 
 void IPhoneGLCanvas::showFrame() {

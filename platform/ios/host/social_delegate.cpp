@@ -224,6 +224,10 @@ void SocialDelegate::orientationChanged(int orientation) {
         service_.setDashboardOrientation(orientation);
 }
 
+void SocialDelegate::applicationLaunched(const std::map<std::string, std::string>& launchOptions) {
+    service_.respondToLaunchOptions(launchOptions);
+}
+
 void SocialDelegate::applicationWillTerminate() {
     service_.shutdown();
 }
