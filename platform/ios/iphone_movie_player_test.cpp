@@ -118,8 +118,9 @@ TEST_F(MoviePlayerTest, DemoMovieDecodesToThePicturesAndToneItWasMadeFrom) {
                 tools::demoMoviePixel(made, n, x + 3, y, near);
                 const bool onEdge = drawn[0] != near[0];
                 const uint8_t* decoded = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
-                if (!onEdge)
+                if (!onEdge) {
                     EXPECT_LE(channelGap(decoded, drawn), 24) << x << "," << y;
+                }
             }
             ++n;
         }
@@ -147,28 +148,29 @@ TEST_F(MoviePlayerTest, StageDrawsTheFramesDueAndFinishesAtTheMoviesLength) {
     int finishes = 0;
     stage.play(bundle_ / "demo.mp4", [&] { ++finishes; });
     ASSERT_TRUE(stage.playing());
-    const double length = stage.screen()->length();
-    EXPECT_NEAR(length, 2.0, 0.05);
+    // The length grows to the sound's end as it is decoded.
+    double length = stage.screen()->length();
 
     // Aspect fill of 320 x 240 on 480 x 320: scale 1.5, the frame's top and bottom cut off.
     const float scale = 1.5f, offsetY = (320.0f - 240.0f * scale) * 0.5f;
     std::vector<uint8_t> firstPicture, lastPicture;
     int refreshes = 0, framesCompared = 0;
     while (stage.playing() && refreshes < 1000) {
+        length = stage.screen()->length();
         stage.refresh(kRefresh);
         ++refreshes;
         if (!stage.playing())
             break;
         const MovieFrame* frame = stage.screen()->currentFrame();
         ASSERT_NE(frame, nullptr);
+        if (refreshes % 15 != 1)
+            continue;
         std::vector<uint8_t> screen(320 * 480 * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
         if (firstPicture.empty())
             firstPicture = screen;
         lastPicture = screen;
-        if (refreshes % 15 != 1)
-            continue;
         ++framesCompared;
         // Logical (X, Y), y up, is device pixel (Y, 480 - X); the frame's row 0 is its top.
         int mismatches = 0, points = 0;
@@ -177,17 +179,25 @@ TEST_F(MoviePlayerTest, StageDrawsTheFramesDueAndFinishesAtTheMoviesLength) {
                 const uint8_t* shown = &screen[((479 - X) * 320 + Y) * 4];
                 const int fx = static_cast<int>(X / scale);
                 const int fy = static_cast<int>((320 - Y - offsetY) / scale);
-                // Filtering blends neighbours: the shown pixel matches one near where it maps.
-                int best = 255;
+                // Filtering blends neighbours: each channel of the shown pixel lies within
+                // those of the frame's pixels around where it maps.
+                int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int x = std::clamp(fx + dx, 0, frame->width - 1);
                         const int y = std::clamp(fy + dy, 0, frame->height - 1);
-                        best = std::min(best, channelGap(shown, &frame->rgba[(y * frame->width + x) * 4]));
+                        const uint8_t* texel = &frame->rgba[(y * frame->width + x) * 4];
+                        for (int i = 0; i < 3; ++i) {
+                            lo[i] = std::min(lo[i], static_cast<int>(texel[i]));
+                            hi[i] = std::max(hi[i], static_cast<int>(texel[i]));
+                        }
                     }
                 }
+                bool within = true;
+                for (int i = 0; i < 3; ++i)
+                    within = within && shown[i] + 4 >= lo[i] && shown[i] <= hi[i] + 4;
                 ++points;
-                mismatches += best > 8;
+                mismatches += !within;
             }
         }
         EXPECT_EQ(mismatches, 0) << "of " << points << " points at refresh " << refreshes;
@@ -195,6 +205,8 @@ TEST_F(MoviePlayerTest, StageDrawsTheFramesDueAndFinishesAtTheMoviesLength) {
     EXPECT_GE(framesCompared, 6);
     EXPECT_EQ(finishes, 1);
     EXPECT_NE(firstPicture, lastPicture) << "the picture changes as the movie runs";
+    EXPECT_GE(length, 2.0);
+    EXPECT_LT(length, 2.05);
     // Finished on the refresh whose clock first reached the length.
     EXPECT_GE(refreshes * kRefresh, length - 1e-9);
     EXPECT_LT((refreshes - 1) * kRefresh, length);

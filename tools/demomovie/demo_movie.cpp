@@ -53,6 +53,10 @@ bool encode(Encoding& e, AVCodecContext* codec, AVStream* stream, AVFrame* frame
             return true;
         if (result < 0)
             return fail("the encoder failed");
+        // A picture lasts one frame: without the length the file's edit list would end at the
+        // last picture's start and players would drop it.
+        if (codec->codec_type == AVMEDIA_TYPE_VIDEO && e.packet->duration == 0)
+            e.packet->duration = 1;
         av_packet_rescale_ts(e.packet, codec->time_base, stream->time_base);
         e.packet->stream_index = stream->index;
         if (av_interleaved_write_frame(e.format, e.packet) < 0)
