@@ -34,7 +34,8 @@ class ContextLentOut {
             eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
     ~ContextLentOut() {
-        if (context_ != EGL_NO_CONTEXT && eglMakeCurrent(display_, draw_, read_, context_) != EGL_TRUE)
+        if (context_ != EGL_NO_CONTEXT &&
+            eglMakeCurrent(display_, draw_, read_, context_) != EGL_TRUE)
             LogMessage(LOG_ERROR) << "The GL context could not be taken back after a movie";
     }
     ContextLentOut(const ContextLentOut&) = delete;
@@ -101,9 +102,8 @@ void IPhoneMoviePlayer::playFile(const std::string& path) {
         finished_ = false;
     }
     ContextLentOut lent;
-    queue_.post(makeFunction<void()>([this, path] {
-                    MovieStage::instance().play(path, [this] { finish(); });
-                }),
+    queue_.post(makeFunction<void()>(
+                    [this, path] { MovieStage::instance().play(path, [this] { finish(); }); }),
                 true);
     // Woken only by the finish: a spurious wake-up waits on.
     std::unique_lock<std::mutex> lock(mutex_);

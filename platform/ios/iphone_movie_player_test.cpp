@@ -117,7 +117,8 @@ TEST_F(MoviePlayerTest, DemoMovieDecodesToThePicturesAndToneItWasMadeFrom) {
                 unsigned char near[3];
                 tools::demoMoviePixel(made, n, x + 3, y, near);
                 const bool onEdge = drawn[0] != near[0];
-                const uint8_t* decoded = &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
+                const uint8_t* decoded =
+                    &frame.rgba[(static_cast<size_t>(y) * frame.width + x) * 4];
                 if (!onEdge) {
                     EXPECT_LE(channelGap(decoded, drawn), 24) << x << "," << y;
                 }

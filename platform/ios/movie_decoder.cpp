@@ -224,8 +224,8 @@ bool MovieDecoder::openStreams(std::string& error) {
         const AVStream* stream = d.format->streams[videoIndex_];
         if (stream->start_time != AV_NOPTS_VALUE)
             d.videoStart = static_cast<double>(stream->start_time) * av_q2d(stream->time_base);
-        const AVRational rate = av_guess_frame_rate(d.format, const_cast<AVStream*>(stream),
-                                                    nullptr);
+        const AVRational rate =
+            av_guess_frame_rate(d.format, const_cast<AVStream*>(stream), nullptr);
         if (rate.num > 0 && rate.den > 0 && av_q2d(rate) < 1000.0)
             d.frameStep = 1.0 / av_q2d(rate);
     }
@@ -269,9 +269,9 @@ void MovieDecoder::decodeVideo(bool flush) {
         AVFrame* f = d.frame;
         const int w = f->width, h = f->height;
         if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) {
-            d.scaler = sws_getCachedContext(d.scaler, w, h, static_cast<AVPixelFormat>(f->format),
-                                            w, h, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr,
-                                            nullptr);
+            d.scaler =
+                sws_getCachedContext(d.scaler, w, h, static_cast<AVPixelFormat>(f->format), w, h,
+                                     AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
         }
         if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && d.scaler) {
             MovieFrame out;

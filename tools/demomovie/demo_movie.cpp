@@ -211,7 +211,8 @@ bool writeDemoMovie(const std::string& path, const DemoMovieSettings& s) {
         }
     }
     while (e.audio && soundDone < samples) {
-        const int count = static_cast<int>(std::min<long long>(e.audio->frame_size, samples - soundDone));
+        const int count =
+            static_cast<int>(std::min<long long>(e.audio->frame_size, samples - soundDone));
         if (!writeSound(e, s, soundDone, count))
             return false;
         soundDone += count;

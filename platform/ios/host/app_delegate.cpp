@@ -291,6 +291,10 @@ void AppDelegate::initSocial() {
     hooks.showAlert = [this](const AlertBox& box) { return showAlert(box); };
     if (window_)
         hooks.showDashboard = [this] { showDashboardBox(); };
+    hooks.hideLoadingIndicator = [this] {
+        if (canvas_)
+            canvas_->hideLoadingIndicator();
+    };
     social_ = std::make_unique<SocialDelegate>(MainThreadQueue::instance(),
                                                caches + "/" + kSocialRecordName, std::move(hooks));
     social_->loadMappings(files.resourcePath(kGameCenterIdsName, "plist"));

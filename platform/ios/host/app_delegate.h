@@ -2,8 +2,8 @@
 
 #include <SDL2/SDL_events.h>
 
-#include <boost/asio/io_context.hpp>
 #include <atomic>
+#include <boost/asio/io_context.hpp>
 #include <chrono>
 #include <map>
 #include <memory>

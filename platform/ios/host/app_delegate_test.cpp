@@ -26,8 +26,8 @@
 #include "engine/sound/sound_test_support.h"
 #include "game/app/progress_reports.h"
 #include "game/app/social_bridge.h"
-#include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_event_queue.h"
+#include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "platform/ios/movie_stage.h"
 #include "platform/ios/news.h"
@@ -200,11 +200,10 @@ TEST_F(AppDelegateTest, StartsInOrderAndHandsFramesToTheMainThread) {
         o.frames = 6;
         AppDelegate d(o);
         ASSERT_TRUE(d.didFinishLaunching());
-        EXPECT_EQ(d.startupSteps(),
-                  (std::vector<std::string>{"initThreadPriority", "initViewStack", "initOpenAL",
-                                            "initApp", "initTimer", "initThemePlayer",
-                                            "authenticateToGameCenter", "start",
-                                            "handLaunchOptions"}));
+        EXPECT_EQ(d.startupSteps(), (std::vector<std::string>{
+                                        "initThreadPriority", "initViewStack", "initOpenAL",
+                                        "initApp", "initTimer", "initThemePlayer",
+                                        "authenticateToGameCenter", "start", "handLaunchOptions"}));
         // The theme player heard the library's state after the device was chosen: the
         // library is idle, so the game's own theme plays.
         EXPECT_EQ(d.app()->themePlayer().state(), ThemePlayer::kTheme);
@@ -953,8 +952,9 @@ TEST_F(AppDelegateTest, AccelerometerSamplesComeAtTheGamesInterval) {
             EXPECT_TRUE(log.messages().empty());
         } else {
             EXPECT_TRUE(events.empty());
-            EXPECT_EQ(log.messages(), std::vector<std::string>{
-                                          "No accelerometer: no sensor or game controller measures one"});
+            EXPECT_EQ(log.messages(),
+                      std::vector<std::string>{
+                          "No accelerometer: no sensor or game controller measures one"});
         }
         queue.setAccelerometerInterval(std::numeric_limits<float>::infinity());
         d.pollAccelerometer(30.0);
@@ -1025,7 +1025,8 @@ TEST_F(AppDelegateTest, MovieOptionPlaysAtStartAndEscapeEndsIt) {
     const Rgba middle = screen.at(screen.width / 2, screen.height / 4);
     const uint8_t* drawn =
         &frame->rgba[(static_cast<size_t>(frame->height / 2 - 40) * frame->width +
-                      frame->width / 2) * 4];
+                      frame->width / 2) *
+                     4];
     EXPECT_NEAR(middle.r, drawn[0], 12);
     EXPECT_NEAR(middle.g, drawn[1], 12);
     SDL_Event key{};

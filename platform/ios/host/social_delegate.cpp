@@ -160,8 +160,9 @@ void SocialDelegate::dashboardDidAppear() {
 }
 
 void SocialDelegate::dashboardWillDisappear() {
-    // The loading indicator would be hidden here; the desktop shows none over the dashboard.
     dashboardEvents_.push_back("willDisappear");
+    if (hooks_.hideLoadingIndicator)
+        hooks_.hideLoadingIndicator();
 }
 
 void SocialDelegate::dashboardDidDisappear() {

@@ -51,6 +51,8 @@ class SocialDelegate : public SocialServiceDelegate {
         std::function<int(const AlertBox&)> showAlert;
         // Shows the dashboard until the player closes it; null closes it at once.
         std::function<void()> showDashboard;
+        // Takes the loading indicator away as the dashboard goes.
+        std::function<void()> hideLoadingIndicator;
     };
 
     SocialDelegate(MainThreadQueue& queue, std::string recordPath, Hooks hooks);
