@@ -7,6 +7,7 @@
 #include "engine/core/log_message.h"
 #include "engine/render/gl.h"
 #include "platform/ios/loading_spinner.h"
+#include "platform/ios/movie_stage.h"
 
 namespace vosk {
 
@@ -75,6 +76,8 @@ void IPhoneGLCanvas::present() {
         glFlush();
         return;
     }
+    // A movie plays over the game's picture, the loading indicator over both.
+    MovieStage::instance().drawOver(*this);
     if (loadingIndicatorShown_) {
         drawLoadingSpinner(*this, spinnerSteps_++);
     }

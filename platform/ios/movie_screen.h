@@ -47,6 +47,12 @@ class MovieScreen {
     void draw(GLCanvas& canvas);
     // Stops the sound and deletes the texture (the canvas's context current, if any).
     void release(bool glCurrent);
+    // Hands the texture over to be deleted where the context is current.
+    GLuint takeTexture() {
+        const GLuint texture = texture_;
+        texture_ = 0;
+        return texture;
+    }
 
     MovieScreen(const MovieScreen&) = delete;
     MovieScreen& operator=(const MovieScreen&) = delete;

@@ -9,20 +9,27 @@ MovieStage& MovieStage::instance() {
     return stage;
 }
 
+bool MovieStage::playing() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return current_ != nullptr;
+}
+
 void MovieStage::play(const std::string& path, std::function<void()> finished) {
     waiting_.emplace_back(path, std::move(finished));
-    if (!current_)
+    if (!playing())
         startNext();
 }
 
 void MovieStage::startNext() {
-    while (!current_ && !waiting_.empty()) {
+    while (!playing() && !waiting_.empty()) {
         auto next = std::move(waiting_.front());
         waiting_.pop_front();
         auto showing = std::make_unique<Showing>();
         showing->finished = std::move(next.second);
         if (showing->screen.open(next.first)) {
+            std::lock_guard<std::mutex> lock(mutex_);
             current_ = std::move(showing);
+            presentedSinceRefresh_ = false;
         } else if (showing->finished) {
             showing->finished();
         }
@@ -30,6 +37,7 @@ void MovieStage::startNext() {
 }
 
 bool MovieStage::dismiss() {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (!current_ || controls_ == Controls::None)
         return false;
     current_->dismissed = true;
@@ -51,34 +59,72 @@ bool MovieStage::withContext(Draw draw) {
 }
 
 void MovieStage::refresh(double seconds) {
-    if (!current_)
-        return;
-    MovieScreen& screen = current_->screen;
-    screen.advance(seconds);
-    if (current_->dismissed || screen.finished()) {
+    bool ended = false;
+    bool showSelf = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!current_)
+            return;
+        current_->screen.advance(seconds);
+        ended = current_->dismissed || current_->screen.finished();
+        showSelf = !presentedSinceRefresh_;
+        presentedSinceRefresh_ = false;
+    }
+    if (ended) {
         finishCurrent();
         startNext();
         return;
     }
-    withContext([&] {
-        screen.draw(*canvas_);
-        canvas_->present();
-    });
+    // No game frame carried the movie since the last refresh (the frames are paused, or
+    // another thread holds them back): the stage shows it on its own.
+    if (showSelf) {
+        withContext([&] {
+            selfPresenting_ = true;
+            canvas_->present();
+            selfPresenting_ = false;
+        });
+    }
+}
+
+void MovieStage::drawOver(IPhoneGLCanvas& canvas) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (&canvas != canvas_)
+        return;
+    if (!orphanTextures_.empty()) {
+        glDeleteTextures(static_cast<GLsizei>(orphanTextures_.size()), orphanTextures_.data());
+        orphanTextures_.clear();
+    }
+    if (!current_)
+        return;
+    current_->screen.draw(canvas);
+    if (!selfPresenting_)
+        presentedSinceRefresh_ = true;
 }
 
 void MovieStage::finishCurrent() {
-    std::unique_ptr<Showing> ended = std::move(current_);
+    std::unique_ptr<Showing> ended;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ended = std::move(current_);
+    }
+    if (!ended)
+        return;
     const bool released = withContext([&] { ended->screen.release(true); });
-    if (!released)
+    if (!released) {
+        const GLuint texture = ended->screen.takeTexture();
         ended->screen.release(false);
+        if (texture) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            orphanTextures_.push_back(texture);
+        }
+    }
     if (ended->finished)
         ended->finished();
 }
 
 void MovieStage::stopAll() {
-    while (current_ || !waiting_.empty()) {
-        if (current_)
-            finishCurrent();
+    while (playing() || !waiting_.empty()) {
+        finishCurrent();
         while (!waiting_.empty()) {
             auto next = std::move(waiting_.front());
             waiting_.pop_front();

@@ -830,11 +830,12 @@ void AppDelegate::runFrame() {
 
 void AppDelegate::drawRefresh(double seconds) {
     feedScriptedInput();
+    // A movie's clock moves first; the game's frame then carries the movie's picture over its
+    // own as it presents.
     MovieStage& stage = MovieStage::instance();
     if (stage.playing())
         stage.refresh(seconds);
-    else
-        drawView();
+    drawView();
     reportMemoryWhenDue();
 }
 
@@ -1067,7 +1068,6 @@ void AppDelegate::dealloc() {
     if (deallocated_)
         return;
     deallocated_ = true;
-    stopMovies();
     view_.reset();
     // The App thread's last frames may wait for the main thread (a save's reports): they are
     // served until the thread has ended.
@@ -1093,6 +1093,8 @@ void AppDelegate::dealloc() {
         canvas_->bindFramebuffer();
         lastFrame_ = captureScreen(*canvas_);
     }
+    // The last frame keeps a movie still playing; the movie's caller is let go now.
+    stopMovies();
     // The panel's hooks reach this delegate; fetches still running are cancelled.
     NewsDesk::instance().reset();
     pageFetcher_.reset();

@@ -241,8 +241,8 @@ class AppDelegate : public BridgeTarget {
     void reportMemoryWhenDue();
     // The main thread's queued work, then the match's sockets.
     void runMainThreadWork();
-    // One display refresh that draws, seconds after the last: the movie while one plays, else
-    // the game's frame.
+    // One display refresh that draws, seconds after the last: the movie's clock while one
+    // plays, and the game's frame.
     void drawRefresh(double seconds);
     // --movie: played on a thread of its own, as the App thread would play one.
     void startMovieOption();

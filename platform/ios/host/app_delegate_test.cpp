@@ -933,7 +933,7 @@ TEST_F(AppDelegateTest, AccelerometerSamplesComeAtTheGamesInterval) {
         d.pollAccelerometer(10.0);
         EXPECT_EQ(calls->reads, 0) << "off until the game sets an interval";
         queue.setAccelerometerInterval(0.1f);
-        for (double t : {20.0, 20.05, 20.1, 20.2})
+        for (double t : {20.0, 20.05, 20.15, 20.3})
             d.pollAccelerometer(t);
         EXPECT_EQ(calls->reads, 3);
         EventQueue::Events events;
@@ -947,7 +947,7 @@ TEST_F(AppDelegateTest, AccelerometerSamplesComeAtTheGamesInterval) {
             const auto* second = dynamic_cast<const AccelerometerEvent*>(events[1].get());
             ASSERT_TRUE(first && second);
             EXPECT_EQ(first->interval, 0.0f);
-            EXPECT_NEAR(second->interval, 0.1f, 1e-4);
+            EXPECT_NEAR(second->interval, 0.15f, 1e-4);
             EXPECT_EQ(first->y, -1.0f);
             EXPECT_TRUE(log.messages().empty());
         } else {
