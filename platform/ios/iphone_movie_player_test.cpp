@@ -1,5 +1,7 @@
 #include "platform/ios/iphone_movie_player.h"
 
+#include <AL/al.h>
+#include <AL/alc.h>
 #include <EGL/egl.h>
 #include <gtest/gtest.h>
 
@@ -211,6 +213,42 @@ TEST_F(MoviePlayerTest, StageDrawsTheFramesDueAndFinishesAtTheMoviesLength) {
     // Finished on the refresh whose clock first reached the length.
     EXPECT_GE(refreshes * kRefresh, length - 1e-9);
     EXPECT_LT((refreshes - 1) * kRefresh, length);
+}
+
+// The movie's sound goes to the OpenAL device that is open, a little ahead of the pictures,
+// on a source that plays; it stops with the movie.
+TEST_F(MoviePlayerTest, SoundPlaysThroughTheOpenDevice) {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    ASSERT_NE(device, nullptr);
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    ASSERT_TRUE(alcMakeContextCurrent(context));
+    auto playingSources = [] {
+        int playing = 0;
+        for (ALuint name = 1; name < 64; ++name) {
+            ALint state = 0;
+            if (alIsSource(name)) {
+                alGetSourcei(name, AL_SOURCE_STATE, &state);
+                playing += state == AL_PLAYING;
+            }
+        }
+        return playing;
+    };
+    MovieStage& stage = MovieStage::instance();
+    int finishes = 0;
+    stage.play(bundle_ / "demo.mp4", [&] { ++finishes; });
+    for (int i = 0; i < 60; ++i)
+        stage.refresh(kRefresh);
+    const double queued =
+        static_cast<double>(stage.screen()->soundQueued()) / MovieDecoder::kAudioRate;
+    EXPECT_GE(queued, 1.0);
+    EXPECT_LE(queued, 1.7);
+    EXPECT_EQ(playingSources(), 1);
+    stage.stopAll();
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(playingSources(), 0);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
 }
 
 // What cannot be played says so in one line and finishes at once: a missing file, bytes that
