@@ -1010,7 +1010,14 @@ TEST_F(AppDelegateTest, MovieOptionPlaysAtStartAndEscapeEndsIt) {
     AppDelegate d(o);
     ASSERT_TRUE(d.didFinishLaunching());
     MovieStage& stage = MovieStage::instance();
-    for (int i = 0; i < 600 && !(stage.playing() && stage.screen()->clock() > 0.5); ++i)
+    // The movie's own thread asks for it: the main loop runs until it is on the stage.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!stage.playing() && std::chrono::steady_clock::now() < limit) {
+        d.runFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(stage.playing());
+    for (int i = 0; i < 40; ++i)
         d.runFrame();
     ASSERT_TRUE(stage.playing());
     const int shown = d.canvas()->presentCount();
