@@ -6,6 +6,8 @@
 #include "engine/core/display_type.h"
 #include "engine/core/log_message.h"
 #include "engine/render/gl.h"
+#include "platform/ios/loading_spinner.h"
+#include "platform/ios/movie_stage.h"
 
 namespace vosk {
 
@@ -74,8 +76,25 @@ void IPhoneGLCanvas::present() {
         glFlush();
         return;
     }
+    // A movie plays over the game's picture, the loading indicator over both.
+    MovieStage::instance().drawOver(*this);
+    if (loadingIndicatorShown_) {
+        drawLoadingSpinner(*this, spinnerSteps_++);
+    }
     showFrame();
     ++presents_;
+}
+
+void IPhoneGLCanvas::setIdleTimerEnabled(bool enabled) {
+    idleTimerEnabled_ = enabled;
+    if (idleTimerHook_)
+        idleTimerHook_(enabled);
+}
+
+void IPhoneGLCanvas::setIdleTimerHook(std::function<void(bool)> hook) {
+    idleTimerHook_ = std::move(hook);
+    if (idleTimerHook_)
+        idleTimerHook_(idleTimerEnabled_);
 }
 
 void IPhoneGLCanvas::showFrame() {

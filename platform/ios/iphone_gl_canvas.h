@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "engine/render/gl_canvas.h"
@@ -34,7 +35,11 @@ class IPhoneGLCanvas : public GLCanvas {
     void releaseCurrent() override;
     std::unique_ptr<SharedContext> createSharedContext() override;
     bool isIdleTimerEnabled() override { return idleTimerEnabled_; }
-    void setIdleTimerEnabled(bool enabled) override { idleTimerEnabled_ = enabled; }
+    // The idle timer is the desktop's screensaver: the hook turns it on or off.
+    void setIdleTimerEnabled(bool enabled) override;
+    // Called with the flag now and at every change; null for none.
+    void setIdleTimerHook(std::function<void(bool)> hook);
+    // While shown, every frame presented carries the loading indicator over the game's picture.
     void showLoadingIndicator() override { loadingIndicatorShown_ = true; }
     void hideLoadingIndicator() override { loadingIndicatorShown_ = false; }
     void setViewport(const Rect<int>& viewport) override;
@@ -72,7 +77,10 @@ class IPhoneGLCanvas : public GLCanvas {
     std::unique_ptr<EglContext> context_;
     int displayType_;
     bool idleTimerEnabled_ = true;
-    bool loadingIndicatorShown_ = false;
+    std::function<void(bool)> idleTimerHook_;
+    std::atomic<bool> loadingIndicatorShown_{false};
+    // Frames the indicator was drawn on: its spokes turn one step a frame.
+    int spinnerSteps_ = 0;
     GLuint texture_ = 0;
     GLuint textureRenderbuffer_ = 0;
     GLuint textureFramebuffer_ = 0;

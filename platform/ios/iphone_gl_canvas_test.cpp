@@ -160,5 +160,49 @@ TEST(IPhoneGLCanvasTest, SharedContextSeesTheCanvasTextures) {
     glDeleteTextures(1, &name);
 }
 
+// The idle timer drives the desktop's screensaver: the hook hears the flag when it is set up
+// and at every change.
+TEST(IPhoneGLCanvasTest, IdleTimerHookHearsTheFlag) {
+    auto canvas = IPhoneGLCanvas::createHeadless(32, 48, 0, 1);
+    ASSERT_NE(canvas, nullptr);
+    std::vector<bool> heard;
+    canvas->setIdleTimerHook([&](bool enabled) { heard.push_back(enabled); });
+    canvas->setIdleTimerEnabled(false);
+    canvas->setIdleTimerEnabled(true);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+}
+
+// While shown, the loading indicator is drawn over each presented frame: a dark panel in the
+// middle with a bright lead spoke that moves on from frame to frame; the rest of the frame is
+// left as the game drew it, and hiding it leaves frames alone.
+TEST(IPhoneGLCanvasTest, LoadingIndicatorIsDrawnOverFramesWhileShown) {
+    auto canvas = IPhoneGLCanvas::createHeadless(320, 480, 0, 1);
+    ASSERT_NE(canvas, nullptr);
+    const Rgba kGrey(128, 128, 128, 255);
+    // Logical (X, Y) is device pixel (Y, 480 - X).
+    auto logical = [](int X, int Y) { return pixelAt(Y, 480 - X); };
+    auto frame = [&] {
+        glClearColor(0.5f, 0.5f, 0.5f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        canvas->present();
+    };
+    frame();
+    EXPECT_EQ(logical(240, 160 + 20), kGrey) << "no indicator before it is shown";
+    canvas->showLoadingIndicator();
+    frame();
+    // The lead spoke points up from the middle (240, 160); the panel darkens the corners.
+    const Rgba lead = logical(240, 160 + 20);
+    EXPECT_GT(lead.r, 200) << "the lead spoke is white";
+    const Rgba panel = logical(240 - 36, 160 - 36);
+    EXPECT_LT(panel.r, 80) << "the panel darkens the game's picture";
+    EXPECT_EQ(logical(20, 20), kGrey) << "outside the panel the game's picture stays";
+    frame();
+    EXPECT_LT(logical(240, 160 + 20).r, lead.r) << "the next frame's lead spoke has moved on";
+    canvas->hideLoadingIndicator();
+    frame();
+    EXPECT_EQ(logical(240, 160 + 20), kGrey);
+    EXPECT_EQ(logical(240 - 36, 160 - 36), kGrey);
+}
+
 }  // namespace
 }  // namespace vosk

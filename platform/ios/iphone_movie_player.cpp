@@ -1,17 +1,18 @@
 #include "platform/ios/iphone_movie_player.h"
 
-#include <atomic>
+#include <EGL/egl.h>
+
 #include <chrono>
+#include <thread>
 
 #include "engine/core/function.h"
 #include "engine/core/log_message.h"
 #include "platform/ios/main_thread_queue.h"
+#include "platform/ios/movie_stage.h"
 
 namespace vosk {
 
 namespace {
-
-std::atomic<double> gStandInSeconds{0.0};
 
 // A movie is a file of the bundle, named by its caller: nothing that leaves the bundle's
 // folder is looked up.
@@ -20,15 +21,34 @@ bool isPlainName(const std::string& text) {
            text.find("..") == std::string::npos;
 }
 
+// The calling thread's GL context, let go for the scope's life so that the main thread can
+// draw the movie with it, then made current here again.
+class ContextLentOut {
+  public:
+    ContextLentOut()
+        : display_(eglGetCurrentDisplay()),
+          draw_(eglGetCurrentSurface(EGL_DRAW)),
+          read_(eglGetCurrentSurface(EGL_READ)),
+          context_(eglGetCurrentContext()) {
+        if (context_ != EGL_NO_CONTEXT)
+            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    ~ContextLentOut() {
+        if (context_ != EGL_NO_CONTEXT &&
+            eglMakeCurrent(display_, draw_, read_, context_) != EGL_TRUE)
+            LogMessage(LOG_ERROR) << "The GL context could not be taken back after a movie";
+    }
+    ContextLentOut(const ContextLentOut&) = delete;
+    ContextLentOut& operator=(const ContextLentOut&) = delete;
+
+  private:
+    EGLDisplay display_;
+    EGLSurface draw_;
+    EGLSurface read_;
+    EGLContext context_;
+};
+
 }  // namespace
-
-void IPhoneMoviePlayer::setStandInSeconds(double seconds) {
-    gStandInSeconds = seconds > 0.0 ? seconds : 0.0;
-}
-
-double IPhoneMoviePlayer::standInSeconds() {
-    return gStandInSeconds;
-}
 
 IPhoneMoviePlayer::IPhoneMoviePlayer(FileSystem* files)
     : IPhoneMoviePlayer(files, MainThreadQueue::instance()) {}
@@ -38,10 +58,11 @@ IPhoneMoviePlayer::IPhoneMoviePlayer(FileSystem* files, MainThreadQueue& queue)
 
 IPhoneMoviePlayer::~IPhoneMoviePlayer() {
     // A play in progress ends with a finish the main thread delivers: on the main thread the
-    // queue is run while waiting for it.
+    // movie is ended and the queue run while waiting for it.
     if (queue_.isMainThread()) {
         while (!playMutex_.try_lock()) {
             queue_.drain();
+            MovieStage::instance().stopAll();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     } else {
@@ -61,33 +82,32 @@ void IPhoneMoviePlayer::play(const std::string& name, const std::string& extensi
         LogMessage(LOG_WARNING) << "Did not find resource '" << file << "'";
         return;
     }
-    std::lock_guard<std::mutex> playing(playMutex_);
     FileSystem* files = files_ ? files_ : VOSK_PLATFORM_HOOK(fileSystem)();
     // The file system names a missing file in its WARNING line.
     const std::string path = files ? files->resourcePath(name, extension) : std::string();
     if (path.empty())
         return;
+    playFile(path);
+}
+
+void IPhoneMoviePlayer::playFile(const std::string& path) {
+    if (queue_.isMainThread()) {
+        LogMessage(LOG_WARNING) << "A movie cannot be played on the main thread; '" << path
+                                << "' not played";
+        return;
+    }
+    std::lock_guard<std::mutex> playing(playMutex_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         finished_ = false;
     }
-    const double seconds = standInSeconds();
-    queue_.post(makeFunction<void()>([this, path, seconds] { start(path, seconds); }), true);
-    {
-        // Woken only by the finish: a spurious wake-up waits on.
-        std::unique_lock<std::mutex> lock(mutex_);
-        finishedChanged_.wait(lock, [this] { return finished_; });
-    }
-    if (clock_.joinable())
-        clock_.join();
-}
-
-void IPhoneMoviePlayer::start(const std::string& path, double seconds) {
-    LogMessage(LOG_INFO) << "Playing the movie " << path;
-    clock_ = std::thread([this, seconds] {
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        queue_.post(makeFunction<void()>([this] { finish(); }), false);
-    });
+    ContextLentOut lent;
+    queue_.post(makeFunction<void()>(
+                    [this, path] { MovieStage::instance().play(path, [this] { finish(); }); }),
+                true);
+    // Woken only by the finish: a spurious wake-up waits on.
+    std::unique_lock<std::mutex> lock(mutex_);
+    finishedChanged_.wait(lock, [this] { return finished_; });
 }
 
 void IPhoneMoviePlayer::finish() {

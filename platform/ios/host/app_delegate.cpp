@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "platform/ios/iphone_system.h"
 #include "platform/ios/iphone_text_entry.h"
 #include "platform/ios/main_thread_queue.h"
+#include "platform/ios/movie_stage.h"
 #include "platform/ios/news.h"
 #include "platform/ios/reachability.h"
 #include "platform/ios/user_defaults.h"
@@ -105,14 +107,43 @@ bool AppDelegate::didFinishLaunching() {
     // A given seed makes the game's random draws the same on every run.
     if (options_.seeded)
         seedGameRandom(options_.seed);
-    IPhoneMoviePlayer::setStandInSeconds(options_.movieSeconds);
     initNews();
     step("start");
     app_->start();
+    step("handLaunchOptions");
+    if (social_)
+        social_->applicationLaunched(launchOptions_);
     // Stands in for the two-player menu's buttons, through the same bridge call.
     if (options_.hostMatch && GameBridge::hostMatch)
         GameBridge::hostMatch();
+    startMovieOption();
     return true;
+}
+
+void AppDelegate::startMovieOption() {
+    if (options_.movie.empty())
+        return;
+    movieDone_ = false;
+    const std::string path = options_.movie;
+    movieThread_ = std::thread([this, path] {
+        IPhoneMoviePlayer player;
+        player.playFile(path);
+        movieDone_ = true;
+    });
+}
+
+void AppDelegate::stopMovies() {
+    if (movieThread_.joinable()) {
+        // The movie's start may still wait in the main thread's queue: it is run, and the
+        // movie ended, until the player has its finish.
+        while (!movieDone_) {
+            MainThreadQueue::instance().drain();
+            MovieStage::instance().stopAll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        movieThread_.join();
+    }
+    MovieStage::instance().stopAll();
 }
 
 void AppDelegate::initThreadPriority() {
@@ -202,6 +233,16 @@ bool AppDelegate::initApp() {
                                          static_cast<float>(view.pointsHeight));
     app_ = App::create(eventQueue_.get(), canvas_.get());
     becomeActive_ = false;
+    MovieStage::instance().setCanvas(canvas_.get());
+    // The game's idle-timer flag is the desktop's screensaver (SDL turns it off by default).
+    canvas_->setIdleTimerHook([](bool enabled) {
+        if (enabled)
+            SDL_EnableScreenSaver();
+        else
+            SDL_DisableScreenSaver();
+    });
+    if (!controllers_)
+        controllers_ = std::make_unique<SdlGameControllers>();
 
     const DeviceChoice choice = chooseDevice(options_.device);
     deviceType_ = choice.deviceType;
@@ -250,6 +291,10 @@ void AppDelegate::initSocial() {
     hooks.showAlert = [this](const AlertBox& box) { return showAlert(box); };
     if (window_)
         hooks.showDashboard = [this] { showDashboardBox(); };
+    hooks.hideLoadingIndicator = [this] {
+        if (canvas_)
+            canvas_->hideLoadingIndicator();
+    };
     social_ = std::make_unique<SocialDelegate>(MainThreadQueue::instance(),
                                                caches + "/" + kSocialRecordName, std::move(hooks));
     social_->loadMappings(files.resourcePath(kGameCenterIdsName, "plist"));
@@ -654,6 +699,29 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
                 terminated_ = true;
             }
             return;
+        default:
+            break;
+    }
+    // A movie covers the game: its controls take the keys and clicks that would end it, and
+    // the game gets no touches under it.
+    if (MovieStage::instance().playing()) {
+        if (event.type == SDL_KEYDOWN) {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_KP_ENTER ||
+                key == SDLK_SPACE)
+                MovieStage::instance().dismiss();
+            return;
+        }
+        if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) {
+            MovieStage::instance().dismiss();
+            return;
+        }
+        if (event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP ||
+            event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERUP ||
+            event.type == SDL_FINGERMOTION)
+            return;
+    }
+    switch (event.type) {
         case SDL_TEXTINPUT:
             TextInputRouter::instance().typeText(event.text.text);
             return;
@@ -728,18 +796,22 @@ void AppDelegate::runOnce() {
             handleEvent(event);
     }
     const auto now = std::chrono::steady_clock::now();
-    if (animating_ && now >= nextRefresh_) {
+    // A movie plays on whether or not the game's frames come from the display refresh.
+    if ((animating_ || MovieStage::instance().playing()) && now >= nextRefresh_) {
         ++refreshes_;
         nextRefresh_ += kRefresh;
         // A late pass does not make up the refreshes it missed.
         if (nextRefresh_ < now)
             nextRefresh_ = now + kRefresh;
         if (refreshes_ % animationFrameInterval_ == 0) {
-            feedScriptedInput();
-            drawView();
-            reportMemoryWhenDue();
+            const double sinceLast =
+                hasDrawn_ ? std::chrono::duration<double>(now - lastDraw_).count() : 0.0;
+            lastDraw_ = now;
+            hasDrawn_ = true;
+            drawRefresh(std::min(sinceLast, 0.1));
         }
     }
+    pollAccelerometer(std::chrono::duration<double>(now.time_since_epoch()).count());
     runMainThreadWork();
     if (framesDone() || gStopSignal)
         terminated_ = true;
@@ -757,10 +829,19 @@ void AppDelegate::runOnce() {
 }
 
 void AppDelegate::runFrame() {
+    drawRefresh(app_ && app_->fps_ > 0 ? 1.0 / app_->fps_ : 1.0 / 60.0);
+    runMainThreadWork();
+}
+
+void AppDelegate::drawRefresh(double seconds) {
     feedScriptedInput();
+    // A movie's clock moves first; the game's frame then carries the movie's picture over its
+    // own as it presents.
+    MovieStage& stage = MovieStage::instance();
+    if (stage.playing())
+        stage.refresh(seconds);
     drawView();
     reportMemoryWhenDue();
-    runMainThreadWork();
 }
 
 void AppDelegate::reportMemoryWhenDue() {
@@ -960,7 +1041,32 @@ void AppDelegate::handleDeviceOrientationDidChange(int orientation) {
 }
 
 void AppDelegate::vibrate() const {
-    // A desktop has nothing to shake: the stand-in does nothing, and says nothing.
+    if (deviceType_ != kPhone)
+        return;
+    if (!controllers_ || !controllers_->rumble(kVibrationMilliseconds))
+        LogMessage(LOG_DEBUG) << "Nothing to vibrate: no game controller that rumbles";
+}
+
+void AppDelegate::pollAccelerometer(double now) {
+    if (!eventQueue_ || !controllers_)
+        return;
+    const float interval = eventQueue_->accelerometerInterval();
+    if (!std::isfinite(interval)) {
+        nextAccelerometerSample_ = 0;
+        return;
+    }
+    if (now < nextAccelerometerSample_)
+        return;
+    // The phone delivers no faster than about a hundred samples a second.
+    nextAccelerometerSample_ = now + std::max(static_cast<double>(interval), 0.01);
+    float a[3] = {};
+    if (!controllers_->readAcceleration(a)) {
+        if (!noAccelerometerSaid_)
+            LogMessage(LOG_DEBUG) << "No accelerometer: no sensor or game controller measures one";
+        noAccelerometerSaid_ = true;
+        return;
+    }
+    eventQueue_->pushAcceleration(now, a[0], a[1], a[2]);
 }
 
 void AppDelegate::dealloc() {
@@ -992,14 +1098,18 @@ void AppDelegate::dealloc() {
         canvas_->bindFramebuffer();
         lastFrame_ = captureScreen(*canvas_);
     }
+    // The last frame keeps a movie still playing; the movie's caller is let go now.
+    stopMovies();
     // The panel's hooks reach this delegate; fetches still running are cancelled.
     NewsDesk::instance().reset();
     pageFetcher_.reset();
     eventQueue_.reset();
     window_ = nullptr;
+    MovieStage::instance().setCanvas(nullptr);
     canvas_.reset();
     destroyThemePlayer();
     audio_.reset();
+    controllers_.reset();
     if (videoStarted_) {
         TextInputRouter::instance().setActivityHook(nullptr);
         SDL_Quit();

@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/sound/audio_device.h"
@@ -13,6 +16,7 @@
 #include "platform/ios/host/device_facts.h"
 #include "platform/ios/host/ftp_server.h"
 #include "platform/ios/host/game_center.h"
+#include "platform/ios/host/game_controllers.h"
 #include "platform/ios/host/host_gl_view.h"
 #include "platform/ios/host/host_music_library.h"
 #include "platform/ios/host/host_options.h"
@@ -101,7 +105,23 @@ class AppDelegate : public BridgeTarget {
     // Asked by the game; always false (tablets are told apart by their display type).
     bool isIpad() const { return false; }
     bool isVibration() const { return deviceType_ == kPhone; }
+    // On a phone, rumbles a connected game controller (or haptic device) for as long as the
+    // phone buzzes; without one it does nothing but say so at DEBUG. Elsewhere nothing.
     void vibrate() const;
+    static constexpr int kVibrationMilliseconds = 400;
+    // Before launch: where the rumble and the accelerometer come from (SDL's devices unless
+    // set).
+    void setGameControllers(std::unique_ptr<GameControllers> controllers) {
+        controllers_ = std::move(controllers);
+    }
+    // While the game has the accelerometer on, one sample from the controllers at its
+    // interval (now: seconds on a steady clock). Without any, it says so once at DEBUG.
+    void pollAccelerometer(double now);
+    // What the application was launched with, handed to the social-gaming service at the end
+    // of start-up; a desktop launch carries none.
+    void setLaunchOptions(std::map<std::string, std::string> options) {
+        launchOptions_ = std::move(options);
+    }
     // The stand-in is there (--game-center), the system 4.1 or later, frames come from the
     // display refresh.
     bool isGameCenterAvailable() const;
@@ -221,6 +241,12 @@ class AppDelegate : public BridgeTarget {
     void reportMemoryWhenDue();
     // The main thread's queued work, then the match's sockets.
     void runMainThreadWork();
+    // One display refresh that draws, seconds after the last: the movie's clock while one
+    // plays, and the game's frame.
+    void drawRefresh(double seconds);
+    // --movie: played on a thread of its own, as the App thread would play one.
+    void startMovieOption();
+    void stopMovies();
 
     HostOptions options_;
     std::unique_ptr<IPhoneGLCanvas> canvas_;
@@ -245,6 +271,16 @@ class AppDelegate : public BridgeTarget {
     bool animating_ = false;
     bool displayLinkSupported_ = false;
     int animationFrameInterval_ = 1;
+    // The last refresh that drew: a movie's clock moves by the time since.
+    std::chrono::steady_clock::time_point lastDraw_;
+    bool hasDrawn_ = false;
+    std::unique_ptr<GameControllers> controllers_;
+    double nextAccelerometerSample_ = 0;
+    bool noAccelerometerSaid_ = false;
+    std::map<std::string, std::string> launchOptions_;
+    // Plays --movie at start; the finish ends it.
+    std::thread movieThread_;
+    std::atomic<bool> movieDone_{true};
     // Display refreshes since the driver started; every animationFrameInterval_-th draws.
     long refreshes_ = 0;
     std::chrono::steady_clock::time_point nextRefresh_;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -25,8 +26,10 @@
 #include "engine/sound/sound_test_support.h"
 #include "game/app/progress_reports.h"
 #include "game/app/social_bridge.h"
+#include "platform/ios/iphone_event_queue.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
+#include "platform/ios/movie_stage.h"
 #include "platform/ios/news.h"
 #include "platform/ios/reachability.h"
 #include "platform/ios/user_defaults.h"
@@ -197,10 +200,10 @@ TEST_F(AppDelegateTest, StartsInOrderAndHandsFramesToTheMainThread) {
         o.frames = 6;
         AppDelegate d(o);
         ASSERT_TRUE(d.didFinishLaunching());
-        EXPECT_EQ(d.startupSteps(),
-                  (std::vector<std::string>{"initThreadPriority", "initViewStack", "initOpenAL",
-                                            "initApp", "initTimer", "initThemePlayer",
-                                            "authenticateToGameCenter", "start"}));
+        EXPECT_EQ(d.startupSteps(), (std::vector<std::string>{
+                                        "initThreadPriority", "initViewStack", "initOpenAL",
+                                        "initApp", "initTimer", "initThemePlayer",
+                                        "authenticateToGameCenter", "start", "handLaunchOptions"}));
         // The theme player heard the library's state after the device was chosen: the
         // library is idle, so the game's own theme plays.
         EXPECT_EQ(d.app()->themePlayer().state(), ThemePlayer::kTheme);
@@ -848,6 +851,201 @@ TEST_F(AppDelegateTest, StoredNewsPagesAreForgottenAtLaunchAndOnResigningWhenOnl
         }
         Reachability::setMode(NetworkMode::Detect);
     }
+}
+
+// Stands for SDL's game controllers: records what the delegate asks of them.
+struct FakeControllers : GameControllers {
+    struct Calls {
+        std::vector<int> rumbles;
+        int reads = 0;
+    };
+    FakeControllers(std::shared_ptr<Calls> calls, bool canRumble, bool hasAccelerometer)
+        : calls_(std::move(calls)), canRumble_(canRumble), hasAccelerometer_(hasAccelerometer) {}
+    bool rumble(int milliseconds) override {
+        if (canRumble_)
+            calls_->rumbles.push_back(milliseconds);
+        return canRumble_;
+    }
+    bool readAcceleration(float xyz[3]) override {
+        ++calls_->reads;
+        xyz[0] = 0.25f;
+        xyz[1] = -1.0f;
+        xyz[2] = 0.5f;
+        return hasAccelerometer_;
+    }
+    std::shared_ptr<Calls> calls_;
+    bool canRumble_;
+    bool hasAccelerometer_;
+};
+
+bool waitForHandOver(AppDelegate& d) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!d.app()->handedOver_ && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return d.app()->handedOver_;
+}
+
+// vibrate rumbles a connected controller on a phone, says once per call at DEBUG that nothing
+// can rumble without one, and does nothing on a tablet.
+TEST_F(AppDelegateTest, VibrateRumblesAControllerOnAPhone) {
+    struct Case {
+        const char* display;
+        bool controller;
+        std::vector<int> rumbles;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"normal", true, {AppDelegate::kVibrationMilliseconds}, {}},
+        {"normal", false, {}, {"Nothing to vibrate: no game controller that rumbles"}},
+        {"tablet", true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.display) + (c.controller ? " with" : " without"));
+        Record record;
+        gRecord = &record;
+        AppDelegate d(options(c.display, true));
+        auto calls = std::make_shared<FakeControllers::Calls>();
+        d.setGameControllers(std::make_unique<FakeControllers>(calls, c.controller, false));
+        ASSERT_TRUE(d.didFinishLaunching());
+        test::LogCapture log;
+        d.vibrate();
+        EXPECT_EQ(calls->rumbles, c.rumbles);
+        EXPECT_EQ(log.messages(), c.lines);
+    }
+}
+
+// The accelerometer is read only while the game has it on, at the interval it set; the first
+// sample after switching on has no time step. Without one it is said once at DEBUG.
+TEST_F(AppDelegateTest, AccelerometerSamplesComeAtTheGamesInterval) {
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "present" : "absent");
+        Record record;
+        gRecord = &record;
+        AppDelegate d(options("normal", true));
+        auto calls = std::make_shared<FakeControllers::Calls>();
+        d.setGameControllers(std::make_unique<FakeControllers>(calls, false, present));
+        ASSERT_TRUE(d.didFinishLaunching());
+        // Once the App thread has handed the frames over, none runs until the main thread
+        // ticks, so the samples wait in the queue.
+        ASSERT_TRUE(waitForHandOver(d));
+        IPhoneEventQueue& queue = *d.eventQueue();
+        test::LogCapture log;
+        d.pollAccelerometer(10.0);
+        EXPECT_EQ(calls->reads, 0) << "off until the game sets an interval";
+        queue.setAccelerometerInterval(0.1f);
+        for (double t : {20.0, 20.05, 20.15, 20.3})
+            d.pollAccelerometer(t);
+        EXPECT_EQ(calls->reads, 3);
+        EventQueue::Events events;
+        {
+            MutexLock lock(queue.mutex());
+            events = queue.takeAll();
+        }
+        if (present) {
+            ASSERT_EQ(events.size(), 3u);
+            const auto* first = dynamic_cast<const AccelerometerEvent*>(events[0].get());
+            const auto* second = dynamic_cast<const AccelerometerEvent*>(events[1].get());
+            ASSERT_TRUE(first && second);
+            EXPECT_EQ(first->interval, 0.0f);
+            EXPECT_NEAR(second->interval, 0.15f, 1e-4);
+            EXPECT_EQ(first->y, -1.0f);
+            EXPECT_TRUE(log.messages().empty());
+        } else {
+            EXPECT_TRUE(events.empty());
+            EXPECT_EQ(log.messages(),
+                      std::vector<std::string>{
+                          "No accelerometer: no sensor or game controller measures one"});
+        }
+        queue.setAccelerometerInterval(std::numeric_limits<float>::infinity());
+        d.pollAccelerometer(30.0);
+        EXPECT_EQ(calls->reads, 3);
+    }
+}
+
+// The idle timer is the desktop's screensaver, from launch on (SDL's dummy video driver).
+TEST_F(AppDelegateTest, IdleTimerFlagTurnsTheScreensaver) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_DisableScreenSaver();
+    {
+        AppDelegate d(options("normal", true));
+        ASSERT_TRUE(d.didFinishLaunching());
+        EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "the idle timer starts enabled";
+        d.canvas()->setIdleTimerEnabled(false);
+        EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+        d.canvas()->setIdleTimerEnabled(true);
+        EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+}
+
+// The last start-up step hands the launch options to the social-gaming service, which notes
+// their names.
+TEST_F(AppDelegateTest, LaunchOptionsReachTheSocialService) {
+    test::TempDir caches;
+    IPhoneFileSystem& files = *IPhoneFileSystem::instance();
+    const FileSystemRoots roots = files.roots();
+    files.setCachesDirectory(caches.path());
+    {
+        AppDelegate d(options("normal", true));
+        d.setLaunchOptions({{"remoteNotification", "{\"alert\":\"hi\"}"}});
+        ASSERT_TRUE(d.didFinishLaunching());
+        EXPECT_EQ(d.startupSteps().back(), "handLaunchOptions");
+    }
+    files.setRoots(roots);
+    std::ifstream in(caches / AppDelegate::kSocialRecordName);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("{\"call\":\"launchOptions\",\"options\":[\"remoteNotification\"]}"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("hi"), std::string::npos) << "the options' contents are not recorded";
+}
+
+// --movie plays the movie over the game from start: frames show the movie's pictures in place
+// of the game's, the game gets no touches under it, and Escape ends it and the game goes on.
+TEST_F(AppDelegateTest, MovieOptionPlaysAtStartAndEscapeEndsIt) {
+    HostOptions o = options("normal", true);
+    o.movie = VOSK_DEMO_MOVIE;
+    AppDelegate d(o);
+    ASSERT_TRUE(d.didFinishLaunching());
+    MovieStage& stage = MovieStage::instance();
+    // The movie's own thread asks for it: the main loop runs until it is on the stage.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!stage.playing() && std::chrono::steady_clock::now() < limit) {
+        d.runFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(stage.playing());
+    for (int i = 0; i < 40; ++i)
+        d.runFrame();
+    ASSERT_TRUE(stage.playing());
+    const int shown = d.canvas()->presentCount();
+    d.runFrame();
+    EXPECT_EQ(d.canvas()->presentCount(), shown + 1);
+    // The picture on screen is the movie's: its middle is the frame's middle.
+    d.canvas()->makeCurrent();
+    const ScreenImage screen = captureScreen(*d.canvas());
+    d.canvas()->releaseCurrent();
+    const MovieFrame* frame = stage.screen()->currentFrame();
+    ASSERT_NE(frame, nullptr);
+    const Rgba middle = screen.at(screen.width / 2, screen.height / 4);
+    const uint8_t* drawn =
+        &frame->rgba[(static_cast<size_t>(frame->height / 2 - 40) * frame->width +
+                      frame->width / 2) *
+                     4];
+    EXPECT_NEAR(middle.r, drawn[0], 12);
+    EXPECT_NEAR(middle.g, drawn[1], 12);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    d.handleEvent(key);
+    for (int i = 0; i < 5; ++i)
+        d.runFrame();
+    EXPECT_FALSE(stage.playing());
+    EXPECT_TRUE(record_.touchLines().empty());
+    d.terminate();
+    EXPECT_EQ(d.run(), 0);
 }
 
 }  // namespace

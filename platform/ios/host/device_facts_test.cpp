@@ -353,8 +353,8 @@ TEST(HostOptionsTest, GameCentreAndMatchOptions) {
                           "--host-match",
                           "--match-timeout",
                           "0",
-                          "--movie-seconds",
-                          "1.5",
+                          "--movie",
+                          "intro.mp4",
                           "--ftp-server",
                           "0",
                           "--ftp-root",
@@ -364,7 +364,7 @@ TEST(HostOptionsTest, GameCentreAndMatchOptions) {
     EXPECT_EQ(o.ftpPort, -1);
     EXPECT_EQ(o.alertAnswer, -1) << "the cancel button by default";
     ASSERT_TRUE(o.parse(24, good, error)) << error;
-    EXPECT_EQ(o.movieSeconds, 1.5);
+    EXPECT_EQ(o.movie, "intro.mp4");
     EXPECT_EQ(o.ftpPort, 0);
     EXPECT_EQ(o.ftpRoot, "/tmp/served");
     EXPECT_EQ(o.alertAnswer, 2);
@@ -398,9 +398,7 @@ TEST(HostOptionsTest, GameCentreAndMatchOptions) {
              Bad{"--invite", "h:80 ", "bad address"},
              Bad{"--match-timeout", "-1", "bad match timeout"},
              Bad{"--match-timeout", "86401", "bad match timeout"},
-             Bad{"--movie-seconds", "-1", "bad movie length: '-1' (seconds from 0 to 3600)"},
-             Bad{"--movie-seconds", "nan", "bad movie length"},
-             Bad{"--movie-seconds", "2s", "bad movie length"},
+             Bad{"--movie", "", "--movie needs a movie file"},
              Bad{"--alert-answer", "3", "bad alert answer: '3' (a button from 0 to 2)"},
              Bad{"--alert-answer", "-1", "bad alert answer"},
              Bad{"--ftp-server", "65536", "bad FTP port: '65536' (a number from 0 to 65535)"},

@@ -76,8 +76,9 @@ const char* HostOptions::usage() {
            "                          login comes from INKBLADE_FTP_CREDENTIAL=USER:PASSWORD\n"
            "                          or ~/.config/inkblade/ftp-credential\n"
            "  --ftp-root DIR          the folder the FTP server serves (default: documents)\n"
-           "  --movie-seconds SECONDS how long a movie the game plays lasts (default 0; the\n"
-           "                          desktop shows none)\n"
+           "  --movie FILE            play the movie FILE full screen at start (MP4, Matroska,\n"
+           "                          AVI, MPEG or Ogg; Escape, Return, Space or a click\n"
+           "                          ends it)\n"
            "  --alert-answer N        without a window, the button (0 to 2, from the left)\n"
            "                          that answers each alert (default its cancel button)\n"
            "  --memory-report FRAME   print what the game holds in memory, by owner, once\n"
@@ -374,16 +375,14 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
             ftpRoot = value;
-        } else if (arg == "--movie-seconds") {
+        } else if (arg == "--movie") {
             if (!needValue())
                 return false;
-            char* end = nullptr;
-            const double seconds = std::strtod(value, &end);
-            if (end == value || *end != '\0' || !(seconds >= 0.0 && seconds <= 3600.0)) {
-                error = "bad movie length: '" + std::string(value) + "' (seconds from 0 to 3600)";
+            if (value[0] == '\0') {
+                error = "--movie needs a movie file";
                 return false;
             }
-            movieSeconds = seconds;
+            movie = value;
         } else if (arg == "--alert-answer") {
             if (!needValue())
                 return false;

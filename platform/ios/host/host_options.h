@@ -47,8 +47,8 @@ struct HostOptions {
     int ftpPort = -1;
     // The folder it serves (--ftp-root); empty for the documents folder.
     std::string ftpRoot;
-    // How long a movie plays (the desktop shows none); 0 ends it at once.
-    double movieSeconds = 0.0;
+    // A movie file played full screen at start (--movie); empty for none.
+    std::string movie;
     // The button that answers alerts without a window (--alert-answer); -1: the cancel button.
     int alertAnswer = -1;
     // The player's own music (--music): WAV and MP3 files; empty for the data folder's "music".

@@ -160,8 +160,9 @@ void SocialDelegate::dashboardDidAppear() {
 }
 
 void SocialDelegate::dashboardWillDisappear() {
-    // The loading indicator would be hidden here; the desktop shows none over the dashboard.
     dashboardEvents_.push_back("willDisappear");
+    if (hooks_.hideLoadingIndicator)
+        hooks_.hideLoadingIndicator();
 }
 
 void SocialDelegate::dashboardDidDisappear() {
@@ -222,6 +223,10 @@ void SocialDelegate::didReceiveRemoteNotification(const std::string& userInfo) {
 void SocialDelegate::orientationChanged(int orientation) {
     if (service_.started())
         service_.setDashboardOrientation(orientation);
+}
+
+void SocialDelegate::applicationLaunched(const std::map<std::string, std::string>& launchOptions) {
+    service_.respondToLaunchOptions(launchOptions);
 }
 
 void SocialDelegate::applicationWillTerminate() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -50,6 +51,8 @@ class SocialDelegate : public SocialServiceDelegate {
         std::function<int(const AlertBox&)> showAlert;
         // Shows the dashboard until the player closes it; null closes it at once.
         std::function<void()> showDashboard;
+        // Takes the loading indicator away as the dashboard goes.
+        std::function<void()> hideLoadingIndicator;
     };
 
     SocialDelegate(MainThreadQueue& queue, std::string recordPath, Hooks hooks);
@@ -99,6 +102,9 @@ class SocialDelegate : public SocialServiceDelegate {
 
     // The interface orientation changed: the dashboard follows it.
     void orientationChanged(int orientation);
+    // The end of start-up: what the application was launched with goes to the service (it
+    // may carry a notification the player opened the game from).
+    void applicationLaunched(const std::map<std::string, std::string>& launchOptions);
     // Termination: the service shuts down when it was started.
     void applicationWillTerminate();
 

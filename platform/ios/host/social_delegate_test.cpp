@@ -84,6 +84,7 @@ class SocialDelegateTest : public ::testing::Test {
         hooks.unpause = [this](bool theme) {
             paused.push_back(theme ? "unpause theme" : "unpause");
         };
+        hooks.hideLoadingIndicator = [this] { paused.push_back("hide indicator"); };
         hooks.showAlert = [this](const AlertBox& box) {
             shown.push_back(box);
             return answer;
@@ -308,6 +309,7 @@ TEST_F(SocialDelegateTest, AlertEdges) {
     EXPECT_TRUE(app.social.empty());
 }
 
+// The dashboard going takes the loading indicator with it.
 TEST_F(SocialDelegateTest, TheDashboardPausesTheGameWithoutTheThemeWhileItIsUp) {
     auto d = make();
     start(*d);
@@ -315,7 +317,7 @@ TEST_F(SocialDelegateTest, TheDashboardPausesTheGameWithoutTheThemeWhileItIsUp) 
     EXPECT_EQ(d->dashboardEvents(),
               (std::vector<std::string>{"willAppear", "pause", "didAppear", "willDisappear",
                                         "didDisappear", "unpause"}));
-    EXPECT_EQ(paused, (std::vector<std::string>{"pause", "unpause"}));
+    EXPECT_EQ(paused, (std::vector<std::string>{"pause", "hide indicator", "unpause"}));
     EXPECT_EQ(readRecord(record()).back(), "call=dashboard orientation=3");
 }
 

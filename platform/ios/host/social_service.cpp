@@ -151,6 +151,17 @@ void SocialService::failedToRegisterForRemoteNotifications(const std::string&) {
     record("remoteNotifications", [](yajl_gen g) { text(g, "event", "failed"); });
 }
 
+void SocialService::respondToLaunchOptions(const std::map<std::string, std::string>& options) {
+    record("launchOptions", [&](yajl_gen g) {
+        key(g, "options");
+        yajl_gen_array_open(g);
+        for (const auto& option : options)
+            yajl_gen_string(g, reinterpret_cast<const unsigned char*>(option.first.data()),
+                            option.first.size());
+        yajl_gen_array_close(g);
+    });
+}
+
 void SocialService::receivedRemoteNotification(const std::string&) {
     record("remoteNotifications", [](yajl_gen g) { text(g, "event", "received"); });
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ class SocialService {
     void registeredForRemoteNotifications(const std::string& deviceToken);
     void failedToRegisterForRemoteNotifications(const std::string& error);
     void receivedRemoteNotification(const std::string& userInfo);
+    // What the application was launched with, whether or not the service has started; only
+    // the options' names are recorded, as with a notification's contents.
+    void respondToLaunchOptions(const std::map<std::string, std::string>& options);
 
     const std::string& recordPath() const { return recordPath_; }
 
