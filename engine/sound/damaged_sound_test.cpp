@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,55 @@ TEST(SampleStream, TitleAndArtistComeFromTheFilesTags) {
         EXPECT_EQ(stream->artist(), c.artist) << c.name;
         std::vector<int16_t> piece(4096 * 2);
         EXPECT_GT(stream->read(piece.data(), 4096), 0u) << c.name;
+    }
+}
+
+// The fuzzer starts from these files; each still is the case it is named for.
+TEST(SampleStream, TheDecoderFuzzersDamagedSeedsAreWhatTheyAreNamedFor) {
+    struct Case {
+        const char* file;
+        bool opens;
+        const char* refusal;
+        int64_t damaged;
+        const char* title;
+        const char* artist;
+    } cases[] = {
+        {"rate_2147483647.wav", false,
+         "declares a sample rate of 2147483647 Hz; 1000 to 192000 Hz play", 0, "", ""},
+        {"rate_500.wav", false, "declares a sample rate of 500 Hz; 1000 to 192000 Hz play", 0, "",
+         ""},
+        {"six_channels.wav", false, "has 6 channels; only mono and stereo play", 0, "", ""},
+        {"zero_channels.wav", false, "", 0, "", ""},
+        {"format_code_7777.wav", false, "", 0, "", ""},
+        {"empty.wav", false, "", 0, "", ""},
+        {"data_claims_4gb.wav", true, "", 0, "", ""},
+        {"info_tagged.wav", true, "", 0, "Paper Cranes", "Ink & Brush"},
+        {"damaged_frames.mp3", true, "", 1, "", ""},
+        {"cut_short.mp3", true, "", 1, "", ""},
+        {"junk_between_frames.mp3", true, "", 1, "", ""},
+        {"id3v2_tagged.mp3", true, "", 0, "Night Rain", "Kaede Ono"},
+        {"id3v1_tagged.mp3", true, "", 0, "Old Pond", "Basho Band"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(VOSK_SOUND_SEEDS) + "/" + c.file, std::ios::binary);
+        ASSERT_TRUE(in);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        std::string refusal;
+        ::testing::internal::CaptureStderr();
+        const auto stream = SampleStream::open(bytes.data(), bytes.size(), &refusal);
+        Pcm pcm;
+        decodeWave(bytes.data(), bytes.size(), pcm);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        ASSERT_EQ(stream != nullptr, c.opens);
+        EXPECT_EQ(refusal, c.refusal);
+        if (!stream)
+            continue;
+        EXPECT_EQ(stream->damagedFrames(), c.damaged);
+        EXPECT_EQ(stream->title(), c.title);
+        EXPECT_EQ(stream->artist(), c.artist);
+        EXPECT_GT(pcm.frames(), 0u);
     }
 }
 
