@@ -186,14 +186,22 @@ TEST_F(DamagedPackTest, APackSoundWithDamagedFramesSaysSoOnceAndLoads) {
     size_t damaged = 0;
     tools::PackWriter pack;
     pack.addFile("wav", damagedMp3(damaged));
+    pack.addFile("mp3", damagedMp3(damaged));
     writePack(8, pack);
-    LogCapture log;
-    ::testing::internal::CaptureStderr();
-    std::shared_ptr<Buffer> sound = res::getFile(res::Id(8, 0));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    ASSERT_TRUE(sound);
-    EXPECT_TRUE(log.has("WARNING", "WAVE sound 8/0 has 10 damaged frames; they play as silence"))
-        << log.text();
+    const char* lines[] = {"WAVE sound 8/0 has 10 damaged frames; they play as silence",
+                           "MP3 sound 8/1 has 10 damaged frames; they play as silence"};
+    for (uint16_t i = 0; i < 2; ++i) {
+        LogCapture log;
+        ::testing::internal::CaptureStderr();
+        std::shared_ptr<Buffer> sound = res::getFile(res::Id(8, i));
+        ASSERT_TRUE(sound);
+        std::unique_ptr<Player> player(sound->createPlayer(nullptr, sound, false));
+        EXPECT_TRUE(player);
+        player.reset();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(log.has("WARNING", lines[i])) << log.text();
+        EXPECT_EQ(log.count("WARNING", "damaged"), 1) << log.text();
+    }
 }
 
 TEST(SampleStream, TitleAndArtistComeFromTheFilesTags) {

@@ -174,6 +174,9 @@ size_t mpegFrameLength(const uint8_t* h) {
 // frame whose Layer III side information the decoder will refuse, a run of bytes between
 // frames that is no frame, and a last frame cut short. Tags before and after are no damage.
 int64_t countDamagedMpegFrames(const uint8_t* data, size_t size) {
+    if (!looksLikeMpeg(data, size)) {
+        return 0;
+    }
     size_t at = 0;
     if (size >= 10 && std::memcmp(data, "ID3", 3) == 0) {
         at = 10 + ((data[6] & 0x7Fu) << 21 | (data[7] & 0x7Fu) << 14 | (data[8] & 0x7Fu) << 7 |
@@ -237,6 +240,10 @@ mpg123_handle* newQuietMpg123() {
         mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     }
     return mh;
+}
+
+int64_t damagedMpegFrames(const uint8_t* data, size_t size) {
+    return countDamagedMpegFrames(data, size);
 }
 
 struct SampleStream::File {

@@ -26,6 +26,10 @@ constexpr int kMaxSoundRate = 192000;
 constexpr int kMaxSoundChannels = 2;
 constexpr int64_t kMaxSoundSeconds = 4 * 3600;
 
+// The damaged frames of MPEG audio bytes, as SampleStream::damagedFrames counts them; 0 for
+// bytes that are no MPEG audio.
+int64_t damagedMpegFrames(const uint8_t* data, size_t size);
+
 // Decodes a whole WAVE file held in memory to 16-bit PCM at the file's rate and channel count,
 // as far as its bytes go: frames the file declares but does not deliver are left out. False
 // when the bytes are not a readable WAVE file.

@@ -44,7 +44,10 @@ Buffer* createWavBuffer(res::Id id) {
     decodeWave(bytes.begin(), bytes.size(), pcm);
     if (pcm.damagedFrames > 0) {
         LogMessage(LOG_WARNING) << "WAVE sound " << id.folder << "/" << id.res << " has "
-                                << pcm.damagedFrames << " damaged frames; they play as silence";
+                                << pcm.damagedFrames
+                                << (pcm.damagedFrames == 1 ? " damaged frame; it plays"
+                                                           : " damaged frames; they play")
+                                << " as silence";
     }
     return new WavBuffer(id, pcm);
 }

@@ -251,8 +251,10 @@ void HostMusicLibrary::setQueue(const std::vector<MusicTrack>& tracks) {
         // The track plays on over its damaged frames (as silence); the log says so once.
         std::lock_guard<std::mutex> lock(mutex_);
         if (damaged > 0 && saidDamaged_.insert(track.path).second)
-            LogMessage(LOG_WARNING) << "Music: '" << fileName(track.path) << "' has " << damaged
-                                    << " damaged frames; they play as silence";
+            LogMessage(LOG_WARNING)
+                << "Music: '" << fileName(track.path) << "' has " << damaged
+                << (damaged == 1 ? " damaged frame; it plays" : " damaged frames; they play")
+                << " as silence";
     }
     std::vector<std::pair<Notification, int>> changes;
     {
