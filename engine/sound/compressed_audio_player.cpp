@@ -1,30 +1,17 @@
 #include "engine/sound/compressed_audio_player.h"
 
 #include <AL/al.h>
-#include <mpg123.h>
 
-#include <mutex>
-
+#include "engine/sound/mpg123_handle.h"
 #include "engine/sound/openal_player.h"
 #include "engine/sound/pcm.h"
 
 namespace vosk::snd {
 
 bool decodeMp3(const uint8_t* data, size_t size, Pcm& out) {
-    static std::once_flag init;
-    std::call_once(init, [] { mpg123_init(); });
-    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    mpg123_handle* mh = newQuietMpg123();
     if (!mh) {
         return false;
-    }
-    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-    // 16-bit samples at whatever rate and channel count the stream has.
-    mpg123_format_none(mh);
-    const long* rates = nullptr;
-    size_t rateCount = 0;
-    mpg123_rates(&rates, &rateCount);
-    for (size_t i = 0; i < rateCount; ++i) {
-        mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     }
     out.samples.clear();
     out.channels = 0;

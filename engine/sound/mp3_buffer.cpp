@@ -4,6 +4,7 @@
 #include "engine/core/shared_buffer.h"
 #include "engine/scene/manager.h"
 #include "engine/sound/mp3_player.h"
+#include "engine/sound/pcm.h"
 #include "engine/sound/stream_buffer.h"
 
 namespace vosk::snd {
@@ -28,6 +29,13 @@ Player* Mp3Buffer::createPlayer(Manager* manager, std::shared_ptr<Buffer> self, 
 
 Buffer* createMp3Buffer(res::Id id) {
     const SharedBuffer bytes = res::getData(id);
+    // mpg123 plays on over damaged frames, quietly: the log says so once, as the sound loads.
+    if (const int64_t damaged = damagedMpegFrames(bytes.begin(), bytes.size()); damaged > 0) {
+        LogMessage(LOG_WARNING) << "MP3 sound " << id.folder << "/" << id.res << " has " << damaged
+                                << (damaged == 1 ? " damaged frame; it plays"
+                                                 : " damaged frames; they play")
+                                << " as silence";
+    }
     if (const float seconds = streamedSeconds(bytes); seconds > 0.0f) {
         return new StreamBuffer(id, bytes, seconds);
     }

@@ -24,7 +24,7 @@ void consume(const vosk::snd::Pcm& pcm) {
 // Reads a few looped pieces, as a streaming player does, after a seek to the middle.
 void stream(const uint8_t* data, size_t size) {
     const auto stream = vosk::snd::SampleStream::open(data, size);
-    if (!stream || stream->channels() > 2) {
+    if (!stream) {
         return;
     }
     int16_t piece[2 * 512];

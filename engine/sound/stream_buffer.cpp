@@ -18,7 +18,7 @@ Player* StreamBuffer::createPlayer(Manager* manager, std::shared_ptr<Buffer> sel
 
 float streamedSeconds(const SharedBuffer& bytes) {
     const std::unique_ptr<SampleStream> stream = SampleStream::open(bytes.begin(), bytes.size());
-    if (!stream || stream->channels() > 2) {
+    if (!stream) {
         return 0.0f;
     }
     const float seconds =

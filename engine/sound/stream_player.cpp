@@ -23,7 +23,7 @@ StreamPlayer::StreamPlayer(Manager* manager, std::shared_ptr<Buffer> buffer, boo
     // Only a StreamBuffer makes this player.
     const SharedBuffer& bytes = static_cast<const StreamBuffer&>(*this->buffer()).bytes();
     stream_ = SampleStream::open(bytes.begin(), bytes.size());
-    if (!stream_ || stream_->channels() > 2) {
+    if (!stream_) {
         return;
     }
     channels_ = stream_->channels();

@@ -1,5 +1,7 @@
 #include "engine/sound/wav_buffer.h"
 
+#include <string>
+
 #include "engine/core/log_message.h"
 #include "engine/core/shared_buffer.h"
 #include "engine/scene/manager.h"
@@ -24,15 +26,15 @@ Player* WavBuffer::createPlayer(Manager* manager, std::shared_ptr<Buffer> self, 
 
 Buffer* createWavBuffer(res::Id id) {
     const SharedBuffer bytes = res::getData(id);
-    const std::unique_ptr<SampleStream> stream = SampleStream::open(bytes.begin(), bytes.size());
-    if (!stream) {
-        LogMessage(LOG_ERROR) << "Could not decode WAVE sound " << id.folder << "/" << id.res;
+    std::string refusal;
+    const std::unique_ptr<SampleStream> stream =
+        SampleStream::open(bytes.begin(), bytes.size(), &refusal);
+    if (!stream && !refusal.empty()) {
+        LogMessage(LOG_WARNING) << "WAVE sound " << id.folder << "/" << id.res << " " << refusal;
         return nullptr;
     }
-    if (stream->channels() > 2) {
-        // Played as stereo, such samples would come out garbled.
-        LogMessage(LOG_ERROR) << "WAVE sound " << id.folder << "/" << id.res << " has "
-                              << stream->channels() << " channels; only mono and stereo play";
+    if (!stream) {
+        LogMessage(LOG_ERROR) << "Could not decode WAVE sound " << id.folder << "/" << id.res;
         return nullptr;
     }
     if (const float seconds = streamedSeconds(bytes); seconds > 0.0f) {
@@ -40,6 +42,13 @@ Buffer* createWavBuffer(res::Id id) {
     }
     Pcm pcm;
     decodeWave(bytes.begin(), bytes.size(), pcm);
+    if (pcm.damagedFrames > 0) {
+        LogMessage(LOG_WARNING) << "WAVE sound " << id.folder << "/" << id.res << " has "
+                                << pcm.damagedFrames
+                                << (pcm.damagedFrames == 1 ? " damaged frame; it plays"
+                                                           : " damaged frames; they play")
+                                << " as silence";
+    }
     return new WavBuffer(id, pcm);
 }
 

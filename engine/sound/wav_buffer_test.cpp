@@ -100,16 +100,16 @@ TEST_F(WavBufferTest, RefusedWavesGiveNoBufferAndAnErrorLine) {
     pack.addFile("wav", makeWave(6, 48000, 100));
     pack.addFile("wav", {});
     writePack(5, pack);
-    const std::string lines[] = {
-        "Could not decode WAVE sound 5/0",
-        "Could not decode WAVE sound 5/1",
-        "WAVE sound 5/2 has 6 channels; only mono and stereo play",
-        "Could not decode WAVE sound 5/3",
+    const std::pair<const char*, const char*> lines[] = {
+        {"ERROR", "Could not decode WAVE sound 5/0"},
+        {"ERROR", "Could not decode WAVE sound 5/1"},
+        {"WARNING", "WAVE sound 5/2 has 6 channels; only mono and stereo play"},
+        {"ERROR", "Could not decode WAVE sound 5/3"},
     };
     for (uint16_t i = 0; i < std::size(lines); ++i) {
         LogCapture log;
         EXPECT_FALSE(res::getFile(res::Id(5, i)));
-        EXPECT_TRUE(log.has("ERROR", lines[i])) << log.text();
+        EXPECT_TRUE(log.has(lines[i].first, lines[i].second)) << log.text();
         EXPECT_TRUE(log.has(
             "ERROR",
             "Tried to load sound file of unknown type id.folder: 5 id.res: " + std::to_string(i)));

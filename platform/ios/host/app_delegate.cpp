@@ -427,9 +427,10 @@ void AppDelegate::reapplyInterfaceOrientation() {
 
 void AppDelegate::initThemePlayer() {
     step("initThemePlayer");
-    musicTracks_ = listMusicFolder(options_.musicFolder.empty()
-                                       ? IPhoneFileSystem::instance()->bundlePath() + "/music"
-                                       : options_.musicFolder);
+    musicTracks_ = options_.musicFolder.empty()
+                       ? listMusicFolder(IPhoneFileSystem::instance()->bundlePath() + "/music",
+                                         MusicFolderFrom::DataFolder)
+                       : listMusicFolder(options_.musicFolder, MusicFolderFrom::Player);
     if (!musicLibrary_)
         musicLibrary_ = std::make_unique<HostMusicLibrary>();
     musicListener_ = std::make_shared<AppDelegate*>(this);

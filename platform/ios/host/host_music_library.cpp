@@ -32,31 +32,51 @@ bool isMusicFile(const std::filesystem::path& path) {
     return ext == ".wav" || ext == ".wave" || ext == ".mp3";
 }
 
-bool readFile(const std::string& path, SharedBuffer& bytes) {
+// False with the reason in why (the end of a sentence naming the file).
+bool readFile(const std::string& path, SharedBuffer& bytes, std::string& why) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size == 0 || size > kMaxFileBytes)
+    why = error                  ? "cannot be read"
+          : size == 0            ? "is empty"
+          : size > kMaxFileBytes ? "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"
+                                 : "";
+    if (!why.empty())
         return false;
     std::ifstream in(path, std::ios::binary);
     SharedBuffer read(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(read.size())))
+    if (!in.read(reinterpret_cast<char*>(read.data()), static_cast<std::streamsize>(read.size()))) {
+        why = "cannot be read";
         return false;
+    }
     bytes = read;
     return true;
 }
 
-// Whether the file is sound of one or two channels with frames to read: its first piece is
-// decoded, then let go.
-bool isPlayable(const std::string& path) {
+std::string fileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// Whether the file is sound the game plays with frames to read, said in one WARNING naming the
+// file when it is not: its first piece is decoded, then let go. Its tags replace the track's
+// title and artist; damaged is the count of its damaged MPEG frames.
+bool checkTrack(MusicTrack& track, int64_t& damaged) {
+    damaged = 0;
     SharedBuffer bytes;
-    if (!readFile(path, bytes))
+    std::string refusal;
+    std::unique_ptr<snd::SampleStream> stream;
+    if (readFile(track.path, bytes, refusal))
+        stream = snd::SampleStream::open(bytes.begin(), bytes.size(), &refusal);
+    std::vector<int16_t> piece(kReadFrames * static_cast<size_t>(stream ? stream->channels() : 0));
+    if (!stream || stream->read(piece.data(), kReadFrames) == 0) {
+        LogMessage(LOG_WARNING) << "Music: '" << fileName(track.path) << "' "
+                                << (refusal.empty() ? "does not decode" : refusal) << "; skipped";
         return false;
-    const std::unique_ptr<snd::SampleStream> stream =
-        snd::SampleStream::open(bytes.begin(), bytes.size());
-    if (!stream || stream->channels() < 1 || stream->channels() > 2 || stream->rate() <= 0)
-        return false;
-    std::vector<int16_t> piece(kReadFrames * static_cast<size_t>(stream->channels()));
-    return stream->read(piece.data(), kReadFrames) > 0;
+    }
+    if (!stream->title().empty())
+        track.title = stream->title();
+    track.artist = stream->artist();
+    damaged = stream->damagedFrames();
+    return true;
 }
 
 bool haveContext() {
@@ -65,20 +85,48 @@ bool haveContext() {
 
 }  // namespace
 
-std::vector<MusicTrack> listMusicFolder(const std::string& folder) {
-    std::vector<std::filesystem::path> files;
+std::vector<MusicTrack> listMusicFolder(const std::string& folder, MusicFolderFrom from) {
+    const bool say = from != MusicFolderFrom::Silent;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->is_regular_file(error) && isMusicFile(it->path()))
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (!std::filesystem::exists(status)) {
+        // The data folder need not bring music of its own.
+        if (from == MusicFolderFrom::Player)
+            LogMessage(LOG_WARNING)
+                << "Music folder '" << folder << "' does not exist; the picker offers no music";
+        return {};
+    }
+    if (!std::filesystem::is_directory(status)) {
+        if (say)
+            LogMessage(LOG_WARNING) << "Music folder '" << folder
+                                    << "' is a file, not a folder; the picker offers no music";
+        return {};
+    }
+    std::vector<std::filesystem::path> files;
+    std::filesystem::directory_iterator it(folder, error), end;
+    for (; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (it->is_regular_file(kind) && isMusicFile(it->path()))
             files.push_back(it->path());
     }
+    if (error) {
+        if (say)
+            LogMessage(LOG_WARNING)
+                << "Music folder '" << folder << "' cannot be read: " << error.message();
+        if (files.empty())
+            return {};
+    }
     std::sort(files.begin(), files.end());
-    if (files.size() > kMaxTracks)
+    if (files.size() > kMaxTracks) {
+        if (say)
+            LogMessage(LOG_WARNING)
+                << "Music folder '" << folder << "' holds " << files.size()
+                << " music files; the picker offers the first " << kMaxTracks << " by name";
         files.resize(kMaxTracks);
+    }
     std::vector<MusicTrack> tracks;
     for (const std::filesystem::path& file : files)
-        tracks.push_back(MusicTrack{file.string(), file.stem().string()});
+        tracks.push_back(MusicTrack{file.string(), file.stem().string(), {}});
     return tracks;
 }
 
@@ -117,8 +165,10 @@ void HostMusicLibrary::startTrack() {
         return;
     const MusicTrack& track = queue_[current_];
     SharedBuffer bytes;
-    if (!readFile(track.path, bytes)) {
-        LogMessage(LOG_WARNING) << "Music: " << track.title << " can no longer be read";
+    std::string why;
+    if (!readFile(track.path, bytes, why)) {
+        LogMessage(LOG_WARNING) << "Music: '" << fileName(track.path) << "' " << why
+                                << " now; not played";
         return;
     }
     auto sound = std::make_shared<snd::StreamBuffer>(res::Id(), bytes, 0.0f);
@@ -193,12 +243,18 @@ void HostMusicLibrary::togglePlayPause() {
 
 void HostMusicLibrary::setQueue(const std::vector<MusicTrack>& tracks) {
     std::vector<MusicTrack> playable;
-    for (const MusicTrack& track : tracks) {
-        if (!isPlayable(track.path)) {
-            LogMessage(LOG_WARNING) << "Music: " << track.title << " does not decode; skipped";
+    for (MusicTrack track : tracks) {
+        int64_t damaged = 0;
+        if (!checkTrack(track, damaged))
             continue;
-        }
         playable.push_back(track);
+        // The track plays on over its damaged frames (as silence); the log says so once.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (damaged > 0 && saidDamaged_.insert(track.path).second)
+            LogMessage(LOG_WARNING)
+                << "Music: '" << fileName(track.path) << "' has " << damaged
+                << (damaged == 1 ? " damaged frame; it plays" : " damaged frames; they play")
+                << " as silence";
     }
     std::vector<std::pair<Notification, int>> changes;
     {
@@ -246,8 +302,8 @@ int HostMusicLibrary::playbackState() const {
 
 bool HostMusicLibrary::nowPlaying(std::string& title, std::string& artist) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    artist.clear();
     title = queue_.empty() ? std::string() : queue_[current_].title;
+    artist = queue_.empty() ? std::string() : queue_[current_].artist;
     return !queue_.empty();
 }
 

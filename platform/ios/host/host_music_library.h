@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/sound/music_library.h"
@@ -12,16 +14,28 @@
 
 namespace vosk {
 
-// One piece of the player's own music: a WAV or MP3 file and the title it shows.
+// One piece of the player's own music: a WAV or MP3 file, the title it shows (its file name
+// until the queue reads the file's tags) and its artist.
 struct MusicTrack {
+    MusicTrack(std::string path = {}, std::string title = {}, std::string artist = {})
+        : path(std::move(path)), title(std::move(title)), artist(std::move(artist)) {}
+
     std::string path;
     std::string title;
+    std::string artist;
 };
 
+// Whose music folder is listed, which decides what is said of its faults: nothing, as the data
+// folder's own (which need not have one), or as the folder the player named.
+enum class MusicFolderFrom { Silent, DataFolder, Player };
+
 // The music files of a folder (".wav", ".wave", ".mp3", any case), by file name, at most
-// kMaxTracks of them; an unreadable or missing folder has none.
+// kMaxTracks of them; an unreadable or missing folder has none. A missing folder the player
+// named, a plain file, an unreadable folder and one of more than kMaxTracks files are each said
+// in one WARNING.
 constexpr size_t kMaxTracks = 20;
-std::vector<MusicTrack> listMusicFolder(const std::string& folder);
+std::vector<MusicTrack> listMusicFolder(const std::string& folder,
+                                        MusicFolderFrom from = MusicFolderFrom::Silent);
 
 // Stands in for the device's music player: the picked tracks loop one after the other at the
 // library's volume, each streamed from its file's bytes by the engine's checked sound decoders
@@ -55,8 +69,10 @@ class HostMusicLibrary : public snd::MusicLibrary {
     void stop();
     void togglePlayPause();
 
-    // Replaces the queue, stopping what plays; files that do not decode are left out, each with
-    // one WARNING. An empty queue is taken too.
+    // Replaces the queue, stopping what plays; files that do not decode or whose header is out
+    // of bounds are left out, each with one WARNING naming the file, and a file with damaged
+    // MPEG frames is said once in the library's life (it plays, those frames silent). A track's
+    // title and artist come from its file's tags where it has them. An empty queue is taken too.
     void setQueue(const std::vector<MusicTrack>& tracks);
     // Moves on to the next track once the one playing has ended; the host calls it once a pass
     // of its main loop.
@@ -89,6 +105,7 @@ class HostMusicLibrary : public snd::MusicLibrary {
     int state_ = kStopped;
     float volume_ = 1.0f;
     uint32_t category_ = kSoloAmbient;
+    std::set<std::string> saidDamaged_;  // files whose damaged frames the log has told of
 };
 
 }  // namespace vosk

@@ -358,5 +358,134 @@ TEST_F(MusicLibraryTest, FolderListingAndUndecodableFiles) {
     EXPECT_EQ(empty.playbackState(), HostMusicLibrary::kStopped);
 }
 
+// What is wrong with the music folder is said once, in one WARNING; the data folder's own need
+// not exist.
+TEST(MusicFolderTest, FaultsOfTheFolderAreSaidOnce) {
+    test::TempDir dir;
+    for (int i = 0; i < 23; ++i)
+        dir.write("many/t" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".mp3", "x");
+    dir.write("plain", "a file where the folder should be");
+    dir.write("few/one.wav", "x");
+    struct Case {
+        std::string folder;
+        MusicFolderFrom from;
+        size_t tracks;
+        const char* says;  // empty: nothing said
+    } cases[] = {
+        {dir / "missing", MusicFolderFrom::Player, 0,
+         "' does not exist; the picker offers no music"},
+        {dir / "missing", MusicFolderFrom::DataFolder, 0, ""},
+        {dir / "plain", MusicFolderFrom::Player, 0,
+         "' is a file, not a folder; the picker offers no music"},
+        {dir / "plain", MusicFolderFrom::DataFolder, 0,
+         "' is a file, not a folder; the picker offers no music"},
+        {dir / "many", MusicFolderFrom::Player, kMaxTracks,
+         "' holds 23 music files; the picker offers the first 20 by name"},
+        {dir / "many", MusicFolderFrom::Silent, kMaxTracks, ""},
+        {dir / "few", MusicFolderFrom::Player, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        test::LogCapture log;
+        EXPECT_EQ(listMusicFolder(c.folder, c.from).size(), c.tracks);
+        const std::vector<std::string> lines = log.lines();
+        const size_t said = std::count_if(lines.begin(), lines.end(),
+                                          [](const std::string& l) { return !l.empty(); });
+        if (*c.says) {
+            EXPECT_EQ(said, 1u) << log.text();
+            EXPECT_TRUE(log.has("WARNING", "Music folder '" + c.folder + c.says)) << log.text();
+        } else {
+            EXPECT_EQ(said, 0u) << log.text();
+        }
+    }
+}
+
+TEST(HostOptionsMusicPick, TrackNumbersPastTheLastTrackAreRefused) {
+    struct Case {
+        const char* pick;
+        size_t tracks;
+        const char* error;  // empty: taken
+    } cases[] = {
+        {"2", 2, ""},
+        {"all", 0, ""},
+        {"cancel", 0, ""},
+        {"1,3", 2, "bad music pick: '1,3' (all, cancel, or track numbers from 1 to 2 with commas)"},
+        {"1", 0, "bad music pick: '1' (all or cancel: the music folder holds no tracks)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pick);
+        HostOptions o;
+        std::string error;
+        const char* args[] = {"inkblade", "--music-pick", c.pick};
+        ASSERT_TRUE(o.parse(3, args, error)) << error;
+        EXPECT_EQ(o.checkMusicPick(c.tracks, error), !*c.error);
+        if (*c.error) {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+// Damaged files in the player's folder: a header out of bounds or bytes that are no sound leave
+// the track out with one WARNING naming the file; damaged MP3 frames are said once and the track
+// plays, with nothing from the decoder on the console; tags name the tracks.
+TEST(MusicFolderTest, DamagedTracksAreLeftOutOrPlayOnAndTagsNameTheRest) {
+    snd::AudioDevice device;
+    ASSERT_TRUE(device.isOpen());
+    test::TempDir dir;
+    auto write = [&dir](const std::string& name, const std::vector<uint8_t>& bytes) {
+        dir.write(name, std::string(bytes.begin(), bytes.end()));
+    };
+    // The rate of 2^31 - 1 Hz that once sized the stream's ring from the header.
+    std::vector<uint8_t> loud = snd::test::makeWave(2, 22050, 22050);
+    for (int i = 0; i < 4; ++i)
+        loud[24 + i] = i < 3 ? 0xFF : 0x7F;
+    write("a_loud.wav", loud);
+    std::vector<uint8_t> broken = snd::test::id3Tag({{"TIT2", "Broken Bell"}});
+    std::vector<uint8_t> mp3 = snd::test::makeMp3(1, 22050, 1152 * 40);
+    const std::vector<snd::test::MpegFrame> frames = snd::test::mpegFrames(mp3);
+    for (size_t i = 10; i < 14; ++i)
+        snd::test::overstatePart2_3Length(mp3, frames[i]);
+    broken.insert(broken.end(), mp3.begin(), mp3.end());
+    write("b_broken.mp3", broken);
+    write("c_empty.wav", {});
+    write("d_tagged.wav",
+          snd::test::makeTaggedWave(1, 22050, 22050, "Paper Cranes", "Ink & Brush"));
+    write("e_plain.wav", snd::test::makeWave(1, 22050, 2205));
+
+    test::LogCapture log;
+    ::testing::internal::CaptureStderr();
+    HostMusicLibrary library;
+    const std::vector<MusicTrack> listed = listMusicFolder(dir.path(), MusicFolderFrom::Player);
+    library.setQueue(listed);
+    library.setQueue(listed);  // picked again: the damage is not said twice
+    EXPECT_EQ(library.queuedTitles(),
+              (std::vector<std::string>{"Broken Bell", "Paper Cranes", "e_plain"}));
+    library.play();
+    EXPECT_TRUE(snd::test::eventually([&] { return library.sounding(); }));
+    std::string title, artist;
+    library.nowPlaying(title, artist);
+    EXPECT_EQ(title, "Broken Bell");
+    EXPECT_EQ(artist, "");
+    // The broken track plays to its end and the next one, named by its tags, follows.
+    ASSERT_TRUE(snd::test::eventually([&] {
+        library.poll();
+        library.nowPlaying(title, artist);
+        return title == "Paper Cranes";
+    }));
+    EXPECT_EQ(artist, "Ink & Brush");
+    library.stop();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string loudLine =
+        "Music: 'a_loud.wav' declares a sample rate of 2147483647 Hz; 1000 to 192000 Hz play; "
+        "skipped";
+    EXPECT_TRUE(log.has("WARNING", loudLine)) << log.text();
+    EXPECT_TRUE(log.has("WARNING", "Music: 'c_empty.wav' is empty; skipped")) << log.text();
+    EXPECT_TRUE(
+        log.has("WARNING", "Music: 'b_broken.mp3' has 4 damaged frames; they play as silence"))
+        << log.text();
+    EXPECT_EQ(log.count("WARNING", "a_loud.wav"), 2) << "once per pick";
+    EXPECT_EQ(log.count("WARNING", "b_broken.mp3"), 1) << log.text();
+}
+
 }  // namespace
 }  // namespace vosk

@@ -477,6 +477,21 @@ int HostOptions::matchTimeoutSeconds() const {
     return headless ? 60 : 0;
 }
 
+bool HostOptions::checkMusicPick(size_t tracks, std::string& error) const {
+    const bool past = std::any_of(musicPickTracks.begin(), musicPickTracks.end(),
+                                  [tracks](int n) { return static_cast<size_t>(n) > tracks; });
+    if (!past)
+        return true;
+    std::string pick;
+    for (const int n : musicPickTracks)
+        pick += (pick.empty() ? "" : ",") + std::to_string(n);
+    error = "bad music pick: '" + pick + "' " +
+            (tracks == 0 ? std::string("(all or cancel: the music folder holds no tracks)")
+                         : "(all, cancel, or track numbers from 1 to " + std::to_string(tracks) +
+                               " with commas)");
+    return false;
+}
+
 bool HostOptions::checkPicture(std::string& error) const {
     if (picture.empty())
         return true;

@@ -83,6 +83,9 @@ struct HostOptions {
     // Whether the picture can be written, checked before the first frame; a new file is
     // removed again.
     bool checkPicture(std::string& error) const;
+    // Whether every track number of --music-pick is one of the music folder's tracks; false
+    // with the option's usual message in error.
+    bool checkMusicPick(size_t tracks, std::string& error) const;
     static const char* usage();
 };
 

@@ -255,6 +255,8 @@ TEST(InkbladeSmokeTest, RunGameScriptWithoutADisplayShowsMoreThanBlack) {
 
 TEST(InkbladeSmokeTest, RefusesWhatWouldRunForeverOrLoseThePicture) {
     test::TempDir dir;
+    dir.write("music/a.wav", "listed, not read");
+    dir.write("music/b.mp3", "listed, not read");
     struct Case {
         std::string args;
         int status;
@@ -267,6 +269,11 @@ TEST(InkbladeSmokeTest, RefusesWhatWouldRunForeverOrLoseThePicture) {
              Case{"--headless --frames 5 --png " + dir.path() + "/missing/frame.png", 2,
                   "cannot write the picture"},
              Case{"--headless --frames 5 --png " + dir.path(), 2, "cannot write the picture"},
+             // Track numbers past the music folder's last track.
+             Case{"--headless --frames 5 --music " + dir.path() + "/music --music-pick 1,3", 2,
+                  "bad music pick: '1,3' (all, cancel, or track numbers from 1 to 2 with commas)"},
+             Case{"--headless --frames 5 --music " + dir.path() + "/none --music-pick 1", 2,
+                  "bad music pick: '1' (all or cancel: the music folder holds no tracks)"},
              // A display that cannot be opened: a window run never ends without one.
              Case{"--png " + dir.path() + "/x.png", 3, "give --headless --frames N"},
          }) {

@@ -7,6 +7,7 @@
 #include "engine/app/app.h"
 #include "engine/core/log_message.h"
 #include "platform/ios/host/app_delegate.h"
+#include "platform/ios/host/host_music_library.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/main_thread_queue.h"
 
@@ -65,6 +66,13 @@ int main(int argc, char** argv) {
         files->setBundlePath(options.bundle);
     if (!bundleHasStartupFiles(files->bundlePath()))
         return 1;
+    // The picker's scripted answer may name only tracks the music folder has.
+    const std::string music =
+        options.musicFolder.empty() ? files->bundlePath() + "/music" : options.musicFolder;
+    if (!options.checkMusicPick(vosk::listMusicFolder(music).size(), error)) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), vosk::HostOptions::usage());
+        return 2;
+    }
     int status = 1;
     {
         vosk::AppDelegate delegate(options);
