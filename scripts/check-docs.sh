@@ -54,6 +54,12 @@ printf '%s\n' "$help_options" | awk -F '\t' -v program="$program" '
     # An indented code block starts after a blank line and runs while lines stay indented.
     if (!fenced && indent >= 4 && !blank && (previous ~ /^[ \t]*$/ || code)) code = 1
     else if (!blank) code = 0
+    # Shell commands hold no Markdown code spans: an indented line with one is prose that a
+    # formatter pushed right, and is checked as prose.
+    if (code && !fenced && line ~ /`[^`]*`|`[^`]*$/) {
+      fault("prose indented as if it were code (a code block holds no Markdown code spans)")
+      code = 0
+    }
     if (fenced || code) {
       if (line ~ /inkblade/) {
         n = split(line, words, /[ \t]+/)
