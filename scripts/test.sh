@@ -1,21 +1,44 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs all tests, runs
-# them again under ThreadSanitizer, then runs every registered fuzz target briefly. The last
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, checks the documents
+# against the built program and runs all tests, runs them again under ThreadSanitizer, then runs
+# every registered fuzz target briefly. The last
 # lines are ctest's summary of the first run and one line for the ThreadSanitizer run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each step says when it starts, in seconds since the run began; the run ends with how long
+# each took.
+step_names=()
+step_starts=()
+step() {
+  printf '\n== %s (at %d s)\n' "$1" "$SECONDS"
+  step_names+=("$1")
+  step_starts+=("$SECONDS")
+}
+step_times() {
+  echo
+  echo "Time per step:"
+  local i end
+  for i in "${!step_names[@]}"; do
+    end=${step_starts[$((i + 1))]:-$SECONDS}
+    printf '  %-50s %5d s\n' "${step_names[$i]}" $((end - step_starts[i]))
+  done
+}
 # The game's layers and the formatting are checked first: both are quick.
+step "layer and format checks"
 bash scripts/check-layers.sh
 bash scripts/check-format.sh
-# Each step says when it starts, in seconds since the run began.
-step() { printf '\n== %s (at %d s)\n' "$1" "$SECONDS"; }
 # The builds keep line tables only (-g1): enough for the sanitizers' reports, and about half
 # the object size of full debug information.
 build=${VOSK_TEST_BUILD_DIR:-build-test}
+step "address and undefined-behaviour sanitizer build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSK_SANITIZE=ON \
   -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
-step "address and undefined-behaviour sanitizer build"
 cmake --build "$build"
+# The documents against the program's own --help, and free of formatter damage; a fault is
+# told again at the end, and the tests run regardless.
+step "documents check"
+docs_ok=1
+bash scripts/check-docs.sh "$build/inkblade" || docs_ok=0
 step "tests"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -26,6 +49,13 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$ctest_l
 summary() {
   echo
   sed -n '/tests passed, /,$p' "$ctest_log"
+}
+# The ten slowest tests, from ctest's "Test #N: name .... Passed 1.23 sec" lines.
+slowest() {
+  echo
+  echo "The ten slowest tests:"
+  sed -n 's/^ *[0-9]*\/[0-9]* *Test *#[0-9]*: \([^ ]*\) .*[^0-9.]\([0-9][0-9.]*\) sec$/\2 \1/p' \
+    "$ctest_log" | sort -rn | head -n 10 | awk '{ printf "  %8.2f s  %s\n", $1, $2 }'
 }
 
 # ThreadSanitizer (its own build folder, after the tests above so that a small machine is not
@@ -40,9 +70,9 @@ if [ "$tests_ok" = 1 ] && [ "${VOSK_SKIP_TSAN:-0}" != 1 ]; then
   printf '
 ThreadSanitizer build and tests (%s):
 ' "$tsan_build"
+  step "ThreadSanitizer build"
   if cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSK_TSAN=ON \
     -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null &&
-    step "ThreadSanitizer build" &&
     cmake --build "$tsan_build" --target $(cat "$tsan_build/thread_test_targets.txt"); then
     step "ThreadSanitizer tests"
     ctest --test-dir "$tsan_build" --output-on-failure -j "$(nproc)" -L threads 2>&1 |
@@ -73,13 +103,13 @@ if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_F
   fuzz_build=${VOSK_FUZZ_BUILD_DIR:-build-fuzz}
   list="$fuzz_build/fuzz_targets.txt"
   rm -f "$list"
+  step "fuzz build"
   if ! CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVOSK_SANITIZE=ON -DVOSK_FUZZ=ON -DVOSK_BUILD_TESTS=OFF -DVOSK_WARNINGS_AS_ERRORS=ON \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null; then
     fuzz_ok=0
     echo "The fuzz build could not be configured."
   fi
-  step "fuzz build"
   mapfile -t targets < <([ -f "$list" ] && cat "$list" || true)
   if [ "$fuzz_ok" != 1 ]; then
     :
@@ -153,7 +183,12 @@ if [ "$tsan_ok" != 1 ] && [ -f "${tsan_log:-}" ]; then
   echo "Failed under ThreadSanitizer:"
   sed -n '/^The following tests FAILED:/,$p' "$tsan_log" | sed '1d'
 fi
-step "done"
+step_times
+slowest
+if [ "$docs_ok" != 1 ]; then
+  echo
+  echo "The documents check FAILED: scripts/check-docs.sh $build/inkblade names each fault."
+fi
 summary
 echo "$tsan_line"
-[ "$tests_ok" = 1 ] && [ "$tsan_ok" = 1 ] && [ "$fuzz_ok" = 1 ]
+[ "$tests_ok" = 1 ] && [ "$tsan_ok" = 1 ] && [ "$fuzz_ok" = 1 ] && [ "$docs_ok" = 1 ]

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/picture_pack.h"
 
 namespace vosk::tools::democontent {
@@ -30,5 +31,7 @@ Picture drawShadow() {
 void addActorPictures(PicturePack& pack78) {
     pack78.add(kShadowPicture.res, drawShadow());
 }
+
+const RegisterPart<AddPictures> kActorPicturesPart("actors", &addActorPictures);
 
 }  // namespace vosk::tools::democontent

@@ -1,5 +1,6 @@
 #include "tools/democontent/challenge_content.h"
 
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -115,5 +116,7 @@ std::map<int, std::string> challengeMessages() {
     return {{kChallengeLockedText.res,
              "This challenge is still locked. Play further into the story to open it."}};
 }
+
+const RegisterPart<AddLayouts> kChallengeLayoutsPart("challenges", &addChallengeLayouts);
 
 }  // namespace vosk::tools::democontent

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/key_value.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -395,5 +396,7 @@ std::map<int, std::string> chapterMessages() {
         {55, "Your blade strikes with double force for a short time."},
     };
 }
+
+const RegisterPart<AddLayouts> kChapterLayoutsPart("chapters", &addChapterLayouts);
 
 }  // namespace vosk::tools::democontent

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <initializer_list>
 
+#include "tools/democontent/content_parts.h"
+
 namespace vosk::tools::democontent {
 
 namespace {
@@ -373,5 +375,7 @@ bool writeConfigFiles(const std::string& folder) {
     }
     return true;
 }
+
+const RegisterPart<WriteFiles> kConfigPart("config", &writeConfigFiles);
 
 }  // namespace vosk::tools::democontent

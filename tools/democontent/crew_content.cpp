@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layered_art.h"
 #include "tools/democontent/sound_pack.h"
@@ -318,5 +319,7 @@ bool writeCrewPacks(const std::string& folder) {
     }
     return true;
 }
+
+const RegisterPart<WriteFiles> kCrewPart("crew", &writeCrewPacks);
 
 }  // namespace vosk::tools::democontent

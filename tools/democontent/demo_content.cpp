@@ -7,38 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "tools/democontent/actor_content.h"
-#include "tools/democontent/challenge_content.h"
-#include "tools/democontent/config_content.h"
-#include "tools/democontent/crew_content.h"
-#include "tools/democontent/dojo_content.h"
-#include "tools/democontent/effect_content.h"
-#include "tools/democontent/enemy_sound_content.h"
-#include "tools/democontent/forest_beasts_content.h"
-#include "tools/democontent/forest_content.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/frontend_content.h"
-#include "tools/democontent/ftp_content.h"
-#include "tools/democontent/game_center_content.h"
-#include "tools/democontent/game_screen_content.h"
-#include "tools/democontent/gunslinger_content.h"
-#include "tools/democontent/hangman_content.h"
-#include "tools/democontent/hero_content.h"
-#include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
-#include "tools/democontent/ninjutsu_content.h"
-#include "tools/democontent/options_content.h"
-#include "tools/democontent/parted_content.h"
 #include "tools/democontent/picture_pack.h"
-#include "tools/democontent/port_content.h"
-#include "tools/democontent/sakura_content.h"
-#include "tools/democontent/samurai_content.h"
-#include "tools/democontent/ship_content.h"
-#include "tools/democontent/stairway_content.h"
-#include "tools/democontent/story_content.h"
-#include "tools/democontent/survival_content.h"
-#include "tools/democontent/table_content.h"
-#include "tools/democontent/two_player_content.h"
-#include "tools/democontent/village_content.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -288,11 +260,9 @@ std::vector<uint8_t> openingPack(int scale) {
     return pack.build();
 }
 
-namespace {
-
-bool writeFile(const std::string& path, const char* bytes, size_t size) {
+bool writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(bytes, static_cast<std::streamsize>(size));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {
         std::fprintf(stderr, "could not write %s\n", path.c_str());
         return false;
@@ -301,33 +271,9 @@ bool writeFile(const std::string& path, const char* bytes, size_t size) {
 }
 
 bool writePack(const std::string& path, const std::vector<uint8_t>& pack) {
-    return writeFile(path, reinterpret_cast<const char*>(pack.data()), pack.size());
+    return writeFile(path, std::string(pack.begin(), pack.end()));
 }
 
-}  // namespace
-
-std::vector<uint8_t> picturesPack() {
-    PicturePack pack78;
-    addActorPictures(pack78);
-    addHeroPictures(pack78);
-    addEffectPictures(pack78);
-    return pack78.build(kPicturesFolder);
-}
-
-std::vector<uint8_t> layoutsPack(int scale) {
-    LayoutPack pack3;
-    addFrontEndLayouts(pack3);
-    addGesturePanel(pack3);
-    addTwoPlayerLayouts(pack3);
-    addSurvivalLayouts(pack3);
-    addUpgradeHintLayout(pack3);
-    addChallengeLayouts(pack3);
-    return pack3.build(kLayoutFolder, scale);
-}
-
-namespace {
-
-// Pack N as "N.mp" and, drawn at twice the size, as "N@2x.mp".
 bool writeBothSizes(const std::string& folder, uint16_t number,
                     const std::function<std::vector<uint8_t>(int scale)>& make) {
     const std::string base = folder + "/" + std::to_string(number);
@@ -335,60 +281,42 @@ bool writeBothSizes(const std::string& folder, uint16_t number,
            writePack(base + "@2x.mp", make(kHighResolutionScale));
 }
 
-// The developer FTP server's command table.
-bool writeFtpCommands(const std::string& folder) {
-    const std::string text = ftpCommandsPlist();
-    return writeFile(folder + "/ftp_commands.plist", text.data(), text.size());
+std::vector<uint8_t> picturesPack() {
+    PicturePack pack78;
+    for (const auto& part : partsByName<AddPictures>())
+        part.run(pack78);
+    return pack78.build(kPicturesFolder);
 }
 
-// The social-gaming service's ids to the game centre's.
-bool writeGameCenterIds(const std::string& folder) {
-    const std::string text = gameCenterIdsPlist();
-    return writeFile(folder + "/game_center_ids.plist", text.data(), text.size());
+std::vector<uint8_t> layoutsPack(int scale) {
+    LayoutPack pack3;
+    for (const auto& part : partsByName<AddLayouts>())
+        part.run(pack3);
+    return pack3.build(kLayoutFolder, scale);
 }
-
-bool writeFrontEndPacks(const std::string& folder) {
-    std::string error;
-    std::vector<uint8_t> fonts[2];
-    if (!fontPack(1, fonts[0], error) || !fontPack(kHighResolutionScale, fonts[1], error)) {
-        std::fprintf(stderr, "could not bake the fonts from %s: %s\n", kFontFace, error.c_str());
-        return false;
-    }
-    return writeBothSizes(folder, kFontFolder,
-                          [&](int scale) { return fonts[scale == 1 ? 0 : 1]; }) &&
-           writeBothSizes(folder, kLayoutFolder, &layoutsPack) &&
-           writeBothSizes(folder, kMessageFolder, [](int) { return messagePack(); }) &&
-           writeBothSizes(folder, kThemeFolder, [](int) { return themePack(); }) &&
-           writeBothSizes(folder, kButtonClick.folder, [](int) { return interfaceSoundPack(); });
-}
-
-}  // namespace
 
 bool writeDataFolder(const std::string& folder) {
-    const std::string conf = engineConfig();
-    if (!writeForestBeastPacks(folder) || !writeGunslingerPacks(folder))
-        return false;
-    return writeFile(folder + "/conf.xml", conf.data(), conf.size()) &&
-           writePack(folder + "/1.mp", openingPack(1)) &&
-           writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale)) &&
-           writePack(folder + "/78.mp", picturesPack()) && writeConfigFiles(folder) &&
-           writeFrontEndPacks(folder) && writePack(folder + "/33.mp", heroPack()) &&
-           writePack(folder + "/119.mp", heroSoundsPack()) &&
-           writePack(folder + "/134.mp", powerSoundsPack()) && writeGameTables(folder) &&
-           writeBothSizes(folder, kGaugeFolder, &gaugePack) &&
-           writeBothSizes(folder, kKillPanelFolder,
-                          [](int scale) { return hudLayoutPack(scale); }) &&
-           writeBothSizes(folder, kPortraitLayout.folder, &portraitPack) &&
-           writeBothSizes(folder, kGestureHint.folder, &gestureHintPack) &&
-           writeBothSizes(folder, kStarFolder, &starPack) &&
-           writePack(folder + "/79.mp", effectClipsPack()) &&
-           writePack(folder + "/65.mp", dustClipsPack()) && writeEnemySounds(folder) &&
-           writeForestPacks(folder) && writeCrewPacks(folder) && writePartedPacks(folder) &&
-           writeHangmanPacks(folder) && writeFtpCommands(folder) && writeVillagePacks(folder) &&
-           writePortPacks(folder) && writeBothSizes(folder, kDojoFolder, &dojoPack) &&
-           writeGameCenterIds(folder) && writeSamuraiPacks(folder) && writeShipPacks(folder) &&
-           writeStairwayPacks(folder) && writeSakuraPacks(folder) && writeStoryPacks(folder) &&
-           writeMusicFolder(folder);
+    for (const auto& part : partsByName<WriteFiles>()) {
+        if (!part.run(folder))
+            return false;
+    }
+    return true;
 }
+
+namespace {
+
+// The parts every other part adds to, and the engine's own files.
+const RegisterPart<WriteFiles> kSharedPacksPart("shared packs", [](const std::string& folder) {
+    return writePack(folder + "/" + std::to_string(kPicturesFolder) + ".mp", picturesPack()) &&
+           writeBothSizes(folder, kLayoutFolder, &layoutsPack) &&
+           writeBothSizes(folder, kButtonClick.folder, [](int) { return interfaceSoundPack(); });
+});
+const RegisterPart<WriteFiles> kEnginePart("engine", [](const std::string& folder) {
+    return writeFile(folder + "/conf.xml", engineConfig()) &&
+           writePack(folder + "/1.mp", openingPack(1)) &&
+           writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale));
+});
+
+}  // namespace
 
 }  // namespace vosk::tools::democontent

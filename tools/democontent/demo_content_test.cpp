@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -16,6 +17,7 @@
 #include "engine/scene/manager.h"
 #include "tests/support/log_capture.h"
 #include "tools/democontent/actor_content.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/level_content.h"
 #include "tools/democontent/picture_pack.h"
@@ -34,6 +36,34 @@ Rgba landmark(const Picture& p, const Landmark& l) {
 }
 
 constexpr int kScales[] = {1, kHighResolutionScale};
+
+template <typename Fn>
+std::vector<std::string> partNames() {
+    std::vector<std::string> names;
+    for (const auto& part : partsByName<Fn>())
+        names.push_back(part.name);
+    return names;
+}
+
+template <typename Fn>
+void expectUniqueNames() {
+    const std::vector<std::string> names = partNames<Fn>();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
+// Parts register from files nothing else calls into: each must still be linked in, once.
+TEST(ContentPartsTest, EveryPartIsRegisteredOnceUnderItsOwnName) {
+    expectUniqueNames<WriteFiles>();
+    expectUniqueNames<AddPictures>();
+    expectUniqueNames<AddLayouts>();
+    expectUniqueNames<AddSounds>();
+    const std::vector<std::string> writers = partNames<WriteFiles>();
+    for (const char* name : {"engine", "shared packs", "config", "tables", "music", "ship"})
+        EXPECT_NE(std::find(writers.begin(), writers.end(), name), writers.end()) << name;
+    EXPECT_EQ(partNames<AddPictures>(), (std::vector<std::string>{"actors", "effects", "hero"}));
+    EXPECT_EQ(partNames<AddSounds>(),
+              (std::vector<std::string>{"dojo", "front end", "hero", "hud", "level"}));
+}
 
 TEST(DemoContentTest, TitleCardShowsPaperInkAndSealAtEveryScale) {
     for (int scale : kScales) {

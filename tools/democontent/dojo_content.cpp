@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/key_value.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -150,5 +151,10 @@ void addPanelOpenSound(SoundPack& pack121) {
     chime.insert(chime.end(), second.begin(), second.end());
     pack121.add(kPanelOpenSound.res, pcm16Wave(chime, kSoundRate));
 }
+
+const RegisterPart<AddSounds> kDojoSoundsPart("dojo", &addPanelOpenSound);
+const RegisterPart<WriteFiles> kDojoPart("dojo", [](const std::string& folder) {
+    return writeBothSizes(folder, kDojoFolder, &dojoPack);
+});
 
 }  // namespace vosk::tools::democontent

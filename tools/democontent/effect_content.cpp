@@ -5,6 +5,7 @@
 
 #include "engine/scene/key_value.h"
 #include "engine/scene/resource_id.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/forest_beasts_content.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/packwriter/pack_writer.h"
@@ -130,5 +131,11 @@ void addEffectPictures(PicturePack& pack78) {
     for (uint16_t res : kPetalPictures)
         pack78.add(res, shaped(petal));
 }
+
+const RegisterPart<AddPictures> kEffectPicturesPart("effects", &addEffectPictures);
+const RegisterPart<WriteFiles> kEffectPart("effects", [](const std::string& folder) {
+    return writePack(folder + "/79.mp", effectClipsPack()) &&
+           writePack(folder + "/65.mp", dustClipsPack());
+});
 
 }  // namespace vosk::tools::democontent

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/democontent/content_parts.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -122,5 +123,7 @@ bool writeEnemySounds(const std::string& folder) {
         std::fprintf(stderr, "could not write %s\n", path.c_str());
     return ok;
 }
+
+const RegisterPart<WriteFiles> kEnemySoundsPart("enemy sounds", &writeEnemySounds);
 
 }  // namespace vosk::tools::democontent

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/democontent/body_art.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/gunslinger_content.h"
 #include "tools/democontent/layered_art.h"
@@ -379,5 +380,7 @@ bool writeForestBeastPacks(const std::string& folder) {
                                        {kGorillaSoundFolder, gorillaSoundsPack()},
                                        {kMonkeySoundFolder, monkeySoundsPack()}});
 }
+
+const RegisterPart<WriteFiles> kForestBeastsPart("forest beasts", &writeForestBeastPacks);
 
 }  // namespace vosk::tools::democontent

@@ -7,6 +7,7 @@
 
 #include "engine/core/rgba.h"
 #include "engine/scene/key_value.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/scenery_quads.h"
@@ -277,5 +278,7 @@ bool writeForestPacks(const std::string& folder) {
            writeBytes(folder + "/109.mp", clips) && writeBytes(folder + "/109@2x.mp", clips2x) &&
            writeBytes(folder + "/111.mp", forestThemes());
 }
+
+const RegisterPart<WriteFiles> kForestPart("forest", &writeForestPacks);
 
 }  // namespace vosk::tools::democontent

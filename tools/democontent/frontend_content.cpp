@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "tools/democontent/challenge_content.h"
 #include "tools/democontent/chapter_content.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -281,8 +283,6 @@ void addFrontEndLayouts(LayoutPack& pack3) {
     pack3.add(kLevelCompleteLayout.res, &levelComplete);
     pack3.add(kChapterSummaryLayout.res, &chapterSummary);
     pack3.add(kStandInLayout.res, &standIn);
-    addOptionsLayout(pack3);
-    addChapterLayouts(pack3);
 }
 
 void addFrontEndSounds(SoundPack& pack121) {
@@ -403,5 +403,21 @@ bool fontPack(int scale, std::vector<uint8_t>& out, std::string& error) {
     out = pack.build();
     return true;
 }
+
+const RegisterPart<AddLayouts> kFrontEndLayoutsPart("front end", &addFrontEndLayouts);
+const RegisterPart<AddSounds> kFrontEndSoundsPart("front end", &addFrontEndSounds);
+// The fonts, the texts and the menu theme.
+const RegisterPart<WriteFiles> kFrontEndPart("front end", [](const std::string& folder) {
+    std::string error;
+    std::vector<uint8_t> fonts[2];
+    if (!fontPack(1, fonts[0], error) || !fontPack(kHighResolutionScale, fonts[1], error)) {
+        std::fprintf(stderr, "could not bake the fonts from %s: %s\n", kFontFace, error.c_str());
+        return false;
+    }
+    return writeBothSizes(folder, kFontFolder,
+                          [&](int scale) { return fonts[scale == 1 ? 0 : 1]; }) &&
+           writeBothSizes(folder, kMessageFolder, [](int) { return messagePack(); }) &&
+           writeBothSizes(folder, kThemeFolder, [](int) { return themePack(); });
+});
 
 }  // namespace vosk::tools::democontent

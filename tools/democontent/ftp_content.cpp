@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "tools/democontent/content_parts.h"
+
 namespace vosk::tools::democontent {
 
 namespace {
@@ -26,5 +28,10 @@ std::string ftpCommandsPlist() {
         text += std::string("\t<key>") + verb + "</key>\n\t<string>" + handler + "</string>\n";
     return text + "</dict>\n</plist>\n";
 }
+
+// The developer FTP server's command table.
+const RegisterPart<WriteFiles> kFtpPart("ftp", [](const std::string& folder) {
+    return writeFile(folder + "/ftp_commands.plist", ftpCommandsPlist());
+});
 
 }  // namespace vosk::tools::democontent

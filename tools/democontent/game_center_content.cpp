@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "tools/democontent/content_parts.h"
+
 namespace vosk::tools::democontent {
 
 namespace {
@@ -76,5 +78,10 @@ std::string gameCenterIdsPlist() {
            dictionary("Leaderboards", kLeaderboards) + dictionary("Achievements", kAchievements) +
            "</dict>\n</plist>\n";
 }
+
+// The social-gaming service's ids to the game centre's.
+const RegisterPart<WriteFiles> kGameCenterPart("game centre", [](const std::string& folder) {
+    return writeFile(folder + "/game_center_ids.plist", gameCenterIdsPlist());
+});
 
 }  // namespace vosk::tools::democontent

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/scene/key_value.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/sketch.h"
@@ -567,5 +568,14 @@ void addGestureWords(PackWriter& pack, int scale) {
     pack.addAnimation(static_cast<uint16_t>(kWidth * s), static_cast<uint16_t>(kHeight * s), false,
                       clip);
 }
+
+const RegisterPart<AddLayouts> kGestureLayoutsPart("gesture panel", &addGesturePanel);
+// The controls' layouts, the hero portrait card and the power-gesture hint.
+const RegisterPart<WriteFiles> kGameScreenPart("game screen", [](const std::string& folder) {
+    return writeBothSizes(folder, kKillPanelFolder,
+                          [](int scale) { return hudLayoutPack(scale); }) &&
+           writeBothSizes(folder, kPortraitLayout.folder, &portraitPack) &&
+           writeBothSizes(folder, kGestureHint.folder, &gestureHintPack);
+});
 
 }  // namespace vosk::tools::democontent

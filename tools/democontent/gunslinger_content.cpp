@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tools/democontent/body_art.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/forest_beasts_content.h"
 #include "tools/democontent/layered_art.h"
@@ -237,5 +238,7 @@ bool writeGunslingerPacks(const std::string& folder) {
                                        {kPhantomFolder, phantomPack()},
                                        {kGunslingerSoundFolder, gunslingerSoundsPack()}});
 }
+
+const RegisterPart<WriteFiles> kGunslingerPart("gunslinger", &writeGunslingerPacks);
 
 }  // namespace vosk::tools::democontent

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layered_art.h"
 #include "tools/democontent/sketch.h"
@@ -234,5 +235,7 @@ bool writeHangmanPacks(const std::string& folder) {
     return writeNumberedPacks(
         folder, {{kHangmanFolder, hangmanPack()}, {kHangmanSoundFolder, hangmanSoundsPack()}});
 }
+
+const RegisterPart<WriteFiles> kHangmanPart("hangman", &writeHangmanPacks);
 
 }  // namespace vosk::tools::democontent

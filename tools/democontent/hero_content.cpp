@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/key_value.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/sketch.h"
 #include "tools/democontent/sound_pack.h"
@@ -376,5 +377,13 @@ void addHeroUiSounds(SoundPack& pack121) {
     pack121.add(kNoPowerSound,
                 pcm16Wave(tone(kSoundRate / 10, 220, 160, 0.2, 0.35, 6), kSoundRate));
 }
+
+const RegisterPart<AddPictures> kHeroPicturesPart("hero", &addHeroPictures);
+const RegisterPart<AddSounds> kHeroSoundsPart("hero", &addHeroUiSounds);
+const RegisterPart<WriteFiles> kHeroPart("hero", [](const std::string& folder) {
+    return writePack(folder + "/33.mp", heroPack()) &&
+           writePack(folder + "/119.mp", heroSoundsPack()) &&
+           writePack(folder + "/134.mp", powerSoundsPack());
+});
 
 }  // namespace vosk::tools::democontent

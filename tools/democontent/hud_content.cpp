@@ -5,6 +5,7 @@
 
 #include "engine/scene/key_value.h"
 #include "tools/democontent/chapter_content.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/options_content.h"
@@ -220,5 +221,11 @@ void addHudSounds(SoundPack& pack121) {
         gong[i] = static_cast<int16_t>(std::clamp(gong[i] + over[i] / 2, -32000, 32000));
     pack121.add(kCheckpointSound.res, pcm16Wave(gong, kSoundRate));
 }
+
+const RegisterPart<AddSounds> kHudSoundsPart("hud", &addHudSounds);
+const RegisterPart<WriteFiles> kHudPart("hud", [](const std::string& folder) {
+    return writeBothSizes(folder, kGaugeFolder, &gaugePack) &&
+           writeBothSizes(folder, kStarFolder, &starPack);
+});
 
 }  // namespace vosk::tools::democontent

@@ -5,12 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
-#include "tools/democontent/dojo_content.h"
-#include "tools/democontent/frontend_content.h"
-#include "tools/democontent/hero_content.h"
-#include "tools/democontent/hud_content.h"
-#include "tools/democontent/level_content.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -81,11 +77,8 @@ std::vector<uint8_t> interfaceSoundPack() {
                  pcm16Wave(blip(440.0 + 60.0 * i, 0.08, 40.0, kSoundRate), kSoundRate));
     // The buttons' click: a short, bright tick.
     pack.add(kButtonClick.res, pcm16Wave(blip(1800.0, 0.04, 120.0, kSoundRate), kSoundRate));
-    addFrontEndSounds(pack);
-    addPanelOpenSound(pack);
-    addHeroUiSounds(pack);
-    addHudSounds(pack);
-    addLevelSounds(pack);
+    for (const auto& part : partsByName<AddSounds>())
+        part.run(pack);
     return pack.build();
 }
 

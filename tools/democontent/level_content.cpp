@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/sound_pack.h"
 
@@ -37,5 +38,7 @@ std::vector<uint8_t> timeWarningSound() {
 void addLevelSounds(SoundPack& pack121) {
     pack121.add(kTimeWarningSound.res, timeWarningSound());
 }
+
+const RegisterPart<AddSounds> kLevelSoundsPart("level", &addLevelSounds);
 
 }  // namespace vosk::tools::democontent

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/key_value.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -279,5 +280,7 @@ std::map<int, std::string> ninjutsuMessages() {
         {20, "Your blade strikes with double force for a while."},
     };
 }
+
+const RegisterPart<AddLayouts> kUpgradeHintLayoutPart("upgrade hint", &addUpgradeHintLayout);
 
 }  // namespace vosk::tools::democontent

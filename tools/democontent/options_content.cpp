@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -247,5 +248,8 @@ bool writeMusicFolder(const std::string& dataFolder) {
     }
     return true;
 }
+
+const RegisterPart<AddLayouts> kOptionsLayoutsPart("options", &addOptionsLayout);
+const RegisterPart<WriteFiles> kMusicPart("music", &writeMusicFolder);
 
 }  // namespace vosk::tools::democontent

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layered_art.h"
 #include "tools/democontent/sound_pack.h"
@@ -322,5 +323,7 @@ bool writePartedPacks(const std::string& folder) {
     }
     return true;
 }
+
+const RegisterPart<WriteFiles> kPartedPart("parted", &writePartedPacks);
 
 }  // namespace vosk::tools::democontent

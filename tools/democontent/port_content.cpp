@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/rgba.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/scenery_quads.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -194,5 +195,7 @@ bool writePortPacks(const std::string& folder) {
            writeBytes(folder + "/16.mp", portScenery()) &&
            writeBytes(folder + "/113.mp", portThemes());
 }
+
+const RegisterPart<WriteFiles> kPortPart("port", &writePortPacks);
 
 }  // namespace vosk::tools::democontent

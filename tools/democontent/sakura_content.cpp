@@ -1,6 +1,7 @@
 #include "tools/democontent/sakura_content.h"
 
 #include "engine/core/rgba.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/scenery_quads.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -149,5 +150,7 @@ bool writeSakuraPacks(const std::string& folder) {
     return writeBytes(folder + "/31.mp", sakuraScenery()) &&
            writeBytes(folder + "/117.mp", sakuraThemes());
 }
+
+const RegisterPart<WriteFiles> kSakuraPart("sakura", &writeSakuraPacks);
 
 }  // namespace vosk::tools::democontent

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/hero_content.h"
 #include "tools/democontent/layered_art.h"
@@ -116,5 +117,7 @@ bool writeSamuraiPacks(const std::string& folder) {
                                        {kSamuraiFolder, samuraiPack()},
                                        {kSamuraiSoundsFolder, samuraiSoundsPack()}});
 }
+
+const RegisterPart<WriteFiles> kSamuraiPart("samurai", &writeSamuraiPacks);
 
 }  // namespace vosk::tools::democontent

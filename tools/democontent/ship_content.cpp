@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/rgba.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/scenery_quads.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -274,5 +275,7 @@ bool writeShipPacks(const std::string& folder) {
            writeBytes(folder + "/114.mp", deckThemes.build()) &&
            writeBytes(folder + "/115.mp", belowThemes.build());
 }
+
+const RegisterPart<WriteFiles> kShipPart("ship", &writeShipPacks);
 
 }  // namespace vosk::tools::democontent

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/rgba.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/scenery_quads.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -225,5 +226,7 @@ bool writeStairwayPacks(const std::string& folder) {
     return writeBytes(folder + "/28.mp", stairwayScenery()) &&
            writeBytes(folder + "/116.mp", stairwayThemes());
 }
+
+const RegisterPart<WriteFiles> kStairwayPart("stairway", &writeStairwayPacks);
 
 }  // namespace vosk::tools::democontent

@@ -12,6 +12,7 @@
 
 #include "engine/core/rgba.h"
 #include "engine/scene/key_value.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layered_art.h"
 #include "tools/democontent/sound_pack.h"
@@ -518,5 +519,7 @@ bool writeStoryPacks(const std::string& folder) {
     }
     return true;
 }
+
+const RegisterPart<WriteFiles> kStoryPart("story", &writeStoryPacks);
 
 }  // namespace vosk::tools::democontent

@@ -1,5 +1,6 @@
 #include "tools/democontent/survival_content.h"
 
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/two_player_content.h"
@@ -131,5 +132,7 @@ std::map<int, std::string> survivalMessages() {
         {n + 5, "No upgrades, no mercy. Stay alive as long as you can."},
     };
 }
+
+const RegisterPart<AddLayouts> kSurvivalLayoutsPart("survival", &addSurvivalLayouts);
 
 }  // namespace vosk::tools::democontent

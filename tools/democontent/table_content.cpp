@@ -4,6 +4,8 @@
 #include <fstream>
 #include <utility>
 
+#include "tools/democontent/content_parts.h"
+
 namespace vosk::tools::democontent {
 
 namespace {
@@ -508,5 +510,7 @@ bool writeGameTables(const std::string& folder) {
     }
     return true;
 }
+
+const RegisterPart<WriteFiles> kTablesPart("tables", &writeGameTables);
 
 }  // namespace vosk::tools::democontent

@@ -1,5 +1,6 @@
 #include "tools/democontent/two_player_content.h"
 
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/layout_pack.h"
 
@@ -109,5 +110,7 @@ void addTwoPlayerLayouts(LayoutPack& pack3) {
     pack3.add(kCompetitiveMenuLayout.res, &competitiveMenu);
     pack3.add(kTwoPlayerResultLayout.res, &twoPlayerResult);
 }
+
+const RegisterPart<AddLayouts> kTwoPlayerLayoutsPart("two-player", &addTwoPlayerLayouts);
 
 }  // namespace vosk::tools::democontent

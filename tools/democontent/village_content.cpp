@@ -1,6 +1,7 @@
 #include "tools/democontent/village_content.h"
 
 #include "engine/core/rgba.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/scenery_quads.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -177,5 +178,7 @@ bool writeVillagePacks(const std::string& folder) {
     return writeBytes(folder + "/13.mp", villageScenery()) &&
            writeBytes(folder + "/112.mp", villageThemes());
 }
+
+const RegisterPart<WriteFiles> kVillagePart("village", &writeVillagePacks);
 
 }  // namespace vosk::tools::democontent
