@@ -20,7 +20,6 @@
 #include "game/frontend/options_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
-#include "game/frontend/stand_in_view.h"
 #include "game/frontend/survival_intro_view.h"
 #include "game/frontend/survival_menu_view.h"
 #include "game/frontend/survival_summary_view.h"
@@ -113,12 +112,7 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
 std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args) {
     if (std::unique_ptr<View> screen = makeInGameScreen(kind, args))
         return screen;
-    if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args))
-        return screen;
-    // A picture that does not exist shows nothing rather than an empty screen over the game.
-    if (kind == ScreenKind::ChapterPicture)
-        return nullptr;
-    return std::make_unique<View>(args.rect, nullptr, true, true);
+    return makeFrontEndScreen(kind, args);
 }
 
 }  // namespace vosk
