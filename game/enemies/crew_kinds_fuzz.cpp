@@ -33,6 +33,7 @@
 #include "game/enemies/samurai.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
+#include "tests/support/gl_context.h"
 
 using namespace vosk;
 
@@ -232,6 +233,18 @@ void gunmen(Place& place) {
     fuzz::runFrames(pool, 120);
 }
 
+// The packs' pictures become real textures in a small headless context, so that the manager
+// keeps each one for its later uses as the game does. Without them every use of a picture
+// inflated its entry again, and one input took seconds and hundreds of megabytes.
+bool setUpWithTextures() {
+    if (!fuzz::setUpHeadless())
+        return false;
+    static const test::GlContext gl(16, 16);
+    if (gl.ok())
+        res::Manager::setTextureMaker(&res::makeTexture);
+    return true;
+}
+
 HangmanRecordValues hangmanRecord() {
     HangmanRecordValues r;
     static_cast<BodyRecordValues&>(r) = projectileRecord();
@@ -246,7 +259,7 @@ HangmanRecordValues hangmanRecord() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = fuzz::setUpHeadless();
+    static const bool ready = setUpWithTextures();
     (void)ready;
     res::Manager manager;
     for (const uint16_t folder : {35, 37, 39, 41, 43, 45, 47, 49, 51, 53, 55, 57,

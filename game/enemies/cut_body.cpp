@@ -82,10 +82,10 @@ CutBody::CutBody(ActorManager* manager, Map* map, const BodyCutRecord& record)
 }
 
 void CutBody::logHangmanPiece(const BodyCutRecord& record) const {
-    LogMessage(LOG_ERROR) << "Hangman piece: turns about " << bracketed(rotationCenter_)
-                          << ", picture drawn at " << bracketed(layers_[kPicture].translate)
-                          << " from " << bracketed(layers_[kPicture].paintPosition) << ", upper "
-                          << (record.isCutUp ? 1 : 0);
+    LogMessage(LOG_ERROR) << "rotationCenter_: " << bracketed(rotationCenter_)
+                          << " bodyTranslate_: " << bracketed(layers_[kPicture].translate)
+                          << " bodyPaintPosition_: " << bracketed(layers_[kPicture].paintPosition)
+                          << " _enemyConfig.isCutUp_: " << (record.isCutUp ? 1 : 0);
 }
 
 void CutBody::update(float realDt, float dt) {

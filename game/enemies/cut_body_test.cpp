@@ -304,10 +304,12 @@ TEST_F(CutBodyTest, EveryHangmanPieceWritesOneErrorLine) {
         const char* text;
     } cases[] = {
         {"an upper piece", CutBody::kHangmanPiece, true, boxPolygon(-20, -20, 20, 20), 1,
-         "Hangman piece: turns about [0,0], picture drawn at [12.5,-30] from [12.5,-30], upper 1"},
+         "rotationCenter_: [0,0] bodyTranslate_: [12.5,-30] bodyPaintPosition_: [12.5,-30] "
+         "_enemyConfig.isCutUp_: 1"},
         {"a lower piece made already gone", CutBody::kHangmanPiece, false, boxPolygon(0, 0, 1, 1),
          1,
-         "Hangman piece: turns about [0,0], picture drawn at [12.5,-30] from [12.5,-30], upper 0"},
+         "rotationCenter_: [0,0] bodyTranslate_: [12.5,-30] bodyPaintPosition_: [12.5,-30] "
+         "_enemyConfig.isCutUp_: 0"},
         {"another kind's piece", kGorillaPiece, true, boxPolygon(-20, -20, 20, 20), 0, ""},
     };
     for (const auto& c : cases) {

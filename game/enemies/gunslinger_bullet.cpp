@@ -142,12 +142,15 @@ void GunslingerBullet::ride(const Vec2<float>& old, double k) {
         setState(kCutApart);
         return;
     }
-    if (old.x > left + kEdgeMargin && old.x < right - kEdgeMargin) {
+    if (!released_ && old.x > left + kEdgeMargin && old.x < right - kEdgeMargin) {
         position_.x = target_.x;
         if (HeroManager* h = heroes())
             h->setHeroEffectTimer(kEffectTime, 0);
         return;
     }
+    // Once it flies on it never lodges again: a bullet that flies back inward from a hero held
+    // at the edge would otherwise return to him every few frames and keep him burning there.
+    released_ = true;
     position_.x = static_cast<float>(old.x + k * velocity_.x);
     position_.y = static_cast<float>(old.y + k * velocity_.y);
 }

@@ -45,6 +45,9 @@ class GunslingerBullet : public SingleBodyEnemy {
   private:
     void fly(const Vec2<float>& old, double k);
     void ride(const Vec2<float>& old, double k);
+
+    // Carried to an arena edge it has let go of the hero for good.
+    bool released_ = false;
 };
 
 }  // namespace vosk

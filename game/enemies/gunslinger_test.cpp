@@ -397,6 +397,22 @@ TEST_F(GunslingerTest, ALodgedBulletRidesWithTheHeroUntilAnEdgeThenLeaves) {
     EXPECT_EQ(frames, 9) << "from 40 at 12 a tick: 28, ..., -44, -56, gone the next frame";
 }
 
+// A bullet flying right that lodges in a hero at the left edge flies on inward: it must not
+// come back to him and renew his burning each time it passes 50 inside the edge.
+TEST_F(GunslingerTest, ABulletFlyingOnFromAnEdgeLetsTheHeroGo) {
+    heroes().hitAnswer = true;
+    heroes().position = {20, 40};
+    GunslingerBullet* b = addBullet({10, 72}, {1, 0});
+    pool_->update(0.03f, 0.03f);
+    ASSERT_EQ(b->action(), GunslingerBullet::kLodged);
+    heroes().calls.clear();
+    const int frames =
+        runUntil([&] { return actorsOfType(types::kGunslingerBullet).empty(); }, 300, 0.03f);
+    EXPECT_GT(frames, 0) << "the bullet leaves the arena";
+    for (const std::string& call : heroes().calls)
+        EXPECT_NE(call.rfind("effect timer", 0), 0u) << call;
+}
+
 TEST_F(GunslingerTest, AMissIsGoneOnceFartherFromTheHeroThanTheArenaIsWide) {
     heroes().hitAnswer = false;
     GunslingerBullet* b = addBullet({320, 72}, {1, 0});

@@ -15,7 +15,9 @@ namespace vosk {
 namespace {
 // Keys of the challenge select layout as the list uses it.
 constexpr int kListFrame = 1;
-constexpr int kDroppedKeys[] = {2, 3, 4, 5, 6, 7, 8};
+// The skin toggle (9) is the select view's above: drawn here too, it would show a tile that
+// takes no touch, even while the toggle is locked.
+constexpr int kDroppedKeys[] = {2, 3, 4, 5, 6, 7, 8, 9};
 // Keys of the row layout.
 constexpr int kRowDecor[] = {0, 1, 2};
 constexpr int kNumberKey = 3;
@@ -28,8 +30,8 @@ constexpr int kListAlignment = ScrollView::kAlignCentreX | ScrollView::kAlignCen
 // A challenge entered from the list is played at medium difficulty.
 constexpr int kChallengeDifficulty = 1;
 constexpr int kLabelFilter = 1;
-// Labels sit this much higher on the high-resolution and tablet displays, as the kit's do.
-constexpr float kLargeDisplayLift = 4;
+// Labels sit this much lower on the high-resolution and tablet displays, as the kit's do.
+constexpr float kLargeDisplayDrop = 4;
 
 // The rectangle the outline of node's drawable covers under the node's own placement.
 Rect<float> outlineBounds(const Node& node) {
@@ -56,7 +58,7 @@ void placeRowText(Node& row, int key, const std::string& text, bool white) {
     auto node = std::make_unique<Node>(std::move(label));
     node->key = key;
     node->x = spot->x;
-    node->y = spot->y + (App::instance()->displayType_ != kNormalDisplay ? kLargeDisplayLift : 0);
+    node->y = spot->y - (App::instance()->displayType_ != kNormalDisplay ? kLargeDisplayDrop : 0);
     row.addChild(std::move(node));
 }
 

@@ -123,10 +123,11 @@ class ChallengeTest : public MenuFlowTest {
         const std::optional<Spot> spot = element(screen->layout(), key);
         if (!spot)
             return "<no spot>";
-        const float lift = app->displayType_ != 0 ? 4 : 0;
+        // Labels sit 4 lower on the larger displays.
+        const float drop = app->displayType_ != 0 ? 4 : 0;
         for (const Node& node : screen->root()->children()) {
             auto* label = dynamic_cast<const Label*>(node.drawable.get());
-            if (label && node.x == spot->x && node.y == spot->y + lift)
+            if (label && node.x == spot->x && node.y == spot->y - drop)
                 return textOf(*label);
         }
         return "<none>";
@@ -317,6 +318,13 @@ TEST_F(ChallengeTest, SkinToggleOnlyOnceTheStoryIsPlayedThrough) {
         ImageButton* toggle = select()->skinToggle();
         EXPECT_EQ(toggle != nullptr, c.shown);
         EXPECT_EQ(select()->root()->findChild(9) != nullptr, c.shown);
+        // The list below builds the same layout: it must not draw the toggle's tile itself.
+        int toggleTiles = 0;
+        for (View& v : views().views()) {
+            if (auto* screen = dynamic_cast<FrontEndView*>(&v))
+                toggleTiles += screen->root()->findChild(9) != nullptr ? 1 : 0;
+        }
+        EXPECT_EQ(toggleTiles, c.shown ? 1 : 0);
         if (!toggle)
             continue;
         auto* controller = dynamic_cast<ToggleButtonController*>(toggle->controller());

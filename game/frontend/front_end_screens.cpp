@@ -22,7 +22,6 @@
 #include "game/frontend/options_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
-#include "game/frontend/stand_in_view.h"
 #include "game/frontend/survival_intro_view.h"
 #include "game/frontend/survival_menu_view.h"
 #include "game/frontend/survival_summary_view.h"
@@ -136,14 +135,7 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
 std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args) {
     if (std::unique_ptr<View> screen = makeInGameScreen(kind, args))
         return screen;
-    if (std::unique_ptr<View> screen = makeFrontEndScreen(kind, args))
-        return screen;
-    // A picture that does not exist shows nothing rather than an empty screen over the game;
-    // a main menu that cannot be built has said why, and an empty screen in its place would
-    // be a black window that neither plays nor ends.
-    if (kind == ScreenKind::ChapterPicture || kind == ScreenKind::MainMenu)
-        return nullptr;
-    return std::make_unique<View>(args.rect, nullptr, true, true);
+    return makeFrontEndScreen(kind, args);
 }
 
 }  // namespace vosk

@@ -39,7 +39,6 @@
 #include "game/frontend/options_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/quest_menu_view.h"
-#include "game/frontend/stand_in_view.h"
 #include "game/frontend/survival_intro_view.h"
 #include "game/frontend/survival_menu_view.h"
 #include "game/frontend/survival_summary_view.h"
@@ -151,8 +150,6 @@ class FrontEndTest : public GameAppTest {
     }
 
     static std::string nameOf(View& view) {
-        if (auto* standIn = dynamic_cast<StandInView*>(&view))
-            return screenKindName(standIn->kind());
         if (auto* recorded = dynamic_cast<RecordedScreen*>(&view))
             return screenKindName(recorded->kind);
         if (dynamic_cast<PauseMenuView*>(&view))
@@ -340,7 +337,7 @@ class FrontEndTest : public GameAppTest {
     }
 };
 
-// The front end's own screens (and its stand-ins); every other screen, the game screen among
+// The front end's own screens; every other screen, the game screen among
 // them, is a recorded one. Every screen asked for is noted.
 class MenuScreens : public ScreenFactory {
   public:

@@ -16,8 +16,8 @@ namespace {
 // The tablet shows the layout's node 0 this much larger.
 constexpr int kEnlargedKey = 0;
 constexpr float kTabletEnlargement = 1.2f;
-// Labels sit this much higher on the high-resolution and tablet displays.
-constexpr float kLargeDisplayLift = 4;
+// Labels sit this much lower on the high-resolution and tablet displays (y grows upward).
+constexpr float kLargeDisplayDrop = 4;
 // Every front-end label filters its glyphs by nearest texel.
 constexpr int kLabelFilter = 1;
 
@@ -127,7 +127,7 @@ void FrontEndView::placeLabel(int key, const std::shared_ptr<Font>& font, const 
         label->setText(text, kCentred, kLinesCentred, false);
     auto node = std::make_unique<Node>(std::move(label));
     node->x = spot->x;
-    node->y = spot->y + (displayType() != kNormalDisplay ? kLargeDisplayLift : 0);
+    node->y = spot->y - (displayType() != kNormalDisplay ? kLargeDisplayDrop : 0);
     root_->addChild(std::move(node));
 }
 

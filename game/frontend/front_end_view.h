@@ -94,7 +94,7 @@ class FrontEndView : public View {
     // Removes node key (a button a condition leaves out) and deletes it.
     void dropNode(int key);
 
-    // Label builders: each replaces placeholder key by a label at its place (4 units higher on
+    // Label builders: each replaces placeholder key by a label at its place (4 units lower on
     // the high-resolution and tablet displays). A caption is one line; texts are wrapped to the
     // placeholder's x scale. Without a font the placeholder goes and nothing shows.
     void placeCaption(int key, const std::shared_ptr<Font>& font, const std::string& text,

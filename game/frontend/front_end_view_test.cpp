@@ -53,7 +53,7 @@ class CountingAnimator : public Animator {
 
 class KitDisplayTest : public FrontEndTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(KitDisplayTest, SceneAtTheCentreCaptionsInTheirStylesLiftedOnLargeDisplays) {
+TEST_P(KitDisplayTest, SceneAtTheCentreCaptionsInTheirStylesLowerOnLargeDisplays) {
     const int display = GetParam();
     useDisplay(display);
     const auto background = element(DialogView::kLayout, 0);
@@ -74,7 +74,7 @@ TEST_P(KitDisplayTest, SceneAtTheCentreCaptionsInTheirStylesLiftedOnLargeDisplay
     EXPECT_EQ(screen.root()->findChild(4), nullptr) << "the placeholder goes";
     EXPECT_EQ(screen.root()->findChild(6), nullptr);
 
-    const float lift = display == kNormalDisplay ? 0 : 4;
+    const float drop = display == kNormalDisplay ? 0 : 4;
     struct Case {
         std::optional<Spot> spot;
         const char* text;
@@ -84,10 +84,10 @@ TEST_P(KitDisplayTest, SceneAtTheCentreCaptionsInTheirStylesLiftedOnLargeDisplay
         {rightCaption, "NO", {{255, 255, 255, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const Node* node = labelNodeAt(&screen, c.spot->x, c.spot->y + lift);
+        const Node* node = labelNodeAt(&screen, c.spot->x, c.spot->y - drop);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->x, c.spot->x);
-        EXPECT_EQ(node->y, c.spot->y + lift);
+        EXPECT_EQ(node->y, c.spot->y - drop);
         const auto& label = static_cast<const Label&>(*node->drawable);
         EXPECT_EQ(textOf(label), c.text);
         EXPECT_EQ(label.bottomColor, c.style.colour);

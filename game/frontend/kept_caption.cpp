@@ -10,7 +10,8 @@ namespace vosk {
 namespace {
 constexpr unsigned kLeftEnd = 4;
 constexpr unsigned kRightEnd = 12;
-constexpr float kLargeDisplayShift = 4;
+// Lower on the high-resolution and tablet displays, as the kit's labels (y grows upward).
+constexpr float kLargeDisplayDrop = 4;
 
 int displayType() {
     return App::instance() ? App::instance()->displayType_ : kNormalDisplay;
@@ -32,7 +33,7 @@ float addKeptCaption(std::unique_ptr<Label>& label, Node& parent, int key, const
         node->x = spot->x - spot->scaleX * 0.5f;
     else if (anchor == kRightEnd)
         node->x = spot->x + spot->scaleX * 0.5f;
-    node->y = spot->y + (displayType() != kNormalDisplay ? kLargeDisplayShift : 0);
+    node->y = spot->y - (displayType() != kNormalDisplay ? kLargeDisplayDrop : 0);
     parent.addChild(std::move(node));
     return spot->scaleX;
 }

@@ -178,44 +178,6 @@ const HandlerCase kMainMenuHandlers[] = {
 INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuHandlerTest, ::testing::ValuesIn(kMainMenuHandlers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FrontEndTest, ScreensNotBuiltYetLetThePlayerBackOut) {
-    ASSERT_NE(openMainMenu(), nullptr);
-    // A stand-in over the menu: its tap pops it.
-    views().push(std::make_unique<StandInView>(ScreenKind::Upgrade, GameApp::screenRect()));
-    ASSERT_EQ(stack(), (Stack{"UpgradeView", "ExtrasPanelView", "MainMenuView"}));
-    tapAt(240, 160);
-    frame();
-    settle();
-    EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
-}
-
-// A stand-in shows its screen's name and how to leave in the game's face; a result's first
-// tap leads to the main menu, since the level under it is over.
-TEST_F(FrontEndTest, StandInsNameTheirScreenAndLeaveOnTheFirstTap) {
-    struct Case {
-        ScreenKind kind;
-        const char* title;
-    };
-    const Case cases[] = {{ScreenKind::ChallengeCompleted, "CHALLENGE COMPLETED"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        resetViews(views());
-        push(ScreenKind::Game);
-        std::unique_ptr<View> made = std::make_unique<StandInView>(c.kind, GameApp::screenRect());
-        auto* standIn = dynamic_cast<StandInView*>(made.get());
-        ASSERT_NE(standIn, nullptr);
-        std::vector<std::string> captions;
-        for (const Label* label : labels(standIn))
-            captions.push_back(textOf(*label));
-        EXPECT_EQ(captions, (Stack{c.title, "tap to go back"}));
-        views().push(std::move(made));
-        tapAt(240, 160);
-        frame();
-        settle();
-        EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
-    }
-}
-
 TEST_F(FrontEndTest, MoreGamesOpensThePromotionPageInTheGame) {
     RecordingSystems systems;
     for (int display : {kNormalDisplay, kTabletDisplay}) {

@@ -46,7 +46,6 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/cut_part.h"
-#include "game/frontend/stand_in_view.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
 #include "game/ingame/cutscene_view.h"
@@ -453,8 +452,6 @@ int run(int block, int blocks) {
         View* top = app->viewStack_.top();
         std::fprintf(stderr, "the game screen stopped running its level at frame %d (top: %s)\n",
                      frame, top ? typeid(*top).name() : "none");
-        if (auto* standIn = dynamic_cast<StandInView*>(top))
-            std::fprintf(stderr, "  a stand-in for %s\n", screenKindName(standIn->kind()));
         return 1;
     }
 

@@ -6,8 +6,7 @@
 
 namespace vosk {
 
-// The program's screen factory: the in-game screens, then the front end's; a screen not built
-// yet is an empty view over its rectangle (the front end's stand-ins let the player back out).
+// The program's screen factory: the in-game screens, then the front end's.
 class GameScreenFactory : public ScreenFactory {
   public:
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override;

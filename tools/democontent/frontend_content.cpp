@@ -107,16 +107,6 @@ void mainMenu(LayoutBuilder& l) {
     l.quad(0, 84, 300, 4, kInk);      // 16: a brush line under it
 }
 
-// A screen still to come: the grove, a strip with its name and how to leave.
-void standIn(LayoutBuilder& l) {
-    l.group(0, 0, &grove);           // 0
-    l.quad(0, 20, 340, 96, kPaper);  // 1
-    l.spot(0, 40, 320, 34);          // 2 the screen's name
-    l.spot(0, -6, 320, 20);          // 3 tap to go back
-    l.quad(0, 20, 340, 4, kSeal);    // 4: a seal line between them
-    l.quad(0, 70, 340, 4, kInk);     // 5
-}
-
 // The grove with a paper column for a menu's title and buttons, brush lines at its ends.
 void papered(LayoutBuilder& l) {
     grove(l);
@@ -282,7 +272,6 @@ void addFrontEndLayouts(LayoutPack& pack3) {
     pack3.add(kPauseMenuLayout.res, &pauseMenu);
     pack3.add(kLevelCompleteLayout.res, &levelComplete);
     pack3.add(kChapterSummaryLayout.res, &chapterSummary);
-    pack3.add(kStandInLayout.res, &standIn);
 }
 
 void addFrontEndSounds(SoundPack& pack121) {

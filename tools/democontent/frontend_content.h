@@ -26,7 +26,6 @@ constexpr res::Id kDialogLayout(3, 9);
 constexpr res::Id kPauseMenuLayout(3, 1);
 constexpr res::Id kLevelCompleteLayout(3, 10);
 constexpr res::Id kChapterSummaryLayout(3, 20);
-constexpr res::Id kStandInLayout(3, 30);
 // The bars of the level-complete screen.
 constexpr Rgba kStaminaBar(40, 120, 220, 255);
 constexpr Rgba kHealthBar(210, 40, 30, 255);

@@ -107,8 +107,8 @@ Rgba sampleScreen(const ScreenImage& image, int left, int top, int w, int h, flo
 }
 
 // The last frame of a headless run of so many frames on the tablet, whose 1024 x 768 screen
-// is larger than the 960 x 640 card: the opening views centre the card on black, the main-menu
-// stand-in stretches it over the whole screen.
+// is larger than the 960 x 640 card: the opening views centre the card on black, the main menu
+// stretches it over the whole screen.
 ScreenImage tabletFrame(test::TempDir& dir, int frames, const std::string& extra = "") {
     const std::string png = dir.path() + "/frame.png";
     ScreenImage image;

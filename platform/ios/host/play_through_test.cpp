@@ -45,7 +45,6 @@
 #include "game/frontend/options_view.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/frontend/run_time_text.h"
-#include "game/frontend/stand_in_view.h"
 #include "game/frontend/survival_intro_view.h"
 #include "game/frontend/survival_menu_view.h"
 #include "game/frontend/survival_summary_view.h"
@@ -178,8 +177,6 @@ struct Record {
 std::string screenName(View* view) {
     if (!view)
         return "none";
-    if (auto* standIn = dynamic_cast<StandInView*>(view))
-        return screenKindName(standIn->kind());
     if (dynamic_cast<SplashView*>(view))
         return "SplashView";
     if (dynamic_cast<MainMenuView*>(view))
