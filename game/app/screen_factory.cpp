@@ -68,6 +68,8 @@ const char* screenKindName(ScreenKind kind) {
             return "NewGameConfirmDialog";
         case ScreenKind::SkipTutorialDialog:
             return "SkipTutorialDialog";
+        case ScreenKind::WaitingForPlayerDialog:
+            return "WaitingForPlayerDialog";
         case ScreenKind::Game:
             return "GameView";
         case ScreenKind::TutorialGame:

@@ -44,6 +44,8 @@ enum class ScreenKind {
     ChapterSelect,
     NewGameConfirmDialog,
     SkipTutorialDialog,
+    // Over the two-player menus while a second player is looked for.
+    WaitingForPlayerDialog,
     // The game screen of a level, and the tutorial's.
     Game,
     TutorialGame,

@@ -16,6 +16,8 @@ void (*GameBridge::initSocialSdk)(const char*, const char*, const char*, const c
 void (*GameBridge::getMultiplayerPlayers)() = nullptr;
 void (*GameBridge::sendMultiplayerData)(const uint8_t*, int, bool) = nullptr;
 void (*GameBridge::hostMatch)() = nullptr;
+void (*GameBridge::cancelMatch)() = nullptr;
+int (*GameBridge::matchmakingState)() = nullptr;
 void (*GameBridge::updateAchievement)(const char*, double, bool) = nullptr;
 void (*GameBridge::sendHighscores)(const char*, int64_t, bool) = nullptr;
 void (*GameBridge::sendHighscoresWithText)(const char*, int64_t, const char*, bool) = nullptr;

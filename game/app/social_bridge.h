@@ -22,6 +22,14 @@ struct GameBridge {
     // Opens the matchmaking for a two-player game; returns without waiting. The game hears
     // of the match through the application's startMultiplayer and receiveMessage.
     static void (*hostMatch)();
+    // Closes the matchmaking hostMatch opened, if it still waits for a player; returns without
+    // waiting. The game is not told.
+    static void (*cancelMatch)();
+    // Where the matchmaking hostMatch opened stands: WAITING from the call until a match is
+    // found (MATCHED) or the wait fails, times out or is cancelled, by cancelMatch or the
+    // platform's own way (ENDED). Asked on the caller's thread without waiting; null: ENDED.
+    enum Matchmaking { MATCHMAKING_ENDED = 0, MATCHMAKING_WAITING = 1, MATCHMAKING_MATCHED = 2 };
+    static int (*matchmakingState)();
 
     // The reports and pop-ups below wait until the main thread has taken them (at once when
     // called on it). Ids are the social-gaming service's; texts are UTF-8.

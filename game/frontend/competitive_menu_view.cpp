@@ -25,17 +25,17 @@ CompetitiveMenuView::CompetitiveMenuView(const Rect<float>& rect)
 
 void CompetitiveMenuView::on60(ViewStack& views) {
     playClick();
-    hostTwoPlayerGame(GameMode::Competitive60, 0);
+    hostTwoPlayerGame(views, GameMode::Competitive60, 0);
 }
 
 void CompetitiveMenuView::on150(ViewStack& views) {
     playClick();
-    hostTwoPlayerGame(GameMode::Competitive150, 1);
+    hostTwoPlayerGame(views, GameMode::Competitive150, 1);
 }
 
 void CompetitiveMenuView::on300(ViewStack& views) {
     playClick();
-    hostTwoPlayerGame(GameMode::Competitive300, 2);
+    hostTwoPlayerGame(views, GameMode::Competitive300, 2);
 }
 
 void CompetitiveMenuView::onBack(ViewStack& views) {

@@ -25,6 +25,7 @@
 #include "game/frontend/survival_intro_view.h"
 #include "game/frontend/survival_menu_view.h"
 #include "game/frontend/survival_summary_view.h"
+#include "game/frontend/two_player_menu_kit.h"
 #include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
@@ -83,6 +84,8 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
             return std::make_unique<DoneDialog>(rect);
         case ScreenKind::SkipTutorialDialog:
             return std::make_unique<SkipTutorialDialog>(rect);
+        case ScreenKind::WaitingForPlayerDialog:
+            return std::make_unique<WaitingForPlayerDialog>(rect);
         case ScreenKind::GameOverDialog:
             return std::make_unique<GameOverDialog>(rect);
         case ScreenKind::NewGameConfirmDialog:

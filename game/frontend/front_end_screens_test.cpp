@@ -33,6 +33,7 @@ TEST_P(BuiltContentTest, EveryScreenFindsAllItNames) {
                                 ScreenKind::DoneDialog,
                                 ScreenKind::SkipTutorialDialog,
                                 ScreenKind::NewGameConfirmDialog,
+                                ScreenKind::WaitingForPlayerDialog,
                                 ScreenKind::GameOverDialog,
                                 ScreenKind::PauseMenu,
                                 ScreenKind::LevelComplete,

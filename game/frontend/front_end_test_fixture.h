@@ -42,6 +42,7 @@
 #include "game/frontend/survival_intro_view.h"
 #include "game/frontend/survival_menu_view.h"
 #include "game/frontend/survival_summary_view.h"
+#include "game/frontend/two_player_menu_kit.h"
 #include "game/frontend/upgrade_hint_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/in_game_screens.h"
@@ -188,6 +189,8 @@ class FrontEndTest : public GameAppTest {
             return "SkipTutorialDialog";
         if (dynamic_cast<DoneDialog*>(&view))
             return "DoneDialog";
+        if (dynamic_cast<WaitingForPlayerDialog*>(&view))
+            return "WaitingForPlayerDialog";
         if (dynamic_cast<ChapterSelectView*>(&view))
             return "ChapterSelectView";
         if (dynamic_cast<ChapterConfirmDialog*>(&view))

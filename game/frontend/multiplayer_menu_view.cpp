@@ -24,7 +24,7 @@ MultiplayerMenuView::MultiplayerMenuView(const Rect<float>& rect)
 
 void MultiplayerMenuView::onSurvival(ViewStack& views) {
     playClick();
-    hostTwoPlayerGame(GameMode::Coop, 0);
+    hostTwoPlayerGame(views, GameMode::Coop, 0);
 }
 
 void MultiplayerMenuView::onCompetitive(ViewStack& views) {

@@ -18,14 +18,29 @@ namespace {
 namespace content = tools::democontent;
 using Stack = std::vector<std::string>;
 
-// The two-player menus over recorded game screens; the platform's matchmaking is a noted call.
+// The two-player menus over recorded game screens; the platform's matchmaking is a noted call
+// and a state the test moves as the platform would.
 class TwoPlayerMenuTest : public MenuFlowTest {
   protected:
     TwoPlayerMenuTest() {
         hostCalls = 0;
-        GameBridge::hostMatch = [] { ++hostCalls; };
+        cancelCalls = 0;
+        matchmaking = GameBridge::MATCHMAKING_ENDED;
+        GameBridge::hostMatch = [] {
+            ++hostCalls;
+            matchmaking = GameBridge::MATCHMAKING_WAITING;
+        };
+        GameBridge::cancelMatch = [] {
+            ++cancelCalls;
+            matchmaking = GameBridge::MATCHMAKING_ENDED;
+        };
+        GameBridge::matchmakingState = [] { return matchmaking; };
     }
-    ~TwoPlayerMenuTest() override { GameBridge::hostMatch = nullptr; }
+    ~TwoPlayerMenuTest() override {
+        GameBridge::hostMatch = nullptr;
+        GameBridge::cancelMatch = nullptr;
+        GameBridge::matchmakingState = nullptr;
+    }
 
     FrontEndView* openMenu(ScreenKind kind) {
         pushScreen(views(), kind);
@@ -48,7 +63,15 @@ class TwoPlayerMenuTest : public MenuFlowTest {
         settle();
     }
 
+    // The stack with the wait for a second player over it.
+    static Stack waitingOver(Stack below) {
+        below.insert(below.begin(), "WaitingForPlayerDialog");
+        return below;
+    }
+
     static inline int hostCalls = 0;
+    static inline int cancelCalls = 0;
+    static inline int matchmaking = GameBridge::MATCHMAKING_ENDED;
 };
 
 struct MenuLayoutCase {
@@ -135,20 +158,20 @@ struct GameCase {
 
 class GameButtonTest : public TwoPlayerMenuTest, public ::testing::WithParamInterface<GameCase> {};
 
-// A game button writes the game and asks for a match once; the menu stays while the platform
-// looks for a second player.
+// A game button writes the game and asks for a match once; the menu stays below the wait while
+// the platform looks for a second player.
 TEST_P(GameButtonTest, WritesTheGameAndHostsAMatch) {
     const GameCase c = GetParam();
     profile().difficulty_ = 2;
     profile().challengeIndex_ = 7;
     FrontEndView* menu = openMenu(c.menu);
     const Stack before = stack();
-    EXPECT_EQ(pressAndLook(menu, c.key), before);
+    EXPECT_EQ(pressAndLook(menu, c.key), waitingOver(before));
     EXPECT_EQ(profile().difficulty_, c.difficulty);
     EXPECT_EQ(profile().gameMode_, c.mode);
     EXPECT_EQ(profile().challengeIndex_, c.subMode);
     EXPECT_EQ(hostCalls, 1);
-    EXPECT_EQ(stack(), before);
+    EXPECT_EQ(stack(), waitingOver(before));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,6 +199,9 @@ TEST_F(TwoPlayerMenuTest, ALaterGameButtonOverwritesACancelledChoice) {
     FrontEndView* menu = openMenu(ScreenKind::CompetitiveMenu);
     pressAndLook(menu, 6);
     EXPECT_EQ(profile().gameMode_, GameMode::Competitive300);
+    matchmaking = GameBridge::MATCHMAKING_ENDED;  // the platform's own cancel
+    frame();
+    settle();
     EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "CompetitiveMenuView"}));
     profile().difficulty_ = 0;
     pressAndLook(menu, 4);
@@ -183,6 +209,91 @@ TEST_F(TwoPlayerMenuTest, ALaterGameButtonOverwritesACancelledChoice) {
     EXPECT_EQ(profile().challengeIndex_, 1);
     EXPECT_EQ(profile().difficulty_, 1);
     EXPECT_EQ(hostCalls, 2);
+}
+
+// While the platform looks for a second player the wait lies over the menu and takes every
+// touch. Each way out leaves the menu as it was and no wait running behind it, so a player who
+// joins later cannot pull this one into a game from wherever they went: the wait's BACK, the
+// platform's cancel (Escape) or timeout, and leaving the menu by any other road.
+TEST_F(TwoPlayerMenuTest, TheWaitIsModalAndEveryWayOutEndsIt) {
+    struct Case {
+        const char* way;
+        std::function<void()> leave;
+        int cancels;  // the game's own requests to end the wait
+        Stack after;
+    };
+    const Case cases[] = {
+        {"BACK of the wait",
+         [this] {
+             auto* wait = dynamic_cast<FrontEndView*>(below(0));
+             pressAndLook(wait, 5);
+         },
+         1,
+         {"ExtrasPanelView", "MultiplayerMenuView"}},
+        {"the platform's cancel or timeout",
+         [this] {
+             matchmaking = GameBridge::MATCHMAKING_ENDED;
+             frame();
+             settle();
+         },
+         0,
+         {"ExtrasPanelView", "MultiplayerMenuView"}},
+        {"every screen replaced",
+         [this] {
+             resetViews(views());
+             pushScreen(views(), ScreenKind::SurvivalMenu);
+             settle();
+         },
+         1,
+         {"ExtrasPanelView", "SurvivalMenuView"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        resetViews(views());
+        hostCalls = cancelCalls = 0;
+        FrontEndView* menu = openMenu(ScreenKind::MultiplayerMenu);
+        pressAndLook(menu, 2);
+        ASSERT_EQ(stack(), waitingOver({"ExtrasPanelView", "MultiplayerMenuView"}));
+        // The menu's own BACK and COMPETITIVE lie under the wait and do nothing.
+        for (int key : {8, 4}) {
+            tap(button(menu, key));
+            frame();
+            frame();
+            settle();
+        }
+        EXPECT_EQ(stack(), waitingOver({"ExtrasPanelView", "MultiplayerMenuView"}));
+        c.leave();
+        EXPECT_EQ(stack(), c.after);
+        EXPECT_EQ(cancelCalls, c.cancels);
+        EXPECT_EQ(matchmaking, GameBridge::MATCHMAKING_ENDED);
+        EXPECT_EQ(hostCalls, 1);
+    }
+}
+
+// A match found keeps the wait up, untouched, until the level's start replaces every screen;
+// the found match is not cancelled on the way.
+TEST_F(TwoPlayerMenuTest, AFoundMatchIsNotCancelledByTheLevelsStart) {
+    FrontEndView* menu = openMenu(ScreenKind::CompetitiveMenu);
+    pressAndLook(menu, 4);
+    matchmaking = GameBridge::MATCHMAKING_MATCHED;
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_FALSE(app->callPending());
+    EXPECT_EQ(stack(), waitingOver({"ExtrasPanelView", "CompetitiveMenuView"}));
+    resetViews(views());
+    EXPECT_EQ(cancelCalls, 0);
+}
+
+// The wait's words and its one button, in the game's own fonts and dialog art.
+TEST_F(TwoPlayerMenuTest, TheWaitSaysWhatItWaitsForAndOffersBack) {
+    FrontEndView* menu = openMenu(ScreenKind::MultiplayerMenu);
+    pressAndLook(menu, 2);
+    auto* wait = dynamic_cast<WaitingForPlayerDialog*>(below(0));
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(shown(wait),
+              (Stack{"BACK", WaitingForPlayerDialog::kHint, WaitingForPlayerDialog::kText}));
+    EXPECT_EQ(button(wait, 3), nullptr);
+    EXPECT_NE(button(wait, 5), nullptr);
 }
 
 struct MoveCase {
@@ -295,7 +406,7 @@ TEST_P(MissingKeyTest, LeavesThatPartOut) {
     EXPECT_EQ(toggle(menu), nullptr);
     EXPECT_EQ(warned, c.warned);
     const Stack before = stack();
-    EXPECT_EQ(pressAndLook(menu, 2), before);
+    EXPECT_EQ(pressAndLook(menu, 2), waitingOver(before));
     EXPECT_EQ(hostCalls, 1);
 }
 

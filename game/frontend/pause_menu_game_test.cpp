@@ -16,6 +16,7 @@
 #include "game/frontend/upgrade_view.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/game_view_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace vosk {
 namespace {
@@ -89,6 +90,7 @@ TEST_F(PauseOverGameTest, SilencePostsTheEndOfTheMatchUntilItIsTaken) {
     app->multiplayerLevel_ = 1;
     GameView* view = open(1000);
     app->silenceTimer_ = 9.99f;
+    test::LogCapture log;
     // Another call is pending: the first request is refused, the next frame asks again.
     app->postPauseMenu();
     view->update(0.02f, true);
@@ -103,6 +105,10 @@ TEST_F(PauseOverGameTest, SilencePostsTheEndOfTheMatchUntilItIsTaken) {
     view->update(0.02f, true);
     frames(1);
     EXPECT_TRUE(madeScreen(ScreenKind::DoneDialog));
+    // Why the game ended is said once, however often the end was asked for.
+    EXPECT_EQ(
+        log.count("INFO", "The other player sent nothing for 10 s; leaving the two-player game"),
+        1);
 }
 
 TEST_F(PauseOverGameTest, TheLevelsDojoButtonOpensTheDojoOverTheStoppedLevelAndDoneGoesBack) {

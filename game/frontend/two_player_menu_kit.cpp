@@ -6,15 +6,53 @@
 
 namespace vosk {
 
-void hostTwoPlayerGame(GameMode mode, int subMode) {
+namespace {
+
+int matchmakingState() {
+    return GameBridge::matchmakingState ? GameBridge::matchmakingState()
+                                        : GameBridge::MATCHMAKING_ENDED;
+}
+
+}  // namespace
+
+void hostTwoPlayerGame(ViewStack& views, GameMode mode, int subMode) {
     Profile& profile = GameApp::instance()->profile();
     profile.difficulty_ = kTwoPlayerDifficulty;
     profile.gameMode_ = mode;
     profile.challengeIndex_ = subMode;
-    if (GameBridge::hostMatch)
-        GameBridge::hostMatch();
-    else
+    if (!GameBridge::hostMatch) {
         LogMessage(LOG_WARNING) << "No game centre here to find a second player";
+        return;
+    }
+    GameBridge::hostMatch();
+    pushScreen(views, ScreenKind::WaitingForPlayerDialog);
+}
+
+WaitingForPlayerDialog::WaitingForPlayerDialog(const Rect<float>& rect)
+    : DialogView(rect, kText, kHint, false, "", true, "BACK"),
+      closeCall_(postCallback(this, &WaitingForPlayerDialog::onWaitEnded)) {}
+
+WaitingForPlayerDialog::~WaitingForPlayerDialog() {
+    if (matchmakingState() == GameBridge::MATCHMAKING_WAITING && GameBridge::cancelMatch)
+        GameBridge::cancelMatch();
+}
+
+void WaitingForPlayerDialog::update(float dt, bool focused) {
+    DialogView::update(dt, focused);
+    // Asked again each frame until the call is taken: another may be pending.
+    if (matchmakingState() == GameBridge::MATCHMAKING_ENDED)
+        closeCall_();
+}
+
+void WaitingForPlayerDialog::onRightButton(ViewStack& views) {
+    playClick();
+    if (GameBridge::cancelMatch)
+        GameBridge::cancelMatch();
+    popThrough(views, this);
+}
+
+void WaitingForPlayerDialog::onWaitEnded(ViewStack& views) {
+    popThrough(views, this);
 }
 
 void showHeroSkin(ImageButton* toggle, int heroSkinType) {

@@ -4,6 +4,7 @@
 
 #include "engine/app/image_button.h"
 #include "game/app/game_mode.h"
+#include "game/frontend/dialog_view.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -13,10 +14,33 @@ class Profile;
 // What the multiplayer and competitive menus share: the game a button chooses and the hero
 // skin toggle, which both menus show whether or not the story has been played through.
 
-// Writes the game into the profile (always at medium difficulty) and asks the platform to find
-// a second player. The menu stays as it is while the platform's matchmaking runs, and after it
-// is cancelled, with the chosen game still in the profile.
-void hostTwoPlayerGame(GameMode mode, int subMode);
+// Writes the game into the profile (always at medium difficulty), asks the platform to find
+// a second player and shows the wait over the menu. The menu stays as it is below the wait, and
+// after it is cancelled, with the chosen game still in the profile.
+void hostTwoPlayerGame(ViewStack& views, GameMode mode, int subMode);
+
+// Over a two-player menu while the platform looks for a second player: nothing below takes a
+// touch. BACK ends the wait; so do the platform's own cancel (Escape in a window) and its
+// timeout, after which the dialog goes by itself. A match found keeps it up until the level's
+// start replaces every screen. However the dialog goes, a wait still running ends with it, so
+// no match can pull the player away from where they went since.
+class WaitingForPlayerDialog : public DialogView {
+  public:
+    static constexpr const char* kText = "Waiting for a player...";
+    static constexpr const char* kHint = "BACK stops the search.";
+
+    explicit WaitingForPlayerDialog(const Rect<float>& rect);
+    ~WaitingForPlayerDialog() override;
+
+    void update(float dt, bool focused) override;
+    // BACK: the click, the wait cancelled, the dialog popped.
+    void onRightButton(ViewStack& views) override;
+
+  private:
+    void onWaitEnded(ViewStack& views);
+
+    Function<void()> closeCall_;
+};
 
 // Skin 1 shows the toggle checked; 0 and any other value unchecked.
 void showHeroSkin(ImageButton* toggle, int heroSkinType);

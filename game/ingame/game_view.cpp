@@ -609,9 +609,16 @@ void GameView::update(float dt, bool focused) {
         endLevelCompleted();
         p.save();
     } else if (multiplayer) {
+        const bool wasQuiet = app.silenceTimer_ > kSilenceLimit;
         app.silenceTimer_ += lastDt_;
-        if (app.silenceTimer_ > kSilenceLimit)
+        if (app.silenceTimer_ > kSilenceLimit) {
+            // The request may be refused for a few frames; the reason is said once.
+            if (!wasQuiet)
+                LogMessage(LOG_INFO)
+                    << "The other player sent nothing for " << static_cast<int>(kSilenceLimit)
+                    << " s; leaving the two-player game";
             app.postEndMultiplayerSession();
+        }
     }
 }
 

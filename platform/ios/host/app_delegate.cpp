@@ -271,8 +271,12 @@ void AppDelegate::initGameCenter() {
     matchMaker_ = std::make_unique<MatchMaker>(io_, options_.matchAddress);
     matchMaker_->setApp(app_.get());
     matchMaker_->setLocalPlayer(MatchPlayer{player.playerId, player.alias});
-    matchMaker_->setViewHook([this] { reapplyInterfaceOrientation(); });
+    matchMaker_->setViewHook([this] {
+        setMatchmakingState(matchMaker_->viewState());
+        reapplyInterfaceOrientation();
+    });
     matchMaker_->setWaitTimeout(std::chrono::seconds(options_.matchTimeoutSeconds()));
+    setMatchmakingState(GameBridge::MATCHMAKING_ENDED);
     initSocial();
     setBridgeTarget(this);
 }
@@ -384,6 +388,14 @@ void AppDelegate::sendMultiplayerData(const std::vector<uint8_t>& bytes, bool un
 void AppDelegate::hostMatch() {
     if (matchMaker_)
         matchMaker_->hostMatch();
+    // An address that cannot be read opens no wait: the game stops showing one.
+    if (!matchMaker_ || !matchMaker_->waiting())
+        setMatchmakingState(GameBridge::MATCHMAKING_ENDED);
+}
+
+void AppDelegate::cancelMatch() {
+    if (matchMaker_)
+        matchMaker_->cancel();
 }
 
 void AppDelegate::getMultiplayerPlayers() {
@@ -1089,6 +1101,7 @@ void AppDelegate::dealloc() {
     setBridgeTarget(nullptr);
     social_.reset();
     matchMaker_.reset();
+    setMatchmakingState(GameBridge::MATCHMAKING_ENDED);
     ftpServer_.reset();
     gameCenter_.reset();
     if (app_) {

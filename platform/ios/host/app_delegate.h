@@ -132,6 +132,7 @@ class AppDelegate : public BridgeTarget {
     // The game's bridge calls, on the main thread.
     void sendMultiplayerData(const std::vector<uint8_t>& bytes, bool unreliable) override;
     void hostMatch() override;
+    void cancelMatch() override;
     void getMultiplayerPlayers() override;
     void initSocialSdk(const BridgeDictionary& start) override;
     void launchDashboard() override;

@@ -273,18 +273,20 @@ TEST_F(AppDelegateTest, GameCentreAvailabilityIsStoredAtStartUpAndTheLoginFollow
     }
 }
 
-// The game's hostMatch opens the wait on a later pass; Escape in the window, or the time limit,
-// closes it (the game is not told). The matchmaker's view re-applies the orientation as it
-// opens and closes.
-TEST_F(AppDelegateTest, AMatchWaitEndsOnEscapeOrItsTimeLimit) {
-    for (const bool escape : {true, false}) {
-        SCOPED_TRACE(escape ? "Escape" : "time limit");
+// The game's hostMatch opens the wait on a later pass; Escape in the window, the time limit or
+// the game's own cancel closes it (the game is not told, but sees the wait end). The
+// matchmaker's view re-applies the orientation as it opens and closes.
+TEST_F(AppDelegateTest, AMatchWaitEndsOnEscapeItsTimeLimitOrTheGamesCancel) {
+    enum Way { ESCAPE, TIME_LIMIT, GAME_CANCEL };
+    for (const Way way : {ESCAPE, TIME_LIMIT, GAME_CANCEL}) {
+        const bool escape = way == ESCAPE;
+        SCOPED_TRACE(way == ESCAPE ? "Escape" : way == TIME_LIMIT ? "time limit" : "the game");
         Record record;
         gRecord = &record;
         HostOptions o = options("normal", true);
         // An ephemeral port, so tests may run side by side.
         o.matchAddress = "127.0.0.1:0";
-        o.matchTimeout = escape ? 0 : 1;
+        o.matchTimeout = way == TIME_LIMIT ? 1 : 0;
         AppDelegate d(o);
         ASSERT_TRUE(d.didFinishLaunching());
         d.runOnce();
@@ -292,17 +294,23 @@ TEST_F(AppDelegateTest, AMatchWaitEndsOnEscapeOrItsTimeLimit) {
         test::LogCapture log;
         GameBridge::hostMatch();
         EXPECT_FALSE(d.matchMaker()->waiting());
+        // The game sees the wait from its request on.
+        EXPECT_EQ(GameBridge::matchmakingState(), GameBridge::MATCHMAKING_WAITING);
         d.runOnce();
         ASSERT_TRUE(d.matchMaker()->waiting());
+        EXPECT_EQ(GameBridge::matchmakingState(), GameBridge::MATCHMAKING_WAITING);
         EXPECT_EQ(d.rootController().layouts, layouts + 1);
         if (escape) {
             SDL_Event key{};
             key.type = SDL_KEYDOWN;
             key.key.keysym.sym = SDLK_ESCAPE;
             d.handleEvent(key);
+        } else if (way == GAME_CANCEL) {
+            GameBridge::cancelMatch();
         }
         // A second at 60 passes a second, and a little more.
         ASSERT_TRUE(runUntil(d, [&] { return !d.matchMaker()->waiting(); }));
+        EXPECT_EQ(GameBridge::matchmakingState(), GameBridge::MATCHMAKING_ENDED);
         EXPECT_EQ(d.rootController().layouts, layouts + 2);
         EXPECT_TRUE(log.has("INFO", "matchmakerViewControllerWasCancelled")) << log.text();
         EXPECT_FALSE(d.matchMaker()->hasMatch());

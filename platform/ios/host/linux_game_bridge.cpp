@@ -1,5 +1,6 @@
 #include "platform/ios/host/linux_game_bridge.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -29,6 +30,13 @@ BridgeCalls& calls() {
 
 // Read and written on the main thread only.
 BridgeTarget* gTarget = nullptr;
+
+// Where the matchmaking the game opened stands: read by the game's frames, written by its
+// requests and by the main thread as the wait opens and ends.
+std::atomic<int>& matchmaking() {
+    static std::atomic<int> state{GameBridge::MATCHMAKING_ENDED};
+    return state;
+}
 
 void toMainThread(void (*call)(BridgeTarget&), bool wait) {
     MainThreadQueue::instance().post(makeFunction<void()>([call] {
@@ -131,7 +139,18 @@ void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) {
 }
 
 void hostMatch() {
+    // Open from the call on, so the game's first look after asking finds the wait running.
+    matchmaking().store(GameBridge::MATCHMAKING_WAITING);
     toMainThread([](BridgeTarget& target) { target.hostMatch(); }, false);
+}
+
+void cancelMatch() {
+    matchmaking().store(GameBridge::MATCHMAKING_ENDED);
+    toMainThread([](BridgeTarget& target) { target.cancelMatch(); }, false);
+}
+
+int matchmakingState() {
+    return matchmaking().load();
 }
 
 void getMultiplayerPlayers() {
@@ -180,6 +199,10 @@ void setBridgeTarget(BridgeTarget* target) {
     gTarget = target;
 }
 
+void setMatchmakingState(int state) {
+    matchmaking().store(state);
+}
+
 }  // namespace vosk
 
 extern "C" {
@@ -187,6 +210,8 @@ bool vosk_registered_game_bridge = [] {
     vosk::GameBridge::initSocialSdk = &vosk::initSocialSdk;
     vosk::GameBridge::sendMultiplayerData = &vosk::sendMultiplayerData;
     vosk::GameBridge::hostMatch = &vosk::hostMatch;
+    vosk::GameBridge::cancelMatch = &vosk::cancelMatch;
+    vosk::GameBridge::matchmakingState = &vosk::matchmakingState;
     vosk::GameBridge::getMultiplayerPlayers = &vosk::getMultiplayerPlayers;
     vosk::GameBridge::launchDashboard = &vosk::launchDashboard;
     vosk::GameBridge::startPopUp = &vosk::startPopUp;

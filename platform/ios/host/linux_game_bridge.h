@@ -41,6 +41,7 @@ class BridgeTarget {
     virtual ~BridgeTarget() = default;
     virtual void sendMultiplayerData(const std::vector<uint8_t>& bytes, bool unreliable) = 0;
     virtual void hostMatch() = 0;
+    virtual void cancelMatch() {}
     virtual void getMultiplayerPlayers() = 0;
     virtual void initSocialSdk(const BridgeDictionary&) {}
     virtual void launchDashboard() {}
@@ -56,5 +57,9 @@ class BridgeTarget {
 // Sets the target (null: the calls are dropped when they reach the main thread). Main thread
 // only: the queued calls read it there.
 void setBridgeTarget(BridgeTarget* target);
+
+// What GameBridge::matchmakingState answers from now on (one of GameBridge::Matchmaking); the
+// target says it on the main thread whenever its matchmaking opens or ends.
+void setMatchmakingState(int state);
 
 }  // namespace vosk

@@ -148,14 +148,17 @@ std::optional<tcp::endpoint> parseMatchAddress(const std::string& address) {
 }
 
 struct MatchLink::Peer {
-    explicit Peer(asio::io_context& io) : socket(io) {}
+    explicit Peer(asio::io_context& io) : socket(io), helloTimer(io) {}
 
     tcp::socket socket;
+    asio::steady_timer helloTimer;
     FrameReader reader;
     std::array<uint8_t, 4096> readBuffer{};
     std::deque<std::vector<uint8_t>> writes;
     bool writing = false;
     bool open = true;
+    // Whether it came through the listener.
+    bool accepted = false;
     // Set once its hello has been read.
     std::optional<MatchHello> hello;
     // Where its datagrams come from and go to: the far end of the connection.
@@ -163,14 +166,26 @@ struct MatchLink::Peer {
 };
 
 MatchLink::MatchLink(asio::io_context& io)
-    : io_(io), acceptor_(io), timer_(io), udp_(io), life_(std::make_shared<int>(0)) {}
+    : io_(io),
+      acceptor_(io),
+      timer_(io),
+      notes_{{{LOG_WARNING, "Refused a second match connection"},
+              {LOG_WARNING, "A match connection sent no hello in time; dropping it"},
+              {LOG_WARNING, "A match peer's hello was not readable; dropping it"},
+              {LOG_WARNING, "Too many match connections without a hello; dropping the oldest"},
+              {LOG_INFO, "A match connection ended before its hello"},
+              {LOG_DEBUG, "Ignored a datagram from outside the match"},
+              {LOG_DEBUG, "Ignored a datagram longer than the longest match message"}}},
+      udp_(io),
+      life_(std::make_shared<int>(0)) {}
 
 MatchLink::~MatchLink() {
     life_.reset();
-    if (candidate_)
-        drop(candidate_);
+    while (!candidates_.empty())
+        drop(candidates_.front());
     if (match_)
         drop(match_);
+    flushNotes();
     error_code ignored;
     acceptor_.close(ignored);
     udp_.close(ignored);
@@ -231,8 +246,8 @@ void MatchLink::cancel() {
     waiting_ = false;
     ++waitGeneration_;
     stopTimer();
-    if (candidate_)
-        drop(candidate_);
+    while (!candidates_.empty())
+        drop(candidates_.front());
     if (!match_) {
         error_code ignored;
         acceptor_.close(ignored);
@@ -249,6 +264,7 @@ void MatchLink::closeMatch() {
 }
 
 void MatchLink::startWait(const MatchHello& local) {
+    flushNotes();
     local_ = local;
     waiting_ = true;
     const unsigned generation = ++waitGeneration_;
@@ -291,10 +307,14 @@ void MatchLink::accept() {
         if (life.expired() || ec == asio::error::operation_aborted)
             return;
         if (!ec) {
-            if (waiting_ && !candidate_) {
-                beginHandshake(peer);
+            if (waiting_) {
+                if (candidates_.size() >= kMaxMatchCandidates) {
+                    note(CROWDED);
+                    drop(candidates_.front());
+                }
+                beginHandshake(peer, true);
             } else {
-                LogMessage(LOG_WARNING) << "Refused a second match connection";
+                note(REFUSED);
                 error_code ignored;
                 peer->socket.close(ignored);
             }
@@ -306,7 +326,7 @@ void MatchLink::accept() {
 
 void MatchLink::connect(const tcp::endpoint& to) {
     auto peer = std::make_shared<Peer>(io_);
-    candidate_ = peer;
+    candidates_.push_back(peer);
     std::weak_ptr<int> life = life_;
     peer->socket.async_connect(to, [this, life, peer, to](const error_code& ec) {
         if (life.expired() || !peer->open)
@@ -318,12 +338,24 @@ void MatchLink::connect(const tcp::endpoint& to) {
             endWait(WaitEnd::FAILED);
             return;
         }
-        beginHandshake(peer);
+        beginHandshake(peer, false);
     });
 }
 
-void MatchLink::beginHandshake(std::shared_ptr<Peer> peer) {
-    candidate_ = peer;
+void MatchLink::beginHandshake(std::shared_ptr<Peer> peer, bool accepted) {
+    if (std::find(candidates_.begin(), candidates_.end(), peer) == candidates_.end())
+        candidates_.push_back(peer);
+    peer->accepted = accepted;
+    if (helloTimeout_.count() > 0) {
+        peer->helloTimer.expires_after(helloTimeout_);
+        std::weak_ptr<int> life = life_;
+        peer->helloTimer.async_wait([this, life, peer](const error_code& ec) {
+            if (ec || life.expired() || !peer->open || peer->hello)
+                return;
+            note(SILENT_HELLO);
+            lost(peer);
+        });
+    }
     error_code ec;
     peer->socket.set_option(tcp::no_delay(true), ec);
     const tcp::endpoint remote = peer->socket.remote_endpoint(ec);
@@ -341,8 +373,7 @@ void MatchLink::readFrom(std::shared_ptr<Peer> peer) {
             if (life.expired() || !peer->open)
                 return;
             if (ec) {
-                LogMessage(LOG_INFO) << "The match connection ended (" << ec.message() << ")";
-                lost(peer);
+                ended(peer, ec);
                 return;
             }
             const bool fine = peer->reader.feed(peer->readBuffer.data(), n,
@@ -371,7 +402,7 @@ void MatchLink::onFrame(const std::shared_ptr<Peer>& peer, const uint8_t* bytes,
     }
     std::optional<MatchHello> hello = decodeHello(bytes, size);
     if (!hello) {
-        LogMessage(LOG_WARNING) << "A match peer's hello was not readable; dropping it";
+        note(BAD_HELLO);
         lost(peer);
         return;
     }
@@ -382,8 +413,16 @@ void MatchLink::onFrame(const std::shared_ptr<Peer>& peer, const uint8_t* bytes,
 void MatchLink::promote(const std::shared_ptr<Peer>& peer) {
     if (match_)
         drop(match_);
-    candidate_.reset();
+    peer->helloTimer.cancel();
+    std::deque<std::shared_ptr<Peer>> others;
+    others.swap(candidates_);
+    for (const std::shared_ptr<Peer>& other : others) {
+        if (other != peer)
+            drop(other);
+    }
+    flushNotes();
     match_ = peer;
+    matchAccepted_ = peer->accepted;
     waiting_ = false;
     ++waitGeneration_;
     stopTimer();
@@ -420,9 +459,9 @@ void MatchLink::receiveDatagram() {
                 return;
             if (!ec) {
                 if (!match_ || udpFrom_ != match_->datagrams)
-                    LogMessage(LOG_DEBUG) << "Ignored a datagram from outside the match";
+                    note(STRAY_DATAGRAM);
                 else if (n > kMaxMatchMessage)
-                    LogMessage(LOG_DEBUG) << "Ignored a datagram longer than " << kMaxMatchMessage;
+                    note(LONG_DATAGRAM);
                 else if (handlers_.message)
                     handlers_.message(datagram_.data(), n);
             }
@@ -460,9 +499,7 @@ void MatchLink::writeNext(const std::shared_ptr<Peer>& peer) {
                               return;
                           peer->writing = false;
                           if (ec) {
-                              LogMessage(LOG_INFO)
-                                  << "The match connection ended (" << ec.message() << ")";
-                              lost(peer);
+                              ended(peer, ec);
                               return;
                           }
                           peer->writes.pop_front();
@@ -470,9 +507,18 @@ void MatchLink::writeNext(const std::shared_ptr<Peer>& peer) {
                       });
 }
 
+void MatchLink::ended(const std::shared_ptr<Peer>& peer, const error_code& ec) {
+    if (peer->hello)
+        LogMessage(LOG_INFO) << "The match connection ended (" << ec.message() << ")";
+    else
+        note(LEFT_BEFORE_HELLO);
+    lost(peer);
+}
+
 void MatchLink::lost(const std::shared_ptr<Peer>& peer) {
     const bool wasMatch = peer == match_;
-    const bool wasCandidate = peer == candidate_;
+    const bool wasCandidate =
+        std::find(candidates_.begin(), candidates_.end(), peer) != candidates_.end();
     drop(peer);
     if (wasMatch) {
         if (!waiting_) {
@@ -490,11 +536,12 @@ void MatchLink::drop(const std::shared_ptr<Peer>& peer) {
     peer->open = false;
     error_code ignored;
     peer->socket.close(ignored);
-    if (peer == candidate_)
-        candidate_.reset();
+    peer->helloTimer.cancel();
+    candidates_.erase(std::remove(candidates_.begin(), candidates_.end(), peer), candidates_.end());
     if (peer == match_) {
         match_.reset();
         udp_.close(ignored);
+        flushNotes();
     }
 }
 
@@ -506,6 +553,20 @@ void MatchLink::endWait(WaitEnd why) {
 
 void MatchLink::stopTimer() {
     timer_.cancel();
+}
+
+void MatchLink::note(NoteKind kind) {
+    Note& n = notes_[kind];
+    if (n.count++ == 0)
+        LogMessage(n.level) << n.text;
+}
+
+void MatchLink::flushNotes() {
+    for (Note& n : notes_) {
+        if (n.count > 1)
+            LogMessage(n.level) << n.text << " (" << n.count << " times in all)";
+        n.count = 0;
+    }
 }
 
 void MatchLink::poll() {

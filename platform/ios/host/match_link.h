@@ -23,6 +23,11 @@ constexpr const char* kDefaultMatchAddress = "127.0.0.1:47016";
 constexpr size_t kMaxMatchMessage = 10000;
 // The longest player id or alias a hello may carry.
 constexpr size_t kMaxHelloField = 64;
+// How long a new connection has to send its hello before it is dropped.
+constexpr std::chrono::milliseconds kDefaultHelloTimeout{5000};
+// Connections whose hellos are awaited at once; a newer one pushes the oldest out, so strangers
+// that stay silent never keep the real partner out.
+constexpr size_t kMaxMatchCandidates = 8;
 
 // What each side says first: who it is and whether it came through an accepted invite.
 struct MatchHello {
@@ -73,8 +78,10 @@ std::optional<boost::asio::ip::tcp::endpoint> parseMatchAddress(const std::strin
 // host pair up; joining connects. Each side sends its hello; once both hellos are through the
 // match is made. Reliable messages are frames on the TCP connection; unreliable ones are single
 // UDP datagrams between the same two endpoints, taken only from the matched peer. While a match
-// is held and nothing waits, further connections are refused. Everything runs in the owner's
-// io_context, on the thread that polls it.
+// is held and nothing waits, further connections are refused. A connection that sends no
+// readable hello in time is dropped and the wait goes on. Each kind of stray connection or
+// datagram is logged once per wait and once per match, with a count when more followed.
+// Everything runs in the owner's io_context, on the thread that polls it.
 class MatchLink {
   public:
     enum class WaitEnd { TIMED_OUT, FAILED };
@@ -98,6 +105,8 @@ class MatchLink {
     void setHandlers(Handlers handlers);
     // How long a wait lasts before it ends with TIMED_OUT; zero for no limit.
     void setWaitTimeout(std::chrono::milliseconds timeout) { waitTimeout_ = timeout; }
+    // How long a connection may take to send its hello.
+    void setHelloTimeout(std::chrono::milliseconds timeout) { helloTimeout_ = timeout; }
     // Outgoing unreliable messages are dropped while set.
     void setDropUnreliable(bool drop) { dropUnreliable_ = drop; }
 
@@ -114,6 +123,8 @@ class MatchLink {
 
     bool waiting() const { return waiting_; }
     bool matched() const { return match_ != nullptr; }
+    // Whether the held match came through this side's listener (the other side connected).
+    bool matchAccepted() const { return match_ != nullptr && matchAccepted_; }
     // The matched peer's hello (empty without a match).
     const MatchHello& peer() const;
     // The address this side listens on, as "host:port" ("" when not listening).
@@ -130,12 +141,27 @@ class MatchLink {
 
   private:
     struct Peer;
+    // A kind of stray event: logged the first time, then counted until the notes are flushed.
+    struct Note {
+        int level;
+        const char* text;
+        int count = 0;
+    };
+    enum NoteKind {
+        REFUSED,
+        SILENT_HELLO,
+        BAD_HELLO,
+        CROWDED,
+        LEFT_BEFORE_HELLO,
+        STRAY_DATAGRAM,
+        LONG_DATAGRAM
+    };
 
     void startWait(const MatchHello& local);
     bool listen(const boost::asio::ip::tcp::endpoint& at);
     void accept();
     void connect(const boost::asio::ip::tcp::endpoint& to);
-    void beginHandshake(std::shared_ptr<Peer> peer);
+    void beginHandshake(std::shared_ptr<Peer> peer, bool accepted);
     void readFrom(std::shared_ptr<Peer> peer);
     void onFrame(const std::shared_ptr<Peer>& peer, const uint8_t* bytes, size_t size);
     void promote(const std::shared_ptr<Peer>& peer);
@@ -143,22 +169,31 @@ class MatchLink {
     void writeNext(const std::shared_ptr<Peer>& peer);
     // The peer's connection failed or it broke the protocol: dropped, and the owner told.
     void lost(const std::shared_ptr<Peer>& peer);
+    // The peer's connection ended with the error: said (once per wait for connections that
+    // never said hello), then lost.
+    void ended(const std::shared_ptr<Peer>& peer, const boost::system::error_code& ec);
     // Closes the peer's connection without telling anyone.
     void drop(const std::shared_ptr<Peer>& peer);
     void endWait(WaitEnd why);
     void stopTimer();
+    void note(NoteKind kind);
+    // Says how often each kind happened when more than once, and starts counting afresh.
+    void flushNotes();
 
     boost::asio::io_context& io_;
     Handlers handlers_;
     std::chrono::milliseconds waitTimeout_{0};
+    std::chrono::milliseconds helloTimeout_{kDefaultHelloTimeout};
     bool dropUnreliable_ = false;
     bool waiting_ = false;
     MatchHello local_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer timer_;
-    // The connection whose hellos are still being exchanged, and the held match.
-    std::shared_ptr<Peer> candidate_;
+    // The connections whose hellos are still being exchanged, oldest first, and the held match.
+    std::deque<std::shared_ptr<Peer>> candidates_;
     std::shared_ptr<Peer> match_;
+    bool matchAccepted_ = false;
+    std::array<Note, 7> notes_;
     boost::asio::ip::udp::socket udp_;
     boost::asio::ip::udp::endpoint udpFrom_;
     std::array<uint8_t, kMaxMatchMessage + 1> datagram_{};

@@ -305,6 +305,112 @@ TEST_F(MatchLinkTest, ABadHelloIsDroppedAndTheHostKeepsWaiting) {
     ASSERT_TRUE(pollUntil([&] { return a.link.matched() && b.link.matched(); }));
 }
 
+// Strangers that connect and never say hello neither keep the real partner out nor stay
+// for ever: the partner is matched at once, however many of them wait, and each stranger is
+// dropped when its hello is overdue.
+TEST_F(MatchLinkTest, SilentStrangersNeitherBlockThePartnerNorStay) {
+    for (const size_t strangers : {size_t{1}, kMaxMatchCandidates + 2}) {
+        SCOPED_TRACE(std::to_string(strangers) + " silent strangers");
+        End host(io);
+        End partner(io);
+        host.link.setHelloTimeout(std::chrono::seconds(30));
+        ASSERT_TRUE(host.link.host("127.0.0.1:0", {"id-a", "A", false}));
+        const tcp::endpoint at = *parseMatchAddress(host.link.listenAddress());
+        std::vector<tcp::socket> silent;
+        for (size_t i = 0; i < strangers; ++i) {
+            silent.emplace_back(io);
+            silent.back().connect(at);
+        }
+        settle();
+        ASSERT_TRUE(partner.link.join(host.link.listenAddress(), {"id-b", "B", true}));
+        ASSERT_TRUE(pollUntil([&] {
+            partner.link.poll();
+            return host.link.matched() && partner.link.matched();
+        }));
+        EXPECT_EQ(host.link.peer().playerId, "id-b");
+    }
+
+    // Without a partner, each stranger is dropped when its hello is overdue and the wait goes on.
+    a.link.setHelloTimeout(std::chrono::milliseconds(30));
+    ASSERT_TRUE(a.link.host("127.0.0.1:0", {"id-a", "A", false}));
+    test::LogCapture log;
+    std::vector<tcp::socket> silent;
+    for (int i = 0; i < 3; ++i)
+        silent.push_back(rawClient());
+    for (tcp::socket& s : silent) {
+        s.non_blocking(true);
+        boost::system::error_code ended;
+        ASSERT_TRUE(pollUntil([&] {
+            Bytes got(64);
+            s.read_some(asio::buffer(got), ended);  // the host's hello first, then the end
+            return ended && ended != asio::error::would_block;
+        }));
+    }
+    EXPECT_TRUE(a.link.waiting());
+    EXPECT_TRUE(a.waitEnds.empty());
+    EXPECT_EQ(log.count("WARNING", "sent no hello in time"), 1);
+    ASSERT_TRUE(b.link.join(a.link.listenAddress(), {"id-b", "B", true}));
+    ASSERT_TRUE(pollUntil([&] { return a.link.matched() && b.link.matched(); }));
+}
+
+// A copy that joins a listener which never says hello gives up when the hello is overdue.
+TEST_F(MatchLinkTest, JoiningASilentListenerEndsTheWait) {
+    tcp::acceptor silent(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const std::string address = "127.0.0.1:" + std::to_string(silent.local_endpoint().port());
+    b.link.setHelloTimeout(std::chrono::milliseconds(30));
+    ASSERT_TRUE(b.link.join(address, {"id-b", "B", true}));
+    ASSERT_TRUE(pollUntil([&] {
+        b.link.poll();
+        return !b.waitEnds.empty();
+    }));
+    EXPECT_EQ(b.waitEnds, std::vector<MatchLink::WaitEnd>{MatchLink::WaitEnd::FAILED});
+    EXPECT_FALSE(b.link.matched());
+}
+
+// Stray connections, unreadable hellos and stray datagrams are each said once per wait or
+// match, then counted; the count is said when the match ends.
+TEST_F(MatchLinkTest, StrayTrafficIsLoggedOncePerKindWithACount) {
+    test::LogCapture log;
+    ASSERT_TRUE(a.link.host("127.0.0.1:0", {"id-a", "A", false}));
+    for (int i = 0; i < 4; ++i) {
+        tcp::socket client = rawClient();
+        client.close();
+        settle();
+    }
+    const Bytes bad = {1, 0, 3, 'i', 'd', '\x07', 0};
+    for (int i = 0; i < 5; ++i) {
+        tcp::socket client = rawClient();
+        asio::write(client, asio::buffer(encodeFrame(bad.data(), bad.size())));
+        settle();
+    }
+    ASSERT_TRUE(b.link.join(a.link.listenAddress(), {"id-b", "B", true}));
+    ASSERT_TRUE(pollUntil([&] {
+        b.link.poll();
+        return a.link.matched() && b.link.matched();
+    }));
+    for (int i = 0; i < 20; ++i) {
+        tcp::socket intruder = rawClient();
+        intruder.close();
+    }
+    udp::socket stranger(io, udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const Bytes forged = bytesOf("forged");
+    for (int i = 0; i < 30; ++i)
+        stranger.send_to(asio::buffer(forged), a.link.matchEndpoint());
+    settle();
+    b.link.closeMatch();
+    ASSERT_TRUE(pollUntil([&] { return a.closes == 1; }));
+    EXPECT_EQ(log.count("INFO", "A match connection ended before its hello"), 2);
+    EXPECT_TRUE(log.has("INFO", "A match connection ended before its hello (4 times in all)"));
+    EXPECT_EQ(log.count("INFO", "The match connection ended"), 1);  // the partner's leaving
+    EXPECT_EQ(log.count("WARNING", "hello was not readable"), 2);
+    EXPECT_TRUE(
+        log.has("WARNING", "A match peer's hello was not readable; dropping it (5 times in all)"));
+    EXPECT_EQ(log.count("WARNING", "Refused a second match connection"), 2);
+    EXPECT_TRUE(log.has("WARNING", "Refused a second match connection (20 times in all)"));
+    EXPECT_EQ(log.count("DEBUG", "Ignored a datagram from outside the match"), 2);
+    EXPECT_TRUE(a.messages.empty());
+}
+
 TEST_F(MatchLinkTest, TwoHostsOnOneAddressPairUp) {
     ASSERT_TRUE(a.link.host("127.0.0.1:0", {"id-a", "A", false}));
     ASSERT_TRUE(b.link.host(a.link.listenAddress(), {"id-b", "B", false}));

@@ -43,7 +43,12 @@ MatchMaker::MatchMaker(boost::asio::io_context& io, std::string matchAddress)
     };
     handlers.message = [this](const uint8_t* bytes, size_t size) { received(bytes, size); };
     handlers.waitEnded = [this](MatchLink::WaitEnd why) { waitEnded(why); };
-    handlers.closed = [] { LogMessage(LOG_INFO) << "The two-player match ended"; };
+    handlers.closed = [this] {
+        LogMessage(LOG_INFO) << "The two-player match ended";
+        // A match that ends before its game began leaves nothing to wait for.
+        if (viewState_ == VIEW_MATCHED)
+            viewOpenedOrClosed(VIEW_ENDED);
+    };
     link_.setHandlers(std::move(handlers));
 }
 
@@ -58,14 +63,14 @@ MatchHello MatchMaker::localHello() const {
 void MatchMaker::hostMatch() {
     multiplayerType_ = HOSTED;
     if (link_.host(matchAddress_, localHello()))
-        viewOpenedOrClosed();
+        viewOpenedOrClosed(VIEW_WAITING);
 }
 
 void MatchMaker::acceptInvite(const std::string& address) {
     LogMessage(LOG_INFO) << "GameCenter : acceptedInvite";
     multiplayerType_ = INVITED;
     if (link_.join(address, localHello()))
-        viewOpenedOrClosed();
+        viewOpenedOrClosed(VIEW_WAITING);
 }
 
 void MatchMaker::cancel() {
@@ -73,10 +78,11 @@ void MatchMaker::cancel() {
         return;
     link_.cancel();
     LogMessage(LOG_INFO) << "matchmakerViewControllerWasCancelled";
-    viewOpenedOrClosed();
+    viewOpenedOrClosed(VIEW_ENDED);
 }
 
-void MatchMaker::viewOpenedOrClosed() {
+void MatchMaker::viewOpenedOrClosed(ViewState state) {
+    viewState_ = state;
     if (viewHook_)
         viewHook_();
 }
@@ -85,12 +91,12 @@ void MatchMaker::waitEnded(MatchLink::WaitEnd why) {
     LogMessage(LOG_INFO) << (why == MatchLink::WaitEnd::TIMED_OUT
                                  ? "matchmakerViewControllerWasCancelled"
                                  : "matchmakerViewController didFailWithError");
-    viewOpenedOrClosed();
+    viewOpenedOrClosed(VIEW_ENDED);
 }
 
 void MatchMaker::matchFound(const MatchHello& peer) {
     LogMessage(LOG_INFO) << "matchmakerViewController didFindMatch";
-    viewOpenedOrClosed();
+    viewOpenedOrClosed(VIEW_MATCHED);
     if (multiplayerType_ == INVITED && app_ && !app_->isMultiplayer())
         app_->startMultiplayer(false);
 }
@@ -105,7 +111,15 @@ void MatchMaker::connected(const MatchHello& peer) {
     // second start from here could make both devices host.
     if (multiplayerType_ == INVITED || peer.invited)
         return;
-    if (local > opponent && !app_->isMultiplayer())
+    if (local == opponent) {
+        // Two copies under one player id: without a rule both would wait for the other.
+        LogMessage(LOG_INFO) << "Both players' ids hash alike; the copy that listened decides";
+        if (!link_.matchAccepted())
+            return;
+    } else if (local < opponent) {
+        return;
+    }
+    if (!app_->isMultiplayer())
         app_->startMultiplayer(app_->fps_ >= 60);
 }
 

@@ -33,6 +33,8 @@ class MatchMaker {
   public:
     // How the current matchmaking began.
     enum Type { HOSTED = 0, INVITED = 1 };
+    // Where the matchmaker's view stands: closed without a match, waiting, or closed on one.
+    enum ViewState { VIEW_ENDED = 0, VIEW_WAITING = 1, VIEW_MATCHED = 2 };
 
     // matchAddress is "host:port" (kDefaultMatchAddress when empty).
     MatchMaker(boost::asio::io_context& io, std::string matchAddress);
@@ -58,6 +60,7 @@ class MatchMaker {
     bool hasMatch() const { return link_.matched(); }
     bool waiting() const { return link_.waiting(); }
     int multiplayerType() const { return multiplayerType_; }
+    ViewState viewState() const { return viewState_; }
     const std::string& matchAddress() const { return matchAddress_; }
     // The address the wait listens on ("" when not listening).
     std::string listenAddress() const { return link_.listenAddress(); }
@@ -76,8 +79,8 @@ class MatchMaker {
 
   private:
     MatchHello localHello() const;
-    // The matchmaker's view opened or closed.
-    void viewOpenedOrClosed();
+    // The matchmaker's view opened or closed, and now stands at state.
+    void viewOpenedOrClosed(ViewState state);
     void matchFound(const MatchHello& peer);
     void connected(const MatchHello& peer);
     void received(const uint8_t* bytes, size_t size);
@@ -90,6 +93,7 @@ class MatchMaker {
     MatchPlayer local_;
     std::function<void()> viewHook_;
     int multiplayerType_ = HOSTED;
+    ViewState viewState_ = VIEW_ENDED;
     // Names handed out later see it expired once this matchmaker is gone.
     std::shared_ptr<int> life_;
 };

@@ -151,19 +151,36 @@ TEST_F(MatchMakerTest, EveryFlowAndOrderGivesOneHostAndOneStartPerSide) {
     }
 }
 
-TEST_F(MatchMakerTest, StartsNothingOnEqualHashesOrWhileAGameRuns) {
-    for (const bool equal : {true, false}) {
-        SCOPED_TRACE(equal ? "equal ids" : "a game already running");
-        const auto [greater, smaller] = ids(true);
-        Device a(io, greater, 60);
-        a.app.multiplayer = !equal;
+TEST_F(MatchMakerTest, StartsNothingWhileAGameRuns) {
+    const auto [greater, smaller] = ids(true);
+    Device a(io, greater, 60);
+    a.app.multiplayer = true;
+    a.maker.hostMatch();
+    Device b(io, smaller, 60, a.maker.listenAddress());
+    b.maker.hostMatch();
+    ASSERT_TRUE(pollUntil([&] { return a.maker.hasMatch() && b.maker.hasMatch(); }));
+    settle();
+    EXPECT_TRUE(a.app.starts.empty());
+    EXPECT_TRUE(b.app.starts.empty());
+}
+
+// Two copies under one player id hash alike: the copy whose listener took the connection
+// decides, as the greater hash would, so one of them hosts and the other is its guest.
+TEST_F(MatchMakerTest, EqualIdsAreSaidOnceAndTheListenerDecides) {
+    for (const float listenerFps : {60.0f, 30.0f}) {
+        SCOPED_TRACE("listener at " + std::to_string(int(listenerFps)) + " fps");
+        test::LogCapture log;
+        Device a(io, "same-id", listenerFps);
         a.maker.hostMatch();
-        Device b(io, equal ? greater : smaller, 60, a.maker.listenAddress());
+        Device b(io, "same-id", 60, a.maker.listenAddress());
         b.maker.hostMatch();
-        ASSERT_TRUE(pollUntil([&] { return a.maker.hasMatch() && b.maker.hasMatch(); }));
+        ASSERT_TRUE(pollUntil([&] { return a.hosts + a.guests + b.hosts + b.guests >= 2; }));
         settle();
-        EXPECT_TRUE(a.app.starts.empty());
+        EXPECT_EQ(a.app.starts, std::vector<bool>{listenerFps >= 60});
         EXPECT_TRUE(b.app.starts.empty());
+        EXPECT_EQ(a.hosts + b.hosts, 1);
+        EXPECT_EQ(a.guests + b.guests, 1);
+        EXPECT_EQ(log.count("INFO", "ids hash alike"), 2);  // once on each side
     }
 }
 

@@ -67,19 +67,22 @@ std::string copyCommand(const test::TempDir& dir, const std::string& name,
 
 constexpr const char* kMatchWait = "90";
 
-// Runs copy A with its arguments until it waits for a match, then copy B; both logs and exit
-// codes land in dir. A copy under a sanitizer on a busy machine may take many seconds to start,
-// so A is awaited for up to 90 s and each copy waits up to kMatchWait seconds for the other.
-void runPair(const test::TempDir& dir, const std::string& first, const std::string& second) {
+// Runs copy A with its arguments until its log says cue (by default: it waits for a match), then
+// copy B; both logs and exit codes land in dir. A copy under a sanitizer on a busy machine may
+// take many seconds to start, so A is awaited for up to 90 s and each copy waits up to
+// kMatchWait seconds for the other.
+void runPair(const test::TempDir& dir, const std::string& first, const std::string& second,
+             const std::string& cue = "Waiting for a match") {
     const std::string script =
-        "(" + first + ") & for i in $(seq 1 1800); do grep -q 'Waiting for a match' '" +
-        dir.path() + "/a.log' 2>/dev/null && break; sleep 0.05; done; (" + second + "); wait";
+        "(" + first + ") & for i in $(seq 1 1800); do grep -q '" + cue + "' '" + dir.path() +
+        "/a.log' 2>/dev/null && break; sleep 0.05; done; (" + second + "); wait";
     std::ofstream(dir.path() + "/run.sh") << script << "\n";
     ASSERT_EQ(std::system(("sh '" + dir.path() + "/run.sh'").c_str()), 0);
 }
 
 // A hosts at launch; B either accepts its invite (B asks, A hosts) or hosts as well and joins
 // the copy already waiting (B's player id hashes greater, so at 60 frames per second B hosts).
+// Two copies under one player id hash alike: the one that listened, A, decides and hosts.
 // A copy takes up a match once its opening views have loaded the game's data: about 400 frames,
 // but a sanitized copy on a busy machine has taken more than 600, so each copy runs 2400 frames
 // (40 s) past the other's start.
@@ -87,10 +90,12 @@ TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
     struct Case {
         const char* flow;
         const char* secondArgs;  // besides the address
+        const char* secondId;
         bool firstHosts;
     };
-    for (const Case c :
-         {Case{"invite", "--invite", true}, Case{"both host", "--host-match", false}}) {
+    for (const Case c : {Case{"invite", "--invite", "G:2002", true},
+                         Case{"both host", "--host-match", "G:2002", false},
+                         Case{"both host under one id", "--host-match", "G:1001", true}}) {
         SCOPED_TRACE(c.flow);
         test::TempDir dir;
         const int port = freePort();
@@ -105,7 +110,8 @@ TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
         const std::string second =
             copyCommand(dir, "b",
                         "--frames 2400 --match-timeout " + std::string(kMatchWait) +
-                            " --player-id G:2002 --player-alias Bob "
+                            " --player-id " + c.secondId +
+                            " --player-alias Bob "
                             "--match " +
                             address + " " + c.secondArgs +
                             (std::string(c.secondArgs) == "--invite" ? " " + address : ""));
@@ -116,7 +122,10 @@ TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
                      readAll(dir.path() + "/b.log"));
         EXPECT_EQ(readAll(dir.path() + "/a.rc"), "0\n");
         EXPECT_EQ(readAll(dir.path() + "/b.rc"), "0\n");
-        EXPECT_EQ(count(b, "GameCenter : acceptedInvite"), c.firstHosts ? 1 : 0);
+        EXPECT_EQ(count(b, "GameCenter : acceptedInvite"), c.secondArgs == std::string("--invite"));
+        const int sameIds = std::string(c.secondId) == "G:1001";
+        EXPECT_EQ(count(a, "ids hash alike"), sameIds);
+        EXPECT_EQ(count(b, "ids hash alike"), sameIds);
         for (const auto* lines : {&a, &b}) {
             EXPECT_EQ(count(*lines, "matchmakerViewController didFindMatch"), 1);
             // The aliases and ids are personal: DEBUG lines only.
@@ -181,6 +190,46 @@ TEST(TwoCopiesMatchTest, AGameChosenInTheMenusStartsOnBothCopies) {
         EXPECT_EQ(count(b, "GameCenter : acceptedInvite"), 1);
         EXPECT_EQ(count(a, c.hostLevel), 1);
         EXPECT_EQ(count(b, c.guestLevel), 1);
+    }
+}
+
+// A's player hosts from the multiplayer menu, thinks better of it and leaves: BACK of the wait,
+// BACK of the menu, then the main menu's SURVIVAL into a one-player tower run. Only then does B
+// accept the invite to A's address: nothing listens there any more, so B's invite fails and A
+// stays in its own game. The taps' centres on the normal display: the wait's BACK (330, 230),
+// the multiplayer menu's BACK (240, 284), the main menu's SURVIVAL (150, 148), TOWER (240, 84)
+// and the survival intro's proceed (330, 250).
+TEST(TwoCopiesMatchTest, LeavingTheWaitKeepsALaterGuestFromPullingTheHostAway) {
+    test::TempDir dir;
+    const int port = freePort();
+    ASSERT_GT(port, 0);
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    runPair(dir,
+            copyCommand(dir, "a",
+                        "--frames 2100 --match-timeout 0 --player-id G:1001 --player-alias Ann "
+                        "--match " +
+                            address +
+                            " --tap 330,100@430 --tap 240,94@490 --tap 330,230@560 "
+                            "--tap 240,284@620 --tap 150,148@680 --tap 240,84@740 "
+                            "--tap 330,250@800"),
+            copyCommand(dir, "b",
+                        "--frames 900 --match-timeout " + std::string(kMatchWait) +
+                            " --player-id G:2002 --player-alias Bob --match " + address +
+                            " --invite " + address),
+            "starts as");
+    const std::vector<std::string> a = linesOf(dir.path() + "/a.log");
+    const std::vector<std::string> b = linesOf(dir.path() + "/b.log");
+    SCOPED_TRACE("first:\n" + readAll(dir.path() + "/a.log") + "\nsecond:\n" +
+                 readAll(dir.path() + "/b.log"));
+    EXPECT_EQ(readAll(dir.path() + "/a.rc"), "0\n");
+    EXPECT_EQ(readAll(dir.path() + "/b.rc"), "0\n");
+    EXPECT_EQ(count(a, "Waiting for a match"), 1);
+    EXPECT_EQ(count(a, "matchmakerViewControllerWasCancelled"), 1);
+    // B did try, while A still ran.
+    EXPECT_EQ(count(b, "matchmakerViewController didFailWithError"), 1);
+    for (const auto* lines : {&a, &b}) {
+        EXPECT_EQ(count(*lines, "didFindMatch"), 0);
+        EXPECT_EQ(count(*lines, "LevelMultiplayer"), 0);
     }
 }
 
