@@ -243,12 +243,12 @@ void HostOverlay::buildPanel() {
     const float s = unitsPerPoint();
     // The page's white border, then the paper.
     framed(*panelRoot_, body, kWhite, kPaper, kBorder * 2);
-    framed(*panelRoot_, tab, kWhite, kSeal, kBorder);
+    framed(*panelRoot_, tab, kWhite, news.tabImage == "news_tab_close" ? kDarkSeal : kSeal,
+           kBorder);
     const std::shared_ptr<Font> caption = res::getFont(kCaptionFont);
     const std::shared_ptr<Font> title = res::getFont(kTitleFont);
-    // The tab reads NEWS downwards; shown, it closes with an arrow.
-    const bool close = news.tabImage == "news_tab_close";
-    const std::string letters = close ? ">NEWS" : "NEWS";
+    // The tab reads NEWS downwards; it darkens while it closes the shown panel.
+    const std::string letters = "NEWS";
     const float step = tab.size.y / static_cast<float>(letters.size() + 1);
     for (size_t i = 0; i < letters.size(); ++i)
         addLabel(*panelRoot_, caption, std::string(1, letters[i]), kWhiteInk,

@@ -236,9 +236,7 @@ class HostViewsTest : public ::testing::Test {
                 const float cx = static_cast<float>(x) / sx;
                 if (cx < r.origin.x || cx >= r.origin.x + r.size.x)
                     continue;
-                const Rgba p = image.at(x, y);
-                if (std::abs(p.r - colour.r) <= tolerance &&
-                    std::abs(p.g - colour.g) <= tolerance && std::abs(p.b - colour.b) <= tolerance)
+                if (pick(image.at(x, y)))
                     ++n;
             }
         }
@@ -279,8 +277,9 @@ TEST_F(HostViewsTest, TheNewsPanelShowsThePageFetchedOverHttpsAndItsTabOpensIt) 
     const ScreenImage hidden = picture("news-panel-hidden.png");
     const Rect<float> edge(w * 0.9f, h * 0.32f, w * 0.1f, h * 0.36f);
     EXPECT_GT(count(hidden, edge, canvas, kSeal), 50) << "no tab at the right edge";
-    const Rect<float> body(w * 0.5f, h * 0.15f, w * 0.35f, h * 0.7f);
-    EXPECT_LT(count(hidden, body, canvas, kPaper), 20) << "the hidden panel shows";
+    // Below the menu's own paper title band.
+    const Rect<float> body(w * 0.5f, h * 0.15f, w * 0.35f, h * 0.45f);
+    EXPECT_GE(overlay().panelLeft(), w - h * 0.1f - 1) << "the hidden panel shows";
 
     // The tab opens the panel: the page counts as seen, and it slides in with its title.
     tapCentre(edge);
@@ -289,7 +288,8 @@ TEST_F(HostViewsTest, TheNewsPanelShowsThePageFetchedOverHttpsAndItsTabOpensIt) 
     EXPECT_EQ(overlay().published().news.tabImage, "news_tab_close");
     EXPECT_EQ(game().controlSum(), 8);
     const ScreenImage shown = picture("news-panel-shown.png");
-    EXPECT_GT(count(shown, body, canvas, kPaper), 2000) << "no panel";
+    EXPECT_GT(count(shown, body, canvas, kPaper, 3), count(hidden, body, canvas, kPaper, 3) + 5000)
+        << "no panel";
     // The title's corner of the panel, which covers the menu there.
     const Rect<float> title(w * 0.4f + h * 0.1f, h * 0.65f, w * 0.25f, h * 0.25f);
     EXPECT_GT(countWhere(shown, title, canvas, redInk), 10) << "no title";
