@@ -20,6 +20,6 @@ $SUDO apt-get "${APT_WAIT[@]}" install -y -q --no-install-recommends \
   libopenal-dev libopenal1 libgles-dev libegl-dev libgles1 libegl1 libegl-mesa0 libgl1-mesa-dri \
   libsdl2-dev libsndfile1-dev libmpg123-dev libcurl4-openssl-dev libpng-dev libfreetype-dev \
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev \
-  fonts-dejavu-core xdg-utils xvfb xauth xfonts-base \
+  fonts-dejavu-core xdg-utils xvfb xauth xfonts-base openssl \
   googletest libgtest-dev libgmock-dev libbenchmark-dev libpolyclipping-dev \
   clang libclang-rt-14-dev clang-format

@@ -317,6 +317,8 @@ bool App::transitionViews(float dt) {
 }
 
 void App::updateViews(float dt) {
+    if (View* overlay = viewStack_.overlay())
+        overlay->updateIfActive(dt, true);
     bool focused = true;
     for (View& view : viewStack_.views()) {
         view.updateIfActive(dt, focused);

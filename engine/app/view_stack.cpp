@@ -67,11 +67,11 @@ void ViewStack::deliverTouch(int type, int id, float x, float y) {
         return;
     const size_t slot = static_cast<size_t>(id);
     if (type == Event::TOUCH_BEGAN) {
-        View* hit = nullptr;
+        View* hit = overlay_ ? overlay_->hitTest(x, y) : nullptr;
         for (View& view : views_) {
-            hit = view.hitTest(x, y);
             if (hit)
                 break;
+            hit = view.hitTest(x, y);
         }
         if (slot >= touchMapping_.size())
             touchMapping_.resize(slot + 1, nullptr);
@@ -129,6 +129,8 @@ void ViewStack::drawViews(const Rect<float>& full) {
     const Transform identity;
     for (auto it = views_.rbegin(); it != views_.rend(); ++it)
         it->drawIfVisible(full, identity);
+    if (overlay_)
+        overlay_->drawIfVisible(full, identity);
 }
 
 void ViewStack::draw() {

@@ -39,6 +39,11 @@ class ViewStack {
     // Clears every touch the view holds.
     void forgetView(View* view);
 
+    // A view the platform keeps over every screen (its own panels and pages): drawn last and
+    // offered each new touch first. Not owned; null for none. Set on the thread that runs frames.
+    void setOverlay(View* overlay) { overlay_ = overlay; }
+    View* overlay() const { return overlay_; }
+
     // Top first.
     View::List& views() { return views_; }
     const std::vector<View*>& touchMapping() const { return touchMapping_; }
@@ -51,6 +56,7 @@ class ViewStack {
 
     EventQueue* eventQueue_;
     App* app_;
+    View* overlay_ = nullptr;
     std::vector<View*> touchMapping_;
     View::List views_;
 };

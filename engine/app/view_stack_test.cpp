@@ -73,6 +73,26 @@ TEST_F(ViewStackTest, EachTouchStaysWithTheViewHitWhenItBegan) {
     EXPECT_EQ(stack().touchMapping()[1], nullptr);
 }
 
+// The platform's overlay is offered each touch first and drawn over every screen.
+TEST_F(ViewStackTest, TheOverlayTakesTouchesFirstAndDrawsLast) {
+    ViewLog& log = newLog();
+    push("screen", log, {0, 0, 200, 200});
+    LogView overlay("overlay", log, {150, 0, 50, 200});
+    stack().setOverlay(&overlay);
+    queue.touch(Event::TOUCH_BEGAN, 0, 160, 10);  // over both
+    queue.touch(Event::TOUCH_ENDED, 0, 160, 10);
+    queue.touch(Event::TOUCH_BEGAN, 1, 10, 10);  // the screen alone
+    stack().processEvents();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"overlay began 0 10 10", "overlay ended 0 10 10",
+                                                   "screen began 1 10 10"}));
+    vre::gl::Recording rec;
+    app.displayType_ = 0;
+    stack().draw();
+    EXPECT_EQ(frameOps(rec.calls()), (std::vector<std::string>{"glClear(16384)", "screen draw",
+                                                               "overlay draw", "present"}));
+    stack().setOverlay(nullptr);
+}
+
 TEST_F(ViewStackTest, TouchesReachChildViewsInTheirOwnCoordinates) {
     ViewLog& log = newLog();
     LogView* screen = push("screen", log, {100, 0, 300, 300});

@@ -63,6 +63,11 @@ void IPhoneSystem::openUrl(const std::string& url, bool inApplication) {
         LogMessage(LOG_WARNING) << "Refused to open URL '" << url << "'";
         return;
     }
+    const NewsDesk::Hooks& hooks = NewsDesk::instance().hooks();
+    if (inApplication && hooks.openInApplication) {
+        hooks.openInApplication(url);
+        return;
+    }
     std::string program = "xdg-open";
     std::string address = url;
     char* argv[] = {&program[0], &address[0], nullptr};
@@ -71,6 +76,7 @@ void IPhoneSystem::openUrl(const std::string& url, bool inApplication) {
         LogMessage(LOG_WARNING) << "Could not open URL '" << url << "'";
         return;
     }
+    LogMessage(LOG_INFO) << "Opened " << url << " in the desktop's browser";
     // Reap the opener so it leaves no zombie behind.
     std::thread([pid] {
         int status = 0;

@@ -16,9 +16,9 @@ class IPhoneSystem : public System {
   public:
     IPhoneSystem();
     ~IPhoneSystem() override;
-    // Hands an http or https address to xdg-open, with no shell in between; any other
-    // address is refused with a WARNING line. The in-application flag has no web view to
-    // use here.
+    // Inside the application, the news desk's page view opens the address when the host has
+    // one; otherwise an http or https address goes to xdg-open, with no shell in between. Any
+    // other address is refused with a WARNING line.
     void openUrl(const std::string& url, bool inApplication) override;
     // Asks the panel held to leave the screen; it is kept for the next showNews.
     void closeNews() override;

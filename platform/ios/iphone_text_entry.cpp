@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/function.h"
+#include "engine/core/log_message.h"
 #include "platform/ios/main_thread_queue.h"
 
 namespace vosk {
@@ -49,7 +50,133 @@ size_t wellFormedLength(const std::string& bytes, size_t i) {
     return n;
 }
 
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isBlankChar(char c) {
+    return c == ' ' || c == '\n' || c == '\t';
+}
+bool endsWord(char c) {
+    return isBlankChar(c) || c == '.' || c == ',' || c == '!' || c == '?' || c == ';' || c == ':';
+}
+
+// A parameter in range, else 0 after one WARNING naming it.
+int inRange(const char* name, int value, int count) {
+    if (value >= 0 && value < count)
+        return value;
+    LogMessage(LOG_WARNING) << "Text entry: " << name << " " << value << " is not one of 0 to "
+                            << count - 1 << "; 0 is used";
+    return 0;
+}
+
+// The slips the phone's keyboard mends in English, whole lower-case words only.
+const std::pair<const char*, const char*> kCorrections[] = {
+    {"i", "I"},          {"im", "I'm"},       {"dont", "don't"}, {"cant", "can't"},
+    {"wont", "won't"},   {"didnt", "didn't"}, {"isnt", "isn't"}, {"doesnt", "doesn't"},
+    {"thats", "that's"}, {"teh", "the"},      {"adn", "and"},    {"youre", "you're"},
+};
+
 }  // namespace
+
+// --- KeyboardRules ---
+
+KeyboardRules KeyboardRules::from(const TextEntryParams& params) {
+    KeyboardRules rules;
+    rules.autocapitalization = inRange("autocapitalization", params.autocapitalization, 4);
+    rules.autocorrection = params.autocorrection && !params.password;
+    rules.noReturnOnEmpty = params.noReturnOnEmpty;
+    rules.keyboard = inRange("keyboard", params.keyboard, kKinds);
+    rules.returnKey = inRange("return key", params.returnKey, kReturnKeys);
+    rules.password = params.password;
+    return rules;
+}
+
+bool KeyboardRules::hasKey(const std::string& character) const {
+    if (character.empty())
+        return false;
+    const char c = character[0];
+    const bool ascii = character.size() == 1;
+    const bool printable = ascii && c >= 0x20 && c < 0x7f;
+    const bool phone = isDigit(c) || c == '+' || c == '*' || c == '#';
+    switch (keyboard) {
+        case NumbersAndPunctuation:
+            // Its other pages hold the letters and every other character.
+            return true;
+        case Url:
+        case Email:
+            return printable && c != ' ';
+        case NumberPad:
+            return ascii && isDigit(c);
+        case PhonePad:
+            return ascii && phone;
+        case NamePhonePad:
+            return ascii &&
+                   (phone || isAsciiLetter(c) || c == ' ' || c == '.' || c == '-' || c == '\'');
+        default:
+            return printable;
+    }
+}
+
+std::string KeyboardRules::shift(const std::string& character, const std::string& before) const {
+    if (character.size() != 1 || !(character[0] >= 'a' && character[0] <= 'z'))
+        return character;
+    bool upper = false;
+    switch (autocapitalization) {
+        case 1:
+            upper = before.empty() || isBlankChar(before.back());
+            break;
+        case 2: {
+            size_t i = before.size();
+            while (i > 0 && isBlankChar(before[i - 1]))
+                --i;
+            // A new sentence: at the start, or after its end mark and a blank.
+            upper = i == 0 || (i < before.size() && (before[i - 1] == '.' || before[i - 1] == '!' ||
+                                                     before[i - 1] == '?'));
+            break;
+        }
+        case 3:
+            upper = true;
+            break;
+        default:
+            break;
+    }
+    return upper ? std::string(1, static_cast<char>(character[0] - 'a' + 'A')) : character;
+}
+
+std::string KeyboardRules::correct(const std::string& text) const {
+    if (!autocorrection || (keyboard != Ascii && keyboard != NumbersAndPunctuation) ||
+        text.empty() || !endsWord(text.back()))
+        return text;
+    const size_t end = text.size() - 1;
+    size_t start = end;
+    while (start > 0 && isAsciiLetter(text[start - 1]))
+        --start;
+    // The word must stand alone: nothing but a blank or the field's start before it.
+    if (start == end || (start > 0 && !isBlankChar(text[start - 1])))
+        return text;
+    const std::string word = text.substr(start, end - start);
+    for (const auto& [slip, mended] : kCorrections) {
+        if (word == slip)
+            return text.substr(0, start) + mended + text.substr(end);
+    }
+    return text;
+}
+
+const char* KeyboardRules::returnKeyName() const {
+    static const char* const names[kReturnKeys] = {"return", "Go",     "Join", "Next",
+                                                   "Route",  "Search", "Send", "Done"};
+    return names[returnKey];
+}
+
+const char* KeyboardRules::keyboardName() const {
+    static const char* const names[kKinds] = {
+        "ASCII",     "numbers and punctuation", "URL",           "number pad",
+        "phone pad", "name phone pad",          "e-mail address"};
+    return names[keyboard];
+}
 
 // --- TextField ---
 
@@ -81,10 +208,21 @@ bool TextField::insert(const std::string& typed) {
     const std::string whole = wholeCharacters(typed);
     if (whole.empty() || didFinish())
         return false;
-    const int length = utf16Length(field_) + utf16Length(whole);
-    if (limit_ != -1 && length > limit_)
+    std::string edited = field_;
+    for (size_t i = 0; i < whole.size();) {
+        const size_t n = wellFormedLength(whole, i);
+        const std::string character = whole.substr(i, n);
+        i += n;
+        if (!rules_.hasKey(character))
+            continue;
+        edited += rules_.shift(character, edited);
+        edited = rules_.correct(edited);
+    }
+    if (edited == field_)
         return false;
-    field_ += whole;
+    if (limit_ != -1 && utf16Length(edited) > limit_)
+        return false;
+    field_ = std::move(edited);
     changeText();
     return true;
 }
@@ -100,9 +238,22 @@ bool TextField::deleteBackward() {
     return true;
 }
 
-void TextField::pressReturn() {
+bool TextField::pressReturn() {
+    // The phone's keyboard greys its return key out while the field is empty.
+    if (rules_.noReturnOnEmpty && field_.empty())
+        return false;
     std::lock_guard<std::mutex> lock(mutex_);
     didFinish_ = true;
+    return true;
+}
+
+std::string TextField::shown() const {
+    if (!rules_.password)
+        return field_;
+    std::string bullets;
+    for (size_t i = 0; i < field_.size(); i += wellFormedLength(field_, i))
+        bullets += "\xE2\x80\xA2";
+    return bullets;
 }
 
 bool TextField::clear() {
@@ -207,10 +358,7 @@ bool TextInputRouter::backspace() {
 
 bool TextInputRouter::pressReturn() {
     TextField* field = newest();
-    if (!field)
-        return false;
-    field->pressReturn();
-    return true;
+    return field && field->pressReturn();
 }
 
 bool TextInputRouter::clear() {
@@ -234,7 +382,10 @@ IPhoneTextEntry::IPhoneTextEntry(const TextEntryParams& params, MainThreadQueue&
     : params_(params),
       queue_(queue),
       router_(router),
-      field_(std::make_unique<TextField>(params.limit)) {
+      field_(std::make_unique<TextField>(params.limit, KeyboardRules::from(params))) {
+    const KeyboardRules& rules = field_->rules();
+    LogMessage(LOG_DEBUG) << "Text entry: " << rules.keyboardName() << " keyboard, return key '"
+                          << rules.returnKeyName() << "'" << (rules.password ? ", secure" : "");
     TextField* field = field_.get();
     TextInputRouter* r = &router_;
     queue_.post(makeFunction<void()>([r, field] { r->attach(field); }), true);

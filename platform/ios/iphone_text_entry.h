@@ -13,6 +13,37 @@ namespace vosk {
 
 class MainThreadQueue;
 
+// What the phone's keyboard would be for an entry's parameters, applied to desktop typing: the
+// keyboard kind decides which characters have a key, capitalisation shifts letters as the
+// phone's keyboard would, autocorrection mends a few common typing slips at the end of a word,
+// and the return key's kind names it. A password entry is never corrected and never shown.
+struct KeyboardRules {
+    // The keyboard kinds (UIKeyboardType 1 to 7 on the phone).
+    enum Kind { Ascii, NumbersAndPunctuation, Url, NumberPad, PhonePad, NamePhonePad, Email };
+    static constexpr int kKinds = 7;
+    static constexpr int kReturnKeys = 8;
+
+    int autocapitalization = 0;  // 0 none, 1 words, 2 sentences, 3 all characters
+    bool autocorrection = false;
+    bool noReturnOnEmpty = false;
+    int keyboard = Ascii;
+    int returnKey = 0;
+    bool password = false;
+
+    // The parameters' rules; a value out of range is said in one WARNING and taken as 0.
+    static KeyboardRules from(const TextEntryParams& params);
+    // Whether the keyboard has a key for the character (one whole UTF-8 character).
+    bool hasKey(const std::string& character) const;
+    // The character as typed after text (shifted as capitalisation says).
+    std::string shift(const std::string& character, const std::string& before) const;
+    // The field's text after a word ended in it; the same text when nothing is mended.
+    std::string correct(const std::string& text) const;
+    // The return key's caption: "return", "Go", "Join", "Next", "Route", "Search", "Send",
+    // "Done".
+    const char* returnKeyName() const;
+    const char* keyboardName() const;
+};
+
 // The hidden text field behind one text entry. Its edits run on the main thread (the desktop
 // keyboard's events arrive there); what the entry's caller reads (the text, the keyboard's
 // top, whether Return was pressed) is kept under a lock, so any thread may read it.
@@ -21,15 +52,18 @@ class TextField {
     // limit: the most UTF-16 code units the field takes (a character outside the basic plane
     // counts two, as the phone's text fields count); -1 for no limit.
     explicit TextField(int limit) : limit_(limit) {}
+    TextField(int limit, const KeyboardRules& rules) : limit_(limit), rules_(rules) {}
 
-    // Main thread. Typed (or pasted) text: only its whole, well-formed UTF-8 characters are
-    // taken, and all of them or none (an edit that would pass the limit is refused whole).
-    // False when nothing changed.
+    // Main thread. Typed (or pasted) text: only its whole, well-formed UTF-8 characters that
+    // the keyboard has a key for are taken, shifted and corrected as its rules say, and all of
+    // them or none (an edit that would pass the limit is refused whole). False when nothing
+    // changed.
     bool insert(const std::string& typed);
     // Main thread. Backspace: the last character goes.
     bool deleteBackward();
-    // Main thread. The return key: the entry is finished and takes no edit until reset.
-    void pressReturn();
+    // Main thread. The return key: the entry is finished and takes no edit until reset. With
+    // noReturnOnEmpty the key does nothing while the field is empty (false).
+    bool pressReturn();
     // Main thread. The clear button: empties field and text, unless finished.
     bool clear();
     // Main thread. Empties the field and takes edits again; the text read by the caller keeps
@@ -41,6 +75,9 @@ class TextField {
     float top() const;
     UString text() const;
     bool didFinish() const;
+    // Main thread. The field as the player sees it: one bullet a character for a password.
+    std::string shown() const;
+    const KeyboardRules& rules() const { return rules_; }
 
     // UTF-16 code units of well-formed UTF-8 text.
     static int utf16Length(const std::string& utf8);
@@ -51,6 +88,7 @@ class TextField {
     void changeText();  // the caller's text from the field's, under the lock
 
     const int limit_;
+    const KeyboardRules rules_;
     std::string field_;  // main thread only
 
     mutable std::mutex mutex_;  // guards the three below
@@ -92,8 +130,8 @@ class TextInputRouter {
 };
 
 // A text entry typed on the desktop keyboard. Construction, reset and destruction do their
-// work on the main thread while the caller waits; the parameters are kept as given (the
-// desktop has no keyboard kinds, capitalisation or secure entry to apply them to).
+// work on the main thread while the caller waits; the parameters become the field's keyboard
+// rules.
 class IPhoneTextEntry : public TextEntry {
   public:
     explicit IPhoneTextEntry(const TextEntryParams& params);

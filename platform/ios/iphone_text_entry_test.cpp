@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ios/main_thread_queue.h"
+#include "tests/support/log_capture.h"
 
 namespace vosk {
 namespace {
@@ -108,6 +109,8 @@ TEST_F(TextEntryTest, EditScripts) {
         SCOPED_TRACE(c.name);
         TextEntryParams params;
         params.limit = c.limit;
+        // The keyboard with every character on it: these cases are about the limit and edits.
+        params.keyboard = KeyboardRules::NumbersAndPunctuation;
         IPhoneTextEntry entry(params, queue_, router_);
         for (const Step& step : c.steps) {
             bool taken = true;
@@ -134,6 +137,169 @@ TEST_F(TextEntryTest, EditScripts) {
         EXPECT_EQ(entry.text().count(), c.count);
         EXPECT_EQ(entry.didFinish(), c.finished);
     }
+}
+
+// Each parameter of an entry, applied to desktop typing as the phone's keyboard would.
+TEST_F(TextEntryTest, EveryParameterShapesWhatTheKeyboardTakes) {
+    struct ParamCase {
+        const char* name;
+        void (*set)(TextEntryParams&);
+        std::vector<Step> steps;
+        std::string text;
+        bool finished;
+    };
+    using P = TextEntryParams;
+    const std::vector<ParamCase> cases = {
+        {"Return on an empty field is refused with noReturnOnEmpty",
+         [](P& p) { p.noReturnOnEmpty = true; },
+         {key(Step::Return, false), type("a"), key(Step::Return)},
+         "a",
+         true},
+        {"without noReturnOnEmpty Return finishes an empty field",
+         [](P&) {},
+         {key(Step::Return)},
+         "",
+         true},
+        {"after the clear button noReturnOnEmpty refuses Return again",
+         [](P& p) { p.noReturnOnEmpty = true; },
+         {type("ab"), key(Step::Clear), key(Step::Return, false)},
+         "",
+         false},
+        {"a number pad with all capitals takes only the digit of ab3",
+         [](P& p) {
+             p.keyboard = KeyboardRules::NumberPad;
+             p.autocapitalization = 3;
+         },
+         {type("ab3"), type("x", false)},
+         "3",
+         false},
+        {"the phone pad takes digits, plus, star and hash",
+         [](P& p) { p.keyboard = KeyboardRules::PhonePad; },
+         {type("+1 (555) *#a")},
+         "+1555*#",
+         false},
+        {"the name phone pad takes names and numbers",
+         [](P& p) { p.keyboard = KeyboardRules::NamePhonePad; },
+         {type("Ann O'Neil 555_")},
+         "Ann O'Neil 555",
+         false},
+        {"the URL keyboard has no space bar",
+         [](P& p) { p.keyboard = KeyboardRules::Url; },
+         {type("a b.c/d")},
+         "ab.c/d",
+         false},
+        {"the e-mail keyboard takes ASCII without blanks",
+         [](P& p) { p.keyboard = KeyboardRules::Email; },
+         {type("me @x.org"), type("\xC3\xA9", false)},
+         "me@x.org",
+         false},
+        {"the ASCII keyboard has no accented letters",
+         [](P&) {},
+         {type("caf\xC3\xA9")},
+         "caf",
+         false},
+        {"numbers and punctuation reach every character",
+         [](P& p) { p.keyboard = KeyboardRules::NumbersAndPunctuation; },
+         {type("caf\xC3\xA9 1")},
+         "caf\xC3\xA9 1",
+         false},
+        {"all characters capitalised",
+         [](P& p) { p.autocapitalization = 3; },
+         {type("ab c"), type("d")},
+         "AB CD",
+         false},
+        {"words capitalised",
+         [](P& p) { p.autocapitalization = 1; },
+         {type("ninja blade"), type(" x")},
+         "Ninja Blade X",
+         false},
+        {"sentences capitalised",
+         [](P& p) { p.autocapitalization = 2; },
+         {type("run. jump! and"), type(" slash? yes.so")},
+         "Run. Jump! And slash? Yes.so",
+         false},
+        {"no capitalisation keeps letters as typed", [](P&) {}, {type("aBc")}, "aBc", false},
+        {"autocorrection mends a slip as its word ends",
+         [](P& p) { p.autocorrection = true; },
+         {type("i dont"), type(" know teh"), type(".")},
+         "I don't know the.",
+         false},
+        {"no autocorrection keeps slips", [](P&) {}, {type("i dont ")}, "i dont ", false},
+        {"a password is never corrected",
+         [](P& p) {
+             p.autocorrection = true;
+             p.password = true;
+         },
+         {type("i ")},
+         "i ",
+         false},
+        {"a correction past the limit is refused whole",
+         [](P& p) {
+             p.autocorrection = true;
+             p.limit = 5;
+         },
+         {type("dont"), type(" ", false), type("x")},
+         "dontx",
+         false},
+    };
+    for (const ParamCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextEntryParams params;
+        params.limit = -1;
+        c.set(params);
+        IPhoneTextEntry entry(params, queue_, router_);
+        for (const Step& step : c.steps) {
+            bool taken = true;
+            if (step.kind == Step::Type)
+                taken = router_.typeText(step.typed);
+            else if (step.kind == Step::Return)
+                taken = router_.pressReturn();
+            else if (step.kind == Step::Clear)
+                taken = router_.clear();
+            EXPECT_EQ(taken, step.taken) << "step typing '" << step.typed << "'";
+        }
+        EXPECT_EQ(entry.text().bytes(), c.text);
+        EXPECT_EQ(entry.didFinish(), c.finished);
+    }
+}
+
+TEST(KeyboardRulesTest, KindsNamesAndValuesOutOfRange) {
+    struct Case {
+        int returnKey;
+        const char* name;
+    } cases[] = {{0, "return"}, {1, "Go"},     {2, "Join"}, {3, "Next"},
+                 {4, "Route"},  {5, "Search"}, {6, "Send"}, {7, "Done"}};
+    for (const Case& c : cases) {
+        TextEntryParams params;
+        params.returnKey = c.returnKey;
+        EXPECT_STREQ(KeyboardRules::from(params).returnKeyName(), c.name);
+    }
+    test::LogCapture log;
+    TextEntryParams bad;
+    bad.keyboard = 9;
+    bad.returnKey = -1;
+    bad.autocapitalization = 4;
+    const KeyboardRules rules = KeyboardRules::from(bad);
+    EXPECT_EQ(rules.keyboard, KeyboardRules::Ascii);
+    EXPECT_EQ(rules.returnKey, 0);
+    EXPECT_EQ(rules.autocapitalization, 0);
+    EXPECT_EQ(log.count("WARNING", "Text entry:"), 3);
+}
+
+TEST_F(TextEntryTest, APasswordIsShownAsBullets) {
+    TextEntryParams params;
+    params.limit = -1;
+    params.password = true;
+    IPhoneTextEntry entry(params, queue_, router_);
+    ASSERT_TRUE(router_.typeText("abc"));
+    EXPECT_EQ(entry.text().bytes(), "abc");
+    // The phone's secure field shows a dot for each character.
+    TextField field(-1, KeyboardRules::from(params));
+    field.insert("ab");
+    EXPECT_EQ(field.shown(), "\xE2\x80\xA2\xE2\x80\xA2");
+    TextField plain(-1);
+    plain.insert("ab");
+    EXPECT_EQ(plain.shown(), "ab");
 }
 
 TEST_F(TextEntryTest, ResetKeepsTheOldTextUntilTheFirstEdit) {
@@ -184,6 +350,7 @@ TEST_F(TextEntryTest, ACallerThreadReadsWhileTheMainThreadEdits) {
     std::thread caller([&] {
         TextEntryParams params;
         params.limit = -1;
+        params.keyboard = KeyboardRules::NumbersAndPunctuation;  // takes the e acute
         auto entry = std::make_unique<IPhoneTextEntry>(params, queue_, router_);
         made = true;
         while (!entry->didFinish()) {

@@ -66,6 +66,8 @@ void News::pageFinished(const NewsDesk::Page& page) {
     loading_ = false;
     if (!page.ok)
         return;
+    title_ = page.title;
+    text_ = page.text;
     UserDefaults& defaults = NewsDesk::instance().defaults();
     if (isNewsPage(page.url)) {
         defaults.setString(urlKey(), page.url);

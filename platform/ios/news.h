@@ -52,6 +52,9 @@ class News : public std::enable_shared_from_this<News> {
     bool isNew() const { return isNew_; }
     int controlSum() const { return controlSum_; }
     bool loading() const { return loading_; }
+    // The last page loaded: its title and the text it shows.
+    const std::string& title() const { return title_; }
+    const std::string& text() const { return text_; }
     // The address last asked to load; empty when none was.
     const std::string& requested() const { return requested_; }
     NewsPoint centre() const { return centre_; }
@@ -84,6 +87,8 @@ class News : public std::enable_shared_from_this<News> {
     int controlSum_ = -1;
     bool loading_ = false;
     std::string requested_;
+    std::string title_;
+    std::string text_;
     NewsPoint centre_;
     NewsPoint hiddenCentre_;
     NewsPoint shownCentre_;

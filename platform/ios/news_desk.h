@@ -18,12 +18,13 @@ class UserDefaults;
 // state. Main thread only: show and hide called elsewhere run there, the caller waiting.
 class NewsDesk {
   public:
-    // What a finished page load hands back: the address finally loaded and the page's title.
-    // ok is false when the page could not be loaded.
+    // What a finished page load hands back: the address finally loaded, the page's title and
+    // the text it shows. ok is false when the page could not be loaded.
     struct Page {
         bool ok = false;
         std::string url;
         std::string title;
+        std::string text;
     };
     using PageDone = std::function<void(const Page&)>;
 
@@ -41,6 +42,8 @@ class NewsDesk {
         std::function<bool(const std::string& url)> confirmOutside;
         // Hands the address to the desktop's browser.
         std::function<void(const std::string& url)> openOutside;
+        // Opens the address in the game's own page view; null where there is none.
+        std::function<void(const std::string& url)> openInApplication;
     };
 
     static NewsDesk& instance();

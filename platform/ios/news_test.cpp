@@ -60,7 +60,7 @@ class NewsTest : public ::testing::Test {
         ASSERT_TRUE(pending);
         NewsDesk::PageDone done = std::move(pending);
         pending = nullptr;
-        done(NewsDesk::Page{true, url, title});
+        done(NewsDesk::Page{true, url, title, ""});
     }
 
     test::TempDir dir;

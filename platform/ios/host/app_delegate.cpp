@@ -12,10 +12,12 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log_message.h"
+#include "game/app/game_app.h"
 #include "game/app/game_random.h"
 #include "game/app/social_bridge.h"
 #include "game/setup/memory_report.h"
 #include "platform/ios/host/audio_probe.h"
+#include "platform/ios/host/game_center_pages.h"
 #include "platform/ios/host/window_gl_canvas.h"
 #include "platform/ios/iphone_event_queue.h"
 #include "platform/ios/iphone_file_system.h"
@@ -108,6 +110,7 @@ bool AppDelegate::didFinishLaunching() {
     if (options_.seeded)
         seedGameRandom(options_.seed);
     initNews();
+    initOverlay();
     step("start");
     app_->start();
     step("handLaunchOptions");
@@ -879,6 +882,7 @@ void AppDelegate::runMainThreadWork() {
         ftpServer_->poll();
     if (musicLibrary_)
         musicLibrary_->poll();
+    refreshOverlay();
 }
 
 void AppDelegate::feedScriptedInput() {
@@ -949,9 +953,149 @@ void AppDelegate::initNews() {
         return showAlert(box) == 1;
     };
     hooks.openOutside = [](const std::string& url) { IPhoneSystem().openUrl(url, false); };
+    hooks.openInApplication = [this](const std::string& url) {
+        // Asked from the frames, which may run on the App thread.
+        MainThreadQueue& queue = MainThreadQueue::instance();
+        if (queue.isMainThread()) {
+            openPage(url);
+            return;
+        }
+        const std::weak_ptr<int> alive = overlayAlive_;
+        queue.post(makeFunction<void()>([this, alive, url] {
+                       if (!alive.expired())
+                           openPage(url);
+                   }),
+                   false);
+    };
     desk.setHooks(std::move(hooks));
+    if (!options_.newsHost.empty()) {
+        // The developer's news server: the game asks it for the page and the panel keeps its
+        // pages.
+        if (auto* game = dynamic_cast<GameApp*>(app_.get())) {
+            WebAddresses addresses = game->webAddresses();
+            addresses.newsHost = options_.newsHost;
+            game->setWebAddresses(addresses);
+        }
+        LinkSettings links = desk.linkSettings();
+        links.newsHost = options_.newsHost.substr(0, options_.newsHost.rfind(':'));
+        desk.setLinkSettings(links);
+    }
+    if (!options_.newsCa.empty()) {
+        const std::string ca = options_.newsCa;
+        pageFetcher_ = std::make_unique<PageFetcher>(
+            MainThreadQueue::instance(),
+            [ca](const std::string& url, const std::atomic<bool>& cancel) {
+                return PageFetcher::fetchTrusting(url, cancel, ca);
+            });
+    }
     desk.setWindow(windowPoints_.x, windowPoints_.y, isIpadDisplay());
     forgetStoredNewsPages();
+}
+
+void AppDelegate::initOverlay() {
+    HostOverlay::Actions actions;
+    // The presses reach this delegate on the main thread's queue, which may outlive it.
+    const std::weak_ptr<int> alive = overlayAlive_;
+    actions.tab = [] {
+        if (const std::shared_ptr<News> news = NewsDesk::instance().shown())
+            news->move();
+    };
+    actions.panel = [this, alive] {
+        const std::shared_ptr<News> news = NewsDesk::instance().shown();
+        if (!news || alive.expired())
+            return;
+        // The panel's page, read whole in the game's page view.
+        pageKind_ = PageKind::Web;
+        page_ = HostOverlay::Page();
+        page_.open = true;
+        page_.title = news->title().empty() ? "NEWS" : "NEWS " + news->title();
+        page_.caption = news->requested();
+        page_.text = news->text();
+        page_.empty = "This page shows no text.";
+    };
+    actions.closePage = [this, alive] {
+        if (!alive.expired())
+            closePage();
+    };
+    const Rect<float> full(0, 0, static_cast<float>(canvas_->width()),
+                           static_cast<float>(canvas_->height()));
+    overlay_ = std::make_unique<HostOverlay>(full, std::move(actions), [](std::function<void()> f) {
+        MainThreadQueue::instance().post(makeFunction<void()>(f), false);
+    });
+    app_->viewStack_.setOverlay(overlay_.get());
+    if (gameCenter_)
+        gameCenter_->setViewHook([this](bool leaderboard) { showGameCenterView(leaderboard); });
+}
+
+void AppDelegate::refreshOverlay() {
+    if (!overlay_)
+        return;
+    HostOverlay::State state;
+    HostOverlay::News& panel = state.news;
+    panel.windowWidth = windowPoints_.x;
+    panel.windowHeight = windowPoints_.y;
+    if (const std::shared_ptr<News> news = NewsDesk::instance().shown()) {
+        // Offline with no page stored, nothing was loaded: nothing is drawn.
+        panel.shown = !news->requested().empty();
+        panel.centreX = news->centre().x;
+        panel.width = news->shownCentre().x > 0 ? 2 * (windowPoints_.x - news->shownCentre().x)
+                                                : windowPoints_.x * News::kWidthShare;
+        panel.tab = windowPoints_.y * News::kTabShare;
+        panel.tabImage = news->tab().empty() ? "news_tab_normal" : news->tab();
+        panel.title = news->title();
+        panel.text = news->text();
+        panel.loading = news->loading();
+    }
+    state.page = page_;
+    if (!(state == overlay_->published()))
+        overlay_->publish(state);
+}
+
+void AppDelegate::openPage(const std::string& url) {
+    const int request = ++pageRequests_;
+    pageKind_ = PageKind::Web;
+    page_ = HostOverlay::Page();
+    page_.open = true;
+    page_.title = "INKBLADE";
+    page_.caption = url;
+    if (!Reachability::connectedToNetwork() || !pageFetcher_) {
+        page_.empty = "No network: the page was not opened.";
+        LogMessage(LOG_INFO) << "No network: " << url << " was not opened";
+        return;
+    }
+    page_.empty = "Loading...";
+    LogMessage(LOG_INFO) << "Opening " << url << " in the game's page view";
+    const std::weak_ptr<int> alive = overlayAlive_;
+    pageFetcher_->load(url, [this, alive, request](const NewsDesk::Page& page) {
+        if (alive.expired() || request != pageRequests_ || pageKind_ != PageKind::Web)
+            return;
+        if (!page.ok) {
+            page_.empty = "The page could not be loaded.";
+            return;
+        }
+        page_.title = page.title.empty() ? "INKBLADE" : page.title;
+        page_.caption = page.url;
+        page_.text = page.text;
+        page_.empty = "This page shows no text.";
+    });
+}
+
+void AppDelegate::showGameCenterView(bool leaderboard) {
+    pageKind_ = leaderboard ? PageKind::Leaderboard : PageKind::Achievements;
+    page_ = leaderboard ? leaderboardPage(*gameCenter_) : achievementsPage(*gameCenter_);
+}
+
+void AppDelegate::closePage() {
+    const PageKind kind = pageKind_;
+    pageKind_ = PageKind::None;
+    page_ = HostOverlay::Page();
+    ++pageRequests_;
+    if (!gameCenter_)
+        return;
+    if (kind == PageKind::Leaderboard)
+        gameCenter_->leaderboardViewControllerDidFinish();
+    else if (kind == PageKind::Achievements)
+        gameCenter_->achievementViewControllerDidFinish();
 }
 
 void AppDelegate::forgetStoredNewsPages() {
@@ -1104,9 +1248,12 @@ void AppDelegate::dealloc() {
     setMatchmakingState(GameBridge::MATCHMAKING_ENDED);
     ftpServer_.reset();
     gameCenter_.reset();
+    overlayAlive_.reset();
     if (app_) {
         // The App thread ended before the game's part of the App is destroyed; the canvas's
-        // context is current here afterwards.
+        // context is current here afterwards. The overlay goes with the game's screens.
+        app_->viewStack_.setOverlay(nullptr);
+        overlay_.reset();
         app_.reset();
         canvas_->makeCurrent();
         canvas_->bindFramebuffer();

@@ -20,6 +20,7 @@
 #include "platform/ios/host/host_gl_view.h"
 #include "platform/ios/host/host_music_library.h"
 #include "platform/ios/host/host_options.h"
+#include "platform/ios/host/host_overlay.h"
 #include "platform/ios/host/linux_game_bridge.h"
 #include "platform/ios/host/match_maker.h"
 #include "platform/ios/host/page_fetcher.h"
@@ -174,6 +175,14 @@ class AppDelegate : public BridgeTarget {
     static constexpr const char* kGameCenterIdsName = "game_center_ids";
     SocialDelegate* social() const { return social_.get(); }
 
+    // What the platform shows over the game: the news panel, a page opened in the game, the
+    // game centre's views.
+    HostOverlay* overlay() const { return overlay_.get(); }
+    // The page shown over the game: a web page opened inside it (fetched over https when the
+    // network is reachable), closed by its CLOSE button.
+    void openPage(const std::string& url);
+    void closePage();
+
     // The root controller's geometry as the last change of orientation left it.
     const RootController& rootController() const { return controller_; }
     GameCenter* gameCenter() const { return gameCenter_.get(); }
@@ -218,6 +227,12 @@ class AppDelegate : public BridgeTarget {
     // With the network reachable, the stored news pages are forgotten (at launch and on
     // resigning active), so a stored page survives only a start or a return without network.
     void forgetStoredNewsPages();
+    // The overlay over the App's screens, and what it shows, handed over after each pass of
+    // the main thread's work.
+    void initOverlay();
+    void refreshOverlay();
+    // A game centre view in the page (true: the leaderboard).
+    void showGameCenterView(bool leaderboard);
     // An alert: a message box in the window, else the scripted answer.
     int showAlert(const AlertBox& box);
     // The dashboard in the window: a message box with Close.
@@ -309,6 +324,14 @@ class AppDelegate : public BridgeTarget {
     std::unique_ptr<MatchMaker> matchMaker_;
     std::unique_ptr<SocialDelegate> social_;
     std::unique_ptr<PageFetcher> pageFetcher_;
+    std::unique_ptr<HostOverlay> overlay_;
+    enum class PageKind { None, Web, Leaderboard, Achievements };
+    PageKind pageKind_ = PageKind::None;
+    HostOverlay::Page page_;
+    // Pages asked for so far: an answer for an older one is dropped.
+    int pageRequests_ = 0;
+    // Let go in dealloc: work queued for the main thread finds this delegate gone.
+    std::shared_ptr<int> overlayAlive_ = std::make_shared<int>(0);
 };
 
 }  // namespace vosk

@@ -518,11 +518,13 @@ TEST_F(AppDelegateTest, LifeCycleEdges) {
     EXPECT_EQ(d.orientation(), 4);
     EXPECT_FLOAT_EQ(d.rootController().rotation, 3.14159265f);
     EXPECT_EQ(d.rootController().frame, Rect<float>(0, 0, 320, 480));
-    // A dashboard closing re-applies the orientation now current.
+    // A dashboard closing (its CLOSE button) re-applies the orientation now current.
     d.runOnce();
     ASSERT_TRUE(d.isLoggedToGameCenter());
     const int layouts = d.rootController().layouts;
     d.launchGameCenterAchievementsDashboard();
+    EXPECT_EQ(d.rootController().layouts, layouts);
+    d.closePage();
     EXPECT_EQ(d.rootController().layouts, layouts + 1);
     EXPECT_EQ(d.rootController().interfaceOrientation, 4);
     // Ending an interruption that never began only reactivates the session.
@@ -554,6 +556,7 @@ TEST_F(AppDelegateTest, KeyboardEventsEditALiveTextEntry) {
     };
     TextEntryParams params;
     params.limit = 8;
+    params.keyboard = 1;  // numbers and punctuation: every character, e acute among them
     std::unique_ptr<TextEntry> entry(PlatformFactory::createTextEntry(params));
     d.handleEvent(text("h\xC3\xA9!", SDL_TEXTINPUT));
     d.handleEvent(text("x", SDL_TEXTEDITING));

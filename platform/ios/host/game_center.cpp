@@ -128,8 +128,10 @@ void GameCenter::launchGameCenterLeaderboardDashboard(const std::string& categor
     // The category is not applied: the view opens on the default board.
     ++viewsOpened_;
     LogMessage(LOG_INFO) << "launchGameCenterLeaderboardDashboard";
-    // The stand-in has nothing to show and is closed at once.
-    leaderboardViewControllerDidFinish();
+    if (viewHook_)
+        viewHook_(true);
+    else
+        leaderboardViewControllerDidFinish();
 }
 
 void GameCenter::reportScore(const std::string& category, int64_t value) {
@@ -162,7 +164,10 @@ void GameCenter::launchGameCenterAchievementsDashboard() {
     LogMessage(LOG_INFO) << "launchGameCenterAchievementsDashboard 1";
     ++viewsOpened_;
     LogMessage(LOG_INFO) << "launchGameCenterAchievementsDashboard 2";
-    achievementViewControllerDidFinish();
+    if (viewHook_)
+        viewHook_(false);
+    else
+        achievementViewControllerDidFinish();
 }
 
 void GameCenter::leaderboardViewControllerDidFinish() {

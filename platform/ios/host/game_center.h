@@ -75,6 +75,9 @@ class GameCenter {
     void setApp(const App* app) { app_ = app; }
     // Called after each stand-in view closes, to re-apply the interface orientation.
     void setOrientationHook(std::function<void()> hook) { orientationHook_ = std::move(hook); }
+    // Shows the leaderboard (true) or the achievements (false) from the records until the
+    // player closes it (then the matching DidFinish); without it a view closes at once.
+    void setViewHook(std::function<void(bool leaderboard)> hook) { viewHook_ = std::move(hook); }
 
     bool isGameCenterAvailable() const;
     bool isLoggedToGameCenter() const { return authenticated_; }
@@ -90,8 +93,8 @@ class GameCenter {
     // handler once the login has installed it; a failed login drops it with a WARNING.
     void acceptInvite(const std::string& address);
 
-    // Open on the default board and close again at once; not logged in, they log in first
-    // and open only when that succeeds. Nothing while the service is unavailable.
+    // Open the view (see setViewHook); not logged in, they log in first and open only when
+    // that succeeds. Nothing while the service is unavailable.
     void launchGameCenterLeaderboardDashboard(const std::string& category);
     void launchGameCenterAchievementsDashboard();
     void leaderboardViewControllerDidFinish();
@@ -121,6 +124,7 @@ class GameCenter {
     MainThreadQueue& queue_;
     const App* app_ = nullptr;
     std::function<void()> orientationHook_;
+    std::function<void(bool leaderboard)> viewHook_;
     InviteHandler inviteHandler_;
     std::string pendingInvite_;
     bool loginFailed_ = false;

@@ -70,6 +70,9 @@ const char* HostOptions::usage() {
            "                          whether the network counts as reachable for the news\n"
            "                          panel (default: the machine's interfaces in the\n"
            "                          window, offline with --headless)\n"
+           "  --news-host HOST[:PORT] the news page's https server, in place of the build's\n"
+           "  --news-ca FILE          the certificate authority (PEM) that server's\n"
+           "                          certificate is checked against (default: the system's)\n"
            "developer tools:\n"
            "  --ftp-server PORT       an FTP server on 127.0.0.1:PORT (0: any free port) that\n"
            "                          serves the documents folder to a logged-in client; the\n"
@@ -383,6 +386,28 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
             movie = value;
+        } else if (arg == "--news-host") {
+            if (!needValue())
+                return false;
+            const std::string host = value;
+            const bool plainHost =
+                !host.empty() && host.size() <= 253 &&
+                std::all_of(host.begin(), host.end(), [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+                });
+            if (!plainHost && !isMatchAddress(host)) {
+                error = "bad news host: '" + host + "' (HOST or HOST:PORT)";
+                return false;
+            }
+            newsHost = host;
+        } else if (arg == "--news-ca") {
+            if (!needValue())
+                return false;
+            if (value[0] == '\0') {
+                error = "--news-ca needs a file";
+                return false;
+            }
+            newsCa = value;
         } else if (arg == "--alert-answer") {
             if (!needValue())
                 return false;

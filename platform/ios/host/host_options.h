@@ -49,6 +49,11 @@ struct HostOptions {
     std::string ftpRoot;
     // A movie file played full screen at start (--movie); empty for none.
     std::string movie;
+    // The news page's server (--news-host HOST[:PORT]), in place of the build's; empty: the
+    // build's. The certificate authority its https pages are checked against (--news-ca FILE);
+    // empty: the system's.
+    std::string newsHost;
+    std::string newsCa;
     // The button that answers alerts without a window (--alert-answer); -1: the cancel button.
     int alertAnswer = -1;
     // The player's own music (--music): WAV and MP3 files; empty for the data folder's "music".

@@ -57,7 +57,7 @@ TEST(NewsHostTest, PagesAreFetchedOffTheMainThreadAndAnsweredOnIt) {
     PageFetcher fetcher(queue, [&](const std::string& url, const std::atomic<bool>&) {
         fetchThread = std::this_thread::get_id();
         ++fetches;
-        return NewsDesk::Page{true, url + "#moved", "8"};
+        return NewsDesk::Page{true, url + "#moved", "8", ""};
     });
     std::vector<NewsDesk::Page> pages;
     std::vector<std::thread::id> answerThreads;

@@ -8,6 +8,7 @@
 #include "engine/core/log_message.h"
 #include "platform/ios/link_policy.h"
 #include "platform/ios/main_thread_queue.h"
+#include "platform/ios/page_text.h"
 #include "platform/ios/page_title.h"
 
 namespace vosk {
@@ -55,7 +56,7 @@ PageFetcher::~PageFetcher() {
 void PageFetcher::load(const std::string& url, NewsDesk::PageDone done) {
     if (!isHttps(url)) {
         LogMessage(LOG_WARNING) << "Refused to fetch page '" << url << "': https only";
-        queue_.post(makeFunction<void()>([done] { done(NewsDesk::Page{false, "", ""}); }), false);
+        queue_.post(makeFunction<void()>([done] { done(NewsDesk::Page{}); }), false);
         return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
@@ -67,6 +68,11 @@ void PageFetcher::load(const std::string& url, NewsDesk::PageDone done) {
 
 NewsDesk::Page PageFetcher::fetchOverHttps(const std::string& url,
                                            const std::atomic<bool>& cancel) {
+    return fetchTrusting(url, cancel, std::string());
+}
+
+NewsDesk::Page PageFetcher::fetchTrusting(const std::string& url, const std::atomic<bool>& cancel,
+                                          const std::string& caFile) {
     NewsDesk::Page page;
     if (!isHttps(url))
         return page;
@@ -87,6 +93,8 @@ NewsDesk::Page PageFetcher::fetchOverHttps(const std::string& url,
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &download);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    if (!caFile.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -98,6 +106,7 @@ NewsDesk::Page PageFetcher::fetchOverHttps(const std::string& url,
         page.ok = true;
         page.url = finalUrl ? finalUrl : url;
         page.title = PageTitle::extract(download.bytes);
+        page.text = PageText::extract(download.bytes);
     } else {
         LogMessage(LOG_WARNING) << "Could not load page '" << url
                                 << "': " << curl_easy_strerror(result) << " (status " << status

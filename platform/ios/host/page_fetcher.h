@@ -34,6 +34,10 @@ class PageFetcher {
 
     // libcurl, https only (redirects too), at most kMaxPageBytes read, kTimeoutSeconds in all.
     static NewsDesk::Page fetchOverHttps(const std::string& url, const std::atomic<bool>& cancel);
+    // The same, checking the server's certificate against the authority in caFile (PEM) in
+    // place of the system's when caFile is not empty.
+    static NewsDesk::Page fetchTrusting(const std::string& url, const std::atomic<bool>& cancel,
+                                        const std::string& caFile);
     static constexpr size_t kMaxPageBytes = 256 * 1024;
     static constexpr long kTimeoutSeconds = 15;
 

@@ -1,0 +1,456 @@
+#include "platform/ios/host/host_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/render/color_quad_drawable.h"
+#include "engine/scene/font.h"
+#include "engine/scene/label.h"
+#include "engine/scene/manager.h"
+#include "engine/scene/ustring.h"
+
+namespace vosk {
+
+namespace {
+
+// The menus' paper and ink, the seal red of their buttons and the dialogs' face.
+const Rgba kPaper(236, 226, 204, 255);
+const Rgba kFace(246, 240, 226, 255);
+const Rgba kInk(24, 22, 26, 255);
+const Rgba kFadedInk(110, 100, 96, 255);
+const Rgba kSeal(178, 34, 30, 255);
+const Rgba kDarkSeal(92, 15, 0, 255);
+const Rgba kBrightSeal(234, 1, 0, 255);
+const Rgba kWhite(255, 255, 255, 255);
+const Rgba kGold(250, 204, 60, 255);
+const Rgba kDimGold(150, 112, 40, 255);
+const Rgba kBarCapacity(70, 64, 72, 255);
+const Rgba kDone(60, 140, 60, 255);
+const Rgba kShade(0, 0, 0, 160);
+
+const res::Id kCaptionFont(0, 0);
+const res::Id kTitleFont(0, 2);
+// The front end's labels snap to the pixel grid.
+constexpr int kLabelFilter = 1;
+// The new-mark's two pictures each show for half of its 1.5 seconds.
+constexpr float kBlinkSeconds = 1.5f;
+constexpr float kBorder = 3;
+// A drag shorter than this is a tap.
+constexpr float kTapSlop = 6;
+constexpr float kTextScale = 0.7f;
+
+std::unique_ptr<Node> quad(const Rect<float>& r, const Rgba& colour) {
+    auto node = std::make_unique<Node>(std::make_unique<ColorQuadDrawable>(false, colour));
+    node->x = r.origin.x + r.size.x / 2;
+    node->y = r.origin.y + r.size.y / 2;
+    node->scaleX = r.size.x;
+    node->scaleY = r.size.y;
+    return node;
+}
+
+// A framed quad: the frame's colour around the face.
+void framed(Node& parent, const Rect<float>& r, const Rgba& frame, const Rgba& face, float width) {
+    parent.addChild(quad(r, frame));
+    parent.addChild(quad(Rect<float>(r.origin.x + width, r.origin.y + width, r.size.x - 2 * width,
+                                     r.size.y - 2 * width),
+                         face));
+}
+
+struct Ink {
+    Rgba top;
+    Rgba bottom;
+    Rgba outline;
+};
+const Ink kRedInk{kBrightSeal, kDarkSeal, kWhite};
+const Ink kBlackInk{kInk, kInk, kFace};
+const Ink kGreyInk{kFadedInk, kFadedInk, kFace};
+const Ink kWhiteInk{kWhite, kWhite, kInk};
+
+std::unique_ptr<Label> makeLabel(const std::shared_ptr<Font>& font, const std::string& text,
+                                 const Ink& ink, unsigned anchor, unsigned lines) {
+    auto label = std::make_unique<Label>(font, RenderOptions(kLabelFilter));
+    label->color = ink.top;
+    label->bottomColor = ink.bottom;
+    label->secondPageColor = ink.outline;
+    label->setText(UString(text), anchor, lines, false);
+    return label;
+}
+
+// A label whose anchor point is (x, y), scaled; nothing without a font.
+void addLabel(Node& parent, const std::shared_ptr<Font>& font, const std::string& text,
+              const Ink& ink, unsigned anchor, float x, float y, float scale = 1) {
+    if (!font || text.empty())
+        return;
+    auto node = std::make_unique<Node>(makeLabel(font, text, ink, anchor, anchor & 12));
+    node->x = x;
+    node->y = y;
+    node->scaleX = node->scaleY = scale;
+    parent.addChild(std::move(node));
+}
+
+float measure(const std::shared_ptr<Font>& font, const std::string& text) {
+    if (!font || text.empty())
+        return 0;
+    Label label(font, RenderOptions(kLabelFilter));
+    label.setText(UString(text), TextDrawable::kAnchorLeft, TextDrawable::kAnchorLeft, false);
+    return label.width();
+}
+
+// The text broken into lines no wider than width (a longer word keeps a line of its own).
+std::vector<std::string> wrap(const std::shared_ptr<Font>& font, const std::string& text,
+                              float width) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string paragraph = text.substr(start, end - start);
+        std::string line;
+        size_t at = 0;
+        while (at < paragraph.size()) {
+            const size_t space = std::min(paragraph.find(' ', at), paragraph.size());
+            const std::string word = paragraph.substr(at, space - at);
+            at = space + 1;
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && measure(font, longer) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool inside(const Rect<float>& r, float x, float y) {
+    return x >= r.origin.x && y >= r.origin.y && x < r.origin.x + r.size.x &&
+           y < r.origin.y + r.size.y;
+}
+
+}  // namespace
+
+bool operator==(const HostOverlay::News& a, const HostOverlay::News& b) {
+    return a.shown == b.shown && a.windowWidth == b.windowWidth &&
+           a.windowHeight == b.windowHeight && a.centreX == b.centreX && a.width == b.width &&
+           a.tab == b.tab && a.tabImage == b.tabImage && a.title == b.title && a.text == b.text &&
+           a.loading == b.loading;
+}
+
+bool operator==(const HostOverlay::Row& a, const HostOverlay::Row& b) {
+    return a.label == b.label && a.value == b.value && a.progress == b.progress;
+}
+
+bool operator==(const HostOverlay::Page& a, const HostOverlay::Page& b) {
+    return a.open == b.open && a.title == b.title && a.caption == b.caption && a.text == b.text &&
+           a.rows == b.rows && a.empty == b.empty;
+}
+
+bool operator==(const HostOverlay::State& a, const HostOverlay::State& b) {
+    return a.news == b.news && a.page == b.page;
+}
+
+HostOverlay::HostOverlay(const Rect<float>& rect, Actions actions, Poster toMainThread)
+    : View(rect, nullptr, true, true),
+      actions_(std::move(actions)),
+      toMainThread_(std::move(toMainThread)) {
+    auto panel = std::make_unique<Node>(0);
+    panelRoot_ = panel.get();
+    addNode(std::move(panel));
+    auto page = std::make_unique<Node>(1);
+    pageRoot_ = page.get();
+    addNode(std::move(page));
+}
+
+HostOverlay::~HostOverlay() = default;
+
+void HostOverlay::publish(const State& state) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wanted_ = state;
+    changed_ = true;
+}
+
+HostOverlay::State HostOverlay::published() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return wanted_;
+}
+
+Rect<float> HostOverlay::panelRect(float left) const {
+    const float s = unitsPerPoint();
+    const float h = rect().size.y;
+    return Rect<float>(left + shown_.news.tab * s, h * 0.1f,
+                       (shown_.news.width - shown_.news.tab) * s, h * 0.8f);
+}
+
+Rect<float> HostOverlay::tabRect(float left) const {
+    const float h = rect().size.y;
+    return Rect<float>(left, h * 0.32f, shown_.news.tab * unitsPerPoint(), h * 0.36f);
+}
+
+void HostOverlay::update(float dt, bool focused) {
+    View::update(dt, focused);
+    bool changed = false;
+    State previous = shown_;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (changed_) {
+            shown_ = wanted_;
+            changed_ = false;
+            changed = true;
+        }
+    }
+    const float target = (shown_.news.centreX - shown_.news.width / 2) * unitsPerPoint();
+    if (changed) {
+        // A panel put on the screen starts in its place; later moves slide.
+        if (!previous.news.shown)
+            panelLeft_ = target;
+        if (previous.page.title != shown_.page.title || previous.page.text != shown_.page.text ||
+            !shown_.page.open)
+            firstLine_ = 0;
+        rebuild();
+    }
+    if (panelLeft_ != target) {
+        const float step =
+            std::fabs(shown_.news.width - shown_.news.tab) * unitsPerPoint() * dt / kSlideSeconds;
+        panelLeft_ = panelLeft_ < target ? std::min(target, panelLeft_ + step)
+                                         : std::max(target, panelLeft_ - step);
+    }
+    panelRoot_->x = panelLeft_;
+    blink_ = std::fmod(blink_ + dt, kBlinkSeconds);
+    if (newMark_) {
+        // new_2 then new_1, new_1 the still picture.
+        auto* mark = static_cast<ColorQuadDrawable*>(newMark_->drawable.get());
+        mark->color = blink_ < kBlinkSeconds / 2 ? kGold : kDimGold;
+    }
+}
+
+void HostOverlay::rebuild() {
+    buildPanel();
+    buildPage();
+}
+
+void HostOverlay::buildPanel() {
+    panelRoot_->removeChildren();
+    newMark_ = nullptr;
+    const News& news = shown_.news;
+    if (!news.shown)
+        return;
+    // Built at a left edge of 0: the root slides.
+    const Rect<float> body = panelRect(0);
+    const Rect<float> tab = tabRect(0);
+    const float s = unitsPerPoint();
+    // The page's white border, then the paper.
+    framed(*panelRoot_, body, kWhite, kPaper, kBorder * 2);
+    framed(*panelRoot_, tab, kWhite, news.tabImage == "news_tab_close" ? kDarkSeal : kSeal,
+           kBorder);
+    const std::shared_ptr<Font> caption = res::getFont(kCaptionFont);
+    const std::shared_ptr<Font> title = res::getFont(kTitleFont);
+    // The tab reads NEWS downwards; it darkens while it closes the shown panel.
+    const std::string letters = "NEWS";
+    const float step = tab.size.y / static_cast<float>(letters.size() + 1);
+    for (size_t i = 0; i < letters.size(); ++i)
+        addLabel(*panelRoot_, caption, std::string(1, letters[i]), kWhiteInk,
+                 TextDrawable::kAnchorMiddle | TextDrawable::kAnchorCenter,
+                 tab.origin.x + tab.size.x / 2,
+                 tab.origin.y + tab.size.y - step * static_cast<float>(i + 1), kTextScale);
+    if (news.tabImage == "news_tab_new") {
+        auto mark = quad(Rect<float>(tab.origin.x + tab.size.x * 0.25f,
+                                     tab.origin.y + tab.size.y - tab.size.x * 0.1f,
+                                     tab.size.x * 0.5f, tab.size.x * 0.5f),
+                         kGold);
+        mark->rotation = 45;
+        newMark_ = mark.get();
+        panelRoot_->addChild(std::move(mark));
+    }
+    const float margin = 10 * s;
+    const float top = body.origin.y + body.size.y - margin;
+    const float width = body.size.x - 2 * margin;
+    addLabel(*panelRoot_, title, news.title.empty() && news.loading ? "..." : news.title, kRedInk,
+             TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, body.origin.x + margin, top);
+    if (!caption || news.text.empty())
+        return;
+    const float lineHeight = caption->lineHeight() * kTextScale;
+    float y = top - (title ? title->lineHeight() : 0) - margin / 2;
+    for (const std::string& line : wrap(caption, news.text, width / kTextScale)) {
+        if (y - lineHeight < body.origin.y + margin)
+            break;
+        addLabel(*panelRoot_, caption, line, kBlackInk,
+                 TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, body.origin.x + margin, y,
+                 kTextScale);
+        y -= lineHeight;
+    }
+}
+
+void HostOverlay::buildPage() {
+    pageRoot_->removeChildren();
+    linesRoot_ = nullptr;
+    lines_.clear();
+    const Page& page = shown_.page;
+    if (!page.open)
+        return;
+    const float w = rect().size.x;
+    const float h = rect().size.y;
+    pageRoot_->addChild(quad(Rect<float>(0, 0, w, h), kShade));
+    const Rect<float> sheet(w * 0.05f, h * 0.05f, w * 0.9f, h * 0.9f);
+    framed(*pageRoot_, sheet, kInk, kFace, 2);
+    const std::shared_ptr<Font> caption = res::getFont(kCaptionFont);
+    const std::shared_ptr<Font> title = res::getFont(kTitleFont);
+    const float margin = w * 0.03f;
+    float y = sheet.origin.y + sheet.size.y - margin;
+    addLabel(*pageRoot_, title, page.title, kRedInk,
+             TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y);
+    y -= title ? title->lineHeight() : 0;
+    const float small = kTextScale * 0.85f;
+    if (caption && !page.caption.empty()) {
+        addLabel(*pageRoot_, caption, page.caption, kGreyInk,
+                 TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y, small);
+        y -= caption->lineHeight() * small;
+    }
+    y -= margin / 2;
+    // The close button, bottom right, as the menus' red buttons.
+    const float buttonHeight = h * 0.12f;
+    closeButton_ = Rect<float>(sheet.origin.x + sheet.size.x - margin - w * 0.2f,
+                               sheet.origin.y + margin * 0.6f, w * 0.2f, buttonHeight);
+    framed(*pageRoot_, closeButton_, kDarkSeal, kSeal, 2);
+    addLabel(*pageRoot_, caption, "CLOSE", kWhiteInk,
+             TextDrawable::kAnchorMiddle | TextDrawable::kAnchorCenter,
+             closeButton_.origin.x + closeButton_.size.x / 2,
+             closeButton_.origin.y + closeButton_.size.y / 2, kTextScale);
+    const float bottom = closeButton_.origin.y + closeButton_.size.y + margin * 0.4f;
+    textArea_ = Rect<float>(sheet.origin.x + margin, bottom, sheet.size.x - 2 * margin, y - bottom);
+    pageRoot_->addChild(
+        quad(Rect<float>(textArea_.origin.x, y + margin * 0.25f, textArea_.size.x, 1), kFadedInk));
+    lineHeight_ = caption ? caption->lineHeight() * kTextScale : 16;
+    if (!page.rows.empty())
+        lineHeight_ *= 1.7f;
+    if (caption && !page.text.empty())
+        lines_ = wrap(caption, page.text, textArea_.size.x / kTextScale);
+    if (page.text.empty() && page.rows.empty())
+        addLabel(*pageRoot_, caption, page.empty, kGreyInk,
+                 TextDrawable::kAnchorMiddle | TextDrawable::kAnchorCenter, w / 2,
+                 textArea_.origin.y + textArea_.size.y / 2, kTextScale);
+    visibleLines_ = std::max(1, static_cast<int>(textArea_.size.y / lineHeight_));
+    auto lines = std::make_unique<Node>(2);
+    linesRoot_ = lines.get();
+    pageRoot_->addChild(std::move(lines));
+    placeLines();
+}
+
+void HostOverlay::placeLines() {
+    if (!linesRoot_)
+        return;
+    linesRoot_->removeChildren();
+    const Page& page = shown_.page;
+    const int count =
+        page.rows.empty() ? static_cast<int>(lines_.size()) : static_cast<int>(page.rows.size());
+    firstLine_ = std::max(0, std::min(firstLine_, count - visibleLines_));
+    const std::shared_ptr<Font> caption = res::getFont(kCaptionFont);
+    const float left = textArea_.origin.x;
+    const float right = textArea_.origin.x + textArea_.size.x - 8;
+    float y = textArea_.origin.y + textArea_.size.y;
+    for (int i = firstLine_; i < count && i < firstLine_ + visibleLines_; ++i) {
+        if (page.rows.empty()) {
+            addLabel(*linesRoot_, caption, lines_[static_cast<size_t>(i)], kBlackInk,
+                     TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, left, y, kTextScale);
+        } else {
+            const Row& row = page.rows[static_cast<size_t>(i)];
+            addLabel(*linesRoot_, caption, row.label, kBlackInk,
+                     TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, left, y, kTextScale);
+            addLabel(*linesRoot_, caption, row.value, row.progress >= 1 ? kRedInk : kBlackInk,
+                     TextDrawable::kAnchorTop | TextDrawable::kAnchorRight, right, y, kTextScale);
+            if (row.progress >= 0) {
+                const float barY = y - lineHeight_ * 0.78f;
+                const float width = right - left;
+                const float done = std::min(1.0f, row.progress);
+                linesRoot_->addChild(quad(Rect<float>(left, barY, width, 3), kBarCapacity));
+                if (done > 0)
+                    linesRoot_->addChild(
+                        quad(Rect<float>(left, barY, width * done, 3), done >= 1 ? kDone : kSeal));
+            }
+        }
+        y -= lineHeight_;
+    }
+    // Where the page is, when it is longer than the sheet.
+    if (count > visibleLines_) {
+        const float track = textArea_.size.y;
+        const float thumb = track * static_cast<float>(visibleLines_) / static_cast<float>(count);
+        const float offset = (track - thumb) * static_cast<float>(firstLine_) /
+                             static_cast<float>(count - visibleLines_);
+        linesRoot_->addChild(quad(
+            Rect<float>(right + 4, textArea_.origin.y + track - offset - thumb, 3, thumb), kSeal));
+    }
+}
+
+View* HostOverlay::hitTest(float x, float y) {
+    if (!enabled())
+        return nullptr;
+    if (shown_.page.open)
+        return this;
+    if (!shown_.news.shown)
+        return nullptr;
+    if (inside(tabRect(panelLeft_), x, y) || inside(panelRect(panelLeft_), x, y))
+        return this;
+    return nullptr;
+}
+
+void HostOverlay::touchBegan(int id, float x, float y) {
+    if (touchId_ >= 0)
+        return;
+    touchId_ = id;
+    touchStart_ = Vec2<float>(x, y);
+    lineAtTouch_ = firstLine_;
+    dragged_ = false;
+}
+
+void HostOverlay::touchMoved(int id, float x, float y) {
+    if (id != touchId_)
+        return;
+    const float dy = y - touchStart_.y;
+    if (std::fabs(dy) > kTapSlop || std::fabs(x - touchStart_.x) > kTapSlop)
+        dragged_ = true;
+    if (!dragged_ || !shown_.page.open)
+        return;
+    // Pushing the page up shows its later lines.
+    const int line = lineAtTouch_ + static_cast<int>(dy / lineHeight_);
+    if (line != firstLine_) {
+        firstLine_ = line;
+        placeLines();
+    }
+}
+
+void HostOverlay::touchEnded(int id, float x, float y) {
+    if (id != touchId_)
+        return;
+    touchId_ = -1;
+    if (dragged_)
+        return;
+    if (shown_.page.open) {
+        if (inside(closeButton_, x, y))
+            run(actions_.closePage);
+        return;
+    }
+    if (!shown_.news.shown)
+        return;
+    if (inside(tabRect(panelLeft_), x, y))
+        run(actions_.tab);
+    else if (inside(panelRect(panelLeft_), x, y))
+        run(actions_.panel);
+}
+
+void HostOverlay::touchCancelled(int id, float, float) {
+    if (id == touchId_)
+        touchId_ = -1;
+}
+
+void HostOverlay::run(const std::function<void()>& action) {
+    if (!action)
+        return;
+    if (toMainThread_)
+        toMainThread_(action);
+    else
+        action();
+}
+
+}  // namespace vosk

@@ -1,0 +1,392 @@
+// The platform's views over the game as the program shows them: the news panel fetched over
+// https from a server on loopback, the page view it opens, and the game centre's views.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/app/game_app.h"
+#include "game/setup/program_set_up.h"
+#include "platform/ios/host/app_delegate.h"
+#include "platform/ios/host/game_center_pages.h"
+#include "platform/ios/iphone_file_system.h"
+#include "platform/ios/iphone_gl_canvas.h"
+#include "platform/ios/iphone_system.h"
+#include "platform/ios/main_thread_queue.h"
+#include "platform/ios/news.h"
+#include "platform/ios/reachability.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace vosk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A port on loopback that was free a moment ago.
+int freePort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+bool accepts(int port) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    return ok;
+}
+
+// An https server on 127.0.0.1 with a certificate made for this test (the key never leaves
+// the test's folder), serving the files of its www folder.
+class LoopbackHttps {
+  public:
+    explicit LoopbackHttps(const fs::path& dir) : dir_(dir) {
+        fs::create_directories(dir_ / "www" / "news");
+        const std::string make =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+            " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+            (dir_ / "key.pem").string() + "' -out '" + (dir_ / "ca.pem").string() +
+            "' >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0)
+            return;
+        port_ = freePort();
+        const std::string accept = "127.0.0.1:" + std::to_string(port_);
+        const std::string cert = (dir_ / "ca.pem").string();
+        const std::string key = (dir_ / "key.pem").string();
+        std::vector<std::string> args = {"openssl", "s_server", "-quiet", "-WWW", "-accept",
+                                         accept,    "-cert",    cert,     "-key", key};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, (dir_ / "www").c_str());
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "openssl", &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        // It listens once it has read its key: a bounded number of tries.
+        for (int i = 0; pid_ && i < 500 && !accepts(port_); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~LoopbackHttps() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool running() const { return pid_ > 0 && accepts(port_); }
+    void serve(const std::string& path, const std::string& body) {
+        std::ofstream(dir_ / "www" / path) << body;
+    }
+    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::string ca() const { return (dir_ / "ca.pem").string(); }
+
+  private:
+    fs::path dir_;
+    int port_ = 0;
+    pid_t pid_ = 0;
+};
+
+constexpr const char* kNewsPage =
+    "<html><head><title>8</title></head><body><h1>Dojo news</h1>"
+    "<p>The tower has five new floors &amp; a new boss.</p></body></html>";
+
+class HostViewsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App::registerFactory(&createGameApp);
+        IPhoneFileSystem* files = IPhoneFileSystem::instance();
+        oldRoots_ = files->roots();
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const char* v = std::getenv(name);
+            oldEnvironment_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        for (const char* folder : {"documents", "caches"})
+            fs::create_directories(dir_ / folder);
+        setenv("XDG_DATA_HOME", (dir_ / "documents").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (dir_ / "caches").c_str(), 1);
+        FileSystemRoots roots = FileSystemRoots::fromEnvironment();
+        roots.bundle = (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data").string();
+        files->setRoots(roots);
+    }
+    void TearDown() override {
+        finish();
+        Reachability::setMode(NetworkMode::Detect);
+        IPhoneFileSystem::instance()->setRoots(oldRoots_);
+        const char* names[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME"};
+        for (size_t i = 0; i < oldEnvironment_.size(); ++i) {
+            if (oldEnvironment_[i])
+                setenv(names[i], oldEnvironment_[i]->c_str(), 1);
+            else
+                unsetenv(names[i]);
+        }
+    }
+
+    // The program started with the arguments, up to the main menu.
+    void start(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"inkblade", "--headless", "--frames", "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<const char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        HostOptions options;
+        std::string error;
+        ASSERT_TRUE(options.parse(static_cast<int>(argv.size()), argv.data(), error)) << error;
+        options.frames = 0;
+        delegate_ = std::make_unique<AppDelegate>(options);
+        ASSERT_TRUE(delegate_->didFinishLaunching());
+        const IPhoneGLCanvas& canvas = *delegate_->canvas();
+        for (int pass = 0;
+             pass < 7200 && !delegate_->app()->handedOver_ && canvas.presentCount() < 1200; ++pass)
+            delegate_->runOnce();
+        ASSERT_TRUE(delegate_->app()->handedOver_) << "no main menu";
+    }
+    void finish() {
+        if (!delegate_)
+            return;
+        delegate_->applicationWillTerminate();
+        delegate_->dealloc();
+        MainThreadQueue::instance().drain();
+        delegate_.reset();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            delegate_->runFrame();
+    }
+    template <typename Done>
+    bool runUntil(Done done, int bound) {
+        for (int i = 0; i < bound && !done(); ++i)
+            delegate_->runFrame();
+        return done();
+    }
+    // A tap at the canvas's logical point (y up), and the frames it takes.
+    void tap(const Vec2<float>& p) {
+        const Vec2<float> window = delegate_->windowPoints();
+        const GLCanvas& canvas = *delegate_->canvas();
+        ScriptedTouch t;
+        t.points.push_back(Vec2<float>(p.x * window.x / canvas.width(),
+                                       window.y - p.y * window.y / canvas.height()));
+        t.frame = delegate_->canvas()->presentCount();
+        delegate_->scriptedInput().add(t);
+        runUntil([&] { return !delegate_->scriptedInput().busy(); }, 60);
+        frames(4);
+    }
+    void tapCentre(const Rect<float>& r) {
+        tap(Vec2<float>(r.origin.x + r.size.x / 2, r.origin.y + r.size.y / 2));
+    }
+    GameApp& game() { return *static_cast<GameApp*>(delegate_->app()); }
+    HostOverlay& overlay() { return *delegate_->overlay(); }
+
+    ScreenImage picture(const std::string& name) {
+        const ScreenImage image = captureScreen(*delegate_->canvas());
+        fs::create_directories(VOSK_LEVEL_PICTURES);
+        writePng((fs::path(VOSK_LEVEL_PICTURES) / name).string(), image);
+        return image;
+    }
+    // Pixels of the image (top row first) in the canvas rectangle (y up) within tolerance of
+    // the colour.
+    static int count(const ScreenImage& image, const Rect<float>& r, const GLCanvas& canvas,
+                     Rgba colour, int tolerance = 12) {
+        return countWhere(image, r, canvas, [&](const Rgba& p) {
+            return std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+                   std::abs(p.b - colour.b) <= tolerance;
+        });
+    }
+    template <typename Pick>
+    static int countWhere(const ScreenImage& image, const Rect<float>& r, const GLCanvas& canvas,
+                          Pick pick) {
+        const float sx = static_cast<float>(image.width) / canvas.width();
+        const float sy = static_cast<float>(image.height) / canvas.height();
+        int n = 0;
+        for (int y = 0; y < image.height; ++y) {
+            const float cy = static_cast<float>(image.height - 1 - y) / sy;
+            if (cy < r.origin.y || cy >= r.origin.y + r.size.y)
+                continue;
+            for (int x = 0; x < image.width; ++x) {
+                const float cx = static_cast<float>(x) / sx;
+                if (cx < r.origin.x || cx >= r.origin.x + r.size.x)
+                    continue;
+                if (pick(image.at(x, y)))
+                    ++n;
+            }
+        }
+        return n;
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<AppDelegate> delegate_;
+    FileSystemRoots oldRoots_;
+    std::vector<std::optional<std::string>> oldEnvironment_;
+};
+
+const Rgba kSeal(178, 34, 30, 255);
+const Rgba kPaper(236, 226, 204, 255);
+// The title's red ink, shaded from dark to bright.
+bool redInk(const Rgba& p) {
+    return p.r > 110 && p.g < 70 && p.b < 70;
+}
+
+TEST_F(HostViewsTest, TheNewsPanelShowsThePageFetchedOverHttpsAndItsTabOpensIt) {
+    LoopbackHttps server(dir_ / "server");
+    ASSERT_TRUE(server.running()) << "openssl could not serve on loopback";
+    server.serve("news/latest?id=12", kNewsPage);
+    start({"--network", "online", "--game-center", "off", "--news-host", server.host(), "--news-ca",
+           server.ca()});
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const std::shared_ptr<News> news = NewsDesk::instance().shown();
+            return news && !news->loading() && news->title() == "8";
+        },
+        1200))
+        << "the page never came";
+    frames(3);
+    const GLCanvas& canvas = *delegate_->canvas();
+    const float w = canvas.width(), h = canvas.height();
+    // Hidden: only the tab shows at the right edge, marked new (the saved number was 0).
+    EXPECT_EQ(overlay().published().news.tabImage, "news_tab_new");
+    const ScreenImage hidden = picture("news-panel-hidden.png");
+    const Rect<float> edge(w * 0.9f, h * 0.32f, w * 0.1f, h * 0.36f);
+    EXPECT_GT(count(hidden, edge, canvas, kSeal), 50) << "no tab at the right edge";
+    // Below the menu's own paper title band.
+    const Rect<float> body(w * 0.5f, h * 0.15f, w * 0.35f, h * 0.45f);
+    EXPECT_GE(overlay().panelLeft(), w - h * 0.1f - 1) << "the hidden panel shows";
+
+    // The tab opens the panel: the page counts as seen, and it slides in with its title.
+    tapCentre(edge);
+    frames(static_cast<int>(HostOverlay::kSlideSeconds * 60) + 10);
+    EXPECT_FALSE(NewsDesk::instance().shown()->hidden());
+    EXPECT_EQ(overlay().published().news.tabImage, "news_tab_close");
+    EXPECT_EQ(game().controlSum(), 8);
+    const ScreenImage shown = picture("news-panel-shown.png");
+    EXPECT_GT(count(shown, body, canvas, kPaper, 3), count(hidden, body, canvas, kPaper, 3) + 5000)
+        << "no panel";
+    // The title's corner of the panel, which covers the menu there.
+    const Rect<float> title(w * 0.4f + h * 0.1f, h * 0.65f, w * 0.25f, h * 0.25f);
+    EXPECT_GT(countWhere(shown, title, canvas, redInk), 10) << "no title";
+
+    // The panel opens the page in the game's own view, closed by its button.
+    tapCentre(body);
+    frames(3);
+    ASSERT_TRUE(overlay().published().page.open);
+    EXPECT_EQ(overlay().published().page.title, "NEWS 8");
+    EXPECT_EQ(overlay().pageLines().front(), "Dojo news");
+    picture("news-page.png");
+    tapCentre(overlay().closeButton());
+    frames(3);
+    EXPECT_FALSE(overlay().published().page.open);
+}
+
+TEST_F(HostViewsTest, OfflineNothingIsDrawnAndNothingWaits) {
+    start({"--network", "offline", "--game-center", "off", "--news-host", "127.0.0.1:9"});
+    frames(5);
+    EXPECT_FALSE(overlay().published().news.shown);
+    const GLCanvas& canvas = *delegate_->canvas();
+    const ScreenImage image = picture("news-offline.png");
+    const Rect<float> edge(canvas.width() * 0.9f, canvas.height() * 0.32f, canvas.width() * 0.1f,
+                           canvas.height() * 0.36f);
+    EXPECT_LT(count(image, edge, canvas, kSeal), 20);
+}
+
+TEST_F(HostViewsTest, MoreGamesOpensTheGamesPageViewAndSaysWhatItDidOffline) {
+    start({"--network", "offline", "--game-center", "off"});
+    IPhoneSystem().openUrl("https://games.example/promo/more-games?id=1", true);
+    frames(3);
+    const HostOverlay::Page page = overlay().published().page;
+    ASSERT_TRUE(page.open);
+    EXPECT_EQ(page.caption, "https://games.example/promo/more-games?id=1");
+    EXPECT_EQ(page.empty, "No network: the page was not opened.");
+    picture("more-games-offline.png");
+    tapCentre(overlay().closeButton());
+    frames(3);
+    EXPECT_FALSE(overlay().published().page.open);
+}
+
+TEST_F(HostViewsTest, GameCentreViewsShowTheRecordsUntilClosed) {
+    start({"--network", "offline", "--game-center", "on", "--player-alias", "Kiri"});
+    GameCenter& center = *delegate_->gameCenter();
+    ASSERT_TRUE(runUntil([&] { return center.isLoggedToGameCenter(); }, 120));
+    center.reportScore("inkblade.board.kills", 120);
+    center.reportScore("inkblade.board.kills", 150);
+    center.reportAchievement("inkblade.kills_100", 100);
+    center.reportAchievement("inkblade.kills_1000", 12);
+    center.reportAchievement("inkblade.kills_1000", 15);
+    struct Case {
+        bool leaderboard;
+        const char* title;
+        std::vector<HostOverlay::Row> rows;
+        const char* picture;
+    } cases[] = {
+        {true, "LEADERBOARD", {{"KILLS", "150", -1}}, "game-centre-leaderboard.png"},
+        {false,
+         "ACHIEVEMENTS",
+         {{"KILLS 100", "DONE", 1.0f}, {"KILLS 1000", "15%", 0.15f}},
+         "game-centre-achievements.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const int layouts = delegate_->rootController().layouts;
+        if (c.leaderboard)
+            delegate_->launchGameCenterLeaderboardDashboard(std::string());
+        else
+            delegate_->launchGameCenterAchievementsDashboard();
+        frames(3);
+        const HostOverlay::Page page = overlay().published().page;
+        ASSERT_TRUE(page.open);
+        EXPECT_EQ(page.title, c.title);
+        for (const HostOverlay::Row& row : c.rows) {
+            EXPECT_NE(std::find(page.rows.begin(), page.rows.end(), row), page.rows.end())
+                << row.label << " " << row.value;
+        }
+        EXPECT_EQ(delegate_->rootController().layouts, layouts) << "closed at once";
+        picture(c.picture);
+        tapCentre(overlay().closeButton());
+        frames(3);
+        EXPECT_FALSE(overlay().published().page.open);
+        EXPECT_EQ(delegate_->rootController().layouts, layouts + 1) << "not closed";
+    }
+}
+
+TEST(GameCenterPagesTest, NamesFromIds) {
+    struct Case {
+        const char* id;
+        const char* name;
+    } cases[] = {{"inkblade.board.kills", "KILLS"},
+                 {"inkblade.hardcore_1_minute", "HARDCORE 1 MINUTE"},
+                 {"inkblade.", "INKBLADE "},
+                 {"other.id", "OTHER ID"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(gameCenterName(c.id), c.name) << c.id;
+}
+
+}  // namespace
+}  // namespace vosk

@@ -1,0 +1,24 @@
+// A page's shown text from any bytes: pages come from the network.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/ios/page_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string page(reinterpret_cast<const char*>(data), size);
+    const std::string text = vosk::PageText::extract(page);
+    if (text.size() > vosk::PageText::kMaxText)
+        __builtin_trap();
+    // Every byte out is part of a whole UTF-8 character.
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (lead >= 0x80 && lead < 0xC2)
+            __builtin_trap();
+        if (i + n > text.size())
+            __builtin_trap();
+        i += n;
+    }
+    return 0;
+}
