@@ -10,6 +10,7 @@
 #include "game/app/game_app_test_fixture.h"
 #include "game/app/game_random.h"
 #include "game/config/boss_configs.h"
+#include "game/config/minor_configs.h"
 #include "game/enemies/forest_beasts_test_support.h"
 #include "game/enemies/gunslinger_bullet.h"
 #include "tests/support/log_capture.h"
@@ -151,6 +152,11 @@ TEST_F(GunslingerTest, AStrokeAcrossItsBodyAtItsGunHurtsIt) {
 }
 
 TEST_F(GunslingerTest, ItHoldsTheHeroDropsInAtTheRightAndItsFirstBulletHurtsNobody) {
+    // A bullet that stays where it was fired shows where that is (a file cannot set a speed of
+    // 0, so the record is set here).
+    const_cast<GunslingerBulletConfig&>(game_.app->configs().choose<GunslingerBulletConfig>(
+                                            game_.app->profile().difficulty_, 0, false))
+        .speed_run_max.setValue(0);
     game_.app->profile().gameOverTip_ = 3;
     Gunslinger* g = addGunslinger();
     EXPECT_EQ(game_.app->profile().gameOverTip_, Gunslinger::kGameOverHint);

@@ -117,11 +117,12 @@ TEST_F(SamuraiHeroTest, ItSlashesItsStrokeWithItsOwnId) {
 }
 
 TEST_F(SamuraiHeroTest, WithoutHealthItPostsTheFightsEnd) {
-    loadSamurai(R"(<field name="health_max">0</field>)");
+    // A file's health of 0 is refused, so the health runs out in play instead.
     for (Place place : {Place::BambooForest, Place::Cargo}) {
         map.place = place;
         map.log.clear();
         auto s = makeSamurai();
+        s->health_ = 0;
         s->update(kDt);
         EXPECT_TRUE(app->callPending());
         EXPECT_EQ(std::count(map.log.begin(), map.log.end(), "stopHeroLoopSounds"),
