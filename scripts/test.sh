@@ -55,7 +55,7 @@ slowest() {
   echo
   echo "The ten slowest tests:"
   sed -n 's/^ *[0-9]*\/[0-9]* *Test *#[0-9]*: \([^ ]*\) .*[^0-9.]\([0-9][0-9.]*\) sec$/\2 \1/p' \
-    "$ctest_log" | sort -rn | head -n 10 | awk '{ printf "  %8.2f s  %s\n", $1, $2 }'
+    "$ctest_log" | sort -rn | awk 'NR <= 10 { printf "  %8.2f s  %s\n", $1, $2 }'
 }
 
 # ThreadSanitizer (its own build folder, after the tests above so that a small machine is not
@@ -184,7 +184,8 @@ if [ "$tsan_ok" != 1 ] && [ -f "${tsan_log:-}" ]; then
   sed -n '/^The following tests FAILED:/,$p' "$tsan_log" | sed '1d'
 fi
 step_times
-slowest
+# awk reads the whole list, so no step of the pipe ends early; the list is only told.
+slowest || true
 if [ "$docs_ok" != 1 ]; then
   echo
   echo "The documents check FAILED: scripts/check-docs.sh $build/inkblade names each fault."
