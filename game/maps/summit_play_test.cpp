@@ -80,7 +80,8 @@ TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
     });
     ASSERT_FALSE(made.empty());
     // The gorilla's fight halfway up and the gunslinger's on the top landing end by their
-    // stairway events; then the chapter ends and the grove follows.
+    // stairway events, the phantom and the hangman between them fall to the blade; then the
+    // chapter ends and the grove follows.
     EXPECT_EQ(made,
               (std::vector<std::string>{"StoryEvent -9998", "StoryEvent -9996", "ChapterSummary",
                                         "Game " + std::to_string(first + 17)}));
@@ -89,7 +90,10 @@ TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
     EXPECT_EQ(hero->finished, 17);
     EXPECT_GE(hero->kills.size(), 14u);
     for (int type : hero->kills)
-        EXPECT_TRUE(isCrew(type)) << type;
+        EXPECT_TRUE(isCrew(type) || isBladeFoe(type)) << type;
+    for (int boss : {22, 26})
+        EXPECT_NE(std::find(hero->kills.begin(), hero->kills.end(), boss), hero->kills.end())
+            << boss;
 }
 
 TEST_F(SummitPlayTest, ASakuraLevelPlaysWithPetalsToItsNextLevel) {
