@@ -1,7 +1,7 @@
-// The later places' boss fights in the story table and tuning the build writes: the village's
-// boss arena ends with the gunslinger, the stairway's gorilla waits on a landing halfway up and
-// its gunslinger opens the top landing. Each boss comes alone in a wave that lasts until it is
-// gone (its story event clears it), and the EASY records leave a newcomer room to win.
+// The story's boss fights in the table and tuning the build writes: the gorilla ends the forest,
+// the gunslinger the village, the phantom the port, the hangman the ship's deck, the samurai the
+// hold and the grove, and the stairway climbs past the first four again. Each boss comes alone
+// in a wave that lasts until it is gone, and the EASY records leave a newcomer room to win.
 #include <gtest/gtest.h>
 
 #include <algorithm>
