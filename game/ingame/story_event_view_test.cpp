@@ -197,7 +197,8 @@ TEST_F(StoryEventTest, WhileTheBarsAreUpTheLabelSaysToSlashThem) {
     EXPECT_EQ(said(*view->xpLabel()), "") << "nothing while the foe comes in";
     runUntil(*view, StoryEventState::Slashing);
     ASSERT_EQ(view->state(), StoryEventState::Slashing);
-    const std::string prompt = view->guideCount() > 1 ? "Slashacrossthebars!" : "Slashacrossthebar!";
+    const std::string prompt =
+        view->guideCount() > 1 ? "Slashacrossthebars!" : "Slashacrossthebar!";
     EXPECT_EQ(said(*view->xpLabel()), prompt);
     EXPECT_EQ(view->xpLabel()->color.a, 255);
     // Centred at the top, clear of the bars in the middle.

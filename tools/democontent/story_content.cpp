@@ -78,7 +78,8 @@ class Clip {
         ++count_;
     }
     // A picture at its own size whose alpha follows keys of {time, alpha}.
-    void fading(res::Id picture, float x, float y, const std::vector<std::pair<float, float>>& keys) {
+    void fading(res::Id picture, float x, float y,
+                const std::vector<std::pair<float, float>>& keys) {
         tracks_.u16(0).u16(1).u32(static_cast<uint32_t>(keys.size()));
         for (const auto& [t, a] : keys) {
             tracks_.f32(t)
@@ -257,7 +258,8 @@ void addCaptions(Clip& clip, uint16_t firstWords) {
             {0, 0}, {std::max(0.0f, c.from - 0.01f), 0}, {in, 1}, {out, 1}, {c.to, 0}};
         std::vector<QuadKey> band;
         for (const auto& [t, a] : alpha)
-            band.push_back({t, 0, kBandY, 0, 480, 30, Rgba(8, 6, 10, static_cast<uint8_t>(170 * a))});
+            band.push_back(
+                {t, 0, kBandY, 0, 480, 30, Rgba(8, 6, 10, static_cast<uint8_t>(170 * a))});
         if (clip.length() > c.to)
             band.push_back({clip.length(), 0, kBandY, 0, 480, 30, Rgba(8, 6, 10, 0)});
         clip.quad(band);
