@@ -210,11 +210,15 @@ Picture barFill(int scale, Rgba c) {
     return k.picture();
 }
 
-// The capacity under a bar: a dark groove.
+// The capacity under a bar: a dark groove edged in ink above, below and at its right end. It
+// is cropped to the hero's present maximum, so the bar ends where the maximum ends and a full
+// bar reads as full; the room left for upgrades shows nothing.
 Picture barTrough(int scale) {
     Sketch k(kFillWidth, kFillHeight, scale);
     k.rect(0, 0, kFillWidth, kFillHeight, Rgba(62, 56, 66, 255))
-        .rect(0, 0, kFillWidth, 2, Rgba(30, 28, 34, 255));
+        .rect(0, 0, kFillWidth, 2, kInk)
+        .rect(0, kFillHeight - 1.5f, kFillWidth, kFillHeight, kInk)
+        .rect(kFillWidth - 2, 0, kFillWidth, kFillHeight, kInk);
     return k.picture();
 }
 
@@ -417,8 +421,8 @@ std::vector<uint8_t> hudLayoutPack(int scale, const HudPackOptions& options) {
                 .nested(kBarsX, 9, kHealthGroup)
                 .drawn(-6, 0, kHeroPortrait)
                 .spot(-48, 0, 1, 1)
-                .drawn(kBarsX, -9, kBarFrame)
-                .drawn(kBarsX, 9, kBarFrame);
+                .quad(kBarsX - kFillWidth / 2 - 1, -9, 2, kFillHeight, kInk)
+                .quad(kBarsX - kFillWidth / 2 - 1, 9, 2, kFillHeight, kInk);
         },
         [](Elements& e) {
             barGroup(e, kHealthFill);

@@ -414,7 +414,7 @@ TEST(InkbladeSmokeTest, StartUpFindsEveryGameTable) {
 const char* const kForestCommand =
     "--headless --frames 1240 --seed 7 --tap 150,100@430 --tap 240,100@480 "
     "--tap 240,160@560 --tap 240,160@600 --tap 240,160@640 --tap 240,160@680 "
-    "--tap 240,160@720 --tap 404,160@800 --tap 150,230@860 --stroke 240,110:240,230@960 "
+    "--tap 240,160@720 --tap 404,52@800 --tap 150,230@860 --stroke 240,110:240,230@960 "
     "--stroke 200,210:420,200@1100 --stroke 200,210:420,200@1140 "
     "--stroke 160,200:400,210@1180";
 
@@ -462,7 +462,7 @@ TEST(InkbladeSmokeTest, ScriptedTapsAndStrokesReachTheForestLevel) {
         EXPECT_GT(share(left, 12, 32, 32, [&](Rgba c) { return near(c, demo::kHudSignMark); }), 0.2)
             << "marks";
     }
-    EXPECT_LT(share(334, 147, 140, 26,
+    EXPECT_LT(share(334, 39, 140, 26,
                     [](Rgba c) { return c.r < 70 && c.g < 60 && c.b < 70 && c.r > 35; }),
               0.5)
         << "skip button";
