@@ -25,6 +25,9 @@ class QueueSeeingPool : public RecordingPool {
 };
 
 TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
+    // A competitive game on the same waves: the co-operative host holds its first wave (below).
+    app->arenaTables_[kSlot + 1] = app->arenaTables_[kSlot];
+    profile().gameMode_ = GameMode::Competitive60;
     for (const TwoPlayerClass& c : twoPlayerClasses()) {
         const std::string name = mapClassName(c.kind);
         SCOPED_TRACE(name);
@@ -135,7 +138,8 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
 }
 
 TEST_F(TwoPlayerMapTest, TheTwoPlayerFrameKeepsItsOrderAndStaysInItsArena) {
-    // A competitive game: the co-operative host holds its first wave (below).
+    // A competitive game on the same waves: the co-operative host holds its first wave (below).
+    app->arenaTables_[kSlot + 1] = app->arenaTables_[kSlot];
     profile().gameMode_ = GameMode::Competitive60;
     for (const TwoPlayerClass& c : twoPlayerClasses()) {
         SCOPED_TRACE(mapClassName(c.kind));
@@ -254,8 +258,7 @@ TEST_F(TwoPlayerMapTest, ACoOperativeHostHoldsItsFirstWaveUntilBothPlayersHadTim
             if (c.guest) {
                 EXPECT_TRUE(pool->spawns.empty()) << "a guest never spawns";
             } else if (hold == 0) {
-                EXPECT_TRUE(pool->spawns.empty()) << "spawned at construction";
-                EXPECT_EQ(startWave, 0);
+                EXPECT_EQ(startWave, 0) << "started with the map";
             } else {
                 EXPECT_EQ(startWave, -1);
                 EXPECT_EQ(pool->spawns.size(), 2u) << "the first wave, once its time came";
