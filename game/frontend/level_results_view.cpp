@@ -59,7 +59,7 @@ LevelCompleteView::LevelCompleteView(const Rect<float>& rect)
     proceedButton_ = addPushButton(kProceed, &LevelCompleteView::onProceed);
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
     const std::shared_ptr<Font> title = res::getFont(kTitleFont);
-    placeCaption(kProceedCaption, font, "proceed");
+    placeCaption(kProceedCaption, font, "PROCEED");
     placeColouredText(kTitle, title, "LEVEL " + std::to_string(profile.towerScore_) + " COMPLETED",
                       kRedCaption);
     placeColouredText(kStyleLabel, font, "STYLE POINTS:", kRedCaption);

@@ -60,7 +60,7 @@ TEST_P(BonusTest, TheTitleStylePointsAndBonusLife) {
     LevelCompleteView* screen = complete();
     ASSERT_NE(screen, nullptr);
     Stack expected = {"LEVEL 4 COMPLETED", "STYLE POINTS:",  std::to_string(GetParam().style),
-                      "BONUS LIFE:",       GetParam().bonus, "proceed"};
+                      "BONUS LIFE:",       GetParam().bonus, "PROCEED"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(shown(screen), expected);
     EXPECT_NE(screen->healthBar(), nullptr);

@@ -53,8 +53,10 @@ TEST_F(TwoPlayerPlacesTest, HostAndGuestPlayTheVillageSideBySide) {
     EXPECT_EQ(host->side(), MapBuild::Side::Host);
     EXPECT_EQ(guest->side(), MapBuild::Side::Guest);
 
+    // Past the co-operative start, when the host's first wave comes.
+    const int frames = 90 + static_cast<int>(Map::kCoopStartHold * 30);
     int replayed = 0;
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < frames; ++i) {
         frame(pair);
         EXPECT_EQ(pair.guest.state->frameQueueCount_, 0) << "frame " << i;
         replayed = std::max(replayed, guest->actorManager()->countActiveEnemies());

@@ -304,7 +304,9 @@ std::vector<uint8_t> messagePack() {
         {9, "This game ends here and you go back to the menu."},
         {10, "LEAVING THE GAME"},
         {32, "Draw quick strokes through the enemies to slash them."},
-        {33, "Buy life and stamina upgrades in the dojo."},
+        {33,
+         "Buy life and stamina upgrades in the dojo. What you buy in a level is yours once "
+         "you reach a checkpoint."},
         {34, "Every slash costs stamina: wait a moment for it to come back."},
         {35, "Fill the power gauge and draw a jutsu to unleash it."},
         {36, "Keep moving: archers cannot hit a running ninja."},
