@@ -9,19 +9,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <typeinfo>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/app/button.h"
 #include "engine/app/image_button.h"
 #include "engine/app/scroll_view.h"
-#include "engine/app/view_stack.h"
 #include "engine/app/slider.h"
 #include "engine/app/view.h"
+#include "engine/app/view_stack.h"
 #include "engine/core/rect.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/node.h"
@@ -192,7 +192,8 @@ class LayoutCollector {
                     for (const GlyphPlacement& p : text.placements())
                         rows.insert(p.y);
                     item.lines = static_cast<int>(rows.size());
-                    item.fieldName = !text.placements().empty() && text.placements().back().code == ':';
+                    item.fieldName =
+                        !text.placements().empty() && text.placements().back().code == ':';
                     items_.push_back(item);
                 } else if (shown(d)) {
                     item.kind = LayoutItem::Picture;
@@ -307,8 +308,7 @@ inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
             const float cy = a.box.origin.y + a.box.size.y / 2;
             if (a.kind != LayoutItem::Picture && holdsPoint(panel.box, cx, cy) &&
                 !inside(a.box, panel.box, slack)) {
-                fault(a.name + " runs out of its panel " + panel.name + " " +
-                      boxText(panel.box));
+                fault(a.name + " runs out of its panel " + panel.name + " " + boxText(panel.box));
             }
         }
         for (size_t j = i + 1; j < items.size(); ++j) {

@@ -22,7 +22,7 @@ namespace vosk {
 namespace {
 
 const char* displayName(int display) {
-    return display == kTabletDisplay          ? "tablet"
+    return display == kTabletDisplay           ? "tablet"
            : display == kHighResolutionDisplay ? "high"
                                                : "phone";
 }

@@ -100,7 +100,7 @@ void mainMenu(LayoutBuilder& l) {
     caption(l, 90, 60);               // 9
     l.button(90, 12);                 // 10 MORE GAMES
     caption(l, 90, 12);               // 11
-    extrasPanelSpot(l);       // 12 extras panel
+    extrasPanelSpot(l);               // 12 extras panel
     l.button(90, -36);                // 13 OPTIONS
     caption(l, 90, -36);              // 14
     l.spot(0, 106, 280, 34);          // 15 the title
@@ -116,33 +116,33 @@ void papered(LayoutBuilder& l) {
 }
 
 void questMenu(LayoutBuilder& l) {
-    l.group(0, 0, &papered);     // 0
-    l.spot(0, 120, 300, 30);     // 1 title
-    l.button(0, 34);             // 2 CHAPTER SELECT
-    caption(l, 0, 34);           // 3
-    l.button(0, 76);             // 4 CONTINUE
-    caption(l, 0, 76);           // 5
-    l.button(0, -50);            // 6 NEW GAME
-    caption(l, 0, -50);          // 7
-    l.button(0, -92);            // 8 BACK
-    caption(l, 0, -92);          // 9
-    l.button(0, -8);             // 10 TUTORIAL
-    extrasPanelSpot(l);  // 11 extras panel
-    caption(l, 0, -8);           // 12
+    l.group(0, 0, &papered);  // 0
+    l.spot(0, 120, 300, 30);  // 1 title
+    l.button(0, 34);          // 2 CHAPTER SELECT
+    caption(l, 0, 34);        // 3
+    l.button(0, 76);          // 4 CONTINUE
+    caption(l, 0, 76);        // 5
+    l.button(0, -50);         // 6 NEW GAME
+    caption(l, 0, -50);       // 7
+    l.button(0, -92);         // 8 BACK
+    caption(l, 0, -92);       // 9
+    l.button(0, -8);          // 10 TUTORIAL
+    extrasPanelSpot(l);       // 11 extras panel
+    caption(l, 0, -8);        // 12
 }
 
 void difficultyMenu(LayoutBuilder& l) {
-    l.group(0, 0, &papered);     // 0
-    l.spot(0, 120, 300, 30);     // 1 title
-    l.button(0, 60);             // 2 EASY
-    caption(l, 0, 60);           // 3
-    l.button(0, 14);             // 4 NORMAL
-    caption(l, 0, 14);           // 5
-    l.button(0, -32);            // 6 HARD
-    caption(l, 0, -32);          // 7
-    l.button(0, -92);            // 8 BACK
-    caption(l, 0, -92);          // 9
-    extrasPanelSpot(l);  // 10 extras panel
+    l.group(0, 0, &papered);  // 0
+    l.spot(0, 120, 300, 30);  // 1 title
+    l.button(0, 60);          // 2 EASY
+    caption(l, 0, 60);        // 3
+    l.button(0, 14);          // 4 NORMAL
+    caption(l, 0, 14);        // 5
+    l.button(0, -32);         // 6 HARD
+    caption(l, 0, -32);       // 7
+    l.button(0, -92);         // 8 BACK
+    caption(l, 0, -92);       // 9
+    extrasPanelSpot(l);       // 10 extras panel
 }
 
 void dialog(LayoutBuilder& l) {
@@ -218,7 +218,7 @@ void chapterSummary(LayoutBuilder& l) {
     caption(l, 0, -80);                                 // 10
     l.button(160, -80);                                 // 11 CONTINUE
     caption(l, 160, -80);                               // 12
-    extrasPanelSpot(l);                         // 13 extras panel
+    extrasPanelSpot(l);                                 // 13 extras panel
     l.quad(0, 100, 300, 4, kSeal);                      // 14: dropped by the screen
 }
 

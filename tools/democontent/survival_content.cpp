@@ -27,7 +27,7 @@ void survivalMenu(LayoutBuilder& l) {
     buttonCaption(l, 0, -50);                                  // 9
     l.button(0, -92);                                          // 10 BACK
     buttonCaption(l, 0, -92);                                  // 11
-    extrasPanelSpot(l);                                // 12 extras panel
+    extrasPanelSpot(l);                                        // 12 extras panel
     heroSkinToggle(l, 170, 56);                                // 13
 }
 
@@ -75,7 +75,7 @@ void hardcoreSummary(LayoutBuilder& l) {
     buttonCaption(l, -90, -100);   // 8
     l.button(90, -100);            // 9 TRY AGAIN
     buttonCaption(l, 90, -100);    // 10
-    extrasPanelSpot(l);    // 11 extras panel
+    extrasPanelSpot(l);            // 11 extras panel
 }
 
 void wavesSummary(LayoutBuilder& l) {
@@ -90,7 +90,7 @@ void wavesSummary(LayoutBuilder& l) {
     buttonCaption(l, -90, -100);   // 8
     l.button(90, -100);            // 9 TRY AGAIN
     buttonCaption(l, 90, -100);    // 10
-    extrasPanelSpot(l);    // 11 extras panel
+    extrasPanelSpot(l);            // 11 extras panel
 }
 
 void towerSummary(LayoutBuilder& l) {
@@ -108,7 +108,7 @@ void towerSummary(LayoutBuilder& l) {
     buttonCaption(l, -90, -100);   // 11
     l.button(90, -100);            // 12 TRY AGAIN
     buttonCaption(l, 90, -100);    // 13
-    extrasPanelSpot(l);    // 14 extras panel
+    extrasPanelSpot(l);            // 14 extras panel
 }
 
 }  // namespace

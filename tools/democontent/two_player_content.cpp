@@ -48,7 +48,7 @@ void multiplayerMenu(LayoutBuilder& l) {
     buttonCaption(l, 0, -8);                                   // 7
     l.button(0, -96);                                          // 8 BACK
     buttonCaption(l, 0, -96);                                  // 9
-    extrasPanelSpot(l);                                // 10 extras panel
+    extrasPanelSpot(l);                                        // 10 extras panel
     heroSkinToggle(l, 170, 56);                                // 11
     l.spot(0, -52, 200, 40);                                   // 12 how a game is found
 }
@@ -66,7 +66,7 @@ void competitiveMenu(LayoutBuilder& l) {
     buttonCaption(l, 0, -50);                                  // 9
     l.button(0, -92);                                          // 10 BACK
     buttonCaption(l, 0, -92);                                  // 11
-    extrasPanelSpot(l);                                // 12 extras panel
+    extrasPanelSpot(l);                                        // 12 extras panel
     heroSkinToggle(l, 170, 56);                                // 13
 }
 
@@ -81,7 +81,7 @@ void twoPlayerResult(LayoutBuilder& l) {
     buttonCaption(l, -90, -86);           // 7
     l.button(90, -86);                    // 8 TRY AGAIN
     buttonCaption(l, 90, -86);            // 9
-    extrasPanelSpot(l);           // 10 extras panel
+    extrasPanelSpot(l);                   // 10 extras panel
     l.quad(0, 127, 400, 6, kInk);         // 11: a brush line along the top
     l.quad(0, 74, 300, 3, kSeal);         // 12: under the headline
 }
