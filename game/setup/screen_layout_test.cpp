@@ -65,7 +65,13 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
         app->profile().gameMode_ = mode;
         if (mode == GameMode::Challenge)
             app->profile().challengeIndex_ = level;
-        play(level, 240);
+        play(level, 180);
+    }
+    // Pops the overlays over the level's screen.
+    void backToGame() {
+        while (!views().empty() && !dynamic_cast<GameView*>(views().top()))
+            views().pop();
+        settle();
     }
     GameView* game() {
         for (View& view : views().views()) {
@@ -193,24 +199,26 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
     pause->onRestart(views());
     settle();
     look("restart question");
+    backToGame();
 
-    playMode(GameMode::Quest, first);
-    ScreenArgs fromGame;
-    fromGame.opener = game();
-    push(ScreenKind::Upgrade, fromGame);
-    look("DOJO over a level");
-
-    playMode(GameMode::Quest, first);
     push(ScreenKind::LevelComplete);
     look("level complete");
-    playMode(GameMode::Quest, first);
+    backToGame();
     ScreenArgs chapter;
     chapter.chapter = 1;
     push(ScreenKind::ChapterSummary, chapter);
     look("chapter summary");
-    playMode(GameMode::Quest, first);
+    backToGame();
     push(ScreenKind::GameOverDialog);
     look("game over");
+    backToGame();
+    push(ScreenKind::MultiplayerSurvivalResult);
+    look("two-player survival result");
+    backToGame();
+    ScreenArgs fromGame;
+    fromGame.opener = game();
+    push(ScreenKind::Upgrade, fromGame);
+    look("DOJO over a level");
 
     const struct {
         const char* level;
@@ -236,14 +244,10 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
     app->postResultScreen(true);
     settle();
     look("challenge completed");
-    playMode(GameMode::Challenge, 0);
+    backToGame();
     app->postResultScreen(false);
     settle();
     look("challenge failed");
-
-    playMode(GameMode::Quest, first);
-    push(ScreenKind::MultiplayerSurvivalResult);
-    look("two-player survival result");
     expectNoFaults();
 }
 
