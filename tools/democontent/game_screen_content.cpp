@@ -357,16 +357,17 @@ void normalPanel(Elements& e, int layout) {
     } else {
         e.spot(0, -140, 120, 16).spot(0, 0, 1, 1);
     }
-    e.nested(kPauseX - 40, kPauseY, kDojoButton);
+    e.nested(kDojoX, kDojoY, kDojoButton);
 }
 
 void bossPanel(Elements& e, int layout) {
     e.nested(kPauseX, kPauseY, kPushButton);
     if (layout < 3)
         runButtons(e, layout);
-    // Below the status bars and clear of the stars: a boss fight keeps both in sight.
-    e.nested(60, 100, kBossBarGroup);
-    e.nested(kPauseX - 40, kPauseY, kDojoButton);
+    // Below the status bars and left of the DOJO sign (or the stars): a boss fight keeps them
+    // all in sight.
+    e.nested(30, 100, kBossBarGroup);
+    e.nested(kDojoX, kDojoY, kDojoButton);
 }
 
 void hudRoot(Elements& e) {
