@@ -388,6 +388,10 @@ void BM_CutVersusOnePass(benchmark::State& state) {
     state.counters["pieces_ns"] = piecesNs / cuts;
     state.counters["cut/floor"] = floorNs > 0.0 ? oursNs / floorNs : 0.0;
     state.counters["cut/pieces"] = piecesNs > 0.0 ? oursNs / piecesNs : 0.0;
+    // What handing the two sides back as new polygons costs the floor, and the cut's time less
+    // that over the floor: the cut's own work beyond the part any cut returning pieces pays.
+    state.counters["handback_ns"] = (piecesNs - floorNs) / cuts;
+    state.counters["own/floor"] = floorNs > 0.0 ? (oursNs - (piecesNs - floorNs)) / floorNs : 0.0;
 }
 
 BENCHMARK(BM_PolygonCut)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
