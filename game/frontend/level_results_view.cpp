@@ -138,7 +138,7 @@ ChapterSummaryView::ChapterSummaryView(const Rect<float>& rect, int chapter)
     placeCaption(kContinueCaption, font, "CONTINUE");
     placeCaption(kTimeLabel, font, "TIME:");
     placeCaption(kTime, font, chapterTimeText(time));
-    placeCaption(kKillsLabel, font, "ZOMBIES KILLED:");
+    placeCaption(kKillsLabel, font, "ENEMIES KILLED:");
     placeCaption(kKills, font, std::to_string(kills));
     if (profile.challengeUnlocked_) {
         placeCaption(kUnlocked, font, "NEW CHALLENGES UNLOCKED!");

@@ -293,7 +293,7 @@ TEST_F(ChapterSummaryTest, BuildingItEndsTheChapterAndCommitsAndSaves) {
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "ChapterSummaryView", "GameView"}));
         Stack expected = {"CHAPTER SUMMARY", "MENU", "DOJO", "CONTINUE", "TIME:", "1:05",
-                          "ZOMBIES KILLED:", "20"};
+                          "ENEMIES KILLED:", "20"};
         if (unlocked)
             expected.push_back("NEW CHALLENGES UNLOCKED!");
         std::sort(expected.begin(), expected.end());

@@ -209,7 +209,7 @@ void chapterSummary(LayoutBuilder& l) {
     l.spot(0, 120, 300, 30);                            // 1 title
     l.spot(-70, 70, 160, 20);                           // 2 TIME:
     l.spot(80, 70, 120, 20);                            // 3
-    l.spot(-70, 40, 160, 20);                           // 4 ZOMBIES KILLED:
+    l.spot(-70, 40, 160, 20);                           // 4 ENEMIES KILLED:
     l.spot(80, 40, 120, 20);                            // 5
     l.spot(0, 0, 360, 20);                              // 6 new challenges
     l.button(-160, -80);                                // 7 MENU

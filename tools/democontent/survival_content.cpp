@@ -81,10 +81,10 @@ void hardcoreSummary(LayoutBuilder& l) {
 void wavesSummary(LayoutBuilder& l) {
     l.group(0, 0, &summarySheet);  // 0
     l.spot(0, 118, 360, 30);       // 1 title
-    l.spot(-70, 70, 180, 20);      // 2 ZOMBIES KILLED:
+    l.spot(-70, 70, 180, 20);      // 2 ENEMIES KILLED:
     l.spot(100, 70, 150, 20);      // 3
     l.spot(0, 2, 200, 20);         // 4 HIGHSCORE
-    l.spot(-70, -26, 180, 20);     // 5 BEST ZOMBIE KILLS:
+    l.spot(-70, -26, 180, 20);     // 5 BEST ENEMY KILLS:
     l.spot(100, -26, 150, 20);     // 6
     l.button(-90, -100);           // 7 MENU
     buttonCaption(l, -90, -100);   // 8
