@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game/app/message_writer.h"
-#include "game/hero/hero.h"
 #include "game/app/two_player_messages.h"
+#include "game/hero/hero.h"
 #include "game/level/two_player_pair_test_support.h"
 #include "game/maps/two_player_map_test_support.h"
 
