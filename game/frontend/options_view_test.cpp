@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/save_file_test_support.h"
 #include "game/frontend/credits_view.h"
@@ -173,9 +175,10 @@ TEST_F(OptionsTest, CreditsOpenFromTheOptionsAndDoneClosesOnlyThem) {
 }
 
 // The credits text is wrapped to the scroller; the content is its height and a margin that
-// is wider on the larger displays. A long text drags until its ends meet the scroller's edges;
-// a short one sits centred and stays.
-TEST_F(OptionsTest, TheCreditsTextDragsWithinItsEnds) {
+// is wider on the larger displays. A long text shows a page of whole lines, its first line at
+// the page's top; a drag, however far or short, settles with a whole line at the top, down to
+// the page that ends on the last line. A short one sits centred and stays.
+TEST_F(OptionsTest, TheCreditsTextShowsWholeLinesAndDragsWithinItsEnds) {
     for (const auto& [display, margin] : {std::pair<int, float>{0, 25}, {1, 50}, {2, 50}}) {
         SCOPED_TRACE(display);
         useDisplay(display);
@@ -186,19 +189,40 @@ TEST_F(OptionsTest, TheCreditsTextDragsWithinItsEnds) {
         const auto* text = dynamic_cast<const Label*>(scroller->textNode()->drawable.get());
         ASSERT_NE(text, nullptr);
         EXPECT_LE(text->width(), r.size.x);
-        EXPECT_GT(lines(*text).size(), 5u);
+        const float lineHeight = scroller->lineHeight();
+        ASSERT_GT(lineHeight, 0);
+        const float textLines = static_cast<float>(lines(*text).size());
+        EXPECT_GT(textLines, 5);
+        // The page turns by the text's own lines.
+        EXPECT_NEAR(scroller->textHeight(), textLines * lineHeight, lineHeight / 2);
+        const float pageLines = r.size.y / lineHeight;
+        EXPECT_FLOAT_EQ(pageLines, std::round(pageLines)) << "the page holds whole lines";
+        EXPECT_GE(pageLines, 5);
         const float content = scroller->contentRect().size.y;
         EXPECT_FLOAT_EQ(content, scroller->textHeight() + margin);
         ASSERT_GT(content, r.size.y);
-        // It opens at its start: the content's top at the scroller's top.
-        EXPECT_FLOAT_EQ(scroller->contentRect().origin.y, r.size.y - content);
+        // It opens at its start: the drawn text's top at the page's top, the margin above it
+        // hidden.
+        const Node& node = *scroller->textNode();
+        const Rect<float> box = node.drawable->outline(Transform()).boundingRect();
+        const float start = r.size.y - (node.y + box.origin.y + box.size.y);
+        EXPECT_FLOAT_EQ(scroller->contentRect().origin.y, start);
+        const float last = start + (textLines - pageLines) * lineHeight;
         const float cx = r.origin.x + r.size.x / 2, cy = r.origin.y + r.size.y / 2;
-        for (const float dy : {5000.0f, -5000.0f, 5000.0f}) {
+        const struct {
+            float dy, settled;
+        } drags[] = {{5000, last},
+                     {-5000, start},
+                     {lineHeight * 1.3f, start + lineHeight},
+                     {lineHeight * 0.4f, start + lineHeight},
+                     {5000, last}};
+        for (const auto& drag : drags) {
+            SCOPED_TRACE(drag.dy);
             scroller->touchBegan(7, cx - r.origin.x, cy - r.origin.y);
-            scroller->touchMoved(7, cx - r.origin.x, cy - r.origin.y + dy / 2);
-            scroller->touchMoved(7, cx - r.origin.x, cy - r.origin.y + dy);
-            scroller->touchEnded(7, cx - r.origin.x, cy - r.origin.y + dy);
-            EXPECT_FLOAT_EQ(scroller->contentRect().origin.y, dy > 0 ? 0 : r.size.y - content);
+            scroller->touchMoved(7, cx - r.origin.x, cy - r.origin.y + drag.dy / 2);
+            scroller->touchMoved(7, cx - r.origin.x, cy - r.origin.y + drag.dy);
+            scroller->touchEnded(7, cx - r.origin.x, cy - r.origin.y + drag.dy);
+            EXPECT_NEAR(scroller->contentRect().origin.y, drag.settled, 0.01f);
         }
         // The title alone is short: centred, and it cannot be dragged away.
         CreditsScroller shortText(credits.get(), r, CreditsView::kTitleText.res);
