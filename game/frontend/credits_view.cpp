@@ -55,9 +55,7 @@ CreditsScroller::CreditsScroller(View* parent, const Rect<float>& rect, int text
         page.size.y = rows * lineHeight_;
         page.origin.y = rect.origin.y + rect.size.y - page.size.y;
         setRect(page);
-        // The drawn text's top, not the middle of its margin: the glyphs need not sit centred
-        // in the box the label is laid out in.
-        startY_ = page.size.y - (height / 2 + box.origin.y + box.size.y);
+        startY_ = page.size.y + margin / 2 - height;
         lastTopLine_ = std::max(0.0f, std::round(textHeight_ / lineHeight_) - rows);
     }
     setContentRect(Rect<float>(0, startY_, page.size.x, height));

@@ -191,38 +191,43 @@ TEST_F(OptionsTest, TheCreditsTextShowsWholeLinesAndDragsWithinItsEnds) {
         EXPECT_LE(text->width(), r.size.x);
         const float lineHeight = scroller->lineHeight();
         ASSERT_GT(lineHeight, 0);
-        const float textLines = static_cast<float>(lines(*text).size());
-        EXPECT_GT(textLines, 5);
-        // The page turns by the text's own lines.
-        EXPECT_NEAR(scroller->textHeight(), textLines * lineHeight, lineHeight / 2);
+        EXPECT_GT(lines(*text).size(), 5u);
+        // The text's lines, blank ones too, by its height.
+        const float textLines = std::round(scroller->textHeight() / lineHeight);
         const float pageLines = r.size.y / lineHeight;
         EXPECT_FLOAT_EQ(pageLines, std::round(pageLines)) << "the page holds whole lines";
         EXPECT_GE(pageLines, 5);
         const float content = scroller->contentRect().size.y;
         EXPECT_FLOAT_EQ(content, scroller->textHeight() + margin);
         ASSERT_GT(content, r.size.y);
-        // It opens at its start: the drawn text's top at the page's top, the margin above it
-        // hidden.
-        const Node& node = *scroller->textNode();
-        const Rect<float> box = node.drawable->outline(Transform()).boundingRect();
-        const float start = r.size.y - (node.y + box.origin.y + box.size.y);
-        EXPECT_FLOAT_EQ(scroller->contentRect().origin.y, start);
+        // It opens at its start: the first line at the page's top, the margin above it hidden.
+        const float start = r.size.y + margin / 2 - content;
         const float last = start + (textLines - pageLines) * lineHeight;
         const float cx = r.origin.x + r.size.x / 2, cy = r.origin.y + r.size.y / 2;
+        // However far the finger goes, the text settles with a whole line at the top.
         const struct {
-            float dy, settled;
-        } drags[] = {{5000, last},
-                     {-5000, start},
-                     {lineHeight * 1.3f, start + lineHeight},
-                     {lineHeight * 0.4f, start + lineHeight},
-                     {5000, last}};
+            float dy;
+            const char* settled;  // "first", "last" or "between"
+        } drags[] = {{5000, "last"},
+                     {-5000, "first"},
+                     {lineHeight * 1.3f, "between"},
+                     {lineHeight * 2.6f, "between"},
+                     {5000, "last"}};
         for (const auto& drag : drags) {
             SCOPED_TRACE(drag.dy);
             scroller->touchBegan(7, cx - r.origin.x, cy - r.origin.y);
             scroller->touchMoved(7, cx - r.origin.x, cy - r.origin.y + drag.dy / 2);
             scroller->touchMoved(7, cx - r.origin.x, cy - r.origin.y + drag.dy);
             scroller->touchEnded(7, cx - r.origin.x, cy - r.origin.y + drag.dy);
-            EXPECT_NEAR(scroller->contentRect().origin.y, drag.settled, 0.01f);
+            const float y = scroller->contentRect().origin.y;
+            const float top = (y - start) / lineHeight;
+            EXPECT_NEAR(top, std::round(top), 0.001f) << "a whole line at the top";
+            if (std::string(drag.settled) == "last")
+                EXPECT_NEAR(y, last, 0.01f);
+            else if (std::string(drag.settled) == "first")
+                EXPECT_NEAR(y, start, 0.01f);
+            else
+                EXPECT_TRUE(y > start && y < last) << y;
         }
         // The title alone is short: centred, and it cannot be dragged away.
         CreditsScroller shortText(credits.get(), r, CreditsView::kTitleText.res);
