@@ -347,7 +347,10 @@ void App::frame(float dt) {
             viewStack_.processEvents();
         updateViews(dt);
     }
-    viewStack_.draw();
+    // A pause that came during this frame (a platform picker opened by a button) leaves the
+    // last picture on the screen: the paused views would draw nothing over the cleared screen.
+    if (!paused_)
+        viewStack_.draw();
     themePlayer_.collect();
 }
 

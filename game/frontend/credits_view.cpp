@@ -1,5 +1,8 @@
 #include "game/frontend/credits_view.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log_message.h"
 #include "engine/scene/label.h"
 #include "engine/scene/manager.h"
@@ -24,6 +27,7 @@ CreditsScroller::CreditsScroller(View* parent, const Rect<float>& rect, int text
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
     if (!font)
         return;
+    lineHeight_ = font->lineHeight();
     auto label = std::make_unique<Label>(font, RenderOptions(kLabelFilter));
     label->bottomColor = kRedCaption.colour;
     label->color = kRedCaption.top;
@@ -35,14 +39,50 @@ CreditsScroller::CreditsScroller(View* parent, const Rect<float>& rect, int text
     textHeight_ = box.size.y;
     const App* app = App::instance();
     const bool normal = !app || app->displayType_ == kNormalDisplay;
-    const float height = textHeight_ + (normal ? kMargin : kLargeDisplayMargin);
+    const float margin = normal ? kMargin : kLargeDisplayMargin;
+    const float height = textHeight_ + margin;
     // The text is centred across the scroller, so a short one shows centred both ways.
     node->x = rect.size.x / 2;
     node->y = height / 2;
     textNode_ = node.get();
     addNode(std::move(node));
-    // The content's top starts at the scroller's top: the credits are read from their start.
-    setContentRect(Rect<float>(0, rect.size.y - height, rect.size.x, height));
+    // A page of whole lines: a text taller than the area keeps the area's top and shows as
+    // many whole lines as fit, its first line at the top; the margins show only when dragged.
+    Rect<float> page = rect;
+    const float rows = lineHeight_ > 0 ? std::floor(rect.size.y / lineHeight_) : 0;
+    startY_ = rect.size.y - height;
+    if (height > rect.size.y && rows >= 1) {
+        page.size.y = rows * lineHeight_;
+        page.origin.y = rect.origin.y + rect.size.y - page.size.y;
+        setRect(page);
+        startY_ = page.size.y + margin / 2 - height;
+        lastTopLine_ = std::max(0.0f, std::round(textHeight_ / lineHeight_) - rows);
+    }
+    setContentRect(Rect<float>(0, startY_, page.size.x, height));
+}
+
+void CreditsScroller::touchEnded(int id, float x, float y) {
+    const bool dragged = dragging() && trackedTouch() == id;
+    ScrollView::touchEnded(id, x, y);
+    if (dragged)
+        settleOnLine();
+}
+
+void CreditsScroller::touchCancelled(int id, float x, float y) {
+    const bool dragged = dragging() && trackedTouch() == id;
+    ScrollView::touchCancelled(id, x, y);
+    if (dragged)
+        settleOnLine();
+}
+
+void CreditsScroller::settleOnLine() {
+    if (!(lineHeight_ > 0))
+        return;
+    Rect<float> content = contentRect();
+    const float lines =
+        std::clamp(std::round((content.origin.y - startY_) / lineHeight_), 0.0f, lastTopLine_);
+    content.origin.y = startY_ + lines * lineHeight_;
+    setContentRect(content);
 }
 
 CreditsView::CreditsView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Dialog) {

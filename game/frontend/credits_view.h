@@ -11,18 +11,32 @@ namespace vosk {
 class Node;
 
 // The credits text in a view the player drags; content shorter than the view sits centred
-// and stays there. Nothing scrolls on its own.
+// and stays there. Nothing scrolls on its own. When the finger lifts, the text settles on a
+// whole line, so a line is never left cut by the scroller's edge.
 class CreditsScroller : public ScrollView {
   public:
     CreditsScroller(View* parent, const Rect<float>& rect, int textRes);
 
+    void touchEnded(int id, float x, float y) override;
+    void touchCancelled(int id, float x, float y) override;
+
     Node* textNode() const { return textNode_; }
     // The text's laid-out height, and the content's (the text with a margin).
     float textHeight() const { return textHeight_; }
+    // The height of one line of the credits' font; 0 without the font.
+    float lineHeight() const { return lineHeight_; }
 
   private:
+    // Moves the content so that the nearest line stands at the page's top.
+    void settleOnLine();
+
     Node* textNode_ = nullptr;
     float textHeight_ = 0;
+    float lineHeight_ = 0;
+    // The content's offset with its first line at the page's top, and how many lines the text
+    // can move up from there (0 when it fits the page).
+    float startY_ = 0;
+    float lastTopLine_ = 0;
 };
 
 // The credits: a title, the credits text in a scroller over the dialog layout's text area, and

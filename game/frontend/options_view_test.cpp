@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/save_file_test_support.h"
 #include "game/frontend/credits_view.h"
@@ -173,9 +175,10 @@ TEST_F(OptionsTest, CreditsOpenFromTheOptionsAndDoneClosesOnlyThem) {
 }
 
 // The credits text is wrapped to the scroller; the content is its height and a margin that
-// is wider on the larger displays. A long text drags until its ends meet the scroller's edges;
-// a short one sits centred and stays.
-TEST_F(OptionsTest, TheCreditsTextDragsWithinItsEnds) {
+// is wider on the larger displays. A long text shows a page of whole lines, its first line at
+// the page's top; a drag, however far or short, settles with a whole line at the top, down to
+// the page that ends on the last line. A short one sits centred and stays.
+TEST_F(OptionsTest, TheCreditsTextShowsWholeLinesAndDragsWithinItsEnds) {
     for (const auto& [display, margin] : {std::pair<int, float>{0, 25}, {1, 50}, {2, 50}}) {
         SCOPED_TRACE(display);
         useDisplay(display);
@@ -186,19 +189,45 @@ TEST_F(OptionsTest, TheCreditsTextDragsWithinItsEnds) {
         const auto* text = dynamic_cast<const Label*>(scroller->textNode()->drawable.get());
         ASSERT_NE(text, nullptr);
         EXPECT_LE(text->width(), r.size.x);
+        const float lineHeight = scroller->lineHeight();
+        ASSERT_GT(lineHeight, 0);
         EXPECT_GT(lines(*text).size(), 5u);
+        // The text's lines, blank ones too, by its height.
+        const float textLines = std::round(scroller->textHeight() / lineHeight);
+        const float pageLines = r.size.y / lineHeight;
+        EXPECT_FLOAT_EQ(pageLines, std::round(pageLines)) << "the page holds whole lines";
+        EXPECT_GE(pageLines, 5);
         const float content = scroller->contentRect().size.y;
         EXPECT_FLOAT_EQ(content, scroller->textHeight() + margin);
         ASSERT_GT(content, r.size.y);
-        // It opens at its start: the content's top at the scroller's top.
-        EXPECT_FLOAT_EQ(scroller->contentRect().origin.y, r.size.y - content);
+        // It opens at its start: the first line at the page's top, the margin above it hidden.
+        const float start = r.size.y + margin / 2 - content;
+        const float last = start + (textLines - pageLines) * lineHeight;
         const float cx = r.origin.x + r.size.x / 2, cy = r.origin.y + r.size.y / 2;
-        for (const float dy : {5000.0f, -5000.0f, 5000.0f}) {
+        // However far the finger goes, the text settles with a whole line at the top.
+        const struct {
+            float dy;
+            const char* settled;  // "first", "last" or "between"
+        } drags[] = {{5000, "last"},
+                     {-5000, "first"},
+                     {lineHeight * 1.3f, "between"},
+                     {lineHeight * 2.6f, "between"},
+                     {5000, "last"}};
+        for (const auto& drag : drags) {
+            SCOPED_TRACE(drag.dy);
             scroller->touchBegan(7, cx - r.origin.x, cy - r.origin.y);
-            scroller->touchMoved(7, cx - r.origin.x, cy - r.origin.y + dy / 2);
-            scroller->touchMoved(7, cx - r.origin.x, cy - r.origin.y + dy);
-            scroller->touchEnded(7, cx - r.origin.x, cy - r.origin.y + dy);
-            EXPECT_FLOAT_EQ(scroller->contentRect().origin.y, dy > 0 ? 0 : r.size.y - content);
+            scroller->touchMoved(7, cx - r.origin.x, cy - r.origin.y + drag.dy / 2);
+            scroller->touchMoved(7, cx - r.origin.x, cy - r.origin.y + drag.dy);
+            scroller->touchEnded(7, cx - r.origin.x, cy - r.origin.y + drag.dy);
+            const float y = scroller->contentRect().origin.y;
+            const float top = (y - start) / lineHeight;
+            EXPECT_NEAR(top, std::round(top), 0.001f) << "a whole line at the top";
+            if (std::string(drag.settled) == "last")
+                EXPECT_NEAR(y, last, 0.01f);
+            else if (std::string(drag.settled) == "first")
+                EXPECT_NEAR(y, start, 0.01f);
+            else
+                EXPECT_TRUE(y > start && y < last) << y;
         }
         // The title alone is short: centred, and it cannot be dragged away.
         CreditsScroller shortText(credits.get(), r, CreditsView::kTitleText.res);

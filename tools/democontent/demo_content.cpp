@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/frontend_content.h"
@@ -295,12 +298,56 @@ std::vector<uint8_t> layoutsPack(int scale) {
     return pack3.build(kLayoutFolder, scale);
 }
 
+namespace {
+
+bool isPlainPack(const std::filesystem::path& file) {
+    const std::string stem = file.stem().string();
+    return file.extension() == ".mp" && !stem.empty() &&
+           std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool writeHighDisplayCopies(const std::string& folder) {
+    std::error_code error;
+    std::vector<std::filesystem::path> plain;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_regular_file() && isPlainPack(entry.path()))
+            plain.push_back(entry.path());
+    }
+    if (error) {
+        std::fprintf(stderr, "could not list %s: %s\n", folder.c_str(), error.message().c_str());
+        return false;
+    }
+    std::sort(plain.begin(), plain.end());
+    for (const std::filesystem::path& file : plain) {
+        std::filesystem::path high = file;
+        high.replace_filename(file.stem().string() + "@2x.mp");
+        if (std::filesystem::exists(high))
+            continue;
+        if (!std::filesystem::copy_file(file, high, error)) {
+            std::fprintf(stderr, "could not write %s: %s\n", high.string().c_str(),
+                         error.message().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool writeDataFolder(const std::string& folder) {
+    // Copies left by an earlier run would go stale: every "@2x" pack is written afresh.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.size() > 6 &&
+            name.compare(name.size() - 6, 6, "@2x.mp") == 0)
+            std::filesystem::remove(entry.path(), error);
+    }
     for (const auto& part : partsByName<WriteFiles>()) {
         if (!part.run(folder))
             return false;
     }
-    return true;
+    return writeHighDisplayCopies(folder);
 }
 
 namespace {

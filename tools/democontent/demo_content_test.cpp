@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/frontend_content.h"
@@ -300,6 +302,43 @@ TEST(DemoContentTest, InterfaceSoundsAreShortPcmWavesUpToTheClick) {
             peak = std::max(peak, std::abs(static_cast<int16_t>(le16(w + 44 + 2 * s))));
         EXPECT_GT(peak, 4000);
     }
+}
+
+}  // namespace
+}  // namespace vosk::tools::democontent
+
+namespace vosk::tools::democontent {
+namespace {
+
+// The high displays ask for "N@2x.mp" first: a pack drawn at twice the size keeps its own, any
+// other pack gets a copy of itself, and files that are not numbered packs are left alone.
+TEST(HighDisplayPacksTest, EveryNumberedPackGetsAnAt2xCopyUnlessItHasOne) {
+    test::TempDir folder;
+    folder.write("7.mp", "plain seven");
+    folder.write("8.mp", "plain eight");
+    folder.write("8@2x.mp", "drawn twice as large");
+    folder.write("conf.xml", "<conf/>");
+    folder.write("music/1.mp", "not in the data folder itself");
+    ASSERT_TRUE(writeHighDisplayCopies(folder.path()));
+    EXPECT_EQ(test::TempDir::read(folder / "7@2x.mp"), "plain seven");
+    EXPECT_EQ(test::TempDir::read(folder / "8@2x.mp"), "drawn twice as large");
+    EXPECT_FALSE(std::filesystem::exists(folder / "conf@2x.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "music/1@2x.mp"));
+    EXPECT_FALSE(writeHighDisplayCopies(folder / "missing"));
+}
+
+// What the build wrote: no pack the game opens on a high display is missing its "@2x" name.
+TEST(HighDisplayPacksTest, TheBuiltDataHasAnAt2xPackForEveryPack) {
+    int packs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VOSK_BUILT_DATA_DIR)) {
+        const std::filesystem::path& file = entry.path();
+        const std::string stem = file.stem().string();
+        if (file.extension() != ".mp" || stem.find('@') != std::string::npos)
+            continue;
+        ++packs;
+        EXPECT_TRUE(std::filesystem::exists(file.parent_path() / (stem + "@2x.mp"))) << file;
+    }
+    EXPECT_GT(packs, 50);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/sketch.h"
 #include "tools/democontent/tutorial_content.h"
 #include "tools/packwriter/pack_writer.h"
@@ -73,6 +74,12 @@ enum HudPicture {
     kDojoSign,
     kDojoSignPressed,
     kAlternativePortrait,
+    kLeftArrow,
+    kRightArrow,
+    kRunLeftSign,
+    kRunLeftSignPressed,
+    kRunRightSign,
+    kRunRightSignPressed,
     kHudPictureCount
 };
 
@@ -91,11 +98,20 @@ constexpr PictureSpot kPictureSpots[kHudPictureCount] = {{0, 0, kFillWidth, kFil
                                                          {184, 0, 32, 32},
                                                          {148, 32, 32, 32},
                                                          {184, 32, 32, 32},
-                                                         {216, 0, 40, 40}};
-constexpr int kSignPageWidth = 256, kSignPageHeight = 64;
+                                                         {216, 0, 40, 40},
+                                                         {0, 64, 24, 32},
+                                                         {24, 64, 24, 32},
+                                                         {48, 64, 44, 44},
+                                                         {92, 64, 44, 44},
+                                                         {136, 64, 44, 44},
+                                                         {180, 64, 44, 44}};
+constexpr int kSignPageWidth = 256, kSignPageHeight = 128;
 // The layouts, the white page and its two pictures, the drawn page, then the drawn pictures.
 static_assert(kHeroPortraitPicture.res == kLastLayout + 1 + 3 + 1 + kHeroPortrait,
               "the portrait's number others name");
+// The run-right button's layout follows the drawn pictures: the run-left one is entry
+// kRunButton, and the panels' numbers leave no other free.
+constexpr uint16_t kRunRightButton = kLastLayout + 1 + 3 + 1 + kHudPictureCount;
 
 // One layout's elements, coordinates in points from its centre, times the pack's scale.
 class Elements {
@@ -293,6 +309,36 @@ Picture dojoSign(int scale, bool pressed) {
     return k.picture();
 }
 
+// An arrowhead pointing left (or right when mirrored): an ink rim round a red blade lit along
+// its upper edge, drawn as if with one press of the brush.
+Picture enemyArrow(int scale, bool right) {
+    const float w = 24, h = 32;
+    const auto x = [&](float v) { return right ? w - v : v; };
+    Sketch k(w, h, static_cast<float>(scale));
+    k.triangle(x(1), 16, x(23), 1, x(23), 31, kPaperRim)
+        .triangle(x(3.5f), 16, x(21.5f), 3.8f, x(21.5f), 28.2f, kInk)
+        .triangle(x(6.5f), 16, x(20), 6.5f, x(20), 25.5f, kArrow)
+        .triangle(x(6.5f), 16, x(20), 6.5f, x(20), 12, Rgba(246, 120, 96, 255))
+        .line(x(14), 16, x(20), 16, 1.2f, Rgba(150, 24, 20, 255));
+    return k.picture();
+}
+
+// A run button: a teal sign with a paper arrow, its point to the side the hero runs.
+Picture runSign(int scale, bool right, bool pressed) {
+    const float side = 44;
+    const Rgba face = pressed ? kPressedFace : kRunFace;
+    const auto lit = [](uint8_t v) { return static_cast<uint8_t>(v + (255 - v) / 5); };
+    const auto x = [&](float v) { return right ? side - v : v; };
+    Sketch k(side, side, static_cast<float>(scale));
+    k.roundRect(0, 0, side, side, 8, kPaperRim)
+        .roundRect(2.5f, 2.5f, side - 2.5f, side - 2.5f, 7, face)
+        .roundRect(4, 4, side - 4, 10, 3, Rgba(lit(face.r), lit(face.g), lit(face.b), 255))
+        .triangle(x(9), 22, x(22), 10, x(22), 34, kPaperRim)
+        .roundRect(x(right ? 34 : 21), 17.5f, x(right ? 21 : 34), 26.5f, 1.5f, kPaperRim)
+        .shade(4, side - 4, 0.25f, true);
+    return k.picture();
+}
+
 Picture drawHudPicture(HudPicture which, int scale) {
     switch (which) {
         case kStaminaFill:
@@ -315,6 +361,15 @@ Picture drawHudPicture(HudPicture which, int scale) {
         case kDojoSign:
         case kDojoSignPressed:
             return dojoSign(scale, which == kDojoSignPressed);
+        case kLeftArrow:
+        case kRightArrow:
+            return enemyArrow(scale, which == kRightArrow);
+        case kRunLeftSign:
+        case kRunLeftSignPressed:
+            return runSign(scale, false, which == kRunLeftSignPressed);
+        case kRunRightSign:
+        case kRunRightSignPressed:
+            return runSign(scale, true, which == kRunRightSignPressed);
         default:
             return Picture();
     }
@@ -342,7 +397,7 @@ void addDrawnPage(PackWriter& pack, uint16_t folder, uint16_t page, int scale) {
 void runButtons(Elements& e, int layout) {
     const float y = -128;
     const float xs[3][2] = {{-205, -150}, {150, 205}, {-205, 205}};
-    e.nested(xs[layout][0], y, kRunButton).nested(xs[layout][1], y, kRunButton);
+    e.nested(xs[layout][0], y, kRunButton).nested(xs[layout][1], y, kRunRightButton);
 }
 
 void dojoButton(Elements& e) {
@@ -378,8 +433,8 @@ void hudRoot(Elements& e) {
         .spot(144, 128, 40, 16)
         .spot(0, 70, 120, 20)
         .spot(0, 100, 200, 24)
-        .square(-225, 0, 0.5f, 0.8f, kArrow)
-        .square(225, 0, 0.5f, 0.8f, kArrow);
+        .drawn(-222, 0, kLeftArrow)
+        .drawn(222, 0, kRightArrow);
 }
 
 // The capacity and the fill, both at their own size: a bar is shown by cropping its picture
@@ -435,9 +490,7 @@ std::vector<uint8_t> hudLayoutPack(int scale, const HudPackOptions& options) {
                 e.square(-115, 0, 0.7f, 0.7f, c);
         },
         [](Elements& e) { e.drawn(0, 0, kPauseSign).drawn(0, 0, kPauseSignPressed); },
-        [](Elements& e) {
-            e.square(0, 0, 1.4f, 1.4f, kRunFace).square(0, 0, 1.4f, 1.4f, kPressedFace);
-        },
+        [](Elements& e) { e.drawn(0, 0, kRunLeftSign).drawn(0, 0, kRunLeftSignPressed); },
     };
     PackWriter pack;
     for (uint16_t res = 0; res < entries; ++res) {
@@ -458,6 +511,9 @@ std::vector<uint8_t> hudLayoutPack(int scale, const HudPackOptions& options) {
     }
     addWhitePage(pack, folder, page, scale);
     addDrawnPage(pack, folder, page + 3, scale);
+    Elements runRight(folder, s, square, bar);
+    runRight.drawn(0, 0, kRunRightSign).drawn(0, 0, kRunRightSignPressed);
+    pack.addComposition(w, h, runRight.records());
     return pack.build();
 }
 
@@ -481,20 +537,85 @@ std::vector<uint8_t> portraitPack(int scale) {
     return pack.build();
 }
 
+namespace {
+
+// The jutsu of each figure group of the panel, in the panel's order.
+constexpr int kFigureJutsu[5] = {0, 3, 2, 1, 4};
+// Pack 84 after the pointer: the figures' page, then per group its unavailable and its
+// available scroll.
+constexpr uint16_t kFigurePage = kGestureHint.res + 3;
+
+res::Id figurePicture(int group, bool available) {
+    return res::Id(kGestureHint.folder,
+                   static_cast<uint16_t>(kFigurePage + 1 + 2 * group + (available ? 1 : 0)));
+}
+
+}  // namespace
+
 void addGesturePanel(LayoutPack& pack3) {
     pack3.add(kGesturePanelLayout.res, [](LayoutBuilder& b) {
         b.quad(0, 0, 440, 200, Rgba(24, 22, 26, 200));      // 0 the panel
         b.quad(0, 118, 220, 24, Rgba(236, 226, 204, 255));  // 1 the title strip
-        for (float x : kFigureX) {
-            // Unavailable, available, and the figure itself.
-            b.quad(x, kFigureY, kFigureWidth, kFigureHeight, Rgba(90, 90, 96, 255));
-            b.quad(x, kFigureY, kFigureWidth, kFigureHeight, kFigureColour);
-            b.spot(x, kFigureY, kFigureWidth, kFigureHeight);
+        for (int g = 0; g < 5; ++g) {
+            // Unavailable, available, and the figure itself: the scroll's edges are the
+            // strokes the player draws.
+            b.picture(kFigureX[g], kFigureY, figurePicture(g, false));
+            b.picture(kFigureX[g], kFigureY, figurePicture(g, true));
+            b.spot(kFigureX[g], kFigureY, kFigureWidth, kFigureHeight);
         }
     });
 }
 
 namespace {
+
+// A hanging scroll as tall as a figure: wooden rods, paper framed by an ink line along the
+// edges the stroke follows, and the jutsu's emblem on a disc of its colour. An unavailable
+// one is greyed and faded, its frame broken.
+Picture figureScroll(int scale, int jutsu, bool available) {
+    const float w = kFigureWidth, h = kFigureHeight;
+    const uint8_t* c = kJutsuCardColours[jutsu];
+    const auto grey = [available](Rgba v) {
+        if (available)
+            return v;
+        const uint8_t m = static_cast<uint8_t>((v.r * 30 + v.g * 59 + v.b * 11) / 100);
+        const uint8_t f = static_cast<uint8_t>(m / 2 + 50);
+        return Rgba(f, f, f, v.a);
+    };
+    const Rgba paper = grey(Rgba(240, 230, 206, 255)), wood = grey(Rgba(120, 78, 40, 255));
+    const Rgba ink = grey(kInk), colour = grey(Rgba(c[0], c[1], c[2], 255));
+    Sketch k(w, h, static_cast<float>(scale));
+    k.rect(2, 3, w - 2, h - 3, paper)
+        .shade(3, h - 3, 0.18f, true)
+        .rect(3.5f, 6, w - 3.5f, 8, ink)
+        .rect(3.5f, h - 8, w - 3.5f, h - 6, ink)
+        .rect(3.5f, 6, 5.5f, h - 6, ink)
+        .rect(w - 5.5f, 6, w - 3.5f, h - 6, ink);
+    if (!available)
+        k.rect(3.5f, 40, 5.5f, 50, paper).rect(w - 5.5f, 40, w - 3.5f, 50, paper);
+    k.roundRect(0, 0, w, 4.5f, 2, wood)
+        .roundRect(0, h - 4.5f, w, h, 2, wood)
+        .ellipse(w / 2, h * 0.42f, 15, 15, colour)
+        .ellipse(w / 2, h * 0.42f, 12.5f, 12.5f, paper)
+        .rect(12, h - 22, w - 12, h - 19, colour)
+        .rect(15, h - 16, w - 15, h - 14, colour);
+    Picture p = k.picture();
+    // The emblem, point by point inside the disc, in the jutsu's colour darkened.
+    const float cx = w / 2 * static_cast<float>(scale), cy = h * 0.42f * static_cast<float>(scale);
+    const float r = 11 * static_cast<float>(scale);
+    const Rgba mark =
+        grey(Rgba(static_cast<uint8_t>(c[0] * 0.55), static_cast<uint8_t>(c[1] * 0.55),
+                  static_cast<uint8_t>(c[2] * 0.55), 255));
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double u = (x + 0.5 - cx) / r, v = (cy - y - 0.5) / r;
+            if (u * u + v * v >= 1 || !jutsuEmblem(jutsu, u, v))
+                continue;
+            uint8_t* px = p.rgba.data() + (static_cast<size_t>(y) * p.width + x) * 4;
+            px[0] = mark.r, px[1] = mark.g, px[2] = mark.b, px[3] = available ? 255 : 170;
+        }
+    }
+    return p;
+}
 
 constexpr float kBrushWidth = 10, kBrushHeight = 34;
 
@@ -545,6 +666,24 @@ std::vector<uint8_t> gestureHintPack(int scale) {
                     static_cast<uint16_t>(sheet.height()), sheet.rgba(), Storage::Compressed);
     pack.addImage(res::Id(kGestureHint.folder, page), 0, 0, static_cast<uint16_t>(picture.width),
                   static_cast<uint16_t>(picture.height));
+
+    // The figures' scrolls side by side, each group's unavailable one, then its available one.
+    std::vector<Picture> scrolls;
+    for (int g = 0; g < 5; ++g) {
+        for (bool available : {false, true})
+            scrolls.push_back(figureScroll(scale, kFigureJutsu[g], available));
+    }
+    const int sw = scrolls[0].width, sh = scrolls[0].height;
+    PicturePage figures(sw * static_cast<int>(scrolls.size()), sh);
+    for (size_t i = 0; i < scrolls.size(); ++i)
+        figures.place(scrolls[i], sw * static_cast<int>(i), 0);
+    pack.addTexture(kRgbaFormat, static_cast<uint16_t>(figures.width()),
+                    static_cast<uint16_t>(figures.height()), figures.rgba(), Storage::Compressed);
+    for (size_t i = 0; i < scrolls.size(); ++i) {
+        pack.addImage(res::Id(kGestureHint.folder, kFigurePage),
+                      static_cast<uint16_t>(sw * static_cast<int>(i)), 0, static_cast<uint16_t>(sw),
+                      static_cast<uint16_t>(sh));
+    }
     return pack.build();
 }
 

@@ -70,6 +70,14 @@ bool emblem(int i, double u, double v) {
     }
 }
 
+}  // namespace
+
+bool jutsuEmblem(int i, double u, double v) {
+    return emblem(i, u, v);
+}
+
+namespace {
+
 // A card face: the jutsu's colour darkening to the edges, a paper disc and the emblem in ink.
 std::vector<uint8_t> cardPixels(int i, int width, int height) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);

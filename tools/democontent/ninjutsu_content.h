@@ -24,6 +24,8 @@ constexpr float kCardFrontX = -120, kCardFrontY = 10;
 constexpr float kJutsuCardWidth = 60, kJutsuCardHeight = 76;
 // A card's face colour at its centre, by jutsu.
 extern const uint8_t kJutsuCardColours[5][3];
+// Whether (u, v) in [-1, 1]² (v up) lies on jutsu i's emblem (FIRE, WATER, WIND, EARTH, FURY).
+bool jutsuEmblem(int i, double u, double v);
 
 void addNinjutsuPanel(LayoutPack& pack5);
 // Pack 83's entries 0 to 24 (the cards, their pictures and the hint's words; the rest empty):

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layered_art.h"
+#include "tools/democontent/sketch.h"
 #include "tools/democontent/sound_pack.h"
 #include "tools/democontent/words_page.h"
 #include "tools/packwriter/pack_writer.h"
@@ -56,6 +58,18 @@ class Clip {
                 .element(ELEMENT_COLOR, indexed ? 1 : 0, kRotatedQuad)
                 .f32s({k.x * s_, k.y * s_, k.rotation, k.w * s_, k.h * s_, unitOf(k.c.r),
                        unitOf(k.c.g), unitOf(k.c.b), unitOf(k.c.a)});
+        }
+        ++count_;
+    }
+    // A picture moving through keys of {time, x, y, rotation}, at its own size.
+    void picture(res::Id id, const std::vector<std::tuple<float, float, float, float>>& keys) {
+        tracks_.u16(0).u16(1).u32(static_cast<uint32_t>(keys.size()));
+        for (const auto& [t, x, y, rotation] : keys) {
+            tracks_.f32(t)
+                .element(ELEMENT_IMAGE, 0, kRotatedQuad)
+                .f32s({x * s_, y * s_, rotation, 1, 1})
+                .id(id)
+                .f32s({1, 1, 1, 1});
         }
         ++count_;
     }
@@ -285,6 +299,8 @@ bool addCaptionPage(PackWriter& pack, int scale) {
     return true;
 }
 
+uint16_t firstCaptionWords(res::Id figure);
+
 void addCutscene(PackWriter& pack, uint16_t folder, uint16_t part, float length, int tracks,
                  float scale, res::Id figure) {
     const Look look = lookOf(folder);
@@ -298,7 +314,7 @@ void addCutscene(PackWriter& pack, uint16_t folder, uint16_t part, float length,
     }
     addForeground(clip, folder, look);
     if (folder == kOpeningFolder && part == kOpeningPart)
-        addCaptions(clip, static_cast<uint16_t>(figure.res + 2));
+        addCaptions(clip, firstCaptionWords(figure));
     clip.addTo(pack, false);
 }
 
@@ -338,16 +354,124 @@ void addRunner(PackWriter& pack, float scale) {
 
 // A story event: the opening shows the foe with one or two guide bars across it (indexed quads
 // that stand still), the closing cuts it in two and lets the halves fall.
+enum FoeKind { kBandit, kGorilla, kGunslinger, kSamurai, kFoeKinds };
+
 struct EventLook {
     uint16_t folder, opening;
     int bars;
     float openingLength, closingLength;
+    FoeKind foe;
 };
+
+// The foe's size in points and where the clips put its feet; the closing cuts it at half its
+// height.
+constexpr float kFoeWidth = 84, kFoeHeight = 150;
+constexpr float kFoeFeet = -105;
+
+// A story folder's foe pictures, after its figure clip: a page, then per kind the whole foe,
+// its upper half and its lower half.
+res::Id foePicture(res::Id figure, FoeKind kind, int part) {
+    return res::Id(figure.folder, static_cast<uint16_t>(figure.res + 2 + 3 * kind + part));
+}
+
+// The foe of an event, drawn in ink with the chapter's accent: a masked bandit with a blade,
+// the gorilla, the gunslinger under his hat, or the samurai in armour with a crested helmet.
+Picture drawFoe(FoeKind kind, const Look& look) {
+    const float w = kFoeWidth, h = kFoeHeight, m = w / 2;
+    const Rgba ink = look.ink, accent = look.accent;
+    const Rgba grey(70, 66, 74, 255), steel(214, 218, 226, 255), glint(255, 244, 220, 255);
+    const Rgba gold(232, 186, 64, 255), skin(196, 156, 120, 255);
+    Sketch k(w, h, 1);
+    switch (kind) {
+        case kGorilla:
+            k.ellipse(m, 86, 36, 42, ink)                // the hunched back and chest
+                .line(m - 30, 70, m - 36, 138, 15, ink)  // long arms down to the knuckles
+                .line(m + 30, 70, m + 36, 138, 15, ink)
+                .roundRect(m - 24, 110, m - 8, h, 5, ink)  // short legs
+                .roundRect(m + 8, 110, m + 24, h, 5, ink)
+                .ellipse(m, 36, 20, 19, ink)  // the head
+                .ellipse(m, 42, 13, 11, Rgba(120, 104, 96, 255))
+                .ellipse(m - 6, 36, 3, 2.4f, accent)
+                .ellipse(m + 6, 36, 3, 2.4f, accent)
+                .line(m - 14, 29, m + 14, 29, 4, ink)  // the heavy brow
+                .ellipse(m, 92, 20, 22, Rgba(60, 56, 62, 255));
+            break;
+        case kGunslinger:
+            k.roundRect(m - 22, 52, m + 22, 124, 6, ink)  // the long coat
+                .triangle(m - 22, 120, m - 30, h, m - 4, 124, ink)
+                .triangle(m + 22, 120, m + 30, h, m + 4, 124, ink)
+                .roundRect(m - 12, 120, m - 4, h, 2, grey)
+                .roundRect(m + 4, 120, m + 12, h, 2, grey)
+                .ellipse(m, 38, 12, 14, skin)          // the face in shadow
+                .rect(m - 12, 38, m + 12, 44, accent)  // a scarf over the mouth
+                .rect(m - 36, 24, m + 36, 29, ink)     // the hat's brim and crown
+                .roundRect(m - 16, 6, m + 16, 27, 5, ink)
+                .rect(m - 16, 19, m + 16, 22, accent)
+                .line(m + 20, 64, m + 38, 84, 7, ink)  // the arm and the pistol
+                .rect(m + 32, 80, m + 42, 86, steel)
+                .line(m - 20, 64, m - 28, 104, 7, ink)
+                .rect(m - 22, 96, m + 22, 100, Rgba(110, 70, 36, 255));
+            break;
+        case kSamurai:
+            k.roundRect(m - 26, 50, m + 26, 112, 8, accent)  // the armour's plates
+                .rect(m - 26, 62, m + 26, 65, ink)
+                .rect(m - 26, 76, m + 26, 79, ink)
+                .rect(m - 26, 90, m + 26, 93, ink)
+                .roundRect(m - 34, 48, m - 18, 70, 4, ink)  // the shoulder guards
+                .roundRect(m + 18, 48, m + 34, 70, 4, ink)
+                .roundRect(m - 22, 108, m + 22, 124, 4, ink)
+                .roundRect(m - 16, 118, m - 4, h, 3, ink)
+                .roundRect(m + 4, 118, m + 16, h, 3, ink)
+                .ellipse(m, 34, 13, 15, ink)  // the helmet and its mask
+                .rect(m - 10, 34, m + 10, 40, Rgba(150, 30, 26, 255))
+                .line(m - 5, 31, m - 1, 32, 2, glint)
+                .line(m + 1, 32, m + 5, 31, 2, glint)
+                .line(m - 3, 20, m - 20, 2, 4, gold)  // the crest's horns
+                .line(m + 3, 20, m + 20, 2, 4, gold)
+                .line(m + 24, 100, m + 40, 18, 4, steel);  // the drawn blade
+            break;
+        default:
+            k.roundRect(m - 18, 50, m + 18, 116, 7, ink)  // the body in a dark robe
+                .rect(m - 18, 90, m + 18, 96, accent)     // the sash
+                .roundRect(m - 15, 112, m - 3, h, 3, ink)
+                .roundRect(m + 3, 112, m + 15, h, 3, ink)
+                .line(m - 18, 58, m - 26, 100, 8, ink)
+                .line(m + 18, 58, m + 28, 92, 8, ink)
+                .ellipse(m, 34, 14, 16, ink)           // the hooded head
+                .rect(m - 14, 30, m + 14, 36, accent)  // the mask's band with its eyes
+                .line(m - 7, 33, m - 2, 33, 2, glint)
+                .line(m + 2, 33, m + 7, 33, 2, glint)
+                .line(m + 6, 18, m + 22, 4, 3, accent)       // the band's tails
+                .line(m + 28, 94, m + 40, 40, 3.5f, steel);  // the blade held low
+            break;
+    }
+    return k.shade(0, w, 0.25f, false).picture();
+}
+
+// The page of a folder's foes (every kind, so the numbers do not depend on the folder's
+// events) and the three pictures of each.
+void addFoePictures(PackWriter& pack, uint16_t folder, res::Id figure) {
+    const Look look = lookOf(folder);
+    const int fw = static_cast<int>(kFoeWidth), fh = static_cast<int>(kFoeHeight);
+    PicturePage page(fw * kFoeKinds, fh);
+    for (int kind = 0; kind < kFoeKinds; ++kind)
+        page.place(drawFoe(static_cast<FoeKind>(kind), look), fw * kind, 0);
+    pack.addTexture(1, static_cast<uint16_t>(page.width()), static_cast<uint16_t>(page.height()),
+                    page.rgba(), Storage::Compressed);
+    const res::Id pageId(folder, static_cast<uint16_t>(figure.res + 1));
+    for (int kind = 0; kind < kFoeKinds; ++kind) {
+        const uint16_t x = static_cast<uint16_t>(fw * kind);
+        pack.addImage(pageId, x, 0, static_cast<uint16_t>(fw), static_cast<uint16_t>(fh));
+        pack.addImage(pageId, x, static_cast<uint16_t>(fh / 2), static_cast<uint16_t>(fw),
+                      static_cast<uint16_t>(fh / 2));
+        pack.addImage(pageId, x, 0, static_cast<uint16_t>(fw), static_cast<uint16_t>(fh / 2));
+    }
+}
 
 constexpr float kBarLength = 240, kBarWidth = 12;
 constexpr float kBarAngles[2] = {-18, 24};
 
-void addEventOpening(PackWriter& pack, const EventLook& e, float scale) {
+void addEventOpening(PackWriter& pack, const EventLook& e, float scale, res::Id figure) {
     const Look look = lookOf(e.folder);
     const float l = e.openingLength;
     Clip clip(l, scale);
@@ -355,12 +479,9 @@ void addEventOpening(PackWriter& pack, const EventLook& e, float scale) {
                {l, 0, 0, 0, 520, 360, mix(look.skyTo, Rgba(0, 0, 0, 255), 0.35f)}});
     clip.still(0, -140, 0, 520, 64, look.ground);
     // The foe rises into place behind the bars.
-    clip.quad({{0, 0, -180, 0, 70, 150, look.ink},
-               {l * 0.5f, 0, -30, 0, 70, 150, look.ink},
-               {l, 0, -30, 0, 70, 150, look.ink}});
-    clip.quad({{0, 0, -140, 0, 40, 10, look.accent},
-               {l * 0.5f, 0, 10, 0, 40, 10, look.accent},
-               {l, 0, 10, 0, 40, 10, look.accent}});
+    const float stand = kFoeFeet + kFoeHeight / 2;
+    clip.picture(foePicture(figure, e.foe, 0),
+                 {{0, 0, stand - 150, 0}, {l * 0.5f, 0, stand, 0}, {l, 0, stand, 0}});
     // Each bar to cut: a soft glow, a bright core, and over them the indexed quad that marks
     // the line for the game (it draws nothing itself).
     const float lengths[2] = {kBarLength, kBarLength};
@@ -376,7 +497,7 @@ void addEventOpening(PackWriter& pack, const EventLook& e, float scale) {
     clip.addTo(pack, false);
 }
 
-void addEventClosing(PackWriter& pack, const EventLook& e, float scale) {
+void addEventClosing(PackWriter& pack, const EventLook& e, float scale, res::Id figure) {
     const Look look = lookOf(e.folder);
     const float l = e.closingLength;
     Clip clip(l, scale);
@@ -386,12 +507,12 @@ void addEventClosing(PackWriter& pack, const EventLook& e, float scale) {
                {l, 0, 0, 0, 520, 360, dark}});
     clip.still(0, -140, 0, 520, 64, look.ground);
     // The two halves of the foe part along the cut and fall.
-    clip.quad({{0, -1, 5, 0, 70, 70, look.ink},
-               {l * 0.6f, -60, -40, -50, 70, 70, look.ink},
-               {l, -80, -104, -90, 70, 70, look.ink}});
-    clip.quad({{0, 1, -65, 0, 70, 70, look.ink},
-               {l * 0.6f, 50, -90, 35, 70, 70, look.ink},
-               {l, 70, -112, 80, 70, 70, look.ink}});
+    const float upper = kFoeFeet + kFoeHeight * 0.75f, lower = kFoeFeet + kFoeHeight * 0.25f;
+    clip.picture(
+        foePicture(figure, e.foe, 1),
+        {{0, -1, upper, 0}, {l * 0.6f, -60, upper - 45, -50}, {l, -80, kFoeFeet + 10, -90}});
+    clip.picture(foePicture(figure, e.foe, 2),
+                 {{0, 1, lower, 0}, {l * 0.6f, 50, lower - 25, 35}, {l, 70, kFoeFeet + 4, 80}});
     // The stroke's flash, thinning out.
     clip.quad({{0, 0, -30, kBarAngles[0], 300, 10, Rgba(255, 255, 255, 255)},
                {l * 0.4f, 0, -30, kBarAngles[0], 340, 1, look.accent},
@@ -421,9 +542,23 @@ constexpr CutsceneShape kCutscenes[] = {
 };
 
 constexpr EventLook kEvents[] = {
-    {86, 1, 1, 1.0f, 1.7f}, {86, 4, 2, 1.0f, 1.0f}, {86, 6, 2, 1.0f, 1.0f}, {89, 2, 2, 0.8f, 2.5f},
-    {89, 5, 2, 0.8f, 2.5f}, {95, 1, 1, 1.0f, 1.0f}, {104, 1, 2, 3.3f, 0},
+    {86, 1, 1, 1.0f, 1.7f, kBandit},     {86, 4, 2, 1.0f, 1.0f, kGorilla},
+    {86, 6, 2, 1.0f, 1.0f, kGorilla},    {89, 2, 2, 0.8f, 2.5f, kGunslinger},
+    {89, 5, 2, 0.8f, 2.5f, kGunslinger}, {95, 1, 1, 1.0f, 1.0f, kBandit},
+    {104, 1, 2, 3.3f, 0, kSamurai},
 };
+
+bool hasEvents(uint16_t folder) {
+    return std::any_of(std::begin(kEvents), std::end(kEvents),
+                       [folder](const EventLook& e) { return e.folder == folder; });
+}
+
+// The opening folder's entries end with the figure, the foe page and its pictures when the
+// folder has events, then the caption page and its lines.
+uint16_t firstCaptionWords(res::Id figure) {
+    const int foes = hasEvents(kOpeningFolder) ? 1 + 3 * kFoeKinds : 0;
+    return static_cast<uint16_t>(figure.res + 2 + foes);
+}
 
 // ---- Sounds ----
 
@@ -498,19 +633,23 @@ std::vector<uint8_t> storyPack(uint16_t folder, int scale) {
     for (const EventLook& e : kEvents) {
         if (e.folder != folder)
             continue;
-        entries[e.opening] = [&pack, e, s] { addEventOpening(pack, e, s); };
+        entries[e.opening] = [&pack, &figure, e, s] { addEventOpening(pack, e, s, figure); };
         if (e.closingLength > 0)
-            entries[static_cast<uint16_t>(e.opening + 1)] = [&pack, e, s] {
-                addEventClosing(pack, e, s);
+            entries[static_cast<uint16_t>(e.opening + 1)] = [&pack, &figure, e, s] {
+                addEventClosing(pack, e, s, figure);
             };
     }
     if (folder == kRunnerFolder)
         entries[kRunnerClip] = [&pack, s] { addRunner(pack, s); };
     figure = res::Id(folder, static_cast<uint16_t>(entries.rbegin()->first + 1));
     entries[figure.res] = [&pack, folder, s] { addFigure(pack, folder, s); };
+    if (hasEvents(folder))
+        entries[static_cast<uint16_t>(figure.res + 1)] = [&pack, folder, &figure] {
+            addFoePictures(pack, folder, figure);
+        };
     for (const auto& entry : entries)
         entry.second();
-    // The opening's caption page and its lines follow the figure.
+    // The opening's caption page and its lines follow the figure and its foe pictures.
     if (folder == kOpeningFolder)
         addCaptionPage(pack, scale);
     return pack.build();

@@ -10,12 +10,16 @@
 
 #include "engine/app/app_test_fixture.h"
 #include "engine/core/shared_buffer.h"
+#include "engine/render/color_quad_drawable.h"
+#include "engine/scene/node.h"
 #include "engine/sound/audio_device.h"
 #include "engine/sound/pcm.h"
 #include "engine/sound/sound_test_support.h"
 #include "engine/sound/theme_player.h"
 #include "game/app/social_bridge.h"
 #include "platform/ios/host/app_delegate.h"
+#include "platform/ios/host/screen_image.h"
+#include "platform/ios/iphone_gl_canvas.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -52,9 +56,19 @@ std::atomic<bool> gOpenPicker{false};
 std::atomic<bool> gInPickerCall{false};
 std::atomic<bool> gPickerCallEnded{false};
 
+// The game behind the picker: a screen of one colour the test looks for.
+const Rgba kGameColour(40, 160, 90, 255);
+
 class PickerView : public View {
   public:
-    explicit PickerView(const Rect<float>& rect) : View(rect, nullptr, true, true) {}
+    explicit PickerView(const Rect<float>& rect) : View(rect, nullptr, true, true) {
+        auto fill = std::make_unique<Node>(std::make_unique<ColorQuadDrawable>(false, kGameColour));
+        fill->x = rect.size.x / 2;
+        fill->y = rect.size.y / 2;
+        fill->scaleX = rect.size.x;
+        fill->scaleY = rect.size.y;
+        addNode(std::move(fill));
+    }
     void update(float dt, bool focused) override {
         if (gOpenPicker.exchange(false)) {
             gInPickerCall = true;
@@ -275,6 +289,32 @@ TEST_F(MusicLibraryTest, ThePickerPausesTheGameUntilItsAnswer) {
         EXPECT_EQ(library.audioCategory(), snd::MusicLibrary::kSoloAmbient);
         finish(d);
     }
+}
+
+// The frame whose button opens the picker pauses the game part way; the screen keeps the
+// game's last picture while the picker is up (not a black one), and after the answer.
+TEST_F(MusicLibraryTest, TheGameStaysDrawnBehindThePicker) {
+    AppDelegate d(options());
+    ASSERT_TRUE(d.didFinishLaunching());
+    App& app = *d.app();
+    ASSERT_TRUE(runUntil(d, [&] { return app.handedOver_.load() && app.frameCount() > 2; }));
+    const auto centre = [&] {
+        IPhoneGLCanvas& canvas = *d.canvas();
+        canvas.bindFramebuffer();
+        const ScreenImage shown = captureScreen(canvas);
+        return shown.at(shown.width / 2, shown.height / 2);
+    };
+    ASSERT_EQ(centre(), kGameColour);
+
+    gOpenPicker = true;
+    d.runFrame();
+    ASSERT_TRUE(d.mediaPickerShown());
+    EXPECT_EQ(centre(), kGameColour) << "while the picker is up";
+    const int frames = app.frameCount();
+    ASSERT_TRUE(runUntil(d, [&] { return app.frameCount() > frames + 1; }));
+    EXPECT_FALSE(d.mediaPickerShown());
+    EXPECT_EQ(centre(), kGameColour) << "after the picker";
+    finish(d);
 }
 
 // Frames on the App thread: the picker call waits for the main thread, which meanwhile resumes
