@@ -174,7 +174,8 @@ TEST_F(PowerGestureTest, OnATabletThePanelSitsAtAQuarterAndItsFirstChildrenGrow)
     // The layout's children 0 and 1 are 440 x 200 and 220 x 24 quads in the pack read here.
     EXPECT_NEAR(panel->findChild(0)->scaleX, 440 * 1.2f, 1e-3);
     EXPECT_NEAR(panel->findChild(1)->scaleY, 24 * 1.2f, 1e-3);
-    EXPECT_NEAR(panel->findChild(9)->scaleX, content::kFigureWidth, 1e-3);
+    // The figures are drawn pictures at their own size: they do not grow.
+    EXPECT_NEAR(panel->findChild(9)->scaleX, 1, 1e-3);
     // Touches are halved before they reach the hero.
     view->touchBegan(3, 300, 200);
     const std::vector<std::string> began = {"began 150,100 #0"};

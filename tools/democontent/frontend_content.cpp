@@ -146,16 +146,16 @@ void difficultyMenu(LayoutBuilder& l) {
 }
 
 void dialog(LayoutBuilder& l) {
-    l.quad(0, 0, 400, 250, kDialogFace);  // 0
-    l.spot(0, 95, 360, 30);               // 1 first line
+    l.quad(0, 0, 400, 220, kDialogFace);  // 0
+    l.spot(0, 70, 360, 30);               // 1 first line
     // 2 second line: its width is the wrap width; a short message sits at its centre, and the
-    // credits take it as their page of seven lines.
-    l.spot(0, 0, 340, 133);
-    l.button(-90, -90);            // 3 left
-    caption(l, -90, -90);          // 4
-    l.button(90, -90);             // 5 right
-    caption(l, 90, -90);           // 6
-    l.quad(0, 122, 400, 6, kInk);  // 7: a brush line along the top, as on the pause menu
+    // credits take it as their page of whole lines, between the title and the buttons.
+    l.spot(0, 2, 340, 104);
+    l.button(-90, -70);            // 3 left
+    caption(l, -90, -70);          // 4
+    l.button(90, -70);             // 5 right
+    caption(l, 90, -70);           // 6
+    l.quad(0, 107, 400, 6, kInk);  // 7: a brush line along the top, as on the pause menu
 }
 
 void pauseMenu(LayoutBuilder& l) {
