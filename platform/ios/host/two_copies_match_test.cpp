@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 // BACK of the menu, then the main menu's SURVIVAL into a one-player tower run. Only then does B
 // accept the invite to A's address: nothing listens there any more, so B's invite fails and A
 // stays in its own game. The taps' centres on the normal display: the wait's BACK (330, 230),
-// the multiplayer menu's BACK (240, 284), the main menu's SURVIVAL (150, 148), TOWER (240, 84)
+// the multiplayer menu's BACK (240, 255), the main menu's SURVIVAL (150, 148), TOWER (240, 84)
 // and the survival intro's proceed (330, 250).
 TEST(TwoCopiesMatchTest, LeavingTheWaitKeepsALaterGuestFromPullingTheHostAway) {
     test::TempDir dir;
@@ -232,7 +232,7 @@ TEST(TwoCopiesMatchTest, LeavingTheWaitKeepsALaterGuestFromPullingTheHostAway) {
                         "--match " +
                             address +
                             " --tap 330,100@430 --tap 240,94@490 --tap 330,230@560 "
-                            "--tap 240,284@620 --tap 150,148@680 --tap 240,84@740 "
+                            "--tap 240,255@620 --tap 150,148@680 --tap 240,84@740 "
                             "--tap 330,250@800"),
             copyCommand(dir, "b",
                         "--frames 900 --match-timeout " + std::string(kMatchWait) +
