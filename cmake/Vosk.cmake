@@ -24,18 +24,30 @@ endif()
 
 find_package(Threads REQUIRED)
 
-# vosk_library(<target> [DIRS <folders...>] [DEPS <targets...>])
+# vosk_library(<target> [DIRS <folders...>] [FILES <files...>] [EXCLUDE <files...>]
+#              [DEPS <targets...>])
 # A static library of every .cpp in the calling folder (or in the named folders, relative to
-# it) except tests (*_test.cpp), benchmarks (*_bench.cpp) and fuzz targets (*_fuzz.cpp).
+# it) except tests (*_test.cpp), benchmarks (*_bench.cpp), fuzz targets (*_fuzz.cpp) and the
+# excluded files; or of the named FILES only.
 function(vosk_library target)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;DEPS" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS .)
   endif()
   set(sources)
-  foreach(dir ${ARG_DIRS})
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${found})
+  if(ARG_FILES)
+    foreach(file ${ARG_FILES})
+      list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endforeach()
+  else()
+    foreach(dir ${ARG_DIRS})
+      file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+      list(APPEND sources ${found})
+    endforeach()
+  endif()
+  foreach(excluded ${ARG_EXCLUDE})
+    string(REPLACE "." "\\." pattern "/${excluded}")
+    list(FILTER sources EXCLUDE REGEX "${pattern}$")
   endforeach()
   list(FILTER sources EXCLUDE REGEX "_(test|bench|fuzz)\\.cpp$")
   add_library(${target} STATIC ${sources})
@@ -44,7 +56,7 @@ function(vosk_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# vosk_hook_library(<target> [DEPS <targets...>])
+# vosk_hook_library(<target> [DIRS, FILES, EXCLUDE and DEPS as vosk_library])
 # A library whose files register themselves from static initialisers that nothing else
 # references (platform hooks, file makers). <target> is an interface over the archive
 # <target>_archive, linked whole, so every program that links <target> keeps every

@@ -284,4 +284,19 @@ void IPhoneFtpPut::cancel() {
     runner_->cancel();
 }
 
+FtpGet* createIPhoneFtpGet() {
+    return new IPhoneFtpGet();
+}
+FtpPut* createIPhoneFtpPut() {
+    return new IPhoneFtpPut();
+}
+
 }  // namespace vosk
+
+namespace {
+const bool registered = [] {
+    vosk::PlatformFactory::createFtpGet = &vosk::createIPhoneFtpGet;
+    vosk::PlatformFactory::createFtpPut = &vosk::createIPhoneFtpPut;
+    return true;
+}();
+}  // namespace

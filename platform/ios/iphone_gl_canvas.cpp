@@ -7,7 +7,6 @@
 #include "engine/core/log_message.h"
 #include "engine/render/gl.h"
 #include "platform/ios/loading_spinner.h"
-#include "platform/ios/movie_stage.h"
 
 namespace vosk {
 
@@ -77,7 +76,8 @@ void IPhoneGLCanvas::present() {
         return;
     }
     // A movie plays over the game's picture, the loading indicator over both.
-    MovieStage::instance().drawOver(*this);
+    if (drawOverFrame != nullptr)
+        drawOverFrame(*this);
     if (loadingIndicatorShown_) {
         drawLoadingSpinner(*this, spinnerSteps_++);
     }

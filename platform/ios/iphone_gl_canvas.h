@@ -31,6 +31,9 @@ class IPhoneGLCanvas : public GLCanvas {
                                                           int orientation);
 
     void present() override;
+    // Drawn over every frame presented, under the loading indicator: the movie stage registers
+    // itself here when the program links the movie player. Null: nothing.
+    static inline void (*drawOverFrame)(IPhoneGLCanvas& canvas) = nullptr;
     void makeCurrent() override;
     void releaseCurrent() override;
     std::unique_ptr<SharedContext> createSharedContext() override;

@@ -116,4 +116,15 @@ void IPhoneMoviePlayer::finish() {
     finishedChanged_.notify_all();
 }
 
+MoviePlayer* createIPhoneMoviePlayer() {
+    return new IPhoneMoviePlayer();
+}
+
 }  // namespace vosk
+
+namespace {
+const bool registered = [] {
+    vosk::PlatformFactory::createMoviePlayer = &vosk::createIPhoneMoviePlayer;
+    return true;
+}();
+}  // namespace

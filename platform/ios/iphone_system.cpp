@@ -7,8 +7,6 @@
 #include <thread>
 
 #include "engine/core/log_message.h"
-#include "platform/ios/iphone_ftp.h"
-#include "platform/ios/iphone_movie_player.h"
 #include "platform/ios/iphone_text_entry.h"
 #include "platform/ios/news.h"
 
@@ -103,29 +101,29 @@ void IPhoneSystem::forgetNews() {
     news_.reset();
 }
 
+// The FTP client registers itself when the program links it (the game does).
 bool IPhoneSystem::ftpGet(const std::string& url, std::ostream& out, const std::string& user,
                           const std::string& password) {
-    std::unique_ptr<FtpGet> transfer(createIPhoneFtpGet());
+    if (PlatformFactory::createFtpGet == nullptr) {
+        LogMessage(LOG_ERROR) << "FTP get of '" << url << "': this program has no FTP client";
+        return false;
+    }
+    std::unique_ptr<FtpGet> transfer(PlatformFactory::createFtpGet());
     return transfer->get(url, out, user, password);
 }
 
 bool IPhoneSystem::ftpPut(const std::string& url, std::istream& in, const std::string& user,
                           const std::string& password) {
-    std::unique_ptr<FtpPut> transfer(createIPhoneFtpPut());
+    if (PlatformFactory::createFtpPut == nullptr) {
+        LogMessage(LOG_ERROR) << "FTP put of '" << url << "': this program has no FTP client";
+        return false;
+    }
+    std::unique_ptr<FtpPut> transfer(PlatformFactory::createFtpPut());
     return transfer->put(url, in, user, password);
 }
 
 System* createIPhoneSystem() {
     return new IPhoneSystem();
-}
-MoviePlayer* createIPhoneMoviePlayer() {
-    return new IPhoneMoviePlayer();
-}
-FtpGet* createIPhoneFtpGet() {
-    return new IPhoneFtpGet();
-}
-FtpPut* createIPhoneFtpPut() {
-    return new IPhoneFtpPut();
 }
 TextEntry* createIPhoneTextEntry(const TextEntryParams& params) {
     return new IPhoneTextEntry(params);
@@ -136,9 +134,6 @@ TextEntry* createIPhoneTextEntry(const TextEntryParams& params) {
 namespace {
 const bool registered = [] {
     vosk::PlatformFactory::createSystem = &vosk::createIPhoneSystem;
-    vosk::PlatformFactory::createMoviePlayer = &vosk::createIPhoneMoviePlayer;
-    vosk::PlatformFactory::createFtpGet = &vosk::createIPhoneFtpGet;
-    vosk::PlatformFactory::createFtpPut = &vosk::createIPhoneFtpPut;
     vosk::PlatformFactory::createTextEntry = &vosk::createIPhoneTextEntry;
     return true;
 }();

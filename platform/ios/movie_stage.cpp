@@ -135,3 +135,12 @@ void MovieStage::stopAll() {
 }
 
 }  // namespace vosk
+
+namespace {
+const bool registered = [] {
+    vosk::IPhoneGLCanvas::drawOverFrame = [](vosk::IPhoneGLCanvas& canvas) {
+        vosk::MovieStage::instance().drawOver(canvas);
+    };
+    return true;
+}();
+}  // namespace
