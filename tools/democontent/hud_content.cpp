@@ -125,7 +125,7 @@ void addGaugeFullLook(PackWriter& pack, int scale) {
     // One page: the ring on the left, the lit disc on the right.
     Page pixels(ringSide + discSide, ringSide);
     const double rc = (ringSide - 1) / 2.0;
-    const double inner = 26.0 * scale, outer = 30.0 * scale, soft = 1.5 * scale;
+    const double inner = 25.0 * scale, outer = 30.5 * scale, soft = 1.5 * scale;
     for (int y = 0; y < ringSide; ++y) {
         for (int x = 0; x < ringSide; ++x) {
             const double d = std::hypot(x - rc, y - rc);
@@ -139,6 +139,8 @@ void addGaugeFullLook(PackWriter& pack, int scale) {
     }
     // The disc: gold, whiter toward the middle, with a white four-pointed glint at its centre;
     // the same size as the bar, so it lights the bar without hiding the frame.
+    // A picture's rows count from the page's bottom, so the disc takes the lowest rows.
+    const int discTop = ringSide - discSide;
     const double dc = (discSide - 1) / 2.0, radius = discSide / 2.0 - 1;
     for (int y = 0; y < discSide; ++y) {
         for (int x = 0; x < discSide; ++x) {
@@ -153,9 +155,9 @@ void addGaugeFullLook(PackWriter& pack, int scale) {
                 return static_cast<uint8_t>(std::lround(middle + (edgeValue - middle) * t));
             };
             if (white)
-                pixels.put(ringSide + x, y, 255, 255, 255, 255);
+                pixels.put(ringSide + x, discTop + y, 255, 255, 255, 255);
             else
-                pixels.put(ringSide + x, y, mix(kGaugeFullColour[0], 255),
+                pixels.put(ringSide + x, discTop + y, mix(kGaugeFullColour[0], 255),
                            mix(kGaugeFullColour[1], 244), mix(kGaugeFullColour[2], 190), 255);
         }
     }
@@ -186,9 +188,9 @@ void addGaugeFullLook(PackWriter& pack, int scale) {
         }
         pack.addAnimation(static_cast<uint16_t>(side), static_cast<uint16_t>(side), true, r);
     };
-    clip(ringPicture, {{0, 0.9f, 0}, {0.12f, 1, 1}, {0.55f, 1.08f, 0.8f}, {0.9f, 1, 1}},
+    clip(ringPicture, {{0, 0.9f, 0}, {0.08f, 1, 1}, {0.5f, 1.08f, 0.85f}, {0.94f, 1, 1}},
          static_cast<int>(64 * s));
-    clip(discPicture, {{0, 1, 0}, {0.12f, 1, 0.9f}, {0.55f, 1, 0.5f}, {0.9f, 1, 0.9f}},
+    clip(discPicture, {{0, 1, 0}, {0.08f, 1, 0.9f}, {0.5f, 1, 0.6f}, {0.94f, 1, 0.9f}},
          static_cast<int>(48 * s));
 }
 
