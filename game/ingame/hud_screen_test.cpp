@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/app/view.h"
 #include "engine/scene/folder.h"
@@ -175,7 +177,7 @@ TEST_F(HudScreenTest, AScreenHoldingEveryWidgetIsDeletedSafelyAfterFrames) {
 TEST_F(HudScreenTest, TheBuiltDataShowsTheGaugeTheDigitsAndTheStars) {
     profile().gameMode_ = GameMode::Challenge;
     profile().powerChargeMax_[0][0] = 10;
-    profile().powerCharge_[0][0] = 10;
+    profile().powerCharge_[0][0] = 9.5f;  // short of full, which lights the bar up
     profile().xp_ = 8888;
     level.stars = 3;
     open();
@@ -198,6 +200,69 @@ TEST_F(HudScreenTest, TheBuiltDataShowsTheGaugeTheDigitsAndTheStars) {
         EXPECT_GT(count(kStarsX + dx, kStarsY, 5, tools::democontent::kStarColour, 30), 20) << dx;
 }
 
+// A full gauge must not pass for a nearly full one: it wears a gold ring all round and its disc
+// lights up, and drops both as soon as the charge is spent.
+TEST_F(HudScreenTest, TheBuiltDataMarksAFullGaugeWithAGoldRingAndALitDisc) {
+    struct Step {
+        float charge;  // of 10
+        int frames;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool full;
+    };
+    const Case cases[] = {
+        {"nearly full", {{9.7f, 40}}, false},
+        {"just filled", {{10, 8}}, true},
+        {"full for a while", {{10, 40}}, true},
+        {"full, later in the beat", {{10, 50}}, true},
+        {"filled from nearly full", {{9.9f, 10}, {10, 40}}, true},
+        {"full, then spent", {{10, 40}, {0, 10}}, false},
+    };
+    const auto gold = [](const Rgba& p) {
+        return p.r > 150 && p.g > 110 && p.b < 130 && p.r > p.b + 80;
+    };
+    // The ring lies 19.5 to 22.5 points from the gauge's centre at its scale of 0.75.
+    const auto ringSide = [&](float dx, float dy) {
+        int n = 0;
+        const int cx = static_cast<int>(kCentreX + kGaugeX + dx),
+                  cy = static_cast<int>(kCentreY + kGaugeY + dy);
+        for (const Rgba& p : gl.readPixels(cx - 2, cy - 2, 4, 4))
+            n += gold(p);
+        return n;
+    };
+    profile().gameMode_ = GameMode::Challenge;
+    profile().powerChargeMax_[0][0] = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile().powerCharge_[0][0] = c.steps.front().charge;
+        open();
+        for (const Step& step : c.steps) {
+            profile().powerCharge_[0][0] = step.charge;
+            frames(step.frames);
+        }
+        for (const auto& [dx, dy] : {std::pair<float, float>{-21, 0}, {21, 0}, {0, -21}, {0, 21}}) {
+            if (c.full)
+                EXPECT_GE(ringSide(dx, dy), 6) << "ring at " << dx << ", " << dy;
+            else
+                EXPECT_EQ(ringSide(dx, dy), 0) << "ring at " << dx << ", " << dy;
+        }
+        // The disc's middle: lit gold or white when full, the bar's red otherwise.
+        const uint8_t red[3] = {tools::democontent::kGaugeBarColour[0],
+                                tools::democontent::kGaugeBarColour[1],
+                                tools::democontent::kGaugeBarColour[2]};
+        const int redMiddle = count(kGaugeX, kGaugeY, 4, red, 24);
+        if (c.full) {
+            EXPECT_EQ(redMiddle, 0);
+        } else if (c.steps.back().charge > 0) {
+            EXPECT_EQ(redMiddle, 64);
+        }
+        app->viewStack_.pop();
+        frames(1);
+    }
+}
+
 TEST(HudDataTest, EveryHudResourceIsBuiltInBothSizes) {
     const auto read = [](const std::string& name) {
         std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name + ".mp", std::ios::binary);
@@ -209,6 +274,8 @@ TEST(HudDataTest, EveryHudResourceIsBuiltInBothSizes) {
     };
     for (const Case& c :
          {Case{res::Id(83, 25), res::ENTRY_COMPOSITION},
+          Case{tools::democontent::kGaugeFullRing, res::ENTRY_ANIMATION},
+          Case{tools::democontent::kGaugeFullLight, res::ENTRY_ANIMATION},
           Case{res::Id(81, 15), res::ENTRY_COMPOSITION}, Case{res::Id(2, 104), res::ENTRY_IMAGE},
           Case{res::Id(2, 105), res::ENTRY_ANIMATION},
           Case{res::Id(2, 106), res::ENTRY_ANIMATION}}) {

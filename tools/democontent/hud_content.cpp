@@ -15,6 +15,7 @@
 namespace vosk::tools::democontent {
 
 const uint8_t kGaugeBarColour[3] = {214, 58, 32};
+const uint8_t kGaugeFullColour[3] = {255, 204, 64};
 const uint8_t kStarColour[3] = {246, 190, 40};
 
 namespace {
@@ -78,7 +79,6 @@ std::vector<uint8_t> gaugePack(int scale) {
     addJutsuCards(pack, scale);
     const res::Id page(kGaugeFolder, kGaugeLayout.res + 1);
     const res::Id bar(kGaugeFolder, kGaugeLayout.res + 2);
-    const res::Id glow(kGaugeFolder, kGaugeLayout.res + 3);
     const int side = 48 * scale;
 
     RecordBuilder layout;
@@ -87,10 +87,11 @@ std::vector<uint8_t> gaugePack(int scale) {
     layout.element(ELEMENT_IMAGE, 0, kPlainPicture).f32s({0, 0}).id(bar);          // 1 the bar
     quad(layout, -20 * s, 30 * s, 1, 1, 1, 1, 1, 1, kIndexedQuad);  // 2, 3 spare marks
     quad(layout, 20 * s, 30 * s, 1, 1, 1, 1, 1, 1, kIndexedQuad);
-    for (float x : {-18.0f, 18.0f}) {  // 4, 5 the full-charge glows
+    // 4, 5 the full-charge look: a gold ring around the frame and the disc lit from within.
+    for (res::Id clip : {kGaugeFullRing, kGaugeFullLight}) {
         layout.element(ELEMENT_ANIMATION, 0, kPositionOnly | ELEMENT_NO_COLOR)
-            .f32s({x * s, 24 * s})
-            .id(glow);
+            .f32s({0, 0})
+            .id(clip);
     }
     pack.addComposition(static_cast<uint16_t>(64 * scale), static_cast<uint16_t>(64 * scale),
                         layout);
@@ -112,20 +113,85 @@ std::vector<uint8_t> gaugePack(int scale) {
                     pixels.rgba, Storage::Compressed, true);
     pack.addImage(page, 0, 0, static_cast<uint16_t>(side), static_cast<uint16_t>(side));
 
-    // The glow: a gold spark that swells and fades once a second.
-    RecordBuilder spark;
-    spark.f32(1.0f).u32(1);
-    spark.u16(0).u16(1).u32(3);
-    const float spot = 10 * s;
-    spark.f32(0);
-    quad(spark, 0, 0, spot, spot, 1, 0.85f, 0.3f, 0);
-    spark.f32(0.5f);
-    quad(spark, 0, 0, 2 * spot, 2 * spot, 1, 0.85f, 0.3f, 0.8f);
-    spark.f32(1.0f);
-    quad(spark, 0, 0, spot, spot, 1, 0.85f, 0.3f, 0);
-    pack.addAnimation(static_cast<uint16_t>(2 * spot), static_cast<uint16_t>(2 * spot), true,
-                      spark);
+    addGaugeFullLook(pack, scale);
     return pack.build();
+}
+
+void addGaugeFullLook(PackWriter& pack, int scale) {
+    const float s = static_cast<float>(scale);
+    const res::Id page(kGaugeFolder, kGaugeFullRing.res - 3);
+    const int ringSide = 64 * scale, discSide = 48 * scale;
+
+    // One page: the ring on the left, the lit disc on the right.
+    Page pixels(ringSide + discSide, ringSide);
+    const double rc = (ringSide - 1) / 2.0;
+    const double inner = 25.0 * scale, outer = 30.5 * scale, soft = 1.5 * scale;
+    for (int y = 0; y < ringSide; ++y) {
+        for (int x = 0; x < ringSide; ++x) {
+            const double d = std::hypot(x - rc, y - rc);
+            const double edge = std::min(d - (inner - soft), (outer + soft) - d) / soft;
+            if (edge <= 0)
+                continue;
+            const double a = std::min(1.0, edge);
+            pixels.put(x, y, kGaugeFullColour[0], kGaugeFullColour[1], kGaugeFullColour[2],
+                       static_cast<uint8_t>(std::lround(255 * a)));
+        }
+    }
+    // The disc: gold, whiter toward the middle, with a white four-pointed glint at its centre;
+    // the same size as the bar, so it lights the bar without hiding the frame.
+    // A picture's rows count from the page's bottom, so the disc takes the lowest rows.
+    const int discTop = ringSide - discSide;
+    const double dc = (discSide - 1) / 2.0, radius = discSide / 2.0 - 1;
+    for (int y = 0; y < discSide; ++y) {
+        for (int x = 0; x < discSide; ++x) {
+            const double dx = std::abs(x - dc), dy = std::abs(y - dc);
+            const double d = std::hypot(dx, dy);
+            if (d > radius)
+                continue;
+            const double glint = 0.45 * radius * (1 - std::min(dx, dy) / (0.12 * radius));
+            const bool white = std::max(dx, dy) < glint;
+            const double t = d / radius;
+            const auto mix = [t](uint8_t edgeValue, double middle) {
+                return static_cast<uint8_t>(std::lround(middle + (edgeValue - middle) * t));
+            };
+            if (white)
+                pixels.put(ringSide + x, discTop + y, 255, 255, 255, 255);
+            else
+                pixels.put(ringSide + x, discTop + y, mix(kGaugeFullColour[0], 255),
+                           mix(kGaugeFullColour[1], 244), mix(kGaugeFullColour[2], 190), 255);
+        }
+    }
+    pack.addTexture(kRgbaFormat, static_cast<uint16_t>(ringSide + discSide),
+                    static_cast<uint16_t>(ringSide), pixels.rgba, Storage::Compressed, true);
+    const uint16_t ringPicture =
+        pack.addImage(page, 0, 0, static_cast<uint16_t>(ringSide), static_cast<uint16_t>(ringSide));
+    const uint16_t discPicture =
+        pack.addImage(page, static_cast<uint16_t>(ringSide), 0, static_cast<uint16_t>(discSide),
+                      static_cast<uint16_t>(discSide));
+
+    // Both beat once a second. Their first pose is unseen: the gauge holds them there until
+    // the charge is full. Then they flash in, the ring swells and settles, the light dims and
+    // brightens, and a short dark beat at the loop's end makes the pulse.
+    struct Key {
+        float time, scale, alpha;
+    };
+    const auto clip = [&](uint16_t picture, std::initializer_list<Key> keys, int side) {
+        RecordBuilder r;
+        r.f32(1.0f).u32(1);
+        r.u16(0).u16(1).u32(static_cast<uint32_t>(keys.size()));
+        for (const Key& k : keys) {
+            r.f32(k.time)
+                .element(ELEMENT_IMAGE, 0, kScaledPicture)
+                .f32s({0, 0, k.scale, k.scale})
+                .id(res::Id(kGaugeFolder, picture))
+                .f32s({1, 1, 1, k.alpha});
+        }
+        pack.addAnimation(static_cast<uint16_t>(side), static_cast<uint16_t>(side), true, r);
+    };
+    clip(ringPicture, {{0, 0.9f, 0}, {0.08f, 1, 1}, {0.5f, 1.08f, 0.85f}, {0.94f, 1, 1}},
+         static_cast<int>(64 * s));
+    clip(discPicture, {{0, 1, 0}, {0.08f, 1, 0.9f}, {0.5f, 1, 0.6f}, {0.94f, 1, 0.9f}},
+         static_cast<int>(48 * s));
 }
 
 std::vector<uint8_t> killPanelPack(int scale) {

@@ -23,14 +23,22 @@ constexpr res::Id kStarOutline(2, 104);
 constexpr res::Id kStarAppear(2, 105);
 constexpr res::Id kStarShine(2, 106);
 constexpr res::Id kGaugeFullSound(121, 0);
+// The full gauge's look, after the bar's picture: a page (28), the ring and lit-disc pictures
+// (29, 30) and their two pulsing clips (31, 32), which the layout's children 4 and 5 play.
+constexpr res::Id kGaugeFullRing(83, 31);
+constexpr res::Id kGaugeFullLight(83, 32);
 constexpr res::Id kCheckpointSound(121, 2);
 
 // The gauge's bar colour at its centre, and the filled star's, for whoever checks the screen.
 extern const uint8_t kGaugeBarColour[3];
+// The full gauge's ring, and the lit disc's edge.
+extern const uint8_t kGaugeFullColour[3];
 extern const uint8_t kStarColour[3];
 
 // Each at a scale (2 for the "@2x" pack).
 std::vector<uint8_t> gaugePack(int scale);
+// The full gauge's pictures and clips as the next entries of pack (from kGaugeFullRing.res - 3).
+void addGaugeFullLook(PackWriter& pack, int scale);
 std::vector<uint8_t> killPanelPack(int scale);
 // The kill panel as the next entry of pack (it must be entry kKillPanelLayout.res).
 void addKillPanel(PackWriter& pack, int scale);
