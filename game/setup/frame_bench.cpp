@@ -17,6 +17,9 @@
 //   and drawn: our work and Mesa's handling of the GL calls, vertex work included);
 // - rasterisation: a glFinish after the flush; Mesa rasterises on this thread
 //   (LP_NUM_THREADS=0), so the figure is the driver's pixel work.
+// Of the flush, the time in the GL draw calls is shown apart: Mesa's vertex work, clipping,
+// triangle setup and binning on this thread, the work a phone's GPU does on its own. It is
+// most of the flush; the figure without it is printed beside the targets, which count it.
 // In the same run, in blocks taking turns with the crowded ones, the floor: the same screen
 // with nothing in the arena but the hero (no enemies, no pieces, no effects). Prints medians
 // and 95th percentiles against the 16.7 ms budget, draw calls and state changes per frame,
@@ -182,7 +185,8 @@ Census census(Map& map) {
 struct Sample {
     double update = 0;
     double submit = 0;
-    double flush = 0;  // of submit: the render engine's flush
+    double flush = 0;    // of submit: the render engine's flush
+    double glDraws = 0;  // of flush: the GL draw calls
     double raster = 0;
     unsigned drawCalls = 0;
     unsigned stateChanges = 0;
@@ -292,6 +296,7 @@ class Bench {
         s.submit = t2 - t1;
         s.flush = t2 - tFlush;
         s.raster = t3 - t2;
+        s.glDraws = app_.engine_.stats().drawCallMs;
         const vre::FrameStats& stats = app_.engine_.stats();
         s.drawCalls = stats.drawCalls;
         s.stateChanges = stats.stateChanges;
@@ -464,7 +469,9 @@ void printSeries(const char* name, const Series& s) {
     row("draw submission", submit);
     row("  of it, views' drawing", [](const Sample& x) { return x.submit - x.flush; });
     row("  of it, the flush", [](const Sample& x) { return x.flush; });
+    row("    of it, GL draw calls", [](const Sample& x) { return x.glDraws; });
     row("update + submission", ours);
+    row("  less GL draw calls", [](const Sample& x) { return x.update + x.submit - x.glDraws; });
     row("rasterisation (glFinish)", raster);
     row("whole frame", whole);
     std::printf("  draw calls %.0f (p95 %.0f), state changes %.0f (p95 %.0f), elements %.0f\n",
@@ -516,6 +523,7 @@ int run(int block, int blocks) {
     } else {
         app->postStartLevel(first);
     }
+    app->engine_.setTimeDrawCalls(true);
     Bench bench(*app);
     for (int i = 0; i < kWarmUp || (i < 10 * kWarmUp && !bench.map()); ++i)
         bench.plainFrame();
@@ -644,6 +652,11 @@ int run(int block, int blocks) {
                 kTargetMedianMs, crowdOurs, crowdOurs <= kTargetMedianMs ? "met" : "MISSED");
     std::printf("target: %s, update + submission <= %.1f ms p95:    %.3f ms, %s\n", scene,
                 kTargetP95Ms, crowdP95, crowdP95 <= kTargetP95Ms ? "met" : "MISSED");
+    const auto less = [](const Sample& x) { return x.update + x.submit - x.glDraws; };
+    std::printf(
+        "  beside them, less the GL draw calls (Mesa's vertex work): %.3f ms median, "
+        "%.3f ms p95\n",
+        crowded.quantile(less, 0.5), crowded.quantile(less, 0.95));
     // Named always; above the target it is where to look first.
     const double flush = crowded.quantile([](const Sample& x) { return x.flush; }, 0.5);
     const double drawing =
