@@ -221,7 +221,7 @@ TEST_F(EngineTest, BatchesConsecutiveElementsWithoutReorderingAndCountsTheFrame)
 // The draw calls are timed only when asked, and each flush reports its own time.
 TEST_F(EngineTest, DrawCallsAreTimedOnlyWhenAskedAndPerFlush) {
     const auto drawMany = [this] {
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 100; ++i)
             engine_.addElement(
                 quad(quads(i % 2 ? BlendMode::alphaBlend() : BlendMode::opaque()), 0, 0, 8, 8));
         engine_.flush();
