@@ -1,5 +1,7 @@
 #include "engine/render/engine.h"
 
+#include <ctime>
+
 #include "engine/render/gl.h"
 #include "engine/render/indexed_vertex_buffer.h"
 
@@ -7,6 +9,12 @@ namespace vosk::vre {
 
 namespace {
 Engine* gCurrent = nullptr;
+
+double threadMs() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 
 void destroyBatches(BatchList& batches) {
     while (!batches.empty()) {
@@ -93,7 +101,10 @@ BatchList::iterator Engine::drawRound(BatchList::iterator first) {
         stats_.stateChanges += static_cast<unsigned>(gl::counters.calls - calls);
         previous = it->context();
         unsigned long draws = gl::counters.draws;
+        const double start = timeDrawCalls_ ? threadMs() : 0;
         it->draw();
+        if (timeDrawCalls_)
+            stats_.drawCallMs += threadMs() - start;
         stats_.drawCalls += static_cast<unsigned>(gl::counters.draws - draws);
     }
     return next;

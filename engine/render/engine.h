@@ -24,6 +24,9 @@ struct FrameStats {
     // 65,536 outline vertices) and the flush drew what it held before going on.
     unsigned quadLimitFlushes = 0;
     unsigned outlineLimitFlushes = 0;
+    // Thread CPU time spent in the GL draw calls, with the draw timing on (0 with it off): on a
+    // software driver that is its vertex work, clipping, setup and binning.
+    double drawCallMs = 0;
 };
 
 // The render engine: culls draw elements against the viewport, batches consecutive elements
@@ -57,6 +60,9 @@ class Engine {
             startBatch(element->context());
         batches_.back().add(element.release());
     }
+    // Times the GL draw calls of each flush (FrameStats::drawCallMs): two clock reads a batch,
+    // for benchmarks; off by default.
+    void setTimeDrawCalls(bool on) { timeDrawCalls_ = on; }
     void pushClip(const Rect<float>& rect);
     void popClip();
     void flush();
@@ -95,6 +101,7 @@ class Engine {
     ClipTarget* clipTarget_ = nullptr;
     FrameStats stats_;
     FrameStats lastStats_;
+    bool timeDrawCalls_ = false;
 };
 
 }  // namespace vosk::vre

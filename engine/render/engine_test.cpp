@@ -218,6 +218,24 @@ TEST_F(EngineTest, BatchesConsecutiveElementsWithoutReorderingAndCountsTheFrame)
     EXPECT_EQ(engine_.pendingStats().elementsAdded, 0u);
 }
 
+// The draw calls are timed only when asked, and each flush reports its own time.
+TEST_F(EngineTest, DrawCallsAreTimedOnlyWhenAskedAndPerFlush) {
+    const auto drawMany = [this] {
+        for (int i = 0; i < 100; ++i)
+            engine_.addElement(
+                quad(quads(i % 2 ? BlendMode::alphaBlend() : BlendMode::opaque()), 0, 0, 8, 8));
+        engine_.flush();
+        return engine_.stats().drawCallMs;
+    };
+    EXPECT_EQ(drawMany(), 0.0) << "off by default";
+    engine_.setTimeDrawCalls(true);
+    EXPECT_GT(drawMany(), 0.0);
+    engine_.flush();
+    EXPECT_EQ(engine_.stats().drawCallMs, 0.0) << "a flush that draws nothing";
+    engine_.setTimeDrawCalls(false);
+    EXPECT_EQ(drawMany(), 0.0);
+}
+
 TEST_F(EngineTest, TwoBatchesOfOneBufferShareOneUploadAndDrawTheirOwnRanges) {
     engine_.addElement(quad(quads(), 0, 0, 4, 4));
     engine_.addElement(quad(quads(BlendMode::alphaBlend()), 0, 0, 4, 4));

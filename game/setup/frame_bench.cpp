@@ -1,15 +1,25 @@
 // What a crowded frame of play costs: the game over the built data on the story's first
 // bamboo-forest level, its arena holding about 40 crew enemies and the rest of the actor pool
 // in cut pieces, effects running (fountains, debris, spray) and the full HUD with the combo
-// banner up. Counts are topped up before each frame, outside the timing. Each frame is timed
-// in three parts, as CPU time of the calling thread:
-// - update: what App::frame does before drawing (input, then every view's update: the game
-//   screen, its level, the map, heroes, actors, effects and the HUD);
+// banner up. Counts are topped up before each frame, outside the timing. Two more scenes:
+// - boss: the same level in a boss fight with the heaviest boss, the hangman, hanging over
+//   the arena with its mines lying on the floor (topped up to --mines), beside a smaller crowd
+//   of crew enemies and pieces, the HUD in its boss form; --boss gorilla puts the gorilla
+//   there instead, without mines;
+// - coop: the host of a co-operative match on the bamboo forest's two-player place, the
+//   second hero played from the guest's input messages as they arrive (a finger slashing
+//   across the screen again and again), the world state written for the guest every frame.
+// Each frame is timed in three parts, as CPU time of the calling thread:
+// - update: what App::frame does before drawing (the received messages, input, then every
+//   view's update: the game screen, its level, the map, heroes, actors, effects and the HUD);
 // - submission: the view stack's draw, in two parts: the views' drawing (node traversal, the
 //   render engine's elements and batches) and the engine's flush (vertices written, uploaded
 //   and drawn: our work and Mesa's handling of the GL calls, vertex work included);
 // - rasterisation: a glFinish after the flush; Mesa rasterises on this thread
 //   (LP_NUM_THREADS=0), so the figure is the driver's pixel work.
+// Of the flush, the time in the GL draw calls is shown apart: Mesa's vertex work, clipping,
+// triangle setup and binning on this thread, the work a phone's GPU does on its own. It is
+// most of the flush; the figure without it is printed beside the targets, which count it.
 // In the same run, in blocks taking turns with the crowded ones, the floor: the same screen
 // with nothing in the arena but the hero (no enemies, no pieces, no effects). Prints medians
 // and 95th percentiles against the 16.7 ms budget, draw calls and state changes per frame,
@@ -18,8 +28,9 @@
 // and state changes are reported against the floor's. Exit status 2 when a target is missed,
 // 3 when an actor or a particle was found at a position that is not a number.
 //
-//   build-bench/game/setup/frame_bench [--enemies N (40)] [--pieces N (what the enemies leave
-//   of the pool)] [--fountains N (2)] [--debris N (300)] [--spray N (300)]
+//   build-bench/game/setup/frame_bench [--scene forest|boss|coop] [--boss hangman|gorilla]
+//   [--mines N (12)] [--enemies N (40; 20 in the boss fight)] [--pieces N (what the others
+//   leave of the pool)] [--fountains N (2)] [--debris N (300)] [--spray N (300)]
 //   [frames per block (100)] [blocks (6)]
 #include <GLES/gl.h>
 
@@ -45,8 +56,11 @@
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/message_writer.h"
+#include "game/app/two_player_messages.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_types.h"
 #include "game/enemies/cut_part.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
@@ -74,16 +88,33 @@ constexpr double kTargetP95Ms = 2.0;
 constexpr int kWarmUp = 120;
 constexpr int kSettle = 10;  // unmeasured frames after switching between crowded and empty
 
+enum class Scene { Forest, Boss, Coop };
+
 // What the crowded arena is kept at, set from the command line. The actor pool holds 100
-// actors in all, so the pieces take what the enemies leave unless told otherwise.
+// actors in all, so the pieces take what the enemies, the boss and its mines leave unless told
+// otherwise.
 struct Crowd {
-    int enemies = 40;
-    int pieces = -1;  // what the enemies leave of the pool
+    Scene scene = Scene::Forest;
+    int boss = actor_types::kHangman;  // in the boss fight
+    int mines = 12;                    // with the hangman
+    int enemies = -1;                  // 40; 20 beside a boss
+    int pieces = -1;                   // what the others leave of the pool
     int fountains = 2;
     int debris = 300;
     int spray = 300;
 };
 Crowd crowd;
+
+const char* sceneName(Scene scene) {
+    switch (scene) {
+        case Scene::Boss:
+            return "boss";
+        case Scene::Coop:
+            return "coop";
+        default:
+            return "forest";
+    }
+}
 
 double threadMs() {
     timespec ts;
@@ -104,6 +135,8 @@ bool isCrew(int code) {
 struct Census {
     int enemies = 0;  // crew enemies in play (entering or active)
     int pieces = 0;
+    int bosses = 0;
+    int mines = 0;
     int others = 0;
     int fountains = 0;
     int effects = 0;  // effect entries, fountains included
@@ -124,6 +157,10 @@ Census census(Map& map) {
             ++c.pieces;
         else if (isCrew(a->typeCode()))
             ++c.enemies;
+        else if (a->typeCode() == actor_types::kHangman || a->typeCode() == actor_types::kGorilla)
+            ++c.bosses;
+        else if (a->typeCode() == actor_types::kHangmanMine)
+            ++c.mines;
         else
             ++c.others;
     }
@@ -148,7 +185,8 @@ Census census(Map& map) {
 struct Sample {
     double update = 0;
     double submit = 0;
-    double flush = 0;  // of submit: the render engine's flush
+    double flush = 0;    // of submit: the render engine's flush
+    double glDraws = 0;  // of flush: the GL draw calls
     double raster = 0;
     unsigned drawCalls = 0;
     unsigned stateChanges = 0;
@@ -159,7 +197,11 @@ struct Sample {
 struct Series {
     std::vector<Sample> samples;
     // The lowest counts seen before a frame; of positions that are not numbers, the highest.
-    Census lowest{1 << 20, 1 << 20, 0, 1 << 20, 0, 1 << 20, 1 << 20, 0};
+    Census lowest = [] {
+        Census c;
+        c.enemies = c.pieces = c.bosses = c.mines = c.fountains = c.debris = c.spray = 1 << 20;
+        return c;
+    }();
 
     template <typename F>
     double quantile(F field, double q) const {
@@ -213,11 +255,14 @@ class Bench {
         return true;
     }
 
-    // One frame in three timed parts, the same steps as App::frame when no call is pending.
+    // One frame in three timed parts, the same steps as GameApp::frame when no call is
+    // pending: the messages that came in, then the App's frame.
     Sample timedFrame() {
         Sample s;
         const int before = screen()->frameCount();
         const double t0 = threadMs();
+        app_.enterFrame();
+        app_.drainInbox();
         vre::FrameAllocator::instance().reset();
         app_.viewStack_.processEvents();
         bool focused = true;
@@ -244,12 +289,14 @@ class Bench {
         const double t2 = threadMs();
         glFinish();
         const double t3 = threadMs();
+        app_.leaveFrame();
         app_.themePlayer().collect();
         s.levelRan = screen()->frameCount() == before + 1;
         s.update = t1 - t0;
         s.submit = t2 - t1;
         s.flush = t2 - tFlush;
         s.raster = t3 - t2;
+        s.glDraws = app_.engine_.stats().drawCallMs;
         const vre::FrameStats& stats = app_.engine_.stats();
         s.drawCalls = stats.drawCalls;
         s.stateChanges = stats.stateChanges;
@@ -257,14 +304,45 @@ class Bench {
         return s;
     }
 
-    // The hero never falls and the combo never runs out, so the level and the banner go on.
+    // The heroes never fall and the combo never runs out, so the level and the banner go on.
     void keepHero(int frame) {
-        Hero* hero = map()->heroManager()->firstPlayerHero();
+        HeroManager& heroes = *map()->heroManager();
+        for (int i = 0; i < heroes.count(); ++i) {
+            if (Hero* hero = heroes.hero(i))
+                hero->health_ = hero->maxHealth_;
+        }
+        Hero* hero = heroes.firstPlayerHero();
         if (!hero)
             return;
-        hero->health_ = hero->maxHealth_;
         hero->comboCount_ = 5 + (frame / 45) % 20;  // a new figure now and then, as in play
         hero->comboTimer_ = 0;
+    }
+
+    // The guest's controls of one frame as its message arrives: a finger that slashes across
+    // the screen in eleven moves, lifts, and starts again a third of a second later.
+    void sendGuestInput(int frame) {
+        RemoteInput input;
+        for (RemoteTouch& t : input.touches)
+            t.finger = -1;
+        const Vec2<float> view = level()->viewOffset();
+        input.viewX = view.x;
+        input.viewY = view.y;
+        const int step = frame % 32;
+        const bool back = (frame / 32) % 2 == 1;
+        const auto at = [&](int i) {
+            const float x = 60 + 36.0f * static_cast<float>(back ? 10 - i : i);
+            return RemoteTouch{1, x, 200 - 8.0f * static_cast<float>(i)};
+        };
+        if (step == 0)
+            input.touches[0] = at(0);
+        else if (step <= 10)
+            input.touches[4] = at(step);
+        else if (step == 11)
+            input.touches[8] = at(10);
+        uint8_t bytes[128];
+        MessageWriter out(bytes, sizeof bytes);
+        writeGuestInput(input, out);
+        app_.receiveMessage(bytes, out.length());
     }
 
     // Tops the crowd up: enemies across the view, pieces cut from them by slashes through
@@ -296,6 +374,8 @@ class Bench {
                 break;
             c = census(m);
         }
+        if (crowd.scene == Scene::Boss)
+            refillBoss(m, c, left, ground);
         EffectPool& effects = *m.effectPool();
         EffectSpawn e;
         for (int i = c.fountains; i < crowd.fountains; ++i) {
@@ -320,6 +400,26 @@ class Bench {
         }
     }
 
+    // The boss back if it went, and the hangman's mines thrown onto the floor across the view
+    // (it throws its own too, and they go off as in the fight).
+    void refillBoss(Map& m, Census& c, float left, float ground) {
+        ActorManager& actors = *m.actorManager();
+        if (c.bosses == 0) {
+            const Vec2<float> at(left + 240, ground);
+            if (crowd.boss == actor_types::kGorilla)
+                actors.spawnGorilla(at);
+            else
+                actors.spawnHangman(at);
+        }
+        for (int i = c.mines; crowd.boss == actor_types::kHangman && i < crowd.mines; ++i) {
+            const Vec2<float> at(left + 30 + static_cast<float>((mines_++ * 71) % 420),
+                                 ground + 60);
+            if (!actors.spawnHangmanMine(at, {0, -15}))
+                break;
+        }
+        c = census(m);
+    }
+
     // Nothing in the arena but the hero: every actor removed, effects left to run out. The
     // wave clock is held at the first wave's start, so the script neither spawns in the
     // frame nor, finding the arena empty, finishes it.
@@ -338,11 +438,14 @@ class Bench {
     GameApp& app_;
     int slashId_ = 1000;
     int spawned_ = 0;
+    int mines_ = 0;
 };
 
 void lower(Census& low, const Census& c) {
     low.enemies = std::min(low.enemies, c.enemies);
     low.pieces = std::min(low.pieces, c.pieces);
+    low.bosses = std::min(low.bosses, c.bosses);
+    low.mines = std::min(low.mines, c.mines);
     low.fountains = std::min(low.fountains, c.fountains);
     low.debris = std::min(low.debris, c.debris);
     low.spray = std::min(low.spray, c.spray);
@@ -366,7 +469,9 @@ void printSeries(const char* name, const Series& s) {
     row("draw submission", submit);
     row("  of it, views' drawing", [](const Sample& x) { return x.submit - x.flush; });
     row("  of it, the flush", [](const Sample& x) { return x.flush; });
+    row("    of it, GL draw calls", [](const Sample& x) { return x.glDraws; });
     row("update + submission", ours);
+    row("  less GL draw calls", [](const Sample& x) { return x.update + x.submit - x.glDraws; });
     row("rasterisation (glFinish)", raster);
     row("whole frame", whole);
     std::printf("  draw calls %.0f (p95 %.0f), state changes %.0f (p95 %.0f), elements %.0f\n",
@@ -403,7 +508,22 @@ int run(int block, int blocks) {
         std::fprintf(stderr, "the story table has no bamboo-forest level\n");
         return 1;
     }
-    app->postStartLevel(first);
+    if (crowd.scene == Scene::Coop) {
+        // The host's side of a match: its messages go nowhere, the guest's are made here.
+        app->setMultiplayerSender([](const uint8_t*, int, bool) {});
+        profile.gameMode_ = GameMode::Coop;
+        app->startMultiplayer(true);
+        app->enterFrame();
+        app->drainInbox();
+        app->leaveFrame();
+        // The bamboo forest's two-player place in every run, not the one drawn for the match.
+        app->multiplayerMapGroup_ = app->arenaTables_[0].entries[first].group;
+        for (int slot = 6; slot < GameApp::kModeSlots; ++slot)
+            app->arenaTables_[slot].entries[0].group = app->multiplayerMapGroup_;
+    } else {
+        app->postStartLevel(first);
+    }
+    app->engine_.setTimeDrawCalls(true);
     Bench bench(*app);
     for (int i = 0; i < kWarmUp || (i < 10 * kWarmUp && !bench.map()); ++i)
         bench.plainFrame();
@@ -428,6 +548,8 @@ int run(int block, int blocks) {
                 bench.refill(frame);
             else
                 bench.clearArena(frame);
+            if (crowd.scene == Scene::Coop)
+                bench.sendGuestInput(frame);
             if (series) {
                 lower(series->lowest, census(*bench.map()));
             }
@@ -464,6 +586,8 @@ int run(int block, int blocks) {
     if (const char* keep = std::getenv("FRAME_BENCH_PPM")) {
         for (int i = 0; i < 30; ++i, ++frame) {
             bench.refill(frame);
+            if (crowd.scene == Scene::Coop)
+                bench.sendGuestInput(frame);
             bench.timedFrame();
         }
         std::ofstream out(keep, std::ios::binary);
@@ -478,13 +602,20 @@ int run(int block, int blocks) {
             }
         }
     }
-    std::printf("Crowded bamboo-forest frame, 480 x 320, %d-frame warm-up, %d blocks of %d\n",
-                kWarmUp, blocks, block);
+    const char* title = crowd.scene == Scene::Coop   ? "Co-operative host's crowded frame"
+                        : crowd.scene == Scene::Boss ? "Boss fight's crowded frame"
+                                                     : "Crowded frame";
+    std::printf("%s, bamboo forest, 480 x 320, %d-frame warm-up, %d blocks of %d\n", title, kWarmUp,
+                blocks, block);
     const Census& low = crowded.lowest;
     std::printf(
-        "  crowd before each frame, at least: %d enemies, %d cut pieces, %d fountains, "
-        "%d debris, %d spray\n",
-        low.enemies, low.pieces, low.fountains, low.debris, low.spray);
+        "  crowd before each frame, at least: %d enemies, %d cut pieces, %d bosses, %d mines, "
+        "%d fountains, %d debris, %d spray\n",
+        low.enemies, low.pieces, low.bosses, low.mines, low.fountains, low.debris, low.spray);
+    if (crowd.scene == Scene::Coop) {
+        std::printf("  heroes: %d, the second played from the guest's messages\n",
+                    bench.map()->heroManager()->count());
+    }
     const int nonFinite = std::max(low.nonFinite, empty.lowest.nonFinite);
     if (nonFinite) {
         std::printf("  FAULT: up to %d actors or particles at a position that is not a number\n",
@@ -516,10 +647,16 @@ int run(int block, int blocks) {
     const double update = crowded.quantile([](const Sample& x) { return x.update; }, 0.5);
     const double crowdP95 = crowded.quantile(ours, 0.95);
     const bool met = crowdOurs <= kTargetMedianMs && crowdP95 <= kTargetP95Ms;
-    std::printf("target: update + submission <= %.1f ms median: %.3f ms, %s\n", kTargetMedianMs,
-                crowdOurs, crowdOurs <= kTargetMedianMs ? "met" : "ABOVE");
-    std::printf("target: update + submission <= %.1f ms p95:    %.3f ms, %s\n", kTargetP95Ms,
-                crowdP95, crowdP95 <= kTargetP95Ms ? "met" : "ABOVE");
+    const char* scene = sceneName(crowd.scene);
+    std::printf("target: %s, update + submission <= %.1f ms median: %.3f ms, %s\n", scene,
+                kTargetMedianMs, crowdOurs, crowdOurs <= kTargetMedianMs ? "met" : "MISSED");
+    std::printf("target: %s, update + submission <= %.1f ms p95:    %.3f ms, %s\n", scene,
+                kTargetP95Ms, crowdP95, crowdP95 <= kTargetP95Ms ? "met" : "MISSED");
+    const auto less = [](const Sample& x) { return x.update + x.submit - x.glDraws; };
+    std::printf(
+        "  beside them, less the GL draw calls (Mesa's vertex work): %.3f ms median, "
+        "%.3f ms p95\n",
+        crowded.quantile(less, 0.5), crowded.quantile(less, 0.95));
     // Named always; above the target it is where to look first.
     const double flush = crowded.quantile([](const Sample& x) { return x.flush; }, 0.5);
     const double drawing =
@@ -555,26 +692,55 @@ int main(int argc, char** argv) {
         const std::string option = argv[i];
         int* field = option == "--enemies"     ? &crowd.enemies
                      : option == "--pieces"    ? &crowd.pieces
+                     : option == "--mines"     ? &crowd.mines
                      : option == "--fountains" ? &crowd.fountains
                      : option == "--debris"    ? &crowd.debris
                      : option == "--spray"     ? &crowd.spray
                                                : nullptr;
-        if (field && i + 1 < argc) {
+        const std::string value = i + 1 < argc ? argv[i + 1] : "";
+        bool known = true;
+        if (field && !value.empty()) {
             *field = std::max(0, std::atoi(argv[++i]));
+        } else if (option == "--scene" &&
+                   (value == "forest" || value == "boss" || value == "coop")) {
+            crowd.scene = value == "boss"   ? vosk::Scene::Boss
+                          : value == "coop" ? vosk::Scene::Coop
+                                            : vosk::Scene::Forest;
+            ++i;
+        } else if (option == "--boss" && (value == "hangman" || value == "gorilla")) {
+            crowd.boss =
+                value == "gorilla" ? vosk::actor_types::kGorilla : vosk::actor_types::kHangman;
+            ++i;
         } else if (field || option.rfind("--", 0) == 0) {
-            std::fprintf(stderr,
-                         "usage: frame_bench [--enemies N] [--pieces N] [--fountains N] "
-                         "[--debris N] [--spray N] [frames per block] [blocks]\n");
-            return 1;
+            known = false;
         } else {
             rest.push_back(argv[i]);
         }
+        if (!known) {
+            std::fprintf(stderr,
+                         "usage: frame_bench [--scene forest|boss|coop] [--boss hangman|gorilla] "
+                         "[--mines N] [--enemies N] [--pieces N] [--fountains N] [--debris N] "
+                         "[--spray N] [frames per block] [blocks]\n");
+            return 1;
+        }
     }
-    crowd.enemies = std::min(crowd.enemies, vosk::ActorManager::kCapacity);
+    const bool boss = crowd.scene == vosk::Scene::Boss;
+    if (!boss || crowd.boss != vosk::actor_types::kHangman)
+        crowd.mines = 0;
+    const int room = vosk::ActorManager::kCapacity - (boss ? 1 + crowd.mines : 0);
+    if (crowd.enemies < 0)
+        crowd.enemies = boss ? 20 : 40;
+    crowd.enemies = std::min(crowd.enemies, std::max(0, room));
     if (crowd.pieces < 0)
-        crowd.pieces = vosk::ActorManager::kCapacity - crowd.enemies;
-    std::printf("crowd: %d enemies, %d pieces, %d fountains, %d debris, %d spray\n", crowd.enemies,
-                crowd.pieces, crowd.fountains, crowd.debris, crowd.spray);
+        crowd.pieces = std::max(0, room - crowd.enemies);
+    std::printf(
+        "scene: %s; crowd: %d enemies, %d pieces, %s%d mines, %d fountains, %d debris, "
+        "%d spray\n",
+        vosk::sceneName(crowd.scene), crowd.enemies, crowd.pieces,
+        !boss                                       ? ""
+        : crowd.boss == vosk::actor_types::kGorilla ? "the gorilla, "
+                                                    : "the hangman, ",
+        crowd.mines, crowd.fountains, crowd.debris, crowd.spray);
     const int block = rest.size() > 0 ? std::max(1, std::atoi(rest[0])) : 100;
     const int blocks = rest.size() > 1 ? std::max(1, std::atoi(rest[1])) : 6;
     return vosk::bench::runInScratchFolder("frame_bench", [&] { return vosk::run(block, blocks); });
