@@ -150,6 +150,18 @@ ProgressReport achievementReport(const char* id, double percent) {
     return report;
 }
 
+// Each report through its own bridge call, in order; context is the reports.
+void sendEach(void* context) {
+    for (const ProgressReport& report : *static_cast<const std::vector<ProgressReport>*>(context)) {
+        if (report.leaderboard) {
+            if (GameBridge::sendHighscores)
+                GameBridge::sendHighscores(report.id.c_str(), report.score, true);
+        } else if (GameBridge::updateAchievement) {
+            GameBridge::updateAchievement(report.id.c_str(), report.percent, report.complete);
+        }
+    }
+}
+
 }  // namespace
 
 const char* achievementId(int i) {
@@ -197,14 +209,14 @@ std::vector<ProgressReport> collectProgressReports(Profile& profile, const Progr
 }
 
 void sendProgressReports(const std::vector<ProgressReport>& reports) {
-    for (const ProgressReport& report : reports) {
-        if (report.leaderboard) {
-            if (GameBridge::sendHighscores)
-                GameBridge::sendHighscores(report.id.c_str(), report.score, true);
-        } else if (GameBridge::updateAchievement) {
-            GameBridge::updateAchievement(report.id.c_str(), report.percent, report.complete);
-        }
-    }
+    if (reports.empty())
+        return;
+    // A save's 45 reports would otherwise make the App thread wait for the main loop 45 times.
+    auto* context = const_cast<std::vector<ProgressReport>*>(&reports);
+    if (GameBridge::onMainThread)
+        GameBridge::onMainThread(sendEach, context);
+    else
+        sendEach(context);
 }
 
 }  // namespace vosk

@@ -43,7 +43,8 @@ const char* achievementId(int i);
 // tables) is never reported: it cannot have been earned.
 std::vector<ProgressReport> collectProgressReports(Profile& profile, const ProgressTables& tables);
 
-// Sends the reports through the game's bridge, each waiting until the main thread took it.
+// Sends the reports through the game's bridge, in order, waiting until the main thread took
+// them: all in one hand-over where the bridge runs calls on the main thread.
 void sendProgressReports(const std::vector<ProgressReport>& reports);
 
 }  // namespace vosk

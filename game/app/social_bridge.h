@@ -31,6 +31,11 @@ struct GameBridge {
     enum Matchmaking { MATCHMAKING_ENDED = 0, MATCHMAKING_WAITING = 1, MATCHMAKING_MATCHED = 2 };
     static int (*matchmakingState)();
 
+    // Runs calls(context) on the main thread and waits until it has run (at once when called on
+    // it), so the reports and pop-ups it makes are taken there at once: a batch of them costs
+    // the caller one wait for the main thread, not one each. Null: calls runs on the caller.
+    static void (*onMainThread)(void (*calls)(void* context), void* context);
+
     // The reports and pop-ups below wait until the main thread has taken them (at once when
     // called on it). Ids are the social-gaming service's; texts are UTF-8.
     // An achievement's progress in percent; showNotification marks one just completed.

@@ -60,6 +60,11 @@ void packageToMainThread(void (BridgeTarget::*method)(const BridgePackage&),
                                      true);
 }
 
+void onMainThread(void (*calls)(void*), void* context) {
+    MainThreadQueue::instance().post(makeFunction<void()>([calls, context] { calls(context); }),
+                                     true);
+}
+
 void initSocialSdk(const char* key, const char* secret, const char* displayName,
                    const char* shortName) {
     const BridgeDictionary start = {{"key", text(key)},
@@ -215,6 +220,7 @@ bool vosk_registered_game_bridge = [] {
     vosk::GameBridge::getMultiplayerPlayers = &vosk::getMultiplayerPlayers;
     vosk::GameBridge::launchDashboard = &vosk::launchDashboard;
     vosk::GameBridge::startPopUp = &vosk::startPopUp;
+    vosk::GameBridge::onMainThread = &vosk::onMainThread;
     vosk::GameBridge::updateAchievement = &vosk::updateAchievement;
     vosk::GameBridge::sendHighscores = &vosk::sendHighscores;
     vosk::GameBridge::sendHighscoresWithText = &vosk::sendHighscoresWithText;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/app/progress_reports.h"
 #include "game/app/social_bridge.h"
 #include "platform/ios/main_thread_queue.h"
 #include "tests/support/log_capture.h"
@@ -209,6 +210,45 @@ TEST_F(LinuxGameBridgeTest, OtherThreadsWaitOnlyForThePlayersNames) {
     caller.join();
     EXPECT_EQ(stage, 2);
     EXPECT_EQ(target_.calls, (std::vector<std::string>{"send m reliable", "host", "players"}));
+}
+
+// A save's reports reach the main thread in their order in one hand-over, so a caller on the
+// App thread waits for the main loop once, not once per report; on the main thread they run at
+// once.
+TEST_F(LinuxGameBridgeTest, ASavesReportsGoOverInOneHandOver) {
+    std::vector<ProgressReport> reports(3);
+    reports[0].leaderboard = true;
+    reports[0].id = kKillLeaderboard;
+    reports[0].score = 150;
+    reports[1].id = "520672";
+    reports[1].percent = 15.0;
+    reports[2].id = "520362";
+    reports[2].percent = 100.0;
+    reports[2].complete = true;
+    const std::vector<std::string> packages = {"score f:150 s:410016 b:1",
+                                               "achievement s:520672 f:15 b:0",
+                                               "achievement s:520362 f:100 b:1"};
+
+    std::atomic<bool> returned{false};
+    std::thread caller([&] {
+        sendProgressReports(reports);
+        returned = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    size_t handOvers = 0;
+    while (!returned && std::chrono::steady_clock::now() < deadline) {
+        if (MainThreadQueue::instance().waitForWork(std::chrono::steady_clock::now() +
+                                                    std::chrono::milliseconds(10)))
+            handOvers += MainThreadQueue::instance().drain();
+    }
+    caller.join();
+    EXPECT_EQ(handOvers, 1u);
+    EXPECT_EQ(target_.calls, packages);
+
+    target_.calls.clear();
+    sendProgressReports(reports);
+    EXPECT_EQ(target_.calls, packages);
+    EXPECT_EQ(MainThreadQueue::instance().pending(), 0u);
 }
 
 TEST_F(LinuxGameBridgeTest, CallsWithoutATargetAreDropped) {
