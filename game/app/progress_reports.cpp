@@ -150,9 +150,9 @@ ProgressReport achievementReport(const char* id, double percent) {
     return report;
 }
 
-// Each report through its own bridge call, in order; context is the reports.
-void sendEach(void* context) {
-    for (const ProgressReport& report : *static_cast<const std::vector<ProgressReport>*>(context)) {
+// Each report through its own bridge call, in order.
+void sendEach(const std::vector<ProgressReport>& reports) {
+    for (const ProgressReport& report : reports) {
         if (report.leaderboard) {
             if (GameBridge::sendHighscores)
                 GameBridge::sendHighscores(report.id.c_str(), report.score, true);
@@ -211,12 +211,12 @@ std::vector<ProgressReport> collectProgressReports(Profile& profile, const Progr
 void sendProgressReports(const std::vector<ProgressReport>& reports) {
     if (reports.empty())
         return;
-    // A save's 45 reports would otherwise make the App thread wait for the main loop 45 times.
-    auto* context = const_cast<std::vector<ProgressReport>*>(&reports);
-    if (GameBridge::onMainThread)
-        GameBridge::onMainThread(sendEach, context);
+    // Each call would make the saving frame wait for the main thread (45 times at a first
+    // save); the whole save's reports go over at once and the frame goes on.
+    if (GameBridge::postToMainThread)
+        GameBridge::postToMainThread(makeFunction<void()>([reports] { sendEach(reports); }));
     else
-        sendEach(context);
+        sendEach(reports);
 }
 
 }  // namespace vosk

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/function.h"
+
 namespace vosk {
 
 // Calls the game makes into the phone's own services. The platform layer fills the hooks from
@@ -31,10 +33,11 @@ struct GameBridge {
     enum Matchmaking { MATCHMAKING_ENDED = 0, MATCHMAKING_WAITING = 1, MATCHMAKING_MATCHED = 2 };
     static int (*matchmakingState)();
 
-    // Runs calls(context) on the main thread and waits until it has run (at once when called on
-    // it), so the reports and pop-ups it makes are taken there at once: a batch of them costs
-    // the caller one wait for the main thread, not one each. Null: calls runs on the caller.
-    static void (*onMainThread)(void (*calls)(void* context), void* context);
+    // Queues work for the main thread and returns without waiting (on the main thread too it
+    // runs at its next pass); work queued runs in order, and before the process ends. The calls
+    // below made there are taken at once, so a batch of reports costs the caller no wait at
+    // all. Null: the game makes its calls on its own thread.
+    static void (*postToMainThread)(const Function<void()>& work);
 
     // The reports and pop-ups below wait until the main thread has taken them (at once when
     // called on it). Ids are the social-gaming service's; texts are UTF-8.

@@ -212,10 +212,10 @@ TEST_F(LinuxGameBridgeTest, OtherThreadsWaitOnlyForThePlayersNames) {
     EXPECT_EQ(target_.calls, (std::vector<std::string>{"send m reliable", "host", "players"}));
 }
 
-// A save's reports reach the main thread in their order in one hand-over, so a caller on the
-// App thread waits for the main loop once, not once per report; on the main thread they run at
-// once.
-TEST_F(LinuxGameBridgeTest, ASavesReportsGoOverInOneHandOver) {
+// A save's reports are handed to the main thread together: the saving thread goes on at once,
+// and one pass of the main thread sends them all, in their order. From the main thread they wait
+// for its next pass too.
+TEST_F(LinuxGameBridgeTest, ASavesReportsGoOverTogetherWithoutWaiting) {
     std::vector<ProgressReport> reports(3);
     reports[0].leaderboard = true;
     reports[0].id = kKillLeaderboard;
@@ -230,25 +230,28 @@ TEST_F(LinuxGameBridgeTest, ASavesReportsGoOverInOneHandOver) {
                                                "achievement s:520362 f:100 b:1"};
 
     std::atomic<bool> returned{false};
-    std::thread caller([&] {
+    std::thread saver([&] {
         sendProgressReports(reports);
         returned = true;
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    size_t handOvers = 0;
-    while (!returned && std::chrono::steady_clock::now() < deadline) {
-        if (MainThreadQueue::instance().waitForWork(std::chrono::steady_clock::now() +
-                                                    std::chrono::milliseconds(10)))
-            handOvers += MainThreadQueue::instance().drain();
-    }
-    caller.join();
-    EXPECT_EQ(handOvers, 1u);
+    while (!returned && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(MainThreadQueue::instance().pending(), 1u);
+    EXPECT_TRUE(target_.calls.empty());
+    // A saver left waiting (the check above failed) is served here, so the test ends.
+    while (!returned && std::chrono::steady_clock::now() < deadline + std::chrono::seconds(5))
+        MainThreadQueue::instance().drain();
+    saver.join();
+    MainThreadQueue::instance().drain();
     EXPECT_EQ(target_.calls, packages);
 
     target_.calls.clear();
     sendProgressReports(reports);
+    EXPECT_TRUE(target_.calls.empty());
+    EXPECT_EQ(MainThreadQueue::instance().drain(), 1u);
     EXPECT_EQ(target_.calls, packages);
-    EXPECT_EQ(MainThreadQueue::instance().pending(), 0u);
 }
 
 TEST_F(LinuxGameBridgeTest, CallsWithoutATargetAreDropped) {
