@@ -150,6 +150,18 @@ ProgressReport achievementReport(const char* id, double percent) {
     return report;
 }
 
+// Each report through its own bridge call, in order.
+void sendEach(const std::vector<ProgressReport>& reports) {
+    for (const ProgressReport& report : reports) {
+        if (report.leaderboard) {
+            if (GameBridge::sendHighscores)
+                GameBridge::sendHighscores(report.id.c_str(), report.score, true);
+        } else if (GameBridge::updateAchievement) {
+            GameBridge::updateAchievement(report.id.c_str(), report.percent, report.complete);
+        }
+    }
+}
+
 }  // namespace
 
 const char* achievementId(int i) {
@@ -197,14 +209,14 @@ std::vector<ProgressReport> collectProgressReports(Profile& profile, const Progr
 }
 
 void sendProgressReports(const std::vector<ProgressReport>& reports) {
-    for (const ProgressReport& report : reports) {
-        if (report.leaderboard) {
-            if (GameBridge::sendHighscores)
-                GameBridge::sendHighscores(report.id.c_str(), report.score, true);
-        } else if (GameBridge::updateAchievement) {
-            GameBridge::updateAchievement(report.id.c_str(), report.percent, report.complete);
-        }
-    }
+    if (reports.empty())
+        return;
+    // Each call would make the saving frame wait for the main thread (45 times at a first
+    // save); the whole save's reports go over at once and the frame goes on.
+    if (GameBridge::postToMainThread)
+        GameBridge::postToMainThread(makeFunction<void()>([reports] { sendEach(reports); }));
+    else
+        sendEach(reports);
 }
 
 }  // namespace vosk

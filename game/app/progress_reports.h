@@ -43,7 +43,8 @@ const char* achievementId(int i);
 // tables) is never reported: it cannot have been earned.
 std::vector<ProgressReport> collectProgressReports(Profile& profile, const ProgressTables& tables);
 
-// Sends the reports through the game's bridge, each waiting until the main thread took it.
+// Sends the reports through the game's bridge, in order. Where the bridge has a main thread,
+// they are handed to it together and this returns without waiting for them.
 void sendProgressReports(const std::vector<ProgressReport>& reports);
 
 }  // namespace vosk

@@ -18,6 +18,7 @@ void (*GameBridge::sendMultiplayerData)(const uint8_t*, int, bool) = nullptr;
 void (*GameBridge::hostMatch)() = nullptr;
 void (*GameBridge::cancelMatch)() = nullptr;
 int (*GameBridge::matchmakingState)() = nullptr;
+void (*GameBridge::postToMainThread)(const Function<void()>&) = nullptr;
 void (*GameBridge::updateAchievement)(const char*, double, bool) = nullptr;
 void (*GameBridge::sendHighscores)(const char*, int64_t, bool) = nullptr;
 void (*GameBridge::sendHighscoresWithText)(const char*, int64_t, const char*, bool) = nullptr;

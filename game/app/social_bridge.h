@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/function.h"
+
 namespace vosk {
 
 // Calls the game makes into the phone's own services. The platform layer fills the hooks from
@@ -30,6 +32,12 @@ struct GameBridge {
     // platform's own way (ENDED). Asked on the caller's thread without waiting; null: ENDED.
     enum Matchmaking { MATCHMAKING_ENDED = 0, MATCHMAKING_WAITING = 1, MATCHMAKING_MATCHED = 2 };
     static int (*matchmakingState)();
+
+    // Queues work for the main thread and returns without waiting (on the main thread too it
+    // runs at its next pass); work queued runs in order, and before the process ends. The calls
+    // below made there are taken at once, so a batch of reports costs the caller no wait at
+    // all. Null: the game makes its calls on its own thread.
+    static void (*postToMainThread)(const Function<void()>& work);
 
     // The reports and pop-ups below wait until the main thread has taken them (at once when
     // called on it). Ids are the social-gaming service's; texts are UTF-8.

@@ -12,8 +12,8 @@
 
 // Every bridge function packs its arguments on the calling thread and hands the call to the
 // main thread: without waiting (queued even when the caller is the main thread) or waiting
-// until it has run (at once on the main thread). Only the matches' calls and the social
-// service's start do not wait.
+// until it has run (at once on the main thread). Only the matches' calls, the social service's
+// start and work queued for the main thread (a save's reports) do not wait.
 namespace vosk {
 
 namespace {
@@ -58,6 +58,10 @@ void packageToMainThread(void (BridgeTarget::*method)(const BridgePackage&),
                                              (gTarget->*method)(package);
                                      }),
                                      true);
+}
+
+void postToMainThread(const Function<void()>& work) {
+    MainThreadQueue::instance().post(work, false);
 }
 
 void initSocialSdk(const char* key, const char* secret, const char* displayName,
@@ -215,6 +219,7 @@ bool vosk_registered_game_bridge = [] {
     vosk::GameBridge::getMultiplayerPlayers = &vosk::getMultiplayerPlayers;
     vosk::GameBridge::launchDashboard = &vosk::launchDashboard;
     vosk::GameBridge::startPopUp = &vosk::startPopUp;
+    vosk::GameBridge::postToMainThread = &vosk::postToMainThread;
     vosk::GameBridge::updateAchievement = &vosk::updateAchievement;
     vosk::GameBridge::sendHighscores = &vosk::sendHighscores;
     vosk::GameBridge::sendHighscoresWithText = &vosk::sendHighscoresWithText;

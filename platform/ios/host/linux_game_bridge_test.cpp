@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/app/progress_reports.h"
 #include "game/app/social_bridge.h"
 #include "platform/ios/main_thread_queue.h"
 #include "tests/support/log_capture.h"
@@ -209,6 +210,48 @@ TEST_F(LinuxGameBridgeTest, OtherThreadsWaitOnlyForThePlayersNames) {
     caller.join();
     EXPECT_EQ(stage, 2);
     EXPECT_EQ(target_.calls, (std::vector<std::string>{"send m reliable", "host", "players"}));
+}
+
+// A save's reports are handed to the main thread together: the saving thread goes on at once,
+// and one pass of the main thread sends them all, in their order. From the main thread they wait
+// for its next pass too.
+TEST_F(LinuxGameBridgeTest, ASavesReportsGoOverTogetherWithoutWaiting) {
+    std::vector<ProgressReport> reports(3);
+    reports[0].leaderboard = true;
+    reports[0].id = kKillLeaderboard;
+    reports[0].score = 150;
+    reports[1].id = "520672";
+    reports[1].percent = 15.0;
+    reports[2].id = "520362";
+    reports[2].percent = 100.0;
+    reports[2].complete = true;
+    const std::vector<std::string> packages = {"score f:150 s:410016 b:1",
+                                               "achievement s:520672 f:15 b:0",
+                                               "achievement s:520362 f:100 b:1"};
+
+    std::atomic<bool> returned{false};
+    std::thread saver([&] {
+        sendProgressReports(reports);
+        returned = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!returned && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(MainThreadQueue::instance().pending(), 1u);
+    EXPECT_TRUE(target_.calls.empty());
+    // A saver left waiting (the check above failed) is served here, so the test ends.
+    while (!returned && std::chrono::steady_clock::now() < deadline + std::chrono::seconds(5))
+        MainThreadQueue::instance().drain();
+    saver.join();
+    MainThreadQueue::instance().drain();
+    EXPECT_EQ(target_.calls, packages);
+
+    target_.calls.clear();
+    sendProgressReports(reports);
+    EXPECT_TRUE(target_.calls.empty());
+    EXPECT_EQ(MainThreadQueue::instance().drain(), 1u);
+    EXPECT_EQ(target_.calls, packages);
 }
 
 TEST_F(LinuxGameBridgeTest, CallsWithoutATargetAreDropped) {

@@ -1,15 +1,14 @@
 // What a save's reports cost the frame that saves: the game's profile with every achievement
-// and the kill board changed since the last report (as at the first save of a run: 45 calls,
-// each waiting for the main thread), saved by the game from a frame of the desktop host,
-// headless, over the built data, in both frame modes:
-// - main thread: frames come from the display refresh on the main thread, so each call runs at
-//   once;
-// - App thread: a phone without OpenGL ES 2 runs frames on the App thread, so each call waits
-//   for the main loop, which wakes for queued work instead of sleeping to the next refresh.
-// Every call is written to the social service's record (and, where the game centre is there,
-// reported to it). Prints the median and the slowest save's reports per mode against the
-// target of 5 ms of frame time at the median and no save above 16 ms; exit status 2 when a
-// mode misses it.
+// and the kill board changed since the last report (as at the first save of a run: 45 reports),
+// saved by the game from a frame of the desktop host, headless, over the built data, in both
+// frame modes:
+// - main thread: frames come from the display refresh on the main thread;
+// - App thread: a phone without OpenGL ES 2 runs frames on the App thread.
+// The save hands its reports to the main thread together and goes on without waiting; the main
+// loop sends them to the social service's record (and, where the game centre is there, reports
+// them to it) at its next pass. Prints the median and the slowest save's reports per mode
+// against the target of 5 ms of frame time at the median and no save above 16 ms; exit status 2
+// when a mode misses it.
 //
 //   build-bench/platform/ios/host/report_bench [saves per mode (20)]
 #include <algorithm>
@@ -150,7 +149,7 @@ int run(int saves) {
         const bool ok = median < kTargetMs && slowest <= kFrameMs;
         missed = missed || !ok;
         std::printf(
-            "%-12s a save's %d reports: median %.2f ms, slowest %.2f ms (target: median under "
+            "%-12s a save's %d reports: median %.3f ms, slowest %.3f ms (target: median under "
             "%.1f ms, none above %.0f ms)%s\n",
             mainThread ? "main thread" : "App thread", measured.reports.load(), median, slowest,
             kTargetMs, kFrameMs, ok ? "" : "  MISSED");
