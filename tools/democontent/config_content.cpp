@@ -48,7 +48,7 @@ struct Scale {
     double health, speed, damage, attack, wait;
 };
 constexpr Scale kScales[3] = {
-    {1.0, 0.9, 0.6, 0.5, 1.3},
+    {1.0, 0.9, 0.45, 0.4, 1.5},
     {1.2, 1.0, 1.0, 1.0, 1.0},
     {1.8, 1.2, 1.5, 1.5, 0.7},
 };
@@ -178,7 +178,8 @@ std::string captainFile() {
         xml.field("summon_time", 6.0 * s.wait);
         xml.field("summon_skipper_number", 1.0 + d);
         xml.field("summon_boatswain_number", 1.0);
-        xml.field("summon_brute_number", d >= 2 ? 1.5 : 1.0);
+        // On EASY a summon brings no brute: the crowd a captain calls grows with the difficulty.
+        xml.field("summon_brute_number", d == 0 ? 0.0 : d >= 2 ? 1.5 : 1.0);
         xml.field("xp_kill", 40 * s.health);
     });
     return xml.finish();

@@ -85,27 +85,26 @@ const char* const kArenaHeader =
     "chief burning_stick gorilla gunslinger phantom hangman samurai little_monkey\n"
     "each group: at start,interval,per interval,from,until\n";
 
-// The forest's second arena meets the heavier kinds: brutes and swordsmen among skippers, then
-// a captain who calls in more.
-constexpr int kPartedArena = 1;
-
-// A bamboo-forest arena's waves: more skippers and boatswains arena by arena, a chief from the
-// third arena on, and a timed wave of skippers in between.
+// A bamboo-forest arena's waves, one step harder arena by arena so that a newcomer who buys
+// LIFE and STAMINA with the XP of the arenas before keeps pace: more skippers and boatswains,
+// a brute from the second arena, a chief (who guards against a blade met face to face) from
+// the fourth, a captain who calls in more from the fifth. A timed wave of skippers comes in
+// between; every other wave waits for the last one's enemies to fall, so the crowd on screen
+// grows slowly.
 std::vector<Wave> forestWaves(int arena) {
     std::vector<Wave> waves;
-    if (arena == kPartedArena) {
-        waves.push_back({3, {{kSkipper, 2}, {kBrute, 1}}});
-        waves.push_back({3, {{kSwordsman, 1}, {kBrute, 1}}});
-        waves.push_back({0, {{kCaptain, 1}, {kSwordsman, 1}}, 1.5f});
+    waves.push_back({0, {{kSkipper, 2 + arena / 2}, {kBrute, arena == 1 ? 1 : 0}}});
+    waves.push_back({20, {{kSkipper, 1, 4.0f, 1, 0, 16}, {kBoatswain, 1 + arena / 3}}});
+    if (arena == 0) {
+        waves.push_back({0, {{kBoatswain, 2}, {kSkipper, 2}}});
         return waves;
     }
-    waves.push_back({0, {{kSkipper, 2 + arena / 2}}});
-    waves.push_back({20, {{kSkipper, 1, 4.0f, 1, 0, 16}, {kBoatswain, 1 + arena / 3}}});
-    if (arena >= 2) {
-        waves.push_back({0, {{kChief, 1}, {kSkipper, arena}}, 1.5f});
-    } else {
-        waves.push_back({0, {{kBoatswain, 2}, {kSkipper, 2}}});
-    }
+    waves.push_back(
+        {0, {{kBrute, arena >= 4 ? 2 : 1}, {kSkipper, 2}, {kBoatswain, arena == 2 ? 1 : 0}}});
+    if (arena >= 4)
+        waves.push_back({0, {{kCaptain, 1}, {kSkipper, 1}}});
+    if (arena >= 3)
+        waves.push_back({0, {{kChief, 1}, {kSkipper, arena / 2}}, 1.5f});
     return waves;
 }
 
@@ -120,6 +119,33 @@ std::vector<Wave> laterWaves(int arena, int place) {
     waves.push_back({0, {{kChief, 1}, {kSkipper, 1 + place}}, 1.5f});
     const bool boss = arena == (place == 0 ? 7 : 6);
     const bool survival = arena == (place == 0 ? 6 : 5);
+    if (survival) {
+        waves.push_back({15, {{kSkipper, 1, 3.0f, 1, 0, 12}, {kBoatswain, 1}}});
+        waves.push_back({0, {{kChief, 1}, {kSkipper, 2}}, 2.0f});
+    }
+    if (boss)
+        waves.push_back({0, {{kChief, 2}, {kBoatswain, 1}, {kSkipper, 2}}, 2.0f});
+    return waves;
+}
+
+// The village's and the port's arenas (step 1 and 2 along the story) go on from where the
+// forest's crew left off: brutes from the second arena, a captain from the third, in the port a
+// swordsman (who parries a blade met face to face) alone in his wave from the fifth, and a
+// skipper more every other arena and every place. A
+// survival arena adds two timed waves, a boss arena ends with two chiefs and their crew.
+std::vector<Wave> placeWaves(int arena, int step) {
+    const int n = arena / 2 + step;
+    const bool boss = arena == (step == 1 ? 7 : 6);
+    const bool survival = arena == (step == 1 ? 6 : 5);
+    std::vector<Wave> waves;
+    waves.push_back(
+        {0, {{kSkipper, 2 + n}, {kBoatswain, arena % 2}, {kBrute, arena >= 1 ? 1 : 0}}});
+    waves.push_back({4, {{kBoatswain, 1}, {kSkipper, 1 + n / 2}}});
+    if (arena >= 2)
+        waves.push_back({0, {{kCaptain, 1}, {kSkipper, 1}, {kBrute, arena >= 4 ? 1 : 0}}});
+    if (step >= 2 && arena >= 4 && !boss)
+        waves.push_back({0, {{kSwordsman, 1}}});
+    waves.push_back({0, {{kChief, 1}, {kSkipper, 1 + step / 2}}, 1.5f});
     if (survival) {
         waves.push_back({15, {{kSkipper, 1, 3.0f, 1, 0, 12}, {kBoatswain, 1}}});
         waves.push_back({0, {{kChief, 1}, {kSkipper, 2}}, 2.0f});
@@ -220,12 +246,12 @@ std::string storyTable() {
                                    "arena_4",        "arena_sticks", "arena_sticks_2",
                                    "arena_survival", "arena_boss"};
     for (int i = 0; i < 7; ++i, ++arenaNumber)
-        table += placeRows("village_arenas", village[i], arenaNumber, laterWaves(i, 0));
+        table += placeRows("village_arenas", village[i], arenaNumber, placeWaves(i, 1));
     table += villageBossRows(arenaNumber);
     const char* const port[] = {"arena_1",      "arena_2",        "arena_3",   "arena_4",
                                 "arena_sticks", "arena_survival", "arena_boss"};
     for (int i = 0; i < 7; ++i, ++arenaNumber)
-        table += placeRows("port_arenas", port[i], arenaNumber, laterWaves(i, 1));
+        table += placeRows("port_arenas", port[i], arenaNumber, placeWaves(i, 2));
     // Aboard the ship, down in its dungeon (a level each) and in its cargo hold; the port's
     // waves by arena kind: survival 5, boss 6.
     const std::pair<const char*, const char*> ship[] = {{"ship_arenas", "arena_1"},

@@ -265,8 +265,11 @@ class NewcomerTest : public ::testing::Test {
         bool stroking = false;
         float health = map()->heroManager()->heroHealth();
         run.lowestHealth = health;
+        // A place plays its arenas on in one game screen; the story's progress moves past the
+        // level once its last wave has fallen.
         const auto inLevel = [&] {
-            return gameView() && gameView()->levelNumber() == level && !game().callPending();
+            return gameView() && gameView()->levelNumber() == level &&
+                   game().profile().storyActiveLevel_ <= level && !game().callPending();
         };
         while (frame < kLevelSeconds * fps()) {
             // The level stands still under a story overlay.

@@ -147,6 +147,10 @@ class StoryTuning : public NewcomerTest {
         }
         bought = std::to_string(xp) + " XP, LIFE " + std::to_string(p.healthLevel_) + ", STAMINA " +
                  std::to_string(p.staminaLevel_);
+        // The story's power lesson follows the forest's first arena and opens the rest of the
+        // forest (the level of the lesson's return opens it itself).
+        if (level.level > p.powerUnlockLevel_)
+            p.powerActive_[2] = true;
         p.storyActiveDifficulty_ = difficulty;
         p.storyActiveLevel_ = level.level;
         p.storyActiveLevelMax_ = level.level;
