@@ -88,23 +88,23 @@ const char* const kArenaHeader =
 // A bamboo-forest arena's waves, one step harder arena by arena so that a newcomer who buys
 // LIFE and STAMINA with the XP of the arenas before keeps pace: more skippers and boatswains,
 // a brute from the second arena, a chief (who guards against a blade met face to face) from
-// the fourth, a captain who calls in more from the fifth. A timed wave of skippers comes in
+// the fifth, a captain who calls in more in the sixth. A timed wave of skippers comes in
 // between; every other wave waits for the last one's enemies to fall, so the crowd on screen
 // grows slowly.
 std::vector<Wave> forestWaves(int arena) {
     std::vector<Wave> waves;
-    waves.push_back({0, {{kSkipper, 2 + arena / 2}, {kBrute, arena == 1 ? 1 : 0}}});
-    waves.push_back({20, {{kSkipper, 1, 4.0f, 1, 0, 16}, {kBoatswain, 1 + arena / 3}}});
+    waves.push_back({0, {{kSkipper, 2 + arena / 3}, {kBrute, arena == 1 ? 1 : 0}}});
+    waves.push_back({20, {{kSkipper, 1, 4.0f, 1, 0, 16}, {kBoatswain, 1}}});
     if (arena == 0) {
         waves.push_back({0, {{kBoatswain, 2}, {kSkipper, 2}}});
         return waves;
     }
     waves.push_back(
-        {0, {{kBrute, arena >= 4 ? 2 : 1}, {kSkipper, 2}, {kBoatswain, arena == 2 ? 1 : 0}}});
-    if (arena >= 4)
+        {0, {{kBrute, 1}, {kSkipper, arena >= 4 ? 2 : 1}, {kBoatswain, arena == 2 ? 1 : 0}}});
+    if (arena >= 5)
         waves.push_back({0, {{kCaptain, 1}, {kSkipper, 1}}});
-    if (arena >= 3)
-        waves.push_back({0, {{kChief, 1}, {kSkipper, arena / 2}}, 1.5f});
+    if (arena >= 4)
+        waves.push_back({0, {{kChief, 1}, {kSkipper, 1}}, 1.5f});
     return waves;
 }
 
