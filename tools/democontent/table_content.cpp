@@ -87,10 +87,10 @@ const char* const kArenaHeader =
 
 // A bamboo-forest arena's waves, one step harder arena by arena so that a newcomer who buys
 // LIFE and STAMINA with the XP of the arenas before keeps pace: more skippers and boatswains,
-// a brute from the second arena, a chief (who guards against a blade met face to face) from
-// the fifth, a captain who calls in more in the sixth. A timed wave of skippers comes in
-// between; every other wave waits for the last one's enemies to fall, so the crowd on screen
-// grows slowly.
+// a brute from the second arena, a captain who calls in more in the sixth. The chief, who
+// guards against a blade met face to face, waits for the village. A timed wave of skippers
+// comes in between; every other wave waits for the last one's enemies to fall, so the crowd on
+// screen grows slowly.
 std::vector<Wave> forestWaves(int arena) {
     std::vector<Wave> waves;
     waves.push_back({0, {{kSkipper, 2 + arena / 3}, {kBrute, arena == 1 ? 1 : 0}}});
@@ -104,7 +104,7 @@ std::vector<Wave> forestWaves(int arena) {
     if (arena >= 5)
         waves.push_back({0, {{kCaptain, 1}, {kSkipper, 1}}});
     if (arena >= 4)
-        waves.push_back({0, {{kChief, 1}, {kSkipper, 1}}, 1.5f});
+        waves.push_back({0, {{kBoatswain, 2}, {kSkipper, 1}}, 1.5f});
     return waves;
 }
 
