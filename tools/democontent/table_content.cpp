@@ -128,33 +128,6 @@ std::vector<Wave> laterWaves(int arena, int place) {
     return waves;
 }
 
-// The village's and the port's arenas (step 1 and 2 along the story) go on from where the
-// forest's crew left off: brutes from the second arena, a captain from the third, in the port a
-// swordsman (who parries a blade met face to face) alone in his wave from the fifth, and a
-// skipper more every other arena and every place. A
-// survival arena adds two timed waves, a boss arena ends with two chiefs and their crew.
-std::vector<Wave> placeWaves(int arena, int step) {
-    const int n = arena / 2 + step;
-    const bool boss = arena == (step == 1 ? 7 : 6);
-    const bool survival = arena == (step == 1 ? 6 : 5);
-    std::vector<Wave> waves;
-    waves.push_back(
-        {0, {{kSkipper, 2 + n}, {kBoatswain, arena % 2}, {kBrute, arena >= 1 ? 1 : 0}}});
-    waves.push_back({4, {{kBoatswain, 1}, {kSkipper, 1 + n / 2}}});
-    if (arena >= 2)
-        waves.push_back({0, {{kCaptain, 1}, {kSkipper, 1}, {kBrute, arena >= 4 ? 1 : 0}}});
-    if (step >= 2 && arena >= 4 && !boss)
-        waves.push_back({0, {{kSwordsman, 1}}});
-    waves.push_back({0, {{kChief, 1}, {kSkipper, 1 + step / 2}}, 1.5f});
-    if (survival) {
-        waves.push_back({15, {{kSkipper, 1, 3.0f, 1, 0, 12}, {kBoatswain, 1}}});
-        waves.push_back({0, {{kChief, 1}, {kSkipper, 2}}, 2.0f});
-    }
-    if (boss)
-        waves.push_back({0, {{kChief, 2}, {kBoatswain, 1}, {kSkipper, 2}}, 2.0f});
-    return waves;
-}
-
 // A place's rows for one arena.
 std::string placeRows(const char* place, const char* arena, int number,
                       const std::vector<Wave>& waves) {
@@ -246,12 +219,12 @@ std::string storyTable() {
                                    "arena_4",        "arena_sticks", "arena_sticks_2",
                                    "arena_survival", "arena_boss"};
     for (int i = 0; i < 7; ++i, ++arenaNumber)
-        table += placeRows("village_arenas", village[i], arenaNumber, placeWaves(i, 1));
+        table += placeRows("village_arenas", village[i], arenaNumber, laterWaves(i, 0));
     table += villageBossRows(arenaNumber);
     const char* const port[] = {"arena_1",      "arena_2",        "arena_3",   "arena_4",
                                 "arena_sticks", "arena_survival", "arena_boss"};
     for (int i = 0; i < 7; ++i, ++arenaNumber)
-        table += placeRows("port_arenas", port[i], arenaNumber, placeWaves(i, 2));
+        table += placeRows("port_arenas", port[i], arenaNumber, laterWaves(i, 1));
     // Aboard the ship, down in its dungeon (a level each) and in its cargo hold; the port's
     // waves by arena kind: survival 5, boss 6.
     const std::pair<const char*, const char*> ship[] = {{"ship_arenas", "arena_1"},
