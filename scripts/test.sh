@@ -64,7 +64,8 @@ slowest() {
 # building both at once): the test binaries of the code that starts threads (label "threads",
 # listed by the build in thread_test_targets.txt), built and run again. The test main hands the
 # runtime its suppressions, and a report fails the test that made it. The rest of the suite runs
-# on one thread and under the first build only.
+# on one thread and under the first build only, as do the few slow ones that
+# tests/support/tsan_skips.txt lists with their reasons.
 tsan_ok=1
 if [ "$tests_ok" = 1 ] && [ "${VOSK_SKIP_TSAN:-0}" != 1 ]; then
   tsan_build=${VOSK_TSAN_BUILD_DIR:-build-tsan}
@@ -77,7 +78,8 @@ ThreadSanitizer build and tests (%s):
     -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" >/dev/null &&
     cmake --build "$tsan_build" --target $(cat "$tsan_build/thread_test_targets.txt"); then
     step "ThreadSanitizer tests"
-    ctest --test-dir "$tsan_build" --output-on-failure -j "$(nproc)" -L threads 2>&1 |
+    skips=$(grep -v -e '^#' -e '^$' tests/support/tsan_skips.txt | paste -sd '|')
+    ctest --test-dir "$tsan_build" --output-on-failure -j "$(nproc)" -L threads -E "$skips" 2>&1 |
       tee "$tsan_log" ||
       tsan_ok=0
     counts=$(grep -m1 'tests passed, ' "$tsan_log" || echo 'no ctest summary')

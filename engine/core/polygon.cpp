@@ -356,20 +356,26 @@ bool closePiece(std::vector<Point>& pts) {
     bool shared = false;
     bool straight = false;
     {
-        const Point origin = pts[0];
-        Point before = pts[n - 2];
-        Point prev = pts[n - 1];
-        bool close = false;
-        for (const Point& p : pts) {
-            // Neighbours less than a unit apart on both axes are checked for a shared cell
-            // afterwards.
-            const bool nearX = std::fabs(p.x - prev.x) < 1.0f;
-            const bool nearY = std::fabs(p.y - prev.y) < 1.0f;
-            close |= nearX && nearY;
-            straight |= collinear(p, prev, before);
-            twiceArea += cross(prev - origin, p - origin);
-            before = prev;
-            prev = p;
+        const Point* q = pts.data();
+        // Neighbours less than a unit apart on both axes are checked for a shared cell
+        // afterwards. The tests of each point stand apart from the others', so they run in a
+        // loop of their own that the compiler can widen; the area's sum keeps its order.
+        auto near = [](const Point& p, const Point& prev) {
+            return static_cast<unsigned>(std::fabs(p.x - prev.x) < 1.0f) &
+                   static_cast<unsigned>(std::fabs(p.y - prev.y) < 1.0f);
+        };
+        unsigned close = near(q[0], q[n - 1]) | near(q[1], q[0]);
+        unsigned bent = static_cast<unsigned>(collinear(q[0], q[n - 1], q[n - 2])) |
+                        static_cast<unsigned>(collinear(q[1], q[0], q[n - 1]));
+        for (std::size_t i = 2; i < n; ++i) {
+            close |= near(q[i], q[i - 1]);
+            bent |= static_cast<unsigned>(collinear(q[i], q[i - 1], q[i - 2]));
+        }
+        straight = bent != 0;
+        const Point origin = q[0];
+        twiceArea += cross(q[n - 1] - origin, q[0] - origin);
+        for (std::size_t i = 1; i < n; ++i) {
+            twiceArea += cross(q[i - 1] - origin, q[i] - origin);
         }
         for (std::size_t i = 0; close && !shared && i < n; ++i) {
             shared = sameCell(pts[i], pts[i + 1 == n ? 0 : i + 1]);
@@ -491,7 +497,37 @@ Polygon::CutNode* Polygon::prevCrossing(CutNode* node, const CutNode* head) {
     return node->prev == head ? nullptr : node->prev;
 }
 
-Polygon::CutNode* Polygon::buildCutNodes(Point a, Point b, CutRing& ring) const {
+namespace {
+
+// The side of each corner of the line a -> b, 0 for a corner on it, into sides. A corner within
+// rounding distance of the line counts as on it: float coordinates carry about one part in 2^24
+// of their size, so such a corner could fall on either side, and its two edges' crossings, a
+// rounding error apart, could sort in either order along the line and send the trace astray.
+void sidesOfLine(const std::vector<Point>& pts, Point a, Point b, float* sides) {
+    const Point d = b - a;
+    const float reach = kOnLineTolerance * (std::fabs(d.x) + std::fabs(d.y));
+    const float aMagnitude = std::max(std::fabs(a.x), std::fabs(a.y));
+    const std::size_t n = pts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& p = pts[i];
+        const float side = cross(d, p - a);
+        const float magnitude = std::max(aMagnitude, std::max(std::fabs(p.x), std::fabs(p.y)));
+        sides[i] = std::fabs(side) <= reach * magnitude ? 0.0f : side;
+    }
+}
+
+// Where the edge from q (on side sideQ) to p crosses the line a -> b with direction d.
+Point crossingPoint(Point q, Point p, float sideQ, Point d) {
+    const Point e = p - q;
+    const float denom = cross(d, e);
+    const float t = denom == 0.0f ? kParallelT : -sideQ / denom;
+    return q + e * t;
+}
+
+}  // namespace
+
+Polygon::CutNode* Polygon::buildCutNodes(Point a, Point b, const float* sides,
+                                         CutRing& ring) const {
     const std::size_t n = points_.size();
     const Point d = b - a;
     CutNode* out = ring.nodes.data();
@@ -502,32 +538,18 @@ Polygon::CutNode* Polygon::buildCutNodes(Point a, Point b, CutRing& ring) const 
         ring.end = out;
         return out;
     }
-    // A corner within rounding distance of the line counts as on it: float coordinates carry
-    // about one part in 2^24 of their size, so such a corner could fall on either side, and
-    // its two edges' crossings, a rounding error apart, could sort in either order along the
-    // line and send the trace astray.
-    const float reach = kOnLineTolerance * (std::fabs(d.x) + std::fabs(d.y));
-    const float aMagnitude = std::max(std::fabs(a.x), std::fabs(a.y));
-    auto sideOf = [&](const Point& p) {
-        const float side = cross(d, p - a);
-        const float magnitude = std::max(aMagnitude, std::max(std::fabs(p.x), std::fabs(p.y)));
-        return std::fabs(side) <= reach * magnitude ? 0.0f : side;
-    };
-    float sideQ = sideOf(points_[n - 1]);
+    float sideQ = sides[n - 1];
     for (std::size_t i = 0; i < n; ++i) {
         const Point& p = points_[i];
         const Point& q = points_[i == 0 ? n - 1 : i - 1];
-        const float sideP = sideOf(p);
+        const float sideP = sides[i];
         if (sideP == 0.0f) {
             out->reset(p, 0.0f);
             ring.append(out++);
         } else if (sideQ == 0.0f || (sideQ < 0.0f) == (sideP < 0.0f)) {
             (out++)->reset(p, sideP);
         } else {
-            const Point e = p - q;
-            const float denom = cross(d, e);
-            const float t = denom == 0.0f ? kParallelT : -sideQ / denom;
-            out->reset(q + e * t, 0.0f);
+            out->reset(crossingPoint(q, p, sideQ, d), 0.0f);
             ring.append(out++);
             (out++)->reset(p, sideP);
         }
@@ -698,14 +720,93 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Po
         if (closed && closePiece(scratch)) {
             const bool negative =
                 farthest ? behind(farthest->point, a, b) : onNegativeSide(scratch, a, b);
-            std::vector<Polygon>& side = negative ? out.second : out.first;
-            if (scratch.size() >= 3) {
-                side.push_back(Polygon(scratch, Normalised()));
-            } else {
-                side.emplace_back(scratch);  // logs the failed construction, arrives empty
-            }
+            keepPiece(scratch, negative, out);
         }
     }
+}
+
+void Polygon::keepPiece(const std::vector<Point>& piece, bool negative, CutResult& out) {
+    std::vector<Polygon>& side = negative ? out.second : out.first;
+    if (piece.size() >= 3) {
+        side.push_back(Polygon(piece, Normalised()));
+    } else {
+        side.emplace_back(piece);  // logs the failed construction, arrives empty
+    }
+}
+
+bool Polygon::cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult& out,
+                                std::vector<Point>& scratch) const {
+    const std::size_t n = points_.size();
+    // The corners that the two crossing edges run into, in outline order.
+    std::size_t into[2] = {0, 0};
+    std::size_t crossings = 0;
+    bool prevNegative = sides[n - 1] < 0.0f;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (sides[i] == 0.0f) {
+            return false;
+        }
+        const bool negative = sides[i] < 0.0f;
+        if (negative != prevNegative) {
+            if (crossings == 2) {
+                return false;
+            }
+            into[crossings++] = i;
+        }
+        prevNegative = negative;
+    }
+    if (crossings != 2) {
+        return false;
+    }
+    const Point d = b - a;
+    auto crossingInto = [&](std::size_t i) {
+        const std::size_t before = i == 0 ? n - 1 : i - 1;
+        return crossingPoint(points_[before], points_[i], sides[before], d);
+    };
+    // The crossing list sorted along the line (stable: equal keys keep outline order).
+    const Point x0 = crossingInto(into[0]);
+    const Point x1 = crossingInto(into[1]);
+    const bool byX = std::fabs(a.x - b.x) > std::fabs(a.y - b.y);
+    const bool swapped = byX ? x1.x < x0.x : x1.y < x0.y;
+    const Point first = swapped ? x1 : x0;
+    const Point last = swapped ? x0 : x1;
+    const std::size_t firstInto = swapped ? into[1] : into[0];
+    const std::size_t lastInto = swapped ? into[0] : into[1];
+    if (first == last) {
+        return false;
+    }
+    // The first trace starts a piece at the first crossing only when the outline leaves it on
+    // the trace line's negative side; the rest of that case is left to the trace.
+    const bool alongSlash = dot(last - first, b - a) > 0.0f;
+    const float tside = alongSlash ? -sides[firstInto] : sides[firstInto];
+    if (tside >= 0.0f) {
+        return false;
+    }
+    // Each piece runs from one crossing along the outline to the other, as the two traces
+    // walk them: the first crossing's piece first.
+    auto piece = [&](Point from, std::size_t corner, std::size_t end, Point to) {
+        const std::size_t count = (end > corner ? end - corner : end + n - corner);
+        scratch.resize(count + 2);
+        Point* piecePoints = scratch.data();
+        *piecePoints++ = from;
+        std::size_t farthest = corner;
+        float reach = -1.0f;
+        for (std::size_t k = 0; k < count; ++k) {
+            *piecePoints++ = points_[corner];
+            const float distance = std::fabs(sides[corner]);
+            if (distance > reach) {
+                reach = distance;
+                farthest = corner;
+            }
+            corner = corner + 1 == n ? 0 : corner + 1;
+        }
+        *piecePoints = to;
+        if (closePiece(scratch)) {
+            keepPiece(scratch, behind(points_[farthest], a, b), out);
+        }
+    };
+    piece(first, firstInto, lastInto, last);
+    piece(last, lastInto, firstInto, first);
+    return true;
 }
 
 Polygon::CutResult Polygon::cut(Point a, Point b) const {
@@ -714,12 +815,22 @@ Polygon::CutResult Polygon::cut(Point a, Point b) const {
     // Scratch kept between cuts, so that a cut allocates nothing but its pieces.
     thread_local std::vector<CutNode> nodes;
     thread_local std::vector<Point> scratch;
+    thread_local std::vector<float> sides;
     if (nodes.size() < 2 * n) {
         nodes.resize(2 * n);  // each corner adds at most one crossing ahead of it
         scratch.reserve(2 * n + 2);
     }
+    if (sides.size() < n) {
+        sides.resize(n);
+    }
+    sidesOfLine(points_, a, b, sides.data());
+    // Most slashes cross two edges and touch no corner: the pieces are then the two runs of
+    // corners between the crossings, taken straight from the outline.
+    if (n >= 3 && cutAcrossTwoEdges(a, b, sides.data(), result, scratch)) {
+        return result;
+    }
     CutRing ring(nodes);
-    buildCutNodes(a, b, ring);
+    buildCutNodes(a, b, sides.data(), ring);
     sortCrossings(ring, std::fabs(a.x - b.x) > std::fabs(a.y - b.y));
 
     CutNode* first = ring.head.next;

@@ -76,7 +76,13 @@ class Polygon {
 
     // Fills the ring with corner and crossing nodes, links the crossings in outline order and
     // returns the end of the used part of the ring.
-    CutNode* buildCutNodes(Point a, Point b, CutRing& ring) const;
+    CutNode* buildCutNodes(Point a, Point b, const float* sides, CutRing& ring) const;
+    // The cut of a line that crosses exactly two edges and meets no corner, made without the
+    // ring, as the traces would make it; false (nothing added) for any other line.
+    bool cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult& out,
+                           std::vector<Point>& scratch) const;
+    // A closed piece appended to the side it lies on.
+    static void keepPiece(const std::vector<Point>& piece, bool negative, CutResult& out);
     static void sortCrossings(CutRing& ring, bool byX);
     // One trace; the forward and backward steps walk the crossing list in its two directions.
     template <CrossingStep forward, CrossingStep backward>

@@ -23,10 +23,12 @@
 #include <ctime>
 #include <polyclipping/clipper.hpp>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/polygon.h"
+#include "tests/support/bench_target.h"
 
 namespace {
 
@@ -386,6 +388,10 @@ void BM_CutVersusOnePass(benchmark::State& state) {
     state.counters["pieces_ns"] = piecesNs / cuts;
     state.counters["cut/floor"] = floorNs > 0.0 ? oursNs / floorNs : 0.0;
     state.counters["cut/pieces"] = piecesNs > 0.0 ? oursNs / piecesNs : 0.0;
+    // What handing the two sides back as new polygons costs the floor, and the cut's time less
+    // that over the floor: the cut's own work beyond the part any cut returning pieces pays.
+    state.counters["handback_ns"] = (piecesNs - floorNs) / cuts;
+    state.counters["own/floor"] = floorNs > 0.0 ? (oursNs - (piecesNs - floorNs)) / floorNs : 0.0;
 }
 
 BENCHMARK(BM_PolygonCut)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
@@ -396,4 +402,14 @@ BENCHMARK(BM_CutVersusOnePass)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Target: the cut at most twice the one-pass floor on every convex outline.
+int main(int argc, char** argv) {
+    std::vector<vosk::bench::Target> targets;
+    for (int corners : {8, 16, 32, 64}) {
+        const std::string run = "BM_CutVersusOnePass/" + std::to_string(corners);
+        targets.push_back(
+            {"cut / floor, " + std::to_string(corners) + " corners", 2.0,
+             [run](const vosk::bench::Results& r) { return r.counter(run, "cut/floor"); }});
+    }
+    return vosk::bench::runAndCheck(argc, argv, targets);
+}

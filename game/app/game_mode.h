@@ -31,4 +31,11 @@ inline bool isCompetitiveMode(GameMode mode) {
     return mode >= GameMode::Competitive60 && mode <= GameMode::Competitive300;
 }
 
+// Whether the DOJO's upgrades count in the mode: not in challenges and two-player games, and
+// not in hardcore, whose hero always plays at the first life and stamina levels.
+inline bool offersUpgrades(GameMode mode) {
+    return mode != GameMode::Hardcore &&
+           (mode < GameMode::Challenge || mode > GameMode::Competitive300);
+}
+
 }  // namespace vosk

@@ -248,7 +248,12 @@ class Profile {
     void writeValues(TiXmlElement& root, const std::vector<SavedValue>& values);
     void readChallenge(TiXmlElement& element, int n);
     void writeChallenge(TiXmlElement& element, int n);
-    // Hands the document to the file system's writer. Call with fileMutex_ held.
+    // The profile's values into the document: the root's values, the power elements and the
+    // first challengeCount challenge elements.
+    void writeKnownValues(int challengeCount);
+    // Hands the document to the file system's writer. Call with fileMutex_ held. A document
+    // whose text would not read back (parts kept from a damaged file) is first replaced by
+    // one of the profile's own values.
     void writeDocument();
 
     // The attribute's text as an integer; a missing or malformed one is set to fallback.

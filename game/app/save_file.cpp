@@ -472,14 +472,53 @@ void Profile::load() {
     revertProgress();
 }
 
+void Profile::writeKnownValues(int challengeCount) {
+    TiXmlElement& root = *document_->RootElement();
+    // The saved block only: progress not committed stays out of the file.
+    writeValues(root, leadingValues());
+    for (int n = 0; n < kPowerSlots; ++n) {
+        TiXmlElement& power = childElement(root, powerElementName(n));
+        power.SetAttribute("level", valueText(savedPowerLevel_[n]));
+        power.SetAttribute("active", valueText(savedPowerActive_[n] ? 1 : 0));
+    }
+    writeValues(root, middleValues());
+    for (int n = 0; n < challengeCount; ++n)
+        writeChallenge(childElement(root, challengeElementName(n)), n);
+    writeValues(root, trailingValues());
+}
+
+namespace {
+
+// Whether the loader takes this text as a save file as it stands.
+bool readsBack(const std::string& text) {
+    TiXmlDocument document;
+    if (!parseXmlText(text, document).empty() || document.Error())
+        return false;
+    const TiXmlElement* root = document.RootElement();
+    return root != nullptr && root->ValueStr() == kRootName;
+}
+
+}  // namespace
+
 void Profile::writeDocument() {
     FileSystem* files = fileSystem();
     if (files == nullptr || path_.empty())
         return;
     TiXmlPrinter printer;
     document_->Accept(&printer);
-    const char* text = printer.CStr();
-    files->saveAtomically(path_, std::vector<uint8_t>(text, text + printer.Size()));
+    std::string text(printer.CStr(), printer.Size());
+    // What the reader kept but cannot read again as written (an unquoted value of broken
+    // UTF-8, nodes after the root) would have the next start move the file aside.
+    if (!readsBack(text)) {
+        LogMessage(LOG_WARNING) << "Save file '" << path_
+                                << "' held parts that would not read back: saved without them";
+        startDocument();
+        writeKnownValues(challengeSlots_);
+        TiXmlPrinter clean;
+        document_->Accept(&clean);
+        text.assign(clean.CStr(), clean.Size());
+    }
+    files->saveAtomically(path_, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 namespace {
@@ -505,15 +544,6 @@ void Profile::save() {
         const std::lock_guard<std::mutex> lock(fileMutex_);
         if (document_ == nullptr)
             startDocument();
-        TiXmlElement& root = *document_->RootElement();
-        // The saved block only: progress not committed stays out of the file.
-        writeValues(root, leadingValues());
-        for (int n = 0; n < kPowerSlots; ++n) {
-            TiXmlElement& power = childElement(root, powerElementName(n));
-            power.SetAttribute("level", valueText(savedPowerLevel_[n]));
-            power.SetAttribute("active", valueText(savedPowerActive_[n] ? 1 : 0));
-        }
-        writeValues(root, middleValues());
         // The challenge table carries the best results during play. Entries past the table's
         // challenges stay in the file as they are.
         const GameApp* app = GameApp::instance();
@@ -523,9 +553,8 @@ void Profile::save() {
         for (int n = 0; n < count; ++n) {
             challengeResults_[n].highscore = app->challenges_[n].bestValue;
             challengeResults_[n].rank = app->challenges_[n].bestRank;
-            writeChallenge(childElement(root, challengeElementName(n)), n);
         }
-        writeValues(root, trailingValues());
+        writeKnownValues(count);
         writeDocument();
         report = reportHook_;
         if (report)

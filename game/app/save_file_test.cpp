@@ -276,6 +276,35 @@ TEST_F(SaveFileTest, ADamagedFileIsKeptAsideAndReplacedByTheDefaults) {
     }
 }
 
+// Parts the reader keeps but the writer cannot give back in a form it reads (an unquoted value
+// of broken UTF-8 is written quoted, and the parser then steps over the closing quote) would
+// have the next start move the whole file aside. The file is saved with the profile's values
+// only, and the next start reads it.
+TEST_F(SaveFileTest, PartsThatWouldNotReadBackAreLeftOutAndTheProgressIsKept) {
+    const std::string brokenUtf8 = "\xe7\xce\xbd\xdf";
+    const std::string progress = withValue(firstStartFile(), "", "player_xp", "1200");
+    const std::string files[] = {
+        replaced(progress, "<challenge_9 ", "<challenge_9 note=" + brokenUtf8 + " "),
+        replaced(progress, "<Tavorin ", "<Tavorin note=" + brokenUtf8 + " "),
+        progress + "<challenge_9 highscore=\"2.000000\" locked_=" + brokenUtf8 + "/>\n",
+    };
+    for (const std::string& bytes : files) {
+        documents.write(bytes);
+        {
+            test::LogCapture log;
+            Profile profile;
+            EXPECT_EQ(profile.savedXp_, 1200);
+            EXPECT_NE(log.text().find("would not read back"), std::string::npos) << log.text();
+        }
+        EXPECT_EQ(documents.file(), withValue(firstStartFile(), "", "player_xp", "1200"));
+        test::LogCapture log;
+        Profile again;
+        EXPECT_EQ(again.savedXp_, 1200);
+        EXPECT_TRUE(log.lines().empty()) << log.text();
+        EXPECT_FALSE(std::filesystem::exists(documents.path("tavorin.xml.bad")));
+    }
+}
+
 // The damaged file is moved, not copied: all of it is kept however large, and every damaged
 // file of a run of bad starts has its own name.
 TEST_F(SaveFileTest, DamagedFilesAreMovedWholeAndNoneReplacesAnother) {

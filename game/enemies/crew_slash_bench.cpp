@@ -19,6 +19,7 @@
 #include "engine/scene/manager.h"
 #include "game/enemies/crew_test_support.h"
 #include "game/enemies/slash_bench_support.h"
+#include "tests/support/bench_target.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -123,4 +124,9 @@ BENCHMARK(BM_GeometryFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vosk::bench::runAndCheck(
+        argc, argv,
+        {{"slash pass over 50 crew enemies", 1000.0,
+          [](const vosk::bench::Results& r) { return r.cpuNs("BM_SlashActors") / 1e3; }, " us"}});
+}

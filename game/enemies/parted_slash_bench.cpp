@@ -15,6 +15,7 @@
 #include "engine/scene/manager.h"
 #include "game/enemies/parted_test_support.h"
 #include "game/enemies/slash_bench_support.h"
+#include "tests/support/bench_target.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -129,4 +130,10 @@ BENCHMARK(BM_GeometryFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vosk::bench::runAndCheck(
+        argc, argv,
+        {{"slash pass over 50 parted enemies", 1000.0,
+          [](const vosk::bench::Results& r) { return r.cpuNs("BM_PartedSlashActors") / 1e3; },
+          " us"}});
+}

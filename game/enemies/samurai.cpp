@@ -329,9 +329,12 @@ void Samurai::checkDefeat(float) {
         if (game)
             game->postStoryEvent(kDefeatStoryEvent, static_cast<float>(type_));
     } else if (map_->isShipCargoMap()) {
+        // The level after the hold's last entry: the hold may hold several entries, and the
+        // one after its first is a marker between two of them.
         map_->stopHeroLoopSounds();
         if (game)
-            game->postCutscene(kCutsceneFolder, 2, kCutsceneFolder, 3, map_->levelNumber() + 1);
+            game->postCutscene(kCutsceneFolder, 2, kCutsceneFolder, 3,
+                               map_->levelNumber() + std::max(1, map_->arenaCount()));
     } else if (game) {
         game->postStartLevel(map_->levelNumber() + 1);
     }

@@ -14,6 +14,7 @@
 #include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_test_support.h"
+#include "tests/support/bench_target.h"
 #include "tests/support/gl_context.h"
 #include "tools/democontent/demo_content.h"
 
@@ -112,4 +113,12 @@ BENCHMARK(BM_SinglePlayerUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vosk::bench::runAndCheck(
+        argc, argv,
+        {{"guest update over the single-player one", 500.0,
+          [](const vosk::bench::Results& r) {
+              return (r.cpuNs("BM_GuestUpdate") - r.cpuNs("BM_SinglePlayerUpdate")) / 1e3;
+          },
+          " us"}});
+}

@@ -35,8 +35,8 @@ ChallengeIntroView::ChallengeIntroView(const Rect<float>& rect, int challenge)
     backButton_ = addPushButton(kBackButton, &ChallengeIntroView::onBack);
     const std::shared_ptr<Font> caption = res::getFont(kCaptionFont);
     const std::shared_ptr<Font> title = res::getFont(kTitleFont);
-    placeCaption(kProceedCaption, caption, "proceed");
-    placeCaption(kBackCaption, caption, "back");
+    placeCaption(kProceedCaption, caption, "PROCEED");
+    placeCaption(kBackCaption, caption, "BACK");
     for (int i = 0; i < kDecorations; ++i) {
         if (Node* decoration = placeholder(kFirstDecoration + i))
             decoration->update(kPhaseStep * static_cast<float>(i));

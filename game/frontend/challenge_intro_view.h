@@ -8,7 +8,7 @@
 namespace vosk {
 
 // A challenge before it starts: its number and title, its description, the results that earn
-// one, two and three stars, "proceed", which starts it, and "back", which removes this screen
+// one, two and three stars, PROCEED, which starts it, and BACK, which removes this screen
 // and shows the one below again (the list, or the result the challenge before it ended with).
 class ChallengeIntroView : public FrontEndView {
   public:

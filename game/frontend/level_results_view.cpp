@@ -59,7 +59,7 @@ LevelCompleteView::LevelCompleteView(const Rect<float>& rect)
     proceedButton_ = addPushButton(kProceed, &LevelCompleteView::onProceed);
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
     const std::shared_ptr<Font> title = res::getFont(kTitleFont);
-    placeCaption(kProceedCaption, font, "proceed");
+    placeCaption(kProceedCaption, font, "PROCEED");
     placeColouredText(kTitle, title, "LEVEL " + std::to_string(profile.towerScore_) + " COMPLETED",
                       kRedCaption);
     placeColouredText(kStyleLabel, font, "STYLE POINTS:", kRedCaption);
@@ -138,7 +138,7 @@ ChapterSummaryView::ChapterSummaryView(const Rect<float>& rect, int chapter)
     placeCaption(kContinueCaption, font, "CONTINUE");
     placeCaption(kTimeLabel, font, "TIME:");
     placeCaption(kTime, font, chapterTimeText(time));
-    placeCaption(kKillsLabel, font, "ZOMBIES KILLED:");
+    placeCaption(kKillsLabel, font, "ENEMIES KILLED:");
     placeCaption(kKills, font, std::to_string(kills));
     if (profile.challengeUnlocked_) {
         placeCaption(kUnlocked, font, "NEW CHALLENGES UNLOCKED!");

@@ -14,7 +14,7 @@ class StatBar;
 // The result of a tower level, over its game screen: the level's title, its style points and
 // the bonus life they gave, the health bar easing from before the bonus to after it, the stamina
 // bar and the power gauge. Building it raises the tower's best level and saves the profile;
-// "proceed" removes it and the run goes on. No extras panel, no music change.
+// PROCEED removes it and the run goes on. No extras panel, no music change.
 class LevelCompleteView : public FrontEndView {
   public:
     static constexpr res::Id kLayout{3, 10};

@@ -60,7 +60,7 @@ TEST_P(BonusTest, TheTitleStylePointsAndBonusLife) {
     LevelCompleteView* screen = complete();
     ASSERT_NE(screen, nullptr);
     Stack expected = {"LEVEL 4 COMPLETED", "STYLE POINTS:",  std::to_string(GetParam().style),
-                      "BONUS LIFE:",       GetParam().bonus, "proceed"};
+                      "BONUS LIFE:",       GetParam().bonus, "PROCEED"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(shown(screen), expected);
     EXPECT_NE(screen->healthBar(), nullptr);
@@ -293,7 +293,7 @@ TEST_F(ChapterSummaryTest, BuildingItEndsTheChapterAndCommitsAndSaves) {
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "ChapterSummaryView", "GameView"}));
         Stack expected = {"CHAPTER SUMMARY", "MENU", "DOJO", "CONTINUE", "TIME:", "1:05",
-                          "ZOMBIES KILLED:", "20"};
+                          "ENEMIES KILLED:", "20"};
         if (unlocked)
             expected.push_back("NEW CHALLENGES UNLOCKED!");
         std::sort(expected.begin(), expected.end());

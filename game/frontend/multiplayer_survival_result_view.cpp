@@ -57,8 +57,9 @@ void MultiplayerSurvivalResultView::placeLines() {
     const int hostKills = profile.firstPlayerKills_;
     const int guestKills = profile.secondPlayerKills_;
     if (profile.gameMode_ == GameMode::Coop) {
-        placeLine(kHeadlineKey, "SURVIVAL COMPLETED");
-        placeLine(kFirstLineKey, "ZOMBIES KILLED:");
+        // A co-operative level ends only when both heroes are down.
+        placeLine(kHeadlineKey, "BOTH HEROES FELL");
+        placeLine(kFirstLineKey, "ENEMIES KILLED:");
         placeLine(kFirstNumberKey, std::to_string(hostKills + guestKills));
         return;
     }
@@ -74,10 +75,10 @@ void MultiplayerSurvivalResultView::placeLines() {
         verdict = "YOU LOSE";
     }
     placeLine(kHeadlineKey, verdict);
-    placeLine(kFirstLineKey, "YOUR ZOMBIES KILLED:");
+    placeLine(kFirstLineKey, "YOUR KILLS:");
     placeLine(kFirstNumberKey, std::to_string(own));
     // The alias is the other device's text: shown as it is, never read as a format.
-    placeLine(kSecondLineKey, shownAlias(app.opponentName()) + " ZOMBIES KILLED:");
+    placeLine(kSecondLineKey, shownAlias(app.opponentName()) + " KILLS:");
     placeLine(kSecondNumberKey, std::to_string(other));
 }
 

@@ -116,7 +116,7 @@ TEST_P(ResultLinesTest, ShowTheModesLinesOnEitherDevice) {
     EXPECT_EQ(screensMade().of(ScreenKind::ExtrasPanel).size(), 1u);
 }
 
-const Stack kCoop = {"SURVIVAL COMPLETED", "ZOMBIES KILLED:", "12", "", ""};
+const Stack kCoop = {"BOTH HEROES FELL", "ENEMIES KILLED:", "12", "", ""};
 const Stack kNothing = {"", "", "", "", ""};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,40 +124,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ResultCase{"HostCoop", true, 5, 7, 5, kCoop, 0},
         ResultCase{"GuestCoop", false, 5, 7, 5, kCoop, 0},
-        ResultCase{"HostWins60",
-                   true,
-                   7,
-                   15,
-                   9,
-                   {"YOU WIN", "YOUR ZOMBIES KILLED:", "15", "KENJI ZOMBIES KILLED:", "9"},
-                   1},
+        ResultCase{
+            "HostWins60", true, 7, 15, 9, {"YOU WIN", "YOUR KILLS:", "15", "KENJI KILLS:", "9"}, 1},
         ResultCase{"GuestLoses60",
                    false,
                    7,
                    15,
                    9,
-                   {"YOU LOSE", "YOUR ZOMBIES KILLED:", "9", "KENJI ZOMBIES KILLED:", "15"},
+                   {"YOU LOSE", "YOUR KILLS:", "9", "KENJI KILLS:", "15"},
                    0},
         ResultCase{"GuestWins150",
                    false,
                    8,
                    4,
                    11,
-                   {"YOU WIN", "YOUR ZOMBIES KILLED:", "11", "KENJI ZOMBIES KILLED:", "4"},
+                   {"YOU WIN", "YOUR KILLS:", "11", "KENJI KILLS:", "4"},
                    1},
         ResultCase{"HostTie300",
                    true,
                    9,
                    12,
                    12,
-                   {"IT'S A TIE!", "YOUR ZOMBIES KILLED:", "12", "KENJI ZOMBIES KILLED:", "12"},
+                   {"IT'S A TIE!", "YOUR KILLS:", "12", "KENJI KILLS:", "12"},
                    0},
         ResultCase{"GuestTie300",
                    false,
                    9,
                    12,
                    12,
-                   {"IT'S A TIE!", "YOUR ZOMBIES KILLED:", "12", "KENJI ZOMBIES KILLED:", "12"},
+                   {"IT'S A TIE!", "YOUR KILLS:", "12", "KENJI KILLS:", "12"},
                    0},
         ResultCase{"HostTwoPlayerLevel", true, 6, 3, 2, kNothing, 0},
         ResultCase{"GuestTwoPlayerLevel", false, 6, 3, 2, kNothing, 0}),
@@ -181,7 +176,7 @@ TEST_F(TwoPlayerResultTest, TheOpponentLineShowsTheAliasAsPlainText) {
         MultiplayerSurvivalResultView* screen = result();
         ASSERT_NE(screen, nullptr);
         // A long alias wraps over lines: compared without the spaces.
-        EXPECT_EQ(withoutSpaces(textAt(screen, 4)), withoutSpaces(c.shown + " ZOMBIES KILLED:"));
+        EXPECT_EQ(withoutSpaces(textAt(screen, 4)), withoutSpaces(c.shown + " KILLS:"));
     }
     EXPECT_EQ(MultiplayerSurvivalResultView::shownAlias(""), "OPPONENT");
 }

@@ -238,7 +238,7 @@ void NinjutsuPanel::showJutsu(int index) {
         setLabel(costLabel_, "MASTERED", kCentred);
         offerPurchase(false);
         setLabel(levelLabel_, levelText, kLevelAnchor);
-    } else if (!app.profile().powerActive_[slot]) {
+    } else if (!app.profile().powerActive_[power.activeFlag]) {
         setLabel(costLabel_, "LOCKED", kCentred);
         offerPurchase(false);
         setLabel(levelLabel_, "", kLevelAnchor);

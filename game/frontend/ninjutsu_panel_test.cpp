@@ -263,7 +263,7 @@ TEST_P(JutsuLabelTest, CostLockedOrMastered) {
     ASSERT_NE(panel, nullptr);
     const int slot = kPowerSlotTable[kWater].profileSlot;
     profile().powerLevel_[slot] = c.level;
-    profile().powerActive_[slot] = c.active;
+    profile().powerActive_[kPowerSlotTable[kWater].activeFlag] = c.active;
     if (c.nextEqual)
         app->powerPrices_[slot][2].value = app->powerPrices_[slot][1].value;
     panel->showJutsu(kWater);
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<JutsuLabelCase>& info) { return info.param.name; });
 
 TEST_F(NinjutsuTest, OpensOnEarthWithItsOwnSlotAndWrapsTheDescription) {
-    // EARTH reads slot 2 for everything: its level, its price and its flag.
+    // EARTH reads slot 2 for its level and price; WIND's slot says nothing about it.
     profile().powerLevel_[2] = 1;
     profile().powerLevel_[3] = 0;
     profile().powerActive_[3] = false;
@@ -306,6 +306,22 @@ TEST_F(NinjutsuTest, OpensOnEarthWithItsOwnSlotAndWrapsTheDescription) {
     EXPECT_EQ(panel->descriptionWidth(), description->scaleX);
     EXPECT_GT(lines(*panel->descriptionLabel()).size(), 1u);
     EXPECT_LE(panel->descriptionLabel()->width(), description->scaleX);
+}
+
+TEST_F(NinjutsuTest, TheJutsuTheStoryTaughtIsTheOneOpen) {
+    // The tutorial's power lesson shows chapter picture 2 and unlocks the third power figure,
+    // which fires WIND: the DOJO offers WIND and keeps the others locked.
+    for (bool& active : profile().powerActive_)
+        active = false;
+    app->postChapterPicture(2);
+    settle();
+    NinjutsuPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    for (int jutsu : {kFire, kWater, kWind, kEarth, kFury}) {
+        panel->showJutsu(jutsu);
+        EXPECT_EQ(text(panel->costLabel()) == "LOCKED", jutsu != kWind)
+            << kPowerSlotTable[jutsu].label << ": " << text(panel->costLabel());
+    }
 }
 
 struct JutsuBuyCase {

@@ -9,6 +9,7 @@
 #include "engine/app/image_button.h"
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
+#include "game/frontend/dialog_view.h"
 #include "game/frontend/front_end_screens.h"
 #include "game/frontend/hero_upgrade_panel.h"
 #include "game/frontend/pause_menu_test_support.h"
@@ -144,6 +145,71 @@ TEST_F(PauseOverGameTest, TheLevelsDojoButtonOpensTheDojoOverTheStoppedLevelAndD
     EXPECT_EQ(profile().savedXp_, 50) << "the story commits its own progress";
     frames(3);
     EXPECT_GT(level->updates, updates);
+}
+
+// TRY AGAIN starts the level again from the progress its last checkpoint kept: a life level
+// bought in the level's DOJO since then is undone and its XP given back, one bought before the
+// checkpoint stays (the game-over tip says so).
+TEST_F(PauseOverGameTest, TryAgainKeepsWhatTheLastCheckpointKeptAndUndoesLaterPurchases) {
+    copyBuiltPack("5");
+    copyBuiltPack("110");
+    Profile& p = profile();
+    p.gameMode_ = GameMode::Quest;
+    p.savedXp_ = 453;
+    p.currentLevel_ = 5;
+    app->lifePrices_.count = 4;
+    app->lifePrices_.prices[1] = {250, 100};
+    app->lifePrices_.prices[2] = {250, 100};
+    app->lifePrices_.topValue = 300;
+    auto leftButtonOf = [](FrontEndView* screen) -> ImageButton* {
+        Node* node = screen ? screen->root()->findChild(3) : nullptr;
+        for (const View& child : screen->children()) {
+            auto* b = dynamic_cast<ImageButton*>(const_cast<View*>(&child));
+            if (b && node && b->node() == node)
+                return b;
+        }
+        return nullptr;
+    };
+    auto buyLifeAndLose = [&](GameView* view) {
+        view->button(0, false, GameView::kDojo)->controller()->clicked();
+        frames(3);
+        auto* panel = dynamic_cast<HeroUpgradePanel*>(app->viewStack_.top());
+        ASSERT_NE(panel, nullptr);
+        auto* screen = dynamic_cast<UpgradeView*>(&*std::next(app->viewStack_.views().begin()));
+        ASSERT_NE(screen, nullptr);
+        panel->lifeButton()->controller()->clicked();
+        frames(2);
+        screen->doneButton()->controller()->clicked();
+        frames(2);
+        ASSERT_EQ(app->viewStack_.top(), view);
+        level->result = GameLevel::kLost;
+        frames(4);
+    };
+    // The game-over dialog's TRY AGAIN starts the level again on a new game screen.
+    auto tryAgain = [&]() -> GameView* {
+        auto* over = dynamic_cast<GameOverDialog*>(app->viewStack_.top());
+        EXPECT_NE(over, nullptr);
+        EXPECT_NE(leftButtonOf(over), nullptr);
+        return open(5);
+    };
+
+    buyLifeAndLose(open(5));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(p.healthLevel_, 1);
+    const int spent = p.xp_;
+    EXPECT_LT(spent, 453);
+    GameView* again = tryAgain();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(p.healthLevel_, 0) << "bought after the last checkpoint";
+    EXPECT_EQ(p.xp_, 453) << "its XP is given back";
+
+    // Bought, then a checkpoint keeps it (the map commits the working progress there).
+    buyLifeAndLose(again);
+    ASSERT_FALSE(HasFatalFailure());
+    p.commitProgress();
+    ASSERT_NE(tryAgain(), nullptr);
+    EXPECT_EQ(p.healthLevel_, 1) << "kept by the checkpoint";
+    EXPECT_EQ(p.xp_, spent);
 }
 
 }  // namespace

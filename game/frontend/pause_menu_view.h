@@ -30,9 +30,7 @@ class PauseMenuView : public FrontEndView {
     // Whether the menu offers RESTART and DOJO, by the profile's mode and a running two-player
     // game.
     static bool offersRestart(bool multiplayer) { return !multiplayer; }
-    static bool offersDojo(GameMode mode) {
-        return mode < GameMode::Challenge || mode > GameMode::Competitive300;
-    }
+    static bool offersDojo(GameMode mode) { return offersUpgrades(mode); }
 
   private:
     std::unique_ptr<ImageButton> resumeButton_;

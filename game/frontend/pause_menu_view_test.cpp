@@ -64,11 +64,12 @@ TEST_P(PauseMenuModesTest, ButtonsAndCaptionsFollowTheMode) {
     EXPECT_EQ(log.lines(), Stack{});
 }
 
+// No DOJO in hardcore (3) either: its hero plays at the first levels whatever was bought.
 INSTANTIATE_TEST_SUITE_P(
     Modes, PauseMenuModesTest,
     ::testing::Values(MenuCase{0, false, true, true}, MenuCase{4, false, true, false},
                       MenuCase{1, false, true, true}, MenuCase{2, false, true, true},
-                      MenuCase{3, false, true, true}, MenuCase{5, true, false, false},
+                      MenuCase{3, false, true, false}, MenuCase{5, true, false, false},
                       MenuCase{7, true, false, false}, MenuCase{8, true, false, false},
                       MenuCase{9, true, false, false}));
 

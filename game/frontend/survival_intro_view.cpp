@@ -43,8 +43,8 @@ SurvivalIntroView::SurvivalIntroView(const Rect<float>& rect)
     backButton_ = addPushButton(kBack, &SurvivalIntroView::onBack);
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
     const std::shared_ptr<Font> title = res::getFont(kTitleFont);
-    placeCaption(kProceedCaption, font, "proceed");
-    placeCaption(kBackCaption, font, "back");
+    placeCaption(kProceedCaption, font, "PROCEED");
+    placeCaption(kBackCaption, font, "BACK");
     ModeLines lines;
     if (!modeLines(GameApp::instance()->profile(), lines))
         return;

@@ -8,7 +8,7 @@
 namespace vosk {
 
 // Opened over the survival menu once a mode is chosen: two texts about the mode and the
-// player's best in it. "proceed" starts the mode's first level; "back" uncovers the menu.
+// player's best in it. PROCEED starts the mode's first level; BACK uncovers the menu.
 class SurvivalIntroView : public FrontEndView {
   public:
     static constexpr res::Id kLayout{3, 21};

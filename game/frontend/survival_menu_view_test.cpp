@@ -246,7 +246,7 @@ TEST_F(SurvivalMenuTest, TheIntroShowsTheModesTextsAndBest) {
         SurvivalIntroView intro(GameApp::screenRect());
         EXPECT_EQ(log.lines(), Stack{});
         if (c.firstText == 0) {
-            EXPECT_EQ(shown(&intro), (Stack{"back", "proceed"}));
+            EXPECT_EQ(shown(&intro), (Stack{"BACK", "PROCEED"}));
             continue;
         }
         EXPECT_EQ(labels(&intro).size(), 7u);

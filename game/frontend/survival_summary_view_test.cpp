@@ -131,7 +131,7 @@ Lines hardcore(const char* time, const char* best) {
 }
 Lines waves(const char* kills, const char* best) {
     return {
-        {2, "ZOMBIES KILLED:"}, {3, kills}, {4, "HIGHSCORE"}, {5, "BEST ZOMBIE KILLS:"}, {6, best}};
+        {2, "ENEMIES KILLED:"}, {3, kills}, {4, "HIGHSCORE"}, {5, "BEST ENEMY KILLS:"}, {6, best}};
 }
 Lines tower(const char* level, const char* best) {
     return {{3, "LEVEL REACHED:"},

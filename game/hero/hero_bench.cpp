@@ -1,7 +1,7 @@
 // One hero frame (update, body and trail drawn, the render engine's flush) with a full stroke of
 // 1000 cut points against the same frame with an empty stroke, over the built data folder in a
 // headless Mesa context. Prints the cost of each and the full stroke's extra cost as a share of a
-// 60 fps frame.
+// 60 fps frame; exit status 2 when that is 5 % or more.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -80,7 +80,9 @@ int main() {
     const double share = (full - empty) / kFrame60;
     std::printf("hero frame, empty stroke: %8.1f us\n", empty * 1e6);
     std::printf("hero frame, 1000 points:  %8.1f us\n", full * 1e6);
-    std::printf("full stroke's extra cost: %8.1f us = %.2f %% of a 60 fps frame (target < 5 %%)\n",
-                (full - empty) * 1e6, share * 100);
-    return 0;
+    const bool met = share < 0.05;
+    std::printf(
+        "target: full stroke's extra cost < 5 %% of a 60 fps frame: %.1f us = %.2f %%, %s\n",
+        (full - empty) * 1e6, share * 100, met ? "met" : "MISSED");
+    return met ? 0 : 2;
 }

@@ -39,11 +39,12 @@ struct OrbValues {
 
 OrbValues orbValues(Map& map) {
     GameApp& game = app();
-    if (game.profile().gameMode_ != GameMode::Quest || map.isTutorialMap() ||
-        map.isSakuraVariantMap())
+    if (game.profile().gameMode_ != GameMode::Quest || map.isSakuraVariantMap())
         return {};
     const HeroConfig& c = game.configs().hero();
-    if (map.isBambooForestMap())
+    // The tutorial's orb lessons pay what the forest's orbs pay, so the XP shown and the
+    // health healed are the ones the lesson speaks of.
+    if (map.isBambooForestMap() || map.isTutorialMap())
         return {c.bamboo_forest_orb_health, c.bamboo_forest_orb_xp};
     if (map.isVillageMap())
         return {c.village_orb_health, c.village_orb_xp};

@@ -451,7 +451,7 @@ TEST_F(HeroCombatTest, OrbsByModeAndPlace) {
         {0, "stairway", 1, true, 7, "+7XP", 50},
         {0, "sakura", 100, true, 900, "+900XP", 140},  // health capped
         {0, "variant", 2, true, 0, "+0XP", 50},
-        {0, "tutorial", 2, true, 0, "+0XP", 50},
+        {0, "tutorial", 2, true, 2, "+2XP", 54},  // the forest's orbs
         {1, "village", 8, true, 0, "", 50},
         {0, "village", 0, false, 0, "", 50},
         {0, "village", -3, false, 0, "", 50},

@@ -571,10 +571,14 @@ bool HeroManager::finishArena() {
     if (!h)
         return false;
     const int s = h->state();
-    const bool finishes =
-        s == kHeroWalkIn || s == kHeroStopWalkIn || s == kHeroRunning || s == kHeroBraking ||
-        s == kHeroStanding ||
-        (s == kHeroSamuraiStandOff && app().profile().gameMode_ == GameMode::Challenge);
+    // In a challenge the beaten samurai ends the stand-off itself. Elsewhere its defeat opens
+    // the next level, so a stand-off with no samurai left to fight (waves without one, or a
+    // cleared pool) must end like standing, or the hero stays in an empty arena for ever.
+    const bool standOffOver =
+        s == kHeroSamuraiStandOff && (app().profile().gameMode_ == GameMode::Challenge || !owner_ ||
+                                      owner_->bossTypeCode() != kSamuraiTypeCode);
+    const bool finishes = s == kHeroWalkIn || s == kHeroStopWalkIn || s == kHeroRunning ||
+                          s == kHeroBraking || s == kHeroStanding || standOffOver;
     if (finishes)
         h->setState(kHeroArenaCleared);
     return finishes;

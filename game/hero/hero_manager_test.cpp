@@ -400,24 +400,30 @@ TEST_F(HeroManagerTest, SceneDimsByTheFirstRunningPowerInItsOrder) {
 
 // ---- Operations ----
 
-TEST_F(HeroManagerTest, FinishArenaFromStandingStatesAndFromTheDuelOnlyInChallenges) {
+// The duel's stand-off ends its arena in a challenge (the beaten samurai asks), and elsewhere
+// only once no samurai is left on the field: else waves without one would strand the hero.
+TEST_F(HeroManagerTest, FinishArenaFromStandingStatesAndFromAStandOffWithoutASamurai) {
     Hero* a = spawnFirst();
     const struct {
-        int state, mode;
+        int state, mode, boss;
         bool finishes;
     } cases[] = {
-        {kHeroWalkIn, 0, true},          {kHeroStopWalkIn, 0, true},
-        {kHeroRunning, 0, true},         {kHeroBraking, 0, true},
-        {kHeroStanding, 0, true},        {kHeroSamuraiStandOff, 0, false},
-        {kHeroSamuraiStandOff, 4, true}, {kHeroSlashing, 4, false},
-        {kHeroDown, 0, false},
+        {kHeroWalkIn, 0, -1, true},          {kHeroStopWalkIn, 0, -1, true},
+        {kHeroRunning, 0, -1, true},         {kHeroBraking, 0, -1, true},
+        {kHeroStanding, 0, -1, true},        {kHeroSamuraiStandOff, 0, 32, false},
+        {kHeroSamuraiStandOff, 0, -1, true}, {kHeroSamuraiStandOff, 2, 26, true},
+        {kHeroSamuraiStandOff, 4, 32, true}, {kHeroSlashing, 4, -1, false},
+        {kHeroDown, 0, -1, false},
     };
     for (const auto& c : cases) {
         profile().gameMode_ = static_cast<GameMode>(c.mode);
+        map.bossCode = c.boss;
         a->setState(c.state);
-        EXPECT_EQ(heroes->finishArena(), c.finishes) << c.state << " mode " << c.mode;
+        EXPECT_EQ(heroes->finishArena(), c.finishes)
+            << c.state << " mode " << c.mode << " boss " << c.boss;
         EXPECT_EQ(a->state(), c.finishes ? kHeroArenaCleared : c.state);
     }
+    map.bossCode = -1;
     EXPECT_TRUE(heroes->enterArena());
     EXPECT_EQ(a->state(), kHeroWalkIn);
 }

@@ -2,7 +2,8 @@
 // (slashStep) and, when a segment is done, the choice of the next state (chooseAfterSlash).
 // Measured with a full stroke of 1000 points, in one and in ten segments, against an empty
 // one, over the built data folder in a headless Mesa context; prints the mean cost per frame of
-// each and the full stroke's worst extra cost as a share of a 60 fps frame.
+// each and the full stroke's worst extra cost as a share of a 60 fps frame (exit status 2 at
+// 2 % or more).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -110,9 +111,10 @@ int main() {
             segments, full.drawing * 1e6, full.slashing * 1e6);
         worst = std::max({worst, full.drawing, full.slashing - empty.slashing});
     }
+    const bool met = worst / kFrame60 < 0.02;
     std::printf(
-        "full stroke's extra cost per frame: %.3f us = %.3f %% of a 60 fps frame "
-        "(target < 2 %%)\n",
-        worst * 1e6, worst / kFrame60 * 100);
-    return 0;
+        "target: full stroke's extra cost per frame < 2 %% of a 60 fps frame: %.3f us = %.3f "
+        "%%, %s\n",
+        worst * 1e6, worst / kFrame60 * 100, met ? "met" : "MISSED");
+    return met ? 0 : 2;
 }

@@ -68,7 +68,7 @@ constexpr float kTabletShift = 64.0f;
 constexpr float kSilenceLimit = 10.0f;
 
 bool noDojo(GameMode mode) {
-    return mode >= GameMode::Challenge && mode <= GameMode::Competitive300;
+    return !offersUpgrades(mode);
 }
 
 int layoutRow(int layout) {

@@ -61,10 +61,11 @@ TEST_F(GameViewBuildTest, WhatEachModeBuilds) {
         int boss;
         bool dojo, stars, gauge, labels;
     };
+    // No DOJO sign in hardcore (3): its hero plays at the first levels whatever was bought.
     const Case cases[] = {
         {0, false, -1, true, false, false, true},  {0, true, -1, true, false, true, true},
         {0, true, 32, true, false, false, true},   {1, true, 2, true, false, true, false},
-        {3, true, -1, true, false, false, false},  {4, true, -1, false, true, true, false},
+        {3, true, -1, false, false, false, false}, {4, true, -1, false, true, true, false},
         {5, false, 32, false, false, true, false}, {6, true, -1, false, false, true, false},
         {7, true, -1, false, false, false, false}, {9, true, -1, false, false, false, false},
     };

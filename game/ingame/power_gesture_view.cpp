@@ -9,6 +9,7 @@
 #include "engine/scene/node_content.h"
 #include "game/app/game_app.h"
 #include "game/hero/gesture_hero.h"
+#include "game/hero/power_slots.h"
 #include "game/ingame/hud_text.h"
 #include "game/ingame/node_transform.h"
 
@@ -26,6 +27,17 @@ constexpr float kHintRotation = 25.0f;
 // The third group's figure, which the tutorial's hint points at.
 constexpr int kHintFigureKey = 10;
 const Vec2<float> kInstructionOffset(240, 160);
+
+// The figures unlock by the same flags as the upgrade screen's jutsu, so the power the story
+// teaches is the one the DOJO opens.
+constexpr bool figuresMatchTheJutsu() {
+    for (int g = 0; g < PowerGestureView::kGroups; ++g) {
+        if (PowerGestureView::kGroupTable[g].powerIndex != kPowerSlotTable[g].activeFlag)
+            return false;
+    }
+    return true;
+}
+static_assert(figuresMatchTheJutsu());
 
 GameApp& game() {
     return *GameApp::instance();

@@ -9,6 +9,7 @@
 #include "engine/scene/animation_control.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
 #include "engine/sound/manager.h"
 #include "game/ingame/cutscene_view.h"
 #include "game/ingame/hud_test_fixture.h"
@@ -70,6 +71,31 @@ TEST_F(StoryDataTest, CutscenesHoldTheirChildrenAndOutlastTheirTimelines) {
     Node* runner = cargo.node()->findChild(9);
     ASSERT_NE(runner, nullptr);
     EXPECT_NE(runner->findChild(0), nullptr);
+}
+
+// The opening cutscene tells who the hero is and why he fights: one caption in sight in each
+// stretch that a tap skips over (to 2 s, to 3.84 s, to the end), each its own.
+TEST_F(StoryDataTest, TheOpeningCutsceneCaptionsEachStretch) {
+    CutsceneView view(0, 0, 480, 320, 86, 0, -1, -1, -1);
+    const float length = AnimationControl(view.node()).length();
+    EXPECT_GE(length, 5.5f) << "the last caption stays up long enough to read";
+    std::vector<const SpriteDrawable*> shown;
+    for (float t : {1.0f, 3.0f, length - 0.5f}) {
+        SCOPED_TRACE(t);
+        AnimationControl(view.node()).setTime(t);
+        view.node()->update(0);
+        std::vector<const SpriteDrawable*> captions;
+        for (const Node& child : view.node()->children()) {
+            const auto* sprite = dynamic_cast<const SpriteDrawable*>(child.drawable.get());
+            if (sprite && sprite->image().width > 150 && sprite->color.a > 200)
+                captions.push_back(sprite);
+        }
+        ASSERT_EQ(captions.size(), 1u);
+        EXPECT_LE(captions[0]->image().width, 470) << "inside the picture";
+        shown.push_back(captions[0]);
+    }
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1], shown[2]);
 }
 
 TEST_F(StoryDataTest, EventOpeningsDrawTheirGuidesInsideTheView) {

@@ -279,6 +279,7 @@ int StoryEventView::award(int event, int difficulty) {
 void StoryEventView::setState(StoryEventState state) {
     stateTime_ = 0;
     state_ = state;
+    showPrompt(slashing());
     if (state == StoryEventState::Rewarding)
         reward();
     else if (state == StoryEventState::TimedOut)
@@ -392,6 +393,24 @@ void StoryEventView::update(float dt, bool focused) {
         case StoryEventState::TimedOut:
             break;
     }
+}
+
+// While the bars wait for the stroke, the label stands at the top's middle and says what to
+// do; afterwards it goes back to the top right corner for the XP.
+void StoryEventView::showPrompt(bool on) {
+    if (!xpLabel_)
+        return;
+    labelNode_->x = on ? 0 : rect().size.x / 2;
+    if (!on) {
+        xpLabel_->setText(UString(""), kAnchorRightDown, kHudLineAlignment, false);
+        return;
+    }
+    setHudColours(*xpLabel_, 255);
+    xpLabel_->setText(UString(promptText()), kAnchorCentreDown, kHudLineAlignment, false);
+}
+
+std::string StoryEventView::promptText() const {
+    return guides_ > 1 ? "Slash across the bars!" : "Slash across the bar!";
 }
 
 void StoryEventView::updateLabel() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/app/view.h"
 #include "engine/sound/remote.h"
@@ -59,6 +60,8 @@ class StoryEventView : public View {
     StoryEventState state() const { return state_; }
     float stateTime() const { return stateTime_; }
     int guideCount() const { return guides_; }
+    // What the label asks of the player while the bars are up.
+    std::string promptText() const;
     const TouchSlot& slot(int i) const { return touches_[i]; }
     Node* node() const { return node_; }
     Label* xpLabel() const { return xpLabel_; }
@@ -79,6 +82,7 @@ class StoryEventView : public View {
     void payAward();
     void close(bool finished);
     void updateLabel();
+    void showPrompt(bool on);
     Vec2<float> scaled(float x, float y) const;
     void drawLayers(Rect<float> clip, Transform& t);
     bool slashing() const;

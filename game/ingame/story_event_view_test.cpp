@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,51 @@ TEST_F(StoryEventTest, AllGuidesHitOnHardThenTheRewardAndTheClose) {
     EXPECT_TRUE(hero.storyEvents[0].finished);
     EXPECT_EQ(hero.storyEvents[0].value, 2.5f);
     EXPECT_TRUE(below->enabled());
+}
+
+// The label's characters, in order, without blanks.
+std::string said(const Label& label) {
+    std::string out;
+    for (const GlyphPlacement& g : label.placements())
+        if (g.code != ' ')
+            out += static_cast<char>(g.code);
+    return out;
+}
+
+TEST_F(StoryEventTest, WhileTheBarsAreUpTheLabelSaysToSlashThem) {
+    StoryEventView* view = open(-10000);
+    ASSERT_NE(view->xpLabel(), nullptr);
+    EXPECT_EQ(said(*view->xpLabel()), "") << "nothing while the foe comes in";
+    runUntil(*view, StoryEventState::Slashing);
+    ASSERT_EQ(view->state(), StoryEventState::Slashing);
+    const std::string prompt =
+        view->guideCount() > 1 ? "Slashacrossthebars!" : "Slashacrossthebar!";
+    EXPECT_EQ(said(*view->xpLabel()), prompt);
+    EXPECT_EQ(view->xpLabel()->color.a, 255);
+    // Centred at the top, clear of the bars in the middle.
+    const Polygon box = view->xpLabel()->outline(Transform());
+    float left = 1e9f, right = -1e9f;
+    for (const Vec2<float>& p : box.points()) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    EXPECT_LT(std::abs(left + right), (right - left) * 0.05f);
+    hero.traced = true;
+    frame();
+    EXPECT_EQ(said(*view->xpLabel()), prompt) << "still up in the moment the stroke lands";
+    runUntil(*view, StoryEventState::Rewarding);
+    frame();
+    EXPECT_EQ(said(*view->xpLabel()), "+100XP") << "the award takes its place";
+}
+
+TEST_F(StoryEventTest, ATimedOutEventTakesThePromptAway) {
+    profile().difficulty_ = 2;
+    StoryEventView* view = open(-9997);
+    runUntil(*view, StoryEventState::Slashing);
+    ASSERT_NE(view->xpLabel(), nullptr);
+    EXPECT_NE(said(*view->xpLabel()), "");
+    runUntil(*view, StoryEventState::TimedOut);
+    EXPECT_EQ(said(*view->xpLabel()), "");
 }
 
 TEST_F(StoryEventTest, TheTimeLimitFollowsTheDifficulty) {

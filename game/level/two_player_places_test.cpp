@@ -14,6 +14,7 @@
 
 #include "game/app/message_writer.h"
 #include "game/app/two_player_messages.h"
+#include "game/hero/hero.h"
 #include "game/level/two_player_pair_test_support.h"
 #include "game/maps/two_player_map_test_support.h"
 
@@ -53,14 +54,21 @@ TEST_F(TwoPlayerPlacesTest, HostAndGuestPlayTheVillageSideBySide) {
     EXPECT_EQ(host->side(), MapBuild::Side::Host);
     EXPECT_EQ(guest->side(), MapBuild::Side::Guest);
 
+    // This fixture's heroes start without health; given some, they stand through the start.
+    for (Map* side : {host, guest})
+        for (int i = 0; i < 2; ++i)
+            if (Hero* hero = side->heroManager()->hero(i))
+                hero->health_ = 100;
+    // A second past the co-operative start, when the host's first wave has come in.
+    const int frames = 30 + static_cast<int>(Map::kCoopStartHold * 30);
     int replayed = 0;
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < frames; ++i) {
         frame(pair);
         EXPECT_EQ(pair.guest.state->frameQueueCount_, 0) << "frame " << i;
         replayed = std::max(replayed, guest->actorManager()->countActiveEnemies());
     }
-    EXPECT_EQ(pair.host.result, Level::kRunning);
-    EXPECT_EQ(pair.guest.result, Level::kRunning);
+    EXPECT_EQ(pair.host.result, Level::kRunning) << "ended in frame " << pair.host.endedInFrame;
+    EXPECT_EQ(pair.guest.result, Level::kRunning) << "ended in frame " << pair.guest.endedInFrame;
     EXPECT_GT(host->actorManager()->countActiveEnemies(), 0) << "the host spawned its wave";
     EXPECT_GT(replayed, 0) << "the host's enemies reach the guest's pool";
     for (Map* side : {host, guest}) {

@@ -1,9 +1,10 @@
-// The later places' boss fights in the story table and tuning the build writes: the village's
-// boss arena ends with the gunslinger, the stairway's gorilla waits on a landing halfway up and
-// its gunslinger opens the top landing. Each boss comes alone in a wave that lasts until it is
-// gone (its story event clears it), and the EASY records leave a newcomer room to win.
+// The story's boss fights in the table and tuning the build writes: the gorilla ends the forest,
+// the gunslinger the village, the phantom the port, the hangman the ship's deck, the samurai the
+// hold and the grove, and the stairway climbs past the first four again. Each boss comes alone
+// in a wave that lasts until it is gone, and the EASY records leave a newcomer room to win.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -82,6 +83,70 @@ TEST(BossArenasDataTest, TheVillageAndTheStairwayEndTheirFightsWithStoryBosses) 
     const std::vector<std::string> forest = bossArenas(*story, kPlaceBambooForest, &forestArenas);
     ASSERT_EQ(forest.size(), 1u);
     EXPECT_EQ(forest[0], std::to_string(forestArenas) + " 1000: 2x1");
+}
+
+// The bosses (type codes) that an arena's waves bring.
+std::vector<int> bossesIn(const ArenaTable& table, const ArenaEntry& e) {
+    std::vector<int> out;
+    for (int r = 0; r < table.rowCount; ++r) {
+        const float* row = table.rows[r];
+        if (static_cast<int>(row[0]) != e.number)
+            continue;
+        for (int g = 0; g < kRowGroups; ++g) {
+            const int code = kRowGroupCodes[g];
+            const bool boss = code == 2 || code == 18 || code == 22 || code == 26 || code == 32;
+            if (boss && row[2 + g * 5] > 0 && std::find(out.begin(), out.end(), code) == out.end())
+                out.push_back(code);
+        }
+    }
+    return out;
+}
+
+// Every story arena of a boss's kind (the places' boss arenas, the stairway's hangman arena)
+// brings a boss, each arena of the hold, where the landed hero stands off, brings the samurai,
+// and each boss fights where its place wants it: the phantom at the port's end and on the
+// stairway, the hangman on the ship's deck and in his stairway arena, the samurai in the hold
+// and in the grove's last arena, which ends the story.
+TEST(BossArenasDataTest, EveryStoryBossArenaAndStandOffBringsItsBoss) {
+    const std::unique_ptr<ArenaTable> story = builtStoryTable();
+    std::vector<std::string> placed[10];
+    int arenas[10] = {};
+    for (int i = 0; i < story->entryCount; ++i) {
+        const ArenaEntry& e = story->entries[i];
+        if (e.number == 0 || e.group < 0 || e.group > 9)
+            continue;
+        const int position = ++arenas[e.group];
+        const std::vector<int> bosses = bossesIn(*story, e);
+        SCOPED_TRACE("entry " + std::to_string(i) + " code " + std::to_string(e.arena));
+        if (e.arena == 1000 || (e.group == kPlaceStairway && e.arena == 60)) {
+            EXPECT_FALSE(bosses.empty()) << "a boss arena without its boss";
+        }
+        if (e.group == 6 || e.group == 9) {
+            EXPECT_EQ(bosses, std::vector<int>{32}) << "a stand-off needs the samurai";
+        }
+        std::string text;
+        for (int b : bosses)
+            text += " " + std::to_string(b);
+        if (!bosses.empty())
+            placed[e.group].push_back(std::to_string(position) + " " + std::to_string(e.arena) +
+                                      ":" + text);
+    }
+    const std::vector<std::string> expected[10] = {
+        {},
+        {std::to_string(arenas[1]) + " 1000: 2"},
+        {"8 1000: 18"},
+        {"7 1000: 22"},
+        {"6 1000: 26"},
+        {},
+        {"1 1: 32", "2 1: 32"},
+        {"4 5: 2", "5 4: 22", "6 60: 26", "9 5: 18"},
+        {},
+        {"1 1000: 32"},
+    };
+    for (int group = 0; group < 10; ++group)
+        EXPECT_EQ(placed[group], expected[group]) << "place " << group;
+    ASSERT_GT(story->entryCount, 0);
+    EXPECT_EQ(story->entries[story->entryCount - 1].group, 9) << "the samurai's arena ends it";
 }
 
 class BossTuningTest : public PlacesTest {

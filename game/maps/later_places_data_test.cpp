@@ -13,6 +13,7 @@
 #include "engine/sound/manager.h"
 #include "game/app/arena_table_reader.h"
 #include "game/app/csv_reader.h"
+#include "game/enemies/actor_types.h"
 #include "game/maps/later_places_test_support.h"
 #include "tools/democontent/port_content.h"
 #include "tools/democontent/village_content.h"
@@ -125,14 +126,14 @@ TEST_F(PlacesTest, BuiltQuestTableGoesOnToTheVillageAndThePort) {
     EXPECT_EQ(port, (std::vector<int>{1, 2, 3, 4, 50, 90, 1000}));
     EXPECT_EQ(firstVillage, lastForest + 1) << "the village follows the forest";
     EXPECT_EQ(firstPort, firstVillage + 15) << "eight arenas, seven markers";
-    // Their waves bring the crew only (skippers, boatswains and chiefs) and the bosses whose
-    // story events end their fights (the gorilla and the gunslinger).
+    // Their waves bring the crew only (skippers, boatswains and chiefs) and the bosses (the
+    // gorilla, the gunslinger, the phantom, the hangman and the samurai).
     for (int r = 0; r < table->rowCount; ++r) {
         const float* row = table->rows[r];
         for (int g = 0; g < 13; ++g) {
             const int code = kRowGroupCodes[g];
             if (row[0] < table->entries[firstVillage].number || code == 4 || code == 8 ||
-                code == 12 || code == 2 || code == 18)
+                code == 12 || actor_types::isBoss(code))
                 continue;
             EXPECT_EQ(row[2 + g * 5], 0) << "row " << r << " code " << code;
             EXPECT_EQ(row[4 + g * 5], 0) << "row " << r << " code " << code;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/enemies/samurai.h"
+#include "game/hero/hero.h"
+#include "game/hero/hero_state.h"
 #include "game/maps/later_places_test_support.h"
 #include "game/maps/ship_test_support.h"
 #include "game/maps/slashing_hero_test_support.h"
@@ -89,11 +93,14 @@ TEST_F(LaterPlacesPlayTest, APortLevelPlaysToItsNextLevel) {
     EXPECT_EQ(profile().achievementCompleteQuestPort_, 1);
     EXPECT_EQ(profile().currentLevel_, first + 13);
     EXPECT_EQ(hero->finished, 13);
+    EXPECT_NE(std::find(hero->kills.begin(), hero->kills.end(), 22), hero->kills.end())
+        << "the phantom falls in the boss arena";
     calls();
 }
 
-// Aboard the ship: a deck level, a dungeon level and the cargo hold play to their end posts.
-TEST_F(LaterPlacesPlayTest, ShipDungeonAndCargoLevelsPlayToTheirEnds) {
+// Aboard the ship: a deck level and the dungeon's levels play to their end posts (the hold's
+// duel is played by the game's own hero below).
+TEST_F(LaterPlacesPlayTest, ShipAndDungeonLevelsPlayToTheirEnds) {
     const int ship = firstEntryOf(4), dungeon = firstEntryOf(5), cargo = firstEntryOf(6);
     ASSERT_GT(ship, 0);
     EXPECT_EQ(dungeon, ship + 11) << "six deck arenas, five markers";
@@ -125,12 +132,6 @@ TEST_F(LaterPlacesPlayTest, ShipDungeonAndCargoLevelsPlayToTheirEnds) {
          1,
          "Cutscene",
          {"Cutscene 98/1 then -1/-1, level " + std::to_string(dungeon + 2)}},
-        {"the cargo hold",
-         cargo,
-         {},
-         3,
-         "Cutscene 98/2",
-         {"ChapterSummary", "Cutscene 98/2 then 98/3, level " + std::to_string(cargo + 3)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,24 +139,69 @@ TEST_F(LaterPlacesPlayTest, ShipDungeonAndCargoLevelsPlayToTheirEnds) {
         const int group = app->arenaTables_[app->modeSlot()].entries[c.first].group;
         if (group == 4)
             place = std::make_unique<Ship>(c.first, 1);
-        else if (group == 5)
-            place = std::make_unique<Dungeon>(c.first, 1);
         else
-            place = std::make_unique<Cargo>(c.first, 1);
+            place = std::make_unique<Dungeon>(c.first, 1);
         EXPECT_EQ(calls(), c.opening);
         auto* hero = new SlashingHero(place.get());
         if (group == 4)
             static_cast<Ship*>(place.get())->heroManager_.reset(hero);
-        else if (group == 5)
-            static_cast<Dungeon*>(place.get())->heroManager_.reset(hero);
         else
-            static_cast<Cargo*>(place.get())->heroManager_.reset(hero);
+            static_cast<Dungeon*>(place.get())->heroManager_.reset(hero);
         ASSERT_EQ(place->arenaCount(), c.arenas);
         EXPECT_EQ(playUntil(*place, c.until, 15000), c.made);
         EXPECT_GE(hero->kills.size(), 3u);
         for (int type : hero->kills)
-            EXPECT_TRUE(isCrew(type)) << type;
+            EXPECT_TRUE(isCrew(type) || (group == 4 && type == 26)) << type;
     }
+}
+
+// The built hold with the game's own hero manager: the hero flies in, the player steps through
+// the four story panels, the landed hero stands off against the samurai, and every ghost the
+// samurai calls up is slashed. The beaten samurai ends the chapter with cutscene 98 parts 2 and
+// 3 and opens the stairway, the level after the hold's last entry.
+TEST_F(LaterPlacesPlayTest, TheBuiltHoldEndsInTheSamuraisDuelWithTheRealHero) {
+    const int cargo = firstEntryOf(6), stairway = firstEntryOf(7);
+    ASSERT_GT(cargo, 0);
+    Cargo place(cargo, 1);
+    calls();
+    ASSERT_EQ(place.arenaCount(), 3);
+    ASSERT_NE(place.heroManager(), nullptr);
+    int slashId = 1000, panelsTouched = 0;
+    bool stoodOff = false;
+    std::vector<std::string> made;
+    for (int frame = 0; frame < 30 * 600 && made.empty(); ++frame) {
+        place.update(1.0f / 30);
+        const int hint = place.hintState();
+        if (hint >= 13 && hint <= 20 && frame % 40 == 0) {
+            place.touchBegan({240, 160}, {0, 0}, 0);
+            place.touchEnded({240, 160}, {0, 0}, 0);
+            ++panelsTouched;
+        }
+        Hero* hero = place.heroManager()->firstPlayerHero();
+        ASSERT_NE(hero, nullptr);
+        stoodOff = stoodOff || hero->state() == kHeroSamuraiStandOff;
+        ActorManager& pool = *place.actorManager();
+        for (int i = 0; i < pool.count(); ++i) {
+            auto* samurai = dynamic_cast<Samurai*>(pool.actorAt(i));
+            if (!samurai)
+                continue;
+            for (const SamuraiGhost& g : samurai->ghosts()) {
+                if (g.state != 1)
+                    continue;
+                place.beginSlash(++slashId);
+                for (float dy = -40; dy <= 160; dy += 20)
+                    place.slash({g.position.x - 250, g.position.y + dy},
+                                {g.position.x + 250, g.position.y + dy}, slashId);
+            }
+        }
+        if (app->callPending())
+            made = calls();
+    }
+    EXPECT_GE(panelsTouched, 4);
+    EXPECT_TRUE(stoodOff) << "the landed hero takes the stand-off";
+    EXPECT_EQ(made, (std::vector<std::string>{"Cutscene 98/2 then 98/3, level " +
+                                              std::to_string(stairway)}));
+    EXPECT_EQ(stairway, cargo + 3);
 }
 
 }  // namespace

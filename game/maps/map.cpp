@@ -151,6 +151,13 @@ void Map::spawnStartHeroes() {
 }
 
 void Map::loadStartWaves() {
+    if (side_ == MapBuild::Side::Host) {
+        GameApp* g = game();
+        if (g && g->profile().gameMode_ == GameMode::Coop) {
+            startWavesHold_ = kCoopStartHold;
+            return;
+        }
+    }
     if (side_ != MapBuild::Side::Single)
         loadArenaWaves(levelNumber_);
     else if (arenas_ && arenaCount_ > 0)

@@ -300,6 +300,12 @@ class Map {
     int hintState() const { return hintState_; }
     float hintTime() const { return hintTime_; }
     Node* hintNode() const { return hintNode_.get(); }
+    // A co-operative match gives both players this long, from the level's start, before the
+    // host's first wave comes: both heroes walk in and stand ready, as a one-player level's
+    // hero does before anyone strikes.
+    static constexpr float kCoopStartHold = 5.0f;
+    // Seconds until the held first wave comes; 0 when none is held.
+    float startWavesHold() const { return startWavesHold_; }
 
   protected:
     // A place's base. Single-player: the set-up of Map(levelNumber, groundHeight). Two-player:
@@ -312,7 +318,7 @@ class Map {
     // The start arena's heroes on the ground, its left - 300: one, two in a match.
     void spawnStartHeroes();
     // The waves a place starts with: the start arena's entry alone, the entry numbered by the
-    // level in a match.
+    // level in a match. A co-operative host holds them for its first seconds (below).
     void loadStartWaves();
     // The frame of a two-player map: shake timers, the scene, the waves every frame, heroes,
     // actors, orbs and effects, orb collection (and the ship cargo's hint), then the received
@@ -428,6 +434,8 @@ class Map {
     void createParts();
 
     MapBuild::Side side_ = MapBuild::Side::Single;
+    // Seconds of play before a co-operative host's first wave comes, while it still waits.
+    float startWavesHold_ = 0;
     bool orbsMayDrop(bool health);
 };
 

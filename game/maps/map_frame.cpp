@@ -105,8 +105,17 @@ void Map::updateTwoPlayer(float dt) {
     onUpdate(scene);
     updateLayers(scene);
     updatePlace(scene);
-    // Every frame, whatever the heroes' health: the partner may still be fighting.
-    updateWaves(scene);
+    // Every frame, whatever the heroes' health: the partner may still be fighting. A held
+    // first wave comes once the players have had their time to start.
+    if (startWavesHold_ > 0) {
+        startWavesHold_ -= scene;
+        if (startWavesHold_ <= 0) {
+            startWavesHold_ = 0;
+            loadArenaWaves(levelNumber_);
+        }
+    } else {
+        updateWaves(scene);
+    }
     updateWorld(dt, scene);
     collectOrbs();
     // A landed hero waits for the ship cargo's story panels to close; without the hint's

@@ -17,6 +17,10 @@ inline bool isCrew(int code) {
 inline bool isStoryBoss(int code) {
     return code == 2 || code == 18;
 }
+// The bosses that fall to the blade, the phantom and the hangman, and the phantom's monkeys.
+inline bool isBladeFoe(int code) {
+    return code == 22 || code == 24 || code == 26;
+}
 
 // What the story event's overlay does for the level when a posted event (a call such as
 // "StoryEvent -9997") ends: the hero clears the pool, which ends the boss's fight.
@@ -25,8 +29,8 @@ inline void endPostedStoryEvent(Map& place, const std::string& call) {
         place.actorManager()->clear();
 }
 
-// A hero that slashes every crew enemy and story boss in play through the map, and when the map
-// finishes the arena, walks to its exit a second later. With walks set it walks there for
+// A hero that slashes every crew enemy and boss but the samurai in play through the map, and when
+// the map finishes the arena, walks to its exit a second later. With walks set it walks there for
 // real: from a second after the arena's end at walkSpeed until past the current arena's right
 // bound.
 class SlashingHero : public HeroManager {
@@ -65,12 +69,21 @@ class SlashingHero : public HeroManager {
         ActorManager& pool = *map_->actorManager();
         for (int i = 0; i < pool.count(); ++i) {
             const Actor* a = pool.actorAt(i);
-            if (!a || !(isCrew(a->typeCode()) || isStoryBoss(a->typeCode())) ||
+            if (!a ||
+                !(isCrew(a->typeCode()) || isStoryBoss(a->typeCode()) ||
+                  isBladeFoe(a->typeCode())) ||
                 a->state() != Actor::kActive)
                 continue;
             const Vec2<float> p = a->position();
             map_->beginSlash(++slashId_);
             map_->slash({p.x - 150, p.y + 45}, {p.x + 150, p.y + 55}, slashId_);
+            // The hangman hangs from his point: strokes from above it to below.
+            if (a->typeCode() == 26) {
+                for (float dy = -150; dy <= 150; dy += 30) {
+                    map_->beginSlash(++slashId_);
+                    map_->slash({p.x - 150, p.y + dy}, {p.x + 150, p.y + dy + 10}, slashId_);
+                }
+            }
         }
     }
 

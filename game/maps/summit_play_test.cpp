@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/config/boss_configs.h"
+#include "game/config/game_configs.h"
+#include "game/enemies/actor.h"
+#include "game/enemies/actor_manager.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_state.h"
 #include "game/maps/effect_pool.h"
@@ -72,15 +77,24 @@ TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
     ASSERT_EQ(place.arenaCount(), 17);
     float highest = 0;
     int flightsClimbed = 0;
+    // The full health of the phantom and the hangman met on the way.
+    std::map<int, float> fullHealth;
     const std::vector<std::string> made = playUntil(place, "Game", 20000, [&] {
         const float climb = place.climb();
         if (climb == StairwayMap::kRise && highest < StairwayMap::kRise)
             ++flightsClimbed;
         highest = climb;
+        const ActorManager& pool = *place.actorManager();
+        for (int i = 0; i < pool.count(); ++i) {
+            const Actor* a = pool.actorAt(i);
+            if (a && (a->typeCode() == 22 || a->typeCode() == 26) && a->healthRatio() > 0)
+                fullHealth[a->typeCode()] = a->health() / a->healthRatio();
+        }
     });
     ASSERT_FALSE(made.empty());
     // The gorilla's fight halfway up and the gunslinger's on the top landing end by their
-    // stairway events; then the chapter ends and the grove follows.
+    // stairway events, the phantom and the hangman between them fall to the blade; then the
+    // chapter ends and the grove follows.
     EXPECT_EQ(made,
               (std::vector<std::string>{"StoryEvent -9998", "StoryEvent -9996", "ChapterSummary",
                                         "Game " + std::to_string(first + 17)}));
@@ -89,7 +103,18 @@ TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
     EXPECT_EQ(hero->finished, 17);
     EXPECT_GE(hero->kills.size(), 14u);
     for (int type : hero->kills)
-        EXPECT_TRUE(isCrew(type)) << type;
+        EXPECT_TRUE(isCrew(type) || isBladeFoe(type)) << type;
+    for (int boss : {22, 26})
+        EXPECT_NE(std::find(hero->kills.begin(), hero->kills.end(), boss), hero->kills.end())
+            << boss;
+    // In the quest they fight on their stairway records.
+    const GameConfigs& configs = app->configs();
+    const int d = profile().difficulty_;
+    const float phantom = configs.choose<PhantomConfig>(d, 0, true).health_max.value();
+    const float hangman = configs.choose<HangmanConfig>(d, 0, true).health_max.value();
+    EXPECT_NE(phantom, configs.choose<PhantomConfig>(d, 0, false).health_max.value());
+    EXPECT_NEAR(fullHealth[22], phantom, 0.01f);
+    EXPECT_NEAR(fullHealth[26], hangman, 0.01f);
 }
 
 TEST_F(SummitPlayTest, ASakuraLevelPlaysWithPetalsToItsNextLevel) {

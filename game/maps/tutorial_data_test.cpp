@@ -82,6 +82,27 @@ TEST_F(TutorialTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
     EXPECT_LE(face->width, 150);
     EXPECT_LE(face->height, 30);
     EXPECT_LE(button->x + face->width / 2, 240) << "inside the screen";
+    // On the phone the panel's centre is the screen's: the button stands in the upper half,
+    // clear of the lower right where the first lesson asks for a tap, above the training
+    // figures' heads and below the HUD's top row.
+    const float bottom = 160 + button->y - face->height / 2.0f;
+    const float top = 160 + button->y + face->height / 2.0f;
+    EXPECT_GT(bottom, 200) << "above the figures";
+    EXPECT_LT(top, 290) << "below the top row";
+    EXPECT_NE(tools::democontent::stepClipWords(9).find("ground on the right"), std::string::npos);
+}
+
+// A prompt that asks for a tap says what the tap is for; none stops on a lone verb or a word
+// that needs another after it.
+TEST_F(TutorialTest, NoPromptEndsInADanglingWord) {
+    for (uint16_t clip : tools::democontent::tutorialStepClips()) {
+        std::string words = tools::democontent::stepClipWords(clip);
+        while (!words.empty() && (words.back() == '!' || words.back() == '.'))
+            words.pop_back();
+        const std::string last = words.substr(words.find_last_of(' ') + 1);
+        for (const char* dangling : {"Touch", "Tap", "the", "to", "a", "and"})
+            EXPECT_NE(last, dangling) << clip << ": " << tools::democontent::stepClipWords(clip);
+    }
 }
 
 // A picture clip stays up until the next one, so the words seen while a lesson waits for an

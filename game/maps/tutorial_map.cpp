@@ -44,6 +44,8 @@ constexpr float kOrbStop = 170;
 constexpr float kOrbPointerRise = 85;
 constexpr float kEnemyPointerRise = 40;
 constexpr float kNoOrb = -100000;
+constexpr int kXpLessonStep = 13;
+constexpr int kHealthLessonStep = 25;
 
 const ForestSceneryMap::LayerSource kLayerSources[TutorialMap::kLayers] = {
     {10, 0, true},  {9, 12, true},  {9, 13, true},  {9, 14, true}, {10, 1, true},
@@ -420,6 +422,16 @@ int TutorialMap::collectOrbs(bool health) {
     return n;
 }
 
+// Once its lesson is over an orb is taken as on any map, so a second orb the enemies dropped
+// does not hang at the stop line for the rest of the course. The health lesson keeps to its
+// red orbs.
+void TutorialMap::takeOrbsOfPastLessons() {
+    if (step_ > kHealthLessonStep)
+        collectOrbs(true);
+    if (step_ > kXpLessonStep && step_ != kHealthLessonStep)
+        collectOrbs(false);
+}
+
 void TutorialMap::update(float dt) {
     updateStep(dt);
     if (stepAt(step_).standsStill)
@@ -443,6 +455,7 @@ void TutorialMap::update(float dt) {
     if (effectPool_)
         effectPool_->update(dt, scene);
     endStepAt(Moment(Moment::kWorld));
+    takeOrbsOfPastLessons();
     const GameMode mode = game().profile().gameMode_;
     if (heroManager_ && heroManager_->isHeroInExitState() && mode != GameMode::Challenge &&
         mode != GameMode::TwoPlayerLevel)

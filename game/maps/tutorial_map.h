@@ -133,6 +133,7 @@ class TutorialMap : public ForestSceneryMap {
     void endCourse();
     // Collects one pool's orbs at the hero and hands them over; the number taken.
     int collectOrbs(bool health);
+    void takeOrbsOfPastLessons();
 
   public:
     // The first active orb of a pool (appearing or floating), or (0, -100000).

@@ -224,7 +224,7 @@ struct OrbCase {
     int next;
 };
 
-TEST_F(TutorialTest, OrbsAreTakenOnlyInTheirLessons) {
+TEST_F(TutorialTest, OrbsAreTakenInTheirLessonsAndAfter) {
     const OrbCase cases[] = {
         {13, true, 10, "", 13},                // not before 0.5 s
         {13, true, 25, "xp orbs 1", 14},       // the XP lesson
@@ -233,6 +233,10 @@ TEST_F(TutorialTest, OrbsAreTakenOnlyInTheirLessons) {
         {25, true, 25, "", 25},                // no XP orb there
         {10, true, 25, "", 10},                // no orb elsewhere
         {19, false, 25, "", 19},
+        // Once a lesson is over its orbs are taken as on any map, none left hanging.
+        {27, false, 25, "health orbs 1", 27},
+        {14, true, 25, "xp orbs 1", 14},
+        {39, true, 25, "xp orbs 1", 39},
     };
     profile().tutorialActive_ = true;
     for (const OrbCase& c : cases) {

@@ -25,6 +25,9 @@ class QueueSeeingPool : public RecordingPool {
 };
 
 TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
+    // A competitive game on the same waves: the co-operative host holds its first wave (below).
+    app->arenaTables_[kSlot + 1] = app->arenaTables_[kSlot];
+    profile().gameMode_ = GameMode::Competitive60;
     for (const TwoPlayerClass& c : twoPlayerClasses()) {
         const std::string name = mapClassName(c.kind);
         SCOPED_TRACE(name);
@@ -135,6 +138,9 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
 }
 
 TEST_F(TwoPlayerMapTest, TheTwoPlayerFrameKeepsItsOrderAndStaysInItsArena) {
+    // A competitive game on the same waves: the co-operative host holds its first wave (below).
+    app->arenaTables_[kSlot + 1] = app->arenaTables_[kSlot];
+    profile().gameMode_ = GameMode::Competitive60;
     for (const TwoPlayerClass& c : twoPlayerClasses()) {
         SCOPED_TRACE(mapClassName(c.kind));
         playAs(c);
@@ -201,7 +207,7 @@ TEST_F(TwoPlayerMapTest, OnlyTheHostSpawns) {
         heroes->noteTo = &heroLog;
         auto* pool = new RecordingPool(map.get());
         c.record(*map, heroes, pool, nullptr);
-        for (int i = 0; i < 600; ++i)
+        for (int i = 0; i < 600 + static_cast<int>(Map::kCoopStartHold * 30); ++i)
             map->update(1.0f / 30);
         int samuraiHeroes = 0;
         for (const std::string& line : heroLog)
@@ -212,6 +218,53 @@ TEST_F(TwoPlayerMapTest, OnlyTheHostSpawns) {
         } else {
             EXPECT_GE(pool->spawns.size(), 15u);
             EXPECT_GE(samuraiHeroes, 3);
+        }
+    }
+}
+
+// A co-operative match starts with time for both players: the host's first wave comes only
+// after the start hold, a guest never spawns, and a competitive host spawns at once.
+TEST_F(TwoPlayerMapTest, ACoOperativeHostHoldsItsFirstWaveUntilBothPlayersHadTimeToStart) {
+    ArenaTable& t = app->arenaTables_[kSlot];
+    t.rowCount = 1;
+    t.rows[0][0] = 1;
+    t.rows[0][1] = 0;
+    t.rows[0][2] = 2;                  // two skippers at the start
+    app->arenaTables_[kSlot + 2] = t;  // the 150-second competitive game's
+    const struct {
+        GameMode mode;
+        float hold;
+    } cases[] = {{GameMode::Coop, Map::kCoopStartHold}, {GameMode::Competitive150, 0}};
+    for (const auto& m : cases) {
+        for (const TwoPlayerClass& c : twoPlayerClasses()) {
+            SCOPED_TRACE(std::string(mapClassName(c.kind)) + " mode " +
+                         std::to_string(static_cast<int>(m.mode)));
+            profile().gameMode_ = m.mode;
+            playAs(c);
+            std::unique_ptr<Map> map = c.make(0, 90);
+            posted();
+            const float hold = c.guest ? 0 : m.hold;
+            EXPECT_EQ(map->startWavesHold(), hold);
+            // The first wave starts with the map, unless it is held.
+            const int startWave = map->currentWave();
+            auto* pool = new RecordingPool(map.get());
+            c.record(*map, new FakeHeroManager, pool, nullptr);
+            const int before = static_cast<int>(hold * 30) - 2;
+            for (int i = 0; i < before; ++i)
+                map->update(1.0f / 30);
+            EXPECT_TRUE(pool->spawns.empty()) << "nothing comes during the hold";
+            for (int i = 0; i < 4; ++i)
+                map->update(1.0f / 30);
+            if (c.guest) {
+                EXPECT_TRUE(pool->spawns.empty()) << "a guest never spawns";
+            } else if (hold == 0) {
+                EXPECT_EQ(startWave, 0) << "started with the map";
+            } else {
+                EXPECT_EQ(startWave, -1);
+                EXPECT_EQ(pool->spawns.size(), 2u) << "the first wave, once its time came";
+                EXPECT_EQ(map->startWavesHold(), 0);
+                EXPECT_EQ(map->currentWave(), 0);
+            }
         }
     }
 }

@@ -30,8 +30,12 @@ class DemoGame {
   public:
     DemoGame(int display, const std::string& dataFolder)
         : display(display),
-          w(display == kTabletDisplay ? 1024 : 480),
-          h(display == kTabletDisplay ? 768 : 320),
+          w(display == kTabletDisplay           ? 1024
+            : display == kHighResolutionDisplay ? 960
+                                                : 480),
+          h(display == kTabletDisplay           ? 768
+            : display == kHighResolutionDisplay ? 640
+                                                : 320),
           gl(w, h),
           canvas(gl, static_cast<float>(w), static_cast<float>(h)) {
         for (const auto& file : std::filesystem::directory_iterator(dataFolder)) {

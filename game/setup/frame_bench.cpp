@@ -18,7 +18,9 @@
 // and state changes are reported against the floor's. Exit status 2 when a target is missed,
 // 3 when an actor or a particle was found at a position that is not a number.
 //
-//   build-bench/game/setup/frame_bench [frames per block (100)] [blocks (6)]
+//   build-bench/game/setup/frame_bench [--enemies N (40)] [--pieces N (what the enemies leave
+//   of the pool)] [--fountains N (2)] [--debris N (300)] [--spray N (300)]
+//   [frames per block (100)] [blocks (6)]
 #include <GLES/gl.h>
 
 #include <algorithm>
@@ -72,13 +74,16 @@ constexpr double kTargetP95Ms = 2.0;
 constexpr int kWarmUp = 120;
 constexpr int kSettle = 10;  // unmeasured frames after switching between crowded and empty
 
-// What the crowded arena is kept at. The actor pool holds 100 actors in all, so the pieces
-// take what the enemies leave.
-constexpr int kEnemies = 40;
-constexpr int kPieces = ActorManager::kCapacity - kEnemies;
-constexpr int kFountains = 2;
-constexpr int kDebris = 300;
-constexpr int kSpray = 300;
+// What the crowded arena is kept at, set from the command line. The actor pool holds 100
+// actors in all, so the pieces take what the enemies leave unless told otherwise.
+struct Crowd {
+    int enemies = 40;
+    int pieces = -1;  // what the enemies leave of the pool
+    int fountains = 2;
+    int debris = 300;
+    int spray = 300;
+};
+Crowd crowd;
 
 double threadMs() {
     timespec ts;
@@ -272,7 +277,7 @@ class Bench {
         const float ground = actors.groundHeight();
         Census c = census(m);
         // Pieces first: each cut of a standing enemy turns one pool entry into two.
-        for (int i = 0; i < actors.count() && c.pieces < kPieces; ++i) {
+        for (int i = 0; i < actors.count() && c.pieces < crowd.pieces; ++i) {
             const Actor* a = actors.actorAt(i);
             if (!a || !isCrew(a->typeCode()) || a->state() != Actor::kActive)
                 continue;
@@ -281,7 +286,7 @@ class Bench {
             m.slash({p.x - 60, p.y + 45}, {p.x + 60, p.y + 55}, slashId_);
             c = census(m);
         }
-        for (int i = 0; c.enemies < kEnemies && i < kEnemies; ++i) {
+        for (int i = 0; c.enemies < crowd.enemies && i < crowd.enemies; ++i) {
             const Vec2<float> at(left + 20 + static_cast<float>((spawned_ * 53) % 440), ground);
             const int kind = spawned_++ % 3;
             const bool made = kind == 0   ? actors.spawnSkipper(at, false)
@@ -293,24 +298,24 @@ class Bench {
         }
         EffectPool& effects = *m.effectPool();
         EffectSpawn e;
-        for (int i = c.fountains; i < kFountains; ++i) {
+        for (int i = c.fountains; i < crowd.fountains; ++i) {
             e = EffectSpawn();
             e.position = {left + 120 + 240 * static_cast<float>(i), ground + 40};
             effects.spawnKind(16, e);
         }
         // Drops and sparks as the cut pieces and the blows throw them: short flights.
-        for (int i = 0; c.debris + i < kDebris || c.spray + i < kSpray; ++i) {
+        for (int i = 0; c.debris + i < crowd.debris || c.spray + i < crowd.spray; ++i) {
             e = EffectSpawn();
             const int k = i + frame * 7;
             e.position = {left + static_cast<float>((k * 37) % 480),
                           ground + 20 + static_cast<float>((k * 13) % 80)};
             e.vector = {static_cast<float>(k % 7) - 3, static_cast<float>(k % 5)};
-            e.scale = c.debris + i < kDebris ? 1.0f : 0.5f;
+            e.scale = c.debris + i < crowd.debris ? 1.0f : 0.5f;
             e.secondScale = 0.8f;
             e.kind = k % EffectPool::kSprayKinds;
-            if (c.debris + i < kDebris)
+            if (c.debris + i < crowd.debris)
                 effects.spawnListEffectA(e);
-            if (c.spray + i < kSpray)
+            if (c.spray + i < crowd.spray)
                 effects.spawnListEffectB(e);
         }
     }
@@ -542,7 +547,35 @@ int run(int block, int blocks) {
 }  // namespace vosk
 
 int main(int argc, char** argv) {
-    const int block = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-    const int blocks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
+    // Options set the crowd, so its cost can be read per enemy, piece and particle; the rest
+    // are the frames per block and the blocks.
+    std::vector<const char*> rest;
+    vosk::Crowd& crowd = vosk::crowd;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        int* field = option == "--enemies"     ? &crowd.enemies
+                     : option == "--pieces"    ? &crowd.pieces
+                     : option == "--fountains" ? &crowd.fountains
+                     : option == "--debris"    ? &crowd.debris
+                     : option == "--spray"     ? &crowd.spray
+                                               : nullptr;
+        if (field && i + 1 < argc) {
+            *field = std::max(0, std::atoi(argv[++i]));
+        } else if (field || option.rfind("--", 0) == 0) {
+            std::fprintf(stderr,
+                         "usage: frame_bench [--enemies N] [--pieces N] [--fountains N] "
+                         "[--debris N] [--spray N] [frames per block] [blocks]\n");
+            return 1;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    crowd.enemies = std::min(crowd.enemies, vosk::ActorManager::kCapacity);
+    if (crowd.pieces < 0)
+        crowd.pieces = vosk::ActorManager::kCapacity - crowd.enemies;
+    std::printf("crowd: %d enemies, %d pieces, %d fountains, %d debris, %d spray\n", crowd.enemies,
+                crowd.pieces, crowd.fountains, crowd.debris, crowd.spray);
+    const int block = rest.size() > 0 ? std::max(1, std::atoi(rest[0])) : 100;
+    const int blocks = rest.size() > 1 ? std::max(1, std::atoi(rest[1])) : 6;
     return vosk::bench::runInScratchFolder("frame_bench", [&] { return vosk::run(block, blocks); });
 }

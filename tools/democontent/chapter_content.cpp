@@ -286,7 +286,8 @@ void furyMotif(Sketch& s) {
     s.line(90, 24, 90, 90, 4, kInk);
 }
 
-const Scene kMotifs[kChapterPictureCount] = {&fireMotif, &waterMotif, &windMotif, &earthMotif,
+// Picture n unlocks the power figure of active flag n: 1 is EARTH's and 3 is WATER's.
+const Scene kMotifs[kChapterPictureCount] = {&fireMotif, &earthMotif, &windMotif, &waterMotif,
                                              &furyMotif};
 
 Picture drawJutsu(int picture, int scale) {
@@ -382,16 +383,16 @@ std::map<int, std::string> chapterMessages() {
         {4, "PLAY THIS CHAPTER?"},
         {46, "WINDJUTSU"},
         {47,
-         "Draw the sign of the wind across the power figure: a gale pushes every enemy "
-         "back."},
-        {48, "WATERJUTSU"},
-        {49,
-         "A wave washes over the crew and slows them down. Draw its sign when the gauge "
-         "is full."},
+         "Draw the sign of the wind across the power figure: a gale hides you, and every "
+         "enemy strikes at thin air."},
+        {48, "EARTHJUTSU"},
+        {49, "The ground shakes: every enemy standing on it is stunned for a while."},
         {50, "FIREJUTSU"},
         {51, "Flames run along the ground and burn whoever they touch."},
-        {52, "EARTHJUTSU"},
-        {53, "The ground shakes: every enemy standing on it is stunned for a while."},
+        {52, "WATERJUTSU"},
+        {53,
+         "A wave washes over the crew and slows them down. Draw its sign when the gauge "
+         "is full."},
         {54, "FURYJUTSU"},
         {55, "Your blade strikes with double force for a short time."},
     };

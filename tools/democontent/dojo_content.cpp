@@ -32,8 +32,8 @@ void caption(LayoutBuilder& l, float x, float y) {
     l.spot(x, y, kButtonWidth - 10, 20);
 }
 
-// The dojo's wall of dark planks, a paper sheet on it with brush lines, two seals by the title
-// and a framed sheet where the panels open.
+// The dojo's wall of dark planks, a paper sheet on it with brush lines and two seals by the
+// title. The tablet enlarges it to fill its screen.
 void dojoWall(LayoutBuilder& l) {
     l.quad(0, 0, kLayoutWidth, kLayoutHeight, kWall);
     for (float x : {-180.0f, -60.0f, 60.0f, 180.0f})
@@ -43,6 +43,10 @@ void dojoWall(LayoutBuilder& l) {
     l.quad(0, -156, kLayoutWidth - 16, 4, kInk);
     l.quad(-62, 136, 14, 14, kSeal);
     l.quad(62, 136, 14, 14, kSeal);
+}
+
+// The framed sheet where the panels open, at the panels' own size on every display.
+void panelSheet(LayoutBuilder& l) {
     l.quad(kPanelAreaX, kPanelAreaY, kPanelAreaWidth + 8, kPanelAreaHeight + 8, kInk);
     l.quad(kPanelAreaX, kPanelAreaY, kPanelAreaWidth, kPanelAreaHeight, kPanelPaper);
 }
@@ -66,8 +70,8 @@ void statusPanel(LayoutBuilder& l) {
 
 void upgradeScreen(LayoutBuilder& l) {
     l.group(0, 0, &dojoWall);                                             // 0
-    caption(l, 160, -136);                                                // 1 DONE
-    l.button(160, -136);                                                  // 2
+    caption(l, 160, 132);                                                 // 1 DONE, top right:
+    l.button(160, 132);                                                   // 2 clear of the sheet
     l.button(-80, 52);                                                    // 3 HERO
     caption(l, -80, 52);                                                  // 4
     l.button(80, 52);                                                     // 5 NINJUTSU
@@ -77,6 +81,7 @@ void upgradeScreen(LayoutBuilder& l) {
     l.spot(150, 98, 80, 24);                                              // 9 XP number
     l.spot(210, 96, 30, 16);                                              // 10 "XP"
     l.spot(kPanelAreaX, kPanelAreaY, kPanelAreaWidth, kPanelAreaHeight);  // 11 panel area
+    l.group(0, 0, &panelSheet);                                           // 12
 }
 
 // A row's bar: the purchase flash (0) drawn first, so it glows around the bar picture (1).

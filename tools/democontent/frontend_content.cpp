@@ -100,7 +100,7 @@ void mainMenu(LayoutBuilder& l) {
     caption(l, 90, 60);               // 9
     l.button(90, 12);                 // 10 MORE GAMES
     caption(l, 90, 12);               // 11
-    l.spot(-200, -130, 60, 40);       // 12 extras panel
+    extrasPanelSpot(l);               // 12 extras panel
     l.button(90, -36);                // 13 OPTIONS
     caption(l, 90, -36);              // 14
     l.spot(0, 106, 280, 34);          // 15 the title
@@ -116,33 +116,33 @@ void papered(LayoutBuilder& l) {
 }
 
 void questMenu(LayoutBuilder& l) {
-    l.group(0, 0, &papered);     // 0
-    l.spot(0, 120, 300, 30);     // 1 title
-    l.button(0, 20);             // 2 CHAPTER SELECT
-    caption(l, 0, 20);           // 3
-    l.button(0, 66);             // 4 CONTINUE
-    caption(l, 0, 66);           // 5
-    l.button(0, -72);            // 6 NEW GAME
-    caption(l, 0, -72);          // 7
-    l.button(0, -118);           // 8 BACK
-    caption(l, 0, -118);         // 9
-    l.button(0, -26);            // 10 TUTORIAL
-    l.spot(-200, -130, 60, 40);  // 11 extras panel
-    caption(l, 0, -26);          // 12
+    l.group(0, 0, &papered);  // 0
+    l.spot(0, 120, 300, 30);  // 1 title
+    l.button(0, 34);          // 2 CHAPTER SELECT
+    caption(l, 0, 34);        // 3
+    l.button(0, 76);          // 4 CONTINUE
+    caption(l, 0, 76);        // 5
+    l.button(0, -50);         // 6 NEW GAME
+    caption(l, 0, -50);       // 7
+    l.button(0, -92);         // 8 BACK
+    caption(l, 0, -92);       // 9
+    l.button(0, -8);          // 10 TUTORIAL
+    extrasPanelSpot(l);       // 11 extras panel
+    caption(l, 0, -8);        // 12
 }
 
 void difficultyMenu(LayoutBuilder& l) {
-    l.group(0, 0, &papered);     // 0
-    l.spot(0, 120, 300, 30);     // 1 title
-    l.button(0, 60);             // 2 EASY
-    caption(l, 0, 60);           // 3
-    l.button(0, 14);             // 4 NORMAL
-    caption(l, 0, 14);           // 5
-    l.button(0, -32);            // 6 HARD
-    caption(l, 0, -32);          // 7
-    l.button(0, -110);           // 8 BACK
-    caption(l, 0, -110);         // 9
-    l.spot(-200, -130, 60, 40);  // 10 extras panel
+    l.group(0, 0, &papered);  // 0
+    l.spot(0, 120, 300, 30);  // 1 title
+    l.button(0, 60);          // 2 EASY
+    caption(l, 0, 60);        // 3
+    l.button(0, 14);          // 4 NORMAL
+    caption(l, 0, 14);        // 5
+    l.button(0, -32);         // 6 HARD
+    caption(l, 0, -32);       // 7
+    l.button(0, -92);         // 8 BACK
+    caption(l, 0, -92);       // 9
+    extrasPanelSpot(l);       // 10 extras panel
 }
 
 void dialog(LayoutBuilder& l) {
@@ -158,20 +158,21 @@ void dialog(LayoutBuilder& l) {
 }
 
 void pauseMenu(LayoutBuilder& l) {
-    l.quad(0, 0, 300, 290, kDialogFace);  // 0
-    l.quad(0, 142, 300, 6, kInk);         // 1: a brush line along the top
-    l.button(0, 96);                      // 2 RESUME
-    caption(l, 0, 96);                    // 3
-    l.button(0, 52);                      // 4 RESTART
-    caption(l, 0, 52);                    // 5
-    l.button(0, 8);                       // 6 OPTIONS
-    caption(l, 0, 8);                     // 7
-    l.button(0, -36);                     // 8 QUIT
-    caption(l, 0, -36);                   // 9
-    l.button(0, -80);                     // 10 DOJO
-    caption(l, 0, -80);                   // 11
-    l.spot(-200, -130, 60, 40);           // 12 extras panel
-    l.spot(0, 127, 260, 20);              // 13 the title
+    // The face ends above the extras panel's row, also as the tablet enlarges it.
+    l.quad(0, 20, 300, 240, kDialogFace);  // 0
+    l.quad(0, 137, 300, 6, kInk);          // 1: a brush line along the top
+    l.button(0, 90);                       // 2 RESUME
+    caption(l, 0, 90);                     // 3
+    l.button(0, 48);                       // 4 RESTART
+    caption(l, 0, 48);                     // 5
+    l.button(0, 6);                        // 6 OPTIONS
+    caption(l, 0, 6);                      // 7
+    l.button(0, -36);                      // 8 QUIT
+    caption(l, 0, -36);                    // 9
+    l.button(0, -78);                      // 10 DOJO
+    caption(l, 0, -78);                    // 11
+    extrasPanelSpot(l);                    // 12 extras panel
+    l.spot(0, 120, 260, 20);               // 13 the title
 }
 
 // A bar node: its capacity picture, its fill and, for health, the picture the screen drops.
@@ -208,7 +209,7 @@ void chapterSummary(LayoutBuilder& l) {
     l.spot(0, 120, 300, 30);                            // 1 title
     l.spot(-70, 70, 160, 20);                           // 2 TIME:
     l.spot(80, 70, 120, 20);                            // 3
-    l.spot(-70, 40, 160, 20);                           // 4 ZOMBIES KILLED:
+    l.spot(-70, 40, 160, 20);                           // 4 ENEMIES KILLED:
     l.spot(80, 40, 120, 20);                            // 5
     l.spot(0, 0, 360, 20);                              // 6 new challenges
     l.button(-160, -80);                                // 7 MENU
@@ -217,7 +218,7 @@ void chapterSummary(LayoutBuilder& l) {
     caption(l, 0, -80);                                 // 10
     l.button(160, -80);                                 // 11 CONTINUE
     caption(l, 160, -80);                               // 12
-    l.spot(-200, -130, 60, 40);                         // 13 extras panel
+    extrasPanelSpot(l);                                 // 13 extras panel
     l.quad(0, 100, 300, 4, kSeal);                      // 14: dropped by the screen
 }
 
@@ -264,6 +265,10 @@ void buttonCaption(LayoutBuilder& l, float x, float y) {
     caption(l, x, y);
 }
 
+void extrasPanelSpot(LayoutBuilder& l) {
+    l.spot(-200, -138, 60, 40);
+}
+
 void addFrontEndLayouts(LayoutPack& pack3) {
     pack3.add(kMainMenuLayout.res, &mainMenu);
     pack3.add(kQuestMenuLayout.res, &questMenu);
@@ -304,7 +309,9 @@ std::vector<uint8_t> messagePack() {
         {9, "This game ends here and you go back to the menu."},
         {10, "LEAVING THE GAME"},
         {32, "Draw quick strokes through the enemies to slash them."},
-        {33, "Buy life and stamina upgrades in the dojo."},
+        {33,
+         "Buy life and stamina upgrades in the dojo. What you buy in a level is yours once "
+         "you reach a checkpoint."},
         {34, "Every slash costs stamina: wait a moment for it to come back."},
         {35, "Fill the power gauge and draw a jutsu to unleash it."},
         {36, "Keep moving: archers cannot hit a running ninja."},

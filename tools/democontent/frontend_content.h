@@ -49,6 +49,9 @@ void menuGrove(LayoutBuilder& l);
 // placeholder over a button at (x, y).
 void paperedGrove(LayoutBuilder& l);
 void buttonCaption(LayoutBuilder& l, float x, float y);
+// The extras panel's place: its row of round buttons runs from there to the right along the
+// bottom edge up to 118 points below the centre, so a screen keeps its buttons above that.
+void extrasPanelSpot(LayoutBuilder& l);
 void addFrontEndSounds(SoundPack& pack121);
 // Pack 110: the texts the front end shows, by number.
 std::vector<uint8_t> messagePack();

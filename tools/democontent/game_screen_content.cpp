@@ -210,11 +210,15 @@ Picture barFill(int scale, Rgba c) {
     return k.picture();
 }
 
-// The capacity under a bar: a dark groove.
+// The capacity under a bar: a dark groove edged in ink above, below and at its right end. It
+// is cropped to the hero's present maximum, so the bar ends where the maximum ends and a full
+// bar reads as full; the room left for upgrades shows nothing.
 Picture barTrough(int scale) {
     Sketch k(kFillWidth, kFillHeight, scale);
     k.rect(0, 0, kFillWidth, kFillHeight, Rgba(62, 56, 66, 255))
-        .rect(0, 0, kFillWidth, 2, Rgba(30, 28, 34, 255));
+        .rect(0, 0, kFillWidth, 2, kInk)
+        .rect(0, kFillHeight - 1.5f, kFillWidth, kFillHeight, kInk)
+        .rect(kFillWidth - 2, 0, kFillWidth, kFillHeight, kInk);
     return k.picture();
 }
 
@@ -353,16 +357,17 @@ void normalPanel(Elements& e, int layout) {
     } else {
         e.spot(0, -140, 120, 16).spot(0, 0, 1, 1);
     }
-    e.nested(kPauseX - 40, kPauseY, kDojoButton);
+    e.nested(kDojoX, kDojoY, kDojoButton);
 }
 
 void bossPanel(Elements& e, int layout) {
     e.nested(kPauseX, kPauseY, kPushButton);
     if (layout < 3)
         runButtons(e, layout);
-    // Below the status bars and clear of the stars: a boss fight keeps both in sight.
-    e.nested(60, 100, kBossBarGroup);
-    e.nested(kPauseX - 40, kPauseY, kDojoButton);
+    // Below the status bars and left of the DOJO sign (or the stars): a boss fight keeps them
+    // all in sight.
+    e.nested(30, 100, kBossBarGroup);
+    e.nested(kDojoX, kDojoY, kDojoButton);
 }
 
 void hudRoot(Elements& e) {
@@ -417,8 +422,8 @@ std::vector<uint8_t> hudLayoutPack(int scale, const HudPackOptions& options) {
                 .nested(kBarsX, 9, kHealthGroup)
                 .drawn(-6, 0, kHeroPortrait)
                 .spot(-48, 0, 1, 1)
-                .drawn(kBarsX, -9, kBarFrame)
-                .drawn(kBarsX, 9, kBarFrame);
+                .quad(kBarsX - kFillWidth / 2 - 1, -9, 2, kFillHeight, kInk)
+                .quad(kBarsX - kFillWidth / 2 - 1, 9, 2, kFillHeight, kInk);
         },
         [](Elements& e) {
             barGroup(e, kHealthFill);

@@ -37,6 +37,10 @@ constexpr float kFigureWidth = 44;
 constexpr float kFigureHeight = 90;
 // The pause button's centre on every panel, in points from the screen's centre.
 constexpr float kPauseX = 212, kPauseY = 132;
+// The DOJO sign's, below and left of the pause sign: the mode's counter keeps the top row
+// beside the pause sign, and a challenge's three stars, which take the sign's place, fit
+// below it without reaching the pause sign or the screen's edge.
+constexpr float kDojoX = 172, kDojoY = 100;
 
 // Each at a scale (2 for the "@2x" pack).
 std::vector<uint8_t> hudLayoutPack(int scale);

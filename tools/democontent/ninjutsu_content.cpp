@@ -178,7 +178,7 @@ void ninjutsuPanel(LayoutBuilder& l) {
     l.spot(115, -22, 140, 18);                 // 2 cost: centred on its left edge
     l.spot(45, 56, 160, 20);                   // 3 name
     l.spot(180, 2, 60, 18);                    // 4 level, from the left edge
-    l.spot(45, 16, 200, 36);                   // 5 description, wrapped to 200
+    l.spot(62, 16, 168, 36);                   // 5 description, clear of the right chevron
     buyButton(l, 45, -52);                     // 6 buy
     l.spot(0, 0, 440, 150);                    // 7 touch area
     l.group(-204, kCardFrontY, [](LayoutBuilder& b) { arrow(b, -1); });  // 8
@@ -222,14 +222,16 @@ void upgradeHint(LayoutBuilder& l) {
     l.picture(-10 * k, 13 * k, kHintWords[0]);
     l.picture(-10 * k, -13 * k, kHintWords[1]);
     // A gold frame round the DOJO sign and an arrow up to it from the banner.
-    const float dx = (kPauseX - 40) * k, dy = kPauseY * k;
+    const float dx = kDojoX * k, dy = kDojoY * k;
     for (float side : {-1.0f, 1.0f}) {
         l.quad(dx, dy + side * 24 * k, 52 * k, 4 * k, kGold);
         l.quad(dx + side * 24 * k, dy, 4 * k, 52 * k, kGold);
     }
-    l.quad(dx, 70 * k, 6 * k, 36 * k, kGold);
+    // The shaft from the banner's top edge (38) to the head, whose tip stops short of the frame.
+    const float head = kDojoY - 39, shaftBottom = 40, shaftTop = head - 2;
+    l.quad(dx, (shaftBottom + shaftTop) / 2 * k, 6 * k, (shaftTop - shaftBottom) * k, kGold);
     for (int i = 0; i < 4; ++i)
-        l.quad(dx, (92 + 3 * static_cast<float>(i)) * k, (22 - 6 * static_cast<float>(i)) * k,
+        l.quad(dx, (head + 3 * static_cast<float>(i)) * k, (22 - 6 * static_cast<float>(i)) * k,
                4 * k, kGold);
 }
 

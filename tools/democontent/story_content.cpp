@@ -16,6 +16,7 @@
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layered_art.h"
 #include "tools/democontent/sound_pack.h"
+#include "tools/democontent/words_page.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -74,6 +75,19 @@ class Clip {
                 .element(ELEMENT_ANIMATION, 0, kPlacedClip)
                 .f32s({x * s_, y * s_})
                 .id(clip);
+        ++count_;
+    }
+    // A picture at its own size whose alpha follows keys of {time, alpha}.
+    void fading(res::Id picture, float x, float y,
+                const std::vector<std::pair<float, float>>& keys) {
+        tracks_.u16(0).u16(1).u32(static_cast<uint32_t>(keys.size()));
+        for (const auto& [t, a] : keys) {
+            tracks_.f32(t)
+                .element(ELEMENT_IMAGE, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND)
+                .f32s({x * s_, y * s_, 1, 1})
+                .id(picture)
+                .f32s({1, 1, 1, a});
+        }
         ++count_;
     }
     int count() const { return count_; }
@@ -220,6 +234,57 @@ void addForeground(Clip& clip, uint16_t folder, const Look& look) {
     }
 }
 
+// The opening cutscene's captions: who the hero is and why he fights, one for each stretch
+// that a tap skips over (to 2 s, to 3.84 s, to the end), each over a dark band at the foot of
+// the picture.
+struct Caption {
+    const char* words;
+    float from, to;
+};
+constexpr Caption kOpeningCaptions[] = {
+    {"He is the last ninja of the bamboo forest.", 0.0f, 2.0f},
+    {"Raiders from the sea have burned his home.", 2.0f, 3.84f},
+    {"Now his blade will drive them out.", 3.84f, 6.0f},
+};
+constexpr uint16_t kOpeningFolder = 86, kOpeningPart = 0;
+constexpr int kCaptionPixels = 18;
+
+void addCaptions(Clip& clip, uint16_t firstWords) {
+    constexpr float kFade = 0.2f, kBandY = -140;
+    uint16_t words = firstWords;
+    for (const Caption& c : kOpeningCaptions) {
+        const float in = c.from + kFade, out = std::max(in, c.to - 0.02f);
+        const std::vector<std::pair<float, float>> alpha = {
+            {0, 0}, {std::max(0.0f, c.from - 0.01f), 0}, {in, 1}, {out, 1}, {c.to, 0}};
+        std::vector<QuadKey> band;
+        for (const auto& [t, a] : alpha)
+            band.push_back(
+                {t, 0, kBandY, 0, 480, 30, Rgba(8, 6, 10, static_cast<uint8_t>(170 * a))});
+        if (clip.length() > c.to)
+            band.push_back({clip.length(), 0, kBandY, 0, 480, 30, Rgba(8, 6, 10, 0)});
+        clip.quad(band);
+        std::vector<std::pair<float, float>> keys = alpha;
+        if (clip.length() > c.to)
+            keys.emplace_back(clip.length(), 0);
+        clip.fading(res::Id(kOpeningFolder, words++), 0, kBandY, keys);
+    }
+}
+
+bool addCaptionPage(PackWriter& pack, int scale) {
+    std::vector<std::string> lines;
+    for (const Caption& c : kOpeningCaptions)
+        lines.emplace_back(c.words);
+    WordsPage page;
+    std::string error;
+    if (!drawWords(lines, kCaptionPixels * scale, page, error))
+        return false;
+    const uint16_t at =
+        pack.addTexture(4, page.width, page.height, page.alpha, Storage::Compressed);
+    for (const WordsPage::Line& line : page.lines)
+        pack.addImage(res::Id(kOpeningFolder, at), line.x, line.y, line.width, line.height);
+    return true;
+}
+
 void addCutscene(PackWriter& pack, uint16_t folder, uint16_t part, float length, int tracks,
                  float scale, res::Id figure) {
     const Look look = lookOf(folder);
@@ -232,6 +297,8 @@ void addCutscene(PackWriter& pack, uint16_t folder, uint16_t part, float length,
             addMover(clip, look, clip.count(), figure);
     }
     addForeground(clip, folder, look);
+    if (folder == kOpeningFolder && part == kOpeningPart)
+        addCaptions(clip, static_cast<uint16_t>(figure.res + 2));
     clip.addTo(pack, false);
 }
 
@@ -346,7 +413,7 @@ struct CutsceneShape {
 };
 
 constexpr CutsceneShape kCutscenes[] = {
-    {86, 0, 4.3f, 8},  {86, 3, 7.6f, 8},   {89, 0, 3.0f, 8},   {89, 1, 4.7f, 8},
+    {86, 0, 6.0f, 8},  {86, 3, 7.6f, 8},   {89, 0, 3.0f, 8},   {89, 1, 4.7f, 8},
     {89, 4, 1.7f, 8},  {92, 0, 1.5f, 8},   {92, 1, 3.0f, 8},   {95, 0, 1.5f, 8},
     {95, 3, 3.4f, 8},  {98, 0, 1.6f, 8},   {98, 1, 2.7f, 8},   {98, 2, 2.2f, 10},
     {98, 3, 2.3f, 9},  {101, 0, 1.4f, 8},  {104, 0, 4.5f, 8},  {104, 2, 4.0f, 14},
@@ -443,6 +510,9 @@ std::vector<uint8_t> storyPack(uint16_t folder, int scale) {
     entries[figure.res] = [&pack, folder, s] { addFigure(pack, folder, s); };
     for (const auto& entry : entries)
         entry.second();
+    // The opening's caption page and its lines follow the figure.
+    if (folder == kOpeningFolder)
+        addCaptionPage(pack, scale);
     return pack.build();
 }
 

@@ -25,9 +25,9 @@ void survivalMenu(LayoutBuilder& l) {
     buttonCaption(l, 0, -8);                                   // 7
     l.button(0, -50);                                          // 8 DOJO
     buttonCaption(l, 0, -50);                                  // 9
-    l.button(0, -118);                                         // 10 BACK
-    buttonCaption(l, 0, -118);                                 // 11
-    l.spot(-200, -130, 60, 40);                                // 12 extras panel
+    l.button(0, -92);                                          // 10 BACK
+    buttonCaption(l, 0, -92);                                  // 11
+    extrasPanelSpot(l);                                        // 12 extras panel
     heroSkinToggle(l, 170, 56);                                // 13
 }
 
@@ -75,22 +75,22 @@ void hardcoreSummary(LayoutBuilder& l) {
     buttonCaption(l, -90, -100);   // 8
     l.button(90, -100);            // 9 TRY AGAIN
     buttonCaption(l, 90, -100);    // 10
-    l.spot(-200, -130, 60, 40);    // 11 extras panel
+    extrasPanelSpot(l);            // 11 extras panel
 }
 
 void wavesSummary(LayoutBuilder& l) {
     l.group(0, 0, &summarySheet);  // 0
     l.spot(0, 118, 360, 30);       // 1 title
-    l.spot(-70, 70, 180, 20);      // 2 ZOMBIES KILLED:
+    l.spot(-70, 70, 180, 20);      // 2 ENEMIES KILLED:
     l.spot(100, 70, 150, 20);      // 3
     l.spot(0, 2, 200, 20);         // 4 HIGHSCORE
-    l.spot(-70, -26, 180, 20);     // 5 BEST ZOMBIE KILLS:
+    l.spot(-70, -26, 180, 20);     // 5 BEST ENEMY KILLS:
     l.spot(100, -26, 150, 20);     // 6
     l.button(-90, -100);           // 7 MENU
     buttonCaption(l, -90, -100);   // 8
     l.button(90, -100);            // 9 TRY AGAIN
     buttonCaption(l, 90, -100);    // 10
-    l.spot(-200, -130, 60, 40);    // 11 extras panel
+    extrasPanelSpot(l);            // 11 extras panel
 }
 
 void towerSummary(LayoutBuilder& l) {
@@ -102,13 +102,13 @@ void towerSummary(LayoutBuilder& l) {
     l.spot(-70, 50, 200, 20);      // 5 OVERALL STYLE POINTS:
     l.spot(110, 50, 150, 20);      // 6
     l.spot(0, 2, 200, 20);         // 7 HIGHSCORE
-    l.spot(-70, -26, 200, 20);     // 8 HIGHEST LEVEL REACHED:
+    l.spot(-60, -26, 250, 20);     // 8 HIGHEST LEVEL REACHED:
     l.spot(110, -26, 150, 20);     // 9
     l.button(-90, -100);           // 10 MENU
     buttonCaption(l, -90, -100);   // 11
     l.button(90, -100);            // 12 TRY AGAIN
     buttonCaption(l, 90, -100);    // 13
-    l.spot(-200, -130, 60, 40);    // 14 extras panel
+    extrasPanelSpot(l);            // 14 extras panel
 }
 
 }  // namespace

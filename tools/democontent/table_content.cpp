@@ -138,16 +138,27 @@ std::string placeRows(const char* place, const char* arena, int number,
     return rows;
 }
 
-// The bosses of the later places: the village's arena ends with the gunslinger's fight, the
-// stairway's gorilla waits on a landing halfway up and its gunslinger opens the top landing.
-// Each fight ends by its story event, which clears the arena.
-std::string villageBossRows(int& arenaNumber) {
-    return placeRows("village_arenas", "arena_boss", arenaNumber++,
-                     {{0, {{kSkipper, 2}, {kBoatswain, 1}}}, {0, {{kGunslinger, 1}}, 2.0f}});
+// The bosses of the later places. Each comes after a crew wave, alone in a wave that lasts
+// until it is gone: the gorilla and the gunslinger end their fights by their story events, the
+// phantom and the hangman fall to the blade, and the samurai's defeat ends the level.
+std::vector<Wave> bossWaves(Group boss, int crew) {
+    std::vector<Wave> waves;
+    if (crew > 0)
+        waves.push_back({0, {{kSkipper, crew}, {kBoatswain, 1}}});
+    waves.push_back({0, {{boss, 1}}, 2.0f});
+    return waves;
 }
 
+// The village's arena ends with the gunslinger's fight.
+std::string villageBossRows(int& arenaNumber) {
+    return placeRows("village_arenas", "arena_boss", arenaNumber++, bossWaves(kGunslinger, 2));
+}
+
+// The stairway climbs past the bosses of the story once more, on their stairway records: the
+// gorilla waits on a landing halfway up, the phantom on the landing after it, the hangman in
+// his own arena, and the gunslinger opens the top landing.
 std::string stairwayGorillaRows(int& arenaNumber) {
-    return placeRows("stairway_arenas", "arena_5", arenaNumber++, {{0, {{kGorilla, 1}}, 2.0f}});
+    return placeRows("stairway_arenas", "arena_5", arenaNumber++, bossWaves(kGorilla, 0));
 }
 
 std::string stairwayGunslingerRows(int& arenaNumber) {
@@ -156,7 +167,7 @@ std::string stairwayGunslingerRows(int& arenaNumber) {
 }
 
 // The stairway's landings (the reader puts a flight between two of them), then the cherry
-// grove's arenas and its boss's arena. The grove's boss arena holds crew waves for now.
+// grove's arenas and its boss's arena, where the samurai's duel ends the story.
 std::string summitRows(int& arenaNumber) {
     std::string rows;
     const char* const stairway[] = {"arena_1",       "arena_2",      "arena_3",       "arena_4",
@@ -164,15 +175,22 @@ std::string summitRows(int& arenaNumber) {
     // The port's waves by kind: 5 its survival's, 6 its boss's.
     const int stairwayWaves[] = {0, 1, 2, 3, 4, 4, 5};
     for (int i = 0; i < 7; ++i) {
-        rows += placeRows("stairway_arenas", stairway[i], arenaNumber++,
-                          laterWaves(stairwayWaves[i], 1));
+        if (i == 3)
+            rows +=
+                placeRows("stairway_arenas", stairway[i], arenaNumber++, bossWaves(kPhantom, 2));
+        else if (i == 4)
+            rows +=
+                placeRows("stairway_arenas", stairway[i], arenaNumber++, bossWaves(kHangman, 2));
+        else
+            rows += placeRows("stairway_arenas", stairway[i], arenaNumber++,
+                              laterWaves(stairwayWaves[i], 1));
         if (i == 2)
             rows += stairwayGorillaRows(arenaNumber);
     }
     rows += stairwayGunslingerRows(arenaNumber);
     rows += placeRows("sakura_arenas", "arena_1", arenaNumber++, laterWaves(3, 1));
     rows += placeRows("sakura_arenas", "arena_survival", arenaNumber++, laterWaves(5, 1));
-    rows += placeRows("sakura_arenas", "boss_arena", arenaNumber++, laterWaves(6, 1));
+    rows += placeRows("sakura_arenas", "boss_arena", arenaNumber++, bossWaves(kSamurai, 0));
     return rows;
 }
 
@@ -223,10 +241,13 @@ std::string storyTable() {
     table += villageBossRows(arenaNumber);
     const char* const port[] = {"arena_1",      "arena_2",        "arena_3",   "arena_4",
                                 "arena_sticks", "arena_survival", "arena_boss"};
+    // The port's boss arena brings the phantom.
     for (int i = 0; i < 7; ++i, ++arenaNumber)
-        table += placeRows("port_arenas", port[i], arenaNumber, laterWaves(i, 1));
+        table += placeRows("port_arenas", port[i], arenaNumber,
+                           i == 6 ? bossWaves(kPhantom, 2) : laterWaves(i, 1));
     // Aboard the ship, down in its dungeon (a level each) and in its cargo hold; the port's
-    // waves by arena kind: survival 5, boss 6.
+    // waves by arena kind: survival 5. The deck's boss arena brings the hangman; in the hold the
+    // landed hero stands off against the samurai, whose defeat ends the chapter.
     const std::pair<const char*, const char*> ship[] = {{"ship_arenas", "arena_1"},
                                                         {"ship_arenas", "arena_2"},
                                                         {"ship_arenas", "arena_3"},
@@ -239,8 +260,14 @@ std::string storyTable() {
                                                         {"ship_cargo_arenas", "arena_1"},
                                                         {"ship_cargo_arenas", "arena_1"}};
     const int shipWaves[] = {0, 1, 2, 3, 5, 6, 1, 3, 5, 2, 4};
-    for (int i = 0; i < 11; ++i, ++arenaNumber)
-        table += placeRows(ship[i].first, ship[i].second, arenaNumber, laterWaves(shipWaves[i], 1));
+    for (int i = 0; i < 11; ++i, ++arenaNumber) {
+        std::vector<Wave> waves = laterWaves(shipWaves[i], 1);
+        if (i == 5)
+            waves = bossWaves(kHangman, 2);
+        else if (i >= 9)
+            waves = bossWaves(kSamurai, 0);
+        table += placeRows(ship[i].first, ship[i].second, arenaNumber, waves);
+    }
     table += summitRows(arenaNumber);
     return table;
 }

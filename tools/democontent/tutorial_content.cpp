@@ -29,30 +29,30 @@ constexpr uint32_t kWordsFlags = ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND;
 // next picture clip (21, 31). The orb pointer's clips (17, 18, 27, 28) stand over the orb with
 // a word or two and an arrow.
 const char* const kStepWords[] = {
-    "Welcome! Tap the lower right to begin",        // 9
-    "A tap sends the hero running there",           // 10
-    "Hold down low on the left to run back",        // 11
-    "Well done. On to the next clearing",           // 12
-    "Draw a stroke through an enemy to slash it",   // 15
-    "Stroke through the XP orb to take it",         // 16
-    "XP orb",                                       // 17
-    "XP taken",                                     // 18
-    "XP taken! Enemies hit back. Touch to go on",   // 21
-    "Keep moving and keep slashing",                // 22
-    "Here they come: cut them all down",            // 23
-    "Well fought!",                                 // 24
-    "Fallen enemies may leave health. Touch",       // 25
-    "Stroke through the red orb to heal the hero",  // 26
-    "Red orb",                                      // 27
-    "Healed",                                       // 28
-    "Healed! The clearing is won. Touch to go on",  // 31
-    "Walk on to the next clearing",                 // 32
-    "A power grows as you fight. Touch",            // 33
-    "Its gauge fills with every cut",               // 34
-    "Pinch to use it (mouse: Ctrl + drag out)",     // 35
-    "Draw its figure to set it free",               // 36
-    "Now use the power on the crew",                // 39
-    "The lesson is over. Walk on!",                 // 40
+    "Welcome! Tap the ground on the right to begin",    // 9
+    "A tap sends the hero running there",               // 10
+    "Hold down low on the left to run back",            // 11
+    "Well done. On to the next clearing",               // 12
+    "Draw a stroke through an enemy to slash it",       // 15
+    "Stroke through the XP orb to take it",             // 16
+    "XP orb",                                           // 17
+    "XP taken",                                         // 18
+    "XP taken! Enemies hit back. Tap to go on",         // 21
+    "Keep moving and keep slashing",                    // 22
+    "Here they come: cut them all down",                // 23
+    "Well fought!",                                     // 24
+    "Fallen enemies may leave health. Tap to go on",    // 25
+    "Stroke through the red orb to heal the hero",      // 26
+    "Red orb",                                          // 27
+    "Healed",                                           // 28
+    "Healed! The clearing is won. Tap to go on",        // 31
+    "Walk on to the next clearing",                     // 32
+    "A power grows as you fight. Tap to go on",         // 33
+    "Its gauge fills with every cut",                   // 34
+    "Pinch to use it (mouse: Ctrl + drag out)",         // 35
+    "Draw its figure to set it free",                   // 36
+    "The wind hides you from the crew: cut them all!",  // 39
+    "The lesson is over. Walk on!",                     // 40
 };
 
 // The orb pointer's clips: drawn 85 units above the orb, they point down at it.
@@ -152,19 +152,19 @@ void addSkipButton(PackWriter& pack, int scale) {
 }
 
 // The skip panel: child 0 the caption's place, child 1 the button, both toward the right
-// edge at the panel's height.
+// edge, above the panel's centre.
 void addSkipPanel(PackWriter& pack, int scale) {
     const float s = static_cast<float>(scale);
-    const float x = kSkipButtonRight * s;
+    const float x = kSkipButtonRight * s, y = kSkipButtonUp * s;
     RecordBuilder r;
     r.u32(2);
-    quad(r, x, 0, kButtonWidth * s, kButtonHeight * s, Rgba(255, 255, 255, 255), kIndexedQuad);
+    quad(r, x, y, kButtonWidth * s, kButtonHeight * s, Rgba(255, 255, 255, 255), kIndexedQuad);
     r.element(ELEMENT_COMPOSITION, 0, kOnlyPosition)
-        .f32s({x, 0})
+        .f32s({x, y})
         .id(res::Id(109, kSkipButtonRes))
         .u32(0);
     pack.addComposition(static_cast<uint16_t>((kSkipButtonRight * 2 + kButtonWidth) * s),
-                        static_cast<uint16_t>(kButtonHeight * s), r);
+                        static_cast<uint16_t>((kSkipButtonUp * 2 + kButtonHeight) * s), r);
 }
 
 }  // namespace

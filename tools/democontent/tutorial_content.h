@@ -24,6 +24,9 @@ constexpr float kStepClipLength = 1.0f;
 // The skip button's size and its centre's distance right of the panel's, in units of the
 // pack's scale; the caption ("SKIP TUTORIAL") fits inside.
 constexpr float kSkipButtonWidth = 140, kSkipButtonHeight = 26, kSkipButtonRight = 164;
+// How far the button's centre sits above the panel's: over the figures' heads, under the HUD's
+// top row and clear of the lower half, where the first lesson asks for a tap.
+constexpr float kSkipButtonUp = 108;
 // The width of a step clip's panel, in level units; its words are narrower.
 constexpr float kStepPanelWidth = 420;
 

@@ -40,17 +40,17 @@ void ninjaTile(LayoutBuilder& l, Rgba hood, Rgba band) {
 void multiplayerMenu(LayoutBuilder& l) {
     l.group(0, 0, [](LayoutBuilder& b) { paperedGrove(b); });  // 0
     l.spot(0, 120, 300, 30);                                   // 1 title
-    l.button(0, 66);                                           // 2 SURVIVAL
-    buttonCaption(l, 0, 66);                                   // 3
-    l.button(0, 20);                                           // 4 COMPETITIVE
-    buttonCaption(l, 0, 20);                                   // 5
-    l.button(0, -26);                                          // 6 DOJO
-    buttonCaption(l, 0, -26);                                  // 7
-    l.button(0, -124);                                         // 8 BACK
-    buttonCaption(l, 0, -124);                                 // 9
-    l.spot(-200, -130, 60, 40);                                // 10 extras panel
+    l.button(0, 76);                                           // 2 SURVIVAL
+    buttonCaption(l, 0, 76);                                   // 3
+    l.button(0, 34);                                           // 4 COMPETITIVE
+    buttonCaption(l, 0, 34);                                   // 5
+    l.button(0, -8);                                           // 6 DOJO
+    buttonCaption(l, 0, -8);                                   // 7
+    l.button(0, -96);                                          // 8 BACK
+    buttonCaption(l, 0, -96);                                  // 9
+    extrasPanelSpot(l);                                        // 10 extras panel
     heroSkinToggle(l, 170, 56);                                // 11
-    l.spot(0, -74, 200, 44);                                   // 12 how a game is found
+    l.spot(0, -52, 200, 40);                                   // 12 how a game is found
 }
 
 void competitiveMenu(LayoutBuilder& l) {
@@ -64,9 +64,9 @@ void competitiveMenu(LayoutBuilder& l) {
     buttonCaption(l, 0, -8);                                   // 7
     l.button(0, -50);                                          // 8 DOJO
     buttonCaption(l, 0, -50);                                  // 9
-    l.button(0, -118);                                         // 10 BACK
-    buttonCaption(l, 0, -118);                                 // 11
-    l.spot(-200, -130, 60, 40);                                // 12 extras panel
+    l.button(0, -92);                                          // 10 BACK
+    buttonCaption(l, 0, -92);                                  // 11
+    extrasPanelSpot(l);                                        // 12 extras panel
     heroSkinToggle(l, 170, 56);                                // 13
 }
 
@@ -81,7 +81,7 @@ void twoPlayerResult(LayoutBuilder& l) {
     buttonCaption(l, -90, -86);           // 7
     l.button(90, -86);                    // 8 TRY AGAIN
     buttonCaption(l, 90, -86);            // 9
-    l.spot(-200, -130, 60, 40);           // 10 extras panel
+    extrasPanelSpot(l);                   // 10 extras panel
     l.quad(0, 127, 400, 6, kInk);         // 11: a brush line along the top
     l.quad(0, 74, 300, 3, kSeal);         // 12: under the headline
 }

@@ -8,7 +8,8 @@
 //   for the main loop, which wakes for queued work instead of sleeping to the next refresh.
 // Every call is written to the social service's record (and, where the game centre is there,
 // reported to it). Prints the median and the slowest save's reports per mode against the
-// target of 5 ms of frame time; exit status 2 when a mode misses it.
+// target of 5 ms of frame time at the median and no save above 16 ms; exit status 2 when a
+// mode misses it.
 //
 //   build-bench/platform/ios/host/report_bench [saves per mode (20)]
 #include <algorithm>
@@ -31,6 +32,8 @@ namespace vosk {
 namespace {
 
 constexpr double kTargetMs = 5.0;
+// No save may take a whole frame of its own.
+constexpr double kFrameMs = 16.0;
 
 // What the saves' report hook measured.
 struct Measured {
@@ -144,12 +147,13 @@ int run(int saves) {
         std::sort(times.begin(), times.end());
         const double median = times[times.size() / 2];
         const double slowest = times.back();
-        const bool ok = median < kTargetMs;
+        const bool ok = median < kTargetMs && slowest <= kFrameMs;
         missed = missed || !ok;
         std::printf(
-            "%-12s a save's %d reports: median %.2f ms, slowest %.2f ms (target %.1f ms)%s\n",
+            "%-12s a save's %d reports: median %.2f ms, slowest %.2f ms (target: median under "
+            "%.1f ms, none above %.0f ms)%s\n",
             mainThread ? "main thread" : "App thread", measured.reports.load(), median, slowest,
-            kTargetMs, ok ? "" : "  MISSED");
+            kTargetMs, kFrameMs, ok ? "" : "  MISSED");
     }
     return missed ? 2 : 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,118 +87,139 @@ void runPair(const test::TempDir& dir, const std::string& first, const std::stri
 // A copy takes up a match once its opening views have loaded the game's data: about 400 frames,
 // but a sanitized copy on a busy machine has taken more than 600, so each copy runs 2400 frames
 // (40 s) past the other's start.
-TEST(TwoCopiesMatchTest, OneCopyHostsAndEachStartsItsLevelOnce) {
-    struct Case {
-        const char* flow;
-        const char* secondArgs;  // besides the address
-        const char* secondId;
-        bool firstHosts;
-    };
-    for (const Case c : {Case{"invite", "--invite", "G:2002", true},
-                         Case{"both host", "--host-match", "G:2002", false},
-                         Case{"both host under one id", "--host-match", "G:1001", true}}) {
-        SCOPED_TRACE(c.flow);
-        test::TempDir dir;
-        const int port = freePort();
-        ASSERT_GT(port, 0);
-        const std::string address = "127.0.0.1:" + std::to_string(port);
-        const std::string first =
-            copyCommand(dir, "a",
-                        "--frames 2520 --match-timeout " + std::string(kMatchWait) +
-                            " --host-match "
-                            "--player-id G:1001 --player-alias Ann --match " +
-                            address);
-        const std::string second =
-            copyCommand(dir, "b",
-                        "--frames 2400 --match-timeout " + std::string(kMatchWait) +
-                            " --player-id " + c.secondId +
-                            " --player-alias Bob "
-                            "--match " +
-                            address + " " + c.secondArgs +
-                            (std::string(c.secondArgs) == "--invite" ? " " + address : ""));
-        runPair(dir, first, second);
-        const std::vector<std::string> a = linesOf(dir.path() + "/a.log");
-        const std::vector<std::string> b = linesOf(dir.path() + "/b.log");
-        SCOPED_TRACE("first:\n" + readAll(dir.path() + "/a.log") + "\nsecond:\n" +
-                     readAll(dir.path() + "/b.log"));
-        EXPECT_EQ(readAll(dir.path() + "/a.rc"), "0\n");
-        EXPECT_EQ(readAll(dir.path() + "/b.rc"), "0\n");
-        EXPECT_EQ(count(b, "GameCenter : acceptedInvite"), c.secondArgs == std::string("--invite"));
-        const int sameIds = std::string(c.secondId) == "G:1001";
-        EXPECT_EQ(count(a, "ids hash alike"), sameIds);
-        EXPECT_EQ(count(b, "ids hash alike"), sameIds);
-        for (const auto* lines : {&a, &b}) {
-            EXPECT_EQ(count(*lines, "matchmakerViewController didFindMatch"), 1);
-            // The aliases and ids are personal: DEBUG lines only.
-            for (const std::string& line : *lines) {
-                const bool personal = line.find("Ann") != std::string::npos ||
-                                      line.find("Bob") != std::string::npos ||
-                                      line.find("G:1001") != std::string::npos ||
-                                      line.find("G:2002") != std::string::npos;
-                if (personal) {
-                    EXPECT_EQ(line.rfind("[DEBUG]", 0), 0u) << line;
-                }
+// Each case is a test of its own, so that ctest runs the pairs side by side.
+struct HostCase {
+    const char* flow;
+    const char* secondArgs;  // besides the address
+    const char* secondId;
+    bool firstHosts;
+};
+
+// Printed by name: ctest's test names (and its record of their costs) stay the same run to run.
+void PrintTo(const HostCase& c, std::ostream* out) {
+    *out << c.flow;
+}
+
+class TwoCopiesHostTest : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(TwoCopiesHostTest, OneCopyHostsAndEachStartsItsLevelOnce) {
+    const HostCase& c = GetParam();
+    test::TempDir dir;
+    const int port = freePort();
+    ASSERT_GT(port, 0);
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    const std::string first =
+        copyCommand(dir, "a",
+                    "--frames 2520 --match-timeout " + std::string(kMatchWait) +
+                        " --host-match "
+                        "--player-id G:1001 --player-alias Ann --match " +
+                        address);
+    const std::string second = copyCommand(
+        dir, "b",
+        "--frames 2400 --match-timeout " + std::string(kMatchWait) + " --player-id " + c.secondId +
+            " --player-alias Bob "
+            "--match " +
+            address + " " + c.secondArgs +
+            (std::string(c.secondArgs) == "--invite" ? " " + address : ""));
+    runPair(dir, first, second);
+    const std::vector<std::string> a = linesOf(dir.path() + "/a.log");
+    const std::vector<std::string> b = linesOf(dir.path() + "/b.log");
+    SCOPED_TRACE("first:\n" + readAll(dir.path() + "/a.log") + "\nsecond:\n" +
+                 readAll(dir.path() + "/b.log"));
+    EXPECT_EQ(readAll(dir.path() + "/a.rc"), "0\n");
+    EXPECT_EQ(readAll(dir.path() + "/b.rc"), "0\n");
+    EXPECT_EQ(count(b, "GameCenter : acceptedInvite"), c.secondArgs == std::string("--invite"));
+    const int sameIds = std::string(c.secondId) == "G:1001";
+    EXPECT_EQ(count(a, "ids hash alike"), sameIds);
+    EXPECT_EQ(count(b, "ids hash alike"), sameIds);
+    for (const auto* lines : {&a, &b}) {
+        EXPECT_EQ(count(*lines, "matchmakerViewController didFindMatch"), 1);
+        // The aliases and ids are personal: DEBUG lines only.
+        for (const std::string& line : *lines) {
+            const bool personal = line.find("Ann") != std::string::npos ||
+                                  line.find("Bob") != std::string::npos ||
+                                  line.find("G:1001") != std::string::npos ||
+                                  line.find("G:2002") != std::string::npos;
+            if (personal) {
+                EXPECT_EQ(line.rfind("[DEBUG]", 0), 0u) << line;
             }
         }
-        // The host plays its level number, the guest the one it was sent; once each.
-        const auto& host = c.firstHosts ? a : b;
-        const auto& guest = c.firstHosts ? b : a;
-        EXPECT_EQ(count(host, "Level 1000 starts as LevelMultiplayerServer"), 1);
-        EXPECT_EQ(count(host, "Level 2000 starts"), 0);
-        EXPECT_EQ(count(guest, "Level 2000 starts as LevelMultiplayerClient"), 1);
-        EXPECT_EQ(count(guest, "Level 1000 starts"), 0);
     }
+    // The host plays its level number, the guest the one it was sent; once each.
+    const auto& host = c.firstHosts ? a : b;
+    const auto& guest = c.firstHosts ? b : a;
+    EXPECT_EQ(count(host, "Level 1000 starts as LevelMultiplayerServer"), 1);
+    EXPECT_EQ(count(host, "Level 2000 starts"), 0);
+    EXPECT_EQ(count(guest, "Level 2000 starts as LevelMultiplayerClient"), 1);
+    EXPECT_EQ(count(guest, "Level 1000 starts"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoCopiesMatchTest, TwoCopiesHostTest,
+    ::testing::Values(HostCase{"invite", "--invite", "G:2002", true},
+                      HostCase{"bothHost", "--host-match", "G:2002", false},
+                      HostCase{"bothHostUnderOneId", "--host-match", "G:1001", true}),
+    [](const ::testing::TestParamInfo<HostCase>& info) { return std::string(info.param.flow); });
 
 // A's player walks the menus as a mouse would: MULTIPLAYER on the main menu, then a game; B
 // accepts the invite. The buttons' centres on the normal display: MULTIPLAYER (330, 100);
 // SURVIVAL (240, 94) and COMPETITIVE (240, 140) on the multiplayer menu; 150 SEC (240, 126) on
 // the competitive menu.
-TEST(TwoCopiesMatchTest, AGameChosenInTheMenusStartsOnBothCopies) {
-    struct Case {
-        const char* game;
-        const char* taps;
-        const char* hostLevel;
-        const char* guestLevel;
-    };
-    for (const Case c :
-         {Case{"survival", "--tap 330,100@430 --tap 240,94@490", "Level 1000 starts",
-               "Level 2000 starts as LevelMultiplayerClient"},
-          Case{"150 seconds", "--tap 330,100@430 --tap 240,140@490 --tap 240,126@550",
-               "Level 1101 starts", "Level 2101 starts as LevelMultiplayerClient"}}) {
-        SCOPED_TRACE(c.game);
-        test::TempDir dir;
-        const int port = freePort();
-        ASSERT_GT(port, 0);
-        const std::string address = "127.0.0.1:" + std::to_string(port);
-        runPair(dir,
-                copyCommand(dir, "a",
-                            "--frames 3100 --match-timeout " + std::string(kMatchWait) +
-                                " --player-id G:1001 "
-                                "--player-alias Ann --match " +
-                                address + " " + c.taps),
-                copyCommand(dir, "b",
-                            "--frames 2400 --match-timeout " + std::string(kMatchWait) +
-                                " --player-id G:2002 "
-                                "--player-alias Bob --match " +
-                                address + " --invite " + address));
-        const std::vector<std::string> a = linesOf(dir.path() + "/a.log");
-        const std::vector<std::string> b = linesOf(dir.path() + "/b.log");
-        SCOPED_TRACE("first:\n" + readAll(dir.path() + "/a.log") + "\nsecond:\n" +
-                     readAll(dir.path() + "/b.log"));
-        EXPECT_EQ(readAll(dir.path() + "/a.rc"), "0\n");
-        EXPECT_EQ(readAll(dir.path() + "/b.rc"), "0\n");
-        EXPECT_EQ(count(b, "GameCenter : acceptedInvite"), 1);
-        EXPECT_EQ(count(a, c.hostLevel), 1);
-        EXPECT_EQ(count(b, c.guestLevel), 1);
-    }
+struct MenuCase {
+    const char* game;
+    const char* taps;
+    const char* hostLevel;
+    const char* guestLevel;
+};
+
+void PrintTo(const MenuCase& c, std::ostream* out) {
+    *out << c.game;
 }
+
+class TwoCopiesMenuTest : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(TwoCopiesMenuTest, AGameChosenInTheMenusStartsOnBothCopies) {
+    const MenuCase& c = GetParam();
+    test::TempDir dir;
+    const int port = freePort();
+    ASSERT_GT(port, 0);
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    runPair(dir,
+            copyCommand(dir, "a",
+                        "--frames 3100 --match-timeout " + std::string(kMatchWait) +
+                            " --player-id G:1001 "
+                            "--player-alias Ann --match " +
+                            address + " " + c.taps),
+            copyCommand(dir, "b",
+                        "--frames 2400 --match-timeout " + std::string(kMatchWait) +
+                            " --player-id G:2002 "
+                            "--player-alias Bob --match " +
+                            address + " --invite " + address));
+    const std::vector<std::string> a = linesOf(dir.path() + "/a.log");
+    const std::vector<std::string> b = linesOf(dir.path() + "/b.log");
+    SCOPED_TRACE("first:\n" + readAll(dir.path() + "/a.log") + "\nsecond:\n" +
+                 readAll(dir.path() + "/b.log"));
+    EXPECT_EQ(readAll(dir.path() + "/a.rc"), "0\n");
+    EXPECT_EQ(readAll(dir.path() + "/b.rc"), "0\n");
+    EXPECT_EQ(count(b, "GameCenter : acceptedInvite"), 1);
+    EXPECT_EQ(count(a, c.hostLevel), 1);
+    EXPECT_EQ(count(b, c.guestLevel), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoCopiesMatchTest, TwoCopiesMenuTest,
+    ::testing::Values(MenuCase{"survival", "--tap 330,100@430 --tap 240,94@490",
+                               "Level 1000 starts", "Level 2000 starts as LevelMultiplayerClient"},
+                      MenuCase{"competitive150Seconds",
+                               "--tap 330,100@430 --tap 240,140@490 --tap 240,126@550",
+                               "Level 1101 starts", "Level 2101 starts as LevelMultiplayerClient"}),
+    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.game); });
 
 // A's player hosts from the multiplayer menu, thinks better of it and leaves: BACK of the wait,
 // BACK of the menu, then the main menu's SURVIVAL into a one-player tower run. Only then does B
 // accept the invite to A's address: nothing listens there any more, so B's invite fails and A
 // stays in its own game. The taps' centres on the normal display: the wait's BACK (330, 230),
-// the multiplayer menu's BACK (240, 284), the main menu's SURVIVAL (150, 148), TOWER (240, 84)
+// the multiplayer menu's BACK (240, 255), the main menu's SURVIVAL (150, 148), TOWER (240, 84)
 // and the survival intro's proceed (330, 250).
 TEST(TwoCopiesMatchTest, LeavingTheWaitKeepsALaterGuestFromPullingTheHostAway) {
     test::TempDir dir;
@@ -210,7 +232,7 @@ TEST(TwoCopiesMatchTest, LeavingTheWaitKeepsALaterGuestFromPullingTheHostAway) {
                         "--match " +
                             address +
                             " --tap 330,100@430 --tap 240,94@490 --tap 330,230@560 "
-                            "--tap 240,284@620 --tap 150,148@680 --tap 240,84@740 "
+                            "--tap 240,255@620 --tap 150,148@680 --tap 240,84@740 "
                             "--tap 330,250@800"),
             copyCommand(dir, "b",
                         "--frames 900 --match-timeout " + std::string(kMatchWait) +

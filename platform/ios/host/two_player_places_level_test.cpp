@@ -1,6 +1,7 @@
 // A co-operative match on each place a player can pick, both sides in one process over the
-// loopback, for three seconds: the host's and the guest's screens are kept as PNGs in the build
-// folder (level-pictures, "match-<place>-host" and "-guest") to look at side by side.
+// loopback, for three seconds of its first wave: the host's and the guest's screens are kept as
+// PNGs in the build folder (level-pictures, "match-<place>-host" and "-guest") to look at side by
+// side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +46,9 @@ TEST_F(TwoPlayerPlacesLevelTest, EachPickablePlaceIsPlayedOnBothSides) {
         seedGameRandom(5);
         test::TwoPlayerPair pair(
             *app, [] { return nullptr; }, place.group);
-        for (int i = 0; i < 90; ++i) {
+        // Three seconds past the co-operative start, when the host's first wave comes.
+        const int frames = 90 + static_cast<int>(Map::kCoopStartHold * 30);
+        for (int i = 0; i < frames; ++i) {
             app->enterFrame();
             pair.frame(1.0f / 30);
             app->leaveFrame();

@@ -1,0 +1,358 @@
+#pragma once
+
+// Finds what a player would see as a broken layout on the screen now shown: two touchable
+// things on top of each other, a text covered by a button or by a picture drawn over it, a
+// text off the screen or out of its panel. It reads the views and their scene nodes as they
+// draw (rectangles of buttons, laid-out glyph boxes of labels), not the pixels.
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/app/button.h"
+#include "engine/app/image_button.h"
+#include "engine/app/scroll_view.h"
+#include "engine/app/slider.h"
+#include "engine/app/view.h"
+#include "engine/app/view_stack.h"
+#include "engine/core/rect.h"
+#include "engine/render/color_quad_drawable.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite_drawable.h"
+#include "engine/scene/text_drawable.h"
+#include "game/frontend/extras_panel_view.h"
+#include "game/frontend/front_end_view.h"
+#include "game/frontend/hero_upgrade_panel.h"
+#include "game/frontend/ninjutsu_panel.h"
+
+namespace vosk::test {
+
+struct LayoutItem {
+    enum Kind { Text, Picture, Touchable };
+    Kind kind = Picture;
+    std::string name;
+    Rect<float> box;
+    // Draw order within the screen: later items are drawn over earlier ones.
+    int order = 0;
+    const Node* node = nullptr;
+    // A picture that belongs to a button (its faces) or to the backdrop of its screen.
+    bool ownedByButton = false;
+    bool backdrop = false;
+    // A text's line count, and whether it names a field (ends with a colon): such a name is
+    // one line beside its value.
+    int lines = 0;
+    bool fieldName = false;
+};
+
+inline std::string className(const void* object, const std::type_info& type) {
+    (void)object;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string s = status == 0 && name ? name.get() : type.name();
+    const size_t colons = s.rfind("::");
+    return colons == std::string::npos ? s : s.substr(colons + 2);
+}
+
+inline std::string textOf(const TextDrawable& text) {
+    std::string s;
+    float lastY = text.placements().empty() ? 0 : text.placements().front().y;
+    for (const GlyphPlacement& p : text.placements()) {
+        if (p.y != lastY)
+            s += ' ';
+        lastY = p.y;
+        s += p.code < 128 ? static_cast<char>(p.code) : '?';
+    }
+    return s;
+}
+
+// Overlapping by more than `slack` units both ways.
+inline bool overlap(const Rect<float>& a, const Rect<float>& b, float slack) {
+    const float w = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
+    const float h = std::min(a.top(), b.top()) - std::max(a.bottom(), b.bottom());
+    return w > slack && h > slack;
+}
+
+// Inside, or beyond an edge by no more than `slack` units.
+inline bool inside(const Rect<float>& in, const Rect<float>& out, float slack) {
+    return in.left() >= out.left() - slack && in.right() <= out.right() + slack &&
+           in.bottom() >= out.bottom() - slack && in.top() <= out.top() + slack;
+}
+
+inline bool holdsPoint(const Rect<float>& r, float x, float y) {
+    return x > r.left() && x < r.right() && y > r.bottom() && y < r.top();
+}
+
+inline std::string boxText(const Rect<float>& r) {
+    char s[96];
+    std::snprintf(s, sizeof s, "(%.0f,%.0f %.0fx%.0f)", r.left(), r.bottom(), r.size.x, r.size.y);
+    return s;
+}
+
+class LayoutCollector {
+  public:
+    explicit LayoutCollector(Rect<float> screen) : screen_(screen) {}
+
+    // Adds a view on the stack: its nodes, then its children, as View::draw goes.
+    void addView(View& view) {
+        if (!view.visible())
+            return;
+        clip_ = screen_;
+        const std::string viewName = className(&view, typeid(view));
+        Transform t;
+        const Vec2<float> origin = view.absolutePosition();
+        t.tx = origin.x;
+        t.ty = origin.y;
+        const Node* backdrop = nullptr;
+        if (auto* screen = dynamic_cast<FrontEndView*>(&view); screen && screen->root())
+            backdrop = screen->root()->findChild(0);
+        for (const std::unique_ptr<Node>& node : view.nodes())
+            addNode(*node, t, viewName, backdrop, false, "");
+        for (const View& child : view.children())
+            addChild(const_cast<View&>(child), viewName, backdrop);
+    }
+
+    std::vector<LayoutItem>& items() { return items_; }
+    // Panels: pictures smaller than the screen that texts and buttons sit on.
+    const std::vector<LayoutItem>& panels() const { return panels_; }
+
+  private:
+    void addChild(View& child, const std::string& viewName, const Node* backdrop) {
+        if (!child.visible() || child.paused())
+            return;
+        const Rect<float> own(child.absolutePosition(), child.rect().size);
+        const Rect<float> seen = intersection(own, clip_);
+        if (seen.size.x <= 0 || seen.size.y <= 0) {
+            // Scrolled out of its list's window.
+        } else if (auto* button = dynamic_cast<Button*>(&child); button && child.enabled()) {
+            LayoutItem item;
+            item.kind = LayoutItem::Touchable;
+            item.name = viewName + " button";
+            item.box = seen;
+            item.order = order_++;
+            if (auto* image = dynamic_cast<ImageButton*>(&child))
+                item.node = image->node();
+            items_.push_back(item);
+        } else if (dynamic_cast<Slider*>(&child) && child.enabled()) {
+            LayoutItem item;
+            item.kind = LayoutItem::Touchable;
+            item.name = viewName + " slider";
+            item.box = seen;
+            item.order = order_++;
+            items_.push_back(item);
+        }
+        Transform t;
+        const Vec2<float> origin = child.absolutePosition();
+        t.tx = origin.x;
+        t.ty = origin.y;
+        // A scrolled list shows only what lies in its window.
+        const Rect<float> outerClip = clip_;
+        if (dynamic_cast<ScrollView*>(&child))
+            clip_ = intersection(clip_, Rect<float>(origin, child.rect().size));
+        for (const std::unique_ptr<Node>& node : child.nodes())
+            addNode(*node, t, viewName, backdrop, false, "");
+        for (const View& grandChild : child.children())
+            addChild(const_cast<View&>(grandChild), viewName, backdrop);
+        clip_ = outerClip;
+    }
+
+    static Rect<float> intersection(const Rect<float>& a, const Rect<float>& b) {
+        const float l = std::max(a.left(), b.left()), r = std::min(a.right(), b.right());
+        const float bo = std::max(a.bottom(), b.bottom()), t = std::min(a.top(), b.top());
+        return Rect<float>(l, bo, std::max(0.0f, r - l), std::max(0.0f, t - bo));
+    }
+
+    void addNode(const Node& node, const Transform& parent, const std::string& viewName,
+                 const Node* backdrop, bool inBackdrop, const std::string& path) {
+        const Transform t = node.transformAt(parent, Vec2<float>(0, 0));
+        const std::string here = path + "/" + std::to_string(node.key);
+        inBackdrop = inBackdrop || &node == backdrop;
+        const Drawable& d = *node.drawable;
+        if (d.visible) {
+            LayoutItem item;
+            item.node = &node;
+            item.backdrop = inBackdrop;
+            item.order = order_++;
+            const Polygon outline = d.outline(t);
+            if (!outline.empty())
+                item.box = intersection(outline.boundingRect(), clip_);
+            if (item.box.size.x > 0 && item.box.size.y > 0) {
+                if (d.isKindOf(TextDrawable::classTypeId)) {
+                    const auto& text = static_cast<const TextDrawable&>(d);
+                    item.kind = LayoutItem::Text;
+                    item.name = "\"" + textOf(text) + "\"";
+                    std::set<float> rows;
+                    for (const GlyphPlacement& p : text.placements())
+                        rows.insert(p.y);
+                    item.lines = static_cast<int>(rows.size());
+                    item.fieldName =
+                        !text.placements().empty() && text.placements().back().code == ':';
+                    items_.push_back(item);
+                } else if (shown(d)) {
+                    item.kind = LayoutItem::Picture;
+                    item.name = viewName + " picture " + here;
+                    items_.push_back(item);
+                    if (&node == backdrop && smallerThanScreen(item.box))
+                        panels_.push_back(item);
+                }
+            }
+        }
+        for (const Node& child : node.children())
+            addNode(child, t, viewName, backdrop, inBackdrop, here);
+    }
+
+    static bool shown(const Drawable& d) {
+        if (d.isKindOf(DRAWABLE_TYPE_EMPTY))
+            return false;
+        if (d.isKindOf(ColorQuadDrawable::classTypeId)) {
+            const auto& quad = static_cast<const ColorQuadDrawable&>(d);
+            return !quad.indexed() && quad.color.a > 0;
+        }
+        if (d.isKindOf(ColoredDrawable::classTypeId))
+            return static_cast<const ColoredDrawable&>(d).color.a > 0;
+        return true;
+    }
+
+    bool smallerThanScreen(const Rect<float>& r) const {
+        return r.size.x < screen_.size.x - 1 || r.size.y < screen_.size.y - 1;
+    }
+
+    Rect<float> screen_;
+    std::vector<LayoutItem> items_;
+    std::vector<LayoutItem> panels_;
+    Rect<float> clip_;
+    int order_ = 0;
+};
+
+// The views a player sees as one screen: the top view, and when it is a panel over its screen
+// (the extras panel, the DOJO's tabs), the panels and the screen under them.
+inline std::vector<View*> shownScreen(ViewStack& views) {
+    std::vector<View*> shown;
+    for (View& view : views.views()) {
+        shown.push_back(&view);
+        if (!dynamic_cast<ExtrasPanelView*>(&view) && !dynamic_cast<HeroUpgradePanel*>(&view) &&
+            !dynamic_cast<NinjutsuPanel*>(&view)) {
+            break;
+        }
+    }
+    std::reverse(shown.begin(), shown.end());
+    return shown;
+}
+
+// What is wrong with the layout of the views, bottom first; each fault names the screen, the
+// display and the two items.
+inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
+                                             const Rect<float>& screen, const std::string& where) {
+    LayoutCollector collector(screen);
+    for (View* view : views)
+        collector.addView(*view);
+    std::vector<LayoutItem>& items = collector.items();
+    // Touching edges and a pixel of antialiasing are not overlaps: one point of the phone's
+    // screen, as many pixels as the display has per point.
+    const float slack = screen.size.x / 480;
+
+    // A button's own pictures and the caption centred on it belong to it.
+    for (LayoutItem& item : items) {
+        for (const LayoutItem& button : items) {
+            if (button.kind != LayoutItem::Touchable || !button.node)
+                continue;
+            for (const Node* n = item.node; n; n = n->parent()) {
+                if (n == button.node)
+                    item.ownedByButton = true;
+            }
+        }
+    }
+    const auto centredOn = [](const LayoutItem& item, const LayoutItem& button) {
+        return holdsPoint(button.box, item.box.origin.x + item.box.size.x / 2,
+                          item.box.origin.y + item.box.size.y / 2);
+    };
+    // The first text centred on a button names it.
+    const auto captionOf = [&](const LayoutItem& button) -> const LayoutItem* {
+        for (const LayoutItem& text : items) {
+            if (text.kind == LayoutItem::Text && centredOn(text, button))
+                return &text;
+        }
+        return nullptr;
+    };
+    for (LayoutItem& button : items) {
+        if (button.kind != LayoutItem::Touchable)
+            continue;
+        if (const LayoutItem* caption = captionOf(button))
+            button.name += " " + caption->name;
+        button.name += " " + boxText(button.box);
+    }
+    for (LayoutItem& item : items) {
+        if (item.kind == LayoutItem::Text)
+            item.name += " " + boxText(item.box);
+    }
+
+    std::vector<std::string> faults;
+    const auto fault = [&](const std::string& what) { faults.push_back(where + ": " + what); };
+    for (size_t i = 0; i < items.size(); ++i) {
+        const LayoutItem& a = items[i];
+        if (a.kind == LayoutItem::Text && !inside(a.box, screen, slack))
+            fault("text " + a.name + " runs off the screen");
+        if (a.kind == LayoutItem::Text && a.fieldName && a.lines > 1)
+            fault("field name " + a.name + " wraps onto " + std::to_string(a.lines) + " lines");
+        if (a.kind == LayoutItem::Touchable && !inside(a.box, screen, slack))
+            fault(a.name + " runs off the screen");
+        for (const LayoutItem& panel : collector.panels()) {
+            const float cx = a.box.origin.x + a.box.size.x / 2;
+            const float cy = a.box.origin.y + a.box.size.y / 2;
+            if (a.kind != LayoutItem::Picture && holdsPoint(panel.box, cx, cy) &&
+                !inside(a.box, panel.box, slack)) {
+                fault(a.name + " runs out of its panel " + panel.name + " " + boxText(panel.box));
+            }
+        }
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const LayoutItem& b = items[j];
+            if (!overlap(a.box, b.box, slack))
+                continue;
+            const bool aText = a.kind == LayoutItem::Text, bText = b.kind == LayoutItem::Text;
+            const bool aTouch = a.kind == LayoutItem::Touchable,
+                       bTouch = b.kind == LayoutItem::Touchable;
+            if (aTouch && bTouch) {
+                fault(a.name + " and " + b.name + " overlap");
+            } else if (aText && bText) {
+                fault("texts " + a.name + " and " + b.name + " overlap");
+            } else if (aTouch || bTouch) {
+                const LayoutItem& button = aTouch ? a : b;
+                const LayoutItem& other = aTouch ? b : a;
+                if (other.kind == LayoutItem::Text) {
+                    if (centredOn(other, button)) {
+                        if (!inside(other.box, button.box, 2 * slack))
+                            fault("caption " + other.name + " runs out of " + button.name);
+                    } else {
+                        fault(button.name + " covers text " + other.name);
+                    }
+                } else if (!other.ownedByButton && !other.backdrop &&
+                           !inside(button.box, other.box, slack) &&
+                           !(button.node == nullptr && centredOn(other, button))) {
+                    fault(button.name + " overlaps " + other.name + " " + boxText(other.box));
+                }
+            } else if ((aText || bText) && !(aText && bText)) {
+                // A picture drawn after a text lies over it; one drawn before is the text's
+                // ground only when the text is centred on it.
+                const LayoutItem& text = aText ? a : b;
+                const LayoutItem& picture = aText ? b : a;
+                if (picture.ownedByButton || picture.backdrop)
+                    continue;
+                if (picture.order > text.order)
+                    fault(picture.name + " " + boxText(picture.box) + " covers text " + text.name);
+                else if (!centredOn(text, picture) && !inside(text.box, picture.box, slack))
+                    fault("text " + text.name + " runs onto " + picture.name + " " +
+                          boxText(picture.box));
+            }
+        }
+    }
+    return faults;
+}
+
+}  // namespace vosk::test

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/view_stack.h"
+#include "engine/sound/audio_device.h"
+#include "game/app/game_app.h"
+#include "game/frontend/front_end_view.h"
+#include "game/frontend/pause_menu_view.h"
+#include "game/frontend/upgrade_view.h"
+#include "game/ingame/game_view.h"
+#include "game/setup/demo_level_test_support.h"
+#include "game/setup/demo_story.h"
+#include "game/setup/layout_check_test_support.h"
+
+namespace vosk {
+namespace {
+
+const char* displayName(int display) {
+    return display == kTabletDisplay           ? "tablet"
+           : display == kHighResolutionDisplay ? "high"
+                                               : "phone";
+}
+
+class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGame {
+  protected:
+    // With the game centre, as the program starts by default: the extras panel's full row.
+    ScreenLayoutTest() : DemoGame(GetParam(), INKBLADE_DATA_DIR) {
+        app->gameCenterAvailable_ = true;
+    }
+
+    static void SetUpTestSuite() { device = new snd::AudioDevice(); }
+    static void TearDownTestSuite() {
+        delete device;
+        device = nullptr;
+    }
+
+    ViewStack& views() { return app->viewStack_; }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            app->frame(1.0f / 60);
+    }
+    void settle() {
+        for (int i = 0; i < 10 && app->callPending(); ++i)
+            frames(1);
+        frames(2);
+    }
+    // A screen pushed over whatever is shown, with the panel it posts.
+    void push(ScreenKind kind, ScreenArgs args = ScreenArgs()) {
+        pushScreen(views(), kind, args);
+        settle();
+    }
+    void menus() {
+        resetViews(views());
+        app->profile().gameMode_ = GameMode::None;
+    }
+    // A level of that mode, past its opening, as the screen under the overlays looked at.
+    void playMode(GameMode mode, int level) {
+        resetViews(views());
+        app->profile().gameMode_ = mode;
+        if (mode == GameMode::Challenge)
+            app->profile().challengeIndex_ = level;
+        play(level, 180);
+    }
+    // Pops the overlays over the level's screen.
+    void backToGame() {
+        while (!views().empty() && !dynamic_cast<GameView*>(views().top()))
+            views().pop();
+        settle();
+    }
+    GameView* game() {
+        for (View& view : views().views()) {
+            if (auto* g = dynamic_cast<GameView*>(&view))
+                return g;
+        }
+        return nullptr;
+    }
+
+    // Looks at the screen shown now and notes its faults under its name.
+    void look(const std::string& screen) {
+        const Rect<float> canvas(0, 0, static_cast<float>(w), static_cast<float>(h));
+        const std::string where = screen + " on the " + displayName(display) + " display";
+        ASSERT_FALSE(views().empty()) << where << " is not shown";
+        for (const std::string& f : test::layoutFaults(test::shownScreen(views()), canvas, where))
+            faults.push_back(f);
+        ++looked;
+        keepFrame(screen);
+    }
+    // VOSK_LAYOUT_PPM=<path> keeps each screen looked at (its name and display appended).
+    void keepFrame(std::string name) {
+        const char* keep = std::getenv("VOSK_LAYOUT_PPM");
+        if (!keep)
+            return;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        std::ofstream out(std::string(keep) + "." + name + "." + displayName(display) + ".ppm",
+                          std::ios::binary);
+        out << "P6\n" << w << " " << h << "\n255\n";
+        const std::vector<Rgba> pixels = gl.readPixels(0, 0, w, h);
+        for (int y = h - 1; y >= 0; --y) {
+            for (int x = 0; x < w; ++x) {
+                const Rgba& px = pixels[static_cast<size_t>(y) * w + x];
+                out.put(static_cast<char>(px.r))
+                    .put(static_cast<char>(px.g))
+                    .put(static_cast<char>(px.b));
+            }
+        }
+    }
+    void expectNoFaults() {
+        std::string all;
+        for (const std::string& f : faults)
+            all += "\n  " + f;
+        EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:" << all;
+        EXPECT_GT(looked, 0);
+    }
+
+    std::vector<std::string> faults;
+    int looked = 0;
+    static inline snd::AudioDevice* device = nullptr;
+};
+
+TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
+    app->postMainMenu();
+    settle();
+    look("main menu");
+    const std::pair<const char*, ScreenKind> menuScreens[] = {
+        {"quest menu", ScreenKind::QuestMenu},
+        {"difficulty menu", ScreenKind::DifficultyMenu},
+        {"survival menu", ScreenKind::SurvivalMenu},
+        {"multiplayer menu", ScreenKind::MultiplayerMenu},
+        {"competitive menu", ScreenKind::CompetitiveMenu},
+        {"options", ScreenKind::Options},
+        {"credits", ScreenKind::Credits},
+        {"chapter select", ScreenKind::ChapterSelect},
+        {"challenge select", ScreenKind::ChallengeSelect},
+        {"challenge list", ScreenKind::ChallengeList},
+        {"new game question", ScreenKind::NewGameConfirmDialog},
+        {"skip tutorial question", ScreenKind::SkipTutorialDialog},
+    };
+    for (const auto& [name, kind] : menuScreens) {
+        menus();
+        push(kind);
+        look(name);
+    }
+    const std::pair<const char*, GameMode> survivalModes[] = {
+        {"tower intro", GameMode::Tower},
+        {"waves intro", GameMode::Waves},
+        {"hardcore intro", GameMode::Hardcore},
+    };
+    for (const auto& [name, mode] : survivalModes) {
+        menus();
+        app->profile().gameMode_ = mode;
+        push(ScreenKind::SurvivalIntro);
+        look(name);
+    }
+    menus();
+    ScreenArgs intro;
+    intro.challenge = 0;
+    push(ScreenKind::ChallengeIntro, intro);
+    look("challenge intro");
+
+    menus();
+    ScreenArgs fromMenu;
+    fromMenu.upgradeOpener = UpgradeOpener::Menu;
+    push(ScreenKind::Upgrade, fromMenu);
+    look("DOJO's HERO tab");
+    UpgradeView* dojo = nullptr;
+    for (View& view : views().views()) {
+        if (auto* u = dynamic_cast<UpgradeView*>(&view))
+            dojo = u;
+    }
+    ASSERT_NE(dojo, nullptr);
+    dojo->showNinjutsuPanel(views());
+    settle();
+    look("DOJO's NINJUTSU tab");
+    expectNoFaults();
+}
+
+TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
+    const int first = firstForestLevel(app->arenaTables_[0]);
+    ASSERT_GE(first, 0);
+    playMode(GameMode::Quest, first);
+    ASSERT_NE(game(), nullptr);
+    look("story level");
+
+    app->postPauseMenu();
+    settle();
+    look("pause menu");
+    PauseMenuView* pause = nullptr;
+    for (View& view : views().views()) {
+        if (auto* p = dynamic_cast<PauseMenuView*>(&view))
+            pause = p;
+    }
+    ASSERT_NE(pause, nullptr);
+    pause->onRestart(views());
+    settle();
+    look("restart question");
+    backToGame();
+
+    push(ScreenKind::LevelComplete);
+    look("level complete");
+    backToGame();
+    ScreenArgs chapter;
+    chapter.chapter = 1;
+    push(ScreenKind::ChapterSummary, chapter);
+    look("chapter summary");
+    backToGame();
+    push(ScreenKind::GameOverDialog);
+    look("game over");
+    backToGame();
+    push(ScreenKind::MultiplayerSurvivalResult);
+    look("two-player survival result");
+    backToGame();
+    ScreenArgs fromGame;
+    fromGame.opener = game();
+    push(ScreenKind::Upgrade, fromGame);
+    look("DOJO over a level");
+
+    const struct {
+        const char* level;
+        const char* summary;
+        GameMode mode;
+    } survival[] = {
+        {"tower level", "tower summary", GameMode::Tower},
+        {"waves level", "waves summary", GameMode::Waves},
+        {"hardcore level", "hardcore summary", GameMode::Hardcore},
+    };
+    for (const auto& s : survival) {
+        playMode(s.mode, 0);
+        ASSERT_NE(game(), nullptr) << s.level;
+        look(s.level);
+        app->postResultScreen(false);
+        settle();
+        look(s.summary);
+    }
+
+    playMode(GameMode::Challenge, 0);
+    ASSERT_NE(game(), nullptr);
+    look("challenge level");
+    app->postResultScreen(true);
+    settle();
+    look("challenge completed");
+    backToGame();
+    app->postResultScreen(false);
+    settle();
+    look("challenge failed");
+    expectNoFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, ScreenLayoutTest,
+                         testing::Values(kNormalDisplay, kHighResolutionDisplay, kTabletDisplay),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(displayName(info.param));
+                         });
+
+}  // namespace
+}  // namespace vosk
