@@ -85,26 +85,29 @@ const char* const kArenaHeader =
     "chief burning_stick gorilla gunslinger phantom hangman samurai little_monkey\n"
     "each group: at start,interval,per interval,from,until\n";
 
-// A bamboo-forest arena's waves, one step harder arena by arena so that a newcomer who buys
-// LIFE and STAMINA with the XP of the arenas before keeps pace: more skippers and boatswains,
-// a brute from the second arena, a captain who calls in more in the sixth. The chief, who
-// guards against a blade met face to face, waits for the village. A timed wave of skippers
-// comes in between; every other wave waits for the last one's enemies to fall, so the crowd on
-// screen grows slowly.
+// The forest's second arena meets the heavier kinds: brutes and swordsmen among skippers, then
+// a captain who calls in more. Each wave has eight seconds to itself before the next joins it,
+// so a newcomer meets the kinds one after another rather than all at once.
+constexpr int kPartedArena = 1;
+constexpr float kPartedWaveSeconds = 8;
+
+// A bamboo-forest arena's waves: more skippers and boatswains arena by arena, a chief from the
+// third arena on, and a timed wave of skippers in between.
 std::vector<Wave> forestWaves(int arena) {
     std::vector<Wave> waves;
-    waves.push_back({0, {{kSkipper, 2 + arena / 3}, {kBrute, arena == 1 ? 1 : 0}}});
-    waves.push_back({20, {{kSkipper, 1, 4.0f, 1, 0, 16}, {kBoatswain, 1}}});
-    if (arena == 0) {
-        waves.push_back({0, {{kBoatswain, 2}, {kSkipper, 2}}});
+    if (arena == kPartedArena) {
+        waves.push_back({kPartedWaveSeconds, {{kSkipper, 2}, {kBrute, 1}}});
+        waves.push_back({kPartedWaveSeconds, {{kSwordsman, 1}, {kBrute, 1}}});
+        waves.push_back({0, {{kCaptain, 1}, {kSwordsman, 1}}, 1.5f});
         return waves;
     }
-    waves.push_back(
-        {0, {{kBrute, 1}, {kSkipper, arena >= 4 ? 2 : 1}, {kBoatswain, arena == 2 ? 1 : 0}}});
-    if (arena >= 5)
-        waves.push_back({0, {{kCaptain, 1}, {kSkipper, 1}}});
-    if (arena >= 4)
-        waves.push_back({0, {{kBoatswain, 2}, {kSkipper, 1}}, 1.5f});
+    waves.push_back({0, {{kSkipper, 2 + arena / 2}}});
+    waves.push_back({20, {{kSkipper, 1, 4.0f, 1, 0, 16}, {kBoatswain, 1 + arena / 3}}});
+    if (arena >= 2) {
+        waves.push_back({0, {{kChief, 1}, {kSkipper, arena}}, 1.5f});
+    } else {
+        waves.push_back({0, {{kBoatswain, 2}, {kSkipper, 2}}});
+    }
     return waves;
 }
 

@@ -1,6 +1,7 @@
 // A scripted newcomer against the program's own delegate without a window: a player that sees
 // only what the screen shows, reacts a quarter of a second late and strokes across the nearest
-// enemy it sees. The tuning programs play story levels with it.
+// enemy it sees, from the left; when a stroke hurts nothing (a guard met it face to face) the
+// next one cuts from the other side. The tuning programs play story levels with it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -258,11 +259,35 @@ class NewcomerTest : public ::testing::Test {
         return s;
     }
 
+    // The health of each enemy in play by its place in the pool, -1 where none is.
+    std::vector<float> enemyHealths() {
+        const ActorManager& pool = *map()->actorManager();
+        std::vector<float> healths(static_cast<size_t>(pool.count()), -1.0f);
+        for (int i = 0; i < pool.count(); ++i) {
+            const Actor* a = pool.actorAt(i);
+            if (a && types::isKind(a->typeCode()) && a->state() == Actor::kActive)
+                healths[static_cast<size_t>(i)] = a->health();
+        }
+        return healths;
+    }
+    static bool hurtSince(const std::vector<float>& before, const std::vector<float>& now) {
+        for (size_t i = 0; i < before.size() && i < now.size(); ++i) {
+            if (before[i] >= 0 && now[i] >= 0 && now[i] < before[i])
+                return true;
+        }
+        return false;
+    }
+
     void playLevel(int level, LevelRun& run) {
         const int delay = static_cast<int>(std::lround(kReactionSeconds * fps()));
         std::deque<Sighting> seen;
         int frame = 0, readyAt = 0;
         bool stroking = false;
+        // The side the next stroke starts from, and the kills and the enemies' health when the
+        // last one began.
+        bool fromLeft = true;
+        int killsAtStroke = -1;
+        std::vector<float> healthAtStroke;
         float health = map()->heroManager()->heroHealth();
         run.lowestHealth = health;
         // A place plays its arenas on in one game screen; the story's progress moves past the
@@ -302,9 +327,20 @@ class NewcomerTest : public ::testing::Test {
                         nearest = &e;
                 }
                 if (nearest) {
-                    beginTouch(
-                        {Vec2<float>(nearest->x + kStrokeFrom[0], nearest->y + kStrokeFrom[1]),
-                         Vec2<float>(nearest->x + kStrokeTo[0], nearest->y + kStrokeTo[1])});
+                    // A stroke that hurt nothing was blocked or missed: cut from the other side,
+                    // as a player does who sees the blade turned aside.
+                    const int kills = heroes.killCount();
+                    const std::vector<float> healths = enemyHealths();
+                    if (killsAtStroke >= 0 && kills == killsAtStroke &&
+                        !hurtSince(healthAtStroke, healths))
+                        fromLeft = !fromLeft;
+                    killsAtStroke = kills;
+                    healthAtStroke = healths;
+                    const float side = fromLeft ? 1.0f : -1.0f;
+                    beginTouch({Vec2<float>(nearest->x + side * kStrokeFrom[0],
+                                            nearest->y + kStrokeFrom[1]),
+                                Vec2<float>(nearest->x + side * kStrokeTo[0],
+                                            nearest->y + kStrokeTo[1])});
                     stroking = true;
                     ++run.strokes;
                 }

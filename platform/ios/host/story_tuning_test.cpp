@@ -178,10 +178,10 @@ class StoryTuning : public NewcomerTest {
         return came;
     }
 
-    std::vector<LevelRun> playSeeds(const StoryLevel& level, int difficulty) {
+    std::vector<LevelRun> playSeeds(const StoryLevel& level, int difficulty, unsigned seeds = 5) {
         const char* name = difficulty == kEasy ? "EASY" : "HARD";
         std::vector<LevelRun> runs;
-        for (unsigned seed = 1; seed <= 5; ++seed) {
+        for (unsigned seed = 1; seed <= seeds; ++seed) {
             LevelRun run;
             std::string bought;
             if (continueAt(seed, level, difficulty, bought)) {
@@ -203,14 +203,31 @@ class StoryTuning : public NewcomerTest {
             if (HasFatalFailure())
                 break;
         }
-        std::printf("%s %s: %d of 5 cleared, %d lost\n", name, level.name.c_str(),
-                    count(runs, Outcome::Cleared), count(runs, Outcome::Lost));
+        std::printf("%s %s: %d of %u cleared, %d lost\n", name, level.name.c_str(),
+                    count(runs, Outcome::Cleared), seeds, count(runs, Outcome::Lost));
         return runs;
     }
 };
 
+// The short run the suite keeps: the first level of each place and the forest's boss, one seed
+// each.
+std::vector<StoryLevel> placeOpenings() {
+    const std::vector<StoryLevel> all = storyLevels();
+    std::vector<StoryLevel> levels;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const bool first = i == 0 || all[i].place != all[i - 1].place;
+        // The gorilla's arena closes the forest.
+        const bool forestBoss = all[i].place == kPlaceBambooForest &&
+                                (i + 1 == all.size() || all[i + 1].place != kPlaceBambooForest);
+        if (first || forestBoss)
+            levels.push_back(all[i]);
+    }
+    return levels;
+}
+
 class StoryLevelTest : public StoryTuning, public ::testing::WithParamInterface<StoryLevel> {};
 class LaterStoryLevelTest : public StoryTuning, public ::testing::WithParamInterface<StoryLevel> {};
+class PlaceOpeningTest : public StoryTuning, public ::testing::WithParamInterface<StoryLevel> {};
 
 TEST_P(StoryLevelTest, OnEasyANewcomerClearsIt) {
     const std::vector<LevelRun> runs = playSeeds(GetParam(), kEasy);
@@ -222,6 +239,11 @@ TEST_P(LaterStoryLevelTest, OnHardItStillChallenges) {
     EXPECT_GE(count(runs, Outcome::Lost), 2);
 }
 
+TEST_P(PlaceOpeningTest, OnEasyANewcomerClearsItsFirstSeed) {
+    const std::vector<LevelRun> runs = playSeeds(GetParam(), kEasy, 1);
+    EXPECT_EQ(count(runs, Outcome::Cleared), 1);
+}
+
 std::string levelName(const ::testing::TestParamInfo<StoryLevel>& info) {
     return info.param.name;
 }
@@ -229,6 +251,7 @@ std::string levelName(const ::testing::TestParamInfo<StoryLevel>& info) {
 INSTANTIATE_TEST_SUITE_P(Story, StoryLevelTest, ::testing::ValuesIn(storyLevels()), levelName);
 INSTANTIATE_TEST_SUITE_P(Story, LaterStoryLevelTest, ::testing::ValuesIn(levelsPastTheForest()),
                          levelName);
+INSTANTIATE_TEST_SUITE_P(Short, PlaceOpeningTest, ::testing::ValuesIn(placeOpenings()), levelName);
 
 }  // namespace
 }  // namespace test
