@@ -41,16 +41,17 @@ const char* const kDifficulties[] = {"_easy", "_medium", "_hard"};
 const char* const kStairway = "_stairway";
 
 // What each difficulty makes of the base values: health, run speed, damage of a blow, chance
-// of striking when in reach, and the pauses between moves. EASY gives a newcomer room (blows that
-// land seldom and softly, longer pauses); MEDIUM plays the base values on tougher bodies; HARD
-// hits harder and more often.
+// of striking when in reach, the pauses between moves, and the crew's own health on top (their
+// kill XP stays with the health alone). EASY gives a newcomer room (blows that land seldom and
+// softly, longer pauses, crew that fall to fewer slashes); MEDIUM plays the base values on
+// tougher bodies; HARD hits harder and more often.
 struct Scale {
-    double health, speed, damage, attack, wait;
+    double health, speed, damage, attack, wait, crewHealth;
 };
 constexpr Scale kScales[3] = {
-    {1.0, 0.9, 0.45, 0.4, 1.5},
-    {1.2, 1.0, 1.0, 1.0, 1.0},
-    {1.8, 1.2, 1.5, 1.5, 0.7},
+    {1.0, 0.9, 0.45, 0.4, 1.5, 0.6},
+    {1.2, 1.0, 1.0, 1.0, 1.0, 1.0},
+    {1.8, 1.2, 1.5, 1.5, 0.7, 1.0},
 };
 Scale scaleOf(int difficulty, bool stairway) {
     Scale s = kScales[difficulty];
@@ -157,11 +158,17 @@ std::string heroFile() {
     return xml.finish();
 }
 
+// A crew kind's scale: its health the crew's own.
+Scale crewScale(Scale s) {
+    s.health *= s.crewHealth;
+    return s;
+}
+
 std::string crewFile(const std::string& kind, const EnemyBase& base, const Walker& walker,
                      double xpKill) {
     ConfigXml xml;
     records(xml, kind, false, [&](const Scale& s, int) {
-        baseFields(xml, base, s);
+        baseFields(xml, base, crewScale(s));
         walkerFields(xml, walker, s);
         xml.field("xp_kill", xpKill * s.health);
     });
@@ -173,7 +180,7 @@ std::string captainFile() {
     const Walker walker{0.8, 2.0, 1.0, 2.0, 300, 90, 40, 25};
     ConfigXml xml;
     records(xml, "captain", false, [&](const Scale& s, int d) {
-        baseFields(xml, base, s);
+        baseFields(xml, base, crewScale(s));
         walkerFields(xml, walker, s);
         xml.field("summon_time", 6.0 * s.wait);
         xml.field("summon_skipper_number", 1.0 + d);
