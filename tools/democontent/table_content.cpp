@@ -98,7 +98,10 @@ std::vector<Wave> forestWaves(int arena) {
     if (arena == kPartedArena) {
         waves.push_back({kPartedWaveSeconds, {{kSkipper, 2}, {kBrute, 1}}});
         waves.push_back({kPartedWaveSeconds, {{kSwordsman, 1}}});
-        waves.push_back({0, {{kCaptain, 1}, {kSwordsman, 1}}, 1.5f});
+        // Two swordsmen at once parry and strike back faster than a newcomer can cut: the
+        // second waits until the captain's crowd has fallen.
+        waves.push_back({0, {{kCaptain, 1}}});
+        waves.push_back({0, {{kSwordsman, 1}, {kSkipper, 1}}, 1.5f});
         return waves;
     }
     waves.push_back({0, {{kSkipper, 2 + arena / 2}}});

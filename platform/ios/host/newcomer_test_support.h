@@ -1,7 +1,7 @@
 // A scripted newcomer against the program's own delegate without a window: a player that sees
 // only what the screen shows, reacts a quarter of a second late and strokes across the nearest
-// enemy it sees, from the left; when a stroke hurts nothing (a guard met it face to face) the
-// next one cuts from the other side. The tuning programs play story levels with it.
+// enemy it sees, from its own side; when a stroke hurts nothing (a guard met it face to face)
+// the next one cuts from the other side. The tuning programs play story levels with it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -283,9 +283,9 @@ class NewcomerTest : public ::testing::Test {
         std::deque<Sighting> seen;
         int frame = 0, readyAt = 0;
         bool stroking = false;
-        // The side the next stroke starts from, and the kills and the enemies' health when the
-        // last one began.
-        bool fromLeft = true;
+        // Whether the next stroke starts from the enemy's far side, and the kills and the
+        // enemies' health when the last one began.
+        bool otherSide = false;
         int killsAtStroke = -1;
         std::vector<float> healthAtStroke;
         float health = map()->heroManager()->heroHealth();
@@ -327,20 +327,22 @@ class NewcomerTest : public ::testing::Test {
                         nearest = &e;
                 }
                 if (nearest) {
-                    // A stroke that hurt nothing was blocked or missed: cut from the other side,
-                    // as a player does who sees the blade turned aside.
+                    // A stroke runs from the hero's side through the enemy; one that hurt
+                    // nothing was blocked or missed, and the next cuts from the other side, as a
+                    // player does who sees the blade turned aside.
                     const int kills = heroes.killCount();
                     const std::vector<float> healths = enemyHealths();
                     if (killsAtStroke >= 0 && kills == killsAtStroke &&
                         !hurtSince(healthAtStroke, healths))
-                        fromLeft = !fromLeft;
+                        otherSide = !otherSide;
                     killsAtStroke = kills;
                     healthAtStroke = healths;
+                    const bool fromLeft = (nearest->x >= s.hero.x) != otherSide;
                     const float side = fromLeft ? 1.0f : -1.0f;
-                    beginTouch({Vec2<float>(nearest->x + side * kStrokeFrom[0],
-                                            nearest->y + kStrokeFrom[1]),
-                                Vec2<float>(nearest->x + side * kStrokeTo[0],
-                                            nearest->y + kStrokeTo[1])});
+                    beginTouch(
+                        {Vec2<float>(nearest->x + side * kStrokeFrom[0],
+                                     nearest->y + kStrokeFrom[1]),
+                         Vec2<float>(nearest->x + side * kStrokeTo[0], nearest->y + kStrokeTo[1])});
                     stroking = true;
                     ++run.strokes;
                 }

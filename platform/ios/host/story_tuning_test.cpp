@@ -209,17 +209,21 @@ class StoryTuning : public NewcomerTest {
     }
 };
 
-// The short run the suite keeps: the first level of each place and the forest's boss, one seed
-// each.
+// The short run the suite keeps, one seed each: the first level of the forest and of the
+// village, and the village's boss.
+constexpr int kPlaceVillage = 2;
+
 std::vector<StoryLevel> placeOpenings() {
     const std::vector<StoryLevel> all = storyLevels();
     std::vector<StoryLevel> levels;
     for (size_t i = 0; i < all.size(); ++i) {
-        const bool first = i == 0 || all[i].place != all[i - 1].place;
-        // The gorilla's arena closes the forest.
-        const bool forestBoss = all[i].place == kPlaceBambooForest &&
-                                (i + 1 == all.size() || all[i + 1].place != kPlaceBambooForest);
-        if (first || forestBoss)
+        const int place = all[i].place;
+        if (place != kPlaceBambooForest && place != kPlaceVillage)
+            continue;
+        const bool first = i == 0 || all[i - 1].place != place;
+        const bool boss =
+            place == kPlaceVillage && (i + 1 == all.size() || all[i + 1].place != place);
+        if (first || boss)
             levels.push_back(all[i]);
     }
     return levels;
