@@ -210,7 +210,7 @@ class StoryTuning : public NewcomerTest {
 };
 
 // The short run the suite keeps, one seed each: the first level of the forest and of the
-// village, and the village's boss.
+// village, and the forest's level of the heavier kinds.
 constexpr int kPlaceVillage = 2;
 
 std::vector<StoryLevel> placeOpenings() {
@@ -218,12 +218,10 @@ std::vector<StoryLevel> placeOpenings() {
     std::vector<StoryLevel> levels;
     for (size_t i = 0; i < all.size(); ++i) {
         const int place = all[i].place;
-        if (place != kPlaceBambooForest && place != kPlaceVillage)
-            continue;
         const bool first = i == 0 || all[i - 1].place != place;
-        const bool boss =
-            place == kPlaceVillage && (i + 1 == all.size() || all[i + 1].place != place);
-        if (first || boss)
+        const bool parted = place == kPlaceBambooForest && i > 0 && all[i - 1].place == place &&
+                            (i == 1 || all[i - 2].place != place);
+        if ((place == kPlaceBambooForest || place == kPlaceVillage) && (first || parted))
             levels.push_back(all[i]);
     }
     return levels;
