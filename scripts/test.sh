@@ -44,7 +44,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest_log="$build/ctest-output.txt"
 tests_ok=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$ctest_log" || tests_ok=0
+# The story tuning table (label story_tuning) plays every level five times over: it is run by
+# hand (ctest -L story_tuning), not here.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE story_tuning 2>&1 | tee "$ctest_log" || tests_ok=0
 # ctest's counts and what failed, printed again as the last lines.
 summary() {
   echo

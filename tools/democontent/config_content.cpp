@@ -41,16 +41,17 @@ const char* const kDifficulties[] = {"_easy", "_medium", "_hard"};
 const char* const kStairway = "_stairway";
 
 // What each difficulty makes of the base values: health, run speed, damage of a blow, chance
-// of striking when in reach, and the pauses between moves. EASY gives a newcomer room (blows that
-// land seldom and softly, longer pauses); MEDIUM plays the base values on tougher bodies; HARD
-// hits harder and more often.
+// of striking when in reach, the pauses between moves, and the crew's own health on top (their
+// kill XP stays with the health alone). EASY gives a newcomer room (blows that land seldom and
+// softly, longer pauses, crew that fall to fewer slashes); MEDIUM plays the base values on
+// tougher bodies; HARD hits harder and more often.
 struct Scale {
-    double health, speed, damage, attack, wait;
+    double health, speed, damage, attack, wait, crewHealth;
 };
 constexpr Scale kScales[3] = {
-    {1.0, 0.9, 0.6, 0.5, 1.3},
-    {1.2, 1.0, 1.0, 1.0, 1.0},
-    {1.8, 1.2, 1.5, 1.5, 0.7},
+    {1.0, 0.9, 0.45, 0.4, 1.5, 0.6},
+    {1.2, 1.0, 1.0, 1.0, 1.0, 1.0},
+    {1.8, 1.2, 1.5, 1.5, 0.7, 1.0},
 };
 Scale scaleOf(int difficulty, bool stairway) {
     Scale s = kScales[difficulty];
@@ -157,11 +158,22 @@ std::string heroFile() {
     return xml.finish();
 }
 
+// A crew kind's scale: its health the crew's own.
+Scale crewScale(Scale s) {
+    s.health *= s.crewHealth;
+    return s;
+}
+
+// easyBlow softens the kind's blows on EASY alone, for a kind a newcomer cannot yet cut down
+// without taking its counters.
 std::string crewFile(const std::string& kind, const EnemyBase& base, const Walker& walker,
-                     double xpKill) {
+                     double xpKill, double easyBlow = 1.0) {
     ConfigXml xml;
-    records(xml, kind, false, [&](const Scale& s, int) {
-        baseFields(xml, base, s);
+    records(xml, kind, false, [&](const Scale& s, int d) {
+        Scale c = crewScale(s);
+        if (d == 0)
+            c.damage *= easyBlow;
+        baseFields(xml, base, c);
         walkerFields(xml, walker, s);
         xml.field("xp_kill", xpKill * s.health);
     });
@@ -173,12 +185,13 @@ std::string captainFile() {
     const Walker walker{0.8, 2.0, 1.0, 2.0, 300, 90, 40, 25};
     ConfigXml xml;
     records(xml, "captain", false, [&](const Scale& s, int d) {
-        baseFields(xml, base, s);
+        baseFields(xml, base, crewScale(s));
         walkerFields(xml, walker, s);
         xml.field("summon_time", 6.0 * s.wait);
         xml.field("summon_skipper_number", 1.0 + d);
         xml.field("summon_boatswain_number", 1.0);
-        xml.field("summon_brute_number", d >= 2 ? 1.5 : 1.0);
+        // On EASY a summon brings no brute: the crowd a captain calls grows with the difficulty.
+        xml.field("summon_brute_number", d == 0 ? 0.0 : d >= 2 ? 1.5 : 1.0);
         xml.field("xp_kill", 40 * s.health);
     });
     return xml.finish();
@@ -348,8 +361,9 @@ std::vector<ConfigFile> configFiles() {
         {"config_captain", captainFile()},
         {"config_chief", crewFile("chief", {60, 2.4, 60, 1.3, 11, 0.3, "ff4060", 60, 12},
                                   {0.6, 1.8, 1.0, 2.0, 350, 90, 40, 25}, 20)},
+        // The swordsman parries a blade met face to face and strikes back: on EASY softly.
         {"config_swordsman", crewFile("swordsman", {50, 3.2, 50, 1.2, 12, 0.25, "ff4080", 60, 14},
-                                      {0.4, 1.2, 0.8, 1.6, 450, 60, 35, 20}, 18)},
+                                      {0.4, 1.2, 0.8, 1.6, 450, 60, 35, 20}, 18, 0.5)},
         {"config_gorilla", gorillaFile()},
         {"config_burning_stick",
          orbEnemyFile("burning_stick", {10, 2.0, 20, 0.8, 10, 0.2, "ffc040", 40, 10}, 40, 20, 5)},

@@ -68,9 +68,12 @@ TEST(ConfigContentTest, BuiltFilesLoadCleanlyAndNameEveryField) {
             registered.emplace(record->name(), field.name());
     EXPECT_EQ(named, registered);
 
-    // Every number was set to something other than 0, every colour to a colour.
+    // Every number was set to something other than 0, every colour to a colour; on EASY a
+    // captain's summons bring no brute on purpose.
     for (const Config* record : configs.records()) {
         for (const ConfigFieldBase& field : record->fields()) {
+            if (record->name() == "config_captain_easy" && field.name() == "summon_brute_number")
+                continue;
             std::ostringstream text;
             field.write(text);
             EXPECT_NE(text.str(), "0") << record->name() << " " << field.name();

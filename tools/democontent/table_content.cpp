@@ -86,17 +86,22 @@ const char* const kArenaHeader =
     "each group: at start,interval,per interval,from,until\n";
 
 // The forest's second arena meets the heavier kinds: brutes and swordsmen among skippers, then
-// a captain who calls in more.
+// a captain who calls in more. Each wave has ten seconds to itself before the next joins it,
+// so a newcomer meets the kinds one after another rather than all at once.
 constexpr int kPartedArena = 1;
+constexpr float kPartedWaveSeconds = 10;
 
 // A bamboo-forest arena's waves: more skippers and boatswains arena by arena, a chief from the
 // third arena on, and a timed wave of skippers in between.
 std::vector<Wave> forestWaves(int arena) {
     std::vector<Wave> waves;
     if (arena == kPartedArena) {
-        waves.push_back({3, {{kSkipper, 2}, {kBrute, 1}}});
-        waves.push_back({3, {{kSwordsman, 1}, {kBrute, 1}}});
-        waves.push_back({0, {{kCaptain, 1}, {kSwordsman, 1}}, 1.5f});
+        waves.push_back({kPartedWaveSeconds, {{kSkipper, 2}, {kBrute, 1}}});
+        waves.push_back({kPartedWaveSeconds, {{kSwordsman, 1}}});
+        // Two swordsmen at once parry and strike back faster than a newcomer can cut: the
+        // second waits until the captain's crowd has fallen.
+        waves.push_back({0, {{kCaptain, 1}}});
+        waves.push_back({0, {{kSwordsman, 1}, {kSkipper, 1}}, 1.5f});
         return waves;
     }
     waves.push_back({0, {{kSkipper, 2 + arena / 2}}});

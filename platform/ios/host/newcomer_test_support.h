@@ -1,0 +1,379 @@
+// A scripted newcomer against the program's own delegate without a window: a player that sees
+// only what the screen shows, reacts a quarter of a second late and strokes across the nearest
+// enemy it sees, from its own side; when a stroke hurts nothing (a guard met it face to face)
+// the next one cuts from the other side. The tuning programs play story levels with it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/image_button.h"
+#include "engine/scene/node.h"
+#include "game/app/game_app.h"
+#include "game/enemies/actor.h"
+#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_types.h"
+#include "game/frontend/chapter_picture_view.h"
+#include "game/frontend/dialog_view.h"
+#include "game/frontend/difficulty_menu_view.h"
+#include "game/frontend/extras_panel_view.h"
+#include "game/frontend/front_end_view.h"
+#include "game/frontend/main_menu_view.h"
+#include "game/hero/hero_manager.h"
+#include "game/ingame/cutscene_view.h"
+#include "game/ingame/game_view.h"
+#include "game/ingame/story_event_view.h"
+#include "game/ingame/tutorial_game_view.h"
+#include "game/level/level.h"
+#include "game/maps/map.h"
+#include "game/setup/program_set_up.h"
+#include "platform/ios/host/app_delegate.h"
+#include "platform/ios/iphone_file_system.h"
+#include "platform/ios/iphone_gl_canvas.h"
+#include "platform/ios/main_thread_queue.h"
+#include "tests/support/temp_dir.h"
+
+namespace vosk {
+namespace test {
+
+namespace fs = std::filesystem;
+namespace types = actor_types;
+
+// How a person plays: the time from seeing to acting, and the stroke drawn across what is seen
+// (canvas points from the enemy's feet).
+constexpr float kReactionSeconds = 0.25f;
+constexpr float kStrokeFrom[2] = {-70, 40};
+constexpr float kStrokeTo[2] = {70, 50};
+// The longest a run of the level may take, in seconds of game time.
+constexpr int kLevelSeconds = 180;
+
+enum class Outcome { Cleared, Lost, Unfinished };
+
+inline const char* nameOf(Outcome o) {
+    return o == Outcome::Cleared ? "cleared" : o == Outcome::Lost ? "lost" : "unfinished";
+}
+
+// One frame as the player saw it: the enemies and the hero where the screen drew them, in
+// canvas points (y up).
+struct Sighting {
+    std::vector<Vec2<float>> enemies;
+    Vec2<float> hero;
+};
+
+// What a run of the level showed.
+struct LevelRun {
+    Outcome outcome = Outcome::Unfinished;
+    float seconds = 0;
+    int strokes = 0;
+    int kills = 0;
+    float lowestHealth = 0;
+    // The most enemies the screen showed at once.
+    int mostOnScreen = 0;
+};
+
+class NewcomerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App::registerFactory(&createGameApp);
+        IPhoneFileSystem* files = IPhoneFileSystem::instance();
+        oldRoots_ = files->roots();
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const char* v = std::getenv(name);
+            oldEnvironment_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        setenv("XDG_DATA_HOME", documents_.path().c_str(), 1);
+        setenv("XDG_CACHE_HOME", caches_.path().c_str(), 1);
+        FileSystemRoots roots = FileSystemRoots::fromEnvironment();
+        roots.bundle = (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data").string();
+        files->setRoots(roots);
+    }
+
+    void TearDown() override {
+        finish();
+        IPhoneFileSystem::instance()->setRoots(oldRoots_);
+        const char* names[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME"};
+        for (size_t i = 0; i < oldEnvironment_.size(); ++i) {
+            if (oldEnvironment_[i])
+                setenv(names[i], oldEnvironment_[i]->c_str(), 1);
+            else
+                unsetenv(names[i]);
+        }
+    }
+
+    // An older iPod touch runs 30 frames a second from the display refresh: half the frames of
+    // a second of play to draw, with the same game.
+    void start(unsigned seed) {
+        finish();
+        fs::remove_all(documents_.path());
+        fs::create_directories(documents_.path());
+        HostOptions options;
+        std::string error;
+        const std::string seedText = std::to_string(seed);
+        const char* args[] = {"inkblade",       "--headless",    "--frames", "1",
+                              "--model",        "iPod touch",    "--no-es2", "--seed",
+                              seedText.c_str(), "--game-center", "off"};
+        ASSERT_TRUE(options.parse(11, args, error)) << error;
+        options.frames = 0;
+        delegate_ = std::make_unique<AppDelegate>(options);
+        ASSERT_TRUE(delegate_->didFinishLaunching());
+        for (int pass = 0; pass < 7200 && !delegate_->app()->handedOver_ &&
+                           delegate_->canvas()->presentCount() < 1200;
+             ++pass)
+            delegate_->runOnce();
+        ASSERT_TRUE(delegate_->app()->handedOver_) << "no main menu";
+    }
+
+    void finish() {
+        if (!delegate_)
+            return;
+        delegate_->applicationWillTerminate();
+        delegate_->dealloc();
+        MainThreadQueue::instance().drain();
+        delegate_.reset();
+    }
+
+    GameApp& game() { return *static_cast<GameApp*>(delegate_->app()); }
+    int fps() { return static_cast<int>(game().fps_); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            delegate_->runFrame();
+    }
+    // Frames until done; a story overlay met on the way is passed as a newcomer would.
+    bool runUntil(const std::function<bool()>& done, int bound) {
+        for (int i = 0; i < bound && !done(); ++i) {
+            if (!passStoryOverlay())
+                delegate_->runFrame();
+        }
+        return done();
+    }
+    // A cutscene on top is tapped through (a hold at once, a played section once it ran half
+    // a second); a story event is left to run out, its guide lines unstroked. False when
+    // neither is on top, or while a tap through one is under way.
+    bool passStoryOverlay() {
+        if (passing_)
+            return false;
+        if (auto* cutscene = dynamic_cast<CutsceneView*>(top())) {
+            const int i = cutscene->stepIndex();
+            const bool hold = i < cutscene->stepCount() && cutscene->step(i).hold;
+            passing_ = true;
+            if (!game().callPending() && cutscene->stepTime() > (hold ? 0.2f : 0.55f))
+                tapAt(cutscene->rect());
+            else
+                frames(1);
+            passing_ = false;
+            return true;
+        }
+        if (dynamic_cast<StoryEventView*>(top())) {
+            frames(1);
+            return true;
+        }
+        return false;
+    }
+
+    View* top() {
+        for (View& view : game().viewStack_.views()) {
+            if (!dynamic_cast<ExtrasPanelView*>(&view))
+                return &view;
+        }
+        return nullptr;
+    }
+    template <typename Screen>
+    bool await(int bound = 240) {
+        return runUntil([&] { return dynamic_cast<Screen*>(top()) && !game().callPending(); },
+                        bound);
+    }
+
+    // The window point (from the top left) of a canvas point (y up).
+    Vec2<float> windowPoint(const Vec2<float>& p) {
+        const Vec2<float> window = delegate_->windowSize();
+        const GLCanvas& canvas = *delegate_->canvas();
+        return Vec2<float>(p.x * window.x / canvas.width(),
+                           window.y - p.y * window.y / canvas.height());
+    }
+    // Starts a touch of canvas points on the next frame; returns at once.
+    void beginTouch(const std::vector<Vec2<float>>& points) {
+        ScriptedTouch t;
+        for (const Vec2<float>& p : points)
+            t.points.push_back(windowPoint(p));
+        t.frame = delegate_->canvas()->presentCount();
+        delegate_->scriptedInput().add(t);
+    }
+    void tapAt(const Rect<float>& r) {
+        beginTouch({Vec2<float>(r.origin.x + r.size.x / 2, r.origin.y + r.size.y / 2)});
+        runUntil([&] { return !delegate_->scriptedInput().busy(); }, 60);
+        frames(2);
+    }
+    void tapButton(int key) {
+        auto* front = dynamic_cast<FrontEndView*>(top());
+        ASSERT_NE(front, nullptr);
+        Node* node = front->root()->findChild(key);
+        ASSERT_NE(node, nullptr) << "key " << key;
+        for (const View& child : front->children()) {
+            auto* b = dynamic_cast<const ImageButton*>(&child);
+            if (b && b->node() == node) {
+                tapAt(b->rect());
+                return;
+            }
+        }
+        FAIL() << "no button over key " << key;
+    }
+
+    GameView* gameView() { return dynamic_cast<GameView*>(top()); }
+    Map* map() {
+        GameView* view = gameView();
+        Level* level = view ? dynamic_cast<Level*>(view->level()) : nullptr;
+        return level ? level->map() : nullptr;
+    }
+    Vec2<float> viewOffset() { return dynamic_cast<Level*>(gameView()->level())->viewOffset(); }
+    // A point of the level as the normal display's canvas shows it.
+    Vec2<float> onCanvas(const Vec2<float>& p) {
+        const Vec2<float> offset = viewOffset();
+        return Vec2<float>(p.x + offset.x, p.y - offset.y);
+    }
+
+    // What the screen shows this frame: every enemy drawn in play on the canvas, and the hero.
+    Sighting look() {
+        Sighting s;
+        Map& m = *map();
+        s.hero = onCanvas(m.heroManager()->heroPosition());
+        const ActorManager& pool = *m.actorManager();
+        for (int i = 0; i < pool.count(); ++i) {
+            const Actor* a = pool.actorAt(i);
+            if (!a || !types::isKind(a->typeCode()) || a->state() != Actor::kActive)
+                continue;
+            const Vec2<float> p = onCanvas(a->position());
+            if (p.x > 0 && p.x < m.screenWidth())
+                s.enemies.push_back(p);
+        }
+        return s;
+    }
+
+    // The health of each enemy in play by its place in the pool, -1 where none is.
+    std::vector<float> enemyHealths() {
+        const ActorManager& pool = *map()->actorManager();
+        std::vector<float> healths(static_cast<size_t>(pool.count()), -1.0f);
+        for (int i = 0; i < pool.count(); ++i) {
+            const Actor* a = pool.actorAt(i);
+            if (a && types::isKind(a->typeCode()) && a->state() == Actor::kActive)
+                healths[static_cast<size_t>(i)] = a->health();
+        }
+        return healths;
+    }
+    static bool hurtSince(const std::vector<float>& before, const std::vector<float>& now) {
+        for (size_t i = 0; i < before.size() && i < now.size(); ++i) {
+            if (before[i] >= 0 && now[i] >= 0 && now[i] < before[i])
+                return true;
+        }
+        return false;
+    }
+
+    void playLevel(int level, LevelRun& run) {
+        const int delay = static_cast<int>(std::lround(kReactionSeconds * fps()));
+        std::deque<Sighting> seen;
+        int frame = 0, readyAt = 0;
+        bool stroking = false;
+        // Whether the next stroke starts from the enemy's far side, and the kills and the
+        // enemies' health when the last one began.
+        bool otherSide = false;
+        int killsAtStroke = -1;
+        std::vector<float> healthAtStroke;
+        float health = map()->heroManager()->heroHealth();
+        run.lowestHealth = health;
+        // A place plays its arenas on in one game screen; the story's progress moves past the
+        // level once its last wave has fallen.
+        const auto inLevel = [&] {
+            return gameView() && gameView()->levelNumber() == level &&
+                   game().profile().storyActiveLevel_ <= level && !game().callPending();
+        };
+        while (frame < kLevelSeconds * fps()) {
+            // The level stands still under a story overlay.
+            if (passStoryOverlay())
+                continue;
+            if (!inLevel())
+                break;
+            HeroManager& heroes = *map()->heroManager();
+            seen.push_back(look());
+            run.mostOnScreen =
+                std::max(run.mostOnScreen, static_cast<int>(seen.back().enemies.size()));
+            if (static_cast<int>(seen.size()) > delay + 1)
+                seen.pop_front();
+            health = heroes.heroHealth();
+            run.lowestHealth = std::min(run.lowestHealth, health);
+
+            const bool busy = delegate_->scriptedInput().busy();
+            if (stroking && !busy) {
+                // The stroke is done: the player looks again before the next one.
+                stroking = false;
+                readyAt = frame + delay;
+            }
+            if (!busy && frame >= readyAt && static_cast<int>(seen.size()) > delay &&
+                !heroes.isHeroUnavailable()) {
+                // What the screen showed a reaction time ago.
+                const Sighting& s = seen.front();
+                const Vec2<float>* nearest = nullptr;
+                for (const Vec2<float>& e : s.enemies) {
+                    if (!nearest || std::fabs(e.x - s.hero.x) < std::fabs(nearest->x - s.hero.x))
+                        nearest = &e;
+                }
+                if (nearest) {
+                    // A stroke runs from the hero's side through the enemy; one that hurt
+                    // nothing was blocked or missed, and the next cuts from the other side, as a
+                    // player does who sees the blade turned aside.
+                    const int kills = heroes.killCount();
+                    const std::vector<float> healths = enemyHealths();
+                    if (killsAtStroke >= 0 && kills == killsAtStroke &&
+                        !hurtSince(healthAtStroke, healths))
+                        otherSide = !otherSide;
+                    killsAtStroke = kills;
+                    healthAtStroke = healths;
+                    const bool fromLeft = (nearest->x >= s.hero.x) != otherSide;
+                    const float side = fromLeft ? 1.0f : -1.0f;
+                    beginTouch(
+                        {Vec2<float>(nearest->x + side * kStrokeFrom[0],
+                                     nearest->y + kStrokeFrom[1]),
+                         Vec2<float>(nearest->x + side * kStrokeTo[0], nearest->y + kStrokeTo[1])});
+                    stroking = true;
+                    ++run.strokes;
+                }
+            }
+            delegate_->runFrame();
+            ++frame;
+        }
+        run.seconds = static_cast<float>(frame) / static_cast<float>(fps());
+        // A fallen hero's level ends with the question to try again; a cleared one hands on to
+        // the chapter's picture or to the next level.
+        runUntil([&] { return !game().callPending(); }, 120);
+        if (dynamic_cast<GameOverDialog*>(top()))
+            run.outcome = Outcome::Lost;
+        else if (health > 0 && frame < kLevelSeconds * fps() && !inLevel())
+            run.outcome = Outcome::Cleared;
+    }
+
+    static int count(const std::vector<LevelRun>& runs, Outcome o) {
+        int n = 0;
+        for (const LevelRun& r : runs)
+            n += r.outcome == o;
+        return n;
+    }
+
+    test::TempDir documents_;
+    test::TempDir caches_;
+    FileSystemRoots oldRoots_;
+    std::vector<std::optional<std::string>> oldEnvironment_;
+    std::unique_ptr<AppDelegate> delegate_;
+    bool passing_ = false;
+};
+
+}  // namespace test
+}  // namespace vosk
