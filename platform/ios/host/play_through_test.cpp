@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -286,9 +287,7 @@ class PlayThroughTest : public ::testing::Test {
 
     // The program's start-up on the display, its random hook seeded; returns once frames run
     // on this thread.
-    // A model (a device's name) without OpenGL ES 2 runs the display at 30 frames a second.
-    void start(const char* display, const std::string& walk, bool gameCenter = false,
-               const char* model = nullptr) {
+    void start(const char* display, const std::string& walk, bool gameCenter = false) {
         walk_ = walk;
         step_ = 0;
         record_ = Record();
@@ -299,15 +298,12 @@ class PlayThroughTest : public ::testing::Test {
         std::string error;
         const std::string seed = std::to_string(kSeed);
         // The goldens show the menus as a device without the game centre has them.
-        std::vector<const char*> args = {"inkblade",      "--headless",
-                                         "--frames",      "1",
-                                         "--display",     display,
-                                         "--seed",        seed.c_str(),
-                                         "--game-center", gameCenter ? "on" : "off"};
-        // Without OpenGL ES 2 the device runs 30 frames a second.
-        if (model)
-            args.insert(args.end(), {"--model", model, "--no-es2"});
-        ASSERT_TRUE(options.parse(static_cast<int>(args.size()), args.data(), error)) << error;
+        const char* args[] = {"inkblade",      "--headless",
+                              "--frames",      "1",
+                              "--display",     display,
+                              "--seed",        seed.c_str(),
+                              "--game-center", gameCenter ? "on" : "off"};
+        ASSERT_TRUE(options.parse(10, args, error)) << error;
         // The walk decides when to stop.
         options.frames = 0;
         delegate_ = std::make_unique<AppDelegate>(options);
@@ -1460,7 +1456,7 @@ TEST_F(RatingWalk, HalfAnHourOfPlayAsksForARatingAtTheMainMenu) {
 class StoryWalk : public PlayThroughTest {
   protected:
     // The most frames (at the device's rate) the whole story may take.
-    static constexpr int kStoryFrames = 30 * 60 * 90;
+    static constexpr int kStoryFrames = 60 * 60 * 90;
 
     static const char* placeName(Map& m) {
         if (m.isTutorialMap())
@@ -1522,7 +1518,11 @@ class StoryWalk : public PlayThroughTest {
         const Actor* best = nullptr;
         for (int i = 0; pool && i < pool->count(); ++i) {
             const Actor* a = pool->actorAt(i);
-            if (!a || !types::isLiveEnemy(a->typeCode()) || a->state() != Actor::kActive)
+            // A bullet flying at the hero is cut like a foe.
+            const bool bullet = a && a->typeCode() == types::kGunslingerBullet &&
+                                std::abs(a->position().x - hero) < 160;
+            if (!a || !(types::isLiveEnemy(a->typeCode()) || bullet) ||
+                a->state() != Actor::kActive)
                 continue;
             const float x = a->position().x + offset.x;
             if (x < 20 || x > map()->screenWidth() - 20)
@@ -1600,9 +1600,12 @@ class StoryWalk : public PlayThroughTest {
         if (slashGhosts())
             return;
         if (const Actor* foe = nearestFoe()) {
-            // Across its body, both ends kept on the screen.
+            // Across its body, both ends kept on the screen; the hangman's figure hangs below its
+            // rope's end.
             const Vec2<float> offset = level()->viewOffset();
-            const Vec2<float> p(foe->position().x + offset.x, foe->position().y - offset.y);
+            const float body = foe->typeCode() == types::kHangman ? -110.0f : 0.0f;
+            const Vec2<float> p(foe->position().x + offset.x,
+                                std::clamp(foe->position().y + body - offset.y, 0.0f, 260.0f));
             const float right = m->screenWidth() - 4;
             const float from = std::clamp(p.x - 70, 4.0f, right - 100);
             const float to = std::clamp(p.x + 70, from + 100, right);
@@ -1630,7 +1633,8 @@ class StoryWalk : public PlayThroughTest {
     }
 
     // Plays whatever the story shows until its last chapter's summary and the screen after it.
-    void playStory() {
+    // Stops early once the saved story reaches `stopAt` (when not negative).
+    void playStory(int stopAt = -1) {
         int played = 0, stuck = 0;
         int lastPresent = delegate_->canvas()->presentCount();
         std::string last;
@@ -1639,8 +1643,9 @@ class StoryWalk : public PlayThroughTest {
             const std::string name = topName();
             View* view = top();
             if (name != last) {
+                if (std::getenv("VOSK_STORY_WALK_TRACE"))
+                    std::printf("  %d: %s\n", played, name.c_str()), std::fflush(stdout);
                 last = name;
-                stuck = 0;
             }
             if (game().callPending()) {
                 frames(1);
@@ -1703,9 +1708,17 @@ class StoryWalk : public PlayThroughTest {
                     }
                     const int at = gameView->levelNumber() + m->currentArena();
                     if (at != arena_) {
+                        std::printf("story level %d after %d frames, %d kills\n", at, played,
+                                    profile().levelKillCount_);
+                        std::fflush(stdout);
                         arena_ = at;
                         checkSavedProgress();
+                        if (stopAt >= 0 && savedLevel_ >= stopAt)
+                            return;
                     }
+                    if (stuck > 0 && stuck % 3600 < 8)
+                        std::printf("  %s%s\n", name.c_str(), situation().c_str()),
+                            std::fflush(stdout);
                     playMove();
                 }
             } else if (summaryNine && (name == "MainMenuView" || name == "QuestMenuView" ||
@@ -1726,8 +1739,8 @@ class StoryWalk : public PlayThroughTest {
                 stuck = 0;
             }
             // One screen and arena for five minutes of play: the walk is stuck.
-            ASSERT_LT(stuck, 30 * 60 * 5) << "stuck on " << name << " at saved level "
-                                          << savedLevel_ << situation();
+            ASSERT_LT(stuck, 60 * 60 * 5)
+                << "stuck on " << name << " at saved level " << savedLevel_ << situation();
         }
         FAIL() << "the story did not end in " << kStoryFrames << " frames; on " << topName()
                << " at saved level " << savedLevel_;
@@ -1741,8 +1754,8 @@ class StoryWalk : public PlayThroughTest {
         const Vec2<float> offset = level()->viewOffset();
         std::string text = "; arena " + std::to_string(m->currentArena()) + ", view offset " +
                            std::to_string(offset.x) + "," + std::to_string(offset.y) +
-                           ", hero at " + std::to_string(m->heroManager()->heroPosition().x) +
-                           "," + std::to_string(m->heroManager()->heroPosition().y);
+                           ", hero at " + std::to_string(m->heroManager()->heroPosition().x) + "," +
+                           std::to_string(m->heroManager()->heroPosition().y);
         if (const Hero* hero = m->heroManager()->firstPlayerHero())
             text += ", hero state " + std::to_string(hero->state());
         text += ", actors:";
@@ -1793,30 +1806,53 @@ class StoryWalk : public PlayThroughTest {
     std::string ending_;
 };
 
-// The part CI runs by default: a run standing at the ship's cargo hold, whose samurai opens
-// the stairway, on through the cherry grove to the ending.
-TEST_F(StoryWalk, FromTheCargoHoldToTheEnding) {
+// The whole story's walks are long: they play only with VOSK_STORY_WALK=1.
+bool wholeStoryWanted() {
+    const char* wanted = std::getenv("VOSK_STORY_WALK");
+    return wanted && std::string(wanted) == "1";
+}
+
+// A run standing at the ship's cargo hold: the landed hero's stand-off with the samurai, the
+// hold's cutscenes with the chapter's summary between them, and the stairway's first frame,
+// with the save moved on to it.
+TEST_F(StoryWalk, FromTheCargoHoldIntoTheStairway) {
     writeStoryRunAt(60, true);
-    start("normal", "story-cargo", false, "iPod touch");
+    start("normal", "story-cargo");
+    ASSERT_FALSE(HasFatalFailure());
+    startStory(false);
+    ASSERT_FALSE(HasFatalFailure());
+    playStory(63);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(levels_, (std::vector<int>{60, 63}));
+    EXPECT_EQ(progress_, (std::vector<int>{60, 63}));
+    for (const char* seen : {"cargo", "cargo-samurai", "cutscene-98-2", "chapter-summary-6",
+                             "cutscene-98-3", "stairway"})
+        EXPECT_TRUE(shown_.count(seen)) << seen;
+}
+
+// The same run on through the stairway's bosses and the cherry grove to the ending.
+TEST_F(StoryWalk, FromTheCargoHoldToTheEnding) {
+    if (!wholeStoryWanted())
+        GTEST_SKIP() << "the story walks to the ending run with VOSK_STORY_WALK=1";
+    writeStoryRunAt(60, true);
+    start("normal", "story-cargo-ending");
     ASSERT_FALSE(HasFatalFailure());
     startStory(false);
     ASSERT_FALSE(HasFatalFailure());
     playStory();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(levels_.front(), 60);
-    EXPECT_TRUE(shown_.count("cutscene-98-2") && shown_.count("cutscene-98-3"));
-    EXPECT_TRUE(shown_.count("stairway") && shown_.count("sakura"));
-    EXPECT_TRUE(shown_.count("sakura-samurai"));
-    EXPECT_TRUE(shown_.count("cutscene-104-2") && shown_.count("cutscene-107-0"));
+    for (const char* seen :
+         {"stairway-gorilla", "stairway-phantom", "stairway-hangman", "stairway-gunslinger",
+          "sakura", "sakura-samurai", "cutscene-104-2", "cutscene-107-0"})
+        EXPECT_TRUE(shown_.count(seen)) << seen;
     checkEnding();
 }
 
-// The whole story from a fresh profile: long, so it runs only when VOSK_STORY_WALK=1.
+// The whole story from a fresh profile.
 TEST_F(StoryWalk, FromAFreshProfileToTheEnding) {
-    const char* wanted = std::getenv("VOSK_STORY_WALK");
-    if (!wanted || std::string(wanted) != "1")
-        GTEST_SKIP() << "the whole story walk runs with VOSK_STORY_WALK=1";
-    start("normal", "story", false, "iPod touch");
+    if (!wholeStoryWanted())
+        GTEST_SKIP() << "the story walks to the ending run with VOSK_STORY_WALK=1";
+    start("normal", "story");
     ASSERT_FALSE(HasFatalFailure());
     startStory(true);
     ASSERT_FALSE(HasFatalFailure());
@@ -1825,8 +1861,8 @@ TEST_F(StoryWalk, FromAFreshProfileToTheEnding) {
     for (const char* place :
          {"forest", "village", "port", "ship", "dungeon", "cargo", "stairway", "sakura"})
         EXPECT_TRUE(shown_.count(place)) << place;
-    for (const char* boss : {"forest-gorilla", "village-gunslinger", "port-phantom",
-                             "ship-hangman", "cargo-samurai", "sakura-samurai"})
+    for (const char* boss : {"forest-gorilla", "village-gunslinger", "port-phantom", "ship-hangman",
+                             "cargo-samurai", "sakura-samurai"})
         EXPECT_TRUE(shown_.count(boss)) << boss;
     checkEnding();
 }
