@@ -1643,8 +1643,7 @@ class StoryWalk : public PlayThroughTest {
             const std::string name = topName();
             View* view = top();
             if (name != last) {
-                if (std::getenv("VOSK_STORY_WALK_TRACE"))
-                    std::printf("  %d: %s\n", played, name.c_str()), std::fflush(stdout);
+                trace("  " + std::to_string(played) + ": " + name);
                 last = name;
             }
             if (game().callPending()) {
@@ -1708,17 +1707,16 @@ class StoryWalk : public PlayThroughTest {
                     }
                     const int at = gameView->levelNumber() + m->currentArena();
                     if (at != arena_) {
-                        std::printf("story level %d after %d frames, %d kills\n", at, played,
-                                    profile().levelKillCount_);
-                        std::fflush(stdout);
                         arena_ = at;
                         checkSavedProgress();
+                        trace("saved story level " + std::to_string(savedLevel_) + " after " +
+                              std::to_string(played) + " frames, " +
+                              std::to_string(profile().levelKillCount_) + " kills");
                         if (stopAt >= 0 && savedLevel_ >= stopAt)
                             return;
                     }
                     if (stuck > 0 && stuck % 3600 < 8)
-                        std::printf("  %s%s\n", name.c_str(), situation().c_str()),
-                            std::fflush(stdout);
+                        trace("  " + name + situation());
                     playMove();
                 }
             } else if (summaryNine && (name == "MainMenuView" || name == "QuestMenuView" ||
@@ -1744,6 +1742,14 @@ class StoryWalk : public PlayThroughTest {
         }
         FAIL() << "the story did not end in " << kStoryFrames << " frames; on " << topName()
                << " at saved level " << savedLevel_;
+    }
+
+    // With VOSK_STORY_WALK_TRACE set, the walk says where it is as it goes.
+    static void trace(const std::string& line) {
+        if (!std::getenv("VOSK_STORY_WALK_TRACE"))
+            return;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
     }
 
     // What the level on top holds: its arena, the hero's state and the pool's live actors.
