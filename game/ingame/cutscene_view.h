@@ -43,6 +43,8 @@ class CutsceneView : public View {
     // The tap, run as the App's deferred call.
     void skip(ViewStack& views);
 
+    int folder() const { return folder_; }
+    int part() const { return part_; }
     float time() const { return time_; }
     float stepTime() const { return stepTime_; }
     int stepIndex() const { return stepIndex_; }

@@ -57,6 +57,7 @@ class StoryEventView : public View {
     // The XP the event pays at a profile difficulty (its kill's configured value, truncated).
     static int award(int event, int difficulty);
 
+    int event() const { return event_; }
     StoryEventState state() const { return state_; }
     float stateTime() const { return stateTime_; }
     int guideCount() const { return guides_; }

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/samurai.h"
 #include "game/frontend/challenge_intro_view.h"
 #include "game/frontend/challenge_list_view.h"
 #include "game/frontend/challenge_results_view.h"
@@ -1441,6 +1444,433 @@ class RatingWalk : public PlayThroughTest {
 
 TEST_F(RatingWalk, HalfAnHourOfPlayAsksForARatingAtTheMainMenu) {
     walkRatingPrompt();
+}
+
+// The story from a fresh profile (or from a save standing at a later level) to its ending on
+// EASY, through the program's own screens: every cutscene skipped by a tap after its picture,
+// every story event's bars stroked, every level played by a player who strokes across the
+// nearest foe (or the samurai's ghosts) and dashes toward a boss out of sight. The hero's
+// health is topped up through the health orbs' hook, so the walk tests the story's way through
+// and not the content's difficulty, which the tuning runs measure. A picture is kept at each
+// new place's first frame, each boss's first appearance and each cutscene.
+class StoryWalk : public PlayThroughTest {
+  protected:
+    // The most frames (at the device's rate) the whole story may take.
+    static constexpr int kStoryFrames = 60 * 60 * 90;
+
+    static const char* placeName(Map& m) {
+        if (m.isTutorialMap())
+            return "tutorial";
+        if (m.isBambooForestMap())
+            return "forest";
+        if (m.isVillageMap())
+            return "village";
+        if (m.isPortMap())
+            return "port";
+        if (m.isShipCargoMap())
+            return "cargo";
+        if (m.isShipDungeonMap())
+            return "dungeon";
+        if (m.isShipMap())
+            return "ship";
+        if (m.isStairwayMap())
+            return "stairway";
+        if (m.isSakuraMap() || m.isSakuraVariantMap())
+            return "sakura";
+        return "place";
+    }
+    static const char* bossName(int type) {
+        switch (type) {
+            case types::kGorilla:
+                return "gorilla";
+            case types::kGunslinger:
+                return "gunslinger";
+            case types::kPhantom:
+                return "phantom";
+            case types::kHangman:
+                return "hangman";
+            default:
+                return "samurai";
+        }
+    }
+
+    // A picture once per name.
+    void shotOnce(const std::string& name) {
+        if (shown_.insert(name).second)
+            shot(name);
+    }
+
+    // The story level the save file holds; it never goes back.
+    void checkSavedProgress() {
+        drainSaves();
+        const int saved = savedNumber("player_story_active_level");
+        EXPECT_GE(saved, savedLevel_) << "the saved story went back, on " << topName();
+        if (saved > savedLevel_)
+            progress_.push_back(saved);
+        savedLevel_ = std::max(savedLevel_, saved);
+    }
+
+    // The enemy of the pool that is a live foe on the screen and nearest the hero, or null.
+    const Actor* nearestFoe() {
+        const ActorManager* pool = map()->actorManager();
+        const Vec2<float> offset = level()->viewOffset();
+        const float hero = map()->heroManager()->heroPosition().x;
+        const Actor* best = nullptr;
+        for (int i = 0; pool && i < pool->count(); ++i) {
+            const Actor* a = pool->actorAt(i);
+            // A bullet flying at the hero is cut like a foe.
+            const bool bullet = a && a->typeCode() == types::kGunslingerBullet &&
+                                std::abs(a->position().x - hero) < 160;
+            if (!a || !(types::isLiveEnemy(a->typeCode()) || bullet) ||
+                a->state() != Actor::kActive)
+                continue;
+            const float x = a->position().x + offset.x;
+            if (x < 20 || x > map()->screenWidth() - 20)
+                continue;
+            if (!best || std::abs(a->position().x - hero) < std::abs(best->position().x - hero))
+                best = a;
+        }
+        return best;
+    }
+    const Actor* anyFoe() {
+        const ActorManager* pool = map()->actorManager();
+        for (int i = 0; pool && i < pool->count(); ++i) {
+            const Actor* a = pool->actorAt(i);
+            if (a && types::isLiveEnemy(a->typeCode()) && a->state() == Actor::kActive)
+                return a;
+        }
+        return nullptr;
+    }
+    const Actor* findKind(int type) {
+        const ActorManager* pool = map()->actorManager();
+        for (int i = 0; pool && i < pool->count(); ++i) {
+            const Actor* a = pool->actorAt(i);
+            if (a && a->typeCode() == type && a->state() == Actor::kActive)
+                return a;
+        }
+        return nullptr;
+    }
+    // A boss in play: its picture once it stands on the screen.
+    const Actor* bossInPlay() {
+        for (int type : {types::kGorilla, types::kGunslinger, types::kPhantom, types::kHangman,
+                         types::kSamurai}) {
+            if (const Actor* boss = findKind(type))
+                return boss;
+        }
+        return nullptr;
+    }
+    // Strokes across each ghost of the samurai that waits for one; false when none waits.
+    bool slashGhosts() {
+        const auto* samurai = dynamic_cast<const Samurai*>(findKind(types::kSamurai));
+        if (!samurai)
+            return false;
+        bool any = false;
+        for (const SamuraiGhost& g : samurai->ghosts()) {
+            if (g.state != 1 || topName().rfind("GameView", 0) != 0)
+                continue;
+            const Vec2<float> offset = level()->viewOffset();
+            const Vec2<float> m(g.position.x + offset.x, g.position.y + 28 - offset.y);
+            touch({levelToCanvas(m - Vec2<float>(45, 0)), levelToCanvas(m + Vec2<float>(45, 0))});
+            any = true;
+        }
+        return any;
+    }
+
+    // One move of the player in the level on top.
+    void playMove() {
+        Map* m = map();
+        HeroManager* heroes = m ? m->heroManager() : nullptr;
+        // A story panel over the level, read a moment: a tap closes it.
+        if (m && !m->isHintIdle() && m->hintTime() > 1.0f) {
+            touch({Vec2<float>(240, 160)});
+            return;
+        }
+        if (!heroes || heroes->isHeroUnavailable()) {
+            frames(6);
+            return;
+        }
+        if (heroes->healthRatio() < 0.6f)
+            heroes->addHealthOrbs(20);
+        const std::string place = placeName(*m);
+        if (const Actor* boss = bossInPlay()) {
+            const float x = boss->position().x + level()->viewOffset().x;
+            if (x > 40 && x < m->screenWidth() - 40)
+                shotOnce(place + "-" + bossName(boss->typeCode()));
+        }
+        if (slashGhosts())
+            return;
+        if (const Actor* foe = nearestFoe()) {
+            // Across its body, both ends kept on the screen; the hangman's figure hangs below its
+            // rope's end.
+            const Vec2<float> offset = level()->viewOffset();
+            const float body = foe->typeCode() == types::kHangman ? -110.0f : 0.0f;
+            const Vec2<float> p(foe->position().x + offset.x,
+                                std::clamp(foe->position().y + body - offset.y, 0.0f, 260.0f));
+            const float right = m->screenWidth() - 4;
+            const float from = std::clamp(p.x - 70, 4.0f, right - 100);
+            const float to = std::clamp(p.x + 70, from + 100, right);
+            touch({levelToCanvas({from, p.y + 40}), levelToCanvas({to, p.y + 50})});
+            frames(4);
+            return;
+        }
+        // A foe out of sight (a boss first): a stroke along the ground toward it, which the hero
+        // dashes after.
+        const Actor* boss = bossInPlay();
+        if (!boss)
+            boss = anyFoe();
+        if (boss) {
+            const Vec2<float> offset = level()->viewOffset();
+            const Vec2<float> hero = heroes->heroPosition();
+            const bool right = boss->position().x > hero.x;
+            const float edge = right ? m->screenWidth() - 10 : 10;
+            const float from = right ? edge - 150 : edge + 150;
+            const float y = hero.y - offset.y;
+            touch({levelToCanvas({from, y + 40}), levelToCanvas({edge, y + 50})});
+            frames(6);
+            return;
+        }
+        frames(8);
+    }
+
+    // Plays whatever the story shows until its last chapter's summary and the screen after it.
+    // Stops early once the saved story reaches `stopAt` (when not negative).
+    void playStory(int stopAt = -1) {
+        int played = 0, stuck = 0;
+        int lastPresent = delegate_->canvas()->presentCount();
+        std::string last;
+        bool summaryNine = false;
+        while (played < kStoryFrames && !HasFatalFailure()) {
+            const std::string name = topName();
+            View* view = top();
+            if (name != last) {
+                trace("  " + std::to_string(played) + ": " + name);
+                last = name;
+            }
+            if (game().callPending()) {
+                frames(1);
+            } else if (auto* cutscene = dynamic_cast<CutsceneView*>(view)) {
+                const std::string key = "cutscene-" + std::to_string(cutscene->folder()) + "-" +
+                                        std::to_string(cutscene->part());
+                if (!shown_.count(key)) {
+                    frames(20);
+                    if (top() == view)
+                        shotOnce(key);
+                }
+                if (top() == view)
+                    passStoryOverlay();
+            } else if (auto* event = dynamic_cast<StoryEventView*>(view)) {
+                if (event->state() == StoryEventState::Slashing)
+                    shotOnce("event" + std::to_string(event->event()));
+                passStoryOverlay();
+            } else if (auto* summary = dynamic_cast<ChapterSummaryView*>(view)) {
+                frames(20);
+                shotOnce("chapter-summary-" + std::to_string(summary->chapter()));
+                checkSavedProgress();
+                if (summary->chapter() == 9) {
+                    summaryNine = true;
+                    EXPECT_EQ(profile().gameMode_, GameMode::Quest);
+                }
+                tapButton(view, 11);  // CONTINUE
+                frames(4);
+            } else if (name == "ChapterPictureView") {
+                tapButton(view, 3);  // DONE
+            } else if (name == "SkipTutorialDialog") {
+                tapButton(view, 3);  // YES
+            } else if (auto* hint = dynamic_cast<UpgradeHintView*>(view)) {
+                tapAt(onScreen(*hint->dojoButton()));
+                ASSERT_TRUE(awaitScreen("HeroUpgradePanel")) << topName();
+                auto* upgrade =
+                    dynamic_cast<UpgradeView*>(&*std::next(game().viewStack_.views().begin()));
+                ASSERT_NE(upgrade, nullptr);
+                tapAt(onScreen(*upgrade->doneButton()));
+            } else if (auto* tutorial = dynamic_cast<TutorialGameView*>(view)) {
+                if (tutorial->levelNumber() == 0) {
+                    frames(30);
+                    shotOnce("tutorial");
+                    tapAt(tutorial->skipButton()->rect());
+                } else if (tutorial->levelNumber() == 2) {
+                    shotOnce("power-lesson-place");
+                    powerLesson();
+                } else {
+                    frames(10);
+                }
+            } else if (auto* gameView = dynamic_cast<GameView*>(view)) {
+                Map* m = map();
+                if (!m) {
+                    frames(1);
+                } else {
+                    const std::string place = placeName(*m);
+                    if (!shown_.count(place)) {
+                        frames(2);
+                        shotOnce(place);
+                        levels_.push_back(gameView->levelNumber());
+                    }
+                    const int at = gameView->levelNumber() + m->currentArena();
+                    if (at != arena_) {
+                        arena_ = at;
+                        checkSavedProgress();
+                        trace("saved story level " + std::to_string(savedLevel_) + " after " +
+                              std::to_string(played) + " frames, " +
+                              std::to_string(profile().levelKillCount_) + " kills");
+                        if (stopAt >= 0 && savedLevel_ >= stopAt)
+                            return;
+                    }
+                    if (stuck > 0 && stuck % 3600 < 8)
+                        trace("  " + name + situation());
+                    playMove();
+                }
+            } else if (summaryNine && (name == "MainMenuView" || name == "QuestMenuView" ||
+                                       name == "ChapterSelectView" || name == "CreditsView")) {
+                frames(30);
+                shot("after-the-ending");
+                ending_ = name;
+                return;
+            } else {
+                frames(1);
+            }
+            const int now = delegate_->canvas()->presentCount();
+            played += now - lastPresent;
+            stuck += now - lastPresent;
+            lastPresent = now;
+            if (arena_ != stuckArena_) {
+                stuckArena_ = arena_;
+                stuck = 0;
+            }
+            // One screen and arena for five minutes of play: the walk is stuck.
+            ASSERT_LT(stuck, 60 * 60 * 5)
+                << "stuck on " << name << " at saved level " << savedLevel_ << situation();
+        }
+        FAIL() << "the story did not end in " << kStoryFrames << " frames; on " << topName()
+               << " at saved level " << savedLevel_;
+    }
+
+    // With VOSK_STORY_WALK_TRACE set, the walk says where it is as it goes.
+    static void trace(const std::string& line) {
+        if (!std::getenv("VOSK_STORY_WALK_TRACE"))
+            return;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+
+    // What the level on top holds: its arena, the hero's state and the pool's live actors.
+    std::string situation() {
+        Map* m = map();
+        if (!m)
+            return "";
+        const Vec2<float> offset = level()->viewOffset();
+        std::string text = "; arena " + std::to_string(m->currentArena()) + ", view offset " +
+                           std::to_string(offset.x) + "," + std::to_string(offset.y) +
+                           ", hero at " + std::to_string(m->heroManager()->heroPosition().x) + "," +
+                           std::to_string(m->heroManager()->heroPosition().y);
+        if (const Hero* hero = m->heroManager()->firstPlayerHero())
+            text += ", hero state " + std::to_string(hero->state());
+        text += ", actors:";
+        const ActorManager* pool = m->actorManager();
+        for (int i = 0; pool && i < pool->count(); ++i) {
+            const Actor* a = pool->actorAt(i);
+            if (a && a->state() == Actor::kActive)
+                text += " " + std::to_string(a->typeCode()) + "@" +
+                        std::to_string(static_cast<int>(a->position().x)) + "," +
+                        std::to_string(static_cast<int>(a->position().y));
+        }
+        return text;
+    }
+
+    // From the main menu: QUEST, then a new story on EASY or the saved one continued.
+    void startStory(bool fresh) {
+        openingToMainMenu();
+        tapButton(top(), 2);  // QUEST
+        if (fresh) {
+            ASSERT_TRUE(awaitScreen("DifficultyMenuView")) << topName();
+            tapButton(top(), 2);  // EASY
+            ASSERT_EQ(profile().difficulty_, 0);
+        } else {
+            ASSERT_TRUE(awaitScreen("QuestMenuView")) << topName();
+            tapButton(top(), 4);  // CONTINUE
+        }
+        frames(2);
+    }
+
+    // After the ending: the main menu, the story done on EASY and no run left to continue,
+    // in the profile and in the save file the program leaves behind.
+    void checkEnding() {
+        EXPECT_EQ(ending_, "MainMenuView");
+        EXPECT_EQ(profile().achievementCompleteQuestEasy_, 1);
+        EXPECT_EQ(profile().storyActiveLevel_, -1);
+        EXPECT_TRUE(shown_.count("chapter-summary-9"));
+        finish();
+        EXPECT_EQ(savedNumber("achievementCompleteQuestEasy_"), 1);
+        EXPECT_EQ(savedNumber("player_story_active_level"), -1);
+    }
+
+    std::set<std::string> shown_;
+    std::vector<int> levels_;
+    std::vector<int> progress_;
+    int savedLevel_ = -1;
+    int arena_ = -1;
+    int stuckArena_ = -1;
+    std::string ending_;
+};
+
+// The whole story's walks are long: they play only with VOSK_STORY_WALK=1.
+bool wholeStoryWanted() {
+    const char* wanted = std::getenv("VOSK_STORY_WALK");
+    return wanted && std::string(wanted) == "1";
+}
+
+// A run standing at the ship's cargo hold: the landed hero's stand-off with the samurai, the
+// hold's cutscenes with the chapter's summary between them, and the stairway's first frame,
+// with the save moved on to it.
+TEST_F(StoryWalk, FromTheCargoHoldIntoTheStairway) {
+    writeStoryRunAt(60, true);
+    start("normal", "story-cargo");
+    ASSERT_FALSE(HasFatalFailure());
+    startStory(false);
+    ASSERT_FALSE(HasFatalFailure());
+    playStory(63);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(levels_, (std::vector<int>{60, 63}));
+    EXPECT_EQ(progress_, (std::vector<int>{60, 63}));
+    for (const char* seen : {"cargo", "cargo-samurai", "cutscene-98-2", "chapter-summary-6",
+                             "cutscene-98-3", "stairway"})
+        EXPECT_TRUE(shown_.count(seen)) << seen;
+}
+
+// The same run on through the stairway's bosses and the cherry grove to the ending.
+TEST_F(StoryWalk, FromTheCargoHoldToTheEnding) {
+    if (!wholeStoryWanted())
+        GTEST_SKIP() << "the story walks to the ending run with VOSK_STORY_WALK=1";
+    writeStoryRunAt(60, true);
+    start("normal", "story-cargo-ending");
+    ASSERT_FALSE(HasFatalFailure());
+    startStory(false);
+    ASSERT_FALSE(HasFatalFailure());
+    playStory();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* seen :
+         {"stairway-gorilla", "stairway-phantom", "stairway-hangman", "stairway-gunslinger",
+          "sakura", "sakura-samurai", "cutscene-104-2", "cutscene-107-0"})
+        EXPECT_TRUE(shown_.count(seen)) << seen;
+    checkEnding();
+}
+
+// The whole story from a fresh profile.
+TEST_F(StoryWalk, FromAFreshProfileToTheEnding) {
+    if (!wholeStoryWanted())
+        GTEST_SKIP() << "the story walks to the ending run with VOSK_STORY_WALK=1";
+    start("normal", "story");
+    ASSERT_FALSE(HasFatalFailure());
+    startStory(true);
+    ASSERT_FALSE(HasFatalFailure());
+    playStory();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* place :
+         {"forest", "village", "port", "ship", "dungeon", "cargo", "stairway", "sakura"})
+        EXPECT_TRUE(shown_.count(place)) << place;
+    for (const char* boss : {"forest-gorilla", "village-gunslinger", "port-phantom", "ship-hangman",
+                             "cargo-samurai", "sakura-samurai"})
+        EXPECT_TRUE(shown_.count(boss)) << boss;
+    checkEnding();
 }
 
 }  // namespace
