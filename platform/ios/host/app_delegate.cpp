@@ -271,6 +271,12 @@ void AppDelegate::initGameCenter() {
                                                player, MainThreadQueue::instance());
     gameCenter_->setApp(app_.get());
     gameCenter_->setOrientationHook([this] { reapplyInterfaceOrientation(); });
+    {
+        const std::string documents = IPhoneFileSystem::instance()->documentsDirectory();
+        std::error_code error;
+        std::filesystem::create_directories(documents, error);
+        gameCenter_->keepRecordIn(documents + "/" + kGameCenterRecordName);
+    }
     matchMaker_ = std::make_unique<MatchMaker>(io_, options_.matchAddress);
     matchMaker_->setApp(app_.get());
     matchMaker_->setLocalPlayer(MatchPlayer{player.playerId, player.alias});
