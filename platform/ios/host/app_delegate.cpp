@@ -271,12 +271,9 @@ void AppDelegate::initGameCenter() {
                                                player, MainThreadQueue::instance());
     gameCenter_->setApp(app_.get());
     gameCenter_->setOrientationHook([this] { reapplyInterfaceOrientation(); });
-    {
-        const std::string documents = IPhoneFileSystem::instance()->documentsDirectory();
-        std::error_code error;
-        std::filesystem::create_directories(documents, error);
-        gameCenter_->keepRecordIn(documents + "/" + kGameCenterRecordName);
-    }
+    // Reports follow a save, which has made the documents folder by then.
+    gameCenter_->keepRecordIn(IPhoneFileSystem::instance()->documentsDirectory() + "/" +
+                              kGameCenterRecordName);
     matchMaker_ = std::make_unique<MatchMaker>(io_, options_.matchAddress);
     matchMaker_->setApp(app_.get());
     matchMaker_->setLocalPlayer(MatchPlayer{player.playerId, player.alias});

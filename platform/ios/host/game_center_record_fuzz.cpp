@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Written and read again, the record is the same, one line per id.
     const std::string written = vosk::GameCenter::recordText(read);
     int again = -1;
-    const std::vector<vosk::GameCenter::Report> back =
-        vosk::GameCenter::readRecord(written, again);
+    const std::vector<vosk::GameCenter::Report> back = vosk::GameCenter::readRecord(written, again);
     check(again == 0);
     check(vosk::GameCenter::recordText(back) == written);
     check(back.size() <= read.size());
