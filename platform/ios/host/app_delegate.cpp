@@ -271,6 +271,9 @@ void AppDelegate::initGameCenter() {
                                                player, MainThreadQueue::instance());
     gameCenter_->setApp(app_.get());
     gameCenter_->setOrientationHook([this] { reapplyInterfaceOrientation(); });
+    // Reports follow a save, which has made the documents folder by then.
+    gameCenter_->keepRecordIn(IPhoneFileSystem::instance()->documentsDirectory() + "/" +
+                              kGameCenterRecordName);
     matchMaker_ = std::make_unique<MatchMaker>(io_, options_.matchAddress);
     matchMaker_->setApp(app_.get());
     matchMaker_->setLocalPlayer(MatchPlayer{player.playerId, player.alias});

@@ -169,6 +169,8 @@ class AppDelegate : public BridgeTarget {
     int interruptionsBegun() const { return interruptionsBegun_; }
     int interruptionsEnded() const { return interruptionsEnded_; }
 
+    // The game centre stand-in's scores and achievements, in the documents folder.
+    static constexpr const char* kGameCenterRecordName = "game_center.txt";
     // The social-gaming service's record, in the caches folder, and the bundle's list that
     // maps its ids to the game centre's.
     static constexpr const char* kSocialRecordName = "social_service.jsonl";

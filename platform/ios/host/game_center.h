@@ -113,10 +113,27 @@ class GameCenter {
     void reportAchievement(const std::string& identifier, double percent);
     const std::vector<Report>& reports() const { return reports_; }
 
+    // Keeps what was reported in the file at path from now on, as the phone's service keeps it
+    // on its server: a player's scores and achievements are still there at the next start. What
+    // the file held is read first and counts as reported before anything of this start.
+    void keepRecordIn(const std::string& path);
+    // The record: one line per board with its best score ("score ID VALUE") and one per
+    // achievement with its latest progress ("achievement ID PERCENT"), in the order first
+    // reported. Ids that could not be read back (blanks, control characters, longer than
+    // kMaxRecordId bytes) are left out.
+    static std::string recordText(const std::vector<Report>& reports);
+    // Reads a record: one report per readable line (at most kMaxRecordLines); empty lines are
+    // skipped and every other line that cannot be read is counted in unreadable.
+    static std::vector<Report> readRecord(const std::string& text, int& unreadable);
+    static constexpr size_t kMaxRecordId = 128;
+    static constexpr size_t kMaxRecordLines = 4096;
+
   private:
     void authenticate(std::function<void(bool ok)> completion);
     void closeView();
     void deliverInvite();
+    // Folds the report into the record and writes it when it changed.
+    void keep(const Report& report);
 
     GameCenterService service_;
     std::string systemVersion_;
@@ -131,6 +148,10 @@ class GameCenter {
     bool authenticated_ = false;
     int viewsOpened_ = 0;
     std::vector<Report> reports_;
+    // The record's file ("" when none is kept), and its reports: one per id.
+    std::string recordPath_;
+    std::vector<Report> kept_;
+    bool recordWriteFailed_ = false;
     // Logins answered after this object is gone find it expired and do nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

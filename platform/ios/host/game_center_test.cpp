@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/app/app_test_fixture.h"
+#include "platform/ios/host/game_center_pages.h"
 #include "platform/ios/main_thread_queue.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace vosk {
 namespace {
@@ -209,6 +213,155 @@ TEST(GameCenterTest, InterfaceOrientationGeometryTable) {
         EXPECT_EQ(controller.layouts, 0);
         EXPECT_EQ(controller.statusBarOrientation, 3);
     }
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string rowsOf(const HostOverlay::Page& page) {
+    std::string rows;
+    for (const HostOverlay::Row& row : page.rows)
+        rows += row.label + "=" + row.value + ";";
+    return rows;
+}
+
+// A player's scores and achievements are still in the views at the next start: a board keeps
+// its best score, an achievement its latest progress, in the order first reported.
+TEST(GameCenterTest, TheRecordKeepsBestScoresAndLatestProgressForTheNextStart) {
+    test::TempDir dir;
+    const std::string path = dir.path() + "/game_center.txt";
+    MainThreadQueue main;
+    {
+        GameCenter first(GameCenterService::Present, "4.1", {"G:1", "Ann"}, main);
+        first.keepRecordIn(path);
+        EXPECT_TRUE(first.reports().empty());
+        first.reportScore("inkblade.board.hardcore", 40);
+        first.reportAchievement("inkblade.first_blood", 30);
+        first.reportScore("inkblade.board.hardcore", 61);
+        first.reportAchievement("inkblade.village", 40);
+        first.reportScore("inkblade.board.hardcore", 50);
+        first.reportAchievement("inkblade.first_blood", 100);
+        // Shown in this start's views, but an id the record could not read back is not kept.
+        first.reportScore("board with blanks", 7);
+        EXPECT_EQ(rowsOf(leaderboardPage(first)), "HARDCORE=61;BOARD WITH BLANKS=7;");
+    }
+    EXPECT_EQ(fileText(path),
+              "score inkblade.board.hardcore 61\n"
+              "achievement inkblade.first_blood 100\n"
+              "achievement inkblade.village 40\n");
+
+    GameCenter second(GameCenterService::Present, "4.1", {"G:2", "Ann"}, main);
+    test::LogCapture log;
+    second.keepRecordIn(path);
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(rowsOf(leaderboardPage(second)), "HARDCORE=61;");
+    EXPECT_EQ(rowsOf(achievementsPage(second)), "FIRST BLOOD=DONE;VILLAGE=40%;");
+    // A lower score leaves the best; new progress and a new board are kept.
+    second.reportScore("inkblade.board.hardcore", 12);
+    second.reportAchievement("inkblade.village", 60.5);
+    second.reportScore("inkblade.board.waves", 3);
+    EXPECT_EQ(rowsOf(leaderboardPage(second)), "HARDCORE=61;WAVES=3;");
+    EXPECT_EQ(fileText(path),
+              "score inkblade.board.hardcore 61\n"
+              "achievement inkblade.first_blood 100\n"
+              "achievement inkblade.village 60.5\n"
+              "score inkblade.board.waves 3\n");
+}
+
+TEST(GameCenterTest, RecordLinesTable) {
+    struct Case {
+        const char* line;
+        bool readable;
+    };
+    const std::string longId(GameCenter::kMaxRecordId + 1, 'a');
+    const std::string longest = "score " + std::string(GameCenter::kMaxRecordId, 'a') + " 1";
+    const std::string tooLong = "score " + longId + " 1";
+    for (const Case c : {
+             Case{"score a.b 61", true},
+             Case{"achievement a.b 33.5", true},
+             Case{"score a.b -5\r", true},
+             Case{"  score   a.b   9223372036854775807  ", true},
+             Case{longest.c_str(), true},
+             Case{"score a.b", false},
+             Case{"score a.b 1 2", false},
+             Case{"score a.b 1.5", false},
+             Case{"score a.b 99999999999999999999", false},
+             Case{"score a.b 0x10", false},
+             Case{"achievement a.b nan", false},
+             Case{"achievement a.b inf", false},
+             Case{"achievement a.b 1e999", false},
+             Case{"achievement a.b 5%", false},
+             Case{"board a.b 1", false},
+             Case{"SCORE a.b 1", false},
+             Case{"score a\x01"
+                  "b 1",
+                  false},
+             Case{"score a\xc3\xa9 1", false},
+             Case{tooLong.c_str(), false},
+         }) {
+        SCOPED_TRACE(c.line);
+        int unreadable = -1;
+        const std::vector<GameCenter::Report> read =
+            GameCenter::readRecord(std::string(c.line) + "\n\n", unreadable);
+        EXPECT_EQ(read.size(), c.readable ? 1u : 0u);
+        EXPECT_EQ(unreadable, c.readable ? 0 : 1);
+        // What is read is written back the same way.
+        if (c.readable) {
+            int again = -1;
+            const std::vector<GameCenter::Report> back =
+                GameCenter::readRecord(GameCenter::recordText(read), again);
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_EQ(again, 0);
+            EXPECT_EQ(back[0].id, read[0].id);
+            EXPECT_EQ(back[0].score, read[0].score);
+            EXPECT_EQ(back[0].value, read[0].value);
+            EXPECT_EQ(back[0].percent, read[0].percent);
+        }
+    }
+    // A NUL inside a line, and a last line without its end.
+    int unreadable = -1;
+    EXPECT_EQ(GameCenter::readRecord(std::string("score a\0b 1\nscore c 2", 21), unreadable).size(),
+              1u);
+    EXPECT_EQ(unreadable, 1);
+    // Only so many lines are read.
+    std::string many;
+    for (size_t i = 0; i < GameCenter::kMaxRecordLines + 10; ++i)
+        many += "score a 1\n";
+    EXPECT_EQ(GameCenter::readRecord(many, unreadable).size(), GameCenter::kMaxRecordLines);
+}
+
+// A damaged record: what can be read is shown and kept, the rest is said once and left out of
+// the next write.
+TEST(GameCenterTest, ADamagedRecordKeepsWhatCanBeRead) {
+    test::TempDir dir;
+    const std::string path = dir.path() + "/game_center.txt";
+    std::ofstream(path, std::ios::binary) << "score inkblade.board.tower 12\n\x7f\x45LF\x02\n"
+                                          << "achievement inkblade.village\n";
+    MainThreadQueue main;
+    GameCenter centre(GameCenterService::Present, "4.1", {"G:1", "Ann"}, main);
+    test::LogCapture log;
+    centre.keepRecordIn(path);
+    EXPECT_EQ(log.count("WARNING", "has 2 unreadable lines"), 1) << log.text();
+    EXPECT_EQ(rowsOf(leaderboardPage(centre)), "TOWER=12;");
+    centre.reportScore("inkblade.board.tower", 13);
+    EXPECT_EQ(fileText(path), "score inkblade.board.tower 13\n");
+}
+
+// A record that cannot be written is said once; the reports stay in this start's views.
+TEST(GameCenterTest, ARecordThatCannotBeWrittenIsSaidOnce) {
+    test::TempDir dir;
+    MainThreadQueue main;
+    GameCenter centre(GameCenterService::Present, "4.1", {"G:1", "Ann"}, main);
+    centre.keepRecordIn(dir.path() + "/missing/game_center.txt");
+    test::LogCapture log;
+    centre.reportScore("inkblade.board.tower", 5);
+    centre.reportScore("inkblade.board.tower", 6);
+    EXPECT_EQ(log.count("WARNING", "Could not keep the game centre record"), 1) << log.text();
+    EXPECT_EQ(rowsOf(leaderboardPage(centre)), "TOWER=6;");
 }
 
 }  // namespace

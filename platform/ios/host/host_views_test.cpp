@@ -376,6 +376,37 @@ TEST_F(HostViewsTest, GameCentreViewsShowTheRecordsUntilClosed) {
     }
 }
 
+// What an earlier start reported is in the views before anything is reported in this one, and
+// what this start reports joins it in the record.
+TEST_F(HostViewsTest, GameCentreViewsShowWhatEarlierStartsReported) {
+    const fs::path record = fs::path(IPhoneFileSystem::instance()->documentsDirectory()) /
+                            AppDelegate::kGameCenterRecordName;
+    fs::create_directories(record.parent_path());
+    std::ofstream(record) << "score inkblade.board.hardcore 61\n"
+                             "achievement inkblade.first_blood 100\n";
+    start({"--network", "offline", "--game-center", "on"});
+    GameCenter& center = *delegate_->gameCenter();
+    ASSERT_TRUE(runUntil([&] { return center.isLoggedToGameCenter(); }, 120));
+    delegate_->launchGameCenterLeaderboardDashboard(std::string());
+    frames(3);
+    HostOverlay::Page page = overlay().published().page;
+    ASSERT_TRUE(page.open);
+    EXPECT_EQ(page.rows, (std::vector<HostOverlay::Row>{{"HARDCORE", "61", -1}}));
+    tapCentre(overlay().closeButton());
+    frames(3);
+    delegate_->launchGameCenterAchievementsDashboard();
+    frames(3);
+    page = overlay().published().page;
+    EXPECT_EQ(page.rows, (std::vector<HostOverlay::Row>{{"FIRST BLOOD", "DONE", 1.0f}}));
+    tapCentre(overlay().closeButton());
+    frames(3);
+    center.reportScore("inkblade.board.waves", 9);
+    EXPECT_EQ(test::TempDir::read(record.string()),
+              "score inkblade.board.hardcore 61\n"
+              "achievement inkblade.first_blood 100\n"
+              "score inkblade.board.waves 9\n");
+}
+
 TEST(GameCenterPagesTest, NamesFromIds) {
     struct Case {
         const char* id;
