@@ -121,5 +121,31 @@ TEST_F(GameScreenDataTest, EveryKeyTheScreensNameIsBuilt) {
     }
 }
 
+// In a boss fight the combo's word (the HUD root's placeholder 4, the baseline its letters
+// stand on) shows above the boss bar, not under it: its descenders clear the bar's top edge.
+TEST_F(GameScreenDataTest, TheBossBarLeavesTheCombosWordInSight) {
+    constexpr float kDescent = 4, kHalfBar = 8;
+    const struct {
+        res::Id root;
+        const res::Id (&panels)[GameView::kLayouts][2];
+    } screens[] = {{GameView::kHudRoot, GameView::kPanels},
+                   {GameView::kTabletHudRoot, GameView::kTabletPanels}};
+    for (const auto& screen : screens) {
+        std::unique_ptr<Node> hud = build(screen.root);
+        ASSERT_NE(hud, nullptr);
+        Node* combo = hud->findChild(4);
+        ASSERT_NE(combo, nullptr);
+        for (int l = 0; l < GameView::kLayouts; ++l) {
+            std::unique_ptr<Node> boss = build(screen.panels[l][1]);
+            ASSERT_NE(boss, nullptr);
+            Node* bar = boss->findChild(l < 3 ? 3 : 1);
+            ASSERT_NE(bar, nullptr);
+            EXPECT_GE(combo->y - kDescent, bar->y + kHalfBar)
+                << "layout " << l << " of " << screen.root.res << ": combo at " << combo->y
+                << ", boss bar at " << bar->y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vosk

@@ -419,9 +419,9 @@ void bossPanel(Elements& e, int layout) {
     e.nested(kPauseX, kPauseY, kPushButton);
     if (layout < 3)
         runButtons(e, layout);
-    // Below the status bars and left of the DOJO sign (or the stars): a boss fight keeps them
-    // all in sight.
-    e.nested(30, 100, kBossBarGroup);
+    // Below the status bars and the combo's word, left of the DOJO sign (or the stars): a boss
+    // fight keeps them all in sight.
+    e.nested(30, 80, kBossBarGroup);
     e.nested(kDojoX, kDojoY, kDojoButton);
 }
 
