@@ -1023,11 +1023,15 @@ TEST_F(AppDelegateTest, MovieOptionPlaysAtStartAndEscapeEndsIt) {
     MovieStage& stage = MovieStage::instance();
     // The movie's own thread asks for it: the main loop runs until it is on the stage.
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!stage.playing() && std::chrono::steady_clock::now() < limit) {
+    // Until the App thread hands its frames over, it presents at its own pace, so a pass of
+    // the main loop may show no frame: the count below is taken after the hand-over.
+    while ((!stage.playing() || !d.app()->handedOver_) &&
+           std::chrono::steady_clock::now() < limit) {
         d.runFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(stage.playing());
+    ASSERT_TRUE(d.app()->handedOver_);
     for (int i = 0; i < 40; ++i)
         d.runFrame();
     ASSERT_TRUE(stage.playing());
