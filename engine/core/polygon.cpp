@@ -20,8 +20,9 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kParallelT = -1000.0f;
 // How close to the line, relative to the size of the coordinates, a corner counts as on it.
 constexpr float kOnLineTolerance = 8.0f * FLT_EPSILON;
-// From this many corners on, the two-edge cut finds its crossings in a loop the compiler widens;
-// below, the widened loop's set-up costs more than a plain walk.
+// From this many corners on, the two-edge cut finds its crossings in a loop the compiler widens
+// and copies its pieces without searching each one's farthest corner; below, plain walks cost
+// less.
 constexpr std::size_t kWidenedScan = 16;
 // Traced pieces smaller than this (in square units) are dropped.
 constexpr float kMinPieceArea = 1.0f;
@@ -740,8 +741,8 @@ void Polygon::keepPiece(const std::vector<Point>& piece, bool negative, CutResul
 bool Polygon::cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult& out,
                                 std::vector<Point>& scratch) const {
     const std::size_t n = points_.size();
-    // The corners that the two crossing edges run into, in outline order, and whether any side
-    // is not a number.
+    // The corners that the two crossing edges run into, in outline order, and, on a larger
+    // outline, whether any side is not a number.
     std::size_t into[2] = {0, 0};
     unsigned unordered = 0;
     if (n < kWidenedScan) {
@@ -752,7 +753,6 @@ bool Polygon::cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult&
             if (sides[i] == 0.0f) {
                 return false;
             }
-            unordered |= sides[i] != sides[i] ? 1u : 0u;
             const bool negative = sides[i] < 0.0f;
             if (negative != prevNegative) {
                 if (crossings == 2) {
@@ -822,33 +822,38 @@ bool Polygon::cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult&
     // walk them: the first crossing's piece first.
     auto piece = [&](Point from, std::size_t corner, std::size_t end, Point to) {
         const std::size_t count = (end > corner ? end - corner : end + n - corner);
-        // The piece goes to the side of its farthest corner. Here every corner lies farther from
-        // the line than its side's rounding can reach (nearer ones count as on it and send the
-        // cut to the ring), so each corner's side is the farthest one's: the first corner's
-        // is taken. A side that is not a number has no such bound: then the farthest is sought.
-        bool negative = sides[corner] < 0.0f;
-        if (unordered) {
-            std::size_t farthest = corner;
-            float reach = -1.0f;
-            for (std::size_t k = 0, at = corner; k < count; ++k, at = at + 1 == n ? 0 : at + 1) {
-                const float distance = std::fabs(sides[at]);
-                if (distance > reach) {
-                    reach = distance;
-                    farthest = at;
-                }
-            }
-            negative = behind(points_[farthest], a, b);
-        }
-        // The corners run up to the end of the outline and on from its start.
-        const std::size_t tail = std::min(count, n - corner);
         scratch.resize(count + 2);
         Point* piecePoints = scratch.data();
         *piecePoints++ = from;
-        for (std::size_t k = corner; k < corner + tail; ++k) {
-            *piecePoints++ = points_[k];
-        }
-        for (std::size_t k = 0; k < count - tail; ++k) {
-            *piecePoints++ = points_[k];
+        // The piece goes to the side of its farthest corner. Every corner here lies farther from
+        // the line than its side's rounding can reach (nearer ones count as on it and send the
+        // cut to the ring), so each one's side is the farthest one's: on a larger outline the
+        // first corner's is taken, sparing the search. A side that is not a number has no such
+        // bound.
+        bool negative = false;
+        if (n < kWidenedScan || unordered) {
+            std::size_t farthest = corner;
+            float reach = -1.0f;
+            for (std::size_t k = 0; k < count; ++k) {
+                *piecePoints++ = points_[corner];
+                const float distance = std::fabs(sides[corner]);
+                if (distance > reach) {
+                    reach = distance;
+                    farthest = corner;
+                }
+                corner = corner + 1 == n ? 0 : corner + 1;
+            }
+            negative = behind(points_[farthest], a, b);
+        } else {
+            negative = sides[corner] < 0.0f;
+            // The corners run up to the end of the outline and on from its start.
+            const std::size_t tail = std::min(count, n - corner);
+            for (std::size_t k = corner; k < corner + tail; ++k) {
+                *piecePoints++ = points_[k];
+            }
+            for (std::size_t k = 0; k < count - tail; ++k) {
+                *piecePoints++ = points_[k];
+            }
         }
         *piecePoints = to;
         if (closePiece(scratch)) {
