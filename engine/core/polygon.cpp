@@ -20,6 +20,10 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kParallelT = -1000.0f;
 // How close to the line, relative to the size of the coordinates, a corner counts as on it.
 constexpr float kOnLineTolerance = 8.0f * FLT_EPSILON;
+// From this many corners on, the two-edge cut finds its crossings in a loop the compiler widens
+// and copies its pieces without searching each one's farthest corner; below, plain walks cost
+// less.
+constexpr std::size_t kWidenedScan = 16;
 // Traced pieces smaller than this (in square units) are dropped.
 constexpr float kMinPieceArea = 1.0f;
 // Two neighbouring points of a traced piece in one unit cell merge only when that changes the
@@ -737,25 +741,58 @@ void Polygon::keepPiece(const std::vector<Point>& piece, bool negative, CutResul
 bool Polygon::cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult& out,
                                 std::vector<Point>& scratch) const {
     const std::size_t n = points_.size();
-    // The corners that the two crossing edges run into, in outline order.
+    // The corners that the two crossing edges run into, in outline order, and, on a larger
+    // outline, whether any side is not a number.
     std::size_t into[2] = {0, 0};
-    std::size_t crossings = 0;
-    bool prevNegative = sides[n - 1] < 0.0f;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (sides[i] == 0.0f) {
-            return false;
-        }
-        const bool negative = sides[i] < 0.0f;
-        if (negative != prevNegative) {
-            if (crossings == 2) {
+    unsigned unordered = 0;
+    if (n < kWidenedScan) {
+        // A walk that stops at a corner on the line or at a third change of sign.
+        std::size_t crossings = 0;
+        bool prevNegative = sides[n - 1] < 0.0f;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (sides[i] == 0.0f) {
                 return false;
             }
-            into[crossings++] = i;
+            const bool negative = sides[i] < 0.0f;
+            if (negative != prevNegative) {
+                if (crossings == 2) {
+                    return false;
+                }
+                into[crossings++] = i;
+            }
+            prevNegative = negative;
         }
-        prevNegative = negative;
-    }
-    if (crossings != 2) {
-        return false;
+        if (crossings != 2) {
+            return false;
+        }
+    } else {
+        // No branch per corner, so that the compiler widens the loop: the number of changes of
+        // sign, the sum of their places and the last place. With two changes the first place
+        // is the sum less the last (0 when the closing edge makes the first change).
+        if (n > std::numeric_limits<unsigned>::max()) {
+            return false;
+        }
+        const unsigned corners = static_cast<unsigned>(n);
+        unsigned crossings = (sides[0] < 0.0f) != (sides[n - 1] < 0.0f) ? 1u : 0u;
+        unsigned placeSum = 0;
+        unsigned lastPlace = 0;
+        unsigned onLine = sides[0] == 0.0f ? 1u : 0u;
+        unordered = sides[0] != sides[0] ? 1u : 0u;
+        for (unsigned i = 1; i < corners; ++i) {
+            const unsigned negative = sides[i] < 0.0f ? 1u : 0u;
+            const unsigned wasNegative = sides[i - 1] < 0.0f ? 1u : 0u;
+            const unsigned changed = negative ^ wasNegative;
+            crossings += changed;
+            placeSum += changed * i;
+            lastPlace = changed ? i : lastPlace;
+            onLine |= sides[i] == 0.0f ? 1u : 0u;
+            unordered |= sides[i] != sides[i] ? 1u : 0u;
+        }
+        if (onLine || crossings != 2) {
+            return false;
+        }
+        into[0] = placeSum - lastPlace;
+        into[1] = lastPlace;
     }
     const Point d = b - a;
     auto crossingInto = [&](std::size_t i) {
@@ -788,20 +825,39 @@ bool Polygon::cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult&
         scratch.resize(count + 2);
         Point* piecePoints = scratch.data();
         *piecePoints++ = from;
-        std::size_t farthest = corner;
-        float reach = -1.0f;
-        for (std::size_t k = 0; k < count; ++k) {
-            *piecePoints++ = points_[corner];
-            const float distance = std::fabs(sides[corner]);
-            if (distance > reach) {
-                reach = distance;
-                farthest = corner;
+        // The piece goes to the side of its farthest corner. Every corner here lies farther from
+        // the line than its side's rounding can reach (nearer ones count as on it and send the
+        // cut to the ring), so each one's side is the farthest one's: on a larger outline the
+        // first corner's is taken, sparing the search. A side that is not a number has no such
+        // bound.
+        bool negative = false;
+        if (n < kWidenedScan || unordered) {
+            std::size_t farthest = corner;
+            float reach = -1.0f;
+            for (std::size_t k = 0; k < count; ++k) {
+                *piecePoints++ = points_[corner];
+                const float distance = std::fabs(sides[corner]);
+                if (distance > reach) {
+                    reach = distance;
+                    farthest = corner;
+                }
+                corner = corner + 1 == n ? 0 : corner + 1;
             }
-            corner = corner + 1 == n ? 0 : corner + 1;
+            negative = behind(points_[farthest], a, b);
+        } else {
+            negative = sides[corner] < 0.0f;
+            // The corners run up to the end of the outline and on from its start.
+            const std::size_t tail = std::min(count, n - corner);
+            for (std::size_t k = corner; k < corner + tail; ++k) {
+                *piecePoints++ = points_[k];
+            }
+            for (std::size_t k = 0; k < count - tail; ++k) {
+                *piecePoints++ = points_[k];
+            }
         }
         *piecePoints = to;
         if (closePiece(scratch)) {
-            keepPiece(scratch, behind(points_[farthest], a, b), out);
+            keepPiece(scratch, negative, out);
         }
     };
     piece(first, firstInto, lastInto, last);

@@ -22,6 +22,9 @@ const Points kFlat = {{0, 0}, {50, 3}, {100, 0}};
 const Points kFlatRest = {{50.833333f, 2.95f}, {100, 0}, {0, 0}, {49.166667f, 2.95f}};
 const Points kWide = {{0, 0}, {500, 3}, {1000, 0}};
 const Points kU = {{0, 30}, {10, 30}, {10, 10}, {20, 10}, {20, 30}, {30, 30}, {30, 0}, {0, 0}};
+// Sixteen corners: enough that the cut finds its crossings in its widened loop.
+const Points kSixteen = {{4, 12}, {8, 12}, {10, 11}, {11, 10}, {12, 8}, {12, 4}, {11, 2}, {10, 1},
+                         {8, 0},  {4, 0},  {2, 1},   {1, 2},   {0, 4},  {0, 8},  {1, 10}, {2, 11}};
 
 ::testing::AssertionResult samePoints(const Points& actual, const Points& expected,
                                       float tolerance = 1e-4f) {
@@ -399,6 +402,55 @@ TEST(PolygonTest, CutTable) {
          {35, 5},
          {{{0, 5}, {0, 30}, {10, 30}, {10, 10}, {20, 10}, {20, 30}, {30, 30}, {30, 5}}},
          {{{30, 5}, {30, 0}, {0, 0}, {0, 5}}}},
+        // The upper piece runs on over the end of the outline to its start.
+        {"sixteen corners across",
+         &kSixteen,
+         {-5, 6},
+         {20, 6},
+         {{{0, 6},
+           {0, 8},
+           {1, 10},
+           {2, 11},
+           {4, 12},
+           {8, 12},
+           {10, 11},
+           {11, 10},
+           {12, 8},
+           {12, 6}}},
+         {{{12, 6}, {12, 4}, {11, 2}, {10, 1}, {8, 0}, {4, 0}, {2, 1}, {1, 2}, {0, 4}, {0, 6}}}},
+        {"sixteen corners across, slash reversed",
+         &kSixteen,
+         {20, 6},
+         {-5, 6},
+         {{{12, 6}, {12, 4}, {11, 2}, {10, 1}, {8, 0}, {4, 0}, {2, 1}, {1, 2}, {0, 4}, {0, 6}}},
+         {{{0, 6},
+           {0, 8},
+           {1, 10},
+           {2, 11},
+           {4, 12},
+           {8, 12},
+           {10, 11},
+           {11, 10},
+           {12, 8},
+           {12, 6}}}},
+        // The edge from the last corner to the first is the first to cross.
+        {"sixteen corners, across the closing edge",
+         &kSixteen,
+         {3, 20},
+         {3, -5},
+         {{{3, 11.5f},
+           {4, 12},
+           {8, 12},
+           {10, 11},
+           {11, 10},
+           {12, 8},
+           {12, 4},
+           {11, 2},
+           {10, 1},
+           {8, 0},
+           {4, 0},
+           {3, 0.5f}}},
+         {{{3, 0.5f}, {2, 1}, {1, 2}, {0, 4}, {0, 8}, {1, 10}, {2, 11}, {3, 11.5f}}}},
     };
     for (const CutCase& c : cases) {
         Polygon outline(*c.outline);
