@@ -401,10 +401,18 @@ TEST_F(HostViewsTest, GameCentreViewsShowWhatEarlierStartsReported) {
     tapCentre(overlay().closeButton());
     frames(3);
     center.reportScore("inkblade.board.waves", 9);
+    frames(1);
     EXPECT_EQ(test::TempDir::read(record.string()),
               "score inkblade.board.hardcore 61\n"
               "achievement inkblade.first_blood 100\n"
               "score inkblade.board.waves 9\n");
+    // Reported with no pass after it: the quit writes it.
+    center.reportScore("inkblade.board.waves", 12);
+    finish();
+    EXPECT_EQ(test::TempDir::read(record.string()),
+              "score inkblade.board.hardcore 61\n"
+              "achievement inkblade.first_blood 100\n"
+              "score inkblade.board.waves 12\n");
 }
 
 TEST(GameCenterPagesTest, NamesFromIds) {
