@@ -12,8 +12,8 @@
 
 #include "engine/app/app_test_fixture.h"
 #include "engine/render/sprite_colour_override.h"
-#include "engine/scene/pack_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pack_test_support.h"
 
 namespace vosk {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/app/widget_test_fixture.h"
-#include "engine/scene/pack_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pack_test_support.h"
 
 namespace vosk {
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/scene/keyframe_track.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
-#include "engine/scene/pack_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pack_test_support.h"
 
 namespace vosk {
 namespace {

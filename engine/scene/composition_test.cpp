@@ -15,10 +15,10 @@
 #include "engine/scene/image_value.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
-#include "engine/scene/pack_test_support.h"
 #include "engine/scene/scalar_value.h"
 #include "engine/scene/sprite_drawable.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pack_test_support.h"
 
 namespace vosk {
 namespace {

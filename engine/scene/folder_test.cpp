@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "engine/scene/pack_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pack_test_support.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::res {

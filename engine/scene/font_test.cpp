@@ -8,9 +8,9 @@
 
 #include "engine/scene/font_test_support.h"
 #include "engine/scene/manager.h"
-#include "engine/scene/pack_test_support.h"
 #include "engine/scene/ustring.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pack_test_support.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk {

@@ -5,9 +5,9 @@
 #include "engine/render/render_test_fixture.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
-#include "engine/scene/pack_test_support.h"
 #include "engine/scene/sprite_drawable.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pack_test_support.h"
 
 namespace vosk {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/scene/file_creator.h"
 #include "engine/scene/font.h"
-#include "engine/scene/pack_test_support.h"
 #include "engine/scene/ustring.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pack_test_support.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::res {

@@ -12,8 +12,8 @@
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_build_scope.h"
-#include "engine/scene/pack_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pack_test_support.h"
 #include "tools/packwriter/hostile_packs.h"
 
 namespace vosk {

@@ -7,8 +7,8 @@
 #include "engine/render/texture.h"
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
-#include "engine/scene/pack_test_support.h"
 #include "engine/scene/sprite_drawable.h"
+#include "tests/support/pack_test_support.h"
 
 namespace vosk {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/file_creator.h"
-#include "engine/scene/pack_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pack_test_support.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::res {

@@ -2,9 +2,9 @@
 
 #include "engine/render/texture.h"
 #include "engine/scene/manager.h"
-#include "engine/scene/pack_test_support.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pack_test_support.h"
 
 namespace vosk::res {
 namespace {

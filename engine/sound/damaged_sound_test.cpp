@@ -12,10 +12,10 @@
 
 #include "engine/scene/file_creator.h"
 #include "engine/sound/pcm.h"
-#include "engine/sound/sound_test_support.h"
 #include "engine/sound/stream_buffer.h"
 #include "engine/sound/stream_player.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_test_support.h"
 
 namespace vosk::snd {
 namespace {

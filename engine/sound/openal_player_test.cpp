@@ -5,7 +5,7 @@
 
 #include "engine/scene/file_creator.h"
 #include "engine/sound/manager.h"
-#include "engine/sound/sound_test_support.h"
+#include "tests/support/sound_test_support.h"
 
 namespace vosk::snd {
 namespace {

@@ -13,9 +13,9 @@
 #include "engine/sound/compressed_audio_player.h"
 #include "engine/sound/manager.h"
 #include "engine/sound/pcm.h"
-#include "engine/sound/sound_test_support.h"
 #include "engine/sound/stream_player.h"
 #include "engine/sound/wav_buffer.h"
+#include "tests/support/sound_test_support.h"
 
 using namespace vosk;
 

@@ -11,9 +11,9 @@
 #include "engine/sound/manager.h"
 #include "engine/sound/mp3_buffer.h"
 #include "engine/sound/pcm.h"
-#include "engine/sound/sound_test_support.h"
 #include "engine/sound/stream_buffer.h"
 #include "engine/sound/wav_buffer.h"
+#include "tests/support/sound_test_support.h"
 
 namespace vosk::snd {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/sound/mp3_buffer.h"
 #include "engine/sound/openal_player.h"
 #include "engine/sound/pcm.h"
-#include "engine/sound/sound_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_test_support.h"
 
 namespace vosk::snd {
 namespace {

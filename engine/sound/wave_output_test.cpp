@@ -15,8 +15,8 @@
 
 #include "engine/scene/file_creator.h"
 #include "engine/sound/manager.h"
-#include "engine/sound/sound_test_support.h"
 #include "engine/sound/stream_buffer.h"
+#include "tests/support/sound_test_support.h"
 
 extern char** environ;
 

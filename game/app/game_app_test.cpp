@@ -10,9 +10,9 @@
 #include "engine/scene/file_creator.h"
 #include "engine/sound/audio_device.h"
 #include "engine/sound/manager.h"
-#include "engine/sound/sound_test_support.h"
 #include "game/app/game_app_test_fixture.h"
 #include "game/app/recording_system_test_support.h"
+#include "tests/support/sound_test_support.h"
 #include "tools/democontent/demo_content.h"
 
 namespace vosk {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/app/app_test_fixture.h"
-#include "engine/scene/pack_test_support.h"
 #include "engine/sound/audio_device.h"
-#include "engine/sound/sound_test_support.h"
 #include "game/app/game_app.h"
+#include "tests/support/pack_test_support.h"
+#include "tests/support/sound_test_support.h"
 
 namespace vosk::test {
 

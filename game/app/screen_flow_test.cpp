@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/sound_test_support.h"
 #include "game/app/game_app_test_fixture.h"
+#include "tests/support/sound_test_support.h"
 
 namespace vosk {
 namespace {

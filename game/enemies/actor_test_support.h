@@ -11,7 +11,6 @@
 
 #include "engine/app/app_test_fixture.h"
 #include "engine/core/polygon.h"
-#include "engine/scene/pack_test_support.h"
 #include "game/app/game_app.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_kinds.h"
@@ -19,6 +18,7 @@
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 #include "game/maps/world_test_support.h"
+#include "tests/support/pack_test_support.h"
 
 namespace vosk::test {
 

@@ -13,10 +13,10 @@
 #include "engine/scene/scalar_value.h"
 #include "engine/scene/sprite_drawable.h"
 #include "engine/sound/manager.h"
-#include "engine/sound/sound_test_support.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/front_end_test_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_test_support.h"
 
 namespace vosk::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/config.h"
-#include "engine/scene/pack_test_support.h"
+#include "tests/support/pack_test_support.h"
 
 namespace vosk::test {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/event_queue.h"
+#include "engine/core/platform_factory.h"
 #include "engine/render/stub_canvas.h"
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
@@ -29,7 +30,6 @@
 #include "game/ingame/power_gauge.h"
 #include "game/ingame/slash_counter.h"
 #include "game/ingame/xp_counter.h"
-#include "platform/ios/iphone_file_system.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -185,7 +185,12 @@ void measure(Hud& hud, Result& relayout, Result& skip, int kRounds) {
 }
 
 int run(int rounds) {
-    IPhoneFileSystem::instance()->setBundlePath(INKBLADE_DATA_DIR);
+    // The built data, through the program's own setting; read when the files are first asked for.
+    setenv("VOSK_BUNDLE", INKBLADE_DATA_DIR, 1);
+    if (VOSK_PLATFORM_HOOK(fileSystem)()->bundlePath() != INKBLADE_DATA_DIR) {
+        std::fprintf(stderr, "the files were asked for before the bundle was set\n");
+        return 1;
+    }
     test::GlContext gl(480, 320);
     if (!gl.ok()) {
         std::fprintf(stderr, "no headless GL context (try EGL_PLATFORM=surfaceless)\n");

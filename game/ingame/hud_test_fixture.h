@@ -11,11 +11,11 @@
 #include "engine/app/app_test_fixture.h"
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
-#include "engine/scene/pack_test_support.h"
 #include "engine/sound/audio_device.h"
 #include "engine/sound/manager.h"
 #include "game/app/game_app.h"
 #include "game/ingame/hud_level.h"
+#include "tests/support/pack_test_support.h"
 
 namespace vosk::test {
 

@@ -10,9 +10,9 @@
 #include "engine/app/image_button.h"
 #include "engine/core/display_type.h"
 #include "engine/scene/label.h"
-#include "engine/sound/sound_test_support.h"
 #include "game/ingame/game_view_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_test_support.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::test {

@@ -5,8 +5,8 @@
 
 #include "engine/sound/audio_device.h"
 #include "engine/sound/manager.h"
-#include "engine/sound/sound_test_support.h"
 #include "game/level/level_test_support.h"
+#include "tests/support/sound_test_support.h"
 
 namespace vosk {
 namespace {

@@ -14,10 +14,10 @@
 
 #include "engine/app/app.h"
 #include "engine/core/event_queue.h"
+#include "engine/core/platform_factory.h"
 #include "engine/render/stub_canvas.h"
 #include "game/app/game_app.h"
 #include "game/maps/bamboo_forest_map.h"
-#include "platform/ios/iphone_file_system.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -55,8 +55,11 @@ class UnsavedFiles : public vosk::FileSystem {
     vosk::FileSystem& files_;
 };
 
+// The platform's own, taken before the hook is pointed at unsavedFiles.
+vosk::FileSystem* platformFiles = nullptr;
+
 vosk::FileSystem* unsavedFiles() {
-    static UnsavedFiles files(*vosk::IPhoneFileSystem::instance());
+    static UnsavedFiles files(*platformFiles);
     return &files;
 }
 
@@ -82,6 +85,7 @@ Game* setUp() {
         return nullptr;
     ::setenv("XDG_DATA_HOME", dir, 1);
     ::setenv("XDG_CACHE_HOME", dir, 1);
+    platformFiles = VOSK_PLATFORM_HOOK(fileSystem)();
     vosk::PlatformFactory::fileSystem = unsavedFiles;
     return new Game();
 }

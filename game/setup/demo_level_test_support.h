@@ -13,7 +13,6 @@
 
 #include "engine/app/app_test_fixture.h"
 #include "engine/core/display_type.h"
-#include "engine/scene/pack_test_support.h"
 #include "game/app/game_app.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
@@ -23,6 +22,7 @@
 #include "game/level/level.h"
 #include "game/maps/map.h"
 #include "game/setup/program_set_up.h"
+#include "tests/support/pack_test_support.h"
 
 namespace vosk::test {
 

@@ -264,6 +264,9 @@ std::vector<uint8_t> openingPack(int scale) {
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {
+    // Written in place, a pack would also change every "@2x" name linked to it.
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {
@@ -325,7 +328,10 @@ bool writeHighDisplayCopies(const std::string& folder) {
         high.replace_filename(file.stem().string() + "@2x.mp");
         if (std::filesystem::exists(high))
             continue;
-        if (!std::filesystem::copy_file(file, high, error)) {
+        // A link costs no bytes; where the folder cannot hold one (another device, a file
+        // system without links) a copy does the same.
+        std::filesystem::create_hard_link(file, high, error);
+        if (error && !std::filesystem::copy_file(file, high, error)) {
             std::fprintf(stderr, "could not write %s: %s\n", high.string().c_str(),
                          error.message().c_str());
             return false;

@@ -83,7 +83,8 @@ std::vector<uint8_t> layoutsPack(int scale);
 bool writeDataFolder(const std::string& folder);
 // The high displays ask for "N@2x.mp" before "N.mp". A pack no part draws at twice the size
 // (the world and its sounds, which those displays draw in points in their offscreen pass) is
-// copied under that name, so the game finds it at once; false on failure.
+// linked under that name (copied where a link cannot be made), so the game finds it at once;
+// false on failure.
 bool writeHighDisplayCopies(const std::string& folder);
 
 }  // namespace democontent

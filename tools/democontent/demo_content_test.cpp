@@ -311,7 +311,8 @@ namespace vosk::tools::democontent {
 namespace {
 
 // The high displays ask for "N@2x.mp" first: a pack drawn at twice the size keeps its own, any
-// other pack gets a copy of itself, and files that are not numbered packs are left alone.
+// other pack gets a hard link to itself (no bytes copied), and files that are not numbered packs
+// are left alone.
 TEST(HighDisplayPacksTest, EveryNumberedPackGetsAnAt2xCopyUnlessItHasOne) {
     test::TempDir folder;
     folder.write("7.mp", "plain seven");
@@ -321,7 +322,13 @@ TEST(HighDisplayPacksTest, EveryNumberedPackGetsAnAt2xCopyUnlessItHasOne) {
     folder.write("music/1.mp", "not in the data folder itself");
     ASSERT_TRUE(writeHighDisplayCopies(folder.path()));
     EXPECT_EQ(test::TempDir::read(folder / "7@2x.mp"), "plain seven");
+    EXPECT_TRUE(std::filesystem::equivalent(folder / "7.mp", folder / "7@2x.mp"));
     EXPECT_EQ(test::TempDir::read(folder / "8@2x.mp"), "drawn twice as large");
+    EXPECT_FALSE(std::filesystem::equivalent(folder / "8.mp", folder / "8@2x.mp"));
+    // A pack written later under either name leaves the other alone.
+    ASSERT_TRUE(writeFile(folder / "7@2x.mp", "drawn seven"));
+    EXPECT_EQ(test::TempDir::read(folder / "7.mp"), "plain seven");
+    EXPECT_EQ(test::TempDir::read(folder / "7@2x.mp"), "drawn seven");
     EXPECT_FALSE(std::filesystem::exists(folder / "conf@2x.xml"));
     EXPECT_FALSE(std::filesystem::exists(folder / "music/1@2x.mp"));
     EXPECT_FALSE(writeHighDisplayCopies(folder / "missing"));

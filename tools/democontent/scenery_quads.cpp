@@ -1,10 +1,9 @@
 #include "tools/democontent/scenery_quads.h"
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 
 #include "engine/scene/key_value.h"
+#include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 
 namespace vosk::tools::democontent {
@@ -67,14 +66,7 @@ std::vector<uint8_t> loopTheme(double base, double beat) {
 }
 
 bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        std::fprintf(stderr, "could not write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return writePack(path, bytes);
 }
 
 }  // namespace vosk::tools::democontent

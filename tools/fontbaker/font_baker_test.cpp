@@ -12,8 +12,8 @@
 #include "engine/scene/font.h"
 #include "engine/scene/label.h"
 #include "engine/scene/manager.h"
-#include "engine/scene/pack_test_support.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/pack_test_support.h"
 
 namespace vosk::tools {
 namespace {

@@ -1111,6 +1111,9 @@ void AppDelegate::forgetStoredNewsPages() {
 }
 
 void AppDelegate::applicationWillResignActive() {
+    // A backgrounded app may be killed without another pass of the main loop.
+    if (gameCenter_)
+        gameCenter_->writeRecord();
     forgetStoredNewsPages();
     pause(true);
     stopAnimation();
@@ -1132,6 +1135,8 @@ void AppDelegate::applicationDidBecomeActive() {
 }
 
 void AppDelegate::applicationWillTerminate() {
+    if (gameCenter_)
+        gameCenter_->writeRecord();
     destroyFtpServer();
     stopAnimation();
     if (social_)

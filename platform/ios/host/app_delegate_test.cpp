@@ -23,7 +23,6 @@
 #include "engine/scene/ustring.h"
 #include "engine/sound/manager.h"
 #include "engine/sound/openal_player.h"
-#include "engine/sound/sound_test_support.h"
 #include "game/app/progress_reports.h"
 #include "game/app/social_bridge.h"
 #include "platform/ios/iphone_event_queue.h"
@@ -34,6 +33,7 @@
 #include "platform/ios/reachability.h"
 #include "platform/ios/user_defaults.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace vosk {

@@ -121,6 +121,10 @@ GameCenter::GameCenter(GameCenterService service, std::string systemVersion,
       player_(std::move(player)),
       queue_(queue) {}
 
+GameCenter::~GameCenter() {
+    writeRecord();
+}
+
 bool GameCenter::isGameCenterAvailable() const {
     return vosk::isGameCenterAvailable(service_ != GameCenterService::Absent, systemVersion_, app_);
 }
@@ -222,6 +226,7 @@ void GameCenter::reportAchievement(const std::string& identifier, double percent
 }
 
 void GameCenter::keepRecordIn(const std::string& path) {
+    writeRecord();  // what is pending belongs to the file kept until now
     recordPath_ = path;
     recordWriteFailed_ = false;
     std::ifstream in(path, std::ios::binary);
@@ -244,13 +249,33 @@ void GameCenter::keepRecordIn(const std::string& path) {
 void GameCenter::keep(const Report& report) {
     if (recordPath_.empty() || !isRecordId(report.id) || !fold(kept_, report))
         return;
+    recordDirty_ = true;
+    if (recordWritePosted_)
+        return;
+    recordWritePosted_ = true;
+    const std::weak_ptr<int> alive = alive_;
+    queue_.post(makeFunction<void()>([this, alive] {
+                    if (alive.expired())
+                        return;
+                    recordWritePosted_ = false;
+                    writeRecord();
+                }),
+                false);
+}
+
+void GameCenter::writeRecord() {
+    if (!recordDirty_)
+        return;
+    recordDirty_ = false;
+    ++recordWrites_;
     const std::string text = recordText(kept_);
     if (writeFileAtomically(recordPath_, reinterpret_cast<const uint8_t*>(text.data()),
                             text.size())) {
         recordWriteFailed_ = false;
         return;
     }
-    // Said once until a write succeeds again; the reports stay in this start's views.
+    // Said once until a write succeeds again; the reports stay in this start's views, and the
+    // next change tries again.
     if (!recordWriteFailed_)
         LogMessage(LOG_WARNING) << "Could not keep the game centre record in " << recordPath_
                                 << ": " << std::strerror(errno);

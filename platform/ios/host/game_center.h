@@ -68,6 +68,9 @@ class GameCenter {
     GameCenter(GameCenterService service, std::string systemVersion, GameCenterPlayer player,
                MainThreadQueue& queue);
 
+    // Writes what is still pending of the record.
+    ~GameCenter();
+
     GameCenter(const GameCenter&) = delete;
     GameCenter& operator=(const GameCenter&) = delete;
 
@@ -117,6 +120,12 @@ class GameCenter {
     // on its server: a player's scores and achievements are still there at the next start. What
     // the file held is read first and counts as reported before anything of this start.
     void keepRecordIn(const std::string& path);
+    // Writes the record when reports changed it since the last write. A report only marks it;
+    // the write follows on the queue's next pass, once for all the reports of a pass (a first
+    // save reports dozens), and the host calls this before going to the background.
+    void writeRecord();
+    // Writes of the record tried so far.
+    int recordWrites() const { return recordWrites_; }
     // The record: one line per board with its best score ("score ID VALUE") and one per
     // achievement with its latest progress ("achievement ID PERCENT"), in the order first
     // reported. Ids that could not be read back (blanks, control characters, longer than
@@ -132,7 +141,7 @@ class GameCenter {
     void authenticate(std::function<void(bool ok)> completion);
     void closeView();
     void deliverInvite();
-    // Folds the report into the record and writes it when it changed.
+    // Folds the report into the record and, when it changed, has it written on the next pass.
     void keep(const Report& report);
 
     GameCenterService service_;
@@ -152,6 +161,9 @@ class GameCenter {
     std::string recordPath_;
     std::vector<Report> kept_;
     bool recordWriteFailed_ = false;
+    bool recordDirty_ = false;
+    bool recordWritePosted_ = false;
+    int recordWrites_ = 0;
     // Logins answered after this object is gone find it expired and do nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -265,6 +265,7 @@ TEST(GameCenterTest, TheRecordKeepsBestScoresAndLatestProgressForTheNextStart) {
     second.reportAchievement("inkblade.village", 60.5);
     second.reportScore("inkblade.board.waves", 3);
     EXPECT_EQ(rowsOf(leaderboardPage(second)), "HARDCORE=61;WAVES=3;");
+    main.drain();
     EXPECT_EQ(fileText(path),
               "score inkblade.board.hardcore 61\n"
               "achievement inkblade.first_blood 100\n"
@@ -348,7 +349,52 @@ TEST(GameCenterTest, ADamagedRecordKeepsWhatCanBeRead) {
     EXPECT_EQ(log.count("WARNING", "has 2 unreadable lines"), 1) << log.text();
     EXPECT_EQ(rowsOf(leaderboardPage(centre)), "TOWER=12;");
     centre.reportScore("inkblade.board.tower", 13);
+    main.drain();
     EXPECT_EQ(fileText(path), "score inkblade.board.tower 13\n");
+}
+
+// A first save reports dozens of achievements in one pass: the record is written once after
+// them, not per report; what a pass left pending is written when the app goes to the
+// background or its game centre goes at quit.
+TEST(GameCenterTest, TheRecordIsWrittenOncePerPassAndAtQuit) {
+    test::TempDir dir;
+    const std::string path = dir.path() + "/game_center.txt";
+    MainThreadQueue main;
+    std::string expected;
+    {
+        GameCenter centre(GameCenterService::Present, "4.1", {"G:1", "Ann"}, main);
+        centre.keepRecordIn(path);
+        for (int i = 0; i < 45; ++i) {
+            const std::string id = "inkblade.a" + std::to_string(i);
+            centre.reportAchievement(id, 100);
+            expected += "achievement " + id + " 100\n";
+        }
+        EXPECT_EQ(centre.recordWrites(), 0);
+        EXPECT_FALSE(std::ifstream(path).good());
+        main.drain();
+        EXPECT_EQ(centre.recordWrites(), 1);
+        EXPECT_EQ(fileText(path), expected);
+        // Reports that change nothing ask for no write.
+        centre.reportAchievement("inkblade.a0", 100);
+        main.drain();
+        EXPECT_EQ(centre.recordWrites(), 1);
+
+        // Going to the background writes at once; the pass's own turn then finds nothing.
+        centre.reportScore("inkblade.board.tower", 5);
+        centre.writeRecord();
+        EXPECT_EQ(centre.recordWrites(), 2);
+        expected += "score inkblade.board.tower 5\n";
+        EXPECT_EQ(fileText(path), expected);
+        main.drain();
+        EXPECT_EQ(centre.recordWrites(), 2);
+
+        // Reported in the last pass, with no pass after it.
+        centre.reportScore("inkblade.board.tower", 9);
+    }
+    expected.replace(expected.size() - 2, 1, "9");
+    EXPECT_EQ(fileText(path), expected);
+    // The pass queued before the quit finds the game centre gone.
+    EXPECT_EQ(main.drain(), 1u);
 }
 
 // A record that cannot be written is said once; the reports stay in this start's views.
@@ -359,7 +405,10 @@ TEST(GameCenterTest, ARecordThatCannotBeWrittenIsSaidOnce) {
     centre.keepRecordIn(dir.path() + "/missing/game_center.txt");
     test::LogCapture log;
     centre.reportScore("inkblade.board.tower", 5);
+    main.drain();
     centre.reportScore("inkblade.board.tower", 6);
+    main.drain();
+    EXPECT_EQ(centre.recordWrites(), 2);
     EXPECT_EQ(log.count("WARNING", "Could not keep the game centre record"), 1) << log.text();
     EXPECT_EQ(rowsOf(leaderboardPage(centre)), "TOWER=6;");
 }

@@ -14,13 +14,13 @@
 #include "engine/scene/node.h"
 #include "engine/sound/audio_device.h"
 #include "engine/sound/pcm.h"
-#include "engine/sound/sound_test_support.h"
 #include "engine/sound/theme_player.h"
 #include "game/app/social_bridge.h"
 #include "platform/ios/host/app_delegate.h"
 #include "platform/ios/host/screen_image.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/sound_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace vosk {

@@ -25,6 +25,7 @@
 #include "game/setup/program_set_up.h"
 #include "platform/ios/host/app_delegate.h"
 #include "platform/ios/host/game_center_pages.h"
+#include "platform/ios/host/host_test_support.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "platform/ios/iphone_system.h"
@@ -123,33 +124,10 @@ constexpr const char* kNewsPage =
 
 class HostViewsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        App::registerFactory(&createGameApp);
-        IPhoneFileSystem* files = IPhoneFileSystem::instance();
-        oldRoots_ = files->roots();
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const char* v = std::getenv(name);
-            oldEnvironment_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-        }
-        for (const char* folder : {"documents", "caches"})
-            fs::create_directories(dir_ / folder);
-        setenv("XDG_DATA_HOME", (dir_ / "documents").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (dir_ / "caches").c_str(), 1);
-        FileSystemRoots roots = FileSystemRoots::fromEnvironment();
-        roots.bundle = (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data").string();
-        files->setRoots(roots);
-    }
+    void SetUp() override { App::registerFactory(&createGameApp); }
     void TearDown() override {
         finish();
         Reachability::setMode(NetworkMode::Detect);
-        IPhoneFileSystem::instance()->setRoots(oldRoots_);
-        const char* names[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME"};
-        for (size_t i = 0; i < oldEnvironment_.size(); ++i) {
-            if (oldEnvironment_[i])
-                setenv(names[i], oldEnvironment_[i]->c_str(), 1);
-            else
-                unsetenv(names[i]);
-        }
     }
 
     // The program started with the arguments, up to the main menu.
@@ -163,22 +141,9 @@ class HostViewsTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(options.parse(static_cast<int>(argv.size()), argv.data(), error)) << error;
         options.frames = 0;
-        delegate_ = std::make_unique<AppDelegate>(options);
-        ASSERT_TRUE(delegate_->didFinishLaunching());
-        const IPhoneGLCanvas& canvas = *delegate_->canvas();
-        for (int pass = 0;
-             pass < 7200 && !delegate_->app()->handedOver_ && canvas.presentCount() < 1200; ++pass)
-            delegate_->runOnce();
-        ASSERT_TRUE(delegate_->app()->handedOver_) << "no main menu";
+        ASSERT_NO_FATAL_FAILURE(test::startToMainMenu(delegate_, options));
     }
-    void finish() {
-        if (!delegate_)
-            return;
-        delegate_->applicationWillTerminate();
-        delegate_->dealloc();
-        MainThreadQueue::instance().drain();
-        delegate_.reset();
-    }
+    void finish() { test::finishDelegate(delegate_); }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
             delegate_->runFrame();
@@ -244,9 +209,8 @@ class HostViewsTest : public ::testing::Test {
     }
 
     test::TempDir dir_;
+    test::TemporaryHome home_{dir_ / "documents", dir_ / "caches"};
     std::unique_ptr<AppDelegate> delegate_;
-    FileSystemRoots oldRoots_;
-    std::vector<std::optional<std::string>> oldEnvironment_;
 };
 
 const Rgba kSeal(178, 34, 30, 255);
@@ -401,10 +365,18 @@ TEST_F(HostViewsTest, GameCentreViewsShowWhatEarlierStartsReported) {
     tapCentre(overlay().closeButton());
     frames(3);
     center.reportScore("inkblade.board.waves", 9);
+    frames(1);
     EXPECT_EQ(test::TempDir::read(record.string()),
               "score inkblade.board.hardcore 61\n"
               "achievement inkblade.first_blood 100\n"
               "score inkblade.board.waves 9\n");
+    // Reported with no pass after it: the quit writes it.
+    center.reportScore("inkblade.board.waves", 12);
+    finish();
+    EXPECT_EQ(test::TempDir::read(record.string()),
+              "score inkblade.board.hardcore 61\n"
+              "achievement inkblade.first_blood 100\n"
+              "score inkblade.board.waves 12\n");
 }
 
 TEST(GameCenterPagesTest, NamesFromIds) {

@@ -38,6 +38,7 @@
 #include "game/maps/map.h"
 #include "game/setup/program_set_up.h"
 #include "platform/ios/host/app_delegate.h"
+#include "platform/ios/host/host_test_support.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "platform/ios/main_thread_queue.h"
@@ -83,32 +84,8 @@ struct LevelRun {
 
 class NewcomerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        App::registerFactory(&createGameApp);
-        IPhoneFileSystem* files = IPhoneFileSystem::instance();
-        oldRoots_ = files->roots();
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const char* v = std::getenv(name);
-            oldEnvironment_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-        }
-        setenv("XDG_DATA_HOME", documents_.path().c_str(), 1);
-        setenv("XDG_CACHE_HOME", caches_.path().c_str(), 1);
-        FileSystemRoots roots = FileSystemRoots::fromEnvironment();
-        roots.bundle = (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data").string();
-        files->setRoots(roots);
-    }
-
-    void TearDown() override {
-        finish();
-        IPhoneFileSystem::instance()->setRoots(oldRoots_);
-        const char* names[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME"};
-        for (size_t i = 0; i < oldEnvironment_.size(); ++i) {
-            if (oldEnvironment_[i])
-                setenv(names[i], oldEnvironment_[i]->c_str(), 1);
-            else
-                unsetenv(names[i]);
-        }
-    }
+    void SetUp() override { App::registerFactory(&createGameApp); }
+    void TearDown() override { finish(); }
 
     // An older iPod touch runs 30 frames a second from the display refresh: half the frames of
     // a second of play to draw, with the same game.
@@ -124,23 +101,10 @@ class NewcomerTest : public ::testing::Test {
                               seedText.c_str(), "--game-center", "off"};
         ASSERT_TRUE(options.parse(11, args, error)) << error;
         options.frames = 0;
-        delegate_ = std::make_unique<AppDelegate>(options);
-        ASSERT_TRUE(delegate_->didFinishLaunching());
-        for (int pass = 0; pass < 7200 && !delegate_->app()->handedOver_ &&
-                           delegate_->canvas()->presentCount() < 1200;
-             ++pass)
-            delegate_->runOnce();
-        ASSERT_TRUE(delegate_->app()->handedOver_) << "no main menu";
+        ASSERT_NO_FATAL_FAILURE(startToMainMenu(delegate_, options));
     }
 
-    void finish() {
-        if (!delegate_)
-            return;
-        delegate_->applicationWillTerminate();
-        delegate_->dealloc();
-        MainThreadQueue::instance().drain();
-        delegate_.reset();
-    }
+    void finish() { finishDelegate(delegate_); }
 
     GameApp& game() { return *static_cast<GameApp*>(delegate_->app()); }
     int fps() { return static_cast<int>(game().fps_); }
@@ -369,8 +333,7 @@ class NewcomerTest : public ::testing::Test {
 
     test::TempDir documents_;
     test::TempDir caches_;
-    FileSystemRoots oldRoots_;
-    std::vector<std::optional<std::string>> oldEnvironment_;
+    TemporaryHome home_{documents_.path(), caches_.path()};
     std::unique_ptr<AppDelegate> delegate_;
     bool passing_ = false;
 };

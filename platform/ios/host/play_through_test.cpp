@@ -66,6 +66,7 @@
 #include "game/maps/tutorial_map.h"
 #include "game/setup/program_set_up.h"
 #include "platform/ios/host/app_delegate.h"
+#include "platform/ios/host/host_test_support.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "platform/ios/main_thread_queue.h"
@@ -258,32 +259,11 @@ class PlayThroughTest : public ::testing::Test {
 
     void SetUp() override {
         App::registerFactory(&createGameApp);
-        IPhoneFileSystem* files = IPhoneFileSystem::instance();
-        oldRoots_ = files->roots();
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-            const char* v = std::getenv(name);
-            oldEnvironment_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-        }
         // Nothing real is read or written: the documents and caches folders are new and empty.
-        setenv("XDG_DATA_HOME", documents_.path().c_str(), 1);
-        setenv("XDG_CACHE_HOME", caches_.path().c_str(), 1);
-        FileSystemRoots roots = FileSystemRoots::fromEnvironment();
-        roots.bundle = (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data").string();
-        files->setRoots(roots);
         ASSERT_TRUE(fs::is_empty(caches_.path()));
     }
 
-    void TearDown() override {
-        finish();
-        IPhoneFileSystem::instance()->setRoots(oldRoots_);
-        const char* names[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME"};
-        for (size_t i = 0; i < oldEnvironment_.size(); ++i) {
-            if (oldEnvironment_[i])
-                setenv(names[i], oldEnvironment_[i]->c_str(), 1);
-            else
-                unsetenv(names[i]);
-        }
-    }
+    void TearDown() override { finish(); }
 
     // The program's start-up on the display, its random hook seeded; returns once frames run
     // on this thread.
@@ -306,30 +286,13 @@ class PlayThroughTest : public ::testing::Test {
         ASSERT_TRUE(options.parse(10, args, error)) << error;
         // The walk decides when to stop.
         options.frames = 0;
-        delegate_ = std::make_unique<AppDelegate>(options);
-        ASSERT_TRUE(delegate_->didFinishLaunching());
-        // The App thread shows the opening cards while the loading thread reads the data,
-        // then hands the frames to the display refresh with the main menu. Awaited by the
-        // frames it shows (the main loop's passes only pace them).
-        const IPhoneGLCanvas& canvas = *delegate_->canvas();
-        // A stuck App thread shows no frames: two minutes of passes end the wait then.
-        for (int pass = 0; pass < 7200 && !delegate_->app()->handedOver_ &&
-                           canvas.presentCount() < kLoadingFrames;
-             ++pass)
-            delegate_->runOnce();
-        ASSERT_TRUE(delegate_->app()->handedOver_)
-            << "no main menu after " << canvas.presentCount() << " frames";
+        // The App thread shows the opening cards while the loading thread reads the data, then
+        // hands the frames to the display refresh with the main menu.
+        ASSERT_NO_FATAL_FAILURE(test::startToMainMenu(delegate_, options, kLoadingFrames));
     }
 
     // The end of the program: termination, the App gone, its last saves written.
-    void finish() {
-        if (!delegate_)
-            return;
-        delegate_->applicationWillTerminate();
-        delegate_->dealloc();
-        MainThreadQueue::instance().drain();
-        delegate_.reset();
-    }
+    void finish() { test::finishDelegate(delegate_); }
 
     GameApp& game() { return *static_cast<GameApp*>(delegate_->app()); }
     Profile& profile() { return game().profile(); }
@@ -1211,7 +1174,7 @@ class PlayThroughTest : public ::testing::Test {
 
     test::TempDir documents_;
     test::TempDir caches_;
-    FileSystemRoots oldRoots_;
+    test::TemporaryHome home_{documents_.path(), caches_.path()};
     // The one-line texts a front-end screen shows, its glyphs in order.
     static std::vector<std::string> shownTexts(View* screen) {
         std::vector<std::string> texts;
@@ -1279,7 +1242,6 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_EQ(savedFloat("hardcore_data_highscore"), time);
     }
 
-    std::vector<std::optional<std::string>> oldEnvironment_;
     std::unique_ptr<AppDelegate> delegate_;
     std::string walk_;
     int step_ = 0;

@@ -28,7 +28,7 @@
 // and state changes are reported against the floor's. Exit status 2 when a target is missed,
 // 3 when an actor or a particle was found at a position that is not a number.
 //
-//   build-bench/game/setup/frame_bench [--scene forest|boss|coop] [--boss hangman|gorilla]
+//   build-bench/platform/ios/host/frame_bench [--scene forest|boss|coop] [--boss hangman|gorilla]
 //   [--mines N (12)] [--enemies N (40; 20 in the boss fight)] [--pieces N (what the others
 //   leave of the pool)] [--fountains N (2)] [--debris N (300)] [--spray N (300)]
 //   [frames per block (100)] [blocks (6)]

@@ -14,7 +14,7 @@
 // What the owners leave of the heap is the rest: node trees, animations, tables, Mesa's and
 // the libraries' own.
 //
-//   build-bench/game/setup/memory_bench
+//   build-bench/platform/ios/host/memory_bench
 
 #include <GLES/gl.h>
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/scene/manager.h"
-#include "engine/scene/pack_test_support.h"
 #include "engine/sound/audio_device.h"
+#include "tests/support/pack_test_support.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::snd::test {

@@ -1,0 +1,86 @@
+// What the tests that run the program's own delegate share: documents and caches folders of the
+// test's own, and the delegate started up to the main menu and ended as the program ends.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ios/host/app_delegate.h"
+#include "platform/ios/iphone_file_system.h"
+#include "platform/ios/iphone_gl_canvas.h"
+#include "platform/ios/main_thread_queue.h"
+
+namespace vosk::test {
+
+// While it lives the program's documents and caches are the two folders given (made when
+// missing), named as the program reads them (XDG_DATA_HOME, XDG_CACHE_HOME), and its bundle is
+// the data built beside the program; the roots and variables that were there are put back at
+// its end.
+class TemporaryHome {
+  public:
+    TemporaryHome(const std::string& documents, const std::string& caches) {
+        IPhoneFileSystem* files = IPhoneFileSystem::instance();
+        oldRoots_ = files->roots();
+        const std::string folders[] = {documents, caches};
+        for (size_t i = 0; i < std::size(kVariables); ++i) {
+            const char* v = std::getenv(kVariables[i]);
+            oldEnvironment_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+            std::filesystem::create_directories(folders[i]);
+            setenv(kVariables[i], folders[i].c_str(), 1);
+        }
+        FileSystemRoots roots = FileSystemRoots::fromEnvironment();
+        roots.bundle = (std::filesystem::path(VOSK_GAME_PROGRAM).parent_path() / "data").string();
+        files->setRoots(roots);
+    }
+    ~TemporaryHome() {
+        IPhoneFileSystem::instance()->setRoots(oldRoots_);
+        for (size_t i = 0; i < oldEnvironment_.size(); ++i) {
+            if (oldEnvironment_[i])
+                setenv(kVariables[i], oldEnvironment_[i]->c_str(), 1);
+            else
+                unsetenv(kVariables[i]);
+        }
+    }
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+
+  private:
+    static constexpr const char* kVariables[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME"};
+    FileSystemRoots oldRoots_;
+    std::vector<std::optional<std::string>> oldEnvironment_;
+};
+
+// Launches the delegate with the options and runs the main loop until the App thread hands the
+// frames over with the main menu: awaited by the frames it shows (at most loadingFrames), a
+// stuck App thread by two minutes of passes. Fails fatally without a main menu.
+inline void startToMainMenu(std::unique_ptr<AppDelegate>& delegate, const HostOptions& options,
+                            int loadingFrames = 1200) {
+    delegate = std::make_unique<AppDelegate>(options);
+    ASSERT_TRUE(delegate->didFinishLaunching());
+    const IPhoneGLCanvas& canvas = *delegate->canvas();
+    for (int pass = 0;
+         pass < 7200 && !delegate->app()->handedOver_ && canvas.presentCount() < loadingFrames;
+         ++pass)
+        delegate->runOnce();
+    ASSERT_TRUE(delegate->app()->handedOver_)
+        << "no main menu after " << canvas.presentCount() << " frames";
+}
+
+// The end of the program: termination, the App gone, its last saves written.
+inline void finishDelegate(std::unique_ptr<AppDelegate>& delegate) {
+    if (!delegate)
+        return;
+    delegate->applicationWillTerminate();
+    delegate->dealloc();
+    MainThreadQueue::instance().drain();
+    delegate.reset();
+}
+
+}  // namespace vosk::test
