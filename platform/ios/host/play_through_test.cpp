@@ -1511,11 +1511,14 @@ class StoryWalk : public PlayThroughTest {
     }
 
     // The enemy of the pool that is a live foe on the screen and nearest the hero, or null.
-    const Actor* nearestFoe() {
+    // A swordsman who faces the hero parries his blade and strikes back: a player goes for
+    // another foe or waits for the swordsman's back (`guarded` then says so).
+    const Actor* nearestFoe(bool& guarded) {
         const ActorManager* pool = map()->actorManager();
         const Vec2<float> offset = level()->viewOffset();
         const float hero = map()->heroManager()->heroPosition().x;
         const Actor* best = nullptr;
+        guarded = false;
         for (int i = 0; pool && i < pool->count(); ++i) {
             const Actor* a = pool->actorAt(i);
             // A bullet flying at the hero is cut like a foe.
@@ -1527,6 +1530,11 @@ class StoryWalk : public PlayThroughTest {
             const float x = a->position().x + offset.x;
             if (x < 20 || x > map()->screenWidth() - 20)
                 continue;
+            const float ahead = a->facing() == 0 ? a->position().x - hero : hero - a->position().x;
+            if (a->typeCode() == types::kSwordsman && ahead > 0) {
+                guarded = true;
+                continue;
+            }
             if (!best || std::abs(a->position().x - hero) < std::abs(best->position().x - hero))
                 best = a;
         }
@@ -1576,6 +1584,25 @@ class StoryWalk : public PlayThroughTest {
         return any;
     }
 
+    // The health of each live foe by its place in the pool, -1 where none is.
+    std::vector<float> foeHealths() {
+        const ActorManager* pool = map()->actorManager();
+        std::vector<float> healths(pool ? static_cast<size_t>(pool->count()) : 0, -1.0f);
+        for (size_t i = 0; i < healths.size(); ++i) {
+            const Actor* a = pool->actorAt(static_cast<int>(i));
+            if (a && types::isLiveEnemy(a->typeCode()) && a->state() == Actor::kActive)
+                healths[i] = a->health();
+        }
+        return healths;
+    }
+    bool hurtSince(const std::vector<float>& now) const {
+        for (size_t i = 0; i < now.size() && i < healthsAtStroke_.size(); ++i) {
+            if (healthsAtStroke_[i] >= 0 && now[i] >= 0 && now[i] < healthsAtStroke_[i])
+                return true;
+        }
+        return false;
+    }
+
     // One move of the player in the level on top.
     void playMove() {
         Map* m = map();
@@ -1599,7 +1626,21 @@ class StoryWalk : public PlayThroughTest {
         }
         if (slashGhosts())
             return;
-        if (const Actor* foe = nearestFoe()) {
+        // A player lets the hero get up from a blow before the next stroke, which would be lost.
+        const int state = heroes->firstPlayerHero() ? heroes->firstPlayerHero()->state() : 0;
+        if (state >= kHeroKnockedBack && state <= kHeroGettingUp) {
+            frames(2);
+            return;
+        }
+        bool guarded = false;
+        if (const Actor* foe = nearestFoe(guarded)) {
+            // A stroke that hurt nothing was turned aside or missed.
+            const int kills = heroes->killCount();
+            const std::vector<float> healths = foeHealths();
+            if (killsAtStroke_ >= 0 && kills == killsAtStroke_ && !hurtSince(healths))
+                otherSide_ = !otherSide_;
+            killsAtStroke_ = kills;
+            healthsAtStroke_ = healths;
             // Across its body, both ends kept on the screen; the hangman's figure hangs below its
             // rope's end.
             const Vec2<float> offset = level()->viewOffset();
@@ -1609,7 +1650,20 @@ class StoryWalk : public PlayThroughTest {
             const float right = m->screenWidth() - 4;
             const float from = std::clamp(p.x - 70, 4.0f, right - 100);
             const float to = std::clamp(p.x + 70, from + 100, right);
-            touch({levelToCanvas({from, p.y + 40}), levelToCanvas({to, p.y + 50})});
+            // A stroke starts on the hero's side: behind a swordsman, who shows the hero his
+            // back (nearestFoe); a chief, who faces the hero, is cut from the other side once
+            // he has turned a stroke aside.
+            const bool heroRight = heroes->heroPosition().x > foe->position().x;
+            const bool rightToLeft =
+                foe->typeCode() == types::kChief ? heroRight != otherSide_ : heroRight;
+            if (rightToLeft)
+                touch({levelToCanvas({to, p.y + 40}), levelToCanvas({from, p.y + 50})});
+            else
+                touch({levelToCanvas({from, p.y + 40}), levelToCanvas({to, p.y + 50})});
+            frames(4);
+            return;
+        }
+        if (guarded) {
             frames(4);
             return;
         }
@@ -1810,6 +1864,11 @@ class StoryWalk : public PlayThroughTest {
     int arena_ = -1;
     int stuckArena_ = -1;
     std::string ending_;
+    // Whether the next stroke starts from the foe's far side, and the kills and the foes' health
+    // when the last began.
+    bool otherSide_ = false;
+    int killsAtStroke_ = -1;
+    std::vector<float> healthsAtStroke_;
 };
 
 // The whole story's walks are long: they play only with VOSK_STORY_WALK=1.
