@@ -23,6 +23,8 @@
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
 #include "engine/scene/text_drawable.h"
+#include "game/app/arena_table_reader.h"
+#include "game/app/csv_reader.h"
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor.h"
@@ -1846,15 +1848,22 @@ class StoryWalk : public PlayThroughTest {
     }
 
     // After the ending: the main menu, the story done on EASY and no run left to continue,
-    // in the profile and in the save file the program leaves behind.
+    // in the profile and in the save file, both as the main menu shows (a quit without the
+    // program's end keeps that) and as the program leaves it behind.
     void checkEnding() {
         EXPECT_EQ(ending_, "MainMenuView");
         EXPECT_EQ(profile().achievementCompleteQuestEasy_, 1);
         EXPECT_EQ(profile().storyActiveLevel_, -1);
         EXPECT_TRUE(shown_.count("chapter-summary-9"));
-        finish();
-        EXPECT_EQ(savedNumber("achievementCompleteQuestEasy_"), 1);
-        EXPECT_EQ(savedNumber("player_story_active_level"), -1);
+        for (bool ended : {false, true}) {
+            SCOPED_TRACE(ended ? "after the program's end" : "at the main menu");
+            if (ended)
+                finish();
+            else
+                drainSaves();
+            EXPECT_EQ(savedNumber("achievementCompleteQuestEasy_"), 1);
+            EXPECT_EQ(savedNumber("player_story_active_level"), -1);
+        }
     }
 
     std::set<std::string> shown_;
@@ -1909,6 +1918,39 @@ TEST_F(StoryWalk, FromTheCargoHoldToTheEnding) {
     for (const char* seen :
          {"stairway-gorilla", "stairway-phantom", "stairway-hangman", "stairway-gunslinger",
           "sakura", "sakura-samurai", "cutscene-104-2", "cutscene-107-0"})
+        EXPECT_TRUE(shown_.count(seen)) << seen;
+    checkEnding();
+}
+
+// The story level of the first entry of a place in the built story table, -1 when none has it.
+int firstStoryLevelOf(int place) {
+    auto story = std::make_unique<ArenaTable>();
+    std::ifstream in(fs::path(VOSK_GAME_PROGRAM).parent_path() / "data" / "story_easy.csv");
+    CsvReader csv(in, "story_easy.csv");
+    readArenaTable(ArenaVariant::Story, csv, *story);
+    for (int i = 0; i < std::min(story->entryCount, ArenaTable::kEntries); ++i) {
+        if (story->entries[i].group == place)
+            return i;
+    }
+    return -1;
+}
+
+// A run standing at the cherry grove, the story's last place: its arenas, the samurai's duel
+// in its boss arena behind the chapter's opening cutscene, the duel's story event, the two
+// closing cutscenes with the last chapter's summary between them, and the main menu after the
+// story, with the story finished on EASY in the save file.
+TEST_F(StoryWalk, FromTheSakuraThroughTheEnding) {
+    const int sakura = firstStoryLevelOf(kPlaceSakura);
+    ASSERT_GT(sakura, 0);
+    writeStoryRunAt(sakura, true);
+    start("normal", "story-sakura");
+    ASSERT_FALSE(HasFatalFailure());
+    startStory(false);
+    ASSERT_FALSE(HasFatalFailure());
+    playStory();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* seen : {"sakura", "cutscene-104-0", "sakura-samurai", "event-9994",
+                             "cutscene-104-2", "chapter-summary-9", "cutscene-107-0"})
         EXPECT_TRUE(shown_.count(seen)) << seen;
     checkEnding();
 }
