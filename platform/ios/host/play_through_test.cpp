@@ -1652,12 +1652,15 @@ class StoryWalk : public PlayThroughTest {
             const float right = m->screenWidth() - 4;
             const float from = std::clamp(p.x - 70, 4.0f, right - 100);
             const float to = std::clamp(p.x + 70, from + 100, right);
-            // A stroke starts on the hero's side: behind a swordsman, who shows the hero his
-            // back (nearestFoe); a chief, who faces the hero, is cut from the other side once
-            // he has turned a stroke aside.
+            // A stroke runs left to right, but from the hero's side at a guard: behind a
+            // swordsman, who shows the hero his back (nearestFoe), and at a chief, who is cut
+            // from his other side once he has turned a stroke aside.
             const bool heroRight = heroes->heroPosition().x > foe->position().x;
-            const bool rightToLeft =
-                foe->typeCode() == types::kChief ? heroRight != otherSide_ : heroRight;
+            bool rightToLeft = false;
+            if (foe->typeCode() == types::kSwordsman)
+                rightToLeft = heroRight;
+            else if (foe->typeCode() == types::kChief)
+                rightToLeft = heroRight != otherSide_;
             if (rightToLeft)
                 touch({levelToCanvas({to, p.y + 40}), levelToCanvas({from, p.y + 50})});
             else
