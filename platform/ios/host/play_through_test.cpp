@@ -23,6 +23,8 @@
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
 #include "engine/scene/text_drawable.h"
+#include "game/app/arena_table_reader.h"
+#include "game/app/csv_reader.h"
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor.h"
@@ -1473,11 +1475,14 @@ class StoryWalk : public PlayThroughTest {
     }
 
     // The enemy of the pool that is a live foe on the screen and nearest the hero, or null.
-    const Actor* nearestFoe() {
+    // A swordsman who faces the hero parries his blade and strikes back: a player goes for
+    // another foe or waits for the swordsman's back (`guarded` then says so).
+    const Actor* nearestFoe(bool& guarded) {
         const ActorManager* pool = map()->actorManager();
         const Vec2<float> offset = level()->viewOffset();
         const float hero = map()->heroManager()->heroPosition().x;
         const Actor* best = nullptr;
+        guarded = false;
         for (int i = 0; pool && i < pool->count(); ++i) {
             const Actor* a = pool->actorAt(i);
             // A bullet flying at the hero is cut like a foe.
@@ -1489,6 +1494,11 @@ class StoryWalk : public PlayThroughTest {
             const float x = a->position().x + offset.x;
             if (x < 20 || x > map()->screenWidth() - 20)
                 continue;
+            const float ahead = a->facing() == 0 ? a->position().x - hero : hero - a->position().x;
+            if (a->typeCode() == types::kSwordsman && ahead > 0) {
+                guarded = true;
+                continue;
+            }
             if (!best || std::abs(a->position().x - hero) < std::abs(best->position().x - hero))
                 best = a;
         }
@@ -1538,6 +1548,25 @@ class StoryWalk : public PlayThroughTest {
         return any;
     }
 
+    // The health of each live foe by its place in the pool, -1 where none is.
+    std::vector<float> foeHealths() {
+        const ActorManager* pool = map()->actorManager();
+        std::vector<float> healths(pool ? static_cast<size_t>(pool->count()) : 0, -1.0f);
+        for (size_t i = 0; i < healths.size(); ++i) {
+            const Actor* a = pool->actorAt(static_cast<int>(i));
+            if (a && types::isLiveEnemy(a->typeCode()) && a->state() == Actor::kActive)
+                healths[i] = a->health();
+        }
+        return healths;
+    }
+    bool hurtSince(const std::vector<float>& now) const {
+        for (size_t i = 0; i < now.size() && i < healthsAtStroke_.size(); ++i) {
+            if (healthsAtStroke_[i] >= 0 && now[i] >= 0 && now[i] < healthsAtStroke_[i])
+                return true;
+        }
+        return false;
+    }
+
     // One move of the player in the level on top.
     void playMove() {
         Map* m = map();
@@ -1561,7 +1590,21 @@ class StoryWalk : public PlayThroughTest {
         }
         if (slashGhosts())
             return;
-        if (const Actor* foe = nearestFoe()) {
+        // A player lets the hero get up from a blow before the next stroke, which would be lost.
+        const int state = heroes->firstPlayerHero() ? heroes->firstPlayerHero()->state() : 0;
+        if (state >= kHeroKnockedBack && state <= kHeroGettingUp) {
+            frames(2);
+            return;
+        }
+        bool guarded = false;
+        if (const Actor* foe = nearestFoe(guarded)) {
+            // A stroke that hurt nothing was turned aside or missed.
+            const int kills = heroes->killCount();
+            const std::vector<float> healths = foeHealths();
+            if (killsAtStroke_ >= 0 && kills == killsAtStroke_ && !hurtSince(healths))
+                otherSide_ = !otherSide_;
+            killsAtStroke_ = kills;
+            healthsAtStroke_ = healths;
             // Across its body, both ends kept on the screen; the hangman's figure hangs below its
             // rope's end.
             const Vec2<float> offset = level()->viewOffset();
@@ -1571,7 +1614,23 @@ class StoryWalk : public PlayThroughTest {
             const float right = m->screenWidth() - 4;
             const float from = std::clamp(p.x - 70, 4.0f, right - 100);
             const float to = std::clamp(p.x + 70, from + 100, right);
-            touch({levelToCanvas({from, p.y + 40}), levelToCanvas({to, p.y + 50})});
+            // A stroke runs left to right, but from the hero's side at a guard: behind a
+            // swordsman, who shows the hero his back (nearestFoe), and at a chief, who is cut
+            // from his other side once he has turned a stroke aside.
+            const bool heroRight = heroes->heroPosition().x > foe->position().x;
+            bool rightToLeft = false;
+            if (foe->typeCode() == types::kSwordsman)
+                rightToLeft = heroRight;
+            else if (foe->typeCode() == types::kChief)
+                rightToLeft = heroRight != otherSide_;
+            if (rightToLeft)
+                touch({levelToCanvas({to, p.y + 40}), levelToCanvas({from, p.y + 50})});
+            else
+                touch({levelToCanvas({from, p.y + 40}), levelToCanvas({to, p.y + 50})});
+            frames(4);
+            return;
+        }
+        if (guarded) {
             frames(4);
             return;
         }
@@ -1754,15 +1813,22 @@ class StoryWalk : public PlayThroughTest {
     }
 
     // After the ending: the main menu, the story done on EASY and no run left to continue,
-    // in the profile and in the save file the program leaves behind.
+    // in the profile and in the save file, both as the main menu shows (a quit without the
+    // program's end keeps that) and as the program leaves it behind.
     void checkEnding() {
         EXPECT_EQ(ending_, "MainMenuView");
         EXPECT_EQ(profile().achievementCompleteQuestEasy_, 1);
         EXPECT_EQ(profile().storyActiveLevel_, -1);
         EXPECT_TRUE(shown_.count("chapter-summary-9"));
-        finish();
-        EXPECT_EQ(savedNumber("achievementCompleteQuestEasy_"), 1);
-        EXPECT_EQ(savedNumber("player_story_active_level"), -1);
+        for (bool ended : {false, true}) {
+            SCOPED_TRACE(ended ? "after the program's end" : "at the main menu");
+            if (ended)
+                finish();
+            else
+                drainSaves();
+            EXPECT_EQ(savedNumber("achievementCompleteQuestEasy_"), 1);
+            EXPECT_EQ(savedNumber("player_story_active_level"), -1);
+        }
     }
 
     std::set<std::string> shown_;
@@ -1772,6 +1838,11 @@ class StoryWalk : public PlayThroughTest {
     int arena_ = -1;
     int stuckArena_ = -1;
     std::string ending_;
+    // Whether the next stroke starts from the foe's far side, and the kills and the foes' health
+    // when the last began.
+    bool otherSide_ = false;
+    int killsAtStroke_ = -1;
+    std::vector<float> healthsAtStroke_;
 };
 
 // The whole story's walks are long: they play only with VOSK_STORY_WALK=1.
@@ -1812,6 +1883,39 @@ TEST_F(StoryWalk, FromTheCargoHoldToTheEnding) {
     for (const char* seen :
          {"stairway-gorilla", "stairway-phantom", "stairway-hangman", "stairway-gunslinger",
           "sakura", "sakura-samurai", "cutscene-104-2", "cutscene-107-0"})
+        EXPECT_TRUE(shown_.count(seen)) << seen;
+    checkEnding();
+}
+
+// The story level of the first entry of a place in the built story table, -1 when none has it.
+int firstStoryLevelOf(int place) {
+    auto story = std::make_unique<ArenaTable>();
+    std::ifstream in(fs::path(VOSK_GAME_PROGRAM).parent_path() / "data" / "story_easy.csv");
+    CsvReader csv(in, "story_easy.csv");
+    readArenaTable(ArenaVariant::Story, csv, *story);
+    for (int i = 0; i < std::min(story->entryCount, ArenaTable::kEntries); ++i) {
+        if (story->entries[i].group == place)
+            return i;
+    }
+    return -1;
+}
+
+// A run standing at the cherry grove, the story's last place: its arenas, the samurai's duel
+// in its boss arena behind the chapter's opening cutscene, the duel's story event, the two
+// closing cutscenes with the last chapter's summary between them, and the main menu after the
+// story, with the story finished on EASY in the save file.
+TEST_F(StoryWalk, FromTheSakuraThroughTheEnding) {
+    const int sakura = firstStoryLevelOf(kPlaceSakura);
+    ASSERT_GT(sakura, 0);
+    writeStoryRunAt(sakura, true);
+    start("normal", "story-sakura");
+    ASSERT_FALSE(HasFatalFailure());
+    startStory(false);
+    ASSERT_FALSE(HasFatalFailure());
+    playStory();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* seen : {"sakura", "cutscene-104-0", "sakura-samurai", "event-9994",
+                             "cutscene-104-2", "chapter-summary-9", "cutscene-107-0"})
         EXPECT_TRUE(shown_.count(seen)) << seen;
     checkEnding();
 }
