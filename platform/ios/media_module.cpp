@@ -1,0 +1,104 @@
+#include "platform/ios/media_module.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/log_message.h"
+#include "engine/core/platform_factory.h"
+#include "platform/ios/movie_decoder.h"
+
+namespace vosk {
+
+MovieDecoder* (*MovieDecoder::factory)() = nullptr;
+
+std::unique_ptr<MovieDecoder> MovieDecoder::create() {
+    if (!MediaModule::instance().load())
+        return nullptr;
+    return std::unique_ptr<MovieDecoder>(factory());
+}
+
+const char* const MediaModule::kFileName = VOSK_MEDIA_MODULE;
+
+namespace {
+
+bool hooksFilled() {
+    return MovieDecoder::factory != nullptr && PlatformFactory::createFtpGet != nullptr &&
+           PlatformFactory::createFtpPut != nullptr;
+}
+
+std::string programFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
+}  // namespace
+
+MediaModule& MediaModule::instance() {
+    // Never a folder from the environment or the command line: the module runs as the game.
+    static MediaModule module([] {
+        std::vector<std::string> folders{programFolder()};
+        if (folders.front() != VOSK_MEDIA_MODULE_DIR)
+            folders.emplace_back(VOSK_MEDIA_MODULE_DIR);
+        return folders;
+    }());
+    return module;
+}
+
+MediaModule::MediaModule(std::vector<std::string> folders) : folders_(std::move(folders)) {}
+
+bool MediaModule::load() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!tried_) {
+        tried_ = true;
+        loaded_ = hooksFilled() || open();
+    }
+    if (!loaded_)
+        LogMessage(LOG_ERROR) << error_;
+    return loaded_;
+}
+
+std::string MediaModule::path() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return path_;
+}
+
+bool MediaModule::open() {
+    for (const std::string& folder : folders_) {
+        if (folder.empty())
+            continue;
+        const std::string path = folder + "/" + kFileName;
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0)
+            continue;
+        // Kept loaded for good: the hooks point into it.
+        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = ::dlerror();
+            error_ = "The media module " + path + " cannot be loaded (" +
+                     (why ? why : "unknown error") + "): no movies or FTP transfers";
+            return false;
+        }
+        if (!hooksFilled()) {
+            error_ = "The media module " + path +
+                     " filled no movie decoder or FTP client: no movies or FTP transfers";
+            return false;
+        }
+        path_ = path;
+        LogMessage(LOG_DEBUG) << "Loaded the media module " << path;
+        return true;
+    }
+    std::string looked;
+    for (const std::string& folder : folders_) {
+        if (!folder.empty())
+            looked += (looked.empty() ? "" : ", ") + folder;
+    }
+    error_ = std::string("No media module ") + kFileName + " in " + looked +
+             ": no movies or FTP transfers";
+    return false;
+}
+
+}  // namespace vosk

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vosk {
+
+// The movie decoder (libavformat and libavcodec) and the FTP client (libcurl) are a module of
+// their own, loaded the first time a movie or a transfer needs it: loading those libraries'
+// hundred-odd shared objects would cost every start of the game. The module fills
+// MovieDecoder::factory and the FTP hooks from static initialisers as it loads; a program that
+// links the media archive itself has them filled from the start and loads nothing.
+class MediaModule {
+  public:
+    // The module's file name, as the build makes it.
+    static const char* const kFileName;
+
+    // The program's module: beside the program, else in the build folder it was made in.
+    static MediaModule& instance();
+
+    // Looks only in these folders, in order.
+    explicit MediaModule(std::vector<std::string> folders);
+
+    // True when the hooks are filled, loading the module the first time. False, after one
+    // ERROR line each call, when it is missing or broken; loading is tried once.
+    bool load();
+    // The file loaded (empty when the hooks needed no loading or nothing was loaded).
+    std::string path() const;
+
+    MediaModule(const MediaModule&) = delete;
+    MediaModule& operator=(const MediaModule&) = delete;
+
+  private:
+    bool open();
+
+    const std::vector<std::string> folders_;
+    mutable std::mutex mutex_;
+    bool tried_ = false;
+    bool loaded_ = false;
+    std::string path_;
+    std::string error_;
+};
+
+}  // namespace vosk
