@@ -8,11 +8,14 @@
 
 #include "engine/core/log_message.h"
 #include "engine/core/platform_factory.h"
+#include "platform/ios/https_download.h"
 #include "platform/ios/movie_decoder.h"
 
 namespace vosk {
 
 MovieDecoder* (*MovieDecoder::factory)() = nullptr;
+HttpsDownload (*HttpsDownload::get)(const std::string&, const std::atomic<bool>&,
+                                    const std::string&, size_t, long) = nullptr;
 
 std::unique_ptr<MovieDecoder> MovieDecoder::create() {
     if (!MediaModule::instance().load())
@@ -24,9 +27,11 @@ const char* const MediaModule::kFileName = VOSK_MEDIA_MODULE;
 
 namespace {
 
+constexpr const char* kWithout = ": no movies, FTP transfers or web pages";
+
 bool hooksFilled() {
     return MovieDecoder::factory != nullptr && PlatformFactory::createFtpGet != nullptr &&
-           PlatformFactory::createFtpPut != nullptr;
+           PlatformFactory::createFtpPut != nullptr && HttpsDownload::get != nullptr;
 }
 
 std::string programFolder() {
@@ -79,12 +84,11 @@ bool MediaModule::open() {
         if (!handle) {
             const char* why = ::dlerror();
             error_ = "The media module " + path + " cannot be loaded (" +
-                     (why ? why : "unknown error") + "): no movies or FTP transfers";
+                     (why ? why : "unknown error") + ")" + kWithout;
             return false;
         }
         if (!hooksFilled()) {
-            error_ = "The media module " + path +
-                     " filled no movie decoder or FTP client: no movies or FTP transfers";
+            error_ = "The media module " + path + " filled no hook" + kWithout;
             return false;
         }
         path_ = path;
@@ -96,8 +100,7 @@ bool MediaModule::open() {
         if (!folder.empty())
             looked += (looked.empty() ? "" : ", ") + folder;
     }
-    error_ = std::string("No media module ") + kFileName + " in " + looked +
-             ": no movies or FTP transfers";
+    error_ = std::string("No media module ") + kFileName + " in " + looked + kWithout;
     return false;
 }
 

@@ -6,11 +6,12 @@
 
 namespace vosk {
 
-// The movie decoder (libavformat and libavcodec) and the FTP client (libcurl) are a module of
-// their own, loaded the first time a movie or a transfer needs it: loading those libraries'
-// hundred-odd shared objects would cost every start of the game. The module fills
-// MovieDecoder::factory and the FTP hooks from static initialisers as it loads; a program that
-// links the media archive itself has them filled from the start and loads nothing.
+// The movie decoder (libavformat and libavcodec), the FTP client and the https download
+// (libcurl) are a module of their own, loaded the first time a movie, a transfer or a web page
+// needs it: loading those libraries' hundred-odd shared objects would cost every start of the
+// game. The module fills MovieDecoder::factory, the FTP hooks and HttpsDownload::get from static
+// initialisers as it loads; a program that links the media archive itself has them filled from
+// the start and loads nothing.
 class MediaModule {
   public:
     // The module's file name, as the build makes it.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/platform_factory.h"
+#include "platform/ios/https_download.h"
 #include "platform/ios/movie_decoder.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -23,11 +24,13 @@ class MediaModuleTest : public ::testing::Test {
         MovieDecoder::factory = nullptr;
         PlatformFactory::createFtpGet = nullptr;
         PlatformFactory::createFtpPut = nullptr;
+        HttpsDownload::get = nullptr;
     }
     void TearDown() override {
         MovieDecoder::factory = decoder_;
         PlatformFactory::createFtpGet = get_;
         PlatformFactory::createFtpPut = put_;
+        HttpsDownload::get = download_;
     }
 
     // A real shared object that fills no hook: the zlib this program links, under the
@@ -43,6 +46,7 @@ class MediaModuleTest : public ::testing::Test {
     MovieDecoder* (*const decoder_)() = MovieDecoder::factory;
     FtpGet* (*const get_)() = PlatformFactory::createFtpGet;
     FtpPut* (*const put_)() = PlatformFactory::createFtpPut;
+    decltype(HttpsDownload::get) const download_ = HttpsDownload::get;
 };
 
 TEST_F(MediaModuleTest, AMissingOrBrokenModuleSaysWhyOnceEachTimeAndIsNotTriedAgain) {
@@ -57,7 +61,7 @@ TEST_F(MediaModuleTest, AMissingOrBrokenModuleSaysWhyOnceEachTimeAndIsNotTriedAg
         {"missing", nullptr, "No media module libvosk_media.so in "},
         {"not a shared object", "not an ELF file", "cannot be loaded ("},
         {"empty", "", "cannot be loaded ("},
-        {"fills no hook", "library", "filled no movie decoder or FTP client"},
+        {"fills no hook", "library", "filled no hook"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
