@@ -8,7 +8,6 @@
 
 #include "engine/core/log_message.h"
 #include "platform/ios/iphone_text_entry.h"
-#include "platform/ios/media_module.h"
 #include "platform/ios/news.h"
 
 extern char** environ;
@@ -102,20 +101,24 @@ void IPhoneSystem::forgetNews() {
     news_.reset();
 }
 
-// The FTP client registers itself as the media module loads; without it the transfer fails
-// after the loader's ERROR line.
+// The platform fills the FTP hooks; the client itself comes with the media module, loaded by
+// the first transfer.
 bool IPhoneSystem::ftpGet(const std::string& url, std::ostream& out, const std::string& user,
                           const std::string& password) {
-    if (!MediaModule::instance().load())
+    if (PlatformFactory::createFtpGet == nullptr) {
+        LogMessage(LOG_ERROR) << "FTP get of '" << url << "': this program has no FTP client";
         return false;
+    }
     std::unique_ptr<FtpGet> transfer(PlatformFactory::createFtpGet());
     return transfer->get(url, out, user, password);
 }
 
 bool IPhoneSystem::ftpPut(const std::string& url, std::istream& in, const std::string& user,
                           const std::string& password) {
-    if (!MediaModule::instance().load())
+    if (PlatformFactory::createFtpPut == nullptr) {
+        LogMessage(LOG_ERROR) << "FTP put of '" << url << "': this program has no FTP client";
         return false;
+    }
     std::unique_ptr<FtpPut> transfer(PlatformFactory::createFtpPut());
     return transfer->put(url, in, user, password);
 }

@@ -10,18 +10,19 @@
 #include "engine/core/log_message.h"
 #include "engine/core/platform_factory.h"
 #include "platform/ios/https_download.h"
+#include "platform/ios/iphone_ftp.h"
 #include "platform/ios/movie_decoder.h"
 
 namespace vosk {
 
 MovieDecoder* (*MovieDecoder::factory)() = nullptr;
+FtpGet* (*IPhoneFtpGet::factory)() = nullptr;
+FtpPut* (*IPhoneFtpPut::factory)() = nullptr;
 HttpsDownload (*HttpsDownload::get)(const std::string&, const std::atomic<bool>&,
                                     const std::string&, size_t, long) = nullptr;
 
 std::unique_ptr<MovieDecoder> MovieDecoder::create() {
-    if (!MediaModule::instance().load())
-        return nullptr;
-    return std::unique_ptr<MovieDecoder>(factory());
+    return MediaModule::instance().createMovieDecoder();
 }
 
 const char* const MediaModule::kFileName = VOSK_MEDIA_MODULE;
@@ -31,9 +32,33 @@ namespace {
 constexpr const char* kWithout = ": no movies, FTP transfers or web pages";
 
 bool hooksFilled() {
-    return MovieDecoder::factory != nullptr && PlatformFactory::createFtpGet != nullptr &&
-           PlatformFactory::createFtpPut != nullptr && HttpsDownload::get != nullptr;
+    return MovieDecoder::factory != nullptr && IPhoneFtpGet::factory != nullptr &&
+           IPhoneFtpPut::factory != nullptr && HttpsDownload::get != nullptr;
 }
+
+// What the FTP hooks make when the module cannot be loaded (the loader has said why): every
+// transfer fails at once.
+class NoFtpGet : public FtpGet {
+  public:
+    bool get(const std::string&, std::ostream&, const std::string&, const std::string&) override {
+        return false;
+    }
+    void cancel() override {}
+};
+
+class NoFtpPut : public FtpPut {
+  public:
+    bool put(const std::string&, std::istream&, const std::string&, const std::string&) override {
+        return false;
+    }
+    void cancel() override {}
+};
+
+const bool registered = [] {
+    PlatformFactory::createFtpGet = [] { return MediaModule::instance().createFtpGet(); };
+    PlatformFactory::createFtpPut = [] { return MediaModule::instance().createFtpPut(); };
+    return true;
+}();
 
 std::string programFolder() {
     std::error_code error;
@@ -65,6 +90,24 @@ bool MediaModule::load() {
     if (!loaded_)
         LogMessage(LOG_ERROR) << error_;
     return loaded_;
+}
+
+std::unique_ptr<MovieDecoder> MediaModule::createMovieDecoder() {
+    if (!load())
+        return nullptr;
+    return std::unique_ptr<MovieDecoder>(MovieDecoder::factory());
+}
+
+FtpGet* MediaModule::createFtpGet() {
+    if (!load())
+        return new NoFtpGet();
+    return IPhoneFtpGet::factory();
+}
+
+FtpPut* MediaModule::createFtpPut() {
+    if (!load())
+        return new NoFtpPut();
+    return IPhoneFtpPut::factory();
 }
 
 std::string MediaModule::path() const {

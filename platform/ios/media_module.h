@@ -1,17 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace vosk {
 
+class FtpGet;
+class FtpPut;
+class MovieDecoder;
+
 // The movie decoder (libavformat and libavcodec), the FTP client and the https download
 // (libcurl) are a module of their own, loaded the first time a movie, a transfer or a web page
 // needs it: loading those libraries' hundred-odd shared objects would cost every start of the
-// game. The module fills MovieDecoder::factory, the FTP hooks and HttpsDownload::get from static
-// initialisers as it loads; a program that links the media archive itself has them filled from
-// the start and loads nothing.
+// game. The module fills MovieDecoder::factory, IPhoneFtpGet::factory, IPhoneFtpPut::factory and
+// HttpsDownload::get from static initialisers as it loads; a program that links the media
+// archive itself has them filled from the start and loads nothing. PlatformFactory's FTP hooks
+// are filled by the platform and load the module at the first transfer.
 class MediaModule {
   public:
     // The module's file name, as the build makes it.
@@ -26,6 +32,12 @@ class MediaModule {
     // True when the hooks are filled, loading the module the first time. False, after one
     // ERROR line each call, when it is missing or broken; loading is tried once.
     bool load();
+    // What the module makes, loading it first. Without it: no decoder, and FTP clients whose
+    // every transfer fails (after the loader's ERROR line).
+    std::unique_ptr<MovieDecoder> createMovieDecoder();
+    FtpGet* createFtpGet();
+    FtpPut* createFtpPut();
+
     // The file loaded (empty when the hooks needed no loading or nothing was loaded).
     std::string path() const;
 

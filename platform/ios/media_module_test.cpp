@@ -5,10 +5,13 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/core/platform_factory.h"
 #include "platform/ios/https_download.h"
+#include "platform/ios/iphone_ftp.h"
 #include "platform/ios/movie_decoder.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -22,14 +25,14 @@ class MediaModuleTest : public ::testing::Test {
   protected:
     void SetUp() override {
         MovieDecoder::factory = nullptr;
-        PlatformFactory::createFtpGet = nullptr;
-        PlatformFactory::createFtpPut = nullptr;
+        IPhoneFtpGet::factory = nullptr;
+        IPhoneFtpPut::factory = nullptr;
         HttpsDownload::get = nullptr;
     }
     void TearDown() override {
         MovieDecoder::factory = decoder_;
-        PlatformFactory::createFtpGet = get_;
-        PlatformFactory::createFtpPut = put_;
+        IPhoneFtpGet::factory = get_;
+        IPhoneFtpPut::factory = put_;
         HttpsDownload::get = download_;
     }
 
@@ -44,8 +47,8 @@ class MediaModuleTest : public ::testing::Test {
 
     test::TempDir dir_;
     MovieDecoder* (*const decoder_)() = MovieDecoder::factory;
-    FtpGet* (*const get_)() = PlatformFactory::createFtpGet;
-    FtpPut* (*const put_)() = PlatformFactory::createFtpPut;
+    FtpGet* (*const get_)() = IPhoneFtpGet::factory;
+    FtpPut* (*const put_)() = IPhoneFtpPut::factory;
     decltype(HttpsDownload::get) const download_ = HttpsDownload::get;
 };
 
@@ -77,6 +80,21 @@ TEST_F(MediaModuleTest, AMissingOrBrokenModuleSaysWhyOnceEachTimeAndIsNotTriedAg
             EXPECT_FALSE(module.load());
             EXPECT_EQ(log.count("ERROR", c.error), 1) << log.text();
             EXPECT_EQ(log.lines().size(), 1u) << log.text();
+        }
+        // Each movie and transfer fails cleanly after one line of its own.
+        {
+            test::LogCapture log;
+            EXPECT_EQ(module.createMovieDecoder(), nullptr);
+            std::ostringstream out;
+            std::istringstream in("bytes");
+            const std::unique_ptr<FtpGet> get(module.createFtpGet());
+            const std::unique_ptr<FtpPut> put(module.createFtpPut());
+            EXPECT_FALSE(get->get("ftp://127.0.0.1/f", out, "dev", "pw"));
+            EXPECT_FALSE(put->put("ftp://127.0.0.1/f", in, "dev", "pw"));
+            get->cancel();
+            EXPECT_TRUE(out.str().empty());
+            EXPECT_EQ(log.count("ERROR", c.error), 3) << log.text();
+            EXPECT_EQ(log.lines().size(), 3u) << log.text();
         }
         // A module put in place later is not looked for: the first answer stands.
         std::filesystem::remove(path);

@@ -19,6 +19,8 @@
 
 #include "engine/core/platform_factory.h"
 #include "platform/ios/host/ftp_server.h"
+#include "platform/ios/https_download.h"
+#include "platform/ios/iphone_ftp.h"
 #include "platform/ios/media_module.h"
 #include "platform/ios/movie_decoder.h"
 #include "tests/support/log_capture.h"
@@ -30,13 +32,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The game's FTP client, from the media module the program loads as it would for a transfer.
+// The game's FTP client, from the media module the hooks load.
 std::unique_ptr<FtpGet> newGet() {
-    EXPECT_TRUE(MediaModule::instance().load());
     return std::unique_ptr<FtpGet>(VOSK_PLATFORM_HOOK(createFtpGet)());
 }
 std::unique_ptr<FtpPut> newPut() {
-    EXPECT_TRUE(MediaModule::instance().load());
     return std::unique_ptr<FtpPut>(VOSK_PLATFORM_HOOK(createFtpPut)());
 }
 
@@ -213,14 +213,15 @@ class FtpClientTest : public ::testing::Test {
     std::thread poller_;
 };
 
-// The game's program links neither FFmpeg nor libcurl's FTP client: the first transfer loads
-// them from the module in the build folder, and it fills the movie decoder's hook as well.
-TEST(FtpClientModule, TheFirstTransferLoadsTheMediaModule) {
+// The game's program links neither FFmpeg nor libcurl: its first transfer loads them from the
+// module in the build folder, which fills the movie decoder's and the https download's hooks too.
+TEST(FtpClientModule, TheProgramLoadsTheMediaModuleFromTheBuildFolder) {
     ASSERT_TRUE(MediaModule::instance().load());
     EXPECT_EQ(fs::path(MediaModule::instance().path()).filename(), MediaModule::kFileName);
     EXPECT_NE(MovieDecoder::factory, nullptr);
-    EXPECT_NE(PlatformFactory::createFtpGet, nullptr);
-    EXPECT_NE(PlatformFactory::createFtpPut, nullptr);
+    EXPECT_NE(IPhoneFtpGet::factory, nullptr);
+    EXPECT_NE(IPhoneFtpPut::factory, nullptr);
+    EXPECT_NE(HttpsDownload::get, nullptr);
 }
 
 // Up through the platform's hook, down through a system object's temporary client, and no
