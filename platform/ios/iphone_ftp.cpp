@@ -295,8 +295,8 @@ FtpPut* createIPhoneFtpPut() {
 
 namespace {
 const bool registered = [] {
-    vosk::PlatformFactory::createFtpGet = &vosk::createIPhoneFtpGet;
-    vosk::PlatformFactory::createFtpPut = &vosk::createIPhoneFtpPut;
+    vosk::IPhoneFtpGet::factory = &vosk::createIPhoneFtpGet;
+    vosk::IPhoneFtpPut::factory = &vosk::createIPhoneFtpPut;
     return true;
 }();
 }  // namespace

@@ -33,6 +33,10 @@ class FtpTransferRunner;
 // password is given. User names and passwords are never logged.
 class IPhoneFtpGet : public FtpGet {
   public:
+    // Filled by the media module as it loads; PlatformFactory::createFtpGet reaches it through
+    // the module's loader.
+    static FtpGet* (*factory)();
+
     // The lock comes from the platform's mutex hook.
     IPhoneFtpGet();
     ~IPhoneFtpGet() override;
@@ -52,6 +56,9 @@ class IPhoneFtpGet : public FtpGet {
 
 class IPhoneFtpPut : public FtpPut {
   public:
+    // Filled by the media module as it loads (see IPhoneFtpGet::factory).
+    static FtpPut* (*factory)();
+
     IPhoneFtpPut();
     ~IPhoneFtpPut() override;
 

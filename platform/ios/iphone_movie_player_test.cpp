@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -95,17 +96,18 @@ class MoviePlayerTest : public ::testing::Test {
 // its tone, for its whole length.
 TEST_F(MoviePlayerTest, DemoMovieDecodesToThePicturesAndToneItWasMadeFrom) {
     const tools::DemoMovieSettings made;
-    MovieDecoder decoder;
+    const std::unique_ptr<MovieDecoder> decoder = MovieDecoder::create();
+    ASSERT_TRUE(decoder);
     std::string error;
-    ASSERT_TRUE(decoder.open(bundle_ / "demo.mp4", error)) << error;
-    ASSERT_TRUE(decoder.hasVideo());
-    ASSERT_TRUE(decoder.hasAudio());
-    EXPECT_NEAR(decoder.duration(), made.seconds, 0.05);
+    ASSERT_TRUE(decoder->open(bundle_ / "demo.mp4", error)) << error;
+    ASSERT_TRUE(decoder->hasVideo());
+    ASSERT_TRUE(decoder->hasAudio());
+    EXPECT_NEAR(decoder->duration(), made.seconds, 0.05);
     int n = 0;
     double sumSquares = 0;
     long long samples = 0;
-    while (decoder.readMore() || !decoder.frames().empty()) {
-        for (const MovieFrame& frame : decoder.frames()) {
+    while (decoder->readMore() || !decoder->frames().empty()) {
+        for (const MovieFrame& frame : decoder->frames()) {
             SCOPED_TRACE(n);
             ASSERT_EQ(frame.width, made.width);
             ASSERT_EQ(frame.height, made.height);
@@ -127,14 +129,14 @@ TEST_F(MoviePlayerTest, DemoMovieDecodesToThePicturesAndToneItWasMadeFrom) {
             }
             ++n;
         }
-        decoder.frames().clear();
-        for (int16_t s : decoder.takeAudio()) {
+        decoder->frames().clear();
+        for (int16_t s : decoder->takeAudio()) {
             sumSquares += static_cast<double>(s) * s;
             ++samples;
         }
     }
     EXPECT_EQ(n, static_cast<int>(made.seconds * made.fps));
-    EXPECT_NEAR(decoder.audioDecoded(), made.seconds, 0.06);
+    EXPECT_NEAR(decoder->audioDecoded(), made.seconds, 0.06);
     // A sine of amplitude 0.3 has an RMS of 0.3 / sqrt(2) of full scale.
     const double rms = std::sqrt(sumSquares / static_cast<double>(samples)) / 32767.0;
     EXPECT_NEAR(rms, 0.3 / std::sqrt(2.0), 0.03);

@@ -101,7 +101,8 @@ void IPhoneSystem::forgetNews() {
     news_.reset();
 }
 
-// The FTP client registers itself when the program links it (the game does).
+// The platform fills the FTP hooks; the client itself comes with the media module, loaded by
+// the first transfer.
 bool IPhoneSystem::ftpGet(const std::string& url, std::ostream& out, const std::string& user,
                           const std::string& password) {
     if (PlatformFactory::createFtpGet == nullptr) {

@@ -105,9 +105,7 @@ std::string avError(int code) {
     return text;
 }
 
-}  // namespace
-
-struct MovieDecoder::Impl {
+struct DecoderState {
     ByteSource source;
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
@@ -125,7 +123,7 @@ struct MovieDecoder::Impl {
     double lastFrameTime = -1;
     bool drained = false;
 
-    ~Impl() {
+    ~DecoderState() {
         av_frame_free(&frame);
         av_packet_free(&packet);
         swr_free(&resampler);
@@ -140,14 +138,27 @@ struct MovieDecoder::Impl {
     }
 };
 
-MovieDecoder::MovieDecoder() : impl_(std::make_unique<Impl>()) {
-    // A damaged movie gets one line of the game's own, not libav's running commentary.
-    av_log_set_level(AV_LOG_QUIET);
-}
+class FfmpegMovieDecoder final : public MovieDecoder {
+  public:
+    FfmpegMovieDecoder() {
+        // A damaged movie gets one line of the game's own, not libav's running commentary.
+        av_log_set_level(AV_LOG_QUIET);
+    }
 
-MovieDecoder::~MovieDecoder() = default;
+    bool open(const std::string& path, std::string& error) override;
+    bool openMemory(const uint8_t* data, size_t size, std::string& error) override;
+    double frameStep() const override { return impl_->frameStep; }
+    bool readMore() override;
 
-bool MovieDecoder::open(const std::string& path, std::string& error) {
+  private:
+    bool openStreams(std::string& error);
+    void decodeVideo(bool flush);
+    void decodeAudio(bool flush);
+
+    std::unique_ptr<DecoderState> impl_ = std::make_unique<DecoderState>();
+};
+
+bool FfmpegMovieDecoder::open(const std::string& path, std::string& error) {
     impl_->source.file = std::fopen(path.c_str(), "rb");
     if (!impl_->source.file) {
         error = std::strerror(errno);
@@ -156,14 +167,14 @@ bool MovieDecoder::open(const std::string& path, std::string& error) {
     return openStreams(error);
 }
 
-bool MovieDecoder::openMemory(const uint8_t* data, size_t size, std::string& error) {
+bool FfmpegMovieDecoder::openMemory(const uint8_t* data, size_t size, std::string& error) {
     impl_->source.data = data;
     impl_->source.size = size;
     return openStreams(error);
 }
 
-bool MovieDecoder::openStreams(std::string& error) {
-    Impl& d = *impl_;
+bool FfmpegMovieDecoder::openStreams(std::string& error) {
+    DecoderState& d = *impl_;
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     d.io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, &d.source, &readBytes, nullptr,
                                        &seekBytes)
@@ -236,8 +247,8 @@ bool MovieDecoder::openStreams(std::string& error) {
     return true;
 }
 
-bool MovieDecoder::readMore() {
-    Impl& d = *impl_;
+bool FfmpegMovieDecoder::readMore() {
+    DecoderState& d = *impl_;
     if (ended_)
         return false;
     const int result = av_read_frame(d.format, d.packet);
@@ -262,8 +273,8 @@ bool MovieDecoder::readMore() {
     return true;
 }
 
-void MovieDecoder::decodeVideo(bool flush) {
-    Impl& d = *impl_;
+void FfmpegMovieDecoder::decodeVideo(bool flush) {
+    DecoderState& d = *impl_;
     const AVStream* stream = d.format->streams[videoIndex_];
     while (avcodec_receive_frame(d.video, d.frame) >= 0) {
         AVFrame* f = d.frame;
@@ -299,8 +310,8 @@ void MovieDecoder::decodeVideo(bool flush) {
     (void)flush;
 }
 
-void MovieDecoder::decodeAudio(bool flush) {
-    Impl& d = *impl_;
+void FfmpegMovieDecoder::decodeAudio(bool flush) {
+    DecoderState& d = *impl_;
     while (avcodec_receive_frame(d.audio, d.frame) >= 0) {
         AVFrame* f = d.frame;
         const int channels = f->ch_layout.nb_channels;
@@ -350,14 +361,17 @@ void MovieDecoder::decodeAudio(bool flush) {
     }
 }
 
-double MovieDecoder::frameStep() const {
-    return impl_->frameStep;
+MovieDecoder* createFfmpegMovieDecoder() {
+    return new FfmpegMovieDecoder();
 }
 
-std::vector<int16_t> MovieDecoder::takeAudio() {
-    std::vector<int16_t> taken;
-    taken.swap(audio_);
-    return taken;
-}
+}  // namespace
 
 }  // namespace vosk
+
+namespace {
+const bool registered = [] {
+    vosk::MovieDecoder::factory = &vosk::createFfmpegMovieDecoder;
+    return true;
+}();
+}  // namespace

@@ -32,15 +32,19 @@ MovieScreen::~MovieScreen() {
 }
 
 bool MovieScreen::open(const std::string& path) {
+    // The module that decodes movies is loaded with the first; it said why when it cannot be.
+    decoder_ = MovieDecoder::create();
+    if (!decoder_)
+        return false;
     std::string why;
-    if (!decoder_.open(path, why)) {
+    if (!decoder_->open(path, why)) {
         LogMessage(LOG_WARNING) << "The movie " << path << " cannot be played: " << why;
         return false;
     }
     // The first picture shows at once.
-    while (!decoder_.ended() && decoder_.hasVideo() && decoder_.frames().empty())
-        decoder_.readMore();
-    if (decoder_.hasVideo() && decoder_.frames().empty() && decoder_.audioDecoded() <= 0) {
+    while (!decoder_->ended() && decoder_->hasVideo() && decoder_->frames().empty())
+        decoder_->readMore();
+    if (decoder_->hasVideo() && decoder_->frames().empty() && decoder_->audioDecoded() <= 0) {
         LogMessage(LOG_WARNING) << "The movie " << path
                                 << " cannot be played: no picture in it could be decoded";
         return false;
@@ -52,19 +56,20 @@ bool MovieScreen::open(const std::string& path) {
 void MovieScreen::advance(double seconds) {
     if (seconds > 0)
         clock_ += seconds;
-    decodeDue();
+    if (decoder_)
+        decodeDue();
 }
 
 void MovieScreen::decodeDue() {
-    std::deque<MovieFrame>& frames = decoder_.frames();
+    std::deque<MovieFrame>& frames = decoder_->frames();
     for (;;) {
         const bool wantPicture =
-            decoder_.hasVideo() && (frames.empty() || frames.back().time <= clock_);
+            decoder_->hasVideo() && (frames.empty() || frames.back().time <= clock_);
         const bool wantSound =
-            decoder_.hasAudio() && decoder_.audioDecoded() < clock_ + kSoundAhead;
-        if (decoder_.ended() || !(wantPicture || wantSound))
+            decoder_->hasAudio() && decoder_->audioDecoded() < clock_ + kSoundAhead;
+        if (decoder_->ended() || !(wantPicture || wantSound))
             break;
-        decoder_.readMore();
+        decoder_->readMore();
     }
     // The latest frame due is shown; those it overtook are dropped.
     while (!frames.empty() && (frames.front().time <= clock_ || !hasFrame_)) {
@@ -73,20 +78,24 @@ void MovieScreen::decodeDue() {
         hasFrame_ = true;
         uploaded_ = false;
         ++framesShown_;
-        lastFrameEnd_ = std::max(lastFrameEnd_, current_.time + decoder_.frameStep());
+        lastFrameEnd_ = std::max(lastFrameEnd_, current_.time + decoder_->frameStep());
     }
-    std::vector<int16_t> sound = decoder_.takeAudio();
+    std::vector<int16_t> sound = decoder_->takeAudio();
     pendingSound_.insert(pendingSound_.end(), sound.begin(), sound.end());
-    queueSound(decoder_.ended());
+    queueSound(decoder_->ended());
 }
 
 double MovieScreen::length() const {
-    double known = std::max(decoder_.duration(), lastFrameEnd_);
-    return std::max(known, decoder_.audioDecoded());
+    if (!decoder_)
+        return lastFrameEnd_;
+    double known = std::max(decoder_->duration(), lastFrameEnd_);
+    return std::max(known, decoder_->audioDecoded());
 }
 
 bool MovieScreen::finished() const {
-    return decoder_.ended() && !decoder_.framesLeft() && clock_ >= length();
+    if (!decoder_)
+        return true;
+    return decoder_->ended() && !decoder_->framesLeft() && clock_ >= length();
 }
 
 void MovieScreen::queueSound(bool last) {

@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ class MovieScreen {
     ~MovieScreen();
 
     // False, after one WARNING line naming the file and what is wrong with it, when the movie
-    // cannot be played.
+    // cannot be played (one ERROR line when the media module cannot be loaded).
     bool open(const std::string& path);
 
     // Moves the clock on by seconds, decoding the pictures and the sound now due.
@@ -62,7 +63,8 @@ class MovieScreen {
     void queueSound(bool last);
     void uploadFrame();
 
-    MovieDecoder decoder_;
+    // Made by open.
+    std::unique_ptr<MovieDecoder> decoder_;
     double clock_ = 0;
     double lastFrameEnd_ = 0;
     MovieFrame current_;

@@ -19,7 +19,10 @@
 
 #include "engine/core/platform_factory.h"
 #include "platform/ios/host/ftp_server.h"
+#include "platform/ios/https_download.h"
 #include "platform/ios/iphone_ftp.h"
+#include "platform/ios/media_module.h"
+#include "platform/ios/movie_decoder.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,6 +31,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// The game's FTP client, from the media module the hooks load.
+std::unique_ptr<FtpGet> newGet() {
+    return std::unique_ptr<FtpGet>(VOSK_PLATFORM_HOOK(createFtpGet)());
+}
+std::unique_ptr<FtpPut> newPut() {
+    return std::unique_ptr<FtpPut>(VOSK_PLATFORM_HOOK(createFtpPut)());
+}
 
 std::string everyByteValue(size_t size) {
     std::string bytes(size, '\0');
@@ -202,12 +213,23 @@ class FtpClientTest : public ::testing::Test {
     std::thread poller_;
 };
 
+// The game's program links neither FFmpeg nor libcurl: its first transfer loads them from the
+// module in the build folder, which fills the movie decoder's and the https download's hooks too.
+TEST(FtpClientModule, TheProgramLoadsTheMediaModuleFromTheBuildFolder) {
+    ASSERT_TRUE(MediaModule::instance().load());
+    EXPECT_EQ(fs::path(MediaModule::instance().path()).filename(), MediaModule::kFileName);
+    EXPECT_NE(MovieDecoder::factory, nullptr);
+    EXPECT_NE(IPhoneFtpGet::factory, nullptr);
+    EXPECT_NE(IPhoneFtpPut::factory, nullptr);
+    EXPECT_NE(HttpsDownload::get, nullptr);
+}
+
 // Up through the platform's hook, down through a system object's temporary client, and no
 // line of the log names the password.
 TEST_F(FtpClientTest, AFileWithEveryByteValueTravelsBothWays) {
     const std::string content = everyByteValue(100 * 1024);
     test::LogCapture log;
-    std::unique_ptr<FtpPut> put(VOSK_PLATFORM_HOOK(createFtpPut)());
+    std::unique_ptr<FtpPut> put = newPut();
     std::istringstream in(content);
     EXPECT_TRUE(put->put(url("every-byte.bin"), in, "dev", "s3cret"));
     EXPECT_TRUE(served("every-byte.bin") == content) << served("every-byte.bin").size();
@@ -255,7 +277,7 @@ TEST_F(FtpClientTest, FailedDownloadsKeepEarlierBytes) {
         test::LogCapture log;
         std::ostringstream out;
         out << "earlier";
-        EXPECT_FALSE(IPhoneFtpGet().get(c.url, out, c.user, c.password)) << c.why;
+        EXPECT_FALSE(newGet()->get(c.url, out, c.user, c.password)) << c.why;
         EXPECT_EQ(out.str(), "earlier") << c.why;
         EXPECT_EQ(log.count("WARNING", "FTP"), 0) << c.why << "\n" << log.text();
     }
@@ -270,7 +292,7 @@ TEST_F(FtpClientTest, AStreamThatFailsFailsTheTransfer) {
         test::LogCapture log;
         LimitedBuffer buffer(1000);
         std::ostream out(&buffer);
-        EXPECT_FALSE(IPhoneFtpGet().get(url("big.bin"), out, "dev", "s3cret"));
+        EXPECT_FALSE(newGet()->get(url("big.bin"), out, "dev", "s3cret"));
         EXPECT_TRUE(buffer.kept() == content.substr(0, 1000));
         EXPECT_EQ(log.count("WARNING", "the output stream refused its bytes"), 1) << log.text();
     }
@@ -278,7 +300,7 @@ TEST_F(FtpClientTest, AStreamThatFailsFailsTheTransfer) {
         test::LogCapture log;
         FailingSource source(5000);
         std::istream in(&source);
-        EXPECT_FALSE(IPhoneFtpPut().put(url("broken.bin"), in, "dev", "s3cret"));
+        EXPECT_FALSE(newPut()->put(url("broken.bin"), in, "dev", "s3cret"));
         EXPECT_EQ(log.count("WARNING", "the input stream could not be read"), 1) << log.text();
     }
 }
@@ -296,8 +318,8 @@ TEST(FtpClientCredentials, AnEmptyUserSendsNoCredentials) {
     for (const Case& c : cases) {
         RecordingServer server;
         std::ostringstream out;
-        EXPECT_FALSE(IPhoneFtpGet().get("ftp://127.0.0.1:" + std::to_string(server.port()) + "/f",
-                                        out, c.user, "pw-vermilion"));
+        EXPECT_FALSE(newGet()->get("ftp://127.0.0.1:" + std::to_string(server.port()) + "/f", out,
+                                   c.user, "pw-vermilion"));
         const std::vector<std::string>& lines = server.lines();
         ASSERT_GE(lines.size(), c.wanted.size()) << c.user;
         for (size_t i = 0; i < c.wanted.size(); ++i)
@@ -315,8 +337,8 @@ TEST(FtpClientCancel, CancelFromAnotherThreadEndsAStalledTransfer) {
         SCOPED_TRACE(upload ? "upload" : "download");
         Listener silent;
         const std::string url = "ftp://127.0.0.1:" + std::to_string(silent.port()) + "/f";
-        IPhoneFtpGet get;
-        IPhoneFtpPut put;
+        const std::unique_ptr<FtpGet> get = newGet();
+        const std::unique_ptr<FtpPut> put = newPut();
         std::atomic<bool> returned{false};
         bool result = true;
         Clock::time_point returnedAt;
@@ -324,7 +346,7 @@ TEST(FtpClientCancel, CancelFromAnotherThreadEndsAStalledTransfer) {
             std::ostringstream out;
             std::istringstream in("bytes");
             result =
-                upload ? put.put(url, in, "dev", "s3cret") : get.get(url, out, "dev", "s3cret");
+                upload ? put->put(url, in, "dev", "s3cret") : get->get(url, out, "dev", "s3cret");
             returnedAt = Clock::now();
             returned = true;
         });
@@ -335,9 +357,9 @@ TEST(FtpClientCancel, CancelFromAnotherThreadEndsAStalledTransfer) {
         EXPECT_FALSE(returned);
         const Clock::time_point cancelledAt = Clock::now();
         if (upload)
-            put.cancel();
+            put->cancel();
         else
-            get.cancel();
+            get->cancel();
         transfer.join();
         if (client >= 0)
             ::close(client);
