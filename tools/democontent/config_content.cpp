@@ -233,16 +233,20 @@ void projectiles(ConfigXml& xml, const std::string& kind, const EnemyBase& base)
 }
 
 std::string gunslingerFile() {
-    // Twelve slashes on EASY end the fight (each sends it jumping away to the far side), a few
-    // more on the stairway.
+    // Ten slashes on EASY end the fight (each sends it jumping away to the far side, which the
+    // hero must cross under fire), more on the harder levels and on the stairway; on EASY it
+    // never fires more than two bullets in a series.
     const EnemyBase base{120, 3.0, 120, 1.0, 10, 0.3, "ffe060", 70, 10};
+    const EnemyBase easy{100, 3.0, 120, 1.0, 10, 0.3, "ffe060", 70, 10};
+    constexpr int kEasySeries = 2;
     ConfigXml xml;
-    records(xml, "gunslinger", true, [&](const Scale& s, int) {
-        baseFields(xml, base, s);
+    records(xml, "gunslinger", true, [&](const Scale& s, int d) {
+        baseFields(xml, d == 0 ? easy : base, s);
         xml.field("xp_kill", 150 * s.health);
         for (int p = 1; p <= 4; ++p) {
             const std::string phase = "phase" + std::to_string(p);
-            xml.field(phase + "_bullet_in_series_number", static_cast<double>(p));
+            xml.field(phase + "_bullet_in_series_number",
+                      static_cast<double>(d == 0 ? std::min(p, kEasySeries) : p));
             xml.field(phase + "_time_between_series", (3.4 - 0.4 * p) * s.wait);
             xml.field(phase + "_time_between_bullets", (0.7 - 0.1 * p) * s.wait);
         }
