@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
+#include <type_traits>
 
 #include "tools/democontent/content_parts.h"
 
@@ -104,7 +105,7 @@ void orbFields(ConfigXml& xml, double xpOrb, double healthOrb, double xpKill, co
 }
 
 // Writes the easy, medium and hard records of a kind (and the stairway ones when asked), each
-// through fill.
+// through fill, which may also take whether the record is a stairway one.
 template <typename Fill>
 void records(ConfigXml& xml, const std::string& kind, bool withStairway, Fill fill) {
     for (bool stairway : {false, true}) {
@@ -112,7 +113,10 @@ void records(ConfigXml& xml, const std::string& kind, bool withStairway, Fill fi
             break;
         for (int d = 0; d < 3; ++d) {
             xml.begin("config_" + kind + kDifficulties[d] + (stairway ? kStairway : ""));
-            fill(scaleOf(d, stairway), d);
+            if constexpr (std::is_invocable_v<Fill, const Scale&, int, bool>)
+                fill(scaleOf(d, stairway), d, stairway);
+            else
+                fill(scaleOf(d, stairway), d);
             xml.end();
         }
     }
@@ -233,16 +237,21 @@ void projectiles(ConfigXml& xml, const std::string& kind, const EnemyBase& base)
 }
 
 std::string gunslingerFile() {
-    // Twelve slashes on EASY end the fight (each sends it jumping away to the far side), a few
-    // more on the stairway.
+    // Ten slashes on EASY end the fight (each sends it jumping away to the far side, which the
+    // hero must cross under fire), more on the harder levels and on the stairway. On EASY it
+    // fires at most two bullets in a series, one on the stairway, whose narrower landing leaves
+    // the hero less time between two.
     const EnemyBase base{120, 3.0, 120, 1.0, 10, 0.3, "ffe060", 70, 10};
+    const EnemyBase easy{100, 3.0, 120, 1.0, 10, 0.3, "ffe060", 70, 10};
     ConfigXml xml;
-    records(xml, "gunslinger", true, [&](const Scale& s, int) {
-        baseFields(xml, base, s);
+    records(xml, "gunslinger", true, [&](const Scale& s, int d, bool stairway) {
+        baseFields(xml, d == 0 ? easy : base, s);
         xml.field("xp_kill", 150 * s.health);
+        const int easySeries = stairway ? 1 : 2;
         for (int p = 1; p <= 4; ++p) {
             const std::string phase = "phase" + std::to_string(p);
-            xml.field(phase + "_bullet_in_series_number", static_cast<double>(p));
+            xml.field(phase + "_bullet_in_series_number",
+                      static_cast<double>(d == 0 ? std::min(p, easySeries) : p));
             xml.field(phase + "_time_between_series", (3.4 - 0.4 * p) * s.wait);
             xml.field(phase + "_time_between_bullets", (0.7 - 0.1 * p) * s.wait);
         }

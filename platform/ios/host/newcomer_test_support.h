@@ -1,11 +1,14 @@
 // A scripted newcomer against the program's own delegate without a window: a player that sees
 // only what the screen shows, reacts a quarter of a second late and strokes across the nearest
 // enemy it sees, from its own side; when a stroke hurts nothing (a guard met it face to face)
-// the next one cuts from the other side. The tuning programs play story levels with it.
+// the next one cuts from the other side. Once shot at, it strokes from above the hero over the
+// shots' height, and with no enemy in sight it dashes so toward where the shots come from. The
+// tuning programs play story levels with it.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +58,10 @@ namespace types = actor_types;
 constexpr float kReactionSeconds = 0.25f;
 constexpr float kStrokeFrom[2] = {-70, 40};
 constexpr float kStrokeTo[2] = {70, 50};
+// A stroke over the shots, in canvas points: this high above the ground (a hero this high is
+// above a bullet's reach), and at least this long.
+constexpr float kDashHeight = 60;
+constexpr float kDashShortest = 100;
 // The longest a run of the level may take, in seconds of game time.
 constexpr int kLevelSeconds = 180;
 
@@ -65,10 +72,13 @@ inline const char* nameOf(Outcome o) {
 }
 
 // One frame as the player saw it: the enemies and the hero where the screen drew them, in
-// canvas points (y up).
+// canvas points (y up), the ground line's height and the side a flying shot came from (-1 left,
+// 1 right, 0 none).
 struct Sighting {
     std::vector<Vec2<float>> enemies;
     Vec2<float> hero;
+    float ground = 0;
+    int shotFrom = 0;
 };
 
 // What a run of the level showed.
@@ -207,18 +217,25 @@ class NewcomerTest : public ::testing::Test {
     }
 
     // What the screen shows this frame: every enemy drawn in play on the canvas, and the hero.
+    // A gunslinger's bullet is no enemy: the blade passes through it; what it shows is the side
+    // it was fired from.
     Sighting look() {
         Sighting s;
         Map& m = *map();
         s.hero = onCanvas(m.heroManager()->heroPosition());
+        s.ground = onCanvas(Vec2<float>(0, m.groundHeight())).y;
         const ActorManager& pool = *m.actorManager();
         for (int i = 0; i < pool.count(); ++i) {
             const Actor* a = pool.actorAt(i);
             if (!a || !types::isKind(a->typeCode()) || a->state() != Actor::kActive)
                 continue;
             const Vec2<float> p = onCanvas(a->position());
-            if (p.x > 0 && p.x < m.screenWidth())
+            if (p.x <= 0 || p.x >= m.screenWidth())
+                continue;
+            if (a->typeCode() != types::kGunslingerBullet)
                 s.enemies.push_back(p);
+            else if ((a->velocity().x > 0) == (p.x < s.hero.x))
+                s.shotFrom = a->velocity().x > 0 ? -1 : 1;
         }
         return s;
     }
@@ -250,6 +267,10 @@ class NewcomerTest : public ::testing::Test {
         // Whether the next stroke starts from the enemy's far side, and the kills and the
         // enemies' health when the last one began.
         bool otherSide = false;
+        // The side the last shot came from since an enemy was last in sight (0 when none).
+        int shotFrom = 0;
+        // Whether a shot has flown at the hero in this level.
+        bool shotAt = false;
         int killsAtStroke = -1;
         std::vector<float> healthAtStroke;
         float health = map()->heroManager()->heroHealth();
@@ -290,7 +311,23 @@ class NewcomerTest : public ::testing::Test {
                     if (!nearest || std::fabs(e.x - s.hero.x) < std::fabs(nearest->x - s.hero.x))
                         nearest = &e;
                 }
-                if (nearest) {
+                shotFrom = nearest ? 0 : s.shotFrom != 0 ? s.shotFrom : shotFrom;
+                shotAt = shotAt || s.shotFrom != 0;
+                if (!nearest && shotFrom != 0 && !heroes.isHeroInAction()) {
+                    // The shooter stands out of sight: a stroke from the hero toward the
+                    // screen's edge on its side, which the hero leaps to and slashes along;
+                    // near that edge a tap runs the hero on while the view follows it (the view
+                    // holds still while the hero slashes).
+                    const float edge = shotFrom > 0 ? map()->screenWidth() - 10 : 10;
+                    if ((edge - s.hero.x) * static_cast<float>(shotFrom) < kDashShortest) {
+                        beginTouch({Vec2<float>(edge, s.ground + kDashHeight)});
+                    } else {
+                        beginTouch({Vec2<float>(s.hero.x, s.ground + kDashHeight),
+                                    Vec2<float>(edge, s.ground + kDashHeight + 5)});
+                        ++run.strokes;
+                    }
+                    stroking = true;
+                } else if (nearest) {
                     // A stroke runs from the hero's side through the enemy; one that hurt
                     // nothing was blocked or missed, and the next cuts from the other side, as a
                     // player does who sees the blade turned aside.
@@ -303,10 +340,22 @@ class NewcomerTest : public ::testing::Test {
                     healthAtStroke = healths;
                     const bool fromLeft = (nearest->x >= s.hero.x) != otherSide;
                     const float side = fromLeft ? 1.0f : -1.0f;
-                    beginTouch(
-                        {Vec2<float>(nearest->x + side * kStrokeFrom[0],
-                                     nearest->y + kStrokeFrom[1]),
-                         Vec2<float>(nearest->x + side * kStrokeTo[0], nearest->y + kStrokeTo[1])});
+                    if (shotAt) {
+                        // Once shot at, the stroke starts above the hero and runs through the
+                        // enemy over the shots' height, so the hero leaps before it goes.
+                        const float to = std::clamp(nearest->x + side * kStrokeTo[0], 10.0f,
+                                                    map()->screenWidth() - 10);
+                        float from = s.hero.x;
+                        if ((to - from) * side < kDashShortest)
+                            from = to - side * kDashShortest;
+                        beginTouch({Vec2<float>(from, s.ground + kDashHeight),
+                                    Vec2<float>(to, s.ground + kDashHeight + 5)});
+                    } else {
+                        beginTouch({Vec2<float>(nearest->x + side * kStrokeFrom[0],
+                                                nearest->y + kStrokeFrom[1]),
+                                    Vec2<float>(nearest->x + side * kStrokeTo[0],
+                                                nearest->y + kStrokeTo[1])});
+                    }
                     stroking = true;
                     ++run.strokes;
                 }
