@@ -23,6 +23,7 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/samurai.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
@@ -54,6 +55,16 @@ namespace types = actor_types;
 constexpr float kReactionSeconds = 0.25f;
 constexpr float kStrokeFrom[2] = {-70, 40};
 constexpr float kStrokeTo[2] = {70, 50};
+// The height above the feet at which a stroke crosses, halfway up its slant.
+constexpr float kStrokeRise = (kStrokeFrom[1] + kStrokeTo[1]) / 2;
+// The hangman's figure hangs this far below its rope's end, which is its position.
+constexpr float kHangmanFigureDrop = 110;
+// A ghost of the samurai is drawn this far above its mark, and a stroke crosses it there.
+constexpr float kGhostRise = 28;
+// How far beyond the screen's edge an enemy still shows part of its figure.
+constexpr float kShowsBeyondEdge = 30;
+// How long a story panel is read before a tap moves on.
+constexpr float kPanelReadSeconds = 1.0f;
 // The longest a run of the level may take, in seconds of game time.
 constexpr int kLevelSeconds = 180;
 
@@ -68,6 +79,11 @@ inline const char* nameOf(Outcome o) {
 struct Sighting {
     std::vector<Vec2<float>> enemies;
     Vec2<float> hero;
+    // The side a boss in play stands off the screen: -1 left, 1 right, 0 none (the boss bar
+    // tells a player the fight is on).
+    int bossOffScreen = 0;
+    // Where that boss stands in height, as the screen would draw it.
+    float bossY = 0;
 };
 
 // What a run of the level showed.
@@ -242,19 +258,43 @@ class NewcomerTest : public ::testing::Test {
         return Vec2<float>(p.x + offset.x, p.y - offset.y);
     }
 
-    // What the screen shows this frame: every enemy drawn in play on the canvas, and the hero.
+    // What the screen shows this frame: every enemy drawn in play on the canvas (as the point a
+    // stroke is aimed from), and the hero. While the samurai's ghosts wait for the blade they
+    // are what the screen asks to cut, and they alone are seen.
     Sighting look() {
         Sighting s;
         Map& m = *map();
         s.hero = onCanvas(m.heroManager()->heroPosition());
         const ActorManager& pool = *m.actorManager();
+        const auto seen = [&](const Vec2<float>& p) {
+            const bool on = p.x > -kShowsBeyondEdge && p.x < m.screenWidth() + kShowsBeyondEdge;
+            if (on)
+                s.enemies.push_back(p);
+            return on;
+        };
         for (int i = 0; i < pool.count(); ++i) {
             const Actor* a = pool.actorAt(i);
-            if (!a || !types::isKind(a->typeCode()) || a->state() != Actor::kActive)
+            if (!a || a->typeCode() != types::kSamurai || a->state() != Actor::kActive)
                 continue;
-            const Vec2<float> p = onCanvas(a->position());
-            if (p.x > 0 && p.x < m.screenWidth())
-                s.enemies.push_back(p);
+            for (const SamuraiGhost& g : static_cast<const Samurai*>(a)->ghosts()) {
+                if (g.state == 1)
+                    seen(onCanvas(g.position + Vec2<float>(0, kGhostRise - kStrokeRise)));
+            }
+        }
+        if (!s.enemies.empty())
+            return s;
+        for (int i = 0; i < pool.count(); ++i) {
+            const Actor* a = pool.actorAt(i);
+            // The hangman's mines lie on the floor to be kept away from, not cut.
+            if (!a || !types::isKind(a->typeCode()) || a->typeCode() == types::kHangmanMine ||
+                a->state() != Actor::kActive)
+                continue;
+            const float drop = a->typeCode() == types::kHangman ? kHangmanFigureDrop : 0.0f;
+            const Vec2<float> p = onCanvas(a->position() - Vec2<float>(0, drop));
+            if (!seen(p) && types::isBoss(a->typeCode())) {
+                s.bossOffScreen = p.x <= 0 ? -1 : 1;
+                s.bossY = p.y;
+            }
         }
         return s;
     }
@@ -317,8 +357,13 @@ class NewcomerTest : public ::testing::Test {
                 stroking = false;
                 readyAt = frame + delay;
             }
-            if (!busy && frame >= readyAt && static_cast<int>(seen.size()) > delay &&
-                !heroes.isHeroUnavailable()) {
+            if (!busy && frame >= readyAt && heroes.isHeroUnavailable() && !map()->isHintIdle() &&
+                map()->hintTime() > kPanelReadSeconds) {
+                // A story panel the hero waits on: read, then tapped away.
+                beginTouch({Vec2<float>(map()->screenWidth() / 2, map()->screenHeight() / 2)});
+                stroking = true;
+            } else if (!busy && frame >= readyAt && static_cast<int>(seen.size()) > delay &&
+                       !heroes.isHeroUnavailable()) {
                 // What the screen showed a reaction time ago.
                 const Sighting& s = seen.front();
                 const Vec2<float>* nearest = nullptr;
@@ -343,6 +388,15 @@ class NewcomerTest : public ::testing::Test {
                         {Vec2<float>(nearest->x + side * kStrokeFrom[0],
                                      nearest->y + kStrokeFrom[1]),
                          Vec2<float>(nearest->x + side * kStrokeTo[0], nearest->y + kStrokeTo[1])});
+                    stroking = true;
+                    ++run.strokes;
+                } else if (s.bossOffScreen != 0) {
+                    // Nothing to cut on the screen while a boss waits beyond its edge: a stroke
+                    // toward it at its height, which the hero dashes after.
+                    const float edge = s.bossOffScreen > 0 ? map()->screenWidth() - 10 : 10;
+                    const float from = edge - static_cast<float>(s.bossOffScreen) * 150;
+                    beginTouch({Vec2<float>(from, s.bossY + kStrokeFrom[1]),
+                                Vec2<float>(edge, s.bossY + kStrokeTo[1])});
                     stroking = true;
                     ++run.strokes;
                 }
