@@ -61,7 +61,8 @@ constexpr float kStrokeRise = (kStrokeFrom[1] + kStrokeTo[1]) / 2;
 constexpr float kHangmanFigureDrop = 110;
 // A ghost of the samurai is drawn this far above its mark, and a stroke crosses it there.
 constexpr float kGhostRise = 28;
-// How far beyond the screen's edge an enemy still shows part of its figure.
+// How far beyond the screen's edge a figure still shows: the hangman's wide one always, any
+// where a fixed camera holds the arena (its crew stand at the arena's edge, half on screen).
 constexpr float kShowsBeyondEdge = 30;
 // How long a story panel is read before a tap moves on.
 constexpr float kPanelReadSeconds = 1.0f;
@@ -79,11 +80,11 @@ inline const char* nameOf(Outcome o) {
 struct Sighting {
     std::vector<Vec2<float>> enemies;
     Vec2<float> hero;
-    // The side a boss in play stands off the screen: -1 left, 1 right, 0 none (the boss bar
-    // tells a player the fight is on).
-    int bossOffScreen = 0;
-    // Where that boss stands in height, as the screen would draw it.
-    float bossY = 0;
+    // The side the hangman stands off the screen between its runs: -1 left, 1 right, 0 none
+    // (the boss bar tells a player the fight is on).
+    int hangmanOffScreen = 0;
+    // Where its figure hangs, as the screen would draw it.
+    float hangmanY = 0;
 };
 
 // What a run of the level showed.
@@ -266,8 +267,9 @@ class NewcomerTest : public ::testing::Test {
         Map& m = *map();
         s.hero = onCanvas(m.heroManager()->heroPosition());
         const ActorManager& pool = *m.actorManager();
-        const auto seen = [&](const Vec2<float>& p) {
-            const bool on = p.x > -kShowsBeyondEdge && p.x < m.screenWidth() + kShowsBeyondEdge;
+        const float edge = m.isFixedCameraArena() ? kShowsBeyondEdge : 0.0f;
+        const auto seen = [&](const Vec2<float>& p, float margin) {
+            const bool on = p.x >= -margin && p.x <= m.screenWidth() + margin;
             if (on)
                 s.enemies.push_back(p);
             return on;
@@ -278,7 +280,7 @@ class NewcomerTest : public ::testing::Test {
                 continue;
             for (const SamuraiGhost& g : static_cast<const Samurai*>(a)->ghosts()) {
                 if (g.state == 1)
-                    seen(onCanvas(g.position + Vec2<float>(0, kGhostRise - kStrokeRise)));
+                    seen(onCanvas(g.position + Vec2<float>(0, kGhostRise - kStrokeRise)), edge);
             }
         }
         if (!s.enemies.empty())
@@ -289,11 +291,14 @@ class NewcomerTest : public ::testing::Test {
             if (!a || !types::isKind(a->typeCode()) || a->typeCode() == types::kHangmanMine ||
                 a->state() != Actor::kActive)
                 continue;
-            const float drop = a->typeCode() == types::kHangman ? kHangmanFigureDrop : 0.0f;
-            const Vec2<float> p = onCanvas(a->position() - Vec2<float>(0, drop));
-            if (!seen(p) && types::isBoss(a->typeCode())) {
-                s.bossOffScreen = p.x <= 0 ? -1 : 1;
-                s.bossY = p.y;
+            if (a->typeCode() != types::kHangman) {
+                seen(onCanvas(a->position()), edge);
+                continue;
+            }
+            const Vec2<float> p = onCanvas(a->position() - Vec2<float>(0, kHangmanFigureDrop));
+            if (!seen(p, kShowsBeyondEdge)) {
+                s.hangmanOffScreen = p.x < 0 ? -1 : 1;
+                s.hangmanY = p.y;
             }
         }
         return s;
@@ -390,13 +395,13 @@ class NewcomerTest : public ::testing::Test {
                          Vec2<float>(nearest->x + side * kStrokeTo[0], nearest->y + kStrokeTo[1])});
                     stroking = true;
                     ++run.strokes;
-                } else if (s.bossOffScreen != 0) {
-                    // Nothing to cut on the screen while a boss waits beyond its edge: a stroke
-                    // toward it at its height, which the hero dashes after.
-                    const float edge = s.bossOffScreen > 0 ? map()->screenWidth() - 10 : 10;
-                    const float from = edge - static_cast<float>(s.bossOffScreen) * 150;
-                    beginTouch({Vec2<float>(from, s.bossY + kStrokeFrom[1]),
-                                Vec2<float>(edge, s.bossY + kStrokeTo[1])});
+                } else if (s.hangmanOffScreen != 0) {
+                    // Nothing to cut on the screen while the hangman waits beyond its edge: a
+                    // stroke toward it at its height, which the hero dashes after.
+                    const float edge = s.hangmanOffScreen > 0 ? map()->screenWidth() - 10 : 10;
+                    const float from = edge - static_cast<float>(s.hangmanOffScreen) * 150;
+                    beginTouch({Vec2<float>(from, s.hangmanY + kStrokeFrom[1]),
+                                Vec2<float>(edge, s.hangmanY + kStrokeTo[1])});
                     stroking = true;
                     ++run.strokes;
                 }
