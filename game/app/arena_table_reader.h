@@ -16,6 +16,7 @@ enum class ArenaVariant { Story, Waves, Hardcore, Tower, TwoPlayer };
 constexpr int kPlaceTutorial = 0;
 constexpr int kPlaceBambooForest = 1;
 constexpr int kPlaceShipDungeon = 5;
+constexpr int kPlaceShipCargo = 6;
 constexpr int kPlaceStairway = 7;
 constexpr int kPlaceSakura = 8;
 constexpr int kPlaceSakuraBoss = 9;

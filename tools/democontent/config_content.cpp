@@ -214,8 +214,10 @@ std::string gorillaFile() {
     // Twenty slashes on EASY end the fight; the blow reaches 75 to its front.
     const EnemyBase base{200, 3.5, 200, 1.0, 10, 0.3, "ffa040", 75, 20};
     ConfigXml xml;
-    records(xml, "gorilla", true, [&](const Scale& s, int) {
-        baseFields(xml, base, s);
+    records(xml, "gorilla", true, [&](const Scale& s, int d, bool stairway) {
+        // The stairway's landing is narrow and pins the hero at its edge: on EASY its gorilla
+        // fights as the forest's does.
+        baseFields(xml, base, d == 0 && stairway ? scaleOf(d, false) : s);
         xml.field("xp_kill", 150 * s.health);
         phaseFields(xml, "_jump_timer", {2.4, 2.1, 1.8, 1.5}, s.wait);
     });
@@ -278,12 +280,13 @@ std::string phantomFile() {
 }
 
 // The hangman: 1 to 3 groups of 1 to 3 mines a run, more as it weakens and at harder levels,
-// and a wait of 2.4 s (easy) to 1.2 s (hard) with the hero close before the next run.
+// and a wait of 2.4 s (easy) to 1.2 s (hard) with the hero close before the next run. Every
+// wound starts a run of some twenty seconds, so four slashes end the fight on EASY.
 std::string hangmanFile() {
     ConfigXml xml;
     records(xml, "hangman", true, [&](const Scale& s, int d) {
         const double hard = d > 0 ? 1 : 0;
-        const EnemyBase base{200, 2.5, 150, 2.4 - 0.6 * d, 10, 0.3, "60ffa0", 70, 15};
+        const EnemyBase base{200, 2.5, 150, 2.4 - 0.6 * d, 50, 0.3, "60ffa0", 70, 15};
         baseFields(xml, base, s);
         orbFields(xml, 50, 50, 180, s);
         phaseFields(xml, "_groups_number", {1, 2, d > 1 ? 3.0 : 2.0, 3});

@@ -115,8 +115,9 @@ std::vector<Wave> forestWaves(int arena) {
 }
 
 // The waves of the later places' arenas: the crew in growing numbers, place 1 (the port) a
-// little harder than place 0 (the village). A survival arena adds two timed waves, a boss
-// arena ends with two chiefs and their crew.
+// little harder than place 0 (the village). A survival arena adds a timed wave and a last one
+// led by a boatswain (a third guarding chief made it the longest level by far), a boss arena
+// ends with two chiefs and their crew.
 std::vector<Wave> laterWaves(int arena, int place) {
     const int n = arena / 2 + place;
     std::vector<Wave> waves;
@@ -127,7 +128,7 @@ std::vector<Wave> laterWaves(int arena, int place) {
     const bool survival = arena == (place == 0 ? 6 : 5);
     if (survival) {
         waves.push_back({15, {{kSkipper, 1, 3.0f, 1, 0, 12}, {kBoatswain, 1}}});
-        waves.push_back({0, {{kChief, 1}, {kSkipper, 2}}, 2.0f});
+        waves.push_back({0, {{kBoatswain, 1}, {kSkipper, 2}}, 2.0f});
     }
     if (boss)
         waves.push_back({0, {{kChief, 2}, {kBoatswain, 1}, {kSkipper, 2}}, 2.0f});

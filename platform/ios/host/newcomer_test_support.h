@@ -26,6 +26,7 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/samurai.h"
 #include "game/frontend/chapter_picture_view.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/difficulty_menu_view.h"
@@ -62,6 +63,17 @@ constexpr float kStrokeTo[2] = {70, 50};
 // above a bullet's reach), and at least this long.
 constexpr float kDashHeight = 60;
 constexpr float kDashShortest = 100;
+// The height above the feet at which a stroke crosses, halfway up its slant.
+constexpr float kStrokeRise = (kStrokeFrom[1] + kStrokeTo[1]) / 2;
+// The hangman's figure hangs this far below its rope's end, which is its position.
+constexpr float kHangmanFigureDrop = 110;
+// A ghost of the samurai is drawn this far above its mark, and a stroke crosses it there.
+constexpr float kGhostRise = 28;
+// How far beyond the screen's edge a figure still shows: the hangman's wide one always, any
+// where a fixed camera holds the arena (its crew stand at the arena's edge, half on screen).
+constexpr float kShowsBeyondEdge = 30;
+// How long a story panel is read before a tap moves on.
+constexpr float kPanelReadSeconds = 1.0f;
 // The longest a run of the level may take, in seconds of game time.
 constexpr int kLevelSeconds = 180;
 
@@ -79,6 +91,11 @@ struct Sighting {
     Vec2<float> hero;
     float ground = 0;
     int shotFrom = 0;
+    // The side the hangman stands off the screen between its runs: -1 left, 1 right, 0 none
+    // (the boss bar tells a player the fight is on).
+    int hangmanOffScreen = 0;
+    // Where its figure hangs, as the screen would draw it.
+    float hangmanY = 0;
 };
 
 // What a run of the level showed.
@@ -216,26 +233,55 @@ class NewcomerTest : public ::testing::Test {
         return Vec2<float>(p.x + offset.x, p.y - offset.y);
     }
 
-    // What the screen shows this frame: every enemy drawn in play on the canvas, and the hero.
-    // A gunslinger's bullet is no enemy: the blade passes through it; what it shows is the side
-    // it was fired from.
+    // What the screen shows this frame: every enemy drawn in play on the canvas (as the point a
+    // stroke is aimed from), and the hero. While the samurai's ghosts wait for the blade they
+    // are what the screen asks to cut, and they alone are seen. A gunslinger's bullet is no
+    // enemy: the blade passes through it; what it shows is the side it was fired from.
     Sighting look() {
         Sighting s;
         Map& m = *map();
         s.hero = onCanvas(m.heroManager()->heroPosition());
         s.ground = onCanvas(Vec2<float>(0, m.groundHeight())).y;
         const ActorManager& pool = *m.actorManager();
+        const float edge = m.isFixedCameraArena() ? kShowsBeyondEdge : 0.0f;
+        const auto seen = [&](const Vec2<float>& p, float margin) {
+            const bool on = p.x >= -margin && p.x <= m.screenWidth() + margin;
+            if (on)
+                s.enemies.push_back(p);
+            return on;
+        };
         for (int i = 0; i < pool.count(); ++i) {
             const Actor* a = pool.actorAt(i);
-            if (!a || !types::isKind(a->typeCode()) || a->state() != Actor::kActive)
+            if (!a || a->typeCode() != types::kSamurai || a->state() != Actor::kActive)
                 continue;
-            const Vec2<float> p = onCanvas(a->position());
-            if (p.x <= 0 || p.x >= m.screenWidth())
+            for (const SamuraiGhost& g : static_cast<const Samurai*>(a)->ghosts()) {
+                if (g.state == 1)
+                    seen(onCanvas(g.position + Vec2<float>(0, kGhostRise - kStrokeRise)), edge);
+            }
+        }
+        if (!s.enemies.empty())
+            return s;
+        for (int i = 0; i < pool.count(); ++i) {
+            const Actor* a = pool.actorAt(i);
+            // The hangman's mines lie on the floor to be kept away from, not cut.
+            if (!a || !types::isKind(a->typeCode()) || a->typeCode() == types::kHangmanMine ||
+                a->state() != Actor::kActive)
                 continue;
-            if (a->typeCode() != types::kGunslingerBullet)
-                s.enemies.push_back(p);
-            else if ((a->velocity().x > 0) == (p.x < s.hero.x))
-                s.shotFrom = a->velocity().x > 0 ? -1 : 1;
+            if (a->typeCode() == types::kGunslingerBullet) {
+                const Vec2<float> p = onCanvas(a->position());
+                if (p.x > 0 && p.x < m.screenWidth() && (a->velocity().x > 0) == (p.x < s.hero.x))
+                    s.shotFrom = a->velocity().x > 0 ? -1 : 1;
+                continue;
+            }
+            if (a->typeCode() != types::kHangman) {
+                seen(onCanvas(a->position()), edge);
+                continue;
+            }
+            const Vec2<float> p = onCanvas(a->position() - Vec2<float>(0, kHangmanFigureDrop));
+            if (!seen(p, kShowsBeyondEdge)) {
+                s.hangmanOffScreen = p.x < 0 ? -1 : 1;
+                s.hangmanY = p.y;
+            }
         }
         return s;
     }
@@ -302,8 +348,13 @@ class NewcomerTest : public ::testing::Test {
                 stroking = false;
                 readyAt = frame + delay;
             }
-            if (!busy && frame >= readyAt && static_cast<int>(seen.size()) > delay &&
-                !heroes.isHeroUnavailable()) {
+            if (!busy && frame >= readyAt && heroes.isHeroUnavailable() && !map()->isHintIdle() &&
+                map()->hintTime() > kPanelReadSeconds) {
+                // A story panel the hero waits on: read, then tapped away.
+                beginTouch({Vec2<float>(map()->screenWidth() / 2, map()->screenHeight() / 2)});
+                stroking = true;
+            } else if (!busy && frame >= readyAt && static_cast<int>(seen.size()) > delay &&
+                       !heroes.isHeroUnavailable()) {
                 // What the screen showed a reaction time ago.
                 const Sighting& s = seen.front();
                 const Vec2<float>* nearest = nullptr;
@@ -356,6 +407,15 @@ class NewcomerTest : public ::testing::Test {
                                     Vec2<float>(nearest->x + side * kStrokeTo[0],
                                                 nearest->y + kStrokeTo[1])});
                     }
+                    stroking = true;
+                    ++run.strokes;
+                } else if (s.hangmanOffScreen != 0) {
+                    // Nothing to cut on the screen while the hangman waits beyond its edge: a
+                    // stroke toward it at its height, which the hero dashes after.
+                    const float edge = s.hangmanOffScreen > 0 ? map()->screenWidth() - 10 : 10;
+                    const float from = edge - static_cast<float>(s.hangmanOffScreen) * 150;
+                    beginTouch({Vec2<float>(from, s.hangmanY + kStrokeFrom[1]),
+                                Vec2<float>(edge, s.hangmanY + kStrokeTo[1])});
                     stroking = true;
                     ++run.strokes;
                 }

@@ -2,8 +2,10 @@
 // with the XP the levels before it pay and the upgrades a player buys with it (LIFE and STAMINA
 // as soon as affordable). Five seeds a level: on EASY the newcomer clears at least four, on HARD
 // the levels past the forest beat it at least twice. Each level prints its table; pick levels
-// or places with ctest's -R (for instance "forest" or "village_18").
+// or places with ctest's -R (for instance "forest" or "village_18"), and fewer seeds with
+// VOSK_TUNING_SEEDS to look for the hard levels quickly.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -53,13 +55,16 @@ std::unique_ptr<ArenaTable> builtStory() {
     return table;
 }
 
-// Every level that holds waves, past the tutorial.
+// Every level that holds waves, past the tutorial. The samurai's defeat in the cargo hold
+// moves the story past the hold's other entries, so only its first is ever played.
 std::vector<StoryLevel> storyLevels() {
     const std::unique_ptr<ArenaTable> story = builtStory();
     std::vector<StoryLevel> levels;
     for (int i = 0; i < std::min(story->entryCount, ArenaTable::kEntries); ++i) {
         const ArenaEntry& e = story->entries[i];
         if (e.number <= 0 || e.group == kPlaceTutorial)
+            continue;
+        if (e.group == kPlaceShipCargo && !levels.empty() && levels.back().place == e.group)
             continue;
         char name[48];
         std::snprintf(name, sizeof name, "%s_%02d", placeName(e.group), i);
@@ -92,6 +97,18 @@ float configValue(const std::string& config, const char* field) {
     Config* c = ConfigRegistry::instance().find(config);
     ConfigFieldBase* f = c ? c->findField(field) : nullptr;
     return f ? std::stof(config_detail::valueText(*f)) : 0.0f;
+}
+
+// The seeds a level plays: VOSK_TUNING_SEEDS when it holds a count from 1 to 100, else five.
+unsigned tuningSeeds() {
+    const char* text = std::getenv("VOSK_TUNING_SEEDS");
+    const long n = text ? std::strtol(text, nullptr, 10) : 0;
+    return n >= 1 && n <= 100 ? static_cast<unsigned>(n) : 5;
+}
+
+// The share of five a goal names, of the seeds played: four of five is four fifths, rounded up.
+int ofSeeds(int ofFive, size_t seeds) {
+    return static_cast<int>((static_cast<size_t>(ofFive) * seeds + 4) / 5);
 }
 
 class StoryTuning : public NewcomerTest {
@@ -178,7 +195,7 @@ class StoryTuning : public NewcomerTest {
         return came;
     }
 
-    std::vector<LevelRun> playSeeds(const StoryLevel& level, int difficulty, unsigned seeds = 5) {
+    std::vector<LevelRun> playSeeds(const StoryLevel& level, int difficulty, unsigned seeds) {
         const char* name = difficulty == kEasy ? "EASY" : "HARD";
         std::vector<LevelRun> runs;
         for (unsigned seed = 1; seed <= seeds; ++seed) {
@@ -232,13 +249,13 @@ class LaterStoryLevelTest : public StoryTuning, public ::testing::WithParamInter
 class PlaceOpeningTest : public StoryTuning, public ::testing::WithParamInterface<StoryLevel> {};
 
 TEST_P(StoryLevelTest, OnEasyANewcomerClearsIt) {
-    const std::vector<LevelRun> runs = playSeeds(GetParam(), kEasy);
-    EXPECT_GE(count(runs, Outcome::Cleared), 4);
+    const std::vector<LevelRun> runs = playSeeds(GetParam(), kEasy, tuningSeeds());
+    EXPECT_GE(count(runs, Outcome::Cleared), ofSeeds(4, runs.size()));
 }
 
 TEST_P(LaterStoryLevelTest, OnHardItStillChallenges) {
-    const std::vector<LevelRun> runs = playSeeds(GetParam(), kHard);
-    EXPECT_GE(count(runs, Outcome::Lost), 2);
+    const std::vector<LevelRun> runs = playSeeds(GetParam(), kHard, tuningSeeds());
+    EXPECT_GE(count(runs, Outcome::Lost), ofSeeds(2, runs.size()));
 }
 
 TEST_P(PlaceOpeningTest, OnEasyANewcomerClearsItsFirstSeed) {
