@@ -1671,9 +1671,20 @@ class StoryWalk : public PlayThroughTest {
         if (!boss)
             boss = anyFoe();
         if (shotFrom_ != 0) {
-            // Shot at from out of sight: the hero goes over the shots toward them, once it has
-            // landed from the last stroke.
-            if (!heroes->isHeroInAction())
+            // Shot at from out of sight: the hero goes over the shots toward them once it has
+            // landed. At the screen's edge it waits for the view, which holds still while the
+            // hero slashes, to bring the shooter in, and leaps only over a shot on its way.
+            const float edge = shotFrom_ > 0 ? m->screenWidth() - 10 : 10;
+            const bool atEdge =
+                (edge - heroX) * static_cast<float>(shotFrom_) < test::kOverShotsShortest;
+            if (heroes->isHeroInAction() || (atEdge && shot == 0)) {
+                frames(2);
+                return;
+            }
+            if (atEdge)
+                touchLevel(test::strokeOverShots(heroX, ground, edge, static_cast<float>(shotFrom_),
+                                                 m->screenWidth()));
+            else
                 touchLevel(test::dashTowardShots(heroX, ground, shotFrom_, m->screenWidth()));
             frames(2);
             return;
