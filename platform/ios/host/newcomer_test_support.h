@@ -43,6 +43,7 @@
 #include "game/setup/program_set_up.h"
 #include "platform/ios/host/app_delegate.h"
 #include "platform/ios/host/host_test_support.h"
+#include "platform/ios/host/shots_test_support.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "platform/ios/main_thread_queue.h"
@@ -59,10 +60,6 @@ namespace types = actor_types;
 constexpr float kReactionSeconds = 0.25f;
 constexpr float kStrokeFrom[2] = {-70, 40};
 constexpr float kStrokeTo[2] = {70, 50};
-// A stroke over the shots, in canvas points: this high above the ground (a hero this high is
-// above a bullet's reach), and at least this long.
-constexpr float kDashHeight = 60;
-constexpr float kDashShortest = 100;
 // The height above the feet at which a stroke crosses, halfway up its slant.
 constexpr float kStrokeRise = (kStrokeFrom[1] + kStrokeTo[1]) / 2;
 // The hangman's figure hangs this far below its rope's end, which is its position.
@@ -269,8 +266,9 @@ class NewcomerTest : public ::testing::Test {
                 continue;
             if (a->typeCode() == types::kGunslingerBullet) {
                 const Vec2<float> p = onCanvas(a->position());
-                if (p.x > 0 && p.x < m.screenWidth() && (a->velocity().x > 0) == (p.x < s.hero.x))
-                    s.shotFrom = a->velocity().x > 0 ? -1 : 1;
+                const int side = shotSide(*a, p.x, s.hero.x);
+                if (p.x > 0 && p.x < m.screenWidth() && side != 0)
+                    s.shotFrom = side;
                 continue;
             }
             if (a->typeCode() != types::kHangman) {
@@ -365,18 +363,11 @@ class NewcomerTest : public ::testing::Test {
                 shotFrom = nearest ? 0 : s.shotFrom != 0 ? s.shotFrom : shotFrom;
                 shotAt = shotAt || s.shotFrom != 0;
                 if (!nearest && shotFrom != 0 && !heroes.isHeroInAction()) {
-                    // The shooter stands out of sight: a stroke from the hero toward the
-                    // screen's edge on its side, which the hero leaps to and slashes along;
-                    // near that edge a tap runs the hero on while the view follows it (the view
-                    // holds still while the hero slashes).
-                    const float edge = shotFrom > 0 ? map()->screenWidth() - 10 : 10;
-                    if ((edge - s.hero.x) * static_cast<float>(shotFrom) < kDashShortest) {
-                        beginTouch({Vec2<float>(edge, s.ground + kDashHeight)});
-                    } else {
-                        beginTouch({Vec2<float>(s.hero.x, s.ground + kDashHeight),
-                                    Vec2<float>(edge, s.ground + kDashHeight + 5)});
-                        ++run.strokes;
-                    }
+                    // The shooter stands out of sight.
+                    const std::vector<Vec2<float>> dash =
+                        dashTowardShots(s.hero.x, s.ground, shotFrom, map()->screenWidth());
+                    beginTouch(dash);
+                    run.strokes += dash.size() > 1;
                     stroking = true;
                 } else if (nearest) {
                     // A stroke runs from the hero's side through the enemy; one that hurt
@@ -392,15 +383,9 @@ class NewcomerTest : public ::testing::Test {
                     const bool fromLeft = (nearest->x >= s.hero.x) != otherSide;
                     const float side = fromLeft ? 1.0f : -1.0f;
                     if (shotAt) {
-                        // Once shot at, the stroke starts above the hero and runs through the
-                        // enemy over the shots' height, so the hero leaps before it goes.
-                        const float to = std::clamp(nearest->x + side * kStrokeTo[0], 10.0f,
-                                                    map()->screenWidth() - 10);
-                        float from = s.hero.x;
-                        if ((to - from) * side < kDashShortest)
-                            from = to - side * kDashShortest;
-                        beginTouch({Vec2<float>(from, s.ground + kDashHeight),
-                                    Vec2<float>(to, s.ground + kDashHeight + 5)});
+                        beginTouch(strokeOverShots(s.hero.x, s.ground,
+                                                   nearest->x + side * kStrokeTo[0], side,
+                                                   map()->screenWidth()));
                     } else {
                         beginTouch({Vec2<float>(nearest->x + side * kStrokeFrom[0],
                                                 nearest->y + kStrokeFrom[1]),

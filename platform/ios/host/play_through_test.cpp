@@ -69,6 +69,7 @@
 #include "game/setup/program_set_up.h"
 #include "platform/ios/host/app_delegate.h"
 #include "platform/ios/host/host_test_support.h"
+#include "platform/ios/host/shots_test_support.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "platform/ios/main_thread_queue.h"
@@ -410,6 +411,13 @@ class PlayThroughTest : public ::testing::Test {
         runUntil([&] { return !delegate_->scriptedInput().busy(); }, 60);
         // At 60 frames per second input is taken every second frame.
         frames(2);
+    }
+    // A touch of points of the level as the view shows it.
+    void touchLevel(const std::vector<Vec2<float>>& points) {
+        std::vector<Vec2<float>> canvas;
+        for (const Vec2<float>& p : points)
+            canvas.push_back(levelToCanvas(p));
+        touch(canvas);
     }
     void tapAt(const Rect<float>& r) {
         touch({Vec2<float>(r.origin.x + r.size.x / 2, r.origin.y + r.size.y / 2)});
@@ -1485,11 +1493,7 @@ class StoryWalk : public PlayThroughTest {
         guarded = false;
         for (int i = 0; pool && i < pool->count(); ++i) {
             const Actor* a = pool->actorAt(i);
-            // A bullet flying at the hero is cut like a foe.
-            const bool bullet = a && a->typeCode() == types::kGunslingerBullet &&
-                                std::abs(a->position().x - hero) < 160;
-            if (!a || !(types::isLiveEnemy(a->typeCode()) || bullet) ||
-                a->state() != Actor::kActive)
+            if (!a || !types::isLiveEnemy(a->typeCode()) || a->state() != Actor::kActive)
                 continue;
             const float x = a->position().x + offset.x;
             if (x < 20 || x > map()->screenWidth() - 20)
@@ -1503,6 +1507,24 @@ class StoryWalk : public PlayThroughTest {
                 best = a;
         }
         return best;
+    }
+    // The side a bullet on the screen flying at the hero was fired from (-1 left, 1 right), 0
+    // when none is.
+    int shotComing() {
+        const ActorManager* pool = map()->actorManager();
+        const float offset = level()->viewOffset().x;
+        const float hero = map()->heroManager()->heroPosition().x + offset;
+        for (int i = 0; pool && i < pool->count(); ++i) {
+            const Actor* a = pool->actorAt(i);
+            if (!a || a->state() != Actor::kActive)
+                continue;
+            const float x = a->position().x + offset;
+            if (x <= 0 || x >= map()->screenWidth())
+                continue;
+            if (const int side = test::shotSide(*a, x, hero))
+                return side;
+        }
+        return 0;
     }
     const Actor* anyFoe() {
         const ActorManager* pool = map()->actorManager();
@@ -1596,8 +1618,15 @@ class StoryWalk : public PlayThroughTest {
             frames(2);
             return;
         }
+        const int shot = shotComing();
+        shotAt_ = shotAt_ || shot != 0;
+        const Vec2<float> offset = level()->viewOffset();
+        const float ground = m->groundHeight() - offset.y;
+        const float heroX = heroes->heroPosition().x + offset.x;
         bool guarded = false;
-        if (const Actor* foe = nearestFoe(guarded)) {
+        const Actor* foe = nearestFoe(guarded);
+        shotFrom_ = foe ? 0 : shot != 0 ? shot : shotFrom_;
+        if (foe) {
             // A stroke that hurt nothing was turned aside or missed.
             const int kills = heroes->killCount();
             const std::vector<float> healths = foeHealths();
@@ -1607,7 +1636,6 @@ class StoryWalk : public PlayThroughTest {
             healthsAtStroke_ = healths;
             // Across its body, both ends kept on the screen; the hangman's figure hangs below its
             // rope's end.
-            const Vec2<float> offset = level()->viewOffset();
             const float body = foe->typeCode() == types::kHangman ? -110.0f : 0.0f;
             const Vec2<float> p(foe->position().x + offset.x,
                                 std::clamp(foe->position().y + body - offset.y, 0.0f, 260.0f));
@@ -1623,7 +1651,10 @@ class StoryWalk : public PlayThroughTest {
                 rightToLeft = heroRight;
             else if (foe->typeCode() == types::kChief)
                 rightToLeft = heroRight != otherSide_;
-            if (rightToLeft)
+            if (shotAt_ && foe->typeCode() != types::kHangman)
+                touchLevel(test::strokeOverShots(heroX, ground, rightToLeft ? from : to,
+                                                 rightToLeft ? -1.0f : 1.0f, m->screenWidth()));
+            else if (rightToLeft)
                 touch({levelToCanvas({to, p.y + 40}), levelToCanvas({from, p.y + 50})});
             else
                 touch({levelToCanvas({from, p.y + 40}), levelToCanvas({to, p.y + 50})});
@@ -1639,8 +1670,26 @@ class StoryWalk : public PlayThroughTest {
         const Actor* boss = bossInPlay();
         if (!boss)
             boss = anyFoe();
+        if (shotFrom_ != 0) {
+            // Shot at from out of sight: the hero goes over the shots toward them once it has
+            // landed. At the screen's edge it waits for the view, which holds still while the
+            // hero slashes, to bring the shooter in, and leaps only over a shot on its way.
+            const float edge = shotFrom_ > 0 ? m->screenWidth() - 10 : 10;
+            const bool atEdge =
+                (edge - heroX) * static_cast<float>(shotFrom_) < test::kOverShotsShortest;
+            if (heroes->isHeroInAction() || (atEdge && shot == 0)) {
+                frames(2);
+                return;
+            }
+            if (atEdge)
+                touchLevel(test::strokeOverShots(heroX, ground, edge, static_cast<float>(shotFrom_),
+                                                 m->screenWidth()));
+            else
+                touchLevel(test::dashTowardShots(heroX, ground, shotFrom_, m->screenWidth()));
+            frames(2);
+            return;
+        }
         if (boss) {
-            const Vec2<float> offset = level()->viewOffset();
             const Vec2<float> hero = heroes->heroPosition();
             const bool right = boss->position().x > hero.x;
             const float edge = right ? m->screenWidth() - 10 : 10;
@@ -1729,6 +1778,8 @@ class StoryWalk : public PlayThroughTest {
                     const int at = gameView->levelNumber() + m->currentArena();
                     if (at != arena_) {
                         arena_ = at;
+                        shotAt_ = false;
+                        shotFrom_ = 0;
                         checkSavedProgress();
                         trace("saved story level " + std::to_string(savedLevel_) + " after " +
                               std::to_string(played) + " frames, " +
@@ -1843,6 +1894,10 @@ class StoryWalk : public PlayThroughTest {
     bool otherSide_ = false;
     int killsAtStroke_ = -1;
     std::vector<float> healthsAtStroke_;
+    // Whether a shot has flown at the hero in this arena, and the side the last came from since
+    // a foe was last in sight (0 when none).
+    bool shotAt_ = false;
+    int shotFrom_ = 0;
 };
 
 // The whole story's walks are long: they play only with VOSK_STORY_WALK=1.
