@@ -398,10 +398,13 @@ TEST_F(MoviePlayerTest, DestructionEndsAndWaitsForThePlayInProgress) {
     });
     // The play holds the player once its start is queued.
     ASSERT_TRUE(waitFor([&] { return queue_.pending() == 1; }));
+    // The caller leaves the player before it can note its return, so the note is read after
+    // the join; a destruction that did not wait would be a use after free, which the
+    // sanitizers report.
     player.reset();
-    EXPECT_TRUE(returned);
-    caller.join();
     EXPECT_FALSE(MovieStage::instance().playing());
+    caller.join();
+    EXPECT_TRUE(returned);
 }
 
 }  // namespace

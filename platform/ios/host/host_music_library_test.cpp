@@ -228,6 +228,10 @@ TEST_F(MusicLibraryTest, ThePickerPausesTheGameUntilItsAnswer) {
         std::vector<int> tracks;
         std::vector<std::string> queued;  // empty: cancelled
     };
+    // Tracks long enough to be still playing when they are looked at on a slow machine (the
+    // fixture's last a fifth of a second each).
+    writeTrack(music_, "a_first.wav", 22050 * 10);
+    writeTrack(music_, "b_second.wav", 22050 * 10);
     for (const Case& c : {Case{false, {}, {}}, Case{false, {2}, {"b_second"}},
                           Case{true, {}, {"a_first", "b_second"}}}) {
         SCOPED_TRACE(c.queued.size());
