@@ -20,6 +20,7 @@ Remote Manager::play(const std::shared_ptr<Buffer>& buffer, bool loop, bool star
         return Remote();
     }
     players_.insert(player);
+    ++made_;
     player->setVolume(volume_);
     if (start) {
         player->resumeBy(false);

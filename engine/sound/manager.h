@@ -35,6 +35,9 @@ class Manager {
 
     // Held players, ended ones included until the next collect.
     int playerCount() const { return static_cast<int>(players_.size()); }
+    // Players made since the manager began: unlike the held ones, a count that a sound ending
+    // on its own never lowers.
+    int madeCount() const { return made_; }
 
     Manager(const Manager&) = delete;
     Manager& operator=(const Manager&) = delete;
@@ -42,6 +45,7 @@ class Manager {
   private:
     float volume_;
     std::set<std::shared_ptr<Player>> players_;
+    int made_ = 0;
 };
 
 }  // namespace vosk::snd

@@ -125,6 +125,7 @@ TEST_F(ManagerTest, EndedPlayersCountUntilCollected) {
     EXPECT_EQ(manager.playerCount(), 2);
     manager.collect();
     EXPECT_EQ(manager.playerCount(), 1);
+    EXPECT_EQ(manager.madeCount(), 2) << "an ended player still counts as made";
     EXPECT_FALSE(ended.alive());
     EXPECT_TRUE(playing.alive());
     // A collected sound's handle does nothing.

@@ -73,7 +73,8 @@ class UpgradeTest : public MenuFlowTest {
         return nullptr;
     }
     HeroUpgradePanel* panel() { return dynamic_cast<HeroUpgradePanel*>(views().top()); }
-    int sounds() { return app->soundManager().playerCount(); }
+    // Sounds started so far: a click that ends on its own does not lower the count.
+    int sounds() { return app->soundManager().madeCount(); }
 
     // An opener of that kind on the stack, its DOJO handler run; the panel not yet posted.
     OpenerView* openFrom(UpgradeOpener kind) {
