@@ -1496,9 +1496,11 @@ class StoryWalk : public PlayThroughTest {
             const Actor* a = pool->actorAt(i);
             if (!a || !types::isLiveEnemy(a->typeCode()) || a->state() != Actor::kActive)
                 continue;
+            // A gunslinger shoots from the screen's very edge: a player goes for him once he shows.
             const float x = a->position().x + offset.x;
+            const float margin = a->typeCode() == types::kGunslinger ? 0.0f : 20.0f;
             if (a->typeCode() == types::kHangman ? !test::hangmanShows(x, map()->screenWidth())
-                                                 : x < 20 || x > map()->screenWidth() - 20)
+                                                 : x < margin || x > map()->screenWidth() - margin)
                 continue;
             const float ahead = a->facing() == 0 ? a->position().x - hero : hero - a->position().x;
             if (a->typeCode() == types::kSwordsman && ahead > 0) {
