@@ -42,6 +42,7 @@
 #include "game/maps/map.h"
 #include "game/setup/program_set_up.h"
 #include "platform/ios/host/app_delegate.h"
+#include "platform/ios/host/hangman_test_support.h"
 #include "platform/ios/host/host_test_support.h"
 #include "platform/ios/host/shots_test_support.h"
 #include "platform/ios/iphone_file_system.h"
@@ -62,12 +63,10 @@ constexpr float kStrokeFrom[2] = {-70, 40};
 constexpr float kStrokeTo[2] = {70, 50};
 // The height above the feet at which a stroke crosses, halfway up its slant.
 constexpr float kStrokeRise = (kStrokeFrom[1] + kStrokeTo[1]) / 2;
-// The hangman's figure hangs this far below its rope's end, which is its position.
-constexpr float kHangmanFigureDrop = 110;
 // A ghost of the samurai is drawn this far above its mark, and a stroke crosses it there.
 constexpr float kGhostRise = 28;
-// How far beyond the screen's edge a figure still shows: the hangman's wide one always, any
-// where a fixed camera holds the arena (its crew stand at the arena's edge, half on screen).
+// How far beyond the screen's edge a figure still shows where a fixed camera holds the arena
+// (its crew stand at the arena's edge, half on screen).
 constexpr float kShowsBeyondEdge = 30;
 // How long a story panel is read before a tap moves on.
 constexpr float kPanelReadSeconds = 1.0f;
@@ -275,8 +274,8 @@ class NewcomerTest : public ::testing::Test {
                 seen(onCanvas(a->position()), edge);
                 continue;
             }
-            const Vec2<float> p = onCanvas(a->position() - Vec2<float>(0, kHangmanFigureDrop));
-            if (!seen(p, kShowsBeyondEdge)) {
+            const Vec2<float> p = onCanvas(hangmanFigure(a->position()));
+            if (!seen(p, kHangmanShowsBeyondEdge)) {
                 s.hangmanOffScreen = p.x < 0 ? -1 : 1;
                 s.hangmanY = p.y;
             }
@@ -397,10 +396,8 @@ class NewcomerTest : public ::testing::Test {
                 } else if (s.hangmanOffScreen != 0) {
                     // Nothing to cut on the screen while the hangman waits beyond its edge: a
                     // stroke toward it at its height, which the hero dashes after.
-                    const float edge = s.hangmanOffScreen > 0 ? map()->screenWidth() - 10 : 10;
-                    const float from = edge - static_cast<float>(s.hangmanOffScreen) * 150;
-                    beginTouch({Vec2<float>(from, s.hangmanY + kStrokeFrom[1]),
-                                Vec2<float>(edge, s.hangmanY + kStrokeTo[1])});
+                    beginTouch(
+                        strokeTowardHangman(s.hangmanOffScreen, s.hangmanY, map()->screenWidth()));
                     stroking = true;
                     ++run.strokes;
                 }

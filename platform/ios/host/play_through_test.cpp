@@ -68,6 +68,7 @@
 #include "game/maps/tutorial_map.h"
 #include "game/setup/program_set_up.h"
 #include "platform/ios/host/app_delegate.h"
+#include "platform/ios/host/hangman_test_support.h"
 #include "platform/ios/host/host_test_support.h"
 #include "platform/ios/host/shots_test_support.h"
 #include "platform/ios/iphone_file_system.h"
@@ -1495,8 +1496,11 @@ class StoryWalk : public PlayThroughTest {
             const Actor* a = pool->actorAt(i);
             if (!a || !types::isLiveEnemy(a->typeCode()) || a->state() != Actor::kActive)
                 continue;
+            // A gunslinger shoots from the screen's very edge: a player goes for him once he shows.
             const float x = a->position().x + offset.x;
-            if (x < 20 || x > map()->screenWidth() - 20)
+            const float margin = a->typeCode() == types::kGunslinger ? 0.0f : 20.0f;
+            if (a->typeCode() == types::kHangman ? !test::hangmanShows(x, map()->screenWidth())
+                                                 : x < margin || x > map()->screenWidth() - margin)
                 continue;
             const float ahead = a->facing() == 0 ? a->position().x - hero : hero - a->position().x;
             if (a->typeCode() == types::kSwordsman && ahead > 0) {
@@ -1634,11 +1638,11 @@ class StoryWalk : public PlayThroughTest {
                 otherSide_ = !otherSide_;
             killsAtStroke_ = kills;
             healthsAtStroke_ = healths;
-            // Across its body, both ends kept on the screen; the hangman's figure hangs below its
-            // rope's end.
-            const float body = foe->typeCode() == types::kHangman ? -110.0f : 0.0f;
-            const Vec2<float> p(foe->position().x + offset.x,
-                                std::clamp(foe->position().y + body - offset.y, 0.0f, 260.0f));
+            // Across its body, both ends kept on the screen.
+            const Vec2<float> body = foe->typeCode() == types::kHangman
+                                         ? test::hangmanFigure(foe->position())
+                                         : foe->position();
+            const Vec2<float> p(body.x + offset.x, std::clamp(body.y - offset.y, 0.0f, 260.0f));
             const float right = m->screenWidth() - 4;
             const float from = std::clamp(p.x - 70, 4.0f, right - 100);
             const float to = std::clamp(p.x + 70, from + 100, right);
@@ -1687,6 +1691,15 @@ class StoryWalk : public PlayThroughTest {
             else
                 touchLevel(test::dashTowardShots(heroX, ground, shotFrom_, m->screenWidth()));
             frames(2);
+            return;
+        }
+        // The hangman waits beyond the screen's edge up his rope: the stroke goes at his figure's
+        // height, not along the ground.
+        if (boss && boss->typeCode() == types::kHangman) {
+            const Vec2<float> figure = test::hangmanFigure(boss->position());
+            const int side = figure.x + offset.x > m->screenWidth() / 2 ? 1 : -1;
+            touchLevel(test::strokeTowardHangman(side, figure.y - offset.y, m->screenWidth()));
+            frames(6);
             return;
         }
         if (boss) {
