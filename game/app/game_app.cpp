@@ -72,6 +72,21 @@ GameApp* GameApp::create(EventQueue* queue, GLCanvas* canvas) {
 
 // The members' initialisers give the zeroed tables, empty names and strings, the empty preload
 // list and the cleared input (steps 2, 4, 5 and 6); the body runs the other steps in order.
+// The world's sounds, played through this application's sound manager and theme player.
+class GameApp::Sounds : public WorldSound {
+  public:
+    explicit Sounds(GameApp& app) : app_(app) {}
+    void playCue(res::Id id) override { app_.playSound(res::getFile(id), false, true); }
+    snd::Remote play(res::Id id, bool loop, bool start) override {
+        return app_.playSound(res::getFile(id), loop, start);
+    }
+    void preload(res::Id id) override { app_.preload(id, true); }
+    void setTheme(res::Id id) override { app_.themePlayer().setTheme(id); }
+
+  private:
+    GameApp& app_;
+};
+
 GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
     : App(queue, canvas),
       screens_(std::make_unique<NoScreens>()),
@@ -98,6 +113,10 @@ GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
     soundManager_->setVolume(profile_->soundVolume_);
     // 12.
     multiplayerActive_ = false;
+    worldSound_ = std::make_unique<Sounds>(*this);
+    worldContext_ = std::make_unique<WorldContext>(
+        profile_, *configs_, *this, *this, *worldSound_, worldEvents_,
+        WorldScreen{fps_, displayType_, spriteColour_, overrideSpriteColour_});
 }
 
 GameApp::~GameApp() {

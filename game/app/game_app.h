@@ -13,10 +13,12 @@
 #include "engine/scene/preload_list.h"
 #include "engine/sound/remote.h"
 #include "game/app/game_records.h"
+#include "game/app/game_tables.h"
 #include "game/app/profile.h"
 #include "game/app/screen_factory.h"
 #include "game/app/two_player_state.h"
 #include "game/app/web_addresses.h"
+#include "game/app/world_context.h"
 #include "game/config/game_configs.h"
 
 namespace vosk {
@@ -45,14 +47,8 @@ class TwoPlayerLink;
 //
 // The two-player state is the TwoPlayerState part; its messages are read and written by the
 // TwoPlayerLink this object owns.
-class GameApp : public App, public TwoPlayerState {
+class GameApp : public App, public TwoPlayerState, public GameTables {
   public:
-    static constexpr int kModeSlots = 10;
-    static constexpr int kChallenges = 60;
-    static constexpr int kChallengeWaveRows = 40;
-    static constexpr int kComboRanges = 24;
-    static constexpr int kPowers = 6;
-    static constexpr int kPowerPriceLevels = 4;
     // playSound starts nothing while more players than this are held.
     static constexpr int kMaxSoundPlayers = 10;
 
@@ -222,6 +218,9 @@ class GameApp : public App, public TwoPlayerState {
     std::unique_ptr<Profile> swapProfile(std::unique_ptr<Profile> other);
 
     Profile& profile() { return *profile_; }
+    // The context every world is built on: this application's profile, configuration records,
+    // tables, two-player state, sounds, clock and screen, and the event list its levels drain.
+    WorldContext& worldContext() { return *worldContext_; }
     snd::Manager& soundManager() { return *soundManager_; }
     res::PreloadList& preloadList() { return preloadList_; }
     const std::string& playerName() const { return playerName_; }
@@ -229,6 +228,7 @@ class GameApp : public App, public TwoPlayerState {
 
   private:
     class LinkGame;
+    class Sounds;
 
     GameApp(EventQueue* queue, GLCanvas* canvas);
 
@@ -267,24 +267,10 @@ class GameApp : public App, public TwoPlayerState {
     res::PreloadList preloadList_;
 
   public:
-    // Data tables read at start-up; the mode slot indexes the arena tables.
-    ArenaTable arenaTables_[kModeSlots] = {};
-    int challengeCount_ = 0;
-    ChallengeRecord challenges_[kChallenges] = {};
-    float challengeWaveRows_[kChallenges][kChallengeWaveRows][ArenaTable::kRowFloats] = {};
-    int challengeWaveRowCounts_[kChallenges] = {};
-    ComboRange comboRanges_[kComboRanges] = {};
-    int comboRangeCount_ = 0;
-    UpgradePriceTable lifePrices_ = {};
-    UpgradePriceTable staminaPrices_ = {};
-    int powerPriceCount_ = 0;
-    UpgradePrice powerPrices_[kPowers][kPowerPriceLevels] = {};
-    float powerTopValues_[kPowers] = {};
-
     // ---- Configuration records ----
-    // The object owning the 69 configuration records (game/config) is the last member: it is
-    // constructed at step 7 of the constructor, in the records' fixed order, and destroyed
-    // first.
+    // The object owning the 69 configuration records (game/config) is the last member but the
+    // world's context over it: it is constructed at step 7 of the constructor, in the records'
+    // fixed order, and destroyed right after that context.
     const GameConfigs& configs() const { return *configs_; }
 
   private:
@@ -307,6 +293,10 @@ class GameApp : public App, public TwoPlayerState {
     int owedLevel_ = -1;
 
     std::unique_ptr<GameConfigs> configs_;
+    // Made last, over the parts above; nothing of the world outlives the application.
+    std::unique_ptr<Sounds> worldSound_;
+    WorldEvents worldEvents_;
+    std::unique_ptr<WorldContext> worldContext_;
 };
 
 // A posted member followed by the check that the game still has a screen to show.

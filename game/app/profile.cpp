@@ -65,6 +65,10 @@ Profile::Profile() {
     load();
 }
 
+Profile::Profile(NewPlayer) {
+    load(false);
+}
+
 // Here, where the document's type is complete.
 Profile::~Profile() = default;
 

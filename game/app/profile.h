@@ -46,6 +46,10 @@ class Profile {
 
     // Every field starts at zero; then the save file is loaded.
     Profile();
+    // A new player's profile that never reads nor writes the save file (a world built apart
+    // from the game: tools and tests).
+    struct NewPlayer {};
+    explicit Profile(NewPlayer);
     ~Profile();
 
     Profile(const Profile&) = delete;
@@ -229,8 +233,9 @@ class Profile {
   private:
     struct SavedValue;
 
-    // Reads the save file, completing missing values with their defaults, and rewrites it.
-    void load();
+    // Reads the save file, completing missing values with their defaults, and rewrites it;
+    // without fromFile, fills a new document with the defaults and keeps no file.
+    void load(bool fromFile = true);
     // The file's contents, or a fresh document when there is no usable file.
     void parseFile();
     // Renames the unusable file whole to a name no earlier one has, so that nothing is lost;

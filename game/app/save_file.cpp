@@ -443,7 +443,7 @@ void Profile::readDocument() {
     }
 }
 
-void Profile::load() {
+void Profile::load(bool fromFile) {
     powerUnlockLevel_ = 5;
     lastHardcorePick_ = -1;
     lastMultiplayerPick_ = -1;
@@ -456,7 +456,10 @@ void Profile::load() {
 
     const std::lock_guard<std::mutex> lock(fileMutex_);
     try {
-        parseFile();
+        if (fromFile)
+            parseFile();
+        else
+            startDocument();
         readDocument();
     } catch (const std::exception& e) {
         // Nothing here should throw; were it to, the game still starts.

@@ -96,7 +96,8 @@ class FrontEndTest : public GameAppTest {
         }
         // ...but none is built here: the menus' levels run without a place, so no arena of an
         // empty table ends at once and writes its checkpoint over what a menu set.
-        setMapFactory([](MapClass, int, int) { return std::unique_ptr<Map>(); });
+        setMapFactory(
+            [](WorldContext& context, MapClass, int, int) { return std::unique_ptr<Map>(); });
         setLevelFactory([](LevelClass, int number) { return std::make_unique<Level>(number); });
     }
     // The screens go first: the main menu's last call reaches the hooks.

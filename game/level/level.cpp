@@ -86,11 +86,12 @@ float length(const Vec2<float>& v) {
 Level::Level(int levelNumber) : screenCentre_(kScreenCentre), levelNumber_(levelNumber) {
     profile().gameOverTip_ = kFirstTip + static_cast<int>(gameRandom() % kTipCount);
     const MapChoice choice = chooseMap();
-    map_ = createMap(choice.kind, choice.level, choice.arena);
+    map_ = createMap(app().worldContext(), choice.kind, choice.level, choice.arena);
     cameraMaxSpeed_ = kCameraMaxSpeed;
     cameraAcceleration_ = kCameraAcceleration;
     cameraVelocity_ = Vec2<float>();
     resetCameraNow();
+    drainWorldEvents();
 }
 
 Level::~Level() = default;
@@ -262,13 +263,63 @@ void Level::updateCamera(float dt) {
 
 // Frame and drawing
 
+void Level::stepWorld(float dt) {
+    // What the world asked for outside a step (touches, buttons) goes first.
+    drainWorldEvents();
+    if (map_)
+        map_->update(dt);
+    drainWorldEvents();
+}
+
+void Level::drainWorldEvents() {
+    GameApp& game = app();
+    for (const WorldEvent& e : game.worldContext().events().take()) {
+        switch (e.kind) {
+            case WorldEvent::Kind::StoryEvent:
+                game.postStoryEvent(e.a, e.value);
+                break;
+            case WorldEvent::Kind::Cutscene:
+                game.postCutscene(e.a, e.b, e.c, e.d, e.e);
+                break;
+            case WorldEvent::Kind::StartLevel:
+                game.postStartLevel(e.a);
+                break;
+            case WorldEvent::Kind::LevelComplete:
+                game.postLevelComplete();
+                break;
+            case WorldEvent::Kind::ChapterSummary:
+                game.postChapterSummary(e.a);
+                break;
+            case WorldEvent::Kind::ChapterPicture:
+                game.postChapterPicture(e.a);
+                break;
+            case WorldEvent::Kind::PowerGestureView:
+                game.postPowerGestureView();
+                break;
+            case WorldEvent::Kind::QuestMenu:
+                game.postQuestMenu();
+                break;
+            case WorldEvent::Kind::SaveProgress:
+                game.profile().save();
+                break;
+            case WorldEvent::Kind::Kill: {
+                Profile& p = game.profile();
+                ++(e.b == 0 ? p.firstPlayerKills_ : p.secondPlayerKills_);
+                break;
+            }
+            case WorldEvent::Kind::Message:
+                game.profile().pushMessage(e.text, e.value);
+                break;
+        }
+    }
+}
+
 int Level::update(float dt) {
     if (dt < kMinFrameTime)
         dt = kMinFrameTime;
     else if (dt > kMaxFrameTime)
         dt = kMaxFrameTime;
-    if (map_)
-        map_->update(dt);
+    stepWorld(dt);
     updateCamera(dt);
 
     Profile& p = profile();

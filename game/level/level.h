@@ -131,6 +131,11 @@ class Level : public GameLevel {
     HeroManager* heroes() const;
     ActorManager* actors() const;
     GameApp& app() const;
+    // One step of the place, then the events it asked for during the step, in order.
+    void stepWorld(float dt);
+    // Carries out the events the world has appended since the last drain, in order: screens
+    // posted, the save file written, kills counted, messages shown.
+    void drainWorldEvents();
     Profile& profile() const;
 
   private:

@@ -41,8 +41,7 @@ void LevelMultiplayerClient::clearRecorded() {
 int LevelMultiplayerClient::update(float dt) {
     GameApp& game = app();
     dt = std::clamp(dt, kMinFrameTime, kMaxFrameTime);
-    if (map_)
-        map_->update(dt);
+    stepWorld(dt);
     updateCamera(dt);
 
     recorded_.viewX = viewOffset_.x;

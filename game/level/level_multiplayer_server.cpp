@@ -45,8 +45,7 @@ int LevelMultiplayerServer::update(float dt) {
     dt = std::clamp(dt, kMinFrameTime, kMaxFrameTime);
     playRemoteInput(game.takeRemoteInput());
     reviveIfAsked();
-    if (map_)
-        map_->update(dt);
+    stepWorld(dt);
     updateCamera(dt);
 
     Profile& p = profile();

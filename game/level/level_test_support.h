@@ -65,7 +65,8 @@ class LevelTest : public GameAppTest {
     };
 
     LevelTest() {
-        setMapFactory([this](MapClass kind, int level, int arena) -> std::unique_ptr<Map> {
+        setMapFactory([this](WorldContext& context, MapClass kind, int level,
+                             int arena) -> std::unique_ptr<Map> {
             asked.push_back({kind, level, arena});
             auto made = std::make_unique<RecordingMap>(kind, level, answers);
             built = made.get();

@@ -38,9 +38,10 @@ class Place : public vosk::test::FakeMap {
 // application plays the side whose frame runs.
 struct Match {
     Match() : gl(32, 32), canvas(480, 320, 0) {
-        vosk::setMapFactory([](vosk::MapClass, int, int) -> std::unique_ptr<vosk::Map> {
-            return std::make_unique<Place>();
-        });
+        vosk::setMapFactory(
+            [](vosk::WorldContext&, vosk::MapClass, int, int) -> std::unique_ptr<vosk::Map> {
+                return std::make_unique<Place>();
+            });
         app.reset(vosk::GameApp::create(&queue, &canvas));
         vosk::App::setInstance(app.get());
         app->fps_ = 60;

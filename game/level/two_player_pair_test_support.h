@@ -60,7 +60,8 @@ class TwoPlayerMap : public RecordingMap {
 class TwoPlayerLevelTest : public LevelTest {
   protected:
     TwoPlayerLevelTest() {
-        setMapFactory([this](MapClass kind, int level, int arena) -> std::unique_ptr<Map> {
+        setMapFactory([this](WorldContext& context, MapClass kind, int level,
+                             int arena) -> std::unique_ptr<Map> {
             asked.push_back({kind, level, arena});
             auto made = std::make_unique<TwoPlayerMap>(kind, level, answers);
             built = made.get();

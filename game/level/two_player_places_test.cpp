@@ -25,12 +25,13 @@ namespace {
 class TwoPlayerPlacesTest : public TwoPlayerMapTest {
   protected:
     TwoPlayerPlacesTest() {
-        setMapFactory([](MapClass kind, int level, int arena) -> std::unique_ptr<Map> {
-            for (const TwoPlayerClass& c : twoPlayerClasses())
-                if (c.kind == kind)
-                    return c.make(level, arena);
-            return nullptr;
-        });
+        setMapFactory(
+            [](WorldContext& context, MapClass kind, int level, int arena) -> std::unique_ptr<Map> {
+                for (const TwoPlayerClass& c : twoPlayerClasses())
+                    if (c.kind == kind)
+                        return c.make(level, arena);
+                return nullptr;
+            });
         app->fps_ = 30;
     }
     ~TwoPlayerPlacesTest() override { setMapFactory(nullptr); }

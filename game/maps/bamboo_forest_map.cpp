@@ -45,11 +45,12 @@ int BambooForestMap::transitOfArenaCode(int code) {
     return Map::transitOfArenaCode(code, kArenas);
 }
 
-BambooForestMap::BambooForestMap(int levelNumber, int arenaCode)
-    : BambooForestMap(levelNumber, arenaCode, MapBuild()) {}
+BambooForestMap::BambooForestMap(WorldContext& context, int levelNumber, int arenaCode)
+    : BambooForestMap(context, levelNumber, arenaCode, MapBuild()) {}
 
-BambooForestMap::BambooForestMap(int levelNumber, int arenaCode, const MapBuild& build)
-    : ForestSceneryMap(levelNumber, kLayers, kMiddleTile, kFrontTile, build) {
+BambooForestMap::BambooForestMap(WorldContext& context, int levelNumber, int arenaCode,
+                                 const MapBuild& build)
+    : ForestSceneryMap(context, levelNumber, kLayers, kMiddleTile, kFrontTile, build) {
     arenaCode_ = arenaCode;
     if (!build.twoPlayer())
         chooseStartArena();

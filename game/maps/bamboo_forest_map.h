@@ -21,8 +21,8 @@ class BambooForestMap : public ForestSceneryMap {
     static constexpr int kMiddleTile = 12;
     static constexpr int kFrontTile = 13;
 
-    BambooForestMap(int levelNumber, int arenaCode);
-    BambooForestMap(int levelNumber, int arenaCode, const MapBuild& build);
+    BambooForestMap(WorldContext& context, int levelNumber, int arenaCode);
+    BambooForestMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build);
     ~BambooForestMap() override;
 
     void buildLayers() override;

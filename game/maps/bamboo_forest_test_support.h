@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/config.h"
@@ -18,6 +19,7 @@
 #include "game/app/game_random.h"
 #include "game/maps/bamboo_forest_map.h"
 #include "game/maps/map_frame_test_support.h"
+#include "game/maps/world_context_test_support.h"
 #include "tests/support/log_capture.h"
 
 namespace vosk::test {
@@ -90,6 +92,10 @@ inline std::unique_ptr<ArenaTable> builtStoryTable() {
 class ForestPlace : public BambooForestMap {
   public:
     using BambooForestMap::BambooForestMap;
+    // Built on the test's context unless one is named.
+    template <typename... Args>
+    explicit ForestPlace(Args&&... args)
+        : BambooForestMap(testWorldContext(), std::forward<Args>(args)...) {}
     using Map::actorManager_;
     using Map::arenaCount_;
     using Map::arenaFinished_;

@@ -14,15 +14,15 @@ constexpr float kDrift = 20;
 constexpr float kCreep = 10;
 constexpr float kFrontFactor = 1.5f;
 
-float groundOfForest() {
-    return GameApp::instance()->configs().bambooForest().map_ground_height.value();
+float groundOfForest(const WorldContext& context) {
+    return context.configs().bambooForest().map_ground_height.value();
 }
 
 }  // namespace
 
-ForestSceneryMap::ForestSceneryMap(int levelNumber, int layers, int middleTile, int frontTile,
-                                   const MapBuild& build)
-    : Map(levelNumber, groundOfForest(), build),
+ForestSceneryMap::ForestSceneryMap(WorldContext& context, int levelNumber, int layers,
+                                   int middleTile, int frontTile, const MapBuild& build)
+    : Map(context, levelNumber, groundOfForest(context), build),
       sceneryLayers_(layers),
       middleTileLayer_(middleTile),
       frontTileLayer_(frontTile),

@@ -52,8 +52,8 @@ class ForestSceneryMap : public Map {
 
   protected:
     // middleTile and frontTile: the layer indices of the two rows; layers the place's count.
-    ForestSceneryMap(int levelNumber, int layers, int middleTile, int frontTile,
-                     const MapBuild& build = MapBuild());
+    ForestSceneryMap(WorldContext& context, int levelNumber, int layers, int middleTile,
+                     int frontTile, const MapBuild& build = MapBuild());
 
     // The place's layers from its sources, then the drifters and the middle row laid out.
     void buildScenery(const LayerSource* sources);

@@ -7,6 +7,7 @@
 #include "game/maps/bamboo_forest_test_support.h"
 #include "game/maps/port_map.h"
 #include "game/maps/village_map.h"
+#include "game/maps/world_context_test_support.h"
 
 namespace vosk::test {
 
@@ -26,6 +27,9 @@ class OpenPlace : public Place {
     using Map::scrollRightLimit_;
     using Map::spawnCount_;
     using Place::Place;
+    // Built on the test's context unless one is named.
+    template <typename... Args>
+    explicit OpenPlace(Args&&... args) : Place(testWorldContext(), std::forward<Args>(args)...) {}
 
     struct Drawn {
         int layer;

@@ -65,13 +65,15 @@ void Map::setUpCommon() {
         tabletBarNode_ = colourQuad(Rgba(0, 0, 0, 255), 256, -32, 512, 64);
 }
 
-Map::Map() {
+Map::Map(WorldContext& context) : context_(&context) {
     setUpCommon();
 }
 
-Map::Map(int levelNumber, float groundHeight) : Map(levelNumber, groundHeight, MapBuild()) {}
+Map::Map(WorldContext& context, int levelNumber, float groundHeight)
+    : Map(context, levelNumber, groundHeight, MapBuild()) {}
 
-Map::Map(int levelNumber, float groundHeight, const MapBuild& build) : Map() {
+Map::Map(WorldContext& context, int levelNumber, float groundHeight, const MapBuild& build)
+    : Map(context) {
     if (build.twoPlayer()) {
         setUpTwoPlayer(levelNumber, groundHeight, build);
     } else {

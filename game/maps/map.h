@@ -8,6 +8,7 @@
 #include "engine/core/rgba.h"
 #include "engine/core/vec2.h"
 #include "engine/render/transform.h"
+#include "game/app/world_context.h"
 #include "game/maps/arena_records.h"
 #include "game/maps/layer_record.h"
 #include "game/maps/map_build.h"
@@ -75,12 +76,15 @@ class Map {
     // 1 for a transit arena (a code the table lacks), else 0.
     static int transitOfArenaCode(int code, const ArenaSource& source);
 
-    Map(int levelNumber, float groundHeight);
-    Map();
+    Map(WorldContext& context, int levelNumber, float groundHeight);
+    explicit Map(WorldContext& context);
     virtual ~Map();
 
     Map(const Map&) = delete;
     Map& operator=(const Map&) = delete;
+
+    // What the place, its heroes and its actors read and write of the game around them.
+    WorldContext& context() const { return *context_; }
 
     // The side this map plays; Single outside a match.
     MapBuild::Side side() const { return side_; }
@@ -313,7 +317,7 @@ class Map {
     // kept, the log line "<class> init", the ground height, player 0's charges reset, the
     // host's "<class> init 1", arena 0, and the seeding, timers, screen, managers, pools and
     // wave records of the single-player set-up; no story progress and no darkening quad.
-    Map(int levelNumber, float groundHeight, const MapBuild& build);
+    Map(WorldContext& context, int levelNumber, float groundHeight, const MapBuild& build);
 
     // The start arena's heroes on the ground, its left - 300: one, two in a match.
     void spawnStartHeroes();
@@ -433,6 +437,7 @@ class Map {
     // The managers, the effect pool, the orb pools and the wave records.
     void createParts();
 
+    WorldContext* context_;
     MapBuild::Side side_ = MapBuild::Side::Single;
     // Seconds of play before a co-operative host's first wave comes, while it still waits.
     float startWavesHold_ = 0;

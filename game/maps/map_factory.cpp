@@ -79,11 +79,11 @@ const char* mapClassName(MapClass kind) {
     return "?";
 }
 
-std::unique_ptr<Map> createMap(MapClass kind, int level, int arena) {
+std::unique_ptr<Map> createMap(WorldContext& context, MapClass kind, int level, int arena) {
     if (const MapFactory& factory = testFactory())
-        return factory(kind, level, arena);
+        return factory(context, kind, level, arena);
     if (const MapFactory& factory = programFactory())
-        return factory(kind, level, arena);
+        return factory(context, kind, level, arena);
     LogMessage(LOG_ERROR) << "No map factory is installed: " << mapClassName(kind) << " (level "
                           << level << ", arena " << arena << ") is not built";
     return nullptr;

@@ -13,6 +13,7 @@
 #include "engine/sound/manager.h"
 #include "game/app/game_app_test_fixture.h"
 #include "game/maps/map.h"
+#include "game/maps/world_context_test_support.h"
 
 namespace vosk::test {
 
@@ -20,9 +21,10 @@ namespace vosk::test {
 class TestPlace : public Map {
   public:
     // Single-player form.
-    TestPlace(int levelNumber, float groundHeight) : Map(levelNumber, groundHeight) {}
+    TestPlace(int levelNumber, float groundHeight)
+        : Map(testWorldContext(), levelNumber, groundHeight) {}
     // Two-player form: the second base constructor, then the orb pools.
-    TestPlace() { createOrbPools(); }
+    TestPlace() : Map(testWorldContext()) { createOrbPools(); }
 
     struct LayerSource {
         std::shared_ptr<Composition> composition;

@@ -40,8 +40,8 @@ GameApp& game() {
     return *GameApp::instance();
 }
 
-float groundOfPort() {
-    return game().configs().port().map_ground_height.value();
+float groundOfPort(const WorldContext& context) {
+    return context.configs().port().map_ground_height.value();
 }
 
 }  // namespace
@@ -83,10 +83,11 @@ float PortMap::rightShift(int layer) {
     }
 }
 
-PortMap::PortMap(int levelNumber, int arenaCode) : PortMap(levelNumber, arenaCode, MapBuild()) {}
+PortMap::PortMap(WorldContext& context, int levelNumber, int arenaCode)
+    : PortMap(context, levelNumber, arenaCode, MapBuild()) {}
 
-PortMap::PortMap(int levelNumber, int arenaCode, const MapBuild& build)
-    : Map(levelNumber, groundOfPort(), build) {
+PortMap::PortMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build)
+    : Map(context, levelNumber, groundOfPort(context), build) {
     GameApp& g = game();
     Profile& p = g.profile();
     arenaCode_ = arenaCode;

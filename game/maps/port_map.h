@@ -26,8 +26,8 @@ class PortMap : public Map {
     static constexpr int kBossLayer = 17;
     static constexpr int kTransitLayer = 19;
 
-    PortMap(int levelNumber, int arenaCode);
-    PortMap(int levelNumber, int arenaCode, const MapBuild& build);
+    PortMap(WorldContext& context, int levelNumber, int arenaCode);
+    PortMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build);
     ~PortMap() override;
 
     void buildLayers() override;

@@ -38,8 +38,8 @@ GameApp& game() {
     return *GameApp::instance();
 }
 
-float groundOfGrove() {
-    return game().configs().sakura().map_ground_height.value();
+float groundOfGrove(const WorldContext& context) {
+    return context.configs().sakura().map_ground_height.value();
 }
 
 bool onTablet() {
@@ -62,14 +62,16 @@ int SakuraMap::transitOfArenaCode(int code) {
     return Map::transitOfArenaCode(code, kArenas);
 }
 
-SakuraMap::SakuraMap(int levelNumber, int arenaCode, int /*ignored*/, int mapType)
-    : SakuraMap(levelNumber, arenaCode, mapType, MapBuild()) {}
+SakuraMap::SakuraMap(WorldContext& context, int levelNumber, int arenaCode, int /*ignored*/,
+                     int mapType)
+    : SakuraMap(context, levelNumber, arenaCode, mapType, MapBuild()) {}
 
-SakuraMap::SakuraMap(int levelNumber, int arenaCode, const MapBuild& build)
-    : SakuraMap(levelNumber, arenaCode, kPlace, build) {}
+SakuraMap::SakuraMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build)
+    : SakuraMap(context, levelNumber, arenaCode, kPlace, build) {}
 
-SakuraMap::SakuraMap(int levelNumber, int arenaCode, int mapType, const MapBuild& build)
-    : Map(levelNumber, groundOfGrove(), build) {
+SakuraMap::SakuraMap(WorldContext& context, int levelNumber, int arenaCode, int mapType,
+                     const MapBuild& build)
+    : Map(context, levelNumber, groundOfGrove(context), build) {
     GameApp& g = game();
     Profile& p = g.profile();
     arenaCode_ = arenaCode;
@@ -189,8 +191,9 @@ void SakuraMap::onArenaStart(int /*arena*/) {
 
 // ---- The boss's arena ----
 
-SakuraMapVariant::SakuraMapVariant(int levelNumber, int arenaCode, int ignored)
-    : SakuraMap(levelNumber, arenaCode, ignored, kBossPlace) {
+SakuraMapVariant::SakuraMapVariant(WorldContext& context, int levelNumber, int arenaCode,
+                                   int ignored)
+    : SakuraMap(context, levelNumber, arenaCode, ignored, kBossPlace) {
     onArenaStart(currentArena_);
     game().profile().resumeCheckpoint_ = false;
 }

@@ -27,9 +27,9 @@ class SakuraMap : public Map {
     static constexpr int kBossLayer = 6;
 
     // mapType: 8 or 9, the map group whose entries the map plays.
-    SakuraMap(int levelNumber, int arenaCode, int ignored, int mapType);
+    SakuraMap(WorldContext& context, int levelNumber, int arenaCode, int ignored, int mapType);
     // A two-player side: map type 8.
-    SakuraMap(int levelNumber, int arenaCode, const MapBuild& build);
+    SakuraMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build);
     ~SakuraMap() override;
 
     void buildLayers() override;
@@ -48,7 +48,8 @@ class SakuraMap : public Map {
     static int transitOfArenaCode(int code);
 
   protected:
-    SakuraMap(int levelNumber, int arenaCode, int mapType, const MapBuild& build);
+    SakuraMap(WorldContext& context, int levelNumber, int arenaCode, int mapType,
+              const MapBuild& build);
 
     // The boss's music while a boss is on the field.
     void playTheme();
@@ -66,7 +67,7 @@ class SakuraMap : public Map {
 // heroes' power buttons start no gesture there.
 class SakuraMapVariant : public SakuraMap {
   public:
-    SakuraMapVariant(int levelNumber, int arenaCode, int ignored);
+    SakuraMapVariant(WorldContext& context, int levelNumber, int arenaCode, int ignored);
     ~SakuraMapVariant() override;
 
     bool isSakuraVariantMap() override { return true; }

@@ -25,17 +25,18 @@ GameApp& game() {
     return *GameApp::instance();
 }
 
-float groundOfCargo() {
-    return game().configs().shipCargo().map_ground_height.value();
+float groundOfCargo(const WorldContext& context) {
+    return context.configs().shipCargo().map_ground_height.value();
 }
 
 }  // namespace
 
-ShipCargoMap::ShipCargoMap(int levelNumber, int arenaCode)
-    : ShipCargoMap(levelNumber, arenaCode, MapBuild()) {}
+ShipCargoMap::ShipCargoMap(WorldContext& context, int levelNumber, int arenaCode)
+    : ShipCargoMap(context, levelNumber, arenaCode, MapBuild()) {}
 
-ShipCargoMap::ShipCargoMap(int levelNumber, int arenaCode, const MapBuild& build)
-    : Map(levelNumber, groundOfCargo(), build) {
+ShipCargoMap::ShipCargoMap(WorldContext& context, int levelNumber, int arenaCode,
+                           const MapBuild& build)
+    : Map(context, levelNumber, groundOfCargo(context), build) {
     GameApp& g = game();
     Profile& p = g.profile();
     arenaCode_ = arenaCode;

@@ -23,8 +23,8 @@ class ShipCargoMap : public Map {
     // On a tablet the camera may go this far past each side of an arena.
     static constexpr float kTabletMargin = 16;
 
-    ShipCargoMap(int levelNumber, int arenaCode);
-    ShipCargoMap(int levelNumber, int arenaCode, const MapBuild& build);
+    ShipCargoMap(WorldContext& context, int levelNumber, int arenaCode);
+    ShipCargoMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build);
     ~ShipCargoMap() override;
 
     void buildLayers() override;

@@ -22,8 +22,8 @@ GameApp& game() {
     return *GameApp::instance();
 }
 
-float groundOfDungeon() {
-    return game().configs().shipDungeon().map_ground_height.value();
+float groundOfDungeon(const WorldContext& context) {
+    return context.configs().shipDungeon().map_ground_height.value();
 }
 
 }  // namespace
@@ -43,12 +43,13 @@ int ShipDungeonMap::transitOfArenaCode(int code) {
     return code == 1 || code == 50 || code == 90 ? 0 : 1;
 }
 
-ShipDungeonMap::ShipDungeonMap(int levelNumber, int arenaCode)
-    : ShipDungeonMap(levelNumber, arenaCode, MapBuild()) {}
+ShipDungeonMap::ShipDungeonMap(WorldContext& context, int levelNumber, int arenaCode)
+    : ShipDungeonMap(context, levelNumber, arenaCode, MapBuild()) {}
 
 // The dungeon's two-player classes write no log lines.
-ShipDungeonMap::ShipDungeonMap(int levelNumber, int arenaCode, const MapBuild& build)
-    : Map(levelNumber, groundOfDungeon(), build.silent()) {
+ShipDungeonMap::ShipDungeonMap(WorldContext& context, int levelNumber, int arenaCode,
+                               const MapBuild& build)
+    : Map(context, levelNumber, groundOfDungeon(context), build.silent()) {
     GameApp& g = game();
     Profile& p = g.profile();
     arenaCode_ = arenaCode;

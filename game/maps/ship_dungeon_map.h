@@ -21,8 +21,8 @@ class ShipDungeonMap : public Map {
     static constexpr float kFrontFactor = 1.295f;
     static constexpr float kSurvivalFrontFactor = 1.155f;
 
-    ShipDungeonMap(int levelNumber, int arenaCode);
-    ShipDungeonMap(int levelNumber, int arenaCode, const MapBuild& build);
+    ShipDungeonMap(WorldContext& context, int levelNumber, int arenaCode);
+    ShipDungeonMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build);
     ~ShipDungeonMap() override;
 
     void buildLayers() override;

@@ -36,8 +36,8 @@ GameApp& game() {
     return *GameApp::instance();
 }
 
-float groundOfShip() {
-    return game().configs().ship().map_ground_height.value();
+float groundOfShip(const WorldContext& context) {
+    return context.configs().ship().map_ground_height.value();
 }
 
 }  // namespace
@@ -50,10 +50,11 @@ int ShipMap::transitOfArenaCode(int code) {
     return Map::transitOfArenaCode(code, kArenas);
 }
 
-ShipMap::ShipMap(int levelNumber, int arenaCode) : ShipMap(levelNumber, arenaCode, MapBuild()) {}
+ShipMap::ShipMap(WorldContext& context, int levelNumber, int arenaCode)
+    : ShipMap(context, levelNumber, arenaCode, MapBuild()) {}
 
-ShipMap::ShipMap(int levelNumber, int arenaCode, const MapBuild& build)
-    : Map(levelNumber, groundOfShip(), build) {
+ShipMap::ShipMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build)
+    : Map(context, levelNumber, groundOfShip(context), build) {
     GameApp& g = game();
     Profile& p = g.profile();
     arenaCode_ = arenaCode;

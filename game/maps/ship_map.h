@@ -31,8 +31,8 @@ class ShipMap : public Map {
     // The keys of the two crates story event -9995 takes out of the first arena's picture.
     static constexpr int kCrateKeys[2] = {0, 17};
 
-    ShipMap(int levelNumber, int arenaCode);
-    ShipMap(int levelNumber, int arenaCode, const MapBuild& build);
+    ShipMap(WorldContext& context, int levelNumber, int arenaCode);
+    ShipMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build);
     ~ShipMap() override;
 
     void buildLayers() override;

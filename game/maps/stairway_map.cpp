@@ -38,8 +38,8 @@ GameApp& game() {
     return *GameApp::instance();
 }
 
-float groundOfStairway() {
-    return game().configs().stairway().map_ground_height.value();
+float groundOfStairway(const WorldContext& context) {
+    return context.configs().stairway().map_ground_height.value();
 }
 
 }  // namespace
@@ -52,11 +52,12 @@ int StairwayMap::transitOfArenaCode(int code) {
     return Map::transitOfArenaCode(code, kArenas);
 }
 
-StairwayMap::StairwayMap(int levelNumber, int arenaCode)
-    : StairwayMap(levelNumber, arenaCode, MapBuild()) {}
+StairwayMap::StairwayMap(WorldContext& context, int levelNumber, int arenaCode)
+    : StairwayMap(context, levelNumber, arenaCode, MapBuild()) {}
 
-StairwayMap::StairwayMap(int levelNumber, int arenaCode, const MapBuild& build)
-    : Map(levelNumber, groundOfStairway(), build) {
+StairwayMap::StairwayMap(WorldContext& context, int levelNumber, int arenaCode,
+                         const MapBuild& build)
+    : Map(context, levelNumber, groundOfStairway(context), build) {
     GameApp& g = game();
     Profile& p = g.profile();
     arenaCode_ = arenaCode;

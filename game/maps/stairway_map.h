@@ -25,8 +25,8 @@ class StairwayMap : public Map {
     static constexpr int kSticksLayer = 12;
     static constexpr int kFlightLayer = 16;
 
-    StairwayMap(int levelNumber, int arenaCode);
-    StairwayMap(int levelNumber, int arenaCode, const MapBuild& build);
+    StairwayMap(WorldContext& context, int levelNumber, int arenaCode);
+    StairwayMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build);
     ~StairwayMap() override;
 
     void buildLayers() override;

@@ -276,8 +276,8 @@ const TutorialMap::Step& TutorialMap::stepAt(int step) {
 
 // ---- Construction ----
 
-TutorialMap::TutorialMap(int levelNumber, int arenaCode)
-    : ForestSceneryMap(levelNumber, kLayers, kMiddleTile, kFrontTile) {
+TutorialMap::TutorialMap(WorldContext& context, int levelNumber, int arenaCode)
+    : ForestSceneryMap(context, levelNumber, kLayers, kMiddleTile, kFrontTile) {
     pictureNode_ = std::make_unique<Node>(-1);
     pictureQueue_ = std::make_unique<AnimationQueue>(pictureNode_.get());
     orbPointerNode_ = std::make_unique<Node>(-1);

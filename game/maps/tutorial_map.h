@@ -47,7 +47,7 @@ class TutorialMap : public ForestSceneryMap {
         kPowerB
     };
 
-    TutorialMap(int levelNumber, int arenaCode);
+    TutorialMap(WorldContext& context, int levelNumber, int arenaCode);
     ~TutorialMap() override;
 
     void buildLayers() override;

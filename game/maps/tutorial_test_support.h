@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/animation_control.h"
 #include "engine/scene/node.h"
 #include "game/maps/bamboo_forest_test_support.h"
 #include "game/maps/tutorial_map.h"
+#include "game/maps/world_context_test_support.h"
 
 namespace vosk::test {
 
@@ -20,6 +22,10 @@ inline bool has(const std::vector<std::string>& list, const std::string& item) {
 class TutorialPlace : public TutorialMap {
   public:
     using TutorialMap::TutorialMap;
+    // Built on the test's context unless one is named.
+    template <typename... Args>
+    explicit TutorialPlace(Args&&... args)
+        : TutorialMap(testWorldContext(), std::forward<Args>(args)...) {}
 
     struct NodeDraw {
         std::string node;

@@ -13,8 +13,8 @@ class TwoPlayerMap : public Place {
   public:
     static constexpr bool kGuest = kClass >= MapClass::BambooForestMapMultiplayerClient;
 
-    TwoPlayerMap(int levelNumber, int arenaCode)
-        : Place(levelNumber, arenaCode,
+    TwoPlayerMap(WorldContext& context, int levelNumber, int arenaCode)
+        : Place(context, levelNumber, arenaCode,
                 MapBuild{kGuest ? MapBuild::Side::Guest : MapBuild::Side::Host,
                          mapClassName(kClass)}) {}
 

@@ -31,8 +31,8 @@ GameApp& game() {
     return *GameApp::instance();
 }
 
-float groundOfVillage() {
-    return game().configs().village().map_ground_height.value();
+float groundOfVillage(const WorldContext& context) {
+    return context.configs().village().map_ground_height.value();
 }
 
 }  // namespace
@@ -45,11 +45,11 @@ int VillageMap::transitOfArenaCode(int code) {
     return Map::transitOfArenaCode(code, kArenas);
 }
 
-VillageMap::VillageMap(int levelNumber, int arenaCode)
-    : VillageMap(levelNumber, arenaCode, MapBuild()) {}
+VillageMap::VillageMap(WorldContext& context, int levelNumber, int arenaCode)
+    : VillageMap(context, levelNumber, arenaCode, MapBuild()) {}
 
-VillageMap::VillageMap(int levelNumber, int arenaCode, const MapBuild& build)
-    : Map(levelNumber, groundOfVillage(), build) {
+VillageMap::VillageMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build)
+    : Map(context, levelNumber, groundOfVillage(context), build) {
     GameApp& g = game();
     Profile& p = g.profile();
     arenaCode_ = arenaCode;

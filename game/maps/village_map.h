@@ -23,8 +23,8 @@ class VillageMap : public Map {
     static constexpr int kFirstFrontPicture = 9;
     static constexpr int kFrontPictures = 4;
 
-    VillageMap(int levelNumber, int arenaCode);
-    VillageMap(int levelNumber, int arenaCode, const MapBuild& build);
+    VillageMap(WorldContext& context, int levelNumber, int arenaCode);
+    VillageMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build);
     ~VillageMap() override;
 
     void buildLayers() override;

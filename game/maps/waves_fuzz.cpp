@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g.challengeWaveRowCounts_[0] = std::min(rows, vosk::GameApp::kChallengeWaveRows);
 
     {
-        vosk::BambooForestMap map(level, 1);
+        vosk::BambooForestMap map(g.worldContext(), level, 1);
         // Ten seconds of play in long frames: the waves run their course in a fifth of the
         // frames, so more inputs are tried in the same time.
         for (int frame = 0; frame < kFrames; ++frame) {

@@ -16,6 +16,7 @@
 #include "game/hero/hero_manager.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/map.h"
+#include "game/maps/world_context_test_support.h"
 
 namespace vosk::test {
 
@@ -457,7 +458,7 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
     };
     using Map::heroManager_;
 
-    FakeMap() { noteTo = &log; }
+    explicit FakeMap(WorldContext& context = testWorldContext()) : Map(context) { noteTo = &log; }
 
     HeroManager* heroManager() override { return heroManagerAnswer; }
     ActorManager* actorManager() override { return pool; }

@@ -28,22 +28,22 @@ namespace vosk {
 namespace {
 
 template <class Place>
-std::unique_ptr<Map> make(int level, int arena) {
-    return std::make_unique<Place>(level, arena);
+std::unique_ptr<Map> make(WorldContext& context, int level, int arena) {
+    return std::make_unique<Place>(context, level, arena);
 }
 
-std::unique_ptr<Map> makeSakura(int level, int arena) {
-    return std::make_unique<SakuraMap>(level, arena, 0, SakuraMap::kPlace);
+std::unique_ptr<Map> makeSakura(WorldContext& context, int level, int arena) {
+    return std::make_unique<SakuraMap>(context, level, arena, 0, SakuraMap::kPlace);
 }
 
-std::unique_ptr<Map> makeSakuraVariant(int level, int arena) {
-    return std::make_unique<SakuraMapVariant>(level, arena, 0);
+std::unique_ptr<Map> makeSakuraVariant(WorldContext& context, int level, int arena) {
+    return std::make_unique<SakuraMapVariant>(context, level, arena, 0);
 }
 
 // Every class of place, by its code.
 const struct {
     MapClass kind;
-    std::unique_ptr<Map> (*make)(int level, int arena);
+    std::unique_ptr<Map> (*make)(WorldContext& context, int level, int arena);
 } kMapMakers[] = {
     {MapClass::TutorialMap, &make<TutorialMap>},
     {MapClass::BambooForestMap, &make<BambooForestMap>},
@@ -73,10 +73,10 @@ const struct {
     {MapClass::SakuraMapMultiplayerClient, &make<SakuraMapMultiplayerClient>},
 };
 
-std::unique_ptr<Map> makeProgramMap(MapClass kind, int level, int arena) {
+std::unique_ptr<Map> makeProgramMap(WorldContext& context, MapClass kind, int level, int arena) {
     for (const auto& maker : kMapMakers)
         if (maker.kind == kind)
-            return maker.make(level, arena);
+            return maker.make(context, level, arena);
     LogMessage(LOG_WARNING) << "No place is built for " << mapClassName(kind) << " (level " << level
                             << ", arena " << arena << ")";
     return nullptr;

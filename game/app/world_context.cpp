@@ -1,0 +1,127 @@
+#include "game/app/world_context.h"
+
+#include "engine/core/display_type.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
+#include "game/app/two_player_state.h"
+#include "game/config/game_configs.h"
+
+namespace vosk {
+
+WorldEvent WorldEvent::storyEvent(int event, float value) {
+    WorldEvent e(Kind::StoryEvent);
+    e.a = event;
+    e.value = value;
+    return e;
+}
+
+WorldEvent WorldEvent::cutscene(int folder, int part, int nextFolder, int nextPart, int next) {
+    WorldEvent e(Kind::Cutscene);
+    e.a = folder;
+    e.b = part;
+    e.c = nextFolder;
+    e.d = nextPart;
+    e.e = next;
+    return e;
+}
+
+WorldEvent WorldEvent::startLevel(int level) {
+    WorldEvent e(Kind::StartLevel);
+    e.a = level;
+    return e;
+}
+
+WorldEvent WorldEvent::levelComplete() {
+    return WorldEvent(Kind::LevelComplete);
+}
+
+WorldEvent WorldEvent::chapterSummary(int chapter) {
+    WorldEvent e(Kind::ChapterSummary);
+    e.a = chapter;
+    return e;
+}
+
+WorldEvent WorldEvent::chapterPicture(int picture) {
+    WorldEvent e(Kind::ChapterPicture);
+    e.a = picture;
+    return e;
+}
+
+WorldEvent WorldEvent::powerGestureView() {
+    return WorldEvent(Kind::PowerGestureView);
+}
+
+WorldEvent WorldEvent::questMenu() {
+    return WorldEvent(Kind::QuestMenu);
+}
+
+WorldEvent WorldEvent::saveProgress() {
+    return WorldEvent(Kind::SaveProgress);
+}
+
+WorldEvent WorldEvent::kill(int typeCode, int slashId) {
+    WorldEvent e(Kind::Kill);
+    e.a = typeCode;
+    e.b = slashId;
+    return e;
+}
+
+WorldEvent WorldEvent::message(std::string text, float seconds) {
+    WorldEvent e(Kind::Message);
+    e.text = std::move(text);
+    e.value = seconds;
+    return e;
+}
+
+bool WorldEvent::operator==(const WorldEvent& o) const {
+    return kind == o.kind && a == o.a && b == o.b && c == o.c && d == o.d && e == o.e &&
+           value == o.value && text == o.text;
+}
+
+std::vector<WorldEvent> WorldEvents::take() {
+    std::vector<WorldEvent> taken;
+    taken.swap(events_);
+    return taken;
+}
+
+WorldContext::WorldContext(std::unique_ptr<Profile>& profile, const GameConfigs& configs,
+                           const GameTables& tables, TwoPlayerState& twoPlayer, WorldSound& sound,
+                           WorldEvents& events, WorldScreen screen)
+    : profile_(&profile),
+      configs_(&configs),
+      tables_(&tables),
+      twoPlayer_(&twoPlayer),
+      sound_(&sound),
+      events_(&events),
+      screen_(screen) {}
+
+bool WorldContext::isMultiplayer() const {
+    return twoPlayer_->multiplayerActive_;
+}
+
+bool WorldContext::isHost() const {
+    return twoPlayer_->host_ && isMultiplayer();
+}
+
+bool WorldContext::isGuest() const {
+    return !twoPlayer_->host_ && isMultiplayer();
+}
+
+bool WorldContext::onTablet() const {
+    return screen_.displayType == kTabletDisplay;
+}
+
+StandaloneWorld::StandaloneWorld(WorldSound* sound)
+    : displayType(kNormalDisplay),
+      profile_(std::make_unique<Profile>(Profile::NewPlayer{})),
+      configs_(std::make_unique<GameConfigs>()),
+      tables_(std::make_unique<GameTables>()),
+      twoPlayer_(std::make_unique<TwoPlayerState>()) {
+    context_ = std::make_unique<WorldContext>(
+        profile_, *configs_, *tables_, *twoPlayer_, sound ? *sound : silence_, events_,
+        WorldScreen{fps, displayType, spriteColour, overrideSpriteColour});
+}
+
+StandaloneWorld::~StandaloneWorld() = default;
+
+}  // namespace vosk

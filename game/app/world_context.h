@@ -1,0 +1,185 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/rgba.h"
+#include "engine/scene/resource_id.h"
+#include "engine/sound/remote.h"
+
+namespace vosk {
+
+class GameConfigs;
+class Profile;
+struct GameTables;
+struct TwoPlayerState;
+
+// The sounds the world starts: effect cues, held loops, the level's preloads and the music
+// theme. The game application plays them through its sound manager; tools and tests hand in
+// their own.
+class WorldSound {
+  public:
+    virtual ~WorldSound() = default;
+    // The FILE resource id played once to its end, its handle dropped.
+    virtual void playCue(res::Id id) = 0;
+    // The FILE resource id as a held sound (a loop, or one started later); an empty handle when
+    // nothing could be made.
+    virtual snd::Remote play(res::Id id, bool loop, bool start) = 0;
+    // Keeps the resource loaded for the level.
+    virtual void preload(res::Id id) = 0;
+    // The music theme of the place and its fight.
+    virtual void setTheme(res::Id id) = 0;
+};
+
+// A sound that plays nothing (tools, and tests that do not listen).
+class SilentWorldSound : public WorldSound {
+  public:
+    void playCue(res::Id) override {}
+    snd::Remote play(res::Id, bool, bool) override { return snd::Remote(); }
+    void preload(res::Id) override {}
+    void setTheme(res::Id) override {}
+};
+
+// What the world asks of the game around it. The world appends these during its step; the
+// level drains them, in order, once the step is over, so nothing in the world changes screens
+// or writes the save file in the middle of an update.
+struct WorldEvent {
+    enum class Kind {
+        StoryEvent,        // a = event, value
+        Cutscene,          // a = folder, b = part, c = next folder, d = next part, e = next level
+        StartLevel,        // a = level
+        LevelComplete,     // the tower run's level-complete screen
+        ChapterSummary,    // a = chapter
+        ChapterPicture,    // a = picture
+        PowerGestureView,  // the power's gesture lesson
+        QuestMenu,
+        SaveProgress,  // the save file written, then the game-centre reports sent
+        Kill,          // a = the enemy's type code, b = the slash id of the player who cut it
+        Message,       // text shown on the HUD for value seconds
+    };
+    explicit WorldEvent(Kind k) : kind(k) {}
+
+    Kind kind;
+    int a = 0, b = 0, c = 0, d = 0, e = 0;
+    float value = 0;
+    std::string text;
+
+    static WorldEvent storyEvent(int event, float value);
+    static WorldEvent cutscene(int folder, int part, int nextFolder, int nextPart, int next);
+    static WorldEvent startLevel(int level);
+    static WorldEvent levelComplete();
+    static WorldEvent chapterSummary(int chapter);
+    static WorldEvent chapterPicture(int picture);
+    static WorldEvent powerGestureView();
+    static WorldEvent questMenu();
+    static WorldEvent saveProgress();
+    static WorldEvent kill(int typeCode, int slashId);
+    static WorldEvent message(std::string text, float seconds);
+
+    bool operator==(const WorldEvent& o) const;
+};
+
+// The events of one step, in the order the world asked for them.
+class WorldEvents {
+  public:
+    void add(WorldEvent event) { events_.push_back(std::move(event)); }
+    // Hands over every event appended so far and empties the list.
+    std::vector<WorldEvent> take();
+    const std::vector<WorldEvent>& pending() const { return events_; }
+
+  private:
+    std::vector<WorldEvent> events_;
+};
+
+// The screen's clock and size class as the world reads them, and the sprite tint it sets while
+// it draws: references to the application's own fields, or a tool's.
+struct WorldScreen {
+    const float& fps;
+    const int& displayType;
+    Rgba& spriteColour;
+    // While set, sprites take spriteColour.
+    bool& overrideSpriteColour;
+};
+
+// What the world (places, heroes, enemies) reads and writes of the game around it, handed to a
+// place when it is built and reached from there by its heroes and actors: the profile, the
+// configuration records and data tables, the two-player state, the sounds, the event list, and
+// the screen's clock, size class and sprite tint.
+//
+// The game application holds the one the program runs on; tools and tests build their own
+// (StandaloneWorld). Every part outlives the world built on it.
+class WorldContext {
+  public:
+    // The profile is reached through its holder: a test that plays both sides of a match on one
+    // application swaps each side's profile in around that side's frames.
+    WorldContext(std::unique_ptr<Profile>& profile, const GameConfigs& configs,
+                 const GameTables& tables, TwoPlayerState& twoPlayer, WorldSound& sound,
+                 WorldEvents& events, WorldScreen screen);
+
+    WorldContext(const WorldContext&) = delete;
+    WorldContext& operator=(const WorldContext&) = delete;
+
+    Profile& profile() const { return **profile_; }
+    const GameConfigs& configs() const { return *configs_; }
+    const GameTables& tables() const { return *tables_; }
+    TwoPlayerState& twoPlayer() const { return *twoPlayer_; }
+    WorldSound& sound() const { return *sound_; }
+    WorldEvents& events() const { return *events_; }
+    // Appends an event for the level to drain after the step.
+    void post(WorldEvent event) const { events_->add(std::move(event)); }
+
+    // The match's roles, from the two-player state.
+    bool isMultiplayer() const;
+    bool isHost() const;
+    bool isGuest() const;
+
+    float fps() const { return screen_.fps; }
+    bool onTablet() const;
+    Rgba& spriteColour() const { return screen_.spriteColour; }
+    bool& overrideSpriteColour() const { return screen_.overrideSpriteColour; }
+
+  private:
+    std::unique_ptr<Profile>* profile_;
+    const GameConfigs* configs_;
+    const GameTables* tables_;
+    TwoPlayerState* twoPlayer_;
+    WorldSound* sound_;
+    WorldEvents* events_;
+    WorldScreen screen_;
+};
+
+// A world's context with parts of its own, for tools and tests that build a world without the
+// game application: a new player's profile that never touches the save file, default
+// configuration records, empty tables (a caller may fill them), no match, silent sounds unless
+// another is handed in, 30 frames a second on a normal display.
+class StandaloneWorld {
+  public:
+    explicit StandaloneWorld(WorldSound* sound = nullptr);
+    ~StandaloneWorld();
+
+    StandaloneWorld(const StandaloneWorld&) = delete;
+    StandaloneWorld& operator=(const StandaloneWorld&) = delete;
+
+    WorldContext& context() { return *context_; }
+    Profile& profile() { return *profile_; }
+    GameTables& tables() { return *tables_; }
+    TwoPlayerState& twoPlayer() { return *twoPlayer_; }
+    WorldEvents& events() { return events_; }
+
+    float fps = 30;
+    int displayType;
+    Rgba spriteColour{0, 0, 0, 255};
+    bool overrideSpriteColour = false;
+
+  private:
+    std::unique_ptr<Profile> profile_;
+    std::unique_ptr<GameConfigs> configs_;
+    std::unique_ptr<GameTables> tables_;
+    std::unique_ptr<TwoPlayerState> twoPlayer_;
+    SilentWorldSound silence_;
+    WorldEvents events_;
+    std::unique_ptr<WorldContext> context_;
+};
+
+}  // namespace vosk
