@@ -345,6 +345,8 @@ double twiceTriangle(const Point& p, const Point& q, const Point& r) {
 
 }  // namespace
 
+// Of two neighbours in one cell, the one whose removal changes the area less goes (the later one
+// on a tie).
 bool Polygon::closePiece(std::vector<Point>& pts) {
     std::size_t n = pts.size();
     if (n < 3) {
