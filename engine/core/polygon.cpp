@@ -343,12 +343,11 @@ double twiceTriangle(const Point& p, const Point& q, const Point& r) {
                      (static_cast<double>(q.y) - p.y) * (static_cast<double>(r.x) - p.x));
 }
 
-// Merges every pair of neighbouring points that fall in one unit cell (the last and the first
-// point included) into one of the two, when that changes the piece's area by less than
-// kMaxMergeArea: the one whose removal changes it less, the later one on a tie. Then keeps the
-// piece unless fewer than three points remain or it covers less than one square unit, and drops
-// collinear points and turns the winding clockwise, as a polygon's construction does.
-bool closePiece(std::vector<Point>& pts) {
+}  // namespace
+
+// Of two neighbours in one cell, the one whose removal changes the area less goes (the later one
+// on a tie).
+bool Polygon::closePiece(std::vector<Point>& pts) {
     std::size_t n = pts.size();
     if (n < 3) {
         return false;
@@ -441,15 +440,13 @@ bool closePiece(std::vector<Point>& pts) {
     // What constructing a polygon does, done here on the reused list: the construction then
     // only copies the points.
     if (straight) {
-        Polygon::removeCollinear(pts);
+        removeCollinear(pts);
     }
     if (twiceArea > 0.0f) {
         std::reverse(pts.begin(), pts.end());
     }
     return true;
 }
-
-}  // namespace
 
 // A corner, or a point where an edge crosses the slash line. Crossings are linked into the
 // crossing list; plain corners keep both links null.
@@ -729,17 +726,16 @@ void Polygon::tracePieces(const CutRing& ring, CutNode* start, CutNode* stop, Po
     }
 }
 
-void Polygon::keepPiece(const std::vector<Point>& piece, bool negative, CutResult& out) {
+void Polygon::keepPiece(std::vector<Point> piece, bool negative, CutResult& out) {
     std::vector<Polygon>& side = negative ? out.second : out.first;
     if (piece.size() >= 3) {
-        side.push_back(Polygon(piece, Normalised()));
+        side.push_back(Polygon(std::move(piece), Normalised()));
     } else {
         side.emplace_back(piece);  // logs the failed construction, arrives empty
     }
 }
 
-bool Polygon::cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult& out,
-                                std::vector<Point>& scratch) const {
+bool Polygon::cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult& out) const {
     const std::size_t n = points_.size();
     // The corners that the two crossing edges run into, in outline order, and, on a larger
     // outline, whether any side is not a number.
@@ -822,8 +818,9 @@ bool Polygon::cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult&
     // walk them: the first crossing's piece first.
     auto piece = [&](Point from, std::size_t corner, std::size_t end, Point to) {
         const std::size_t count = (end > corner ? end - corner : end + n - corner);
-        scratch.resize(count + 2);
-        Point* piecePoints = scratch.data();
+        // Built in the piece's own list, which the polygon then takes over.
+        std::vector<Point> pts(count + 2);
+        Point* piecePoints = pts.data();
         *piecePoints++ = from;
         // The piece goes to the side of its farthest corner. Every corner here lies farther from
         // the line than its side's rounding can reach (nearer ones count as on it and send the
@@ -856,8 +853,8 @@ bool Polygon::cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult&
             }
         }
         *piecePoints = to;
-        if (closePiece(scratch)) {
-            keepPiece(scratch, negative, out);
+        if (closePiece(pts)) {
+            keepPiece(std::move(pts), negative, out);
         }
     };
     piece(first, firstInto, lastInto, last);
@@ -868,22 +865,29 @@ bool Polygon::cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult&
 Polygon::CutResult Polygon::cut(Point a, Point b) const {
     CutResult result;
     const std::size_t n = points_.size();
-    // Scratch kept between cuts, so that a cut allocates nothing but its pieces.
-    thread_local std::vector<CutNode> nodes;
-    thread_local std::vector<Point> scratch;
-    thread_local std::vector<float> sides;
-    if (nodes.size() < 2 * n) {
-        nodes.resize(2 * n);  // each corner adds at most one crossing ahead of it
-        scratch.reserve(2 * n + 2);
-    }
+    // Scratch kept between cuts, so that a cut allocates nothing but its pieces. One holder, so
+    // that a cut looks its thread's copy up once.
+    struct Scratch {
+        std::vector<CutNode> nodes;
+        std::vector<Point> points;
+        std::vector<float> sides;
+    };
+    thread_local Scratch kept;
+    std::vector<CutNode>& nodes = kept.nodes;
+    std::vector<Point>& scratch = kept.points;
+    std::vector<float>& sides = kept.sides;
     if (sides.size() < n) {
         sides.resize(n);
     }
     sidesOfLine(points_, a, b, sides.data());
     // Most slashes cross two edges and touch no corner: the pieces are then the two runs of
     // corners between the crossings, taken straight from the outline.
-    if (n >= 3 && cutAcrossTwoEdges(a, b, sides.data(), result, scratch)) {
+    if (n >= 3 && cutAcrossTwoEdges(a, b, sides.data(), result)) {
         return result;
+    }
+    if (nodes.size() < 2 * n) {
+        nodes.resize(2 * n);  // each corner adds at most one crossing ahead of it
+        scratch.reserve(2 * n + 2);
     }
     CutRing ring(nodes);
     buildCutNodes(a, b, sides.data(), ring);

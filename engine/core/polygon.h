@@ -62,10 +62,17 @@ class Polygon {
     // Erases points that lie on the line through their neighbours, wrap-around included.
     static void removeCollinear(std::vector<Point>& points);
 
+    // What the cut makes of each piece it traces, before the piece becomes a polygon: merges
+    // neighbouring points in one unit cell where that changes the area by less than 0.05, drops
+    // the piece (false) when fewer than three points remain or it covers less than one square
+    // unit, erases collinear points and turns the winding clockwise. Open so that this work,
+    // which every piece needs, can be timed apart from the rest of the cut.
+    static bool closePiece(std::vector<Point>& points);
+
   private:
     // Points that are known to hold no collinear triple and to wind clockwise.
     struct Normalised {};
-    Polygon(const std::vector<Point>& points, Normalised) : points_(points) {}
+    Polygon(std::vector<Point>&& points, Normalised) : points_(std::move(points)) {}
 
     struct CutNode;
     struct CutRing;
@@ -79,10 +86,9 @@ class Polygon {
     CutNode* buildCutNodes(Point a, Point b, const float* sides, CutRing& ring) const;
     // The cut of a line that crosses exactly two edges and meets no corner, made without the
     // ring, as the traces would make it; false (nothing added) for any other line.
-    bool cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult& out,
-                           std::vector<Point>& scratch) const;
-    // A closed piece appended to the side it lies on.
-    static void keepPiece(const std::vector<Point>& piece, bool negative, CutResult& out);
+    bool cutAcrossTwoEdges(Point a, Point b, const float* sides, CutResult& out) const;
+    // A closed piece appended to the side it lies on; the polygon takes over the piece's list.
+    static void keepPiece(std::vector<Point> piece, bool negative, CutResult& out);
     static void sortCrossings(CutRing& ring, bool byX);
     // One trace; the forward and backward steps walk the crossing list in its two directions.
     template <CrossingStep forward, CrossingStep backward>

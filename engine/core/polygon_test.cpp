@@ -525,5 +525,34 @@ TEST(PolygonTest, CutOfTheEmptyPolygonReturnsItWhole) {
     EXPECT_TRUE(result.second.empty());
 }
 
+// What the cut makes of a traced piece, which benchmarks also call on their own pieces.
+TEST(PolygonTest, ClosePieceMergesDropsAndNormalises) {
+    struct Case {
+        const char* what;
+        Points piece;
+        bool kept;
+        Points closed;
+    };
+    const Case cases[] = {
+        {"counter-clockwise turns", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, kSquare},
+        {"collinear point goes", {{0, 10}, {5, 10}, {10, 10}, {10, 0}, {0, 0}}, true, kSquare},
+        {"repeated point merges", {{0, 10}, {10, 10}, {10, 10}, {10, 0}, {0, 0}}, true, kSquare},
+        {"thin strip's corners in one cell stay",
+         {{0, 0.5f}, {40, 0.5f}, {40, 0}, {0, 0}},
+         true,
+         {{0, 0.5f}, {40, 0.5f}, {40, 0}, {0, 0}}},
+        {"under one square unit is dropped", {{0, 0.05f}, {10, 0.05f}, {10, 0}, {0, 0}}, false, {}},
+        {"two points are dropped", {{0, 0}, {10, 10}}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Points piece = c.piece;
+        ASSERT_EQ(Polygon::closePiece(piece), c.kept);
+        if (c.kept) {
+            EXPECT_TRUE(samePoints(piece, c.closed));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vosk
