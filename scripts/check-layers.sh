@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Fails when a file includes a header of a library that it does not link, naming file and line.
-# The layers are CMake's own link lists: the tree is configured in a scratch folder with every
-# optional target declared (tests, benchmarks, fuzz targets), and cmake/Vosk.cmake writes there
-# each target's files and direct links (link_layers.txt). A file may include a header when a
-# target that compiles it is, or links directly or through its links, the header's library.
+# Fails when a file includes a header of a library that it does not link, or forward-declares a
+# class that only such libraries define, naming file and line. The layers are CMake's own link
+# lists: the tree is configured in a scratch folder with every optional target declared (tests,
+# benchmarks, fuzz targets), and cmake/Vosk.cmake writes there each target's files and direct
+# links (link_layers.txt). A file may include a header when a target that compiles it is, or
+# links directly or through its links, the header's library.
 # Usage: check-layers.sh [folder]  (the repository's root by default)
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
@@ -22,8 +23,16 @@ folders=(engine game platform tools tests)
 find "${folders[@]}" \( -name '*.h' -o -name '*.cpp' \) | sort >"$scratch/files.txt"
 tr '\n' '\0' <"$scratch/files.txt" |
   xargs -0 grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' >"$scratch/includes.txt" || true
+# Namespaces and the classes declared or defined at file level, for the forward declarations.
+tr '\n' '\0' <"$scratch/files.txt" |
+  xargs -0 grep -HnE '^(namespace [A-Za-z_:]* ?\{|\}  // namespace|(class|struct) [A-Za-z_])' \
+    >"$scratch/classes.txt" || true
 
-awk -F'\t' '
+# Forward declarations that still point up, as "file:class": ScreenArgs carries the hero
+# through the application layer.
+known=' game/app/screen_factory.h:vosk::Hero '
+
+awk -F'\t' -v known="$known" '
   FILENAME == ARGV[1] { present[$0] = 1; next }
   FILENAME == ARGV[2] {
     if ($1 == "target") { type[$2] = $3; ++targets }
@@ -36,6 +45,29 @@ awk -F'\t' '
       else add(compiled, $3, $2)
       if (type[$2] ~ /LIBRARY$/ && $3 ~ /\.cpp$/) add(libraries_in, folder($3), $2)
     } else if ($1 == "link") add(links, $2, $3)
+    next
+  }
+  FILENAME == ARGV[3] {
+    split($0, parts, ":")
+    if (parts[1] != in_file) { in_file = parts[1]; depth = 0 }
+    text = $0; sub(/^[^:]*:[^:]*:/, "", text)
+    if (text ~ /^namespace/) {
+      name = text; sub(/^namespace */, "", name); sub(/ *\{.*$/, "", name)
+      space[++depth] = name == "" ? "(file)" : name
+    } else if (text ~ /^}/) {
+      if (depth > 0) --depth
+    } else {
+      name = text; sub(/^(class|struct) +(\[\[[^]]*\]\] +)?/, "", name)
+      rest = name; sub(/^[A-Za-z_0-9]*/, "", rest); sub(/[^A-Za-z_0-9].*$/, "", name)
+      qualified = ""
+      for (i = 1; i <= depth; ++i) qualified = qualified space[i] "::"
+      qualified = qualified name
+      # A class of a file-level namespace is that file'"'"'s own.
+      if (qualified ~ /\(file\)/) next
+      if (rest ~ /^ *;/) { ++m; declarer[m] = parts[1]; declared_at[m] = parts[2]; declared_name[m] = qualified }
+      # A class that a source file defines is its own; a declaration of it is only a handle.
+      else if (rest ~ /^( final)?( *[:{]|$)/ && parts[1] ~ /\.h$/) add(definers, qualified, parts[1])
+    }
     next
   }
   {
@@ -95,20 +127,39 @@ awk -F'\t' '
   }
   END {
     if (targets == 0) { print "No targets in link_layers.txt: cmake/Vosk.cmake writes it."; exit 1 }
+    for (path in present)
+      if (context(path) !~ /[^ ]/) {
+        printf "%s: no target of the build compiles it or its folder\n", path
+        orphan[path] = 1; ++faults
+      }
     for (i = 1; i <= n; ++i) {
+      if (file[i] in orphan || included[i] in orphan) continue
       from = context(file[i]); to = library(included[i])
-      if (from !~ /[^ ]/) {
-        if (!(file[i] in orphan))
-          printf "%s: no target of the build compiles it or its folder\n", file[i]
-        orphan[file[i]] = 1; ++faults
-      } else if (to !~ /[^ ]/) {
-        printf "%s:%s: includes %s, whose folder no target of the build compiles\n", file[i], line[i], included[i]
-        ++faults
-      } else if ((missed = unreached(from, to)) != "") {
-        printf "%s:%s: includes %s (%s), not linked by %s\n", file[i], line[i], included[i], names(to), names(missed)
+      if ((missed = unreached(from, to)) != "") {
+        printf "%s:%s: includes %s (%s), not linked by %s\n", file[i], line[i], included[i],
+          names(to), names(missed)
         ++faults
       }
     }
-    if (faults) { printf "%d include(s) reach a library not linked.\n", faults; exit 1 }
-    printf "Layers: all %d includes of the tree reach a library that their targets link.\n", n
-  }' "$scratch/files.txt" "$scratch/link_layers.txt" "$scratch/includes.txt"
+    # A forward declaration of a class that only libraries out of reach define names a type of
+    # a layer above (or beside) its own.
+    for (i = 1; i <= m; ++i) {
+      k = split(definers[declared_name[i]], where, " ")
+      if (k == 0 || index(known, " " declarer[i] ":" declared_name[i] " ")) continue
+      from = context(declarer[i]); missed = ""; owners = ""
+      for (j = 1; j <= k; ++j) {
+        if (where[j] == declarer[i]) { missed = ""; break }
+        owners = owners " " library(where[j])
+        if ((missed = unreached(from, library(where[j]))) == "") break
+      }
+      if (missed != "") {
+        printf "%s:%s: declares %s, which only %s defines (%s), not linked by %s\n", declarer[i],
+          declared_at[i], declared_name[i], names(definers[declared_name[i]]), names(owners),
+          names(missed)
+        ++faults
+      }
+    }
+    if (faults) { printf "%d layering fault(s).\n", faults; exit 1 }
+    printf "Layers: all %d includes and %d class declarations reach a library their targets link.\n",
+      n, m
+  }' "$scratch/files.txt" "$scratch/link_layers.txt" "$scratch/classes.txt" "$scratch/includes.txt"
