@@ -12,7 +12,6 @@ Mutex* (*PlatformFactory::createMutex)() = nullptr;
 Condition* (*PlatformFactory::createCondition)() = nullptr;
 Timer* (*PlatformFactory::createTimer)(float) = nullptr;
 FileSystem* (*PlatformFactory::fileSystem)() = nullptr;
-TextEntry* (*PlatformFactory::createTextEntry)(const TextEntryParams&) = nullptr;
 MoviePlayer* (*PlatformFactory::createMoviePlayer)() = nullptr;
 System* (*PlatformFactory::createSystem)() = nullptr;
 FtpGet* (*PlatformFactory::createFtpGet)() = nullptr;

@@ -9,9 +9,6 @@
 
 namespace vosk {
 
-class GLCanvas;
-class UString;
-
 // The engine reaches threads, locks, timing, files and system services only through the
 // hooks below; the platform layer fills them from static initialisers.
 
@@ -108,26 +105,6 @@ class FileSystem {
     virtual void saveAtomically(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
 };
 
-struct TextEntryParams {
-    GLCanvas* canvas = nullptr;
-    int limit = 0;
-    int autocapitalization = 0;
-    bool autocorrection = false;
-    bool noReturnOnEmpty = false;
-    int keyboard = 0;
-    int returnKey = 0;
-    bool password = false;
-};
-
-class TextEntry {
-  public:
-    virtual ~TextEntry() = default;
-    virtual float top() = 0;
-    virtual UString text() = 0;
-    virtual bool didFinish() = 0;
-    virtual void reset() = 0;
-};
-
 class MoviePlayer {
   public:
     virtual ~MoviePlayer() = default;
@@ -172,7 +149,6 @@ struct PlatformFactory {
     static Condition* (*createCondition)();
     static Timer* (*createTimer)(float limit);
     static FileSystem* (*fileSystem)();
-    static TextEntry* (*createTextEntry)(const TextEntryParams& params);
     static MoviePlayer* (*createMoviePlayer)();
     static System* (*createSystem)();
     static FtpGet* (*createFtpGet)();

@@ -127,9 +127,6 @@ class Sound : public snd::Buffer {
         const SharedBuffer b = getData(id);
         touch(b.begin(), b.end());
     }
-    snd::Player* createPlayer(snd::Manager*, std::shared_ptr<Buffer>, bool) override {
-        return nullptr;
-    }
     static snd::Buffer* create(Id id) { return new Sound(id); }
 };
 

@@ -1,23 +1,16 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/scene/resource_id.h"
 
 namespace vosk::snd {
 
-class Manager;
-class Player;
-
-// Sound data made from a FILE entry of a pack. The sound subsystem's kinds read their bytes
-// with res::getData(id) and turn them into players.
+// Sound data made from a FILE entry of a pack, as the resource layer keeps it: by id, under
+// shared pointers. The sound layer's kinds read their bytes with res::getData(id) and derive
+// from snd::PlayableBuffer (engine/sound), which turns them into players.
 class Buffer {
   public:
     explicit Buffer(res::Id id) : id_(id) {}
     virtual ~Buffer() = default;
-
-    // A new player of this buffer, keeping self alive while it plays.
-    virtual Player* createPlayer(Manager* manager, std::shared_ptr<Buffer> self, bool loop) = 0;
 
     res::Id id() const { return id_; }
 

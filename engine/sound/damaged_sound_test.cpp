@@ -12,6 +12,7 @@
 
 #include "engine/scene/file_creator.h"
 #include "engine/sound/pcm.h"
+#include "engine/sound/playable_buffer.h"
 #include "engine/sound/stream_buffer.h"
 #include "engine/sound/stream_player.h"
 #include "tests/support/log_capture.h"
@@ -128,7 +129,7 @@ TEST_F(DamagedPackTest, SoundsInPacksKeepTheSameBounds) {
     writePack(7, good);
     std::shared_ptr<Buffer> sound = res::getFile(res::Id(7, 0));
     ASSERT_TRUE(sound);
-    std::unique_ptr<Player> player(sound->createPlayer(nullptr, sound, false));
+    std::unique_ptr<Player> player(createPlayer(nullptr, sound, false));
     ASSERT_TRUE(player);
 }
 
@@ -195,7 +196,7 @@ TEST_F(DamagedPackTest, APackSoundWithDamagedFramesSaysSoOnceAndLoads) {
         ::testing::internal::CaptureStderr();
         std::shared_ptr<Buffer> sound = res::getFile(res::Id(8, i));
         ASSERT_TRUE(sound);
-        std::unique_ptr<Player> player(sound->createPlayer(nullptr, sound, false));
+        std::unique_ptr<Player> player(createPlayer(nullptr, sound, false));
         EXPECT_TRUE(player);
         player.reset();
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");

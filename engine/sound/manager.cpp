@@ -1,6 +1,6 @@
 #include "engine/sound/manager.h"
 
-#include "engine/scene/sound_buffer.h"
+#include "engine/sound/playable_buffer.h"
 #include "engine/sound/player.h"
 
 namespace vosk::snd {
@@ -15,7 +15,7 @@ Remote Manager::play(const std::shared_ptr<Buffer>& buffer, bool loop, bool star
     if (!buffer) {
         return Remote();
     }
-    std::shared_ptr<Player> player(buffer->createPlayer(this, buffer, loop));
+    std::shared_ptr<Player> player(createPlayer(this, buffer, loop));
     if (!player) {
         return Remote();
     }

@@ -18,7 +18,8 @@ class Manager {
     ~Manager();
 
     // Starts (or, with start false, holds paused for its handle) a new player of the buffer.
-    // An empty handle when the buffer is null or made no player.
+    // An empty handle when the buffer is null, not of a kind the sound layer plays, or made no
+    // player.
     Remote play(const std::shared_ptr<Buffer>& buffer, bool loop, bool start);
 
     // Reaches every held player, paused and ended ones included.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/sound_buffer.h"
+#include "engine/sound/playable_buffer.h"
 #include "engine/sound/player.h"
 
 namespace vosk::snd {
@@ -35,9 +35,9 @@ class FakePlayer : public Player {
     float gain = 1.0f;
 };
 
-class FakeBuffer : public Buffer {
+class FakeBuffer : public PlayableBuffer {
   public:
-    FakeBuffer() : Buffer(res::Id(1, 2)) {}
+    FakeBuffer() : PlayableBuffer(res::Id(1, 2)) {}
     Player* createPlayer(Manager* manager, std::shared_ptr<Buffer> self, bool) override {
         if (refuse)
             return nullptr;
@@ -161,11 +161,15 @@ TEST_F(ManagerTest, VolumeReachesPausedPlayersAndResumeRestoresIt) {
 TEST_F(ManagerTest, NoBufferOrNoPlayerGivesAnEmptyHandle) {
     Remote none = manager.play(nullptr, false, true);
     EXPECT_FALSE(none.alive());
+    // A file maker of another kind (one that only keeps the bytes) made it.
+    Remote unplayable = manager.play(std::make_shared<Buffer>(res::Id(1, 3)), false, true);
+    EXPECT_FALSE(unplayable.alive());
     buffer->refuse = true;
     Remote refused = manager.play(buffer, false, true);
     EXPECT_FALSE(refused.alive());
     EXPECT_FALSE(refused.isPlaying());
     EXPECT_EQ(manager.playerCount(), 0);
+    EXPECT_EQ(manager.madeCount(), 0);
 }
 
 TEST_F(ManagerTest, HandlesDoNotKeepPlayersAlive) {

@@ -12,7 +12,7 @@ namespace vosk::snd {
 Mp3Buffer::Mp3Buffer(res::Id id) : Mp3Buffer(id, res::getData(id)) {}
 
 Mp3Buffer::Mp3Buffer(res::Id id, const SharedBuffer& bytes)
-    : Buffer(id), sound_(CompressedSound::decode(bytes.begin(), bytes.size())) {}
+    : PlayableBuffer(id), sound_(CompressedSound::decode(bytes.begin(), bytes.size())) {}
 
 Player* Mp3Buffer::createPlayer(Manager* manager, std::shared_ptr<Buffer> self, bool loop) {
     if (!sound_) {

@@ -4,14 +4,14 @@
 
 #include "engine/core/shared_buffer.h"
 #include "engine/scene/resource_id.h"
-#include "engine/scene/sound_buffer.h"
 #include "engine/sound/compressed_audio_player.h"
+#include "engine/sound/playable_buffer.h"
 
 namespace vosk::snd {
 
 // A compressed sound, decoded once when loaded so that its players share the samples and start
 // without delay. Bytes that do not decode still make a buffer; its players are refused.
-class Mp3Buffer : public Buffer {
+class Mp3Buffer : public PlayableBuffer {
   public:
     explicit Mp3Buffer(res::Id id);
     // Decodes the entry's bytes, already read.

@@ -6,6 +6,7 @@
 #include "engine/sound/manager.h"
 #include "engine/sound/mp3_buffer.h"
 #include "engine/sound/pcm.h"
+#include "engine/sound/playable_buffer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sound_test_support.h"
 
@@ -45,7 +46,7 @@ TEST(DecodeMp3, GivesSixteenBitPcmAtTheStreamsFormat) {
 TEST_F(Mp3PlayerTest, PlaysAtTheManagersVolumeAndReportsItsLength) {
     std::shared_ptr<Buffer> buffer = load(kStereo);
     ASSERT_TRUE(buffer);
-    std::unique_ptr<Player> player(buffer->createPlayer(&manager, buffer, true));
+    std::unique_ptr<Player> player(createPlayer(&manager, buffer, true));
     ASSERT_TRUE(player);
     EXPECT_NEAR(player->duration(), 0.5f, 0.1f);
     EXPECT_FALSE(player->isPlaying());
@@ -98,7 +99,7 @@ TEST_F(Mp3PlayerTest, LoopingSoundRunsUntilStopped) {
 
 TEST_F(Mp3PlayerTest, StopEndsAPausedSoundAndLaterPlaysAreIgnored) {
     std::shared_ptr<Buffer> buffer = load(kStereo);
-    std::unique_ptr<Player> player(buffer->createPlayer(&manager, buffer, false));
+    std::unique_ptr<Player> player(createPlayer(&manager, buffer, false));
     ASSERT_TRUE(player);
     player->play();
     player->pause();

@@ -5,6 +5,7 @@
 
 #include "engine/scene/file_creator.h"
 #include "engine/sound/manager.h"
+#include "engine/sound/playable_buffer.h"
 #include "tests/support/sound_test_support.h"
 
 namespace vosk::snd {
@@ -27,16 +28,16 @@ TEST_F(OpenALPlayerTest, AtMostThirtyTwoSourcesAtOnce) {
     ASSERT_EQ(freeBefore, OpenALPlayer::kMaxSources);
     std::vector<std::unique_ptr<Player>> players;
     for (int i = 0; i < OpenALPlayer::kMaxSources; ++i) {
-        players.emplace_back(sound->createPlayer(nullptr, sound, true));
+        players.emplace_back(createPlayer(nullptr, sound, true));
         ASSERT_TRUE(players.back()) << i;
     }
     EXPECT_EQ(OpenALPlayer::freeSources(), 0);
-    EXPECT_EQ(sound->createPlayer(nullptr, sound, true), nullptr);
+    EXPECT_EQ(createPlayer(nullptr, sound, true), nullptr);
     EXPECT_EQ(OpenALPlayer::freeSources(), 0);
 
     players.pop_back();
     EXPECT_EQ(OpenALPlayer::freeSources(), 1);
-    std::unique_ptr<Player> again(sound->createPlayer(nullptr, sound, true));
+    std::unique_ptr<Player> again(createPlayer(nullptr, sound, true));
     EXPECT_TRUE(again);
     again.reset();
     players.clear();
@@ -64,7 +65,7 @@ TEST_F(OpenALPlayerTest, APlayedOutSoundIsStoppedForGoodAndCollected) {
 }
 
 TEST_F(OpenALPlayerTest, StoppedPlayerIgnoresPlayAndPause) {
-    std::unique_ptr<Player> player(sound->createPlayer(nullptr, sound, true));
+    std::unique_ptr<Player> player(createPlayer(nullptr, sound, true));
     ASSERT_TRUE(player);
     player->setVolume(0.25f);
     EXPECT_FLOAT_EQ(player->volume(), 0.25f);
@@ -96,8 +97,8 @@ TEST_F(OpenALPlayerTest, LoopingSoundOutlastsItsLength) {
 // While no context is current OpenAL neither plays nor deletes: a source must not be given
 // back then, or it would play on beyond reach while a new player took its place.
 TEST_F(OpenALPlayerTest, WithoutAContextSourcesAreKeptUntilItIsCurrentAgain) {
-    std::unique_ptr<Player> theme(sound->createPlayer(nullptr, sound, true));
-    std::unique_ptr<Player> effect(sound->createPlayer(nullptr, sound, true));
+    std::unique_ptr<Player> theme(createPlayer(nullptr, sound, true));
+    std::unique_ptr<Player> effect(createPlayer(nullptr, sound, true));
     ASSERT_TRUE(theme && effect);
     theme->play();
     effect->play();

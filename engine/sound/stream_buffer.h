@@ -2,13 +2,13 @@
 
 #include "engine/core/shared_buffer.h"
 #include "engine/scene/resource_id.h"
-#include "engine/scene/sound_buffer.h"
+#include "engine/sound/playable_buffer.h"
 
 namespace vosk::snd {
 
 // A long sound kept as its file's bytes and decoded while it plays, a little ahead, so that a
 // long theme never sits decoded whole in memory. Each player decodes on a thread of its own.
-class StreamBuffer : public Buffer {
+class StreamBuffer : public PlayableBuffer {
   public:
     // Sounds declared longer than this many seconds are streamed.
     static constexpr float kStreamFromSeconds = 10.0f;

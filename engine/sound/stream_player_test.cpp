@@ -11,6 +11,7 @@
 #include "engine/sound/manager.h"
 #include "engine/sound/mp3_buffer.h"
 #include "engine/sound/pcm.h"
+#include "engine/sound/playable_buffer.h"
 #include "engine/sound/stream_buffer.h"
 #include "engine/sound/wav_buffer.h"
 #include "tests/support/sound_test_support.h"
@@ -84,7 +85,7 @@ struct StreamPlayerTest : test::SoundFixture {
         return std::make_shared<StreamBuffer>(res::Id(7, 0), view, 0.0f);
     }
     std::unique_ptr<StreamPlayer> start(const std::shared_ptr<Buffer>& sound, bool loop) {
-        auto* player = static_cast<StreamPlayer*>(sound->createPlayer(nullptr, sound, loop));
+        auto* player = static_cast<StreamPlayer*>(createPlayer(nullptr, sound, loop));
         return std::unique_ptr<StreamPlayer>(player);
     }
     static ALint sourceState(StreamPlayer& player) {

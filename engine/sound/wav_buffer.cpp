@@ -11,7 +11,7 @@
 
 namespace vosk::snd {
 
-WavBuffer::WavBuffer(res::Id id, const Pcm& pcm) : Buffer(id), buffer_(uploadPcm(pcm)) {
+WavBuffer::WavBuffer(res::Id id, const Pcm& pcm) : PlayableBuffer(id), buffer_(uploadPcm(pcm)) {
     held_.set(buffer_ != 0 ? pcm.samples.size() * sizeof(int16_t) : 0);
 }
 

@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "engine/scene/resource_id.h"
-#include "engine/scene/sound_buffer.h"
 #include "engine/sound/pcm.h"
+#include "engine/sound/playable_buffer.h"
 
 namespace vosk::snd {
 
 // A sound decoded once, at load, into one OpenAL buffer that all its players share.
-class WavBuffer : public Buffer {
+class WavBuffer : public PlayableBuffer {
   public:
     // Uploads the samples; pcm has one or two channels.
     WavBuffer(res::Id id, const Pcm& pcm);

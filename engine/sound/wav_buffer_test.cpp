@@ -9,6 +9,7 @@
 #include "engine/sound/mp3_buffer.h"
 #include "engine/sound/openal_player.h"
 #include "engine/sound/pcm.h"
+#include "engine/sound/playable_buffer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sound_test_support.h"
 
@@ -81,7 +82,7 @@ TEST_F(WavBufferTest, DurationComesFromTheBufferFormat) {
     writePack(5, pack);
     std::shared_ptr<Buffer> buffer = res::getFile(res::Id(5, 0));
     ASSERT_TRUE(buffer);
-    std::unique_ptr<Player> player(buffer->createPlayer(nullptr, buffer, false));
+    std::unique_ptr<Player> player(createPlayer(nullptr, buffer, false));
     ASSERT_TRUE(player);
     EXPECT_FLOAT_EQ(player->duration(), 0.1f);
 

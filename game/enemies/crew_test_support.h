@@ -16,7 +16,7 @@
 #include "engine/scene/folder.h"
 #include "engine/scene/image_value.h"
 #include "engine/scene/manager.h"
-#include "engine/scene/sound_buffer.h"
+#include "engine/sound/playable_buffer.h"
 #include "engine/sound/player.h"
 #include "game/enemies/actor_kinds.h"
 #include "game/enemies/actor_manager.h"
@@ -270,9 +270,9 @@ class RecordingSounds {
 
   private:
     static constexpr unsigned kTag = res::makeTag3("wav");
-    class Buffer : public snd::Buffer {
+    class Buffer : public snd::PlayableBuffer {
       public:
-        using snd::Buffer::Buffer;
+        using snd::PlayableBuffer::PlayableBuffer;
         snd::Player* createPlayer(snd::Manager* manager, std::shared_ptr<snd::Buffer> self,
                                   bool loop) override {
             played().push_back(id_);

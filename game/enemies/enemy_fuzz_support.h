@@ -25,9 +25,6 @@ inline std::shared_ptr<vre::Texture> makeNoTexture(const res::PackEntry&, res::B
 class SilentSound : public snd::Buffer {
   public:
     using Buffer::Buffer;
-    snd::Player* createPlayer(snd::Manager*, std::shared_ptr<Buffer>, bool) override {
-        return nullptr;
-    }
     static snd::Buffer* create(res::Id id) { return new SilentSound(id); }
 };
 

@@ -135,7 +135,7 @@ TextEntry* createIPhoneTextEntry(const TextEntryParams& params) {
 namespace {
 const bool registered = [] {
     vosk::PlatformFactory::createSystem = &vosk::createIPhoneSystem;
-    vosk::PlatformFactory::createTextEntry = &vosk::createIPhoneTextEntry;
+    vosk::TextEntryFactory::createTextEntry = &vosk::createIPhoneTextEntry;
     return true;
 }();
 }  // namespace

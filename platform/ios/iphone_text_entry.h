@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/platform_factory.h"
+#include "engine/scene/text_entry.h"
 #include "engine/scene/ustring.h"
 
 namespace vosk {

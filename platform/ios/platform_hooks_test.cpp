@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/platform_factory.h"
+#include "engine/scene/text_entry.h"
 #include "engine/scene/ustring.h"
 #include "platform/ios/news_desk.h"
 #include "platform/ios/user_defaults.h"
@@ -18,7 +19,7 @@ TEST(PlatformHooksTest, StaticInitialisersFillEveryHookWithAWindowlessService) {
     EXPECT_NE(PlatformFactory::createCondition, nullptr);
     EXPECT_NE(PlatformFactory::createTimer, nullptr);
     EXPECT_NE(PlatformFactory::fileSystem, nullptr);
-    EXPECT_NE(PlatformFactory::createTextEntry, nullptr);
+    EXPECT_NE(TextEntryFactory::createTextEntry, nullptr);
     EXPECT_NE(PlatformFactory::createMoviePlayer, nullptr);
     EXPECT_NE(PlatformFactory::createSystem, nullptr);
     EXPECT_NE(PlatformFactory::createFtpGet, nullptr);
@@ -69,7 +70,7 @@ TEST(PlatformHooksTest, TextEntryAndMoviePlayerComeFromTheHooks) {
 
     TextEntryParams params;
     params.limit = 12;
-    std::unique_ptr<TextEntry> entry(PlatformFactory::createTextEntry(params));
+    std::unique_ptr<TextEntry> entry(TextEntryFactory::createTextEntry(params));
     EXPECT_FALSE(entry->didFinish());
     EXPECT_TRUE(entry->text().empty());
     EXPECT_EQ(entry->top(), 0.0f);

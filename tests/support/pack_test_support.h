@@ -174,9 +174,6 @@ class FakeSound : public snd::Buffer {
         bytes_.assign(data.begin(), data.end());
         ++made;
     }
-    snd::Player* createPlayer(snd::Manager*, std::shared_ptr<Buffer>, bool) override {
-        return nullptr;
-    }
     const std::vector<uint8_t>& bytes() const { return bytes_; }
     static snd::Buffer* create(Id id) { return new FakeSound(id); }
     static inline int made = 0;

@@ -20,6 +20,7 @@
 
 #include "engine/app/app_test_fixture.h"
 #include "engine/scene/file_creator.h"
+#include "engine/scene/text_entry.h"
 #include "engine/scene/ustring.h"
 #include "engine/sound/manager.h"
 #include "engine/sound/openal_player.h"
@@ -557,7 +558,7 @@ TEST_F(AppDelegateTest, KeyboardEventsEditALiveTextEntry) {
     TextEntryParams params;
     params.limit = 8;
     params.keyboard = 1;  // numbers and punctuation: every character, e acute among them
-    std::unique_ptr<TextEntry> entry(PlatformFactory::createTextEntry(params));
+    std::unique_ptr<TextEntry> entry(TextEntryFactory::createTextEntry(params));
     d.handleEvent(text("h\xC3\xA9!", SDL_TEXTINPUT));
     d.handleEvent(text("x", SDL_TEXTEDITING));
     d.handleEvent(key(SDLK_BACKSPACE));
