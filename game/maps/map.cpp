@@ -36,18 +36,19 @@ std::unique_ptr<Node> colourQuad(const Rgba& colour, float x, float y, float w, 
     return node;
 }
 
-// The quest's story progress reaches levelNumber.
-void noteStoryLevel(Profile& profile, int levelNumber) {
+}  // namespace
+
+void Map::noteStoryLevel(int levelNumber) {
+    Profile& profile = context_->profile();
     profile.storyActiveLevel_ = levelNumber;
     if (profile.storyActiveLevelMax_ < levelNumber)
         profile.storyActiveLevelMax_ = levelNumber;
     if (profile.storyActiveLevel_ > profile.playerStoryGlobalLevelMax_) {
         profile.playerStoryGlobalLevelMax_ = profile.storyActiveLevel_;
-        profile.unlockChallengesByStory();
+        const GameTables& tables = context_->tables();
+        profile.unlockChallengesByStory(tables.challenges_, tables.challengeCount_);
     }
 }
-
-}  // namespace
 
 void Map::setUpCommon() {
     hintNode_ = std::make_unique<Node>(-1);
@@ -85,7 +86,7 @@ void Map::setUpSingle(int levelNumber) {
 
     Profile& profile = context_->profile();
     if (levelNumber > 2 && profile.gameMode_ == GameMode::Quest)
-        noteStoryLevel(profile, levelNumber);
+        noteStoryLevel(levelNumber);
     if (profile.gameMode_ != GameMode::Waves)
         profile.resetPowerCharges(0);
     reseedGameRandomForPlace();

@@ -430,6 +430,8 @@ class Map {
     void overrideSprites(bool on, const Rgba& colour = Rgba(0, 0, 0, 255));
 
   private:
+    // The quest's story progress reaches levelNumber; challenges open by the new story level.
+    void noteStoryLevel(int levelNumber);
     // What every constructor does first.
     void setUpCommon();
     void setUpSingle(int levelNumber);

@@ -227,16 +227,8 @@ void Map::buildArenaList(const ArenaSource& source, int counted) {
 
 void Map::startArena(int arena) {
     if (!isTutorialMap()) {
-        Profile& p = context_->profile();
-        if (p.gameMode_ == GameMode::Quest) {
-            p.storyActiveLevel_ = levelNumber_ + arena;
-            if (p.storyActiveLevelMax_ < p.storyActiveLevel_)
-                p.storyActiveLevelMax_ = p.storyActiveLevel_;
-            if (p.storyActiveLevel_ > p.playerStoryGlobalLevelMax_) {
-                p.playerStoryGlobalLevelMax_ = p.storyActiveLevel_;
-                p.unlockChallengesByStory();
-            }
-        }
+        if (context_->profile().gameMode_ == GameMode::Quest)
+            noteStoryLevel(levelNumber_ + arena);
         context_->post(WorldEvent::saveProgress());
     }
     spawnCount_ = 0;
