@@ -107,6 +107,33 @@ bool WorldContext::isGuest() const {
     return !twoPlayer_->host_ && isMultiplayer();
 }
 
+int WorldContext::modeSlot() const {
+    const Profile& p = profile();
+    const int difficulty = p.difficulty_;
+    switch (p.gameMode_) {
+        case GameMode::Quest:
+            return difficulty == 1 || difficulty == 2 ? difficulty : 0;
+        case GameMode::Tower:
+            return 4;
+        case GameMode::Waves:
+            return 5;
+        case GameMode::Hardcore:
+            return 3;
+        case GameMode::Challenge:
+            return -1;
+        case GameMode::Coop:
+            return 6;
+        case GameMode::Competitive60:
+            return 7;
+        case GameMode::Competitive150:
+            return 8;
+        case GameMode::Competitive300:
+            return 9;
+        default:
+            return 0;
+    }
+}
+
 bool WorldContext::onTablet() const {
     return screen_.displayType == kTabletDisplay;
 }

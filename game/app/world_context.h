@@ -133,6 +133,8 @@ class WorldContext {
     bool isMultiplayer() const;
     bool isHost() const;
     bool isGuest() const;
+    // The arena tables' slot 0 to 9 of the profile's mode and difficulty; -1 in challenge mode.
+    int modeSlot() const;
 
     float fps() const { return screen_.fps; }
     bool onTablet() const;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/app/app.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/resource_id.h"
-#include "engine/sound/theme_player.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
+#include "game/config/game_configs.h"
 #include "game/config/map_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
@@ -31,10 +31,6 @@ const Map::ArenaCode kCodes[] = {
 const Map::ArenaSource kArenas = {kPlace, BambooForestMap::kTransitLayer, "The bamboo forest",
                                   kCodes, std::size(kCodes)};
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 }  // namespace
 
 int BambooForestMap::layerOfArenaCode(int code) {
@@ -54,7 +50,7 @@ BambooForestMap::BambooForestMap(WorldContext& context, int levelNumber, int are
     arenaCode_ = arenaCode;
     if (!build.twoPlayer())
         chooseStartArena();
-    setColors(game().configs().bambooForest());
+    setColors(context.configs().bambooForest());
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
@@ -65,19 +61,19 @@ BambooForestMap::BambooForestMap(WorldContext& context, int levelNumber, int are
         return;
     }
     onArenaStart(currentArena_);
-    game().profile().resumeCheckpoint_ = false;
+    context.profile().resumeCheckpoint_ = false;
 }
 
 BambooForestMap::~BambooForestMap() = default;
 
 int BambooForestMap::countedEntries() const {
-    const Profile& p = game().profile();
+    const Profile& p = context().profile();
     return Map::countedEntries(p.powerActive_[kThirdPower] ? ArenaTable::kEntries
                                                            : p.powerUnlockLevel_ - 1);
 }
 
 void BambooForestMap::chooseStartArena() {
-    Profile& p = game().profile();
+    Profile& p = context().profile();
     if (p.gameMode_ == GameMode::Quest && levelNumber_ == p.powerUnlockLevel_)
         p.powerActive_[kThirdPower] = true;
     Map::chooseStartArena(kPlace, countedEntries());
@@ -99,17 +95,16 @@ void BambooForestMap::postNextLevel(int level, bool direct) {
     postedLevel_ = level;
     postedDirect_ = direct;
     if (direct)
-        game().postStartLevel(level);
+        context().post(WorldEvent::startLevel(level));
     else
         startNextLevel(level);
 }
 
 void BambooForestMap::goToNextArena() {
-    GameApp& g = game();
-    const Profile& p = g.profile();
+    const Profile& p = context().profile();
     arenaFinished_ = false;
     if (postedLevel_ >= 0) {
-        // The level is left already; post it again until the App takes it.
+        // The level is left already; post it again until the game takes it.
         postNextLevel(postedLevel_, postedDirect_);
         return;
     }
@@ -132,21 +127,20 @@ void BambooForestMap::goToNextArena() {
 }
 
 void BambooForestMap::onArenaStart(int arena) {
-    GameApp& g = game();
-    const Profile& p = g.profile();
+    const Profile& p = context().profile();
     if (p.gameMode_ == GameMode::Quest) {
         if (arena == 0)
-            g.postStoryEvent(-10000, 0);
+            context().post(WorldEvent::storyEvent(-10000, 0));
         if (arena == 5 || arena == 6)
-            g.postChapterPicture(1);
+            context().post(WorldEvent::chapterPicture(1));
         if (arenas_ && arenaCount_ > 0 && arenas_[arenaIndex(arena)].layerIndex == kBossLayer &&
             !p.resumeCheckpoint_) {
             stopHeroLoopSounds();
-            g.postCutscene(86, 3, -1, -1, -1);
+            context().post(WorldEvent::cutscene(86, 3, -1, -1, -1));
         }
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    g.themePlayer().setTheme(res::Id(111, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(111, boss < 0 ? 0 : 1));
 }
 
 }  // namespace vosk

@@ -234,18 +234,11 @@ TEST_F(ForestTest, GoToNextArenaByMode) {
         int achievement;
     };
     const Case cases[] = {
-        {"waves: every arena ends the level", 2, 8, true, 0, {"Game 9"}, 1, 0},
+        {"waves: every arena ends the level", 2, 8, true, 0, {"StartLevel 9"}, 1, 0},
         {"quest mid-level: the hero walks on", 0, 5, true, 1, {}, 2, 0},
-        {"quest last arena up to the grant level: level 2",
-         0,
-         3,
-         false,
-         0,
-         {"TutorialGame 2"},
-         1,
-         0},
-        {"quest last arena past it: the next level", 0, 5, true, 5, {"Game 9"}, 6, 1},
-        {"tower last arena: level + arenas", 1, 0, true, 5, {"Game 6"}, 6, 0},
+        {"quest last arena up to the grant level: level 2", 0, 3, false, 0, {"StartLevel 2"}, 1, 0},
+        {"quest last arena past it: the next level", 0, 5, true, 5, {"StartLevel 9"}, 6, 1},
+        {"tower last arena: level + arenas", 1, 0, true, 5, {"StartLevel 6"}, 6, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

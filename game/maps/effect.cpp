@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/app/app.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_control.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/map.h"
 
@@ -25,9 +25,10 @@ bool isTinted(int kind) {
 
 }  // namespace
 
-AnimatedEffect::AnimatedEffect(const EffectSpawn& params,
+AnimatedEffect::AnimatedEffect(WorldContext& context, const EffectSpawn& params,
                                const std::shared_ptr<Animation>& animation)
-    : clip_(animation),
+    : context_(&context),
+      clip_(animation),
       x_(params.position.x),
       y_(params.position.y),
       offsetX_(params.extra[0]),
@@ -61,17 +62,16 @@ void AnimatedEffect::draw(const Vec2<float>& offset, const Rect<float>&,
                           const Transform& transform) {
     if (state_ != kPlaying)
         return;
-    App* app = App::instance();
-    const bool tinted = app && isTinted(kind_);
+    const bool tinted = isTinted(kind_);
     if (tinted) {
-        app->spriteColour_ = kTint;
-        app->overrideSpriteColour_ = true;
+        context_->spriteColour() = kTint;
+        context_->overrideSpriteColour() = true;
     }
     node_->rotation = rotation_;
     node_->scaleX = flip_ ? -1.0f : 1.0f;
     node_->drawAt(transform, drawPoint(offset));
     if (tinted)
-        app->overrideSpriteColour_ = false;
+        context_->overrideSpriteColour() = false;
 }
 
 Vec2<float> AnimatedEffect::drawPoint(const Vec2<float>& offset) const {

@@ -13,6 +13,7 @@ class Animation;
 class AnimationQueue;
 class EffectPool;
 class Node;
+class WorldContext;
 struct EffectSpawn;
 
 // An entry of the effect pool: plays (state 1) until its own update finishes it (state 3); the
@@ -35,8 +36,9 @@ class Effect {
 class AnimatedEffect : public Effect {
   public:
     // The parameters already carry the kind's offset and rotation; animation may be empty (the
-    // effect then ends at its first update).
-    AnimatedEffect(const EffectSpawn& params, const std::shared_ptr<Animation>& animation);
+    // effect then ends at its first update). The tinted kinds tint through the context.
+    AnimatedEffect(WorldContext& context, const EffectSpawn& params,
+                   const std::shared_ptr<Animation>& animation);
     ~AnimatedEffect() override;
 
     void update(float dt) override;
@@ -52,6 +54,7 @@ class AnimatedEffect : public Effect {
     Vec2<float> drawPoint(const Vec2<float>& offset) const;
 
   private:
+    WorldContext* context_;
     std::shared_ptr<Animation> clip_;
     float x_, y_, offsetX_, offsetY_;
     [[maybe_unused]] float dirX_, dirY_;

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/app/app.h"
 #include "engine/render/blend_mode.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/image.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
 #include "game/maps/effect.h"
+#include "game/maps/map.h"
 
 namespace vosk {
 
@@ -65,11 +65,6 @@ std::shared_ptr<Animation> copyOf(res::Id id) {
     return shared ? std::make_shared<Animation>(*shared) : nullptr;
 }
 
-void overrideOff() {
-    if (App* app = App::instance())
-        app->overrideSpriteColour_ = false;
-}
-
 // A particle's quad, placed as the node would place its sprite, into the list's batch.
 void drawParticle(SpriteBatch& batch, Node& node, const Particle& p, const EffectPool::Look& look,
                   const Vec2<float>& offset, const Transform& transform) {
@@ -90,8 +85,8 @@ uint8_t fadingAlpha(const Particle& p, float full) {
 
 }  // namespace
 
-EffectPool::EffectPool(Map* owner)
-    : owner_(owner),
+EffectPool::EffectPool(Map& owner)
+    : owner_(&owner),
       debrisNode_(spriteNode(142, nullptr)),
       debris_(kDebris),
       spray_(kSpray),
@@ -126,7 +121,7 @@ size_t EffectPool::liveBytes() {
 }
 
 float EffectPool::groundHeight() {
-    return owner_ ? owner_->groundHeight() : 0;
+    return owner_->groundHeight();
 }
 
 int EffectPool::freeSlot() {
@@ -189,8 +184,8 @@ bool EffectPool::spawnAnimated(int kind, const EffectSpawn& p) {
     }
     if (kind == 5 || kind == 7 || kind == 8)
         params.angle = static_cast<float>(gameRandom() % 361);
-    entries_[static_cast<size_t>(slot)] =
-        std::make_unique<AnimatedEffect>(params, animations_[static_cast<size_t>(kind)]);
+    entries_[static_cast<size_t>(slot)] = std::make_unique<AnimatedEffect>(
+        owner_->context(), params, animations_[static_cast<size_t>(kind)]);
     return true;
 }
 
@@ -249,7 +244,7 @@ void EffectPool::update(float dt, float sceneDt) {
     count_ = last + 1;
     updateDebris(sceneDt);
     updateSpray(dt);
-    if (owner_ && owner_->isSakuraMap()) {
+    if (owner_->isSakuraMap()) {
         updatePetals(petals1_, petalSlots1_, sceneDt);
         updatePetals(petals2_, petalSlots2_, sceneDt);
     }
@@ -341,11 +336,11 @@ void EffectPool::draw(const Vec2<float>& offset, const Rect<float>& rect,
     for (int i = count_ - 1; i >= 0; --i)
         if (Effect* entry = entries_[static_cast<size_t>(i)].get())
             entry->draw(offset, rect, transform);
-    if (owner_ && owner_->isSakuraMap()) {
+    if (owner_->isSakuraMap()) {
         drawPetals(petals1_, *petalNode1_, offset, transform);
         drawPetals(petals2_, *petalNode2_, offset, transform);
     }
-    overrideOff();
+    owner_->context().overrideSpriteColour() = false;
 }
 
 EffectPool::Look EffectPool::debrisLook(const Particle& p) {

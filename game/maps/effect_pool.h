@@ -49,7 +49,8 @@ class EffectPool {
     static constexpr int kAnimatedKinds = 14;
     static constexpr float kStep = 0.03f;
 
-    explicit EffectPool(Map* owner);
+    // The owner's context tints and untints the sprites the pool draws.
+    explicit EffectPool(Map& owner);
     virtual ~EffectPool();
 
     EffectPool(const EffectPool&) = delete;

@@ -33,12 +33,12 @@ TEST_F(ForestPlayTest, QuestLevelThreePlaysToTheNextLevel) {
     ASSERT_EQ(place.arenaCount(), 1);
     ASSERT_EQ(place.waveCount(), 3) << "the demo table's first forest arena";
     int frames = 0, mostAlive = 0;
-    while (!app->callPending() && frames < 3000) {
+    while (!anyPosted() && frames < 3000) {
         place.update(1.0f / 30);
         mostAlive = std::max(mostAlive, place.actorManager()->countNotCutApart());
         ++frames;
     }
-    ASSERT_TRUE(app->callPending()) << "no level posted after " << frames << " frames";
+    ASSERT_TRUE(anyPosted()) << "no level posted after " << frames << " frames";
     EXPECT_GT(frames, 20 * 30) << "the second wave lasts 20 s";
     EXPECT_EQ(hero->finished, 1);
     // Every enemy the three waves brought was cut down: 2 skippers; 1 boatswain and timed
@@ -48,7 +48,7 @@ TEST_F(ForestPlayTest, QuestLevelThreePlaysToTheNextLevel) {
     for (int type : hero->kills)
         EXPECT_TRUE(isCrew(type)) << type;
     // Quest level 3 before the third power leads to level 2.
-    EXPECT_EQ(posted(), (std::vector<std::string>{"TutorialGame 2"}));
+    EXPECT_EQ(posted(), (std::vector<std::string>{"StartLevel 2"}));
 }
 
 TEST_F(ForestPlayTest, ADemoFrameShowsBackdropGroundAndAStageTintedEnemy) {

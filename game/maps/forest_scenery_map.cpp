@@ -2,7 +2,6 @@
 
 #include "engine/scene/composition.h"
 #include "engine/scene/resource_id.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
 #include "game/config/game_configs.h"
 

@@ -36,7 +36,7 @@ class LaterPlacesPlayTest : public PlacesTest {
         std::vector<std::string> made;
         for (int frame = 0; frame < maxFrames; ++frame) {
             place.update(1.0f / 30);
-            if (!app->callPending())
+            if (!anyPosted())
                 continue;
             for (const std::string& call : calls()) {
                 made.push_back(call);
@@ -62,7 +62,7 @@ TEST_F(LaterPlacesPlayTest, AVillageLevelPlaysToItsClosingCutscene) {
     ASSERT_FALSE(made.empty());
     // The gunslinger's defeat posts its story event in the boss's arena, the last one.
     EXPECT_EQ(made, (std::vector<std::string>{
-                        "StoryEvent -9997", "ChapterSummary",
+                        "StoryEvent -9997", "ChapterSummary 2",
                         "Cutscene 89/4 then -1/-1, level " + std::to_string(first + 15)}))
         << "the chapter's end on its last arena, then the port's first level";
     EXPECT_EQ(hero->finished, 15);
@@ -87,9 +87,9 @@ TEST_F(LaterPlacesPlayTest, APortLevelPlaysToItsNextLevel) {
     EXPECT_EQ(made[1], "Cutscene 92/1 then -1/-1, level -1");
     // Then the level after the port's last entry reaches the App.
     profile().achievementCompleteQuestPort_ = 0;
-    for (int frame = 0; frame < 90 && !app->callPending(); ++frame)
+    for (int frame = 0; frame < 90 && !anyPosted(); ++frame)
         place.update(1.0f / 30);
-    ASSERT_TRUE(app->callPending());
+    ASSERT_TRUE(anyPosted());
     EXPECT_EQ(profile().achievementCompleteQuestPort_, 1);
     EXPECT_EQ(profile().currentLevel_, first + 13);
     EXPECT_EQ(hero->finished, 13);
@@ -118,14 +118,14 @@ TEST_F(LaterPlacesPlayTest, ShipAndDungeonLevelsPlayToTheirEnds) {
          ship,
          {"Cutscene 95/0 then -1/-1, level -9995"},
          11,
-         "Game",
-         {"Cutscene 95/3 then -1/-1, level -1", "Game " + std::to_string(dungeon)}},
+         "StartLevel",
+         {"Cutscene 95/3 then -1/-1, level -1", "StartLevel " + std::to_string(dungeon)}},
         {"the dungeon's first level",
          dungeon,
          {"Cutscene 98/0 then -1/-1, level -1"},
          1,
-         "Game",
-         {"Game " + std::to_string(dungeon + 1)}},
+         "StartLevel",
+         {"StartLevel " + std::to_string(dungeon + 1)}},
         {"the sticks below deck",
          dungeon + 1,
          {},
@@ -194,7 +194,7 @@ TEST_F(LaterPlacesPlayTest, TheBuiltHoldEndsInTheSamuraisDuelWithTheRealHero) {
                                 {g.position.x + 250, g.position.y + dy}, slashId);
             }
         }
-        if (app->callPending())
+        if (anyPosted())
             made = calls();
     }
     EXPECT_GE(panelsTouched, 4);

@@ -1,15 +1,15 @@
 #include "game/maps/map.h"
 
-#include "engine/app/app.h"
-#include "engine/core/display_type.h"
 #include "engine/core/log_message.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/node_content.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
+#include "game/app/two_player_state.h"
 #include "game/config/color_text.h"
 #include "game/config/game_configs.h"
 #include "game/config/map_configs.h"
@@ -27,15 +27,6 @@ constexpr int kGoalOrbs = 12;
 // The heroes start this far left of the start arena.
 constexpr float kHeroStart = 300;
 
-bool onTablet() {
-    const App* app = App::instance();
-    return app && app->displayType_ == kTabletDisplay;
-}
-
-GameApp* game() {
-    return App::instance() ? GameApp::instance() : nullptr;
-}
-
 std::unique_ptr<Node> colourQuad(const Rgba& colour, float x, float y, float w, float h) {
     auto node = std::make_unique<Node>(std::make_unique<ColorQuadDrawable>(false, colour));
     node->x = x;
@@ -45,23 +36,24 @@ std::unique_ptr<Node> colourQuad(const Rgba& colour, float x, float y, float w, 
     return node;
 }
 
-// The quest's story progress reaches levelNumber.
-void noteStoryLevel(Profile& profile, int levelNumber) {
+}  // namespace
+
+void Map::noteStoryLevel(int levelNumber) {
+    Profile& profile = context_->profile();
     profile.storyActiveLevel_ = levelNumber;
     if (profile.storyActiveLevelMax_ < levelNumber)
         profile.storyActiveLevelMax_ = levelNumber;
     if (profile.storyActiveLevel_ > profile.playerStoryGlobalLevelMax_) {
         profile.playerStoryGlobalLevelMax_ = profile.storyActiveLevel_;
-        profile.unlockChallengesByStory();
+        const GameTables& tables = context_->tables();
+        profile.unlockChallengesByStory(tables.challenges_, tables.challengeCount_);
     }
 }
-
-}  // namespace
 
 void Map::setUpCommon() {
     hintNode_ = std::make_unique<Node>(-1);
     hintQueue_ = std::make_unique<AnimationQueue>(hintNode_.get());
-    if (onTablet())
+    if (context_->onTablet())
         tabletBarNode_ = colourQuad(Rgba(0, 0, 0, 255), 256, -32, 512, 64);
 }
 
@@ -83,7 +75,7 @@ Map::Map(WorldContext& context, int levelNumber, float groundHeight, const MapBu
 }
 
 void Map::setUpSingle(int levelNumber) {
-    const bool tablet = onTablet();
+    const bool tablet = context_->onTablet();
     auto dim = std::make_unique<ColorQuadDrawable>(false, Rgba(0, 0, 0, 155));
     dimQuad_ = dim.get();
     dimNode_ = std::make_unique<Node>(std::move(dim));
@@ -92,13 +84,11 @@ void Map::setUpSingle(int levelNumber) {
     dimNode_->scaleX = tablet ? 512.0f : 480.0f;
     dimNode_->scaleY = 320;
 
-    if (GameApp* g = game()) {
-        Profile& profile = g->profile();
-        if (levelNumber > 2 && profile.gameMode_ == GameMode::Quest)
-            noteStoryLevel(profile, levelNumber);
-        if (profile.gameMode_ != GameMode::Waves)
-            profile.resetPowerCharges(0);
-    }
+    Profile& profile = context_->profile();
+    if (levelNumber > 2 && profile.gameMode_ == GameMode::Quest)
+        noteStoryLevel(levelNumber);
+    if (profile.gameMode_ != GameMode::Waves)
+        profile.resetPowerCharges(0);
     reseedGameRandomForPlace();
 
     screenWidth_ = tablet ? 512.0f : 480.0f;
@@ -111,16 +101,14 @@ void Map::setUpSingle(int levelNumber) {
 
 void Map::setUpTwoPlayer(int levelNumber, float groundHeight, const MapBuild& build) {
     side_ = build.side;
-    GameApp* g = game();
     // Frames received before the match's map existed belong to no map of this match.
-    if (g && build.guest())
-        g->clearFrameQueue();
+    if (build.guest())
+        context_->twoPlayer().clearFrameQueue();
     levelNumber_ = levelNumber;
     if (build.logName)
         LogMessage(LOG_ERROR) << build.logName << " init";
     groundHeight_ = groundHeight;
-    if (g)
-        g->profile().resetPowerCharges(0);
+    context_->profile().resetPowerCharges(0);
     if (build.logName && build.side == MapBuild::Side::Host)
         LogMessage(LOG_ERROR) << build.logName << " init 1";
     currentArena_ = 0;
@@ -129,7 +117,7 @@ void Map::setUpTwoPlayer(int levelNumber, float groundHeight, const MapBuild& bu
     shakeMediumTime_ = 0;
     shakeSmallTime_ = 0;
     shakeStrongTime_ = 0;
-    screenWidth_ = onTablet() ? 512.0f : 480.0f;
+    screenWidth_ = context_->onTablet() ? 512.0f : 480.0f;
     screenHeight_ = 320;
     layerCount_ = 0;
     createParts();
@@ -138,7 +126,7 @@ void Map::setUpTwoPlayer(int levelNumber, float groundHeight, const MapBuild& bu
 void Map::createParts() {
     heroManager_ = std::make_unique<HeroManager>(this);
     actorManager_ = std::make_unique<ActorManager>(this);
-    effectPool_ = std::make_unique<EffectPool>(this);
+    effectPool_ = std::make_unique<EffectPool>(*this);
     createOrbPools();
     allocateWaves();
 }
@@ -154,8 +142,7 @@ void Map::spawnStartHeroes() {
 
 void Map::loadStartWaves() {
     if (side_ == MapBuild::Side::Host) {
-        GameApp* g = game();
-        if (g && g->profile().gameMode_ == GameMode::Coop) {
+        if (context_->profile().gameMode_ == GameMode::Coop) {
             startWavesHold_ = kCoopStartHold;
             return;
         }
@@ -184,8 +171,8 @@ Map::~Map() {
 }
 
 void Map::createOrbPools() {
-    healthOrbs_ = std::make_unique<OrbPool>(kOrbFolder, 11, 12);
-    xpOrbs_ = std::make_unique<OrbPool>(kOrbFolder, 13, 14);
+    healthOrbs_ = std::make_unique<OrbPool>(*context_, kOrbFolder, 11, 12);
+    xpOrbs_ = std::make_unique<OrbPool>(*context_, kOrbFolder, 13, 14);
 }
 
 void Map::setColors(const MapConfig& config) {
@@ -197,8 +184,7 @@ void Map::setColors(const MapConfig& config) {
 }
 
 void Map::setColorsOf(const MapConfig& own, const MapBuild& build) {
-    GameApp* g = game();
-    setColors(build.twoPlayer() || !g ? own : g->configs().bambooForest());
+    setColors(build.twoPlayer() ? own : context_->configs().bambooForest());
 }
 
 // ---- Layers ----
@@ -327,12 +313,9 @@ void Map::deleteActorsOfType(int type) {
 // ---- Orbs ----
 
 bool Map::orbsMayDrop(bool health) {
-    GameApp* g = game();
-    if (!g)
-        return true;
-    if (g->isMultiplayer())
+    if (context_->isMultiplayer())
         return false;
-    const Profile& profile = g->profile();
+    const Profile& profile = context_->profile();
     switch (profile.gameMode_) {
         case GameMode::Tower:
         case GameMode::Hardcore:
@@ -343,8 +326,8 @@ bool Map::orbsMayDrop(bool health) {
             if (health)
                 return false;
             const int index = profile.challengeIndex_;
-            return index >= 0 && index < GameApp::kChallenges &&
-                   g->challenges_[index].goal == kGoalOrbs;
+            return index >= 0 && index < GameTables::kChallenges &&
+                   context_->tables().challenges_[index].goal == kGoalOrbs;
         }
         default:
             return true;

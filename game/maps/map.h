@@ -148,7 +148,7 @@ class Map {
     // Called every frame while the script has run out and no actor is left.
     virtual void onWavesFinished();
     // The hero has left the arena: the next one becomes current; after the last the next level
-    // is posted, the same one on every call until the App takes it.
+    // is posted, the same one on every call until the game takes it.
     virtual void goToNextArena();
     // Clears the field and prepares the next arena, unless it is the last or a transit one.
     virtual void prepareNextArena();
@@ -427,9 +427,11 @@ class Map {
     virtual void drawOverlay(const Vec2<float>& offset, const Rect<float>& rect,
                              const Transform& transform);
     // Every sprite drawn while on takes colour instead of its own.
-    static void overrideSprites(bool on, const Rgba& colour = Rgba(0, 0, 0, 255));
+    void overrideSprites(bool on, const Rgba& colour = Rgba(0, 0, 0, 255));
 
   private:
+    // The quest's story progress reaches levelNumber; challenges open by the new story level.
+    void noteStoryLevel(int levelNumber);
     // What every constructor does first.
     void setUpCommon();
     void setUpSingle(int levelNumber);

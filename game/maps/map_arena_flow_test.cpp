@@ -5,6 +5,7 @@
 
 #include "game/app/game_random.h"
 #include "game/maps/map_frame_test_support.h"
+#include "game/maps/world_context_test_support.h"
 
 namespace vosk::test {
 namespace {
@@ -39,24 +40,8 @@ class ArenaFlowTest : public MapTest {
         p->log.clear();
         return p;
     }
-    // Runs a frame so a posted call runs; the screens it made, e.g. "Game 7".
-    std::vector<std::string> posted() {
-        const size_t before = screens->made.size();
-        frame();
-        std::vector<std::string> out;
-        for (size_t i = before; i < screens->made.size(); ++i) {
-            const auto& m = screens->made[i];
-            std::string s = screenKindName(m.kind);
-            if (s.size() > 4 && s.compare(s.size() - 4, 4, "View") == 0)
-                s.resize(s.size() - 4);
-            if (m.kind == ScreenKind::Game || m.kind == ScreenKind::TutorialGame)
-                s += " " + std::to_string(m.args.level);
-            if (m.kind == ScreenKind::ChapterSummary)
-                s += " " + std::to_string(m.args.chapter);
-            out.push_back(s);
-        }
-        return out;
-    }
+    // The screens the world asked for since the last look, e.g. "StartLevel 7".
+    std::vector<std::string> posted() { return takeScreenEvents(app->worldContext()); }
 };
 
 TEST_F(ArenaFlowTest, WavesFinishedByMode) {
@@ -163,7 +148,7 @@ TEST_F(ArenaFlowTest, WavesFinishedByMode) {
          {"next arena", "clear", "finish arena"},
          true,
          true,
-         {"Game 8"}},
+         {"StartLevel 8"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,12 +274,12 @@ TEST_F(ArenaFlowTest, GoToNextArenaOpensTheLimitsAndLeadsTheHeroIn) {
     }
 }
 
-TEST_F(ArenaFlowTest, PastTheLastArenaTheSameLevelIsPostedUntilTheAppTakesIt) {
+TEST_F(ArenaFlowTest, PastTheLastArenaTheSameLevelIsPostedOnEveryCall) {
     auto p = place(0, 3, 4);
-    app->postPauseMenu();  // a call already pending: the first post is refused
     p->goToNextArena();
     EXPECT_EQ(p->currentArena(), 4);
-    EXPECT_EQ(posted(), (std::vector<std::string>{"PauseMenu"}));
+    EXPECT_EQ(posted(), (std::vector<std::string>{"StartLevel 8"})) << "level + arena count";
+    // The game may be busy with another call: the level is asked for again until it is left.
     for (int i = 0; i < 3; ++i) {
         p->goToNextArena();
         EXPECT_EQ(p->currentArena(), 4) << "the index stops at the arena count";
@@ -303,7 +288,7 @@ TEST_F(ArenaFlowTest, PastTheLastArenaTheSameLevelIsPostedUntilTheAppTakesIt) {
         EXPECT_EQ(p->currentArenaRight(), 2400);
         EXPECT_FALSE(p->isCurrentArenaFlagged());
     }
-    EXPECT_EQ(posted(), (std::vector<std::string>{"Game 8"})) << "level + arena count";
+    EXPECT_EQ(posted(), (std::vector<std::string>(3, "StartLevel 8")));
     // What runs every frame while the map waits stays inside the list.
     p->pool->alive = 0;
     p->update(0.05f);
@@ -323,9 +308,9 @@ TEST_F(ArenaFlowTest, StartNextLevelByModeAndPlace) {
     const Case cases[] = {
         {"challenge: nothing", 4, true, 9, 0, {}},
         {"two-player level: nothing", 6, true, 9, 0, {}},
-        {"quest forest past the grant level", 0, true, 9, 1, {"Game 9"}},
-        {"quest forest up to it", 0, true, 5, 0, {"Game 5"}},
-        {"tower", 1, true, 9, 0, {"Game 9"}},
+        {"quest forest past the grant level", 0, true, 9, 1, {"StartLevel 9"}},
+        {"quest forest up to it", 0, true, 5, 0, {"StartLevel 5"}},
+        {"tower", 1, true, 9, 0, {"StartLevel 9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

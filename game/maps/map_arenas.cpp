@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/app/app.h"
 #include "engine/core/log_message.h"
 #include "engine/core/polygon.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
@@ -23,15 +23,6 @@ constexpr int kMaxCount = 100;
 constexpr int kFirstTip = 32;
 constexpr int kTipCount = 4;
 constexpr int kKeptTip = 36;
-
-GameApp* game() {
-    return App::instance() ? GameApp::instance() : nullptr;
-}
-
-GameMode gameMode() {
-    GameApp* g = game();
-    return g ? g->profile().gameMode_ : GameMode::Quest;
-}
 
 // A count read from a table: clamped to 0..100 before truncation, NaN as 0.
 int tableCount(float value) {
@@ -122,20 +113,19 @@ int Map::transitOfArenaCode(int code, const ArenaSource& source) {
 }
 
 int Map::countedEntries(int limit) const {
-    GameApp* g = game();
-    const int slot = g ? g->modeSlot() : -1;
-    if (slot < 0 || slot >= GameApp::kModeSlots)
+    const int slot = context_->modeSlot();
+    if (slot < 0 || slot >= GameTables::kModeSlots)
         return 0;
-    return std::max(0, std::min({limit, g->arenaTables_[slot].entryCount, ArenaTable::kEntries}));
+    return std::max(0, std::min({limit, context_->tables().arenaTables_[slot].entryCount,
+                                 ArenaTable::kEntries}));
 }
 
 void Map::findQuestArena(int group, int counted) {
-    GameApp* g = game();
-    const int slot = g ? g->modeSlot() : -1;
+    const int slot = context_->modeSlot();
     currentArena_ = 0;
-    if (slot < 0 || slot >= GameApp::kModeSlots)
+    if (slot < 0 || slot >= GameTables::kModeSlots)
         return;
-    const ArenaTable& table = g->arenaTables_[slot];
+    const ArenaTable& table = context_->tables().arenaTables_[slot];
     const int n = std::max(0, std::min({counted, table.entryCount, ArenaTable::kEntries}));
     int first = -1;
     bool found = false;
@@ -158,7 +148,7 @@ void Map::findQuestArena(int group, int counted) {
 }
 
 void Map::chooseStartArena(int group, int counted) {
-    const GameMode mode = gameMode();
+    const GameMode mode = context_->profile().gameMode_;
     currentArena_ = 0;
     if (mode == GameMode::Quest)
         findQuestArena(group, counted);
@@ -167,8 +157,8 @@ void Map::chooseStartArena(int group, int counted) {
 }
 
 void Map::buildArenaList(const ArenaSource& source, int counted) {
-    GameApp* g = game();
-    const GameMode mode = gameMode();
+    const GameTables& tables = context_->tables();
+    const GameMode mode = context_->profile().gameMode_;
     freeArenas();
     if (side_ != MapBuild::Side::Single && mode != GameMode::TwoPlayerLevel) {
         // A match plays one arena: the one of the code the level built it with (the first
@@ -180,9 +170,9 @@ void Map::buildArenaList(const ArenaSource& source, int counted) {
         arenas_[0].entryIndex = levelNumber_;
     } else if (mode == GameMode::Challenge || mode == GameMode::TwoPlayerLevel) {
         int code = 0;
-        const int c = g ? g->profile().challengeIndex_ : -1;
-        if (mode == GameMode::Challenge && c >= 0 && c < GameApp::kChallenges)
-            code = g->challenges_[c].arena;
+        const int c = context_->profile().challengeIndex_;
+        if (mode == GameMode::Challenge && c >= 0 && c < GameTables::kChallenges)
+            code = tables.challenges_[c].arena;
         arenas_ = std::make_unique<ArenaRecord[]>(1);
         arenaCount_ = 1;
         const bool challenge = mode == GameMode::Challenge;
@@ -190,10 +180,10 @@ void Map::buildArenaList(const ArenaSource& source, int counted) {
         arenas_[0].transitFlag = challenge ? transitOfArenaCode(code, source) : 1;
         arenas_[0].entryIndex = 0;
     } else {
-        const int slot = g ? g->modeSlot() : -1;
-        const bool known = slot >= 0 && slot < GameApp::kModeSlots;
-        const ArenaEntry* entries = known ? g->arenaTables_[slot].entries : nullptr;
-        const int n = known ? std::max(0, std::min({counted, g->arenaTables_[slot].entryCount,
+        const int slot = context_->modeSlot();
+        const bool known = slot >= 0 && slot < GameTables::kModeSlots;
+        const ArenaEntry* entries = known ? tables.arenaTables_[slot].entries : nullptr;
+        const int n = known ? std::max(0, std::min({counted, tables.arenaTables_[slot].entryCount,
                                                     ArenaTable::kEntries}))
                             : 0;
         int count = 0;
@@ -236,19 +226,10 @@ void Map::buildArenaList(const ArenaSource& source, int counted) {
 }
 
 void Map::startArena(int arena) {
-    GameApp* g = game();
-    if (g && !isTutorialMap()) {
-        Profile& p = g->profile();
-        if (p.gameMode_ == GameMode::Quest) {
-            p.storyActiveLevel_ = levelNumber_ + arena;
-            if (p.storyActiveLevelMax_ < p.storyActiveLevel_)
-                p.storyActiveLevelMax_ = p.storyActiveLevel_;
-            if (p.storyActiveLevel_ > p.playerStoryGlobalLevelMax_) {
-                p.playerStoryGlobalLevelMax_ = p.storyActiveLevel_;
-                p.unlockChallengesByStory();
-            }
-        }
-        p.save();
+    if (!isTutorialMap()) {
+        if (context_->profile().gameMode_ == GameMode::Quest)
+            noteStoryLevel(levelNumber_ + arena);
+        context_->post(WorldEvent::saveProgress());
     }
     spawnCount_ = 0;
     startedArena_ = arena;
@@ -321,7 +302,7 @@ bool Map::isCurrentArenaFlagged() {
 // ---- Loading waves ----
 
 void Map::loadArenaWaves(int entryIndex) {
-    const GameMode mode = gameMode();
+    const GameMode mode = context_->profile().gameMode_;
     if (mode == GameMode::Challenge) {
         loadChallengeWaves(entryIndex);
         return;
@@ -330,13 +311,12 @@ void Map::loadArenaWaves(int entryIndex) {
         loadSharedLevelWaves(entryIndex);
         return;
     }
-    GameApp* g = game();
-    if (!g || !waves_)
+    if (!waves_)
         return;
-    const int slot = g->modeSlot();
-    if (slot < 0 || slot >= GameApp::kModeSlots)
+    const int slot = context_->modeSlot();
+    if (slot < 0 || slot >= GameTables::kModeSlots)
         return;
-    const ArenaTable& table = g->arenaTables_[slot];
+    const ArenaTable& table = context_->tables().arenaTables_[slot];
     if (entryIndex < 0 || entryIndex >= std::min(table.entryCount, ArenaTable::kEntries)) {
         LogMessage(LOG_WARNING) << "Arena entry " << entryIndex << " is outside the "
                                 << table.entryCount << " entries of table " << slot
@@ -372,19 +352,19 @@ void Map::loadArenaWaves(int entryIndex) {
 }
 
 void Map::loadChallengeWaves(int) {
-    GameApp* g = game();
-    if (!g || !waves_)
+    if (!waves_)
         return;
-    const int c = g->profile().challengeIndex_;
-    const int rows = c >= 0 && c < GameApp::kChallenges ? g->challengeWaveRowCounts_[c] : 0;
+    const GameTables& tables = context_->tables();
+    const int c = context_->profile().challengeIndex_;
+    const int rows = c >= 0 && c < GameTables::kChallenges ? tables.challengeWaveRowCounts_[c] : 0;
     if (rows <= 0) {
         waveCount_ = 0;
         return;
     }
-    const int n = std::min({rows, GameApp::kChallengeWaveRows, waveCapacity_});
+    const int n = std::min({rows, GameTables::kChallengeWaveRows, waveCapacity_});
     for (int i = 0; i < n; ++i) {
         WaveRecord& wave = waves_[i];
-        waveFromRow(g->challengeWaveRows_[c][i], kChallengeRowGroups, wave);
+        waveFromRow(tables.challengeWaveRows_[c][i], kChallengeRowGroups, wave);
         wave.loop = 0;
     }
     waveCount_ = n;
@@ -520,8 +500,8 @@ void Map::updateWaves(float dt) {
 // ---- Arena flow ----
 
 void Map::onWavesFinished() {
-    GameApp* g = game();
-    const GameMode mode = gameMode();
+    Profile& p = context_->profile();
+    const GameMode mode = p.gameMode_;
     HeroManager* heroes = heroManager_.get();
     if (mode == GameMode::Challenge || mode == GameMode::TwoPlayerLevel) {
         if (heroes)
@@ -539,14 +519,13 @@ void Map::onWavesFinished() {
             }
             currentArena_ = 0;
         }
-        if (g && available && g->profile().towerHeroDown_) {
-            Profile& p = g->profile();
+        if (available && p.towerHeroDown_) {
             p.towerHeroDown_ = false;
             p.towerHealthRatio_ = heroes->healthRatio();
             heroes->endCombo(static_cast<float>(p.runXp_) * 0.25f);
             p.towerHealthAfter_ = heroes->healthRatio();
             p.towerStaminaRatio_ = heroes->staminaRatio();
-            g->postLevelComplete();
+            context_->post(WorldEvent::levelComplete());
         }
     }
     const bool lastNow = currentArena_ >= arenaCount_ - 1;
@@ -558,19 +537,17 @@ void Map::onWavesFinished() {
     }
     const int chapter = chapterOf(*this);
     const bool chapterEnd = lastNow && mode == GameMode::Quest && chapter != 0;
-    if (chapterEnd && g) {
-        Profile& p = g->profile();
+    if (chapterEnd) {
         if (available) {
             if (levelNumber_ + currentArena_ > p.powerUnlockLevel_)
-                g->postChapterSummary(chapter);
+                context_->post(WorldEvent::chapterSummary(chapter));
         } else {
             p.playerCheckpointStoryHealth_ = 0;
             p.playerCheckpointStoryPowerLevel_ = 100;
             goToNextArena();
         }
     }
-    if (mode == GameMode::Quest && !arenaFinished_ && g) {
-        Profile& p = g->profile();
+    if (mode == GameMode::Quest && !arenaFinished_) {
         p.playerCheckpointStoryHealth_ = heroes ? heroes->healthRatio() : 0;
         p.playerCheckpointStoryPowerLevel_ = p.powerChargeFraction(0, 0);
         if (!isCurrentArenaFlagged())
@@ -580,7 +557,7 @@ void Map::onWavesFinished() {
             p.playerCheckpointStoryPowerLevel_ = 100;
         }
         p.commitProgress();
-        p.save();
+        context_->post(WorldEvent::saveProgress());
     }
     if (!arenaFinished_)
         prepareNextArena();
@@ -590,11 +567,9 @@ void Map::onWavesFinished() {
 }
 
 void Map::prepareNextArena() {
-    if (GameApp* g = game()) {
-        Profile& p = g->profile();
-        if (p.gameOverTip_ != kKeptTip)
-            p.gameOverTip_ = kFirstTip + static_cast<int>(gameRandom() % kTipCount);
-    }
+    Profile& p = context_->profile();
+    if (p.gameOverTip_ != kKeptTip)
+        p.gameOverTip_ = kFirstTip + static_cast<int>(gameRandom() % kTipCount);
     if (actorManager_)
         actorManager_->clear();
     resetWaves();
@@ -609,7 +584,7 @@ void Map::prepareNextArena() {
 void Map::goToNextArena() {
     arenaFinished_ = false;
     if (currentArena_ >= arenaCount_) {
-        // The level was posted already; post it again until the App takes it.
+        // The level was posted already; post it again until the game takes it.
         startNextLevel(levelNumber_ + arenaCount_);
         return;
     }
@@ -636,10 +611,7 @@ void Map::enterCurrentArena() {
 }
 
 void Map::startNextLevel(int levelNumber) {
-    GameApp* g = game();
-    if (!g)
-        return;
-    Profile& p = g->profile();
+    Profile& p = context_->profile();
     if (p.gameMode_ == GameMode::Challenge || p.gameMode_ == GameMode::TwoPlayerLevel)
         return;
     if (p.gameMode_ == GameMode::Quest) {
@@ -656,7 +628,7 @@ void Map::startNextLevel(int levelNumber) {
             p.achievementCompleteQuestStairway_ = 1;
         }
     }
-    g->postStartLevel(levelNumber);
+    context_->post(WorldEvent::startLevel(levelNumber));
 }
 
 }  // namespace vosk

@@ -1,10 +1,9 @@
 // The map's frame: one update in a fixed order and the scene drawn back to front.
 
-#include "engine/app/app.h"
-#include "engine/core/display_type.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
+#include "game/app/profile.h"
+#include "game/app/two_player_state.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/effect_pool.h"
@@ -17,18 +16,12 @@ namespace {
 
 constexpr float kSlowMotion = 0.01f;
 
-Profile* profile() {
-    return App::instance() ? &GameApp::instance()->profile() : nullptr;
-}
-
 }  // namespace
 
 void Map::overrideSprites(bool on, const Rgba& colour) {
-    if (App* app = App::instance()) {
-        app->overrideSpriteColour_ = on;
-        if (on)
-            app->spriteColour_ = colour;
-    }
+    context_->overrideSpriteColour() = on;
+    if (on)
+        context_->spriteColour() = colour;
 }
 
 void Map::updateTimers(float dt) {
@@ -88,15 +81,14 @@ void Map::update(float dt) {
     collectOrbs();
     updateHint(dt);
 
-    Profile* p = profile();
-    const GameMode mode = p ? p->gameMode_ : GameMode::Quest;
+    Profile& p = context_->profile();
+    const GameMode mode = p.gameMode_;
     if (heroManager_ && heroManager_->isHeroInExitState() && mode != GameMode::Challenge &&
         mode != GameMode::TwoPlayerLevel)
         goToNextArena();
-    if (p && mode == GameMode::Tower && heroManager_ && heroManager_->isHeroUnavailable())
-        p->towerHeroDown_ = true;
-    if (p)
-        p->currentLevel_ = levelNumber_ + currentArena_;
+    if (mode == GameMode::Tower && heroManager_ && heroManager_->isHeroUnavailable())
+        p.towerHeroDown_ = true;
+    p.currentLevel_ = levelNumber_ + currentArena_;
 }
 
 void Map::updateTwoPlayer(float dt) {
@@ -123,8 +115,7 @@ void Map::updateTwoPlayer(float dt) {
     if (isShipCargoMap())
         updateHint(dt);
     // The actors replayed the received frames in their update; they are spent.
-    if (App::instance())
-        GameApp::instance()->clearFrameQueue();
+    context_->twoPlayer().clearFrameQueue();
 }
 
 void Map::draw(const Vec2<float>& offset, const Rect<float>& rect, const Transform& transform) {
@@ -170,14 +161,13 @@ void Map::draw(const Vec2<float>& offset, const Rect<float>& rect, const Transfo
 }
 
 int Map::dimAlpha() {
-    Profile* p = profile();
-    return isTwoPlayerMode(p ? p->gameMode_ : GameMode::Quest) ? 0 : 100;
+    return isTwoPlayerMode(context_->profile().gameMode_) ? 0 : 100;
 }
 
 void Map::drawOverlay(const Vec2<float>& offset, const Rect<float>& rect,
                       const Transform& transform) {
     drawHint(offset, rect, transform);
-    if (tabletBarNode_ && App::instance() && App::instance()->displayType_ == kTabletDisplay) {
+    if (tabletBarNode_ && context_->onTablet()) {
         overrideSprites(false);
         tabletBarNode_->drawAt(transform, {0, 0});
     }

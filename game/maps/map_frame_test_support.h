@@ -17,7 +17,8 @@ namespace vosk::test {
 // An effect pool that notes its frames and draws.
 class RecordingEffectPool : public EffectPool {
   public:
-    RecordingEffectPool(Map* owner, std::vector<std::string>* log) : EffectPool(owner), log_(log) {}
+    RecordingEffectPool(Map* owner, std::vector<std::string>* log)
+        : EffectPool(*owner), log_(log) {}
     void update(float dt, float scene) override {
         log_->push_back("effects " + num(dt) + " " + num(scene));
     }

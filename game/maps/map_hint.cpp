@@ -1,14 +1,12 @@
 // The map's hint overlay: a small state machine that plays one clip of folder 109 at a time.
 
-#include "engine/app/app.h"
-#include "engine/core/display_type.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_control.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resource_id.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
 #include "game/enemies/actor_manager.h"
 #include "game/maps/map.h"
 
@@ -40,10 +38,6 @@ bool clipEnded(Node* node) {
     return control.time() >= control.length();
 }
 
-bool onTablet() {
-    return App::instance() && App::instance()->displayType_ == kTabletDisplay;
-}
-
 }  // namespace
 
 void Map::setHintState(int state) {
@@ -66,16 +60,15 @@ void Map::updateHint(float dt) {
     hintTime_ += dt;
     if (hintNode_)
         hintNode_->update(dt);
-    GameApp* g = App::instance() ? GameApp::instance() : nullptr;
+    Profile& profile = context_->profile();
     const int s = hintState_;
     if (s == 0) {
-        if (g && g->profile().storyModeFirstCaptain_ == 1)
+        if (profile.storyModeFirstCaptain_ == 1)
             setHintState(1);
         else if (actorManager_ && actorManager_->killerIndex() >= 0)
             setHintState(3 + 2 * static_cast<int>(gameRandom() % 3));
     } else if (s == 1) {
-        if (g)
-            g->profile().storyModeFirstCaptain_ = 2;
+        profile.storyModeFirstCaptain_ = 2;
         if (hintTime_ >= kTipTime)
             setHintState(2);
     } else if (isTip(s)) {
@@ -105,9 +98,9 @@ void Map::drawHint(const Vec2<float>& offset, const Rect<float>&, const Transfor
             return;
         }
     } else if (hintState_ >= 13) {
-        at = onTablet() ? Vec2<float>(256, 180) : Vec2<float>(240, 160);
+        at = context_->onTablet() ? Vec2<float>(256, 180) : Vec2<float>(240, 160);
     } else {
-        at = onTablet() ? Vec2<float>(256, 160) : Vec2<float>(240, 160);
+        at = context_->onTablet() ? Vec2<float>(256, 160) : Vec2<float>(240, 160);
     }
     hintNode_->drawAt(transform, at);
 }

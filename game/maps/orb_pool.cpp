@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/app.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_control.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 
 namespace vosk {
 
@@ -26,11 +26,6 @@ bool clipEnded(Node* node) {
     return control.time() >= control.length();
 }
 
-void spriteOverrideOff() {
-    if (App* app = App::instance())
-        app->overrideSpriteColour_ = false;
-}
-
 }  // namespace
 
 Orb::Orb() : node(std::make_unique<Node>(-1)), queue(std::make_unique<AnimationQueue>(node.get())) {
@@ -42,8 +37,10 @@ Orb::~Orb() {
     node.reset();
 }
 
-OrbPool::OrbPool(int folder, int floatRes, int collectRes)
-    : floatAnimation_(copyOf(folder, floatRes)), collectAnimation_(copyOf(folder, collectRes)) {}
+OrbPool::OrbPool(WorldContext& context, int folder, int floatRes, int collectRes)
+    : context_(&context),
+      floatAnimation_(copyOf(folder, floatRes)),
+      collectAnimation_(copyOf(folder, collectRes)) {}
 
 OrbPool::~OrbPool() = default;
 
@@ -122,7 +119,7 @@ int OrbPool::collect(const Vec2<float>& heroPosition) {
 }
 
 void OrbPool::draw(const Vec2<float>& offset, const Transform& transform) {
-    spriteOverrideOff();
+    context_->overrideSpriteColour() = false;
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < count_; ++i) {
             Orb& orb = orbs_[static_cast<size_t>(i)];

@@ -12,6 +12,7 @@ namespace vosk {
 class Animation;
 class AnimationQueue;
 class Node;
+class WorldContext;
 
 // One orb of a pool.
 struct Orb {
@@ -44,8 +45,9 @@ class OrbPool {
     static constexpr float kTopY = 550.0f;
 
     // The floating clip {folder, floatRes} and the collect clip {folder, collectRes}; a missing
-    // clip leaves the orb without animation, so a collected one ends at once.
-    OrbPool(int folder, int floatRes, int collectRes);
+    // clip leaves the orb without animation, so a collected one ends at once. Drawing turns off
+    // the sprite override of the context.
+    OrbPool(WorldContext& context, int folder, int floatRes, int collectRes);
     ~OrbPool();
 
     OrbPool(const OrbPool&) = delete;
@@ -70,6 +72,7 @@ class OrbPool {
   private:
     void play(Orb& orb, const std::shared_ptr<Animation>& animation);
 
+    WorldContext* context_;
     int count_ = 0;
     std::array<Orb, kCapacity> orbs_;
     FreeSlots slots_{kCapacity};

@@ -13,8 +13,8 @@ constexpr float kFrame = 1.0f / 30;
 
 class OrbPoolTest : public MapTest {
   protected:
-    OrbPool health{79, 11, 12};
-    OrbPool xp{79, 13, 14};
+    OrbPool health{app->worldContext(), 79, 11, 12};
+    OrbPool xp{app->worldContext(), 79, 13, 14};
 };
 
 TEST_F(OrbPoolTest, HoldsAHundredOrbsOfAKindAndReusesFreeOnes) {
@@ -44,7 +44,7 @@ TEST_F(OrbPoolTest, RiseAtTheRandomHooksExtremes) {
           RiseCase{OrbPool::kXp, 0, 50.0f}, RiseCase{OrbPool::kXp, 10, 60.0f}}) {
         SCOPED_TRACE(c.draw);
         ScriptedRandom random({c.draw});
-        OrbPool pool(79, 11, 12);
+        OrbPool pool(app->worldContext(), 79, 11, 12);
         pool.spawn({0, 0}, c.kind);
         // Health rises are computed in double precision, then stored.
         EXPECT_EQ(pool.orb(0).rise,
@@ -93,7 +93,7 @@ TEST_F(OrbPoolTest, FloatingOrbsLeaveAtTheTopOrAfterTenSeconds) {
     for (const Case& c : {Case{300, (550 - 300) / 33.0f}, Case{100, 10.0f}}) {
         SCOPED_TRACE(c.y);
         ScriptedRandom random({0});
-        OrbPool pool(79, 11, 12);
+        OrbPool pool(app->worldContext(), 79, 11, 12);
         pool.spawn({0, c.y}, OrbPool::kHealth);
         float t = 0;
         while (pool.orb(0).state != Orb::kFree && t < 20) {
@@ -141,7 +141,7 @@ TEST_F(OrbPoolTest, CollectedOrbsEndWithTheirClipAndDrawAboveFloatingOnes) {
 }
 
 TEST_F(OrbPoolTest, WithoutClipsAnOrbStillFloatsAndACollectedOneEndsAtOnce) {
-    OrbPool bare(200, 0, 1);
+    OrbPool bare(app->worldContext(), 200, 0, 1);
     EXPECT_FALSE(bare.floatAnimation());
     bare.spawn({100, 90}, OrbPool::kHealth);
     for (int i = 0; i < 16; ++i)

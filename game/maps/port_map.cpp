@@ -4,9 +4,9 @@
 
 #include "engine/scene/composition.h"
 #include "engine/scene/resource_id.h"
-#include "engine/sound/theme_player.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
 #include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
@@ -35,10 +35,6 @@ const Map::ArenaCode kCodes[] = {{1, 5},
                                  {1000, PortMap::kBossLayer}};
 const Map::ArenaSource kArenas = {PortMap::kPlace, PortMap::kTransitLayer, "The port", kCodes,
                                   std::size(kCodes)};
-
-GameApp& game() {
-    return *GameApp::instance();
-}
 
 float groundOfPort(const WorldContext& context) {
     return context.configs().port().map_ground_height.value();
@@ -88,8 +84,7 @@ PortMap::PortMap(WorldContext& context, int levelNumber, int arenaCode)
 
 PortMap::PortMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build)
     : Map(context, levelNumber, groundOfPort(context), build) {
-    GameApp& g = game();
-    Profile& p = g.profile();
+    Profile& p = context.profile();
     arenaCode_ = arenaCode;
     if (!build.twoPlayer()) {
         // Reaching the port completes the village.
@@ -99,7 +94,7 @@ PortMap::PortMap(WorldContext& context, int levelNumber, int arenaCode, const Ma
     }
     drifters_ = std::make_unique<SceneryTile[]>(kDrifters);
     // The port's single-player colours are the bamboo forest's.
-    setColorsOf(g.configs().port(), build);
+    setColorsOf(context.configs().port(), build);
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
@@ -218,21 +213,20 @@ bool PortMap::isFixedCameraArena() {
 }
 
 void PortMap::onArenaStart(int arena) {
-    GameApp& g = game();
-    const Profile& p = g.profile();
+    const Profile& p = context().profile();
     if (p.gameMode_ == GameMode::Quest && !p.resumeCheckpoint_) {
-        // The App keeps one pending call: when both come due, the first one plays.
+        // The game keeps one pending call: when both come due, the first one plays.
         if (arena == kCutsceneArena) {
             stopHeroLoopSounds();
-            g.postCutscene(kCutscene, 0, -1, -1, -1);
+            context().post(WorldEvent::cutscene(kCutscene, 0, -1, -1, -1));
         }
         if (arenas_ && arenaCount_ > 0 && arenas_[arenaIndex(arena)].layerIndex == kBossLayer) {
             stopHeroLoopSounds();
-            g.postCutscene(kCutscene, 1, -1, -1, -1);
+            context().post(WorldEvent::cutscene(kCutscene, 1, -1, -1, -1));
         }
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    g.themePlayer().setTheme(res::Id(113, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(113, boss < 0 ? 0 : 1));
 }
 
 }  // namespace vosk

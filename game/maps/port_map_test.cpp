@@ -145,7 +145,7 @@ TEST_F(PlacesTest, PortBoundsAfterTheLastArenaWhileTheLevelIsPending) {
     profile().achievementCompleteQuestPort_ = 0;
     ASSERT_EQ(place.currentArena(), 4);
     place.goToNextArena();
-    ASSERT_TRUE(app->callPending());
+    ASSERT_TRUE(anyPosted());
     EXPECT_EQ(place.currentArena(), 5);
     // The last arena's moved bounds (the boss arena: its left in by 50); the limits unmoved.
     EXPECT_EQ(place.currentArenaLeft(), 2480 + 50);
@@ -154,8 +154,8 @@ TEST_F(PlacesTest, PortBoundsAfterTheLastArenaWhileTheLevelIsPending) {
     EXPECT_FALSE(place.isFixedCameraArena());
     for (int frame = 0; frame < 3; ++frame)
         place.update(1.0f / 30);
-    // The App takes level 14 (past this table's end, so it goes back to the menu).
-    EXPECT_EQ(posted(), (Calls{"MainMenu"}));
+    // Level 14 is asked for (past this table's end: the game goes back to the menu for it).
+    EXPECT_EQ(posted(), (Calls{"StartLevel 14"}));
     EXPECT_EQ(place.currentArena(), 5);
     EXPECT_EQ(profile().achievementCompleteQuestPort_, 1);
 }
@@ -265,13 +265,13 @@ TEST_F(PlacesTest, PortArenaStartPostsAndTheme) {
     const Case cases[] = {
         {"quest arena 2", 0, 2, 7, false, -1, {"Cutscene 92/0 then -1/-1, level -1"}, 1, 0},
         {"the boss arena", 0, 4, 17, false, 22, {"Cutscene 92/1 then -1/-1, level -1"}, 1, 1},
-        {"both due: the first reaches the App",
+        {"both due: both asked for, in order (the game plays the first)",
          0,
          2,
          17,
          false,
          22,
-         {"Cutscene 92/0 then -1/-1, level -1"},
+         {"Cutscene 92/0 then -1/-1, level -1", "Cutscene 92/1 then -1/-1, level -1"},
          2,
          1},
         {"restarted: none", 0, 2, 17, true, -1, {}, 0, 0},

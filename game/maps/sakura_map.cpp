@@ -3,13 +3,11 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/app/app.h"
-#include "engine/core/display_type.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/resource_id.h"
-#include "engine/sound/theme_player.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
 #include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
@@ -34,17 +32,8 @@ const Map::ArenaCode kCodes[] = {
 const Map::ArenaSource kArenas = {SakuraMap::kPlace, SakuraMap::kGroveLayer, "The cherry grove",
                                   kCodes, std::size(kCodes)};
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 float groundOfGrove(const WorldContext& context) {
     return context.configs().sakura().map_ground_height.value();
-}
-
-bool onTablet() {
-    const App* app = App::instance();
-    return app && app->displayType_ == kTabletDisplay;
 }
 
 // random() % n for n of at least 1.
@@ -72,8 +61,7 @@ SakuraMap::SakuraMap(WorldContext& context, int levelNumber, int arenaCode, cons
 SakuraMap::SakuraMap(WorldContext& context, int levelNumber, int arenaCode, int mapType,
                      const MapBuild& build)
     : Map(context, levelNumber, groundOfGrove(context), build) {
-    GameApp& g = game();
-    Profile& p = g.profile();
+    Profile& p = context.profile();
     arenaCode_ = arenaCode;
     mapType_ = mapType;
     if (!build.twoPlayer()) {
@@ -83,7 +71,7 @@ SakuraMap::SakuraMap(WorldContext& context, int levelNumber, int arenaCode, int 
         // A resumed level starts in its own arena, as in the other places.
         chooseStartArena(mapType_, countedEntries(ArenaTable::kEntries));
     }
-    setColorsOf(g.configs().sakura(), build);
+    setColorsOf(context.configs().sakura(), build);
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
@@ -169,7 +157,7 @@ void SakuraMap::buildArenas() {
     ArenaSource source = kArenas;
     source.group = mapType_;
     buildArenaList(source, countedEntries(ArenaTable::kEntries));
-    if (mapType_ != kBossPlace || !onTablet())
+    if (mapType_ != kBossPlace || !context().onTablet())
         return;
     // The boss's arenas fill the tablet's wider view exactly.
     for (int i = 0; i < arenaCount_; ++i) {
@@ -182,7 +170,7 @@ void SakuraMap::buildArenas() {
 
 void SakuraMap::playTheme() {
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    game().themePlayer().setTheme(res::Id(117, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(117, boss < 0 ? 0 : 1));
 }
 
 void SakuraMap::onArenaStart(int /*arena*/) {
@@ -195,17 +183,16 @@ SakuraMapVariant::SakuraMapVariant(WorldContext& context, int levelNumber, int a
                                    int ignored)
     : SakuraMap(context, levelNumber, arenaCode, ignored, kBossPlace) {
     onArenaStart(currentArena_);
-    game().profile().resumeCheckpoint_ = false;
+    context.profile().resumeCheckpoint_ = false;
 }
 
 SakuraMapVariant::~SakuraMapVariant() = default;
 
 void SakuraMapVariant::onArenaStart(int arena) {
-    GameApp& g = game();
-    const Profile& p = g.profile();
+    const Profile& p = context().profile();
     if (p.gameMode_ == GameMode::Quest && arena == 0 && !p.resumeCheckpoint_) {
         stopHeroLoopSounds();
-        g.postCutscene(kOpeningCutscene, 0, -1, -1, -1);
+        context().post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
     }
     playTheme();
 }

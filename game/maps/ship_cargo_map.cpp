@@ -1,11 +1,9 @@
 #include "game/maps/ship_cargo_map.h"
 
-#include "engine/app/app.h"
-#include "engine/core/display_type.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/resource_id.h"
-#include "engine/sound/theme_player.h"
-#include "game/app/game_app.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
 #include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
@@ -21,10 +19,6 @@ constexpr uint16_t kThemeFolder = 115;
 const Map::ArenaSource kArenas = {ShipCargoMap::kPlace, ShipCargoMap::kBackLayer,
                                   "The ship's cargo hold", nullptr, 0};
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 float groundOfCargo(const WorldContext& context) {
     return context.configs().shipCargo().map_ground_height.value();
 }
@@ -37,12 +31,11 @@ ShipCargoMap::ShipCargoMap(WorldContext& context, int levelNumber, int arenaCode
 ShipCargoMap::ShipCargoMap(WorldContext& context, int levelNumber, int arenaCode,
                            const MapBuild& build)
     : Map(context, levelNumber, groundOfCargo(context), build) {
-    GameApp& g = game();
-    Profile& p = g.profile();
+    Profile& p = context.profile();
     arenaCode_ = arenaCode;
     if (!build.twoPlayer())
         chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
-    setColorsOf(g.configs().shipCargo(), build);
+    setColorsOf(context.configs().shipCargo(), build);
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
@@ -76,25 +69,26 @@ void ShipCargoMap::drawLayerGroup(int group, const Vec2<float>& offset, const Re
 }
 
 void ShipCargoMap::buildArenas() {
-    GameApp& g = game();
-    const Profile& p = g.profile();
+    const Profile& p = context().profile();
     buildArenaList(kArenas, countedEntries(ArenaTable::kEntries));
     // The list gives every arena the transit flag; only code 1 fights.
     if (p.gameMode_ == GameMode::Challenge) {
         const int c = p.challengeIndex_;
-        const int code = c >= 0 && c < GameApp::kChallenges ? g.challenges_[c].arena : 0;
+        const int code =
+            c >= 0 && c < GameTables::kChallenges ? context().tables().challenges_[c].arena : 0;
         arenas_[0].transitFlag = transitOfArenaCode(code);
     } else if (p.gameMode_ != GameMode::TwoPlayerLevel) {
-        const int slot = g.modeSlot();
+        const int slot = context().modeSlot();
         const int n = countedEntries(ArenaTable::kEntries);
-        for (int i = 0; i < arenaCount_ && slot >= 0 && slot < GameApp::kModeSlots; ++i) {
+        for (int i = 0; i < arenaCount_ && slot >= 0 && slot < GameTables::kModeSlots; ++i) {
             const int e = arenas_[i].entryIndex;
             // The lone transit arena of a table without the hold keeps its flag.
-            if (e >= 0 && e < n && g.arenaTables_[slot].entries[e].group == kPlace)
-                arenas_[i].transitFlag = transitOfArenaCode(g.arenaTables_[slot].entries[e].arena);
+            if (e >= 0 && e < n && context().tables().arenaTables_[slot].entries[e].group == kPlace)
+                arenas_[i].transitFlag =
+                    transitOfArenaCode(context().tables().arenaTables_[slot].entries[e].arena);
         }
     }
-    if (App::instance() && App::instance()->displayType_ == kTabletDisplay) {
+    if (context().onTablet()) {
         scrollLeftLimit_ -= kTabletMargin;
         scrollRightLimit_ += kTabletMargin;
     }
@@ -113,7 +107,7 @@ void ShipCargoMap::touchBegan(const Vec2<float>& point, const Vec2<float>& viewO
 
 void ShipCargoMap::chooseTheme() {
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    game().themePlayer().setTheme(res::Id(kThemeFolder, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(kThemeFolder, boss < 0 ? 0 : 1));
 }
 
 void ShipCargoMap::onArenaStart(int) {
@@ -121,14 +115,13 @@ void ShipCargoMap::onArenaStart(int) {
 }
 
 void ShipCargoMap::startNextLevel(int levelNumber) {
-    GameApp& g = game();
     // No completion flag: the stairway marks the hold done when it is reached.
-    if (g.profile().gameMode_ == GameMode::Waves) {
-        g.postStartLevel(levelNumber);
+    if (context().profile().gameMode_ == GameMode::Waves) {
+        context().post(WorldEvent::startLevel(levelNumber));
         return;
     }
     stopHeroLoopSounds();
-    g.postCutscene(kCutscene, 2, kCutscene, 3, levelNumber);
+    context().post(WorldEvent::cutscene(kCutscene, 2, kCutscene, 3, levelNumber));
 }
 
 }  // namespace vosk

@@ -185,11 +185,11 @@ TEST_F(ShipTest, CargoEndPostsTheClosingCutscenes) {
         recordHeroesAndPool(place, log, 22);
         place.onArenaStart(2);
         EXPECT_EQ(app->themePlayer().theme(), res::Id(115, 1)) << "the boss's theme";
-        EXPECT_FALSE(app->callPending()) << "an arena start only chooses music";
+        EXPECT_FALSE(anyPosted()) << "an arena start only chooses music";
         profile().gameMode_ = static_cast<GameMode>(mode);
         profile().achievementCompleteQuestShipCargo_ = 0;
         place.goToNextArena();
-        ASSERT_TRUE(app->callPending());
+        ASSERT_TRUE(anyPosted());
         EXPECT_EQ(log.size(), mode == 0 ? 1u : 0u) << "loop sounds stopped before the cutscene";
         const Calls made = calls();
         if (mode == 0) {

@@ -2,8 +2,8 @@
 
 #include "engine/scene/composition.h"
 #include "engine/scene/resource_id.h"
-#include "engine/sound/theme_player.h"
-#include "game/app/game_app.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
 #include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
@@ -17,10 +17,6 @@ constexpr uint16_t kThemeFolder = 115;
 
 const res::Id kLayerSources[ShipDungeonMap::kLayers] = {{22, 0}, {22, 1}, {22, 4},
                                                         {22, 5}, {22, 2}, {22, 3}};
-
-GameApp& game() {
-    return *GameApp::instance();
-}
 
 float groundOfDungeon(const WorldContext& context) {
     return context.configs().shipDungeon().map_ground_height.value();
@@ -50,13 +46,12 @@ ShipDungeonMap::ShipDungeonMap(WorldContext& context, int levelNumber, int arena
 ShipDungeonMap::ShipDungeonMap(WorldContext& context, int levelNumber, int arenaCode,
                                const MapBuild& build)
     : Map(context, levelNumber, groundOfDungeon(context), build.silent()) {
-    GameApp& g = game();
-    Profile& p = g.profile();
+    Profile& p = context.profile();
     arenaCode_ = arenaCode;
     currentArena_ = 0;
     if (!build.twoPlayer() && p.gameMode_ != GameMode::Quest && p.gameMode_ != GameMode::Waves)
         levelNumber_ = 0;
-    setColorsOf(g.configs().shipDungeon(), build);
+    setColorsOf(context.configs().shipDungeon(), build);
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
@@ -99,8 +94,7 @@ void ShipDungeonMap::drawLayerGroup(int group, const Vec2<float>& offset, const 
 }
 
 void ShipDungeonMap::buildArenas() {
-    GameApp& g = game();
-    const Profile& p = g.profile();
+    const Profile& p = context().profile();
     freeArenas();
     arenas_ = std::make_unique<ArenaRecord[]>(1);
     arenaCount_ = 1;
@@ -113,15 +107,15 @@ void ShipDungeonMap::buildArenas() {
         int code = 0;
         if (p.gameMode_ == GameMode::Challenge) {
             const int c = p.challengeIndex_;
-            if (c >= 0 && c < GameApp::kChallenges)
-                code = g.challenges_[c].arena;
+            if (c >= 0 && c < GameTables::kChallenges)
+                code = context().tables().challenges_[c].arena;
             a.entryIndex = 0;
         } else {
-            const int slot = g.modeSlot();
+            const int slot = context().modeSlot();
             // An entry outside the table plays an ordinary transit hold.
-            if (slot >= 0 && slot < GameApp::kModeSlots && levelNumber_ >= 0 &&
+            if (slot >= 0 && slot < GameTables::kModeSlots && levelNumber_ >= 0 &&
                 levelNumber_ < countedEntries(ArenaTable::kEntries))
-                code = g.arenaTables_[slot].entries[levelNumber_].arena;
+                code = context().tables().arenaTables_[slot].entries[levelNumber_].arena;
             a.entryIndex = levelNumber_;
         }
         a.layerIndex = layerOfArenaCode(code);
@@ -142,27 +136,25 @@ bool ShipDungeonMap::isFixedCameraArena() {
 }
 
 void ShipDungeonMap::onArenaStart(int arena) {
-    GameApp& g = game();
-    const Profile& p = g.profile();
+    const Profile& p = context().profile();
     if (p.gameMode_ == GameMode::Quest && arena == 0 && !p.resumeCheckpoint_ &&
         !isFixedCameraArena()) {
         stopHeroLoopSounds();
-        g.postCutscene(kCutscene, 0, -1, -1, -1);
+        context().post(WorldEvent::cutscene(kCutscene, 0, -1, -1, -1));
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    g.themePlayer().setTheme(res::Id(kThemeFolder, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(kThemeFolder, boss < 0 ? 0 : 1));
 }
 
 void ShipDungeonMap::startNextLevel(int levelNumber) {
-    GameApp& g = game();
-    const GameMode mode = g.profile().gameMode_;
+    const GameMode mode = context().profile().gameMode_;
     // No completion flag: the dungeon is a stop on the way to the cargo hold.
     if (mode != GameMode::Waves && isFixedCameraArena()) {
         stopHeroLoopSounds();
-        g.postCutscene(kCutscene, 1, -1, -1, levelNumber);
+        context().post(WorldEvent::cutscene(kCutscene, 1, -1, -1, levelNumber));
         return;
     }
-    g.postStartLevel(levelNumber);
+    context().post(WorldEvent::startLevel(levelNumber));
 }
 
 }  // namespace vosk

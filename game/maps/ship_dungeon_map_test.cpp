@@ -182,12 +182,12 @@ TEST_F(ShipTest, DungeonEndPostsTheNextLevelOrTheCutscene) {
         profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().achievementCompleteQuestShipCargo_ = 0;
         place.goToNextArena();
-        EXPECT_EQ(app->callPending(), c.posted);
+        EXPECT_EQ(anyPosted(), c.posted);
         EXPECT_EQ(log.size(), c.cutscene ? 1u : 0u);
         const Calls made = calls();
         if (c.mode == 0) {
-            EXPECT_EQ(made,
-                      c.cutscene ? Calls{"Cutscene 98/1 then -1/-1, level 12"} : Calls{"Game 12"});
+            EXPECT_EQ(made, c.cutscene ? Calls{"Cutscene 98/1 then -1/-1, level 12"}
+                                       : Calls{"StartLevel 12"});
         }
         EXPECT_EQ(profile().achievementCompleteQuestShipCargo_, 0) << "no completion flag";
     }

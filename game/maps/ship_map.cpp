@@ -5,8 +5,8 @@
 #include "engine/scene/composition.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resource_id.h"
-#include "engine/sound/theme_player.h"
-#include "game/app/game_app.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
 #include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
@@ -32,10 +32,6 @@ const Map::ArenaCode kCodes[] = {{1, ShipMap::kFirstArenaLayer},
 const Map::ArenaSource kArenas = {ShipMap::kPlace, ShipMap::kTransitLayer, "The ship", kCodes,
                                   std::size(kCodes)};
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 float groundOfShip(const WorldContext& context) {
     return context.configs().ship().map_ground_height.value();
 }
@@ -55,8 +51,7 @@ ShipMap::ShipMap(WorldContext& context, int levelNumber, int arenaCode)
 
 ShipMap::ShipMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build)
     : Map(context, levelNumber, groundOfShip(context), build) {
-    GameApp& g = game();
-    Profile& p = g.profile();
+    Profile& p = context.profile();
     arenaCode_ = arenaCode;
     if (!build.twoPlayer()) {
         // Reaching the ship completes the port.
@@ -66,7 +61,7 @@ ShipMap::ShipMap(WorldContext& context, int levelNumber, int arenaCode, const Ma
     }
     frontTiles_ = std::make_unique<SceneryTile[]>(kTiles);
     middleTiles_ = std::make_unique<SceneryTile[]>(kTiles);
-    setColorsOf(g.configs().ship(), build);
+    setColorsOf(context.configs().ship(), build);
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
@@ -186,26 +181,25 @@ bool ShipMap::hasRightMargin() {
 }
 
 void ShipMap::onArenaStart(int arena) {
-    GameApp& g = game();
-    const Profile& p = g.profile();
+    const Profile& p = context().profile();
     if (p.gameMode_ == GameMode::Quest) {
-        // The App keeps one pending call: when both come due, the first one plays.
+        // The game keeps one pending call: when both come due, the first one plays.
         if (arena == 0) {
             if (p.resumeCheckpoint_) {
-                g.postStoryEvent(kCrateEvent, 0);
+                context().post(WorldEvent::storyEvent(kCrateEvent, 0));
             } else {
                 stopHeroLoopSounds();
-                g.postCutscene(kCutscene, 0, -1, -1, kCrateEvent);
+                context().post(WorldEvent::cutscene(kCutscene, 0, -1, -1, kCrateEvent));
             }
         }
         if (arenas_ && arenaCount_ > 0 && arenas_[arenaIndex(arena)].layerIndex == kBossLayer &&
             !p.resumeCheckpoint_) {
             stopHeroLoopSounds();
-            g.postCutscene(kCutscene, 3, -1, -1, -1);
+            context().post(WorldEvent::cutscene(kCutscene, 3, -1, -1, -1));
         }
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    g.themePlayer().setTheme(res::Id(kThemeFolder, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(kThemeFolder, boss < 0 ? 0 : 1));
 }
 
 void ShipMap::onStoryEvent(int event, bool finished) {

@@ -228,7 +228,8 @@ TEST_F(ShipTest, ShipArenaStartPostsAndTheme) {
         EXPECT_EQ(log, std::vector<std::string>(static_cast<size_t>(c.stops), "stop loop sounds"));
         EXPECT_EQ(app->themePlayer().theme(), res::Id(114, static_cast<uint16_t>(c.theme)));
     }
-    // Both due at one start (a lone boss arena first): the opening reaches the App.
+    // Both due at one start (a lone boss arena first): both asked for, the opening first (the
+    // game plays the first).
     Ship place(kFirstShip, 1);
     posted();
     std::vector<std::string> log;
@@ -236,7 +237,8 @@ TEST_F(ShipTest, ShipArenaStartPostsAndTheme) {
     place.arenas_[0].layerIndex = ShipMap::kBossLayer;
     profile().resumeCheckpoint_ = false;
     place.onArenaStart(0);
-    EXPECT_EQ(calls(), Calls{"Cutscene 95/0 then -1/-1, level -9995"});
+    EXPECT_EQ(calls(), (Calls{"Cutscene 95/0 then -1/-1, level -9995",
+                              "Cutscene 95/3 then -1/-1, level -1"}));
     EXPECT_EQ(log.size(), 2u);
 }
 

@@ -7,8 +7,8 @@
 #include "engine/core/log_message.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/resource_id.h"
-#include "engine/sound/theme_player.h"
-#include "game/app/game_app.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
 #include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
@@ -34,10 +34,6 @@ const Map::ArenaCode kCodes[] = {
 const Map::ArenaSource kArenas = {StairwayMap::kPlace, StairwayMap::kFlightLayer, "The stairway",
                                   kCodes, std::size(kCodes)};
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 float groundOfStairway(const WorldContext& context) {
     return context.configs().stairway().map_ground_height.value();
 }
@@ -58,8 +54,7 @@ StairwayMap::StairwayMap(WorldContext& context, int levelNumber, int arenaCode)
 StairwayMap::StairwayMap(WorldContext& context, int levelNumber, int arenaCode,
                          const MapBuild& build)
     : Map(context, levelNumber, groundOfStairway(context), build) {
-    GameApp& g = game();
-    Profile& p = g.profile();
+    Profile& p = context.profile();
     arenaCode_ = arenaCode;
     // A match writes no profile value.
     if (!build.twoPlayer()) {
@@ -74,7 +69,7 @@ StairwayMap::StairwayMap(WorldContext& context, int levelNumber, int arenaCode,
         chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
     }
     // The stairway's single-player colours are the bamboo forest's.
-    setColorsOf(g.configs().stairway(), build);
+    setColorsOf(context.configs().stairway(), build);
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
@@ -201,11 +196,10 @@ bool StairwayMap::isFixedCameraArena() {
 }
 
 void StairwayMap::onArenaStart(int arena) {
-    GameApp& g = game();
-    Profile& p = g.profile();
+    Profile& p = context().profile();
     if (p.gameMode_ == GameMode::Quest && arena == 0 && !p.resumeCheckpoint_) {
         stopHeroLoopSounds();
-        g.postCutscene(kOpeningCutscene, 0, -1, -1, -1);
+        context().post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
     }
     // Every landing is a new tower level.
     if (p.gameMode_ == GameMode::Tower && arena % 2 == 0) {
@@ -213,7 +207,7 @@ void StairwayMap::onArenaStart(int arena) {
         p.towerScore_ += 1;
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    g.themePlayer().setTheme(res::Id(116, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(116, boss < 0 ? 0 : 1));
 }
 
 }  // namespace vosk

@@ -52,7 +52,7 @@ class SummitPlayTest : public SummitTest {
         for (int frame = 0; frame < maxFrames; ++frame) {
             place.update(1.0f / 30);
             each();
-            if (!app->callPending())
+            if (!anyPosted())
                 continue;
             for (const std::string& call : calls()) {
                 made.push_back(call);
@@ -79,7 +79,7 @@ TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
     int flightsClimbed = 0;
     // The full health of the phantom and the hangman met on the way.
     std::map<int, float> fullHealth;
-    const std::vector<std::string> made = playUntil(place, "Game", 20000, [&] {
+    const std::vector<std::string> made = playUntil(place, "StartLevel", 20000, [&] {
         const float climb = place.climb();
         if (climb == StairwayMap::kRise && highest < StairwayMap::kRise)
             ++flightsClimbed;
@@ -96,8 +96,8 @@ TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
     // stairway events, the phantom and the hangman between them fall to the blade; then the
     // chapter ends and the grove follows.
     EXPECT_EQ(made,
-              (std::vector<std::string>{"StoryEvent -9998", "StoryEvent -9996", "ChapterSummary",
-                                        "Game " + std::to_string(first + 17)}));
+              (std::vector<std::string>{"StoryEvent -9998", "StoryEvent -9996", "ChapterSummary 7",
+                                        "StartLevel " + std::to_string(first + 17)}));
     EXPECT_EQ(flightsClimbed, 8) << "the scene rose 378 units on each flight";
     EXPECT_EQ(profile().achievementCompleteQuestStairway_, 1);
     EXPECT_EQ(hero->finished, 17);
@@ -126,7 +126,7 @@ TEST_F(SummitPlayTest, ASakuraLevelPlaysWithPetalsToItsNextLevel) {
     place.heroManager_.reset(hero);
     ASSERT_EQ(place.arenaCount(), 3) << "codes 1 and 90, a marker between them";
     size_t fewest = 1000, most = 0;
-    const std::vector<std::string> made = playUntil(place, "Game", 20000, [&] {
+    const std::vector<std::string> made = playUntil(place, "StartLevel", 20000, [&] {
         size_t live = 0;
         for (int list = 0; list < 2; ++list)
             for (const Particle& p : place.effectPool()->petals(list))
@@ -135,7 +135,7 @@ TEST_F(SummitPlayTest, ASakuraLevelPlaysWithPetalsToItsNextLevel) {
         most = std::max(most, live);
     });
     ASSERT_FALSE(made.empty());
-    EXPECT_EQ(made.back(), "Game " + std::to_string(first + 3)) << "the boss's arena follows";
+    EXPECT_EQ(made.back(), "StartLevel " + std::to_string(first + 3)) << "the boss's arena follows";
     EXPECT_GE(fewest, 20u) << "petals fall all the time";
     EXPECT_LE(most, 200u);
     EXPECT_EQ(hero->finished, 3);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/app/app.h"
-#include "engine/core/display_type.h"
 #include "engine/core/log_message.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/animation.h"
@@ -13,8 +11,10 @@
 #include "engine/scene/composition.h"
 #include "engine/scene/node.h"
 #include "engine/scene/resource_id.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
+#include "game/config/game_configs.h"
 #include "game/config/map_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
@@ -52,14 +52,6 @@ const ForestSceneryMap::LayerSource kLayerSources[TutorialMap::kLayers] = {
     {10, 11, true}, {10, 12, true}, {10, 13, true}, {10, 7, true}, {10, 8, true},
     {10, 9, true},  {10, 2, false}, {10, 3, true},
 };
-
-GameApp& game() {
-    return *GameApp::instance();
-}
-
-bool onTablet() {
-    return App::instance() && App::instance()->displayType_ == kTabletDisplay;
-}
 
 bool clipEnded(Node* node) {
     const AnimationControl control(node);
@@ -151,7 +143,9 @@ struct TutorialMap::Step {
 
 struct TutorialMap::Script {
     // ---- Entry actions ----
-    static void postPowerChapter(TutorialMap&) { game().postChapterPicture(kPowerChapterPicture); }
+    static void postPowerChapter(TutorialMap& map) {
+        map.context().post(WorldEvent::chapterPicture(kPowerChapterPicture));
+    }
 
     // ---- Ending tests ----
     static bool onClock(TutorialMap&, const Moment& m) { return m.cue == Moment::kClock; }
@@ -293,7 +287,7 @@ TutorialMap::TutorialMap(WorldContext& context, int levelNumber, int arenaCode)
     orbPointerQueue_->clear();
     arenaCode_ = arenaCode;
     chooseCourse();
-    setColors(game().configs().bambooForest());
+    setColors(context.configs().bambooForest());
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
@@ -301,10 +295,10 @@ TutorialMap::TutorialMap(WorldContext& context, int levelNumber, int arenaCode)
         heroManager_->spawnHero({currentArenaLeft() - kHeroStart, groundHeight_});
     setStep(levelNumber == kPowerLessonLevel ? kPowerLessonStep : 0);
     loadArenaWaves(arenas_[currentArena_].entryIndex);
-    Profile& p = game().profile();
+    Profile& p = context.profile();
     if (!p.tutorialActive_ && currentArena_ == 0) {
         stopHeroLoopSounds();
-        game().postCutscene(kOpeningCutscene, 0, -1, -1, -1);
+        context.post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
     }
     p.resumeCheckpoint_ = false;
 }
@@ -323,8 +317,7 @@ int TutorialMap::countedEntries() const {
 }
 
 void TutorialMap::chooseCourse() {
-    GameApp& g = game();
-    const Profile& p = g.profile();
+    const Profile& p = context().profile();
     currentArena_ = 0;
     if (p.gameMode_ != GameMode::Quest) {
         // Outside the quest the map follows the full course's arenas and ending.
@@ -357,10 +350,10 @@ void TutorialMap::buildArenas() {
 }
 
 void TutorialMap::onArenaStart(int arena) {
-    if (game().profile().tutorialActive_ || arena != 0)
+    if (context().profile().tutorialActive_ || arena != 0)
         return;
     stopHeroLoopSounds();
-    game().postCutscene(kOpeningCutscene, 0, -1, -1, -1);
+    context().post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
 }
 
 void TutorialMap::goToNextArena() {
@@ -378,8 +371,7 @@ void TutorialMap::goToNextArena() {
 }
 
 void TutorialMap::endCourse() {
-    GameApp& g = game();
-    const Profile& p = g.profile();
+    const Profile& p = context().profile();
     if (posted_ == -1) {
         if (tutorialKind_ == kPowerLesson)
             posted_ = p.powerUnlockLevel_;
@@ -389,9 +381,9 @@ void TutorialMap::endCourse() {
             posted_ =
                 tutorialKind_ == kBasicCourse ? kBasicCourseNext : levelNumber_ + currentArena_;
     }
-    // Posted again on every call until the App takes it.
+    // Posted again on every call until the game takes it.
     if (posted_ == -2)
-        g.postQuestMenu();
+        context().post(WorldEvent::questMenu());
     else
         startNextLevel(posted_);
 }
@@ -456,7 +448,7 @@ void TutorialMap::update(float dt) {
         effectPool_->update(dt, scene);
     endStepAt(Moment(Moment::kWorld));
     takeOrbsOfPastLessons();
-    const GameMode mode = game().profile().gameMode_;
+    const GameMode mode = context().profile().gameMode_;
     if (heroManager_ && heroManager_->isHeroInExitState() && mode != GameMode::Challenge &&
         mode != GameMode::TwoPlayerLevel)
         goToNextArena();
@@ -489,7 +481,8 @@ void TutorialMap::drawOverEffects(const Vec2<float>& offset, const Rect<float>&,
 void TutorialMap::drawOverlay(const Vec2<float>& offset, const Rect<float>&,
                               const Transform& transform) {
     if (pictureNode_)
-        drawNodeAt(*pictureNode_, {onTablet() ? kTabletClipX : kClipX, kClipY}, 0, transform);
+        drawNodeAt(*pictureNode_, {context().onTablet() ? kTabletClipX : kClipX, kClipY}, 0,
+                   transform);
 
     const OrbPointer orbPointer = stepAt(step_).orbPointer;
     if (orbPointer == kNoOrbPointer) {

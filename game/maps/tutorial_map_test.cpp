@@ -25,7 +25,7 @@ struct CourseCase {
     int arena;
     int arenas;
     int step;
-    const char* opening;  // what the constructor posts, "" for nothing
+    const char* opening;  // what the constructor asks for, "" for nothing
     const char* ending;   // what leaving the last arena posts
 };
 
@@ -65,16 +65,20 @@ TEST_P(TutorialCourses, ChooseStartAndEnding) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TutorialCourses,
     ::testing::Values(
-        CourseCase{"Basic", 0, false, false, 0, 0, 0, 2, 0, "Cutscene 86/0", "Game 3"},
-        CourseCase{"BasicSecondEntry", 0, false, false, 1, 0, 1, 2, 0, "", "Game 3"},
-        CourseCase{"Full", 0, true, false, 0, 1, 0, 4, 0, "Cutscene 86/0", "Game 4"},
-        CourseCase{"PowerLesson", 0, false, false, 2, 2, 2, 4, 33, "ChapterPicture 2", "Game 5"},
-        CourseCase{"FullFromStep33", 0, true, false, 2, 1, 2, 4, 33, "", "Game 4"},
+        CourseCase{"Basic", 0, false, false, 0, 0, 0, 2, 0, "Cutscene 86/0", "StartLevel 3"},
+        CourseCase{"BasicSecondEntry", 0, false, false, 1, 0, 1, 2, 0, "", "StartLevel 3"},
+        CourseCase{"Full", 0, true, false, 0, 1, 0, 4, 0, "Cutscene 86/0", "StartLevel 4"},
+        CourseCase{"PowerLesson", 0, false, false, 2, 2, 2, 4, 33, "ChapterPicture 2",
+                   "StartLevel 5"},
+        // Asked for whether or not the game then opens it (a cutscene only in the quest).
+        CourseCase{"FullFromStep33", 0, true, false, 2, 1, 2, 4, 33, "ChapterPicture 2",
+                   "StartLevel 4"},
         CourseCase{"BasicFromMenu", 0, false, true, 0, 0, 0, 2, 0, "", "QuestMenu"},
         CourseCase{"FullFromMenu", 0, true, true, 3, 1, 3, 4, 0, "", "QuestMenu"},
         CourseCase{"PowerLessonFromMenu", 0, false, true, 2, 2, 2, 4, 33, "ChapterPicture 2",
-                   "Game 5"},
-        CourseCase{"OutsideTheQuest", 1, false, false, 5, 1, 0, 4, 0, "", "Game 4"}),
+                   "StartLevel 5"},
+        CourseCase{"OutsideTheQuest", 1, false, false, 5, 1, 0, 4, 0, "Cutscene 86/0",
+                   "StartLevel 4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TutorialTest, NoTutorialEntryPlaysOneTransitArena) {

@@ -104,7 +104,7 @@ class TutorialPlayTest : public TutorialTest {
         LessonPlayer player(map);
         std::vector<int> steps{map.tutorialStep()};
         const float dt = 1.0f / 30;
-        for (int frame = 0; frame < maxFrames && !app->callPending(); ++frame) {
+        for (int frame = 0; frame < maxFrames && !anyPosted(); ++frame) {
             player.act();
             map.update(dt);
             if (map.tutorialStep() != steps.back())
@@ -134,8 +134,8 @@ TEST_F(TutorialPlayTest, BasicCoursePlaysToLevelThree) {
     // orb dropped by a boatswain.
     EXPECT_EQ(steps, expected);
     EXPECT_GT(profile().xp_, xp) << "the orb's and the kills' XP";
-    ASSERT_TRUE(app->callPending());
-    EXPECT_TRUE(has(posted(), "Game 3"));
+    ASSERT_TRUE(anyPosted());
+    EXPECT_TRUE(has(posted(), "StartLevel 3"));
 }
 
 TEST_F(TutorialPlayTest, PowerLessonPlaysToTheGrantLevel) {
@@ -143,8 +143,8 @@ TEST_F(TutorialPlayTest, PowerLessonPlaysToTheGrantLevel) {
     EXPECT_TRUE(has(posted(), "ChapterPicture 2"));
     const std::vector<int> steps = play(map);
     EXPECT_EQ(steps, range(33, 41));
-    ASSERT_TRUE(app->callPending());
-    EXPECT_TRUE(has(posted(), "Game 5"));
+    ASSERT_TRUE(anyPosted());
+    EXPECT_TRUE(has(posted(), "StartLevel 5"));
 }
 
 }  // namespace

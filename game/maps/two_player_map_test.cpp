@@ -20,7 +20,7 @@ class QueueSeeingPool : public RecordingPool {
     using RecordingPool::RecordingPool;
     void update(float dt, float scene) override {
         note("actors " + num(dt) + " " + num(scene) + " queue " +
-             std::to_string(GameApp::instance()->frameQueueCount_));
+             std::to_string(map()->context().twoPlayer().frameQueueCount_));
     }
 };
 

@@ -4,9 +4,9 @@
 
 #include "engine/scene/composition.h"
 #include "engine/scene/resource_id.h"
-#include "engine/sound/theme_player.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
 #include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
@@ -27,10 +27,6 @@ const Map::ArenaCode kCodes[] = {{1, 0},  {2, 1},  {3, 2},   {4, 3}, {50, Villag
 const Map::ArenaSource kArenas = {VillageMap::kPlace, VillageMap::kTransitLayer, "The village",
                                   kCodes, std::size(kCodes)};
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 float groundOfVillage(const WorldContext& context) {
     return context.configs().village().map_ground_height.value();
 }
@@ -50,8 +46,7 @@ VillageMap::VillageMap(WorldContext& context, int levelNumber, int arenaCode)
 
 VillageMap::VillageMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build)
     : Map(context, levelNumber, groundOfVillage(context), build) {
-    GameApp& g = game();
-    Profile& p = g.profile();
+    Profile& p = context.profile();
     arenaCode_ = arenaCode;
     if (!build.twoPlayer()) {
         // Entering the village completes the bamboo forest.
@@ -60,7 +55,7 @@ VillageMap::VillageMap(WorldContext& context, int levelNumber, int arenaCode, co
         chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
     }
     frontTiles_ = std::make_unique<SceneryTile[]>(kFrontTiles);
-    setColors(g.configs().village());
+    setColors(context.configs().village());
     reloadLayers();
     buildArenas();
     startArena(currentArena_);
@@ -133,27 +128,25 @@ bool VillageMap::isFixedCameraArena() {
 }
 
 void VillageMap::onArenaStart(int arena) {
-    GameApp& g = game();
-    Profile& p = g.profile();
+    Profile& p = context().profile();
     if (p.gameMode_ == GameMode::Quest && arena == 0 && !p.resumeCheckpoint_) {
         stopHeroLoopSounds();
-        g.postCutscene(kOpeningCutscene, 0, kOpeningCutscene, 1, -1);
+        context().post(WorldEvent::cutscene(kOpeningCutscene, 0, kOpeningCutscene, 1, -1));
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    g.themePlayer().setTheme(res::Id(112, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(112, boss < 0 ? 0 : 1));
     // A restart skips only the cutscene of the arena it starts in.
     p.resumeCheckpoint_ = false;
 }
 
 void VillageMap::startNextLevel(int levelNumber) {
-    GameApp& g = game();
     // The village's completion is the port's to mark.
-    if (g.profile().gameMode_ == GameMode::Waves) {
-        g.postStartLevel(levelNumber);
+    if (context().profile().gameMode_ == GameMode::Waves) {
+        context().post(WorldEvent::startLevel(levelNumber));
         return;
     }
     stopHeroLoopSounds();
-    g.postCutscene(kOpeningCutscene, 4, -1, -1, levelNumber);
+    context().post(WorldEvent::cutscene(kOpeningCutscene, 4, -1, -1, levelNumber));
 }
 
 }  // namespace vosk

@@ -251,9 +251,13 @@ TEST_F(PlacesTest, VillageEndByMode) {
         bool soundsStopped;
     };
     const Case cases[] = {
-        {"waves: the level at once", 2, 3, {"Game 10"}, false},
+        {"waves: the level at once", 2, 3, {"StartLevel 10"}, false},
         {"quest: the closing cutscene leads on", 0, 2, {"Cutscene 89/4 then -1/-1, level 9"}, true},
-        {"tower: the cutscene opens only in the quest", 1, 2, {}, true},
+        {"tower: asked for too (the game opens it only in the quest)",
+         1,
+         2,
+         {"Cutscene 89/4 then -1/-1, level 7"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -142,5 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    // No level drains what the place asked for; the list would grow with every input.
+    g.worldContext().events().take();
     return 0;
 }

@@ -628,7 +628,7 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
 // 17 a petal) and the request.
 class RecordingEffects : public EffectPool {
   public:
-    explicit RecordingEffects(Map* owner) : EffectPool(owner) {}
+    explicit RecordingEffects(Map* owner) : EffectPool(*owner) {}
     struct Call {
         int kind;
         EffectSpawn params;

@@ -48,7 +48,7 @@ TEST_F(ShipLevelsTest, TheDungeonsSticksKeepTheCameraOnTheArenaWhileTheNextLevel
     // The arena is left: the map is past its one arena until the App takes the next level.
     place->goToNextArena();
     ASSERT_EQ(place->currentArena(), 1);
-    ASSERT_TRUE(app->callPending());
+    ASSERT_FALSE(app->worldContext().events().pending().empty());
     EXPECT_TRUE(place->isFixedCameraArena());
     EXPECT_EQ(place->currentArenaLeft(), 0);
     EXPECT_EQ(place->currentArenaRight(), 512);
