@@ -7,6 +7,7 @@
 
 #include "engine/app/app.h"
 #include "engine/render/engine.h"
+#include "engine/render/stub_canvas.h"
 #include "engine/scene/manager.h"
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
@@ -65,6 +66,9 @@ class HeroOnItsOwnWorld : public ::testing::Test {
         map.heroManagerAnswer = &manager;
     }
 
+    // No game application, so nothing the heroes do can reach one.
+    void SetUp() override { ASSERT_EQ(App::instance(), nullptr); }
+
     std::unique_ptr<Hero> makeHero() {
         auto hero =
             std::make_unique<Hero>(&manager, &map, Vec2<float>(300, 0), 0, kFirstPlayerHeroId);
@@ -83,7 +87,6 @@ class HeroOnItsOwnWorld : public ::testing::Test {
 };
 
 TEST_F(HeroOnItsOwnWorld, ReadsItsTablesProfileAndSoundsFromTheContext) {
-    ASSERT_EQ(App::instance(), nullptr);
     auto hero = makeHero();
     EXPECT_EQ(&hero->context(), &world.context());
     EXPECT_FLOAT_EQ(hero->maxHealth_, 140);
@@ -104,8 +107,21 @@ TEST_F(HeroOnItsOwnWorld, ReadsItsTablesProfileAndSoundsFromTheContext) {
     EXPECT_EQ(sound.cues, (std::vector<res::Id>{res::Id(121, 5)}));
 }
 
+TEST_F(HeroOnItsOwnWorld, ItsStrokesReachTheTopOfTheContextsCanvas) {
+    StubCanvas tablet(1024, 768, 0);
+    auto profile = std::make_unique<Profile>(Profile::NewPlayer{});
+    const WorldContext& own = world.context();
+    WorldContext onTablet(profile, own.configs(), own.tables(), own.twoPlayer(), own.sound(),
+                          own.events(),
+                          WorldScreen{world.fps, world.displayType, world.spriteColour,
+                                      world.overrideSpriteColour, &tablet});
+    FakeMap place(onTablet);
+    place.heroManagerAnswer = &manager;
+    const Hero hero(&manager, &place, {300, 0}, 0, kFirstPlayerHeroId);
+    EXPECT_EQ(hero.viewRect_, Rect<float>(0, 0, 1024, 768));
+}
+
 TEST_F(HeroOnItsOwnWorld, PaysCombosAndReportsOrbsIntoTheContext) {
-    ASSERT_EQ(App::instance(), nullptr);
     world.tables().comboRanges_[0] = ComboRange{2, 5, "\"good\"", 30};
     world.tables().comboRangeCount_ = 1;
     auto hero = makeHero();
@@ -123,7 +139,6 @@ TEST_F(HeroOnItsOwnWorld, PaysCombosAndReportsOrbsIntoTheContext) {
 }
 
 TEST_F(HeroOnItsOwnWorld, TheHostsHeroPublishesIntoTheContextsMatch) {
-    ASSERT_EQ(App::instance(), nullptr);
     auto hero = makeHero();
     TwoPlayerState& match = world.twoPlayer();
     match.multiplayerActive_ = true;
@@ -136,7 +151,6 @@ TEST_F(HeroOnItsOwnWorld, TheHostsHeroPublishesIntoTheContextsMatch) {
 }
 
 TEST_F(HeroOnItsOwnWorld, TheBeatenSamuraiAsksTheLevelForTheNextOne) {
-    ASSERT_EQ(App::instance(), nullptr);
     map.place = Place::BambooForest;
     SamuraiHero samurai(&manager, &map, {400, 0});
     world.events().take();
