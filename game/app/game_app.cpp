@@ -116,7 +116,7 @@ GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
     worldSound_ = std::make_unique<Sounds>(*this);
     worldContext_ = std::make_unique<WorldContext>(
         profile_, *configs_, *this, *this, *worldSound_, worldEvents_,
-        WorldScreen{fps_, displayType_, spriteColour_, overrideSpriteColour_});
+        WorldScreen{fps_, displayType_, spriteColour_, overrideSpriteColour_, canvas_});
 }
 
 GameApp::~GameApp() {

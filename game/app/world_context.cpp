@@ -1,6 +1,7 @@
 #include "game/app/world_context.h"
 
 #include "engine/core/display_type.h"
+#include "engine/render/gl_canvas.h"
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
 #include "game/app/two_player_state.h"
@@ -136,6 +137,12 @@ int WorldContext::modeSlot() const {
 
 bool WorldContext::onTablet() const {
     return screen_.displayType == kTabletDisplay;
+}
+
+Rect<float> WorldContext::screenRect() const {
+    if (!screen_.canvas)
+        return Rect<float>(0, 0, 480, 320);
+    return Rect<float>(0, 0, screen_.canvas->width(), screen_.canvas->height());
 }
 
 StandaloneWorld::StandaloneWorld(WorldSound* sound)

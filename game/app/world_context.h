@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/rect.h"
 #include "engine/core/rgba.h"
 #include "engine/scene/resource_id.h"
 #include "engine/sound/remote.h"
@@ -11,6 +12,7 @@
 namespace vosk {
 
 class GameConfigs;
+class GLCanvas;
 class Profile;
 struct GameTables;
 struct TwoPlayerState;
@@ -100,6 +102,8 @@ struct WorldScreen {
     Rgba& spriteColour;
     // While set, sprites take spriteColour.
     bool& overrideSpriteColour;
+    // The canvas whose size bounds the hero's strokes; without one, the normal phone's 480 x 320.
+    const GLCanvas* canvas = nullptr;
 };
 
 // What the world (places, heroes, enemies) reads and writes of the game around it, handed to a
@@ -138,6 +142,8 @@ class WorldContext {
 
     float fps() const { return screen_.fps; }
     bool onTablet() const;
+    // The screen from the origin, in points: the canvas's size.
+    Rect<float> screenRect() const;
     Rgba& spriteColour() const { return screen_.spriteColour; }
     bool& overrideSpriteColour() const { return screen_.overrideSpriteColour; }
 

@@ -14,9 +14,12 @@
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/color_text.h"
+#include "game/config/game_configs.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -45,10 +48,6 @@ constexpr float kGuestOffscreen = 10000;
 // Challenge goals that start the hero with one health point.
 constexpr int kGoalSurvive = 6;
 constexpr int kGoalSamuraiSurvive = 14;
-
-GameApp& app() {
-    return *GameApp::instance();
-}
 
 long draw(long n) {
     return gameRandom() % n;
@@ -84,6 +83,7 @@ Hero::Hero(HeroManager* manager, Map* map) {
 void Hero::initBase(HeroManager* manager, Map* map) {
     map_ = map;
     manager_ = manager;
+    context_ = &map->context();
     viewRect_ = Rect<float>();
     bodyNode_ = std::make_unique<Node>(-1);
     bodyQueue_ = std::make_unique<AnimationQueue>(bodyNode_.get());
@@ -104,19 +104,20 @@ void Hero::initBase(HeroManager* manager, Map* map) {
 
 Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slashId, int heroId) {
     initBase(manager, map);
-    GameApp& game = app();
-    Profile& profile = game.profile();
+    const WorldContext& world = context();
+    Profile& profile = world.profile();
 
     heroId_ = heroId;
     chooseSkin();
     segmentCount_ = 0;
     slashCountLimit_ = 0;
+    WorldSound& sound = world.sound();
     for (int i = 0; i < kHeroSoundCount; ++i)
-        game.preload(res::Id(kHeroSounds, static_cast<uint16_t>(i)), true);
+        sound.preload(res::Id(kHeroSounds, static_cast<uint16_t>(i)));
     for (int i = 0; i < kPowerSoundCount; ++i)
-        game.preload(res::Id(kPowerSounds, static_cast<uint16_t>(i)), true);
-    runLoop_ = game.playSound(res::getFile(res::Id(kHeroSounds, 0)), true, false);
-    powerLoop_ = game.playSound(res::getFile(res::Id(kPowerSounds, 3)), true, false);
+        sound.preload(res::Id(kPowerSounds, static_cast<uint16_t>(i)));
+    runLoop_ = sound.play(res::Id(kHeroSounds, 0), true, false);
+    powerLoop_ = sound.play(res::Id(kPowerSounds, 3), true, false);
 
     profile.levelFireKills_ = 0;
     profile.levelBruteKills_ = 0;
@@ -134,7 +135,7 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
     powerStepTime_ = 0;
     damageFlash_ = 0;
     ownSlashId_ = slashId;
-    viewRect_ = GameApp::screenRect();
+    viewRect_ = world.screenRect();
     comboBonus_ = 0;
 
     startHealth();
@@ -148,7 +149,7 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
     hitAcceleration_ = Vec2<float>(0, -1);
     braking_ = Vec2<float>(-2, 0);
     // The guest's hero waits off screen until the host's state arrives.
-    if (game.isGuest())
+    if (world.isGuest())
         position_.x -= kGuestOffscreen;
     runTarget_ = previousPosition_ = position_;
     readMovement();
@@ -172,8 +173,8 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
 
     if (profile.gameMode_ == GameMode::Challenge) {
         const int index = profile.challengeIndex_;
-        if (index >= 0 && index < GameApp::kChallenges) {
-            const int goal = game.challenges_[index].goal;
+        if (index >= 0 && index < GameTables::kChallenges) {
+            const int goal = world.tables().challenges_[index].goal;
             if (goal == kGoalSurvive || goal == kGoalSamuraiSurvive)
                 health_ = 1.0f;
         }
@@ -182,14 +183,14 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
 }
 
 void Hero::chooseSkin() {
-    GameApp& game = app();
-    const Profile& profile = game.profile();
-    if (game.isMultiplayer()) {
+    const WorldContext& world = context();
+    const Profile& profile = world.profile();
+    if (world.isMultiplayer()) {
         skinType_ =
             heroId_ == kSecondPlayerHeroId ? profile.secondPlayerSkin_ : profile.firstPlayerSkin_;
     } else {
         const bool storyDone =
-            profile.playerStoryGlobalLevelMax_ >= game.arenaTables_[0].entryCount;
+            profile.playerStoryGlobalLevelMax_ >= world.tables().arenaTables_[0].entryCount;
         skinType_ = profile.gameMode_ != GameMode::Quest && storyDone ? profile.heroSkinType_ : 0;
     }
     // Only two outfits exist; anything else would leave the clip table empty.
@@ -198,16 +199,16 @@ void Hero::chooseSkin() {
 }
 
 void Hero::startHealth() {
-    GameApp& game = app();
-    Profile& profile = game.profile();
-    const HeroConfig& config = game.configs().hero();
+    const WorldContext& world = context();
+    Profile& profile = world.profile();
+    const HeroConfig& config = world.configs().hero();
     const GameMode mode = profile.gameMode_;
-    const int level = game.isMultiplayer()         ? profile.multiplayerHealthLevel_
+    const int level = world.isMultiplayer()        ? profile.multiplayerHealthLevel_
                       : mode == GameMode::Hardcore ? 0
                                                    : profile.healthLevel_;
     healthLevel_ = std::clamp(level, 0, kTopUpgradeLevel);
-    maxHealth_ = tableValue(game.lifePrices_, healthLevel_);
-    topMaxHealth_ = game.lifePrices_.topValue;
+    maxHealth_ = tableValue(world.tables().lifePrices_, healthLevel_);
+    topMaxHealth_ = world.tables().lifePrices_.topValue;
     health_ = maxHealth_;
 
     if (mode == GameMode::Quest) {
@@ -233,15 +234,15 @@ void Hero::startHealth() {
 }
 
 void Hero::startStamina() {
-    GameApp& game = app();
-    const Profile& profile = game.profile();
-    const HeroConfig& config = game.configs().hero();
-    const int level = game.isMultiplayer()                      ? profile.multiplayerStaminaLevel_
+    const WorldContext& world = context();
+    const Profile& profile = world.profile();
+    const HeroConfig& config = world.configs().hero();
+    const int level = world.isMultiplayer()                     ? profile.multiplayerStaminaLevel_
                       : profile.gameMode_ == GameMode::Hardcore ? 0
                                                                 : profile.staminaLevel_;
     staminaLevel_ = std::clamp(level, 0, kTopUpgradeLevel);
-    maxStamina_ = tableValue(game.staminaPrices_, staminaLevel_);
-    topStamina_ = game.staminaPrices_.topValue;
+    maxStamina_ = tableValue(world.tables().staminaPrices_, staminaLevel_);
+    topStamina_ = world.tables().staminaPrices_.topValue;
     stamina_ = topStamina_;
     strokeCostFactor_ = 1.0f;
     staminaPerSecond_ = config.stamina_increase_per_second * share(maxStamina_, topStamina_);
@@ -254,7 +255,7 @@ void Hero::startStamina() {
 }
 
 void Hero::readMovement() {
-    const HeroConfig& config = app().configs().hero();
+    const HeroConfig& config = context().configs().hero();
     runConstants_ = Vec2<float>(config.acceleration_run, 0);
     runSpeed_ = config.speed_run_max;
     halfRunSpeed_ = 0.5f * config.speed_run_max;
@@ -366,7 +367,7 @@ void Hero::buildNodes() {
 }
 
 void Hero::initStroke() {
-    const HeroConfig& config = app().configs().hero();
+    const HeroConfig& config = context().configs().hero();
     segmentCount_ = 0;
     slashCountLimit_ = config.slash_number_max;
     pointCapacity_ = kStrokeCapacity;
@@ -455,9 +456,7 @@ HeroShadow Hero::shadowParams() {
 // ---- Sounds ----
 
 void Hero::playFile(int folder, int res) {
-    app().playSound(
-        res::getFile(res::Id(static_cast<uint16_t>(folder), static_cast<uint16_t>(res))), false,
-        true);
+    context().sound().playCue(res::Id(static_cast<uint16_t>(folder), static_cast<uint16_t>(res)));
 }
 
 void Hero::stopLoopSounds() {

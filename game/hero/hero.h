@@ -23,6 +23,7 @@ class HeroManager;
 class Map;
 class Node;
 class SpriteDrawable;
+class WorldContext;
 struct UpgradePriceTable;
 
 // One point of the stroke the player drew for a hero.
@@ -66,8 +67,8 @@ struct HeroSegment {
 
 // The player's ninja: runs along the map's ground, leaps and dashes to the start of the
 // player's stroke and cuts along it, takes hits, charges and fires powers. The hero manager
-// creates, updates and draws heroes; the map owns the manager. Everything runs on the frame
-// thread.
+// creates, updates and draws heroes; the map owns the manager. A hero reads and reports through
+// the context of the map it is built on. Everything runs on the frame thread.
 //
 // Fields are public: the manager, the input code, the slash and power code and the samurai duel
 // read and write them as one game object. The power-gesture overlay reaches it as a
@@ -258,7 +259,7 @@ class Hero : public GestureHero {
     void onStoryEvent(int eventId, bool finished, float value = 0) override;
     // The XP bonus of a combo of count slashes: the first combo range holding it, else
     // range 0's.
-    static int comboBonusFor(int count);
+    int comboBonusFor(int count) const;
     // A combo ended by a hit or a heal: a count of 2 or more pays its bonus; the combo clears.
     void closeCombo();
     // ---- Powers ----
@@ -307,6 +308,8 @@ class Hero : public GestureHero {
     static float share(float part, float whole) { return whole > 0 ? part / whole : 0; }
 
     // ---- Queries ----
+    // The world's context, the map's.
+    WorldContext& context() const { return *context_; }
     int state() const { return state_; }
     int previousState() const { return previousState_; }
     const Vec2<float>& position() const { return position_; }
@@ -471,7 +474,7 @@ class Hero : public GestureHero {
     void spawnGatheringParticles();
     void spawnBurningParticles(int kind);
     void spawnAfterimages();
-    // The partner's stroke from the game application's list; with repair, points above the
+    // The partner's stroke from the two-player state's list; with repair, points above the
     // view or below 0 take a neighbour's position.
     void readPartnerStroke(bool repair);
     // Whether the step from the previous position to the current one passed target; when it
@@ -524,6 +527,9 @@ class Hero : public GestureHero {
     std::array<std::unique_ptr<Node>, 3> trailNodes_;
     // Clip 3's speed, which the run pace scales.
     float runClipSpeed_ = 1;
+
+  private:
+    WorldContext* context_ = nullptr;
 };
 
 // Length of v with the fast inverse square root (two refinement steps), as every distance of

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "game/app/game_app.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
+#include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
@@ -26,10 +29,6 @@ constexpr int kRestingEvents = -9998;   // up to here the pool is cleared and no
 constexpr int kStandingEvents = -9996;  // up to here the hero also stands again
 constexpr int kMapStoryEvent = -9995;
 
-GameApp& app() {
-    return *GameApp::instance();
-}
-
 // The hero's own values per orb, by place; 0 outside quest mode, on the tutorial, on the
 // sakura variant and on any place without values of its own.
 struct OrbValues {
@@ -37,11 +36,10 @@ struct OrbValues {
     float xp = 0;
 };
 
-OrbValues orbValues(Map& map) {
-    GameApp& game = app();
-    if (game.profile().gameMode_ != GameMode::Quest || map.isSakuraVariantMap())
+OrbValues orbValues(const WorldContext& world, Map& map) {
+    if (world.profile().gameMode_ != GameMode::Quest || map.isSakuraVariantMap())
         return {};
-    const HeroConfig& c = game.configs().hero();
+    const HeroConfig& c = world.configs().hero();
     // The tutorial's orb lessons pay what the forest's orbs pay, so the XP shown and the
     // health healed are the ones the lesson speaks of.
     if (map.isBambooForestMap() || map.isTutorialMap())
@@ -114,29 +112,29 @@ void Hero::beginSlash(int slashId) {
 
 // ---- Combo ----
 
-int Hero::comboBonusFor(int count) {
-    const GameApp& game = app();
-    const int ranges = std::clamp(game.comboRangeCount_, 0, GameApp::kComboRanges);
+int Hero::comboBonusFor(int count) const {
+    const GameTables& tables = context().tables();
+    const int ranges = std::clamp(tables.comboRangeCount_, 0, GameTables::kComboRanges);
     for (int i = 0; i < ranges; ++i) {
-        const ComboRange& r = game.comboRanges_[i];
+        const ComboRange& r = tables.comboRanges_[i];
         if (r.minCombo <= count && count <= r.maxCombo)
             return r.bonusXp;
     }
-    return game.comboRanges_[0].bonusXp;
+    return tables.comboRanges_[0].bonusXp;
 }
 
 void Hero::payComboBonus() {
     comboBonus_ = 0;
     if (comboCount_ > 1) {
         comboBonus_ = comboBonusFor(comboCount_);
-        app().profile().addXp(comboBonus_);
+        context().profile().addXp(comboBonus_);
     }
 }
 
 void Hero::closeCombo() {
     if (comboCount_ >= 2) {
         comboBonus_ = comboBonusFor(comboCount_);
-        app().profile().addXp(comboBonus_);
+        context().profile().addXp(comboBonus_);
     }
     comboCount_ = 0;
     comboTimer_ = 0;
@@ -167,7 +165,7 @@ bool Hero::takeHit(float damage, const Rect<float>& area, int effect) {
 
     damageFlash_ = damageFlashLength_;
     // The guest's heroes take their health from the host.
-    if (!app().isGuest()) {
+    if (!context().isGuest()) {
         hurt_ = true;
         health_ -= damage;
     }
@@ -219,7 +217,7 @@ bool Hero::addHealthOrbs(int n) {
     if (n < 1)
         return false;
     healthOrbs_ += n;
-    const float perOrb = orbValues(*map_).health;
+    const float perOrb = orbValues(context(), *map_).health;
     health_ = std::min(maxHealth_, health_ + static_cast<float>(n) * perOrb);
     playOrbSound();
     return true;
@@ -229,13 +227,14 @@ bool Hero::addXpOrbs(int n) {
     if (n < 1)
         return false;
     xpOrbs_ += n;
-    const float xp = static_cast<float>(n) * orbValues(*map_).xp;
-    Profile& profile = app().profile();
+    const WorldContext& world = context();
+    const float xp = static_cast<float>(n) * orbValues(world, *map_).xp;
+    Profile& profile = world.profile();
     profile.addXp(static_cast<int>(xp));
     if (profile.gameMode_ == GameMode::Quest) {
         char text[32];
         std::snprintf(text, sizeof text, "+%.9gXP", static_cast<double>(xp));
-        profile.pushMessage(text, 2.0f);
+        world.post(WorldEvent::message(text, 2.0f));
     }
     playOrbSound();
     return true;

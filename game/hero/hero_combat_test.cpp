@@ -461,19 +461,19 @@ TEST_F(HeroCombatTest, OrbsByModeAndPlace) {
                      std::to_string(c.n));
         profile().gameMode_ = static_cast<GameMode>(c.mode);
         profile().xp_ = 0;
-        profile().clearMessages();
         cutMap.place = placeNamed(c.place);
         auto hero = standingHero();
         hero->health_ = 50;
         ASSERT_EQ(hero->maxHealth_, 140);
+        cutMap.context().events().take();
         EXPECT_EQ(hero->addXpOrbs(c.n), c.result);
         EXPECT_EQ(hero->addHealthOrbs(c.n), c.result);
         EXPECT_EQ(profile().xp_, c.xp);
-        EXPECT_EQ(profile().messageText(0), c.message);
-        EXPECT_EQ(profile().messageText(1), "");
-        if (*c.message) {
-            EXPECT_FLOAT_EQ(profile().messageAlpha(0), 1.0f) << "two seconds";
-        }
+        // The HUD's line goes to the level as an event, shown for two seconds.
+        std::vector<WorldEvent> expected;
+        if (*c.message)
+            expected.push_back(WorldEvent::message(c.message, 2.0f));
+        EXPECT_EQ(cutMap.context().events().take(), expected);
         EXPECT_FLOAT_EQ(hero->health_, c.health);
         EXPECT_EQ(hero->xpOrbs_, c.result ? c.n : 0);
         EXPECT_EQ(hero->healthOrbs_, c.result ? c.n : 0);

@@ -5,7 +5,7 @@
 #include "engine/render/tex_env_mode.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
-#include "game/app/game_app.h"
+#include "game/app/world_context.h"
 #include "game/hero/hero.h"
 #include "game/maps/map.h"
 
@@ -21,10 +21,6 @@ constexpr float kMaxStampScale = 0.75f;
 constexpr Rgba kSkin0Trail(255, 0, 0, 255);
 constexpr Rgba kSkin1Trail(205, 6, 248, 255);
 enum TrailSprite { kStamp = 0, kSegmentStart = 1, kRunEnd = 2 };
-
-GameApp& app() {
-    return *GameApp::instance();
-}
 
 float degreesOf(const Vec2<float>& d) {
     return std::atan2(-d.y, d.x) * kRadiansToDegrees;
@@ -48,9 +44,9 @@ void setPictureEnvironment(Node& node, const vre::TexEnvMode* env) {
 }  // namespace
 
 void Hero::setOverride(bool on, const Rgba& colour) {
-    GameApp& game = app();
-    game.spriteColour_ = colour;
-    game.overrideSpriteColour_ = on;
+    const WorldContext& world = context();
+    world.spriteColour() = colour;
+    world.overrideSpriteColour() = on;
 }
 
 void Hero::drawBody(const Vec2<float>& offset, const Transform& transform) {
@@ -88,17 +84,17 @@ void Hero::drawBody(const Vec2<float>& offset, const Transform& transform) {
 }
 
 void Hero::drawTrail(const Vec2<float>& offset, const Transform& transform) {
-    GameApp& game = app();
-    const bool remote = (game.isHost() && heroId_ == kSecondPlayerHeroId) ||
-                        (game.isGuest() && heroId_ == kFirstPlayerHeroId);
+    const WorldContext& world = context();
+    const bool remote = (world.isHost() && heroId_ == kSecondPlayerHeroId) ||
+                        (world.isGuest() && heroId_ == kFirstPlayerHeroId);
     if (!remote && state_ != kHeroGesture)
         drawTrailStamps(offset, transform);
-    setOverride(false, game.spriteColour_);
+    setOverride(false, world.spriteColour());
 }
 
 void Hero::drawTrailAlways(const Vec2<float>& offset, const Transform& transform) {
     drawTrailStamps(offset, transform);
-    setOverride(false, app().spriteColour_);
+    setOverride(false, context().spriteColour());
 }
 
 void Hero::stampTrail(int sprite, float x, float y, float rotation, float scale,

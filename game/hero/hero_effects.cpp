@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/hero/hero.h"
 #include "game/maps/map.h"
 
@@ -33,7 +33,7 @@ Vec2<float> fromUp(float degrees) {
 }  // namespace
 
 int Hero::particlesPerFrame() const {
-    return GameApp::instance()->fps_ >= kHighFrameRate ? kParticlesAtHighRate : kParticles;
+    return context().fps() >= kHighFrameRate ? kParticlesAtHighRate : kParticles;
 }
 
 void Hero::spawnSideParticle(const Vec2<float>& at, const Vec2<float>& velocity, float first,

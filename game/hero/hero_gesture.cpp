@@ -1,6 +1,7 @@
 // The power gesture and the story events' guide lines: starting the gesture, and telling which
 // lines the player's stroke cut.
-#include "game/app/game_app.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/hero/hero.h"
 #include "game/hero/power_slots.h"
 #include "game/hero/stroke_crossing.h"
@@ -15,10 +16,6 @@ constexpr int kDiscarded = 2;
 // The gesture code each target class stands for.
 constexpr int kCodeOfClass[kGestureCodeCount] = {0, 2, 3, 1, 4};
 
-GameApp& app() {
-    return *GameApp::instance();
-}
-
 bool isPowerSelection(int slot) {
     return slot >= 0 && slot < Profile::kPowerSlots;
 }
@@ -28,7 +25,7 @@ bool isPowerSelection(int slot) {
 void Hero::startPowerGesture() {
     if (powerCode_ != kPowerNone || health_ <= 0)
         return;
-    const Profile& profile = app().profile();
+    const Profile& profile = context().profile();
     const bool charged = profile.powerChargeFraction(0, 0) >= 1;
     if (!charged ||
         !(isPowerSelection(profile.firstPower_) || isPowerSelection(profile.secondPower_))) {
@@ -59,7 +56,7 @@ void Hero::addGuideSegment(float x0, float y0, float x1, float y1) {
 void Hero::traceStrokes(std::vector<HeroSegment>& list, float dt) {
     strokeCostFactor_ = 0;
     strokeTimeLimit_ = kGestureStrokeTime;
-    if (!app().isGuest()) {
+    if (!context().isGuest()) {
         pointTimer_ -= dt;
         strokeTime_ += dt;
     }
@@ -95,7 +92,7 @@ void Hero::traceStrokes(std::vector<HeroSegment>& list, float dt) {
 
 int Hero::recogniseGesture(float dt, bool confirming) {
     if (confirming) {
-        if (!app().isGuest()) {
+        if (!context().isGuest()) {
             pointTimer_ -= dt;
             strokeTime_ += dt;
         }

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/hero/hero.h"
 #include "game/maps/map.h"
 
@@ -26,10 +27,6 @@ constexpr float kRadiansToDegrees = 57.295776f;
 
 // Type codes of the enemies whose kills the level's objectives count.
 enum KillType : int { kBrute = 6, kChief = 12, kLittleMonkey = 24 };
-
-GameApp& app() {
-    return *GameApp::instance();
-}
 
 Vec2<float> mapPoint(const Vec2<float>& point, const Vec2<float>& offset) {
     return Vec2<float>(point.x - offset.x, point.y + offset.y);
@@ -54,7 +51,7 @@ Vec2<float> at(const StrokePoint& p) {
 void Hero::touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger) {
     if (powerCode_ == kPowerEarth || powerCode_ == kPowerFire)
         return;
-    const bool guest = app().isGuest();
+    const bool guest = context().isGuest();
     if (finger == 0) {
         fingerDown_[0] = true;
         tapTimer_ = kTapTime;
@@ -80,7 +77,7 @@ void Hero::touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int f
         return;
     if (finger == 0)
         continueStroke(mapPoint(point, offset));
-    else if (finger == 1 && !app().isGuest())
+    else if (finger == 1 && !context().isGuest())
         strokeActive_ = false;
 }
 
@@ -107,14 +104,14 @@ void Hero::touchEnded(const Vec2<float>& point, const Vec2<float>& offset, int f
     } else if (finger == 1) {
         fingerDown_[1] = false;
     }
-    if (!app().isGuest())
+    if (!context().isGuest())
         strokeActive_ = false;
 }
 
 void Hero::endStroke() {
     if (powerCode_ == kPowerEarth || powerCode_ == kPowerFire)
         return;
-    if (!app().isGuest())
+    if (!context().isGuest())
         strokeActive_ = false;
 }
 
@@ -188,7 +185,7 @@ void Hero::releaseRun(int facing) {
 // ---- Strokes ----
 
 void Hero::continueStroke(const Vec2<float>& q) {
-    if (app().isGuest())
+    if (context().isGuest())
         return;
     if (!inGesture(state_)) {
         const float ground = groundHeight();
@@ -206,7 +203,7 @@ void Hero::continueStroke(const Vec2<float>& q) {
 }
 
 void Hero::addStrokePoint(const Vec2<float>& q, bool first) {
-    if (app().isGuest() || pointCount_ >= pointCapacity_ || !strokeActive_)
+    if (context().isGuest() || pointCount_ >= pointCapacity_ || !strokeActive_)
         return;
     StrokePoint point;
     if (pointCount_ > 0 && !first) {
@@ -249,7 +246,7 @@ void Hero::addStrokePoint(const Vec2<float>& q, bool first) {
 // ---- The slash along the stroke ----
 
 void Hero::slashStep(float) {
-    if (heroId_ == kSecondPlayerHeroId && app().isGuest())
+    if (heroId_ == kSecondPlayerHeroId && context().isGuest())
         return;
     segmentEnd_ = 0;
     const int first = firstCutPoint();
@@ -328,7 +325,7 @@ void Hero::chooseAfterSlash() {
 
 void Hero::countKill(int type) {
     ++killCount_;
-    Profile& profile = app().profile();
+    Profile& profile = context().profile();
     switch (type) {
         case kBrute:
             ++profile.levelBruteKills_;
@@ -345,7 +342,7 @@ void Hero::countKill(int type) {
 }
 
 bool Hero::addQuestXp(float amount) {
-    Profile& profile = app().profile();
+    Profile& profile = context().profile();
     if (profile.gameMode_ != GameMode::Quest)
         return false;
     profile.addXp(static_cast<int>(amount));

@@ -6,8 +6,10 @@
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
+#include "game/config/game_configs.h"
 #include "game/hero/hero.h"
 #include "game/maps/map.h"
 
@@ -28,10 +30,6 @@ constexpr int kNoHitEffect = 2;
 HeroManager::HeroFactory& samuraiFactory() {
     static HeroManager::HeroFactory factory;
     return factory;
-}
-
-GameApp& app() {
-    return *GameApp::instance();
 }
 
 float health(const Hero* h) {
@@ -61,7 +59,7 @@ void HeroManager::setSamuraiHeroFactory(HeroFactory factory) {
 
 HeroManager::HeroManager() = default;
 
-HeroManager::HeroManager(Map* owner) : owner_(owner) {
+HeroManager::HeroManager(Map* owner) : owner_(owner), context_(&owner->context()) {
     const Image shadow(kShadowPicture);
     auto sprite = std::make_unique<SpriteDrawable>(shadow, Rgba(255, 255, 255, 255));
     // Drawn opaque black whatever the picture's colours.
@@ -71,6 +69,14 @@ HeroManager::HeroManager(Map* owner) : owner_(owner) {
 }
 
 HeroManager::~HeroManager() = default;
+
+bool HeroManager::isGuest() const {
+    return context_ && context_->isGuest();
+}
+
+bool HeroManager::isHost() const {
+    return context_ && context_->isHost();
+}
 
 // ---- Heroes ----
 
@@ -134,7 +140,7 @@ Hero* HeroManager::secondPlayerHero() const {
 }
 
 Hero* HeroManager::controlledHero() const {
-    return at(app().isGuest() ? secondPlayerIndex_ : firstPlayerIndex_);
+    return at(isGuest() ? secondPlayerIndex_ : firstPlayerIndex_);
 }
 
 Hero* HeroManager::playerHero(int player) const {
@@ -444,12 +450,11 @@ void HeroManager::nearestHero(Vec2<float>& out, const Vec2<float>& from) {
 }
 
 bool HeroManager::isHeroTargetable() {
-    GameApp& game = app();
     Hero* first = firstPlayerHero();
     Hero* second = secondPlayerHero();
-    if (game.isGuest())
+    if (isGuest())
         return second && !windRuns(second);
-    if (game.isHost() && first && second)
+    if (isHost() && first && second)
         return !windRuns(first) || !windRuns(second);
     return first && !windRuns(first);
 }
@@ -510,9 +515,9 @@ void HeroManager::onEnemySlashed(int, bool killed) {
     Hero* h = firstPlayerHero();
     if (!h)
         return;
-    GameApp& game = app();
-    Profile& profile = game.profile();
-    const HeroConfig& config = game.configs().hero();
+    const WorldContext& context = h->context();
+    Profile& profile = context.profile();
+    const HeroConfig& config = context.configs().hero();
     const GameMode mode = profile.gameMode_;
     if (!keepsCombo(mode)) {
         ++h->comboCount_;
@@ -575,8 +580,8 @@ bool HeroManager::finishArena() {
     // the next level, so a stand-off with no samurai left to fight (waves without one, or a
     // cleared pool) must end like standing, or the hero stays in an empty arena for ever.
     const bool standOffOver =
-        s == kHeroSamuraiStandOff && (app().profile().gameMode_ == GameMode::Challenge || !owner_ ||
-                                      owner_->bossTypeCode() != kSamuraiTypeCode);
+        s == kHeroSamuraiStandOff && (h->context().profile().gameMode_ == GameMode::Challenge ||
+                                      !owner_ || owner_->bossTypeCode() != kSamuraiTypeCode);
     const bool finishes = s == kHeroWalkIn || s == kHeroStopWalkIn || s == kHeroRunning ||
                           s == kHeroBraking || s == kHeroStanding || standOffOver;
     if (finishes)

@@ -13,6 +13,7 @@ namespace vosk {
 class Hero;
 class Map;
 class Node;
+class WorldContext;
 
 // The map's manager of its heroes: up to three, the first player's hero, in a two-player game
 // the second player's, and in the samurai fight the computer-driven samurai. It updates and
@@ -35,7 +36,7 @@ class HeroManager {
     // nothing.
     static void setSamuraiHeroFactory(HeroFactory factory);
 
-    // The manager of owner's heroes, with the shadow picture.
+    // The manager of owner's heroes, with the shadow picture, on owner's context.
     explicit HeroManager(Map* owner);
     virtual ~HeroManager();
 
@@ -182,10 +183,13 @@ class HeroManager {
     virtual bool samuraiDashStep();
 
   protected:
-    // For stand-ins in tests: no owner, no shadow.
+    // For stand-ins in tests: no owner, no shadow, no context (so in no match).
     HeroManager();
 
   private:
+    // The match's roles from the context.
+    bool isGuest() const;
+    bool isHost() const;
     // The selected player's hero for the player-flag operations.
     Hero* playerHero(int player) const;
     Hero* at(int index) const { return index < 0 ? nullptr : hero(index); }
@@ -194,6 +198,7 @@ class HeroManager {
 
     std::array<std::unique_ptr<Hero>, kCapacity> heroes_;
     Map* owner_ = nullptr;
+    WorldContext* context_ = nullptr;
     int firstPlayerIndex_ = -1;
     int secondPlayerIndex_ = -1;
     int count_ = 0;

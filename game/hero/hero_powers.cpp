@@ -2,7 +2,9 @@
 #include <algorithm>
 
 #include "engine/scene/animation_control.h"
-#include "game/app/game_app.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/hero/hero.h"
 #include "game/hero/power_slots.h"
 #include "game/maps/map.h"
@@ -24,20 +26,16 @@ constexpr float kTopReached = 100;
 constexpr float kTutorialEarthTime = 60000;
 constexpr float kFireShake = 1.0f;
 
-GameApp& app() {
-    return *GameApp::instance();
-}
-
 }  // namespace
 
 float Hero::powerDuration(int profileSlot) const {
-    if (profileSlot < 0 || profileSlot >= GameApp::kPowers)
+    if (profileSlot < 0 || profileSlot >= GameTables::kPowers)
         return 0;
-    GameApp& game = app();
+    const WorldContext& world = context();
     // The save file's levels are clamped when it loads; a level set later is clamped here.
     const int level =
-        std::clamp(game.profile().powerLevel_[profileSlot], 0, GameApp::kPowerPriceLevels - 1);
-    return game.powerPrices_[profileSlot][level].value;
+        std::clamp(world.profile().powerLevel_[profileSlot], 0, GameTables::kPowerPriceLevels - 1);
+    return world.tables().powerPrices_[profileSlot][level].value;
 }
 
 void Hero::finishPowerGesture(int gestureCode, bool success) {
@@ -52,7 +50,7 @@ void Hero::activatePowerOfGesture(int gestureCode) {
     if (!power)
         return;
     // Every slot charges together and the gesture reads slot 0: that is the charge spent.
-    app().profile().usePowerCharge(0, 0);
+    context().profile().usePowerCharge(0, 0);
     activatePower(power->powerCode);
 }
 
@@ -92,7 +90,7 @@ void Hero::activatePower(int code) {
             break;
         case kPowerFire:
             playPowerShout();
-            app().profile().powerFireKillCount_ = 0;
+            context().profile().powerFireKillCount_ = 0;
             clearStroke();
             setState(kHeroPowerDone);
             map_->shakeMedium();

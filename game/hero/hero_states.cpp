@@ -3,8 +3,11 @@
 
 #include "engine/scene/animation_control.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
+#include "game/config/game_configs.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
@@ -24,10 +27,6 @@ constexpr float kEarlyArrival = 100;
 constexpr float kFlyInHeight = 350;
 constexpr float kGestureStrokeTime = 0.2f;
 constexpr int kLandedHint = 13;
-
-GameApp& app() {
-    return *GameApp::instance();
-}
 
 long draw(long n) {
     return gameRandom() % n;
@@ -76,7 +75,7 @@ void Hero::setState(int state) {
             playRunClips();
             break;
         case kHeroStopWalkIn:
-            if (app().profile().gameMode_ == GameMode::Quest)
+            if (context().profile().gameMode_ == GameMode::Quest)
                 survivalTime_ = 0;
             clearStroke();
             replayClip(kClipStop, false);
@@ -160,7 +159,7 @@ void Hero::setState(int state) {
             break;
         case kHeroGesture:
             if (health_ > 0)
-                app().postPowerGestureView();
+                context().post(WorldEvent::powerGestureView());
             break;
         case kHeroPowerDone:
             velocity_ = Vec2<float>();
@@ -299,7 +298,7 @@ Vec2<float> Hero::firstCutPointAt() const {
 void Hero::enterSlashing() {
     playSlashSound();
     const int k = firstCutPoint();
-    if (k >= 0 && !app().isGuest()) {
+    if (k >= 0 && !context().isGuest()) {
         const StrokePoint& p = strokePoints_[static_cast<size_t>(k)];
         strokeStart_ = runTarget_ = Vec2<float>(p.x, p.y);
     }
@@ -357,13 +356,13 @@ void Hero::spawnEffect(int kind) {
 // ---- The frame ----
 
 void Hero::update(float dt) {
-    GameApp& game = app();
-    Profile& profile = game.profile();
-    const HeroConfig& config = game.configs().hero();
+    const WorldContext& world = context();
+    Profile& profile = world.profile();
+    const HeroConfig& config = world.configs().hero();
     const float ticks = dt * kTicksPerSecond;
     const GameMode mode = profile.gameMode_;
 
-    if (game.isGuest())
+    if (world.isGuest())
         applyWorldState(false);
 
     if (map_->bossTypeCode() == 32 &&
@@ -376,7 +375,7 @@ void Hero::update(float dt) {
         state_ == kHeroGesture ? kGestureStrokeTime : config.one_slash_timer_max * staminaShare;
     staminaPerSecond_ = config.stamina_increase_per_second * staminaShare;
 
-    if (!game.isMultiplayer() && mode != GameMode::Hardcore)
+    if (!world.isMultiplayer() && mode != GameMode::Hardcore)
         readUpgradeLevels();
 
     bodyNode_->update(dt);
@@ -438,7 +437,7 @@ void Hero::update(float dt) {
     }
 
     ++frameCount_;
-    if (!game.isGuest()) {
+    if (!world.isGuest()) {
         pointTimer_ -= dt;
         strokeTime_ += dt;
     }
@@ -466,26 +465,26 @@ void Hero::update(float dt) {
         profile.carriedKillCount_ = killCount_;
     }
 
-    if (game.isHost())
+    if (world.isHost())
         publishWorldState();
-    if (game.isGuest())
+    if (world.isGuest())
         applyWorldState(true);
 }
 
 // The power charge grows while no power runs (steps 7 and 8 of the frame); the flash, effect
 // and power timers count down.
 void Hero::chargeAndCountDown(float dt, bool inPlay) {
-    GameApp& game = app();
-    Profile& profile = game.profile();
+    const WorldContext& world = context();
+    Profile& profile = world.profile();
     const GameMode mode = profile.gameMode_;
     const bool powersIdle =
         std::all_of(powerTimers_.begin(), powerTimers_.end(), [](float t) { return t <= 0; });
     if (powersIdle && inPlay && !frozen_ && mode != GameMode::Waves && mode != GameMode::Hardcore) {
-        const bool charges = !game.isMultiplayer() ||
-                             (game.isHost() && heroId_ == kFirstPlayerHeroId) ||
-                             (game.isGuest() && heroId_ == kSecondPlayerHeroId);
+        const bool charges = !world.isMultiplayer() ||
+                             (world.isHost() && heroId_ == kFirstPlayerHeroId) ||
+                             (world.isGuest() && heroId_ == kSecondPlayerHeroId);
         if (charges)
-            profile.addPowerCharge(dt * game.configs().hero().power_value_per_second, 0);
+            profile.addPowerCharge(dt * world.configs().hero().power_value_per_second, 0);
     }
 
     damageFlash_ -= dt;
@@ -518,16 +517,16 @@ void Hero::chooseWalkTarget() {
 }
 
 void Hero::readUpgradeLevels() {
-    GameApp& game = app();
-    const Profile& profile = game.profile();
+    const WorldContext& world = context();
+    const Profile& profile = world.profile();
     const int stamina = std::clamp(profile.staminaLevel_, 0, kTopUpgradeLevel);
-    maxStamina_ = tableValue(game.staminaPrices_, stamina);
+    maxStamina_ = tableValue(world.tables().staminaPrices_, stamina);
     if (stamina != staminaLevel_) {
         staminaLevel_ = stamina;
         stamina_ = maxStamina_;
     }
     const int health = std::clamp(profile.healthLevel_, 0, kTopUpgradeLevel);
-    maxHealth_ = tableValue(game.lifePrices_, health);
+    maxHealth_ = tableValue(world.tables().lifePrices_, health);
     if (health != healthLevel_) {
         healthLevel_ = health;
         health_ = maxHealth_;
@@ -535,7 +534,7 @@ void Hero::readUpgradeLevels() {
 }
 
 void Hero::countAchievements() {
-    Profile& profile = app().profile();
+    Profile& profile = context().profile();
     const GameMode mode = profile.gameMode_;
     if (mode >= GameMode::Tower && mode <= GameMode::Hardcore) {
         if (survivalTime_ >= 60)
@@ -787,14 +786,13 @@ void Hero::waitForClip() {
 }
 
 void Hero::clampToView(float) {
-    GameApp& game = app();
+    const bool tablet = context().onTablet();
     float left = map_->currentArenaLeft();
     float right = map_->currentArenaRight();
     if (map_->isFixedCameraArena() && !isOutOfPlay(state_) && !frozen_) {
         const float centre = (left + right) / 2;
         left = centre - kFixedCameraHalfView;
-        right = centre + (game.displayType_ == kTabletDisplay ? kFixedCameraTabletRight
-                                                              : kFixedCameraHalfView);
+        right = centre + (tablet ? kFixedCameraTabletRight : kFixedCameraHalfView);
     }
     if (map_->hasRightMargin()) {
         Hero* first = manager_ ? manager_->firstPlayerHero() : nullptr;

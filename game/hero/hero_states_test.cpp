@@ -306,10 +306,11 @@ TEST_F(HeroStatesTest, GestureStatesFollowTheirClips) {
     }
     EXPECT_EQ(seen, (std::vector<int>{kHeroDropForGesture, kHeroLandForGesture, kHeroGestureBegin,
                                       kHeroGesture}));
-    EXPECT_EQ(screens->made.size(), 0u) << "the view is posted, then made on a frame";
+    // The lesson is asked of the level after the step; nothing opens mid-update.
+    EXPECT_EQ(map.context().events().take(),
+              (std::vector<WorldEvent>{WorldEvent::powerGestureView()}));
     frame();
-    ASSERT_EQ(screens->made.size(), 1u);
-    EXPECT_EQ(screens->made[0].kind, ScreenKind::PowerGesture);
+    EXPECT_TRUE(screens->made.empty());
 }
 
 }  // namespace

@@ -108,19 +108,24 @@ inline std::vector<uint8_t> fakeSoundPack(int count) {
     return pack.build();
 }
 
+// The hero's fake packs: both skins, the effects, the trail pictures and the sounds.
+inline void writeHeroPacks(res::packtest::TempBundle& bundle) {
+    bundle.writeFile("33", "mp", fakeHeroPack(33, 21, 21, true));
+    bundle.writeFile("77", "mp", fakeHeroPack(77, 21, 21, true));
+    // Effect clips 8-15 are empty entries.
+    bundle.writeFile("79", "mp", fakeHeroPack(79, 8, 16, false));
+    bundle.writeFile("134", "mp", fakeSoundPack(6));
+    bundle.writeFile("78", "mp", fakeTrailPack());
+    bundle.writeFile("119", "mp", fakeSoundPack(24));
+    bundle.writeFile("121", "mp", fakeSoundPack(7));
+}
+
 // A game application over the fake packs, with hero tuning and upgrade tables set; LIFE is
 // 100, 120, 140, 160 and STAMINA 50, 60, 70, 80 over levels 0 to 3.
 class HeroTest : public GameAppTest {
   protected:
     HeroTest() {
-        bundle.writeFile("33", "mp", fakeHeroPack(33, 21, 21, true));
-        bundle.writeFile("77", "mp", fakeHeroPack(77, 21, 21, true));
-        // Effect clips 8-15 are empty entries.
-        bundle.writeFile("79", "mp", fakeHeroPack(79, 8, 16, false));
-        bundle.writeFile("134", "mp", fakeSoundPack(6));
-        bundle.writeFile("78", "mp", fakeTrailPack());
-        bundle.writeFile("119", "mp", fakeSoundPack(24));
-        bundle.writeFile("121", "mp", fakeSoundPack(7));
+        writeHeroPacks(bundle);
         loadTuning(R"(<field name="acceleration_run">1</field>
             <field name="speed_run_max">6</field>
             <field name="jump_speed_max">12</field>

@@ -2,7 +2,8 @@
 #include <cmath>
 
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
+#include "game/app/two_player_state.h"
+#include "game/app/world_context.h"
 #include "game/hero/hero.h"
 #include "game/maps/map.h"
 
@@ -14,19 +15,14 @@ namespace {
 constexpr float kStrokeTop = 330;
 constexpr float kTimeScale = 100;
 
-GameApp& app() {
-    return *GameApp::instance();
-}
-
-// The entry of the game application's list for a hero id, or null.
-const WorldStateRecord* entryFor(int heroId) {
-    GameApp& game = app();
-    const int count = std::clamp(game.worldStateCount_, 0, GameApp::kWorldStateRecords);
+// The entry of the two-player state's list for a hero id, or null.
+const WorldStateRecord* entryFor(const TwoPlayerState& match, int heroId) {
+    const int count = std::clamp(match.worldStateCount_, 0, TwoPlayerState::kWorldStateRecords);
     for (int i = 0; i < count; ++i)
-        if (game.worldState_[i].id == heroId)
-            return &game.worldState_[i];
+        if (match.worldState_[i].id == heroId)
+            return &match.worldState_[i];
     // Entry 0 stands in, and is only used when its id matches.
-    const WorldStateRecord& first = game.worldState_[0];
+    const WorldStateRecord& first = match.worldState_[0];
     return first.id == heroId ? &first : nullptr;
 }
 
@@ -37,7 +33,7 @@ bool badPoint(const StrokePoint& p) {
 }  // namespace
 
 void Hero::applyWorldState(bool repairStroke) {
-    const WorldStateRecord* entry = entryFor(heroId_);
+    const WorldStateRecord* entry = entryFor(context().twoPlayer(), heroId_);
     if (repairStroke) {
         if (entry) {
             health_ = static_cast<float>(entry->health);
@@ -74,10 +70,10 @@ void Hero::applyWorldState(bool repairStroke) {
 }
 
 void Hero::readPartnerStroke(bool repair) {
-    GameApp& game = app();
-    pointCount_ = std::clamp(game.partnerStrokePointCount_, 0, kStrokeCapacity);
+    const TwoPlayerState& match = context().twoPlayer();
+    pointCount_ = std::clamp(match.partnerStrokePointCount_, 0, kStrokeCapacity);
     for (int i = 0; i < pointCount_; ++i) {
-        const PartnerStrokePoint& from = game.partnerStrokePoints_[i];
+        const PartnerStrokePoint& from = match.partnerStrokePoints_[i];
         StrokePoint& to = strokePoints_[static_cast<size_t>(i)];
         to.segment = from.segment;
         to.status = from.flag;
@@ -100,9 +96,10 @@ void Hero::readPartnerStroke(bool repair) {
 }
 
 void Hero::publishWorldState() {
-    GameApp& game = app();
-    if (game.worldStateCount_ >= 0 && game.worldStateCount_ < GameApp::kWorldStateRecords) {
-        WorldStateRecord& r = game.worldState_[game.worldStateCount_++];
+    TwoPlayerState& match = context().twoPlayer();
+    if (match.worldStateCount_ >= 0 &&
+        match.worldStateCount_ < TwoPlayerState::kWorldStateRecords) {
+        WorldStateRecord& r = match.worldState_[match.worldStateCount_++];
         r = WorldStateRecord();
         r.id = heroId_;
         r.kind = -1;
@@ -120,11 +117,11 @@ void Hero::publishWorldState() {
     }
     if (heroId_ != kSecondPlayerHeroId)
         return;
-    const int count = std::clamp(pointCount_, 0, GameApp::kStrokePoints);
-    game.partnerStrokePointCount_ = count;
+    const int count = std::clamp(pointCount_, 0, TwoPlayerState::kStrokePoints);
+    match.partnerStrokePointCount_ = count;
     for (int i = 0; i < count; ++i) {
         const StrokePoint& from = strokePoints_[static_cast<size_t>(i)];
-        PartnerStrokePoint& to = game.partnerStrokePoints_[i];
+        PartnerStrokePoint& to = match.partnerStrokePoints_[i];
         to.segment = from.segment;
         to.flag = from.status;
         to.x = from.x;

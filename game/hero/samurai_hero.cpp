@@ -7,9 +7,11 @@
 #include "engine/scene/animation_control.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/color_text.h"
+#include "game/config/game_configs.h"
 #include "game/config/samurai_config.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
@@ -40,14 +42,9 @@ constexpr int kDefeatStoryEvent = -9994;
 constexpr float kDefeatValue = 32.0f;
 constexpr int kCutsceneFolder = 98;
 
-GameApp& app() {
-    return *GameApp::instance();
-}
-
-const SamuraiConfig& record() {
-    GameApp& game = app();
-    const int d = game.profile().difficulty_;
-    return game.configs().samurai(d == 0 ? 0 : d == 1 ? 1 : 2);
+const SamuraiConfig& record(const WorldContext& world) {
+    const int d = world.profile().difficulty_;
+    return world.configs().samurai(d == 0 ? 0 : d == 1 ? 1 : 2);
 }
 
 // How long the samurai stands between patterns: shorter as it is hurt.
@@ -90,7 +87,7 @@ SamuraiHero::SamuraiHero(HeroManager* manager, Map* map, const Vec2<float>& posi
     slashEntry_ = slashExit_ = HeroSlashPoint();
     strokeTimeLimit_ = kStrokeTimeLimit;
 
-    viewRect_ = GameApp::screenRect();
+    viewRect_ = context().screenRect();
     regenerationShare_ = kRegenerationShare;
     fingerDown_[0] = fingerDown_[1] = false;
     // The hero keeps no power step value; its step time starts at 0 as the player's does.
@@ -100,7 +97,7 @@ SamuraiHero::SamuraiHero(HeroManager* manager, Map* map, const Vec2<float>& posi
     frameCount_ = 0;
     damageFlash_ = 0;
 
-    const SamuraiConfig& c = record();
+    const SamuraiConfig& c = record(context());
     health_ = maxHealth_ = topMaxHealth_ = c.health_max;
     damageFlashLength_ = c.damage_timer_max;
     damageColor_ = parseColor(c.damage_color);
@@ -284,7 +281,7 @@ void SamuraiHero::update(float dt) {
     if (state_ == kHeroRunning)
         AnimationControl(bodyNode_.get()).setSpeed(share(velocity_.x, runSpeed_) * runClipSpeed_);
     ++frameCount_;
-    if (!app().isGuest()) {
+    if (!context().isGuest()) {
         pointTimer_ -= dt;
         strokeTime_ += dt;
     }
@@ -292,14 +289,15 @@ void SamuraiHero::update(float dt) {
 }
 
 void SamuraiHero::postDefeat() {
-    GameApp& game = app();
+    const WorldContext& world = context();
     if (map_->isSakuraMap()) {
-        game.postStoryEvent(kDefeatStoryEvent, kDefeatValue);
+        world.post(WorldEvent::storyEvent(kDefeatStoryEvent, kDefeatValue));
     } else if (map_->isShipCargoMap()) {
         map_->stopHeroLoopSounds();
-        game.postCutscene(kCutsceneFolder, 2, kCutsceneFolder, 3, map_->arenaNumber() + 1);
+        world.post(
+            WorldEvent::cutscene(kCutsceneFolder, 2, kCutsceneFolder, 3, map_->arenaNumber() + 1));
     } else {
-        game.postStartLevel(map_->arenaNumber() + 1);
+        world.post(WorldEvent::startLevel(map_->arenaNumber() + 1));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/config.h"
 #include "game/app/game_random.h"
@@ -117,16 +118,30 @@ TEST_F(SamuraiHeroTest, ItSlashesItsStrokeWithItsOwnId) {
 }
 
 TEST_F(SamuraiHeroTest, WithoutHealthItPostsTheFightsEnd) {
-    // A file's health of 0 is refused, so the health runs out in play instead.
-    for (Place place : {Place::BambooForest, Place::Cargo}) {
-        map.place = place;
+    // In arena 1 of each place: the sakura's story event, the cargo hold's cutscene, elsewhere
+    // the next level, each asked of the level on every frame until it is taken.
+    const struct {
+        Place place;
+        WorldEvent end;
+    } cases[] = {
+        {Place::BambooForest, WorldEvent::startLevel(2)},
+        {Place::Cargo, WorldEvent::cutscene(98, 2, 98, 3, 2)},
+        {Place::Sakura, WorldEvent::storyEvent(-9994, 32)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.place));
+        map.place = c.place;
         map.log.clear();
         auto s = makeSamurai();
+        map.context().events().take();
+        // A file's health of 0 is refused, so the health runs out in play instead.
         s->health_ = 0;
         s->update(kDt);
-        EXPECT_TRUE(app->callPending());
+        s->update(kDt);
+        EXPECT_EQ(map.context().events().take(), (std::vector<WorldEvent>{c.end, c.end}));
+        EXPECT_FALSE(app->callPending()) << "no screen is asked for in the middle of the step";
         EXPECT_EQ(std::count(map.log.begin(), map.log.end(), "stopHeroLoopSounds"),
-                  place == Place::Cargo ? 1 : 0);
+                  c.place == Place::Cargo ? 2 : 0);
         EXPECT_EQ(s->state(), kHeroStanding);
     }
 }
