@@ -160,11 +160,25 @@ class ForestTest : public MapTest {
         app->loadGameData();
     }
 
-    // The screens posted calls made in the next frame, e.g. "Game 7".
-    std::vector<std::string> posted() {
+    // Whether a screen is asked for: by the world's events, or by a call still posted straight
+    // to the game (an enemy's).
+    bool anyPosted() { return screenEventPending(app->worldContext()) || app->callPending(); }
+
+    // The screens the world asked for since the last look, e.g. "StartLevel 7", then those the
+    // game opened in the next frame for calls posted to it, e.g. "Game 7"; with followers a
+    // cutscene tells what follows it, e.g. "Cutscene 89/0 then 89/1, level -1".
+    std::vector<std::string> posted(bool followers = false) {
+        std::vector<std::string> then;
+        for (const WorldEvent& e : app->worldContext().events().pending())
+            if (e.kind == WorldEvent::Kind::Cutscene)
+                then.push_back(" then " + std::to_string(e.c) + "/" + std::to_string(e.d) +
+                               ", level " + std::to_string(e.e));
+        std::vector<std::string> out = takeScreenEvents(app->worldContext());
+        for (size_t i = 0, c = 0; followers && i < out.size(); ++i)
+            if (out[i].compare(0, 9, "Cutscene ") == 0)
+                out[i] += then[c++];
         const size_t before = screens->made.size();
         frame();
-        std::vector<std::string> out;
         for (size_t i = before; i < screens->made.size(); ++i) {
             const auto& m = screens->made[i];
             std::string s = screenKindName(m.kind);
@@ -176,8 +190,12 @@ class ForestTest : public MapTest {
                 s += " " + std::to_string(m.args.picture);
             if (m.kind == ScreenKind::StoryEvent)
                 s += " " + std::to_string(m.args.event);
-            if (m.kind == ScreenKind::Cutscene)
+            if (m.kind == ScreenKind::Cutscene) {
                 s += " " + std::to_string(m.args.folder) + "/" + std::to_string(m.args.part);
+                if (followers)
+                    s += " then " + std::to_string(m.args.nextFolder) + "/" +
+                         std::to_string(m.args.nextPart) + ", level " + std::to_string(m.args.next);
+            }
             out.push_back(s);
         }
         return out;

@@ -36,7 +36,7 @@ class LaterPlacesPlayTest : public PlacesTest {
         std::vector<std::string> made;
         for (int frame = 0; frame < maxFrames; ++frame) {
             place.update(1.0f / 30);
-            if (!app->callPending())
+            if (!anyPosted())
                 continue;
             for (const std::string& call : calls()) {
                 made.push_back(call);
@@ -87,9 +87,9 @@ TEST_F(LaterPlacesPlayTest, APortLevelPlaysToItsNextLevel) {
     EXPECT_EQ(made[1], "Cutscene 92/1 then -1/-1, level -1");
     // Then the level after the port's last entry reaches the App.
     profile().achievementCompleteQuestPort_ = 0;
-    for (int frame = 0; frame < 90 && !app->callPending(); ++frame)
+    for (int frame = 0; frame < 90 && !anyPosted(); ++frame)
         place.update(1.0f / 30);
-    ASSERT_TRUE(app->callPending());
+    ASSERT_TRUE(anyPosted());
     EXPECT_EQ(profile().achievementCompleteQuestPort_, 1);
     EXPECT_EQ(profile().currentLevel_, first + 13);
     EXPECT_EQ(hero->finished, 13);
@@ -194,7 +194,7 @@ TEST_F(LaterPlacesPlayTest, TheBuiltHoldEndsInTheSamuraisDuelWithTheRealHero) {
                                 {g.position.x + 250, g.position.y + dy}, slashId);
             }
         }
-        if (app->callPending())
+        if (anyPosted())
             made = calls();
     }
     EXPECT_GE(panelsTouched, 4);

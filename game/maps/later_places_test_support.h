@@ -74,20 +74,9 @@ class PlacesTest : public ForestTest {
         profile().gameMode_ = GameMode::Quest;
     }
 
-    // The calls made in the next frame; a cutscene with what follows it, e.g.
-    // "Cutscene 89/0 then 89/1, level -1".
-    std::vector<std::string> calls() {
-        const size_t before = screens->made.size();
-        std::vector<std::string> out = posted();
-        for (size_t i = 0; i < out.size(); ++i) {
-            const auto& m = screens->made[before + i];
-            if (m.kind == ScreenKind::Cutscene)
-                out[i] += " then " + std::to_string(m.args.nextFolder) + "/" +
-                          std::to_string(m.args.nextPart) + ", level " +
-                          std::to_string(m.args.next);
-        }
-        return out;
-    }
+    // The screens asked for since the last look (see posted); a cutscene with what follows it,
+    // e.g. "Cutscene 89/0 then 89/1, level -1".
+    std::vector<std::string> calls() { return posted(true); }
 };
 
 }  // namespace vosk::test

@@ -52,7 +52,7 @@ class SummitPlayTest : public SummitTest {
         for (int frame = 0; frame < maxFrames; ++frame) {
             place.update(1.0f / 30);
             each();
-            if (!app->callPending())
+            if (!anyPosted())
                 continue;
             for (const std::string& call : calls()) {
                 made.push_back(call);
