@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "game/app/game_random.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
 #include "game/app/two_player_state.h"
-#include "game/enemies/actor_game.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
@@ -35,10 +37,12 @@ int recordHealth(float health) {
 
 }  // namespace
 
-Actor::Actor(ActorManager* manager, Map* map) : map_(map), actorManager_(manager) {
+Actor::Actor(ActorManager* manager, Map* map)
+    : map_(map), actorManager_(manager), context_(&map->context()) {
     // Within a pool the id skips the ones its actors hold.
-    if (actor_game::isHost())
-        networkId_ = manager ? manager->takeNetworkId() : actor_game::takeNextActorId();
+    if (context_->isHost())
+        networkId_ =
+            manager ? manager->takeNetworkId() : context_->twoPlayer().takeActorId(nullptr);
 }
 
 Actor::~Actor() = default;
@@ -56,7 +60,22 @@ ShadowParams Actor::shadowOnGround(float ground) const {
 }
 
 TwoPlayerState* Actor::twoPlayer() const {
-    return actorManager_ ? actorManager_->twoPlayerState() : actor_game::twoPlayerState();
+    return actorManager_ ? actorManager_->twoPlayerState() : &context_->twoPlayer();
+}
+
+float Actor::fireStrikeFactor() const {
+    const GameTables& t = context_->tables();
+    // The save file may hold any level: it is kept inside the table.
+    const int count = std::min(t.powerPriceCount_, GameTables::kPowerPriceLevels);
+    const int level = std::clamp(context_->profile().powerLevel_[0], 0, std::max(count, 1) - 1);
+    return t.powerPrices_[0][level].value;
+}
+
+void Actor::countFireKill() {
+    Profile& profile = context_->profile();
+    ++profile.powerFireKillCount_;
+    ++profile.levelFireKills_;
+    ++profile.zombiesKilledWithFirePowerUpGlobal_;
 }
 
 float Actor::healthRatio() const {
@@ -85,7 +104,7 @@ bool Actor::slashAndCut(const Vec2<float>& p0, const Vec2<float>& p1, int slashI
         return false;
     cutIfActive(Vec2<float>(slashEntry_.x, slashEntry_.y), Vec2<float>(slashExit_.x, slashExit_.y));
     if (countKill && actor_types::countsAsPlayerKill(type_) && state_ == kCutApart)
-        actor_game::countPlayerKill(slashId);
+        context_->post(WorldEvent::kill(type_, slashId));
     hitTimer_ = hitTimerMax_;
     return true;
 }
@@ -199,7 +218,7 @@ void Actor::showRemoteHit() {
         long r = gameRandom() % kDeathCries;
         if (r < 0)
             r += kDeathCries;
-        actor_game::playSound(res::Id(kSharedSoundFolder, static_cast<uint16_t>(r)));
+        context_->sound().playCue(res::Id(kSharedSoundFolder, static_cast<uint16_t>(r)));
     }
     damageTimer_ = damageTimerMax_;
     const Vec2<float> start(sentCut_.x0, sentCut_.y0);

@@ -10,6 +10,7 @@ namespace vosk {
 class ActorManager;
 class HeroManager;
 class Map;
+class WorldContext;
 struct TwoPlayerState;
 struct WorldStateRecord;
 
@@ -50,7 +51,8 @@ class Actor {
     static constexpr int kNoSlashId = 100;
     static constexpr float kHitCooldown = 0.4f;
 
-    // On the two-player host the actor takes the game's next network id.
+    // The actor reads and reports through the context of the map it is built on (never null).
+    // On the two-player host it takes the match's next network id.
     Actor(ActorManager* manager, Map* map);
     virtual ~Actor();
 
@@ -116,12 +118,19 @@ class Actor {
     void clearSeen() { seen_ = false; }
 
   protected:
+    // The profile, records, sounds, match roles and event list of the actor's map.
+    WorldContext& context() const { return *context_; }
     // The map's hero manager, or null.
     HeroManager* heroes() const;
     // A blow's loss of health, the hero's damage boost included, and the damage tint's start;
     // the map's hero manager (or null) for what follows.
     HeroManager* loseHealth(float amount);
-    // The pool's two-player state (the game's without a pool), or null.
+    // The fire power's strike factor at the profile's level of it, the level held inside the
+    // upgrade table (0 while the table is empty).
+    float fireStrikeFactor() const;
+    // A kill by the fire power, on the profile's three counters of them.
+    void countFireKill();
+    // The pool's two-player state (the context's without a pool).
     TwoPlayerState* twoPlayer() const;
     // The shadow on the ground below: shadowWidth_ wide on the ground, shrinking with the
     // height above it and hidden from 400 up.
@@ -160,6 +169,7 @@ class Actor {
     Rgba damageColor_{0, 0, 0, 255};
     Map* map_;
     ActorManager* actorManager_;
+    WorldContext* context_;
     int state_ = kEntering;
     int type_ = 0;
     // 0 faces left (art as stored), 1 faces right (art mirrored).

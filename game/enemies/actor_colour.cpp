@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/app/app.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_manager.h"
 
 namespace vosk::actor_colour {
@@ -36,12 +36,9 @@ Rgba blend(const Rgba& from, const Rgba& to, float k) {
                 blendChannel(from.b, to.b, k), blendChannel(from.a, to.a, k));
 }
 
-void setSpriteColour(const Rgba& colour) {
-    App* app = App::instance();
-    if (!app)
-        return;
-    app->spriteColour_ = colour;
-    app->overrideSpriteColour_ = true;
+void setSpriteColour(WorldContext& context, const Rgba& colour) {
+    context.spriteColour() = colour;
+    context.overrideSpriteColour() = true;
 }
 
 Rgba entranceColour(ActorManager& pool, float d, float lastPart) {

@@ -4,10 +4,11 @@
 
 namespace vosk {
 class ActorManager;
-}
+class WorldContext;
+}  // namespace vosk
 
 // The colours actors draw themselves in: blends between the map's colours and the
-// application's sprite override colour.
+// world's sprite override colour.
 namespace vosk::actor_colour {
 
 // A colour channel from 0..255 as a float to a byte: truncated, held within 0..255, and
@@ -22,8 +23,7 @@ Rgba blend(const Rgba& from, const Rgba& to, float k);
 // colour over lastPart.
 Rgba entranceColour(ActorManager& pool, float d, float lastPart);
 
-// Sets the application's sprite override colour and turns the override on. Nothing without
-// a running application.
-void setSpriteColour(const Rgba& colour);
+// Sets the context's sprite override colour and turns the override on.
+void setSpriteColour(WorldContext& context, const Rgba& colour);
 
 }  // namespace vosk::actor_colour

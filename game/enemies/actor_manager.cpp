@@ -10,7 +10,6 @@
 #include "game/app/game_random.h"
 #include "game/app/two_player_state.h"
 #include "game/enemies/actor.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_kinds.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
@@ -115,7 +114,7 @@ bool ActorManager::spawn(int type, const Vec2<float>& position, const Vec2<float
     int index = findFreeSlot();
     if (index == -1 && count_ == kCapacity)
         return false;
-    const int cap = actor_game::isMultiplayer() ? kTwoPlayerCap : kSinglePlayerCap;
+    const int cap = map_->context().isMultiplayer() ? kTwoPlayerCap : kSinglePlayerCap;
     if (countLivingForCap() > cap)
         return false;
     if (index == -1)
@@ -306,7 +305,7 @@ void ActorManager::spawnRandom() {
 // Slashes and powers
 
 bool ActorManager::slashActors(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) {
-    const bool host = actor_game::isHost();
+    const bool host = map_->context().isHost();
     bool hit = false;
     // Every active actor is tried; a cut does not shield the ones behind it.
     for (int i = 0; i < count_; ++i) {
@@ -354,9 +353,9 @@ void ActorManager::deleteIfCutApart(int i) {
 }
 
 void ActorManager::update(float realDt, float dt) {
-    if (actor_game::isHost())
+    if (map_->context().isHost())
         updateHost(realDt, dt);
-    else if (actor_game::isGuest())
+    else if (map_->context().isGuest())
         updateGuest(realDt, dt);
     else
         updateSinglePlayer(realDt, dt);
@@ -482,7 +481,7 @@ void ActorManager::updateSinglePlayer(float realDt, float dt) {
 // Two-player ids
 
 TwoPlayerState* ActorManager::twoPlayerState() const {
-    return twoPlayer_ ? twoPlayer_ : actor_game::twoPlayerState();
+    return twoPlayer_ ? twoPlayer_ : &map_->context().twoPlayer();
 }
 
 int ActorManager::takeNetworkId() {

@@ -176,7 +176,7 @@ class ActorManager {
     Map* map() const { return map_; }
 
     // The two-player state whose table the host's actors write and whose queue the guest's
-    // pool replays: the game application's unless one is set (a test's device).
+    // pool replays: the map's context's unless one is set (a test's device).
     TwoPlayerState* twoPlayerState() const;
     void setTwoPlayerState(TwoPlayerState* state) { twoPlayer_ = state; }
     // The host's next network id that none of this pool's actors holds.

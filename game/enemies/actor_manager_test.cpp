@@ -401,8 +401,10 @@ TEST_F(ActorManagerTest, TheHostCreditsCutEnemiesToTheSlashingPlayer) {
     EXPECT_TRUE(pool_->slashActors({0, 0}, {10, 10}, 10));
     add(types::kBrute, Actor::kActive);
     EXPECT_TRUE(pool_->slashActors({0, 0}, {10, 10}, 0));
-    EXPECT_EQ(game_.killsPlayer1(), 1);
-    EXPECT_EQ(game_.killsPlayer2(), 1);
+    // The bullet is no kill; the level credits each kill to its player as it drains them.
+    EXPECT_EQ(eventLines(game_.takeEvents()),
+              (std::vector<std::string>{"kill " + std::to_string(types::kSkipper) + " 10",
+                                        "kill " + std::to_string(types::kBrute) + " 0"}));
 }
 
 TEST_F(ActorManagerTest, ClearingSlashPointsAndPowersReachEveryActor) {

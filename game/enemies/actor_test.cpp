@@ -111,16 +111,17 @@ TEST_F(ActorTest, CountingSlashCreditsTheSlashingPlayerWithCutEnemies) {
         int slashId;
         bool cutKills;
         bool hit;
-        int kills1, kills2;
+        // The slash id a kill event carries, -1 for none.
+        int killedBy;
     } cases[] = {
-        {"first player's cut", actor_types::kSkipper, Actor::kActive, 0, true, true, 1, 0},
-        {"second player's cut", actor_types::kSamurai, Actor::kActive, 10, true, true, 0, 1},
-        {"the mine counts", actor_types::kHangmanMine, Actor::kActive, 0, true, true, 1, 0},
+        {"first player's cut", actor_types::kSkipper, Actor::kActive, 0, true, true, 0},
+        {"second player's cut", actor_types::kSamurai, Actor::kActive, 10, true, true, 10},
+        {"the mine counts", actor_types::kHangmanMine, Actor::kActive, 0, true, true, 0},
         {"a gunslinger bullet does not", actor_types::kGunslingerBullet, Actor::kActive, 0, true,
-         true, 0, 0},
-        {"a cut part does not", actor_types::kSkipper + 1, Actor::kActive, 0, true, true, 0, 0},
-        {"a cut that leaves it alive", actor_types::kBrute, Actor::kActive, 0, false, true, 0, 0},
-        {"already cut apart", actor_types::kSkipper, Actor::kCutApart, 0, true, false, 0, 0},
+         true, -1},
+        {"a cut part does not", actor_types::kSkipper + 1, Actor::kActive, 0, true, true, -1},
+        {"a cut that leaves it alive", actor_types::kBrute, Actor::kActive, 0, false, true, -1},
+        {"already cut apart", actor_types::kSkipper, Actor::kCutApart, 0, true, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,8 +129,10 @@ TEST_F(ActorTest, CountingSlashCreditsTheSlashingPlayerWithCutEnemies) {
         // A cut in the entering state sends nothing away.
         FakeActor a(nullptr, &map_, c.type, c.cutKills ? c.state : Actor::kEntering);
         EXPECT_EQ(a.hitBySlashCounting({1, 2}, {3, 4}, c.slashId), c.hit);
-        EXPECT_EQ(game_.killsPlayer1(), c.kills1);
-        EXPECT_EQ(game_.killsPlayer2(), c.kills2);
+        std::vector<WorldEvent> expected;
+        if (c.killedBy >= 0)
+            expected.push_back(WorldEvent::kill(c.type, c.killedBy));
+        EXPECT_EQ(eventLines(game_.takeEvents()), eventLines(expected));
         if (c.state == Actor::kCutApart) {
             EXPECT_EQ(a.slashTests, 0);
         }

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/app_test_fixture.h"
@@ -64,8 +66,16 @@ class FakeGame {
         app->host_ = role == Host;
     }
     int nextActorId() const { return app->nextActorId_; }
-    int killsPlayer1() const { return app->profile().firstPlayerKills_; }
-    int killsPlayer2() const { return app->profile().secondPlayerKills_; }
+    // The events the world posted on the game's context since the last call, taken off it.
+    std::vector<WorldEvent> takeEvents() { return app->worldContext().events().take(); }
+    // Of those, the story events with their values.
+    std::vector<std::pair<int, float>> takeStoryEvents() {
+        std::vector<std::pair<int, float>> out;
+        for (const WorldEvent& e : takeEvents())
+            if (e.kind == WorldEvent::Kind::StoryEvent)
+                out.push_back({e.a, e.value});
+        return out;
+    }
 
     res::packtest::TempBundle bundle;
     GlContext gl{64, 64};
@@ -73,6 +83,37 @@ class FakeGame {
     TestQueue queue;
     std::unique_ptr<GameApp> app;
 };
+
+// Events as lines ("kill 4 10", "story -9999 2", "message +180XP 2.5"), to compare and print.
+inline std::vector<std::string> eventLines(const std::vector<WorldEvent>& events) {
+    std::vector<std::string> out;
+    for (const WorldEvent& e : events) {
+        std::ostringstream line;
+        using K = WorldEvent::Kind;
+        switch (e.kind) {
+            case K::StoryEvent:
+                line << "story " << e.a << ' ' << e.value;
+                break;
+            case K::Cutscene:
+                line << "cutscene " << e.a << ' ' << e.b << ' ' << e.c << ' ' << e.d << ' ' << e.e;
+                break;
+            case K::StartLevel:
+                line << "start " << e.a;
+                break;
+            case K::Kill:
+                line << "kill " << e.a << ' ' << e.b;
+                break;
+            case K::Message:
+                line << "message " << e.text << ' ' << e.value;
+                break;
+            default:
+                line << "kind " << static_cast<int>(e.kind) << ' ' << e.a;
+                break;
+        }
+        out.push_back(line.str());
+    }
+    return out;
+}
 
 // What a fake slash test does with a segment.
 enum class SlashAnswer { Miss, EntryOnly, Kill };

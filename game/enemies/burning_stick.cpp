@@ -6,10 +6,11 @@
 
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
+#include "game/config/game_configs.h"
 #include "game/config/minor_configs.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
@@ -40,17 +41,13 @@ constexpr int kFlameMaxAngle = 85;
 constexpr double kFlameSpeed = 2.9;
 constexpr int kVillageFlame = 0, kForestFlame = 3;
 
-using actor_game::runningGame;
-
 }  // namespace
 
 OrbRecordValues gameBurningStickRecord(Map* map) {
-    GameApp* game = runningGame();
-    if (!game)
-        return OrbRecordValues();
-    const Profile& p = game->profile();
-    const bool stairway = map && map->isStairwayMap();
-    return readOrbRecord(game->configs().choose<BurningStickConfig>(
+    const WorldContext& world = map->context();
+    const Profile& p = world.profile();
+    const bool stairway = map->isStairwayMap();
+    return readOrbRecord(world.configs().choose<BurningStickConfig>(
         p.difficulty_, static_cast<int>(p.gameMode_), stairway));
 }
 
@@ -100,7 +97,7 @@ BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>&,
     setAction(kLighting);
 
     for (int i = 0; i < kIgniteCues; ++i)
-        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
     shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
 }
 
@@ -143,7 +140,8 @@ void BurningStick::setAction(int action) {
 }
 
 void BurningStick::playIgniteCue() {
-    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kIgniteCues)));
+    context().sound().playCue(
+        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kIgniteCues)));
 }
 
 // Hits and powers
@@ -264,9 +262,9 @@ void BurningStick::flyThrown(float oldVy, double k, float ground) {
     position_.y = static_cast<float>(position_.y + k * velocity_.y);
     // The fire hurts once, at the top of the throw.
     if (oldVy >= 0 && velocity_.y <= 0) {
-        takeDamage(slashDamage_ * actor_game::fireStrikeFactor());
+        takeDamage(slashDamage_ * fireStrikeFactor());
         if (health_ <= 0) {
-            actor_game::countFireKill();
+            countFireKill();
             setState(kCutApart);
         }
     }
@@ -286,7 +284,7 @@ void BurningStick::spawnFlames(const Vec2<float>& old) {
     if (!box)
         return;
     const auto [x0, x1, y0, y1] = *box;
-    const int n = actor_game::appFps() < kFastFps ? kFlamesSlow : kFlamesFast;
+    const int n = context().fps() < kFastFps ? kFlamesSlow : kFlamesFast;
     for (int i = 0; i < n; ++i) {
         EffectSpawn e;
         e.position.x =

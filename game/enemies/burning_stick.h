@@ -5,8 +5,7 @@
 
 namespace vosk {
 
-// The running game's burning-stick record by the profile's difficulty; all zeros without a
-// running game.
+// The burning-stick record the map's context holds for its profile's difficulty.
 OrbRecordValues gameBurningStickRecord(Map* map);
 
 // A burning stick that enters at one edge of the arena being started, lights up and rolls

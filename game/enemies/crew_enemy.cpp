@@ -9,7 +9,6 @@
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_colour.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/crew_cut_record.h"
@@ -43,9 +42,9 @@ CrewEnemy::CrewEnemy(ActorManager* manager, Map* map)
       backNode_(std::make_unique<Node>(-1)),
       backQueue_(std::make_unique<AnimationQueue>(backNode_.get())),
       body_("Crew enemy", "body", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}) {
-    sparkCount_ = actor_game::appFps() < 60.0f ? 8 : 4;
+    sparkCount_ = context().fps() < 60.0f ? 8 : 4;
     for (int i = 0; i < kSharedSounds; ++i)
-        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
 }
 
 CrewEnemy::~CrewEnemy() {
@@ -139,7 +138,8 @@ void CrewEnemy::playFrontClip(int clip, bool loop) {
 }
 
 void CrewEnemy::playHitSound() {
-    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
+    context().sound().playCue(
+        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
 }
 
 // The slash
@@ -286,10 +286,10 @@ void CrewEnemy::drawLayers(float scale, const Vec2<float>& o, const Vec2<float>&
 void CrewEnemy::draw(const Vec2<float>& offset, const Rect<float>&, const Transform& transform) {
     const bool tinted = damageTimer_ > 0;
     if (tinted)
-        actor_colour::setSpriteColour(damageColor_);
+        actor_colour::setSpriteColour(Actor::context(), damageColor_);
     drawLayers(1, facingOffset(), offset, transform);
     if (tinted)
-        actor_colour::setSpriteColour(actorManager_->stageColor());
+        actor_colour::setSpriteColour(Actor::context(), actorManager_->stageColor());
 }
 
 void CrewEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
@@ -297,7 +297,7 @@ void CrewEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
     // An entrance of no length is over at once.
     const float d = enterTime_ > 0 ? actionTimer_ / enterTime_ : 1.0f;
     actor_colour::setSpriteColour(
-        actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
+        Actor::context(), actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
     drawLayers(d, facingOffset() * d, offset, transform);
 }
 

@@ -8,11 +8,12 @@
 #include "engine/scene/animation_control.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/color_text.h"
 #include "game/config/crew_configs.h"
-#include "game/enemies/actor_game.h"
+#include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/fire_trail.h"
@@ -57,8 +58,6 @@ int drawHundredths(int min, int max) {
     return static_cast<int>(gameRandom() % (static_cast<long>(max) - min + 1)) + min;
 }
 
-using actor_game::runningGame;
-
 }  // namespace
 
 CrewRecordValues readCrewRecord(const CrewConfig& record, bool wholeAttackChance) {
@@ -96,12 +95,9 @@ CrewRecordValues readWalkerRecord(const WalkerEnemyConfig& record, float xpKill,
 }
 
 CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChance) {
-    GameApp* game = runningGame();
-    if (!game)
-        return CrewRecordValues();
-    const Profile& p = game->profile();
-    const GameConfigs& c = game->configs();
-    const bool stairway = map && map->isStairwayMap();
+    const Profile& p = map->context().profile();
+    const GameConfigs& c = map->context().configs();
+    const bool stairway = map->isStairwayMap();
     // The configuration sits below the game's modes and takes the profile's number.
     const int mode = static_cast<int>(p.gameMode_);
     switch (kind) {
@@ -207,7 +203,7 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
     turnTimer_ = 0;
     turnPeriod_ = params.turnPeriod;
     for (int i = 0; i < params.soundCount; ++i)
-        actor_game::preload(res::Id(params.soundFolder, static_cast<uint16_t>(i)));
+        context().sound().preload(res::Id(params.soundFolder, static_cast<uint16_t>(i)));
     shadowWidth_ =
         static_cast<float>(0.8 * static_cast<double>(hitOutline().boundingRect().size.x));
     if (!std::isfinite(shadowWidth_))
@@ -320,7 +316,7 @@ bool CrewKind::heroInAction() const {
 void CrewKind::cue(uint16_t res) {
     if (heroUnavailable())
         return;
-    actor_game::playSound(res::Id(params_.soundFolder, res));
+    context().sound().playCue(res::Id(params_.soundFolder, res));
 }
 
 void CrewKind::playVoice() {
@@ -467,7 +463,7 @@ bool CrewKind::mayTurn() {
 }
 
 void CrewKind::moveStep(const Vec2<float>& h, float k, float dt) {
-    const bool guestFollows = params_.guestFollowsVelocity && actor_game::isGuest();
+    const bool guestFollows = params_.guestFollowsVelocity && context().isGuest();
     switch (action_) {
         case kStand: {
             const float d = actor_math::length(h - position_);
@@ -519,10 +515,6 @@ void CrewKind::moveStep(const Vec2<float>& h, float k, float dt) {
     (void)dt;
 }
 
-float CrewKind::fireStrikeFactor() const {
-    return actor_game::fireStrikeFactor();
-}
-
 void CrewKind::fireFlightStep(float k) {
     const Vec2<float> before = position_;
     const Vec2<float> v = velocity_;
@@ -532,7 +524,7 @@ void CrewKind::fireFlightStep(float k) {
     if (v.y > 0 && velocity_.y <= 0) {
         Actor::takeDamage(slashDamage_ * fireStrikeFactor());
         if (health_ <= 0) {
-            actor_game::countFireKill();
+            countFireKill();
             setState(kCutApart);
         }
     }

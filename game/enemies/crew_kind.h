@@ -61,8 +61,8 @@ CrewRecordValues readCrewRecord(const CrewConfig& record, bool wholeAttackChance
 // The same for a record whose kill XP sits after fields of its own (the captain's).
 CrewRecordValues readWalkerRecord(const WalkerEnemyConfig& record, float xpKill,
                                   bool wholeAttackChance);
-// The record of the running game for a crew or parted kind, chosen by the
-// profile's difficulty; all zeros without a running game.
+// The record of the map's context for a crew or parted kind, chosen by its
+// profile's difficulty.
 CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChance);
 
 // The common pattern of the crew kinds: made standing or entering, it stands and walks toward
@@ -194,7 +194,6 @@ class CrewKind : public CrewEnemy {
     void moveStep(const Vec2<float>& h, float k, float dt);
     void fireFlightStep(float k);
     void attackStep(const Vec2<float>& h, const Vec2<float>& hv);
-    float fireStrikeFactor() const;
 
     bool backMissing_ = false;
     bool frontMissing_ = false;

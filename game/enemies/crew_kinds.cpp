@@ -1,8 +1,9 @@
 #include "game/enemies/crew_kinds.h"
 
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
-#include "game/enemies/actor_game.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
+#include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
@@ -201,7 +202,7 @@ void Chief::playShoveSound() {
     if (heroUnavailable() || shoveSoundTimer_ > 0)
         return;
     shoveSoundTimer_ = kShoveSoundPause;
-    actor_game::playSound(res::Id(kSoundFolder, kShoveSound));
+    context().sound().playCue(res::Id(kSoundFolder, kShoveSound));
 }
 
 void Chief::shove(const Rect<float>& area, const Vec2<float>& h) {
@@ -253,8 +254,8 @@ void Chief::decideAttack(const Vec2<float>& h, const Vec2<float>& hv) {
 void Chief::landBlow() {
     const bool hit = actorManager_->hitHeroesInRect(attackDamage_, blowRect());
     HeroManager* m = heroes();
-    if (hit && m && m->healthRatio() <= 0 && App::instance())
-        GameApp::instance()->profile().gameOverTip_ = kGameOverHint;
+    if (hit && m && m->healthRatio() <= 0)
+        context().profile().gameOverTip_ = kGameOverHint;
 }
 
 void Chief::ownStepFrame(const Vec2<float>& h) {

@@ -18,6 +18,7 @@
 #include "engine/scene/manager.h"
 #include "engine/scene/sound_buffer.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/burning_stick.h"
 #include "game/enemies/crew_kinds.h"
@@ -71,9 +72,11 @@ class Heroes : public HeroManager {
     bool inAction = false;
 };
 
-// A place with nothing but ground and a wide arena; effects and orbs go nowhere.
+// A place with nothing but ground and a wide arena, on a world of the target's own; effects
+// and orbs go nowhere.
 class Place : public Map {
   public:
+    explicit Place(WorldContext& context) : Map(context) {}
     HeroManager* heroManager() override { return &heroes; }
     float groundHeight() override { return 40; }
     float currentArenaLeft() override { return -2000; }
@@ -271,7 +274,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
          {78, 119, 120, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133})
         manager.installFolder(std::make_unique<res::Folder>(folder, kEmpty, 0));
     seedGameRandom(static_cast<unsigned>(size));
-    Place place;
+    // No game application runs: the enemies read and report through a world of their own.
+    static StandaloneWorld world;
+    Place place(world.context());
     place.tutorial = size % 2 == 1;
     ActorManager pool(&place);
     const CrewRecordValues r = record();
@@ -321,5 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     duel(place);
     beasts(place);
     gunmen(place);
+    // What they asked of the game goes nowhere; the next input starts without it.
+    world.events().take();
     return 0;
 }

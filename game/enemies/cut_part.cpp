@@ -7,7 +7,6 @@
 #include "engine/scene/polygon_sprite_drawable.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_colour.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/maps/map.h"
@@ -225,7 +224,7 @@ bool CutPart::touchesGround(Vec2<float>& offset) const {
 }
 
 void CutPart::playLandingSound() {
-    actor_game::playSound(res::Id(
+    context().sound().playCue(res::Id(
         kSoundFolder, static_cast<uint16_t>(kFirstLandingSound + gameRandom() % kLandingSounds)));
 }
 
@@ -242,7 +241,7 @@ void CutPart::draw(const Vec2<float>& offset, const Rect<float>&, const Transfor
                                                         actorManager_->deathColor(), t / s)
                                   : actor_colour::blend(actorManager_->deathColor(),
                                                         Rgba(0, 0, 0, 0), (t - s) / (1 - s));
-        actor_colour::setSpriteColour(colour);
+        actor_colour::setSpriteColour(Actor::context(), colour);
     }
     for (CutLayer& layer : layers_) {
         if (!layer.present)
@@ -255,7 +254,7 @@ void CutPart::draw(const Vec2<float>& offset, const Rect<float>&, const Transfor
         layer.node->drawAt(transform, position_ + rotationCenter_ + layer.translate + offset);
     }
     if (fading)
-        actor_colour::setSpriteColour(actorManager_->stageColor());
+        actor_colour::setSpriteColour(Actor::context(), actorManager_->stageColor());
 }
 
 ShadowParams CutPart::shadowParams() const {

@@ -50,11 +50,8 @@ class ForestBeastsDataTest : public ::testing::Test {
             EXPECT_TRUE(in) << kind;
             ConfigRegistry::instance().load(in, kind);
         }
-        GameApp::instance()->profile().difficulty_ = 0;
-        GameApp::instance()->profile().gameMode_ = GameMode::Quest;
-        auto recording = std::make_unique<RecordingScreens>();
-        screens_ = recording.get();
-        game_.app->setScreenFactory(std::move(recording));
+        game_.app->profile().difficulty_ = 0;
+        game_.app->profile().gameMode_ = GameMode::Quest;
         pool_ = std::make_unique<ActorManager>(&map_);
         map_.place = Place::BambooForest;
         map_.ground = 70;
@@ -84,7 +81,6 @@ class ForestBeastsDataTest : public ::testing::Test {
 
     FakeGame game_;
     std::vector<std::vector<uint8_t>> packs_;
-    RecordingScreens* screens_ = nullptr;
     FakeMap map_;
     std::unique_ptr<ActorManager> pool_;
 };
@@ -225,10 +221,8 @@ TEST_F(ForestBeastsDataTest, SticksFromBothSidesAMonkeyCutDownAndTheGorillasFigh
     EXPECT_EQ(map_.mediumShakes, 2);
     for (int i = 0; i < 100 && g->takeDamage(g->health()); ++i) {
     }
-    game_.app->frame(1.0f / 30);
-    ASSERT_EQ(screens_->made.size(), 1u);
-    EXPECT_EQ(screens_->made[0].kind, ScreenKind::StoryEvent);
-    EXPECT_EQ(screens_->made[0].args.event, -9999);
+    EXPECT_EQ(game_.takeStoryEvents(),
+              (std::vector<std::pair<int, float>>{{-9999, static_cast<float>(types::kGorilla)}}));
     EXPECT_EQ(count(types::kGorilla), 1) << "the story event ends the fight";
 }
 

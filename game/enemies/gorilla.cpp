@@ -4,10 +4,11 @@
 
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/boss_configs.h"
-#include "game/enemies/actor_game.h"
+#include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
@@ -40,8 +41,6 @@ constexpr float kShadowSide = 0.2f;
 constexpr float kShadowBelow = 5;
 constexpr int kLandingEffect = 12, kBurstEffect = 13;
 
-using actor_game::runningGame;
-
 }  // namespace
 
 GorillaRecordValues readGorillaRecord(const GorillaConfig& record) {
@@ -56,12 +55,10 @@ GorillaRecordValues readGorillaRecord(const GorillaConfig& record) {
 }
 
 GorillaRecordValues gameGorillaRecord(Map* map) {
-    GameApp* game = runningGame();
-    if (!game)
-        return GorillaRecordValues();
-    const Profile& p = game->profile();
-    const bool stairway = map && map->isStairwayMap();
-    return readGorillaRecord(game->configs().choose<GorillaConfig>(
+    const WorldContext& world = map->context();
+    const Profile& p = world.profile();
+    const bool stairway = map->isStairwayMap();
+    return readGorillaRecord(world.configs().choose<GorillaConfig>(
         p.difficulty_, static_cast<int>(p.gameMode_), stairway));
 }
 
@@ -71,8 +68,7 @@ Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position)
 Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position,
                  const GorillaRecordValues& record)
     : SingleBodyEnemy(pool, map) {
-    if (GameApp* game = runningGame())
-        game->profile().gameOverTip_ = kGameOverHint;
+    context().profile().gameOverTip_ = kGameOverHint;
     firstLanding_ = true;
     type_ = actor_types::kGorilla;
 
@@ -104,7 +100,7 @@ Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position,
     heroHit_ = false;
 
     for (int i = 0; i < kSounds; ++i)
-        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
     shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
 }
 
@@ -203,19 +199,20 @@ void Gorilla::spawnFeetEffect(int kind) {
 void Gorilla::playLeapCue() {
     HeroManager* h = heroes();
     if (!(h && h->isHeroUnavailable()))
-        actor_game::playSound(res::Id(kSoundFolder, 0));
+        context().sound().playCue(res::Id(kSoundFolder, 0));
 }
 
 void Gorilla::playRoarCue() {
     HeroManager* h = heroes();
     if (!(h && h->isHeroUnavailable()))
-        actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(2 + gameRandom() % 2)));
+        context().sound().playCue(
+            res::Id(kSoundFolder, static_cast<uint16_t>(2 + gameRandom() % 2)));
 }
 
 void Gorilla::playLandingCue() {
     HeroManager* h = heroes();
     if (!(h && h->isHeroUnavailable()))
-        actor_game::playSound(res::Id(kSoundFolder, 4));
+        context().sound().playCue(res::Id(kSoundFolder, 4));
 }
 
 // Hurts
@@ -223,7 +220,7 @@ void Gorilla::playLandingCue() {
 void Gorilla::powerStrike(const Vec2<float>&) {
     if (action_ == kLeapUp || action_ == kDrop || action_ == kLanding)
         return;
-    takeDamage(slashDamage_ * actor_game::fireStrikeFactor());
+    takeDamage(slashDamage_ * fireStrikeFactor());
 }
 
 bool Gorilla::takeDamage(float amount) {

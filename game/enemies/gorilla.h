@@ -14,8 +14,8 @@ struct GorillaRecordValues : BodyRecordValues {
 };
 
 GorillaRecordValues readGorillaRecord(const GorillaConfig& record);
-// The running game's gorilla record by the profile's difficulty (the stairway ones in the
-// quest on the stairway map); all zeros without a running game.
+// The gorilla record the map's context holds for its profile's difficulty (the stairway ones in the
+// quest on the stairway map).
 GorillaRecordValues gameGorillaRecord(Map* map);
 
 // The boss who fights by leaping: it jumps out of the picture, waits above, drops where the

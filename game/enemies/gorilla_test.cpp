@@ -38,12 +38,7 @@ GorillaRecordValues gorillaValues() {
 // The gorilla's arena with the hero at x 300; the screens the game opens are recorded.
 class GorillaTest : public ForestBeastsFixture {
   protected:
-    GorillaTest() : ForestBeastsFixture(300) {
-        seedGameRandom(7);
-        auto recording = std::make_unique<RecordingScreens>();
-        screens_ = recording.get();
-        game_.app->setScreenFactory(std::move(recording));
-    }
+    GorillaTest() : ForestBeastsFixture(300) { seedGameRandom(7); }
 
     Gorilla* addGorilla(const GorillaRecordValues& v = gorillaValues(),
                         Vec2<float> at = {300, 40}) {
@@ -52,18 +47,8 @@ class GorillaTest : public ForestBeastsFixture {
     int runUntilAction(Gorilla* g, int action, int limit = 2000) {
         return runUntil([&] { return g->action() == action; }, limit, kFrame);
     }
-    // The story events the game opened since the last call, with their values.
-    std::vector<std::pair<int, float>> storyEvents() {
-        game_.app->frame(kFrame);
-        std::vector<std::pair<int, float>> out;
-        for (const RecordingScreens::Made& m : screens_->made)
-            if (m.kind == ScreenKind::StoryEvent)
-                out.push_back({m.args.event, m.args.value});
-        screens_->made.clear();
-        return out;
-    }
-
-    RecordingScreens* screens_ = nullptr;
+    // The story events the world posted since the last call, with their values.
+    std::vector<std::pair<int, float>> storyEvents() { return game_.takeStoryEvents(); }
 };
 
 TEST_F(GorillaTest, ItTakesItsRecordByDifficultyAndTheStairwayOnlyInTheQuest) {

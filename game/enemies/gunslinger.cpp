@@ -2,10 +2,11 @@
 
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/boss_configs.h"
-#include "game/enemies/actor_game.h"
+#include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
 #include "game/enemies/record_warning.h"
@@ -24,8 +25,6 @@ constexpr float kBodyLift = 15;
 constexpr float kShadowScale = 0.8f;
 // While the hero is out of play it waits this long above before dropping in.
 constexpr float kUnavailableWait = 4.0f;
-
-using actor_game::runningGame;
 
 }  // namespace
 
@@ -61,12 +60,10 @@ GunslingerRecordValues readGunslingerRecord(const GunslingerConfig& record) {
 }
 
 GunslingerRecordValues gameGunslingerRecord(Map* map) {
-    GameApp* game = runningGame();
-    if (!game)
-        return GunslingerRecordValues();
-    const Profile& p = game->profile();
-    const bool stairway = map && map->isStairwayMap();
-    return readGunslingerRecord(game->configs().choose<GunslingerConfig>(
+    const WorldContext& world = map->context();
+    const Profile& p = world.profile();
+    const bool stairway = map->isStairwayMap();
+    return readGunslingerRecord(world.configs().choose<GunslingerConfig>(
         p.difficulty_, static_cast<int>(p.gameMode_), stairway));
 }
 
@@ -76,8 +73,7 @@ Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position
 Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position,
                        const GunslingerRecordValues& record)
     : SingleBodyEnemy(pool, map) {
-    if (GameApp* game = runningGame())
-        game->profile().gameOverTip_ = kGameOverHint;
+    context().profile().gameOverTip_ = kGameOverHint;
     type_ = actor_types::kGunslinger;
 
     takeBodyRecord(record);
@@ -112,7 +108,7 @@ Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position
         h->freezeHero();
 
     for (int i = 0; i < kSounds; ++i)
-        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
     shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
 }
 
@@ -185,7 +181,7 @@ void Gunslinger::setAction(int action) {
 }
 
 void Gunslinger::playVoiceCue() {
-    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % 2 + 1)));
+    context().sound().playCue(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % 2 + 1)));
 }
 
 // Hurts
@@ -193,7 +189,7 @@ void Gunslinger::playVoiceCue() {
 void Gunslinger::powerStrike(const Vec2<float>&) {
     if (action_ == kHurt || action_ == kJumpAway || action_ == kDropIn)
         return;
-    takeDamage(slashDamage_ * actor_game::fireStrikeFactor());
+    takeDamage(slashDamage_ * fireStrikeFactor());
 }
 
 bool Gunslinger::takeDamage(float amount) {
@@ -230,8 +226,7 @@ bool Gunslinger::beginGunslingerFrame(float realDt, float dt) {
     // Only a gunslinger at its gun is held; the stun is noted for the earth power's award.
     if (action_ != kShoot && action_ != kAfterShot && action_ != kAim)
         return true;
-    if (GameApp* game = runningGame())
-        game->profile().achievementUseEarthPowerUpOnGunslinger_ = 1;
+    context().profile().achievementUseEarthPowerUpOnGunslinger_ = 1;
     if (action_ != kAim)
         setAction(kAim);
     return false;
@@ -310,7 +305,7 @@ void Gunslinger::shoot() {
     }
     if (!clipDone())
         return;
-    actor_game::playSound(res::Id(kSoundFolder, 0));
+    context().sound().playCue(res::Id(kSoundFolder, 0));
     const Vec2<float> direction(facing_ == 1 ? 1.0f : -1.0f, 0);
     actorManager_->spawnGunslingerBullet(Vec2<float>(position_.x, position_.y + kMuzzleHeight),
                                          direction);

@@ -23,8 +23,8 @@ struct GunslingerRecordValues : BodyRecordValues {
 // The record's values; a series shorter than one shot becomes one, with a warning naming the
 // record.
 GunslingerRecordValues readGunslingerRecord(const GunslingerConfig& record);
-// The running game's gunslinger record by the profile's difficulty (the stairway ones in the
-// quest on the stairway map); all zeros without a running game.
+// The gunslinger record the map's context holds for its profile's difficulty (the stairway ones in
+// the quest on the stairway map).
 GunslingerRecordValues gameGunslingerRecord(Map* map);
 
 // The boss who shoots: it never walks, fires series of bullets at the hero by phase, jumps out

@@ -2,15 +2,17 @@
 
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
+#include "game/config/game_configs.h"
 #include "game/config/minor_configs.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
 #include "game/enemies/gunslinger.h"
 #include "game/hero/hero_manager.h"
+#include "game/maps/map.h"
 
 namespace vosk {
 
@@ -25,19 +27,15 @@ constexpr float kShadowScale = 0.8f;
 
 }  // namespace
 
-BodyRecordValues gameGunslingerBulletRecord() {
-    if (!App::instance())
-        return BodyRecordValues();
-    GameApp* game = GameApp::instance();
-    if (!game)
-        return BodyRecordValues();
+BodyRecordValues gameGunslingerBulletRecord(const WorldContext& world) {
     return readBodyRecord(
-        game->configs().choose<GunslingerBulletConfig>(game->profile().difficulty_, 0, false));
+        world.configs().choose<GunslingerBulletConfig>(world.profile().difficulty_, 0, false));
 }
 
 GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
                                    const Vec2<float>& direction)
-    : GunslingerBullet(pool, map, position, direction, gameGunslingerBulletRecord()) {}
+    : GunslingerBullet(pool, map, position, direction, gameGunslingerBulletRecord(map->context())) {
+}
 
 GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
                                    const Vec2<float>& direction, const BodyRecordValues& record)
@@ -125,7 +123,7 @@ void GunslingerBullet::fly(const Vec2<float>& old, double k) {
             setAction(kLodged);
             HeroManager* h = heroes();
             if (!(h && h->isHeroUnavailable()))
-                actor_game::playSound(
+                context().sound().playCue(
                     res::Id(Gunslinger::kSoundFolder, static_cast<uint16_t>(gameRandom() % 2 + 1)));
             return;
         }

@@ -5,9 +5,10 @@
 
 namespace vosk {
 
-// The running game's bullet record by the profile's difficulty (no stairway ones); all zeros
-// without a running game.
-BodyRecordValues gameGunslingerBulletRecord();
+class WorldContext;
+
+// The context's bullet record by its profile's difficulty (no stairway ones).
+BodyRecordValues gameGunslingerBulletRecord(const WorldContext& world);
 
 // The gunslinger's bullet: it flies straight at its record's speed; near the hero it tests the
 // frame's whole step, and a hit hurts and pushes the hero, after which it rides lodged at the

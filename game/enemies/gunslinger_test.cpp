@@ -59,9 +59,6 @@ class GunslingerTest : public ForestBeastsFixture {
         install(demo::kGunslingerFolder, pack_);
         install(demo::kGunslingerSoundFolder, sounds_);
         seedGameRandom(11);
-        auto recording = std::make_unique<RecordingScreens>();
-        screens_ = recording.get();
-        game_.app->setScreenFactory(std::move(recording));
     }
 
     Gunslinger* addGunslinger(const GunslingerRecordValues& v = gunslingerValues()) {
@@ -78,19 +75,11 @@ class GunslingerTest : public ForestBeastsFixture {
     int runUntilAction(Gunslinger* g, int action, int limit = 2000) {
         return runUntil([&] { return g->action() == action; }, limit, kFrame);
     }
-    std::vector<std::pair<int, float>> storyEvents() {
-        game_.app->frame(kFrame);
-        std::vector<std::pair<int, float>> out;
-        for (const RecordingScreens::Made& m : screens_->made)
-            if (m.kind == ScreenKind::StoryEvent)
-                out.push_back({m.args.event, m.args.value});
-        screens_->made.clear();
-        return out;
-    }
+    // The story events the world posted since the last call, with their values.
+    std::vector<std::pair<int, float>> storyEvents() { return game_.takeStoryEvents(); }
 
     std::vector<uint8_t> pack_ = tools::democontent::gunslingerPack();
     std::vector<uint8_t> sounds_ = tools::democontent::gunslingerSoundsPack();
-    RecordingScreens* screens_ = nullptr;
 };
 
 TEST_F(GunslingerTest, RecordsFollowDifficultyTheStairwayOnlyInTheQuestAndTheBulletNever) {
@@ -119,7 +108,7 @@ TEST_F(GunslingerTest, RecordsFollowDifficultyTheStairwayOnlyInTheQuestAndTheBul
         p.gameMode_ = c.mode;
         map_.place = c.place;
         EXPECT_EQ(gameGunslingerRecord(&map_).name, c.record);
-        EXPECT_EQ(gameGunslingerBulletRecord().name, c.bullet);
+        EXPECT_EQ(gameGunslingerBulletRecord(map_.context()).name, c.bullet);
     }
 }
 

@@ -7,10 +7,11 @@
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/boss_configs.h"
-#include "game/enemies/actor_game.h"
+#include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
@@ -35,8 +36,6 @@ constexpr float kThrowBelow = 100;
 constexpr double kFirstMine = 40;
 constexpr double kMineSpacing = 55;
 constexpr float kMineSpeed = 15;
-
-using actor_game::runningGame;
 
 // A count from a record, truncated toward zero; not a number gives 0.
 int wholeCount(float value) {
@@ -80,12 +79,10 @@ HangmanRecordValues readHangmanRecord(const HangmanConfig& record) {
 }
 
 HangmanRecordValues gameHangmanRecord(Map* map) {
-    GameApp* game = runningGame();
-    if (!game)
-        return HangmanRecordValues();
-    const Profile& p = game->profile();
-    const bool stairway = map && map->isStairwayMap();
-    return readHangmanRecord(game->configs().choose<HangmanConfig>(
+    const WorldContext& world = map->context();
+    const Profile& p = world.profile();
+    const bool stairway = map->isStairwayMap();
+    return readHangmanRecord(world.configs().choose<HangmanConfig>(
         p.difficulty_, static_cast<int>(p.gameMode_), stairway));
 }
 
@@ -115,8 +112,7 @@ Hangman::Hangman(ActorManager* pool, Map* map, const Vec2<float>& position)
 Hangman::Hangman(ActorManager* pool, Map* map, const Vec2<float>&,
                  const HangmanRecordValues& record)
     : SingleBodyEnemy(pool, map) {
-    if (GameApp* game = runningGame())
-        game->profile().gameOverTip_ = kGameOverHint;
+    context().profile().gameOverTip_ = kGameOverHint;
     type_ = actor_types::kHangman;
 
     HangmanRecordValues mended = record;
@@ -148,7 +144,7 @@ Hangman::Hangman(ActorManager* pool, Map* map, const Vec2<float>&,
     setAction(kIdle);
 
     for (int i = 0; i < kSounds; ++i)
-        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
     shadowWidth_ = 2 * hitOutline().boundingRect().size.x;
 }
 
@@ -234,7 +230,8 @@ void Hangman::setAction(int action) {
 }
 
 void Hangman::playWalkCue() {
-    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kWalkCues)));
+    context().sound().playCue(
+        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kWalkCues)));
 }
 
 // The hold

@@ -24,8 +24,8 @@ struct HangmanRecordValues : BodyRecordValues {
 
 // The hangman's record, the phase values truncated toward zero.
 HangmanRecordValues readHangmanRecord(const HangmanConfig& record);
-// The running game's hangman record by the profile's difficulty (the stairway ones in the
-// quest on the stairway map); all zeros without a running game.
+// The hangman record the map's context holds for its profile's difficulty (the stairway ones in the
+// quest on the stairway map).
 HangmanRecordValues gameHangmanRecord(Map* map);
 // Phases a run can be played from: a group count below 1 taken as 1, a most below the fewest
 // taken as the fewest, each with one WARNING naming the record.

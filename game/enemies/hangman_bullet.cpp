@@ -5,6 +5,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
+#include "game/maps/map.h"
 
 namespace vosk {
 
@@ -15,7 +16,7 @@ constexpr double kTestReach = 10.0;
 
 HangmanBullet::HangmanBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
                              const Vec2<float>& velocity)
-    : HangmanBullet(pool, map, position, velocity, gameHangmanBulletRecord()) {}
+    : HangmanBullet(pool, map, position, velocity, gameHangmanBulletRecord(map->context())) {}
 
 HangmanBullet::HangmanBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
                              const Vec2<float>& velocity, const BodyRecordValues& record)

@@ -6,7 +6,6 @@
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
@@ -35,7 +34,7 @@ constexpr double kBurstSpeed = 2.9;
 
 HangmanMine::HangmanMine(ActorManager* pool, Map* map, const Vec2<float>& position,
                          const Vec2<float>& velocity)
-    : HangmanMine(pool, map, position, velocity, gameHangmanMineRecord()) {}
+    : HangmanMine(pool, map, position, velocity, gameHangmanMineRecord(map->context())) {}
 
 HangmanMine::HangmanMine(ActorManager* pool, Map* map, const Vec2<float>& position,
                          const Vec2<float>& velocity, const BodyRecordValues& record)
@@ -59,7 +58,7 @@ void HangmanMine::setAction(int action) {
         animationQueue_->clear();
         playClip(0, true);
     } else if (action == kLying) {
-        actor_game::playSound(res::Id(kSoundFolder, kLandSound));
+        context().sound().playCue(res::Id(kSoundFolder, kLandSound));
         animationQueue_->clear();
         playClip(1, true);
     }
@@ -118,7 +117,7 @@ void HangmanMine::update(float realDt, float dt) {
     if (!exploded)
         return;
     setState(kCutApart);
-    actor_game::playSound(res::Id(kSoundFolder, kExplosionSound));
+    context().sound().playCue(res::Id(kSoundFolder, kExplosionSound));
     burst(before);
 }
 
@@ -128,7 +127,7 @@ void HangmanMine::burst(const Vec2<float>& before) {
     if (!box)
         return;
     const auto [x0, x1, y0, y1] = *box;
-    const int n = actor_game::appFps() < kFastFps ? kBurstSlow : kBurstFast;
+    const int n = context().fps() < kFastFps ? kBurstSlow : kBurstFast;
     for (int i = 0; i < n; ++i) {
         EffectSpawn e;
         e.position.x = static_cast<float>(gameRandom() % (x1 - x0 + 2 * kBurstSpreadX + 1) + x0 -

@@ -1,8 +1,10 @@
 #include "game/enemies/hangman_projectile.h"
 
 #include "engine/scene/animation.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
+#include "game/config/game_configs.h"
 #include "game/config/minor_configs.h"
 
 namespace vosk {
@@ -12,23 +14,20 @@ namespace {
 constexpr float kShadowShare = 0.8f;
 
 template <typename Record>
-BodyRecordValues gameRecord() {
-    if (!App::instance())
-        return BodyRecordValues();
-    GameApp* game = GameApp::instance();
-    const Profile& p = game->profile();
+BodyRecordValues gameRecord(const WorldContext& world) {
+    const Profile& p = world.profile();
     return readBodyRecord(
-        game->configs().choose<Record>(p.difficulty_, static_cast<int>(p.gameMode_), false));
+        world.configs().choose<Record>(p.difficulty_, static_cast<int>(p.gameMode_), false));
 }
 
 }  // namespace
 
-BodyRecordValues gameHangmanBulletRecord() {
-    return gameRecord<HangmanBulletConfig>();
+BodyRecordValues gameHangmanBulletRecord(const WorldContext& world) {
+    return gameRecord<HangmanBulletConfig>(world);
 }
 
-BodyRecordValues gameHangmanMineRecord() {
-    return gameRecord<HangmanMineConfig>();
+BodyRecordValues gameHangmanMineRecord(const WorldContext& world) {
+    return gameRecord<HangmanMineConfig>(world);
 }
 
 HangmanProjectile::HangmanProjectile(ActorManager* pool, Map* map, int type,

@@ -4,6 +4,8 @@
 
 namespace vosk {
 
+class WorldContext;
+
 // What the hangman's bullet and mine share: one record of the nine base fields, the small
 // shape {75, 8} standing on its position, the flight clip {75, 7}, a random mirror, the given
 // velocity, no entrance and no way to be hurt or cut.
@@ -29,9 +31,8 @@ class HangmanProjectile : public SingleBodyEnemy {
     static double ticks(float dt);
 };
 
-// The running game's record of the bullet or the mine by the profile's difficulty; all zeros
-// without a running game.
-BodyRecordValues gameHangmanBulletRecord();
-BodyRecordValues gameHangmanMineRecord();
+// The context's record of the bullet or the mine by its profile's difficulty and mode.
+BodyRecordValues gameHangmanBulletRecord(const WorldContext& world);
+BodyRecordValues gameHangmanMineRecord(const WorldContext& world);
 
 }  // namespace vosk

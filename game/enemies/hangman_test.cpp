@@ -90,11 +90,11 @@ class HangmanTest : public HangmanArenaFixture {
 };
 
 TEST_F(HangmanTest, ItHangsAtTheStartedArenaAndHoldsTheHeroFromItsFirstFrame) {
-    GameApp::instance()->profile().gameOverTip_ = 33;
+    game_.app->profile().gameOverTip_ = 33;
     map_.arenaLeft = 300;
     map_.arenaRight = 1300;
     Hangman* h = addHangman();
-    EXPECT_EQ(GameApp::instance()->profile().gameOverTip_, Hangman::kGameOverHint);
+    EXPECT_EQ(game_.app->profile().gameOverTip_, Hangman::kGameOverHint);
     EXPECT_EQ(h->position(), Vec2<float>(520, 310)) << "whatever position it was given";
     EXPECT_EQ(h->facing(), 1);
     EXPECT_EQ(h->state(), Actor::kActive);
@@ -129,7 +129,7 @@ TEST_F(HangmanTest, ItTakesItsRecordByDifficultyAndTheStairwayOnlyInTheQuest) {
         {7, GameMode::Quest, Place::Stairway, "config_hangman_hard_stairway"},
         {0, GameMode::Quest, Place::Stairway, "config_hangman_easy_stairway"},
     };
-    Profile& p = GameApp::instance()->profile();
+    Profile& p = game_.app->profile();
     for (const Case& c : cases) {
         p.difficulty_ = c.difficulty;
         p.gameMode_ = c.mode;
@@ -385,9 +385,9 @@ TEST_F(HangmanTest, AKillPaysXpAndCutsItInTwoHangingBodiesWithoutOrbs) {
     Hangman* h = addHangman(v);
     EXPECT_TRUE(slash(h));
     EXPECT_EQ(heroes().questXp, 180);
-    const auto& messages = GameApp::instance()->profile().messages_;
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back().text, "+180XP");
+    const std::vector<std::string> events = eventLines(game_.takeEvents());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "message +180XP 2.5");
     pool_->update(kFrame, kFrame);
     const std::vector<Actor*> pieces = actorsOfType(types::kHangman + 1);
     EXPECT_EQ(pieces.size(), 2u);

@@ -4,10 +4,11 @@
 
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
+#include "game/config/game_configs.h"
 #include "game/config/minor_configs.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
@@ -28,17 +29,13 @@ constexpr double kFarReaches = 20;
 constexpr double kNearReaches = 4;
 constexpr float kShortLeapWait = 1.0f;
 
-using actor_game::runningGame;
-
 }  // namespace
 
 OrbRecordValues gameLittleMonkeyRecord(Map* map) {
-    GameApp* game = runningGame();
-    if (!game)
-        return OrbRecordValues();
-    const Profile& p = game->profile();
-    const bool stairway = map && map->isStairwayMap();
-    return readOrbRecord(game->configs().choose<LittleMonkeyConfig>(
+    const WorldContext& world = map->context();
+    const Profile& p = world.profile();
+    const bool stairway = map->isStairwayMap();
+    return readOrbRecord(world.configs().choose<LittleMonkeyConfig>(
         p.difficulty_, static_cast<int>(p.gameMode_), stairway));
 }
 
@@ -83,7 +80,7 @@ LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& posi
     shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
     // Loaded now, so that a leap mid-wave reads nothing from the packs.
     for (int i = 0; i < kVoiceCues; ++i)
-        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
 }
 
 LittleMonkey::~LittleMonkey() {
@@ -135,7 +132,8 @@ void LittleMonkey::playVoiceCue() {
     HeroManager* h = heroes();
     if (h && h->isHeroUnavailable())
         return;
-    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kVoiceCues)));
+    context().sound().playCue(
+        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kVoiceCues)));
 }
 
 void LittleMonkey::cutApart(const Vec2<float>&, const Vec2<float>&) {

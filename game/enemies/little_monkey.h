@@ -5,8 +5,7 @@
 
 namespace vosk {
 
-// The running game's little-monkey record by the profile's difficulty; all zeros without a
-// running game.
+// The little-monkey record the map's context holds for its profile's difficulty.
 OrbRecordValues gameLittleMonkeyRecord(Map* map);
 
 // A small monkey that walks back and forth toward the nearest hero, turning now and then and

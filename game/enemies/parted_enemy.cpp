@@ -11,7 +11,6 @@
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_colour.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/crew_kind.h"
@@ -87,11 +86,11 @@ PartedEnemy::PartedEnemy(ActorManager* manager, Map* map)
         layer->node = std::make_unique<Node>(-1);
         layer->queue = std::make_unique<AnimationQueue>(layer->node.get());
     }
-    particleCount_ = actor_game::appFps() < kFastFps ? 8 : 4;
+    particleCount_ = context().fps() < kFastFps ? 8 : 4;
     xpKill_ = 0;
     stunTimer_ = 0;
     for (int i = 0; i < kSharedSounds; ++i)
-        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
 }
 
 PartedEnemy::~PartedEnemy() {
@@ -171,7 +170,7 @@ void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindPa
     }
 
     for (int i = 0; i < params.soundCount; ++i)
-        actor_game::preload(res::Id(params.soundFolder, static_cast<uint16_t>(i)));
+        context().sound().preload(res::Id(params.soundFolder, static_cast<uint16_t>(i)));
     shadowWidth_ =
         static_cast<float>(0.8 * static_cast<double>(hitOutline().boundingRect().size.x));
     if (!std::isfinite(shadowWidth_))
@@ -289,7 +288,8 @@ void PartedEnemy::playClipC(int clip, bool loop) {
 }
 
 void PartedEnemy::playHitSound() {
-    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
+    context().sound().playCue(
+        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
 }
 
 Vec2<float> PartedEnemy::nearestHero() const {
@@ -444,10 +444,10 @@ void PartedEnemy::stepFlight(float f) {
     position_ += velocity_ * f;
     // Strictly rising before: a top reached exactly at 0 hurts once, not again on the way down.
     if (oldVy > 0 && velocity_.y <= 0) {
-        Actor::takeDamage(slashDamage_ * actor_game::fireStrikeFactor());
+        Actor::takeDamage(slashDamage_ * fireStrikeFactor());
         if (health_ <= 0) {
             // Burnt up: no pieces, no XP, no orbs.
-            actor_game::countFireKill();
+            countFireKill();
             setState(kCutApart);
         }
     }
@@ -549,10 +549,10 @@ void PartedEnemy::drawInOrder(const Vec2<float>& offset, const Rect<float>&,
                               const Transform& transform, bool aFirst) {
     const bool tinted = damageTimer_ > 0;
     if (tinted)
-        actor_colour::setSpriteColour(damageColor_);
+        actor_colour::setSpriteColour(Actor::context(), damageColor_);
     drawLayers(1, facingOffset(), offset, transform, aFirst);
     if (tinted)
-        actor_colour::setSpriteColour(actorManager_->stageColor());
+        actor_colour::setSpriteColour(Actor::context(), actorManager_->stageColor());
 }
 
 void PartedEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
@@ -560,7 +560,7 @@ void PartedEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
     // An entrance of no length is over at once.
     const float d = enterTime_ > 0 ? actionTimer_ / enterTime_ : 1.0f;
     actor_colour::setSpriteColour(
-        actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
+        Actor::context(), actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
     drawLayers(d, facingOffset() * d, offset, transform);
 }
 

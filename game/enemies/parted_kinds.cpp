@@ -10,11 +10,12 @@
 #include "engine/scene/animation_control.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/crew_configs.h"
+#include "game/config/game_configs.h"
 #include "game/config/record_choice.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
@@ -30,8 +31,6 @@ constexpr float kClose = 40;
 constexpr float kRollPeriod = 0.1f;
 constexpr float kPrediction = 17;
 constexpr float kGuardReady = -0.5f;
-
-using actor_game::runningGame;
 
 float drawDuration(int min, int max) {
     return static_cast<float>(
@@ -55,10 +54,10 @@ std::shared_ptr<Animation> privateCopy(res::Id id) {
     return a ? std::make_shared<Animation>(*a) : nullptr;
 }
 
-void cue(HeroManager* heroes, uint16_t folder, uint16_t res) {
+void cue(WorldSound& sound, HeroManager* heroes, uint16_t folder, uint16_t res) {
     if (heroes && heroes->isHeroUnavailable())
         return;
-    actor_game::playSound(res::Id(folder, res));
+    sound.playCue(res::Id(folder, res));
 }
 
 bool anyHeroAlive(HeroManager* m) {
@@ -219,14 +218,14 @@ void Brute::setAttack(int attack) {
             playActionClip();
             break;
         case kSwing:
-            cue(heroes(), 124, 1);
+            cue(context().sound(), heroes(), 124, 1);
             play(7, 14);
             break;
         case kFollowThrough:
             play(8, 15);
             break;
         case kDisplay:
-            cue(heroes(), 124, 0);
+            cue(context().sound(), heroes(), 124, 0);
             play(10, 17);
             break;
         default:
@@ -437,7 +436,7 @@ void Swordsman::setAction(int action) {
             setAction(kStand);
             break;
         case kLunge:
-            cue(heroes(), 127, 3);
+            cue(context().sound(), heroes(), 127, 3);
             actionDuration_ = kLungeTime;
             layerB_.queue->clear();
             layerA_.queue->clear();
@@ -465,12 +464,12 @@ void Swordsman::setAttack(int attack) {
             playActionClip();
             break;
         case kStrike:
-            cue(m, 127, 1);
+            cue(context().sound(), m, 127, 1);
             if (action_ == kLunge)
                 setAction(kStand);
             if (hitTimer_ < kGuardReady && !(m && m->isHeroPowerCode28to34()) &&
                 hit(strikeRect(), h)) {
-                cue(m, 127, 2);
+                cue(context().sound(), m, 127, 2);
                 afterHit(inAction);
             }
             layerA_.queue->clear();
@@ -479,7 +478,7 @@ void Swordsman::setAttack(int attack) {
             playClipC(6, false);
             break;
         case kGuard:
-            cue(m, 127, 0);
+            cue(context().sound(), m, 127, 0);
             layerA_.queue->clear();
             layerC_.queue->clear();
             playClipA(5, false);
@@ -534,8 +533,7 @@ void Swordsman::afterHit(bool clash) {
 void Swordsman::defeatMark() {
     HeroManager* m = heroes();
     if (m && m->healthRatio() <= 0) {
-        if (GameApp* game = runningGame())
-            game->profile().gameOverTip_ = kDefeatHint;
+        context().profile().gameOverTip_ = kDefeatHint;
     }
 }
 
@@ -648,7 +646,7 @@ void Swordsman::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
                 }
             } else if (hitTimer_ < kGuardReady && !power && faceToFace(h, heroLeft) &&
                        hit(strikeRect(), h)) {
-                cue(m, 127, 2);
+                cue(context().sound(), m, 127, 2);
                 afterHit(inAction);
             }
             break;
@@ -665,7 +663,7 @@ void Swordsman::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
         case kThrust:
             if (heroReady() && d < 2 * attackDistance_ && (faceToFace(h, heroLeft) || still) &&
                 hit(strikeRect(), h)) {
-                cue(m, 127, 2);
+                cue(context().sound(), m, 127, 2);
                 strikeCooldown_ = strikeCooldownMax_;
                 struck_ = true;
                 setAction(kStand);
@@ -688,7 +686,7 @@ bool Swordsman::takeDamage(float amount) {
                 Vec2<float>(2 * kParryReach, 2 * kParryReach));
             if (hit(square, h)) {
                 defeatMark();
-                cue(heroes(), 127, 2);
+                cue(context().sound(), heroes(), 127, 2);
                 strikeCooldown_ = strikeCooldownMax_;
                 struck_ = true;
                 if (attack_ != kStrike) {
@@ -737,18 +735,14 @@ PartedKindParams captainParams() {
 
 Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter)
     : Captain(pool, map, position, enter, gameCrewRecord(RecordKind::kCaptain, map, true)) {
-    GameApp* game = runningGame();
-    if (game && game->profile().gameMode_ == GameMode::Quest &&
-        game->profile().storyModeFirstCaptain_ == 0)
-        game->profile().storyModeFirstCaptain_ = 1;
-    if (game) {
-        const Profile& p = game->profile();
-        const CaptainConfig& r = game->configs().choose<CaptainConfig>(
-            p.difficulty_, static_cast<int>(p.gameMode_), map && map->isStairwayMap());
-        summonTime_ = r.summon_time.value();
-        setSummons(r.summon_skipper_number.value(), r.summon_boatswain_number.value(),
-                   r.summon_brute_number.value());
-    }
+    Profile& p = context().profile();
+    if (p.gameMode_ == GameMode::Quest && p.storyModeFirstCaptain_ == 0)
+        p.storyModeFirstCaptain_ = 1;
+    const CaptainConfig& r = context().configs().choose<CaptainConfig>(
+        p.difficulty_, static_cast<int>(p.gameMode_), map->isStairwayMap());
+    summonTime_ = r.summon_time.value();
+    setSummons(r.summon_skipper_number.value(), r.summon_boatswain_number.value(),
+               r.summon_brute_number.value());
 }
 
 Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
@@ -844,14 +838,14 @@ void Captain::setAttack(int attack) {
             playActionClip();
             break;
         case kPush:
-            cue(heroes(), 125, 2);
+            cue(context().sound(), heroes(), 125, 2);
             play(8, 15);
             break;
         case kRecovery:
             play(9, 16);
             break;
         case kSummon:
-            cue(heroes(), 125, 3);
+            cue(context().sound(), heroes(), 125, 3);
             play(10, 17);
             break;
         default:
@@ -957,7 +951,7 @@ void Captain::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
 }
 
 void Captain::summon() {
-    if (actor_game::isGuest())
+    if (context().isGuest())
         return;
     const auto call = [this](float n, bool (ActorManager::*spawn)(const Vec2<float>&, bool)) {
         // A refused spawn is lost; the count is held to kMostSummoned, so this ends.

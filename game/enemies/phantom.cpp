@@ -2,12 +2,13 @@
 
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/boss_configs.h"
 #include "game/config/color_text.h"
+#include "game/config/game_configs.h"
 #include "game/enemies/actor_colour.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
@@ -28,8 +29,6 @@ constexpr float kShadowScale = 0.8f;
 // The voice every 240 sixtieths of a second of an action.
 constexpr int kVoicePeriod = 240;
 constexpr SingleBodyEnemy::BurnMargins kBurnMargins{1500, 1000, 4000};
-
-using actor_game::runningGame;
 
 }  // namespace
 
@@ -52,12 +51,10 @@ PhantomRecordValues readPhantomRecord(const PhantomConfig& record) {
 }
 
 PhantomRecordValues gamePhantomRecord(Map* map) {
-    GameApp* game = runningGame();
-    if (!game)
-        return PhantomRecordValues();
-    const Profile& p = game->profile();
-    const bool stairway = map && map->isStairwayMap();
-    return readPhantomRecord(game->configs().choose<PhantomConfig>(
+    const WorldContext& world = map->context();
+    const Profile& p = world.profile();
+    const bool stairway = map->isStairwayMap();
+    return readPhantomRecord(world.configs().choose<PhantomConfig>(
         p.difficulty_, static_cast<int>(p.gameMode_), stairway));
 }
 
@@ -67,8 +64,7 @@ Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position)
 Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position,
                  const PhantomRecordValues& record)
     : SingleBodyEnemy(pool, map) {
-    if (GameApp* game = runningGame())
-        game->profile().gameOverTip_ = kGameOverHint;
+    context().profile().gameOverTip_ = kGameOverHint;
     summonCount_ = 0;
     translucentTimer_ = 0;
     type_ = actor_types::kPhantom;
@@ -101,7 +97,7 @@ Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position,
     actionTimer_ = kStartSummonClock;
 
     for (int i = 0; i < kSounds; ++i)
-        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
     shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
 }
 
@@ -180,7 +176,7 @@ void Phantom::setAction(int action) {
 void Phantom::playCue(uint16_t res) {
     HeroManager* h = heroes();
     if (!(h && h->isHeroUnavailable()))
-        actor_game::playSound(res::Id(kSoundFolder, res));
+        context().sound().playCue(res::Id(kSoundFolder, res));
 }
 
 // Hurts and death
@@ -329,10 +325,10 @@ void Phantom::draw(const Vec2<float>& offset, const Rect<float>& context,
     // The damage tint takes precedence over the translucency.
     const bool translucent = !(damageTimer_ > 0) && translucentTimer_ > 0;
     if (translucent)
-        actor_colour::setSpriteColour(translucentColor_);
+        actor_colour::setSpriteColour(Actor::context(), translucentColor_);
     SingleBodyEnemy::draw(offset, context, transform);
     if (translucent)
-        actor_colour::setSpriteColour(actorManager_->stageColor());
+        actor_colour::setSpriteColour(Actor::context(), actorManager_->stageColor());
 }
 
 }  // namespace vosk

@@ -21,8 +21,8 @@ struct PhantomRecordValues : BodyRecordValues {
 };
 
 PhantomRecordValues readPhantomRecord(const PhantomConfig& record);
-// The running game's phantom record by the profile's difficulty (the stairway ones in the
-// quest on the stairway map); all zeros without a running game.
+// The phantom record the map's context holds for its profile's difficulty (the stairway ones in the
+// quest on the stairway map).
 PhantomRecordValues gamePhantomRecord(Map* map);
 
 // The boss who never strikes: it summons little monkeys and cannot be hurt while one lives (a

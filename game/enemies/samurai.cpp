@@ -10,12 +10,13 @@
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/color_text.h"
+#include "game/config/game_configs.h"
 #include "game/config/samurai_config.h"
 #include "game/enemies/actor_colour.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
@@ -57,8 +58,6 @@ constexpr uint8_t kGhostAlpha = 204;
 constexpr int kFlickerDraws = 101;
 constexpr int kFlickerShown = 49;
 
-using actor_game::runningGame;
-
 long randomBelow(long n) {
     return gameRandom() % n;
 }
@@ -74,14 +73,11 @@ int phaseOf(float health, float healthMax) {
 }
 
 SamuraiRecord gameRecord(Map* map) {
-    GameApp* game = runningGame();
-    if (!game)
-        return SamuraiRecord();
-    const int d = game->profile().difficulty_;
-    return readSamuraiRecord(game->configs().samurai(d == 0   ? 0
-                                                     : d == 1 ? 1
-                                                              : 2),
-                             map && map->isShipCargoMap());
+    const int d = map->context().profile().difficulty_;
+    return readSamuraiRecord(map->context().configs().samurai(d == 0   ? 0
+                                                              : d == 1 ? 1
+                                                                       : 2),
+                             map->isShipCargoMap());
 }
 
 }  // namespace
@@ -127,10 +123,8 @@ void Samurai::setUp(const SamuraiRecord& r) {
     for (SamuraiGhost& g : ghosts_)
         g = SamuraiGhost();
     dashTarget_ = Vec2<float>();
-    if (GameApp* game = runningGame()) {
-        int& hint = game->profile().gameOverTip_;
-        hint = hint == kHintA ? kHintB : kHintA;
-    }
+    int& hint = context().profile().gameOverTip_;
+    hint = hint == kHintA ? kHintB : kHintA;
     type_ = actor_types::kSamurai;
     ghostNode_ = std::make_unique<Node>(std::make_unique<SpriteDrawable>(
         Image(res::Id(kGhostFolder, kGhostPicture)), Rgba(255, 255, 255, 255)));
@@ -163,7 +157,7 @@ void Samurai::setUp(const SamuraiRecord& r) {
     state_ = kActive;
     setAction(map_->isShipCargoMap() ? kWaitForHero : kStance);
     for (int i = 0; i < kCueSounds; ++i)
-        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
     const Polygon hit = hitOutline();
     shadowWidth_ = hit.empty() ? 0 : kShadowShare * hit.boundingRect().size.x;
 }
@@ -218,16 +212,16 @@ void Samurai::setAction(int action) {
 // ---- Sounds ----
 
 void Samurai::playHitSound() {
-    actor_game::playSound(res::Id(
+    context().sound().playCue(res::Id(
         kHeroSoundFolder, static_cast<uint16_t>(kFirstHitSound + randomBelow(kCrossingHitSounds))));
 }
 
 void Samurai::playCryCue() {
-    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(randomBelow(3))));
+    context().sound().playCue(res::Id(kSoundFolder, static_cast<uint16_t>(randomBelow(3))));
 }
 
 void Samurai::playDashCue() {
-    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(3 + randomBelow(2))));
+    context().sound().playCue(res::Id(kSoundFolder, static_cast<uint16_t>(3 + randomBelow(2))));
 }
 
 // ---- Slashes and damage ----
@@ -322,21 +316,18 @@ void Samurai::checkDefeat(float) {
     HeroManager* heroManager = heroes();
     if (health_ > 0 || !heroManager || !heroManager->isAnyHeroAlive())
         return;
-    GameApp* game = runningGame();
-    if (game && game->profile().gameMode_ == GameMode::Challenge) {
+    if (context().profile().gameMode_ == GameMode::Challenge) {
         setAction(kDefeated);
     } else if (map_->isSakuraMap()) {
-        if (game)
-            game->postStoryEvent(kDefeatStoryEvent, static_cast<float>(type_));
+        context().post(WorldEvent::storyEvent(kDefeatStoryEvent, static_cast<float>(type_)));
     } else if (map_->isShipCargoMap()) {
         // The level after the hold's last entry: the hold may hold several entries, and the
         // one after its first is a marker between two of them.
         map_->stopHeroLoopSounds();
-        if (game)
-            game->postCutscene(kCutsceneFolder, 2, kCutsceneFolder, 3,
-                               map_->levelNumber() + std::max(1, map_->arenaCount()));
-    } else if (game) {
-        game->postStartLevel(map_->levelNumber() + 1);
+        context().post(WorldEvent::cutscene(kCutsceneFolder, 2, kCutsceneFolder, 3,
+                                            map_->levelNumber() + std::max(1, map_->arenaCount())));
+    } else {
+        context().post(WorldEvent::startLevel(map_->levelNumber() + 1));
     }
 }
 
@@ -541,14 +532,14 @@ void Samurai::drawGhosts(const Vec2<float>& offset, const Rect<float>&,
         } else {
             continue;
         }
-        actor_colour::setSpriteColour(colour);
+        actor_colour::setSpriteColour(Actor::context(), colour);
         const bool mirrored = g.mirrored != 0;
         ghostNode_->scaleX = mirrored ? -1.0f : 1.0f;
         ghostNode_->scaleY = 1;
         const Vec2<float> o(mirrored ? -bodyOffset_.x : bodyOffset_.x, bodyOffset_.y);
         ghostNode_->drawAt(transform, g.position + o + drawOffset_ + offset);
     }
-    actor_colour::setSpriteColour(actorManager_->stageColor());
+    actor_colour::setSpriteColour(Actor::context(), actorManager_->stageColor());
 }
 
 }  // namespace vosk

@@ -307,7 +307,8 @@ struct DefeatCase {
     Place place;
     GameMode mode;
     bool heroDown;
-    bool posts;
+    // What the world asks of the game, as eventLines gives them.
+    std::vector<std::string> events;
     bool stopsLoops;
     int action;
 };
@@ -325,7 +326,7 @@ TEST_P(SamuraiDefeatTest, EndsTheFightAsThePlaceWants) {
     // On the ship cargo the first frame ends the wait for the hero.
     s->update(1.0f / 30, 1.0f / 30);
     s->update(1.0f / 30, 1.0f / 30);
-    EXPECT_EQ(game_.app->callPending(), c.posts);
+    EXPECT_EQ(eventLines(game_.takeEvents()), c.events);
     EXPECT_EQ(s->action(), c.action);
     EXPECT_EQ(s->countGhosts(), 0);
     const bool stopped =
@@ -341,11 +342,27 @@ TEST_P(SamuraiDefeatTest, EndsTheFightAsThePlaceWants) {
 INSTANTIATE_TEST_SUITE_P(
     Places, SamuraiDefeatTest,
     ::testing::Values(
-        DefeatCase{"forest", Place::BambooForest, GameMode::Quest, false, true, false, 112},
-        DefeatCase{"sakura", Place::Sakura, GameMode::Quest, false, true, false, 112},
-        DefeatCase{"cargo", Place::Cargo, GameMode::Quest, false, true, true, 112},
-        DefeatCase{"challenge", Place::BambooForest, GameMode::Challenge, false, false, false, 109},
-        DefeatCase{"heroDown", Place::BambooForest, GameMode::Quest, true, false, false, 112}),
+        // The place's next level (the map's is 3) and the sakura's story event carrying the
+        // samurai's code, asked each frame until the game takes it (its first post wins); the
+        // hold's cutscene before the level after its one entry, asked once.
+        DefeatCase{"forest",
+                   Place::BambooForest,
+                   GameMode::Quest,
+                   false,
+                   {"start 4", "start 4"},
+                   false,
+                   112},
+        DefeatCase{"sakura",
+                   Place::Sakura,
+                   GameMode::Quest,
+                   false,
+                   {"story -9994 32", "story -9994 32"},
+                   false,
+                   112},
+        DefeatCase{
+            "cargo", Place::Cargo, GameMode::Quest, false, {"cutscene 98 2 98 3 4"}, true, 112},
+        DefeatCase{"challenge", Place::BambooForest, GameMode::Challenge, false, {}, false, 109},
+        DefeatCase{"heroDown", Place::BambooForest, GameMode::Quest, true, {}, false, 112}),
     [](const ::testing::TestParamInfo<DefeatCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SamuraiTest, OnTheShipCargoItWaitsForTheHeroToLand) {

@@ -12,10 +12,11 @@
 #include "engine/scene/composition.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
+#include "game/config/game_configs.h"
 #include "game/enemies/actor_colour.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
@@ -74,7 +75,7 @@ SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map)
       animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())),
       shape_("Single-body enemy", "shape", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}) {
     for (int i = 0; i < kSharedSounds; ++i)
-        actor_game::preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
 }
 
 SingleBodyEnemy::~SingleBodyEnemy() {
@@ -178,9 +179,8 @@ bool SingleBodyEnemy::takeStoryBossBlow(float amount, int event, int stairwayEve
         return true;
     // Never killed: the story event ends the fight.
     health_ = kRestoredHealth * healthMax_;
-    if (GameApp* game = actor_game::runningGame())
-        game->postStoryEvent(map_->isStairwayMap() ? stairwayEvent : event,
-                             static_cast<float>(type_));
+    context().post(WorldEvent::storyEvent(map_->isStairwayMap() ? stairwayEvent : event,
+                                          static_cast<float>(type_)));
     return false;
 }
 
@@ -200,7 +200,8 @@ bool SingleBodyEnemy::clipDone() const {
 }
 
 void SingleBodyEnemy::playHitSound() {
-    actor_game::playSound(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
+    context().sound().playCue(
+        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
 }
 
 // The frame
@@ -243,7 +244,7 @@ void SingleBodyEnemy::burn(const Vec2<float>& before) {
         return;
     // The front margin lies on the side the kind faces.
     const long left = x0 - (facing_ == 1 ? m.back : m.front);
-    const int n = actor_game::appFps() < kFastFps ? kBurnParticlesSlow : kBurnParticlesFast;
+    const int n = context().fps() < kFastFps ? kBurnParticlesSlow : kBurnParticlesFast;
     for (int i = 0; i < n; ++i) {
         EffectSpawn e;
         e.position.x = static_cast<float>(gameRandom() % spanX + left) / 100;
@@ -294,8 +295,8 @@ void SingleBodyEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, in
 void SingleBodyEnemy::payKill(const EnemySlash& slash) {
     if (HeroManager* heroManager = heroes())
         heroManager->addQuestXp(xpKill_);
-    if (actor_types::isBoss(type_) && App::instance())
-        GameApp::instance()->profile().pushMessage(xpMessage(xpKill_), kXpMessageTime);
+    if (actor_types::isBoss(type_))
+        context().post(WorldEvent::message(xpMessage(xpKill_), kXpMessageTime));
     spawnKillRewards(*map_, actorManager_, slash, healthOrbChance_, xpOrbChance_);
 }
 
@@ -383,9 +384,9 @@ void SingleBodyEnemy::applyPowerEffect(float duration) {
 
 void SingleBodyEnemy::powerStrike(const Vec2<float>&) {
     strikeTimer_ = kBurnTime;
-    takeDamage(slashDamage_ * actor_game::fireStrikeFactor());
+    takeDamage(slashDamage_ * fireStrikeFactor());
     if (health_ <= 0)
-        actor_game::countFireKill();
+        countFireKill();
 }
 
 // Drawing
@@ -394,11 +395,12 @@ void SingleBodyEnemy::draw(const Vec2<float>& offset, const Rect<float>&,
                            const Transform& transform) {
     const bool tinted = damageTimer_ > 0;
     if (tinted)
-        actor_colour::setSpriteColour(damageColor_);
+        actor_colour::setSpriteColour(Actor::context(), damageColor_);
     const bool fading = state_ == kFinishing;
     if (fading) {
         const float c = finishTimer_ / finishTime_;
         actor_colour::setSpriteColour(
+            Actor::context(),
             c < kFinishFadeSplit
                 ? actor_colour::blend(actorManager_->stageColor(), actorManager_->deathColor(),
                                       c / kFinishFadeSplit)
@@ -409,7 +411,7 @@ void SingleBodyEnemy::draw(const Vec2<float>& offset, const Rect<float>&,
     rootNode_->scaleY = 1;
     rootNode_->drawAt(transform, position_ + facingOffset() + drawOffset_ + offset);
     if (fading || tinted)
-        actor_colour::setSpriteColour(actorManager_->stageColor());
+        actor_colour::setSpriteColour(Actor::context(), actorManager_->stageColor());
 }
 
 void SingleBodyEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
@@ -419,7 +421,7 @@ void SingleBodyEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&
     rootNode_->scaleX = facing_ == 1 ? -d : d;
     rootNode_->scaleY = d;
     actor_colour::setSpriteColour(
-        actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
+        Actor::context(), actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
     rootNode_->drawAt(transform, position_ + facingOffset() * d + drawOffset_ + offset);
 }
 

@@ -460,7 +460,7 @@ TEST_F(SingleBodyEnemyTest, SlashTestCostsHealthOnlyOnASplitAndPaysTheKill) {
         map_.xpOrbs.clear();
         map_.heroes.slashed.clear();
         map_.heroes.questXp = 0;
-        game_.app->profile().messages_.clear();
+        game_.takeEvents();
         played().clear();
         BodySetup setup;
         setup.type = c.type;
@@ -490,11 +490,15 @@ TEST_F(SingleBodyEnemyTest, SlashTestCostsHealthOnlyOnASplitAndPaysTheKill) {
             EXPECT_EQ(map_.heroes.slashed[0].killed, killed);
         }
         EXPECT_EQ(map_.heroes.questXp, killed ? c.xp : 0);
-        const auto& messages = game_.app->profile().messages_;
+        // The boss's XP message goes to the HUD once the level drains it.
+        std::vector<WorldEvent> messages;
+        for (WorldEvent& e : game_.takeEvents())
+            if (e.kind == WorldEvent::Kind::Message)
+                messages.push_back(std::move(e));
         if (*c.message) {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].text, c.message);
-            EXPECT_FLOAT_EQ(messages[0].time, 2.5f);
+            EXPECT_FLOAT_EQ(messages[0].value, 2.5f);
         } else {
             EXPECT_TRUE(messages.empty());
         }

@@ -20,8 +20,8 @@
 #include "game/app/game_random.h"
 #include "game/app/profile.h"
 #include "game/app/two_player_link.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor.h"
-#include "game/enemies/actor_game.h"
 #include "game/enemies/actor_kinds.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
@@ -59,7 +59,9 @@ class Device : public vosk::TwoPlayerLink::Game {
     vosk::Profile profile_;
     std::unique_ptr<vosk::ArenaTable[]> tables_ =
         std::make_unique<vosk::ArenaTable[]>(vosk::GameApp::kModeSlots);
-    std::unique_ptr<TwoPlayerState> state = std::make_unique<TwoPlayerState>();
+    // The device's world: the guest's pool runs on it, and the link plays on its state.
+    vosk::StandaloneWorld world;
+    TwoPlayerState* state = &world.twoPlayer();
     vosk::TwoPlayerLink link{*state, *this};
 };
 
@@ -125,13 +127,13 @@ bool setUp() {
     return true;
 }
 
-// The guest's map and actor pool for one input: the pool replays every frame the guest queues.
+// The guest's map and actor pool for one input, on the guest device's world: the pool replays
+// every frame the guest queues.
 struct GuestWorld {
-    explicit GuestWorld(TwoPlayerState& state) {
+    explicit GuestWorld(vosk::WorldContext& context) : map(context) {
         map.arenaLeft = -2000;
         map.arenaRight = 2000;
         map.pool = &pool;
-        pool.setTwoPlayerState(&state);
     }
     vosk::test::FakeMap map;
     vosk::ActorManager pool{&map};
@@ -140,10 +142,8 @@ struct GuestWorld {
 // One guest frame over what the guest just queued: the pool replays it and runs, and the map
 // empties the queue. Only what the host sends may be left.
 void replayOnGuest(TwoPlayerState& state, GuestWorld& world) {
-    vosk::actor_game::useTwoPlayerState(&state);
     world.pool.update(1.0f / 30, 1.0f / 30);
     state.clearFrameQueue();
-    vosk::actor_game::useTwoPlayerState(nullptr);
     for (int i = 0; i < world.pool.count(); ++i) {
         const vosk::Actor* a = world.pool.actorAt(i);
         if (!a)
@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Device::check(roles);
     const int length = size > 20000 ? 20000 : static_cast<int>(size);
     vosk::seedGameRandom(static_cast<unsigned>(size));
-    GuestWorld world(*devices[2].state);
+    GuestWorld world(devices[2].world.context());
     for (int pass = 0; pass < 3; ++pass) {
         // The same message again finds the actors the first one made (a kill cuts them); the
         // third time the guest's queue is full, as when frames stall.

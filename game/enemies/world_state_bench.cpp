@@ -11,7 +11,7 @@
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
 #include "game/app/two_player_state.h"
-#include "game/enemies/actor_game.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_test_support.h"
 #include "tests/support/bench_target.h"
@@ -24,13 +24,11 @@ constexpr int kActors = vosk::ActorManager::kCapacity;
 constexpr int kFrames = vosk::TwoPlayerState::kFrameQueueCapacity;
 constexpr float kDt = 1.0f / 60;
 
-// A full pool of standing skippers with network ids 1000 and up, over the recording map, and a
-// guest's two-player state for the actors to use (no game application runs).
+// A full pool of standing skippers with network ids 1000 and up, over a recording map on a
+// world of its own whose two-player state plays the guest (no game application runs).
 struct Crowd {
     Crowd() {
         state->resetFrameQueue();
-        pool.setTwoPlayerState(state.get());
-        vosk::actor_game::useTwoPlayerState(state.get());
         for (int i = 0; i < kActors; ++i) {
             pool.placeCutPart([&] {
                 auto a = std::make_unique<vosk::test::FakeActor>(&pool, &map,
@@ -70,8 +68,9 @@ struct Crowd {
             vosk::tools::democontent::kPicturesFolder, shadow.data(), shadow.size()));
         return true;
     }();
-    std::unique_ptr<vosk::TwoPlayerState> state = std::make_unique<vosk::TwoPlayerState>();
-    vosk::test::FakeMap map;
+    vosk::StandaloneWorld world;
+    vosk::TwoPlayerState* state = &world.twoPlayer();
+    vosk::test::FakeMap map{world.context()};
     vosk::ActorManager pool{&map};
     std::vector<vosk::WorldStateRecord> records = std::vector<vosk::WorldStateRecord>(kActors);
 };
