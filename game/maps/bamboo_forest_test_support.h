@@ -160,13 +160,13 @@ class ForestTest : public MapTest {
         app->loadGameData();
     }
 
-    // Whether a screen is asked for: by the world's events, or by a call still posted straight
-    // to the game (an enemy's).
+    // Whether a screen is asked for: by the world's events, or by a call the test itself posted
+    // to the game.
     bool anyPosted() { return screenEventPending(app->worldContext()) || app->callPending(); }
 
     // The screens the world asked for since the last look, e.g. "StartLevel 7", then those the
-    // game opened in the next frame for calls posted to it, e.g. "Game 7"; with followers a
-    // cutscene tells what follows it, e.g. "Cutscene 89/0 then 89/1, level -1".
+    // game opened in the next frame for calls the test posted to it, e.g. "Game 7"; with followers
+    // a cutscene tells what follows it, e.g. "Cutscene 89/0 then 89/1, level -1".
     std::vector<std::string> posted(bool followers = false) {
         std::vector<std::string> then;
         for (const WorldEvent& e : app->worldContext().events().pending())
