@@ -5,8 +5,6 @@
 #include "engine/core/log_message.h"
 #include "game/app/game_app.h"
 #include "game/app/social_bridge.h"
-#include "game/hero/hero_manager.h"
-#include "game/hero/samurai_hero.h"
 #include "game/ingame/level_factory.h"
 #include "game/level/level.h"
 #include "game/level/level_multiplayer_client.h"
@@ -100,9 +98,6 @@ std::unique_ptr<GameLevel> makeProgramLevel(LevelClass kind, int levelNumber) {
 void installProgramFactories() {
     setProgramMapFactory(&makeProgramMap);
     setProgramLevelFactory(&makeProgramLevel);
-    HeroManager::setSamuraiHeroFactory([](HeroManager* manager, Map* map, const Vec2<float>& at) {
-        return std::unique_ptr<Hero>(std::make_unique<SamuraiHero>(manager, map, at));
-    });
 }
 
 App* createGameApp(EventQueue* queue, GLCanvas* canvas) {
