@@ -54,14 +54,16 @@
 namespace vosk::test {
 
 // The program's screens as far as the front end knows them (the in-game screens and its own),
-// noting every screen asked for.
+// noting every screen asked for. A game screen plays a plain Level.
 class NotingScreens : public ScreenFactory {
   public:
     using Made = RecordingScreens::Made;
 
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
         made.push_back({kind, args});
-        return makeGameScreen(kind, args);
+        return makeGameScreen(kind, args, [](LevelClass, int number) {
+            return std::unique_ptr<GameLevel>(std::make_unique<Level>(number));
+        });
     }
     Hero* firstPlayerHero(View* view) override { return gameScreenHero(view); }
     std::vector<Made> made;
@@ -98,13 +100,11 @@ class FrontEndTest : public GameAppTest {
         // empty table ends at once and writes its checkpoint over what a menu set.
         setMapFactory(
             [](WorldContext& context, MapClass, int, int) { return std::unique_ptr<Map>(); });
-        setLevelFactory([](LevelClass, int number) { return std::make_unique<Level>(number); });
     }
     // The screens go first: the main menu's last call reaches the hooks.
     ~FrontEndTest() override {
         app.reset();
         setMapFactory(nullptr);
-        setLevelFactory(nullptr);
     }
 
     static void SetUpTestSuite() { device = new snd::AudioDevice(); }

@@ -9,15 +9,16 @@
 
 namespace vosk {
 
-std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args) {
+std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args,
+                                       const LevelMaker& levelMaker) {
     const Rect<float>& r = args.rect;
     switch (kind) {
         case ScreenKind::Game:
             return std::make_unique<GameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                              args.level);
+                                              args.level, levelMaker);
         case ScreenKind::TutorialGame:
             return std::make_unique<TutorialGameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                                      args.level);
+                                                      args.level, levelMaker);
         case ScreenKind::PowerGesture:
             return std::make_unique<PowerGestureView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
                                                       args.hero);

@@ -4,14 +4,17 @@
 
 #include "engine/app/view.h"
 #include "game/app/screen_factory.h"
+#include "game/ingame/level_factory.h"
 
 namespace vosk {
 
 class Hero;
 
 // The in-game screens of kind (the game screen, the tutorial's, the power-gesture overlay, the
-// cutscene and the story event), or null for any other kind.
-std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args);
+// cutscene and the story event), or null for any other kind. A game screen's level is
+// levelMaker's.
+std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args,
+                                       const LevelMaker& levelMaker);
 
 // The first player's hero of a game screen, or null when view is none.
 Hero* gameScreenHero(View* view);

@@ -5,7 +5,6 @@
 #include "engine/core/log_message.h"
 #include "game/app/game_app.h"
 #include "game/app/social_bridge.h"
-#include "game/ingame/level_factory.h"
 #include "game/level/level.h"
 #include "game/level/level_multiplayer_client.h"
 #include "game/level/level_multiplayer_server.h"
@@ -80,6 +79,8 @@ std::unique_ptr<Map> makeProgramMap(WorldContext& context, MapClass kind, int le
     return nullptr;
 }
 
+}  // namespace
+
 std::unique_ptr<GameLevel> makeProgramLevel(LevelClass kind, int levelNumber) {
     LogMessage(LOG_INFO) << "Level " << levelNumber << " starts as " << levelClassName(kind);
     switch (kind) {
@@ -93,11 +94,8 @@ std::unique_ptr<GameLevel> makeProgramLevel(LevelClass kind, int levelNumber) {
     return std::make_unique<Level>(levelNumber);
 }
 
-}  // namespace
-
 void installProgramFactories() {
     setProgramMapFactory(&makeProgramMap);
-    setProgramLevelFactory(&makeProgramLevel);
 }
 
 App* createGameApp(EventQueue* queue, GLCanvas* canvas) {
