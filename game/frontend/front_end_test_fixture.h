@@ -65,7 +65,6 @@ class NotingScreens : public ScreenFactory {
             return std::unique_ptr<GameLevel>(std::make_unique<Level>(number));
         });
     }
-    Hero* firstPlayerHero(View* view) override { return gameScreenHero(view); }
     std::vector<Made> made;
 };
 

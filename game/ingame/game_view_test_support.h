@@ -105,7 +105,6 @@ class ProgramScreens : public ScreenFactory {
                 return screen;
         return std::make_unique<RecordedScreen>(kind, args);
     }
-    Hero* firstPlayerHero(View* view) override { return gameScreenHero(view); }
 
     // The screens of the layers above, where a test has them; any other kind is recorded.
     std::function<std::unique_ptr<View>(ScreenKind, const ScreenArgs&)> other;

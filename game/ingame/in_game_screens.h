@@ -8,15 +8,11 @@
 
 namespace vosk {
 
-class Hero;
-
 // The in-game screens of kind (the game screen, the tutorial's, the power-gesture overlay, the
 // cutscene and the story event), or null for any other kind. A game screen's level is
-// levelMaker's.
+// levelMaker's; the power-gesture overlay and the story event work with the first player's hero
+// of the game screen that opens them (args.opener).
 std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args,
                                        const LevelMaker& levelMaker);
-
-// The first player's hero of a game screen, or null when view is none.
-Hero* gameScreenHero(View* view);
 
 }  // namespace vosk

@@ -11,8 +11,4 @@ std::unique_ptr<View> GameScreenFactory::make(ScreenKind kind, const ScreenArgs&
     return makeGameScreen(kind, args, &makeProgramLevel);
 }
 
-Hero* GameScreenFactory::firstPlayerHero(View* view) {
-    return gameScreenHero(view);
-}
-
 }  // namespace vosk

@@ -11,7 +11,6 @@ namespace vosk {
 class GameScreenFactory : public ScreenFactory {
   public:
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override;
-    Hero* firstPlayerHero(View* view) override;
 };
 
 }  // namespace vosk
