@@ -9,7 +9,6 @@
 #include "game/level/level_multiplayer_client.h"
 #include "game/level/level_multiplayer_server.h"
 #include "game/maps/bamboo_forest_map.h"
-#include "game/maps/map_factory.h"
 #include "game/maps/port_map.h"
 #include "game/maps/sakura_map.h"
 #include "game/maps/ship_cargo_map.h"
@@ -70,6 +69,8 @@ const struct {
     {MapClass::SakuraMapMultiplayerClient, &make<SakuraMapMultiplayerClient>},
 };
 
+}  // namespace
+
 std::unique_ptr<Map> makeProgramMap(WorldContext& context, MapClass kind, int level, int arena) {
     for (const auto& maker : kMapMakers)
         if (maker.kind == kind)
@@ -79,27 +80,20 @@ std::unique_ptr<Map> makeProgramMap(WorldContext& context, MapClass kind, int le
     return nullptr;
 }
 
-}  // namespace
-
 std::unique_ptr<GameLevel> makeProgramLevel(LevelClass kind, int levelNumber) {
     LogMessage(LOG_INFO) << "Level " << levelNumber << " starts as " << levelClassName(kind);
     switch (kind) {
         case LevelClass::LevelMultiplayerServer:
-            return std::make_unique<LevelMultiplayerServer>(levelNumber);
+            return std::make_unique<LevelMultiplayerServer>(levelNumber, &makeProgramMap);
         case LevelClass::LevelMultiplayerClient:
-            return std::make_unique<LevelMultiplayerClient>(levelNumber);
+            return std::make_unique<LevelMultiplayerClient>(levelNumber, &makeProgramMap);
         case LevelClass::Level:
             break;
     }
-    return std::make_unique<Level>(levelNumber);
-}
-
-void installProgramFactories() {
-    setProgramMapFactory(&makeProgramMap);
+    return std::make_unique<Level>(levelNumber, &makeProgramMap);
 }
 
 App* createGameApp(EventQueue* queue, GLCanvas* canvas) {
-    installProgramFactories();
     GameApp* app = GameApp::create(queue, canvas);
     app->setScreenFactory(std::make_unique<GameScreenFactory>());
     // The two-player messages leave through the platform's bridge, when it has a match
