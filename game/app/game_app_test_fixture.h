@@ -36,11 +36,8 @@ class RecordingScreens : public ScreenFactory {
         made.push_back({kind, args});
         return std::make_unique<RecordedScreen>(kind, args);
     }
-    Hero* firstPlayerHero(View* view) override { return view ? hero : nullptr; }
 
     std::vector<Made> made;
-    // What firstPlayerHero answers for any view.
-    Hero* hero = nullptr;
 };
 
 // A GameApp over a 480 x 320 headless canvas, driven frame by frame on the test's thread

@@ -7,8 +7,6 @@
 
 namespace vosk {
 
-class Hero;
-
 // The screens the game application opens, by the name of their view.
 enum class ScreenKind {
     MainMenu,
@@ -71,13 +69,13 @@ struct ScreenArgs {
     int chapter = 0;
     int picture = 0;
     float x = 0, y = 0;  // the extras panel's position
-    Hero* hero = nullptr;
     int event = 0;
     float value = 0;
     // A cutscene: its folder and part, and what follows it.
     int folder = 0, part = 0, nextFolder = 0, nextPart = 0, next = 0;
     // The screen that opens this one: the upgrade screen's game screen, pause menu or chapter
-    // summary.
+    // summary; the game screen under the power-gesture overlay or a story event, whose hero
+    // the overlay works with.
     View* opener = nullptr;
     UpgradeOpener upgradeOpener = UpgradeOpener::Game;
     // The challenge an intro shows.
@@ -90,9 +88,6 @@ class ScreenFactory {
   public:
     virtual ~ScreenFactory() = default;
     virtual std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) = 0;
-    // The first player's hero of the game screen under an overlay, or null when view is no
-    // game screen.
-    virtual Hero* firstPlayerHero(View* view) { return nullptr; }
 };
 
 }  // namespace vosk

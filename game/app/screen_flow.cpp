@@ -195,7 +195,7 @@ void GameApp::openPauseMenu(ViewStack& views) {
 
 void GameApp::openPowerGestureView(ViewStack& views) {
     ScreenArgs args;
-    args.hero = screens_->firstPlayerHero(views.top());
+    args.opener = views.top();
     pushScreen(views, ScreenKind::PowerGesture, args);
 }
 
@@ -298,7 +298,7 @@ void GameApp::openStoryEvent(ViewStack& views, int event, float value) {
         game->disable();
     }
     ScreenArgs args;
-    args.hero = screens_->firstPlayerHero(game);
+    args.opener = game;
     args.event = event;
     args.value = value;
     pushScreen(views, ScreenKind::StoryEvent, args);

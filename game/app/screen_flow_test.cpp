@@ -245,9 +245,6 @@ TEST_F(ScreenFlowTest, EachPostOpensItsScreen) {
 }
 
 TEST_F(ScreenFlowTest, ScreensGetTheirArgumentsAndTheWholeCanvas) {
-    test::RecordingScreens& s = *screens;
-    Hero* hero = reinterpret_cast<Hero*>(&s);  // any address: only passed along
-    s.hero = hero;
     build({"game"});
     profile().gameMode_ = GameMode::Quest;
 
@@ -263,12 +260,13 @@ TEST_F(ScreenFlowTest, ScreensGetTheirArgumentsAndTheWholeCanvas) {
     app->clearViews(views());
     build({"game"});
     app->openPowerGestureView(views());
-    EXPECT_EQ(lastArgs().hero, hero);
+    // The overlay's hero is the first player's of the game screen it opens over.
+    EXPECT_EQ(lastArgs().opener, game);
 
     app->clearViews(views());
     build({"game"});
     app->openStoryEvent(views(), -9996, 2.5f);
-    EXPECT_EQ(lastArgs().hero, hero);
+    EXPECT_EQ(lastArgs().opener, game);
     EXPECT_EQ(lastArgs().event, -9996);
     EXPECT_EQ(lastArgs().value, 2.5f);
     // The game screen stays below, hidden and deaf.

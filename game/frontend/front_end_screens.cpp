@@ -135,8 +135,9 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
     }
 }
 
-std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args) {
-    if (std::unique_ptr<View> screen = makeInGameScreen(kind, args))
+std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args,
+                                     const LevelMaker& levelMaker) {
+    if (std::unique_ptr<View> screen = makeInGameScreen(kind, args, levelMaker))
         return screen;
     return makeFrontEndScreen(kind, args);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/app/view.h"
 #include "game/app/screen_factory.h"
+#include "game/ingame/level_factory.h"
 
 namespace vosk {
 
@@ -12,8 +13,9 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
 // The same for a screen that needs only its rectangle.
 std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const Rect<float>& rect);
 
-// Every screen of the program: the in-game screens, then the front end's. Null for a kind
-// neither builds, so that nothing is pushed.
-std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args);
+// Every screen of the program: the in-game screens (a game screen's level made by levelMaker),
+// then the front end's. Null for a kind neither builds, so that nothing is pushed.
+std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args,
+                                     const LevelMaker& levelMaker);
 
 }  // namespace vosk

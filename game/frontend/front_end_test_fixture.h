@@ -54,16 +54,19 @@
 namespace vosk::test {
 
 // The program's screens as far as the front end knows them (the in-game screens and its own),
-// noting every screen asked for.
+// noting every screen asked for. A game screen plays a plain Level without a place (see
+// FrontEndTest).
 class NotingScreens : public ScreenFactory {
   public:
     using Made = RecordingScreens::Made;
 
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
         made.push_back({kind, args});
-        return makeGameScreen(kind, args);
+        return makeGameScreen(kind, args, [](LevelClass, int number) {
+            return std::unique_ptr<GameLevel>(std::make_unique<Level>(
+                number, [](WorldContext&, MapClass, int, int) { return std::unique_ptr<Map>(); }));
+        });
     }
-    Hero* firstPlayerHero(View* view) override { return gameScreenHero(view); }
     std::vector<Made> made;
 };
 
@@ -94,18 +97,11 @@ class FrontEndTest : public GameAppTest {
             for (int i = 3; i < ArenaTable::kEntries; ++i)
                 app->arenaTables_[slot].entries[i].group = 1;
         }
-        // ...but none is built here: the menus' levels run without a place, so no arena of an
-        // empty table ends at once and writes its checkpoint over what a menu set.
-        setMapFactory(
-            [](WorldContext& context, MapClass, int, int) { return std::unique_ptr<Map>(); });
-        setLevelFactory([](LevelClass, int number) { return std::make_unique<Level>(number); });
+        // ...but none is built here (NotingScreens): the menus' levels run without a place, so
+        // no arena of an empty table ends at once and writes its checkpoint over what a menu set.
     }
     // The screens go first: the main menu's last call reaches the hooks.
-    ~FrontEndTest() override {
-        app.reset();
-        setMapFactory(nullptr);
-        setLevelFactory(nullptr);
-    }
+    ~FrontEndTest() override { app.reset(); }
 
     static void SetUpTestSuite() { device = new snd::AudioDevice(); }
     static void TearDownTestSuite() {

@@ -669,12 +669,13 @@ class WatchedHero : public Hero {
 };
 
 TEST_F(HeroManagerCombatTest, PlayerSlashesReachNoHero) {
-    HeroManager::setSamuraiHeroFactory(
-        [](HeroManager* m, Map* owner, const Vec2<float>& at) -> std::unique_ptr<Hero> {
-            return std::make_unique<WatchedHero>(m, owner, at, 100, 102);
-        });
-    heroes->spawnSamuraiHero({300, 0});
-    HeroManager::setSamuraiHeroFactory(nullptr);
+    auto manager = std::make_unique<StandInSamuraiManager>(&cutMap);
+    manager->samurai = [this](HeroManager* m, const Vec2<float>& at) -> std::unique_ptr<Hero> {
+        return std::make_unique<WatchedHero>(m, &cutMap, at, 100, 102);
+    };
+    heroes = cutMap.heroManagerAnswer = manager.get();
+    cutMap.heroManager_ = std::move(manager);
+    ASSERT_TRUE(heroes->spawnSamuraiHero({300, 0}));
     auto* watched = static_cast<WatchedHero*>(heroes->hero(0));
     const float health = watched->health_;
     // Straight through its body, with every slash id.

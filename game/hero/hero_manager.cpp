@@ -11,6 +11,7 @@
 #include "game/app/world_context.h"
 #include "game/config/game_configs.h"
 #include "game/hero/hero.h"
+#include "game/hero/samurai_hero.h"
 #include "game/maps/map.h"
 
 namespace vosk {
@@ -26,11 +27,6 @@ constexpr float kDownTime = 1.5f;
 // The hit effects of Hero::takeHit.
 constexpr int kHitEffectAndCry = 0;
 constexpr int kNoHitEffect = 2;
-
-HeroManager::HeroFactory& samuraiFactory() {
-    static HeroManager::HeroFactory factory;
-    return factory;
-}
 
 float health(const Hero* h) {
     return h->health_;
@@ -52,10 +48,6 @@ bool keepsCombo(GameMode mode) {
 }
 
 }  // namespace
-
-void HeroManager::setSamuraiHeroFactory(HeroFactory factory) {
-    samuraiFactory() = std::move(factory);
-}
 
 HeroManager::HeroManager() = default;
 
@@ -83,8 +75,6 @@ bool HeroManager::isHost() const {
 bool HeroManager::spawn(int kind, const Vec2<float>& position) {
     if (kind != kHeroKind && kind != kSamuraiKind)
         return false;
-    if (kind == kSamuraiKind && !samuraiFactory())
-        return false;
     int index = findFreeSlot();
     if (index < 0 && count_ == capacity_)
         return false;
@@ -100,7 +90,7 @@ bool HeroManager::spawn(int kind, const Vec2<float>& position) {
                      : std::make_unique<Hero>(this, owner_, position, kSecondPlayerSlashId,
                                               kSecondPlayerHeroId);
     } else {
-        made = samuraiFactory()(this, owner_, position);
+        made = makeSamuraiHero(position);
         if (!made)
             return false;
     }
@@ -110,6 +100,10 @@ bool HeroManager::spawn(int kind, const Vec2<float>& position) {
     if (kind == kHeroKind)
         (first ? firstPlayerIndex_ : secondPlayerIndex_) = index;
     return true;
+}
+
+std::unique_ptr<Hero> HeroManager::makeSamuraiHero(const Vec2<float>& position) {
+    return std::make_unique<SamuraiHero>(this, owner_, position);
 }
 
 int HeroManager::findFreeSlot() {

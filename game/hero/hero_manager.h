@@ -29,13 +29,6 @@ class HeroManager {
     static constexpr int kCapacity = 3;
     static constexpr int kSamuraiTypeCode = 32;
 
-    // Makes the computer-driven samurai hero for spawn kind 1.
-    using HeroFactory =
-        std::function<std::unique_ptr<Hero>(HeroManager*, Map*, const Vec2<float>&)>;
-    // Installs the maker of spawn kind 1; an empty one removes it, and kind 1 then spawns
-    // nothing.
-    static void setSamuraiHeroFactory(HeroFactory factory);
-
     // The manager of owner's heroes, with the shadow picture, on owner's context.
     explicit HeroManager(Map* owner);
     virtual ~HeroManager();
@@ -45,7 +38,7 @@ class HeroManager {
 
     // ---- Heroes ----
     // Kind 0: the first player's hero, then the second player's; kind 1: the samurai. False
-    // when every slot is taken (nothing changes then) or kind 1 has no maker.
+    // when every slot is taken (nothing changes then) or no samurai was made.
     virtual bool spawn(int kind, const Vec2<float>& position);
     // The first handed-out slot that is empty, or -1.
     virtual int findFreeSlot();
@@ -185,6 +178,9 @@ class HeroManager {
   protected:
     // For stand-ins in tests: no owner, no shadow, no context (so in no match).
     HeroManager();
+    // The computer-driven samurai hero of spawn kind 1; null spawns nothing. Virtual so that
+    // tests can spawn a stand-in.
+    virtual std::unique_ptr<Hero> makeSamuraiHero(const Vec2<float>& position);
 
   private:
     // The match's roles from the context.

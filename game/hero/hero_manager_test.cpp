@@ -13,6 +13,7 @@
 #include "game/app/game_random.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_test_support.h"
+#include "game/hero/samurai_hero.h"
 
 namespace vosk::test {
 namespace {
@@ -47,15 +48,13 @@ class HeroManagerTest : public HeroTest {
         bundle.writeFile("78", "mp", picturesWithShadow());
         loadTuning(R"(<field name="xp_per_slash">1.9</field>
             <field name="power_value_per_slash">4</field>)");
-        heroes = std::make_unique<HeroManager>(&map);
+        heroes = std::make_unique<StandInSamuraiManager>(&map);
     }
-    ~HeroManagerTest() override { HeroManager::setSamuraiHeroFactory(nullptr); }
 
-    static void installSamurai() {
-        HeroManager::setSamuraiHeroFactory(
-            [](HeroManager* m, Map* owner, const Vec2<float>& at) -> std::unique_ptr<Hero> {
-                return std::make_unique<FakeSamurai>(m, owner, at);
-            });
+    void installSamurai() {
+        heroes->samurai = [this](HeroManager* m, const Vec2<float>& at) -> std::unique_ptr<Hero> {
+            return std::make_unique<FakeSamurai>(m, &map, at);
+        };
     }
     // The players' heroes, standing at x 100 and 300.
     Hero* spawnFirst() { return spawnStanding(100, &HeroManager::firstPlayerHero); }
@@ -87,7 +86,7 @@ class HeroManagerTest : public HeroTest {
         return out;
     }
 
-    std::unique_ptr<HeroManager> heroes;
+    std::unique_ptr<StandInSamuraiManager> heroes;
 };
 
 // ---- Spawning ----
@@ -117,7 +116,16 @@ TEST_F(HeroManagerTest, SpawnsThePlayersThenTheSamuraiAndRefusesAFourth) {
     EXPECT_EQ(heroes->findFreeSlot(), -1);
 }
 
-TEST_F(HeroManagerTest, SamuraiKindNeedsItsMakerAndIsCountedAsComputerDriven) {
+TEST_F(HeroManagerTest, TheSamuraiKindIsTheComputerDrivenSamuraiHero) {
+    HeroManager manager(&map);
+    ASSERT_TRUE(manager.spawnSamuraiHero({500, 0}));
+    ASSERT_NE(dynamic_cast<SamuraiHero*>(manager.hero(0)), nullptr);
+    EXPECT_EQ(manager.samuraiTypeCode(), 32);
+    EXPECT_EQ(manager.countComputerHeroes(), 1);
+    EXPECT_EQ(manager.firstPlayerHero(), nullptr);
+}
+
+TEST_F(HeroManagerTest, ASamuraiNotMadeSpawnsNothingAndAMadeOneIsCountedAsComputerDriven) {
     EXPECT_FALSE(heroes->spawnSamuraiHero({500, 0}));
     EXPECT_EQ(heroes->count(), 0);
     EXPECT_EQ(heroes->samuraiTypeCode(), -1);
@@ -240,7 +248,7 @@ TEST_F(HeroManagerTest, QueriesPickTheirHeroByRole) {
     };
     for (Role setup : {kNone, kSingle, kHost, kGuest}) {
         SCOPED_TRACE("setup " + std::to_string(setup));
-        heroes = std::make_unique<HeroManager>(&map);
+        heroes = std::make_unique<StandInSamuraiManager>(&map);
         app->multiplayerActive_ = setup >= kHost;
         app->host_ = setup == kHost;
         if (setup != kNone) {
@@ -341,7 +349,7 @@ TEST_F(HeroManagerTest, TargetabilityByRole) {
         {kGuest, true, false, true},
     };
     for (const auto& c : cases) {
-        heroes = std::make_unique<HeroManager>(&map);
+        heroes = std::make_unique<StandInSamuraiManager>(&map);
         app->multiplayerActive_ = c.setup != kSingle;
         app->host_ = c.setup == kHost;
         Hero* a = spawnFirst();
@@ -461,7 +469,7 @@ TEST_F(HeroManagerTest, EnemySlashedCountsComboChargeXpAndKillsByMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " state " + std::to_string(c.state));
-        heroes = std::make_unique<HeroManager>(&map);
+        heroes = std::make_unique<StandInSamuraiManager>(&map);
         profile().gameMode_ = static_cast<GameMode>(c.mode);
         loadTuning("<field name=\"xp_per_slash\">" + std::to_string(c.xpPerSlash) + "</field>");
         Hero* a = spawnFirst();

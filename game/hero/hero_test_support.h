@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -119,6 +120,19 @@ inline void writeHeroPacks(res::packtest::TempBundle& bundle) {
     bundle.writeFile("119", "mp", fakeSoundPack(24));
     bundle.writeFile("121", "mp", fakeSoundPack(7));
 }
+
+// A hero manager whose spawn kind 1 is the test's stand-in for the samurai, and nothing while
+// the test has none.
+class StandInSamuraiManager : public HeroManager {
+  public:
+    using HeroManager::HeroManager;
+    std::function<std::unique_ptr<Hero>(HeroManager*, const Vec2<float>&)> samurai;
+
+  protected:
+    std::unique_ptr<Hero> makeSamuraiHero(const Vec2<float>& at) override {
+        return samurai ? samurai(this, at) : nullptr;
+    }
+};
 
 // A game application over the fake packs, with hero tuning and upgrade tables set; LIFE is
 // 100, 120, 140, 160 and STAMINA 50, 60, 70, 80 over levels 0 to 3.

@@ -145,7 +145,8 @@ void placeCaption(Node& parent, int key, res::Id font, const std::string& text, 
 GameView::GameView(const Rect<float>& rect, int levelNumber)
     : View(rect, nullptr, true, true), levelNumber_(levelNumber) {}
 
-GameView::GameView(float x, float y, float width, float height, int levelNumber)
+GameView::GameView(float x, float y, float width, float height, int levelNumber,
+                   const LevelMaker& levelMaker)
     : View(Rect<float>(x, y, width, height), nullptr, true, true), levelNumber_(levelNumber) {
     controlsLayout_ = -1;
     resetProfileForLevel();
@@ -166,7 +167,7 @@ GameView::GameView(float x, float y, float width, float height, int levelNumber)
     overlayNode_ = keep(std::move(overlay));
     controlsLayout_ = -1;
     buildPanels();
-    level_ = createLevel(levelNumber_);
+    level_ = makeLevel(levelMaker, levelNumber_);
     buildChallengeStars();
     buildButtons();
     buildHudElements();

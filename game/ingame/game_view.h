@@ -5,6 +5,7 @@
 
 #include "engine/app/view.h"
 #include "engine/scene/resource_id.h"
+#include "game/ingame/level_factory.h"
 
 namespace vosk {
 
@@ -70,8 +71,10 @@ class GameView : public View {
     static constexpr res::Id kTabletPanels[kLayouts][2] = {
         {{81, 18}, {81, 22}}, {{81, 20}, {81, 24}}, {{81, 19}, {81, 23}}, {{81, 21}, {81, 25}}};
 
-    // The full screen: rectangle (x, y, width, height) and the level number.
-    GameView(float x, float y, float width, float height, int levelNumber);
+    // The full screen: rectangle (x, y, width, height) and the level number, whose level
+    // levelMaker makes.
+    GameView(float x, float y, float width, float height, int levelNumber,
+             const LevelMaker& levelMaker);
     ~GameView() override;
 
     void update(float dt, bool focused) override;

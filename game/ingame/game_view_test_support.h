@@ -92,23 +92,23 @@ class ScriptedLevel : public GameLevel {
     std::vector<std::string>* log_;
 };
 
-// Makes the in-game screens as the program does (any other kind a recorded screen) and writes
-// down each kind and its arguments.
+// Makes the in-game screens as the program does, their levels levelMaker's (any other kind a
+// recorded screen), and writes down each kind and its arguments.
 class ProgramScreens : public ScreenFactory {
   public:
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
         made.push_back({kind, args});
-        if (std::unique_ptr<View> screen = makeInGameScreen(kind, args))
+        if (std::unique_ptr<View> screen = makeInGameScreen(kind, args, levelMaker))
             return screen;
         if (other)
             if (std::unique_ptr<View> screen = other(kind, args))
                 return screen;
         return std::make_unique<RecordedScreen>(kind, args);
     }
-    Hero* firstPlayerHero(View* view) override { return gameScreenHero(view); }
 
     // The screens of the layers above, where a test has them; any other kind is recorded.
     std::function<std::unique_ptr<View>(ScreenKind, const ScreenArgs&)> other;
+    LevelMaker levelMaker;
     struct Made {
         ScreenKind kind;
         ScreenArgs args;
@@ -116,29 +116,32 @@ class ProgramScreens : public ScreenFactory {
     std::vector<Made> made;
 };
 
-// A GameApp with the game screen's packs, whose levels are scripted ones.
+// A GameApp with the game screen's packs, whose levels are scripted ones: every game screen,
+// opened by the test or made by the screen factory, gets its level from levelMaker.
 class GameViewTest : public HudTest {
   protected:
     GameViewTest() {
         for (const char* pack : {"3", "80", "84", "109"})
             copyBuiltPack(pack);
-        setLevelFactory([this](LevelClass kind, int number) {
+        levelMaker = [this](LevelClass kind, int number) -> std::unique_ptr<GameLevel> {
             classes.push_back(kind);
             auto made = std::make_unique<ScriptedLevel>(&log);
             made->boss = nextBoss;
             level = made.get();
             return made;
-        });
+        };
         auto recording = std::make_unique<ProgramScreens>();
+        recording->levelMaker = [this](LevelClass kind, int number) {
+            return levelMaker(kind, number);
+        };
         screens = recording.get();
         app->setScreenFactory(std::move(recording));
         profile().hudLayout_ = 0;
     }
-    ~GameViewTest() override { setLevelFactory(nullptr); }
 
     // A game screen over the canvas, pushed on the stack.
     GameView* open(int levelNumber = 1) {
-        auto view = std::make_unique<GameView>(0, 0, 480, 320, levelNumber);
+        auto view = std::make_unique<GameView>(0, 0, 480, 320, levelNumber, levelMaker);
         GameView* raw = view.get();
         app->viewStack_.push(std::move(view));
         return raw;
@@ -172,6 +175,7 @@ class GameViewTest : public HudTest {
     }
 
     std::vector<std::string> log;
+    LevelMaker levelMaker;
     std::vector<LevelClass> classes;
     // The boss type the next level starts with.
     int nextBoss = -1;

@@ -9,33 +9,40 @@
 
 namespace vosk {
 
-std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args) {
+namespace {
+
+// The first player's hero of the game screen an overlay opens over, or null when view is none.
+Hero* gameScreenHero(View* view) {
+    auto* game = dynamic_cast<GameView*>(view);
+    return game ? game->firstPlayerHero() : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args,
+                                       const LevelMaker& levelMaker) {
     const Rect<float>& r = args.rect;
     switch (kind) {
         case ScreenKind::Game:
             return std::make_unique<GameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                              args.level);
+                                              args.level, levelMaker);
         case ScreenKind::TutorialGame:
             return std::make_unique<TutorialGameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                                      args.level);
+                                                      args.level, levelMaker);
         case ScreenKind::PowerGesture:
             return std::make_unique<PowerGestureView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                                      args.hero);
+                                                      gameScreenHero(args.opener));
         case ScreenKind::Cutscene:
             return std::make_unique<CutsceneView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
                                                   args.folder, args.part, args.nextFolder,
                                                   args.nextPart, args.next);
         case ScreenKind::StoryEvent:
             return std::make_unique<StoryEventView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                                    args.hero, args.event, args.value);
+                                                    gameScreenHero(args.opener), args.event,
+                                                    args.value);
         default:
             return nullptr;
     }
-}
-
-Hero* gameScreenHero(View* view) {
-    auto* game = dynamic_cast<GameView*>(view);
-    return game ? game->firstPlayerHero() : nullptr;
 }
 
 }  // namespace vosk

@@ -8,20 +8,6 @@
 
 namespace vosk {
 
-namespace {
-
-LevelFactory& testFactory() {
-    static LevelFactory factory;
-    return factory;
-}
-
-LevelFactory& programFactory() {
-    static LevelFactory factory;
-    return factory;
-}
-
-}  // namespace
-
 const char* levelClassName(LevelClass kind) {
     switch (kind) {
         case LevelClass::Level:
@@ -42,23 +28,13 @@ LevelClass levelClassFor(int levelNumber) {
     return LevelClass::Level;
 }
 
-std::unique_ptr<GameLevel> createLevel(int levelNumber) {
+std::unique_ptr<GameLevel> makeLevel(const LevelMaker& make, int levelNumber) {
     const LevelClass kind = levelClassFor(levelNumber);
-    if (const LevelFactory& factory = testFactory())
-        return factory(kind, levelNumber);
-    if (const LevelFactory& factory = programFactory())
-        return factory(kind, levelNumber);
-    LogMessage(LOG_ERROR) << "No level factory is installed: " << levelClassName(kind) << " "
+    if (make)
+        return make(kind, levelNumber);
+    LogMessage(LOG_ERROR) << "No level maker is given: " << levelClassName(kind) << " "
                           << levelNumber << " cannot be made";
     std::abort();
-}
-
-void setLevelFactory(LevelFactory factory) {
-    testFactory() = std::move(factory);
-}
-
-void setProgramLevelFactory(LevelFactory factory) {
-    programFactory() = std::move(factory);
 }
 
 }  // namespace vosk

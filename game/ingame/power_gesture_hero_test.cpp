@@ -4,6 +4,9 @@
 #include <iterator>
 
 #include "game/hero/hero_test_support.h"
+#include "game/ingame/game_view.h"
+#include "game/ingame/game_view_test_support.h"
+#include "game/ingame/in_game_screens.h"
 #include "game/ingame/power_gesture_view.h"
 #include "tools/democontent/game_screen_content.h"
 
@@ -54,6 +57,34 @@ TEST_F(PowerGestureHeroTest, AStrokeAcrossTheThirdFigureFiresItsPower) {
     EXPECT_EQ(hero->powerCode_, kPowerEarth);
     EXPECT_TRUE(hero->gestureSegments().empty());
     EXPECT_EQ(profile().powerChargeFraction(0, 0), 0.0f);
+}
+
+// The overlay as the screens are made: its hero is the first player's of the game screen it
+// opens over, and it has none over any other screen.
+TEST_F(PowerGestureHeroTest, TheMadeOverlayTakesTheHeroOfTheGameScreenBelow) {
+    std::unique_ptr<Hero> hero = makeHero({300, 0});
+    std::vector<std::string> log;
+    GameView game(0, 0, 480, 320, 1, [&](LevelClass, int) -> std::unique_ptr<GameLevel> {
+        auto level = std::make_unique<test::ScriptedLevel>(&log);
+        level->hero = hero.get();
+        return level;
+    });
+    View menu(Rect<float>(0, 0, 480, 320), nullptr, true, true);
+    hero->setState(kHeroStanding);
+    hero->state_ = kHeroGesture;
+    for (bool& active : profile().powerActive_)
+        active = true;
+    profile().resetPowerCharges(0);
+    profile().addPowerCharge(profile().powerChargeMax(0, 0), 0);
+
+    ScreenArgs args;
+    args.rect = Rect<float>(0, 0, 480, 320);
+    for (View* opener : {&menu, static_cast<View*>(&game)}) {
+        args.opener = opener;
+        std::unique_ptr<View> overlay = makeInGameScreen(ScreenKind::PowerGesture, args, nullptr);
+        ASSERT_NE(dynamic_cast<PowerGestureView*>(overlay.get()), nullptr);
+        EXPECT_EQ(hero->gestureSegments().size(), opener == &game ? 20u : 0u);
+    }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class StoryScreens : public RecordingScreens {
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
         if (kind == ScreenKind::Cutscene || kind == ScreenKind::StoryEvent) {
             made.push_back({kind, args});
-            return makeInGameScreen(kind, args);
+            return makeInGameScreen(kind, args, nullptr);
         }
         return RecordingScreens::make(kind, args);
     }

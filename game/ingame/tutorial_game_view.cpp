@@ -51,7 +51,8 @@ GameApp& game() {
 
 }  // namespace
 
-TutorialGameView::TutorialGameView(float x, float y, float width, float height, int levelNumber)
+TutorialGameView::TutorialGameView(float x, float y, float width, float height, int levelNumber,
+                                   const LevelMaker& levelMaker)
     : GameView(Rect<float>(x, y, width, height), levelNumber) {
     GameApp& app = game();
     Profile& p = app.profile();
@@ -83,7 +84,7 @@ TutorialGameView::TutorialGameView(float x, float y, float width, float height, 
     layouts_[0].normalHud = keep(buildComposition(
         display == kTabletDisplay ? kTabletControlsPanel : kControlsPanel, cx, cy));
 
-    level_ = createLevel(levelNumber_);
+    level_ = makeLevel(levelMaker, levelNumber_);
     p.addPowerCharge(kFullCharge, 0);
     if (levelNumber_ <= 0)
         buildSkipButton();

@@ -25,7 +25,8 @@ class TutorialGameView : public GameView {
     // The last step at which the skip button works.
     static constexpr int kLastSkipStep = 30;
 
-    TutorialGameView(float x, float y, float width, float height, int levelNumber);
+    TutorialGameView(float x, float y, float width, float height, int levelNumber,
+                     const LevelMaker& levelMaker);
     ~TutorialGameView() override;
 
     void update(float dt, bool focused) override;

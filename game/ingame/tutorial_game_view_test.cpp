@@ -29,16 +29,16 @@ class TutorialLevel : public ScriptedLevel {
 class TutorialViewTest : public GameViewTest {
   protected:
     TutorialViewTest() {
-        setLevelFactory([this](LevelClass, int) {
+        levelMaker = [this](LevelClass, int) -> std::unique_ptr<GameLevel> {
             auto made = std::make_unique<TutorialLevel>(&log);
             tutorial = made.get();
             level = made.get();
             return made;
-        });
+        };
     }
 
     TutorialGameView* openTutorial(int levelNumber = 0) {
-        auto view = std::make_unique<TutorialGameView>(0, 0, 480, 320, levelNumber);
+        auto view = std::make_unique<TutorialGameView>(0, 0, 480, 320, levelNumber, levelMaker);
         TutorialGameView* raw = view.get();
         app->viewStack_.push(std::move(view));
         return raw;
@@ -80,7 +80,7 @@ TEST_F(TutorialViewTest, BuildsAReducedHudAndShowsOnlyTheSkipPanel) {
         profile().tutorialStep_ = -1;
         for (float& c : profile().powerCharge_[0])
             c = 0;
-        TutorialGameView view(0, 0, 480, 320, 0);
+        TutorialGameView view(0, 0, 480, 320, 0, levelMaker);
         EXPECT_EQ(profile().tutorialStep_, 0);
         EXPECT_EQ(shown(&view), V{"skip"});
         ASSERT_NE(view.skipPanel(), nullptr);

@@ -83,10 +83,16 @@ float length(const Vec2<float>& v) {
 
 }  // namespace
 
-Level::Level(int levelNumber) : screenCentre_(kScreenCentre), levelNumber_(levelNumber) {
+Level::Level(int levelNumber, const MapMaker& makeMap)
+    : screenCentre_(kScreenCentre), levelNumber_(levelNumber) {
     profile().gameOverTip_ = kFirstTip + static_cast<int>(gameRandom() % kTipCount);
     const MapChoice choice = chooseMap();
-    map_ = createMap(app().worldContext(), choice.kind, choice.level, choice.arena);
+    if (makeMap)
+        map_ = makeMap(app().worldContext(), choice.kind, choice.level, choice.arena);
+    else
+        LogMessage(LOG_ERROR) << "No map maker is given: " << mapClassName(choice.kind)
+                              << " (level " << choice.level << ", arena " << choice.arena
+                              << ") is not built";
     cameraMaxSpeed_ = kCameraMaxSpeed;
     cameraAcceleration_ = kCameraAcceleration;
     cameraVelocity_ = Vec2<float>();

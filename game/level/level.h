@@ -47,7 +47,9 @@ class Level : public GameLevel {
     static constexpr int kLost = 1;
     static constexpr int kCompleted = 2;
 
-    explicit Level(int levelNumber);
+    // The level of levelNumber on the place makeMap builds. Without a maker it says so and runs
+    // without a place.
+    Level(int levelNumber, const MapMaker& makeMap);
     virtual ~Level();
 
     Level(const Level&) = delete;

@@ -23,7 +23,8 @@ constexpr int kOwnSide = 0;
 
 }  // namespace
 
-LevelMultiplayerClient::LevelMultiplayerClient(int levelNumber) : Level(levelNumber) {
+LevelMultiplayerClient::LevelMultiplayerClient(int levelNumber, const MapMaker& makeMap)
+    : Level(levelNumber, makeMap) {
     recorded_ = RemoteInput();
     clearRecorded();
     app().worldStateCount_ = 0;

@@ -31,7 +31,8 @@ constexpr float kEveryFrameRate = 30;
 
 }  // namespace
 
-LevelMultiplayerServer::LevelMultiplayerServer(int levelNumber) : Level(levelNumber) {
+LevelMultiplayerServer::LevelMultiplayerServer(int levelNumber, const MapMaker& makeMap)
+    : Level(levelNumber, makeMap) {
     frameCounter_ = 0;
     result_ = kRunning;
     profile().reviveRequest_ = false;

@@ -73,11 +73,11 @@ class LevelMultiplayerTest : public TwoPlayerLevelTest {
     }
     std::unique_ptr<Warned<LevelMultiplayerServer>> makeHost(GameMode mode = GameMode::Coop) {
         playAs(TwoPlayerRole::Host, mode);
-        return std::make_unique<Warned<LevelMultiplayerServer>>(1000);
+        return std::make_unique<Warned<LevelMultiplayerServer>>(1000, mapMaker);
     }
     std::unique_ptr<Warned<LevelMultiplayerClient>> makeGuest(GameMode mode = GameMode::Coop) {
         playAs(TwoPlayerRole::Guest, mode);
-        return std::make_unique<Warned<LevelMultiplayerClient>>(2000);
+        return std::make_unique<Warned<LevelMultiplayerClient>>(2000, mapMaker);
     }
     // The map's log from the given line on.
     Lines logFrom(size_t first) {
@@ -412,7 +412,7 @@ TEST_F(LevelMultiplayerTest, HostPlaysOnlyWhatTheSlotsHold) {
 
 TEST_F(LevelMultiplayerTest, PairOver600FramesAt60Fps) {
     app->fps_ = 60;
-    TwoPlayerPair pair(*app, [this] { return twoPlayerMap; });
+    TwoPlayerPair pair(*app, mapMaker, [this] { return twoPlayerMap; });
     pair.host.map->slashOn = [](int frame) { return frame % 50 == 1; };
     const float dt = 1.0f / 60;
     Lines touched;
@@ -486,7 +486,7 @@ TEST_F(LevelMultiplayerTest, PairOver600FramesAt60Fps) {
 // frame (and the thread sanitizer build finds no race).
 TEST_F(LevelMultiplayerTest, MessagesFromAnotherThreadWaitForTheFrame) {
     app->fps_ = 60;
-    TwoPlayerPair pair(*app, [this] { return twoPlayerMap; });
+    TwoPlayerPair pair(*app, mapMaker, [this] { return twoPlayerMap; });
     // What the other side's messages write: the guest's controls on the host; the world state,
     // the match time and the level-over flag on the guest.
     struct Seen {

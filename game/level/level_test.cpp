@@ -50,7 +50,7 @@ class LevelObjectTest : public test::LevelTest {
     }
     std::unique_ptr<InspectedLevel> makeInspected(int number) {
         built = nullptr;
-        return std::make_unique<InspectedLevel>(number);
+        return std::make_unique<InspectedLevel>(number, mapMaker);
     }
 };
 
@@ -477,14 +477,13 @@ TEST_F(LevelObjectTest, DestroyingTheLevelDestroysItsMap) {
 }
 
 TEST_F(LevelObjectTest, WithoutAPlaceTheLevelRunsAndAnswersEmpty) {
-    setMapFactory(nullptr);
     // A place whose class is not built yet.
     for (ArenaTable& table : app->arenaTables_)
         table.entries[1].group = 2;
     LogCapture log;
-    Level level(1);
-    EXPECT_TRUE(log.has("ERROR",
-                        "No map factory is installed: VillageMap (level 1, arena 3) is not built"));
+    Level level(1, MapMaker());
+    EXPECT_TRUE(
+        log.has("ERROR", "No map maker is given: VillageMap (level 1, arena 3) is not built"));
     EXPECT_EQ(level.update(0.03f), 0);
     level.draw(Rect<float>(0, 0, 480, 320), Transform(), false);
     level.touchBegan(1, 2, 0);

@@ -54,8 +54,8 @@ class RecordingMap : public FakeMap {
     RecordingPool recordingPool;
 };
 
-// A game application whose levels are built on recording maps. Every map asked for is noted;
-// the last one built is map().
+// A game application whose levels are built on recording maps (by mapMaker, which makeLevel
+// hands them). Every map asked for is noted; the last one built is map().
 class LevelTest : public GameAppTest {
   protected:
     struct Asked {
@@ -65,22 +65,22 @@ class LevelTest : public GameAppTest {
     };
 
     LevelTest() {
-        setMapFactory([this](WorldContext& context, MapClass kind, int level,
-                             int arena) -> std::unique_ptr<Map> {
+        mapMaker = [this](WorldContext& context, MapClass kind, int level,
+                          int arena) -> std::unique_ptr<Map> {
             asked.push_back({kind, level, arena});
             auto made = std::make_unique<RecordingMap>(kind, level, answers);
             built = made.get();
             return made;
-        });
+        };
     }
-    ~LevelTest() override { setMapFactory(nullptr); }
 
     std::unique_ptr<Level> makeLevel(int number) {
         built = nullptr;
-        return std::make_unique<Level>(number);
+        return std::make_unique<Level>(number, mapMaker);
     }
     RecordingMap& map() { return *built; }
 
+    MapMaker mapMaker;
     // What the next map answers from the start.
     PlaceAnswers answers;
     std::vector<Asked> asked;

@@ -38,18 +38,18 @@ class Place : public vosk::test::FakeMap {
 // application plays the side whose frame runs.
 struct Match {
     Match() : gl(32, 32), canvas(480, 320, 0) {
-        vosk::setMapFactory(
-            [](vosk::WorldContext&, vosk::MapClass, int, int) -> std::unique_ptr<vosk::Map> {
-                return std::make_unique<Place>();
-            });
         app.reset(vosk::GameApp::create(&queue, &canvas));
         vosk::App::setInstance(app.get());
         app->fps_ = 60;
         app->profile().gameMode_ = vosk::GameMode::Coop;
         playAs(vosk::TwoPlayerRole::Host);
-        host = std::make_unique<vosk::LevelMultiplayerServer>(1000);
+        host = std::make_unique<vosk::LevelMultiplayerServer>(1000, &makePlace);
         playAs(vosk::TwoPlayerRole::Guest);
-        guest = std::make_unique<vosk::LevelMultiplayerClient>(2000);
+        guest = std::make_unique<vosk::LevelMultiplayerClient>(2000, &makePlace);
+    }
+
+    static std::unique_ptr<vosk::Map> makePlace(vosk::WorldContext&, vosk::MapClass, int, int) {
+        return std::make_unique<Place>();
     }
 
     // The side's role in a running co-op level; the frame queue is emptied as a place would.

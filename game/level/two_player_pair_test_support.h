@@ -60,14 +60,14 @@ class TwoPlayerMap : public RecordingMap {
 class TwoPlayerLevelTest : public LevelTest {
   protected:
     TwoPlayerLevelTest() {
-        setMapFactory([this](WorldContext& context, MapClass kind, int level,
-                             int arena) -> std::unique_ptr<Map> {
+        mapMaker = [this](WorldContext& context, MapClass kind, int level,
+                          int arena) -> std::unique_ptr<Map> {
             asked.push_back({kind, level, arena});
             auto made = std::make_unique<TwoPlayerMap>(kind, level, answers);
             built = made.get();
             twoPlayerMap = made.get();
             return made;
-        });
+        };
     }
 
     TwoPlayerMap* twoPlayerMap = nullptr;
@@ -87,9 +87,10 @@ class TwoPlayerPair {
         int endedInFrame = -1;
     };
 
-    // The pair of a co-operative level on place group, its levels made on maps from the
-    // test's factory (made() answers the last map built).
-    TwoPlayerPair(GameApp& app, const std::function<TwoPlayerMap*()>& made, int group = 1)
+    // The pair of a co-operative level on place group, its levels made on makeMap's maps
+    // (made() answers the last map built).
+    TwoPlayerPair(GameApp& app, const MapMaker& makeMap, const std::function<TwoPlayerMap*()>& made,
+                  int group = 1)
         : app_(app) {
         join(host.end, guest.end);
         app_.setMultiplayerSender([this](const uint8_t* bytes, int length, bool unreliable) {
@@ -98,9 +99,9 @@ class TwoPlayerPair {
         });
         setUp(host, TwoPlayerRole::Host, group);
         setUp(guest, TwoPlayerRole::Guest, group);
-        as(host, [&] { host.level = std::make_unique<LevelMultiplayerServer>(1000); });
+        as(host, [&] { host.level = std::make_unique<LevelMultiplayerServer>(1000, makeMap); });
         host.map = made();
-        as(guest, [&] { guest.level = std::make_unique<LevelMultiplayerClient>(2000); });
+        as(guest, [&] { guest.level = std::make_unique<LevelMultiplayerClient>(2000, makeMap); });
         guest.map = made();
     }
     ~TwoPlayerPair() { app_.setMultiplayerSender(nullptr); }

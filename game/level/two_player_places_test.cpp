@@ -24,17 +24,16 @@ namespace {
 // Both sides of a co-operative match on real places, over the in-process loopback.
 class TwoPlayerPlacesTest : public TwoPlayerMapTest {
   protected:
-    TwoPlayerPlacesTest() {
-        setMapFactory(
-            [](WorldContext& context, MapClass kind, int level, int arena) -> std::unique_ptr<Map> {
-                for (const TwoPlayerClass& c : twoPlayerClasses())
-                    if (c.kind == kind)
-                        return c.make(level, arena);
-                return nullptr;
-            });
-        app->fps_ = 30;
+    TwoPlayerPlacesTest() { app->fps_ = 30; }
+
+    // The places of the two-player classes; none for any other class.
+    static std::unique_ptr<Map> makePlace(WorldContext& context, MapClass kind, int level,
+                                          int arena) {
+        for (const TwoPlayerClass& c : twoPlayerClasses())
+            if (c.kind == kind)
+                return c.make(level, arena);
+        return nullptr;
     }
-    ~TwoPlayerPlacesTest() override { setMapFactory(nullptr); }
 
     // One frame of each side, as the application runs frames: on this thread, marked.
     void frame(TwoPlayerPair& pair) {
@@ -46,7 +45,7 @@ class TwoPlayerPlacesTest : public TwoPlayerMapTest {
 
 TEST_F(TwoPlayerPlacesTest, HostAndGuestPlayTheVillageSideBySide) {
     TwoPlayerPair pair(
-        *app, [] { return nullptr; }, VillageMap::kPlace);
+        *app, &makePlace, [] { return nullptr; }, VillageMap::kPlace);
     Map* host = pair.host.level->map();
     Map* guest = pair.guest.level->map();
     ASSERT_NE(host, nullptr);
@@ -83,7 +82,7 @@ TEST_F(TwoPlayerPlacesTest, HostAndGuestPlayTheVillageSideBySide) {
 // empties the queue there (the thread sanitizer build finds no race).
 TEST_F(TwoPlayerPlacesTest, WorldStatesFromAnotherThreadWaitForTheFrame) {
     TwoPlayerPair pair(
-        *app, [] { return nullptr; }, VillageMap::kPlace);
+        *app, &makePlace, [] { return nullptr; }, VillageMap::kPlace);
     Bytes world(64);
     MessageWriter out(world.data(), 64);
     WorldStateRecord record;

@@ -1,25 +1,6 @@
 #include "game/maps/map_factory.h"
 
-#include <utility>
-
-#include "engine/core/log_message.h"
-#include "game/maps/map.h"
-
 namespace vosk {
-
-namespace {
-
-MapFactory& testFactory() {
-    static MapFactory factory;
-    return factory;
-}
-
-MapFactory& programFactory() {
-    static MapFactory factory;
-    return factory;
-}
-
-}  // namespace
 
 const char* mapClassName(MapClass kind) {
     switch (kind) {
@@ -77,24 +58,6 @@ const char* mapClassName(MapClass kind) {
             return "SakuraMapMultiplayerClient";
     }
     return "?";
-}
-
-std::unique_ptr<Map> createMap(WorldContext& context, MapClass kind, int level, int arena) {
-    if (const MapFactory& factory = testFactory())
-        return factory(context, kind, level, arena);
-    if (const MapFactory& factory = programFactory())
-        return factory(context, kind, level, arena);
-    LogMessage(LOG_ERROR) << "No map factory is installed: " << mapClassName(kind) << " (level "
-                          << level << ", arena " << arena << ") is not built";
-    return nullptr;
-}
-
-void setMapFactory(MapFactory factory) {
-    testFactory() = std::move(factory);
-}
-
-void setProgramMapFactory(MapFactory factory) {
-    programFactory() = std::move(factory);
 }
 
 }  // namespace vosk

@@ -9,9 +9,12 @@
 #include "game/app/game_app.h"
 #include "game/app/social_bridge.h"
 #include "game/ingame/game_level.h"
+#include "game/ingame/game_view.h"
 #include "game/ingame/level_factory.h"
 #include "game/level/level_multiplayer_client.h"
 #include "game/level/level_multiplayer_server.h"
+#include "game/setup/game_screen_factory.h"
+#include "game/setup/program_set_up.h"
 
 namespace vosk {
 namespace {
@@ -51,7 +54,7 @@ TEST(GameAppRegistrationTest, TwoPlayerMessagesLeaveThroughTheBridge) {
               (std::vector<std::string>{std::string("\x5a\x01\x02r"), std::string("\x5au")}));
 }
 
-// The program's level factory makes each class by number (the two-player places are not built
+// The program's level maker makes each class by number (the two-player places are not built
 // yet, so those levels run without one).
 TEST(GameAppRegistrationTest, TheProgramMakesTheLevelOfEachNumber) {
     test::GlContext gl{8, 8};
@@ -68,7 +71,7 @@ TEST(GameAppRegistrationTest, TheProgramMakesTheLevelOfEachNumber) {
                  {2000, "LevelMultiplayerClient"},
                  {2259, "LevelMultiplayerClient"}};
     for (const auto& c : cases) {
-        const std::unique_ptr<GameLevel> level = createLevel(c.number);
+        const std::unique_ptr<GameLevel> level = makeLevel(&makeProgramLevel, c.number);
         const char* made =
             dynamic_cast<LevelMultiplayerServer*>(level.get())   ? "LevelMultiplayerServer"
             : dynamic_cast<LevelMultiplayerClient*>(level.get()) ? "LevelMultiplayerClient"
@@ -76,6 +79,15 @@ TEST(GameAppRegistrationTest, TheProgramMakesTheLevelOfEachNumber) {
                                                                  : "none";
         EXPECT_STREQ(made, c.kind) << c.number;
     }
+    // The program's screen factory hands the same maker to the game screens it makes.
+    GameScreenFactory screens;
+    ScreenArgs args;
+    args.rect = Rect<float>(0, 0, 480, 320);
+    args.level = 2000;
+    const std::unique_ptr<View> view = screens.make(ScreenKind::Game, args);
+    auto* game = dynamic_cast<GameView*>(view.get());
+    ASSERT_NE(game, nullptr);
+    EXPECT_NE(dynamic_cast<LevelMultiplayerClient*>(game->level()), nullptr);
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 
 namespace vosk {
 
-// The program's screen factory: the in-game screens, then the front end's.
+// The program's screen factory: the in-game screens, whose game screens play the program's
+// levels, then the front end's.
 class GameScreenFactory : public ScreenFactory {
   public:
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override;
-    Hero* firstPlayerHero(View* view) override;
 };
 
 }  // namespace vosk

@@ -5,14 +5,10 @@
 #include "engine/core/log_message.h"
 #include "game/app/game_app.h"
 #include "game/app/social_bridge.h"
-#include "game/hero/hero_manager.h"
-#include "game/hero/samurai_hero.h"
-#include "game/ingame/level_factory.h"
 #include "game/level/level.h"
 #include "game/level/level_multiplayer_client.h"
 #include "game/level/level_multiplayer_server.h"
 #include "game/maps/bamboo_forest_map.h"
-#include "game/maps/map_factory.h"
 #include "game/maps/port_map.h"
 #include "game/maps/sakura_map.h"
 #include "game/maps/ship_cargo_map.h"
@@ -73,6 +69,8 @@ const struct {
     {MapClass::SakuraMapMultiplayerClient, &make<SakuraMapMultiplayerClient>},
 };
 
+}  // namespace
+
 std::unique_ptr<Map> makeProgramMap(WorldContext& context, MapClass kind, int level, int arena) {
     for (const auto& maker : kMapMakers)
         if (maker.kind == kind)
@@ -86,27 +84,16 @@ std::unique_ptr<GameLevel> makeProgramLevel(LevelClass kind, int levelNumber) {
     LogMessage(LOG_INFO) << "Level " << levelNumber << " starts as " << levelClassName(kind);
     switch (kind) {
         case LevelClass::LevelMultiplayerServer:
-            return std::make_unique<LevelMultiplayerServer>(levelNumber);
+            return std::make_unique<LevelMultiplayerServer>(levelNumber, &makeProgramMap);
         case LevelClass::LevelMultiplayerClient:
-            return std::make_unique<LevelMultiplayerClient>(levelNumber);
+            return std::make_unique<LevelMultiplayerClient>(levelNumber, &makeProgramMap);
         case LevelClass::Level:
             break;
     }
-    return std::make_unique<Level>(levelNumber);
-}
-
-}  // namespace
-
-void installProgramFactories() {
-    setProgramMapFactory(&makeProgramMap);
-    setProgramLevelFactory(&makeProgramLevel);
-    HeroManager::setSamuraiHeroFactory([](HeroManager* manager, Map* map, const Vec2<float>& at) {
-        return std::unique_ptr<Hero>(std::make_unique<SamuraiHero>(manager, map, at));
-    });
+    return std::make_unique<Level>(levelNumber, &makeProgramMap);
 }
 
 App* createGameApp(EventQueue* queue, GLCanvas* canvas) {
-    installProgramFactories();
     GameApp* app = GameApp::create(queue, canvas);
     app->setScreenFactory(std::make_unique<GameScreenFactory>());
     // The two-player messages leave through the platform's bridge, when it has a match

@@ -1,15 +1,23 @@
 #pragma once
 
+#include <memory>
+
+#include "game/ingame/level_factory.h"
+#include "game/maps/map_factory.h"
+
 namespace vosk {
 
 class App;
 class EventQueue;
 class GLCanvas;
 
-// The program's own classes put in the hooks of the layers below: the map and level factories.
-// Runs once, before the program starts (the registration does it); calling it again changes
-// nothing.
-void installProgramFactories();
+// The program's place of each class; none, with a WARNING naming the class, for a class it
+// does not build.
+std::unique_ptr<Map> makeProgramMap(WorldContext& context, MapClass kind, int level, int arena);
+
+// The program's level of each class on the program's places, for the game screens the
+// program's screen factory makes.
+std::unique_ptr<GameLevel> makeProgramLevel(LevelClass kind, int levelNumber);
 
 // The game application with the program's screens: the factory registered with
 // App::registerFactory.

@@ -59,7 +59,7 @@ TEST(TwoPlayerPlacesTest, TheProgramBuildsEveryTwoPlayerClassOverTheBuiltData) {
             const bool guest = kind == place.guest;
             app.host_ = !guest;
             app.role_ = guest ? TwoPlayerRole::Guest : TwoPlayerRole::Host;
-            std::unique_ptr<Map> map = createMap(app.worldContext(), kind, 0, arena);
+            std::unique_ptr<Map> map = makeProgramMap(app.worldContext(), kind, 0, arena);
             ASSERT_NE(map, nullptr);
             EXPECT_TRUE(((*map).*place.is)());
             EXPECT_EQ(map->side(), guest ? MapBuild::Side::Guest : MapBuild::Side::Host);

@@ -13,6 +13,7 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/level/two_player_pair_test_support.h"
+#include "game/setup/program_set_up.h"
 #include "platform/ios/host/level_picture_test_support.h"
 
 namespace vosk {
@@ -45,7 +46,7 @@ TEST_F(TwoPlayerPlacesLevelTest, EachPickablePlaceIsPlayedOnBothSides) {
         SCOPED_TRACE(place.name);
         seedGameRandom(5);
         test::TwoPlayerPair pair(
-            *app, [] { return nullptr; }, place.group);
+            *app, &makeProgramMap, [] { return nullptr; }, place.group);
         // Three seconds past the co-operative start, when the host's first wave comes.
         const int frames = 90 + static_cast<int>(Map::kCoopStartHold * 30);
         for (int i = 0; i < frames; ++i) {
