@@ -28,11 +28,7 @@ tr '\n' '\0' <"$scratch/files.txt" |
   xargs -0 grep -HnE '^(namespace [A-Za-z_:]* ?\{|\}  // namespace|(class|struct) [A-Za-z_])' \
     >"$scratch/classes.txt" || true
 
-# Forward declarations that still point up, as "file:class": ScreenArgs carries the hero
-# through the application layer.
-known=' game/app/screen_factory.h:vosk::Hero '
-
-awk -F'\t' -v known="$known" '
+awk -F'\t' '
   FILENAME == ARGV[1] { present[$0] = 1; next }
   FILENAME == ARGV[2] {
     if ($1 == "target") { type[$2] = $3; ++targets }
@@ -145,7 +141,7 @@ awk -F'\t' -v known="$known" '
     # a layer above (or beside) its own.
     for (i = 1; i <= m; ++i) {
       k = split(definers[declared_name[i]], where, " ")
-      if (k == 0 || index(known, " " declarer[i] ":" declared_name[i] " ")) continue
+      if (k == 0) continue
       from = context(declarer[i]); missed = ""; owners = ""
       for (j = 1; j <= k; ++j) {
         if (where[j] == declarer[i]) { missed = ""; break }
