@@ -77,7 +77,7 @@ SamuraiRecord gameRecord(Map* map) {
     return readSamuraiRecord(map->context().configs().samurai(d == 0   ? 0
                                                               : d == 1 ? 1
                                                                        : 2),
-                             map->isShipCargoMap());
+                             map->place().holdSamurai);
 }
 
 }  // namespace
@@ -155,7 +155,8 @@ void Samurai::setUp(const SamuraiRecord& r) {
 
     action_ = kWaitForHero;
     state_ = kActive;
-    setAction(map_->isShipCargoMap() ? kWaitForHero : kStance);
+    // Heroes flying in land before the samurai takes his stance.
+    setAction(map_->place().heroesFlyIn ? kWaitForHero : kStance);
     for (int i = 0; i < kCueSounds; ++i)
         context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
     const Polygon hit = hitOutline();
@@ -318,9 +319,9 @@ void Samurai::checkDefeat(float) {
         return;
     if (context().profile().gameMode_ == GameMode::Challenge) {
         setAction(kDefeated);
-    } else if (map_->isSakuraMap()) {
+    } else if (map_->place().samuraiEnding == SamuraiEnding::StoryEvent) {
         context().post(WorldEvent::storyEvent(kDefeatStoryEvent, static_cast<float>(type_)));
-    } else if (map_->isShipCargoMap()) {
+    } else if (map_->place().samuraiEnding == SamuraiEnding::HoldScene) {
         // The level after the hold's last entry: the hold may hold several entries, and the
         // one after its first is a marker between two of them.
         map_->stopHeroLoopSounds();

@@ -37,24 +37,11 @@ struct OrbValues {
 };
 
 OrbValues orbValues(const WorldContext& world, Map& map) {
-    if (world.profile().gameMode_ != GameMode::Quest || map.isSakuraVariantMap())
+    const Place& place = map.place();
+    if (world.profile().gameMode_ != GameMode::Quest || !place.orbHealth)
         return {};
     const HeroConfig& c = world.configs().hero();
-    // The tutorial's orb lessons pay what the forest's orbs pay, so the XP shown and the
-    // health healed are the ones the lesson speaks of.
-    if (map.isBambooForestMap() || map.isTutorialMap())
-        return {c.bamboo_forest_orb_health, c.bamboo_forest_orb_xp};
-    if (map.isVillageMap())
-        return {c.village_orb_health, c.village_orb_xp};
-    if (map.isPortMap())
-        return {c.port_orb_health, c.port_orb_xp};
-    if (map.isShipMap() || map.isShipDungeonMap() || map.isShipCargoMap())
-        return {c.ship_orb_health, c.ship_orb_xp};
-    if (map.isStairwayMap())
-        return {c.stairway_orb_health, c.stairway_orb_xp};
-    if (map.isSakuraMap())
-        return {c.sakura_orb_health, c.sakura_orb_xp};
-    return {};
+    return {c.*place.orbHealth, c.*place.orbXp};
 }
 
 bool canBeThrown(int state) {

@@ -61,7 +61,7 @@ TEST_F(PlacesTest, PortArenasAndCodes) {
     // The forest's colours, the port's ground.
     EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255));
     EXPECT_EQ(place.groundHeight(), 64);
-    EXPECT_TRUE(place.isPortMap());
+    EXPECT_EQ(place.place().id, PlaceId::Port);
     // The challenge's code gives the one arena; a two-player level plays a transit arena.
     for (const ArenaCode& c : {ArenaCode{50, 13, 0}, ArenaCode{5, 19, 1}}) {
         profile().gameMode_ = GameMode::Challenge;

@@ -81,7 +81,7 @@ TEST_F(SummitTest, StairwayArenasAndCodes) {
         EXPECT_EQ(place.arena(i).transitFlag, i % 2);
         EXPECT_EQ(place.arena(i).entryIndex, kFirstStairway + i);
     }
-    EXPECT_TRUE(place.isStairwayMap());
+    EXPECT_EQ(place.place().id, PlaceId::Stairway);
     // The camera is fixed on the sticks' landing only, never past the list.
     for (int arena = -1; arena <= 5; ++arena) {
         place.currentArena_ = arena;

@@ -81,8 +81,7 @@ TEST_F(PlacesTest, VillageArenasFromTheirCodes) {
     }
     // The village's own colours, not the forest's.
     EXPECT_EQ(place.stageColor(), Rgba(0xff, 0xf8, 0xec, 255));
-    EXPECT_TRUE(place.isVillageMap());
-    EXPECT_FALSE(place.isBambooForestMap());
+    EXPECT_EQ(place.place().id, PlaceId::Village);
 }
 
 TEST_F(PlacesTest, VillageOutsideTheListAndOneArenaModes) {
