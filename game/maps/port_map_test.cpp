@@ -251,18 +251,7 @@ TEST_F(PlacesTest, PortDriftersReplacedAtMostOnceAFrame) {
 }
 
 TEST_F(PlacesTest, PortArenaStartPostsAndTheme) {
-    struct Case {
-        const char* name;
-        int mode;
-        int arena;
-        int layer;
-        bool restarted;
-        int boss;
-        Calls calls;
-        int stops;
-        int theme;
-    };
-    const Case cases[] = {
+    const std::vector<ArenaStart> cases = {
         {"quest arena 2", 0, 2, 7, false, -1, {"Cutscene 92/0 then -1/-1, level -1"}, 1, 0},
         {"the boss arena", 0, 4, 17, false, 22, {"Cutscene 92/1 then -1/-1, level -1"}, 1, 1},
         {"both due: both asked for, in order (the game plays the first)",
@@ -278,20 +267,7 @@ TEST_F(PlacesTest, PortArenaStartPostsAndTheme) {
         {"quest arena 0: music only", 0, 0, 5, false, -1, {}, 0, 0},
         {"tower: music only", 1, 2, 17, false, 22, {}, 0, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        Port place(kFirstPort, 1);
-        posted();
-        std::vector<std::string> log;
-        recordHeroesAndPool(place, log, c.boss);
-        place.arenas_[c.arena].layerIndex = c.layer;
-        profile().resumeCheckpoint_ = c.restarted;
-        place.onArenaStart(c.arena);
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(log, std::vector<std::string>(static_cast<size_t>(c.stops), "stop loop sounds"));
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(113, static_cast<uint16_t>(c.theme)));
-    }
+    checkArenaStarts<Port>({kFirstPort, 113, true, false}, cases);
 }
 
 TEST_F(PlacesTest, PortRestartSkipsTheStartCutsceneButNotTheBosses) {

@@ -180,20 +180,11 @@ TEST_F(ShipTest, ShipDrawsBackMiddleAndFrontInOrder) {
 }
 
 TEST_F(ShipTest, ShipArenaStartPostsAndTheme) {
-    struct Case {
-        const char* name;
-        int mode;
-        int arena;
-        bool restarted;
-        int boss;
-        Calls calls;
-        int stops;
-        int theme;
-    };
-    const Case cases[] = {
+    const std::vector<ArenaStart> cases = {
         {"first arena: the opening cutscene, then the story event",
          0,
          0,
+         -1,
          false,
          -1,
          {"Cutscene 95/0 then -1/-1, level -9995"},
@@ -202,32 +193,19 @@ TEST_F(ShipTest, ShipArenaStartPostsAndTheme) {
         {"first arena restarted: the story event at once",
          0,
          0,
+         -1,
          true,
          -1,
          {"StoryEvent -9995"},
          0,
          0},
-        {"the boss arena", 0, 8, false, 22, {"Cutscene 95/3 then -1/-1, level -1"}, 1, 1},
-        {"the boss arena restarted: none", 0, 8, true, 22, {}, 0, 1},
-        {"another arena: music only", 0, 2, false, -1, {}, 0, 0},
-        {"tower, first arena: music only", 1, 0, false, 22, {}, 0, 1},
-        {"waves, the boss arena: music only", 2, 8, false, -1, {}, 0, 0},
+        {"the boss arena", 0, 8, -1, false, 22, {"Cutscene 95/3 then -1/-1, level -1"}, 1, 1},
+        {"the boss arena restarted: none", 0, 8, -1, true, 22, {}, 0, 1},
+        {"another arena: music only", 0, 2, -1, false, -1, {}, 0, 0},
+        {"tower, first arena: music only", 1, 0, -1, false, 22, {}, 0, 1},
+        {"waves, the boss arena: music only", 2, 8, -1, false, -1, {}, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().gameMode_ = GameMode::Quest;
-        Ship place(kFirstShip, 1);
-        posted();
-        std::vector<std::string> log;
-        recordHeroesAndPool(place, log, c.boss);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().resumeCheckpoint_ = c.restarted;
-        place.onArenaStart(c.arena);
-        profile().gameMode_ = GameMode::Quest;
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(log, std::vector<std::string>(static_cast<size_t>(c.stops), "stop loop sounds"));
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(114, static_cast<uint16_t>(c.theme)));
-    }
+    checkArenaStarts<Ship>({kFirstShip, 114, false, false}, cases);
     // Both due at one start (a lone boss arena first): both asked for, the opening first (the
     // game plays the first).
     Ship place(kFirstShip, 1);

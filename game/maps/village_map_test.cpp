@@ -193,43 +193,22 @@ TEST_F(PlacesTest, VillageFrontPiecesOfWidthZeroAreNeverDrawn) {
 }
 
 TEST_F(PlacesTest, VillageArenaStartPostsAndTheme) {
-    struct Case {
-        const char* name;
-        int mode;
-        int arena;
-        bool restarted;
-        int boss;
-        Calls calls;
-        int theme;
-    };
-    const Case cases[] = {
+    const std::vector<ArenaStart> cases = {
         {"quest arena 0: the opening cutscene, then its part 1",
          0,
          0,
+         -1,
          false,
          -1,
          {"Cutscene 89/0 then 89/1, level -1"},
+         1,
          0},
-        {"a restart skips it", 0, 0, true, -1, {}, 0},
-        {"quest arena 2: music only", 0, 2, false, -1, {}, 0},
-        {"a boss present: the boss theme", 0, 6, false, 22, {}, 1},
-        {"tower arena 0: music only", 1, 0, false, -1, {}, 0},
+        {"a restart skips it", 0, 0, -1, true, -1, {}, 0, 0},
+        {"quest arena 2: music only", 0, 2, -1, false, -1, {}, 0, 0},
+        {"a boss present: the boss theme", 0, 6, -1, false, 22, {}, 0, 1},
+        {"tower arena 0: music only", 1, 0, -1, false, -1, {}, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        Village place(kFirstVillage, 1);
-        posted();
-        std::vector<std::string> log;
-        recordHeroesAndPool(place, log, c.boss);
-        profile().resumeCheckpoint_ = c.restarted;
-        place.onArenaStart(c.arena);
-        EXPECT_FALSE(profile().resumeCheckpoint_) << "cleared at every arena start";
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(log, c.calls.empty() ? std::vector<std::string>{}
-                                       : std::vector<std::string>{"stop loop sounds"});
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(112, static_cast<uint16_t>(c.theme)));
-    }
+    checkArenaStarts<Village>({kFirstVillage, 112, true, true}, cases);
 }
 
 TEST_F(PlacesTest, VillageRestartSkipsOnlyTheFirstCutscene) {
