@@ -29,8 +29,8 @@ constexpr int kRestingEvents = -9998;   // up to here the pool is cleared and no
 constexpr int kStandingEvents = -9996;  // up to here the hero also stands again
 constexpr int kMapStoryEvent = -9995;
 
-// The hero's own values per orb, by place; 0 outside quest mode, on the tutorial, on the
-// sakura variant and on any place without values of its own.
+// The hero's own values per orb, by the place's row; 0 outside quest mode and where the row
+// names none (the sakura variant, a stand-in).
 struct OrbValues {
     float health = 0;
     float xp = 0;

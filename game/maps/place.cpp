@@ -50,6 +50,8 @@ constexpr bool Y = true, N = false;
 // records (chapter, completed on entry, on leaving, only past the power's level).
 // clang-format off
 const Place kPlaces[] = {
+    // The orb lessons pay what the forest's orbs pay, so the XP shown and the health healed
+    // are the ones the lesson speaks of.
     {PlaceId::Tutorial,
      anyOf(4), anyOf(4), anyOf(3), 1, N,
      Y, N, N, Y, N, E::NextLevel,
