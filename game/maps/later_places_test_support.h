@@ -78,6 +78,30 @@ class PlacesTest : public ForestTest {
     // e.g. "Cutscene 89/0 then 89/1, level -1".
     std::vector<std::string> calls() { return posted(true); }
 
+    // In a challenge each code's arena alone, checked further by more; in a two-player level
+    // one transit arena on the place's transit layer.
+    template <class P, class More>
+    void checkOneArenaModes(const std::vector<ArenaCode>& challenges, int transitLayer, More more) {
+        for (const ArenaCode& c : challenges) {
+            SCOPED_TRACE(c.code);
+            profile().gameMode_ = GameMode::Challenge;
+            profile().challengeIndex_ = 0;
+            app->challenges_[0].arena = c.code;
+            P challenge(0, 0);
+            ASSERT_EQ(challenge.arenaCount(), 1);
+            EXPECT_EQ(challenge.arena(0).layerIndex, c.layer);
+            EXPECT_EQ(challenge.arena(0).transitFlag, c.transit);
+            more(challenge, c);
+            posted();
+        }
+        profile().gameMode_ = GameMode::TwoPlayerLevel;
+        P shared(0, 0);
+        ASSERT_EQ(shared.arenaCount(), 1);
+        EXPECT_EQ(shared.arena(0).layerIndex, transitLayer);
+        EXPECT_EQ(shared.arena(0).transitFlag, 1);
+        posted();
+    }
+
     // One arena start: in a mode, on an arena given a layer (-1: its own), restarted or not,
     // with a boss on the field (-1: none); what it asks for, how often the heroes' loop sounds
     // stop and the theme of the place's folder it plays.

@@ -63,22 +63,9 @@ TEST_F(PlacesTest, PortArenasAndCodes) {
     EXPECT_EQ(place.groundHeight(), 64);
     EXPECT_EQ(place.place().id, PlaceId::Port);
     // The challenge's code gives the one arena; a two-player level plays a transit arena.
-    for (const ArenaCode& c : {ArenaCode{50, 13, 0}, ArenaCode{5, 19, 1}}) {
-        profile().gameMode_ = GameMode::Challenge;
-        profile().challengeIndex_ = 0;
-        app->challenges_[0].arena = c.code;
-        Port challenge(0, 0);
-        ASSERT_EQ(challenge.arenaCount(), 1);
-        EXPECT_EQ(challenge.arena(0).layerIndex, c.layer);
-        EXPECT_EQ(challenge.arena(0).transitFlag, c.transit);
-        EXPECT_EQ(challenge.isFixedCameraArena(), c.code == 50);
-        posted();
-    }
-    profile().gameMode_ = GameMode::TwoPlayerLevel;
-    Port shared(0, 0);
-    EXPECT_EQ(shared.arena(0).layerIndex, 19);
-    EXPECT_EQ(shared.arena(0).transitFlag, 1);
-    posted();
+    checkOneArenaModes<Port>({{50, 13, 0}, {5, 19, 1}}, 19, [](Port& p, const ArenaCode& c) {
+        EXPECT_EQ(p.isFixedCameraArena(), c.code == 50);
+    });
     // A quest table without any port entry: one transit arena, reported 50 wider each side.
     profile().gameMode_ = GameMode::Quest;
     moveEveryEntryTo(1);

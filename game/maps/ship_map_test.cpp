@@ -75,23 +75,11 @@ TEST_F(ShipTest, ShipArenasCodesAndCamera) {
         EXPECT_FALSE(place.hasRightMargin()) << outside;
     }
     // A challenge plays its code's arena; a two-player level one transit arena.
-    for (const ArenaCode& c : {ArenaCode{50, 7, 0}, ArenaCode{1000, 11, 0}, ArenaCode{4, 13, 1}}) {
-        profile().gameMode_ = GameMode::Challenge;
-        profile().challengeIndex_ = 0;
-        app->challenges_[0].arena = c.code;
-        Ship challenge(0, 0);
-        ASSERT_EQ(challenge.arenaCount(), 1);
-        EXPECT_EQ(challenge.arena(0).layerIndex, c.layer) << c.code;
-        EXPECT_EQ(challenge.arena(0).transitFlag, c.transit) << c.code;
-        EXPECT_EQ(challenge.isFixedCameraArena(), c.code == 50);
-        EXPECT_EQ(challenge.hasRightMargin(), c.code == 1000);
-        posted();
-    }
-    profile().gameMode_ = GameMode::TwoPlayerLevel;
-    Ship shared(0, 0);
-    EXPECT_EQ(shared.arena(0).layerIndex, 13);
-    EXPECT_EQ(shared.arena(0).transitFlag, 1);
-    posted();
+    checkOneArenaModes<Ship>({{50, 7, 0}, {1000, 11, 0}, {4, 13, 1}}, 13,
+                             [](Ship& p, const ArenaCode& c) {
+                                 EXPECT_EQ(p.isFixedCameraArena(), c.code == 50);
+                                 EXPECT_EQ(p.hasRightMargin(), c.code == 1000);
+                             });
     // A quest table without the ship: one transit arena and one ERROR line.
     profile().gameMode_ = GameMode::Quest;
     moveEveryEntryTo(1);

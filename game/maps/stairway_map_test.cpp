@@ -88,21 +88,9 @@ TEST_F(SummitTest, StairwayArenasAndCodes) {
         EXPECT_EQ(place.isFixedCameraArena(), arena == 4) << arena;
     }
     // A challenge plays its code's landing; a two-player level one flight.
-    for (const ArenaCode& c : {ArenaCode{50, 12, 0}, ArenaCode{4, 8, 0}}) {
-        profile().gameMode_ = GameMode::Challenge;
-        app->challenges_[0].arena = c.code;
-        Stairway challenge(0, 0);
-        ASSERT_EQ(challenge.arenaCount(), 1);
-        EXPECT_EQ(challenge.arena(0).layerIndex, c.layer);
-        EXPECT_EQ(challenge.isFixedCameraArena(), c.code == 50);
-        posted();
-    }
-    profile().gameMode_ = GameMode::TwoPlayerLevel;
-    Stairway shared(0, 0);
-    ASSERT_EQ(shared.arenaCount(), 1);
-    EXPECT_EQ(shared.arena(0).layerIndex, 16);
-    EXPECT_EQ(shared.arena(0).transitFlag, 1);
-    posted();
+    checkOneArenaModes<Stairway>({{50, 12, 0}, {4, 8, 0}}, 16, [](Stairway& p, const ArenaCode& c) {
+        EXPECT_EQ(p.isFixedCameraArena(), c.code == 50);
+    });
 }
 
 TEST_F(SummitTest, StairwayWithANarrowFlightOrWithoutEntries) {
