@@ -78,6 +78,35 @@ class PlacesTest : public ForestTest {
     // e.g. "Cutscene 89/0 then 89/1, level -1".
     std::vector<std::string> calls() { return posted(true); }
 
+    // A place built in each case's mode at its level (before sets the rest up): the start
+    // arena and level number, the arena count, the quest achievement reaching the place
+    // completes (in the quest alone) and the heroes on the place's own ground; check adds the
+    // place's own.
+    struct StartRules {
+        int arenaCount;
+        int Profile::*reached;
+        float ground;
+    };
+    template <class P, class Case, class Before, class Check>
+    void checkStartsByMode(const StartRules& rules, const std::vector<Case>& cases, Before before,
+                           Check check) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            profile().gameMode_ = static_cast<GameMode>(c.mode);
+            profile().*rules.reached = 0;
+            before(c);
+            P place(c.level, 1);
+            EXPECT_EQ(place.currentArena(), c.arena);
+            EXPECT_EQ(place.levelNumber(), c.levelAfter);
+            EXPECT_EQ(place.arenaCount(), rules.arenaCount);
+            EXPECT_EQ(profile().*rules.reached, c.mode == 0 ? 1 : 0)
+                << "reaching the place completes the one before";
+            EXPECT_EQ(place.heroManager()->heroPosition().y, rules.ground)
+                << "the place's own ground";
+            check(place, c);
+        }
+    }
+
     // In a challenge each code's arena alone, checked further by more; in a two-player level
     // one transit arena on the place's transit layer.
     template <class P, class More>

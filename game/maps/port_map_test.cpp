@@ -19,27 +19,19 @@ TEST_F(PlacesTest, PortStartArenaByMode) {
         int arena, levelAfter;
         float heroX;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"quest: code 2, its left moved in", 0, 11, 2, 9, 1200 + 50 - 300},
         {"quest: the boss arena", 0, 13, 4, 9, 2480 + 50 - 300},
         {"waves: arena 0, the level kept", 2, 8, 0, 8, -300},
         {"tower: arena 0, level 0", 1, 8, 0, 0, -300},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().achievementCompleteQuestVillage_ = 0;
-        Port place(c.level, 1);
-        EXPECT_EQ(place.currentArena(), c.arena);
-        EXPECT_EQ(place.levelNumber(), c.levelAfter);
-        EXPECT_EQ(place.arenaCount(), 5);
-        EXPECT_EQ(profile().achievementCompleteQuestVillage_, c.mode == 0 ? 1 : 0)
-            << "reaching the port completes the village";
-        EXPECT_EQ(place.heroManager()->heroPosition().x, c.heroX) << "at the moved left - 300";
-        EXPECT_EQ(place.heroManager()->heroPosition().y, 64) << "the port's own ground";
-        EXPECT_EQ(place.waveCount(), 1);
-        posted();
-    }
+    checkStartsByMode<Port>(
+        {5, &Profile::achievementCompleteQuestVillage_, 64}, cases, [](const Case&) {},
+        [&](Port& place, const Case& c) {
+            EXPECT_EQ(place.heroManager()->heroPosition().x, c.heroX) << "at the moved left - 300";
+            EXPECT_EQ(place.waveCount(), 1);
+            posted();
+        });
 }
 
 TEST_F(PlacesTest, PortArenasAndCodes) {

@@ -25,30 +25,22 @@ TEST_F(ShipTest, ShipStartArenaByMode) {
         int level;
         int arena, levelAfter;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"quest: the sticks arena", 0, 6, 4, kFirstShip},
         {"quest: the boss arena", 0, 10, 8, kFirstShip},
         {"waves: arena 0, the level kept", 2, 8, 0, 8},
         {"tower: arena 0, level 0", 1, 8, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().achievementCompleteQuestPort_ = 0;
-        profile().resumeCheckpoint_ = true;
-        Ship place(c.level, 1);
-        EXPECT_EQ(place.currentArena(), c.arena);
-        EXPECT_EQ(place.levelNumber(), c.levelAfter);
-        EXPECT_EQ(place.arenaCount(), 9);
-        EXPECT_EQ(profile().achievementCompleteQuestPort_, c.mode == 0 ? 1 : 0)
-            << "reaching the ship completes the port";
-        EXPECT_EQ(place.heroManager()->heroPosition().x, kLefts[c.arena] - 300);
-        EXPECT_EQ(place.heroManager()->heroPosition().y, 80) << "the ship's own ground";
-        EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
-        EXPECT_EQ(place.waveCount(), 1);
-        EXPECT_FALSE(profile().resumeCheckpoint_) << "cleared last";
-        posted();
-    }
+    checkStartsByMode<Ship>(
+        {9, &Profile::achievementCompleteQuestPort_, 80}, cases,
+        [&](const Case&) { profile().resumeCheckpoint_ = true; },
+        [&](Ship& place, const Case& c) {
+            EXPECT_EQ(place.heroManager()->heroPosition().x, kLefts[c.arena] - 300);
+            EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
+            EXPECT_EQ(place.waveCount(), 1);
+            EXPECT_FALSE(profile().resumeCheckpoint_) << "cleared last";
+            posted();
+        });
 }
 
 TEST_F(ShipTest, ShipArenasCodesAndCamera) {

@@ -20,7 +20,7 @@ TEST_F(SummitTest, StairwayStartArenaByMode) {
         int arena, levelAfter;
         Calls calls;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"quest: the first landing opens cutscene 101",
          0,
          2,
@@ -34,33 +34,28 @@ TEST_F(SummitTest, StairwayStartArenaByMode) {
         {"tower: arena 0, level 0", 1, 6, false, 0, 0, {}},
     };
     const float lefts[] = {0, 560, 1260};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Profile& p = profile();
-        p.gameMode_ = static_cast<GameMode>(c.mode);
-        p.achievementCompleteQuestShipCargo_ = 0;
-        p.resumeCheckpoint_ = c.restarted;
-        p.runXp_ = 40;
-        p.towerRunXp_ = 90;
-        p.towerScore_ = 6;
-        Stairway place(c.level, 1);
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(place.currentArena(), c.arena);
-        EXPECT_EQ(place.levelNumber(), c.levelAfter);
-        EXPECT_EQ(place.arenaCount(), 5);
-        EXPECT_FALSE(p.resumeCheckpoint_);
-        EXPECT_EQ(p.achievementCompleteQuestShipCargo_, c.mode == 0 ? 1 : 0)
-            << "reaching the stairway completes the ship cargo";
-        // A tower run starts from nothing; its first landing is tower level 1.
-        const bool tower = c.mode == 1;
-        EXPECT_EQ(p.runXp_, tower ? 0 : 40);
-        EXPECT_EQ(p.towerRunXp_, tower ? 0 : 90);
-        EXPECT_EQ(p.towerScore_, tower ? 1 : 6);
-        EXPECT_EQ(place.heroManager()->heroPosition().x, lefts[c.arena] - 300);
-        EXPECT_EQ(place.heroManager()->heroPosition().y, 76) << "the stairway's own ground";
-        EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(116, 0));
-    }
+    Profile& p = profile();
+    // Reaching the stairway completes the ship cargo.
+    checkStartsByMode<Stairway>(
+        {5, &Profile::achievementCompleteQuestShipCargo_, 76}, cases,
+        [&](const Case& c) {
+            p.resumeCheckpoint_ = c.restarted;
+            p.runXp_ = 40;
+            p.towerRunXp_ = 90;
+            p.towerScore_ = 6;
+        },
+        [&](Stairway& place, const Case& c) {
+            EXPECT_EQ(calls(), c.calls);
+            EXPECT_FALSE(p.resumeCheckpoint_);
+            // A tower run starts from nothing; its first landing is tower level 1.
+            const bool tower = c.mode == 1;
+            EXPECT_EQ(p.runXp_, tower ? 0 : 40);
+            EXPECT_EQ(p.towerRunXp_, tower ? 0 : 90);
+            EXPECT_EQ(p.towerScore_, tower ? 1 : 6);
+            EXPECT_EQ(place.heroManager()->heroPosition().x, lefts[c.arena] - 300);
+            EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
+            EXPECT_EQ(app->themePlayer().theme(), res::Id(116, 0));
+        });
 }
 
 TEST_F(SummitTest, StairwayArenasAndCodes) {

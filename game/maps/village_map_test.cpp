@@ -20,7 +20,7 @@ TEST_F(PlacesTest, VillageStartArenaByMode) {
         int level;
         int arena, levelAfter;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"quest: the village's entries before the level's own", 0, 4, 2, 2},
         {"quest: the boss arena, no limit tied to the third power", 0, 8, 6, 2},
         {"quest: a level past the village's entries plays its last arena", 0, 12, 6, 2},
@@ -28,25 +28,18 @@ TEST_F(PlacesTest, VillageStartArenaByMode) {
         {"tower: arena 0, level 0", 1, 8, 0, 0},
         {"hardcore: arena 0, level 0", 3, 3, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().powerActive_[2] = false;
-        profile().achievementCompleteQuestBambooForest_ = 0;
-        Village place(c.level, 1);
-        EXPECT_EQ(place.currentArena(), c.arena);
-        EXPECT_EQ(place.levelNumber(), c.levelAfter);
-        EXPECT_EQ(place.arenaCount(), 7);
-        EXPECT_EQ(profile().achievementCompleteQuestBambooForest_, c.mode == 0 ? 1 : 0)
-            << "entering the village completes the forest, whatever the level";
-        EXPECT_FALSE(profile().powerActive_[2]) << "the village leaves the third power alone";
-        EXPECT_EQ(place.scrollLeftLimit(), place.currentArenaLeft());
-        EXPECT_EQ(place.heroManager()->heroPosition().x, place.currentArenaLeft() - 300);
-        EXPECT_EQ(place.heroManager()->heroPosition().y, 72) << "the village's own ground";
-        EXPECT_EQ(place.waveCount(), 1) << "the start arena's waves";
-        EXPECT_EQ(place.spawnCount(), 2) << "the start arena's spawn quads";
-        posted();
-    }
+    // Entering the village completes the forest, whatever the level.
+    checkStartsByMode<Village>(
+        {7, &Profile::achievementCompleteQuestBambooForest_, 72}, cases,
+        [&](const Case&) { profile().powerActive_[2] = false; },
+        [&](Village& place, const Case&) {
+            EXPECT_FALSE(profile().powerActive_[2]) << "the village leaves the third power alone";
+            EXPECT_EQ(place.scrollLeftLimit(), place.currentArenaLeft());
+            EXPECT_EQ(place.heroManager()->heroPosition().x, place.currentArenaLeft() - 300);
+            EXPECT_EQ(place.waveCount(), 1) << "the start arena's waves";
+            EXPECT_EQ(place.spawnCount(), 2) << "the start arena's spawn quads";
+            posted();
+        });
 }
 
 TEST_F(PlacesTest, VillageArenasFromTheirCodes) {
