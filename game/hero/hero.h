@@ -74,6 +74,23 @@ struct HeroStateEntry {
 };
 using HeroStateTable = std::array<HeroStateEntry, kHeroStateCount>;
 
+// A run of slashes: its length, the time since its last slash and how long it may pause, the
+// bonus last paid and the level's longest run.
+struct HeroCombo {
+    int count = 0;
+    float timer = 0;
+    float timeLimit = 4.0f;
+    int bonus = 0;
+    int best = 0;
+};
+
+// The flash of a hit: the time left, its length and its colour.
+struct HeroFlash {
+    float time = 0;
+    float length = 0;
+    Rgba colour{0, 0, 0, 255};
+};
+
 // The player's ninja: runs along the map's ground, leaps and dashes to the start of the
 // player's stroke and cuts along it, takes hits, charges and fires powers. The hero manager
 // creates, updates and draws heroes; the map owns the manager. A hero reads and reports through
@@ -136,6 +153,7 @@ class Hero : public GestureHero {
     Hero& operator=(const Hero&) = delete;
 
     // ---- Clips, state, outlines, drawing and sounds ----
+    // Virtual where the samurai hero replaces them or a test listens in.
     virtual void setupClips();
     // Loads ANIMATION {skin folder, res} into entry index; any other skin stores only the speed.
     virtual void setClip(int index, int res, float speed);
@@ -353,11 +371,7 @@ class Hero : public GestureHero {
     Map* map_ = nullptr;
     HeroManager* manager_ = nullptr;
     float bodyWidth_ = 0;
-    // Combo.
-    int comboCount_ = 0;
-    float comboTimer_ = 0;
-    float comboTimeLimit_ = 4.0f;
-    int comboBonus_ = 0;
+    HeroCombo combo_;
     Vec2<float> strikePosition_;
     // Motion, in units per tick.
     Vec2<float> velocity_;
@@ -391,9 +405,7 @@ class Hero : public GestureHero {
     float maxHealth_ = 0;
     float topMaxHealth_ = 1;
     float health_ = 0;
-    float damageFlash_ = 0;
-    float damageFlashLength_ = 0;
-    Rgba damageColor_{0, 0, 0, 255};
+    HeroFlash hitFlash_;
     float knockBackLength_ = 2.0f;
     Vec2<float> strokeStart_;
     // WIND, FURY, WATER, EARTH.
@@ -431,7 +443,6 @@ class Hero : public GestureHero {
     float effectTimerA_ = 0;
     float effectTimerB_ = 0;
     // Score.
-    int bestCombo_ = 0;
     int killCount_ = 0;
     int xpOrbs_ = 0;
     int healthOrbs_ = 0;
@@ -519,6 +530,8 @@ class Hero : public GestureHero {
     void updateLeapingPower();
     void updateWaterStrike(float dt);
     void setOverride(bool on, const Rgba& colour);
+    // The effect clip table, the same for every hero.
+    void loadEffectClips();
     float groundHeight();
     // The upgrade table value of a level (clamped to the four levels).
     static float tableValue(const UpgradePriceTable& table, int level);

@@ -76,10 +76,10 @@ struct Hero::States {
     }
     static void arenaCleared(Hero& h) {
         h.payComboBonus();
-        h.comboBonus_ = 0;
-        h.comboCount_ = 0;
-        h.comboTimer_ = 0;
-        h.comboTimeLimit_ = 4.0f;
+        h.combo_.bonus = 0;
+        h.combo_.count = 0;
+        h.combo_.timer = 0;
+        h.combo_.timeLimit = 4.0f;
         walkIn(h);
     }
     static void stopWalkIn(Hero& h) {
@@ -585,12 +585,12 @@ void Hero::update(float dt) {
         strokeTime_ += dt;
     }
 
-    if (comboCount_ > 0) {
-        comboTimer_ += dt;
-        if (comboTimer_ >= comboTimeLimit_) {
+    if (combo_.count > 0) {
+        combo_.timer += dt;
+        if (combo_.timer >= combo_.timeLimit) {
             payComboBonus();
-            comboCount_ = 0;
-            comboTimer_ = 0;
+            combo_.count = 0;
+            combo_.timer = 0;
         }
     }
 
@@ -630,7 +630,7 @@ void Hero::chargeAndCountDown(float dt, bool inPlay) {
             profile.addPowerCharge(dt * world.configs().hero().power_value_per_second, 0);
     }
 
-    damageFlash_ -= dt;
+    hitFlash_.time -= dt;
     effectTimerA_ -= dt;
     effectTimerB_ -= dt;
     if (!inPlay || frozen_) {

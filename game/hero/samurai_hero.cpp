@@ -21,7 +21,6 @@ namespace vosk {
 namespace {
 
 constexpr uint16_t kArtFolder = 77;
-constexpr uint16_t kEffectFolder = 79;
 constexpr int kLoadedClips = 13;
 constexpr float kRunStartSpeed = 4.0f;
 constexpr float kStrokeTimeLimit = 0.2f;
@@ -101,12 +100,12 @@ SamuraiHero::SamuraiHero(HeroManager* manager, Map* map, const Vec2<float>& posi
     powerTimers_.fill(0);
     survivalTime_ = 0;
     frameCount_ = 0;
-    damageFlash_ = 0;
+    hitFlash_.time = 0;
 
     const SamuraiConfig& c = record(context());
     health_ = maxHealth_ = topMaxHealth_ = c.health_max;
-    damageFlashLength_ = c.damage_timer_max;
-    damageColor_ = parseColor(c.damage_color);
+    hitFlash_.length = c.damage_timer_max;
+    hitFlash_.colour = parseColor(c.damage_color);
     knockBackLength_ = 2.0f;
     strokeCostFactor_ = 1.0f;
     stamina_ = maxStamina_ = topStamina_ = c.stamina_max;
@@ -146,10 +145,7 @@ void SamuraiHero::setupClips() {
     for (int i = 0; i < kLoadedClips; ++i)
         setClip(i, i, i == kClipRunStart ? kRunStartSpeed : 1.0f);
     runClipSpeed_ = clips_[kClipRun].speed;
-    effectClips_.assign(kEffectClipCount, HeroClip());
-    for (int i = 0; i < kEffectClipCount; ++i)
-        effectClips_[static_cast<size_t>(i)] = {
-            getAnimation(res::Id(kEffectFolder, static_cast<uint16_t>(i))), 1.0f};
+    loadEffectClips();
 }
 
 void SamuraiHero::setClip(int index, int res, float speed) {
@@ -172,7 +168,7 @@ void SamuraiHero::update(float dt) {
     effectNode_->update(dt);
     for (float& timer : powerTimers_)
         timer -= dt;
-    damageFlash_ -= dt;
+    hitFlash_.time -= dt;
     stateTime_ += dt;
     strokeCostFactor_ = 0;
     if (powerTimers_[2] > 0)
@@ -354,7 +350,7 @@ struct SamuraiHero::States {
     static void stand(Hero& hero, float, float ticks) {
         SamuraiHero& h = self(hero);
         const float wait = standingWait(h.health_, h.topMaxHealth_);
-        if (h.stateTime_ >= wait || h.damageFlash_ > 0) {
+        if (h.stateTime_ >= wait || h.hitFlash_.time > 0) {
             h.makeStroke(static_cast<int>(gameRandom() % kPatternCount));
         } else if (h.stateTime_ >= kFidgetFrom && gameRandom() % kFidgetChance == 0) {
             const float px = h.playerX();
