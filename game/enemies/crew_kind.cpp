@@ -125,7 +125,7 @@ CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChanc
 
 CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
                    const CrewKindParams& params, int variant, const CrewRecordValues& record)
-    : CrewEnemy(manager, map), params_(params) {
+    : CrewEnemy(manager, map, params), params_(params) {
     variant_ = variant;
     type_ = params.type;
 
@@ -170,7 +170,7 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
     damageTimerMax_ = record.damageTimerMax;
     damageColor_ = record.damageColor;
 
-    setBody(params.body);
+    setBody(params.shape);
     bodyOffset_.y = -cutOutline().boundingRect().origin.y;
     bodyOffset_.x = -anchorPoint().x;
     // Bad pack data gives no offset rather than one that is not a number.
@@ -202,43 +202,20 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
 
     turnTimer_ = 0;
     turnPeriod_ = params.turnPeriod;
-    for (int i = 0; i < params.soundCount; ++i)
-        context().sound().preload(res::Id(params.soundFolder, static_cast<uint16_t>(i)));
+    preloadKindSounds(context().sound(), params.sounds);
     shadowWidth_ =
         static_cast<float>(0.8 * static_cast<double>(hitOutline().boundingRect().size.x));
     if (!std::isfinite(shadowWidth_))
         shadowWidth_ = 0;
 }
 
-CrewKind::~CrewKind() {
-    releaseClips();
-}
+CrewKind::~CrewKind() = default;
 
 uint16_t CrewKind::clipFolder() const {
-    return static_cast<uint16_t>(params_.clipFolder + 2 * variant_);
+    return params_.clips.lookFolder(variant_);
 }
 
 // Clips
-
-void CrewKind::makeClipTable() {
-    clips_.assign(static_cast<size_t>(params_.clipCount), AnimationClip());
-    for (int i = 0; i < params_.clipCount; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void CrewKind::setupClip(int index, int res, float speed) {
-    if (index < 0 || static_cast<size_t>(index) >= clips_.size())
-        return;
-    const std::shared_ptr<Animation> shared =
-        getAnimation(res::Id(clipFolder(), static_cast<uint16_t>(res)));
-    clips_[static_cast<size_t>(index)] =
-        AnimationClip{shared ? std::make_shared<Animation>(*shared) : nullptr, speed};
-}
-
-void CrewKind::releaseClips() {
-    while (!clips_.empty())
-        clips_.pop_back();
-}
 
 void CrewKind::playBack(int clip, bool loop) {
     backQueue_->clear();
@@ -316,7 +293,7 @@ bool CrewKind::heroInAction() const {
 void CrewKind::cue(uint16_t res) {
     if (heroUnavailable())
         return;
-    context().sound().playCue(res::Id(params_.soundFolder, res));
+    context().sound().playCue(res::Id(params_.sounds.folder, res));
 }
 
 void CrewKind::playVoice() {

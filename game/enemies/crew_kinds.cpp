@@ -22,12 +22,11 @@ int either(int a, int b) {
 CrewKindParams makeSkipperParams() {
     CrewKindParams p;
     p.type = actor_types::kSkipper;
-    p.body = Skipper::kBody;
-    p.clipFolder = Skipper::kClipFolder;
-    p.clipCount = Skipper::kClipCount;
+    p.shape = Skipper::kBody;
+    p.clips.folder = Skipper::kClipFolder;
+    p.clips.count = Skipper::kClipCount;
     p.wholeAttackChance = false;
-    p.soundFolder = Skipper::kSoundFolder;
-    p.soundCount = 4;
+    p.sounds = {Skipper::kSoundFolder, 4};
     p.tutorialOrb = CrewKindParams::TutorialOrb::Xp;
     p.backStand = 0;
     p.backStart = 1;
@@ -45,11 +44,10 @@ CrewKindParams makeSkipperParams() {
 CrewKindParams makeBoatswainParams() {
     CrewKindParams p;
     p.type = actor_types::kBoatswain;
-    p.body = Boatswain::kBody;
-    p.clipFolder = Boatswain::kClipFolder;
-    p.clipCount = Boatswain::kClipCount;
-    p.soundFolder = Boatswain::kSoundFolder;
-    p.soundCount = 4;
+    p.shape = Boatswain::kBody;
+    p.clips.folder = Boatswain::kClipFolder;
+    p.clips.count = Boatswain::kClipCount;
+    p.sounds = {Boatswain::kSoundFolder, 4};
     p.tutorialOrb = CrewKindParams::TutorialOrb::Health;
     p.backStart = 0;
     p.backWalk = 1;
@@ -67,13 +65,12 @@ CrewKindParams makeBoatswainParams() {
 CrewKindParams makeChiefParams() {
     CrewKindParams p;
     p.type = actor_types::kChief;
-    p.body = Chief::kBody;
-    p.clipFolder = Chief::kClipFolder;
-    p.clipCount = Chief::kClipCount;
+    p.shape = Chief::kBody;
+    p.clips.folder = Chief::kClipFolder;
+    p.clips.count = Chief::kClipCount;
     p.turnPeriod = 2.0f;
     p.prediction = 14.0f;
-    p.soundFolder = Chief::kSoundFolder;
-    p.soundCount = 5;
+    p.sounds = {Chief::kSoundFolder, 5};
     p.voice = false;
     p.calmInTutorial = false;
     p.guestFollowsVelocity = false;

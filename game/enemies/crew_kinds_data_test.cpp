@@ -84,7 +84,7 @@ class CrewKindsDataTest : public ::testing::Test {
     template <typename Kind>
     void check(Open<Kind>& kind, Image* legsImageOut) {
         const CrewKindParams& p = kind.params();
-        ASSERT_EQ(p.clipCount, static_cast<int>(kind.clips().size()));
+        ASSERT_EQ(p.clips.count, static_cast<int>(kind.clips().size()));
         for (const AnimationClip& clip : kind.clips()) {
             ASSERT_TRUE(clip.animation);
             EXPECT_GT(clip.animation->length, 0);

@@ -42,24 +42,6 @@ bool clipEnded(Node* layer) {
     return control.time() >= control.length();
 }
 
-// Layers A and C keep step with B.
-void keepStep(Node* a, Node* b, Node* c) {
-    const float t = AnimationControl(b).time();
-    AnimationControl(a).setTime(t);
-    AnimationControl(c).setTime(t);
-}
-
-std::shared_ptr<Animation> privateCopy(res::Id id) {
-    const std::shared_ptr<Animation> a = getAnimation(id);
-    return a ? std::make_shared<Animation>(*a) : nullptr;
-}
-
-void cue(WorldSound& sound, HeroManager* heroes, uint16_t folder, uint16_t res) {
-    if (heroes && heroes->isHeroUnavailable())
-        return;
-    sound.playCue(res::Id(folder, res));
-}
-
 bool anyHeroAlive(HeroManager* m) {
     return m && m->isAnyHeroAlive();
 }
@@ -109,14 +91,22 @@ int bruteVariant(Map& map) {
 // Brute
 
 namespace {
+// Three looks, each two folders after the last; the swing and the show-off have their cues.
 PartedKindParams bruteParams() {
     PartedKindParams p;
     p.type = actor_types::kBrute;
-    p.figure = res::Id(49, 18);
-    p.lift = 0;
-    p.soundFolder = 124;
-    p.soundCount = 2;
-    p.turnPeriod = 1.0f;
+    p.shape = res::Id(49, 18);
+    p.clips.folder = 49;
+    p.clips.count = 18;
+    p.clips.looks = 3;
+    p.sounds = {124, 2};
+    p.actions = {{Brute::kStand, -1, 9, 16, true},
+                 {Brute::kApproach, -1, 4, 11, false},
+                 {Brute::kWalk, -1, 5, 12, true},
+                 {Brute::kStop, -1, 6, 13, false}};
+    p.attacks = {{Brute::kSwing, 1, 7, 14, false},
+                 {Brute::kFollowThrough, -1, 8, 15, false},
+                 {Brute::kDisplay, 0, 10, 17, false}};
     return p;
 }
 }  // namespace
@@ -131,46 +121,7 @@ Brute::Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool ent
     setUp(position, enter, bruteParams(), record);
 }
 
-Brute::~Brute() {
-    releaseClips();
-}
-
-void Brute::makeClipTable() {
-    clips_.assign(18, AnimationClip());
-    for (int i = 0; i < 18; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void Brute::setupClip(int index, int res, float speed) {
-    AnimationClip& c = clips_[static_cast<size_t>(index)];
-    c.speed = speed;
-    c.animation.reset();
-    if (variant_ < 0 || variant_ > 2)
-        return;
-    c.animation =
-        privateCopy(res::Id(static_cast<uint16_t>(49 + 2 * variant_), static_cast<uint16_t>(res)));
-}
-
-void Brute::releaseClips() {
-    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
-        it->animation.reset();
-    clips_.clear();
-}
-
-void Brute::playActionClip() {
-    if (attack_ != kNoAttack)
-        return;
-    layerA_.queue->clear();
-    layerC_.queue->clear();
-    static const int kA[] = {9, 4, 5, 6};
-    static const int kC[] = {16, 11, 12, 13};
-    if (action_ >= 0 && action_ <= 3) {
-        const bool loop = action_ == kStand || action_ == kWalk;
-        playClipA(kA[action_], loop);
-        playClipC(kC[action_], loop);
-    }
-    keepStep(layerNodeA(), layerNodeB(), layerNodeC());
-}
+Brute::~Brute() = default;
 
 void Brute::setAction(int action) {
     action_ = action;
@@ -202,35 +153,6 @@ void Brute::setAction(int action) {
             break;
     }
     playActionClip();
-}
-
-void Brute::setAttack(int attack) {
-    attack_ = attack;
-    attackTimer_ = 0;
-    const auto play = [this](int a, int c) {
-        layerA_.queue->clear();
-        layerC_.queue->clear();
-        playClipA(a, false);
-        playClipC(c, false);
-    };
-    switch (attack) {
-        case kNoAttack:
-            playActionClip();
-            break;
-        case kSwing:
-            cue(context().sound(), heroes(), 124, 1);
-            play(7, 14);
-            break;
-        case kFollowThrough:
-            play(8, 15);
-            break;
-        case kDisplay:
-            cue(context().sound(), heroes(), 124, 0);
-            play(10, 17);
-            break;
-        default:
-            break;
-    }
 }
 
 void Brute::onEntered() {
@@ -345,10 +267,10 @@ namespace {
 PartedKindParams swordsmanParams() {
     PartedKindParams p;
     p.type = actor_types::kSwordsman;
-    p.figure = res::Id(43, 11);
-    p.lift = 0;
-    p.soundFolder = 127;
-    p.soundCount = 4;
+    p.shape = res::Id(43, 11);
+    p.clips.folder = 43;
+    p.clips.count = 11;
+    p.sounds = {127, 4};
     p.turnPeriod = 2.0f;
     return p;
 }
@@ -375,26 +297,7 @@ Swordsman::Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, 
     strikeCooldownMax_ = 1.0f;
 }
 
-Swordsman::~Swordsman() {
-    releaseClips();
-}
-
-void Swordsman::makeClipTable() {
-    clips_.assign(11, AnimationClip());
-    for (int i = 0; i < 11; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void Swordsman::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        AnimationClip{privateCopy(res::Id(43, static_cast<uint16_t>(res))), speed};
-}
-
-void Swordsman::releaseClips() {
-    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
-        it->animation.reset();
-    clips_.clear();
-}
+Swordsman::~Swordsman() = default;
 
 void Swordsman::playActionClip() {
     if (attack_ != kNoAttack)
@@ -406,7 +309,7 @@ void Swordsman::playActionClip() {
         playClipA(walk ? 3 : 4, true);
         playClipC(walk ? 7 : 8, true);
     }
-    keepStep(layerNodeA(), layerNodeB(), layerNodeC());
+    keepLayersInStep();
 }
 
 void Swordsman::setAction(int action) {
@@ -436,7 +339,7 @@ void Swordsman::setAction(int action) {
             setAction(kStand);
             break;
         case kLunge:
-            cue(context().sound(), heroes(), 127, 3);
+            cue(3);
             actionDuration_ = kLungeTime;
             layerB_.queue->clear();
             layerA_.queue->clear();
@@ -464,12 +367,12 @@ void Swordsman::setAttack(int attack) {
             playActionClip();
             break;
         case kStrike:
-            cue(context().sound(), m, 127, 1);
+            cue(1);
             if (action_ == kLunge)
                 setAction(kStand);
             if (hitTimer_ < kGuardReady && !(m && m->isHeroPowerCode28to34()) &&
                 hit(strikeRect(), h)) {
-                cue(context().sound(), m, 127, 2);
+                cue(2);
                 afterHit(inAction);
             }
             layerA_.queue->clear();
@@ -478,7 +381,7 @@ void Swordsman::setAttack(int attack) {
             playClipC(6, false);
             break;
         case kGuard:
-            cue(context().sound(), m, 127, 0);
+            cue(0);
             layerA_.queue->clear();
             layerC_.queue->clear();
             playClipA(5, false);
@@ -646,7 +549,7 @@ void Swordsman::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
                 }
             } else if (hitTimer_ < kGuardReady && !power && faceToFace(h, heroLeft) &&
                        hit(strikeRect(), h)) {
-                cue(context().sound(), m, 127, 2);
+                cue(2);
                 afterHit(inAction);
             }
             break;
@@ -663,7 +566,7 @@ void Swordsman::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
         case kThrust:
             if (heroReady() && d < 2 * attackDistance_ && (faceToFace(h, heroLeft) || still) &&
                 hit(strikeRect(), h)) {
-                cue(context().sound(), m, 127, 2);
+                cue(2);
                 strikeCooldown_ = strikeCooldownMax_;
                 struck_ = true;
                 setAction(kStand);
@@ -686,7 +589,7 @@ bool Swordsman::takeDamage(float amount) {
                 Vec2<float>(2 * kParryReach, 2 * kParryReach));
             if (hit(square, h)) {
                 defeatMark();
-                cue(context().sound(), heroes(), 127, 2);
+                cue(2);
                 strikeCooldown_ = strikeCooldownMax_;
                 struck_ = true;
                 if (attack_ != kStrike) {
@@ -721,14 +624,22 @@ void Swordsman::draw(const Vec2<float>& offset, const Rect<float>& context,
 // Captain
 
 namespace {
+// The push and the summon have their cues.
 PartedKindParams captainParams() {
     PartedKindParams p;
     p.type = actor_types::kCaptain;
-    p.figure = res::Id(55, 18);
+    p.shape = res::Id(55, 18);
+    p.clips.folder = 55;
+    p.clips.count = 18;
+    p.sounds = {125, 4};
+    p.actions = {{Captain::kStand, -1, 7, 14, true},
+                 {Captain::kStartWalk, -1, 4, 11, false},
+                 {Captain::kWalk, -1, 5, 12, true},
+                 {Captain::kStop, -1, 6, 13, false}};
+    p.attacks = {{Captain::kPush, 2, 8, 15, false},
+                 {Captain::kRecovery, -1, 9, 16, false},
+                 {Captain::kSummon, 3, 10, 17, false}};
     p.lift = 10;
-    p.soundFolder = 125;
-    p.soundCount = 4;
-    p.turnPeriod = 1.0f;
     return p;
 }
 }  // namespace
@@ -751,46 +662,12 @@ Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool
     setUp(position, enter, captainParams(), record);
 }
 
-Captain::~Captain() {
-    releaseClips();
-}
+Captain::~Captain() = default;
 
 void Captain::setSummons(float skippers, float boatswains, float brutes) {
     summonSkippers_ = summonCount(skippers, "summon_skipper_number");
     summonBoatswains_ = summonCount(boatswains, "summon_boatswain_number");
     summonBrutes_ = summonCount(brutes, "summon_brute_number");
-}
-
-void Captain::makeClipTable() {
-    clips_.assign(18, AnimationClip());
-    for (int i = 0; i < 18; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void Captain::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        AnimationClip{privateCopy(res::Id(55, static_cast<uint16_t>(res))), speed};
-}
-
-void Captain::releaseClips() {
-    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
-        it->animation.reset();
-    clips_.clear();
-}
-
-void Captain::playActionClip() {
-    if (attack_ != kNoAttack)
-        return;
-    layerA_.queue->clear();
-    layerC_.queue->clear();
-    static const int kA[] = {7, 4, 5, 6};
-    static const int kC[] = {14, 11, 12, 13};
-    if (action_ >= 0 && action_ <= 3) {
-        const bool loop = action_ == kStand || action_ == kWalk;
-        playClipA(kA[action_], loop);
-        playClipC(kC[action_], loop);
-    }
-    keepStep(layerNodeA(), layerNodeB(), layerNodeC());
 }
 
 void Captain::setAction(int action) {
@@ -822,35 +699,6 @@ void Captain::setAction(int action) {
             break;
     }
     playActionClip();
-}
-
-void Captain::setAttack(int attack) {
-    attack_ = attack;
-    attackTimer_ = 0;
-    const auto play = [this](int a, int c) {
-        layerA_.queue->clear();
-        layerC_.queue->clear();
-        playClipA(a, false);
-        playClipC(c, false);
-    };
-    switch (attack) {
-        case kNoAttack:
-            playActionClip();
-            break;
-        case kPush:
-            cue(context().sound(), heroes(), 125, 2);
-            play(8, 15);
-            break;
-        case kRecovery:
-            play(9, 16);
-            break;
-        case kSummon:
-            cue(context().sound(), heroes(), 125, 3);
-            play(10, 17);
-            break;
-        default:
-            break;
-    }
 }
 
 void Captain::onEntered() {

@@ -18,12 +18,7 @@ class Brute : public PartedEnemy {
           const CrewRecordValues& record);
     ~Brute() override;
 
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
-    void playActionClip() override;
-    void releaseClips() override;
     void setAction(int action) override;
-    void setAttack(int attack) override;
 
     int variant() const { return variant_; }
     // The blow's area at the current position and facing.
@@ -55,10 +50,7 @@ class Swordsman : public PartedEnemy {
     void cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) override;
     void draw(const Vec2<float>& offset, const Rect<float>& context,
               const Transform& transform) override;
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
     void playActionClip() override;
-    void releaseClips() override;
     void setAction(int action) override;
     void setAttack(int attack) override;
 
@@ -103,12 +95,7 @@ class Captain : public PartedEnemy {
             const CrewRecordValues& record);
     ~Captain() override;
 
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
-    void playActionClip() override;
-    void releaseClips() override;
     void setAction(int action) override;
-    void setAttack(int attack) override;
 
     float summonTime() const { return summonTime_; }
     float summonSkippers() const { return summonSkippers_; }
