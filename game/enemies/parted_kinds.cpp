@@ -88,6 +88,101 @@ int bruteVariant(Map& map) {
     return static_cast<int>(gameRandom() % 3);
 }
 
+// The walkers
+
+PartedWalker::PartedWalker(ActorManager* pool, Map* map, const WalkerRules& rules)
+    : PartedEnemy(pool, map), rules_(rules) {}
+
+void PartedWalker::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    if (action == kStand)
+        actionDuration_ = drawDuration(standTimeMin_, standTimeMax_);
+    if (action == (rules_.walkTimeOnStart ? kStartWalk : kWalk))
+        actionDuration_ = drawDuration(walkTimeMin_, walkTimeMax_);
+    if (action == kStartWalk) {
+        target_ = Vec2<float>(nearestHero().x, actorManager_->groundHeight());
+        facing_ = target_.x > position_.x ? 1 : 0;
+        velocity_.x = facing_ == 1 ? speed_ : -speed_;
+    }
+    if (const KindMove* m = kind_.action(action)) {
+        layerB_.queue->clear();
+        playClipB(m->clipB, m->loop);
+    }
+    playActionClip();
+}
+
+void PartedWalker::slide(float f) {
+    const float vy = velocity_.y;
+    position_ += velocity_ * f;
+    const float ground = actorManager_->groundHeight();
+    if (rules_.landsOnGround && vy < 0 && position_.y < ground) {
+        position_.y = ground;
+        velocity_.y = 0;
+    }
+}
+
+void PartedWalker::turnTo(const Vec2<float>& h, bool walking) {
+    if (turnTimer_ > 0)
+        return;
+    turnTimer_ = turnPeriod_;
+    facing_ = h.x > position_.x ? 1 : 0;
+    if (walking)
+        velocity_.x = facing_ == 1 ? speed_ : -speed_;
+}
+
+void PartedWalker::moveStep(const Vec2<float>& h, const Vec2<float>&, float f) {
+    switch (action_) {
+        case kStand:
+            if (rules_.fallsWhileStanding) {
+                velocity_.x = 0;
+                position_.y += f * velocity_.y;
+            }
+            turnTo(h, false);
+            if (actionTimer_ > actionDuration_ && actor_math::length(h - position_) > kClose)
+                setAction(kStartWalk);
+            break;
+        case kStartWalk:
+            slide(f);
+            if (clipEnded(layerNodeB()))
+                setAction(kWalk);
+            break;
+        case kWalk: {
+            slide(f);
+            const float d = actor_math::length(h - position_);
+            turnTo(h, true);
+            if (d < kClose || (actionTimer_ > actionDuration_ && d > standDistance_))
+                setAction(kStop);
+            break;
+        }
+        case kStop:
+            slide(f);
+            if (clipEnded(layerNodeB()))
+                setAction(kStand);
+            break;
+        default:
+            break;
+    }
+}
+
+bool PartedWalker::rollCloseBlow(const Vec2<float>& h, const Vec2<float>& hv, int blow) {
+    const Vec2<float> p = h + hv * kPrediction;
+    const float x = position_.x;
+    if (!(actor_math::length(h - position_) < attackDistance_ ||
+          actor_math::length(p - position_) < attackDistance_))
+        return false;
+    if (behind(h.x, x, facing_) && behind(p.x, x, facing_))
+        return true;
+    if (attackTimer_ > kRollPeriod) {
+        const double q = static_cast<double>(gameRandom() % 10001) * 0.01;
+        if (q < attackChance_ * 0.1)
+            setAttack(blow);
+        else
+            attackTimer_ = 0;
+    }
+    return true;
+}
+
 // Brute
 
 namespace {
@@ -100,13 +195,13 @@ PartedKindParams bruteParams() {
     p.clips.count = 18;
     p.clips.looks = 3;
     p.sounds = {124, 2};
-    p.actions = {{Brute::kStand, -1, 9, 16, true},
-                 {Brute::kApproach, -1, 4, 11, false},
-                 {Brute::kWalk, -1, 5, 12, true},
-                 {Brute::kStop, -1, 6, 13, false}};
-    p.attacks = {{Brute::kSwing, 1, 7, 14, false},
-                 {Brute::kFollowThrough, -1, 8, 15, false},
-                 {Brute::kDisplay, 0, 10, 17, false}};
+    p.actions = {{Brute::kStand, -1, 9, 3, 16, true},
+                 {Brute::kApproach, -1, 4, 0, 11, false},
+                 {Brute::kWalk, -1, 5, 1, 12, true},
+                 {Brute::kStop, -1, 6, 2, 13, false}};
+    p.attacks = {{Brute::kSwing, 1, 7, -1, 14, false},
+                 {Brute::kFollowThrough, -1, 8, -1, 15, false},
+                 {Brute::kDisplay, 0, 10, -1, 17, false}};
     return p;
 }
 }  // namespace
@@ -116,43 +211,9 @@ Brute::Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool ent
 
 Brute::Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
              const CrewRecordValues& record)
-    : PartedEnemy(pool, map) {
+    : PartedWalker(pool, map, WalkerRules{true, true, false}) {
     variant_ = bruteVariant(*map);
     setUp(position, enter, bruteParams(), record);
-}
-
-Brute::~Brute() = default;
-
-void Brute::setAction(int action) {
-    action_ = action;
-    actionTimer_ = 0;
-    switch (action) {
-        case kStand:
-            actionDuration_ = drawDuration(standTimeMin_, standTimeMax_);
-            layerB_.queue->clear();
-            playClipB(3, true);
-            break;
-        case kApproach: {
-            actionDuration_ = drawDuration(walkTimeMin_, walkTimeMax_);
-            target_ = Vec2<float>(nearestHero().x, actorManager_->groundHeight());
-            facing_ = target_.x > position_.x ? 1 : 0;
-            velocity_.x = facing_ == 1 ? speed_ : -speed_;
-            layerB_.queue->clear();
-            playClipB(0, false);
-            break;
-        }
-        case kWalk:
-            layerB_.queue->clear();
-            playClipB(1, true);
-            break;
-        case kStop:
-            layerB_.queue->clear();
-            playClipB(2, false);
-            break;
-        default:
-            break;
-    }
-    playActionClip();
 }
 
 void Brute::onEntered() {
@@ -172,53 +233,6 @@ Rect<float> Brute::blowRect() const {
                        Vec2<float>(static_cast<float>(1.2 * d), 80));
 }
 
-void Brute::moveStep(const Vec2<float>& h, const Vec2<float>&, float f) {
-    const float ground = actorManager_->groundHeight();
-    const auto slide = [&] {
-        const float vy = velocity_.y;
-        position_ += velocity_ * f;
-        if (vy < 0 && position_.y < ground) {
-            position_.y = ground;
-            velocity_.y = 0;
-        }
-    };
-    const float d = actor_math::length(h - position_);
-    switch (action_) {
-        case kStand:
-            if (turnTimer_ <= 0) {
-                turnTimer_ = turnPeriod_;
-                facing_ = h.x > position_.x ? 1 : 0;
-            }
-            if (actionTimer_ > actionDuration_ && d > kClose)
-                setAction(kApproach);
-            break;
-        case kApproach:
-            slide();
-            if (clipEnded(layerNodeB()))
-                setAction(kWalk);
-            break;
-        case kWalk: {
-            slide();
-            const float dw = actor_math::length(h - position_);
-            if (turnTimer_ <= 0) {
-                turnTimer_ = turnPeriod_;
-                facing_ = h.x > position_.x ? 1 : 0;
-                velocity_.x = facing_ == 1 ? speed_ : -speed_;
-            }
-            if (dw < kClose || (actionTimer_ > actionDuration_ && dw > standDistance_))
-                setAction(kStop);
-            break;
-        }
-        case kStop:
-            slide();
-            if (clipEnded(layerNodeB()))
-                setAction(kStand);
-            break;
-        default:
-            break;
-    }
-}
-
 void Brute::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
     switch (attack_) {
         case kNoAttack: {
@@ -226,23 +240,11 @@ void Brute::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
             if (action_ == kFireFlight || !anyHeroAlive(m) || !actorManager_->isHeroTargetable() ||
                 actorManager_->isHeroKnockedBack() || heroUnavailable())
                 return;
-            const Vec2<float> p = h + hv * kPrediction;
-            const float x = position_.x;
-            if (actor_math::length(h - position_) < attackDistance_ ||
-                actor_math::length(p - position_) < attackDistance_) {
-                if (behind(h.x, x, facing_) && behind(p.x, x, facing_))
-                    return;
-                if (attackTimer_ > kRollPeriod) {
-                    const double q = static_cast<double>(gameRandom() % 10001) * 0.01;
-                    if (q < attackChance_ * 0.1)
-                        setAttack(kSwing);
-                    else
-                        attackTimer_ = 0;
-                }
-            } else if (attackTimer_ > static_cast<float>(2 + gameRandom() % 3) &&
-                       ahead(h.x, x, facing_)) {
+            // Out of reach, facing the hero, it now and then shows off.
+            if (!rollCloseBlow(h, hv, kSwing) &&
+                attackTimer_ > static_cast<float>(2 + gameRandom() % 3) &&
+                ahead(h.x, position_.x, facing_))
                 setAttack(kDisplay);
-            }
             break;
         }
         case kSwing:
@@ -632,13 +634,13 @@ PartedKindParams captainParams() {
     p.clips.folder = 55;
     p.clips.count = 18;
     p.sounds = {125, 4};
-    p.actions = {{Captain::kStand, -1, 7, 14, true},
-                 {Captain::kStartWalk, -1, 4, 11, false},
-                 {Captain::kWalk, -1, 5, 12, true},
-                 {Captain::kStop, -1, 6, 13, false}};
-    p.attacks = {{Captain::kPush, 2, 8, 15, false},
-                 {Captain::kRecovery, -1, 9, 16, false},
-                 {Captain::kSummon, 3, 10, 17, false}};
+    p.actions = {{Captain::kStand, -1, 7, 3, 14, true},
+                 {Captain::kStartWalk, -1, 4, 0, 11, false},
+                 {Captain::kWalk, -1, 5, 1, 12, true},
+                 {Captain::kStop, -1, 6, 2, 13, false}};
+    p.attacks = {{Captain::kPush, 2, 8, -1, 15, false},
+                 {Captain::kRecovery, -1, 9, -1, 16, false},
+                 {Captain::kSummon, 3, 10, -1, 17, false}};
     p.lift = 10;
     return p;
 }
@@ -658,47 +660,14 @@ Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool
 
 Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
                  const CrewRecordValues& record)
-    : PartedEnemy(pool, map) {
+    : PartedWalker(pool, map, WalkerRules{false, false, true}) {
     setUp(position, enter, captainParams(), record);
 }
-
-Captain::~Captain() = default;
 
 void Captain::setSummons(float skippers, float boatswains, float brutes) {
     summonSkippers_ = summonCount(skippers, "summon_skipper_number");
     summonBoatswains_ = summonCount(boatswains, "summon_boatswain_number");
     summonBrutes_ = summonCount(brutes, "summon_brute_number");
-}
-
-void Captain::setAction(int action) {
-    action_ = action;
-    actionTimer_ = 0;
-    switch (action) {
-        case kStand:
-            actionDuration_ = drawDuration(standTimeMin_, standTimeMax_);
-            layerB_.queue->clear();
-            playClipB(3, true);
-            break;
-        case kStartWalk:
-            target_ = Vec2<float>(nearestHero().x, map_->groundHeight());
-            facing_ = target_.x > position_.x ? 1 : 0;
-            velocity_.x = facing_ == 1 ? speed_ : -speed_;
-            layerB_.queue->clear();
-            playClipB(0, false);
-            break;
-        case kWalk:
-            actionDuration_ = drawDuration(walkTimeMin_, walkTimeMax_);
-            layerB_.queue->clear();
-            playClipB(1, true);
-            break;
-        case kStop:
-            layerB_.queue->clear();
-            playClipB(2, false);
-            break;
-        default:
-            break;
-    }
-    playActionClip();
 }
 
 void Captain::onEntered() {
@@ -714,67 +683,16 @@ Rect<float> Captain::pushRect() const {
                        Vec2<float>(static_cast<float>(1.4 * d), 70));
 }
 
-void Captain::moveStep(const Vec2<float>& h, const Vec2<float>&, float f) {
-    switch (action_) {
-        case kStand:
-            velocity_.x = 0;
-            position_.y += f * velocity_.y;
-            if (turnTimer_ <= 0) {
-                turnTimer_ = turnPeriod_;
-                facing_ = position_.x < h.x ? 1 : 0;
-            }
-            if (actionTimer_ > actionDuration_ && actor_math::length(h - position_) > kClose)
-                setAction(kStartWalk);
-            break;
-        case kStartWalk:
-            position_ += velocity_ * f;
-            if (clipEnded(layerNodeB()))
-                setAction(kWalk);
-            break;
-        case kWalk: {
-            position_ += velocity_ * f;
-            const float d = actor_math::length(h - position_);
-            if (turnTimer_ <= 0) {
-                turnTimer_ = turnPeriod_;
-                facing_ = position_.x < h.x ? 1 : 0;
-                velocity_.x = facing_ == 1 ? speed_ : -speed_;
-            }
-            if ((actionTimer_ > actionDuration_ && d > standDistance_) || d < kClose)
-                setAction(kStop);
-            break;
-        }
-        case kStop:
-            position_ += velocity_ * f;
-            if (clipEnded(layerNodeB()))
-                setAction(kStand);
-            break;
-        default:
-            break;
-    }
-}
-
 void Captain::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
     switch (attack_) {
         case kNoAttack: {
             if (action_ == kFireFlight || !anyHeroAlive(heroes()) ||
                 !actorManager_->isHeroTargetable() || heroUnavailable())
                 return;
-            const Vec2<float> p = h + hv * kPrediction;
-            const float x = position_.x;
-            if (attackDistance_ > actor_math::length(h - position_) ||
-                attackDistance_ > actor_math::length(p - position_)) {
-                if (behind(h.x, x, facing_) && behind(p.x, x, facing_))
-                    return;
-                if (attackTimer_ > kRollPeriod) {
-                    const double r = static_cast<double>(gameRandom() % 10001) * 0.01;
-                    if (r < attackChance_ * 0.1)
-                        setAttack(kPush);
-                    else
-                        attackTimer_ = 0;
-                }
-            } else if (attackTimer_ > summonTime_ && ahead(h.x, x, facing_)) {
+            // Out of reach, facing the hero, it summons once its time has passed.
+            if (!rollCloseBlow(h, hv, kPush) && attackTimer_ > summonTime_ &&
+                ahead(h.x, position_.x, facing_))
                 setAttack(kSummon);
-            }
             break;
         }
         case kPush:
