@@ -246,23 +246,10 @@ bool CrewKind::frontClipEnded() const {
 void CrewKind::playActionClip() {
     if (attack_ != kNoAttack)
         return;
-    switch (action_) {
-        case kStand:
-            playFront(params_.frontStand, true);
-            break;
-        case kStartWalk:
-            playFront(params_.frontStart, false);
-            break;
-        case kWalk:
-            playFront(params_.frontWalk, true);
-            break;
-        case kStop:
-            playFront(params_.frontStop, false);
-            break;
-        default:
-            frontQueue_->clear();
-            break;
-    }
+    if (const KindMove* m = params_.action(action_))
+        playFront(m->clipA, m->loop);
+    else
+        frontQueue_->clear();
     AnimationControl(frontNode_.get()).setTime(AnimationControl(backNode_.get()).time());
 }
 
@@ -323,26 +310,22 @@ void CrewKind::setAction(int action) {
             actionDuration_ =
                 static_cast<float>(drawHundredths(standTimeMin_, standTimeMax_) * 0.01);
             velocity_ = Vec2<float>();
-            playBack(params_.backStand, true);
             break;
         case kStartWalk:
             target_ = Vec2<float>(h.x, actorManager_->groundHeight());
             faceTargetOnStart();
             velocity_.x = facing_ == 1 ? speed_ : -speed_;
-            playBack(params_.backStart, false);
             break;
         case kWalk:
             if (params_.voice && gameRandom() % 101 <= 2)
                 playVoice();
             actionDuration_ = static_cast<float>(drawHundredths(walkTimeMin_, walkTimeMax_) * 0.01);
-            playBack(params_.backWalk, true);
-            break;
-        case kStop:
-            playBack(params_.backStop, false);
             break;
         default:
             break;
     }
+    if (const KindMove* m = params_.action(action))
+        playBack(m->clipB, m->loop);
     playActionClip();
 }
 
@@ -353,17 +336,15 @@ void CrewKind::setAttack(int step) {
         case kNoAttack:
             playActionClip();
             break;
-        case kWindUp:
-            cue(params_.strikeSound);
-            playFront(params_.windUp, false);
-            break;
-        case kFollowThrough:
-            playFront(params_.followThrough, false);
-            break;
         case kOwnStep:
             startOwnStep();
             break;
         default:
+            if (const KindMove* m = params_.attack(step)) {
+                if (m->cue >= 0)
+                    cue(static_cast<uint16_t>(m->cue));
+                playFront(m->clipA, m->loop);
+            }
             break;
     }
 }

@@ -14,8 +14,9 @@ class WalkerEnemyConfig;
 class Node;
 
 // What tells the three crew kinds apart: the kind's descriptor (code, body composition as its
-// shape, clips with each look 2 folders after the last, sounds), clips by role and the small
-// rules each kind keeps for itself.
+// shape, clips with each look 2 folders after the last, sounds, the back and front clips of the
+// four movements and of the wind-up and follow-through) and the small rules each kind keeps for
+// itself.
 struct CrewKindParams : EnemyKind {
     float turnPeriod = 1.0f;
     // How far ahead the hero's velocity is followed in the attack decision.
@@ -24,8 +25,6 @@ struct CrewKindParams : EnemyKind {
     bool wholeAttackChance = true;
     // The kind has a voice (sounds 0-2 of its folder) when standing or starting a walk.
     bool voice = true;
-    // Strike sound of the wind-up.
-    uint16_t strikeSound = 3;
     // On the tutorial map: never moved on spawn, never walks from standing, never attacks.
     bool calmInTutorial = true;
     // On the tutorial map up to step 24 the kill always drops this orb and never the other;
@@ -33,10 +32,6 @@ struct CrewKindParams : EnemyKind {
     enum class TutorialOrb { None, Xp, Health } tutorialOrb = TutorialOrb::None;
     // On the two-player guest the walk follows the velocity the host gave.
     bool guestFollowsVelocity = true;
-    // Clip table entries by role.
-    int backStand = 0, backStart = 1, backWalk = 2, backStop = 3;
-    int frontStand = 4, frontStart = 8, frontWalk = 9, frontStop = 10;
-    int windUp = 5, followThrough = 6;
 };
 
 // The values a crew kind copies from its configuration record once, when it is made.

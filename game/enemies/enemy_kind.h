@@ -35,7 +35,8 @@ struct KindSounds {
 };
 
 // What an action or an attack plays: a cue of the kind's sound folder (none below 0) and the
-// clips of the layers it moves (A, B and C of a parted kind; none below 0), looped or once.
+// clips of the layers it moves (A, B and C of a parted kind, front A and back B of a crew kind;
+// none below 0), looped or once.
 struct KindMove {
     int key = 0;
     int cue = -1;
