@@ -61,7 +61,7 @@ struct EnemyKind {
     KindSounds sounds;
     std::vector<KindMove> actions;
     std::vector<KindMove> attacks;
-    // The game-over hint the kind's arrival sets; none below 0.
+    // The game-over hint a single-body kind sets when it is made; none below 0.
     int gameOverHint = -1;
 
     // The entry of the action or the attack; null for one its table lacks.

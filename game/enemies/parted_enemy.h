@@ -28,7 +28,7 @@ struct PartedLayer {
 
 // What tells the parted kinds apart in the steps they share: the kind's descriptor, whose shape
 // is the figure composition (child 3 the cut outline, child 4 the hit outline, child 5 the
-// anchor) and whose actions and attacks play on layers A and C, and the family's own numbers.
+// anchor) and whose actions and attacks play on its layers, and the family's own numbers.
 struct PartedKindParams : EnemyKind {
     // How far the figure's lowest cut point is lifted above the enemy's position.
     float lift = 0;
