@@ -473,7 +473,7 @@ TEST_F(CrewEnemyTest, TheStunReachesOnlyEnteringAndActiveEnemies) {
         setup.state = c.state;
         TestCrew* crew = addCrew(setup);
         crew->applyPowerEffect(2.5f);
-        EXPECT_EQ(crew->resetPending(), c.stunned);
+        EXPECT_EQ(crew->powerEffectHit(), c.stunned);
         EXPECT_EQ(crew->stunTimer(), c.stunned ? 2.5f : 0);
     }
 }

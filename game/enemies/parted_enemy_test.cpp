@@ -529,7 +529,7 @@ TEST_F(PartedEnemyTest, CutsAtFractionalPlacesKeepTheWholeAreaOnBothSides) {
                 PartedSetup setup;
                 setup.figure = kSilhouetteFigure;
                 setup.position = place;
-                setup.drawOffset = {0, 0};
+                setup.bodyOffset = {0, 0};
                 setup.facing = facing;
                 TestParted* enemy = addParted(setup);
                 const float mirror = facing == 1 ? -1.0f : 1.0f;
@@ -805,7 +805,7 @@ TEST_F(PartedEnemyTest, MadeStandingTheEnemyTakesItsSpeedOffsetAndShadowFromTheF
         EXPECT_EQ(enemy->state(), Actor::kActive);
         EXPECT_EQ(enemy->position(), Vec2<float>(c.expectedX, map_.ground));
         EXPECT_EQ(enemy->velocity(), Vec2<float>());
-        EXPECT_EQ(enemy->drawOffset(), Vec2<float>(-5, c.lift + 50));
+        EXPECT_EQ(enemy->bodyOffset(), Vec2<float>(-5, c.lift + 50));
         // 0.8 times the hit outline's 65.
         EXPECT_FLOAT_EQ(enemy->shadowWidth(), 52);
         EXPECT_EQ(enemy->actions, std::vector<int>{0});
@@ -979,7 +979,7 @@ TEST_F(PartedEnemyTest, AFigureWithoutItsChildrenIsNeverHitAndWarnsOncePerKind) 
     ScriptedRandom random({0, 0});
     TestParted* enemy = place(
         std::make_unique<TestParted>(pool_.get(), &map_, Vec2<float>(100, 40), false, p, record()));
-    EXPECT_EQ(enemy->drawOffset(), Vec2<float>());
+    EXPECT_EQ(enemy->bodyOffset(), Vec2<float>());
     EXPECT_EQ(enemy->shadowWidth(), 0);
     enemy->slashTest({0, 100}, {300, 100}, 0);
     enemy->slashTest({100, 0}, {100, 300}, 0);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <sstream>
 
 #include "engine/app/app.h"
 #include "engine/scene/animation.h"
@@ -29,7 +28,6 @@ namespace vosk {
 
 namespace {
 
-constexpr int kPictureChild = 0;
 constexpr int kCutOutlineChild = 1;
 constexpr int kHitOutlineChild = 2;
 constexpr int kAnchorChild = 3;
@@ -40,9 +38,6 @@ constexpr float kRestoredHealth = 0.2f;
 constexpr int kWarnNoPicture = 4;
 
 constexpr float kHitCooldownAfterSplit = 0.05f;
-constexpr float kXpMessageTime = 2.5f;
-constexpr int kXpDigits = 9;
-constexpr float kEntranceLastPart = 0.2f;
 constexpr float kFinishFadeSplit = 0.9f;
 // The burning's particles.
 constexpr int kBurnParticlesSlow = 30;
@@ -52,14 +47,14 @@ constexpr int kBurnAngles = 171;
 constexpr int kBurnMaxAngle = 85;
 constexpr double kBurnSpeed = 2.9;
 
-const Transform kIdentity;
-
-// "+500XP": the XP in up to nine significant digits, no trailing zeros.
-std::string xpMessage(float xp) {
-    std::ostringstream text;
-    text.precision(kXpDigits);
-    text << "+" << xp << "XP";
-    return text.str();
+LayeredEnemy::FigureSpec singleBodyFigure() {
+    LayeredEnemy::FigureSpec spec;
+    spec.family = "Single-body enemy";
+    spec.part = "shape";
+    spec.children = {kCutOutlineChild, kHitOutlineChild, kAnchorChild};
+    spec.unreadable = kWarnNoShape;
+    spec.entranceLastPart = 0.2f;
+    return spec;
 }
 
 float topOf(const Polygon& piece) {
@@ -70,16 +65,12 @@ float topOf(const Polygon& piece) {
 }  // namespace
 
 SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map)
-    : Actor(manager, map),
+    : LayeredEnemy(manager, map, singleBodyFigure()),
       rootNode_(std::make_unique<Node>(-1)),
-      animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())),
-      shape_("Single-body enemy", "shape", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}) {
-    for (int i = 0; i < kSharedSounds; ++i)
-        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
-}
+      animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())) {}
 
 SingleBodyEnemy::~SingleBodyEnemy() {
-    shape_.reset();
+    figure_.reset();
     animationQueue_.reset();
     rootNode_.reset();
 }
@@ -91,57 +82,22 @@ void SingleBodyEnemy::releaseClips() {
 
 // Pack data
 
-void SingleBodyEnemy::setShape(res::Id id) {
-    shape_.load(type_, id, kWarnNoShape);
-}
-
-Polygon SingleBodyEnemy::cutOutline() const {
-    return shape_.cutOutline(type_);
-}
-
-Polygon SingleBodyEnemy::hitOutline() const {
-    return shape_.hitOutline(type_);
-}
-
-Vec2<float> SingleBodyEnemy::anchorPoint() const {
-    return shape_.anchorPoint(type_);
-}
-
 Node* SingleBodyEnemy::picture() const {
-    if (Node* child = spriteChild(*rootNode_, kPictureChild))
-        return child;
-    shape_.warnOnce(type_, kWarnNoPicture, "shows no picture (key 0)");
-    return nullptr;
+    return layerPicture(*rootNode_, kWarnNoPicture, "shows no picture (key 0)");
 }
 
 Image SingleBodyEnemy::pictureImage() const {
-    Node* p = picture();
-    return p ? static_cast<const SpriteDrawable&>(*p->drawable).image() : Image();
+    return imageOf(picture());
 }
 
 Polygon SingleBodyEnemy::bodyOutline() const {
-    Node* p = picture();
-    return p ? p->drawable->outline(kIdentity) : Polygon();
+    return outlineOf(picture());
 }
 
 // The picture
 
-Vec2<float> SingleBodyEnemy::facingOffset() const {
-    return Vec2<float>(facing_ == 1 ? -bodyOffset_.x : bodyOffset_.x, bodyOffset_.y);
-}
-
 Vec2<float> SingleBodyEnemy::pictureOffset() const {
-    Vec2<float> p;
-    for (const Node* n = rootNode_->findChild(kPictureChild); n; n = n->parent()) {
-        // The root is mirrored by the facing, whatever scale the last draw left on it (an
-        // enemy turned and cut before its next draw still cuts where it stands).
-        const bool root = n == rootNode_.get();
-        const float sx = root ? (facing_ == 1 ? -1.0f : 1.0f) : n->scaleX;
-        const float sy = root ? 1.0f : n->scaleY;
-        p = Vec2<float>(n->x, n->y) +
-            actor_math::turn(Vec2<float>(p.x * sx, p.y * sy), n->rotation);
-    }
-    return p;
+    return mirroredChildOffset(*rootNode_);
 }
 
 Vec2<float> SingleBodyEnemy::bodyWorldPoint() const {
@@ -197,11 +153,6 @@ void SingleBodyEnemy::playClip(int index, bool looped) {
 bool SingleBodyEnemy::clipDone() const {
     const AnimationControl control(rootNode_.get());
     return control.time() >= control.length();
-}
-
-void SingleBodyEnemy::playHitSound() {
-    context().sound().playCue(
-        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
 }
 
 // The frame
@@ -292,14 +243,6 @@ void SingleBodyEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, in
     spawnSlashMark(*map_, *slash);
 }
 
-void SingleBodyEnemy::payKill(const EnemySlash& slash) {
-    if (HeroManager* heroManager = heroes())
-        heroManager->addQuestXp(xpKill_);
-    if (actor_types::isBoss(type_))
-        context().post(WorldEvent::message(xpMessage(xpKill_), kXpMessageTime));
-    spawnKillRewards(*map_, actorManager_, slash, healthOrbChance_, xpOrbChance_);
-}
-
 void SingleBodyEnemy::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {
     if (state_ != kActive)
         return;
@@ -375,13 +318,6 @@ void SingleBodyEnemy::handOver(BodyCutRecord& record) {
 
 // Powers
 
-void SingleBodyEnemy::applyPowerEffect(float duration) {
-    if (state_ != kEntering && state_ != kActive)
-        return;
-    powerEffectHit_ = true;
-    stunTimer_ = duration;
-}
-
 void SingleBodyEnemy::powerStrike(const Vec2<float>&) {
     strikeTimer_ = kBurnTime;
     takeDamage(slashDamage_ * fireStrikeFactor());
@@ -391,42 +327,22 @@ void SingleBodyEnemy::powerStrike(const Vec2<float>&) {
 
 // Drawing
 
-void SingleBodyEnemy::draw(const Vec2<float>& offset, const Rect<float>&,
-                           const Transform& transform) {
-    const bool tinted = damageTimer_ > 0;
-    if (tinted)
-        actor_colour::setSpriteColour(Actor::context(), damageColor_);
-    const bool fading = state_ == kFinishing;
-    if (fading) {
-        const float c = finishTimer_ / finishTime_;
-        actor_colour::setSpriteColour(
-            Actor::context(),
-            c < kFinishFadeSplit
-                ? actor_colour::blend(actorManager_->stageColor(), actorManager_->deathColor(),
-                                      c / kFinishFadeSplit)
-                : actor_colour::blend(actorManager_->deathColor(), Rgba(0, 0, 0, 0),
-                                      (c - kFinishFadeSplit) / (1 - kFinishFadeSplit)));
-    }
-    rootNode_->scaleX = facing_ == 1 ? -1.0f : 1.0f;
-    rootNode_->scaleY = 1;
-    rootNode_->drawAt(transform, position_ + facingOffset() + drawOffset_ + offset);
-    if (fading || tinted)
-        actor_colour::setSpriteColour(Actor::context(), actorManager_->stageColor());
+std::optional<Rgba> SingleBodyEnemy::fadeColour() const {
+    if (state_ != kFinishing)
+        return std::nullopt;
+    const float c = finishTimer_ / finishTime_;
+    return c < kFinishFadeSplit
+               ? actor_colour::blend(actorManager_->stageColor(), actorManager_->deathColor(),
+                                     c / kFinishFadeSplit)
+               : actor_colour::blend(actorManager_->deathColor(), Rgba(0, 0, 0, 0),
+                                     (c - kFinishFadeSplit) / (1 - kFinishFadeSplit));
 }
 
-void SingleBodyEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
-                                   const Transform& transform) {
-    // An entrance of no length is over at once.
-    const float d = enterTime_ > 0 ? enterTimer_ / enterTime_ : 1.0f;
-    rootNode_->scaleX = facing_ == 1 ? -d : d;
-    rootNode_->scaleY = d;
-    actor_colour::setSpriteColour(
-        Actor::context(), actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
-    rootNode_->drawAt(transform, position_ + facingOffset() * d + drawOffset_ + offset);
-}
-
-ShadowParams SingleBodyEnemy::shadowParams() const {
-    return shadowOnGround(map_->groundHeight());
+void SingleBodyEnemy::drawFigure(float scale, const Vec2<float>& o, const Vec2<float>& offset,
+                                 const Transform& transform) {
+    rootNode_->scaleX = facing_ == 1 ? -scale : scale;
+    rootNode_->scaleY = scale;
+    rootNode_->drawAt(transform, position_ + o + drawOffset_ + offset);
 }
 
 }  // namespace vosk
