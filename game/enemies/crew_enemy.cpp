@@ -25,22 +25,16 @@ constexpr int kWarnNoBody = 0;
 constexpr int kWarnFrontPicture = 5;
 constexpr int kWarnBackPicture = 6;
 
-constexpr float kHitCooldownAfterSplit = 0.05f;
-
-LayeredEnemy::FigureSpec crewFigure() {
-    LayeredEnemy::FigureSpec spec;
-    spec.family = "Crew enemy";
-    spec.part = "body";
-    spec.children = {kCutOutlineChild, kHitOutlineChild, kAnchorChild};
-    spec.unreadable = kWarnNoBody;
-    spec.entranceLastPart = 0.19999998807907104f;
-    return spec;
-}
+const LayeredEnemy::FigureSpec kCrewFigureSpec{"Crew enemy",
+                                               "body",
+                                               {kCutOutlineChild, kHitOutlineChild, kAnchorChild},
+                                               kWarnNoBody,
+                                               0.19999998807907104f};
 
 }  // namespace
 
 CrewEnemy::CrewEnemy(ActorManager* manager, Map* map)
-    : LayeredEnemy(manager, map, crewFigure()),
+    : LayeredEnemy(manager, map, kCrewFigureSpec),
       frontNode_(std::make_unique<Node>(-1)),
       frontQueue_(std::make_unique<AnimationQueue>(frontNode_.get())),
       backNode_(std::make_unique<Node>(-1)),
@@ -111,23 +105,15 @@ void CrewEnemy::playFrontClip(int clip, bool loop) {
 // The slash
 
 void CrewEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
-    if (state_ != kActive || hitTimer_ > 0)
+    bool damaged = false;
+    const std::optional<EnemySlash> slash = landSlash(p0, p1, damaged);
+    if (!slash)
         return;
-    const Vec2<float> at = position_ + facingOffset();
-    const std::optional<EnemySlash> slash = slashAcross(hitOutline(), at, facing_ == 1, p0, p1);
-    if (!slash || !splitsInTwo(cutOutline(), at, p0, p1))
-        return;
-
-    const bool damaged = takeDamage(slashDamage_);
-    hitTimer_ = kHitCooldownAfterSplit;
     const Vec2<float> entry = slash->entry;
     const Vec2<float> exit = slash->exit;
     const bool killed = health_ <= 0;
-    if (killed) {
-        payKill(*slash);
-        slashEntry_ = SlashPoint{p0.x, p0.y, 1};
-        slashExit_ = SlashPoint{p1.x, p1.y, 1};
-    }
+    if (killed)
+        payKill(*slash, p0, p1);
     if (HeroManager* heroManager = heroes())
         heroManager->onEnemySlashed(type_, killed);
     if (!damaged)

@@ -19,6 +19,7 @@ namespace vosk {
 
 namespace {
 
+constexpr float kHitCooldownAfterSplit = 0.05f;
 constexpr float kXpMessageTime = 2.5f;
 constexpr int kXpDigits = 9;
 
@@ -103,12 +104,29 @@ void LayeredEnemy::playHitSound() {
         res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
 }
 
-void LayeredEnemy::payKill(const EnemySlash& slash) {
+// The slash
+
+std::optional<EnemySlash> LayeredEnemy::landSlash(const Vec2<float>& p0, const Vec2<float>& p1,
+                                                  bool& damaged) {
+    if (state_ != kActive || hitTimer_ > 0)
+        return std::nullopt;
+    const Vec2<float> at = position_ + facingOffset();
+    std::optional<EnemySlash> slash = slashAcross(hitOutline(), at, facing_ == 1, p0, p1);
+    if (!slash || !splitsInTwo(cutOutline(), at, p0, p1))
+        return std::nullopt;
+    damaged = takeDamage(slashDamage_);
+    hitTimer_ = kHitCooldownAfterSplit;
+    return slash;
+}
+
+void LayeredEnemy::payKill(const EnemySlash& slash, const Vec2<float>& p0, const Vec2<float>& p1) {
     if (HeroManager* heroManager = heroes())
         heroManager->addQuestXp(xpKill_);
     if (actor_types::isBoss(type_))
         context().post(WorldEvent::message(xpMessage(xpKill_), kXpMessageTime));
     spawnKillRewards(*map_, actorManager_, slash, healthOrbChance_, xpOrbChance_);
+    slashEntry_ = SlashPoint{p0.x, p0.y, 1};
+    slashExit_ = SlashPoint{p1.x, p1.y, 1};
 }
 
 // Powers
@@ -137,8 +155,7 @@ void LayeredEnemy::endTint(bool tinted) {
         actor_colour::setSpriteColour(Actor::context(), actorManager_->stageColor());
 }
 
-void LayeredEnemy::draw(const Vec2<float>& offset, const Rect<float>&,
-                        const Transform& transform) {
+void LayeredEnemy::draw(const Vec2<float>& offset, const Rect<float>&, const Transform& transform) {
     drawTinted([&] { drawFigure(1, facingOffset(), offset, transform); });
 }
 

@@ -103,8 +103,14 @@ class LayeredEnemy : public Actor {
     // A picture's outline in its own frame and its frame's image; empty without a picture.
     static Polygon outlineOf(const Node* picture);
     static Image imageOf(const Node* picture);
-    // The kill's pay: the hero's XP, a boss's XP message, the kill's flash and the orbs.
-    void payKill(const EnemySlash& slash);
+    // While active and not just hit: the slash across the hit outline when it also cuts the
+    // figure in two; then the blow is dealt (damaged: whether the kind took it) and a short
+    // cooldown starts.
+    std::optional<EnemySlash> landSlash(const Vec2<float>& p0, const Vec2<float>& p1,
+                                        bool& damaged);
+    // The pay of a kill by the slash p0 -> p1: the hero's XP, a boss's XP message, the kill's
+    // flash and the orbs, and the slash's points kept for the cut.
+    void payKill(const EnemySlash& slash, const Vec2<float>& p0, const Vec2<float>& p1);
 
     float xpKill_ = 0;
     float stunTimer_ = 0;

@@ -33,7 +33,6 @@ constexpr int kWarnLayerA = 10;
 constexpr int kWarnLayerB = 11;
 constexpr int kWarnLayerC = 12;
 
-constexpr float kHitCooldownAfterSplit = 0.05f;
 constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr float kFastFps = 60;
 // A spawn placed while the hero is not in play is kept this far into the arena at least,
@@ -41,15 +40,11 @@ constexpr float kFastFps = 60;
 constexpr float kSpawnShift = 400;
 constexpr int kSpawnShiftSpread = 201;
 
-LayeredEnemy::FigureSpec partedFigure() {
-    LayeredEnemy::FigureSpec spec;
-    spec.family = "Parted enemy";
-    spec.part = "figure";
-    spec.children = {kCutOutlineChild, kHitOutlineChild, kAnchorChild};
-    spec.unreadable = kWarnNoFigure;
-    spec.entranceLastPart = 0.19999998807907104f;
-    return spec;
-}
+const LayeredEnemy::FigureSpec kPartedFigureSpec{"Parted enemy",
+                                                 "figure",
+                                                 {kCutOutlineChild, kHitOutlineChild, kAnchorChild},
+                                                 kWarnNoFigure,
+                                                 0.19999998807907104f};
 
 // A chance in whole per cent; one past what an int holds (or not a number) is held at the
 // nearest end (0 for not a number).
@@ -86,7 +81,7 @@ struct LayerCut {
 }  // namespace
 
 PartedEnemy::PartedEnemy(ActorManager* manager, Map* map)
-    : LayeredEnemy(manager, map, partedFigure()) {
+    : LayeredEnemy(manager, map, kPartedFigureSpec) {
     for (PartedLayer* layer : {&layerA_, &layerB_, &layerC_}) {
         layer->node = std::make_unique<Node>(-1);
         layer->queue = std::make_unique<AnimationQueue>(layer->node.get());
@@ -264,22 +259,15 @@ bool PartedEnemy::heroUnavailable() const {
 // The slash
 
 void PartedEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
-    if (state_ != kActive || hitTimer_ > 0)
+    bool damaged = false;
+    const std::optional<EnemySlash> slash = landSlash(p0, p1, damaged);
+    if (!slash)
         return;
-    const Vec2<float> at = position_ + facingOffset();
-    const std::optional<EnemySlash> slash = slashAcross(hitOutline(), at, facing_ == 1, p0, p1);
-    if (!slash || !splitsInTwo(cutOutline(), at, p0, p1))
-        return;
-
-    const bool damaged = takeDamage(slashDamage_);
-    hitTimer_ = kHitCooldownAfterSplit;
     const Vec2<float> entry = slash->entry;
     const Vec2<float> exit = slash->exit;
     const bool killed = health_ <= 0;
     if (killed) {
-        payKill(*slash);
-        slashEntry_ = SlashPoint{p0.x, p0.y, 1};
-        slashExit_ = SlashPoint{p1.x, p1.y, 1};
+        payKill(*slash, p0, p1);
         cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
     }
     if (HeroManager* heroManager = heroes())

@@ -37,7 +37,6 @@ constexpr double kPhaseBounds[3] = {0.75, 0.5, 0.25};
 constexpr float kRestoredHealth = 0.2f;
 constexpr int kWarnNoPicture = 4;
 
-constexpr float kHitCooldownAfterSplit = 0.05f;
 constexpr float kFinishFadeSplit = 0.9f;
 // The burning's particles.
 constexpr int kBurnParticlesSlow = 30;
@@ -47,15 +46,12 @@ constexpr int kBurnAngles = 171;
 constexpr int kBurnMaxAngle = 85;
 constexpr double kBurnSpeed = 2.9;
 
-LayeredEnemy::FigureSpec singleBodyFigure() {
-    LayeredEnemy::FigureSpec spec;
-    spec.family = "Single-body enemy";
-    spec.part = "shape";
-    spec.children = {kCutOutlineChild, kHitOutlineChild, kAnchorChild};
-    spec.unreadable = kWarnNoShape;
-    spec.entranceLastPart = 0.2f;
-    return spec;
-}
+const LayeredEnemy::FigureSpec kSingleBodyFigureSpec{
+    "Single-body enemy",
+    "shape",
+    {kCutOutlineChild, kHitOutlineChild, kAnchorChild},
+    kWarnNoShape,
+    0.2f};
 
 float topOf(const Polygon& piece) {
     const Rect<float> r = piece.boundingRect();
@@ -65,7 +61,7 @@ float topOf(const Polygon& piece) {
 }  // namespace
 
 SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map)
-    : LayeredEnemy(manager, map, singleBodyFigure()),
+    : LayeredEnemy(manager, map, kSingleBodyFigureSpec),
       rootNode_(std::make_unique<Node>(-1)),
       animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())) {}
 
@@ -214,21 +210,16 @@ void SingleBodyEnemy::burn(const Vec2<float>& before) {
 // The slash
 
 void SingleBodyEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
-    if (state_ != kActive || hitTimer_ > 0 || !(health_ > 0))
+    if (!(health_ > 0))
         return;
-    const Vec2<float> at = position_ + facingOffset();
-    const std::optional<EnemySlash> slash = slashAcross(hitOutline(), at, facing_ == 1, p0, p1);
-    if (!slash || !splitsInTwo(cutOutline(), at, p0, p1))
+    bool damaged = false;
+    const std::optional<EnemySlash> slash = landSlash(p0, p1, damaged);
+    if (!slash)
         return;
-
-    const bool damaged = takeDamage(slashDamage_);
-    hitTimer_ = kHitCooldownAfterSplit;
     const Vec2<float> entry = slash->entry;
     const Vec2<float> exit = slash->exit;
     if (health_ <= 0) {
-        payKill(*slash);
-        slashEntry_ = SlashPoint{p0.x, p0.y, 1};
-        slashExit_ = SlashPoint{p1.x, p1.y, 1};
+        payKill(*slash, p0, p1);
         cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
     }
     // A kind that refuses the damage (a projectile, a boss at its defeat) hears and shows
