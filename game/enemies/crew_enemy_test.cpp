@@ -23,11 +23,6 @@ namespace types = actor_types;
 
 using CrewEnemyTest = CrewFixture;
 
-// The recording map's colours.
-const Rgba kBegin(1, 2, 3, 255);
-const Rgba kEnd(4, 5, 6, 255);
-const Rgba kStage(200, 190, 180, 255);
-
 // The test crew stands at (100, 40) with its body 10 right of and 50 above it (10 left while
 // facing right): facing left the cut outline spans x 85..125, the hit outline 85..150; facing
 // right the cut outline (never mirrored) spans 65..105, the mirrored hit outline 50..115. Both
@@ -459,25 +454,6 @@ TEST_F(CrewEnemyTest, CutIfActiveDropsTheFirstThreeAttacks) {
 
 // Powers
 
-TEST_F(CrewEnemyTest, TheStunReachesOnlyEnteringAndActiveEnemies) {
-    const struct {
-        int state;
-        bool stunned;
-    } cases[] = {{Actor::kEntering, true},
-                 {Actor::kActive, true},
-                 {Actor::kFinishing, false},
-                 {Actor::kCutApart, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.state);
-        CrewSetup setup;
-        setup.state = c.state;
-        TestCrew* crew = addCrew(setup);
-        crew->applyPowerEffect(2.5f);
-        EXPECT_EQ(crew->powerEffectHit(), c.stunned);
-        EXPECT_EQ(crew->stunTimer(), c.stunned ? 2.5f : 0);
-    }
-}
-
 TEST_F(CrewEnemyTest, TheFireStrikeThrowsTheEnemyAwayFromItsOrigin) {
     const struct {
         const char* name;
@@ -532,89 +508,7 @@ TEST_F(CrewEnemyTest, FireFlightTrailsDependOnTheFrameRate) {
     EXPECT_EQ(addCrew()->sparkCount(), 4);
 }
 
-// Drawing
-
-TEST_F(CrewEnemyTest, TheDamageTintLastsOnlyForTheDraw) {
-    TestCrew* crew = addCrew();
-    crew->setDamageTimer(0.1f);
-    game_.app->overrideSpriteColour_ = false;
-    crew->draw({0, 0}, {}, {});
-    auto elements = drawn();
-    ASSERT_EQ(elements.size(), 2u);
-    for (vre::DrawElement* e : elements)
-        EXPECT_EQ(static_cast<SpriteElement*>(e)->color(), Rgba(255, 0, 0, 255));
-    EXPECT_EQ(game_.app->spriteColour_, kStage);
-    EXPECT_TRUE(game_.app->overrideSpriteColour_);
-    // Back layer first, then the front; each picture at its place on the layer.
-    EXPECT_EQ(elements[0]->bounds(), Rect<float>(110 - 20, 90 - 50, 40, 50));
-    EXPECT_EQ(elements[1]->bounds(), Rect<float>(110 - 20, 90, 40, 50));
-}
-
-TEST_F(CrewEnemyTest, TheEntranceGrowsAndFadesIntoTheStage) {
-    const struct {
-        float enterTime, timer;
-        int facing;
-        Rgba colour;
-        float scale;
-    } cases[] = {
-        {0.5f, 0, 0, kBegin, 0},
-        {0.5f, 0.2f, 0, Rgba(2, 3, 4, 255), 0.4f},
-        {0.5f, 0.45f, 1, Rgba(102, 97, 93, 255), 0.9f},
-        {0.5f, 0.5f, 0, kStage, 1},
-        // An entrance of no length counts as done.
-        {0, 0, 0, kStage, 1},
-        {-1, 0.3f, 1, kStage, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.timer);
-        CrewSetup setup;
-        setup.state = Actor::kEntering;
-        setup.enterTime = c.enterTime;
-        setup.facing = c.facing;
-        TestCrew* crew = addCrew(setup);
-        crew->setActionTimer(c.timer);
-        newFrame();
-        crew->drawEntering({0, 0}, {}, {});
-        EXPECT_TRUE(nearColour(game_.app->spriteColour_, c.colour))
-            << colourText(game_.app->spriteColour_);
-        EXPECT_TRUE(game_.app->overrideSpriteColour_);
-        const auto elements = drawn();
-        if (c.scale == 0) {
-            for (vre::DrawElement* e : elements)
-                EXPECT_EQ(e->bounds().size, Vec2<float>());
-            continue;
-        }
-        ASSERT_EQ(elements.size(), 2u);
-        // The back picture, grown about the enemy's position.
-        const float ox = (c.facing == 1 ? -10 : 10) * c.scale;
-        const Rect<float> back = elements[0]->bounds();
-        EXPECT_NEAR(back.size.x, 40 * c.scale, 1e-3);
-        EXPECT_NEAR(back.left(), 100 + ox - 20 * c.scale, 1e-3);
-        EXPECT_NEAR(back.bottom(), 40 + 50 * c.scale - 50 * c.scale, 1e-3);
-    }
-}
-
-TEST_F(CrewEnemyTest, TheShadowShrinksWithHeightAndHidesFrom400Up) {
-    const struct {
-        float height;
-        bool shown;
-        float scale;
-    } cases[] = {
-        {0, true, 1}, {200, true, 0.5f}, {399, true, 0.0025f}, {400, false, 0}, {500, false, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.height);
-        CrewSetup setup;
-        setup.position = {70, map_.ground + c.height};
-        const ShadowParams s = addCrew(setup)->shadowParams();
-        EXPECT_EQ(s.hidden, c.shown ? 0 : -1);
-        if (!c.shown)
-            continue;
-        EXPECT_EQ(s.x, 70);
-        EXPECT_EQ(s.y, map_.ground);
-        EXPECT_NEAR(s.scaleY, c.scale, 1e-5);
-        EXPECT_NEAR(s.width, 32 * c.scale, 1e-4);
-    }
-}
+// Drawing, the entrance, the shadow and the stun: enemy_families_test.cpp.
 
 // Bad pack data
 

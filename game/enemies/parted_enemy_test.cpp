@@ -21,8 +21,6 @@ namespace types = actor_types;
 using PartedEnemyTest = PartedFixture;
 
 // The recording map's colours.
-const Rgba kBegin(1, 2, 3, 255);
-const Rgba kEnd(4, 5, 6, 255);
 const Rgba kStage(200, 190, 180, 255);
 
 // The test enemy stands at (100, 40) with its figure 10 right of and 50 above it (10 left
@@ -585,24 +583,8 @@ TEST_F(PartedEnemyTest, CutsAtFractionalPlacesKeepTheWholeAreaOnBothSides) {
 
 // Powers
 
-TEST_F(PartedEnemyTest, TheStunHoldsOnlyInEnteringAndActiveAndRunsOnRealTime) {
-    const struct {
-        int state;
-        bool stunned;
-    } cases[] = {{Actor::kEntering, true},
-                 {Actor::kActive, true},
-                 {Actor::kFinishing, false},
-                 {Actor::kCutApart, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.state);
-        PartedSetup setup;
-        setup.state = c.state;
-        TestParted* enemy = addParted(setup);
-        enemy->applyPowerEffect(2.5f);
-        EXPECT_EQ(enemy->powerEffectHit(), c.stunned);
-        EXPECT_EQ(enemy->stunTimer(), c.stunned ? 2.5f : 0);
-    }
-
+// Which states the stun reaches the family suite checks.
+TEST_F(PartedEnemyTest, TheStunRunsOnRealTimeAndASecondStunRestartsIt) {
     // Slow motion: a hundredth of the real time passes in the game.
     const float real = 0.125f;
     const float game = real * 0.01f;
@@ -872,103 +854,7 @@ TEST_F(PartedEnemyTest, AnEntranceOfNoLengthIsOverAtTheFirstUpdate) {
     }
 }
 
-// Drawing
-
-TEST_F(PartedEnemyTest, LayersAreDrawnCBAWithTheDamageTintOnlyForTheDraw) {
-    for (const int facing : {0, 1}) {
-        SCOPED_TRACE(facing);
-        PartedSetup setup;
-        setup.facing = facing;
-        TestParted* enemy = addParted(setup);
-        enemy->setDamageTimer(0.1f);
-        game_.app->overrideSpriteColour_ = false;
-        newFrame();
-        enemy->draw({0, 0}, {}, {});
-        const auto elements = drawn();
-        ASSERT_EQ(elements.size(), 3u);
-        for (vre::DrawElement* e : elements)
-            EXPECT_EQ(static_cast<SpriteElement*>(e)->color(), Rgba(255, 0, 0, 255));
-        EXPECT_EQ(game_.app->spriteColour_, kStage);
-        EXPECT_TRUE(game_.app->overrideSpriteColour_);
-        // Each picture at its place on its layer, mirrored about the origin facing right.
-        const float m = facing == 1 ? -1.0f : 1.0f;
-        const float ox = 100 + 10 * m;
-        const Vec2<float> places[] = {kLayerCAt, kLayerBAt, kLayerAAt};
-        for (int i = 0; i < 3; ++i) {
-            const Vec2<float> at = places[i];
-            EXPECT_EQ(elements[static_cast<size_t>(i)]->bounds(),
-                      Rect<float>(ox + at.x * m - 20, 90 + at.y - 25, 40, 50));
-        }
-        // Not damaged: the colour is left alone.
-        enemy->setDamageTimer(0);
-        game_.app->overrideSpriteColour_ = false;
-        enemy->draw({0, 0}, {}, {});
-        EXPECT_FALSE(game_.app->overrideSpriteColour_);
-    }
-}
-
-TEST_F(PartedEnemyTest, TheEntranceGrowsAndFadesIntoTheStage) {
-    const struct {
-        float timer;
-        int facing;
-        Rgba colour;
-        float scale;
-    } cases[] = {
-        {0, 0, kBegin, 0},
-        {0.2f, 0, Rgba(2, 3, 4, 255), 0.4f},
-        {0.45f, 1, Rgba(102, 97, 93, 255), 0.9f},
-        {0.5f, 0, kStage, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.timer);
-        PartedSetup setup;
-        setup.state = Actor::kEntering;
-        setup.facing = c.facing;
-        TestParted* enemy = addParted(setup);
-        enemy->setActionTimer(c.timer);
-        newFrame();
-        enemy->drawEntering({0, 0}, {}, {});
-        // Left on for what is drawn next.
-        EXPECT_TRUE(nearColour(game_.app->spriteColour_, c.colour))
-            << colourText(game_.app->spriteColour_);
-        EXPECT_TRUE(game_.app->overrideSpriteColour_);
-        const auto elements = drawn();
-        if (c.scale == 0) {
-            for (vre::DrawElement* e : elements)
-                EXPECT_EQ(e->bounds().size, Vec2<float>());
-            continue;
-        }
-        ASSERT_EQ(elements.size(), 3u);
-        // Layer B's picture, grown about the enemy's position.
-        const float ox = (c.facing == 1 ? -10 : 10) * c.scale;
-        const Rect<float> b = elements[1]->bounds();
-        EXPECT_NEAR(b.size.x, 40 * c.scale, 1e-3);
-        EXPECT_NEAR(b.left(), 100 + ox - 20 * c.scale, 1e-3);
-        EXPECT_NEAR(b.bottom(), 40 + 50 * c.scale - 50 * c.scale, 1e-3);
-    }
-}
-
-TEST_F(PartedEnemyTest, TheShadowShrinksWithHeightAndHidesFrom400Up) {
-    const struct {
-        float height;
-        bool shown;
-        float scale;
-    } cases[] = {
-        {0, true, 1}, {200, true, 0.5f}, {399, true, 0.0025f}, {400, false, 0}, {500, false, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.height);
-        PartedSetup setup;
-        setup.position = {70, map_.ground + c.height};
-        const ShadowParams s = addParted(setup)->shadowParams();
-        EXPECT_EQ(s.hidden, c.shown ? 0 : -1);
-        if (!c.shown)
-            continue;
-        EXPECT_EQ(s.x, 70);
-        EXPECT_EQ(s.y, map_.ground);
-        EXPECT_NEAR(s.scaleY, c.scale, 1e-5);
-        EXPECT_NEAR(s.width, 32 * c.scale, 1e-4);
-    }
-}
+// Drawing, the entrance and the shadow: enemy_families_test.cpp.
 
 // Bad pack data
 
