@@ -208,13 +208,7 @@ const SlashCase kSlashCases[] = {
 TEST_F(PartedEnemyTest, SlashTestDamagesOnlyASplitAndOnlyAKillCuts) {
     for (const SlashCase& c : kSlashCases) {
         SCOPED_TRACE(c.name);
-        map_.orbFactor = c.orbFactor;
-        map_.effects.clear();
-        map_.healthOrbs.clear();
-        map_.xpOrbs.clear();
-        map_.heroes.slashed.clear();
-        map_.heroes.questXp = 0;
-        played().clear();
+        clearSlashRecords(c.orbFactor);
         PartedSetup setup;
         setup.facing = c.facing;
         setup.figure = c.figure;
@@ -248,32 +242,15 @@ TEST_F(PartedEnemyTest, SlashTestDamagesOnlyASplitAndOnlyAKillCuts) {
             EXPECT_TRUE(played().empty());
             continue;
         }
-        const float angle =
-            static_cast<float>(std::atan2(-(c.p1.y - c.p0.y), c.p1.x - c.p0.x) * 57.2957763671875);
-        const EffectSpawn& mark = map_.effects.back().spawn;
-        EXPECT_NEAR(mark.position.x, c.entry.x, 1e-3);
-        EXPECT_NEAR(mark.position.y, c.entry.y, 1e-3);
-        EXPECT_NEAR(mark.vector.x, c.exit.x - c.entry.x, 1e-3);
-        EXPECT_NEAR(mark.vector.y, c.exit.y - c.entry.y, 1e-3);
-        EXPECT_FLOAT_EQ(mark.angle, angle);
+        expectSlashMark(c.p0, c.p1, c.entry, c.exit);
         EXPECT_EQ(map_.healthOrbs.size(), static_cast<size_t>(c.healthOrbs));
         EXPECT_EQ(map_.xpOrbs.size(), static_cast<size_t>(c.xpOrbs));
-        const Vec2<float> middle = (c.entry + c.exit) * 0.5f;
-        for (const auto* orbs : {&map_.healthOrbs, &map_.xpOrbs}) {
-            for (const Vec2<float>& orb : *orbs) {
-                EXPECT_NEAR(orb.x, middle.x, 1e-3);
-                EXPECT_NEAR(orb.y, middle.y, 1e-3);
-            }
-        }
+        expectOrbsAtTheMiddle(c.entry, c.exit);
         if (c.outcome == 1) {
             EXPECT_TRUE(played().empty());
             continue;
         }
-        const EffectSpawn& flash = map_.effects.front().spawn;
-        EXPECT_NEAR(flash.position.x, c.entry.x, 1e-3);
-        EXPECT_NEAR(flash.position.y, c.entry.y, 1e-3);
-        EXPECT_FLOAT_EQ(flash.angle, angle);
-        EXPECT_EQ(flash.vector, Vec2<float>());
+        expectKillFlash(c.p0, c.p1, c.entry);
         EXPECT_NEAR(enemy->cutLine().x1, c.exit.x, 1e-3);
         EXPECT_NEAR(enemy->cutLine().y1, c.exit.y, 1e-3);
         EXPECT_EQ(played(), std::vector<res::Id>({res::Id(120, 3)}));

@@ -452,14 +452,8 @@ const SlashCase kSlashCases[] = {
 TEST_F(SingleBodyEnemyTest, SlashTestCostsHealthOnlyOnASplitAndPaysTheKill) {
     for (const SlashCase& c : kSlashCases) {
         SCOPED_TRACE(c.name);
-        map_.orbFactor = c.orbFactor;
-        map_.effects.clear();
-        map_.healthOrbs.clear();
-        map_.xpOrbs.clear();
-        map_.heroes.slashed.clear();
-        map_.heroes.questXp = 0;
+        clearSlashRecords(c.orbFactor);
         game_.takeEvents();
-        played().clear();
         BodySetup setup;
         setup.type = c.type;
         setup.facing = c.facing;
@@ -500,45 +494,24 @@ TEST_F(SingleBodyEnemyTest, SlashTestCostsHealthOnlyOnASplitAndPaysTheKill) {
         } else {
             EXPECT_TRUE(messages.empty());
         }
-        std::vector<int> kinds;
-        for (const FakeMap::Effect& e : map_.effects)
-            kinds.push_back(e.kind);
         std::vector<int> expected;
         if (killed)
             expected.push_back(9);
         if (c.mark)
             expected.push_back(c.mark);
-        ASSERT_EQ(kinds, expected);
+        ASSERT_EQ(map_.kinds(), expected);
         EXPECT_EQ(played(), killed && reported ? std::vector<res::Id>({res::Id(120, 3)})
                                                : std::vector<res::Id>());
         EXPECT_EQ(map_.healthOrbs.size(), static_cast<size_t>(c.healthOrbs));
         EXPECT_EQ(map_.xpOrbs.size(), static_cast<size_t>(c.xpOrbs));
         if (c.outcome == 0)
             continue;
-        const float angle =
-            static_cast<float>(std::atan2(-(c.p1.y - c.p0.y), c.p1.x - c.p0.x) * 57.2957763671875);
-        if (c.mark) {
-            const EffectSpawn& mark = map_.effects.back().spawn;
-            EXPECT_NEAR(mark.position.x, c.entry.x, 1e-3);
-            EXPECT_NEAR(mark.position.y, c.entry.y, 1e-3);
-            EXPECT_NEAR(mark.vector.x, c.exit.x - c.entry.x, 1e-3);
-            EXPECT_NEAR(mark.vector.y, c.exit.y - c.entry.y, 1e-3);
-            EXPECT_FLOAT_EQ(mark.angle, angle);
-        }
-        const Vec2<float> middle = (c.entry + c.exit) * 0.5f;
-        for (const auto* orbs : {&map_.healthOrbs, &map_.xpOrbs}) {
-            for (const Vec2<float>& orb : *orbs) {
-                EXPECT_NEAR(orb.x, middle.x, 1e-3);
-                EXPECT_NEAR(orb.y, middle.y, 1e-3);
-            }
-        }
+        if (c.mark)
+            expectSlashMark(c.p0, c.p1, c.entry, c.exit);
+        expectOrbsAtTheMiddle(c.entry, c.exit);
         if (!killed)
             continue;
-        const EffectSpawn& flash = map_.effects.front().spawn;
-        EXPECT_NEAR(flash.position.x, c.entry.x, 1e-3);
-        EXPECT_NEAR(flash.position.y, c.entry.y, 1e-3);
-        EXPECT_FLOAT_EQ(flash.angle, angle);
-        EXPECT_EQ(flash.vector, Vec2<float>());
+        expectKillFlash(c.p0, c.p1, c.entry);
         EXPECT_NEAR(body->cutLine().x0, c.entry.x, 1e-3);
         EXPECT_NEAR(body->cutLine().y1, c.exit.y, 1e-3);
     }
