@@ -337,17 +337,9 @@ TEST_F(CrewEnemyTest, CutApartHandsOneRecordPerSide) {
         else
             crew->cutApart(c.p0, c.p1);
 
-        EXPECT_EQ(crew->sentCut().x0, c.p0.x);
-        EXPECT_EQ(crew->sentCut().y1, c.p1.y);
+        expectCutLeaves(*crew, c.p0, c.p1, c.killFirst);
         ASSERT_EQ(cuts.records.size(), static_cast<size_t>(c.records));
-        if (!c.killFirst) {
-            EXPECT_EQ(crew->state(), Actor::kActive);
-            EXPECT_EQ(crew->area(), 0);
-            continue;
-        }
-        EXPECT_EQ(crew->state(), Actor::kCutApart);
-        EXPECT_FLOAT_EQ(crew->area(), 4000);
-        if (c.records == 0)
+        if (!c.killFirst || c.records == 0)
             continue;
         const Vec2<float> origin(c.facing == 1 ? 90 : 110, 90);
         const CrewCutRecord* sides[] = {&cuts.records[0], &cuts.records[1]};

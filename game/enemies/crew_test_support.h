@@ -396,6 +396,25 @@ class CrewFixture : public ::testing::Test {
         EXPECT_NEAR(mark.vector.y, exit.y - entry.y, 1e-3);
         EXPECT_FLOAT_EQ(mark.angle, slashAngle(p0, p1));
     }
+    // What a cut along p0 -> p1 leaves on a test enemy of any family: the whole segment sent
+    // (for the other device, even when nothing is cut); after a kill the enemy cut apart with
+    // the test outline's area and no slash points kept, else the enemy whole.
+    template <typename Enemy>
+    static void expectCutLeaves(const Enemy& e, Vec2<float> p0, Vec2<float> p1, bool killed) {
+        EXPECT_EQ(e.sentCut().x0, p0.x);
+        EXPECT_EQ(e.sentCut().y0, p0.y);
+        EXPECT_EQ(e.sentCut().x1, p1.x);
+        EXPECT_EQ(e.sentCut().y1, p1.y);
+        if (!killed) {
+            EXPECT_EQ(e.state(), Actor::kActive);
+            EXPECT_EQ(e.area(), 0);
+            return;
+        }
+        EXPECT_EQ(e.state(), Actor::kCutApart);
+        EXPECT_FALSE(e.hasSlashEntry());
+        EXPECT_FALSE(e.hasSlashExit());
+        EXPECT_FLOAT_EQ(e.area(), 4000);
+    }
     // Every orb lies at the middle of the slash's chord.
     void expectOrbsAtTheMiddle(Vec2<float> entry, Vec2<float> exit) {
         const Vec2<float> middle = (entry + exit) * 0.5f;

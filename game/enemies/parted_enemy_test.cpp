@@ -358,18 +358,9 @@ TEST_F(PartedEnemyTest, CutApartHandsOneRecordPerSide) {
         else
             enemy->cutIfActive(c.p0, c.p1);
 
-        // Written for the other device even when nothing is cut.
-        EXPECT_EQ(enemy->sentCut().x0, c.p0.x);
-        EXPECT_EQ(enemy->sentCut().y1, c.p1.y);
+        expectCutLeaves(*enemy, c.p0, c.p1, c.killFirst);
         ASSERT_EQ(cuts.records.size(), static_cast<size_t>(c.records));
-        if (!c.killFirst) {
-            EXPECT_EQ(enemy->state(), Actor::kActive);
-            EXPECT_EQ(enemy->area(), 0);
-            continue;
-        }
-        EXPECT_EQ(enemy->state(), Actor::kCutApart);
-        EXPECT_FLOAT_EQ(enemy->area(), 4000);
-        if (c.records == 0)
+        if (!c.killFirst || c.records == 0)
             continue;
         const Vec2<float> origin(c.facing == 1 ? 90 : 110, 90);
         const float mirror = c.facing == 1 ? -1.0f : 1.0f;

@@ -863,21 +863,9 @@ TEST_F(SingleBodyEnemyTest, CutApartHandsOneRecordPerSide) {
         else
             body->cutApart(c.p0, c.p1);
 
-        EXPECT_EQ(body->sentCut().x0, c.p0.x);
-        EXPECT_EQ(body->sentCut().y0, c.p0.y);
-        EXPECT_EQ(body->sentCut().x1, c.p1.x);
-        EXPECT_EQ(body->sentCut().y1, c.p1.y);
+        expectCutLeaves(*body, c.p0, c.p1, c.killFirst);
         ASSERT_EQ(cuts.records.size(), static_cast<size_t>(c.records));
-        if (!c.killFirst) {
-            EXPECT_EQ(body->state(), Actor::kActive);
-            EXPECT_EQ(body->area(), 0);
-            continue;
-        }
-        EXPECT_EQ(body->state(), Actor::kCutApart);
-        EXPECT_FALSE(body->hasSlashEntry());
-        EXPECT_FALSE(body->hasSlashExit());
-        EXPECT_FLOAT_EQ(body->area(), 4000);
-        if (c.records == 0)
+        if (!c.killFirst || c.records == 0)
             continue;
         const Vec2<float> reference(c.facing == 1 ? 90 : 110, 90);
         const Vec2<float> paint(c.facing == 1 ? -5 : 5, 10);
