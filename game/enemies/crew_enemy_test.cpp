@@ -402,69 +402,7 @@ TEST_F(CrewEnemyTest, PiecesOfARightFacingEnemyAreMirroredBack) {
     EXPECT_NEAR(second.right(), 25, 1e-3);
 }
 
-TEST_F(CrewEnemyTest, CutIfActiveDropsTheFirstThreeAttacks) {
-    for (int attack : {1, 2, 3, 4}) {
-        SCOPED_TRACE(attack);
-        CrewSetup setup;
-        setup.attack = attack;
-        TestCrew* crew = addCrew(setup);
-        crew->cutIfActive({100, 0}, {100, 200});
-        EXPECT_EQ(crew->attacks, attack <= 3 ? std::vector<int>{0} : std::vector<int>{});
-        EXPECT_EQ(crew->state(), Actor::kCutApart);
-    }
-    CrewSetup entering;
-    entering.state = Actor::kEntering;
-    TestCrew* crew = addCrew(entering);
-    crew->cutIfActive({100, 0}, {100, 200});
-    EXPECT_EQ(crew->state(), Actor::kEntering);
-}
-
-// Powers
-
-TEST_F(CrewEnemyTest, TheFireStrikeThrowsTheEnemyAwayFromItsOrigin) {
-    const struct {
-        const char* name;
-        int state, action, attack;
-        float originX;
-        long xDraw, yDraw;
-        bool thrown;
-        Vec2<float> velocity;
-        std::vector<int> attacks;
-    } cases[] = {
-        {"from the left", Actor::kActive, 0, 0, 50, 0, 0, true, {1, 30}, {}},
-        {"from the right, attack 1 cancelled",
-         Actor::kActive,
-         0,
-         1,
-         150,
-         1,
-         2,
-         true,
-         {-2, 34},
-         {0}},
-        {"attack 2 cancelled", Actor::kActive, 0, 2, 50, 1, 1, true, {2, 32}, {0}},
-        {"attack 3 goes on", Actor::kActive, 0, 3, 50, 0, 0, true, {1, 30}, {}},
-        {"already flying", Actor::kActive, CrewEnemy::kFireFlight, 1, 50, 0, 0, false, {}, {}},
-        {"entering", Actor::kEntering, 0, 1, 50, 0, 0, false, {}, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        CrewSetup setup;
-        setup.state = c.state;
-        setup.action = c.action;
-        setup.attack = c.attack;
-        TestCrew* crew = addCrew(setup);
-        ScriptedRandom random({c.xDraw, c.yDraw});
-        crew->powerStrike({c.originX, 0});
-        EXPECT_EQ(crew->attacks, c.attacks);
-        if (!c.thrown) {
-            EXPECT_TRUE(crew->actions.empty());
-            continue;
-        }
-        EXPECT_EQ(crew->actions, std::vector<int>{CrewEnemy::kFireFlight});
-        EXPECT_EQ(crew->velocity(), c.velocity);
-    }
-}
+// Powers (the stun by state, the fire strike and the cut of an attack: enemy_families_test.cpp)
 
 TEST_F(CrewEnemyTest, FireFlightTrailsDependOnTheFrameRate) {
     game_.app->fps_ = 30;

@@ -1,5 +1,6 @@
 // What the three enemy families do alike, checked on each family's test enemy: the drawing
-// with the damage tint, the entrance, the shadow and the stun.
+// with the damage tint, the entrance, the shadow and the stun; for the two that attack, the
+// cut's end of an attack and the fire strike.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "engine/app/app.h"
 #include "engine/scene/sprite_drawable.h"
+#include "game/app/game_random.h"
 #include "game/enemies/crew_test_support.h"
 #include "game/enemies/parted_test_support.h"
 #include "game/enemies/single_body_test_support.h"
@@ -202,6 +204,70 @@ TYPED_TEST(EnemyFamilyTest, TheStunReachesOnlyEnteringAndActiveEnemies) {
         enemy->applyPowerEffect(2.5f);
         EXPECT_EQ(enemy->powerEffectHit(), c.stunned);
         EXPECT_EQ(enemy->stunTimer(), c.stunned ? 2.5f : 0);
+    }
+}
+
+// The crew and parted families attack besides acting, and fly off a fire strike.
+template <typename Family>
+class AttackingFamilyTest : public Family::Fixture {};
+
+using AttackingFamilies = ::testing::Types<CrewFamily, PartedFamily>;
+TYPED_TEST_SUITE(AttackingFamilyTest, AttackingFamilies, FamilyName);
+
+TYPED_TEST(AttackingFamilyTest, CutIfActiveEndsTheFirstThreeAttacks) {
+    for (const float x : {100.0f, 110.0f}) {
+        for (int attack : {1, 2, 3, 4}) {
+            SCOPED_TRACE(std::to_string(x) + " attack " + std::to_string(attack));
+            typename TypeParam::Start setup;
+            setup.attack = attack;
+            auto* enemy = this->add(setup);
+            enemy->cutIfActive({x, 0}, {x, 200});
+            EXPECT_EQ(enemy->attacks, attack <= 3 ? std::vector<int>{0} : std::vector<int>{});
+            EXPECT_EQ(enemy->state(), Actor::kCutApart);
+        }
+        typename TypeParam::Start entering;
+        entering.state = Actor::kEntering;
+        auto* enemy = this->add(entering);
+        enemy->cutIfActive({x, 0}, {x, 200});
+        EXPECT_EQ(enemy->state(), Actor::kEntering);
+        EXPECT_EQ(enemy->sentCut().y1, 0);
+    }
+}
+
+TYPED_TEST(AttackingFamilyTest, TheFireStrikeThrowsTheEnemyAwayFromItsOrigin) {
+    constexpr int kFlight = TypeParam::Enemy::kFireFlight;
+    const struct {
+        const char* name;
+        int state, action, attack;
+        float originX;
+        long xDraw, yDraw;
+        bool thrown;
+        Vec2<float> velocity;
+        std::vector<int> attacks;
+    } cases[] = {
+        {"from the left", Actor::kActive, 0, 0, 50, 0, 0, true, {1, 30}, {}},
+        {"from the right, attack 1 ended", Actor::kActive, 0, 1, 150, 1, 2, true, {-2, 34}, {0}},
+        {"attack 2 ended", Actor::kActive, 0, 2, 50, 1, 1, true, {2, 32}, {0}},
+        {"attack 3 goes on", Actor::kActive, 0, 3, 50, 0, 0, true, {1, 30}, {}},
+        {"already flying", Actor::kActive, kFlight, 1, 50, 0, 0, false, {}, {}},
+        {"entering", Actor::kEntering, 0, 1, 50, 0, 0, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        typename TypeParam::Start setup;
+        setup.state = c.state;
+        setup.action = c.action;
+        setup.attack = c.attack;
+        auto* enemy = this->add(setup);
+        ScriptedRandom random({c.xDraw, c.yDraw});
+        enemy->powerStrike({c.originX, 0});
+        EXPECT_EQ(enemy->attacks, c.attacks);
+        if (!c.thrown) {
+            EXPECT_TRUE(enemy->actions.empty());
+            continue;
+        }
+        EXPECT_EQ(enemy->actions, std::vector<int>{kFlight});
+        EXPECT_EQ(enemy->velocity(), c.velocity);
     }
 }
 

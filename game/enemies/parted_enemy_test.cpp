@@ -434,24 +434,6 @@ TEST_F(PartedEnemyTest, AConcaveOutlineKeepsTheFirstPieceOfASide) {
               sides.second[0].signedArea() + sides.second[1].signedArea());
 }
 
-TEST_F(PartedEnemyTest, CutIfActiveEndsTheFirstThreeAttacks) {
-    for (int attack : {1, 2, 3, 4}) {
-        SCOPED_TRACE(attack);
-        PartedSetup setup;
-        setup.attack = attack;
-        TestParted* enemy = addParted(setup);
-        enemy->cutIfActive({110, 0}, {110, 200});
-        EXPECT_EQ(enemy->attacks, attack <= 3 ? std::vector<int>{0} : std::vector<int>{});
-        EXPECT_EQ(enemy->state(), Actor::kCutApart);
-    }
-    PartedSetup entering;
-    entering.state = Actor::kEntering;
-    TestParted* enemy = addParted(entering);
-    enemy->cutIfActive({110, 0}, {110, 200});
-    EXPECT_EQ(enemy->state(), Actor::kEntering);
-    EXPECT_EQ(enemy->sentCut().y1, 0);
-}
-
 // Cuts of a silhouette and the three layers' quads at fractional places keep every piece: the
 // kept areas of each polygon sum to the whole, each piece on its side.
 TEST_F(PartedEnemyTest, CutsAtFractionalPlacesKeepTheWholeAreaOnBothSides) {
@@ -549,7 +531,7 @@ TEST_F(PartedEnemyTest, CutsAtFractionalPlacesKeepTheWholeAreaOnBothSides) {
     }
 }
 
-// Powers
+// Powers (the stun by state, the fire strike and the cut of an attack: enemy_families_test.cpp)
 
 // Which states the stun reaches the family suite checks.
 TEST_F(PartedEnemyTest, TheStunRunsOnRealTimeAndASecondStunRestartsIt) {
@@ -579,42 +561,6 @@ TEST_F(PartedEnemyTest, TheStunRunsOnRealTimeAndASecondStunRestartsIt) {
     EXPECT_EQ(enemy->attackSteps, 1);
     EXPECT_FLOAT_EQ(enemy->attackTimer(), game);
     EXPECT_FLOAT_EQ(enemy->turnTimer(), 1 - game);
-}
-
-TEST_F(PartedEnemyTest, TheFireStrikeThrowsTheEnemyAwayFromItsOrigin) {
-    const struct {
-        const char* name;
-        int state, action, attack;
-        float originX;
-        long xDraw, yDraw;
-        bool thrown;
-        Vec2<float> velocity;
-        std::vector<int> attacks;
-    } cases[] = {
-        {"from the left", Actor::kActive, 0, 0, 50, 0, 0, true, {1, 30}, {}},
-        {"from the right, attack 1 ended", Actor::kActive, 0, 1, 150, 1, 2, true, {-2, 34}, {0}},
-        {"attack 2 ended", Actor::kActive, 0, 2, 50, 1, 1, true, {2, 32}, {0}},
-        {"attack 3 goes on", Actor::kActive, 0, 3, 50, 0, 0, true, {1, 30}, {}},
-        {"already flying", Actor::kActive, PartedEnemy::kFireFlight, 1, 50, 0, 0, false, {}, {}},
-        {"entering", Actor::kEntering, 0, 1, 50, 0, 0, false, {}, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        PartedSetup setup;
-        setup.state = c.state;
-        setup.action = c.action;
-        setup.attack = c.attack;
-        TestParted* enemy = addParted(setup);
-        ScriptedRandom random({c.xDraw, c.yDraw});
-        enemy->powerStrike({c.originX, 0});
-        EXPECT_EQ(enemy->attacks, c.attacks);
-        if (!c.thrown) {
-            EXPECT_TRUE(enemy->actions.empty());
-            continue;
-        }
-        EXPECT_EQ(enemy->actions, std::vector<int>{PartedEnemy::kFireFlight});
-        EXPECT_EQ(enemy->velocity(), c.velocity);
-    }
 }
 
 // A flight of whole ticks reaches a y velocity of exactly 0 at its top: hurt there once, not
