@@ -17,19 +17,14 @@ namespace vosk {
 
 namespace {
 
-constexpr int kCutOutlineChild = 2;
-constexpr int kHitOutlineChild = 3;
-constexpr int kAnchorChild = 4;
 // What a missing piece of pack data is warned about, once per kind.
 constexpr int kWarnNoBody = 0;
 constexpr int kWarnFrontPicture = 5;
 constexpr int kWarnBackPicture = 6;
 
-const LayeredEnemy::FigureSpec kCrewFigureSpec{"Crew enemy",
-                                               "body",
-                                               {kCutOutlineChild, kHitOutlineChild, kAnchorChild},
-                                               kWarnNoBody,
-                                               0.19999998807907104f};
+// The body: child 2 the cut outline, 3 the hit outline, 4 the anchor.
+const LayeredEnemy::FigureSpec kCrewFigureSpec{
+    "Crew enemy", "body", {2, 3, 4}, kWarnNoBody, 0.19999998807907104f};
 
 }  // namespace
 

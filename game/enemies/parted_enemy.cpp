@@ -24,9 +24,6 @@ namespace vosk {
 
 namespace {
 
-constexpr int kCutOutlineChild = 3;
-constexpr int kHitOutlineChild = 4;
-constexpr int kAnchorChild = 5;
 // What a missing piece of pack data is warned about, once per kind.
 constexpr int kWarnNoFigure = -1;
 constexpr int kWarnLayerA = 10;
@@ -40,11 +37,9 @@ constexpr float kFastFps = 60;
 constexpr float kSpawnShift = 400;
 constexpr int kSpawnShiftSpread = 201;
 
-const LayeredEnemy::FigureSpec kPartedFigureSpec{"Parted enemy",
-                                                 "figure",
-                                                 {kCutOutlineChild, kHitOutlineChild, kAnchorChild},
-                                                 kWarnNoFigure,
-                                                 0.19999998807907104f};
+// The figure: child 3 the cut outline, 4 the hit outline, 5 the anchor.
+const LayeredEnemy::FigureSpec kPartedFigureSpec{
+    "Parted enemy", "figure", {3, 4, 5}, kWarnNoFigure, 0.19999998807907104f};
 
 // A chance in whole per cent; one past what an int holds (or not a number) is held at the
 // nearest end (0 for not a number).

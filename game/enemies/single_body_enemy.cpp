@@ -28,9 +28,6 @@ namespace vosk {
 
 namespace {
 
-constexpr int kCutOutlineChild = 1;
-constexpr int kHitOutlineChild = 2;
-constexpr int kAnchorChild = 3;
 // What a missing piece of pack data is warned about, once per kind.
 constexpr int kWarnNoShape = -1;
 constexpr double kPhaseBounds[3] = {0.75, 0.5, 0.25};
@@ -46,12 +43,9 @@ constexpr int kBurnAngles = 171;
 constexpr int kBurnMaxAngle = 85;
 constexpr double kBurnSpeed = 2.9;
 
+// The shape: child 1 the cut outline, 2 the hit outline, 3 the anchor.
 const LayeredEnemy::FigureSpec kSingleBodyFigureSpec{
-    "Single-body enemy",
-    "shape",
-    {kCutOutlineChild, kHitOutlineChild, kAnchorChild},
-    kWarnNoShape,
-    0.2f};
+    "Single-body enemy", "shape", {1, 2, 3}, kWarnNoShape, 0.2f};
 
 float topOf(const Polygon& piece) {
     const Rect<float> r = piece.boundingRect();
