@@ -6,6 +6,7 @@
 #include "engine/core/polygon.h"
 #include "engine/scene/resource_id.h"
 #include "game/enemies/animation_clip.h"
+#include "game/enemies/enemy_kind.h"
 #include "game/enemies/layered_enemy.h"
 
 namespace vosk {
@@ -26,7 +27,8 @@ class CrewEnemy : public LayeredEnemy {
     // The fire flight every kind has.
     static constexpr int kFireFlight = 4;
 
-    CrewEnemy(ActorManager* manager, Map* map);
+    // Keeps the kind's descriptor for its clips.
+    CrewEnemy(ActorManager* manager, Map* map, const EnemyKind& kind = EnemyKind());
     ~CrewEnemy() override;
 
     void slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override;
@@ -35,11 +37,11 @@ class CrewEnemy : public LayeredEnemy {
     void cutApart(const Vec2<float>& entry, const Vec2<float>& exit) override;
     void powerStrike(const Vec2<float>& origin) override;
 
-    // The kind's clip table and behaviour.
-    virtual void makeClipTable() = 0;
-    virtual void setupClip(int index, int res, float speed) = 0;
+    // The kind's clip table (by default its descriptor's, of look variant_) and behaviour.
+    virtual void makeClipTable();
+    virtual void setupClip(int index, int res, float speed);
     virtual void playActionClip() = 0;
-    virtual void releaseClips() = 0;
+    virtual void releaseClips();
     virtual void setAttack(int attack) = 0;
 
     // Origins of the layers' key-0 children in the world.
@@ -75,6 +77,7 @@ class CrewEnemy : public LayeredEnemy {
     std::unique_ptr<Node> backNode_;
     std::unique_ptr<AnimationQueue> backQueue_;
     std::vector<AnimationClip> clips_;
+    EnemyKind kind_;
 
   private:
     // The key-0 child of a layer, warning once per kind when it shows no picture.

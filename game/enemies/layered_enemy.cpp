@@ -11,6 +11,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/enemy_kind.h"
 #include "game/enemies/enemy_slash.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
@@ -40,8 +41,7 @@ LayeredEnemy::LayeredEnemy(ActorManager* manager, Map* map, const FigureSpec& sp
       figure_(spec.family, spec.part, spec.children),
       unreadable_(spec.unreadable),
       entranceLastPart_(spec.entranceLastPart) {
-    for (int i = 0; i < kSharedSounds; ++i)
-        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    preloadKindSounds(context().sound(), KindSounds{kSoundFolder, kSharedSounds});
 }
 
 LayeredEnemy::~LayeredEnemy() {

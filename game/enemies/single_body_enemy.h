@@ -8,6 +8,7 @@
 #include "engine/scene/resource_id.h"
 #include "game/enemies/animation_clip.h"
 #include "game/enemies/body_record.h"
+#include "game/enemies/enemy_kind.h"
 #include "game/enemies/layered_enemy.h"
 
 namespace vosk {
@@ -22,7 +23,8 @@ struct EnemySlash;
 // outline, child 2 the hit outline and child 3 the anchor. The family draws (entrance growth
 // and fade, damage tint, finishing fade, mirroring), casts the shadow, takes the stun and the
 // fire strike with its burning, runs the slash test and cuts a killed body into two cut bodies;
-// the kinds supply the shape, the clips, the actions and the update.
+// the kind's descriptor gives its code, clips and sounds; the kinds supply the actions and the
+// update.
 class SingleBodyEnemy : public LayeredEnemy {
   public:
     static constexpr float kFinishTime = 2.0f;
@@ -36,7 +38,8 @@ class SingleBodyEnemy : public LayeredEnemy {
         int top = 0;
     };
 
-    SingleBodyEnemy(ActorManager* manager, Map* map);
+    // Takes the kind's code and its game-over hint.
+    SingleBodyEnemy(ActorManager* manager, Map* map, const EnemyKind& kind = EnemyKind());
     ~SingleBodyEnemy() override;
 
     void slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override;
@@ -46,9 +49,9 @@ class SingleBodyEnemy : public LayeredEnemy {
     // Burns for 2 s and costs the slash damage times the fire power's strike factor.
     void powerStrike(const Vec2<float>& origin) override;
 
-    // The kind's clip table and behaviour.
-    virtual void makeClipTable() = 0;
-    virtual void setupClip(int index, int res, float speed) = 0;
+    // The kind's clip table (by default its descriptor's, of look variant_) and behaviour.
+    virtual void makeClipTable();
+    virtual void setupClip(int index, int res, float speed);
     virtual void releaseClips();
 
     // The picture's origin in the world; the enemy's reference point without a picture.
@@ -60,8 +63,11 @@ class SingleBodyEnemy : public LayeredEnemy {
     float strikeTimer() const { return strikeTimer_; }
     float enterTimer() const { return enterTimer_; }
     Node* rootNode() const { return rootNode_.get(); }
+    const EnemyKind& kind() const { return kind_; }
 
   protected:
+    // Loads the kind's own sounds.
+    void preloadSounds();
     // The figure is the single body's shape.
     void setShape(res::Id id) { setFigure(id); }
     void drawFigure(float scale, const Vec2<float>& o, const Vec2<float>& offset,
@@ -86,8 +92,6 @@ class SingleBodyEnemy : public LayeredEnemy {
     Vec2<float> pictureOffset() const;
     // The picture's frame; empty without a picture.
     Image pictureImage() const;
-    // A clip-table entry: a private copy of the pack's animation (none when it is missing).
-    static AnimationClip privateClip(res::Id id, float speed);
     // The values every kind copies from its record (the speed is each kind's own).
     void takeBodyRecord(const BodyRecordValues& record);
     // The bosses' phase by the health left: 0 above 0.75 of the maximum, 1 above 0.5, 2 above
@@ -109,6 +113,7 @@ class SingleBodyEnemy : public LayeredEnemy {
     float attackDistance_ = 0;
     float attackDamage_ = 0;
     BurnMargins burnMargins_;
+    EnemyKind kind_;
 
   private:
     // The key-0 child of the root when it shows a sprite; warns once per kind otherwise.
