@@ -4,11 +4,8 @@
 #include <optional>
 
 #include "engine/scene/animation_queue.h"
-#include "engine/scene/composition.h"
 #include "engine/scene/node.h"
-#include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
-#include "game/enemies/actor_colour.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/crew_cut_record.h"
@@ -20,36 +17,30 @@ namespace vosk {
 
 namespace {
 
-constexpr int kCutOutlineChild = 2;
-constexpr int kHitOutlineChild = 3;
-constexpr int kAnchorChild = 4;
 // What a missing piece of pack data is warned about, once per kind.
 constexpr int kWarnNoBody = 0;
 constexpr int kWarnFrontPicture = 5;
 constexpr int kWarnBackPicture = 6;
 
-constexpr float kHitCooldownAfterSplit = 0.05f;
-constexpr float kEntranceLastPart = 0.19999998807907104f;
-
-const Transform kIdentity;
+// The body: child 2 the cut outline, 3 the hit outline, 4 the anchor.
+const LayeredEnemy::FigureSpec kCrewFigureSpec{
+    "Crew enemy", "body", {2, 3, 4}, kWarnNoBody, 0.19999998807907104f};
 
 }  // namespace
 
 CrewEnemy::CrewEnemy(ActorManager* manager, Map* map, const EnemyKind& kind)
-    : Actor(manager, map),
+    : LayeredEnemy(manager, map, kCrewFigureSpec),
       frontNode_(std::make_unique<Node>(-1)),
       frontQueue_(std::make_unique<AnimationQueue>(frontNode_.get())),
       backNode_(std::make_unique<Node>(-1)),
       backQueue_(std::make_unique<AnimationQueue>(backNode_.get())),
-      body_("Crew enemy", "body", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}),
       kind_(kind) {
     sparkCount_ = context().fps() < 60.0f ? 8 : 4;
-    preloadKindSounds(context().sound(), KindSounds{kSoundFolder, kSharedSounds});
 }
 
 CrewEnemy::~CrewEnemy() {
     releaseKindClips(clips_);
-    body_.reset();
+    figure_.reset();
     backQueue_.reset();
     frontQueue_.reset();
     backNode_.reset();
@@ -70,41 +61,13 @@ void CrewEnemy::releaseClips() {
     releaseKindClips(clips_);
 }
 
-void CrewEnemy::setBody(res::Id id) {
-    body_.load(type_, id, kWarnNoBody);
-}
-
-Polygon CrewEnemy::cutOutline() const {
-    return body_.cutOutline(type_);
-}
-
-Polygon CrewEnemy::hitOutline() const {
-    return body_.hitOutline(type_);
-}
-
-Vec2<float> CrewEnemy::anchorPoint() const {
-    return body_.anchorPoint(type_);
-}
-
-Node* CrewEnemy::layerPicture(const Node& layer) const {
-    if (Node* child = spriteChild(const_cast<Node&>(layer), 0))
-        return child;
-    body_.warnOnce(type_, &layer == frontNode_.get() ? kWarnFrontPicture : kWarnBackPicture,
-                   &layer == frontNode_.get() ? "front layer shows no picture"
-                                              : "back layer shows no picture");
-    return nullptr;
-}
-
-Image CrewEnemy::layerImage(const Node& layer) const {
-    Node* picture = layerPicture(layer);
-    return picture ? static_cast<const SpriteDrawable&>(*picture->drawable).image() : Image();
+Node* CrewEnemy::picture(const Node& layer) const {
+    const bool front = &layer == frontNode_.get();
+    return layerPicture(layer, front ? kWarnFrontPicture : kWarnBackPicture,
+                        front ? "front layer shows no picture" : "back layer shows no picture");
 }
 
 // Layers
-
-Vec2<float> CrewEnemy::facingOffset() const {
-    return Vec2<float>(facing_ == 1 ? -bodyOffset_.x : bodyOffset_.x, bodyOffset_.y);
-}
 
 Vec2<float> CrewEnemy::layerOffset(const Node& layer) const {
     Vec2<float> p;
@@ -125,13 +88,11 @@ Vec2<float> CrewEnemy::backWorldPoint() const {
 }
 
 Polygon CrewEnemy::frontOutline() const {
-    Node* picture = layerPicture(*frontNode_);
-    return picture ? picture->drawable->outline(kIdentity) : Polygon();
+    return outlineOf(picture(*frontNode_));
 }
 
 Polygon CrewEnemy::backOutline() const {
-    Node* picture = layerPicture(*backNode_);
-    return picture ? picture->drawable->outline(kIdentity) : Polygon();
+    return outlineOf(picture(*backNode_));
 }
 
 void CrewEnemy::playBackClip(int clip, bool loop) {
@@ -150,35 +111,19 @@ void CrewEnemy::playFrontClip(int clip, bool loop) {
         frontQueue_->push(c.animation, 1, c.speed);
 }
 
-void CrewEnemy::playHitSound() {
-    context().sound().playCue(
-        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
-}
-
 // The slash
 
 void CrewEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
-    if (state_ != kActive || hitTimer_ > 0)
+    bool damaged = false;
+    const std::optional<EnemySlash> slash = landSlash(p0, p1, damaged);
+    if (!slash)
         return;
-    const Vec2<float> at = position_ + facingOffset();
-    const std::optional<EnemySlash> slash = slashAcross(hitOutline(), at, facing_ == 1, p0, p1);
-    if (!slash || !splitsInTwo(cutOutline(), at, p0, p1))
-        return;
-
-    const bool damaged = takeDamage(slashDamage_);
-    hitTimer_ = kHitCooldownAfterSplit;
     const Vec2<float> entry = slash->entry;
     const Vec2<float> exit = slash->exit;
     const bool killed = health_ <= 0;
-    HeroManager* heroManager = heroes();
-    if (killed) {
-        if (heroManager)
-            heroManager->addQuestXp(xpKill_);
-        spawnKillRewards(*map_, actorManager_, *slash, healthOrbChance_, xpOrbChance_);
-        slashEntry_ = SlashPoint{p0.x, p0.y, 1};
-        slashExit_ = SlashPoint{p1.x, p1.y, 1};
-    }
-    if (heroManager)
+    if (killed)
+        payKill(*slash, p0, p1);
+    if (HeroManager* heroManager = heroes())
         heroManager->onEnemySlashed(type_, killed);
     if (!damaged)
         return;
@@ -221,8 +166,8 @@ void CrewEnemy::cutApart(const Vec2<float>& p0, const Vec2<float>& p1) {
 
     area_ = body.signedArea();
     const bool mirrored = facing_ == 1;
-    const Image frontImage = layerImage(*frontNode_);
-    const Image backImage = layerImage(*backNode_);
+    const Image frontImage = imageOf(picture(*frontNode_));
+    const Image backImage = imageOf(picture(*backNode_));
     for (const bool first : {true, false}) {
         const auto side = [first](const Polygon::CutResult& r) -> const std::vector<Polygon>& {
             return first ? r.first : r.second;
@@ -265,13 +210,6 @@ void CrewEnemy::handOver(CrewCutRecord& record) {
 
 // Powers
 
-void CrewEnemy::applyPowerEffect(float duration) {
-    if (state_ != kEntering && state_ != kActive)
-        return;
-    resetPending_ = true;
-    stunTimer_ = duration;
-}
-
 void CrewEnemy::powerStrike(const Vec2<float>& origin) {
     if (state_ != kActive || action_ == kFireFlight)
         return;
@@ -286,7 +224,7 @@ void CrewEnemy::powerStrike(const Vec2<float>& origin) {
 
 // Drawing
 
-void CrewEnemy::drawLayers(float scale, const Vec2<float>& o, const Vec2<float>& offset,
+void CrewEnemy::drawFigure(float scale, const Vec2<float>& o, const Vec2<float>& offset,
                            const Transform& transform) {
     for (Node* layer : {backNode_.get(), frontNode_.get()}) {
         layer->scaleX = facing_ == 1 ? -scale : scale;
@@ -294,28 +232,6 @@ void CrewEnemy::drawLayers(float scale, const Vec2<float>& o, const Vec2<float>&
     }
     backNode_->drawAt(transform, position_ + o + backOffset_ + offset);
     frontNode_->drawAt(transform, position_ + o + frontOffset_ + offset);
-}
-
-void CrewEnemy::draw(const Vec2<float>& offset, const Rect<float>&, const Transform& transform) {
-    const bool tinted = damageTimer_ > 0;
-    if (tinted)
-        actor_colour::setSpriteColour(Actor::context(), damageColor_);
-    drawLayers(1, facingOffset(), offset, transform);
-    if (tinted)
-        actor_colour::setSpriteColour(Actor::context(), actorManager_->stageColor());
-}
-
-void CrewEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
-                             const Transform& transform) {
-    // An entrance of no length is over at once.
-    const float d = enterTime_ > 0 ? actionTimer_ / enterTime_ : 1.0f;
-    actor_colour::setSpriteColour(
-        Actor::context(), actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
-    drawLayers(d, facingOffset() * d, offset, transform);
-}
-
-ShadowParams CrewEnemy::shadowParams() const {
-    return shadowOnGround(actorManager_->groundHeight());
 }
 
 }  // namespace vosk

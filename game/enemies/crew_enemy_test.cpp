@@ -23,11 +23,6 @@ namespace types = actor_types;
 
 using CrewEnemyTest = CrewFixture;
 
-// The recording map's colours.
-const Rgba kBegin(1, 2, 3, 255);
-const Rgba kEnd(4, 5, 6, 255);
-const Rgba kStage(200, 190, 180, 255);
-
 // The test crew stands at (100, 40) with its body 10 right of and 50 above it (10 left while
 // facing right): facing left the cut outline spans x 85..125, the hit outline 85..150; facing
 // right the cut outline (never mirrored) spans 65..105, the mirrored hit outline 50..115. Both
@@ -187,13 +182,7 @@ const SlashCase kSlashCases[] = {
 TEST_F(CrewEnemyTest, SlashTestDamagesOnlyASplitAndOnlyAKillCuts) {
     for (const SlashCase& c : kSlashCases) {
         SCOPED_TRACE(c.name);
-        map_.orbFactor = c.orbFactor;
-        map_.effects.clear();
-        map_.healthOrbs.clear();
-        map_.xpOrbs.clear();
-        map_.heroes.slashed.clear();
-        map_.heroes.questXp = 0;
-        played().clear();
+        clearSlashRecords(c.orbFactor);
         CrewSetup setup;
         setup.facing = c.facing;
         setup.body = c.body;
@@ -214,46 +203,27 @@ TEST_F(CrewEnemyTest, SlashTestDamagesOnlyASplitAndOnlyAKillCuts) {
         }
         EXPECT_EQ(crew->state(), c.outcome == 2 ? Actor::kCutApart : Actor::kActive);
         EXPECT_EQ(map_.heroes.questXp, c.outcome == 2 ? 7 : 0);
-        std::vector<int> kinds;
-        for (const FakeMap::Effect& e : map_.effects)
-            kinds.push_back(e.kind);
         std::vector<int> expected;
         if (c.outcome == 2)
             expected.push_back(9);
         if (c.mark)
             expected.push_back(c.mark);
-        ASSERT_EQ(kinds, expected);
+        ASSERT_EQ(map_.kinds(), expected);
         if (c.outcome == 0) {
             EXPECT_TRUE(played().empty());
             continue;
         }
-        const float angle =
-            static_cast<float>(std::atan2(-(c.p1.y - c.p0.y), c.p1.x - c.p0.x) * 57.2957763671875);
-        const EffectSpawn& mark = map_.effects.back().spawn;
-        EXPECT_NEAR(mark.position.x, c.entry.x, 1e-3);
-        EXPECT_NEAR(mark.position.y, c.entry.y, 1e-3);
-        EXPECT_NEAR(mark.vector.x, c.exit.x - c.entry.x, 1e-3);
-        EXPECT_NEAR(mark.vector.y, c.exit.y - c.entry.y, 1e-3);
-        EXPECT_FLOAT_EQ(mark.angle, angle);
+        expectSlashMark(c.p0, c.p1, c.entry, c.exit);
         EXPECT_NEAR(crew->cutLine().x1, c.exit.x, 1e-3);
         EXPECT_NEAR(crew->cutLine().y1, c.exit.y, 1e-3);
-        const Vec2<float> middle = (c.entry + c.exit) * 0.5f;
         EXPECT_EQ(map_.healthOrbs.size(), static_cast<size_t>(c.healthOrbs));
         EXPECT_EQ(map_.xpOrbs.size(), static_cast<size_t>(c.xpOrbs));
-        for (const auto* orbs : {&map_.healthOrbs, &map_.xpOrbs}) {
-            for (const Vec2<float>& orb : *orbs) {
-                EXPECT_NEAR(orb.x, middle.x, 1e-3);
-                EXPECT_NEAR(orb.y, middle.y, 1e-3);
-            }
-        }
+        expectOrbsAtTheMiddle(c.entry, c.exit);
         if (c.outcome == 1) {
             EXPECT_TRUE(played().empty());
             continue;
         }
-        const EffectSpawn& flash = map_.effects.front().spawn;
-        EXPECT_NEAR(flash.position.x, c.entry.x, 1e-3);
-        EXPECT_FLOAT_EQ(flash.angle, angle);
-        EXPECT_EQ(flash.vector, Vec2<float>());
+        expectKillFlash(c.p0, c.p1, c.entry);
         // The slash points were the whole segment, not where it met the outline.
         EXPECT_EQ(crew->sentCut().x0, c.p0.x);
         EXPECT_EQ(crew->sentCut().y1, c.p1.y);
@@ -367,17 +337,9 @@ TEST_F(CrewEnemyTest, CutApartHandsOneRecordPerSide) {
         else
             crew->cutApart(c.p0, c.p1);
 
-        EXPECT_EQ(crew->sentCut().x0, c.p0.x);
-        EXPECT_EQ(crew->sentCut().y1, c.p1.y);
+        expectCutLeaves(*crew, c.p0, c.p1, c.killFirst);
         ASSERT_EQ(cuts.records.size(), static_cast<size_t>(c.records));
-        if (!c.killFirst) {
-            EXPECT_EQ(crew->state(), Actor::kActive);
-            EXPECT_EQ(crew->area(), 0);
-            continue;
-        }
-        EXPECT_EQ(crew->state(), Actor::kCutApart);
-        EXPECT_FLOAT_EQ(crew->area(), 4000);
-        if (c.records == 0)
+        if (!c.killFirst || c.records == 0)
             continue;
         const Vec2<float> origin(c.facing == 1 ? 90 : 110, 90);
         const CrewCutRecord* sides[] = {&cuts.records[0], &cuts.records[1]};
@@ -440,88 +402,7 @@ TEST_F(CrewEnemyTest, PiecesOfARightFacingEnemyAreMirroredBack) {
     EXPECT_NEAR(second.right(), 25, 1e-3);
 }
 
-TEST_F(CrewEnemyTest, CutIfActiveDropsTheFirstThreeAttacks) {
-    for (int attack : {1, 2, 3, 4}) {
-        SCOPED_TRACE(attack);
-        CrewSetup setup;
-        setup.attack = attack;
-        TestCrew* crew = addCrew(setup);
-        crew->cutIfActive({100, 0}, {100, 200});
-        EXPECT_EQ(crew->attacks, attack <= 3 ? std::vector<int>{0} : std::vector<int>{});
-        EXPECT_EQ(crew->state(), Actor::kCutApart);
-    }
-    CrewSetup entering;
-    entering.state = Actor::kEntering;
-    TestCrew* crew = addCrew(entering);
-    crew->cutIfActive({100, 0}, {100, 200});
-    EXPECT_EQ(crew->state(), Actor::kEntering);
-}
-
-// Powers
-
-TEST_F(CrewEnemyTest, TheStunReachesOnlyEnteringAndActiveEnemies) {
-    const struct {
-        int state;
-        bool stunned;
-    } cases[] = {{Actor::kEntering, true},
-                 {Actor::kActive, true},
-                 {Actor::kFinishing, false},
-                 {Actor::kCutApart, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.state);
-        CrewSetup setup;
-        setup.state = c.state;
-        TestCrew* crew = addCrew(setup);
-        crew->applyPowerEffect(2.5f);
-        EXPECT_EQ(crew->resetPending(), c.stunned);
-        EXPECT_EQ(crew->stunTimer(), c.stunned ? 2.5f : 0);
-    }
-}
-
-TEST_F(CrewEnemyTest, TheFireStrikeThrowsTheEnemyAwayFromItsOrigin) {
-    const struct {
-        const char* name;
-        int state, action, attack;
-        float originX;
-        long xDraw, yDraw;
-        bool thrown;
-        Vec2<float> velocity;
-        std::vector<int> attacks;
-    } cases[] = {
-        {"from the left", Actor::kActive, 0, 0, 50, 0, 0, true, {1, 30}, {}},
-        {"from the right, attack 1 cancelled",
-         Actor::kActive,
-         0,
-         1,
-         150,
-         1,
-         2,
-         true,
-         {-2, 34},
-         {0}},
-        {"attack 2 cancelled", Actor::kActive, 0, 2, 50, 1, 1, true, {2, 32}, {0}},
-        {"attack 3 goes on", Actor::kActive, 0, 3, 50, 0, 0, true, {1, 30}, {}},
-        {"already flying", Actor::kActive, CrewEnemy::kFireFlight, 1, 50, 0, 0, false, {}, {}},
-        {"entering", Actor::kEntering, 0, 1, 50, 0, 0, false, {}, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        CrewSetup setup;
-        setup.state = c.state;
-        setup.action = c.action;
-        setup.attack = c.attack;
-        TestCrew* crew = addCrew(setup);
-        ScriptedRandom random({c.xDraw, c.yDraw});
-        crew->powerStrike({c.originX, 0});
-        EXPECT_EQ(crew->attacks, c.attacks);
-        if (!c.thrown) {
-            EXPECT_TRUE(crew->actions.empty());
-            continue;
-        }
-        EXPECT_EQ(crew->actions, std::vector<int>{CrewEnemy::kFireFlight});
-        EXPECT_EQ(crew->velocity(), c.velocity);
-    }
-}
+// Powers (the stun by state, the fire strike and the cut of an attack: enemy_families_test.cpp)
 
 TEST_F(CrewEnemyTest, FireFlightTrailsDependOnTheFrameRate) {
     game_.app->fps_ = 30;
@@ -532,89 +413,7 @@ TEST_F(CrewEnemyTest, FireFlightTrailsDependOnTheFrameRate) {
     EXPECT_EQ(addCrew()->sparkCount(), 4);
 }
 
-// Drawing
-
-TEST_F(CrewEnemyTest, TheDamageTintLastsOnlyForTheDraw) {
-    TestCrew* crew = addCrew();
-    crew->setDamageTimer(0.1f);
-    game_.app->overrideSpriteColour_ = false;
-    crew->draw({0, 0}, {}, {});
-    auto elements = drawn();
-    ASSERT_EQ(elements.size(), 2u);
-    for (vre::DrawElement* e : elements)
-        EXPECT_EQ(static_cast<SpriteElement*>(e)->color(), Rgba(255, 0, 0, 255));
-    EXPECT_EQ(game_.app->spriteColour_, kStage);
-    EXPECT_TRUE(game_.app->overrideSpriteColour_);
-    // Back layer first, then the front; each picture at its place on the layer.
-    EXPECT_EQ(elements[0]->bounds(), Rect<float>(110 - 20, 90 - 50, 40, 50));
-    EXPECT_EQ(elements[1]->bounds(), Rect<float>(110 - 20, 90, 40, 50));
-}
-
-TEST_F(CrewEnemyTest, TheEntranceGrowsAndFadesIntoTheStage) {
-    const struct {
-        float enterTime, timer;
-        int facing;
-        Rgba colour;
-        float scale;
-    } cases[] = {
-        {0.5f, 0, 0, kBegin, 0},
-        {0.5f, 0.2f, 0, Rgba(2, 3, 4, 255), 0.4f},
-        {0.5f, 0.45f, 1, Rgba(102, 97, 93, 255), 0.9f},
-        {0.5f, 0.5f, 0, kStage, 1},
-        // An entrance of no length counts as done.
-        {0, 0, 0, kStage, 1},
-        {-1, 0.3f, 1, kStage, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.timer);
-        CrewSetup setup;
-        setup.state = Actor::kEntering;
-        setup.enterTime = c.enterTime;
-        setup.facing = c.facing;
-        TestCrew* crew = addCrew(setup);
-        crew->setActionTimer(c.timer);
-        newFrame();
-        crew->drawEntering({0, 0}, {}, {});
-        EXPECT_TRUE(nearColour(game_.app->spriteColour_, c.colour))
-            << colourText(game_.app->spriteColour_);
-        EXPECT_TRUE(game_.app->overrideSpriteColour_);
-        const auto elements = drawn();
-        if (c.scale == 0) {
-            for (vre::DrawElement* e : elements)
-                EXPECT_EQ(e->bounds().size, Vec2<float>());
-            continue;
-        }
-        ASSERT_EQ(elements.size(), 2u);
-        // The back picture, grown about the enemy's position.
-        const float ox = (c.facing == 1 ? -10 : 10) * c.scale;
-        const Rect<float> back = elements[0]->bounds();
-        EXPECT_NEAR(back.size.x, 40 * c.scale, 1e-3);
-        EXPECT_NEAR(back.left(), 100 + ox - 20 * c.scale, 1e-3);
-        EXPECT_NEAR(back.bottom(), 40 + 50 * c.scale - 50 * c.scale, 1e-3);
-    }
-}
-
-TEST_F(CrewEnemyTest, TheShadowShrinksWithHeightAndHidesFrom400Up) {
-    const struct {
-        float height;
-        bool shown;
-        float scale;
-    } cases[] = {
-        {0, true, 1}, {200, true, 0.5f}, {399, true, 0.0025f}, {400, false, 0}, {500, false, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.height);
-        CrewSetup setup;
-        setup.position = {70, map_.ground + c.height};
-        const ShadowParams s = addCrew(setup)->shadowParams();
-        EXPECT_EQ(s.hidden, c.shown ? 0 : -1);
-        if (!c.shown)
-            continue;
-        EXPECT_EQ(s.x, 70);
-        EXPECT_EQ(s.y, map_.ground);
-        EXPECT_NEAR(s.scaleY, c.scale, 1e-5);
-        EXPECT_NEAR(s.width, 32 * c.scale, 1e-4);
-    }
-}
+// Drawing, the entrance, the shadow and the stun: enemy_families_test.cpp.
 
 // Bad pack data
 

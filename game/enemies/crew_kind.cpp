@@ -147,7 +147,7 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
         healthOrbChance_ = early && !xp ? kSureOrb : 0;
     }
 
-    resetPending_ = false;
+    powerEffectHit_ = false;
     enterTime_ = record.enterTime;
     acceleration_ = Vec2<float>(0, -1);
     position_ = position;
@@ -369,8 +369,8 @@ void CrewKind::update(float realDt, float dt) {
         turnTimer_ = turnPeriod_;
     }
     stunTimer_ = t - realDt;
-    if (resetPending_) {
-        resetPending_ = false;
+    if (powerEffectHit_) {
+        powerEffectHit_ = false;
         setAction(kStand);
         setAttack(kNoAttack);
         return;

@@ -4,6 +4,7 @@
 // over the recording map, and a recorder of the sounds the actors play.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -372,6 +373,66 @@ class CrewFixture : public ::testing::Test {
         return out;
     }
     static std::vector<res::Id>& played() { return RecordingSounds::played(); }
+    // Forgets the effects, orbs, slashes, quest XP and sounds of an earlier case.
+    void clearSlashRecords(float orbFactor) {
+        map_.orbFactor = orbFactor;
+        map_.effects.clear();
+        map_.healthOrbs.clear();
+        map_.xpOrbs.clear();
+        map_.heroes.slashed.clear();
+        map_.heroes.questXp = 0;
+        played().clear();
+    }
+    // The angle, in degrees, the effects of the slash p0 -> p1 are turned by.
+    static float slashAngle(Vec2<float> p0, Vec2<float> p1) {
+        return static_cast<float>(std::atan2(-(p1.y - p0.y), p1.x - p0.x) * 57.2957763671875);
+    }
+    // The last effect is the slash's mark from entry to exit.
+    void expectSlashMark(Vec2<float> p0, Vec2<float> p1, Vec2<float> entry, Vec2<float> exit) {
+        const EffectSpawn& mark = map_.effects.back().spawn;
+        EXPECT_NEAR(mark.position.x, entry.x, 1e-3);
+        EXPECT_NEAR(mark.position.y, entry.y, 1e-3);
+        EXPECT_NEAR(mark.vector.x, exit.x - entry.x, 1e-3);
+        EXPECT_NEAR(mark.vector.y, exit.y - entry.y, 1e-3);
+        EXPECT_FLOAT_EQ(mark.angle, slashAngle(p0, p1));
+    }
+    // What a cut along p0 -> p1 leaves on a test enemy of any family: the whole segment sent
+    // (for the other device, even when nothing is cut); after a kill the enemy cut apart with
+    // the test outline's area and no slash points kept, else the enemy whole.
+    template <typename Enemy>
+    static void expectCutLeaves(const Enemy& e, Vec2<float> p0, Vec2<float> p1, bool killed) {
+        EXPECT_EQ(e.sentCut().x0, p0.x);
+        EXPECT_EQ(e.sentCut().y0, p0.y);
+        EXPECT_EQ(e.sentCut().x1, p1.x);
+        EXPECT_EQ(e.sentCut().y1, p1.y);
+        if (!killed) {
+            EXPECT_EQ(e.state(), Actor::kActive);
+            EXPECT_EQ(e.area(), 0);
+            return;
+        }
+        EXPECT_EQ(e.state(), Actor::kCutApart);
+        EXPECT_FALSE(e.hasSlashEntry());
+        EXPECT_FALSE(e.hasSlashExit());
+        EXPECT_FLOAT_EQ(e.area(), 4000);
+    }
+    // Every orb lies at the middle of the slash's chord.
+    void expectOrbsAtTheMiddle(Vec2<float> entry, Vec2<float> exit) {
+        const Vec2<float> middle = (entry + exit) * 0.5f;
+        for (const auto* orbs : {&map_.healthOrbs, &map_.xpOrbs}) {
+            for (const Vec2<float>& orb : *orbs) {
+                EXPECT_NEAR(orb.x, middle.x, 1e-3);
+                EXPECT_NEAR(orb.y, middle.y, 1e-3);
+            }
+        }
+    }
+    // The first effect is the kill's flash, at the entry, turned with the slash and still.
+    void expectKillFlash(Vec2<float> p0, Vec2<float> p1, Vec2<float> entry) {
+        const EffectSpawn& flash = map_.effects.front().spawn;
+        EXPECT_NEAR(flash.position.x, entry.x, 1e-3);
+        EXPECT_NEAR(flash.position.y, entry.y, 1e-3);
+        EXPECT_FLOAT_EQ(flash.angle, slashAngle(p0, p1));
+        EXPECT_EQ(flash.vector, Vec2<float>());
+    }
     // Every sound played so far is one of the landing sounds every enemy shares (120: 6-11).
     static void expectOnlyLandingSounds() {
         for (const res::Id& id : played()) {

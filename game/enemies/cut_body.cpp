@@ -12,7 +12,6 @@ namespace vosk {
 
 namespace {
 
-constexpr double kStepsPerSecond = 33.333333;
 constexpr float kSinking = 0.02f;
 // A piece of an enemy lies this long after its entrance before it fades.
 constexpr float kLyingTime = 1.0f;
@@ -88,41 +87,20 @@ void CutBody::logHangmanPiece(const BodyCutRecord& record) const {
                           << " _enemyConfig.isCutUp_: " << (record.isCutUp ? 1 : 0);
 }
 
-void CutBody::update(float realDt, float dt) {
-    // A two-player guest never drops a cut part for want of world-state records.
-    seen_ = true;
-    hitTimer_ -= realDt;
-    if (state_ == kCutApart)
+void CutBody::stepActive(float f) {
+    if (!hangs())
+        CutPart::stepActive(f);
+    else if (stateTimer_ >= kHangTime)
+        setState(kFinishing);
+}
+
+void CutBody::stepFinishing(float f) {
+    // Sinking, the picture turns about its own origin: its place is no longer followed.
+    if (hangs())
         return;
-    stateTimer_ += dt;
-    dropTimer_ += dt;
-    const auto f = static_cast<float>(dt * kStepsPerSecond);
-    if (state_ == kEntering) {
-        if (enterTime_ <= stateTimer_)
-            setState(kActive);
-    } else if (state_ == kActive) {
-        if (!hangs()) {
-            position_ += velocity_ * f;
-            velocity_ += gravity_ * f;
-            rotation_ += f * spin_;
-        } else if (stateTimer_ >= kHangTime) {
-            setState(kFinishing);
-        }
-        updateTranslates();
-        shedDrops(false);
-    } else if (state_ == kFinishing) {
-        // Sinking, the picture turns about its own origin: its place is no longer followed.
-        if (!hangs()) {
-            position_ += velocity_ * f;
-            velocity_ += gravity_ * (f * kSinking);
-            rotation_ += f * spin_;
-        }
-        shedDrops(true);
-        if (finishTime_ <= stateTimer_)
-            setState(kCutApart);
-    }
-    if (state_ == kEntering || state_ == kActive || state_ == kFinishing)
-        keepInView(dt);
+    position_ += velocity_ * f;
+    velocity_ += gravity_ * (f * kSinking);
+    rotation_ += f * spin_;
 }
 
 void CutBody::keepInView(float) {

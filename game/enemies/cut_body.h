@@ -19,7 +19,6 @@ class CutBody : public CutPart {
 
     CutBody(ActorManager* manager, Map* map, const BodyCutRecord& record);
 
-    void update(float realDt, float dt) override;
     // The ground step: stopping on it.
     void keepInView(float dt) override;
 
@@ -29,6 +28,9 @@ class CutBody : public CutPart {
 
   protected:
     void handOver(const CutPartSide& side) override;
+    // The hangman's upper piece hangs still, then finishes; the others sink while finishing.
+    void stepActive(float f) override;
+    void stepFinishing(float f) override;
 
   private:
     // The hangman's upper piece stays where it was cut.

@@ -136,24 +136,32 @@ void CutPart::update(float realDt, float dt) {
         if (enterTime_ <= stateTimer_)
             setState(kActive);
     } else if (state_ == kActive) {
-        if (rules_.velocityFirst) {
-            velocity_ += gravity_ * f;
-            position_ += velocity_ * f;
-        } else {
-            position_ += velocity_ * f;
-            velocity_ += gravity_ * f;
-        }
-        rotation_ += f * spin_;
+        stepActive(f);
         updateTranslates();
         shedDrops(false);
     } else if (state_ == kFinishing) {
-        updateTranslates();
+        stepFinishing(f);
         shedDrops(true);
         if (finishTime_ <= stateTimer_)
             setState(kCutApart);
     }
     if (state_ == kEntering || state_ == kActive || state_ == kFinishing)
         keepInView(dt);
+}
+
+void CutPart::stepActive(float f) {
+    if (rules_.velocityFirst) {
+        velocity_ += gravity_ * f;
+        position_ += velocity_ * f;
+    } else {
+        position_ += velocity_ * f;
+        velocity_ += gravity_ * f;
+    }
+    rotation_ += f * spin_;
+}
+
+void CutPart::stepFinishing(float) {
+    updateTranslates();
 }
 
 void CutPart::shedDrops(bool finishing) {

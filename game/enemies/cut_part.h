@@ -176,6 +176,10 @@ class CutPart : public Actor {
         record.type = type_;
     }
     virtual void playLandingSound();
+    // The frame's move, f steps of 0.03 s: while active thrown and falling, while finishing
+    // keeping the layers on their places.
+    virtual void stepActive(float f);
+    virtual void stepFinishing(float f);
 
     // Slashes are tested and cut in the unturned frame, mirrored about the position's x.
     bool mirrorsSlash() const { return rules_.mirrorSlash && facing_ == 1; }

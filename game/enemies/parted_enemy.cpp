@@ -25,17 +25,12 @@ namespace vosk {
 
 namespace {
 
-constexpr int kCutOutlineChild = 3;
-constexpr int kHitOutlineChild = 4;
-constexpr int kAnchorChild = 5;
 // What a missing piece of pack data is warned about, once per kind.
 constexpr int kWarnNoFigure = -1;
 constexpr int kWarnLayerA = 10;
 constexpr int kWarnLayerB = 11;
 constexpr int kWarnLayerC = 12;
 
-constexpr float kHitCooldownAfterSplit = 0.05f;
-constexpr float kEntranceLastPart = 0.19999998807907104f;
 constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr float kFastFps = 60;
 // A spawn placed while the hero is not in play is kept this far into the arena at least,
@@ -43,7 +38,9 @@ constexpr float kFastFps = 60;
 constexpr float kSpawnShift = 400;
 constexpr int kSpawnShiftSpread = 201;
 
-const Transform kIdentity;
+// The figure: child 3 the cut outline, 4 the hit outline, 5 the anchor.
+const LayeredEnemy::FigureSpec kPartedFigureSpec{
+    "Parted enemy", "figure", {3, 4, 5}, kWarnNoFigure, 0.19999998807907104f};
 
 // A chance in whole per cent; one past what an int holds (or not a number) is held at the
 // nearest end (0 for not a number).
@@ -80,17 +77,12 @@ struct LayerCut {
 }  // namespace
 
 PartedEnemy::PartedEnemy(ActorManager* manager, Map* map)
-    : Actor(manager, map),
-      figure_("Parted enemy", "figure", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}) {
-    drawOffset_ = Vec2<float>();
+    : LayeredEnemy(manager, map, kPartedFigureSpec) {
     for (PartedLayer* layer : {&layerA_, &layerB_, &layerC_}) {
         layer->node = std::make_unique<Node>(-1);
         layer->queue = std::make_unique<AnimationQueue>(layer->node.get());
     }
     particleCount_ = context().fps() < kFastFps ? 8 : 4;
-    xpKill_ = 0;
-    stunTimer_ = 0;
-    preloadKindSounds(context().sound(), KindSounds{kSoundFolder, kSharedSounds});
 }
 
 PartedEnemy::~PartedEnemy() {
@@ -144,10 +136,10 @@ void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindPa
                                : Vec2<float>();
 
     setFigure(params.shape);
-    drawOffset_ = Vec2<float>(-anchorPoint().x, params.lift - cutOutline().boundingRect().origin.y);
+    bodyOffset_ = Vec2<float>(-anchorPoint().x, params.lift - cutOutline().boundingRect().origin.y);
     // Bad pack data gives no offset rather than one that is not a number.
-    if (!std::isfinite(drawOffset_.x) || !std::isfinite(drawOffset_.y))
-        drawOffset_ = Vec2<float>();
+    if (!std::isfinite(bodyOffset_.x) || !std::isfinite(bodyOffset_.y))
+        bodyOffset_ = Vec2<float>();
 
     facing_ = static_cast<int>(gameRandom() & 1);
     makeClipTable();
@@ -241,45 +233,20 @@ void PartedEnemy::onEntered() {
 
 // Pack data
 
-void PartedEnemy::setFigure(res::Id id) {
-    figure_.load(type_, id, kWarnNoFigure);
-}
-
-Polygon PartedEnemy::cutOutline() const {
-    return figure_.cutOutline(type_);
-}
-
-Polygon PartedEnemy::hitOutline() const {
-    return figure_.hitOutline(type_);
-}
-
-Vec2<float> PartedEnemy::anchorPoint() const {
-    return figure_.anchorPoint(type_);
-}
-
-Node* PartedEnemy::layerPicture(const PartedLayer& layer) const {
-    if (Node* child = spriteChild(*layer.node, 0))
-        return child;
+Node* PartedEnemy::picture(const PartedLayer& layer) const {
     const bool a = &layer == &layerA_;
     const bool b = &layer == &layerB_;
-    figure_.warnOnce(type_,
-                     a   ? kWarnLayerA
-                     : b ? kWarnLayerB
-                         : kWarnLayerC,
-                     a   ? "layer A shows no picture (key 0)"
-                     : b ? "layer B shows no picture (key 0)"
-                         : "layer C shows no picture (key 0)");
-    return nullptr;
+    return layerPicture(*layer.node,
+                        a   ? kWarnLayerA
+                        : b ? kWarnLayerB
+                            : kWarnLayerC,
+                        a   ? "layer A shows no picture (key 0)"
+                        : b ? "layer B shows no picture (key 0)"
+                            : "layer C shows no picture (key 0)");
 }
 
 Polygon PartedEnemy::layerOutline(const PartedLayer& layer) const {
-    Node* picture = layerPicture(layer);
-    return picture ? picture->drawable->outline(kIdentity) : Polygon();
-}
-
-Image PartedEnemy::layerImage(const PartedLayer& layer) const {
-    Node* picture = layerPicture(layer);
-    return picture ? static_cast<const SpriteDrawable&>(*picture->drawable).image() : Image();
+    return outlineOf(picture(layer));
 }
 
 Polygon PartedEnemy::layerOutlineA() const {
@@ -294,22 +261,8 @@ Polygon PartedEnemy::layerOutlineC() const {
 
 // Layers
 
-Vec2<float> PartedEnemy::facingOffset() const {
-    return Vec2<float>(facing_ == 1 ? -drawOffset_.x : drawOffset_.x, drawOffset_.y);
-}
-
 Vec2<float> PartedEnemy::layerOffset(const PartedLayer& layer) const {
-    Vec2<float> p;
-    for (const Node* n = layer.node->findChild(0); n; n = n->parent()) {
-        // The layer is mirrored by the facing, whatever scale the last draw left on it (an
-        // enemy turned and cut before its next draw still cuts where it stands).
-        const bool top = n == layer.node.get();
-        const float sx = top ? (facing_ == 1 ? -1.0f : 1.0f) : n->scaleX;
-        const float sy = top ? 1.0f : n->scaleY;
-        p = Vec2<float>(n->x, n->y) +
-            actor_math::turn(Vec2<float>(p.x * sx, p.y * sy), n->rotation);
-    }
-    return p;
+    return mirroredChildOffset(*layer.node);
 }
 
 Vec2<float> PartedEnemy::layerWorldPointA() const {
@@ -344,11 +297,6 @@ void PartedEnemy::playClipC(int clip, bool loop) {
     clipOn(*layerC_.queue, clip, loop);
 }
 
-void PartedEnemy::playHitSound() {
-    context().sound().playCue(
-        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
-}
-
 Vec2<float> PartedEnemy::nearestHero() const {
     Vec2<float> h = position_;
     if (HeroManager* m = heroes())
@@ -364,22 +312,15 @@ bool PartedEnemy::heroUnavailable() const {
 // The slash
 
 void PartedEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
-    if (state_ != kActive || hitTimer_ > 0)
+    bool damaged = false;
+    const std::optional<EnemySlash> slash = landSlash(p0, p1, damaged);
+    if (!slash)
         return;
-    const Vec2<float> at = position_ + facingOffset();
-    const std::optional<EnemySlash> slash = slashAcross(hitOutline(), at, facing_ == 1, p0, p1);
-    if (!slash || !splitsInTwo(cutOutline(), at, p0, p1))
-        return;
-
-    const bool damaged = takeDamage(slashDamage_);
-    hitTimer_ = kHitCooldownAfterSplit;
     const Vec2<float> entry = slash->entry;
     const Vec2<float> exit = slash->exit;
     const bool killed = health_ <= 0;
     if (killed) {
-        payKill(*slash);
-        slashEntry_ = SlashPoint{p0.x, p0.y, 1};
-        slashExit_ = SlashPoint{p1.x, p1.y, 1};
+        payKill(*slash, p0, p1);
         cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
     }
     if (HeroManager* heroManager = heroes())
@@ -390,12 +331,6 @@ void PartedEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
     if (killed)
         playHitSound();
     spawnSlashMark(*map_, *slash);
-}
-
-void PartedEnemy::payKill(const EnemySlash& slash) {
-    if (HeroManager* heroManager = heroes())
-        heroManager->addQuestXp(xpKill_);
-    spawnKillRewards(*map_, actorManager_, slash, healthOrbChance_, xpOrbChance_);
 }
 
 void PartedEnemy::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {
@@ -436,9 +371,9 @@ void PartedEnemy::cutApart(const Vec2<float>& p0, const Vec2<float>& p1) {
 
     area_ = body.signedArea();
     const bool mirrored = facing_ == 1;
-    const Image imageC = layerImage(layerC_);
-    const Image imageA = layerImage(layerA_);
-    const Image imageB = layerImage(layerB_);
+    const Image imageC = imageOf(picture(layerC_));
+    const Image imageA = imageOf(picture(layerA_));
+    const Image imageB = imageOf(picture(layerB_));
     for (const bool first : {true, false}) {
         PartedCutRecord record;
         record.origin = origin;
@@ -474,13 +409,6 @@ void PartedEnemy::cutApart(const Vec2<float>& p0, const Vec2<float>& p1) {
 }
 
 // Powers
-
-void PartedEnemy::applyPowerEffect(float duration) {
-    if (state_ != kEntering && state_ != kActive)
-        return;
-    powerEffectHit_ = true;
-    stunTimer_ = duration;
-}
 
 void PartedEnemy::powerStrike(const Vec2<float>& origin) {
     if (state_ != kActive || action_ == kFireFlight)
@@ -597,32 +525,14 @@ void PartedEnemy::drawLayers(float scale, const Vec2<float>& o, const Vec2<float
     }
 }
 
-void PartedEnemy::draw(const Vec2<float>& offset, const Rect<float>& context,
-                       const Transform& transform) {
-    drawInOrder(offset, context, transform, false);
+void PartedEnemy::drawFigure(float scale, const Vec2<float>& o, const Vec2<float>& offset,
+                             const Transform& transform) {
+    drawLayers(scale, o, offset, transform);
 }
 
 void PartedEnemy::drawInOrder(const Vec2<float>& offset, const Rect<float>&,
                               const Transform& transform, bool aFirst) {
-    const bool tinted = damageTimer_ > 0;
-    if (tinted)
-        actor_colour::setSpriteColour(Actor::context(), damageColor_);
-    drawLayers(1, facingOffset(), offset, transform, aFirst);
-    if (tinted)
-        actor_colour::setSpriteColour(Actor::context(), actorManager_->stageColor());
-}
-
-void PartedEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
-                               const Transform& transform) {
-    // An entrance of no length is over at once.
-    const float d = enterTime_ > 0 ? actionTimer_ / enterTime_ : 1.0f;
-    actor_colour::setSpriteColour(
-        Actor::context(), actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
-    drawLayers(d, facingOffset() * d, offset, transform);
-}
-
-ShadowParams PartedEnemy::shadowParams() const {
-    return shadowOnGround(map_->groundHeight());
+    drawTinted([&] { drawLayers(1, facingOffset(), offset, transform, aFirst); });
 }
 
 }  // namespace vosk

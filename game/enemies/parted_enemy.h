@@ -7,10 +7,9 @@
 #include "engine/core/polygon.h"
 #include "engine/scene/image.h"
 #include "engine/scene/resource_id.h"
-#include "game/enemies/actor.h"
 #include "game/enemies/animation_clip.h"
-#include "game/enemies/enemy_figure.h"
 #include "game/enemies/enemy_kind.h"
+#include "game/enemies/layered_enemy.h"
 
 namespace vosk {
 
@@ -42,15 +41,11 @@ struct PartedKindParams : EnemyKind {
 // pay, the cut into two cut pieces, the frame's skeleton with the entrance, the stun and the
 // fire flight, the drawing with the damage tint and the entrance fade, and the shadow; the
 // kinds supply the figure, the clips, their movement and their attacks.
-class PartedEnemy : public Actor {
+class PartedEnemy : public LayeredEnemy {
   public:
     // The fire flight every kind has.
     static constexpr int kFireFlight = 4;
     static constexpr int kNoAttack = 0;
-    // The sounds every enemy shares: hits 0-5, landings of cut parts 6-11.
-    static constexpr uint16_t kSoundFolder = 120;
-    static constexpr int kHitSounds = 6;
-    static constexpr int kSharedSounds = 12;
 
     PartedEnemy(ActorManager* manager, Map* map);
     ~PartedEnemy() override;
@@ -59,16 +54,9 @@ class PartedEnemy : public Actor {
     // Only while active: ends attacks 1 to 3, then cuts.
     void cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) override;
     void cutApart(const Vec2<float>& entry, const Vec2<float>& exit) override;
-    // Stuns for duration seconds, while entering or active; a second stun starts it again.
-    void applyPowerEffect(float duration) override;
     void powerStrike(const Vec2<float>& origin) override;
     // The skeleton every kind's frame runs; the kinds fill in its steps.
     void update(float realDt, float dt) override;
-    void drawEntering(const Vec2<float>& offset, const Rect<float>& context,
-                      const Transform& transform) override;
-    void draw(const Vec2<float>& offset, const Rect<float>& context,
-              const Transform& transform) override;
-    ShadowParams shadowParams() const override;
 
     // The kind's clip table (by default its descriptor's, of look variant_) and behaviour.
     virtual void makeClipTable();
@@ -77,7 +65,6 @@ class PartedEnemy : public Actor {
     // outside an attack.
     virtual void playActionClip();
     virtual void releaseClips();
-    virtual void setAction(int action) = 0;
     // By default the kind's attack table: its cue and its clips once on layers A and C.
     virtual void setAttack(int attack);
 
@@ -90,21 +77,11 @@ class PartedEnemy : public Actor {
     virtual Polygon layerOutlineA() const;
     virtual Polygon layerOutlineB() const;
     virtual Polygon layerOutlineC() const;
-    // The figure's outlines and anchor, in the figure's frame: empty outlines and (0, 0) when
-    // the figure lacks the child.
-    virtual Polygon cutOutline() const;
-    virtual Polygon hitOutline() const;
-    virtual Vec2<float> anchorPoint() const;
-    virtual void playHitSound();
 
     // Inspection.
-    int action() const { return action_; }
     int attack() const { return attack_; }
-    float stunTimer() const { return stunTimer_; }
-    bool powerEffectHit() const { return powerEffectHit_; }
     int particleCount() const { return particleCount_; }
     float enterTime() const { return enterTime_; }
-    float actionTimer() const { return actionTimer_; }
     float attackTimer() const { return attackTimer_; }
     float turnTimer() const { return turnTimer_; }
     float turnPeriod() const { return turnPeriod_; }
@@ -116,10 +93,6 @@ class PartedEnemy : public Actor {
     int attackChance() const { return attackChance_; }
     float speed() const { return speed_; }
     float shadowWidth() const { return shadowWidth_; }
-    const Vec2<float>& drawOffset() const { return drawOffset_; }
-    const CutLine& cutLine() const { return cutLine_; }
-    const CutLine& sentCut() const { return sentCut_; }
-    float area() const { return area_; }
     Node* layerNodeA() const { return layerA_.node.get(); }
     Node* layerNodeB() const { return layerB_.node.get(); }
     Node* layerNodeC() const { return layerC_.node.get(); }
@@ -131,17 +104,12 @@ class PartedEnemy : public Actor {
     // facing, the clips, the sounds and the shadow's width.
     void setUp(const Vec2<float>& spawn, bool enter, const PartedKindParams& params,
                const CrewRecordValues& record);
-    // The figure made from the composition of id; the outlines are read from it from then on.
-    // Call it once type_ is set: a missing child is warned about once per kind.
-    void setFigure(res::Id id);
     // Queue a clip of the table on a layer; the callers clear the queue first.
     void playClipA(int clip, bool loop);
     void playClipB(int clip, bool loop);
     void playClipC(int clip, bool loop);
     // The fire flight's step, f ticks of 0.03 s.
     void stepFlight(float f);
-    // drawOffset_ with its x negated while facing right.
-    Vec2<float> facingOffset() const;
     // The origin of the layer's key-0 child in the enemy's frame, the layer's mirroring by
     // the facing included; (0, 0) without one.
     Vec2<float> layerOffset(const PartedLayer& layer) const;
@@ -152,6 +120,8 @@ class PartedEnemy : public Actor {
     // The frame's drawing with the damage tint: layers C, B, A (A on top), or A, B, C.
     void drawInOrder(const Vec2<float>& offset, const Rect<float>& context,
                      const Transform& transform, bool aFirst);
+    void drawFigure(float scale, const Vec2<float>& o, const Vec2<float>& offset,
+                    const Transform& transform) override;
     // The hero the enemy goes for; its own position without heroes.
     Vec2<float> nearestHero() const;
     bool heroUnavailable() const;
@@ -164,15 +134,7 @@ class PartedEnemy : public Actor {
     // The attack logic; it starts no attack while the fire flight runs.
     virtual void attackStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) {}
 
-    float xpKill_ = 0;
-    float stunTimer_ = 0;
-    float enterTime_ = 0;
-    Vec2<float> drawOffset_;
     float attackTimer_ = 0;
-    float actionTimer_ = 0;
-    float xpOrbChance_ = 0;
-    float healthOrbChance_ = 0;
-    int action_ = 0;
     int particleCount_ = 8;
     float attackDistance_ = 0;
     float attackDamage_ = 0;
@@ -181,8 +143,6 @@ class PartedEnemy : public Actor {
     PartedLayer layerB_;
     PartedLayer layerC_;
     std::vector<AnimationClip> clips_;
-    EnemyFigure figure_;
-    bool powerEffectHit_ = false;
     int standTimeMin_ = 0;
     int standTimeMax_ = 0;
     int walkTimeMin_ = 0;
@@ -199,11 +159,8 @@ class PartedEnemy : public Actor {
   private:
     // The key-0 child of a layer when it shows a sprite; warns once per kind and layer
     // otherwise.
-    Node* layerPicture(const PartedLayer& layer) const;
+    Node* picture(const PartedLayer& layer) const;
     Polygon layerOutline(const PartedLayer& layer) const;
-    Image layerImage(const PartedLayer& layer) const;
-    // The kill's pay: XP, the kill's flash and the orbs.
-    void payKill(const EnemySlash& slash);
     void clipOn(AnimationQueue& queue, int clip, bool loop);
     // The entrance's step: drops to the ground, waiting for a strong shake to pass.
     void enterStep(const Vec2<float>& hero, float dt);

@@ -21,8 +21,6 @@ namespace types = actor_types;
 using PartedEnemyTest = PartedFixture;
 
 // The recording map's colours.
-const Rgba kBegin(1, 2, 3, 255);
-const Rgba kEnd(4, 5, 6, 255);
 const Rgba kStage(200, 190, 180, 255);
 
 // The test enemy stands at (100, 40) with its figure 10 right of and 50 above it (10 left
@@ -210,13 +208,7 @@ const SlashCase kSlashCases[] = {
 TEST_F(PartedEnemyTest, SlashTestDamagesOnlyASplitAndOnlyAKillCuts) {
     for (const SlashCase& c : kSlashCases) {
         SCOPED_TRACE(c.name);
-        map_.orbFactor = c.orbFactor;
-        map_.effects.clear();
-        map_.healthOrbs.clear();
-        map_.xpOrbs.clear();
-        map_.heroes.slashed.clear();
-        map_.heroes.questXp = 0;
-        played().clear();
+        clearSlashRecords(c.orbFactor);
         PartedSetup setup;
         setup.facing = c.facing;
         setup.figure = c.figure;
@@ -250,32 +242,15 @@ TEST_F(PartedEnemyTest, SlashTestDamagesOnlyASplitAndOnlyAKillCuts) {
             EXPECT_TRUE(played().empty());
             continue;
         }
-        const float angle =
-            static_cast<float>(std::atan2(-(c.p1.y - c.p0.y), c.p1.x - c.p0.x) * 57.2957763671875);
-        const EffectSpawn& mark = map_.effects.back().spawn;
-        EXPECT_NEAR(mark.position.x, c.entry.x, 1e-3);
-        EXPECT_NEAR(mark.position.y, c.entry.y, 1e-3);
-        EXPECT_NEAR(mark.vector.x, c.exit.x - c.entry.x, 1e-3);
-        EXPECT_NEAR(mark.vector.y, c.exit.y - c.entry.y, 1e-3);
-        EXPECT_FLOAT_EQ(mark.angle, angle);
+        expectSlashMark(c.p0, c.p1, c.entry, c.exit);
         EXPECT_EQ(map_.healthOrbs.size(), static_cast<size_t>(c.healthOrbs));
         EXPECT_EQ(map_.xpOrbs.size(), static_cast<size_t>(c.xpOrbs));
-        const Vec2<float> middle = (c.entry + c.exit) * 0.5f;
-        for (const auto* orbs : {&map_.healthOrbs, &map_.xpOrbs}) {
-            for (const Vec2<float>& orb : *orbs) {
-                EXPECT_NEAR(orb.x, middle.x, 1e-3);
-                EXPECT_NEAR(orb.y, middle.y, 1e-3);
-            }
-        }
+        expectOrbsAtTheMiddle(c.entry, c.exit);
         if (c.outcome == 1) {
             EXPECT_TRUE(played().empty());
             continue;
         }
-        const EffectSpawn& flash = map_.effects.front().spawn;
-        EXPECT_NEAR(flash.position.x, c.entry.x, 1e-3);
-        EXPECT_NEAR(flash.position.y, c.entry.y, 1e-3);
-        EXPECT_FLOAT_EQ(flash.angle, angle);
-        EXPECT_EQ(flash.vector, Vec2<float>());
+        expectKillFlash(c.p0, c.p1, c.entry);
         EXPECT_NEAR(enemy->cutLine().x1, c.exit.x, 1e-3);
         EXPECT_NEAR(enemy->cutLine().y1, c.exit.y, 1e-3);
         EXPECT_EQ(played(), std::vector<res::Id>({res::Id(120, 3)}));
@@ -383,18 +358,9 @@ TEST_F(PartedEnemyTest, CutApartHandsOneRecordPerSide) {
         else
             enemy->cutIfActive(c.p0, c.p1);
 
-        // Written for the other device even when nothing is cut.
-        EXPECT_EQ(enemy->sentCut().x0, c.p0.x);
-        EXPECT_EQ(enemy->sentCut().y1, c.p1.y);
+        expectCutLeaves(*enemy, c.p0, c.p1, c.killFirst);
         ASSERT_EQ(cuts.records.size(), static_cast<size_t>(c.records));
-        if (!c.killFirst) {
-            EXPECT_EQ(enemy->state(), Actor::kActive);
-            EXPECT_EQ(enemy->area(), 0);
-            continue;
-        }
-        EXPECT_EQ(enemy->state(), Actor::kCutApart);
-        EXPECT_FLOAT_EQ(enemy->area(), 4000);
-        if (c.records == 0)
+        if (!c.killFirst || c.records == 0)
             continue;
         const Vec2<float> origin(c.facing == 1 ? 90 : 110, 90);
         const float mirror = c.facing == 1 ? -1.0f : 1.0f;
@@ -468,24 +434,6 @@ TEST_F(PartedEnemyTest, AConcaveOutlineKeepsTheFirstPieceOfASide) {
               sides.second[0].signedArea() + sides.second[1].signedArea());
 }
 
-TEST_F(PartedEnemyTest, CutIfActiveEndsTheFirstThreeAttacks) {
-    for (int attack : {1, 2, 3, 4}) {
-        SCOPED_TRACE(attack);
-        PartedSetup setup;
-        setup.attack = attack;
-        TestParted* enemy = addParted(setup);
-        enemy->cutIfActive({110, 0}, {110, 200});
-        EXPECT_EQ(enemy->attacks, attack <= 3 ? std::vector<int>{0} : std::vector<int>{});
-        EXPECT_EQ(enemy->state(), Actor::kCutApart);
-    }
-    PartedSetup entering;
-    entering.state = Actor::kEntering;
-    TestParted* enemy = addParted(entering);
-    enemy->cutIfActive({110, 0}, {110, 200});
-    EXPECT_EQ(enemy->state(), Actor::kEntering);
-    EXPECT_EQ(enemy->sentCut().y1, 0);
-}
-
 // Cuts of a silhouette and the three layers' quads at fractional places keep every piece: the
 // kept areas of each polygon sum to the whole, each piece on its side.
 TEST_F(PartedEnemyTest, CutsAtFractionalPlacesKeepTheWholeAreaOnBothSides) {
@@ -529,7 +477,7 @@ TEST_F(PartedEnemyTest, CutsAtFractionalPlacesKeepTheWholeAreaOnBothSides) {
                 PartedSetup setup;
                 setup.figure = kSilhouetteFigure;
                 setup.position = place;
-                setup.drawOffset = {0, 0};
+                setup.bodyOffset = {0, 0};
                 setup.facing = facing;
                 TestParted* enemy = addParted(setup);
                 const float mirror = facing == 1 ? -1.0f : 1.0f;
@@ -583,26 +531,10 @@ TEST_F(PartedEnemyTest, CutsAtFractionalPlacesKeepTheWholeAreaOnBothSides) {
     }
 }
 
-// Powers
+// Powers (the stun by state, the fire strike and the cut of an attack: enemy_families_test.cpp)
 
-TEST_F(PartedEnemyTest, TheStunHoldsOnlyInEnteringAndActiveAndRunsOnRealTime) {
-    const struct {
-        int state;
-        bool stunned;
-    } cases[] = {{Actor::kEntering, true},
-                 {Actor::kActive, true},
-                 {Actor::kFinishing, false},
-                 {Actor::kCutApart, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.state);
-        PartedSetup setup;
-        setup.state = c.state;
-        TestParted* enemy = addParted(setup);
-        enemy->applyPowerEffect(2.5f);
-        EXPECT_EQ(enemy->powerEffectHit(), c.stunned);
-        EXPECT_EQ(enemy->stunTimer(), c.stunned ? 2.5f : 0);
-    }
-
+// Which states the stun reaches the family suite checks.
+TEST_F(PartedEnemyTest, TheStunRunsOnRealTimeAndASecondStunRestartsIt) {
     // Slow motion: a hundredth of the real time passes in the game.
     const float real = 0.125f;
     const float game = real * 0.01f;
@@ -629,42 +561,6 @@ TEST_F(PartedEnemyTest, TheStunHoldsOnlyInEnteringAndActiveAndRunsOnRealTime) {
     EXPECT_EQ(enemy->attackSteps, 1);
     EXPECT_FLOAT_EQ(enemy->attackTimer(), game);
     EXPECT_FLOAT_EQ(enemy->turnTimer(), 1 - game);
-}
-
-TEST_F(PartedEnemyTest, TheFireStrikeThrowsTheEnemyAwayFromItsOrigin) {
-    const struct {
-        const char* name;
-        int state, action, attack;
-        float originX;
-        long xDraw, yDraw;
-        bool thrown;
-        Vec2<float> velocity;
-        std::vector<int> attacks;
-    } cases[] = {
-        {"from the left", Actor::kActive, 0, 0, 50, 0, 0, true, {1, 30}, {}},
-        {"from the right, attack 1 ended", Actor::kActive, 0, 1, 150, 1, 2, true, {-2, 34}, {0}},
-        {"attack 2 ended", Actor::kActive, 0, 2, 50, 1, 1, true, {2, 32}, {0}},
-        {"attack 3 goes on", Actor::kActive, 0, 3, 50, 0, 0, true, {1, 30}, {}},
-        {"already flying", Actor::kActive, PartedEnemy::kFireFlight, 1, 50, 0, 0, false, {}, {}},
-        {"entering", Actor::kEntering, 0, 1, 50, 0, 0, false, {}, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        PartedSetup setup;
-        setup.state = c.state;
-        setup.action = c.action;
-        setup.attack = c.attack;
-        TestParted* enemy = addParted(setup);
-        ScriptedRandom random({c.xDraw, c.yDraw});
-        enemy->powerStrike({c.originX, 0});
-        EXPECT_EQ(enemy->attacks, c.attacks);
-        if (!c.thrown) {
-            EXPECT_TRUE(enemy->actions.empty());
-            continue;
-        }
-        EXPECT_EQ(enemy->actions, std::vector<int>{PartedEnemy::kFireFlight});
-        EXPECT_EQ(enemy->velocity(), c.velocity);
-    }
 }
 
 // A flight of whole ticks reaches a y velocity of exactly 0 at its top: hurt there once, not
@@ -805,7 +701,7 @@ TEST_F(PartedEnemyTest, MadeStandingTheEnemyTakesItsSpeedOffsetAndShadowFromTheF
         EXPECT_EQ(enemy->state(), Actor::kActive);
         EXPECT_EQ(enemy->position(), Vec2<float>(c.expectedX, map_.ground));
         EXPECT_EQ(enemy->velocity(), Vec2<float>());
-        EXPECT_EQ(enemy->drawOffset(), Vec2<float>(-5, c.lift + 50));
+        EXPECT_EQ(enemy->bodyOffset(), Vec2<float>(-5, c.lift + 50));
         // 0.8 times the hit outline's 65.
         EXPECT_FLOAT_EQ(enemy->shadowWidth(), 52);
         EXPECT_EQ(enemy->actions, std::vector<int>{0});
@@ -872,103 +768,7 @@ TEST_F(PartedEnemyTest, AnEntranceOfNoLengthIsOverAtTheFirstUpdate) {
     }
 }
 
-// Drawing
-
-TEST_F(PartedEnemyTest, LayersAreDrawnCBAWithTheDamageTintOnlyForTheDraw) {
-    for (const int facing : {0, 1}) {
-        SCOPED_TRACE(facing);
-        PartedSetup setup;
-        setup.facing = facing;
-        TestParted* enemy = addParted(setup);
-        enemy->setDamageTimer(0.1f);
-        game_.app->overrideSpriteColour_ = false;
-        newFrame();
-        enemy->draw({0, 0}, {}, {});
-        const auto elements = drawn();
-        ASSERT_EQ(elements.size(), 3u);
-        for (vre::DrawElement* e : elements)
-            EXPECT_EQ(static_cast<SpriteElement*>(e)->color(), Rgba(255, 0, 0, 255));
-        EXPECT_EQ(game_.app->spriteColour_, kStage);
-        EXPECT_TRUE(game_.app->overrideSpriteColour_);
-        // Each picture at its place on its layer, mirrored about the origin facing right.
-        const float m = facing == 1 ? -1.0f : 1.0f;
-        const float ox = 100 + 10 * m;
-        const Vec2<float> places[] = {kLayerCAt, kLayerBAt, kLayerAAt};
-        for (int i = 0; i < 3; ++i) {
-            const Vec2<float> at = places[i];
-            EXPECT_EQ(elements[static_cast<size_t>(i)]->bounds(),
-                      Rect<float>(ox + at.x * m - 20, 90 + at.y - 25, 40, 50));
-        }
-        // Not damaged: the colour is left alone.
-        enemy->setDamageTimer(0);
-        game_.app->overrideSpriteColour_ = false;
-        enemy->draw({0, 0}, {}, {});
-        EXPECT_FALSE(game_.app->overrideSpriteColour_);
-    }
-}
-
-TEST_F(PartedEnemyTest, TheEntranceGrowsAndFadesIntoTheStage) {
-    const struct {
-        float timer;
-        int facing;
-        Rgba colour;
-        float scale;
-    } cases[] = {
-        {0, 0, kBegin, 0},
-        {0.2f, 0, Rgba(2, 3, 4, 255), 0.4f},
-        {0.45f, 1, Rgba(102, 97, 93, 255), 0.9f},
-        {0.5f, 0, kStage, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.timer);
-        PartedSetup setup;
-        setup.state = Actor::kEntering;
-        setup.facing = c.facing;
-        TestParted* enemy = addParted(setup);
-        enemy->setActionTimer(c.timer);
-        newFrame();
-        enemy->drawEntering({0, 0}, {}, {});
-        // Left on for what is drawn next.
-        EXPECT_TRUE(nearColour(game_.app->spriteColour_, c.colour))
-            << colourText(game_.app->spriteColour_);
-        EXPECT_TRUE(game_.app->overrideSpriteColour_);
-        const auto elements = drawn();
-        if (c.scale == 0) {
-            for (vre::DrawElement* e : elements)
-                EXPECT_EQ(e->bounds().size, Vec2<float>());
-            continue;
-        }
-        ASSERT_EQ(elements.size(), 3u);
-        // Layer B's picture, grown about the enemy's position.
-        const float ox = (c.facing == 1 ? -10 : 10) * c.scale;
-        const Rect<float> b = elements[1]->bounds();
-        EXPECT_NEAR(b.size.x, 40 * c.scale, 1e-3);
-        EXPECT_NEAR(b.left(), 100 + ox - 20 * c.scale, 1e-3);
-        EXPECT_NEAR(b.bottom(), 40 + 50 * c.scale - 50 * c.scale, 1e-3);
-    }
-}
-
-TEST_F(PartedEnemyTest, TheShadowShrinksWithHeightAndHidesFrom400Up) {
-    const struct {
-        float height;
-        bool shown;
-        float scale;
-    } cases[] = {
-        {0, true, 1}, {200, true, 0.5f}, {399, true, 0.0025f}, {400, false, 0}, {500, false, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.height);
-        PartedSetup setup;
-        setup.position = {70, map_.ground + c.height};
-        const ShadowParams s = addParted(setup)->shadowParams();
-        EXPECT_EQ(s.hidden, c.shown ? 0 : -1);
-        if (!c.shown)
-            continue;
-        EXPECT_EQ(s.x, 70);
-        EXPECT_EQ(s.y, map_.ground);
-        EXPECT_NEAR(s.scaleY, c.scale, 1e-5);
-        EXPECT_NEAR(s.width, 32 * c.scale, 1e-4);
-    }
-}
+// Drawing, the entrance and the shadow: enemy_families_test.cpp.
 
 // Bad pack data
 
@@ -979,7 +779,7 @@ TEST_F(PartedEnemyTest, AFigureWithoutItsChildrenIsNeverHitAndWarnsOncePerKind) 
     ScriptedRandom random({0, 0});
     TestParted* enemy = place(
         std::make_unique<TestParted>(pool_.get(), &map_, Vec2<float>(100, 40), false, p, record()));
-    EXPECT_EQ(enemy->drawOffset(), Vec2<float>());
+    EXPECT_EQ(enemy->bodyOffset(), Vec2<float>());
     EXPECT_EQ(enemy->shadowWidth(), 0);
     enemy->slashTest({0, 100}, {300, 100}, 0);
     enemy->slashTest({100, 0}, {100, 300}, 0);

@@ -59,7 +59,7 @@ class PartedKindsDataTest : public ::testing::Test {
         EXPECT_LE(cut.points().size(), 16u);
         EXPECT_EQ(4u, e.hitOutline().points().size());
         const Rect<float> bounds = cut.boundingRect();
-        EXPECT_FLOAT_EQ(40 + lift, e.position().y + e.drawOffset().y + bounds.origin.y);
+        EXPECT_FLOAT_EQ(40 + lift, e.position().y + e.bodyOffset().y + bounds.origin.y);
         EXPECT_EQ(tools::democontent::kPartedFeetY, bounds.origin.y);
         for (Node* layer : {e.layerNodeA(), e.layerNodeB(), e.layerNodeC()}) {
             Node* picture = layer->findChild(0);
@@ -210,7 +210,7 @@ TEST_F(PartedKindsDataTest, CutsOfTheBuiltFiguresKeepTheirAreaAndSides) {
                         setUp(static_cast<Open<Brute>*>(e.get()));
                     // The figure's frame in the world: the draw offset, its x turned with the
                     // facing; the cut outline itself is never mirrored.
-                    const Point d = e->drawOffset();
+                    const Point d = e->bodyOffset();
                     const Point origin = place + Point(facing == 1 ? -d.x : d.x, d.y);
                     const Point a = line.through + origin - line.direction * 150;
                     const Point b = line.through + origin + line.direction * 150;

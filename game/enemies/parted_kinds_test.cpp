@@ -130,7 +130,7 @@ TEST_F(PartedKindsTest, ConstructionTakesTheRecordTruncatedAndTheKindsNumbers) {
         ASSERT_NE(nullptr, e);
         EXPECT_EQ(c.code, e->typeCode());
         EXPECT_EQ(c.turnPeriod, e->turnPeriod()) << c.code;
-        EXPECT_EQ(c.drawY, e->drawOffset().y) << c.code;
+        EXPECT_EQ(c.drawY, e->bodyOffset().y) << c.code;
         // 1.239 s and 2.011 s are 123 and 201 hundredths; a walk maximum below its minimum
         // is taken as the minimum.
         EXPECT_EQ(123, e->standTimeMin()) << c.code;

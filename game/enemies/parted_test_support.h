@@ -81,7 +81,7 @@ inline std::vector<uint8_t> partedFiguresPack() {
 struct PartedSetup : EnemySetup {
     int type = actor_types::kBrute;
     Vec2<float> velocity;
-    Vec2<float> drawOffset{10, 50};
+    Vec2<float> bodyOffset{10, 50};
     res::Id figure = kPartedFigure;
     int attack = 0;
     // The kind's takeDamage answers false (as the swordsman's parry does).
@@ -98,7 +98,7 @@ class TestParted : public PartedEnemy {
         takeSetup(*this, s);
         velocity_ = s.velocity;
         acceleration_ = Vec2<float>(0, -1);
-        drawOffset_ = s.drawOffset;
+        bodyOffset_ = s.bodyOffset;
         attack_ = s.attack;
         setFigure(s.figure);
         if (s.clips)
@@ -215,7 +215,7 @@ inline void expectCutKeepsTheArea(PartedEnemy& e, const RecordedPartedCuts& cuts
     const int facing = e.facing();
     const Vec2<float> origin =
         e.position() +
-        Vec2<float>(facing == 1 ? -e.drawOffset().x : e.drawOffset().x, e.drawOffset().y);
+        Vec2<float>(facing == 1 ? -e.bodyOffset().x : e.bodyOffset().x, e.bodyOffset().y);
     Polygon body = e.cutOutline();
     body.translate(origin.x, origin.y);
     const Polygon::CutResult bodySides = body.cut(a, b);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <sstream>
 
 #include "engine/app/app.h"
 #include "engine/scene/animation.h"
@@ -29,20 +28,12 @@ namespace vosk {
 
 namespace {
 
-constexpr int kPictureChild = 0;
-constexpr int kCutOutlineChild = 1;
-constexpr int kHitOutlineChild = 2;
-constexpr int kAnchorChild = 3;
 // What a missing piece of pack data is warned about, once per kind.
 constexpr int kWarnNoShape = -1;
 constexpr double kPhaseBounds[3] = {0.75, 0.5, 0.25};
 constexpr float kRestoredHealth = 0.2f;
 constexpr int kWarnNoPicture = 4;
 
-constexpr float kHitCooldownAfterSplit = 0.05f;
-constexpr float kXpMessageTime = 2.5f;
-constexpr int kXpDigits = 9;
-constexpr float kEntranceLastPart = 0.2f;
 constexpr float kFinishFadeSplit = 0.9f;
 // The burning's particles.
 constexpr int kBurnParticlesSlow = 30;
@@ -52,15 +43,9 @@ constexpr int kBurnAngles = 171;
 constexpr int kBurnMaxAngle = 85;
 constexpr double kBurnSpeed = 2.9;
 
-const Transform kIdentity;
-
-// "+500XP": the XP in up to nine significant digits, no trailing zeros.
-std::string xpMessage(float xp) {
-    std::ostringstream text;
-    text.precision(kXpDigits);
-    text << "+" << xp << "XP";
-    return text.str();
-}
+// The shape: child 1 the cut outline, 2 the hit outline, 3 the anchor.
+const LayeredEnemy::FigureSpec kSingleBodyFigureSpec{
+    "Single-body enemy", "shape", {1, 2, 3}, kWarnNoShape, 0.2f};
 
 float topOf(const Polygon& piece) {
     const Rect<float> r = piece.boundingRect();
@@ -70,12 +55,10 @@ float topOf(const Polygon& piece) {
 }  // namespace
 
 SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map, const EnemyKind& kind)
-    : Actor(manager, map),
+    : LayeredEnemy(manager, map, kSingleBodyFigureSpec),
       rootNode_(std::make_unique<Node>(-1)),
       animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())),
-      shape_("Single-body enemy", "shape", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}),
       kind_(kind) {
-    preloadKindSounds(context().sound(), KindSounds{kSoundFolder, kSharedSounds});
     type_ = kind.type;
     if (kind.gameOverHint >= 0)
         context().profile().gameOverTip_ = kind.gameOverHint;
@@ -83,7 +66,7 @@ SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map, const EnemyKin
 
 SingleBodyEnemy::~SingleBodyEnemy() {
     releaseKindClips(clips_);
-    shape_.reset();
+    figure_.reset();
     animationQueue_.reset();
     rootNode_.reset();
 }
@@ -106,57 +89,22 @@ void SingleBodyEnemy::preloadSounds() {
 
 // Pack data
 
-void SingleBodyEnemy::setShape(res::Id id) {
-    shape_.load(type_, id, kWarnNoShape);
-}
-
-Polygon SingleBodyEnemy::cutOutline() const {
-    return shape_.cutOutline(type_);
-}
-
-Polygon SingleBodyEnemy::hitOutline() const {
-    return shape_.hitOutline(type_);
-}
-
-Vec2<float> SingleBodyEnemy::anchorPoint() const {
-    return shape_.anchorPoint(type_);
-}
-
 Node* SingleBodyEnemy::picture() const {
-    if (Node* child = spriteChild(*rootNode_, kPictureChild))
-        return child;
-    shape_.warnOnce(type_, kWarnNoPicture, "shows no picture (key 0)");
-    return nullptr;
+    return layerPicture(*rootNode_, kWarnNoPicture, "shows no picture (key 0)");
 }
 
 Image SingleBodyEnemy::pictureImage() const {
-    Node* p = picture();
-    return p ? static_cast<const SpriteDrawable&>(*p->drawable).image() : Image();
+    return imageOf(picture());
 }
 
 Polygon SingleBodyEnemy::bodyOutline() const {
-    Node* p = picture();
-    return p ? p->drawable->outline(kIdentity) : Polygon();
+    return outlineOf(picture());
 }
 
 // The picture
 
-Vec2<float> SingleBodyEnemy::facingOffset() const {
-    return Vec2<float>(facing_ == 1 ? -bodyOffset_.x : bodyOffset_.x, bodyOffset_.y);
-}
-
 Vec2<float> SingleBodyEnemy::pictureOffset() const {
-    Vec2<float> p;
-    for (const Node* n = rootNode_->findChild(kPictureChild); n; n = n->parent()) {
-        // The root is mirrored by the facing, whatever scale the last draw left on it (an
-        // enemy turned and cut before its next draw still cuts where it stands).
-        const bool root = n == rootNode_.get();
-        const float sx = root ? (facing_ == 1 ? -1.0f : 1.0f) : n->scaleX;
-        const float sy = root ? 1.0f : n->scaleY;
-        p = Vec2<float>(n->x, n->y) +
-            actor_math::turn(Vec2<float>(p.x * sx, p.y * sy), n->rotation);
-    }
-    return p;
+    return mirroredChildOffset(*rootNode_);
 }
 
 Vec2<float> SingleBodyEnemy::bodyWorldPoint() const {
@@ -207,11 +155,6 @@ void SingleBodyEnemy::playClip(int index, bool looped) {
 bool SingleBodyEnemy::clipDone() const {
     const AnimationControl control(rootNode_.get());
     return control.time() >= control.length();
-}
-
-void SingleBodyEnemy::playHitSound() {
-    context().sound().playCue(
-        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
 }
 
 // The frame
@@ -273,21 +216,16 @@ void SingleBodyEnemy::burn(const Vec2<float>& before) {
 // The slash
 
 void SingleBodyEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
-    if (state_ != kActive || hitTimer_ > 0 || !(health_ > 0))
+    if (!(health_ > 0))
         return;
-    const Vec2<float> at = position_ + facingOffset();
-    const std::optional<EnemySlash> slash = slashAcross(hitOutline(), at, facing_ == 1, p0, p1);
-    if (!slash || !splitsInTwo(cutOutline(), at, p0, p1))
+    bool damaged = false;
+    const std::optional<EnemySlash> slash = landSlash(p0, p1, damaged);
+    if (!slash)
         return;
-
-    const bool damaged = takeDamage(slashDamage_);
-    hitTimer_ = kHitCooldownAfterSplit;
     const Vec2<float> entry = slash->entry;
     const Vec2<float> exit = slash->exit;
     if (health_ <= 0) {
-        payKill(*slash);
-        slashEntry_ = SlashPoint{p0.x, p0.y, 1};
-        slashExit_ = SlashPoint{p1.x, p1.y, 1};
+        payKill(*slash, p0, p1);
         cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
     }
     // A kind that refuses the damage (a projectile, a boss at its defeat) hears and shows
@@ -300,14 +238,6 @@ void SingleBodyEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, in
     if (HeroManager* heroManager = heroes())
         heroManager->onEnemySlashed(type_, killed);
     spawnSlashMark(*map_, *slash);
-}
-
-void SingleBodyEnemy::payKill(const EnemySlash& slash) {
-    if (HeroManager* heroManager = heroes())
-        heroManager->addQuestXp(xpKill_);
-    if (actor_types::isBoss(type_))
-        context().post(WorldEvent::message(xpMessage(xpKill_), kXpMessageTime));
-    spawnKillRewards(*map_, actorManager_, slash, healthOrbChance_, xpOrbChance_);
 }
 
 void SingleBodyEnemy::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {
@@ -385,13 +315,6 @@ void SingleBodyEnemy::handOver(BodyCutRecord& record) {
 
 // Powers
 
-void SingleBodyEnemy::applyPowerEffect(float duration) {
-    if (state_ != kEntering && state_ != kActive)
-        return;
-    powerEffectHit_ = true;
-    stunTimer_ = duration;
-}
-
 void SingleBodyEnemy::powerStrike(const Vec2<float>&) {
     strikeTimer_ = kBurnTime;
     takeDamage(slashDamage_ * fireStrikeFactor());
@@ -401,42 +324,22 @@ void SingleBodyEnemy::powerStrike(const Vec2<float>&) {
 
 // Drawing
 
-void SingleBodyEnemy::draw(const Vec2<float>& offset, const Rect<float>&,
-                           const Transform& transform) {
-    const bool tinted = damageTimer_ > 0;
-    if (tinted)
-        actor_colour::setSpriteColour(Actor::context(), damageColor_);
-    const bool fading = state_ == kFinishing;
-    if (fading) {
-        const float c = finishTimer_ / finishTime_;
-        actor_colour::setSpriteColour(
-            Actor::context(),
-            c < kFinishFadeSplit
-                ? actor_colour::blend(actorManager_->stageColor(), actorManager_->deathColor(),
-                                      c / kFinishFadeSplit)
-                : actor_colour::blend(actorManager_->deathColor(), Rgba(0, 0, 0, 0),
-                                      (c - kFinishFadeSplit) / (1 - kFinishFadeSplit)));
-    }
-    rootNode_->scaleX = facing_ == 1 ? -1.0f : 1.0f;
-    rootNode_->scaleY = 1;
-    rootNode_->drawAt(transform, position_ + facingOffset() + drawOffset_ + offset);
-    if (fading || tinted)
-        actor_colour::setSpriteColour(Actor::context(), actorManager_->stageColor());
+std::optional<Rgba> SingleBodyEnemy::fadeColour() const {
+    if (state_ != kFinishing)
+        return std::nullopt;
+    const float c = finishTimer_ / finishTime_;
+    return c < kFinishFadeSplit
+               ? actor_colour::blend(actorManager_->stageColor(), actorManager_->deathColor(),
+                                     c / kFinishFadeSplit)
+               : actor_colour::blend(actorManager_->deathColor(), Rgba(0, 0, 0, 0),
+                                     (c - kFinishFadeSplit) / (1 - kFinishFadeSplit));
 }
 
-void SingleBodyEnemy::drawEntering(const Vec2<float>& offset, const Rect<float>&,
-                                   const Transform& transform) {
-    // An entrance of no length is over at once.
-    const float d = enterTime_ > 0 ? enterTimer_ / enterTime_ : 1.0f;
-    rootNode_->scaleX = facing_ == 1 ? -d : d;
-    rootNode_->scaleY = d;
-    actor_colour::setSpriteColour(
-        Actor::context(), actor_colour::entranceColour(*actorManager_, d, kEntranceLastPart));
-    rootNode_->drawAt(transform, position_ + facingOffset() * d + drawOffset_ + offset);
-}
-
-ShadowParams SingleBodyEnemy::shadowParams() const {
-    return shadowOnGround(map_->groundHeight());
+void SingleBodyEnemy::drawFigure(float scale, const Vec2<float>& o, const Vec2<float>& offset,
+                                 const Transform& transform) {
+    rootNode_->scaleX = facing_ == 1 ? -scale : scale;
+    rootNode_->scaleY = scale;
+    rootNode_->drawAt(transform, position_ + o + drawOffset_ + offset);
 }
 
 }  // namespace vosk

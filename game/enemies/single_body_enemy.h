@@ -6,11 +6,10 @@
 #include "engine/core/polygon.h"
 #include "engine/scene/image.h"
 #include "engine/scene/resource_id.h"
-#include "game/enemies/actor.h"
 #include "game/enemies/animation_clip.h"
 #include "game/enemies/body_record.h"
-#include "game/enemies/enemy_figure.h"
 #include "game/enemies/enemy_kind.h"
+#include "game/enemies/layered_enemy.h"
 
 namespace vosk {
 
@@ -26,12 +25,8 @@ struct EnemySlash;
 // fire strike with its burning, runs the slash test and cuts a killed body into two cut bodies;
 // the kind's descriptor gives its code, clips and sounds; the kinds supply the actions and the
 // update.
-class SingleBodyEnemy : public Actor {
+class SingleBodyEnemy : public LayeredEnemy {
   public:
-    // The sounds every enemy shares: hits 0-5, landings of cut parts 6-11.
-    static constexpr uint16_t kSoundFolder = 120;
-    static constexpr int kHitSounds = 6;
-    static constexpr int kSharedSounds = 12;
     static constexpr float kFinishTime = 2.0f;
     static constexpr float kBurnTime = 2.0f;
 
@@ -51,54 +46,35 @@ class SingleBodyEnemy : public Actor {
     // Only while active: ends actions 1 and 2, then cuts.
     void cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) override;
     void cutApart(const Vec2<float>& entry, const Vec2<float>& exit) override;
-    // Stuns for duration seconds, while entering or active.
-    void applyPowerEffect(float duration) override;
     // Burns for 2 s and costs the slash damage times the fire power's strike factor.
     void powerStrike(const Vec2<float>& origin) override;
-    void drawEntering(const Vec2<float>& offset, const Rect<float>& context,
-                      const Transform& transform) override;
-    void draw(const Vec2<float>& offset, const Rect<float>& context,
-              const Transform& transform) override;
-    ShadowParams shadowParams() const override;
 
     // The kind's clip table (by default its descriptor's, of look variant_) and behaviour.
     virtual void makeClipTable();
     virtual void setupClip(int index, int res, float speed);
     virtual void releaseClips();
-    // action_ = action, actionTimer_ = 0, then the kind's entry steps.
-    virtual void setAction(int action) = 0;
 
     // The picture's origin in the world; the enemy's reference point without a picture.
     virtual Vec2<float> bodyWorldPoint() const;
     // The picture's outline in its own frame; empty without a picture.
     virtual Polygon bodyOutline() const;
-    // The shape's outlines and anchor, in the shape's frame: empty outlines and (0, 0) when
-    // the shape lacks the child.
-    virtual Polygon cutOutline() const;
-    virtual Polygon hitOutline() const;
-    virtual Vec2<float> anchorPoint() const;
-    virtual void playHitSound();
 
     // Inspection.
-    int action() const { return action_; }
-    float stunTimer() const { return stunTimer_; }
     float strikeTimer() const { return strikeTimer_; }
-    float actionTimer() const { return actionTimer_; }
     float enterTimer() const { return enterTimer_; }
-    bool powerEffectHit() const { return powerEffectHit_; }
-    const Vec2<float>& bodyOffset() const { return bodyOffset_; }
-    const CutLine& cutLine() const { return cutLine_; }
-    const CutLine& sentCut() const { return sentCut_; }
-    float area() const { return area_; }
     Node* rootNode() const { return rootNode_.get(); }
     const EnemyKind& kind() const { return kind_; }
 
   protected:
     // Loads the kind's own sounds.
     void preloadSounds();
-    // The shape made from the composition of id; the outlines are read from it from then on.
-    // Call it once type_ is set: a missing child is warned about once per kind.
-    void setShape(res::Id id);
+    // The figure is the single body's shape.
+    void setShape(res::Id id) { setFigure(id); }
+    void drawFigure(float scale, const Vec2<float>& o, const Vec2<float>& offset,
+                    const Transform& transform) override;
+    float enteredFor() const override { return enterTimer_; }
+    // While finishing: from the stage colour to the death colour, then to clear.
+    std::optional<Rgba> fadeColour() const override;
     // Queues a clip of the table; the kinds' setAction clears the queue first.
     void playClip(int index, bool looped);
     // A clip is done when the picture's animation reached its length.
@@ -111,8 +87,6 @@ class SingleBodyEnemy : public Actor {
     void advanceClock(float realDt, float dt);
     // While burning: the particles around the move from before to the position now.
     void burn(const Vec2<float>& before);
-    // bodyOffset_ with its x negated while facing right.
-    Vec2<float> facingOffset() const;
     // The origin of the picture in the enemy's frame, the root's scale included; (0, 0)
     // without a picture.
     Vec2<float> pictureOffset() const;
@@ -129,23 +103,13 @@ class SingleBodyEnemy : public Actor {
     bool takeStoryBossBlow(float amount, int event, int stairwayEvent);
 
     float strikeTimer_ = 0;
-    float xpKill_ = 0;
-    float stunTimer_ = 0;
-    float enterTime_ = 0;
     float finishTimer_ = 0;
     float finishTime_ = kFinishTime;
-    Vec2<float> bodyOffset_;
     Vec2<float> drawOffset_;
-    float actionTimer_ = 0;
     float enterTimer_ = 0;
-    float xpOrbChance_ = 0;
-    float healthOrbChance_ = 0;
-    int action_ = 0;
     std::unique_ptr<Node> rootNode_;
     std::unique_ptr<AnimationQueue> animationQueue_;
     std::vector<AnimationClip> clips_;
-    EnemyFigure shape_;
-    bool powerEffectHit_ = false;
     float attackDistance_ = 0;
     float attackDamage_ = 0;
     BurnMargins burnMargins_;
@@ -154,8 +118,6 @@ class SingleBodyEnemy : public Actor {
   private:
     // The key-0 child of the root when it shows a sprite; warns once per kind otherwise.
     Node* picture() const;
-    // The kill's pay: XP, its message for a boss, the kill effect and the orbs.
-    void payKill(const EnemySlash& slash);
     // The two records of a cut, handed to the pool.
     void handOver(BodyCutRecord& record);
 };

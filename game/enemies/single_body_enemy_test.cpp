@@ -21,8 +21,6 @@ namespace types = actor_types;
 using SingleBodyEnemyTest = SingleBodyFixture;
 
 // The recording map's colours.
-const Rgba kBegin(1, 2, 3, 255);
-const Rgba kEnd(4, 5, 6, 255);
 const Rgba kStage(200, 190, 180, 255);
 const Rgba kDeath(7, 8, 9, 255);
 
@@ -454,14 +452,8 @@ const SlashCase kSlashCases[] = {
 TEST_F(SingleBodyEnemyTest, SlashTestCostsHealthOnlyOnASplitAndPaysTheKill) {
     for (const SlashCase& c : kSlashCases) {
         SCOPED_TRACE(c.name);
-        map_.orbFactor = c.orbFactor;
-        map_.effects.clear();
-        map_.healthOrbs.clear();
-        map_.xpOrbs.clear();
-        map_.heroes.slashed.clear();
-        map_.heroes.questXp = 0;
+        clearSlashRecords(c.orbFactor);
         game_.takeEvents();
-        played().clear();
         BodySetup setup;
         setup.type = c.type;
         setup.facing = c.facing;
@@ -502,45 +494,24 @@ TEST_F(SingleBodyEnemyTest, SlashTestCostsHealthOnlyOnASplitAndPaysTheKill) {
         } else {
             EXPECT_TRUE(messages.empty());
         }
-        std::vector<int> kinds;
-        for (const FakeMap::Effect& e : map_.effects)
-            kinds.push_back(e.kind);
         std::vector<int> expected;
         if (killed)
             expected.push_back(9);
         if (c.mark)
             expected.push_back(c.mark);
-        ASSERT_EQ(kinds, expected);
+        ASSERT_EQ(map_.kinds(), expected);
         EXPECT_EQ(played(), killed && reported ? std::vector<res::Id>({res::Id(120, 3)})
                                                : std::vector<res::Id>());
         EXPECT_EQ(map_.healthOrbs.size(), static_cast<size_t>(c.healthOrbs));
         EXPECT_EQ(map_.xpOrbs.size(), static_cast<size_t>(c.xpOrbs));
         if (c.outcome == 0)
             continue;
-        const float angle =
-            static_cast<float>(std::atan2(-(c.p1.y - c.p0.y), c.p1.x - c.p0.x) * 57.2957763671875);
-        if (c.mark) {
-            const EffectSpawn& mark = map_.effects.back().spawn;
-            EXPECT_NEAR(mark.position.x, c.entry.x, 1e-3);
-            EXPECT_NEAR(mark.position.y, c.entry.y, 1e-3);
-            EXPECT_NEAR(mark.vector.x, c.exit.x - c.entry.x, 1e-3);
-            EXPECT_NEAR(mark.vector.y, c.exit.y - c.entry.y, 1e-3);
-            EXPECT_FLOAT_EQ(mark.angle, angle);
-        }
-        const Vec2<float> middle = (c.entry + c.exit) * 0.5f;
-        for (const auto* orbs : {&map_.healthOrbs, &map_.xpOrbs}) {
-            for (const Vec2<float>& orb : *orbs) {
-                EXPECT_NEAR(orb.x, middle.x, 1e-3);
-                EXPECT_NEAR(orb.y, middle.y, 1e-3);
-            }
-        }
+        if (c.mark)
+            expectSlashMark(c.p0, c.p1, c.entry, c.exit);
+        expectOrbsAtTheMiddle(c.entry, c.exit);
         if (!killed)
             continue;
-        const EffectSpawn& flash = map_.effects.front().spawn;
-        EXPECT_NEAR(flash.position.x, c.entry.x, 1e-3);
-        EXPECT_NEAR(flash.position.y, c.entry.y, 1e-3);
-        EXPECT_FLOAT_EQ(flash.angle, angle);
-        EXPECT_EQ(flash.vector, Vec2<float>());
+        expectKillFlash(c.p0, c.p1, c.entry);
         EXPECT_NEAR(body->cutLine().x0, c.entry.x, 1e-3);
         EXPECT_NEAR(body->cutLine().y1, c.exit.y, 1e-3);
     }
@@ -598,23 +569,8 @@ TEST_F(SingleBodyEnemyTest, TheFrameThatEndsTheEntranceDoesNothingElse) {
     EXPECT_EQ(body->target(), map_.heroes.position);
 }
 
-TEST_F(SingleBodyEnemyTest, TheStunHoldsInEnteringAndActiveAndItsEndRestartsTheAction) {
-    const struct {
-        int state;
-        bool stunned;
-    } cases[] = {{Actor::kEntering, true},
-                 {Actor::kActive, true},
-                 {Actor::kFinishing, false},
-                 {Actor::kCutApart, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.state);
-        BodySetup setup;
-        setup.state = c.state;
-        TestSingleBody* body = addBody(setup);
-        body->applyPowerEffect(2.5f);
-        EXPECT_EQ(body->powerEffectHit(), c.stunned);
-        EXPECT_EQ(body->stunTimer(), c.stunned ? 2.5f : 0);
-    }
+// Which states the stun reaches the family suite checks.
+TEST_F(SingleBodyEnemyTest, TheStunsEndRestartsTheAction) {
     TestSingleBody* body = addBody();
     body->applyPowerEffect(0.5f);
     body->update(0.2f, 0.2f);
@@ -736,46 +692,7 @@ TEST_F(SingleBodyEnemyTest, BurningEndsAfterTwoSeconds) {
     EXPECT_TRUE(map_.effects.empty());
 }
 
-// Drawing
-
-TEST_F(SingleBodyEnemyTest, DrawTintsOnlyWhileDamagedAndMirrorsByFacing) {
-    const struct {
-        const char* name;
-        int facing;
-        float damage;
-        Rect<float> picture;
-    } cases[] = {
-        // The picture's centre: the reference point (110, 90) or (90, 90) plus its place on
-        // the root (5, 10), mirrored while facing right.
-        {"facing left, damaged", 0, 0.1f, Rect<float>(95, 75, 40, 50)},
-        {"facing right, damaged", 1, 0.1f, Rect<float>(65, 75, 40, 50)},
-        {"facing left, untouched", 0, 0, Rect<float>(95, 75, 40, 50)},
-    };
-    const Rgba untouched(9, 9, 9, 9);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        BodySetup setup;
-        setup.facing = c.facing;
-        TestSingleBody* body = addBody(setup);
-        body->setDamageTimer(c.damage);
-        game_.app->spriteColour_ = untouched;
-        game_.app->overrideSpriteColour_ = false;
-        newFrame();
-        body->draw({0, 0}, {}, {});
-        const auto elements = drawn();
-        ASSERT_EQ(elements.size(), 1u);
-        EXPECT_EQ(elements[0]->bounds(), c.picture);
-        if (c.damage > 0) {
-            EXPECT_EQ(static_cast<SpriteElement*>(elements[0])->color(), Rgba(255, 0, 0, 255));
-            EXPECT_EQ(game_.app->spriteColour_, kStage);
-            EXPECT_TRUE(game_.app->overrideSpriteColour_);
-        } else {
-            // What draw did not change it leaves.
-            EXPECT_EQ(game_.app->spriteColour_, untouched);
-            EXPECT_FALSE(game_.app->overrideSpriteColour_);
-        }
-    }
-}
+// Drawing (the tint, the entrance and the shadow: enemy_families_test.cpp)
 
 TEST_F(SingleBodyEnemyTest, FinishingFadesToTheDeathColourThenToTransparentBlack) {
     const struct {
@@ -801,75 +718,6 @@ TEST_F(SingleBodyEnemyTest, FinishingFadesToTheDeathColourThenToTransparentBlack
         const Rgba shown = static_cast<SpriteElement*>(elements[0])->color();
         EXPECT_TRUE(nearColour(shown, c.colour)) << colourText(shown);
         EXPECT_EQ(game_.app->spriteColour_, kStage);
-    }
-}
-
-TEST_F(SingleBodyEnemyTest, TheEntranceGrowsAndFadesIntoTheStage) {
-    const struct {
-        float enterTime, timer;
-        int facing;
-        Rgba colour;
-        float scale;
-    } cases[] = {
-        {0.5f, 0, 0, kBegin, 0},
-        {0.5f, 0.2f, 0, Rgba(2, 3, 4, 255), 0.4f},
-        {0.5f, 0.4f, 1, kEnd, 0.8f},
-        {0.5f, 0.45f, 1, Rgba(102, 97, 93, 255), 0.9f},
-        {0.5f, 0.5f, 0, kStage, 1},
-        // An entrance of no length counts as done.
-        {0, 0, 0, kStage, 1},
-        {-1, 0.3f, 1, kStage, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.timer);
-        BodySetup setup;
-        setup.state = Actor::kEntering;
-        setup.enterTime = c.enterTime;
-        setup.facing = c.facing;
-        TestSingleBody* body = addBody(setup);
-        body->setEnterTimer(c.timer);
-        game_.app->overrideSpriteColour_ = false;
-        newFrame();
-        body->drawEntering({0, 0}, {}, {});
-        // The tint stays set.
-        EXPECT_TRUE(nearColour(game_.app->spriteColour_, c.colour))
-            << colourText(game_.app->spriteColour_);
-        EXPECT_TRUE(game_.app->overrideSpriteColour_);
-        const auto elements = drawn();
-        if (c.scale == 0) {
-            for (vre::DrawElement* e : elements)
-                EXPECT_EQ(e->bounds().size, Vec2<float>());
-            continue;
-        }
-        ASSERT_EQ(elements.size(), 1u);
-        // Grown about the enemy's position, the picture's place with it.
-        const float side = c.facing == 1 ? -1.0f : 1.0f;
-        const Rect<float> picture = elements[0]->bounds();
-        EXPECT_NEAR(picture.size.x, 40 * c.scale, 1e-3);
-        EXPECT_NEAR(picture.left(), 100 + side * 15 * c.scale - 20 * c.scale, 1e-3);
-        EXPECT_NEAR(picture.bottom(), 40 + 60 * c.scale - 25 * c.scale, 1e-3);
-    }
-}
-
-TEST_F(SingleBodyEnemyTest, TheShadowShrinksWithHeightAndHidesFrom400Up) {
-    const struct {
-        float height;
-        bool shown;
-        float scale;
-    } cases[] = {
-        {0, true, 1}, {200, true, 0.5f}, {399, true, 0.0025f}, {400, false, 0}, {500, false, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.height);
-        BodySetup setup;
-        setup.position = {70, map_.ground + c.height};
-        const ShadowParams s = addBody(setup)->shadowParams();
-        EXPECT_EQ(s.hidden, c.shown ? 0 : -1);
-        if (!c.shown)
-            continue;
-        EXPECT_EQ(s.x, 70);
-        EXPECT_EQ(s.y, map_.ground);
-        EXPECT_NEAR(s.scaleY, c.scale, 1e-5);
-        EXPECT_NEAR(s.width, 32 * c.scale, 1e-4);
     }
 }
 
@@ -1015,21 +863,9 @@ TEST_F(SingleBodyEnemyTest, CutApartHandsOneRecordPerSide) {
         else
             body->cutApart(c.p0, c.p1);
 
-        EXPECT_EQ(body->sentCut().x0, c.p0.x);
-        EXPECT_EQ(body->sentCut().y0, c.p0.y);
-        EXPECT_EQ(body->sentCut().x1, c.p1.x);
-        EXPECT_EQ(body->sentCut().y1, c.p1.y);
+        expectCutLeaves(*body, c.p0, c.p1, c.killFirst);
         ASSERT_EQ(cuts.records.size(), static_cast<size_t>(c.records));
-        if (!c.killFirst) {
-            EXPECT_EQ(body->state(), Actor::kActive);
-            EXPECT_EQ(body->area(), 0);
-            continue;
-        }
-        EXPECT_EQ(body->state(), Actor::kCutApart);
-        EXPECT_FALSE(body->hasSlashEntry());
-        EXPECT_FALSE(body->hasSlashExit());
-        EXPECT_FLOAT_EQ(body->area(), 4000);
-        if (c.records == 0)
+        if (!c.killFirst || c.records == 0)
             continue;
         const Vec2<float> reference(c.facing == 1 ? 90 : 110, 90);
         const Vec2<float> paint(c.facing == 1 ? -5 : 5, 10);
