@@ -49,10 +49,22 @@ constexpr uint16_t kPortraitFolder = 80;
 constexpr uint16_t kHudFolder = 81;
 constexpr uint16_t kGaugeFolder = 83;
 constexpr uint16_t kGestureFolder = 84;
-// The story's cutscenes, one folder per chapter part.
-constexpr uint16_t kStoryFolders[] = {86, 89, 92, 95, 98, 101, 104, 107};
-constexpr uint16_t kOpeningFolder = 86;
-constexpr uint16_t kRunnerFolder = 98;
+// The story's cutscenes and story events, one folder per chapter, named by the place that
+// plays them.
+constexpr uint16_t kOpeningFolder = 86;  // the tutorial's and the bamboo forest's
+constexpr uint16_t kVillageStoryFolder = 89;
+constexpr uint16_t kPortStoryFolder = 92;
+constexpr uint16_t kShipStoryFolder = 95;
+constexpr uint16_t kBelowDeckStoryFolder = 98;
+constexpr uint16_t kStairwayStoryFolder = 101;
+constexpr uint16_t kSakuraStoryFolder = 104;
+constexpr uint16_t kEndingStoryFolder = 107;
+constexpr uint16_t kStoryFolders[] = {
+    kOpeningFolder,        kVillageStoryFolder,  kPortStoryFolder,   kShipStoryFolder,
+    kBelowDeckStoryFolder, kStairwayStoryFolder, kSakuraStoryFolder, kEndingStoryFolder};
+// Below deck's part 2 nests a running figure that keeps moving at the cutscene's holds.
+constexpr uint16_t kRunnerFolder = kBelowDeckStoryFolder;
+constexpr uint16_t kRunnerPart = 2;
 constexpr uint16_t kTutorialFolder = 109;
 constexpr uint16_t kMessageFolder = 110;
 
@@ -112,7 +124,7 @@ constexpr uint16_t kTwoPlayerResultLayout = 31;
 
 // Entries of the dojo pack (kDojoFolder).
 constexpr uint16_t kUpgradeLayout = 0;
-constexpr uint16_t kHeroUpgradeLayout = 1;
+constexpr uint16_t kHeroPanelLayout = 1;
 constexpr uint16_t kNinjutsuPanelLayout = 2;
 constexpr uint16_t kGaugePurchaseGlow = 3;
 
@@ -151,7 +163,7 @@ constexpr uint16_t kMultiplayerHintText = 63;
 // Entries of the interface sound pack (kInterfaceSoundFolder).
 constexpr uint16_t kGaugeFullSound = 0;
 constexpr uint16_t kPurchaseSound = 0;
-constexpr uint16_t kPanelSound = 1;
+constexpr uint16_t kPanelOpenSound = 1;
 constexpr uint16_t kCheckpointSound = 2;
 constexpr uint16_t kChapterSummarySound = 3;
 constexpr uint16_t kGameOverSound = 4;
@@ -159,6 +171,10 @@ constexpr uint16_t kOrbSound = 5;
 constexpr uint16_t kNoPowerSound = 6;
 constexpr uint16_t kButtonClick = 7;
 constexpr uint16_t kTimeWarningSound = 8;
+
+// The body layout of the hero's packs (kHeroFolder, and kSamuraiFolder for the second skin and
+// the samurai), after its clips.
+constexpr uint16_t kHeroBodyLayout = 21;
 
 // Entries of the fonts (kFontFolder) and of the loose pictures (kPicturesFolder).
 constexpr uint16_t kCaptionFont = 0;

@@ -17,6 +17,7 @@
 #include "game/app/game_random.h"
 #include "game/config/boss_configs.h"
 #include "game/config/minor_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/burning_stick.h"
 #include "game/enemies/crew_test_support.h"
 #include "game/enemies/gorilla.h"
@@ -92,10 +93,10 @@ TEST_F(ForestBeastsDataTest, EveryKindAndLookHasPicturedClipsAndItsShape) {
         res::Id shape;
     };
     const Kind kinds[] = {
-        {content::kVillageStickFolder, content::kStickClips, {45, content::kStickShape}},
-        {content::kForestStickFolder, content::kStickClips, {45, content::kStickShape}},
-        {content::kMonkeyFolder, content::kMonkeyClips, {73, content::kMonkeyShape}},
-        {content::kGorillaFolder, content::kGorillaClips, {65, content::kGorillaShape}},
+        {pack::kVillageStickFolder, content::kStickClips, {45, content::kStickShape}},
+        {pack::kForestStickFolder, content::kStickClips, {45, content::kStickShape}},
+        {pack::kMonkeyFolder, content::kMonkeyClips, {73, content::kMonkeyShape}},
+        {pack::kGorillaFolder, content::kGorillaClips, {65, content::kGorillaShape}},
     };
     for (const Kind& k : kinds) {
         for (int i = 0; i < k.clips; ++i) {

@@ -14,6 +14,7 @@
 #include "engine/scene/image_value.h"
 #include "game/app/game_app_test_fixture.h"
 #include "game/app/game_random.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/crew_test_support.h"
 #include "game/enemies/gunslinger.h"
 #include "game/enemies/gunslinger_bullet.h"
@@ -99,11 +100,11 @@ TEST_F(GunslingerDataTest, EveryClipIsPicturedAndLoopsOnlyWhereItShould) {
     };
     std::vector<Clip> clips;
     for (uint16_t i = 0; i < content::kGunslingerClips; ++i)
-        clips.push_back({content::kGunslingerFolder, i, false});
-    clips.push_back({content::kGunslingerFolder, content::kBulletClip, true});
+        clips.push_back({pack::kGunslingerFolder, i, false});
+    clips.push_back({pack::kGunslingerFolder, content::kBulletClip, true});
     // The phantom's idle and run repeat; its summon clip's end is awaited.
     for (uint16_t i = 0; i < content::kPhantomClips; ++i)
-        clips.push_back({content::kPhantomFolder, i, i == 0 || i == 5});
+        clips.push_back({pack::kPhantomFolder, i, i == 0 || i == 5});
     for (const Clip& c : clips) {
         SCOPED_TRACE("clip {" + std::to_string(c.folder) + "," + std::to_string(c.res) + "}");
         const std::shared_ptr<Animation> a = getAnimation(res::Id(c.folder, c.res));

@@ -15,6 +15,7 @@
 #include "game/app/world_context.h"
 #include "game/config/crew_configs.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/config/record_choice.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
@@ -112,9 +113,9 @@ namespace {
 PartedKindParams bruteParams() {
     PartedKindParams p;
     p.type = actor_types::kBrute;
-    p.figure = res::Id(49, 18);
+    p.figure = res::Id(pack::kBruteFolder, 18);
     p.lift = 0;
-    p.soundFolder = 124;
+    p.soundFolder = pack::kBruteSoundFolder;
     p.soundCount = 2;
     p.turnPeriod = 1.0f;
     return p;
@@ -345,9 +346,9 @@ namespace {
 PartedKindParams swordsmanParams() {
     PartedKindParams p;
     p.type = actor_types::kSwordsman;
-    p.figure = res::Id(43, 11);
+    p.figure = res::Id(pack::kSwordsmanFolder, 11);
     p.lift = 0;
-    p.soundFolder = 127;
+    p.soundFolder = pack::kSwordsmanSoundFolder;
     p.soundCount = 4;
     p.turnPeriod = 2.0f;
     return p;
@@ -386,8 +387,8 @@ void Swordsman::makeClipTable() {
 }
 
 void Swordsman::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        AnimationClip{privateCopy(res::Id(43, static_cast<uint16_t>(res))), speed};
+    clips_[static_cast<size_t>(index)] = AnimationClip{
+        privateCopy(res::Id(pack::kSwordsmanFolder, static_cast<uint16_t>(res))), speed};
 }
 
 void Swordsman::releaseClips() {
@@ -724,9 +725,9 @@ namespace {
 PartedKindParams captainParams() {
     PartedKindParams p;
     p.type = actor_types::kCaptain;
-    p.figure = res::Id(55, 18);
+    p.figure = res::Id(pack::kCaptainFolder, 18);
     p.lift = 10;
-    p.soundFolder = 125;
+    p.soundFolder = pack::kCaptainSoundFolder;
     p.soundCount = 4;
     p.turnPeriod = 1.0f;
     return p;
@@ -768,8 +769,8 @@ void Captain::makeClipTable() {
 }
 
 void Captain::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        AnimationClip{privateCopy(res::Id(55, static_cast<uint16_t>(res))), speed};
+    clips_[static_cast<size_t>(index)] = AnimationClip{
+        privateCopy(res::Id(pack::kCaptainFolder, static_cast<uint16_t>(res))), speed};
 }
 
 void Captain::releaseClips() {
