@@ -148,8 +148,8 @@ void Brute::setupClip(int index, int res, float speed) {
     c.animation.reset();
     if (variant_ < 0 || variant_ > 2)
         return;
-    c.animation =
-        privateCopy(res::Id(static_cast<uint16_t>(49 + 2 * variant_), static_cast<uint16_t>(res)));
+    c.animation = privateCopy(res::Id(static_cast<uint16_t>(pack::kBruteFolder + 2 * variant_),
+                                      static_cast<uint16_t>(res)));
 }
 
 void Brute::releaseClips() {
