@@ -11,12 +11,13 @@
 #include "engine/sound/manager.h"
 #include "game/app/social_bridge.h"
 #include "game/app/two_player_link.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk {
 
 namespace {
 // The buttons' click.
-constexpr res::Id kClickSound(121, 7);
+constexpr res::Id kClickSound(pack::kInterfaceSoundFolder, pack::kButtonClick);
 
 // The screens of an application that was given no screen factory: each screen asked for is an
 // empty view, and the first of each kind says what is missing.
@@ -376,7 +377,7 @@ void GameApp::checkRatePrompt() {
     profile.rateTimer_ -= kRatePromptSeconds;
     if (!GameBridge::startPopUp)
         return;
-    const std::string message = res::getText(res::Id(110, 66)).bytes();
+    const std::string message = res::getText(res::Id(pack::kMessageFolder, 66)).bytes();
     GameBridge::startPopUp(kRateAlertId, "Rate Inkblade", message.c_str(), true, "No, Thanks", true,
                            "Rate it!", false, "Remind me later");
 }

@@ -5,12 +5,13 @@
 #include "engine/core/platform_factory.h"
 #include "game/app/game_app.h"
 #include "game/app/social_bridge.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk {
 
 namespace {
-constexpr res::Id kTitlePicture(1, 0);
-constexpr res::Id kSecondPicture(1, 1);
+constexpr res::Id kTitlePicture(pack::kTitleCardFolder, 0);
+constexpr res::Id kSecondPicture(pack::kTitleCardFolder, 1);
 // Both opening views stand on opaque black ("000000").
 constexpr Rgba kBlack(0, 0, 0, 255);
 constexpr float kFadeIn = 0.5f, kHold = 2.0f, kFadeOut = 0.5f;

@@ -9,6 +9,7 @@
 #include "game/app/profile.h"
 #include "game/app/two_player_state.h"
 #include "game/app/world_context.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
@@ -24,7 +25,7 @@ constexpr float kLongMark = 60;
 // A shadow shrinks to nothing this high above the ground.
 constexpr double kShadowFade = 400.0;
 // The death cries are the first six of the enemies' shared sounds.
-constexpr uint16_t kSharedSoundFolder = 120;
+constexpr uint16_t kSharedSoundFolder = pack::kEnemySoundFolder;
 constexpr long kDeathCries = 6;
 
 // Health as the record carries it: truncated toward zero, kept within an int (NaN gives 0).

@@ -11,6 +11,7 @@
 #include "engine/core/vec2.h"
 #include "engine/render/transform.h"
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk {
 
@@ -36,7 +37,7 @@ class ActorManager {
     static constexpr int kSinglePlayerCap = kCapacity / 2;
     static constexpr int kTwoPlayerCap = 8;
     // Drawn under every actor that has a shadow, in black.
-    static constexpr res::Id kShadowPicture{78, 202};
+    static constexpr res::Id kShadowPicture{pack::kPicturesFolder, pack::kShadowPicture};
 
     // Loads the shadow picture; the map owns the pool for its lifetime.
     explicit ActorManager(Map* owner);

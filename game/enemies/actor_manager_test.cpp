@@ -11,6 +11,7 @@
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
 #include "game/app/game_random.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tools/democontent/actor_content.h"
@@ -28,7 +29,7 @@ class ActorManagerTest : public ::testing::Test {
     ActorManagerTest() {
         vre::Engine::current()->setViewport(Rect<float>(0, 0, 480, 320));
         res::Manager::instance().installFolder(std::make_unique<res::Folder>(
-            tools::democontent::kPicturesFolder, pictures_.data(), pictures_.size()));
+            pack::kPicturesFolder, pictures_.data(), pictures_.size()));
         pool_ = std::make_unique<ActorManager>(&map_);
     }
     // What the draws since the last flush put on screen.

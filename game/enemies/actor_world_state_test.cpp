@@ -15,6 +15,7 @@
 #include "engine/scene/manager.h"
 #include "game/app/game_random.h"
 #include "game/app/two_player_messages.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/crew_test_support.h"
 #include "tests/support/log_capture.h"
@@ -30,10 +31,10 @@ namespace types = actor_types;
 class WorldStateTest : public ::testing::Test {
   protected:
     WorldStateTest() {
+        res::Manager::instance().installFolder(
+            std::make_unique<res::Folder>(pack::kEnemySoundFolder, sounds_.data(), sounds_.size()));
         res::Manager::instance().installFolder(std::make_unique<res::Folder>(
-            tools::democontent::kEnemySoundsFolder, sounds_.data(), sounds_.size()));
-        res::Manager::instance().installFolder(std::make_unique<res::Folder>(
-            tools::democontent::kPicturesFolder, pictures_.data(), pictures_.size()));
+            pack::kPicturesFolder, pictures_.data(), pictures_.size()));
         state().resetFrameQueue();
         pool_ = std::make_unique<ActorManager>(&map_);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/pack_numbers.h"
 #include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
 
@@ -16,9 +17,9 @@ class BurningStick : public SingleBodyEnemy {
   public:
     // Look 0 (the village's) takes its clips from folder 45, look 1 from 47; both share the
     // shape {45, 3}.
-    static constexpr uint16_t kFolders[2] = {45, 47};
+    static constexpr uint16_t kFolders[2] = {pack::kVillageStickFolder, pack::kForestStickFolder};
     static constexpr int kShape = 3;
-    static constexpr uint16_t kSoundFolder = 128;
+    static constexpr uint16_t kSoundFolder = pack::kStickSoundFolder;
     static constexpr int kClipCount = 3;
     // How far beyond the arena's edge it enters, and how far beyond the far edge it goes.
     static constexpr float kEntryOutside = 30;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/pack_numbers.h"
 #include "game/enemies/crew_kind.h"
 
 namespace vosk {
@@ -12,10 +13,10 @@ int boatswainVariant(Map& map);
 // (clip folders 35, 37, 39, 41), one body {35, 11}.
 class Skipper : public CrewKind {
   public:
-    static constexpr uint16_t kClipFolder = 35;
-    static constexpr res::Id kBody{35, 11};
+    static constexpr uint16_t kClipFolder = pack::kSkipperFolder;
+    static constexpr res::Id kBody{pack::kSkipperFolder, 11};
     static constexpr int kClipCount = 11;
-    static constexpr uint16_t kSoundFolder = 122;
+    static constexpr uint16_t kSoundFolder = pack::kSkipperSoundFolder;
     static constexpr int kTauntClip = 7;
 
     static const CrewKindParams& kindParams();
@@ -34,10 +35,10 @@ class Skipper : public CrewKind {
 // 61, 63), one body {57, 10}.
 class Boatswain : public CrewKind {
   public:
-    static constexpr uint16_t kClipFolder = 57;
-    static constexpr res::Id kBody{57, 10};
+    static constexpr uint16_t kClipFolder = pack::kBoatswainFolder;
+    static constexpr res::Id kBody{pack::kBoatswainFolder, 10};
     static constexpr int kClipCount = 10;
-    static constexpr uint16_t kSoundFolder = 123;
+    static constexpr uint16_t kSoundFolder = pack::kBoatswainSoundFolder;
 
     static const CrewKindParams& kindParams();
 
@@ -51,10 +52,10 @@ class Boatswain : public CrewKind {
 // no harm unless it comes from behind or soon after the last one.
 class Chief : public CrewKind {
   public:
-    static constexpr uint16_t kClipFolder = 69;
-    static constexpr res::Id kBody{69, 11};
+    static constexpr uint16_t kClipFolder = pack::kChiefFolder;
+    static constexpr res::Id kBody{pack::kChiefFolder, 11};
     static constexpr int kClipCount = 11;
-    static constexpr uint16_t kSoundFolder = 126;
+    static constexpr uint16_t kSoundFolder = pack::kChiefSoundFolder;
     static constexpr uint16_t kShoveSound = 4;
     static constexpr int kShoveClip = 10;
     // The hit cooldown must have fallen this far before the chief guards or turns again.

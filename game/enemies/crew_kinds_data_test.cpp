@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -20,33 +18,23 @@
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/crew_kinds_test_support.h"
+#include "game/enemies/enemy_data_test_support.h"
 
 namespace vosk::test {
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-class CrewKindsDataTest : public ::testing::Test {
+class CrewKindsDataTest : public EnemyDataTest {
   protected:
-    CrewKindsDataTest() {
-        vre::Engine::current()->flush();
-        for (const int folder : {35, 37, 39, 41, 57, 59, 61, 63, 69, 120, 122, 123, 126, 78}) {
-            std::vector<uint8_t>& bytes = packs_.emplace_back(
-                readFile(INKBLADE_DATA_DIR "/" + std::to_string(folder) + ".mp"));
-            EXPECT_FALSE(bytes.empty()) << folder;
-            res::Manager::instance().installFolder(std::make_unique<res::Folder>(
-                static_cast<uint16_t>(folder), bytes.data(), bytes.size()));
-        }
-        for (const char* kind : {"skipper", "boatswain", "chief"}) {
-            std::ifstream in(std::string(INKBLADE_DATA_DIR "/config_") + kind + ".xml");
-            EXPECT_TRUE(in) << kind;
-            ConfigRegistry::instance().load(in, kind);
-        }
-        pool_ = std::make_unique<ActorManager>(&map_);
+    // Every look's folder of the skipper (35 to 41), the boatswain (57 to 63) and the chief.
+    CrewKindsDataTest()
+        : EnemyDataTest(
+              {35, 37, 39, 41, 57, 59, 61, 63, pack::kChiefFolder, pack::kEnemySoundFolder,
+               pack::kSkipperSoundFolder, pack::kBoatswainSoundFolder, pack::kChiefSoundFolder,
+               pack::kPicturesFolder},
+              {"skipper", "boatswain", "chief"}) {
+        makePool();
         map_.setPlace(PlaceId::Tutorial);
         map_.step = 0;
         map_.heroes.position = {-400, 40};
@@ -124,14 +112,10 @@ class CrewKindsDataTest : public ::testing::Test {
         EXPECT_GT(kind.shadowWidth(), 0);
     }
 
-    FakeGame game_;
     // Across the kinds checked: the pages their legs come from and the legs' places on them.
     std::set<const vre::Texture*> pages_;
     std::set<std::pair<int, int>> parts_;
     std::vector<Image> keptPages_;
-    std::vector<std::vector<uint8_t>> packs_;
-    FakeMap map_;
-    std::unique_ptr<ActorManager> pool_;
 };
 
 TEST_F(CrewKindsDataTest, EveryKindAndLookIsMadeFromItsPacks) {

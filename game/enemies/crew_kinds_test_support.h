@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/config.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/crew_kinds.h"
 #include "game/enemies/crew_test_support.h"
 #include "tools/democontent/crew_content.h"
@@ -94,8 +95,8 @@ class CrewKindsFixture : public ::testing::Test {
             res::Manager::instance().installFolder(
                 std::make_unique<res::Folder>(folder, bytes.data(), bytes.size()));
         };
-        install(tools::democontent::kEnemySoundsFolder, sounds_);
-        install(tools::democontent::kPicturesFolder, shadows_);
+        install(pack::kEnemySoundFolder, sounds_);
+        install(pack::kPicturesFolder, shadows_);
         installCrewPacks(packs_);
         loadCrewRecords();
         pool_ = std::make_unique<ActorManager>(&map_);

@@ -17,6 +17,7 @@
 #include "engine/render/engine.h"
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/crew_test_support.h"
 #include "game/enemies/slash_bench_support.h"
 #include "tests/support/bench_target.h"
@@ -55,8 +56,8 @@ struct Crowd {
             vosk::test::kCrewPictures, pictures.data(), pictures.size()));
         resources.installFolder(std::make_unique<vosk::res::Folder>(vosk::test::kCrewBodies,
                                                                     bodies.data(), bodies.size()));
-        resources.installFolder(std::make_unique<vosk::res::Folder>(
-            vosk::tools::democontent::kPicturesFolder, shadow.data(), shadow.size()));
+        resources.installFolder(std::make_unique<vosk::res::Folder>(vosk::pack::kPicturesFolder,
+                                                                    shadow.data(), shadow.size()));
         pool = std::make_unique<vosk::ActorManager>(&map);
         for (int i = 0; i < kEnemies; ++i) {
             vosk::test::CrewSetup setup;

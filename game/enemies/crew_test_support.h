@@ -19,6 +19,7 @@
 #include "engine/scene/manager.h"
 #include "engine/sound/playable_buffer.h"
 #include "engine/sound/player.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_kinds.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_test_support.h"
@@ -335,8 +336,8 @@ class CrewFixture : public ::testing::Test {
         newFrame();
         install(kCrewPictures, pictures_);
         install(kCrewBodies, bodies_);
-        install(tools::democontent::kEnemySoundsFolder, sounds_);
-        install(tools::democontent::kPicturesFolder, shadows_);
+        install(pack::kEnemySoundFolder, sounds_);
+        install(pack::kPicturesFolder, shadows_);
         pool_ = std::make_unique<ActorManager>(&map_);
     }
     void install(uint16_t folder, const std::vector<uint8_t>& bytes) {

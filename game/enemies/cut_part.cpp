@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/polygon_sprite_drawable.h"
 #include "game/app/game_random.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_colour.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
@@ -24,7 +25,7 @@ constexpr int kMaxDrops = 20;
 constexpr float kLongestChord = 200;
 constexpr double kStepsPerSecond = 33.333333;
 constexpr double kShadowFade = -400.0;
-constexpr uint16_t kSoundFolder = 120;
+constexpr uint16_t kSoundFolder = pack::kEnemySoundFolder;
 constexpr int kFirstLandingSound = 6;
 constexpr int kLandingSounds = 6;
 

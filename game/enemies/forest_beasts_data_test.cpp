@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +15,10 @@
 #include "game/app/game_random.h"
 #include "game/config/boss_configs.h"
 #include "game/config/minor_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/burning_stick.h"
 #include "game/enemies/crew_test_support.h"
+#include "game/enemies/enemy_data_test_support.h"
 #include "game/enemies/gorilla.h"
 #include "game/enemies/little_monkey.h"
 #include "tools/democontent/forest_beasts_content.h"
@@ -29,60 +29,20 @@ namespace {
 namespace types = actor_types;
 namespace content = tools::democontent;
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-class ForestBeastsDataTest : public ::testing::Test {
+class ForestBeastsDataTest : public EnemyDataTest {
   protected:
-    ForestBeastsDataTest() {
-        vre::Engine::current()->flush();
-        for (const int folder : {45, 47, 73, 65, 128, 129, 131, 120, 78}) {
-            std::vector<uint8_t>& bytes = packs_.emplace_back(
-                readFile(INKBLADE_DATA_DIR "/" + std::to_string(folder) + ".mp"));
-            EXPECT_FALSE(bytes.empty()) << folder;
-            res::Manager::instance().installFolder(std::make_unique<res::Folder>(
-                static_cast<uint16_t>(folder), bytes.data(), bytes.size()));
-        }
-        for (const char* kind : {"burning_stick", "little_monkey", "gorilla"}) {
-            std::ifstream in(std::string(INKBLADE_DATA_DIR "/config_") + kind + ".xml");
-            EXPECT_TRUE(in) << kind;
-            ConfigRegistry::instance().load(in, kind);
-        }
+    ForestBeastsDataTest()
+        : EnemyDataTest({pack::kVillageStickFolder, pack::kForestStickFolder, pack::kMonkeyFolder,
+                         pack::kGorillaFolder, pack::kStickSoundFolder, pack::kGorillaSoundFolder,
+                         pack::kMonkeySoundFolder, pack::kEnemySoundFolder, pack::kPicturesFolder},
+                        {"burning_stick", "little_monkey", "gorilla"}) {
         game_.app->profile().difficulty_ = 0;
         game_.app->profile().gameMode_ = GameMode::Quest;
-        pool_ = std::make_unique<ActorManager>(&map_);
-        map_.setPlace(PlaceId::BambooForest);
-        map_.ground = 70;
-        map_.arenaLeft = 0;
-        map_.arenaRight = 800;
-        heroes().position = {400, 70};
+        makePool();
+        forestArena(400);
         heroes().velocity = {0, 0};
         seedGameRandom(6);
     }
-
-    FakeHeroManager& heroes() { return map_.heroes; }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            pool_->update(1.0f / 30, 1.0f / 30);
-    }
-    template <typename T = Actor>
-    T* last() const {
-        return static_cast<T*>(pool_->actorAt(pool_->lastSpawnIndex()));
-    }
-    int count(int type) const {
-        int n = 0;
-        for (int i = 0; i < pool_->count(); ++i)
-            if (Actor* a = pool_->actorAt(i); a && a->typeCode() == type)
-                ++n;
-        return n;
-    }
-
-    FakeGame game_;
-    std::vector<std::vector<uint8_t>> packs_;
-    FakeMap map_;
-    std::unique_ptr<ActorManager> pool_;
 };
 
 TEST_F(ForestBeastsDataTest, EveryKindAndLookHasPicturedClipsAndItsShape) {
@@ -92,10 +52,10 @@ TEST_F(ForestBeastsDataTest, EveryKindAndLookHasPicturedClipsAndItsShape) {
         res::Id shape;
     };
     const Kind kinds[] = {
-        {content::kVillageStickFolder, content::kStickClips, {45, content::kStickShape}},
-        {content::kForestStickFolder, content::kStickClips, {45, content::kStickShape}},
-        {content::kMonkeyFolder, content::kMonkeyClips, {73, content::kMonkeyShape}},
-        {content::kGorillaFolder, content::kGorillaClips, {65, content::kGorillaShape}},
+        {pack::kVillageStickFolder, content::kStickClips, {45, content::kStickShape}},
+        {pack::kForestStickFolder, content::kStickClips, {45, content::kStickShape}},
+        {pack::kMonkeyFolder, content::kMonkeyClips, {73, content::kMonkeyShape}},
+        {pack::kGorillaFolder, content::kGorillaClips, {65, content::kGorillaShape}},
     };
     for (const Kind& k : kinds) {
         for (int i = 0; i < k.clips; ++i) {
@@ -114,7 +74,7 @@ TEST_F(ForestBeastsDataTest, EveryKindAndLookHasPicturedClipsAndItsShape) {
     }
     // The dust clips the gorilla's share the pack with are still there.
     for (uint16_t dust : {7, 8})
-        EXPECT_TRUE(getAnimation(res::Id(65, dust))) << dust;
+        EXPECT_TRUE(getAnimation(res::Id(pack::kDustFolder, dust))) << dust;
 
     // Built by the pool, each shows its picture and reads its outlines.
     for (const PlaceId place : {PlaceId::Village, PlaceId::BambooForest}) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/config/pack_numbers.h"
 #include "game/enemies/crew_test_support.h"
 #include "tools/democontent/effect_content.h"
 #include "tools/democontent/forest_beasts_content.h"
@@ -17,14 +18,13 @@ namespace vosk::test {
 class ForestBeastsFixture : public CrewFixture {
   protected:
     explicit ForestBeastsFixture(float heroX) {
-        namespace demo = tools::democontent;
-        install(demo::kVillageStickFolder, villageSticks_);
-        install(demo::kForestStickFolder, forestSticks_);
-        install(demo::kMonkeyFolder, monkey_);
-        install(demo::kGorillaFolder, gorilla_);
-        install(demo::kStickSoundFolder, stickSounds_);
-        install(demo::kGorillaSoundFolder, gorillaSounds_);
-        install(demo::kMonkeySoundFolder, monkeySounds_);
+        install(pack::kVillageStickFolder, villageSticks_);
+        install(pack::kForestStickFolder, forestSticks_);
+        install(pack::kMonkeyFolder, monkey_);
+        install(pack::kGorillaFolder, gorilla_);
+        install(pack::kStickSoundFolder, stickSounds_);
+        install(pack::kGorillaSoundFolder, gorillaSounds_);
+        install(pack::kMonkeySoundFolder, monkeySounds_);
         map_.ground = 40;
         map_.arenaLeft = 0;
         map_.arenaRight = 1000;

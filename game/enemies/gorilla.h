@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/pack_numbers.h"
 #include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
 
@@ -24,10 +25,10 @@ GorillaRecordValues gameGorillaRecord(Map* map);
 // defeat it restores a fifth and posts the story event that ends the fight.
 class Gorilla : public SingleBodyEnemy {
   public:
-    static constexpr uint16_t kFolder = 65;
+    static constexpr uint16_t kFolder = pack::kGorillaFolder;
     static constexpr int kShape = 9;
     static constexpr int kClipCount = 9;
-    static constexpr uint16_t kSoundFolder = 129;
+    static constexpr uint16_t kSoundFolder = pack::kGorillaSoundFolder;
     static constexpr int kSounds = 5;
     static constexpr int kGameOverHint = 38;
     // It starts this far above its spawn point; it drops from y 700.

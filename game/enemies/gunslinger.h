@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/pack_numbers.h"
 #include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
 
@@ -33,10 +34,10 @@ GunslingerRecordValues gameGunslingerRecord(Map* map);
 // fifth and posts the story event that ends the fight.
 class Gunslinger : public SingleBodyEnemy {
   public:
-    static constexpr uint16_t kFolder = 67;
+    static constexpr uint16_t kFolder = pack::kGunslingerFolder;
     static constexpr int kShape = 9;
     static constexpr int kClipCount = 7;
-    static constexpr uint16_t kSoundFolder = 130;
+    static constexpr uint16_t kSoundFolder = pack::kGunslingerSoundFolder;
     static constexpr int kSounds = 3;
     static constexpr int kGameOverHint = 39;
     // It arrives from far left, this high above the ground; it drops in from this height.

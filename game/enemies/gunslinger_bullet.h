@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/pack_numbers.h"
 #include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
 
@@ -17,7 +18,7 @@ BodyRecordValues gameGunslingerBulletRecord(const WorldContext& world);
 // touch it.
 class GunslingerBullet : public SingleBodyEnemy {
   public:
-    static constexpr uint16_t kFolder = 67;
+    static constexpr uint16_t kFolder = pack::kGunslingerFolder;
     static constexpr int kShape = 8;
     static constexpr int kFlightClip = 7;
     static constexpr int kFlying = 0, kLodged = 1;

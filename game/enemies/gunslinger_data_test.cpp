@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +12,9 @@
 #include "engine/scene/image_value.h"
 #include "game/app/game_app_test_fixture.h"
 #include "game/app/game_random.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/crew_test_support.h"
+#include "game/enemies/enemy_data_test_support.h"
 #include "game/enemies/gunslinger.h"
 #include "game/enemies/gunslinger_bullet.h"
 #include "game/enemies/phantom.h"
@@ -26,69 +26,20 @@ namespace {
 namespace types = actor_types;
 namespace content = tools::democontent;
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-class GunslingerDataTest : public ::testing::Test {
+class GunslingerDataTest : public EnemyDataTest {
   protected:
-    GunslingerDataTest() {
-        vre::Engine::current()->flush();
-        for (const int folder : {67, 71, 73, 130, 131, 120, 78}) {
-            std::vector<uint8_t>& bytes = packs_.emplace_back(
-                readFile(INKBLADE_DATA_DIR "/" + std::to_string(folder) + ".mp"));
-            EXPECT_FALSE(bytes.empty()) << folder;
-            res::Manager::instance().installFolder(std::make_unique<res::Folder>(
-                static_cast<uint16_t>(folder), bytes.data(), bytes.size()));
-        }
-        for (const char* kind : {"gunslinger", "phantom", "little_monkey"}) {
-            std::ifstream in(std::string(INKBLADE_DATA_DIR "/config_") + kind + ".xml");
-            EXPECT_TRUE(in) << kind;
-            ConfigRegistry::instance().load(in, kind);
-        }
+    GunslingerDataTest()
+        : EnemyDataTest({pack::kGunslingerFolder, pack::kPhantomFolder, pack::kMonkeyFolder,
+                         pack::kGunslingerSoundFolder, pack::kPhantomSoundFolder,
+                         pack::kEnemySoundFolder, pack::kPicturesFolder},
+                        {"gunslinger", "phantom", "little_monkey"}) {
         game_.app->profile().difficulty_ = 0;
         game_.app->profile().gameMode_ = GameMode::Quest;
-        pool_ = std::make_unique<ActorManager>(&map_);
-        map_.setPlace(PlaceId::BambooForest);
-        map_.ground = 70;
-        map_.arenaLeft = 0;
-        map_.arenaRight = 800;
-        heroes().position = {400, 70};
+        makePool();
+        forestArena(400);
         heroes().velocity = {0, 0};
         seedGameRandom(8);
     }
-
-    FakeHeroManager& heroes() { return map_.heroes; }
-    template <typename T = Actor>
-    T* first(int type) const {
-        for (int i = 0; i < pool_->count(); ++i)
-            if (Actor* a = pool_->actorAt(i); a && a->typeCode() == type)
-                return static_cast<T*>(a);
-        return nullptr;
-    }
-    int count(int type) const {
-        int n = 0;
-        for (int i = 0; i < pool_->count(); ++i)
-            if (Actor* a = pool_->actorAt(i); a && a->typeCode() == type)
-                ++n;
-        return n;
-    }
-    // Frames of 1/30 s until done, at most limit; the frames run, or -1.
-    template <typename Done>
-    int runUntil(Done done, int limit) {
-        for (int i = 1; i <= limit; ++i) {
-            pool_->update(1.0f / 30, 1.0f / 30);
-            if (done())
-                return i;
-        }
-        return -1;
-    }
-
-    FakeGame game_;
-    std::vector<std::vector<uint8_t>> packs_;
-    FakeMap map_;
-    std::unique_ptr<ActorManager> pool_;
 };
 
 TEST_F(GunslingerDataTest, EveryClipIsPicturedAndLoopsOnlyWhereItShould) {
@@ -99,11 +50,11 @@ TEST_F(GunslingerDataTest, EveryClipIsPicturedAndLoopsOnlyWhereItShould) {
     };
     std::vector<Clip> clips;
     for (uint16_t i = 0; i < content::kGunslingerClips; ++i)
-        clips.push_back({content::kGunslingerFolder, i, false});
-    clips.push_back({content::kGunslingerFolder, content::kBulletClip, true});
+        clips.push_back({pack::kGunslingerFolder, i, false});
+    clips.push_back({pack::kGunslingerFolder, content::kBulletClip, true});
     // The phantom's idle and run repeat; its summon clip's end is awaited.
     for (uint16_t i = 0; i < content::kPhantomClips; ++i)
-        clips.push_back({content::kPhantomFolder, i, i == 0 || i == 5});
+        clips.push_back({pack::kPhantomFolder, i, i == 0 || i == 5});
     for (const Clip& c : clips) {
         SCOPED_TRACE("clip {" + std::to_string(c.folder) + "," + std::to_string(c.res) + "}");
         const std::shared_ptr<Animation> a = getAnimation(res::Id(c.folder, c.res));

@@ -11,6 +11,7 @@
 #include "game/app/game_random.h"
 #include "game/config/boss_configs.h"
 #include "game/config/minor_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/forest_beasts_test_support.h"
 #include "game/enemies/gunslinger_bullet.h"
 #include "tests/support/log_capture.h"
@@ -55,9 +56,8 @@ BodyRecordValues bulletValues() {
 class GunslingerTest : public ForestBeastsFixture {
   protected:
     GunslingerTest() : ForestBeastsFixture(300) {
-        namespace demo = tools::democontent;
-        install(demo::kGunslingerFolder, pack_);
-        install(demo::kGunslingerSoundFolder, sounds_);
+        install(pack::kGunslingerFolder, pack_);
+        install(pack::kGunslingerSoundFolder, sounds_);
         seedGameRandom(11);
     }
 

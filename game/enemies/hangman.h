@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/config/pack_numbers.h"
 #include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
 
@@ -37,8 +38,8 @@ void mendHangmanPhases(HangmanRecordValues& record);
 // not kill starts a run at once. While it holds the hero the level's camera follows it.
 class Hangman : public SingleBodyEnemy {
   public:
-    static constexpr uint16_t kFolder = 75;
-    static constexpr uint16_t kSoundFolder = 132;
+    static constexpr uint16_t kFolder = pack::kHangmanFolder;
+    static constexpr uint16_t kSoundFolder = pack::kHangmanSoundFolder;
     static constexpr int kClipCount = 7;
     static constexpr int kGameOverHint = 41;
     // Where it hangs: this far into the arena being started, at this height.

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "engine/scene/animation.h"
 #include "engine/scene/image_value.h"
 #include "game/app/game_random.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/crew_test_support.h"
+#include "game/enemies/enemy_data_test_support.h"
 #include "game/enemies/hangman.h"
 #include "game/enemies/hangman_bullet.h"
 #include "game/enemies/hangman_mine.h"
@@ -24,48 +24,18 @@ namespace {
 namespace types = actor_types;
 namespace content = tools::democontent;
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-class HangmanDataTest : public ::testing::Test {
+class HangmanDataTest : public EnemyDataTest {
   protected:
-    HangmanDataTest() {
-        vre::Engine::current()->flush();
-        for (const int folder : {75, 132, 120, 78}) {
-            std::vector<uint8_t>& bytes = packs_.emplace_back(
-                readFile(INKBLADE_DATA_DIR "/" + std::to_string(folder) + ".mp"));
-            EXPECT_FALSE(bytes.empty()) << folder;
-            res::Manager::instance().installFolder(std::make_unique<res::Folder>(
-                static_cast<uint16_t>(folder), bytes.data(), bytes.size()));
-        }
-        std::ifstream in(INKBLADE_DATA_DIR "/config_hangman.xml");
-        EXPECT_TRUE(in);
-        ConfigRegistry::instance().load(in, "hangman");
+    HangmanDataTest()
+        : EnemyDataTest({pack::kHangmanFolder, pack::kHangmanSoundFolder, pack::kEnemySoundFolder,
+                         pack::kPicturesFolder},
+                        {"hangman"}) {
         game_.app->profile().difficulty_ = 0;
-        pool_ = std::make_unique<ActorManager>(&map_);
-        map_.setPlace(PlaceId::BambooForest);
-        map_.ground = 70;
-        map_.arenaLeft = 0;
-        map_.arenaRight = 800;
-        heroes().position = {700, 70};
+        makePool();
+        forestArena(700);
         seedGameRandom(4);
     }
 
-    FakeHeroManager& heroes() { return map_.heroes; }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            pool_->update(1.0f / 30, 1.0f / 30);
-    }
-    template <typename T = Actor>
-    std::vector<T*> ofType(int type) const {
-        std::vector<T*> out;
-        for (int i = 0; i < pool_->count(); ++i)
-            if (Actor* a = pool_->actorAt(i); a && a->typeCode() == type)
-                out.push_back(static_cast<T*>(a));
-        return out;
-    }
     // Slashes across the hangman's body once its cooldown has passed; true when it cut.
     bool slash(Hangman* h) {
         pool_->update(0.5f, 0.01f);
@@ -73,11 +43,6 @@ class HangmanDataTest : public ::testing::Test {
         pool_->clearSlashPoints();
         return pool_->slashActors({at.x - 80, at.y - 60}, {at.x + 80, at.y - 50}, 0);
     }
-
-    FakeGame game_;
-    std::vector<std::vector<uint8_t>> packs_;
-    FakeMap map_;
-    std::unique_ptr<ActorManager> pool_;
 };
 
 TEST_F(HangmanDataTest, ThePackHoldsEveryClipAsAPictureAndTheShapesTheFiguresNeed) {

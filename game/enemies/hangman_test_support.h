@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/config/pack_numbers.h"
 #include "game/enemies/crew_test_support.h"
 #include "tools/democontent/hangman_content.h"
 
@@ -13,8 +14,8 @@ namespace vosk::test {
 class HangmanArenaFixture : public CrewFixture {
   protected:
     explicit HangmanArenaFixture(float heroX) {
-        install(tools::democontent::kHangmanFolder, pack_);
-        install(tools::democontent::kHangmanSoundFolder, sounds_);
+        install(pack::kHangmanFolder, pack_);
+        install(pack::kHangmanSoundFolder, sounds_);
         map_.ground = 40;
         map_.arenaLeft = 0;
         map_.arenaRight = 1000;

@@ -7,6 +7,7 @@
 #include "engine/core/polygon.h"
 #include "engine/scene/image.h"
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/enemy_figure.h"
 
@@ -24,7 +25,7 @@ struct EnemySlash;
 class LayeredEnemy : public Actor {
   public:
     // The sounds every enemy shares: hits 0-5, landings of cut parts 6-11.
-    static constexpr uint16_t kSoundFolder = 120;
+    static constexpr uint16_t kSoundFolder = pack::kEnemySoundFolder;
     static constexpr int kHitSounds = 6;
     static constexpr int kSharedSounds = 12;
 

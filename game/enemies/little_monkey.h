@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/pack_numbers.h"
 #include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
 
@@ -14,10 +15,10 @@ OrbRecordValues gameLittleMonkeyRecord(Map* map);
 // slash plays its dying clip; it is never cut into pieces.
 class LittleMonkey : public SingleBodyEnemy {
   public:
-    static constexpr uint16_t kFolder = 73;
+    static constexpr uint16_t kFolder = pack::kMonkeyFolder;
     static constexpr int kShape = 8;
     static constexpr int kClipCount = 8;
-    static constexpr uint16_t kSoundFolder = 131;
+    static constexpr uint16_t kSoundFolder = pack::kMonkeySoundFolder;
     static constexpr int kVoiceCues = 3;
     // Without a boss in play it drops in from this height.
     static constexpr float kDropHeight = 350;

@@ -15,6 +15,7 @@
 #include "game/app/world_context.h"
 #include "game/config/crew_configs.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/config/record_choice.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
@@ -180,11 +181,11 @@ namespace {
 PartedKindParams bruteParams() {
     PartedKindParams p;
     p.type = actor_types::kBrute;
-    p.shape = res::Id(49, 18);
-    p.clips.folder = 49;
+    p.shape = res::Id(pack::kBruteFolder, 18);
+    p.clips.folder = pack::kBruteFolder;
     p.clips.count = 18;
     p.clips.looks = 3;
-    p.sounds = {124, 2};
+    p.sounds = {pack::kBruteSoundFolder, 2};
     p.actions = {{Brute::kStand, -1, 9, 3, 16, true},
                  {Brute::kApproach, -1, 4, 0, 11, false},
                  {Brute::kWalk, -1, 5, 1, 12, true},
@@ -259,10 +260,10 @@ namespace {
 PartedKindParams swordsmanParams() {
     PartedKindParams p;
     p.type = actor_types::kSwordsman;
-    p.shape = res::Id(43, 11);
-    p.clips.folder = 43;
+    p.shape = res::Id(pack::kSwordsmanFolder, 11);
+    p.clips.folder = pack::kSwordsmanFolder;
     p.clips.count = 11;
-    p.sounds = {127, 4};
+    p.sounds = {pack::kSwordsmanSoundFolder, 4};
     p.turnPeriod = 2.0f;
     return p;
 }
@@ -620,10 +621,10 @@ namespace {
 PartedKindParams captainParams() {
     PartedKindParams p;
     p.type = actor_types::kCaptain;
-    p.shape = res::Id(55, 18);
-    p.clips.folder = 55;
+    p.shape = res::Id(pack::kCaptainFolder, 18);
+    p.clips.folder = pack::kCaptainFolder;
     p.clips.count = 18;
-    p.sounds = {125, 4};
+    p.sounds = {pack::kCaptainSoundFolder, 4};
     p.actions = {{Captain::kStand, -1, 7, 3, 14, true},
                  {Captain::kStartWalk, -1, 4, 0, 11, false},
                  {Captain::kWalk, -1, 5, 1, 12, true},

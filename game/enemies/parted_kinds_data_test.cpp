@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -13,7 +11,9 @@
 #include "engine/scene/animation.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/crew_kinds_test_support.h"
+#include "game/enemies/enemy_data_test_support.h"
 #include "game/enemies/parted_kinds.h"
 #include "game/enemies/parted_test_support.h"
 #include "tools/democontent/parted_content.h"
@@ -21,29 +21,32 @@
 namespace vosk::test {
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-class PartedKindsDataTest : public ::testing::Test {
+class PartedKindsDataTest : public EnemyDataTest {
   protected:
-    PartedKindsDataTest() {
-        vre::Engine::current()->flush();
-        for (const int folder : {35, 37, 39, 41,  57,  59,  61,  63,  43,  49,
-                                 51, 53, 55, 120, 122, 123, 124, 125, 127, 78}) {
-            std::vector<uint8_t>& bytes = packs_.emplace_back(
-                readFile(INKBLADE_DATA_DIR "/" + std::to_string(folder) + ".mp"));
-            EXPECT_FALSE(bytes.empty()) << folder;
-            res::Manager::instance().installFolder(std::make_unique<res::Folder>(
-                static_cast<uint16_t>(folder), bytes.data(), bytes.size()));
-        }
-        for (const char* kind : {"skipper", "boatswain", "brute", "swordsman", "captain"}) {
-            std::ifstream in(std::string(INKBLADE_DATA_DIR "/config_") + kind + ".xml");
-            EXPECT_TRUE(in) << kind;
-            ConfigRegistry::instance().load(in, kind);
-        }
-        pool_ = std::make_unique<ActorManager>(&map_);
+    // The crew's looks (the skipper's and the boatswain's folders) before the parted kinds'.
+    PartedKindsDataTest()
+        : EnemyDataTest({35,
+                         37,
+                         39,
+                         41,
+                         57,
+                         59,
+                         61,
+                         63,
+                         pack::kSwordsmanFolder,
+                         49,
+                         51,
+                         53,
+                         pack::kCaptainFolder,
+                         pack::kEnemySoundFolder,
+                         pack::kSkipperSoundFolder,
+                         pack::kBoatswainSoundFolder,
+                         pack::kBruteSoundFolder,
+                         pack::kCaptainSoundFolder,
+                         pack::kSwordsmanSoundFolder,
+                         pack::kPicturesFolder},
+                        {"skipper", "boatswain", "brute", "swordsman", "captain"}) {
+        makePool();
         map_.setPlace(PlaceId::None);
         map_.ground = 40;
         map_.arenaLeft = -1000;
@@ -87,18 +90,6 @@ class PartedKindsDataTest : public ::testing::Test {
         for (float t = 0; t < seconds; t += dt)
             pool_->update(dt, dt);
     }
-    int countOf(int type) const {
-        int n = 0;
-        for (int i = 0; i < pool_->count(); ++i)
-            if (Actor* a = pool_->actorAt(i); a && a->typeCode() == type)
-                ++n;
-        return n;
-    }
-
-    FakeGame game_;
-    std::vector<std::vector<uint8_t>> packs_;
-    FakeMap map_;
-    std::unique_ptr<ActorManager> pool_;
 };
 
 TEST_F(PartedKindsDataTest, EveryKindAndLookIsMadeFromItsPacks) {
@@ -122,10 +113,10 @@ TEST_F(PartedKindsDataTest, EachKindEntersActsAndIsCutAndTheCaptainsSummonsAppea
         ASSERT_TRUE(pool_->spawnSimple(code, Vec2<float>(100.0f * (code - 8), 200), true));
     map_.heroes.position = {0, 40};
     run(4);
-    EXPECT_GT(countOf(actor_types::kSkipper), 0);
-    EXPECT_GT(countOf(actor_types::kBoatswain), 0);
+    EXPECT_GT(count(actor_types::kSkipper), 0);
+    EXPECT_GT(count(actor_types::kBoatswain), 0);
     for (int code : {actor_types::kBrute, actor_types::kSwordsman, actor_types::kCaptain}) {
-        ASSERT_GT(countOf(code), 0) << code;
+        ASSERT_GT(count(code), 0) << code;
         for (int i = 0; i < pool_->count(); ++i) {
             Actor* a = pool_->actorAt(i);
             if (!a || a->typeCode() != code)

@@ -13,6 +13,7 @@
 #include "engine/render/engine.h"
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/parted_test_support.h"
 #include "game/enemies/slash_bench_support.h"
 #include "tests/support/bench_target.h"
@@ -34,7 +35,7 @@ struct Crowds {
         install(vosk::test::kCrewBodies, crewBodies);
         install(vosk::test::kPartedPictures, partedPictures);
         install(vosk::test::kPartedFigures, figures);
-        install(vosk::tools::democontent::kPicturesFolder, shadow);
+        install(vosk::pack::kPicturesFolder, shadow);
         partedPool = std::make_unique<vosk::ActorManager>(&partedMap);
         crewPool = std::make_unique<vosk::ActorManager>(&crewMap);
         for (int i = 0; i < kEnemies; ++i) {

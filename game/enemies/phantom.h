@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/rgba.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
 
@@ -30,10 +31,10 @@ PhantomRecordValues gamePhantomRecord(Map* map);
 // killing slash plays its dying clip; it is removed 3 s later, never cut into pieces.
 class Phantom : public SingleBodyEnemy {
   public:
-    static constexpr uint16_t kFolder = 71;
+    static constexpr uint16_t kFolder = pack::kPhantomFolder;
     static constexpr int kShape = 7;
     static constexpr int kClipCount = 7;
-    static constexpr uint16_t kSoundFolder = 131;
+    static constexpr uint16_t kSoundFolder = pack::kPhantomSoundFolder;
     static constexpr int kSounds = 6;
     static constexpr int kGameOverHint = 40;
     static constexpr const char* kTranslucentText = "77FFFFFF";

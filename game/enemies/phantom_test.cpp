@@ -9,6 +9,7 @@
 
 #include "game/app/game_app_test_fixture.h"
 #include "game/app/game_random.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/forest_beasts_test_support.h"
 #include "game/enemies/little_monkey.h"
 #include "tools/democontent/gunslinger_content.h"
@@ -39,7 +40,7 @@ PhantomRecordValues phantomValues(int monkeys = 2) {
 class PhantomTest : public ForestBeastsFixture {
   protected:
     PhantomTest() : ForestBeastsFixture(300) {
-        install(tools::democontent::kPhantomFolder, pack_);
+        install(pack::kPhantomFolder, pack_);
         seedGameRandom(5);
     }
 

@@ -15,6 +15,7 @@
 #include "game/app/world_context.h"
 #include "game/config/color_text.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/config/samurai_config.h"
 #include "game/enemies/actor_colour.h"
 #include "game/enemies/actor_manager.h"
@@ -28,9 +29,9 @@ namespace vosk {
 namespace {
 
 constexpr int kGhostPicture = 27;
-constexpr uint16_t kGhostFolder = 76;
+constexpr uint16_t kGhostFolder = pack::kGhostFolder;
 constexpr int kCueSounds = 5;
-constexpr uint16_t kHeroSoundFolder = 119;
+constexpr uint16_t kHeroSoundFolder = pack::kHeroSoundFolder;
 constexpr int kFirstHitSound = 18;
 constexpr int kCrossingHitSounds = 4;
 constexpr Vec2<float> kStart(430, 0);
@@ -51,7 +52,7 @@ constexpr double kPhase2 = 0.66;
 constexpr double kPhase3 = 0.33;
 constexpr float kShadowShare = 0.8f;
 constexpr int kDefeatStoryEvent = -9994;
-constexpr int kCutsceneFolder = 98;
+constexpr int kCutsceneFolder = pack::kRunnerFolder;
 constexpr int kHintA = 42;
 constexpr int kHintB = 43;
 constexpr uint8_t kGhostAlpha = 204;

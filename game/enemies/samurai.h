@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/rgba.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/single_body_enemy.h"
 
 namespace vosk {
@@ -49,10 +50,10 @@ SamuraiRecord readSamuraiRecord(const SamuraiConfig& config, bool shipCargo);
 class Samurai : public SingleBodyEnemy {
   public:
     static constexpr int kGhostSlots = 20;
-    static constexpr int kArtFolder = 77;
+    static constexpr int kArtFolder = pack::kSamuraiFolder;
     static constexpr int kClipCount = 21;
-    static constexpr uint16_t kShape = 21;
-    static constexpr uint16_t kSoundFolder = 133;
+    static constexpr uint16_t kShape = pack::kHeroBodyLayout;
+    static constexpr uint16_t kSoundFolder = pack::kSamuraiSoundFolder;
     // Actions: waiting for the hero (ship cargo), defeated, and the duel's five.
     static constexpr int kWaitForHero = 0;
     static constexpr int kDefeated = 109;

@@ -15,6 +15,7 @@
 #include "engine/scene/file_creator.h"
 #include "engine/scene/image.h"
 #include "game/app/game_random.h"
+#include "game/config/pack_numbers.h"
 #include "game/config/samurai_config.h"
 #include "game/enemies/crew_test_support.h"
 #include "tools/democontent/hero_content.h"
@@ -37,10 +38,10 @@ class TestSamurai : public Samurai {
 class SamuraiTest : public CrewFixture {
   protected:
     SamuraiTest() {
-        install(content::kSamuraiFolder, art_);
+        install(pack::kSamuraiFolder, art_);
         install(content::kGhostPicture.folder, ghost_);
-        install(content::kSamuraiSoundsFolder, cries_);
-        install(content::kHeroSoundsFolder, heroSounds_);
+        install(pack::kSamuraiSoundFolder, cries_);
+        install(pack::kHeroSoundFolder, heroSounds_);
         map_.pool = pool_.get();
         map_.arenaLeft = 0;
         map_.arenaRight = 480;

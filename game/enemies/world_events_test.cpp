@@ -13,6 +13,7 @@
 #include "game/app/profile.h"
 #include "game/app/two_player_state.h"
 #include "game/app/world_context.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_test_support.h"
 #include "game/enemies/crew_test_support.h"
@@ -42,7 +43,7 @@ class WorldEventsTest : public ::testing::Test {
     WorldEventsTest() {
         install(kCrewPictures, pictures_);
         install(kCrewBodies, bodies_);
-        install(tools::democontent::kPicturesFolder, shadows_);
+        install(pack::kPicturesFolder, shadows_);
         install(Gorilla::kFolder, gorilla_);
         world_.twoPlayer().multiplayerActive_ = true;
         world_.twoPlayer().host_ = true;

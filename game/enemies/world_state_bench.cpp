@@ -12,6 +12,7 @@
 #include "engine/scene/manager.h"
 #include "game/app/two_player_state.h"
 #include "game/app/world_context.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_test_support.h"
 #include "tests/support/bench_target.h"
@@ -64,8 +65,8 @@ struct Crowd {
     std::vector<uint8_t> shadow = vosk::tools::democontent::picturesPack();
     // The pool draws its shadow with pack 78's picture.
     bool installed = [this] {
-        resources.installFolder(std::make_unique<vosk::res::Folder>(
-            vosk::tools::democontent::kPicturesFolder, shadow.data(), shadow.size()));
+        resources.installFolder(std::make_unique<vosk::res::Folder>(vosk::pack::kPicturesFolder,
+                                                                    shadow.data(), shadow.size()));
         return true;
     }();
     vosk::StandaloneWorld world;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -12,7 +13,7 @@ namespace vosk {
 // and shows the one below again (the list, or the result the challenge before it ended with).
 class ChallengeIntroView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 18};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kChallengeIntroLayout};
     // The decorations, started out of phase.
     static constexpr int kFirstDecoration = 18;
     static constexpr int kDecorations = 6;

@@ -5,6 +5,7 @@
 
 #include "engine/app/image_button.h"
 #include "engine/app/scroll_view.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -16,9 +17,9 @@ namespace vosk {
 // raises the platform's alert.
 class ChallengeListWidget : public ScrollView {
   public:
-    static constexpr res::Id kRowLayout{3, 8};
+    static constexpr res::Id kRowLayout{pack::kLayoutFolder, pack::kChallengeRowLayout};
     // The alert's text for a locked challenge.
-    static constexpr res::Id kLockedText{110, 60};
+    static constexpr res::Id kLockedText{pack::kMessageFolder, pack::kChallengeLockedText};
     static constexpr const char* kAlertTitle = "Inkblade: The Quest";
 
     ChallengeListWidget(View* parent, const Rect<float>& rect);
@@ -41,7 +42,7 @@ class ChallengeListWidget : public ScrollView {
 // fills the outline of the layout's node 1 (the whole view when the layout has none).
 class ChallengeListView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 7};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kChallengeSelectLayout};
 
     explicit ChallengeListView(const Rect<float>& rect);
     ~ChallengeListView() override;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/front_end_view.h"
 
@@ -17,12 +18,12 @@ class Node;
 // a second before they act, so the taps that ended the fight are not taken for them.
 class ChallengeCompletedView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 19};
-    static constexpr res::Id kSound{121, 3};
-    static constexpr res::Id kStarFrame{2, 104};
-    static constexpr res::Id kStarAppear{2, 105};
-    static constexpr res::Id kStarShine{2, 106};
-    static constexpr res::Id kCompletedFont{0, 1};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kChallengeCompletedLayout};
+    static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kChapterSummarySound};
+    static constexpr res::Id kStarFrame{pack::kInterfaceFolder, pack::kStarOutline};
+    static constexpr res::Id kStarAppear{pack::kInterfaceFolder, pack::kStarAppear};
+    static constexpr res::Id kStarShine{pack::kInterfaceFolder, pack::kStarShine};
+    static constexpr res::Id kCompletedFont{pack::kFontFolder, pack::kCompletedFont};
     static constexpr int kStars = 3;
     // The buttons act from this many seconds on.
     static constexpr float kButtonDelay = 1.0f;
@@ -69,7 +70,7 @@ class ChallengeCompletedView : public FrontEndView {
 // again, MENU goes to the challenge list.
 class ChallengeFailedDialog : public DialogView {
   public:
-    static constexpr res::Id kSound{121, 4};
+    static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kGameOverSound};
 
     explicit ChallengeFailedDialog(const Rect<float>& rect);
     void onLeftButton(ViewStack& views) override;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -11,7 +12,7 @@ namespace vosk {
 // itself: whatever misses its buttons goes to the list below. Building it clears the game mode.
 class ChallengeSelectView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 7};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kChallengeSelectLayout};
 
     explicit ChallengeSelectView(const Rect<float>& rect);
     ~ChallengeSelectView() override;

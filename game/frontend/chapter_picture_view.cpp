@@ -6,6 +6,7 @@
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
 #include "game/app/game_app.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk {
 
@@ -26,7 +27,7 @@ res::Id layoutOf(int picture) {
 }
 
 res::Id text(uint16_t n) {
-    return res::Id(110, n);
+    return res::Id(pack::kMessageFolder, n);
 }
 
 // The chime of a new power, heard once as its picture opens.
@@ -52,7 +53,9 @@ Vec2<float> throughParents(const Node& node, const Node* top) {
 }  // namespace
 
 const ChapterPictureView::Picture ChapterPictureView::kPictureTable[kPictures] = {
-    {{3, 23}, 50, 51}, {{3, 24}, 48, 49}, {{3, 26}, 46, 47}, {{3, 25}, 52, 53}, {{3, 27}, 54, 55},
+    {{pack::kLayoutFolder, 23}, 50, 51}, {{pack::kLayoutFolder, 24}, 48, 49},
+    {{pack::kLayoutFolder, 26}, 46, 47}, {{pack::kLayoutFolder, 25}, 52, 53},
+    {{pack::kLayoutFolder, 27}, 54, 55},
 };
 
 ChapterPictureView::ChapterPictureView(const Rect<float>& rect, int picture)

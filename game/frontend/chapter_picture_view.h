@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/vec2.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -15,7 +16,7 @@ class ChapterPictureView : public FrontEndView {
     static constexpr int kPictures = 5;
     // The picture fades in over this many seconds.
     static constexpr float kFadeSeconds = 0.5f;
-    static constexpr res::Id kSound{121, 1};
+    static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kPanelOpenSound};
 
     // Each picture's layout and its two texts (folder 110): the title and the words below.
     struct Picture {

@@ -9,6 +9,7 @@
 #include "engine/scene/node_content.h"
 #include "engine/scene/ustring.h"
 #include "game/app/game_app.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/kept_caption.h"
 
 namespace vosk {
@@ -24,7 +25,7 @@ constexpr int kBack = 11, kBackCaption = 12;
 constexpr int kPlay = 13, kPlayCaption = 14;
 
 // The cards are folder 2's.
-constexpr uint16_t kCardFolder = 2;
+constexpr uint16_t kCardFolder = pack::kInterfaceFolder;
 // The spacing placeholder's x scale is this much less than the cards' spacing.
 constexpr float kSpacingScale = 1.2f;
 // The numbers stand this far apart from this left end (points of the normal screen).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/vec2.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/front_end_view.h"
 
@@ -19,7 +20,7 @@ class Label;
 // this one, BACK returns to the quest menu.
 class ChapterSelectView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 6};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kChapterSelectLayout};
     static constexpr int kChapters = 6;
     // A swipe counts while the touch is this young (seconds) and once it is longer than this.
     static constexpr float kSwipeWindow = 2.5f;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/two_player_menu_kit.h"
 
 namespace vosk {
@@ -10,7 +11,7 @@ namespace vosk {
 // a second player; DOJO opens the upgrade screen over the menu, BACK the multiplayer menu.
 class CompetitiveMenuView : public TwoPlayerMenuView {
   public:
-    static constexpr res::Id kLayout{3, 17};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kCompetitiveMenuLayout};
 
     explicit CompetitiveMenuView(const Rect<float>& rect);
 

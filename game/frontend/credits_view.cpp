@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/ustring.h"
 #include "game/app/game_app.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk {
 
@@ -32,8 +33,9 @@ CreditsScroller::CreditsScroller(View* parent, const Rect<float>& rect, int text
     label->bottomColor = kRedCaption.colour;
     label->color = kRedCaption.top;
     label->secondPageColor = kRedCaption.outline;
-    label->setWrappedText(res::getText(res::Id(110, static_cast<uint16_t>(textRes))), rect.size.x,
-                          FrontEndView::kCentred, FrontEndView::kLinesCentred, false);
+    label->setWrappedText(
+        res::getText(res::Id(pack::kMessageFolder, static_cast<uint16_t>(textRes))), rect.size.x,
+        FrontEndView::kCentred, FrontEndView::kLinesCentred, false);
     auto node = std::make_unique<Node>(std::move(label));
     const Rect<float> box = node->drawable->outline(Transform()).boundingRect();
     textHeight_ = box.size.y;

@@ -4,6 +4,7 @@
 
 #include "engine/app/image_button.h"
 #include "engine/app/scroll_view.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -43,8 +44,8 @@ class CreditsScroller : public ScrollView {
 // DONE, which closes only this screen. Opening it counts for the credits achievement.
 class CreditsView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 9};
-    static constexpr res::Id kTitleText{110, 61};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kDialogLayout};
+    static constexpr res::Id kTitleText{pack::kMessageFolder, pack::kCreditsTitle};
     static constexpr int kCreditsText = 62;
     static constexpr int kTitle = 1, kArea = 2, kDropped = 3, kDone = 5, kDoneCaption = 6;
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -15,9 +16,9 @@ class GameApp;
 // dialog changes a button's effect by overriding its operation.
 class DialogView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 9};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kDialogLayout};
     // The message texts are {kMessageFolder, n}.
-    static constexpr uint16_t kMessageFolder = 110;
+    static constexpr uint16_t kMessageFolder = pack::kMessageFolder;
 
     // The message lines are the texts {110, first} and {110, second}.
     DialogView(const Rect<float>& rect, int first, int second, bool hasLeft,
@@ -65,7 +66,7 @@ class SkipTutorialDialog : public DialogView {
 // level chose.
 class GameOverDialog : public DialogView {
   public:
-    static constexpr res::Id kSound{121, 4};
+    static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kGameOverSound};
 
     explicit GameOverDialog(const Rect<float>& rect);
     void onLeftButton(ViewStack& views) override;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -10,7 +11,7 @@ namespace vosk {
 // wiped and the tutorial, level 0, starts. Nothing is saved here; the next save writes it.
 class DifficultyMenuView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 3};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kDifficultyMenuLayout};
 
     explicit DifficultyMenuView(const Rect<float>& rect);
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/image_button.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -14,7 +15,7 @@ namespace vosk {
 // offers music and dashboard only and does not slide.
 class ExtrasPanelView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{2, 111};
+    static constexpr res::Id kLayout{pack::kInterfaceFolder, pack::kExtrasPanelLayout};
     static constexpr int kDashboard = 1, kAchievements = 2, kToggle = 3, kLeaderboard = 4,
                          kMusic = 5;
     // The tablet's panel sits this much right of its placeholder.

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +48,7 @@
 #include "game/level/level.h"
 #include "game/maps/map.h"
 #include "game/maps/map_factory.h"
+#include "tests/support/built_data.h"
 
 namespace vosk::test {
 
@@ -331,9 +330,9 @@ class FrontEndTest : public GameAppTest {
 
   protected:
     void copyBuiltPack(const std::string& name) {
-        std::ifstream in(std::string(VOSK_BUILT_DATA_DIR) + "/" + name + ".mp", std::ios::binary);
-        ASSERT_TRUE(in) << name;
-        bundle.writeFile(name, "mp", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+        const std::vector<uint8_t> bytes = builtFile(name + ".mp");
+        ASSERT_FALSE(bytes.empty()) << name;
+        bundle.writeFile(name, "mp", bytes);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "engine/render/transform.h"
 #include "engine/scene/resource_id.h"
 #include "game/app/screen_factory.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk {
 
@@ -46,10 +47,10 @@ extern const CaptionStyle kRedCaption;
 extern const CaptionStyle kWhiteCaption;
 
 // Fonts of the front end: captions and small texts, and titles.
-constexpr res::Id kCaptionFont(0, 0);
-constexpr res::Id kTitleFont(0, 2);
+constexpr res::Id kCaptionFont(pack::kFontFolder, pack::kCaptionFont);
+constexpr res::Id kTitleFont(pack::kFontFolder, pack::kTitleFont);
 // The menus' music.
-constexpr res::Id kMenuTheme(118, 0);
+constexpr res::Id kMenuTheme(pack::kMenuThemeFolder, 0);
 
 // Base of the front-end screens. The constructor loads the screen's layout and puts its root
 // at the view's centre; the screen then turns the layout's placeholder nodes (found by key)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/animator.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -68,7 +69,7 @@ class StaminaUpgradeBarAnimator : public Animator {
 // takes a touch itself: outside its buttons touches reach the screen below.
 class HeroUpgradePanel : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{5, 1};
+    static constexpr res::Id kLayout{pack::kDojoFolder, pack::kHeroPanelLayout};
     // Where a row's button goes once its last level is bought.
     static constexpr float kOutOfSight = -10000;
 

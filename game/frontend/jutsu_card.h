@@ -5,6 +5,7 @@
 #include "engine/core/vec2.h"
 #include "engine/scene/animator.h"
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk {
 
@@ -28,7 +29,11 @@ class JutsuCard {
     static constexpr float kHiddenAngle = 90;
     static constexpr float kRing = 225;
     // The cards' layouts by jutsu index.
-    static constexpr res::Id kLayouts[5] = {{83, 0}, {83, 12}, {83, 4}, {83, 8}, {83, 20}};
+    static constexpr res::Id kLayouts[5] = {{pack::kGaugeFolder, pack::kJutsuCardLayouts[0]},
+                                            {pack::kGaugeFolder, pack::kJutsuCardLayouts[1]},
+                                            {pack::kGaugeFolder, pack::kJutsuCardLayouts[2]},
+                                            {pack::kGaugeFolder, pack::kJutsuCardLayouts[3]},
+                                            {pack::kGaugeFolder, pack::kJutsuCardLayouts[4]}};
     // The key each card's node takes in the panel's root.
     static constexpr int kFirstNodeKey = 20;
 

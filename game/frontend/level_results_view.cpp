@@ -8,6 +8,7 @@
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
 #include "game/app/game_app.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/stat_bar.h"
 #include "game/ingame/placeholder.h"
 #include "game/ingame/power_gauge.h"
@@ -211,7 +212,7 @@ void ChapterSummaryView::onContinue(ViewStack& views) {
             advanceStory(profile);
             profile.save();
             popThrough(views, this);
-            app.postCutscene(89, 4, -1, -1, profile.storyActiveLevel_);
+            app.postCutscene(pack::kVillageStoryFolder, 4, -1, -1, profile.storyActiveLevel_);
             break;
         case 6:
             // The cutscene opened with this summary lies below and plays once uncovered.

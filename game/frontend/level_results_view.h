@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -17,8 +18,8 @@ class StatBar;
 // PROCEED removes it and the run goes on. No extras panel, no music change.
 class LevelCompleteView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 10};
-    static constexpr res::Id kSound{121, 2};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kLevelCompleteLayout};
+    static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kCheckpointSound};
     // The hero status group and its children.
     static constexpr int kStatusGroup = 8;
     static constexpr int kStaminaBarKey = 1;
@@ -50,8 +51,8 @@ class LevelCompleteView : public FrontEndView {
 // update may bring the chapter's picture over it.
 class ChapterSummaryView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 20};
-    static constexpr res::Id kSound{121, 3};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kChapterSummaryLayout};
+    static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kChapterSummarySound};
 
     ChapterSummaryView(const Rect<float>& rect, int chapter);
 

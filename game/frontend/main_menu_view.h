@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -13,7 +14,7 @@ namespace vosk {
 // the extras panel and asks for the news and the rating prompt.
 class MainMenuView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 0};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kMainMenuLayout};
 
     explicit MainMenuView(const Rect<float>& rect);
     // Closes the news panel.

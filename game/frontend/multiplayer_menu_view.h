@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/two_player_menu_kit.h"
 
 namespace vosk {
@@ -11,9 +12,9 @@ namespace vosk {
 // Choosing survival asks the platform for a second player; the game starts when one is found.
 class MultiplayerMenuView : public TwoPlayerMenuView {
   public:
-    static constexpr res::Id kLayout{3, 15};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kMultiplayerMenuLayout};
     // The line under the buttons.
-    static constexpr res::Id kHintText{110, 63};
+    static constexpr res::Id kHintText{pack::kMessageFolder, pack::kMultiplayerHintText};
 
     explicit MultiplayerMenuView(const Rect<float>& rect);
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -13,7 +14,7 @@ namespace vosk {
 // match for the main menu; TRY AGAIN, on the host only, starts the next level on both devices.
 class MultiplayerSurvivalResultView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 31};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kTwoPlayerResultLayout};
     // The opponent's alias comes from the other device: no longer than this is shown.
     static constexpr size_t kMaxAliasBytes = 64;
 

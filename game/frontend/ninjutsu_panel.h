@@ -7,6 +7,7 @@
 #include "engine/core/rect.h"
 #include "engine/core/vec2.h"
 #include "engine/scene/animator.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 #include "game/frontend/jutsu_card.h"
 
@@ -72,7 +73,7 @@ class SwipeHint {
 // layout's touch area reach the screen below (its tabs and DONE).
 class NinjutsuPanel : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{5, 2};
+    static constexpr res::Id kLayout{pack::kDojoFolder, pack::kNinjutsuPanelLayout};
     static constexpr int kJutsuCount = 5;
     // Layout keys.
     static constexpr int kGaugeGroup = 0, kFrontPlace = 1, kCost = 2, kName = 3, kLevel = 4;
@@ -88,8 +89,11 @@ class NinjutsuPanel : public FrontEndView {
     // Texts of the level label: left end at the node, middle height.
     static constexpr unsigned kLevelAnchor = 6;
     // The description texts by jutsu index.
-    static constexpr res::Id kDescriptions[kJutsuCount] = {
-        {110, 12}, {110, 14}, {110, 16}, {110, 18}, {110, 20}};
+    static constexpr res::Id kDescriptions[kJutsuCount] = {{pack::kMessageFolder, 12},
+                                                           {pack::kMessageFolder, 14},
+                                                           {pack::kMessageFolder, 16},
+                                                           {pack::kMessageFolder, 18},
+                                                           {pack::kMessageFolder, 20}};
 
     explicit NinjutsuPanel(const Rect<float>& rect);
     ~NinjutsuPanel() override;

@@ -5,6 +5,7 @@
 #include "engine/app/button_controller.h"
 #include "engine/app/image_button.h"
 #include "engine/app/slider.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -72,7 +73,7 @@ class VolumeSlider : public Slider {
 // sliders applied while the finger moves, DONE (saves the profile and closes) and CREDITS.
 class OptionsView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 14};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kOptionsLayout};
     static constexpr int kSoundSlider = 3, kMusicSlider = 5;
     static constexpr int kLeft = 7, kCenter = 9, kRight = 11, kOff = 17;
     static constexpr int kDone = 13, kCredits = 15;

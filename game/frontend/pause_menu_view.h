@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/app/game_mode.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/dialog_view.h"
 #include "game/frontend/front_end_view.h"
 
@@ -14,7 +15,7 @@ namespace vosk {
 // one runs on. The music is left as it is.
 class PauseMenuView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 1};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kPauseMenuLayout};
 
     explicit PauseMenuView(const Rect<float>& rect);
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -10,7 +11,7 @@ namespace vosk {
 // a chapter, start a new run, or go back to the main menu.
 class QuestMenuView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 2};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kQuestMenuLayout};
 
     explicit QuestMenuView(const Rect<float>& rect);
 

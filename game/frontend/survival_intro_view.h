@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -11,11 +12,14 @@ namespace vosk {
 // player's best in it. PROCEED starts the mode's first level; BACK uncovers the menu.
 class SurvivalIntroView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 21};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kSurvivalIntroLayout};
     // The mode's first text (a title) and second text, for tower, waves and hardcore.
-    static constexpr res::Id kTowerTexts[2] = {{110, 22}, {110, 23}};
-    static constexpr res::Id kWavesTexts[2] = {{110, 24}, {110, 25}};
-    static constexpr res::Id kHardcoreTexts[2] = {{110, 26}, {110, 27}};
+    static constexpr res::Id kTowerTexts[2] = {{pack::kMessageFolder, 22},
+                                               {pack::kMessageFolder, 23}};
+    static constexpr res::Id kWavesTexts[2] = {{pack::kMessageFolder, 24},
+                                               {pack::kMessageFolder, 25}};
+    static constexpr res::Id kHardcoreTexts[2] = {{pack::kMessageFolder, 26},
+                                                  {pack::kMessageFolder, 27}};
 
     explicit SurvivalIntroView(const Rect<float>& rect);
     ~SurvivalIntroView() override;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/app/game_mode.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -12,7 +13,7 @@ namespace vosk {
 // end a toggle picks the hero's skin.
 class SurvivalMenuView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 5};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kSurvivalMenuLayout};
     static constexpr int kToggleKey = 13;
     static constexpr int kPanelKey = 12;
 

@@ -7,6 +7,7 @@
 #include "game/app/checked_number.h"
 #include "game/app/game_app.h"
 #include "game/app/social_bridge.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/run_time_text.h"
 
 namespace vosk {
@@ -34,47 +35,50 @@ float runTowerLevel(const Profile& p) {
 
 }  // namespace
 
-const SurvivalSummaryKind SurvivalSummaryKind::kHardcore = {GameMode::Hardcore,
-                                                            {3, 13},
-                                                            {4, 8, 9, 10, 11},
-                                                            "HARDCORE SUMMARY",
-                                                            {2, "TIME SURVIVED:", 3},
-                                                            {kNone, nullptr, kNone},
-                                                            5,
-                                                            {6, "BEST TIME:", 7},
-                                                            &runTime,
-                                                            &Profile::hardcoreHighscore_,
-                                                            &shortRunTime,
-                                                            "410026",
-                                                            true};
+const SurvivalSummaryKind SurvivalSummaryKind::kHardcore = {
+    GameMode::Hardcore,
+    {pack::kLayoutFolder, pack::kHardcoreSummaryLayout},
+    {4, 8, 9, 10, 11},
+    "HARDCORE SUMMARY",
+    {2, "TIME SURVIVED:", 3},
+    {kNone, nullptr, kNone},
+    5,
+    {6, "BEST TIME:", 7},
+    &runTime,
+    &Profile::hardcoreHighscore_,
+    &shortRunTime,
+    "410026",
+    true};
 
-const SurvivalSummaryKind SurvivalSummaryKind::kWaves = {GameMode::Waves,
-                                                         {3, 12},
-                                                         {7, 8, 9, 10, 11},
-                                                         "WAVES SUMMARY",
-                                                         {2, "ENEMIES KILLED:", 3},
-                                                         {kNone, nullptr, kNone},
-                                                         4,
-                                                         {5, "BEST ENEMY KILLS:", 6},
-                                                         &runKills,
-                                                         &Profile::wavesHighscore_,
-                                                         &wholeNumber,
-                                                         "410036",
-                                                         false};
+const SurvivalSummaryKind SurvivalSummaryKind::kWaves = {
+    GameMode::Waves,
+    {pack::kLayoutFolder, pack::kWavesSummaryLayout},
+    {7, 8, 9, 10, 11},
+    "WAVES SUMMARY",
+    {2, "ENEMIES KILLED:", 3},
+    {kNone, nullptr, kNone},
+    4,
+    {5, "BEST ENEMY KILLS:", 6},
+    &runKills,
+    &Profile::wavesHighscore_,
+    &wholeNumber,
+    "410036",
+    false};
 
-const SurvivalSummaryKind SurvivalSummaryKind::kTower = {GameMode::Tower,
-                                                         {3, 11},
-                                                         {10, 11, 12, 13, 14},
-                                                         "TOWER SUMMARY",
-                                                         {3, "LEVEL REACHED:", 4},
-                                                         {5, "OVERALL STYLE POINTS:", 6},
-                                                         7,
-                                                         {8, "HIGHEST LEVEL REACHED:", 9},
-                                                         &runTowerLevel,
-                                                         &Profile::towerHighscore_,
-                                                         &wholeNumber,
-                                                         "410046",
-                                                         false};
+const SurvivalSummaryKind SurvivalSummaryKind::kTower = {
+    GameMode::Tower,
+    {pack::kLayoutFolder, pack::kTowerSummaryLayout},
+    {10, 11, 12, 13, 14},
+    "TOWER SUMMARY",
+    {3, "LEVEL REACHED:", 4},
+    {5, "OVERALL STYLE POINTS:", 6},
+    7,
+    {8, "HIGHEST LEVEL REACHED:", 9},
+    &runTowerLevel,
+    &Profile::towerHighscore_,
+    &wholeNumber,
+    "410046",
+    false};
 
 SurvivalSummaryView::SurvivalSummaryView(const Rect<float>& rect, const SurvivalSummaryKind& kind)
     : FrontEndView(rect, kind.layout, Kind::Menu), kind_(kind) {

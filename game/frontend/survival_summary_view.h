@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/app/game_mode.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -54,7 +55,7 @@ struct SurvivalSummaryKind {
 class SurvivalSummaryView : public FrontEndView {
   public:
     // Played once as the summary comes up.
-    static constexpr res::Id kSound{121, 2};
+    static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kCheckpointSound};
 
     SurvivalSummaryView(const Rect<float>& rect, const SurvivalSummaryKind& kind);
     ~SurvivalSummaryView() override;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -16,7 +17,7 @@ class XpCounter;
 // the only way out: it opens the DOJO over the stopped level, whose DONE returns to it.
 class UpgradeHintView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{3, 28};
+    static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kUpgradeHintLayout};
 
     explicit UpgradeHintView(const Rect<float>& rect);
     ~UpgradeHintView() override;

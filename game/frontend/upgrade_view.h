@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/button_controller.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
 
 namespace vosk {
@@ -24,10 +25,10 @@ enum class UpgradeTab { None = 0, Hero = 1, Ninjutsu = 2 };
 // the story, which commits or reverts its own progress. DONE saves in every case.
 class UpgradeView : public FrontEndView {
   public:
-    static constexpr res::Id kLayout{5, 0};
+    static constexpr res::Id kLayout{pack::kDojoFolder, pack::kUpgradeLayout};
     // The panel's opening sound and the purchase sound.
-    static constexpr res::Id kPanelSound{121, 1};
-    static constexpr res::Id kPurchaseSound{121, 0};
+    static constexpr res::Id kPanelSound{pack::kInterfaceSoundFolder, pack::kPanelOpenSound};
+    static constexpr res::Id kPurchaseSound{pack::kInterfaceSoundFolder, pack::kPurchaseSound};
 
     UpgradeView(const Rect<float>& rect, UpgradeOpener opener);
     ~UpgradeView() override;

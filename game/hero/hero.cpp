@@ -20,6 +20,7 @@
 #include "game/app/world_context.h"
 #include "game/config/color_text.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -27,16 +28,16 @@ namespace vosk {
 
 namespace {
 
-constexpr uint16_t kSkin0Folder = 33;
-constexpr uint16_t kSkin1Folder = 77;
-constexpr uint16_t kBodyComposition = 21;
-constexpr uint16_t kEffectFolder = 79;
-constexpr uint16_t kPicturesFolder = 78;
+constexpr uint16_t kSkin0Folder = pack::kHeroFolder;
+constexpr uint16_t kSkin1Folder = pack::kSamuraiFolder;
+constexpr uint16_t kBodyComposition = pack::kHeroBodyLayout;
+constexpr uint16_t kEffectFolder = pack::kEffectFolder;
+constexpr uint16_t kPicturesFolder = pack::kPicturesFolder;
 constexpr uint16_t kTrailPictures[3] = {143, 180, 181};
-constexpr uint16_t kHeroSounds = 119;
-constexpr uint16_t kSkin1Sounds = 133;
-constexpr uint16_t kPowerSounds = 134;
-constexpr uint16_t kUiSounds = 121;
+constexpr uint16_t kHeroSounds = pack::kHeroSoundFolder;
+constexpr uint16_t kSkin1Sounds = pack::kSamuraiSoundFolder;
+constexpr uint16_t kPowerSounds = pack::kPowerSoundFolder;
+constexpr uint16_t kUiSounds = pack::kInterfaceSoundFolder;
 constexpr int kHeroSoundCount = 24;
 constexpr int kPowerSoundCount = 6;
 // Composition children: feet outline, target outline, x anchor.
@@ -547,11 +548,11 @@ void Hero::playWaterSound() {
 }
 
 void Hero::playOrbSound() {
-    playFile(kUiSounds, 5);
+    playFile(kUiSounds, pack::kOrbSound);
 }
 
 void Hero::playNoPowerSound() {
-    playFile(kUiSounds, 6);
+    playFile(kUiSounds, pack::kNoPowerSound);
 }
 
 }  // namespace vosk

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,16 +13,10 @@
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
 #include "game/hero/hero_test_support.h"
+#include "tests/support/built_data.h"
 
 namespace vosk::test {
 namespace {
-
-std::vector<uint8_t> builtFile(const std::string& name) {
-    std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-}
 
 // A game application over the data folder the build wrote.
 class HeroDemoDataTest : public GameAppTest {

@@ -10,6 +10,7 @@
 #include "game/app/profile.h"
 #include "game/app/world_context.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/hero/hero.h"
 #include "game/hero/samurai_hero.h"
 #include "game/maps/map.h"
@@ -18,7 +19,7 @@ namespace vosk {
 
 namespace {
 
-constexpr res::Id kShadowPicture(78, 202);
+constexpr res::Id kShadowPicture(pack::kPicturesFolder, pack::kShadowPicture);
 constexpr int kHeroKind = 0;
 constexpr int kSamuraiKind = 1;
 constexpr int kSecondPlayerSlashId = 10;

@@ -12,6 +12,7 @@
 #include "game/app/world_context.h"
 #include "game/config/color_text.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/config/samurai_config.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
@@ -20,7 +21,7 @@ namespace vosk {
 
 namespace {
 
-constexpr uint16_t kArtFolder = 77;
+constexpr uint16_t kArtFolder = pack::kSamuraiFolder;
 constexpr int kLoadedClips = 13;
 constexpr float kRunStartSpeed = 4.0f;
 constexpr float kStrokeTimeLimit = 0.2f;
@@ -39,7 +40,7 @@ constexpr float kGestureLanding = 10;
 // The story event and cutscene of the fight's end.
 constexpr int kDefeatStoryEvent = -9994;
 constexpr float kDefeatValue = 32.0f;
-constexpr int kCutsceneFolder = 98;
+constexpr int kCutsceneFolder = pack::kRunnerFolder;
 // Entries of the samurai's own clip table that the player's hero numbers otherwise.
 constexpr int kSlashStartClip = 8;
 constexpr int kDownClip = 10;

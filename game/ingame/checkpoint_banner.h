@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/pack_numbers.h"
 #include "game/ingame/hud_text.h"
 
 namespace vosk {
@@ -12,7 +13,7 @@ class Node;
 // the sound plays in every mode. A plain object: the screen deletes it while being destroyed.
 class CheckpointBanner {
   public:
-    static constexpr res::Id kSound{121, 2};
+    static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kCheckpointSound};
 
     CheckpointBanner(HudLevel* level, Node& parent);
     CheckpointBanner(const CheckpointBanner&) = delete;

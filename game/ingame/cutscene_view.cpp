@@ -10,6 +10,7 @@
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_app.h"
+#include "game/config/pack_numbers.h"
 #include "game/ingame/bound_calls.h"
 
 namespace vosk {
@@ -121,7 +122,7 @@ constexpr SkipRange kSkipRanges[] = {
 };
 
 // Cutscene 98 part 2 keeps a grandchild moving at its holds.
-constexpr int kRunnerFolder = 98, kRunnerPart = 2, kRunnerChild = 9, kRunnerGrandchild = 0;
+constexpr int kRunnerChild = 9, kRunnerGrandchild = 0;
 
 GameApp& game() {
     return *GameApp::instance();
@@ -206,7 +207,7 @@ void CutsceneView::setAnimationTime(float t) {
 }
 
 void CutsceneView::holdStep(float dt) {
-    if (folder_ == kRunnerFolder && part_ == kRunnerPart) {
+    if (folder_ == pack::kRunnerFolder && part_ == pack::kRunnerPart) {
         Node* child = node_->findChild(kRunnerChild);
         if (Node* runner = child ? child->findChild(kRunnerGrandchild) : nullptr)
             runner->update(dt);

@@ -5,6 +5,7 @@
 
 #include "engine/app/view.h"
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 #include "game/ingame/level_factory.h"
 
 namespace vosk {
@@ -62,14 +63,20 @@ class GameView : public View {
     enum Role { kPause = 0, kDojo = 1, kLeft = 2, kRight = 3 };
 
     // The HUD's compositions: root, then per layout its normal and its boss panel.
-    static constexpr res::Id kHudRoot{81, 0};
-    static constexpr res::Id kTabletHudRoot{81, 16};
-    static constexpr res::Id kAlternativePortrait{80, 27};
+    static constexpr res::Id kHudRoot{pack::kHudFolder, pack::kHudRootLayout};
+    static constexpr res::Id kTabletHudRoot{pack::kHudFolder, pack::kTabletHudRootLayout};
+    static constexpr res::Id kAlternativePortrait{pack::kPortraitFolder, pack::kPortraitLayout};
     // {normal, boss} of layouts 0 to 3, normal and tablet ids.
     static constexpr res::Id kPanels[kLayouts][2] = {
-        {{81, 2}, {81, 6}}, {{81, 4}, {81, 8}}, {{81, 3}, {81, 7}}, {{81, 5}, {81, 9}}};
+        {{pack::kHudFolder, 2}, {pack::kHudFolder, 6}},
+        {{pack::kHudFolder, 4}, {pack::kHudFolder, 8}},
+        {{pack::kHudFolder, 3}, {pack::kHudFolder, 7}},
+        {{pack::kHudFolder, 5}, {pack::kHudFolder, 9}}};
     static constexpr res::Id kTabletPanels[kLayouts][2] = {
-        {{81, 18}, {81, 22}}, {{81, 20}, {81, 24}}, {{81, 19}, {81, 23}}, {{81, 21}, {81, 25}}};
+        {{pack::kHudFolder, 18}, {pack::kHudFolder, 22}},
+        {{pack::kHudFolder, 20}, {pack::kHudFolder, 24}},
+        {{pack::kHudFolder, 19}, {pack::kHudFolder, 23}},
+        {{pack::kHudFolder, 21}, {pack::kHudFolder, 25}}};
 
     // The full screen: rectangle (x, y, width, height) and the level number, whose level
     // levelMaker makes.

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/animation.h"
@@ -17,17 +15,13 @@
 #include "game/ingame/hud_test_fixture.h"
 #include "game/ingame/power_gesture_view.h"
 #include "game/ingame/tutorial_game_view.h"
+#include "tests/support/built_data.h"
 #include "tools/democontent/game_screen_content.h"
 
 namespace vosk {
 namespace {
 
 namespace content = tools::democontent;
-
-std::vector<uint8_t> readBuilt(const std::string& name) {
-    std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 // The keys of a node's children, in order.
 std::vector<int> keysOf(Node& node) {
@@ -111,8 +105,8 @@ TEST_F(GameScreenDataTest, EveryKeyTheScreensNameIsBuilt) {
     for (res::Id id : {GameView::kHudRoot, GameView::kPanels[3][1], GameView::kTabletHudRoot,
                        GameView::kAlternativePortrait, PowerGestureView::kPanel,
                        PowerGestureView::kHint, PowerGestureView::kInstruction}) {
-        const std::vector<uint8_t> normal = readBuilt(std::to_string(id.folder) + ".mp");
-        const std::vector<uint8_t> high = readBuilt(std::to_string(id.folder) + "@2x.mp");
+        const std::vector<uint8_t> normal = test::builtFile(std::to_string(id.folder) + ".mp");
+        const std::vector<uint8_t> high = test::builtFile(std::to_string(id.folder) + "@2x.mp");
         res::Folder small(id.folder, normal.data(), normal.size());
         res::Folder large(id.folder, high.data(), high.size());
         ASSERT_TRUE(small.entry(id.res) && large.entry(id.res)) << id.folder << "," << id.res;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/pack_numbers.h"
 #include "game/ingame/hud_text.h"
 
 namespace vosk {
@@ -12,7 +13,7 @@ class Node;
 // placeholders A and B. A plain object: the screen deletes it while being destroyed.
 class HudCounters {
   public:
-    static constexpr res::Id kTwoPlayerLayout{81, 15};
+    static constexpr res::Id kTwoPlayerLayout{pack::kHudFolder, pack::kKillPanelLayout};
     // The two kill slots of the two-player layout.
     static constexpr int kKillSlotKeys[2] = {2, 3};
 

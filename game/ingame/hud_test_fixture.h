@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +13,7 @@
 #include "engine/sound/manager.h"
 #include "game/app/game_app.h"
 #include "game/ingame/hud_level.h"
+#include "tests/support/built_data.h"
 #include "tests/support/pack_test_support.h"
 
 namespace vosk::test {
@@ -108,9 +107,9 @@ class HudTest : public ::testing::Test {
     static inline snd::AudioDevice* device = nullptr;
 
     void copyBuiltPack(const std::string& name) {
-        std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name + ".mp", std::ios::binary);
-        ASSERT_TRUE(in) << name;
-        bundle.writeFile(name, "mp", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+        const std::vector<uint8_t> bytes = builtFile(name + ".mp");
+        ASSERT_FALSE(bytes.empty()) << name;
+        bundle.writeFile(name, "mp", bytes);
     }
 };
 

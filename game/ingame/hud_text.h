@@ -6,6 +6,7 @@
 
 #include "engine/scene/resource_id.h"
 #include "game/app/game_mode.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk {
 
@@ -13,9 +14,9 @@ class Label;
 class Node;
 
 // The HUD's fonts: captions and counters, banners, small words.
-constexpr res::Id kHudFont(0, 0);
-constexpr res::Id kBannerFont(0, 2);
-constexpr res::Id kHudSmallFont(0, 3);
+constexpr res::Id kHudFont(pack::kFontFolder, pack::kCaptionFont);
+constexpr res::Id kBannerFont(pack::kFontFolder, pack::kTitleFont);
+constexpr res::Id kHudSmallFont(pack::kFontFolder, pack::kSmallFont);
 
 // Anchor values of the HUD texts (bits 2-3 horizontal, bits 0-1 vertical).
 constexpr unsigned kAnchorLeft = 4;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk {
 
@@ -13,8 +14,8 @@ class Node;
 // it, while the parent node can no longer be updated.
 class PowerGauge {
   public:
-    static constexpr res::Id kLayout{83, 25};
-    static constexpr res::Id kFullSound{121, 0};
+    static constexpr res::Id kLayout{pack::kGaugeFolder, pack::kGaugeLayout};
+    static constexpr res::Id kFullSound{pack::kInterfaceSoundFolder, pack::kGaugeFullSound};
     // The layout's children: the bar picture and the two full-charge animations.
     static constexpr int kBarKey = 1;
     static constexpr int kFullKeys[2] = {4, 5};

@@ -4,6 +4,7 @@
 
 #include "engine/app/view.h"
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk {
 
@@ -25,9 +26,9 @@ struct GestureSlot {
 // tutorial, unless no figure gave segments): the gesture fails and the overlay closes.
 class PowerGestureView : public View {
   public:
-    static constexpr res::Id kPanel{3, 22};
-    static constexpr res::Id kHint{84, 97};
-    static constexpr res::Id kInstruction{109, 37};
+    static constexpr res::Id kPanel{pack::kLayoutFolder, pack::kGesturePanelLayout};
+    static constexpr res::Id kHint{pack::kGestureFolder, pack::kGestureHint};
+    static constexpr res::Id kInstruction{pack::kTutorialFolder, pack::kGestureWords};
     static constexpr int kGroups = 5;
     // Per group: the picture shown while the power is not available, the two shown while it
     // is, the last of them the figure; and the profile's power index that makes it available.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk {
 
@@ -16,9 +17,9 @@ class Node;
 // their animators off the star nodes).
 class StarRating {
   public:
-    static constexpr res::Id kOutline{2, 104};
-    static constexpr res::Id kAppear{2, 105};
-    static constexpr res::Id kShine{2, 106};
+    static constexpr res::Id kOutline{pack::kInterfaceFolder, pack::kStarOutline};
+    static constexpr res::Id kAppear{pack::kInterfaceFolder, pack::kStarAppear};
+    static constexpr res::Id kShine{pack::kInterfaceFolder, pack::kStarShine};
     static constexpr int kStars = 3;
 
     StarRating(HudLevel* level, Node& composition, float x, float y);

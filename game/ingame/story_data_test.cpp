@@ -11,6 +11,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "engine/sound/manager.h"
+#include "game/config/pack_numbers.h"
 #include "game/ingame/cutscene_view.h"
 #include "game/ingame/hud_test_fixture.h"
 #include "game/ingame/scripted_hero_test_support.h"
@@ -26,7 +27,7 @@ namespace content = tools::democontent;
 class StoryDataTest : public test::HudTest {
   protected:
     StoryDataTest() {
-        for (uint16_t f : content::kStoryFolders)
+        for (uint16_t f : pack::kStoryFolders)
             copyBuiltPack(std::to_string(f));
         for (uint16_t f : content::storySoundFolders())
             copyBuiltPack(std::to_string(f));
@@ -133,7 +134,7 @@ TEST_F(StoryDataTest, EventOpeningsDrawTheirGuidesInsideTheView) {
 }
 
 TEST_F(StoryDataTest, EveryStoryFolderHasItsFinerPack) {
-    for (uint16_t f : content::kStoryFolders) {
+    for (uint16_t f : pack::kStoryFolders) {
         std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + std::to_string(f) + "@2x.mp",
                          std::ios::binary);
         EXPECT_TRUE(in) << f;

@@ -14,6 +14,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/ustring.h"
 #include "game/app/game_app.h"
+#include "game/config/pack_numbers.h"
 #include "game/hero/gesture_hero.h"
 #include "game/ingame/hud_text.h"
 #include "game/ingame/node_transform.h"
@@ -333,7 +334,8 @@ void StoryEventView::close(bool finished) {
     if (event_ == kFinalDuel) {
         const int slot = g.modeSlot();
         const int n = slot >= 0 ? g.arenaTables_[slot].entryCount : 0;
-        g.postCutscene(104, finished ? 2 : 3, 107, finished ? 0 : 1, n);
+        g.postCutscene(pack::kSakuraStoryFolder, finished ? 2 : 3, pack::kEndingStoryFolder,
+                       finished ? 0 : 1, n);
         return;
     }
     if (hero_) {

@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_content.h"
 #include "game/app/game_app.h"
+#include "game/config/pack_numbers.h"
 #include "game/ingame/bound_calls.h"
 #include "game/ingame/checkpoint_banner.h"
 #include "game/ingame/game_level.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kWidget = "TutorialGameView";
 constexpr int kCaptionKey = 0;
 constexpr int kButtonKey = 1;
-constexpr res::Id kCaptionFont(0, 0);
+constexpr res::Id kCaptionFont(pack::kFontFolder, pack::kCaptionFont);
 constexpr int kCaptionAnchor = 10;
 // The HUD root's off-screen arrow placeholders; the tutorial has no arrows.
 constexpr int kArrowKeys[2] = {5, 6};

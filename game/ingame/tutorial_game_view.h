@@ -4,6 +4,7 @@
 
 #include "engine/core/vec2.h"
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 #include "game/ingame/game_view.h"
 
 namespace vosk {
@@ -19,9 +20,9 @@ class ViewStack;
 // dialog's answer or the level flow replaces it.
 class TutorialGameView : public GameView {
   public:
-    static constexpr res::Id kSkipPanel{109, 43};
-    static constexpr res::Id kControlsPanel{81, 5};
-    static constexpr res::Id kTabletControlsPanel{81, 21};
+    static constexpr res::Id kSkipPanel{pack::kTutorialFolder, pack::kSkipPanel};
+    static constexpr res::Id kControlsPanel{pack::kHudFolder, 5};
+    static constexpr res::Id kTabletControlsPanel{pack::kHudFolder, 21};
     // The last step at which the skip button works.
     static constexpr int kLastSkipStep = 30;
 

@@ -5,6 +5,7 @@
 
 #include "engine/scene/file_creator.h"
 #include "game/app/game_app.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 #include "game/level/level.h"
@@ -32,7 +33,7 @@ enum Goal {
     kSamuraiSurvive = 14,
 };
 
-constexpr res::Id kTimeWarningSound(121, 8);
+constexpr res::Id kTimeWarningSound(pack::kInterfaceSoundFolder, pack::kTimeWarningSound);
 
 // What the goal logic reads of the heroes, the pool and the profile in one go.
 struct Progress {

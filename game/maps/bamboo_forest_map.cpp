@@ -10,6 +10,7 @@
 #include "game/app/profile.h"
 #include "game/config/game_configs.h"
 #include "game/config/map_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 
@@ -126,11 +127,11 @@ void BambooForestMap::onArenaStart(int arena) {
         if (arenas_ && arenaCount_ > 0 && arenas_[arenaIndex(arena)].layerIndex == kBossLayer &&
             !p.resumeCheckpoint_) {
             stopHeroLoopSounds();
-            context().post(WorldEvent::cutscene(86, 3, -1, -1, -1));
+            context().post(WorldEvent::cutscene(pack::kOpeningFolder, 3, -1, -1, -1));
         }
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    context().sound().setTheme(res::Id(111, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(pack::kForestThemeFolder, boss < 0 ? 0 : 1));
 }
 
 }  // namespace vosk

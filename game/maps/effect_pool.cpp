@@ -11,6 +11,7 @@
 #include "engine/scene/sprite_batch.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
+#include "game/config/pack_numbers.h"
 #include "game/maps/effect.h"
 #include "game/maps/map.h"
 
@@ -21,7 +22,7 @@ namespace {
 // Maps are made on the loading thread and read by memory reports on the main thread.
 std::atomic<size_t> liveEffectPoolBytes{0};
 
-constexpr uint16_t kPictureFolder = 78;
+constexpr uint16_t kPictureFolder = pack::kPicturesFolder;
 constexpr float kDebrisFade = 1.0f;
 constexpr float kSprayFade = 0.01f;
 constexpr float kPetalFade = 0.1f;
@@ -32,9 +33,11 @@ constexpr int kOne = 1;
 constexpr int kOneMinusDstColour = 3;
 
 // The clip of each animated kind, {folder, res}.
+constexpr uint16_t kEffects = pack::kEffectFolder, kDust = pack::kDustFolder;
 constexpr res::Id kClips[EffectPool::kAnimatedKinds] = {
-    {79, 0}, {79, 1},  {79, 2}, {79, 3}, {79, 4},  {79, 5}, {79, 6},
-    {79, 7}, {79, 15}, {79, 8}, {79, 9}, {79, 10}, {65, 8}, {65, 7}};
+    {kEffects, 0}, {kEffects, 1},  {kEffects, 2}, {kEffects, 3},  {kEffects, 4},
+    {kEffects, 5}, {kEffects, 6},  {kEffects, 7}, {kEffects, 15}, {kEffects, 8},
+    {kEffects, 9}, {kEffects, 10}, {kDust, 8},    {kDust, 7}};
 
 // The drawing offset of each animated kind; kinds 10 and 11 scale their direction instead.
 constexpr float kOffsets[EffectPool::kAnimatedKinds][2] = {

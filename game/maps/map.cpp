@@ -13,6 +13,7 @@
 #include "game/config/color_text.h"
 #include "game/config/game_configs.h"
 #include "game/config/map_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/effect_pool.h"
@@ -22,7 +23,7 @@ namespace vosk {
 
 namespace {
 
-constexpr uint16_t kOrbFolder = 79;
+constexpr uint16_t kOrbFolder = pack::kEffectFolder;
 constexpr int kGoalOrbs = 12;
 // The heroes start this far left of the start arena.
 constexpr float kHeroStart = 300;

@@ -7,6 +7,7 @@
 #include "engine/scene/resource_id.h"
 #include "game/app/game_random.h"
 #include "game/app/profile.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/maps/map.h"
 
@@ -14,7 +15,7 @@ namespace vosk {
 
 namespace {
 
-constexpr uint16_t kHintFolder = 109;
+constexpr uint16_t kHintFolder = pack::kTutorialFolder;
 constexpr int kLastState = 20;
 constexpr float kTipTime = 6.0f;
 constexpr float kTipRise = 150.0f;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "game/app/game_app_test_fixture.h"
 #include "game/maps/map.h"
 #include "game/maps/world_context_test_support.h"
+#include "tests/support/built_data.h"
 
 namespace vosk::test {
 
@@ -55,13 +54,6 @@ class TestPlace : public Map {
     std::vector<LayerSource> sources;
     int builds = 0;
 };
-
-inline std::vector<uint8_t> builtFile(const std::string& name) {
-    std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-}
 
 // A game application over the packs the build wrote: the pictures (78), the effect and orb
 // clips (79, 65) and what the hero manager loads.

@@ -8,6 +8,7 @@
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 
@@ -17,14 +18,16 @@ namespace {
 
 constexpr float kDrift = 20;
 constexpr float kEdge = 50;
-constexpr int kCutscene = 92;
+constexpr int kCutscene = pack::kPortStoryFolder;
 constexpr int kCutsceneArena = 2;
 
+constexpr uint16_t kScenery = pack::kPortSceneryFolder, kDrifters = pack::kPortDrifterFolder;
 // {folder, res} by layer: backdrops, drifters, then each arena kind's back and front pictures.
-const res::Id kLayerSources[PortMap::kLayers] = {{16, 0},  {15, 25}, {15, 26}, {15, 27}, {16, 1},
-                                                 {16, 2},  {16, 3},  {16, 4},  {16, 5},  {16, 6},
-                                                 {16, 7},  {16, 8},  {16, 9},  {16, 15}, {16, 16},
-                                                 {16, 13}, {16, 14}, {16, 10}, {16, 11}, {16, 12}};
+const res::Id kLayerSources[PortMap::kLayers] = {
+    {kScenery, 0},  {kDrifters, 25}, {kDrifters, 26}, {kDrifters, 27}, {kScenery, 1},
+    {kScenery, 2},  {kScenery, 3},   {kScenery, 4},   {kScenery, 5},   {kScenery, 6},
+    {kScenery, 7},  {kScenery, 8},   {kScenery, 9},   {kScenery, 15},  {kScenery, 16},
+    {kScenery, 13}, {kScenery, 14},  {kScenery, 10},  {kScenery, 11},  {kScenery, 12}};
 
 const Map::ArenaCode kCodes[] = {{1, 5},
                                  {2, 7},
@@ -207,7 +210,7 @@ void PortMap::onArenaStart(int arena) {
         }
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    context().sound().setTheme(res::Id(113, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(pack::kPortThemeFolder, boss < 0 ? 0 : 1));
 }
 
 }  // namespace vosk

@@ -9,6 +9,7 @@
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 
@@ -16,8 +17,8 @@ namespace vosk {
 
 namespace {
 
-constexpr uint16_t kPack = 31;
-constexpr int kOpeningCutscene = 104;
+constexpr uint16_t kPack = pack::kSakuraSceneryFolder;
+constexpr int kOpeningCutscene = pack::kSakuraStoryFolder;
 constexpr float kTabletBossArena = 512;
 // Falling petals start above the view and drift for 8 to 12 s.
 constexpr float kPetalTop = 340;
@@ -159,7 +160,7 @@ void SakuraMap::buildArenas() {
 
 void SakuraMap::playTheme() {
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    context().sound().setTheme(res::Id(117, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(pack::kSakuraThemeFolder, boss < 0 ? 0 : 1));
 }
 
 void SakuraMap::onArenaStart(int /*arena*/) {

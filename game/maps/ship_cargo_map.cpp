@@ -5,6 +5,7 @@
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 
@@ -12,8 +13,8 @@ namespace vosk {
 
 namespace {
 
-constexpr int kCutscene = 98;
-constexpr uint16_t kThemeFolder = 115;
+constexpr int kCutscene = pack::kBelowDeckStoryFolder;
+constexpr uint16_t kThemeFolder = pack::kBelowDeckThemeFolder;
 
 // Every code shows the same hold; only the transit flag differs, which is mended afterwards.
 const Map::ArenaSource kArenas = {ShipCargoMap::kPlace, ShipCargoMap::kBackLayer,
@@ -46,8 +47,8 @@ ShipCargoMap::~ShipCargoMap() = default;
 
 void ShipCargoMap::buildLayers() {
     allocateLayers(kLayers);
-    setLayer(true, kBackLayer, getComposition(res::Id(25, 0)));
-    setLayer(true, kFrontLayer, getComposition(res::Id(25, 1)));
+    setLayer(true, kBackLayer, getComposition(res::Id(pack::kShipCargoFolder, 0)));
+    setLayer(true, kFrontLayer, getComposition(res::Id(pack::kShipCargoFolder, 1)));
 }
 
 void ShipCargoMap::drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>&,

@@ -5,6 +5,7 @@
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 
@@ -12,11 +13,12 @@ namespace vosk {
 
 namespace {
 
-constexpr int kCutscene = 98;
-constexpr uint16_t kThemeFolder = 115;
+constexpr int kCutscene = pack::kBelowDeckStoryFolder;
+constexpr uint16_t kThemeFolder = pack::kBelowDeckThemeFolder;
 
-const res::Id kLayerSources[ShipDungeonMap::kLayers] = {{22, 0}, {22, 1}, {22, 4},
-                                                        {22, 5}, {22, 2}, {22, 3}};
+constexpr uint16_t kDungeon = pack::kShipDungeonFolder;
+const res::Id kLayerSources[ShipDungeonMap::kLayers] = {
+    {kDungeon, 0}, {kDungeon, 1}, {kDungeon, 4}, {kDungeon, 5}, {kDungeon, 2}, {kDungeon, 3}};
 
 float groundOfDungeon(const WorldContext& context) {
     return context.configs().shipDungeon().map_ground_height.value();

@@ -8,6 +8,7 @@
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 
@@ -16,13 +17,15 @@ namespace vosk {
 namespace {
 
 constexpr float kCreep = 10;
-constexpr int kCutscene = 95;
-constexpr uint16_t kThemeFolder = 114;
+constexpr int kCutscene = pack::kShipStoryFolder;
+constexpr uint16_t kThemeFolder = pack::kShipDeckThemeFolder;
 
+constexpr uint16_t kDeck = pack::kShipDeckFolder;
 // {folder, res} by layer: backdrop, the two tiles, then each arena kind's back and front.
-const res::Id kLayerSources[ShipMap::kLayers] = {{19, 0},  {19, 2}, {19, 1},  {19, 3},  {19, 4},
-                                                 {19, 5},  {19, 6}, {19, 13}, {19, 14}, {19, 11},
-                                                 {19, 12}, {19, 7}, {19, 8},  {19, 9},  {19, 10}};
+const res::Id kLayerSources[ShipMap::kLayers] = {{kDeck, 0},  {kDeck, 2},  {kDeck, 1},  {kDeck, 3},
+                                                 {kDeck, 4},  {kDeck, 5},  {kDeck, 6},  {kDeck, 13},
+                                                 {kDeck, 14}, {kDeck, 11}, {kDeck, 12}, {kDeck, 7},
+                                                 {kDeck, 8},  {kDeck, 9},  {kDeck, 10}};
 
 const Map::ArenaCode kCodes[] = {{1, ShipMap::kFirstArenaLayer},
                                  {2, 5},

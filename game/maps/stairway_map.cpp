@@ -10,6 +10,7 @@
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 
@@ -19,8 +20,8 @@ namespace {
 
 constexpr float kParallax = 0.8f;
 constexpr int kDistantTiles = 5;
-constexpr int kOpeningCutscene = 101;
-constexpr uint16_t kPack = 28;
+constexpr int kOpeningCutscene = pack::kStairwayStoryFolder;
+constexpr uint16_t kPack = pack::kStairwaySceneryFolder;
 // A flight this narrow or narrower leaves no room to climb.
 constexpr float kNarrowestFlight = StairwayMap::kClimbStart + StairwayMap::kClimbEnd;
 
@@ -191,7 +192,7 @@ void StairwayMap::onArenaStart(int arena) {
         p.towerScore_ += 1;
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    context().sound().setTheme(res::Id(116, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(pack::kStairwayThemeFolder, boss < 0 ? 0 : 1));
 }
 
 }  // namespace vosk

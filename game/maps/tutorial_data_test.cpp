@@ -14,6 +14,7 @@
 #include "engine/scene/node_content.h"
 #include "game/app/arena_table_reader.h"
 #include "game/app/csv_reader.h"
+#include "game/config/pack_numbers.h"
 #include "game/maps/tutorial_test_support.h"
 #include "tools/democontent/tutorial_content.h"
 
@@ -48,7 +49,7 @@ TEST_F(TutorialTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
         ASSERT_TRUE(clip) << clips[i];
         EXPECT_FALSE(clip->loop) << clips[i];
         EXPECT_GT(clip->length, 0) << clips[i];
-        const auto words = static_cast<uint16_t>(tools::democontent::kStepWordsPageRes + 1 + i);
+        const auto words = static_cast<uint16_t>(pack::kStepWordsPage + 1 + i);
         const Image picture = res::Manager::instance().loadImage(res::Id(109, words), true);
         EXPECT_TRUE(picture.texture) << clips[i];
         EXPECT_GT(picture.width, 20) << clips[i];

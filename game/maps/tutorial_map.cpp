@@ -16,6 +16,7 @@
 #include "game/app/profile.h"
 #include "game/config/game_configs.h"
 #include "game/config/map_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/effect_pool.h"
@@ -33,10 +34,10 @@ constexpr int kPowerLesson = 2;
 constexpr int kBasicEntries = 2;
 constexpr int kBasicCourseNext = 3;
 constexpr int kPowerLessonLevel = 2;
-constexpr int kOpeningCutscene = 86;
+constexpr int kOpeningCutscene = pack::kOpeningFolder;
 constexpr int kPowerChapterPicture = 2;
-constexpr uint16_t kClipFolder = 109;
-constexpr res::Id kEnemyPointer(84, 97);
+constexpr uint16_t kClipFolder = pack::kTutorialFolder;
+constexpr res::Id kEnemyPointer(pack::kGestureFolder, pack::kGestureHint);
 constexpr float kHeroStart = 300;
 constexpr float kSlowMotion = 0.01f;
 constexpr int kDimAlpha = 155;

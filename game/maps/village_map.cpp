@@ -8,6 +8,7 @@
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
 #include "game/config/game_configs.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 
@@ -16,7 +17,7 @@ namespace vosk {
 namespace {
 
 constexpr float kFrontFactor = 1.5f;
-constexpr int kOpeningCutscene = 89;
+constexpr int kOpeningCutscene = pack::kVillageStoryFolder;
 
 // Resource numbers in pack 13, by layer.
 const uint16_t kLayerSources[VillageMap::kLayers] = {4, 5, 6, 7, 9, 10, 12, 8, 11, 0, 1, 2, 3};
@@ -60,7 +61,7 @@ VillageMap::~VillageMap() = default;
 void VillageMap::buildLayers() {
     allocateLayers(kLayers);
     for (int i = 0; i < kLayers; ++i)
-        setLayer(true, i, getComposition(res::Id(13, kLayerSources[i])));
+        setLayer(true, i, getComposition(res::Id(pack::kVillageSceneryFolder, kLayerSources[i])));
     for (int a = 0; a < kFrontPictures; ++a)
         layers_[kFirstFrontPicture + a].pickChance = kPickChances[a];
     for (int i = 0; i < kFrontTiles; ++i)
@@ -122,7 +123,7 @@ void VillageMap::onArenaStart(int arena) {
         context().post(WorldEvent::cutscene(kOpeningCutscene, 0, kOpeningCutscene, 1, -1));
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
-    context().sound().setTheme(res::Id(112, boss < 0 ? 0 : 1));
+    context().sound().setTheme(res::Id(pack::kVillageThemeFolder, boss < 0 ? 0 : 1));
     // A restart skips only the cutscene of the arena it starts in.
     p.resumeCheckpoint_ = false;
 }

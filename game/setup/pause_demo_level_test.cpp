@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "engine/app/image_button.h"
@@ -19,17 +17,13 @@
 #include "game/ingame/story_event_view.h"
 #include "game/setup/demo_story.h"
 #include "game/setup/program_set_up.h"
+#include "tests/support/built_data.h"
 
 namespace vosk {
 namespace {
 
 using test::menuButton;
 using test::pauseMenu;
-
-std::vector<uint8_t> readBuilt(const std::string& name) {
-    std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 class PauseDemoLevelTest : public testing::Test {
   protected:
@@ -52,7 +46,7 @@ struct Program {
                 continue;
             const std::filesystem::path& p = file.path();
             bundle.writeFile(p.stem().string(), p.extension().string().substr(1),
-                             readBuilt(p.filename().string()));
+                             test::builtFile(p.filename().string()));
         }
         app.reset(static_cast<GameApp*>(createGameApp(&queue, &canvas)));
         App::setInstance(app.get());

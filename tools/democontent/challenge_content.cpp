@@ -1,5 +1,6 @@
 #include "tools/democontent/challenge_content.h"
 
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/hud_content.h"
@@ -18,7 +19,7 @@ const Rgba kDialogFace(246, 240, 226, 255);
 const Rgba kWell(62, 52, 46, 255);
 const Rgba kPressedRow(250, 226, 160, 255);
 // The HUD's filled star picture, right after its page.
-const res::Id kFilledStar(kStarFolder, static_cast<uint16_t>(kStarOutline.res + 4));
+const res::Id kFilledStar(pack::kInterfaceFolder, static_cast<uint16_t>(kStarOutline.res + 4));
 
 constexpr float kRowWidth = kChallengeListWidth - 4;
 constexpr float kRowMiddle = kChallengeRowHeight / 2;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk::tools::democontent {
 
@@ -12,11 +13,11 @@ class LayoutPack;
 // The challenge screens: the select's layout {3,7}, the list's row {3,8}, the intro {3,18}
 // and the completed screen {3,19} in pack 3, and the locked challenge's alert text {110,60}.
 // The stars are the HUD's (pack 2).
-constexpr res::Id kChallengeSelectLayout(3, 7);
-constexpr res::Id kChallengeRowLayout(3, 8);
-constexpr res::Id kChallengeIntroLayout(3, 18);
-constexpr res::Id kChallengeCompletedLayout(3, 19);
-constexpr res::Id kChallengeLockedText(110, 60);
+constexpr res::Id kChallengeSelectLayout(pack::kLayoutFolder, pack::kChallengeSelectLayout);
+constexpr res::Id kChallengeRowLayout(pack::kLayoutFolder, pack::kChallengeRowLayout);
+constexpr res::Id kChallengeIntroLayout(pack::kLayoutFolder, pack::kChallengeIntroLayout);
+constexpr res::Id kChallengeCompletedLayout(pack::kLayoutFolder, pack::kChallengeCompletedLayout);
+constexpr res::Id kChallengeLockedText(pack::kMessageFolder, pack::kChallengeLockedText);
 // A row's height, and the list's area in the select's layout (points from the centre, y up).
 constexpr float kChallengeRowHeight = 40;
 constexpr float kChallengeListY = -8;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/key_value.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/frontend_content.h"
@@ -95,7 +96,9 @@ void chapterPicture(LayoutBuilder& l, int picture) {
     l.spot(0, -62, 400, 44);          // 2 words, wrapped to this width
     l.button(0, -122);                // 3 DONE
     caption(l, 0, -122);              // 4
-    l.animation(0, 30, res::Id(2, static_cast<uint16_t>(kFirstJutsuClip + picture)));  // 5
+    l.animation(
+        0, 30,
+        res::Id(pack::kInterfaceFolder, static_cast<uint16_t>(kFirstJutsuClip + picture)));  // 5
     l.quad(0, 30, 196, 126, kInk);  // 6: the picture's frame
 }
 
@@ -343,7 +346,7 @@ void addChapterLayouts(LayoutPack& pack3) {
     for (int i = 0; i < kChapterPictureCount; ++i) {
         // Picture 3 has layout {3,25} and picture 2 {3,26}.
         const int picture = i == 2 ? 3 : i == 3 ? 2 : i;
-        pack3.add(static_cast<uint16_t>(kFirstPictureLayout + i),
+        pack3.add(static_cast<uint16_t>(pack::kFirstPictureLayout + i),
                   [picture](LayoutBuilder& l) { chapterPicture(l, picture); });
     }
 }
@@ -356,7 +359,7 @@ void addChapterCards(PackWriter& pack2, int scale, uint16_t end) {
         card.u32(1)
             .element(ELEMENT_IMAGE, 0, kOnlyPosition | ELEMENT_NO_COLOR | ELEMENT_NO_BLEND)
             .f32s({0, kCardLift * s})
-            .id(res::Id(2, static_cast<uint16_t>(kFirstCardPicture + i)));
+            .id(res::Id(pack::kInterfaceFolder, static_cast<uint16_t>(kFirstCardPicture + i)));
         pack2.addComposition(size(kChapterCardWidth), size(kChapterCardHeight), card);
     }
     std::vector<Picture> cards;
@@ -370,8 +373,9 @@ void addChapterCards(PackWriter& pack2, int scale, uint16_t end) {
         pictures.push_back(drawJutsu(i, scale));
     addPage(pack2, kJutsuPage, pictures, 2);
     for (int i = 0; i < kChapterPictureCount; ++i) {
-        pack2.addAnimation(size(kPictureWidth), size(kPictureHeight), true,
-                           swell(res::Id(2, static_cast<uint16_t>(kFirstJutsuPicture + i))));
+        pack2.addAnimation(
+            size(kPictureWidth), size(kPictureHeight), true,
+            swell(res::Id(pack::kInterfaceFolder, static_cast<uint16_t>(kFirstJutsuPicture + i))));
     }
     for (int i = kChapterArtEnd; i < end; ++i)
         pack2.addComposition(0, 0, RecordBuilder().u32(0));

@@ -62,6 +62,8 @@ std::vector<ContentPart<Fn>> partsByName() {
 // Writers the parts share; each says on stderr what it could not write.
 bool writeFile(const std::string& path, const std::string& bytes);
 bool writePack(const std::string& path, const std::vector<uint8_t>& pack);
+// The path of pack number in folder: "N.mp", or "N@2x.mp" for its copy drawn at twice the size.
+std::string packPath(const std::string& folder, uint16_t number, bool large = false);
 // Pack N as "N.mp" and, drawn at twice the size, as "N@2x.mp".
 bool writeBothSizes(const std::string& folder, uint16_t number,
                     const std::function<std::vector<uint8_t>(int scale)>& make);

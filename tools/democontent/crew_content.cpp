@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layered_art.h"
@@ -12,9 +13,11 @@
 
 namespace vosk::tools::democontent {
 
-const CrewKindContent kSkipperContent{"skipper", 35, 4, 11, 122, 4};
-const CrewKindContent kBoatswainContent{"boatswain", 57, 4, 10, 123, 4};
-const CrewKindContent kChiefContent{"chief", 69, 1, 11, 126, 5};
+const CrewKindContent kSkipperContent{"skipper", pack::kSkipperFolder,      4,
+                                      11,        pack::kSkipperSoundFolder, 4};
+const CrewKindContent kBoatswainContent{"boatswain", pack::kBoatswainFolder,      4,
+                                        10,          pack::kBoatswainSoundFolder, 4};
+const CrewKindContent kChiefContent{"chief", pack::kChiefFolder, 1, 11, pack::kChiefSoundFolder, 5};
 
 namespace {
 

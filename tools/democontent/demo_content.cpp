@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -282,23 +283,26 @@ bool writePack(const std::string& path, const std::vector<uint8_t>& pack) {
 
 bool writeBothSizes(const std::string& folder, uint16_t number,
                     const std::function<std::vector<uint8_t>(int scale)>& make) {
-    const std::string base = folder + "/" + std::to_string(number);
-    return writePack(base + ".mp", make(1)) &&
-           writePack(base + "@2x.mp", make(kHighResolutionScale));
+    return writePack(packPath(folder, number), make(1)) &&
+           writePack(packPath(folder, number, true), make(kHighResolutionScale));
+}
+
+std::string packPath(const std::string& folder, uint16_t number, bool large) {
+    return folder + "/" + std::to_string(number) + (large ? "@2x.mp" : ".mp");
 }
 
 std::vector<uint8_t> picturesPack() {
     PicturePack pack78;
     for (const auto& part : partsByName<AddPictures>())
         part.run(pack78);
-    return pack78.build(kPicturesFolder);
+    return pack78.build(pack::kPicturesFolder);
 }
 
 std::vector<uint8_t> layoutsPack(int scale) {
     LayoutPack pack3;
     for (const auto& part : partsByName<AddLayouts>())
         part.run(pack3);
-    return pack3.build(kLayoutFolder, scale);
+    return pack3.build(pack::kLayoutFolder, scale);
 }
 
 namespace {
@@ -360,14 +364,15 @@ namespace {
 
 // The parts every other part adds to, and the engine's own files.
 const RegisterPart<WriteFiles> kSharedPacksPart("shared packs", [](const std::string& folder) {
-    return writePack(folder + "/" + std::to_string(kPicturesFolder) + ".mp", picturesPack()) &&
-           writeBothSizes(folder, kLayoutFolder, &layoutsPack) &&
+    return writePack(packPath(folder, pack::kPicturesFolder), picturesPack()) &&
+           writeBothSizes(folder, pack::kLayoutFolder, &layoutsPack) &&
            writeBothSizes(folder, kButtonClick.folder, [](int) { return interfaceSoundPack(); });
 });
 const RegisterPart<WriteFiles> kEnginePart("engine", [](const std::string& folder) {
     return writeFile(folder + "/conf.xml", engineConfig()) &&
-           writePack(folder + "/1.mp", openingPack(1)) &&
-           writePack(folder + "/1@2x.mp", openingPack(kHighResolutionScale));
+           writePack(packPath(folder, pack::kTitleCardFolder), openingPack(1)) &&
+           writePack(packPath(folder, pack::kTitleCardFolder, true),
+                     openingPack(kHighResolutionScale));
 });
 
 }  // namespace

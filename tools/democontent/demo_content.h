@@ -6,6 +6,7 @@
 
 #include "engine/core/rgba.h"
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk::tools {
 
@@ -15,8 +16,8 @@ namespace vosk::tools {
 namespace democontent {
 
 // The opening pictures the game shows first: the title card and the card after it.
-constexpr res::Id kTitleCard(1, 0);
-constexpr res::Id kSecondCard(1, 1);
+constexpr res::Id kTitleCard(pack::kTitleCardFolder, 0);
+constexpr res::Id kSecondCard(pack::kTitleCardFolder, 1);
 
 // Both cards are this many pixels, on texture pages of kPageSize x kPageSize, times the scale
 // they are drawn at.
@@ -61,14 +62,13 @@ std::string engineConfig();
 std::vector<uint8_t> openingPack(int scale = 1);
 
 // Pack 78: the game's loose pictures (enemy shadows and more), each added by its subsystem.
-constexpr uint16_t kPicturesFolder = 78;
 std::vector<uint8_t> picturesPack();
 
 // Pack 121, the interface sounds (interface_sounds.cpp): 16-bit mono PCM WAVE clips, tag
 // "wav", at kSoundRate; entry 7 is the buttons' click, entry 4 the game-over sound
 // (frontend_content.cpp), 5 and 6 the hero's orb and no-power sounds, 8 the level's time warning
 // (level_content.cpp), 1 a panel's opening sound (dojo_content.cpp), the others plain blips.
-constexpr res::Id kButtonClick(121, 7);
+constexpr res::Id kButtonClick(pack::kInterfaceSoundFolder, pack::kButtonClick);
 constexpr int kSoundRate = 22050;
 std::vector<uint8_t> interfaceSoundPack();
 // A 16-bit mono PCM WAVE file of the samples, and a sine blip that fades out.

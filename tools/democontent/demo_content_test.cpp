@@ -16,6 +16,7 @@
 #include "engine/scene/byte_reader.h"
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
+#include "game/config/pack_numbers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/democontent/actor_content.h"
@@ -151,15 +152,15 @@ TEST(DemoContentTest, EachFontHasOnePageAndOutlinesLieAboveTheGlyphs) {
         ASSERT_TRUE(fontPack(scale, bytes, error)) << error;
         res::Manager manager;
         manager.installFolder(
-            std::make_unique<res::Folder>(kFontFolder, bytes.data(), bytes.size()));
+            std::make_unique<res::Folder>(pack::kFontFolder, bytes.data(), bytes.size()));
         std::set<uint32_t> pages;
         for (uint16_t i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
-            const res::PackEntry& font = manager.entry(res::Id(kFontFolder, i));
+            const res::PackEntry& font = manager.entry(res::Id(pack::kFontFolder, i));
             ASSERT_EQ(font.type(), res::ENTRY_FONT);
             const bool outlined = font.lowFlags() == 1;
             EXPECT_EQ(outlined, i < 3);
-            const SharedBuffer data = manager.data(res::Id(kFontFolder, i));
+            const SharedBuffer data = manager.data(res::Id(pack::kFontFolder, i));
             res::ByteReader r(data);
             const uint32_t n = r.u32();
             ASSERT_GT(n, 0u);
@@ -172,7 +173,7 @@ TEST(DemoContentTest, EachFontHasOnePageAndOutlinesLieAboveTheGlyphs) {
                     r.u16();
             }
             const res::Id page = r.id();
-            EXPECT_EQ(page.folder, kFontFolder);
+            EXPECT_EQ(page.folder, pack::kFontFolder);
             EXPECT_EQ(page.res, 4 + i);
             pages.insert(page.value());
             const res::PackEntry& texture = manager.entry(page);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/key_value.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
@@ -144,7 +145,7 @@ std::vector<uint8_t> dojoPack(int scale) {
     pack5.add(kHeroPanelLayout.res, &heroPanel);
     pack5.addClip(kPurchaseFlash.res, &purchaseFlash);
     addNinjutsuPanel(pack5);
-    return pack5.build(kDojoFolder, scale);
+    return pack5.build(pack::kDojoFolder, scale);
 }
 
 void addPanelOpenSound(SoundPack& pack121) {
@@ -159,7 +160,7 @@ void addPanelOpenSound(SoundPack& pack121) {
 
 const RegisterPart<AddSounds> kDojoSoundsPart("dojo", &addPanelOpenSound);
 const RegisterPart<WriteFiles> kDojoPart("dojo", [](const std::string& folder) {
-    return writeBothSizes(folder, kDojoFolder, &dojoPack);
+    return writeBothSizes(folder, pack::kDojoFolder, &dojoPack);
 });
 
 }  // namespace vosk::tools::democontent

@@ -5,6 +5,7 @@
 
 #include "engine/scene/key_value.h"
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/forest_beasts_content.h"
 #include "tools/democontent/picture_pack.h"
@@ -56,7 +57,7 @@ RecordBuilder keyElement(const ClipShape& clip, float scale, float alpha) {
     RecordBuilder r;
     r.element(ELEMENT_IMAGE, 0, ELEMENT_NO_BLEND)
         .f32s({0, 0, 0, scale, scale})
-        .id(res::Id(78, clip.picture))
+        .id(res::Id(pack::kPicturesFolder, clip.picture))
         .f32s({clip.r, clip.g, clip.b, alpha});
     return r;
 }
@@ -134,8 +135,8 @@ void addEffectPictures(PicturePack& pack78) {
 
 const RegisterPart<AddPictures> kEffectPicturesPart("effects", &addEffectPictures);
 const RegisterPart<WriteFiles> kEffectPart("effects", [](const std::string& folder) {
-    return writePack(folder + "/79.mp", effectClipsPack()) &&
-           writePack(folder + "/65.mp", dustClipsPack());
+    return writePack(packPath(folder, pack::kEffectFolder), effectClipsPack()) &&
+           writePack(packPath(folder, pack::kDustFolder), dustClipsPack());
 });
 
 }  // namespace vosk::tools::democontent

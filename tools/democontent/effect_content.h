@@ -13,9 +13,7 @@ class PicturePack;
 // between the gorilla's clips and its figure (forest_beasts_content.h). Their pictures, and the
 // particle sprites {78,142} (debris), {78,183}-{78,185}, {78,188} and {78,203} (spray) and
 // {78,186}, {78,187} (petals), are in pack 78.
-constexpr uint16_t kEffectClipsFolder = 79;
 constexpr int kEffectClipsCount = 16;
-constexpr uint16_t kDustClipsFolder = 65;
 constexpr int kDustClipsCount = 9;
 
 std::vector<uint8_t> effectClipsPack();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -113,7 +114,7 @@ std::vector<uint8_t> enemySoundsPack() {
 }
 
 bool writeEnemySounds(const std::string& folder) {
-    const std::string path = folder + "/" + std::to_string(kEnemySoundsFolder) + ".mp";
+    const std::string path = packPath(folder, pack::kEnemySoundFolder);
     const std::vector<uint8_t> bytes = enemySoundsPack();
     FILE* f = std::fopen(path.c_str(), "wb");
     bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

@@ -8,7 +8,6 @@ namespace vosk::tools::democontent {
 
 // Pack 120: the sounds every enemy and cut part shares, short 16-bit PCM WAVE files: six
 // slash hits (0-5), then six landings of cut parts (6-11).
-constexpr uint16_t kEnemySoundsFolder = 120;
 constexpr int kEnemyHitSounds = 6;
 constexpr int kEnemyLandingSounds = 6;
 constexpr int kEnemySoundRate = 22050;

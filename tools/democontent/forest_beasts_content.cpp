@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/body_art.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
@@ -308,7 +309,7 @@ std::vector<Vec2<float>> gorillaCutOutline() {
 }
 
 std::vector<uint8_t> stickPack(int look) {
-    const uint16_t folder = look == 0 ? kVillageStickFolder : kForestStickFolder;
+    const uint16_t folder = look == 0 ? pack::kVillageStickFolder : pack::kForestStickFolder;
     const auto firstPicture = static_cast<uint16_t>(kStickShape + 1);
     PackWriter pack;
     addPoseClips(pack, kStickMotions, folder, firstPicture, {kStickSize, kStickSize},
@@ -324,23 +325,23 @@ std::vector<uint8_t> stickPack(int look) {
 std::vector<uint8_t> monkeyPack() {
     const auto firstPicture = static_cast<uint16_t>(kMonkeyShape + 1);
     PackWriter pack;
-    addPoseClips(pack, kMonkeyMotions, kMonkeyFolder, firstPicture, {kMonkeyWidth, kMonkeyHeight},
-                 {0, kMonkeyHeight / 2});
+    addPoseClips(pack, kMonkeyMotions, pack::kMonkeyFolder, firstPicture,
+                 {kMonkeyWidth, kMonkeyHeight}, {0, kMonkeyHeight / 2});
     pack.addComposition(40, 44, bodyShapeLayout(monkeyCutOutline(), outlineBox(-16, 0, 16, 40)));
-    addPicturePage(pack, kMonkeyFolder, firstPicture, {drawMonkey(0), drawMonkey(1), drawMonkey(2)},
-                   128, 64);
+    addPicturePage(pack, pack::kMonkeyFolder, firstPicture,
+                   {drawMonkey(0), drawMonkey(1), drawMonkey(2)}, 128, 64);
     return pack.build();
 }
 
 void addGorillaClips(PackWriter& pack65) {
-    addPoseClips(pack65, kGorillaMotions, kGorillaFolder, kGorillaFirstPicture,
+    addPoseClips(pack65, kGorillaMotions, pack::kGorillaFolder, kGorillaFirstPicture,
                  {kGorillaWidth, kGorillaHeight}, {0, kGorillaHeight / 2});
 }
 
 void addGorillaFigure(PackWriter& pack65) {
     pack65.addComposition(120, 110,
                           bodyShapeLayout(gorillaCutOutline(), outlineBox(-50, 0, 50, 100)));
-    addPicturePage(pack65, kGorillaFolder, kGorillaFirstPicture,
+    addPicturePage(pack65, pack::kGorillaFolder, kGorillaFirstPicture,
                    {drawGorilla(0), drawGorilla(1), drawGorilla(2)}, 512, 128);
 }
 
@@ -373,12 +374,12 @@ std::vector<uint8_t> monkeySoundsPack() {
 }
 
 bool writeForestBeastPacks(const std::string& folder) {
-    return writeNumberedPacks(folder, {{kVillageStickFolder, stickPack(0)},
-                                       {kForestStickFolder, stickPack(1)},
-                                       {kMonkeyFolder, monkeyPack()},
-                                       {kStickSoundFolder, stickSoundsPack()},
-                                       {kGorillaSoundFolder, gorillaSoundsPack()},
-                                       {kMonkeySoundFolder, monkeySoundsPack()}});
+    return writeNumberedPacks(folder, {{pack::kVillageStickFolder, stickPack(0)},
+                                       {pack::kForestStickFolder, stickPack(1)},
+                                       {pack::kMonkeyFolder, monkeyPack()},
+                                       {pack::kStickSoundFolder, stickSoundsPack()},
+                                       {pack::kGorillaSoundFolder, gorillaSoundsPack()},
+                                       {pack::kMonkeySoundFolder, monkeySoundsPack()}});
 }
 
 const RegisterPart<WriteFiles> kForestBeastsPart("forest beasts", &writeForestBeastPacks);

@@ -12,19 +12,12 @@ namespace vosk::tools::democontent {
 // The bamboo forest's beasts: the burning stick (packs 45 and 47, one a look), the little
 // monkey (pack 73) and the gorilla (its clips and figure in pack 65, beside the dust clips
 // {65, 7} and {65, 8}), with their sounds.
-constexpr uint16_t kVillageStickFolder = 45;
-constexpr uint16_t kForestStickFolder = 47;
 constexpr int kStickClips = 3;
 constexpr int kStickShape = 3;
-constexpr uint16_t kMonkeyFolder = 73;
 constexpr int kMonkeyClips = 8;
 constexpr int kMonkeyShape = 8;
-constexpr uint16_t kGorillaFolder = 65;
 constexpr int kGorillaClips = 7;
 constexpr int kGorillaShape = 9;
-constexpr uint16_t kStickSoundFolder = 128;
-constexpr uint16_t kGorillaSoundFolder = 129;
-constexpr uint16_t kMonkeySoundFolder = 131;
 
 // The figures stand on their position: the outlines start at y 0; the anchor is (0, 0).
 std::vector<Vec2<float>> stickCutOutline();

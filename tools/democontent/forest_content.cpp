@@ -7,6 +7,7 @@
 
 #include "engine/core/rgba.h"
 #include "engine/scene/key_value.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/game_screen_content.h"
@@ -210,7 +211,7 @@ res::Id hintWordsPicture(uint16_t res, int line) {
     const std::vector<uint16_t>& tips = wordedHintTips();
     const auto index =
         static_cast<int>(std::find(tips.begin(), tips.end(), tipOf(res)) - tips.begin());
-    return res::Id(109,
+    return res::Id(pack::kTutorialFolder,
                    static_cast<uint16_t>(gestureInstructionWords().res + 1 + 2 * index + line));
 }
 
@@ -273,10 +274,12 @@ std::vector<uint8_t> forestThemes() {
 
 bool writeForestPacks(const std::string& folder) {
     const std::vector<uint8_t> clips = hintClipsPack(1), clips2x = hintClipsPack(2);
-    return !clips.empty() && !clips2x.empty() && writeBytes(folder + "/10.mp", forestScenery()) &&
-           writeBytes(folder + "/9.mp", forestDrifters()) &&
-           writeBytes(folder + "/109.mp", clips) && writeBytes(folder + "/109@2x.mp", clips2x) &&
-           writeBytes(folder + "/111.mp", forestThemes());
+    return !clips.empty() && !clips2x.empty() &&
+           writeBytes(packPath(folder, pack::kForestSceneryFolder), forestScenery()) &&
+           writeBytes(packPath(folder, pack::kForestDrifterFolder), forestDrifters()) &&
+           writeBytes(packPath(folder, pack::kTutorialFolder), clips) &&
+           writeBytes(packPath(folder, pack::kTutorialFolder, true), clips2x) &&
+           writeBytes(packPath(folder, pack::kForestThemeFolder), forestThemes());
 }
 
 const RegisterPart<WriteFiles> kForestPart("forest", &writeForestPacks);

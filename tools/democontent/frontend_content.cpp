@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/challenge_content.h"
 #include "tools/democontent/chapter_content.h"
 #include "tools/democontent/content_parts.h"
@@ -384,7 +385,7 @@ bool fontPack(int scale, std::vector<uint8_t>& out, std::string& error) {
     std::vector<BakedFont> paged;
     const auto addFont = [&](const BakedFont& baked) {
         const BakedFont& font = paged.emplace_back(onOnePage(baked));
-        const res::Id page(kFontFolder, nextPage++);
+        const res::Id page(pack::kFontFolder, nextPage++);
         pack.addFont(font.kind, font.lineHeight, font.ascent,
                      fontData(font.kind, font.glyphs, page, font.kind == 1 ? page : res::Id()),
                      Storage::Compressed);
@@ -411,10 +412,10 @@ const RegisterPart<WriteFiles> kFrontEndPart("front end", [](const std::string& 
         std::fprintf(stderr, "could not bake the fonts from %s: %s\n", kFontFace, error.c_str());
         return false;
     }
-    return writeBothSizes(folder, kFontFolder,
+    return writeBothSizes(folder, pack::kFontFolder,
                           [&](int scale) { return fonts[scale == 1 ? 0 : 1]; }) &&
-           writeBothSizes(folder, kMessageFolder, [](int) { return messagePack(); }) &&
-           writeBothSizes(folder, kThemeFolder, [](int) { return themePack(); });
+           writeBothSizes(folder, pack::kMessageFolder, [](int) { return messagePack(); }) &&
+           writeBothSizes(folder, pack::kMenuThemeFolder, [](int) { return themePack(); });
 });
 
 }  // namespace vosk::tools::democontent

@@ -6,6 +6,7 @@
 
 #include "engine/core/rgba.h"
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk::tools::democontent {
 
@@ -15,27 +16,23 @@ class SoundPack;
 
 // The front end's menus and dialogs: their layouts in pack 3, their messages in pack 110, the
 // menu theme in pack 118, the game-over sound in pack 121 and the fonts in pack 0.
-constexpr uint16_t kLayoutFolder = 3;
-constexpr uint16_t kMessageFolder = 110;
-constexpr uint16_t kThemeFolder = 118;
-constexpr uint16_t kFontFolder = 0;
-constexpr res::Id kMainMenuLayout(3, 0);
-constexpr res::Id kQuestMenuLayout(3, 2);
-constexpr res::Id kDifficultyMenuLayout(3, 3);
-constexpr res::Id kDialogLayout(3, 9);
-constexpr res::Id kPauseMenuLayout(3, 1);
-constexpr res::Id kLevelCompleteLayout(3, 10);
-constexpr res::Id kChapterSummaryLayout(3, 20);
+constexpr res::Id kMainMenuLayout(pack::kLayoutFolder, pack::kMainMenuLayout);
+constexpr res::Id kQuestMenuLayout(pack::kLayoutFolder, pack::kQuestMenuLayout);
+constexpr res::Id kDifficultyMenuLayout(pack::kLayoutFolder, pack::kDifficultyMenuLayout);
+constexpr res::Id kDialogLayout(pack::kLayoutFolder, pack::kDialogLayout);
+constexpr res::Id kPauseMenuLayout(pack::kLayoutFolder, pack::kPauseMenuLayout);
+constexpr res::Id kLevelCompleteLayout(pack::kLayoutFolder, pack::kLevelCompleteLayout);
+constexpr res::Id kChapterSummaryLayout(pack::kLayoutFolder, pack::kChapterSummaryLayout);
 // The bars of the level-complete screen.
 constexpr Rgba kStaminaBar(40, 120, 220, 255);
 constexpr Rgba kHealthBar(210, 40, 30, 255);
-constexpr res::Id kMenuTheme(118, 0);
-constexpr res::Id kGameOverSound(121, 4);
-constexpr res::Id kChapterSummarySound(121, 3);
+constexpr res::Id kMenuTheme(pack::kMenuThemeFolder, 0);
+constexpr res::Id kGameOverSound(pack::kInterfaceSoundFolder, pack::kGameOverSound);
+constexpr res::Id kChapterSummarySound(pack::kInterfaceSoundFolder, pack::kChapterSummarySound);
 // Captions and small texts; titles; the small numbers of the in-game display.
-constexpr res::Id kCaptionFont(0, 0);
-constexpr res::Id kTitleFont(0, 2);
-constexpr res::Id kSmallFont(0, 3);
+constexpr res::Id kCaptionFont(pack::kFontFolder, pack::kCaptionFont);
+constexpr res::Id kTitleFont(pack::kFontFolder, pack::kTitleFont);
+constexpr res::Id kSmallFont(pack::kFontFolder, pack::kSmallFont);
 // The face the fonts are baked from.
 extern const char* const kFontFace;
 

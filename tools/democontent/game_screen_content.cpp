@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/scene/key_value.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/hud_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -716,7 +717,7 @@ void addGestureWords(PackWriter& pack, int scale) {
 const RegisterPart<AddLayouts> kGestureLayoutsPart("gesture panel", &addGesturePanel);
 // The controls' layouts, the hero portrait card and the power-gesture hint.
 const RegisterPart<WriteFiles> kGameScreenPart("game screen", [](const std::string& folder) {
-    return writeBothSizes(folder, kKillPanelFolder,
+    return writeBothSizes(folder, pack::kHudFolder,
                           [](int scale) { return hudLayoutPack(scale); }) &&
            writeBothSizes(folder, kPortraitLayout.folder, &portraitPack) &&
            writeBothSizes(folder, kGestureHint.folder, &gestureHintPack);

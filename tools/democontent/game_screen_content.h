@@ -5,6 +5,7 @@
 
 #include "engine/core/rgba.h"
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -14,14 +15,14 @@ class LayoutPack;
 // The game screen's HUD layouts (pack 81, around the two-player kill panel {81,15}), the
 // alternative hero portrait {80,27}, the power-gesture panel {3,22} and the overlay's two
 // animations, the tutorial's pointer {84,97} and its words {109,37}.
-constexpr res::Id kHudRootLayout(81, 0);
-constexpr res::Id kTabletHudRootLayout(81, 16);
-constexpr res::Id kPortraitLayout(80, 27);
+constexpr res::Id kHudRootLayout(pack::kHudFolder, pack::kHudRootLayout);
+constexpr res::Id kTabletHudRootLayout(pack::kHudFolder, pack::kTabletHudRootLayout);
+constexpr res::Id kPortraitLayout(pack::kPortraitFolder, pack::kPortraitLayout);
 // The hero portrait the HUD draws, for other screens' layouts.
-constexpr res::Id kHeroPortraitPicture(81, 35);
-constexpr res::Id kGesturePanelLayout(3, 22);
-constexpr res::Id kGestureHint(84, 97);
-constexpr res::Id kGestureWords(109, 37);
+constexpr res::Id kHeroPortraitPicture(pack::kHudFolder, pack::kHeroPortraitPicture);
+constexpr res::Id kGesturePanelLayout(pack::kLayoutFolder, pack::kGesturePanelLayout);
+constexpr res::Id kGestureHint(pack::kGestureFolder, pack::kGestureHint);
+constexpr res::Id kGestureWords(pack::kTutorialFolder, pack::kGestureWords);
 
 // The pause and DOJO signs' face while up and the colour of their marks, the live figures'
 // colour and the boss bar's, for whoever checks the screen.

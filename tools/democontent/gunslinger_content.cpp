@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/body_art.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
@@ -191,10 +192,10 @@ std::vector<Vec2<float>> phantomCutOutline() {
 
 std::vector<uint8_t> gunslingerPack() {
     PackWriter pack;
-    addPoseClips(pack, kGunslingerMotions, kGunslingerFolder, kGunslingerFirstPicture,
+    addPoseClips(pack, kGunslingerMotions, pack::kGunslingerFolder, kGunslingerFirstPicture,
                  {kGunWidth, kGunHeight}, {0, kGunHeight / 2});
     // The bullet's picture follows the gunslinger's.
-    addPoseClips(pack, {kBulletMotion}, kGunslingerFolder,
+    addPoseClips(pack, {kBulletMotion}, pack::kGunslingerFolder,
                  static_cast<uint16_t>(kGunslingerFirstPicture + kGunslingerPictures),
                  {kBulletWidth, kBulletHeight}, {0, kBulletHeight / 2});
     pack.addComposition(24, 8, bodyShapeLayout(outlineBox(-8, 0, 8, 8), outlineBox(-6, 1, 6, 7)));
@@ -204,19 +205,19 @@ std::vector<uint8_t> gunslingerPack() {
     for (int pose = 0; pose < kGunslingerPictures; ++pose)
         pictures.push_back(drawGunslinger(pose));
     pictures.push_back(drawBullet());
-    addPicturePage(pack, kGunslingerFolder, kGunslingerFirstPicture, pictures, 512, 128);
+    addPicturePage(pack, pack::kGunslingerFolder, kGunslingerFirstPicture, pictures, 512, 128);
     return pack.build();
 }
 
 std::vector<uint8_t> phantomPack() {
     PackWriter pack;
-    addPoseClips(pack, kPhantomMotions, kPhantomFolder, kPhantomFirstPicture,
+    addPoseClips(pack, kPhantomMotions, pack::kPhantomFolder, kPhantomFirstPicture,
                  {kPhantomWidth, kPhantomHeight}, {0, kPhantomHeight / 2});
     pack.addComposition(80, 110, bodyShapeLayout(phantomCutOutline(), outlineBox(-24, 0, 24, 96)));
     std::vector<Picture> pictures;
     for (int pose = 0; pose < 5; ++pose)
         pictures.push_back(drawPhantom(pose));
-    addPicturePage(pack, kPhantomFolder, kPhantomFirstPicture, pictures, 512, 128);
+    addPicturePage(pack, pack::kPhantomFolder, kPhantomFirstPicture, pictures, 512, 128);
     return pack.build();
 }
 
@@ -234,9 +235,9 @@ void addPhantomSounds(SoundPack& pack131) {
 }
 
 bool writeGunslingerPacks(const std::string& folder) {
-    return writeNumberedPacks(folder, {{kGunslingerFolder, gunslingerPack()},
-                                       {kPhantomFolder, phantomPack()},
-                                       {kGunslingerSoundFolder, gunslingerSoundsPack()}});
+    return writeNumberedPacks(folder, {{pack::kGunslingerFolder, gunslingerPack()},
+                                       {pack::kPhantomFolder, phantomPack()},
+                                       {pack::kGunslingerSoundFolder, gunslingerSoundsPack()}});
 }
 
 const RegisterPart<WriteFiles> kGunslingerPart("gunslinger", &writeGunslingerPacks);

@@ -12,13 +12,10 @@ class SoundPack;
 
 // The gunslinger and its bullet (pack 67, sounds 130) and the phantom (pack 71, its sounds
 // after the little monkey's in 131).
-constexpr uint16_t kGunslingerFolder = 67;
 constexpr int kGunslingerClips = 7;
 constexpr int kBulletClip = 7;
 constexpr int kBulletShape = 8;
 constexpr int kGunslingerShape = 9;
-constexpr uint16_t kGunslingerSoundFolder = 130;
-constexpr uint16_t kPhantomFolder = 71;
 constexpr int kPhantomClips = 7;
 constexpr int kPhantomShape = 7;
 // The phantom's voices and shield chime in the monkey's sound pack.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layered_art.h"
@@ -192,15 +193,15 @@ std::vector<uint8_t> hangmanPack() {
     PackWriter pack;
     for (const Motion& m : kHangmanMotions)
         pack.addAnimation(w, h, m.loop,
-                          poseClip(m.length, m.keys, kHangmanFolder, figure, kHangmanAt));
+                          poseClip(m.length, m.keys, pack::kHangmanFolder, figure, kHangmanAt));
     pack.addAnimation(20, 20, true,
-                      poseClip(kFlight.length, kFlight.keys, kHangmanFolder, mine, kMineAt));
+                      poseClip(kFlight.length, kFlight.keys, pack::kHangmanFolder, mine, kMineAt));
     pack.addComposition(20, 20, shapeLayout(mineOutline(), mineOutline()));
     pack.addComposition(w, h, shapeLayout(hangmanCutOutline(), hangmanHitOutline()));
     for (int i = 0; i < kFloorClips; ++i) {
         const Motion m = floorMotion(i);
         pack.addAnimation(20, 20, true,
-                          poseClip(m.length, m.keys, kHangmanFolder, lyingMine, kMineAt));
+                          poseClip(m.length, m.keys, pack::kHangmanFolder, lyingMine, kMineAt));
     }
     PicturePage sheet(kPageWidth, kPageHeight);
     const Picture hangman = drawHangman();
@@ -210,7 +211,7 @@ std::vector<uint8_t> hangmanPack() {
     sheet.place(flying, kMinePageX, kPageTop);
     sheet.place(lying, kLyingMinePageX, kPageTop);
     const auto add = [&](const Picture& p, int x) {
-        pack.addImage(res::Id(kHangmanFolder, page), static_cast<uint16_t>(x),
+        pack.addImage(res::Id(pack::kHangmanFolder, page), static_cast<uint16_t>(x),
                       static_cast<uint16_t>(sheet.bottomRow(kPageTop, p.height)),
                       static_cast<uint16_t>(p.width), static_cast<uint16_t>(p.height));
     };
@@ -232,8 +233,8 @@ std::vector<uint8_t> hangmanSoundsPack() {
 }
 
 bool writeHangmanPacks(const std::string& folder) {
-    return writeNumberedPacks(
-        folder, {{kHangmanFolder, hangmanPack()}, {kHangmanSoundFolder, hangmanSoundsPack()}});
+    return writeNumberedPacks(folder, {{pack::kHangmanFolder, hangmanPack()},
+                                       {pack::kHangmanSoundFolder, hangmanSoundsPack()}});
 }
 
 const RegisterPart<WriteFiles> kHangmanPart("hangman", &writeHangmanPacks);

@@ -11,8 +11,6 @@ namespace vosk::tools::democontent {
 // The hangman's pack 75: its clips 0-6 (idle, set off, walk, stop, take a mine, throw, recover),
 // the flight clip 7 the bullet and the mine share, their shape {75, 8}, the hangman's shape
 // {75, 9}, the mine's floor clips 10-14, then the pictures and their texture page.
-constexpr uint16_t kHangmanFolder = 75;
-constexpr uint16_t kHangmanSoundFolder = 132;
 constexpr int kHangmanClips = 7;
 constexpr int kFlightClip = 7;
 constexpr int kProjectileShape = 8;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/key_value.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/picture_pack.h"
 #include "tools/democontent/sketch.h"
@@ -294,7 +295,7 @@ Samples runLoop() {
 
 }  // namespace
 
-const HeroOutfit kPlayerOutfit{kHeroFolder,
+const HeroOutfit kPlayerOutfit{pack::kHeroFolder,
                                Rgba(40, 48, 86, 255),
                                Rgba(26, 30, 54, 255),
                                Rgba(78, 90, 140, 255),
@@ -373,17 +374,18 @@ std::vector<uint8_t> powerSoundsPack() {
 }
 
 void addHeroUiSounds(SoundPack& pack121) {
-    pack121.add(kOrbSound, pcm16Wave(tone(kSoundRate / 12, 880, 1320, 0, 0.35, 5), kSoundRate));
-    pack121.add(kNoPowerSound,
+    pack121.add(pack::kOrbSound,
+                pcm16Wave(tone(kSoundRate / 12, 880, 1320, 0, 0.35, 5), kSoundRate));
+    pack121.add(pack::kNoPowerSound,
                 pcm16Wave(tone(kSoundRate / 10, 220, 160, 0.2, 0.35, 6), kSoundRate));
 }
 
 const RegisterPart<AddPictures> kHeroPicturesPart("hero", &addHeroPictures);
 const RegisterPart<AddSounds> kHeroSoundsPart("hero", &addHeroUiSounds);
 const RegisterPart<WriteFiles> kHeroPart("hero", [](const std::string& folder) {
-    return writePack(folder + "/33.mp", heroPack()) &&
-           writePack(folder + "/119.mp", heroSoundsPack()) &&
-           writePack(folder + "/134.mp", powerSoundsPack());
+    return writePack(packPath(folder, pack::kHeroFolder), heroPack()) &&
+           writePack(packPath(folder, pack::kHeroSoundFolder), heroSoundsPack()) &&
+           writePack(packPath(folder, pack::kPowerSoundFolder), powerSoundsPack());
 });
 
 }  // namespace vosk::tools::democontent

@@ -6,6 +6,7 @@
 
 #include "engine/core/rgba.h"
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/demo_content.h"
 
 namespace vosk::tools::democontent {
@@ -17,25 +18,18 @@ class SoundPack;
 // layout {33,21}, whose children 1, 2 and 3 are the feet outline, the target outline and the x
 // anchor. Its body parts are one white picture, tinted per part, so the game's colour override
 // reaches them.
-constexpr uint16_t kHeroFolder = 33;
 constexpr int kHeroClipCount = 21;
-constexpr uint16_t kHeroBodyLayout = 21;
 // The target outline's size and where the feet stand in the body's own coordinates.
 constexpr float kHeroTargetWidth = 20;
 constexpr float kHeroTargetHeight = 50;
 constexpr float kHeroFeetY = -24;
 // The trail pictures of pack 78.
-constexpr res::Id kTrailStamp(78, 143);
-constexpr res::Id kTrailSegmentStart(78, 180);
-constexpr res::Id kTrailRunEnd(78, 181);
+constexpr res::Id kTrailStamp(pack::kPicturesFolder, pack::kTrailStamp);
+constexpr res::Id kTrailSegmentStart(pack::kPicturesFolder, pack::kTrailSegmentStart);
+constexpr res::Id kTrailRunEnd(pack::kPicturesFolder, pack::kTrailRunEnd);
 // The hero's sounds: pack 119 ({119,0} the run loop) and the orb and no-power sounds of 121.
-constexpr uint16_t kHeroSoundsFolder = 119;
 constexpr int kHeroSoundCount = 24;
-constexpr uint16_t kUiSoundsFolder = 121;
-constexpr uint16_t kOrbSound = 5;
-constexpr uint16_t kNoPowerSound = 6;
 // The power sounds, pack 134: 0 landing, 1 earth, 2 fire, 3 the FURY loop, 4 wind, 5 water.
-constexpr uint16_t kPowerSoundsFolder = 134;
 constexpr int kPowerSoundCount = 6;
 constexpr uint16_t kPowerLoopSound = 3;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/key_value.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/chapter_content.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
@@ -77,8 +78,8 @@ std::vector<uint8_t> gaugePack(int scale) {
     const float s = static_cast<float>(scale);
     PackWriter pack;
     addJutsuCards(pack, scale);
-    const res::Id page(kGaugeFolder, kGaugeLayout.res + 1);
-    const res::Id bar(kGaugeFolder, kGaugeLayout.res + 2);
+    const res::Id page(pack::kGaugeFolder, kGaugeLayout.res + 1);
+    const res::Id bar(pack::kGaugeFolder, kGaugeLayout.res + 2);
     const int side = 48 * scale;
 
     RecordBuilder layout;
@@ -119,7 +120,7 @@ std::vector<uint8_t> gaugePack(int scale) {
 
 void addGaugeFullLook(PackWriter& pack, int scale) {
     const float s = static_cast<float>(scale);
-    const res::Id page(kGaugeFolder, kGaugeFullRing.res - 3);
+    const res::Id page(pack::kGaugeFolder, kGaugeFullRing.res - 3);
     const int ringSide = 64 * scale, discSide = 48 * scale;
 
     // One page: the ring on the left, the lit disc on the right.
@@ -183,7 +184,7 @@ void addGaugeFullLook(PackWriter& pack, int scale) {
             r.f32(k.time)
                 .element(ELEMENT_IMAGE, 0, kScaledPicture)
                 .f32s({0, 0, k.scale, k.scale})
-                .id(res::Id(kGaugeFolder, picture))
+                .id(res::Id(pack::kGaugeFolder, picture))
                 .f32s({1, 1, 1, k.alpha});
         }
         pack.addAnimation(static_cast<uint16_t>(side), static_cast<uint16_t>(side), true, r);
@@ -215,11 +216,11 @@ void addKillPanel(PackWriter& pack, int scale) {
 
 std::vector<uint8_t> starPack(int scale) {
     PackWriter pack;
-    fillEmptyLayouts(pack, kFirstChapterCard);
+    fillEmptyLayouts(pack, pack::kFirstChapterCard);
     addChapterCards(pack, scale, kStarOutline.res);
     const uint16_t first = kStarOutline.res;
-    const res::Id page(kStarFolder, first + 3);
-    const res::Id filled(kStarFolder, first + 4);
+    const res::Id page(pack::kInterfaceFolder, first + 3);
+    const res::Id filled(pack::kInterfaceFolder, first + 4);
     const int side = 32 * scale;
 
     pack.addImage(page, 0, 0, static_cast<uint16_t>(side), static_cast<uint16_t>(side));
@@ -290,8 +291,8 @@ void addHudSounds(SoundPack& pack121) {
 
 const RegisterPart<AddSounds> kHudSoundsPart("hud", &addHudSounds);
 const RegisterPart<WriteFiles> kHudPart("hud", [](const std::string& folder) {
-    return writeBothSizes(folder, kGaugeFolder, &gaugePack) &&
-           writeBothSizes(folder, kStarFolder, &starPack);
+    return writeBothSizes(folder, pack::kGaugeFolder, &gaugePack) &&
+           writeBothSizes(folder, pack::kInterfaceFolder, &starPack);
 });
 
 }  // namespace vosk::tools::democontent

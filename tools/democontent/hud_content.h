@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -14,20 +15,17 @@ class SoundPack;
 // (pack 81), the challenge stars (pack 2) and the gauge's and the checkpoint's sounds (pack
 // 121). Lower numbers of each pack are empty layouts, but for the jutsu cards of pack 83
 // (ninjutsu_content.h).
-constexpr uint16_t kStarFolder = 2;
-constexpr uint16_t kKillPanelFolder = 81;
-constexpr uint16_t kGaugeFolder = 83;
-constexpr res::Id kGaugeLayout(83, 25);
-constexpr res::Id kKillPanelLayout(81, 15);
-constexpr res::Id kStarOutline(2, 104);
-constexpr res::Id kStarAppear(2, 105);
-constexpr res::Id kStarShine(2, 106);
-constexpr res::Id kGaugeFullSound(121, 0);
+constexpr res::Id kGaugeLayout(pack::kGaugeFolder, pack::kGaugeLayout);
+constexpr res::Id kKillPanelLayout(pack::kHudFolder, pack::kKillPanelLayout);
+constexpr res::Id kStarOutline(pack::kInterfaceFolder, pack::kStarOutline);
+constexpr res::Id kStarAppear(pack::kInterfaceFolder, pack::kStarAppear);
+constexpr res::Id kStarShine(pack::kInterfaceFolder, pack::kStarShine);
+constexpr res::Id kGaugeFullSound(pack::kInterfaceSoundFolder, pack::kGaugeFullSound);
 // The full gauge's look, after the bar's picture: a page (28), the ring and lit-disc pictures
 // (29, 30) and their two pulsing clips (31, 32), which the layout's children 4 and 5 play.
-constexpr res::Id kGaugeFullRing(83, 31);
-constexpr res::Id kGaugeFullLight(83, 32);
-constexpr res::Id kCheckpointSound(121, 2);
+constexpr res::Id kGaugeFullRing(pack::kGaugeFolder, pack::kGaugeFullRing);
+constexpr res::Id kGaugeFullLight(pack::kGaugeFolder, pack::kGaugeFullLight);
+constexpr res::Id kCheckpointSound(pack::kInterfaceSoundFolder, pack::kCheckpointSound);
 
 // The gauge's bar colour at its centre, and the filled star's, for whoever checks the screen.
 extern const uint8_t kGaugeBarColour[3];

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk::tools::democontent {
 
@@ -11,7 +12,7 @@ class SoundPack;
 
 // The warning a timed two-player game plays as its time runs out: two short high beeps, in
 // pack 121 after the buttons' click.
-constexpr res::Id kTimeWarningSound(121, 8);
+constexpr res::Id kTimeWarningSound(pack::kInterfaceSoundFolder, pack::kTimeWarningSound);
 constexpr double kTimeWarningSeconds = 0.3;
 
 std::vector<int16_t> timeWarningSamples();

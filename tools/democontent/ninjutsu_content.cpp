@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/key_value.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/hud_content.h"
@@ -28,7 +29,7 @@ constexpr uint32_t kScaledPicture = ELEMENT_NO_ROTATION | ELEMENT_NO_COLOR | ELE
 constexpr uint16_t kCardEntries = 25;
 // The hint's words: a page and one picture per line.
 constexpr uint16_t kWordsPage = 16;
-constexpr res::Id kHintWords[2] = {{83, 17}, {83, 18}};
+constexpr res::Id kHintWords[2] = {{pack::kGaugeFolder, 17}, {pack::kGaugeFolder, 18}};
 const char* const kHintLines[2] = {"Your XP can buy upgrades!", "Tap the DOJO sign to spend it."};
 constexpr int kWordsPixels = 18;
 
@@ -116,7 +117,7 @@ std::vector<uint8_t> cardPixels(int i, int width, int height) {
 
 int cardOf(uint16_t res) {
     for (int i = 0; i < 5; ++i) {
-        if (kJutsuCardRes[i] == res)
+        if (pack::kJutsuCardLayouts[i] == res)
             return i;
     }
     return -1;
@@ -132,7 +133,7 @@ RecordBuilder cardLayout(uint16_t picture, int scale) {
     const float s = 1.0f / static_cast<float>(scale);
     layout.element(ELEMENT_IMAGE, 0, kScaledPicture)
         .f32s({0, 0, s, s})
-        .id(res::Id(kGaugeFolder, picture));
+        .id(res::Id(pack::kGaugeFolder, picture));
     return layout;
 }
 
@@ -147,7 +148,7 @@ bool addHintWords(PackWriter& pack) {
     const uint16_t at =
         pack.addTexture(kAlphaFormat, page.width, page.height, page.alpha, Storage::Compressed);
     for (const WordsPage::Line& line : page.lines)
-        pack.addImage(res::Id(kGaugeFolder, at), line.x, line.y, line.width, line.height);
+        pack.addImage(res::Id(pack::kGaugeFolder, at), line.x, line.y, line.width, line.height);
     return page.lines.size() == 2;
 }
 
@@ -164,10 +165,10 @@ void arrow(LayoutBuilder& l, float dir) {
 }
 
 void gaugeGroup(LayoutBuilder& l) {
-    l.quad(0, 0, 56, 56, kInk);                                    // 0 the frame
-    l.quad(0, 0, 50, 50, kPanelPaper);                             // 1 the paper behind the dial
-    l.picture(0, 0, res::Id(kGaugeFolder, kGaugeLayout.res + 2));  // 2 the dial
-    l.animation(0, 0, kGaugePurchaseGlow);                         // 3 the purchase glow
+    l.quad(0, 0, 56, 56, kInk);         // 0 the frame
+    l.quad(0, 0, 50, 50, kPanelPaper);  // 1 the paper behind the dial
+    l.picture(0, 0, res::Id(pack::kGaugeFolder, kGaugeLayout.res + 2));  // 2 the dial
+    l.animation(0, 0, kGaugePurchaseGlow);                               // 3 the purchase glow
 }
 
 void buyButton(LayoutBuilder& l, float x, float y) {
@@ -266,7 +267,7 @@ void addJutsuCards(PackWriter& pack83, int scale) {
             pack83.addTexture(kRgbaFormat, static_cast<uint16_t>(w), static_cast<uint16_t>(h),
                               cardPixels(pictureOf, w, h), Storage::Compressed, true);
         } else if (imageOf >= 0) {
-            pack83.addImage(res::Id(kGaugeFolder, static_cast<uint16_t>(res - 1)), 0, 0,
+            pack83.addImage(res::Id(pack::kGaugeFolder, static_cast<uint16_t>(res - 1)), 0, 0,
                             static_cast<uint16_t>(w), static_cast<uint16_t>(h));
         } else if (res == kWordsPage && (words = addHintWords(pack83))) {
             res = static_cast<uint16_t>(res + 2);  // the page and its two lines

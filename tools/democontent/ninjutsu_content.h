@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -15,10 +16,9 @@ class LayoutPack;
 // the five jutsu cards {83,0}, {83,12}, {83,4}, {83,8}, {83,20} (FIRE, WATER, WIND, EARTH,
 // FURY) with their pictures after each, the hint's words in pack 83 ({83,16} to {83,18}), the
 // jutsu descriptions {110,12} to {110,20} and the hint picture {3,28}.
-constexpr res::Id kNinjutsuPanelLayout(5, 2);
-constexpr res::Id kGaugePurchaseGlow(5, 3);
-constexpr res::Id kUpgradeHintLayout(3, 28);
-constexpr uint16_t kJutsuCardRes[5] = {0, 12, 4, 8, 20};
+constexpr res::Id kNinjutsuPanelLayout(pack::kDojoFolder, pack::kNinjutsuPanelLayout);
+constexpr res::Id kGaugePurchaseGlow(pack::kDojoFolder, pack::kGaugePurchaseGlow);
+constexpr res::Id kUpgradeHintLayout(pack::kLayoutFolder, pack::kUpgradeHintLayout);
 // The panel's parts in points from its centre (y up), for whoever checks them.
 constexpr float kCardFrontX = -120, kCardFrontY = 10;
 constexpr float kJutsuCardWidth = 60, kJutsuCardHeight = 76;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 #include "tools/packwriter/pack_writer.h"
 
 namespace vosk::tools::democontent {
@@ -14,10 +15,10 @@ class LayoutPack;
 
 // The options screen's layout, the extras panel's layout with its icons, the credits texts and
 // the stand-in music library's tracks.
-constexpr res::Id kOptionsLayout(3, 14);
-constexpr res::Id kExtrasPanelLayout(2, 111);
-constexpr res::Id kCreditsTitle(110, 61);
-constexpr res::Id kCreditsText(110, 62);
+constexpr res::Id kOptionsLayout(pack::kLayoutFolder, pack::kOptionsLayout);
+constexpr res::Id kExtrasPanelLayout(pack::kInterfaceFolder, pack::kExtrasPanelLayout);
+constexpr res::Id kCreditsTitle(pack::kMessageFolder, pack::kCreditsTitle);
+constexpr res::Id kCreditsText(pack::kMessageFolder, pack::kCreditsText);
 // The music library's folder in the data folder, and its tracks.
 constexpr const char* kMusicFolder = "music";
 extern const char* const kMusicTracks[2];

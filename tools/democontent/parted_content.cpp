@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layered_art.h"
@@ -11,9 +12,12 @@
 
 namespace vosk::tools::democontent {
 
-const PartedKindContent kBruteContent{"brute", 49, 3, 18, 124, 2};
-const PartedKindContent kSwordsmanContent{"swordsman", 43, 1, 11, 127, 4};
-const PartedKindContent kCaptainContent{"captain", 55, 1, 18, 125, 4};
+const PartedKindContent kBruteContent{"brute", pack::kBruteFolder,      3,
+                                      18,      pack::kBruteSoundFolder, 2};
+const PartedKindContent kSwordsmanContent{"swordsman", pack::kSwordsmanFolder,      1,
+                                          11,          pack::kSwordsmanSoundFolder, 4};
+const PartedKindContent kCaptainContent{"captain", pack::kCaptainFolder,      1,
+                                        18,        pack::kCaptainSoundFolder, 4};
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/rgba.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/scenery_quads.h"
 #include "tools/packwriter/pack_writer.h"
@@ -191,9 +192,9 @@ std::vector<uint8_t> portThemes() {
 }
 
 bool writePortPacks(const std::string& folder) {
-    return writeBytes(folder + "/15.mp", portDrifters()) &&
-           writeBytes(folder + "/16.mp", portScenery()) &&
-           writeBytes(folder + "/113.mp", portThemes());
+    return writeBytes(packPath(folder, pack::kPortDrifterFolder), portDrifters()) &&
+           writeBytes(packPath(folder, pack::kPortSceneryFolder), portScenery()) &&
+           writeBytes(packPath(folder, pack::kPortThemeFolder), portThemes());
 }
 
 const RegisterPart<WriteFiles> kPortPart("port", &writePortPacks);

@@ -1,6 +1,7 @@
 #include "tools/democontent/sakura_content.h"
 
 #include "engine/core/rgba.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/scenery_quads.h"
 #include "tools/packwriter/pack_writer.h"
@@ -147,8 +148,8 @@ std::vector<uint8_t> sakuraThemes() {
 }
 
 bool writeSakuraPacks(const std::string& folder) {
-    return writeBytes(folder + "/31.mp", sakuraScenery()) &&
-           writeBytes(folder + "/117.mp", sakuraThemes());
+    return writeBytes(packPath(folder, pack::kSakuraSceneryFolder), sakuraScenery()) &&
+           writeBytes(packPath(folder, pack::kSakuraThemeFolder), sakuraThemes());
 }
 
 const RegisterPart<WriteFiles> kSakuraPart("sakura", &writeSakuraPacks);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/hero_content.h"
@@ -23,7 +24,7 @@ constexpr int kSkin1Order[kHeroClipCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8, 
 
 // Lacquered red armour over dark trousers, a black band and a crested helmet; the art faces
 // left, as the enemies' does.
-const HeroOutfit kSamuraiOutfit{kSamuraiFolder,
+const HeroOutfit kSamuraiOutfit{pack::kSamuraiFolder,
                                 Rgba(150, 34, 32, 255),
                                 Rgba(92, 18, 20, 255),
                                 Rgba(214, 92, 70, 255),
@@ -114,8 +115,8 @@ std::vector<uint8_t> samuraiSoundsPack() {
 
 bool writeSamuraiPacks(const std::string& folder) {
     return writeNumberedPacks(folder, {{kGhostPicture.folder, ghostPicturePack()},
-                                       {kSamuraiFolder, samuraiPack()},
-                                       {kSamuraiSoundsFolder, samuraiSoundsPack()}});
+                                       {pack::kSamuraiFolder, samuraiPack()},
+                                       {pack::kSamuraiSoundFolder, samuraiSoundsPack()}});
 }
 
 const RegisterPart<WriteFiles> kSamuraiPart("samurai", &writeSamuraiPacks);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk::tools::democontent {
 
@@ -13,9 +14,7 @@ namespace vosk::tools::democontent {
 // target outline, which is also every ghost's, and the anchor), the ghost picture {76,27}
 // (the lower numbers of pack 76 hold one-texel pictures) and its sounds {133,0}-{133,4}: three
 // cries, then two dash cues.
-constexpr uint16_t kSamuraiFolder = 77;
-constexpr res::Id kGhostPicture(76, 27);
-constexpr uint16_t kSamuraiSoundsFolder = 133;
+constexpr res::Id kGhostPicture(pack::kGhostFolder, 27);
 constexpr int kSamuraiSoundCount = 5;
 // The samurai's target (and ghost) outline, a little larger than the player's outfit's.
 constexpr float kSamuraiTargetWidth = 28;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/rgba.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/scenery_quads.h"
 #include "tools/packwriter/pack_writer.h"
@@ -269,11 +270,11 @@ bool writeShipPacks(const std::string& folder) {
     deckThemes.addFile("wav", loopTheme(131, 0.18), Storage::Compressed);
     belowThemes.addFile("wav", loopTheme(110, 0.45), Storage::Compressed);
     belowThemes.addFile("wav", loopTheme(98, 0.2), Storage::Compressed);
-    return writeBytes(folder + "/19.mp", shipDeck()) &&
-           writeBytes(folder + "/22.mp", shipDungeon()) &&
-           writeBytes(folder + "/25.mp", shipCargo()) &&
-           writeBytes(folder + "/114.mp", deckThemes.build()) &&
-           writeBytes(folder + "/115.mp", belowThemes.build());
+    return writeBytes(packPath(folder, pack::kShipDeckFolder), shipDeck()) &&
+           writeBytes(packPath(folder, pack::kShipDungeonFolder), shipDungeon()) &&
+           writeBytes(packPath(folder, pack::kShipCargoFolder), shipCargo()) &&
+           writeBytes(packPath(folder, pack::kShipDeckThemeFolder), deckThemes.build()) &&
+           writeBytes(packPath(folder, pack::kBelowDeckThemeFolder), belowThemes.build());
 }
 
 const RegisterPart<WriteFiles> kShipPart("ship", &writeShipPacks);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/rgba.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/scenery_quads.h"
 #include "tools/packwriter/pack_writer.h"
@@ -223,8 +224,8 @@ std::vector<uint8_t> stairwayThemes() {
 }
 
 bool writeStairwayPacks(const std::string& folder) {
-    return writeBytes(folder + "/28.mp", stairwayScenery()) &&
-           writeBytes(folder + "/116.mp", stairwayThemes());
+    return writeBytes(packPath(folder, pack::kStairwaySceneryFolder), stairwayScenery()) &&
+           writeBytes(packPath(folder, pack::kStairwayThemeFolder), stairwayThemes());
 }
 
 const RegisterPart<WriteFiles> kStairwayPart("stairway", &writeStairwayPacks);

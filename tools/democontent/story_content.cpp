@@ -13,6 +13,7 @@
 
 #include "engine/core/rgba.h"
 #include "engine/scene/key_value.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layered_art.h"
@@ -260,7 +261,7 @@ constexpr Caption kOpeningCaptions[] = {
     {"Raiders from the sea have burned his home.", 2.0f, 3.84f},
     {"Now his blade will drive them out.", 3.84f, 6.0f},
 };
-constexpr uint16_t kOpeningFolder = 86, kOpeningPart = 0;
+constexpr uint16_t kOpeningPart = 0;
 constexpr int kCaptionPixels = 18;
 
 void addCaptions(Clip& clip, uint16_t firstWords) {
@@ -280,7 +281,7 @@ void addCaptions(Clip& clip, uint16_t firstWords) {
         std::vector<std::pair<float, float>> keys = alpha;
         if (clip.length() > c.to)
             keys.emplace_back(clip.length(), 0);
-        clip.fading(res::Id(kOpeningFolder, words++), 0, kBandY, keys);
+        clip.fading(res::Id(pack::kOpeningFolder, words++), 0, kBandY, keys);
     }
 }
 
@@ -295,7 +296,7 @@ bool addCaptionPage(PackWriter& pack, int scale) {
     const uint16_t at =
         pack.addTexture(4, page.width, page.height, page.alpha, Storage::Compressed);
     for (const WordsPage::Line& line : page.lines)
-        pack.addImage(res::Id(kOpeningFolder, at), line.x, line.y, line.width, line.height);
+        pack.addImage(res::Id(pack::kOpeningFolder, at), line.x, line.y, line.width, line.height);
     return true;
 }
 
@@ -307,13 +308,13 @@ void addCutscene(PackWriter& pack, uint16_t folder, uint16_t part, float length,
     Clip clip(length, scale);
     addBackdrop(clip, look);
     while (clip.count() < tracks) {
-        if (folder == kRunnerFolder && part == kRunnerPart && clip.count() == 9)
-            clip.nested(res::Id(kRunnerFolder, kRunnerClip), -220, -40, 220, -40);
+        if (folder == pack::kRunnerFolder && part == pack::kRunnerPart && clip.count() == 9)
+            clip.nested(res::Id(pack::kRunnerFolder, kRunnerClip), -220, -40, 220, -40);
         else
             addMover(clip, look, clip.count(), figure);
     }
     addForeground(clip, folder, look);
-    if (folder == kOpeningFolder && part == kOpeningPart)
+    if (folder == pack::kOpeningFolder && part == kOpeningPart)
         addCaptions(clip, firstCaptionWords(figure));
     clip.addTo(pack, false);
 }
@@ -556,7 +557,7 @@ bool hasEvents(uint16_t folder) {
 // The opening folder's entries end with the figure, the foe page and its pictures when the
 // folder has events, then the caption page and its lines.
 uint16_t firstCaptionWords(res::Id figure) {
-    const int foes = hasEvents(kOpeningFolder) ? 1 + 3 * kFoeKinds : 0;
+    const int foes = hasEvents(pack::kOpeningFolder) ? 1 + 3 * kFoeKinds : 0;
     return static_cast<uint16_t>(figure.res + 2 + foes);
 }
 
@@ -639,7 +640,7 @@ std::vector<uint8_t> storyPack(uint16_t folder, int scale) {
                 addEventClosing(pack, e, s, figure);
             };
     }
-    if (folder == kRunnerFolder)
+    if (folder == pack::kRunnerFolder)
         entries[kRunnerClip] = [&pack, s] { addRunner(pack, s); };
     figure = res::Id(folder, static_cast<uint16_t>(entries.rbegin()->first + 1));
     entries[figure.res] = [&pack, folder, s] { addFigure(pack, folder, s); };
@@ -650,7 +651,7 @@ std::vector<uint8_t> storyPack(uint16_t folder, int scale) {
     for (const auto& entry : entries)
         entry.second();
     // The opening's caption page and its lines follow the figure and its foe pictures.
-    if (folder == kOpeningFolder)
+    if (folder == pack::kOpeningFolder)
         addCaptionPage(pack, scale);
     return pack.build();
 }
@@ -709,11 +710,11 @@ bool writeStoryPacks(const std::string& folder) {
     std::vector<std::pair<int, std::vector<uint8_t>>> packs;
     for (uint16_t f : storySoundFolders())
         packs.emplace_back(f, storySoundPack(f));
-    for (uint16_t f : kStoryFolders)
+    for (uint16_t f : pack::kStoryFolders)
         packs.emplace_back(f, storyPack(f, 1));
     if (!writeNumberedPacks(folder, packs))
         return false;
-    for (uint16_t f : kStoryFolders) {
+    for (uint16_t f : pack::kStoryFolders) {
         const std::string path = folder + "/" + std::to_string(f) + "@2x.mp";
         // The larger displays draw the story in their offscreen pass, in points: the same pack.
         const std::vector<uint8_t> bytes = storyPack(f, 1);

@@ -12,9 +12,8 @@ namespace vosk::tools::democontent {
 // they play that no other pack holds (the story tracks of folders 87 to 108 and the sounds of
 // folders 130 and 135; the gorilla's and the monkey's packs 129 and 131 hold the
 // others).
-constexpr uint16_t kStoryFolders[] = {86, 89, 92, 95, 98, 101, 104, 107};
-// The cutscene entry whose element 9 is a nested animation, and that animation's entry.
-constexpr uint16_t kRunnerFolder = 98, kRunnerPart = 2, kRunnerClip = 4;
+// The entry of the runner cutscene's nested animation.
+constexpr uint16_t kRunnerClip = 4;
 
 std::vector<uint8_t> storyPack(uint16_t folder, int scale);
 // The sound folders written here and the pack of one of them.

@@ -1,5 +1,6 @@
 #include "tools/democontent/survival_content.h"
 
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -122,7 +123,7 @@ void addSurvivalLayouts(LayoutPack& pack3) {
 }
 
 std::map<int, std::string> survivalMessages() {
-    const int n = kFirstSurvivalText;
+    const int n = pack::kFirstSurvivalText;
     return {
         {n, "TOWER"},
         {n + 1, "Climb floor after floor. Each cleared floor heals you a little."},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk::tools::democontent {
 
@@ -11,13 +12,11 @@ class LayoutPack;
 
 // The endless modes' screens in pack 3: the survival menu, the mode intro and the three run
 // summaries; the intros' texts in pack 110.
-constexpr res::Id kSurvivalMenuLayout(3, 5);
-constexpr res::Id kSurvivalIntroLayout(3, 21);
-constexpr res::Id kTowerSummaryLayout(3, 11);
-constexpr res::Id kWavesSummaryLayout(3, 12);
-constexpr res::Id kHardcoreSummaryLayout(3, 13);
-// The first text of the tower's intro; waves and hardcore follow, two texts each.
-constexpr int kFirstSurvivalText = 22;
+constexpr res::Id kSurvivalMenuLayout(pack::kLayoutFolder, pack::kSurvivalMenuLayout);
+constexpr res::Id kSurvivalIntroLayout(pack::kLayoutFolder, pack::kSurvivalIntroLayout);
+constexpr res::Id kTowerSummaryLayout(pack::kLayoutFolder, pack::kTowerSummaryLayout);
+constexpr res::Id kWavesSummaryLayout(pack::kLayoutFolder, pack::kWavesSummaryLayout);
+constexpr res::Id kHardcoreSummaryLayout(pack::kLayoutFolder, pack::kHardcoreSummaryLayout);
 
 void addSurvivalLayouts(LayoutPack& pack3);
 // Pack 110's texts of the intros, by number.

@@ -5,6 +5,7 @@
 
 #include "engine/core/rgba.h"
 #include "engine/scene/key_value.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/words_page.h"
 
 namespace vosk::tools::democontent {
@@ -82,7 +83,7 @@ res::Id wordsOf(uint16_t res) {
     const std::vector<uint16_t>& clips = tutorialStepClips();
     const auto index =
         static_cast<uint16_t>(std::find(clips.begin(), clips.end(), res) - clips.begin());
-    return res::Id(109, static_cast<uint16_t>(kStepWordsPageRes + 1 + index));
+    return res::Id(pack::kTutorialFolder, static_cast<uint16_t>(pack::kStepWordsPage + 1 + index));
 }
 
 // One track of a step clip: the same quad at its two heights, from the clip's start to its end.
@@ -161,7 +162,7 @@ void addSkipPanel(PackWriter& pack, int scale) {
     quad(r, x, y, kButtonWidth * s, kButtonHeight * s, Rgba(255, 255, 255, 255), kIndexedQuad);
     r.element(ELEMENT_COMPOSITION, 0, kOnlyPosition)
         .f32s({x, y})
-        .id(res::Id(109, kSkipButtonRes))
+        .id(res::Id(pack::kTutorialFolder, pack::kSkipButton))
         .u32(0);
     pack.addComposition(static_cast<uint16_t>((kSkipButtonRight * 2 + kButtonWidth) * s),
                         static_cast<uint16_t>((kSkipButtonUp * 2 + kButtonHeight) * s), r);
@@ -201,7 +202,8 @@ std::string gestureInstruction() {
 }
 
 res::Id gestureInstructionWords() {
-    return res::Id(109, static_cast<uint16_t>(kStepWordsPageRes + 1 + tutorialStepClips().size()));
+    return res::Id(pack::kTutorialFolder,
+                   static_cast<uint16_t>(pack::kStepWordsPage + 1 + tutorialStepClips().size()));
 }
 
 bool addTutorialWords(PackWriter& pack, int scale, std::string& error) {
@@ -218,12 +220,12 @@ bool addTutorialWords(PackWriter& pack, int scale, std::string& error) {
         return false;
     const uint16_t at =
         pack.addTexture(kAlphaFormat, page.width, page.height, page.alpha, Storage::Compressed);
-    if (at != kStepWordsPageRes) {
+    if (at != pack::kStepWordsPage) {
         error = "the words page would be entry " + std::to_string(at);
         return false;
     }
     for (const WordsPage::Line& line : page.lines)
-        pack.addImage(res::Id(109, at), line.x, line.y, line.width, line.height);
+        pack.addImage(res::Id(pack::kTutorialFolder, at), line.x, line.y, line.width, line.height);
     return true;
 }
 
@@ -236,11 +238,11 @@ bool addTutorialEntry(PackWriter& pack, uint16_t res, int scale) {
         addStepClip(pack, res, scale);
         return true;
     }
-    if (res == kSkipButtonRes) {
+    if (res == pack::kSkipButton) {
         addSkipButton(pack, scale);
         return true;
     }
-    if (res == kSkipPanelRes) {
+    if (res == pack::kSkipPanel) {
         addSkipPanel(pack, scale);
         return true;
     }

@@ -17,9 +17,6 @@ namespace vosk::tools::democontent {
 // by the screen's right edge and leaves the field to the strokes). The instructions' words are
 // a page of pack 109 after its last clip, {109, 57}, and one picture per step clip after it,
 // in clip order.
-constexpr uint16_t kSkipPanelRes = 43;
-constexpr uint16_t kSkipButtonRes = 42;
-constexpr uint16_t kStepWordsPageRes = 57;
 constexpr float kStepClipLength = 1.0f;
 // The skip button's size and its centre's distance right of the panel's, in units of the
 // pack's scale; the caption ("SKIP TUTORIAL") fits inside.
@@ -45,7 +42,7 @@ std::string stepClipWords(uint16_t res);
 std::string gestureInstruction();
 res::Id gestureInstructionWords();
 // Adds the words page and the step clips' pictures, then the overlay's instruction's and the
-// hint tips' lines; pack must hold exactly the entries below kStepWordsPageRes. False with a
+// hint tips' lines; pack must hold exactly the entries below pack::kStepWordsPage. False with a
 // reason when the words cannot be drawn.
 bool addTutorialWords(PackWriter& pack, int scale, std::string& error);
 

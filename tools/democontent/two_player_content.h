@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/resource_id.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk::tools::democontent {
 
@@ -9,11 +10,11 @@ class LayoutPack;
 
 // The two-player screens: the multiplayer and competitive menus and the result of a
 // two-player level, in pack 3.
-constexpr res::Id kMultiplayerMenuLayout(3, 15);
-constexpr res::Id kCompetitiveMenuLayout(3, 17);
-constexpr res::Id kTwoPlayerResultLayout(3, 31);
+constexpr res::Id kMultiplayerMenuLayout(pack::kLayoutFolder, pack::kMultiplayerMenuLayout);
+constexpr res::Id kCompetitiveMenuLayout(pack::kLayoutFolder, pack::kCompetitiveMenuLayout);
+constexpr res::Id kTwoPlayerResultLayout(pack::kLayoutFolder, pack::kTwoPlayerResultLayout);
 // The multiplayer menu's line on how a second player is found.
-constexpr res::Id kMultiplayerHintText(110, 63);
+constexpr res::Id kMultiplayerHintText(pack::kMessageFolder, pack::kMultiplayerHintText);
 extern const char* const kMultiplayerHint;
 
 void addTwoPlayerLayouts(LayoutPack& pack3);

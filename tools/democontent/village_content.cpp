@@ -1,6 +1,7 @@
 #include "tools/democontent/village_content.h"
 
 #include "engine/core/rgba.h"
+#include "game/config/pack_numbers.h"
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/scenery_quads.h"
 #include "tools/packwriter/pack_writer.h"
@@ -175,8 +176,8 @@ std::vector<uint8_t> villageThemes() {
 }
 
 bool writeVillagePacks(const std::string& folder) {
-    return writeBytes(folder + "/13.mp", villageScenery()) &&
-           writeBytes(folder + "/112.mp", villageThemes());
+    return writeBytes(packPath(folder, pack::kVillageSceneryFolder), villageScenery()) &&
+           writeBytes(packPath(folder, pack::kVillageThemeFolder), villageThemes());
 }
 
 const RegisterPart<WriteFiles> kVillagePart("village", &writeVillagePacks);

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <cstdint>
+
+// The numbers of the data folder's packs and of the entries the game and the content tool both
+// name: the tool writes an entry at the number the game looks it up by, so each number is
+// declared here once. Plain numbers, not resource ids, so that the lowest library can hold them;
+// an id is {folder, entry}.
+namespace vosk::pack {
+
+// Pictures, layouts and clips, by pack.
+constexpr uint16_t kFontFolder = 0;
+constexpr uint16_t kTitleCardFolder = 1;
+constexpr uint16_t kInterfaceFolder = 2;  // stars, chapter cards, the extras panel
+constexpr uint16_t kLayoutFolder = 3;
+constexpr uint16_t kDojoFolder = 5;
+constexpr uint16_t kForestDrifterFolder = 9;
+constexpr uint16_t kForestSceneryFolder = 10;
+constexpr uint16_t kVillageSceneryFolder = 13;
+constexpr uint16_t kPortDrifterFolder = 15;
+constexpr uint16_t kPortSceneryFolder = 16;
+constexpr uint16_t kShipDeckFolder = 19;
+constexpr uint16_t kShipDungeonFolder = 22;
+constexpr uint16_t kShipCargoFolder = 25;
+constexpr uint16_t kStairwaySceneryFolder = 28;
+constexpr uint16_t kSakuraSceneryFolder = 31;
+constexpr uint16_t kHeroFolder = 33;
+// The crew kinds' clips, one folder per look; the body is in the first.
+constexpr uint16_t kSkipperFolder = 35;  // and 37, 39, 41
+constexpr uint16_t kSwordsmanFolder = 43;
+constexpr uint16_t kVillageStickFolder = 45;
+constexpr uint16_t kForestStickFolder = 47;
+constexpr uint16_t kBruteFolder = 49;  // and 51, 53
+constexpr uint16_t kCaptainFolder = 55;
+constexpr uint16_t kBoatswainFolder = 57;  // and 59, 61, 63
+// The gorilla's clips and figure share their pack with the dust clips.
+constexpr uint16_t kGorillaFolder = 65;
+constexpr uint16_t kDustFolder = 65;
+constexpr uint16_t kGunslingerFolder = 67;
+constexpr uint16_t kChiefFolder = 69;
+constexpr uint16_t kPhantomFolder = 71;
+constexpr uint16_t kMonkeyFolder = 73;
+constexpr uint16_t kHangmanFolder = 75;
+constexpr uint16_t kGhostFolder = 76;
+constexpr uint16_t kSamuraiFolder = 77;
+constexpr uint16_t kPicturesFolder = 78;
+constexpr uint16_t kEffectFolder = 79;
+constexpr uint16_t kPortraitFolder = 80;
+constexpr uint16_t kHudFolder = 81;
+constexpr uint16_t kGaugeFolder = 83;
+constexpr uint16_t kGestureFolder = 84;
+// The story's cutscenes and story events, one folder per chapter, named by the place that
+// plays them.
+constexpr uint16_t kOpeningFolder = 86;  // the tutorial's and the bamboo forest's
+constexpr uint16_t kVillageStoryFolder = 89;
+constexpr uint16_t kPortStoryFolder = 92;
+constexpr uint16_t kShipStoryFolder = 95;
+constexpr uint16_t kBelowDeckStoryFolder = 98;
+constexpr uint16_t kStairwayStoryFolder = 101;
+constexpr uint16_t kSakuraStoryFolder = 104;
+constexpr uint16_t kEndingStoryFolder = 107;
+constexpr uint16_t kStoryFolders[] = {
+    kOpeningFolder,        kVillageStoryFolder,  kPortStoryFolder,   kShipStoryFolder,
+    kBelowDeckStoryFolder, kStairwayStoryFolder, kSakuraStoryFolder, kEndingStoryFolder};
+// Below deck's part 2 nests a running figure that keeps moving at the cutscene's holds.
+constexpr uint16_t kRunnerFolder = kBelowDeckStoryFolder;
+constexpr uint16_t kRunnerPart = 2;
+constexpr uint16_t kTutorialFolder = 109;
+constexpr uint16_t kMessageFolder = 110;
+
+// Music and sounds, by pack.
+constexpr uint16_t kForestThemeFolder = 111;
+constexpr uint16_t kVillageThemeFolder = 112;
+constexpr uint16_t kPortThemeFolder = 113;
+constexpr uint16_t kShipDeckThemeFolder = 114;
+constexpr uint16_t kBelowDeckThemeFolder = 115;
+constexpr uint16_t kStairwayThemeFolder = 116;
+constexpr uint16_t kSakuraThemeFolder = 117;
+constexpr uint16_t kMenuThemeFolder = 118;
+constexpr uint16_t kHeroSoundFolder = 119;
+constexpr uint16_t kEnemySoundFolder = 120;  // the sounds every enemy shares
+constexpr uint16_t kInterfaceSoundFolder = 121;
+constexpr uint16_t kSkipperSoundFolder = 122;
+constexpr uint16_t kBoatswainSoundFolder = 123;
+constexpr uint16_t kBruteSoundFolder = 124;
+constexpr uint16_t kCaptainSoundFolder = 125;
+constexpr uint16_t kChiefSoundFolder = 126;
+constexpr uint16_t kSwordsmanSoundFolder = 127;
+constexpr uint16_t kStickSoundFolder = 128;
+constexpr uint16_t kGorillaSoundFolder = 129;
+constexpr uint16_t kGunslingerSoundFolder = 130;
+// The monkey's chatters come first, the phantom's sounds after them.
+constexpr uint16_t kMonkeySoundFolder = 131;
+constexpr uint16_t kPhantomSoundFolder = 131;
+constexpr uint16_t kHangmanSoundFolder = 132;
+constexpr uint16_t kSamuraiSoundFolder = 133;
+constexpr uint16_t kPowerSoundFolder = 134;
+
+// Entries of the layout pack (kLayoutFolder).
+constexpr uint16_t kMainMenuLayout = 0;
+constexpr uint16_t kPauseMenuLayout = 1;
+constexpr uint16_t kQuestMenuLayout = 2;
+constexpr uint16_t kDifficultyMenuLayout = 3;
+constexpr uint16_t kSurvivalMenuLayout = 5;
+constexpr uint16_t kChapterSelectLayout = 6;
+constexpr uint16_t kChallengeSelectLayout = 7;
+constexpr uint16_t kChallengeRowLayout = 8;
+constexpr uint16_t kDialogLayout = 9;
+constexpr uint16_t kLevelCompleteLayout = 10;
+constexpr uint16_t kTowerSummaryLayout = 11;
+constexpr uint16_t kWavesSummaryLayout = 12;
+constexpr uint16_t kHardcoreSummaryLayout = 13;
+constexpr uint16_t kOptionsLayout = 14;
+constexpr uint16_t kMultiplayerMenuLayout = 15;
+constexpr uint16_t kCompetitiveMenuLayout = 17;
+constexpr uint16_t kChallengeIntroLayout = 18;
+constexpr uint16_t kChallengeCompletedLayout = 19;
+constexpr uint16_t kChapterSummaryLayout = 20;
+constexpr uint16_t kSurvivalIntroLayout = 21;
+constexpr uint16_t kGesturePanelLayout = 22;
+constexpr uint16_t kFirstPictureLayout = 23;  // one per chapter picture, to 27
+constexpr uint16_t kUpgradeHintLayout = 28;
+constexpr uint16_t kTwoPlayerResultLayout = 31;
+
+// Entries of the dojo pack (kDojoFolder).
+constexpr uint16_t kUpgradeLayout = 0;
+constexpr uint16_t kHeroPanelLayout = 1;
+constexpr uint16_t kNinjutsuPanelLayout = 2;
+constexpr uint16_t kGaugePurchaseGlow = 3;
+
+// Entries of the interface pack (kInterfaceFolder).
+constexpr uint16_t kFirstChapterCard = 38;  // an unlocked and a locked card per chapter, to 49
+constexpr uint16_t kStarOutline = 104;
+constexpr uint16_t kStarAppear = 105;
+constexpr uint16_t kStarShine = 106;
+constexpr uint16_t kExtrasPanelLayout = 111;
+
+// Entries of the HUD packs (kHudFolder, kPortraitFolder, kGaugeFolder, kGestureFolder).
+constexpr uint16_t kHudRootLayout = 0;
+constexpr uint16_t kKillPanelLayout = 15;
+constexpr uint16_t kTabletHudRootLayout = 16;
+constexpr uint16_t kHeroPortraitPicture = 35;
+constexpr uint16_t kPortraitLayout = 27;
+constexpr uint16_t kGaugeLayout = 25;
+constexpr uint16_t kGaugeFullRing = 31;
+constexpr uint16_t kGaugeFullLight = 32;
+constexpr uint16_t kJutsuCardLayouts[5] = {0, 12, 4, 8, 20};
+constexpr uint16_t kGestureHint = 97;
+
+// Entries of the tutorial pack (kTutorialFolder).
+constexpr uint16_t kGestureWords = 37;
+constexpr uint16_t kSkipButton = 42;
+constexpr uint16_t kSkipPanel = 43;
+constexpr uint16_t kStepWordsPage = 57;
+
+// Entries of the message pack (kMessageFolder).
+constexpr uint16_t kFirstSurvivalText = 22;  // tower, waves and hardcore: two each
+constexpr uint16_t kChallengeLockedText = 60;
+constexpr uint16_t kCreditsTitle = 61;
+constexpr uint16_t kCreditsText = 62;
+constexpr uint16_t kMultiplayerHintText = 63;
+
+// Entries of the interface sound pack (kInterfaceSoundFolder).
+constexpr uint16_t kGaugeFullSound = 0;
+constexpr uint16_t kPurchaseSound = 0;
+constexpr uint16_t kPanelOpenSound = 1;
+constexpr uint16_t kCheckpointSound = 2;
+constexpr uint16_t kChapterSummarySound = 3;
+constexpr uint16_t kGameOverSound = 4;
+constexpr uint16_t kOrbSound = 5;
+constexpr uint16_t kNoPowerSound = 6;
+constexpr uint16_t kButtonClick = 7;
+constexpr uint16_t kTimeWarningSound = 8;
+
+// The body layout of the hero's packs (kHeroFolder, and kSamuraiFolder for the second skin and
+// the samurai), after its clips.
+constexpr uint16_t kHeroBodyLayout = 21;
+
+// Entries of the fonts (kFontFolder) and of the loose pictures (kPicturesFolder).
+constexpr uint16_t kCaptionFont = 0;
+constexpr uint16_t kCompletedFont = 1;
+constexpr uint16_t kTitleFont = 2;
+constexpr uint16_t kSmallFont = 3;
+constexpr uint16_t kTrailStamp = 143;
+constexpr uint16_t kTrailSegmentStart = 180;
+constexpr uint16_t kTrailRunEnd = 181;
+constexpr uint16_t kShadowPicture = 202;
+
+}  // namespace vosk::pack
