@@ -5,7 +5,7 @@
 
 #include "engine/scene/file_creator.h"
 #include "game/app/game_app.h"
-#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_pool.h"
 #include "game/hero/hero_manager.h"
 #include "game/level/level.h"
 
@@ -182,7 +182,7 @@ std::string number(float value) {
     return out.str();
 }
 
-Progress readProgress(HeroManager* h, ActorManager* pool, const Profile& profile) {
+Progress readProgress(HeroManager* h, EnemyCensus* pool, const Profile& profile) {
     Progress p;
     if (h) {
         p.t = h->survivalTime();

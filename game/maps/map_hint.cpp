@@ -7,7 +7,7 @@
 #include "engine/scene/resource_id.h"
 #include "game/app/game_random.h"
 #include "game/app/profile.h"
-#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_pool.h"
 #include "game/maps/map.h"
 
 namespace vosk {
