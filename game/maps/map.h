@@ -213,7 +213,8 @@ class Map {
     virtual ActorPool* actorManager() { return actorManager_.get(); }
     virtual void broadcastPowerEffect(float duration);
     virtual void broadcastPowerStrike(const Vec2<float>& origin);
-    virtual bool anyLiveSummons();
+    // Asks the pool actorManager() gives.
+    bool anyLiveSummons();
     // The first boss's type code (-1 without one).
     virtual int bossTypeCode();
     // Whether a gunslinger stands left or right of the view's centre; the places that have

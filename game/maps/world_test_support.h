@@ -508,7 +508,6 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
     bool isFixedCameraArena() override { return fixedCamera; }
     bool isGunslingerLeftOfCentre() override { return gunslingerLeftOfCentre; }
     bool isGunslingerRightOfCentre() override { return false; }
-    bool anyLiveSummons() override { return pool && pool->anyLiveSummons(); }
     bool isSlowMotionState() override { return slowMotion; }
     bool isShakingStrong() override { return shakeStrong; }
     bool isShakingMedium() override { return shakeMediumNow; }
