@@ -213,7 +213,6 @@ class Map {
     virtual ActorPool* actorManager() { return actorManager_.get(); }
     virtual void broadcastPowerEffect(float duration);
     virtual void broadcastPowerStrike(const Vec2<float>& origin);
-    // Asks the pool actorManager() gives.
     bool anyLiveSummons();
     // The first boss's type code (-1 without one).
     virtual int bossTypeCode();
