@@ -128,7 +128,7 @@ TEST_F(HeroOnItsOwnWorld, PaysCombosAndReportsOrbsIntoTheContext) {
     world.profile().xp_ = 0;
     world.events().take();
 
-    hero->comboCount_ = 3;
+    hero->combo_.count = 3;
     hero->closeCombo();
     EXPECT_EQ(world.profile().xp_, 30);
     // The standalone world's default tuning: 5 XP an orb in the forest.
