@@ -40,7 +40,7 @@ const EnemyKind kKind(actor_types::kLittleMonkey,
 OrbRecordValues gameLittleMonkeyRecord(Map* map) {
     const WorldContext& world = map->context();
     const Profile& p = world.profile();
-    const bool stairway = map->isStairwayMap();
+    const bool stairway = map->place().stairway;
     return readOrbRecord(world.configs().choose<LittleMonkeyConfig>(
         p.difficulty_, static_cast<int>(p.gameMode_), stairway));
 }

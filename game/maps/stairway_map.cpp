@@ -55,32 +55,16 @@ StairwayMap::StairwayMap(WorldContext& context, int levelNumber, int arenaCode,
                          const MapBuild& build)
     : Map(context, levelNumber, groundOfStairway(context), build) {
     Profile& p = context.profile();
-    arenaCode_ = arenaCode;
-    // A match writes no profile value.
-    if (!build.twoPlayer()) {
-        // Reaching the stairway completes the ship cargo.
-        if (p.gameMode_ == GameMode::Quest)
-            p.achievementCompleteQuestShipCargo_ = 1;
-        if (p.gameMode_ == GameMode::Tower) {
-            p.runXp_ = 0;
-            p.towerRunXp_ = 0;
-            p.towerScore_ = 0;
-        }
-        chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
+    // A tower run starts here; a match writes no profile value.
+    if (!build.twoPlayer() && p.gameMode_ == GameMode::Tower) {
+        p.runXp_ = 0;
+        p.towerRunXp_ = 0;
+        p.towerScore_ = 0;
     }
+    enterPlace(PlaceId::Stairway, arenaCode, build, kPlace);
     // The stairway's single-player colours are the bamboo forest's.
     setColorsOf(context.configs().stairway(), build);
-    reloadLayers();
-    buildArenas();
-    startArena(currentArena_);
-    spawnStartHeroes();
-    loadStartWaves();
-    if (build.twoPlayer()) {
-        onArenaStart(levelNumber_);
-        return;
-    }
-    onArenaStart(currentArena_);
-    p.resumeCheckpoint_ = false;
+    startPlace(build, StartEnd::ArenaStart);
 }
 
 StairwayMap::~StairwayMap() = default;
