@@ -12,6 +12,7 @@
 #include "engine/render/transform.h"
 #include "engine/scene/resource_id.h"
 #include "game/config/pack_numbers.h"
+#include "game/enemies/actor_pool.h"
 
 namespace vosk {
 
@@ -29,7 +30,7 @@ struct PartedCutRecord;
 // by type code under a cap on living enemies, runs and deletes the actors each frame, draws them
 // in layers with their shadows, hands them the hero's slashes and powers and answers the
 // queries of the map, the level and the HUD.
-class ActorManager {
+class ActorManager final : public ActorPool {
   public:
     static constexpr int kCapacity = 100;
     static constexpr int kLayerCount = 4;
@@ -41,7 +42,7 @@ class ActorManager {
 
     // Loads the shadow picture; the map owns the pool for its lifetime.
     explicit ActorManager(Map* owner);
-    virtual ~ActorManager();
+    ~ActorManager() override;
 
     ActorManager(const ActorManager&) = delete;
     ActorManager& operator=(const ActorManager&) = delete;
@@ -50,93 +51,85 @@ class ActorManager {
     // for memory reports.
     static size_t liveBytes();
 
-    virtual bool spawnSimple(int type, const Vec2<float>& position, bool enter);
+    bool spawnSimple(int type, const Vec2<float>& position, bool enter);
     // False when the pool is full or the living-enemy cap is reached. A code that names no
     // built kind creates nothing and still reports true.
-    virtual bool spawn(int type, const Vec2<float>& position, const Vec2<float>& second,
-                       bool enter);
+    bool spawn(int type, const Vec2<float>& position, const Vec2<float>& second, bool enter);
     // The first null entry below count(), else -1 (constant time: the entries' free slots are
     // kept beside them).
-    virtual int findFreeSlot();
+    int findFreeSlot();
 
     // Cut parts ignore the cap; false only when the pool is full or the part is not built.
-    virtual bool spawnCutBody(const BodyCutRecord& record);
-    virtual bool spawnCrewCutPiece(const CrewCutRecord& record);
-    virtual bool spawnCutPiece(const PartedCutRecord& record);
+    bool spawnCutBody(const BodyCutRecord& record);
+    bool spawnCrewCutPiece(const CrewCutRecord& record);
+    bool spawnCutPiece(const PartedCutRecord& record);
     // What the three share: the part made by make goes into a free entry or at the end; false
     // when the pool is full (make is not called) or make returns nothing.
     bool placeCutPart(const std::function<std::unique_ptr<Actor>()>& make);
 
-    virtual bool spawnGorilla(const Vec2<float>& position);
-    virtual bool cutGorilla(const BodyCutRecord& record);
-    virtual bool spawnBurningStick(const Vec2<float>& position);
-    virtual bool cutBurningStick(const BodyCutRecord& record);
-    virtual bool spawnGunslinger(const Vec2<float>& position);
-    virtual bool cutGunslinger(const BodyCutRecord& record);
-    virtual bool spawnGunslingerBullet(const Vec2<float>& position, const Vec2<float>& second);
-    virtual bool spawnPhantom(const Vec2<float>& position);
-    virtual bool cutPhantom(const BodyCutRecord& record);
-    virtual bool spawnLittleMonkey(const Vec2<float>& position);
-    virtual bool cutLittleMonkey(const BodyCutRecord& record);
-    virtual bool spawnHangman(const Vec2<float>& position);
-    virtual bool cutHangman(const BodyCutRecord& record);
-    virtual bool spawnHangmanBullet(const Vec2<float>& position, const Vec2<float>& second);
-    virtual bool spawnHangmanMine(const Vec2<float>& position, const Vec2<float>& second);
-    virtual bool spawnSamurai(const Vec2<float>& position);
-    virtual bool cutSamurai(const BodyCutRecord& record);
-    virtual bool spawnSkipper(const Vec2<float>& position, bool enter);
-    virtual bool cutSkipper(const CrewCutRecord& record);
-    virtual bool spawnBoatswain(const Vec2<float>& position, bool enter);
-    virtual bool cutBoatswain(const CrewCutRecord& record);
-    virtual bool spawnChief(const Vec2<float>& position, bool enter);
-    virtual bool cutChief(const CrewCutRecord& record);
-    virtual bool spawnBrute(const Vec2<float>& position, bool enter);
-    virtual bool cutBrute(const PartedCutRecord& record);
-    virtual bool spawnCaptain(const Vec2<float>& position, bool enter);
-    virtual bool cutCaptain(const PartedCutRecord& record);
-    virtual bool spawnSwordsman(const Vec2<float>& position, bool enter);
-    virtual bool cutSwordsman(const PartedCutRecord& record);
+    bool spawnGorilla(const Vec2<float>& position) override;
+    bool cutGorilla(const BodyCutRecord& record);
+    bool spawnBurningStick(const Vec2<float>& position) override;
+    bool cutBurningStick(const BodyCutRecord& record);
+    bool spawnGunslinger(const Vec2<float>& position) override;
+    bool cutGunslinger(const BodyCutRecord& record);
+    bool spawnGunslingerBullet(const Vec2<float>& position, const Vec2<float>& second);
+    bool spawnPhantom(const Vec2<float>& position) override;
+    bool cutPhantom(const BodyCutRecord& record);
+    bool spawnLittleMonkey(const Vec2<float>& position) override;
+    bool cutLittleMonkey(const BodyCutRecord& record);
+    bool spawnHangman(const Vec2<float>& position) override;
+    bool cutHangman(const BodyCutRecord& record);
+    bool spawnHangmanBullet(const Vec2<float>& position, const Vec2<float>& second);
+    bool spawnHangmanMine(const Vec2<float>& position, const Vec2<float>& second);
+    bool spawnSamurai(const Vec2<float>& position) override;
+    bool cutSamurai(const BodyCutRecord& record);
+    bool spawnSkipper(const Vec2<float>& position, bool enter) override;
+    bool cutSkipper(const CrewCutRecord& record);
+    bool spawnBoatswain(const Vec2<float>& position, bool enter) override;
+    bool cutBoatswain(const CrewCutRecord& record);
+    bool spawnChief(const Vec2<float>& position, bool enter) override;
+    bool cutChief(const CrewCutRecord& record);
+    bool spawnBrute(const Vec2<float>& position, bool enter) override;
+    bool cutBrute(const PartedCutRecord& record);
+    bool spawnCaptain(const Vec2<float>& position, bool enter) override;
+    bool cutCaptain(const PartedCutRecord& record);
+    bool spawnSwordsman(const Vec2<float>& position, bool enter) override;
+    bool cutSwordsman(const PartedCutRecord& record);
 
-    virtual void spawnHealthOrb(const Vec2<float>& point);
-    // Passes the segment to every active actor; true when any was cut.
-    virtual bool slashActors(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
-    virtual void clearSlashPoints();
-    // Deletes every actor.
-    virtual void clear();
-    // realDt is the real frame time, dt the game time.
-    virtual void update(float realDt, float dt);
-    virtual void drawEntering(const Vec2<float>& offset, const Rect<float>& context,
-                              const Transform& transform);
-    // Finishing actors of every layer first, then the living ones layer by layer.
-    virtual void draw(const Vec2<float>& offset, const Rect<float>& context,
-                      const Transform& transform);
-    virtual void drawShadows(const Vec2<float>& offset, const Rect<float>& context,
-                             const Transform& transform);
-    virtual void broadcastPowerEffect(float duration);
-    virtual void broadcastPowerStrike(const Vec2<float>& origin);
-    virtual bool isSlowMotion();
-    virtual void shakeMedium();
+    void spawnHealthOrb(const Vec2<float>& point);
+    bool slashActors(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override;
+    void clearSlashPoints() override;
+    void clear() override;
+    void update(float realDt, float dt) override;
+    void drawEntering(const Vec2<float>& offset, const Rect<float>& context,
+                      const Transform& transform) override;
+    void draw(const Vec2<float>& offset, const Rect<float>& context,
+              const Transform& transform) override;
+    void drawShadows(const Vec2<float>& offset, const Rect<float>& context,
+                     const Transform& transform) override;
+    void broadcastPowerEffect(float duration) override;
+    void broadcastPowerStrike(const Vec2<float>& origin) override;
+    bool isSlowMotion();
+    void shakeMedium();
     // A random crew, parted or burning-stick enemy at a spawn point, or nothing.
-    virtual void spawnRandom();
+    void spawnRandom();
 
-    virtual int countActiveEnemies();
-    // (0, -100000) when there is none.
-    virtual Vec2<float> firstEnemyPosition();
-    virtual int countNotCutApart();
+    int countActiveEnemies() override;
+    Vec2<float> firstEnemyPosition() override;
+    int countNotCutApart() override;
     // Includes the computer-driven heroes.
-    virtual int liveEnemyCount();
-    // Deletes every actor of that code; count() shrinks at the next update.
-    virtual void deleteType(int type);
+    int liveEnemyCount();
+    // count() shrinks at the next update.
+    void deleteType(int type) override;
     // The boss queries fall back on the computer-driven samurai hero, then the hero.
-    virtual int bossTypeCode();
-    virtual float bossHealthRatio();
-    virtual Vec2<float> bossPosition();
-    virtual bool bossHoldsHero();
-    virtual bool anyLiveSummons();
-    // (0, -10000) for an index without an actor.
-    virtual Vec2<float> actorPosition(int index);
-    // Indicator enemies left of left and right of right; (0, 0) once one of them is between.
-    virtual std::pair<int, int> countEnemiesOutside(const float& left, const float& right);
+    int bossTypeCode() override;
+    float bossHealthRatio() override;
+    Vec2<float> bossPosition() override;
+    bool bossHoldsHero() override;
+    bool anyLiveSummons() override;
+    Vec2<float> actorPosition(int index) override;
+    std::pair<int, int> countEnemiesOutside(const float& left, const float& right) override;
 
     // Bridges for the actors to their map and its heroes.
     float heroHealthRatio();
@@ -160,13 +153,9 @@ class ActorManager {
     Vec2<float> heroPosition();
     // Little monkeys that have entered and are not finishing.
     int countLittleMonkeys();
-    // A gunslinger in play right (left) of the current arena's middle.
-    virtual bool isGunslingerRightOfCentre();
-    virtual bool isGunslingerLeftOfCentre();
+    bool isGunslingerRightOfCentre() override;
+    bool isGunslingerLeftOfCentre() override;
 
-    // Entry of the enemy whose update took the hero's health to 0 (single-player); -1 none.
-    int killerIndex() const { return killerIndex_; }
-    void setKillerIndex(int index) { killerIndex_ = index; }
     // Entries in use are those below count(); some may be null.
     int count() const { return count_; }
     int capacity() const { return kCapacity; }
@@ -214,7 +203,6 @@ class ActorManager {
     int lastSpawnIndex_ = -1;
     std::unique_ptr<Node> shadowNode_;
     float shadowImageWidth_ = 0;
-    int killerIndex_ = -1;
     TwoPlayerState* twoPlayer_ = nullptr;
 };
 

@@ -9,7 +9,7 @@
 #include "game/app/profile.h"
 #include "game/app/world_context.h"
 #include "game/config/game_configs.h"
-#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_pool.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
@@ -233,7 +233,7 @@ void Hero::onStoryEvent(int eventId, bool finished, float) {
     if (eventId < kFirstStoryEvent || eventId > kMapStoryEvent)
         return;
     if (finished) {
-        if (ActorManager* actors = map_->actorManager())
+        if (ActorStage* actors = map_->actorManager())
             actors->clear();
         if (eventId > kRestingEvents && eventId <= kStandingEvents) {
             setState(kHeroStanding);

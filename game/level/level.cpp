@@ -7,7 +7,7 @@
 #include "engine/core/log_message.h"
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
-#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_pool.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -152,7 +152,7 @@ HeroManager* Level::heroes() const {
     return map_ ? map_->heroManager() : nullptr;
 }
 
-ActorManager* Level::actors() const {
+EnemyCensus* Level::actors() const {
     return map_ ? map_->actorManager() : nullptr;
 }
 
@@ -182,7 +182,7 @@ void Level::resetCameraNow() {
 }
 
 Vec2<float> Level::cameraTarget(HeroManager& h, bool& finishing) {
-    ActorManager* pool = actors();
+    EnemyCensus* pool = actors();
     const int boss = pool ? pool->bossTypeCode() : -1;
     const bool available = !h.isHeroUnavailable();
     Vec2<float> aim = h.aimPoint();
@@ -522,17 +522,17 @@ float Level::staminaCapRatio() {
 }
 
 float Level::bossHealthFraction() {
-    ActorManager* pool = actors();
+    EnemyCensus* pool = actors();
     return pool ? pool->bossHealthRatio() : 0;
 }
 
 int Level::bossType() {
-    ActorManager* pool = actors();
+    EnemyCensus* pool = actors();
     return pool ? pool->bossTypeCode() : -1;
 }
 
 std::pair<int, int> Level::enemiesOutsideView() {
-    ActorManager* pool = actors();
+    EnemyCensus* pool = actors();
     if (!pool)
         return {0, 0};
     const float left = -viewOffset_.x - kOutsideMargin;

@@ -13,7 +13,7 @@
 
 namespace vosk {
 
-class ActorManager;
+class EnemyCensus;
 class GameApp;
 class Hero;
 class HeroManager;
@@ -129,9 +129,10 @@ class Level : public GameLevel {
     Map* map() const { return map_.get(); }
 
   protected:
-    // The map's hero manager and actor pool; null without a place.
+    // The map's hero manager, and what its actor pool tells of the enemies; null without a
+    // place.
     HeroManager* heroes() const;
-    ActorManager* actors() const;
+    EnemyCensus* actors() const;
     GameApp& app() const;
     // One step of the place, then the events it asked for during the step, in order.
     void stepWorld(float dt);

@@ -6,7 +6,7 @@
 #include "engine/scene/file_creator.h"
 #include "game/app/game_app.h"
 #include "game/config/pack_numbers.h"
-#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_pool.h"
 #include "game/hero/hero_manager.h"
 #include "game/level/level.h"
 
@@ -183,7 +183,7 @@ std::string number(float value) {
     return out.str();
 }
 
-Progress readProgress(HeroManager* h, ActorManager* pool, const Profile& profile) {
+Progress readProgress(HeroManager* h, EnemyCensus* pool, const Profile& profile) {
     Progress p;
     if (h) {
         p.t = h->survivalTime();

@@ -56,7 +56,7 @@ TEST_F(ForestPlayTest, ADemoFrameShowsBackdropGroundAndAStageTintedEnemy) {
     posted();
     place.actorManager()->clear();
     ASSERT_TRUE(place.actorManager()->spawnSkipper({240, 70}, false));
-    const Actor* skipper = place.actorManager()->actorAt(0);
+    const Actor* skipper = builtPool(place)->actorAt(0);
     ASSERT_NE(skipper, nullptr);
     // It waits right of the arena, then walks in.
     for (int frame = 0; frame < 300 && skipper->position().x > 400; ++frame)

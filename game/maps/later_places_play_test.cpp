@@ -180,7 +180,7 @@ TEST_F(LaterPlacesPlayTest, TheBuiltHoldEndsInTheSamuraisDuelWithTheRealHero) {
         Hero* hero = place.heroManager()->firstPlayerHero();
         ASSERT_NE(hero, nullptr);
         stoodOff = stoodOff || hero->state() == kHeroSamuraiStandOff;
-        ActorManager& pool = *place.actorManager();
+        ActorManager& pool = *builtPool(place);
         for (int i = 0; i < pool.count(); ++i) {
             auto* samurai = dynamic_cast<Samurai*>(pool.actorAt(i));
             if (!samurai)

@@ -447,7 +447,8 @@ void Map::broadcastPowerStrike(const Vec2<float>& origin) {
 }
 
 bool Map::anyLiveSummons() {
-    return actorManager_ && actorManager_->anyLiveSummons();
+    EnemyCensus* actors = actorManager();
+    return actors && actors->anyLiveSummons();
 }
 
 int Map::bossTypeCode() {

@@ -16,7 +16,7 @@
 
 namespace vosk {
 
-class ActorManager;
+class ActorPool;
 class Animation;
 class AnimationQueue;
 class ColorQuadDrawable;
@@ -112,63 +112,63 @@ class Map {
     // Every place fills layers_ here (allocateLayers, then setLayer).
     virtual void buildLayers() {}
     // A layer from a composition; a missing one gives an empty layer of width 0, never drawn.
-    virtual LayerRecord& setLayer(bool animated, int index,
-                                  const std::shared_ptr<Composition>& composition);
+    LayerRecord& setLayer(bool animated, int index,
+                          const std::shared_ptr<Composition>& composition);
     virtual void drawLayer(int index, const Vec2<float>& position, const Transform& transform);
-    virtual void clearLayers();
-    virtual void reloadLayers();
+    void clearLayers();
+    void reloadLayers();
     // Animates the animated layers drawn since the last update.
     virtual void updateLayers(float dt);
     // Every place draws its group 0 (back), 1 (middle) and 2 (front) here.
     virtual void drawLayerGroup(int /*group*/, const Vec2<float>& /*offset*/,
                                 const Rect<float>& /*rect*/, const Transform& /*transform*/) {}
-    virtual void drawBackLayers(const Vec2<float>& offset, const Rect<float>& rect,
-                                const Transform& transform);
-    virtual void drawMiddleLayers(const Vec2<float>& offset, const Rect<float>& rect,
-                                  const Transform& transform);
-    virtual void drawFrontLayers(const Vec2<float>& offset, const Rect<float>& rect,
-                                 const Transform& transform);
+    void drawBackLayers(const Vec2<float>& offset, const Rect<float>& rect,
+                        const Transform& transform);
+    void drawMiddleLayers(const Vec2<float>& offset, const Rect<float>& rect,
+                          const Transform& transform);
+    void drawFrontLayers(const Vec2<float>& offset, const Rect<float>& rect,
+                         const Transform& transform);
 
     // ---- Arenas and waves ----
     // Saves the story progress, then takes the arena's spawn areas from the indexed colour
     // quads among its layer's children (at most kSpawnCapacity).
-    virtual void startArena(int arena);
-    virtual void freeSpawnTable();
-    virtual void allocateWaves();
-    virtual void resetWaves();
-    virtual void freeWaves();
+    void startArena(int arena);
+    void freeSpawnTable();
+    void allocateWaves();
+    void resetWaves();
+    void freeWaves();
     virtual void startWave(int wave);
     virtual void updateWaves(float dt);
     virtual void buildArenas() {}
-    virtual void freeArenas();
+    void freeArenas();
     // A random point on the lower edge of a spawn area of the arena being started, a wide area
     // picked more often; (0, 0) without spawn areas.
     virtual Vec2<float> pickSpawnPoint();
     // The waves of entry entryIndex of the mode's arena table (challenge and two-player
     // level modes read theirs elsewhere); an entry outside the list loads nothing.
-    virtual void loadArenaWaves(int entryIndex);
-    virtual void loadChallengeWaves(int ignored);
-    virtual void loadSharedLevelWaves(int /*entryIndex*/) {}
+    void loadArenaWaves(int entryIndex);
+    void loadChallengeWaves(int ignored);
+    void loadSharedLevelWaves(int /*entryIndex*/) {}
     // Called every frame while the script has run out and no actor is left.
     virtual void onWavesFinished();
     // The hero has left the arena: the next one becomes current; after the last the next level
     // is posted, the same one on every call until the game takes it.
     virtual void goToNextArena();
     // Clears the field and prepares the next arena, unless it is the last or a transit one.
-    virtual void prepareNextArena();
+    void prepareNextArena();
     virtual void startNextLevel(int levelNumber);
     virtual void onArenaStart(int /*arena*/) {}
     virtual float startedArenaLeft();
     virtual float startedArenaRight();
     virtual float currentArenaLeft();
     virtual float currentArenaRight();
-    virtual bool isCurrentArenaFlagged();
+    bool isCurrentArenaFlagged();
     virtual int arenaNumber();
     // -1 before the first wave.
     virtual int currentWave() { return currentWave_; }
     // The current wave's health-orb factor; 0 without a loaded wave.
     virtual float waveOrbFactor();
-    virtual void deleteActorsOfType(int type);
+    void deleteActorsOfType(int type);
 
     // ---- Orbs ----
     virtual void spawnHealthOrb(const Vec2<float>& point);
@@ -203,7 +203,7 @@ class Map {
     virtual Rgba spawnEndColor() { return spawnEndColor_; }
     virtual Rgba stageColor() { return stageColor_; }
     virtual Rgba deathColor() { return deathColor_; }
-    virtual Rgba hitColor() { return hitColor_; }
+    Rgba hitColor() { return hitColor_; }
 
     // ---- Heroes ----
     virtual HeroManager* heroManager() { return heroManager_.get(); }
@@ -214,10 +214,10 @@ class Map {
     virtual void refreshHeroLoopSounds();
 
     // ---- Actors ----
-    virtual ActorManager* actorManager() { return actorManager_.get(); }
+    virtual ActorPool* actorManager() { return actorManager_.get(); }
     virtual void broadcastPowerEffect(float duration);
     virtual void broadcastPowerStrike(const Vec2<float>& origin);
-    virtual bool anyLiveSummons();
+    bool anyLiveSummons();
     // The first boss's type code (-1 without one).
     virtual int bossTypeCode();
     // Whether a gunslinger stands left or right of the view's centre; the places that have
@@ -236,7 +236,7 @@ class Map {
     virtual float timerFraction();
 
     // ---- Effects: forwarded unchanged to the effect pool ----
-    virtual void spawnEffectKind0(const EffectSpawn& e);
+    void spawnEffectKind0(const EffectSpawn& e);
     virtual void spawnEffectKind1(const EffectSpawn& e);
     virtual void spawnEffectKind2(const EffectSpawn& e);
     virtual void spawnEffectKind3(const EffectSpawn& e);
@@ -252,7 +252,7 @@ class Map {
     virtual void spawnEffectKind13(const EffectSpawn& e);
     virtual void spawnListEffectA(const EffectSpawn& e);
     virtual void spawnListEffectB(const EffectSpawn& e);
-    virtual void spawnEffectKind16(const EffectSpawn& e);
+    void spawnEffectKind16(const EffectSpawn& e);
     virtual void spawnRandomListEffect(const EffectSpawn& e);
 
     // ---- Camera and level ----
@@ -381,7 +381,7 @@ class Map {
     float screenWidth_ = 0;
     float screenHeight_ = 0;
     std::unique_ptr<HeroManager> heroManager_;
-    std::unique_ptr<ActorManager> actorManager_;
+    std::unique_ptr<ActorPool> actorManager_;
     std::unique_ptr<EffectPool> effectPool_;
     float dimLevel_ = 0;
     float dimSpeed_ = 2.0f;

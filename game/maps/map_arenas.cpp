@@ -11,7 +11,7 @@
 #include "game/app/game_random.h"
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
-#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_pool.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -389,7 +389,7 @@ void Map::loadChallengeWaves(int) {
 // ---- Running the script ----
 
 void Map::spawnOfType(int type, bool entering, bool samuraiHero) {
-    ActorManager* actors = actorManager_.get();
+    EnemySpawner* actors = actorManager_.get();
     if (!actors)
         return;
     const Vec2<float> p = pickSpawnPoint();

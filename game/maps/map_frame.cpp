@@ -4,7 +4,7 @@
 #include "engine/scene/node.h"
 #include "game/app/profile.h"
 #include "game/app/two_player_state.h"
-#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_pool.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/map.h"

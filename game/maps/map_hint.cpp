@@ -8,7 +8,7 @@
 #include "game/app/game_random.h"
 #include "game/app/profile.h"
 #include "game/config/pack_numbers.h"
-#include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_pool.h"
 #include "game/maps/map.h"
 
 namespace vosk {

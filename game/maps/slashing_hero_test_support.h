@@ -6,6 +6,7 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/map.h"
 
 namespace vosk::test {
@@ -66,7 +67,7 @@ class SlashingHero : public HeroManager {
             x += walkSpeed * dt;
         if (state_ != kFighting)
             return;
-        ActorManager& pool = *map_->actorManager();
+        ActorManager& pool = *builtPool(*map_);
         for (int i = 0; i < pool.count(); ++i) {
             const Actor* a = pool.actorAt(i);
             if (!a ||

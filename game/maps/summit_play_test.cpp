@@ -84,7 +84,7 @@ TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
         if (climb == StairwayMap::kRise && highest < StairwayMap::kRise)
             ++flightsClimbed;
         highest = climb;
-        const ActorManager& pool = *place.actorManager();
+        const ActorManager& pool = *builtPool(place);
         for (int i = 0; i < pool.count(); ++i) {
             const Actor* a = pool.actorAt(i);
             if (a && (a->typeCode() == 22 || a->typeCode() == 26) && a->healthRatio() > 0)

@@ -8,6 +8,7 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/orb_pool.h"
 #include "game/maps/tutorial_test_support.h"
 
@@ -70,7 +71,7 @@ class LessonPlayer {
         const Hero* hero = map_.heroManager()->controlledHero();
         if (hero->state() < kHeroRunning || hero->state() > kHeroStanding)
             return;
-        ActorManager& pool = *map_.actorManager();
+        ActorManager& pool = *builtPool(map_);
         for (int i = 0; i < pool.count(); ++i) {
             const Actor* a = pool.actorAt(i);
             if (!a || a->state() != Actor::kActive || (a->typeCode() != 4 && a->typeCode() != 8))

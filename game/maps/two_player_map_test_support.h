@@ -58,7 +58,7 @@ class Scripted : public OpenPlace<Place> {
 struct TwoPlayerClass {
     MapClass kind;
     std::unique_ptr<Map> (*make)(int level, int arena);
-    void (*record)(Map& map, HeroManager* heroes, ActorManager* pool,
+    void (*record)(Map& map, HeroManager* heroes, ActorPool* pool,
                    std::vector<std::string>* script);
     const char* config;
     Rgba stage;
@@ -73,8 +73,7 @@ std::unique_ptr<Map> makeScripted(int level, int arena) {
 }
 
 template <class C>
-void recordParts(Map& map, HeroManager* heroes, ActorManager* pool,
-                 std::vector<std::string>* script) {
+void recordParts(Map& map, HeroManager* heroes, ActorPool* pool, std::vector<std::string>* script) {
     auto& open = static_cast<Scripted<C>&>(map);
     if (heroes)
         open.heroManager_.reset(heroes);

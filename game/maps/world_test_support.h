@@ -304,7 +304,8 @@ struct PoolAnswers {
     Vec2<float> enemy{0, 0};
 };
 
-class RecordingPool : public ActorManager, public PoolAnswers, public NoteLog {
+// A place's actors as a test sets them: it answers from PoolAnswers and notes what it is handed.
+class RecordingPool : public ActorPool, public PoolAnswers, public NoteLog {
   public:
     struct Spawn {
         int code;
@@ -312,10 +313,11 @@ class RecordingPool : public ActorManager, public PoolAnswers, public NoteLog {
         bool enter;
     };
 
-    explicit RecordingPool(Map* owner, std::vector<std::string>* lines = nullptr)
-        : ActorManager(owner) {
+    explicit RecordingPool(Map* owner, std::vector<std::string>* lines = nullptr) : map_(owner) {
         noteTo = lines;
     }
+
+    Map* map() const { return map_; }
 
     bool spawnGorilla(const Vec2<float>& p) override { return add(2, p, false); }
     bool spawnSkipper(const Vec2<float>& p, bool e) override { return add(4, p, e); }
@@ -384,6 +386,8 @@ class RecordingPool : public ActorManager, public PoolAnswers, public NoteLog {
     int clears = 0;
 
   private:
+    Map* map_;
+
     bool add(int code, const Vec2<float>& p, bool enter) {
         spawns.push_back({code, p, enter});
         alive += alivePerSpawn;
@@ -450,7 +454,7 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
     using Map::setPlace;
 
     HeroManager* heroManager() override { return heroManagerAnswer; }
-    ActorManager* actorManager() override { return pool; }
+    ActorPool* actorManager() override { return pool; }
     float groundHeight() override { return ground; }
     float currentArenaLeft() override { return arenaLeft; }
     float currentArenaRight() override { return arenaRight; }
@@ -483,7 +487,6 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
     bool isFixedCameraArena() override { return fixedCamera; }
     bool isGunslingerLeftOfCentre() override { return gunslingerLeftOfCentre; }
     bool isGunslingerRightOfCentre() override { return false; }
-    bool anyLiveSummons() override { return pool && pool->anyLiveSummons(); }
     bool isSlowMotionState() override { return slowMotion; }
     bool isShakingStrong() override { return shakeStrong; }
     bool isShakingMedium() override { return shakeMediumNow; }
@@ -577,7 +580,7 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
 
     FakeHeroManager heroes;
     HeroManager* heroManagerAnswer = &heroes;
-    ActorManager* pool = nullptr;
+    ActorPool* pool = nullptr;
 
     int spawnPointsPicked = 0;
     int mediumShakes = 0;

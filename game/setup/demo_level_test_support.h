@@ -20,6 +20,7 @@
 #include "game/ingame/game_view.h"
 #include "game/ingame/story_event_view.h"
 #include "game/level/level.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/map.h"
 #include "game/setup/program_set_up.h"
 #include "tests/support/pack_test_support.h"
@@ -90,7 +91,7 @@ class DemoGame {
     ActorManager* pool() {
         auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
         auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
-        return level && level->map() ? level->map()->actorManager() : nullptr;
+        return level && level->map() ? builtPool(*level->map()) : nullptr;
     }
     // The kinds of these codes in the pool now.
     std::set<int> kindsInPool(const std::set<int>& codes) {

@@ -68,6 +68,7 @@
 #include "game/ingame/game_view.h"
 #include "game/ingame/story_event_view.h"
 #include "game/level/level.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/effect.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/map.h"
@@ -147,7 +148,7 @@ struct Census {
 
 Census census(Map& map) {
     Census c;
-    ActorManager& actors = *map.actorManager();
+    ActorManager& actors = *test::builtPool(map);
     for (int i = 0; i < actors.count(); ++i) {
         const Actor* a = actors.actorAt(i);
         if (!a)
@@ -350,7 +351,7 @@ class Bench {
     void refill(int frame) {
         keepHero(frame);
         Map& m = *map();
-        ActorManager& actors = *m.actorManager();
+        ActorManager& actors = *test::builtPool(m);
         const float left = -level()->viewOffset().x;
         const float ground = actors.groundHeight();
         Census c = census(m);
@@ -403,7 +404,7 @@ class Bench {
     // The boss back if it went, and the hangman's mines thrown onto the floor across the view
     // (it throws its own too, and they go off as in the fight).
     void refillBoss(Map& m, Census& c, float left, float ground) {
-        ActorManager& actors = *m.actorManager();
+        ActorManager& actors = *test::builtPool(m);
         if (c.bosses == 0) {
             const Vec2<float> at(left + 240, ground);
             if (crowd.boss == actor_types::kGorilla)

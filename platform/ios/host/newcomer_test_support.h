@@ -39,6 +39,7 @@
 #include "game/ingame/story_event_view.h"
 #include "game/ingame/tutorial_game_view.h"
 #include "game/level/level.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/map.h"
 #include "game/setup/program_set_up.h"
 #include "platform/ios/host/app_delegate.h"
@@ -238,7 +239,7 @@ class NewcomerTest : public ::testing::Test {
         Map& m = *map();
         s.hero = onCanvas(m.heroManager()->heroPosition());
         s.ground = onCanvas(Vec2<float>(0, m.groundHeight())).y;
-        const ActorManager& pool = *m.actorManager();
+        const ActorManager& pool = *builtPool(m);
         const float edge = m.isFixedCameraArena() ? kShowsBeyondEdge : 0.0f;
         const auto seen = [&](const Vec2<float>& p, float margin) {
             const bool on = p.x >= -margin && p.x <= m.screenWidth() + margin;
@@ -285,7 +286,7 @@ class NewcomerTest : public ::testing::Test {
 
     // The health of each enemy in play by its place in the pool, -1 where none is.
     std::vector<float> enemyHealths() {
-        const ActorManager& pool = *map()->actorManager();
+        const ActorManager& pool = *builtPool(*map());
         std::vector<float> healths(static_cast<size_t>(pool.count()), -1.0f);
         for (int i = 0; i < pool.count(); ++i) {
             const Actor* a = pool.actorAt(i);

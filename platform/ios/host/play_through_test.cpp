@@ -64,6 +64,7 @@
 #include "game/ingame/tutorial_game_view.h"
 #include "game/level/level.h"
 #include "game/maps/arena_records.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/map.h"
 #include "game/maps/tutorial_map.h"
 #include "game/setup/program_set_up.h"
@@ -456,9 +457,9 @@ class PlayThroughTest : public ::testing::Test {
     // The first enemy in play that stands on the screen (level points 20 to 460 across).
     const Actor* enemyOnScreen() {
         Map* m = map();
-        if (!m || !m->actorManager())
+        if (!m || !test::builtPool(*m))
             return nullptr;
-        const ActorManager& pool = *m->actorManager();
+        const ActorManager& pool = *test::builtPool(*m);
         const Vec2<float> offset = level()->viewOffset();
         for (int i = 0; i < pool.count(); ++i) {
             const Actor* a = pool.actorAt(i);
@@ -472,7 +473,7 @@ class PlayThroughTest : public ::testing::Test {
     }
     // The first enemy in play with any part of it on the screen.
     const Actor* enemyInView() {
-        const ActorManager* pool = map() ? map()->actorManager() : nullptr;
+        const ActorManager* pool = map() ? test::builtPool(*map()) : nullptr;
         for (int i = 0; pool && i < pool->count(); ++i) {
             const Actor* a = pool->actorAt(i);
             if (!a || !types::isKind(a->typeCode()) || a->state() != Actor::kActive)
@@ -497,8 +498,8 @@ class PlayThroughTest : public ::testing::Test {
     int cutPieces() {
         Map* m = map();
         int n = 0;
-        for (int i = 0; m && m->actorManager() && i < m->actorManager()->count(); ++i) {
-            const Actor* a = m->actorManager()->actorAt(i);
+        for (int i = 0; m && test::builtPool(*m) && i < test::builtPool(*m)->count(); ++i) {
+            const Actor* a = test::builtPool(*m)->actorAt(i);
             n += a && !types::isEven(a->typeCode());
         }
         return n;
@@ -698,8 +699,8 @@ class PlayThroughTest : public ::testing::Test {
                 continue;
             }
             int index = -1;
-            for (int i = 0; i < map()->actorManager()->count(); ++i)
-                index = map()->actorManager()->actorAt(i) == enemy ? i : index;
+            for (int i = 0; i < test::builtPool(*map())->count(); ++i)
+                index = test::builtPool(*map())->actorAt(i) == enemy ? i : index;
             const int kills = profile().levelKillCount_;
             const int presented = delegate_->canvas()->presentCount();
             slash(*enemy);
@@ -707,7 +708,7 @@ class PlayThroughTest : public ::testing::Test {
             if (topName() != screen)
                 break;
             // The enemy the stroke went through has left play, and pieces of it fly.
-            const Actor* now = map()->actorManager()->actorAt(index);
+            const Actor* now = test::builtPool(*map())->actorAt(index);
             if (now != enemy || now->state() != Actor::kActive) {
                 ++landed;
                 EXPECT_GT(cutPieces(), 0) << "no cut pieces after a kill";
@@ -1472,7 +1473,7 @@ class StoryWalk : public PlayThroughTest {
     // A swordsman who faces the hero parries his blade and strikes back: a player goes for
     // another foe or waits for the swordsman's back (`guarded` then says so).
     const Actor* nearestFoe(bool& guarded) {
-        const ActorManager* pool = map()->actorManager();
+        const ActorManager* pool = test::builtPool(*map());
         const Vec2<float> offset = level()->viewOffset();
         const float hero = map()->heroManager()->heroPosition().x;
         const Actor* best = nullptr;
@@ -1500,7 +1501,7 @@ class StoryWalk : public PlayThroughTest {
     // The side a bullet on the screen flying at the hero was fired from (-1 left, 1 right), 0
     // when none is.
     int shotComing() {
-        const ActorManager* pool = map()->actorManager();
+        const ActorManager* pool = test::builtPool(*map());
         const float offset = level()->viewOffset().x;
         const float hero = map()->heroManager()->heroPosition().x + offset;
         for (int i = 0; pool && i < pool->count(); ++i) {
@@ -1516,7 +1517,7 @@ class StoryWalk : public PlayThroughTest {
         return 0;
     }
     const Actor* anyFoe() {
-        const ActorManager* pool = map()->actorManager();
+        const ActorManager* pool = test::builtPool(*map());
         for (int i = 0; pool && i < pool->count(); ++i) {
             const Actor* a = pool->actorAt(i);
             if (a && types::isLiveEnemy(a->typeCode()) && a->state() == Actor::kActive)
@@ -1525,7 +1526,7 @@ class StoryWalk : public PlayThroughTest {
         return nullptr;
     }
     const Actor* findKind(int type) {
-        const ActorManager* pool = map()->actorManager();
+        const ActorManager* pool = test::builtPool(*map());
         for (int i = 0; pool && i < pool->count(); ++i) {
             const Actor* a = pool->actorAt(i);
             if (a && a->typeCode() == type && a->state() == Actor::kActive)
@@ -1561,7 +1562,7 @@ class StoryWalk : public PlayThroughTest {
 
     // The health of each live foe by its place in the pool, -1 where none is.
     std::vector<float> foeHealths() {
-        const ActorManager* pool = map()->actorManager();
+        const ActorManager* pool = test::builtPool(*map());
         std::vector<float> healths(pool ? static_cast<size_t>(pool->count()) : 0, -1.0f);
         for (size_t i = 0; i < healths.size(); ++i) {
             const Actor* a = pool->actorAt(static_cast<int>(i));
@@ -1835,7 +1836,7 @@ class StoryWalk : public PlayThroughTest {
         if (const Hero* hero = m->heroManager()->firstPlayerHero())
             text += ", hero state " + std::to_string(hero->state());
         text += ", actors:";
-        const ActorManager* pool = m->actorManager();
+        const ActorManager* pool = test::builtPool(*m);
         for (int i = 0; pool && i < pool->count(); ++i) {
             const Actor* a = pool->actorAt(i);
             if (a && a->state() == Actor::kActive)

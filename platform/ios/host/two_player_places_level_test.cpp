@@ -13,6 +13,7 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
 #include "game/level/two_player_pair_test_support.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/setup/program_set_up.h"
 #include "platform/ios/host/level_picture_test_support.h"
 
@@ -60,9 +61,9 @@ TEST_F(TwoPlayerPlacesLevelTest, EachPickablePlaceIsPlayedOnBothSides) {
         ASSERT_NE(guest, nullptr);
         EXPECT_EQ(host->place().id, place.id);
         EXPECT_EQ(guest->place().id, place.id);
-        const std::vector<int> hostKinds = kindsIn(*host->actorManager());
+        const std::vector<int> hostKinds = kindsIn(*test::builtPool(*host));
         EXPECT_FALSE(hostKinds.empty());
-        EXPECT_EQ(kindsIn(*guest->actorManager()), hostKinds) << "the same enemies on both";
+        EXPECT_EQ(kindsIn(*test::builtPool(*guest)), hostKinds) << "the same enemies on both";
 
         for (auto* side : {&pair.host, &pair.guest}) {
             pair.as(*side, [&] {
