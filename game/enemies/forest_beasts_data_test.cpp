@@ -50,8 +50,8 @@ class ForestBeastsDataTest : public ::testing::Test {
             EXPECT_TRUE(in) << kind;
             ConfigRegistry::instance().load(in, kind);
         }
-        game_.app->profile().difficulty_ = 0;
-        game_.app->profile().gameMode_ = GameMode::Quest;
+        game_.app->profile().play.difficulty = 0;
+        game_.app->profile().play.gameMode = GameMode::Quest;
         pool_ = std::make_unique<ActorManager>(&map_);
         map_.place = Place::BambooForest;
         map_.ground = 70;

@@ -59,7 +59,7 @@ GorillaRecordValues gameGorillaRecord(Map* map) {
     const Profile& p = world.profile();
     const bool stairway = map->isStairwayMap();
     return readGorillaRecord(world.configs().choose<GorillaConfig>(
-        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
 Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position)
@@ -68,7 +68,7 @@ Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position)
 Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position,
                  const GorillaRecordValues& record)
     : SingleBodyEnemy(pool, map) {
-    context().profile().gameOverTip_ = kGameOverHint;
+    context().profile().play.gameOverTip = kGameOverHint;
     firstLanding_ = true;
     type_ = actor_types::kGorilla;
 

@@ -29,7 +29,7 @@ constexpr float kShadowScale = 0.8f;
 
 BodyRecordValues gameGunslingerBulletRecord(const WorldContext& world) {
     return readBodyRecord(
-        world.configs().choose<GunslingerBulletConfig>(world.profile().difficulty_, 0, false));
+        world.configs().choose<GunslingerBulletConfig>(world.profile().play.difficulty, 0, false));
 }
 
 GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<float>& position,

@@ -83,7 +83,7 @@ HangmanRecordValues gameHangmanRecord(Map* map) {
     const Profile& p = world.profile();
     const bool stairway = map->isStairwayMap();
     return readHangmanRecord(world.configs().choose<HangmanConfig>(
-        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
 void mendHangmanPhases(HangmanRecordValues& record) {
@@ -112,7 +112,7 @@ Hangman::Hangman(ActorManager* pool, Map* map, const Vec2<float>& position)
 Hangman::Hangman(ActorManager* pool, Map* map, const Vec2<float>&,
                  const HangmanRecordValues& record)
     : SingleBodyEnemy(pool, map) {
-    context().profile().gameOverTip_ = kGameOverHint;
+    context().profile().play.gameOverTip = kGameOverHint;
     type_ = actor_types::kHangman;
 
     HangmanRecordValues mended = record;

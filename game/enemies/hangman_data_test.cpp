@@ -43,7 +43,7 @@ class HangmanDataTest : public ::testing::Test {
         std::ifstream in(INKBLADE_DATA_DIR "/config_hangman.xml");
         EXPECT_TRUE(in);
         ConfigRegistry::instance().load(in, "hangman");
-        game_.app->profile().difficulty_ = 0;
+        game_.app->profile().play.difficulty = 0;
         pool_ = std::make_unique<ActorManager>(&map_);
         map_.place = Place::BambooForest;
         map_.ground = 70;

@@ -55,7 +55,7 @@ PhantomRecordValues gamePhantomRecord(Map* map) {
     const Profile& p = world.profile();
     const bool stairway = map->isStairwayMap();
     return readPhantomRecord(world.configs().choose<PhantomConfig>(
-        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
 Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position)
@@ -64,7 +64,7 @@ Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position)
 Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position,
                  const PhantomRecordValues& record)
     : SingleBodyEnemy(pool, map) {
-    context().profile().gameOverTip_ = kGameOverHint;
+    context().profile().play.gameOverTip = kGameOverHint;
     summonCount_ = 0;
     translucentTimer_ = 0;
     type_ = actor_types::kPhantom;

@@ -43,7 +43,7 @@ constexpr float kDefeatValue = 32.0f;
 constexpr int kCutsceneFolder = 98;
 
 const SamuraiConfig& record(const WorldContext& world) {
-    const int d = world.profile().difficulty_;
+    const int d = world.profile().play.difficulty;
     return world.configs().samurai(d == 0 ? 0 : d == 1 ? 1 : 2);
 }
 

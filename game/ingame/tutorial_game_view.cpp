@@ -56,7 +56,7 @@ TutorialGameView::TutorialGameView(float x, float y, float width, float height, 
     : GameView(Rect<float>(x, y, width, height), levelNumber) {
     GameApp& app = game();
     Profile& p = app.profile();
-    p.tutorialStep_ = kPhaseLesson;
+    p.story.tutorialStep = kPhaseLesson;
     p.clearMessages();
     p.revertProgress();
     ended_ = false;
@@ -174,7 +174,7 @@ void TutorialGameView::stage(int s) {
     if (s == 9)
         unlinkNodes();
     if (s > kLastSkipStep)
-        p.tutorialStep_ = kPhasePowers;
+        p.story.tutorialStep = kPhasePowers;
     if (!firstStage_ && s == 10) {
         firstStage_ = true;
         linkNode(skipPanel_);
@@ -189,7 +189,7 @@ void TutorialGameView::stage(int s) {
     }
     if (s == 31) {
         unlinkNodes();
-        if (!p.powerActive_[kThirdPower])
+        if (!p.upgrades.powerActive[kThirdPower])
             linkNode(overlayNode_);
     }
     if (!secondStage_ && s == 34) {

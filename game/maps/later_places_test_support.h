@@ -61,7 +61,7 @@ class PlacesTest : public ForestTest {
         const ArenaEntry entries[] = {{1, 0, 1}, {4, 1, 1},  {5, 2, 1}, {0, 2, 0},    {6, 2, 50},
                                       {0, 2, 0}, {7, 2, 5},  {0, 2, 0}, {8, 2, 1000}, {9, 3, 1},
                                       {0, 3, 0}, {10, 3, 2}, {0, 3, 0}, {11, 3, 1000}};
-        for (ArenaTable& t : app->arenaTables_) {
+        for (ArenaTable& t : app->tables().arenaTables) {
             t.entryCount = 14;
             for (int i = 0; i < 14; ++i)
                 t.entries[i] = entries[i];
@@ -71,7 +71,7 @@ class PlacesTest : public ForestTest {
                 t.rows[r][2] = 1;  // one skipper
             }
         }
-        profile().gameMode_ = GameMode::Quest;
+        profile().play.gameMode = GameMode::Quest;
     }
 
     // The screens asked for since the last look (see posted); a cutscene with what follows it,

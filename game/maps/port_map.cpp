@@ -88,8 +88,8 @@ PortMap::PortMap(WorldContext& context, int levelNumber, int arenaCode, const Ma
     arenaCode_ = arenaCode;
     if (!build.twoPlayer()) {
         // Reaching the port completes the village.
-        if (p.gameMode_ == GameMode::Quest)
-            p.achievementCompleteQuestVillage_ = 1;
+        if (p.play.gameMode == GameMode::Quest)
+            p.achievements.completeQuestVillage = 1;
         chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
     }
     drifters_ = std::make_unique<SceneryTile[]>(kDrifters);
@@ -108,7 +108,7 @@ PortMap::PortMap(WorldContext& context, int levelNumber, int arenaCode, const Ma
     onArenaStart(currentArena_);
     loadStartWaves();
     // Cleared last: the start arena's cutscenes skip on a restart, later arenas' do not.
-    p.resumeCheckpoint_ = false;
+    p.story.resumeCheckpoint = false;
 }
 
 PortMap::~PortMap() = default;
@@ -214,7 +214,7 @@ bool PortMap::isFixedCameraArena() {
 
 void PortMap::onArenaStart(int arena) {
     const Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest && !p.resumeCheckpoint_) {
+    if (p.play.gameMode == GameMode::Quest && !p.story.resumeCheckpoint) {
         // The game keeps one pending call: when both come due, the first one plays.
         if (arena == kCutsceneArena) {
             stopHeroLoopSounds();

@@ -27,13 +27,13 @@ TEST_F(PlacesTest, PortStartArenaByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().achievementCompleteQuestVillage_ = 0;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().achievements.completeQuestVillage = 0;
         Port place(c.level, 1);
         EXPECT_EQ(place.currentArena(), c.arena);
         EXPECT_EQ(place.levelNumber(), c.levelAfter);
         EXPECT_EQ(place.arenaCount(), 5);
-        EXPECT_EQ(profile().achievementCompleteQuestVillage_, c.mode == 0 ? 1 : 0)
+        EXPECT_EQ(profile().achievements.completeQuestVillage, c.mode == 0 ? 1 : 0)
             << "reaching the port completes the village";
         EXPECT_EQ(place.heroManager()->heroPosition().x, c.heroX) << "at the moved left - 300";
         EXPECT_EQ(place.heroManager()->heroPosition().y, 64) << "the port's own ground";
@@ -64,9 +64,9 @@ TEST_F(PlacesTest, PortArenasAndCodes) {
     EXPECT_TRUE(place.isPortMap());
     // The challenge's code gives the one arena; a two-player level plays a transit arena.
     for (const ArenaCode& c : {ArenaCode{50, 13, 0}, ArenaCode{5, 19, 1}}) {
-        profile().gameMode_ = GameMode::Challenge;
-        profile().challengeIndex_ = 0;
-        app->challenges_[0].arena = c.code;
+        profile().play.gameMode = GameMode::Challenge;
+        profile().play.challengeIndex = 0;
+        app->tables().challenges[0].arena = c.code;
         Port challenge(0, 0);
         ASSERT_EQ(challenge.arenaCount(), 1);
         EXPECT_EQ(challenge.arena(0).layerIndex, c.layer);
@@ -74,13 +74,13 @@ TEST_F(PlacesTest, PortArenasAndCodes) {
         EXPECT_EQ(challenge.isFixedCameraArena(), c.code == 50);
         posted();
     }
-    profile().gameMode_ = GameMode::TwoPlayerLevel;
+    profile().play.gameMode = GameMode::TwoPlayerLevel;
     Port shared(0, 0);
     EXPECT_EQ(shared.arena(0).layerIndex, 19);
     EXPECT_EQ(shared.arena(0).transitFlag, 1);
     posted();
     // A quest table without any port entry: one transit arena, reported 50 wider each side.
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     moveEveryEntryTo(1);
     Port lone(4, 1);
     ASSERT_EQ(lone.arenaCount(), 1);
@@ -142,7 +142,7 @@ TEST_F(PlacesTest, PortBoundsMovedByArenaKind) {
 TEST_F(PlacesTest, PortBoundsAfterTheLastArenaWhileTheLevelIsPending) {
     Port place(13, 1);
     posted();
-    profile().achievementCompleteQuestPort_ = 0;
+    profile().achievements.completeQuestPort = 0;
     ASSERT_EQ(place.currentArena(), 4);
     place.goToNextArena();
     ASSERT_TRUE(anyPosted());
@@ -157,7 +157,7 @@ TEST_F(PlacesTest, PortBoundsAfterTheLastArenaWhileTheLevelIsPending) {
     // Level 14 is asked for (past this table's end: the game goes back to the menu for it).
     EXPECT_EQ(posted(), (Calls{"StartLevel 14"}));
     EXPECT_EQ(place.currentArena(), 5);
-    EXPECT_EQ(profile().achievementCompleteQuestPort_, 1);
+    EXPECT_EQ(profile().achievements.completeQuestPort, 1);
 }
 
 TEST_F(PlacesTest, PortDriftersFromSeededDraws) {
@@ -280,13 +280,13 @@ TEST_F(PlacesTest, PortArenaStartPostsAndTheme) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         Port place(kFirstPort, 1);
         posted();
         std::vector<std::string> log;
         recordHeroesAndPool(place, log, c.boss);
         place.arenas_[c.arena].layerIndex = c.layer;
-        profile().resumeCheckpoint_ = c.restarted;
+        profile().story.resumeCheckpoint = c.restarted;
         place.onArenaStart(c.arena);
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(log, std::vector<std::string>(static_cast<size_t>(c.stops), "stop loop sounds"));
@@ -295,11 +295,11 @@ TEST_F(PlacesTest, PortArenaStartPostsAndTheme) {
 }
 
 TEST_F(PlacesTest, PortRestartSkipsTheStartCutsceneButNotTheBosses) {
-    profile().resumeCheckpoint_ = true;
+    profile().story.resumeCheckpoint = true;
     Port place(11, 2);
     EXPECT_EQ(place.currentArena(), 2);
     EXPECT_EQ(calls(), Calls{});
-    EXPECT_FALSE(profile().resumeCheckpoint_) << "cleared last by the constructor";
+    EXPECT_FALSE(profile().story.resumeCheckpoint) << "cleared last by the constructor";
     place.goToNextArena();
     EXPECT_EQ(calls(), Calls{});
     place.goToNextArena();

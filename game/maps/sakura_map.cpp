@@ -66,8 +66,8 @@ SakuraMap::SakuraMap(WorldContext& context, int levelNumber, int arenaCode, int 
     mapType_ = mapType;
     if (!build.twoPlayer()) {
         // Reaching the grove completes the stairway.
-        if (p.gameMode_ == GameMode::Quest)
-            p.achievementCompleteQuestStairway_ = 1;
+        if (p.play.gameMode == GameMode::Quest)
+            p.achievements.completeQuestStairway = 1;
         // A resumed level starts in its own arena, as in the other places.
         chooseStartArena(mapType_, countedEntries(ArenaTable::kEntries));
     }
@@ -183,14 +183,14 @@ SakuraMapVariant::SakuraMapVariant(WorldContext& context, int levelNumber, int a
                                    int ignored)
     : SakuraMap(context, levelNumber, arenaCode, ignored, kBossPlace) {
     onArenaStart(currentArena_);
-    context.profile().resumeCheckpoint_ = false;
+    context.profile().story.resumeCheckpoint = false;
 }
 
 SakuraMapVariant::~SakuraMapVariant() = default;
 
 void SakuraMapVariant::onArenaStart(int arena) {
     const Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest && arena == 0 && !p.resumeCheckpoint_) {
+    if (p.play.gameMode == GameMode::Quest && arena == 0 && !p.story.resumeCheckpoint) {
         stopHeroLoopSounds();
         context().post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
     }

@@ -37,7 +37,7 @@ TEST_F(ShipTest, CargoArenasByModeAndCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         app->themePlayer().setTheme(res::Id(1, 1));
         Cargo place(c.level, 1);
         EXPECT_EQ(place.currentArena(), c.arena);
@@ -53,28 +53,28 @@ TEST_F(ShipTest, CargoArenasByModeAndCode) {
         posted();
     }
     // Only code 1 fights: 50 and 90 are transit arenas too, in a table and in a challenge.
-    profile().gameMode_ = GameMode::Quest;
-    for (ArenaTable& t : app->arenaTables_)
+    profile().play.gameMode = GameMode::Quest;
+    for (ArenaTable& t : app->tables().arenaTables)
         t.entries[16].arena = 50;
     Cargo sticks(kFirstCargo, 1);
     EXPECT_EQ(sticks.arena(2).transitFlag, 1);
     EXPECT_FALSE(sticks.isFixedCameraArena());
     posted();
     for (const ArenaCode& c : {ArenaCode{1, 0, 0}, ArenaCode{50, 0, 1}, ArenaCode{90, 0, 1}}) {
-        profile().gameMode_ = GameMode::Challenge;
-        profile().challengeIndex_ = 0;
-        app->challenges_[0].arena = c.code;
+        profile().play.gameMode = GameMode::Challenge;
+        profile().play.challengeIndex = 0;
+        app->tables().challenges[0].arena = c.code;
         Cargo challenge(0, 0);
         ASSERT_EQ(challenge.arenaCount(), 1);
         EXPECT_EQ(challenge.arena(0).transitFlag, c.transit) << c.code;
         posted();
     }
-    profile().gameMode_ = GameMode::TwoPlayerLevel;
+    profile().play.gameMode = GameMode::TwoPlayerLevel;
     Cargo shared(0, 0);
     EXPECT_EQ(shared.arena(0).transitFlag, 1);
     posted();
     // A quest table without the hold: one transit arena and one ERROR line.
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     moveEveryEntryTo(1);
     LogCapture log;
     Cargo lone(4, 1);
@@ -178,7 +178,7 @@ TEST_F(ShipTest, CargoHeroFliesInAndWaitsForThePanels) {
 TEST_F(ShipTest, CargoEndPostsTheClosingCutscenes) {
     for (int mode : {0, 2}) {
         SCOPED_TRACE(mode);
-        profile().gameMode_ = GameMode::Quest;
+        profile().play.gameMode = GameMode::Quest;
         Cargo place(16, 1);
         posted();
         std::vector<std::string> log;
@@ -186,8 +186,8 @@ TEST_F(ShipTest, CargoEndPostsTheClosingCutscenes) {
         place.onArenaStart(2);
         EXPECT_EQ(app->themePlayer().theme(), res::Id(115, 1)) << "the boss's theme";
         EXPECT_FALSE(anyPosted()) << "an arena start only chooses music";
-        profile().gameMode_ = static_cast<GameMode>(mode);
-        profile().achievementCompleteQuestShipCargo_ = 0;
+        profile().play.gameMode = static_cast<GameMode>(mode);
+        profile().achievements.completeQuestShipCargo = 0;
         place.goToNextArena();
         ASSERT_TRUE(anyPosted());
         EXPECT_EQ(log.size(), mode == 0 ? 1u : 0u) << "loop sounds stopped before the cutscene";
@@ -195,7 +195,7 @@ TEST_F(ShipTest, CargoEndPostsTheClosingCutscenes) {
         if (mode == 0) {
             EXPECT_EQ(made, Calls{"Cutscene 98/2 then 98/3, level 17"});
         }
-        EXPECT_EQ(profile().achievementCompleteQuestShipCargo_, 0) << "the stairway sets it";
+        EXPECT_EQ(profile().achievements.completeQuestShipCargo, 0) << "the stairway sets it";
     }
 }
 

@@ -55,8 +55,8 @@ ShipMap::ShipMap(WorldContext& context, int levelNumber, int arenaCode, const Ma
     arenaCode_ = arenaCode;
     if (!build.twoPlayer()) {
         // Reaching the ship completes the port.
-        if (p.gameMode_ == GameMode::Quest)
-            p.achievementCompleteQuestPort_ = 1;
+        if (p.play.gameMode == GameMode::Quest)
+            p.achievements.completeQuestPort = 1;
         chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
     }
     frontTiles_ = std::make_unique<SceneryTile[]>(kTiles);
@@ -74,7 +74,7 @@ ShipMap::ShipMap(WorldContext& context, int levelNumber, int arenaCode, const Ma
     }
     onArenaStart(currentArena_);
     // Cleared last: the start arena's story skips its cutscene on a restart.
-    p.resumeCheckpoint_ = false;
+    p.story.resumeCheckpoint = false;
 }
 
 ShipMap::~ShipMap() = default;
@@ -182,10 +182,10 @@ bool ShipMap::hasRightMargin() {
 
 void ShipMap::onArenaStart(int arena) {
     const Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest) {
+    if (p.play.gameMode == GameMode::Quest) {
         // The game keeps one pending call: when both come due, the first one plays.
         if (arena == 0) {
-            if (p.resumeCheckpoint_) {
+            if (p.story.resumeCheckpoint) {
                 context().post(WorldEvent::storyEvent(kCrateEvent, 0));
             } else {
                 stopHeroLoopSounds();
@@ -193,7 +193,7 @@ void ShipMap::onArenaStart(int arena) {
             }
         }
         if (arenas_ && arenaCount_ > 0 && arenas_[arenaIndex(arena)].layerIndex == kBossLayer &&
-            !p.resumeCheckpoint_) {
+            !p.story.resumeCheckpoint) {
             stopHeroLoopSounds();
             context().post(WorldEvent::cutscene(kCutscene, 3, -1, -1, -1));
         }

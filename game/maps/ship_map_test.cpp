@@ -33,20 +33,20 @@ TEST_F(ShipTest, ShipStartArenaByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().achievementCompleteQuestPort_ = 0;
-        profile().resumeCheckpoint_ = true;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().achievements.completeQuestPort = 0;
+        profile().story.resumeCheckpoint = true;
         Ship place(c.level, 1);
         EXPECT_EQ(place.currentArena(), c.arena);
         EXPECT_EQ(place.levelNumber(), c.levelAfter);
         EXPECT_EQ(place.arenaCount(), 9);
-        EXPECT_EQ(profile().achievementCompleteQuestPort_, c.mode == 0 ? 1 : 0)
+        EXPECT_EQ(profile().achievements.completeQuestPort, c.mode == 0 ? 1 : 0)
             << "reaching the ship completes the port";
         EXPECT_EQ(place.heroManager()->heroPosition().x, kLefts[c.arena] - 300);
         EXPECT_EQ(place.heroManager()->heroPosition().y, 80) << "the ship's own ground";
         EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
         EXPECT_EQ(place.waveCount(), 1);
-        EXPECT_FALSE(profile().resumeCheckpoint_) << "cleared last";
+        EXPECT_FALSE(profile().story.resumeCheckpoint) << "cleared last";
         posted();
     }
 }
@@ -76,9 +76,9 @@ TEST_F(ShipTest, ShipArenasCodesAndCamera) {
     }
     // A challenge plays its code's arena; a two-player level one transit arena.
     for (const ArenaCode& c : {ArenaCode{50, 7, 0}, ArenaCode{1000, 11, 0}, ArenaCode{4, 13, 1}}) {
-        profile().gameMode_ = GameMode::Challenge;
-        profile().challengeIndex_ = 0;
-        app->challenges_[0].arena = c.code;
+        profile().play.gameMode = GameMode::Challenge;
+        profile().play.challengeIndex = 0;
+        app->tables().challenges[0].arena = c.code;
         Ship challenge(0, 0);
         ASSERT_EQ(challenge.arenaCount(), 1);
         EXPECT_EQ(challenge.arena(0).layerIndex, c.layer) << c.code;
@@ -87,13 +87,13 @@ TEST_F(ShipTest, ShipArenasCodesAndCamera) {
         EXPECT_EQ(challenge.hasRightMargin(), c.code == 1000);
         posted();
     }
-    profile().gameMode_ = GameMode::TwoPlayerLevel;
+    profile().play.gameMode = GameMode::TwoPlayerLevel;
     Ship shared(0, 0);
     EXPECT_EQ(shared.arena(0).layerIndex, 13);
     EXPECT_EQ(shared.arena(0).transitFlag, 1);
     posted();
     // A quest table without the ship: one transit arena and one ERROR line.
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     moveEveryEntryTo(1);
     LogCapture log;
     Ship lone(4, 1);
@@ -215,15 +215,15 @@ TEST_F(ShipTest, ShipArenaStartPostsAndTheme) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = GameMode::Quest;
+        profile().play.gameMode = GameMode::Quest;
         Ship place(kFirstShip, 1);
         posted();
         std::vector<std::string> log;
         recordHeroesAndPool(place, log, c.boss);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().resumeCheckpoint_ = c.restarted;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().story.resumeCheckpoint = c.restarted;
         place.onArenaStart(c.arena);
-        profile().gameMode_ = GameMode::Quest;
+        profile().play.gameMode = GameMode::Quest;
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(log, std::vector<std::string>(static_cast<size_t>(c.stops), "stop loop sounds"));
         EXPECT_EQ(app->themePlayer().theme(), res::Id(114, static_cast<uint16_t>(c.theme)));
@@ -235,7 +235,7 @@ TEST_F(ShipTest, ShipArenaStartPostsAndTheme) {
     std::vector<std::string> log;
     recordHeroesAndPool(place, log, -1);
     place.arenas_[0].layerIndex = ShipMap::kBossLayer;
-    profile().resumeCheckpoint_ = false;
+    profile().story.resumeCheckpoint = false;
     place.onArenaStart(0);
     EXPECT_EQ(calls(), (Calls{"Cutscene 95/0 then -1/-1, level -9995",
                               "Cutscene 95/3 then -1/-1, level -1"}));

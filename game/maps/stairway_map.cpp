@@ -59,12 +59,12 @@ StairwayMap::StairwayMap(WorldContext& context, int levelNumber, int arenaCode,
     // A match writes no profile value.
     if (!build.twoPlayer()) {
         // Reaching the stairway completes the ship cargo.
-        if (p.gameMode_ == GameMode::Quest)
-            p.achievementCompleteQuestShipCargo_ = 1;
-        if (p.gameMode_ == GameMode::Tower) {
-            p.runXp_ = 0;
-            p.towerRunXp_ = 0;
-            p.towerScore_ = 0;
+        if (p.play.gameMode == GameMode::Quest)
+            p.achievements.completeQuestShipCargo = 1;
+        if (p.play.gameMode == GameMode::Tower) {
+            p.play.xp = 0;
+            p.tower.xp = 0;
+            p.tower.score = 0;
         }
         chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
     }
@@ -80,7 +80,7 @@ StairwayMap::StairwayMap(WorldContext& context, int levelNumber, int arenaCode,
         return;
     }
     onArenaStart(currentArena_);
-    p.resumeCheckpoint_ = false;
+    p.story.resumeCheckpoint = false;
 }
 
 StairwayMap::~StairwayMap() = default;
@@ -197,14 +197,14 @@ bool StairwayMap::isFixedCameraArena() {
 
 void StairwayMap::onArenaStart(int arena) {
     Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest && arena == 0 && !p.resumeCheckpoint_) {
+    if (p.play.gameMode == GameMode::Quest && arena == 0 && !p.story.resumeCheckpoint) {
         stopHeroLoopSounds();
         context().post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
     }
     // Every landing is a new tower level.
-    if (p.gameMode_ == GameMode::Tower && arena % 2 == 0) {
-        p.runXp_ = 0;
-        p.towerScore_ += 1;
+    if (p.play.gameMode == GameMode::Tower && arena % 2 == 0) {
+        p.play.xp = 0;
+        p.tower.score += 1;
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
     context().sound().setTheme(res::Id(116, boss < 0 ? 0 : 1));

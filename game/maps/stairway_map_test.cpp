@@ -37,25 +37,25 @@ TEST_F(SummitTest, StairwayStartArenaByMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Profile& p = profile();
-        p.gameMode_ = static_cast<GameMode>(c.mode);
-        p.achievementCompleteQuestShipCargo_ = 0;
-        p.resumeCheckpoint_ = c.restarted;
-        p.runXp_ = 40;
-        p.towerRunXp_ = 90;
-        p.towerScore_ = 6;
+        p.play.gameMode = static_cast<GameMode>(c.mode);
+        p.achievements.completeQuestShipCargo = 0;
+        p.story.resumeCheckpoint = c.restarted;
+        p.play.xp = 40;
+        p.tower.xp = 90;
+        p.tower.score = 6;
         Stairway place(c.level, 1);
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(place.currentArena(), c.arena);
         EXPECT_EQ(place.levelNumber(), c.levelAfter);
         EXPECT_EQ(place.arenaCount(), 5);
-        EXPECT_FALSE(p.resumeCheckpoint_);
-        EXPECT_EQ(p.achievementCompleteQuestShipCargo_, c.mode == 0 ? 1 : 0)
+        EXPECT_FALSE(p.story.resumeCheckpoint);
+        EXPECT_EQ(p.achievements.completeQuestShipCargo, c.mode == 0 ? 1 : 0)
             << "reaching the stairway completes the ship cargo";
         // A tower run starts from nothing; its first landing is tower level 1.
         const bool tower = c.mode == 1;
-        EXPECT_EQ(p.runXp_, tower ? 0 : 40);
-        EXPECT_EQ(p.towerRunXp_, tower ? 0 : 90);
-        EXPECT_EQ(p.towerScore_, tower ? 1 : 6);
+        EXPECT_EQ(p.play.xp, tower ? 0 : 40);
+        EXPECT_EQ(p.tower.xp, tower ? 0 : 90);
+        EXPECT_EQ(p.tower.score, tower ? 1 : 6);
         EXPECT_EQ(place.heroManager()->heroPosition().x, lefts[c.arena] - 300);
         EXPECT_EQ(place.heroManager()->heroPosition().y, 76) << "the stairway's own ground";
         EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
@@ -89,15 +89,15 @@ TEST_F(SummitTest, StairwayArenasAndCodes) {
     }
     // A challenge plays its code's landing; a two-player level one flight.
     for (const ArenaCode& c : {ArenaCode{50, 12, 0}, ArenaCode{4, 8, 0}}) {
-        profile().gameMode_ = GameMode::Challenge;
-        app->challenges_[0].arena = c.code;
+        profile().play.gameMode = GameMode::Challenge;
+        app->tables().challenges[0].arena = c.code;
         Stairway challenge(0, 0);
         ASSERT_EQ(challenge.arenaCount(), 1);
         EXPECT_EQ(challenge.arena(0).layerIndex, c.layer);
         EXPECT_EQ(challenge.isFixedCameraArena(), c.code == 50);
         posted();
     }
-    profile().gameMode_ = GameMode::TwoPlayerLevel;
+    profile().play.gameMode = GameMode::TwoPlayerLevel;
     Stairway shared(0, 0);
     ASSERT_EQ(shared.arenaCount(), 1);
     EXPECT_EQ(shared.arena(0).layerIndex, 16);
@@ -268,31 +268,31 @@ TEST_F(SummitTest, StairwayArenaStartPostsCountsAndPlays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         Stairway place(kFirstStairway, 1);
         posted();
         std::vector<std::string> log;
         recordHeroesAndPool(place, log, c.boss);
-        profile().resumeCheckpoint_ = c.restarted;
-        profile().towerScore_ = 5;
-        profile().runXp_ = 30;
+        profile().story.resumeCheckpoint = c.restarted;
+        profile().tower.score = 5;
+        profile().play.xp = 30;
         place.onArenaStart(c.arena);
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(log, c.calls.empty() ? Calls{} : Calls{"stop loop sounds"});
-        EXPECT_EQ(profile().towerScore_, c.towerLevel);
-        EXPECT_EQ(profile().runXp_, c.towerLevel == 6 ? 0 : 30) << "a new level's points";
+        EXPECT_EQ(profile().tower.score, c.towerLevel);
+        EXPECT_EQ(profile().play.xp, c.towerLevel == 6 ? 0 : 30) << "a new level's points";
         EXPECT_EQ(app->themePlayer().theme(), res::Id(116, static_cast<uint16_t>(c.theme)));
     }
     // A tower run: its first landing is level 1, the second (third arena) level 2.
-    profile().gameMode_ = GameMode::Tower;
+    profile().play.gameMode = GameMode::Tower;
     Stairway tower(0, 1);
     posted();
-    EXPECT_EQ(profile().towerScore_, 1);
+    EXPECT_EQ(profile().tower.score, 1);
     tower.goToNextArena();
-    EXPECT_EQ(profile().towerScore_, 1);
+    EXPECT_EQ(profile().tower.score, 1);
     tower.goToNextArena();
     EXPECT_EQ(tower.currentArena(), 2);
-    EXPECT_EQ(profile().towerScore_, 2);
+    EXPECT_EQ(profile().tower.score, 2);
 }
 
 }  // namespace

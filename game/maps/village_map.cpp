@@ -50,8 +50,8 @@ VillageMap::VillageMap(WorldContext& context, int levelNumber, int arenaCode, co
     arenaCode_ = arenaCode;
     if (!build.twoPlayer()) {
         // Entering the village completes the bamboo forest.
-        if (p.gameMode_ == GameMode::Quest)
-            p.achievementCompleteQuestBambooForest_ = 1;
+        if (p.play.gameMode == GameMode::Quest)
+            p.achievements.completeQuestBambooForest = 1;
         chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
     }
     frontTiles_ = std::make_unique<SceneryTile[]>(kFrontTiles);
@@ -129,19 +129,19 @@ bool VillageMap::isFixedCameraArena() {
 
 void VillageMap::onArenaStart(int arena) {
     Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest && arena == 0 && !p.resumeCheckpoint_) {
+    if (p.play.gameMode == GameMode::Quest && arena == 0 && !p.story.resumeCheckpoint) {
         stopHeroLoopSounds();
         context().post(WorldEvent::cutscene(kOpeningCutscene, 0, kOpeningCutscene, 1, -1));
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
     context().sound().setTheme(res::Id(112, boss < 0 ? 0 : 1));
     // A restart skips only the cutscene of the arena it starts in.
-    p.resumeCheckpoint_ = false;
+    p.story.resumeCheckpoint = false;
 }
 
 void VillageMap::startNextLevel(int levelNumber) {
     // The village's completion is the port's to mark.
-    if (context().profile().gameMode_ == GameMode::Waves) {
+    if (context().profile().play.gameMode == GameMode::Waves) {
         context().post(WorldEvent::startLevel(levelNumber));
         return;
     }

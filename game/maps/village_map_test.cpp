@@ -30,16 +30,17 @@ TEST_F(PlacesTest, VillageStartArenaByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().powerActive_[2] = false;
-        profile().achievementCompleteQuestBambooForest_ = 0;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().upgrades.powerActive[2] = false;
+        profile().achievements.completeQuestBambooForest = 0;
         Village place(c.level, 1);
         EXPECT_EQ(place.currentArena(), c.arena);
         EXPECT_EQ(place.levelNumber(), c.levelAfter);
         EXPECT_EQ(place.arenaCount(), 7);
-        EXPECT_EQ(profile().achievementCompleteQuestBambooForest_, c.mode == 0 ? 1 : 0)
+        EXPECT_EQ(profile().achievements.completeQuestBambooForest, c.mode == 0 ? 1 : 0)
             << "entering the village completes the forest, whatever the level";
-        EXPECT_FALSE(profile().powerActive_[2]) << "the village leaves the third power alone";
+        EXPECT_FALSE(profile().upgrades.powerActive[2])
+            << "the village leaves the third power alone";
         EXPECT_EQ(place.scrollLeftLimit(), place.currentArenaLeft());
         EXPECT_EQ(place.heroManager()->heroPosition().x, place.currentArenaLeft() - 300);
         EXPECT_EQ(place.heroManager()->heroPosition().y, 72) << "the village's own ground";
@@ -99,9 +100,9 @@ TEST_F(PlacesTest, VillageOutsideTheListAndOneArenaModes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().challengeIndex_ = 0;
-        app->challenges_[0].arena = c.challengeArena;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().play.challengeIndex = 0;
+        app->tables().challenges[0].arena = c.challengeArena;
         Village place(0, 0);
         ASSERT_EQ(place.arenaCount(), 1);
         EXPECT_EQ(place.arena(0).layerIndex, c.layer);
@@ -110,7 +111,7 @@ TEST_F(PlacesTest, VillageOutsideTheListAndOneArenaModes) {
         posted();
     }
     // A table without any village entry: one transit arena and one ERROR line.
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     moveEveryEntryTo(1);
     LogCapture log;
     Village place(4, 1);
@@ -218,14 +219,14 @@ TEST_F(PlacesTest, VillageArenaStartPostsAndTheme) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         Village place(kFirstVillage, 1);
         posted();
         std::vector<std::string> log;
         recordHeroesAndPool(place, log, c.boss);
-        profile().resumeCheckpoint_ = c.restarted;
+        profile().story.resumeCheckpoint = c.restarted;
         place.onArenaStart(c.arena);
-        EXPECT_FALSE(profile().resumeCheckpoint_) << "cleared at every arena start";
+        EXPECT_FALSE(profile().story.resumeCheckpoint) << "cleared at every arena start";
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(log, c.calls.empty() ? std::vector<std::string>{}
                                        : std::vector<std::string>{"stop loop sounds"});
@@ -234,10 +235,10 @@ TEST_F(PlacesTest, VillageArenaStartPostsAndTheme) {
 }
 
 TEST_F(PlacesTest, VillageRestartSkipsOnlyTheFirstCutscene) {
-    profile().resumeCheckpoint_ = true;
+    profile().story.resumeCheckpoint = true;
     Village place(kFirstVillage, 1);
     EXPECT_EQ(calls(), Calls{});
-    EXPECT_FALSE(profile().resumeCheckpoint_);
+    EXPECT_FALSE(profile().story.resumeCheckpoint);
     place.onArenaStart(0);
     EXPECT_EQ(calls(), Calls{"Cutscene 89/0 then 89/1, level -1"});
 }
@@ -261,8 +262,8 @@ TEST_F(PlacesTest, VillageEndByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().achievementCompleteQuestVillage_ = 0;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().achievements.completeQuestVillage = 0;
         Village place(c.level, 1);
         posted();
         std::vector<std::string> log;
@@ -274,7 +275,7 @@ TEST_F(PlacesTest, VillageEndByMode) {
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(log, c.soundsStopped ? std::vector<std::string>{"stop loop sounds"}
                                        : std::vector<std::string>{});
-        EXPECT_EQ(profile().achievementCompleteQuestVillage_, 0) << "the port marks it";
+        EXPECT_EQ(profile().achievements.completeQuestVillage, 0) << "the port marks it";
     }
 }
 
