@@ -41,6 +41,17 @@ constexpr int kFlameMaxAngle = 85;
 constexpr double kFlameSpeed = 2.9;
 constexpr int kVillageFlame = 0, kForestFlame = 3;
 
+// Two looks: the village's and the forest's folder.
+EnemyKind stickKind() {
+    EnemyKind k(actor_types::kBurningStick,
+                res::Id(BurningStick::kFolders[0], BurningStick::kShape), BurningStick::kFolders[0],
+                BurningStick::kClipCount, {BurningStick::kSoundFolder, kIgniteCues});
+    k.clips.lookStep = BurningStick::kFolders[1] - BurningStick::kFolders[0];
+    k.clips.looks = 2;
+    return k;
+}
+const EnemyKind kKind = stickKind();
+
 }  // namespace
 
 OrbRecordValues gameBurningStickRecord(Map* map) {
@@ -56,10 +67,9 @@ BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>& posi
 
 BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>&,
                            const OrbRecordValues& record)
-    : SingleBodyEnemy(pool, map) {
+    : SingleBodyEnemy(pool, map, kKind) {
     powerEffectHit_ = false;
     variant_ = map_->isVillageMap() ? 0 : 1;
-    type_ = actor_types::kBurningStick;
 
     takeBodyRecord(record);
     speed_ = record.speedRunMax;
@@ -87,7 +97,7 @@ BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>&,
     velocity_ = Vec2<float>();
     drawOffset_ = Vec2<float>();
 
-    setShape(res::Id(kFolders[0], kShape));
+    setShape(kind_.shape);
     bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
     velocity_.x = facing_ == 0 ? -speed_ : speed_;
 
@@ -96,25 +106,11 @@ BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>&,
     action_ = kRolling;
     setAction(kLighting);
 
-    for (int i = 0; i < kIgniteCues; ++i)
-        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    preloadSounds();
     shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
 }
 
-BurningStick::~BurningStick() {
-    releaseClips();
-}
-
-void BurningStick::makeClipTable() {
-    clips_.assign(kClipCount, AnimationClip());
-    for (int i = 0; i < kClipCount; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void BurningStick::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        privateClip(res::Id(kFolders[variant_ == 0 ? 0 : 1], static_cast<uint16_t>(res)), speed);
-}
+BurningStick::~BurningStick() = default;
 
 void BurningStick::setAction(int action) {
     action_ = action;

@@ -42,8 +42,6 @@ class BurningStick : public SingleBodyEnemy {
     bool takeDamage(float amount) override;
     void update(float realDt, float dt) override;
 
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
     void setAction(int action) override;
 
     int look() const { return variant_; }

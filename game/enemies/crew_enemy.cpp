@@ -35,19 +35,20 @@ const Transform kIdentity;
 
 }  // namespace
 
-CrewEnemy::CrewEnemy(ActorManager* manager, Map* map)
+CrewEnemy::CrewEnemy(ActorManager* manager, Map* map, const EnemyKind& kind)
     : Actor(manager, map),
       frontNode_(std::make_unique<Node>(-1)),
       frontQueue_(std::make_unique<AnimationQueue>(frontNode_.get())),
       backNode_(std::make_unique<Node>(-1)),
       backQueue_(std::make_unique<AnimationQueue>(backNode_.get())),
-      body_("Crew enemy", "body", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}) {
+      body_("Crew enemy", "body", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}),
+      kind_(kind) {
     sparkCount_ = context().fps() < 60.0f ? 8 : 4;
-    for (int i = 0; i < kSharedSounds; ++i)
-        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    preloadKindSounds(context().sound(), KindSounds{kSoundFolder, kSharedSounds});
 }
 
 CrewEnemy::~CrewEnemy() {
+    releaseKindClips(clips_);
     body_.reset();
     backQueue_.reset();
     frontQueue_.reset();
@@ -56,6 +57,18 @@ CrewEnemy::~CrewEnemy() {
 }
 
 // Pack data
+
+void CrewEnemy::makeClipTable() {
+    makeKindClips(clips_, kind_.clips, variant_);
+}
+
+void CrewEnemy::setupClip(int index, int res, float speed) {
+    setKindClip(clips_, kind_.clips, variant_, index, res, speed);
+}
+
+void CrewEnemy::releaseClips() {
+    releaseKindClips(clips_);
+}
 
 void CrewEnemy::setBody(res::Id id) {
     body_.load(type_, id, kWarnNoBody);

@@ -8,6 +8,7 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/animation_clip.h"
 #include "game/enemies/enemy_figure.h"
+#include "game/enemies/enemy_kind.h"
 
 namespace vosk {
 
@@ -31,7 +32,8 @@ class CrewEnemy : public Actor {
     static constexpr int kHitSounds = 6;
     static constexpr int kSharedSounds = 12;
 
-    CrewEnemy(ActorManager* manager, Map* map);
+    // Keeps the kind's descriptor for its clips.
+    CrewEnemy(ActorManager* manager, Map* map, const EnemyKind& kind = EnemyKind());
     ~CrewEnemy() override;
 
     void slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override;
@@ -47,11 +49,11 @@ class CrewEnemy : public Actor {
               const Transform& transform) override;
     ShadowParams shadowParams() const override;
 
-    // The kind's clip table and behaviour.
-    virtual void makeClipTable() = 0;
-    virtual void setupClip(int index, int res, float speed) = 0;
+    // The kind's clip table (by default its descriptor's, of look variant_) and behaviour.
+    virtual void makeClipTable();
+    virtual void setupClip(int index, int res, float speed);
     virtual void playActionClip() = 0;
-    virtual void releaseClips() = 0;
+    virtual void releaseClips();
     virtual void setAction(int action) = 0;
     virtual void setAttack(int attack) = 0;
 
@@ -112,6 +114,7 @@ class CrewEnemy : public Actor {
     std::vector<AnimationClip> clips_;
     EnemyFigure body_;
     bool resetPending_ = false;
+    EnemyKind kind_;
 
   private:
     // The key-0 child of a layer, warning once per kind when it shows no picture.

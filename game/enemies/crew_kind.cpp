@@ -125,7 +125,7 @@ CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChanc
 
 CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
                    const CrewKindParams& params, int variant, const CrewRecordValues& record)
-    : CrewEnemy(manager, map), params_(params) {
+    : CrewEnemy(manager, map, params), params_(params) {
     variant_ = variant;
     type_ = params.type;
 
@@ -170,7 +170,7 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
     damageTimerMax_ = record.damageTimerMax;
     damageColor_ = record.damageColor;
 
-    setBody(params.body);
+    setBody(params.shape);
     bodyOffset_.y = -cutOutline().boundingRect().origin.y;
     bodyOffset_.x = -anchorPoint().x;
     // Bad pack data gives no offset rather than one that is not a number.
@@ -202,43 +202,20 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
 
     turnTimer_ = 0;
     turnPeriod_ = params.turnPeriod;
-    for (int i = 0; i < params.soundCount; ++i)
-        context().sound().preload(res::Id(params.soundFolder, static_cast<uint16_t>(i)));
+    preloadKindSounds(context().sound(), params.sounds);
     shadowWidth_ =
         static_cast<float>(0.8 * static_cast<double>(hitOutline().boundingRect().size.x));
     if (!std::isfinite(shadowWidth_))
         shadowWidth_ = 0;
 }
 
-CrewKind::~CrewKind() {
-    releaseClips();
-}
+CrewKind::~CrewKind() = default;
 
 uint16_t CrewKind::clipFolder() const {
-    return static_cast<uint16_t>(params_.clipFolder + 2 * variant_);
+    return params_.clips.lookFolder(variant_);
 }
 
 // Clips
-
-void CrewKind::makeClipTable() {
-    clips_.assign(static_cast<size_t>(params_.clipCount), AnimationClip());
-    for (int i = 0; i < params_.clipCount; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void CrewKind::setupClip(int index, int res, float speed) {
-    if (index < 0 || static_cast<size_t>(index) >= clips_.size())
-        return;
-    const std::shared_ptr<Animation> shared =
-        getAnimation(res::Id(clipFolder(), static_cast<uint16_t>(res)));
-    clips_[static_cast<size_t>(index)] =
-        AnimationClip{shared ? std::make_shared<Animation>(*shared) : nullptr, speed};
-}
-
-void CrewKind::releaseClips() {
-    while (!clips_.empty())
-        clips_.pop_back();
-}
 
 void CrewKind::playBack(int clip, bool loop) {
     backQueue_->clear();
@@ -269,23 +246,10 @@ bool CrewKind::frontClipEnded() const {
 void CrewKind::playActionClip() {
     if (attack_ != kNoAttack)
         return;
-    switch (action_) {
-        case kStand:
-            playFront(params_.frontStand, true);
-            break;
-        case kStartWalk:
-            playFront(params_.frontStart, false);
-            break;
-        case kWalk:
-            playFront(params_.frontWalk, true);
-            break;
-        case kStop:
-            playFront(params_.frontStop, false);
-            break;
-        default:
-            frontQueue_->clear();
-            break;
-    }
+    if (const KindMove* m = params_.action(action_))
+        playFront(m->clipA, m->loop);
+    else
+        frontQueue_->clear();
     AnimationControl(frontNode_.get()).setTime(AnimationControl(backNode_.get()).time());
 }
 
@@ -316,7 +280,7 @@ bool CrewKind::heroInAction() const {
 void CrewKind::cue(uint16_t res) {
     if (heroUnavailable())
         return;
-    context().sound().playCue(res::Id(params_.soundFolder, res));
+    context().sound().playCue(res::Id(params_.sounds.folder, res));
 }
 
 void CrewKind::playVoice() {
@@ -346,26 +310,22 @@ void CrewKind::setAction(int action) {
             actionDuration_ =
                 static_cast<float>(drawHundredths(standTimeMin_, standTimeMax_) * 0.01);
             velocity_ = Vec2<float>();
-            playBack(params_.backStand, true);
             break;
         case kStartWalk:
             target_ = Vec2<float>(h.x, actorManager_->groundHeight());
             faceTargetOnStart();
             velocity_.x = facing_ == 1 ? speed_ : -speed_;
-            playBack(params_.backStart, false);
             break;
         case kWalk:
             if (params_.voice && gameRandom() % 101 <= 2)
                 playVoice();
             actionDuration_ = static_cast<float>(drawHundredths(walkTimeMin_, walkTimeMax_) * 0.01);
-            playBack(params_.backWalk, true);
-            break;
-        case kStop:
-            playBack(params_.backStop, false);
             break;
         default:
             break;
     }
+    if (const KindMove* m = params_.action(action))
+        playBack(m->clipB, m->loop);
     playActionClip();
 }
 
@@ -376,17 +336,15 @@ void CrewKind::setAttack(int step) {
         case kNoAttack:
             playActionClip();
             break;
-        case kWindUp:
-            cue(params_.strikeSound);
-            playFront(params_.windUp, false);
-            break;
-        case kFollowThrough:
-            playFront(params_.followThrough, false);
-            break;
         case kOwnStep:
             startOwnStep();
             break;
         default:
+            if (const KindMove* m = params_.attack(step)) {
+                if (m->cue >= 0)
+                    cue(static_cast<uint16_t>(m->cue));
+                playFront(m->clipA, m->loop);
+            }
             break;
     }
 }

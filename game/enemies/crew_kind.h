@@ -13,25 +13,18 @@ class CrewConfig;
 class WalkerEnemyConfig;
 class Node;
 
-// What tells the three crew kinds apart: codes, packs, clips by role and the small rules each
-// kind keeps for itself.
-struct CrewKindParams {
-    int type = 0;
-    res::Id body;
-    // The clip folder of look 0; each look adds 2.
-    uint16_t clipFolder = 0;
-    int clipCount = 0;
+// What tells the three crew kinds apart: the kind's descriptor (code, body composition as its
+// shape, clips with each look 2 folders after the last, sounds, the back and front clips of the
+// four movements and of the wind-up and follow-through) and the small rules each kind keeps for
+// itself.
+struct CrewKindParams : EnemyKind {
     float turnPeriod = 1.0f;
     // How far ahead the hero's velocity is followed in the attack decision.
     float prediction = 17.0f;
     // The attack chance drops its fraction.
     bool wholeAttackChance = true;
-    uint16_t soundFolder = 0;
-    int soundCount = 0;
     // The kind has a voice (sounds 0-2 of its folder) when standing or starting a walk.
     bool voice = true;
-    // Strike sound of the wind-up.
-    uint16_t strikeSound = 3;
     // On the tutorial map: never moved on spawn, never walks from standing, never attacks.
     bool calmInTutorial = true;
     // On the tutorial map up to step 24 the kill always drops this orb and never the other;
@@ -39,10 +32,6 @@ struct CrewKindParams {
     enum class TutorialOrb { None, Xp, Health } tutorialOrb = TutorialOrb::None;
     // On the two-player guest the walk follows the velocity the host gave.
     bool guestFollowsVelocity = true;
-    // Clip table entries by role.
-    int backStand = 0, backStart = 1, backWalk = 2, backStop = 3;
-    int frontStand = 4, frontStart = 8, frontWalk = 9, frontStop = 10;
-    int windUp = 5, followThrough = 6;
 };
 
 // The values a crew kind copies from its configuration record once, when it is made.
@@ -91,10 +80,7 @@ class CrewKind : public CrewEnemy {
     ~CrewKind() override;
 
     void update(float realDt, float dt) override;
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
     void playActionClip() override;
-    void releaseClips() override;
     void setAction(int action) override;
     void setAttack(int step) override;
 

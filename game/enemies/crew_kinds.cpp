@@ -19,74 +19,62 @@ int either(int a, int b) {
     return gameRandom() % 2 == 0 ? a : b;
 }
 
+// The wind-up's strike sound, the same for every crew kind.
+constexpr int kStrikeSound = 3;
+
 CrewKindParams makeSkipperParams() {
     CrewKindParams p;
     p.type = actor_types::kSkipper;
-    p.body = Skipper::kBody;
-    p.clipFolder = Skipper::kClipFolder;
-    p.clipCount = Skipper::kClipCount;
+    p.shape = Skipper::kBody;
+    p.clips.folder = Skipper::kClipFolder;
+    p.clips.count = Skipper::kClipCount;
     p.wholeAttackChance = false;
-    p.soundFolder = Skipper::kSoundFolder;
-    p.soundCount = 4;
+    p.sounds = {Skipper::kSoundFolder, 4};
     p.tutorialOrb = CrewKindParams::TutorialOrb::Xp;
-    p.backStand = 0;
-    p.backStart = 1;
-    p.backWalk = 2;
-    p.backStop = 3;
-    p.frontStand = 4;
-    p.windUp = 5;
-    p.followThrough = 6;
-    p.frontStart = 8;
-    p.frontWalk = 9;
-    p.frontStop = 10;
+    p.actions = {{CrewKind::kStand, -1, 4, 0, -1, true},
+                 {CrewKind::kStartWalk, -1, 8, 1, -1, false},
+                 {CrewKind::kWalk, -1, 9, 2, -1, true},
+                 {CrewKind::kStop, -1, 10, 3, -1, false}};
+    p.attacks = {{CrewKind::kWindUp, kStrikeSound, 5, -1, -1, false},
+                 {CrewKind::kFollowThrough, -1, 6, -1, -1, false}};
     return p;
 }
 
 CrewKindParams makeBoatswainParams() {
     CrewKindParams p;
     p.type = actor_types::kBoatswain;
-    p.body = Boatswain::kBody;
-    p.clipFolder = Boatswain::kClipFolder;
-    p.clipCount = Boatswain::kClipCount;
-    p.soundFolder = Boatswain::kSoundFolder;
-    p.soundCount = 4;
+    p.shape = Boatswain::kBody;
+    p.clips.folder = Boatswain::kClipFolder;
+    p.clips.count = Boatswain::kClipCount;
+    p.sounds = {Boatswain::kSoundFolder, 4};
     p.tutorialOrb = CrewKindParams::TutorialOrb::Health;
-    p.backStart = 0;
-    p.backWalk = 1;
-    p.backStop = 2;
-    p.backStand = 3;
-    p.frontStart = 4;
-    p.frontWalk = 5;
-    p.frontStop = 6;
-    p.frontStand = 7;
-    p.windUp = 8;
-    p.followThrough = 9;
+    p.actions = {{CrewKind::kStand, -1, 7, 3, -1, true},
+                 {CrewKind::kStartWalk, -1, 4, 0, -1, false},
+                 {CrewKind::kWalk, -1, 5, 1, -1, true},
+                 {CrewKind::kStop, -1, 6, 2, -1, false}};
+    p.attacks = {{CrewKind::kWindUp, kStrikeSound, 8, -1, -1, false},
+                 {CrewKind::kFollowThrough, -1, 9, -1, -1, false}};
     return p;
 }
 
 CrewKindParams makeChiefParams() {
     CrewKindParams p;
     p.type = actor_types::kChief;
-    p.body = Chief::kBody;
-    p.clipFolder = Chief::kClipFolder;
-    p.clipCount = Chief::kClipCount;
+    p.shape = Chief::kBody;
+    p.clips.folder = Chief::kClipFolder;
+    p.clips.count = Chief::kClipCount;
     p.turnPeriod = 2.0f;
     p.prediction = 14.0f;
-    p.soundFolder = Chief::kSoundFolder;
-    p.soundCount = 5;
+    p.sounds = {Chief::kSoundFolder, 5};
     p.voice = false;
     p.calmInTutorial = false;
     p.guestFollowsVelocity = false;
-    p.backStart = 0;
-    p.backWalk = 1;
-    p.backStop = 2;
-    p.backStand = 3;
-    p.frontStart = 4;
-    p.frontWalk = 5;
-    p.frontStop = 6;
-    p.windUp = 7;
-    p.followThrough = 8;
-    p.frontStand = 9;
+    p.actions = {{CrewKind::kStand, -1, 9, 3, -1, true},
+                 {CrewKind::kStartWalk, -1, 4, 0, -1, false},
+                 {CrewKind::kWalk, -1, 5, 1, -1, true},
+                 {CrewKind::kStop, -1, 6, 2, -1, false}};
+    p.attacks = {{CrewKind::kWindUp, kStrikeSound, 7, -1, -1, false},
+                 {CrewKind::kFollowThrough, -1, 8, -1, -1, false}};
     return p;
 }
 

@@ -84,25 +84,28 @@ class CrewKindsDataTest : public ::testing::Test {
     template <typename Kind>
     void check(Open<Kind>& kind, Image* legsImageOut) {
         const CrewKindParams& p = kind.params();
-        ASSERT_EQ(p.clipCount, static_cast<int>(kind.clips().size()));
+        ASSERT_EQ(p.clips.count, static_cast<int>(kind.clips().size()));
         for (const AnimationClip& clip : kind.clips()) {
             ASSERT_TRUE(clip.animation);
             EXPECT_GT(clip.animation->length, 0);
         }
         auto clip = [&](int i) { return kind.clips()[static_cast<size_t>(i)].animation; };
         // Standing and walking loop; the rest plays once. Back and front of an action agree.
-        const std::pair<int, int> actions[] = {{p.backStand, p.frontStand},
-                                               {p.backStart, p.frontStart},
-                                               {p.backWalk, p.frontWalk},
-                                               {p.backStop, p.frontStop}};
+        // Each movement's back and front clips.
+        auto movement = [&](int a) {
+            return std::make_pair(p.action(a)->clipB, p.action(a)->clipA);
+        };
+        const std::pair<int, int> actions[] = {
+            movement(CrewKind::kStand), movement(CrewKind::kStartWalk), movement(CrewKind::kWalk),
+            movement(CrewKind::kStop)};
         for (int a = 0; a < 4; ++a) {
             const bool loops = a == 0 || a == 2;
             EXPECT_EQ(loops, clip(actions[a].first)->loop) << "action " << a;
             EXPECT_EQ(loops, clip(actions[a].second)->loop) << "action " << a;
             EXPECT_EQ(clip(actions[a].first)->length, clip(actions[a].second)->length);
         }
-        EXPECT_FALSE(clip(p.windUp)->loop);
-        EXPECT_FALSE(clip(p.followThrough)->loop);
+        EXPECT_FALSE(clip(p.attack(CrewKind::kWindUp)->clipA)->loop);
+        EXPECT_FALSE(clip(p.attack(CrewKind::kFollowThrough)->clipA)->loop);
         const Polygon cut = kind.cutOutline();
         EXPECT_GE(cut.points().size(), 12u);
         EXPECT_LE(cut.points().size(), 16u);

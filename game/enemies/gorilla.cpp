@@ -41,6 +41,10 @@ constexpr float kShadowSide = 0.2f;
 constexpr float kShadowBelow = 5;
 constexpr int kLandingEffect = 12, kBurstEffect = 13;
 
+const EnemyKind kKind(actor_types::kGorilla, res::Id(Gorilla::kFolder, Gorilla::kShape),
+                      Gorilla::kFolder, Gorilla::kClipCount,
+                      {Gorilla::kSoundFolder, Gorilla::kSounds}, Gorilla::kGameOverHint);
+
 }  // namespace
 
 GorillaRecordValues readGorillaRecord(const GorillaConfig& record) {
@@ -67,10 +71,8 @@ Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position)
 
 Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position,
                  const GorillaRecordValues& record)
-    : SingleBodyEnemy(pool, map) {
-    context().profile().play.gameOverTip = kGameOverHint;
+    : SingleBodyEnemy(pool, map, kKind) {
     firstLanding_ = true;
-    type_ = actor_types::kGorilla;
 
     takeBodyRecord(record);
     speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
@@ -87,7 +89,7 @@ Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position,
     target_ = position;
     drawOffset_ = Vec2<float>();
 
-    setShape(res::Id(kFolder, kShape));
+    setShape(kind_.shape);
     bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
     facing_ = static_cast<int>(gameRandom() & 1);
     makeClipTable();
@@ -99,25 +101,11 @@ Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position,
     setAction(kLeapUp);
     heroHit_ = false;
 
-    for (int i = 0; i < kSounds; ++i)
-        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    preloadSounds();
     shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
 }
 
-Gorilla::~Gorilla() {
-    releaseClips();
-}
-
-void Gorilla::makeClipTable() {
-    clips_.assign(kClipCount, AnimationClip());
-    for (int i = 0; i < kClipCount; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void Gorilla::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        privateClip(res::Id(kFolder, static_cast<uint16_t>(res)), speed);
-}
+Gorilla::~Gorilla() = default;
 
 // Actions
 

@@ -54,8 +54,6 @@ class Gorilla : public SingleBodyEnemy {
     void update(float realDt, float dt) override;
     ShadowParams shadowParams() const override;
 
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
     void setAction(int action) override;
 
     // The phase (0 to 3) of the current health.

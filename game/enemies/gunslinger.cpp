@@ -26,6 +26,10 @@ constexpr float kShadowScale = 0.8f;
 // While the hero is out of play it waits this long above before dropping in.
 constexpr float kUnavailableWait = 4.0f;
 
+const EnemyKind kKind(actor_types::kGunslinger, res::Id(Gunslinger::kFolder, Gunslinger::kShape),
+                      Gunslinger::kFolder, Gunslinger::kClipCount,
+                      {Gunslinger::kSoundFolder, Gunslinger::kSounds}, Gunslinger::kGameOverHint);
+
 }  // namespace
 
 GunslingerRecordValues readGunslingerRecord(const GunslingerConfig& record) {
@@ -72,10 +76,7 @@ Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position
 
 Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position,
                        const GunslingerRecordValues& record)
-    : SingleBodyEnemy(pool, map) {
-    context().profile().play.gameOverTip = kGameOverHint;
-    type_ = actor_types::kGunslinger;
-
+    : SingleBodyEnemy(pool, map, kKind) {
     takeBodyRecord(record);
     speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
     xpKill_ = record.xpKill;
@@ -93,7 +94,7 @@ Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position
     drawOffset_ = Vec2<float>();
     damageTimer_ = 0;
 
-    setShape(res::Id(kFolder, kShape));
+    setShape(kind_.shape);
     bodyOffset_ = Vec2<float>(-anchorPoint().x, kBodyLift - cutOutline().boundingRect().origin.y);
     facing_ = static_cast<int>(gameRandom() & 1);
     makeClipTable();
@@ -107,25 +108,11 @@ Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position
     if (HeroManager* h = heroes())
         h->freezeHero();
 
-    for (int i = 0; i < kSounds; ++i)
-        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    preloadSounds();
     shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
 }
 
-Gunslinger::~Gunslinger() {
-    releaseClips();
-}
-
-void Gunslinger::makeClipTable() {
-    clips_.assign(kClipCount, AnimationClip());
-    for (int i = 0; i < kClipCount; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void Gunslinger::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        privateClip(res::Id(kFolder, static_cast<uint16_t>(res)), speed);
-}
+Gunslinger::~Gunslinger() = default;
 
 // Actions
 

@@ -66,8 +66,6 @@ class Gunslinger : public SingleBodyEnemy {
     bool takeDamage(float amount) override;
     void update(float realDt, float dt) override;
 
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
     void setAction(int action) override;
 
     // The phase (0 to 3) of the current health; -1 without health.

@@ -25,6 +25,16 @@ constexpr float kSquare = 20;
 constexpr float kSteps[5] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
 constexpr float kShadowScale = 0.8f;
 
+// One clip: the flight picture.
+EnemyKind bulletKind() {
+    EnemyKind k(actor_types::kGunslingerBullet,
+                res::Id(GunslingerBullet::kFolder, GunslingerBullet::kShape),
+                GunslingerBullet::kFolder, 1, {});
+    k.clips.first = GunslingerBullet::kFlightClip;
+    return k;
+}
+const EnemyKind kKind = bulletKind();
+
 }  // namespace
 
 BodyRecordValues gameGunslingerBulletRecord(const WorldContext& world) {
@@ -39,10 +49,9 @@ GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<floa
 
 GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
                                    const Vec2<float>& direction, const BodyRecordValues& record)
-    : SingleBodyEnemy(pool, map) {
+    : SingleBodyEnemy(pool, map, kKind) {
     HeroManager* h = heroes();
     const bool heroAway = h && h->isHeroUnavailable();
-    type_ = actor_types::kGunslingerBullet;
 
     takeBodyRecord(record);
     speed_ = record.speedRunMax;
@@ -55,7 +64,7 @@ GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<floa
     drawOffset_ = Vec2<float>();
     damageTimer_ = 0;
 
-    setShape(res::Id(kFolder, kShape));
+    setShape(kind_.shape);
     bodyOffset_ = Vec2<float>(0, -cutOutline().boundingRect().origin.y);
     facing_ = direction.x < 0 ? 0 : 1;
     // A direction without length (a record without one) flies right.
@@ -69,19 +78,7 @@ GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<floa
     shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
 }
 
-GunslingerBullet::~GunslingerBullet() {
-    releaseClips();
-}
-
-void GunslingerBullet::makeClipTable() {
-    clips_.assign(1, AnimationClip());
-    setupClip(0, kFlightClip, 1.0f);
-}
-
-void GunslingerBullet::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        privateClip(res::Id(kFolder, static_cast<uint16_t>(res)), speed);
-}
+GunslingerBullet::~GunslingerBullet() = default;
 
 void GunslingerBullet::setAction(int action) {
     action_ = action;

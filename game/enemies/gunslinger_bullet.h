@@ -36,8 +36,6 @@ class GunslingerBullet : public SingleBodyEnemy {
     bool takeDamage(float) override { return false; }
     void update(float realDt, float dt) override;
 
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
     void setAction(int action) override;
     Vec2<float> anchorPoint() const override { return Vec2<float>(); }
 

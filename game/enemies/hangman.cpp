@@ -45,15 +45,21 @@ int wholeCount(float value) {
     return static_cast<int>(std::fmax(-limit, std::fmin(limit, std::trunc(value))));
 }
 
-std::shared_ptr<Animation> privateCopy(res::Id id) {
-    const std::shared_ptr<Animation> a = getAnimation(id);
-    return a ? std::make_shared<Animation>(*a) : nullptr;
-}
-
 float topOf(const Polygon& p) {
     const Rect<float> r = p.boundingRect();
     return r.origin.y + r.size.y;
 }
+
+// The walk's clips 1 to 3 play faster.
+EnemyKind hangmanKind() {
+    EnemyKind k(actor_types::kHangman, res::Id(Hangman::kFolder, 9), Hangman::kFolder,
+                Hangman::kClipCount, {Hangman::kSoundFolder, kSounds}, Hangman::kGameOverHint);
+    k.clips.speedFirst = 1;
+    k.clips.speedLast = 3;
+    k.clips.speed = kWalkClipSpeed;
+    return k;
+}
+const EnemyKind kKind = hangmanKind();
 
 }  // namespace
 
@@ -111,10 +117,7 @@ Hangman::Hangman(ActorManager* pool, Map* map, const Vec2<float>& position)
 
 Hangman::Hangman(ActorManager* pool, Map* map, const Vec2<float>&,
                  const HangmanRecordValues& record)
-    : SingleBodyEnemy(pool, map) {
-    context().profile().play.gameOverTip = kGameOverHint;
-    type_ = actor_types::kHangman;
-
+    : SingleBodyEnemy(pool, map, kKind) {
     HangmanRecordValues mended = record;
     mendHangmanPhases(mended);
     for (int p = 0; p < 4; ++p)
@@ -132,7 +135,7 @@ Hangman::Hangman(ActorManager* pool, Map* map, const Vec2<float>&,
     takeBodyRecord(record);
     damageTimer_ = 0;
 
-    setShape(res::Id(kFolder, 9));
+    setShape(kind_.shape);
     // The cut outline's top is the rope's end: the figure hangs below its position.
     bodyOffset_ = Vec2<float>(-anchorPoint().x, -topOf(cutOutline()));
     facing_ = 1;
@@ -143,8 +146,7 @@ Hangman::Hangman(ActorManager* pool, Map* map, const Vec2<float>&,
     setMode(kRun);
     setAction(kIdle);
 
-    for (int i = 0; i < kSounds; ++i)
-        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    preloadSounds();
     shadowWidth_ = 2 * hitOutline().boundingRect().size.x;
 }
 
@@ -152,20 +154,6 @@ Hangman::~Hangman() {
     // Removed while holding the hero (the pool cleared, the guest's copy gone): let go.
     if (state_ != kCutApart)
         releaseHold();
-    releaseClips();
-}
-
-void Hangman::makeClipTable() {
-    clips_.assign(kClipCount, AnimationClip());
-    for (int i = 0; i < kClipCount; ++i)
-        setupClip(i, i, 1.0f);
-    for (int i = 1; i <= 3; ++i)
-        clips_[static_cast<size_t>(i)].speed = kWalkClipSpeed;
-}
-
-void Hangman::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        AnimationClip{privateCopy(res::Id(kFolder, static_cast<uint16_t>(res))), speed};
 }
 
 // Modes and actions

@@ -77,8 +77,6 @@ class Hangman : public SingleBodyEnemy {
     // A cut lets go of the hero it holds, or is about to release.
     void cutApart(const Vec2<float>& entry, const Vec2<float>& exit) override;
 
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
     void setAction(int action) override;
     void setMode(int mode);
 

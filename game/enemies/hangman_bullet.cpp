@@ -26,11 +26,6 @@ HangmanBullet::HangmanBullet(ActorManager* pool, Map* map, const Vec2<float>& po
 
 HangmanBullet::~HangmanBullet() = default;
 
-void HangmanBullet::makeClipTable() {
-    clips_.assign(1, AnimationClip());
-    setupClip(0, kFlightClip, 1.0f);
-}
-
 void HangmanBullet::setAction(int action) {
     action_ = action;
     actionTimer_ = 0;

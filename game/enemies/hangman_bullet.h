@@ -21,7 +21,6 @@ class HangmanBullet : public HangmanProjectile {
     ~HangmanBullet() override;
 
     void update(float realDt, float dt) override;
-    void makeClipTable() override;
     void setAction(int action) override;
 
     // The hit area around the position: the reach to both sides, 30 high.

@@ -45,8 +45,9 @@ HangmanMine::HangmanMine(ActorManager* pool, Map* map, const Vec2<float>& positi
 HangmanMine::~HangmanMine() = default;
 
 void HangmanMine::makeClipTable() {
-    clips_.assign(2, AnimationClip());
-    setupClip(0, kFlightClip, 1.0f);
+    // The flight clip, then one of the lying clips.
+    HangmanProjectile::makeClipTable();
+    clips_.emplace_back();
     setupClip(1, kFirstFloorClip + static_cast<int>(gameRandom() % kFloorClips), 1.0f);
 }
 

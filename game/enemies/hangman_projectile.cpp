@@ -1,6 +1,5 @@
 #include "game/enemies/hangman_projectile.h"
 
-#include "engine/scene/animation.h"
 #include "game/app/game_random.h"
 #include "game/app/profile.h"
 #include "game/app/world_context.h"
@@ -12,6 +11,15 @@ namespace vosk {
 namespace {
 
 constexpr float kShadowShare = 0.8f;
+constexpr int kShape = 8;
+
+// The small shape and one clip, the flight picture; no sounds of its own.
+EnemyKind projectileKind(int type) {
+    EnemyKind k(type, res::Id(HangmanProjectile::kFolder, kShape), HangmanProjectile::kFolder, 1,
+                {});
+    k.clips.first = HangmanProjectile::kFlightClip;
+    return k;
+}
 
 template <typename Record>
 BodyRecordValues gameRecord(const WorldContext& world) {
@@ -33,36 +41,27 @@ BodyRecordValues gameHangmanMineRecord(const WorldContext& world) {
 HangmanProjectile::HangmanProjectile(ActorManager* pool, Map* map, int type,
                                      const Vec2<float>& position, const Vec2<float>& velocity,
                                      const BodyRecordValues& record)
-    : SingleBodyEnemy(pool, map) {
-    type_ = type;
+    : SingleBodyEnemy(pool, map, projectileKind(type)) {
     takeBodyRecord(record);
     speed_ = record.speedRunMax;
     enterTimer_ = 0;
     position_ = target_ = position;
     drawOffset_ = Vec2<float>();
     damageTimer_ = 0;
-    setShape(res::Id(kFolder, 8));
+    setShape(kind_.shape);
     // The picture stands on the position.
     bodyOffset_ = Vec2<float>(0, -cutOutline().boundingRect().origin.y);
     facing_ = static_cast<int>(gameRandom() & 1);
     velocity_ = velocity;
 }
 
-HangmanProjectile::~HangmanProjectile() {
-    releaseClips();
-}
+HangmanProjectile::~HangmanProjectile() = default;
 
 void HangmanProjectile::start() {
     makeClipTable();
     state_ = kActive;
     setAction(0);
     shadowWidth_ = kShadowShare * hitOutline().boundingRect().size.x;
-}
-
-void HangmanProjectile::setupClip(int index, int res, float speed) {
-    const std::shared_ptr<Animation> a = getAnimation(res::Id(kFolder, static_cast<uint16_t>(res)));
-    clips_[static_cast<size_t>(index)] =
-        AnimationClip{a ? std::make_shared<Animation>(*a) : nullptr, speed};
 }
 
 double HangmanProjectile::ticks(float dt) {

@@ -16,7 +16,6 @@ class HangmanProjectile : public SingleBodyEnemy {
 
     // Nothing takes damage: slashes and powers leave it as it is.
     bool takeDamage(float) override { return false; }
-    void setupClip(int index, int res, float speed) override;
     Vec2<float> anchorPoint() const override { return Vec2<float>(); }
 
   protected:

@@ -29,6 +29,12 @@ constexpr double kFarReaches = 20;
 constexpr double kNearReaches = 4;
 constexpr float kShortLeapWait = 1.0f;
 
+// Its voice is loaded when it is made, so that a leap mid-wave reads nothing from the packs.
+const EnemyKind kKind(actor_types::kLittleMonkey,
+                      res::Id(LittleMonkey::kFolder, LittleMonkey::kShape), LittleMonkey::kFolder,
+                      LittleMonkey::kClipCount,
+                      {LittleMonkey::kSoundFolder, LittleMonkey::kVoiceCues});
+
 }  // namespace
 
 OrbRecordValues gameLittleMonkeyRecord(Map* map) {
@@ -44,8 +50,7 @@ LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& posi
 
 LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& position,
                            const OrbRecordValues& record)
-    : SingleBodyEnemy(pool, map) {
-    type_ = actor_types::kLittleMonkey;
+    : SingleBodyEnemy(pool, map, kKind) {
     acceleration_ = Vec2<float>(0, -1.0f);
 
     takeBodyRecord(record);
@@ -60,7 +65,7 @@ LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& posi
     drawOffset_ = Vec2<float>();
     damageTimer_ = 0;
 
-    setShape(res::Id(kFolder, kShape));
+    setShape(kind_.shape);
     bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
     makeClipTable();
 
@@ -78,25 +83,10 @@ LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& posi
         setAction(kFall);
     }
     shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
-    // Loaded now, so that a leap mid-wave reads nothing from the packs.
-    for (int i = 0; i < kVoiceCues; ++i)
-        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    preloadSounds();
 }
 
-LittleMonkey::~LittleMonkey() {
-    releaseClips();
-}
-
-void LittleMonkey::makeClipTable() {
-    clips_.assign(kClipCount, AnimationClip());
-    for (int i = 0; i < kClipCount; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void LittleMonkey::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        privateClip(res::Id(kFolder, static_cast<uint16_t>(res)), speed);
-}
+LittleMonkey::~LittleMonkey() = default;
 
 void LittleMonkey::setAction(int action) {
     action_ = action;

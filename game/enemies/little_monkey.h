@@ -35,8 +35,6 @@ class LittleMonkey : public SingleBodyEnemy {
     void cutApart(const Vec2<float>& entry, const Vec2<float>& exit) override;
     void update(float realDt, float dt) override;
 
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
     void setAction(int action) override;
 
     // The leap's reach in front: x from the monkey's x (the frame's start) and facing.

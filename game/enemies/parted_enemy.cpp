@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/scene/animation.h"
+#include "engine/scene/animation_control.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/node.h"
@@ -89,11 +90,11 @@ PartedEnemy::PartedEnemy(ActorManager* manager, Map* map)
     particleCount_ = context().fps() < kFastFps ? 8 : 4;
     xpKill_ = 0;
     stunTimer_ = 0;
-    for (int i = 0; i < kSharedSounds; ++i)
-        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    preloadKindSounds(context().sound(), KindSounds{kSoundFolder, kSharedSounds});
 }
 
 PartedEnemy::~PartedEnemy() {
+    releaseKindClips(clips_);
     figure_.reset();
     layerC_.queue.reset();
     layerB_.queue.reset();
@@ -107,6 +108,7 @@ PartedEnemy::~PartedEnemy() {
 
 void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindParams& params,
                         const CrewRecordValues& record) {
+    kind_ = params;
     type_ = params.type;
     xpKill_ = record.xpKill;
     enterTime_ = record.enterTime;
@@ -141,7 +143,7 @@ void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindPa
                                              (target_.y - spawn.y) / enterTime_)
                                : Vec2<float>();
 
-    setFigure(params.figure);
+    setFigure(params.shape);
     drawOffset_ = Vec2<float>(-anchorPoint().x, params.lift - cutOutline().boundingRect().origin.y);
     // Bad pack data gives no offset rather than one that is not a number.
     if (!std::isfinite(drawOffset_.x) || !std::isfinite(drawOffset_.y))
@@ -169,12 +171,67 @@ void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindPa
         target_ = Vec2<float>(actorManager_->heroPosition().x, ground);
     }
 
-    for (int i = 0; i < params.soundCount; ++i)
-        context().sound().preload(res::Id(params.soundFolder, static_cast<uint16_t>(i)));
+    preloadKindSounds(context().sound(), params.sounds);
     shadowWidth_ =
         static_cast<float>(0.8 * static_cast<double>(hitOutline().boundingRect().size.x));
     if (!std::isfinite(shadowWidth_))
         shadowWidth_ = 0;
+}
+
+// The kind's table
+
+void PartedEnemy::makeClipTable() {
+    makeKindClips(clips_, kind_.clips, variant_);
+}
+
+void PartedEnemy::setupClip(int index, int res, float speed) {
+    setKindClip(clips_, kind_.clips, variant_, index, res, speed);
+}
+
+void PartedEnemy::releaseClips() {
+    releaseKindClips(clips_);
+}
+
+void PartedEnemy::playActionClip() {
+    if (attack_ != kNoAttack)
+        return;
+    layerA_.queue->clear();
+    layerC_.queue->clear();
+    if (const KindMove* m = kind_.action(action_)) {
+        playClipA(m->clipA, m->loop);
+        playClipC(m->clipC, m->loop);
+    }
+    keepLayersInStep();
+}
+
+void PartedEnemy::setAttack(int attack) {
+    attack_ = attack;
+    attackTimer_ = 0;
+    if (attack == kNoAttack) {
+        playActionClip();
+        return;
+    }
+    const KindMove* m = kind_.attack(attack);
+    if (!m)
+        return;
+    if (m->cue >= 0)
+        cue(static_cast<uint16_t>(m->cue));
+    layerA_.queue->clear();
+    layerC_.queue->clear();
+    playClipA(m->clipA, m->loop);
+    playClipC(m->clipC, m->loop);
+}
+
+void PartedEnemy::cue(uint16_t res) {
+    if (heroUnavailable())
+        return;
+    context().sound().playCue(res::Id(kind_.sounds.folder, res));
+}
+
+void PartedEnemy::keepLayersInStep() {
+    const float t = AnimationControl(layerB_.node.get()).time();
+    AnimationControl(layerA_.node.get()).setTime(t);
+    AnimationControl(layerC_.node.get()).setTime(t);
 }
 
 void PartedEnemy::onEntered() {

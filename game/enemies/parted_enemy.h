@@ -10,6 +10,7 @@
 #include "game/enemies/actor.h"
 #include "game/enemies/animation_clip.h"
 #include "game/enemies/enemy_figure.h"
+#include "game/enemies/enemy_kind.h"
 
 namespace vosk {
 
@@ -25,17 +26,12 @@ struct PartedLayer {
     std::unique_ptr<AnimationQueue> queue;
 };
 
-// What tells the parted kinds apart in the steps they share when they are made.
-struct PartedKindParams {
-    int type = 0;
-    // The figure composition: child 3 the cut outline, child 4 the hit outline, child 5 the
-    // anchor.
-    res::Id figure;
+// What tells the parted kinds apart in the steps they share: the kind's descriptor, whose shape
+// is the figure composition (child 3 the cut outline, child 4 the hit outline, child 5 the
+// anchor) and whose actions and attacks play on its layers, and the family's own numbers.
+struct PartedKindParams : EnemyKind {
     // How far the figure's lowest cut point is lifted above the enemy's position.
     float lift = 0;
-    // The kind's own sounds, preloaded: 0 to soundCount - 1 of soundFolder.
-    uint16_t soundFolder = 0;
-    int soundCount = 0;
     float turnPeriod = 1.0f;
 };
 
@@ -74,14 +70,16 @@ class PartedEnemy : public Actor {
               const Transform& transform) override;
     ShadowParams shadowParams() const override;
 
-    // The kind's clip table and behaviour.
-    virtual void makeClipTable() = 0;
-    virtual void setupClip(int index, int res, float speed) = 0;
-    // Plays the current action's clips on layers A and C.
-    virtual void playActionClip() = 0;
-    virtual void releaseClips() = 0;
+    // The kind's clip table (by default its descriptor's, of look variant_) and behaviour.
+    virtual void makeClipTable();
+    virtual void setupClip(int index, int res, float speed);
+    // Plays the current action's clips on layers A and C; by default the kind's action table,
+    // outside an attack.
+    virtual void playActionClip();
+    virtual void releaseClips();
     virtual void setAction(int action) = 0;
-    virtual void setAttack(int attack) = 0;
+    // By default the kind's attack table: its cue and its clips once on layers A and C.
+    virtual void setAttack(int attack);
 
     // Origins of the layers' key-0 children in the world; the layers' origin without one.
     virtual Vec2<float> layerWorldPointA() const;
@@ -125,6 +123,7 @@ class PartedEnemy : public Actor {
     Node* layerNodeA() const { return layerA_.node.get(); }
     Node* layerNodeB() const { return layerB_.node.get(); }
     Node* layerNodeC() const { return layerC_.node.get(); }
+    const EnemyKind& kind() const { return kind_; }
 
   protected:
     // The steps every kind's constructor shares, once the kind's table is in place: the
@@ -146,6 +145,10 @@ class PartedEnemy : public Actor {
     // The origin of the layer's key-0 child in the enemy's frame, the layer's mirroring by
     // the facing included; (0, 0) without one.
     Vec2<float> layerOffset(const PartedLayer& layer) const;
+    // Plays sound res of the kind's folder once, unless the hero is unavailable.
+    void cue(uint16_t res);
+    // Layers A and C keep step with B.
+    void keepLayersInStep();
     // The frame's drawing with the damage tint: layers C, B, A (A on top), or A, B, C.
     void drawInOrder(const Vec2<float>& offset, const Rect<float>& context,
                      const Transform& transform, bool aFirst);
@@ -191,6 +194,7 @@ class PartedEnemy : public Actor {
     float turnPeriod_ = 1.0f;
     // True while onEntered runs for an enemy placed without an entrance.
     bool placing_ = false;
+    EnemyKind kind_;
 
   private:
     // The key-0 child of a layer when it shows a sprite; warns once per kind and layer

@@ -50,7 +50,7 @@ class FuzzParted : public PartedEnemy {
         : PartedEnemy(pool, map) {
         PartedKindParams p;
         p.type = type;
-        p.figure = kFigure;
+        p.shape = kFigure;
         p.lift = type == actor_types::kCaptain ? 10 : 0;
         setUp(at, enter, p, record());
     }

@@ -771,7 +771,7 @@ CrewRecordValues record(float enterTime = 0.5f) {
 PartedKindParams params(float lift = 0) {
     PartedKindParams p;
     p.type = types::kCaptain;
-    p.figure = kPartedFigure;
+    p.shape = kPartedFigure;
     p.lift = lift;
     return p;
 }
@@ -975,7 +975,7 @@ TEST_F(PartedEnemyTest, TheShadowShrinksWithHeightAndHidesFrom400Up) {
 TEST_F(PartedEnemyTest, AFigureWithoutItsChildrenIsNeverHitAndWarnsOncePerKind) {
     LogCapture log;
     PartedKindParams p = params();
-    p.figure = kBarePartedFigure;
+    p.shape = kBarePartedFigure;
     ScriptedRandom random({0, 0});
     TestParted* enemy = place(
         std::make_unique<TestParted>(pool_.get(), &map_, Vec2<float>(100, 40), false, p, record()));

@@ -42,24 +42,6 @@ bool clipEnded(Node* layer) {
     return control.time() >= control.length();
 }
 
-// Layers A and C keep step with B.
-void keepStep(Node* a, Node* b, Node* c) {
-    const float t = AnimationControl(b).time();
-    AnimationControl(a).setTime(t);
-    AnimationControl(c).setTime(t);
-}
-
-std::shared_ptr<Animation> privateCopy(res::Id id) {
-    const std::shared_ptr<Animation> a = getAnimation(id);
-    return a ? std::make_shared<Animation>(*a) : nullptr;
-}
-
-void cue(WorldSound& sound, HeroManager* heroes, uint16_t folder, uint16_t res) {
-    if (heroes && heroes->isHeroUnavailable())
-        return;
-    sound.playCue(res::Id(folder, res));
-}
-
 bool anyHeroAlive(HeroManager* m) {
     return m && m->isAnyHeroAlive();
 }
@@ -106,17 +88,120 @@ int bruteVariant(Map& map) {
     return static_cast<int>(gameRandom() % 3);
 }
 
+// The walkers
+
+PartedWalker::PartedWalker(ActorManager* pool, Map* map, const WalkerRules& rules)
+    : PartedEnemy(pool, map), rules_(rules) {}
+
+void PartedWalker::setAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    if (action == kStand)
+        actionDuration_ = drawDuration(standTimeMin_, standTimeMax_);
+    if (action == (rules_.walkTimeOnStart ? kStartWalk : kWalk))
+        actionDuration_ = drawDuration(walkTimeMin_, walkTimeMax_);
+    if (action == kStartWalk) {
+        target_ = Vec2<float>(nearestHero().x, actorManager_->groundHeight());
+        facing_ = target_.x > position_.x ? 1 : 0;
+        velocity_.x = facing_ == 1 ? speed_ : -speed_;
+    }
+    if (const KindMove* m = kind_.action(action)) {
+        layerB_.queue->clear();
+        playClipB(m->clipB, m->loop);
+    }
+    playActionClip();
+}
+
+void PartedWalker::slide(float f) {
+    const float vy = velocity_.y;
+    position_ += velocity_ * f;
+    const float ground = actorManager_->groundHeight();
+    if (rules_.landsOnGround && vy < 0 && position_.y < ground) {
+        position_.y = ground;
+        velocity_.y = 0;
+    }
+}
+
+void PartedWalker::turnTo(const Vec2<float>& h, bool walking) {
+    if (turnTimer_ > 0)
+        return;
+    turnTimer_ = turnPeriod_;
+    facing_ = h.x > position_.x ? 1 : 0;
+    if (walking)
+        velocity_.x = facing_ == 1 ? speed_ : -speed_;
+}
+
+void PartedWalker::moveStep(const Vec2<float>& h, const Vec2<float>&, float f) {
+    switch (action_) {
+        case kStand:
+            if (rules_.fallsWhileStanding) {
+                velocity_.x = 0;
+                position_.y += f * velocity_.y;
+            }
+            turnTo(h, false);
+            if (actionTimer_ > actionDuration_ && actor_math::length(h - position_) > kClose)
+                setAction(kStartWalk);
+            break;
+        case kStartWalk:
+            slide(f);
+            if (clipEnded(layerNodeB()))
+                setAction(kWalk);
+            break;
+        case kWalk: {
+            slide(f);
+            const float d = actor_math::length(h - position_);
+            turnTo(h, true);
+            if (d < kClose || (actionTimer_ > actionDuration_ && d > standDistance_))
+                setAction(kStop);
+            break;
+        }
+        case kStop:
+            slide(f);
+            if (clipEnded(layerNodeB()))
+                setAction(kStand);
+            break;
+        default:
+            break;
+    }
+}
+
+bool PartedWalker::rollCloseBlow(const Vec2<float>& h, const Vec2<float>& hv, int blow) {
+    const Vec2<float> p = h + hv * kPrediction;
+    const float x = position_.x;
+    if (!(actor_math::length(h - position_) < attackDistance_ ||
+          actor_math::length(p - position_) < attackDistance_))
+        return false;
+    if (behind(h.x, x, facing_) && behind(p.x, x, facing_))
+        return true;
+    if (attackTimer_ > kRollPeriod) {
+        const double q = static_cast<double>(gameRandom() % 10001) * 0.01;
+        if (q < attackChance_ * 0.1)
+            setAttack(blow);
+        else
+            attackTimer_ = 0;
+    }
+    return true;
+}
+
 // Brute
 
 namespace {
+// Three looks, each two folders after the last; the swing and the show-off have their cues.
 PartedKindParams bruteParams() {
     PartedKindParams p;
     p.type = actor_types::kBrute;
-    p.figure = res::Id(49, 18);
-    p.lift = 0;
-    p.soundFolder = 124;
-    p.soundCount = 2;
-    p.turnPeriod = 1.0f;
+    p.shape = res::Id(49, 18);
+    p.clips.folder = 49;
+    p.clips.count = 18;
+    p.clips.looks = 3;
+    p.sounds = {124, 2};
+    p.actions = {{Brute::kStand, -1, 9, 3, 16, true},
+                 {Brute::kApproach, -1, 4, 0, 11, false},
+                 {Brute::kWalk, -1, 5, 1, 12, true},
+                 {Brute::kStop, -1, 6, 2, 13, false}};
+    p.attacks = {{Brute::kSwing, 1, 7, -1, 14, false},
+                 {Brute::kFollowThrough, -1, 8, -1, 15, false},
+                 {Brute::kDisplay, 0, 10, -1, 17, false}};
     return p;
 }
 }  // namespace
@@ -126,111 +211,9 @@ Brute::Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool ent
 
 Brute::Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
              const CrewRecordValues& record)
-    : PartedEnemy(pool, map) {
+    : PartedWalker(pool, map, WalkerRules{true, true, false}) {
     variant_ = bruteVariant(*map);
     setUp(position, enter, bruteParams(), record);
-}
-
-Brute::~Brute() {
-    releaseClips();
-}
-
-void Brute::makeClipTable() {
-    clips_.assign(18, AnimationClip());
-    for (int i = 0; i < 18; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void Brute::setupClip(int index, int res, float speed) {
-    AnimationClip& c = clips_[static_cast<size_t>(index)];
-    c.speed = speed;
-    c.animation.reset();
-    if (variant_ < 0 || variant_ > 2)
-        return;
-    c.animation =
-        privateCopy(res::Id(static_cast<uint16_t>(49 + 2 * variant_), static_cast<uint16_t>(res)));
-}
-
-void Brute::releaseClips() {
-    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
-        it->animation.reset();
-    clips_.clear();
-}
-
-void Brute::playActionClip() {
-    if (attack_ != kNoAttack)
-        return;
-    layerA_.queue->clear();
-    layerC_.queue->clear();
-    static const int kA[] = {9, 4, 5, 6};
-    static const int kC[] = {16, 11, 12, 13};
-    if (action_ >= 0 && action_ <= 3) {
-        const bool loop = action_ == kStand || action_ == kWalk;
-        playClipA(kA[action_], loop);
-        playClipC(kC[action_], loop);
-    }
-    keepStep(layerNodeA(), layerNodeB(), layerNodeC());
-}
-
-void Brute::setAction(int action) {
-    action_ = action;
-    actionTimer_ = 0;
-    switch (action) {
-        case kStand:
-            actionDuration_ = drawDuration(standTimeMin_, standTimeMax_);
-            layerB_.queue->clear();
-            playClipB(3, true);
-            break;
-        case kApproach: {
-            actionDuration_ = drawDuration(walkTimeMin_, walkTimeMax_);
-            target_ = Vec2<float>(nearestHero().x, actorManager_->groundHeight());
-            facing_ = target_.x > position_.x ? 1 : 0;
-            velocity_.x = facing_ == 1 ? speed_ : -speed_;
-            layerB_.queue->clear();
-            playClipB(0, false);
-            break;
-        }
-        case kWalk:
-            layerB_.queue->clear();
-            playClipB(1, true);
-            break;
-        case kStop:
-            layerB_.queue->clear();
-            playClipB(2, false);
-            break;
-        default:
-            break;
-    }
-    playActionClip();
-}
-
-void Brute::setAttack(int attack) {
-    attack_ = attack;
-    attackTimer_ = 0;
-    const auto play = [this](int a, int c) {
-        layerA_.queue->clear();
-        layerC_.queue->clear();
-        playClipA(a, false);
-        playClipC(c, false);
-    };
-    switch (attack) {
-        case kNoAttack:
-            playActionClip();
-            break;
-        case kSwing:
-            cue(context().sound(), heroes(), 124, 1);
-            play(7, 14);
-            break;
-        case kFollowThrough:
-            play(8, 15);
-            break;
-        case kDisplay:
-            cue(context().sound(), heroes(), 124, 0);
-            play(10, 17);
-            break;
-        default:
-            break;
-    }
 }
 
 void Brute::onEntered() {
@@ -250,53 +233,6 @@ Rect<float> Brute::blowRect() const {
                        Vec2<float>(static_cast<float>(1.2 * d), 80));
 }
 
-void Brute::moveStep(const Vec2<float>& h, const Vec2<float>&, float f) {
-    const float ground = actorManager_->groundHeight();
-    const auto slide = [&] {
-        const float vy = velocity_.y;
-        position_ += velocity_ * f;
-        if (vy < 0 && position_.y < ground) {
-            position_.y = ground;
-            velocity_.y = 0;
-        }
-    };
-    const float d = actor_math::length(h - position_);
-    switch (action_) {
-        case kStand:
-            if (turnTimer_ <= 0) {
-                turnTimer_ = turnPeriod_;
-                facing_ = h.x > position_.x ? 1 : 0;
-            }
-            if (actionTimer_ > actionDuration_ && d > kClose)
-                setAction(kApproach);
-            break;
-        case kApproach:
-            slide();
-            if (clipEnded(layerNodeB()))
-                setAction(kWalk);
-            break;
-        case kWalk: {
-            slide();
-            const float dw = actor_math::length(h - position_);
-            if (turnTimer_ <= 0) {
-                turnTimer_ = turnPeriod_;
-                facing_ = h.x > position_.x ? 1 : 0;
-                velocity_.x = facing_ == 1 ? speed_ : -speed_;
-            }
-            if (dw < kClose || (actionTimer_ > actionDuration_ && dw > standDistance_))
-                setAction(kStop);
-            break;
-        }
-        case kStop:
-            slide();
-            if (clipEnded(layerNodeB()))
-                setAction(kStand);
-            break;
-        default:
-            break;
-    }
-}
-
 void Brute::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
     switch (attack_) {
         case kNoAttack: {
@@ -304,23 +240,11 @@ void Brute::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
             if (action_ == kFireFlight || !anyHeroAlive(m) || !actorManager_->isHeroTargetable() ||
                 actorManager_->isHeroKnockedBack() || heroUnavailable())
                 return;
-            const Vec2<float> p = h + hv * kPrediction;
-            const float x = position_.x;
-            if (actor_math::length(h - position_) < attackDistance_ ||
-                actor_math::length(p - position_) < attackDistance_) {
-                if (behind(h.x, x, facing_) && behind(p.x, x, facing_))
-                    return;
-                if (attackTimer_ > kRollPeriod) {
-                    const double q = static_cast<double>(gameRandom() % 10001) * 0.01;
-                    if (q < attackChance_ * 0.1)
-                        setAttack(kSwing);
-                    else
-                        attackTimer_ = 0;
-                }
-            } else if (attackTimer_ > static_cast<float>(2 + gameRandom() % 3) &&
-                       ahead(h.x, x, facing_)) {
+            // Out of reach, facing the hero, it now and then shows off.
+            if (!rollCloseBlow(h, hv, kSwing) &&
+                attackTimer_ > static_cast<float>(2 + gameRandom() % 3) &&
+                ahead(h.x, position_.x, facing_))
                 setAttack(kDisplay);
-            }
             break;
         }
         case kSwing:
@@ -345,10 +269,10 @@ namespace {
 PartedKindParams swordsmanParams() {
     PartedKindParams p;
     p.type = actor_types::kSwordsman;
-    p.figure = res::Id(43, 11);
-    p.lift = 0;
-    p.soundFolder = 127;
-    p.soundCount = 4;
+    p.shape = res::Id(43, 11);
+    p.clips.folder = 43;
+    p.clips.count = 11;
+    p.sounds = {127, 4};
     p.turnPeriod = 2.0f;
     return p;
 }
@@ -375,26 +299,7 @@ Swordsman::Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, 
     strikeCooldownMax_ = 1.0f;
 }
 
-Swordsman::~Swordsman() {
-    releaseClips();
-}
-
-void Swordsman::makeClipTable() {
-    clips_.assign(11, AnimationClip());
-    for (int i = 0; i < 11; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void Swordsman::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        AnimationClip{privateCopy(res::Id(43, static_cast<uint16_t>(res))), speed};
-}
-
-void Swordsman::releaseClips() {
-    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
-        it->animation.reset();
-    clips_.clear();
-}
+Swordsman::~Swordsman() = default;
 
 void Swordsman::playActionClip() {
     if (attack_ != kNoAttack)
@@ -406,7 +311,7 @@ void Swordsman::playActionClip() {
         playClipA(walk ? 3 : 4, true);
         playClipC(walk ? 7 : 8, true);
     }
-    keepStep(layerNodeA(), layerNodeB(), layerNodeC());
+    keepLayersInStep();
 }
 
 void Swordsman::setAction(int action) {
@@ -436,7 +341,7 @@ void Swordsman::setAction(int action) {
             setAction(kStand);
             break;
         case kLunge:
-            cue(context().sound(), heroes(), 127, 3);
+            cue(3);
             actionDuration_ = kLungeTime;
             layerB_.queue->clear();
             layerA_.queue->clear();
@@ -464,12 +369,12 @@ void Swordsman::setAttack(int attack) {
             playActionClip();
             break;
         case kStrike:
-            cue(context().sound(), m, 127, 1);
+            cue(1);
             if (action_ == kLunge)
                 setAction(kStand);
             if (hitTimer_ < kGuardReady && !(m && m->isHeroPowerCode28to34()) &&
                 hit(strikeRect(), h)) {
-                cue(context().sound(), m, 127, 2);
+                cue(2);
                 afterHit(inAction);
             }
             layerA_.queue->clear();
@@ -478,7 +383,7 @@ void Swordsman::setAttack(int attack) {
             playClipC(6, false);
             break;
         case kGuard:
-            cue(context().sound(), m, 127, 0);
+            cue(0);
             layerA_.queue->clear();
             layerC_.queue->clear();
             playClipA(5, false);
@@ -646,7 +551,7 @@ void Swordsman::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
                 }
             } else if (hitTimer_ < kGuardReady && !power && faceToFace(h, heroLeft) &&
                        hit(strikeRect(), h)) {
-                cue(context().sound(), m, 127, 2);
+                cue(2);
                 afterHit(inAction);
             }
             break;
@@ -663,7 +568,7 @@ void Swordsman::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
         case kThrust:
             if (heroReady() && d < 2 * attackDistance_ && (faceToFace(h, heroLeft) || still) &&
                 hit(strikeRect(), h)) {
-                cue(context().sound(), m, 127, 2);
+                cue(2);
                 strikeCooldown_ = strikeCooldownMax_;
                 struck_ = true;
                 setAction(kStand);
@@ -686,7 +591,7 @@ bool Swordsman::takeDamage(float amount) {
                 Vec2<float>(2 * kParryReach, 2 * kParryReach));
             if (hit(square, h)) {
                 defeatMark();
-                cue(context().sound(), heroes(), 127, 2);
+                cue(2);
                 strikeCooldown_ = strikeCooldownMax_;
                 struck_ = true;
                 if (attack_ != kStrike) {
@@ -721,14 +626,22 @@ void Swordsman::draw(const Vec2<float>& offset, const Rect<float>& context,
 // Captain
 
 namespace {
+// The push and the summon have their cues.
 PartedKindParams captainParams() {
     PartedKindParams p;
     p.type = actor_types::kCaptain;
-    p.figure = res::Id(55, 18);
+    p.shape = res::Id(55, 18);
+    p.clips.folder = 55;
+    p.clips.count = 18;
+    p.sounds = {125, 4};
+    p.actions = {{Captain::kStand, -1, 7, 3, 14, true},
+                 {Captain::kStartWalk, -1, 4, 0, 11, false},
+                 {Captain::kWalk, -1, 5, 1, 12, true},
+                 {Captain::kStop, -1, 6, 2, 13, false}};
+    p.attacks = {{Captain::kPush, 2, 8, -1, 15, false},
+                 {Captain::kRecovery, -1, 9, -1, 16, false},
+                 {Captain::kSummon, 3, 10, -1, 17, false}};
     p.lift = 10;
-    p.soundFolder = 125;
-    p.soundCount = 4;
-    p.turnPeriod = 1.0f;
     return p;
 }
 }  // namespace
@@ -747,110 +660,14 @@ Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool
 
 Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
                  const CrewRecordValues& record)
-    : PartedEnemy(pool, map) {
+    : PartedWalker(pool, map, WalkerRules{false, false, true}) {
     setUp(position, enter, captainParams(), record);
-}
-
-Captain::~Captain() {
-    releaseClips();
 }
 
 void Captain::setSummons(float skippers, float boatswains, float brutes) {
     summonSkippers_ = summonCount(skippers, "summon_skipper_number");
     summonBoatswains_ = summonCount(boatswains, "summon_boatswain_number");
     summonBrutes_ = summonCount(brutes, "summon_brute_number");
-}
-
-void Captain::makeClipTable() {
-    clips_.assign(18, AnimationClip());
-    for (int i = 0; i < 18; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void Captain::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        AnimationClip{privateCopy(res::Id(55, static_cast<uint16_t>(res))), speed};
-}
-
-void Captain::releaseClips() {
-    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it)
-        it->animation.reset();
-    clips_.clear();
-}
-
-void Captain::playActionClip() {
-    if (attack_ != kNoAttack)
-        return;
-    layerA_.queue->clear();
-    layerC_.queue->clear();
-    static const int kA[] = {7, 4, 5, 6};
-    static const int kC[] = {14, 11, 12, 13};
-    if (action_ >= 0 && action_ <= 3) {
-        const bool loop = action_ == kStand || action_ == kWalk;
-        playClipA(kA[action_], loop);
-        playClipC(kC[action_], loop);
-    }
-    keepStep(layerNodeA(), layerNodeB(), layerNodeC());
-}
-
-void Captain::setAction(int action) {
-    action_ = action;
-    actionTimer_ = 0;
-    switch (action) {
-        case kStand:
-            actionDuration_ = drawDuration(standTimeMin_, standTimeMax_);
-            layerB_.queue->clear();
-            playClipB(3, true);
-            break;
-        case kStartWalk:
-            target_ = Vec2<float>(nearestHero().x, map_->groundHeight());
-            facing_ = target_.x > position_.x ? 1 : 0;
-            velocity_.x = facing_ == 1 ? speed_ : -speed_;
-            layerB_.queue->clear();
-            playClipB(0, false);
-            break;
-        case kWalk:
-            actionDuration_ = drawDuration(walkTimeMin_, walkTimeMax_);
-            layerB_.queue->clear();
-            playClipB(1, true);
-            break;
-        case kStop:
-            layerB_.queue->clear();
-            playClipB(2, false);
-            break;
-        default:
-            break;
-    }
-    playActionClip();
-}
-
-void Captain::setAttack(int attack) {
-    attack_ = attack;
-    attackTimer_ = 0;
-    const auto play = [this](int a, int c) {
-        layerA_.queue->clear();
-        layerC_.queue->clear();
-        playClipA(a, false);
-        playClipC(c, false);
-    };
-    switch (attack) {
-        case kNoAttack:
-            playActionClip();
-            break;
-        case kPush:
-            cue(context().sound(), heroes(), 125, 2);
-            play(8, 15);
-            break;
-        case kRecovery:
-            play(9, 16);
-            break;
-        case kSummon:
-            cue(context().sound(), heroes(), 125, 3);
-            play(10, 17);
-            break;
-        default:
-            break;
-    }
 }
 
 void Captain::onEntered() {
@@ -866,67 +683,16 @@ Rect<float> Captain::pushRect() const {
                        Vec2<float>(static_cast<float>(1.4 * d), 70));
 }
 
-void Captain::moveStep(const Vec2<float>& h, const Vec2<float>&, float f) {
-    switch (action_) {
-        case kStand:
-            velocity_.x = 0;
-            position_.y += f * velocity_.y;
-            if (turnTimer_ <= 0) {
-                turnTimer_ = turnPeriod_;
-                facing_ = position_.x < h.x ? 1 : 0;
-            }
-            if (actionTimer_ > actionDuration_ && actor_math::length(h - position_) > kClose)
-                setAction(kStartWalk);
-            break;
-        case kStartWalk:
-            position_ += velocity_ * f;
-            if (clipEnded(layerNodeB()))
-                setAction(kWalk);
-            break;
-        case kWalk: {
-            position_ += velocity_ * f;
-            const float d = actor_math::length(h - position_);
-            if (turnTimer_ <= 0) {
-                turnTimer_ = turnPeriod_;
-                facing_ = position_.x < h.x ? 1 : 0;
-                velocity_.x = facing_ == 1 ? speed_ : -speed_;
-            }
-            if ((actionTimer_ > actionDuration_ && d > standDistance_) || d < kClose)
-                setAction(kStop);
-            break;
-        }
-        case kStop:
-            position_ += velocity_ * f;
-            if (clipEnded(layerNodeB()))
-                setAction(kStand);
-            break;
-        default:
-            break;
-    }
-}
-
 void Captain::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
     switch (attack_) {
         case kNoAttack: {
             if (action_ == kFireFlight || !anyHeroAlive(heroes()) ||
                 !actorManager_->isHeroTargetable() || heroUnavailable())
                 return;
-            const Vec2<float> p = h + hv * kPrediction;
-            const float x = position_.x;
-            if (attackDistance_ > actor_math::length(h - position_) ||
-                attackDistance_ > actor_math::length(p - position_)) {
-                if (behind(h.x, x, facing_) && behind(p.x, x, facing_))
-                    return;
-                if (attackTimer_ > kRollPeriod) {
-                    const double r = static_cast<double>(gameRandom() % 10001) * 0.01;
-                    if (r < attackChance_ * 0.1)
-                        setAttack(kPush);
-                    else
-                        attackTimer_ = 0;
-                }
-            } else if (attackTimer_ > summonTime_ && ahead(h.x, x, facing_)) {
+            // Out of reach, facing the hero, it summons once its time has passed.
+            if (!rollCloseBlow(h, hv, kPush) && attackTimer_ > summonTime_ &&
+                ahead(h.x, position_.x, facing_))
                 setAttack(kSummon);
-            }
             break;
         }
         case kPush:

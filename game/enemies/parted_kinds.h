@@ -5,25 +5,54 @@
 
 namespace vosk {
 
+// What the brute and the captain share: a stand, start, walk and stop cycle on layer B toward the
+// hero, turning to it every turn period, and one close blow rolled by chance when the hero (or
+// where it is heading) is in reach and not behind.
+class PartedWalker : public PartedEnemy {
+  public:
+    static constexpr int kStand = 0, kStartWalk = 1, kWalk = 2, kStop = 3;
+
+    // The action's clip on layer B and its entry steps, then the kind's clips on A and C.
+    void setAction(int action) override;
+
+  protected:
+    // The rules each walker keeps for itself.
+    struct WalkerRules {
+        // The walk's time is drawn when the walk starts, else once it is under way.
+        bool walkTimeOnStart;
+        // A fall while moving stops on the ground.
+        bool landsOnGround;
+        // Standing, it stops its sideways move and keeps falling.
+        bool fallsWhileStanding;
+    };
+
+    PartedWalker(ActorManager* pool, Map* map, const WalkerRules& rules);
+
+    void moveStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) override;
+    // Steps 2 to 5 of the attack decision: the hero or where it is heading in reach and not both
+    // behind, then the roll for the blow. False when both are out of reach.
+    bool rollCloseBlow(const Vec2<float>& hero, const Vec2<float>& heroVelocity, int blow);
+
+  private:
+    // f ticks along the velocity.
+    void slide(float f);
+    // Every turn period it faces the hero (and walks toward it).
+    void turnTo(const Vec2<float>& hero, bool walking);
+
+    WalkerRules rules_;
+};
+
 // The heavy fighter: walks up in a start-walk-stop cycle and knocks the hero down with a
 // swing; at a distance, facing the hero, it now and then shows off. Three looks by place.
-class Brute : public PartedEnemy {
+class Brute : public PartedWalker {
   public:
-    static constexpr int kStand = 0, kApproach = 1, kWalk = 2, kStop = 3;
+    static constexpr int kApproach = kStartWalk;
     static constexpr int kSwing = 1, kFollowThrough = 2, kDisplay = 3;
 
     Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter);
     // Made from a record's values (the game's record is read by the one above).
     Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
           const CrewRecordValues& record);
-    ~Brute() override;
-
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
-    void playActionClip() override;
-    void releaseClips() override;
-    void setAction(int action) override;
-    void setAttack(int attack) override;
 
     int variant() const { return variant_; }
     // The blow's area at the current position and facing.
@@ -31,7 +60,6 @@ class Brute : public PartedEnemy {
 
   protected:
     void onEntered() override;
-    void moveStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) override;
     void attackStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) override;
 };
 
@@ -55,10 +83,7 @@ class Swordsman : public PartedEnemy {
     void cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) override;
     void draw(const Vec2<float>& offset, const Rect<float>& context,
               const Transform& transform) override;
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
     void playActionClip() override;
-    void releaseClips() override;
     void setAction(int action) override;
     void setAttack(int attack) override;
 
@@ -90,9 +115,8 @@ class Swordsman : public PartedEnemy {
 
 // The one who calls in others: pushes a hero who comes near and, while the hero keeps out of
 // reach, summons skippers, boatswains and brutes.
-class Captain : public PartedEnemy {
+class Captain : public PartedWalker {
   public:
-    static constexpr int kStand = 0, kStartWalk = 1, kWalk = 2, kStop = 3;
     static constexpr int kPush = 1, kRecovery = 2, kSummon = 3;
     // What one summon may ask for of a kind at most.
     static constexpr float kMostSummoned = 100;
@@ -101,14 +125,6 @@ class Captain : public PartedEnemy {
     // Made from a record's values (the game's record is read by the one above).
     Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
             const CrewRecordValues& record);
-    ~Captain() override;
-
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
-    void playActionClip() override;
-    void releaseClips() override;
-    void setAction(int action) override;
-    void setAttack(int attack) override;
 
     float summonTime() const { return summonTime_; }
     float summonSkippers() const { return summonSkippers_; }
@@ -119,7 +135,6 @@ class Captain : public PartedEnemy {
 
   protected:
     void onEntered() override;
-    void moveStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) override;
     void attackStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) override;
 
   private:

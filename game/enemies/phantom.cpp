@@ -30,6 +30,10 @@ constexpr float kShadowScale = 0.8f;
 constexpr int kVoicePeriod = 240;
 constexpr SingleBodyEnemy::BurnMargins kBurnMargins{1500, 1000, 4000};
 
+const EnemyKind kKind(actor_types::kPhantom, res::Id(Phantom::kFolder, Phantom::kShape),
+                      Phantom::kFolder, Phantom::kClipCount,
+                      {Phantom::kSoundFolder, Phantom::kSounds}, Phantom::kGameOverHint);
+
 }  // namespace
 
 PhantomRecordValues readPhantomRecord(const PhantomConfig& record) {
@@ -63,11 +67,9 @@ Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position)
 
 Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position,
                  const PhantomRecordValues& record)
-    : SingleBodyEnemy(pool, map) {
-    context().profile().play.gameOverTip = kGameOverHint;
+    : SingleBodyEnemy(pool, map, kKind) {
     summonCount_ = 0;
     translucentTimer_ = 0;
-    type_ = actor_types::kPhantom;
     powerEffectHit_ = false;
 
     takeBodyRecord(record);
@@ -85,7 +87,7 @@ Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position,
     drawOffset_ = Vec2<float>();
     damageTimer_ = 0;
 
-    setShape(res::Id(kFolder, kShape));
+    setShape(kind_.shape);
     bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
     facing_ = static_cast<int>(gameRandom() & 1);
     makeClipTable();
@@ -96,25 +98,11 @@ Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position,
     setAction(kSummonStart);
     actionTimer_ = kStartSummonClock;
 
-    for (int i = 0; i < kSounds; ++i)
-        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    preloadSounds();
     shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
 }
 
-Phantom::~Phantom() {
-    releaseClips();
-}
-
-void Phantom::makeClipTable() {
-    clips_.assign(kClipCount, AnimationClip());
-    for (int i = 0; i < kClipCount; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void Phantom::setupClip(int index, int res, float speed) {
-    clips_[static_cast<size_t>(index)] =
-        privateClip(res::Id(kFolder, static_cast<uint16_t>(res)), speed);
-}
+Phantom::~Phantom() = default;
 
 bool Phantom::hasLiveSummons() const {
     return actorManager_->countLittleMonkeys() > 0;

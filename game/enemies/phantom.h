@@ -59,8 +59,6 @@ class Phantom : public SingleBodyEnemy {
               const Transform& transform) override;
     bool hasLiveSummons() const override;
 
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
     void setAction(int action) override;
 
     // The phase (0 to 3) of the current health; -1 below 0.

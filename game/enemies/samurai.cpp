@@ -80,6 +80,10 @@ SamuraiRecord gameRecord(Map* map) {
                              map->isShipCargoMap());
 }
 
+const EnemyKind kKind(actor_types::kSamurai, res::Id(Samurai::kArtFolder, Samurai::kShape),
+                      Samurai::kArtFolder, Samurai::kClipCount,
+                      {Samurai::kSoundFolder, kCueSounds});
+
 }  // namespace
 
 SamuraiRecord readSamuraiRecord(const SamuraiConfig& c, bool shipCargo) {
@@ -110,12 +114,11 @@ Samurai::Samurai(ActorManager* pool, Map* map, const Vec2<float>&)
     : Samurai(pool, map, gameRecord(map)) {}
 
 Samurai::Samurai(ActorManager* pool, Map* map, const SamuraiRecord& record)
-    : SingleBodyEnemy(pool, map) {
+    : SingleBodyEnemy(pool, map, kKind) {
     setUp(record);
 }
 
 Samurai::~Samurai() {
-    releaseClips();
     ghostNode_.reset();
 }
 
@@ -125,7 +128,6 @@ void Samurai::setUp(const SamuraiRecord& r) {
     dashTarget_ = Vec2<float>();
     int& hint = context().profile().play.gameOverTip;
     hint = hint == kHintA ? kHintB : kHintA;
-    type_ = actor_types::kSamurai;
     ghostNode_ = std::make_unique<Node>(std::make_unique<SpriteDrawable>(
         Image(res::Id(kGhostFolder, kGhostPicture)), Rgba(255, 255, 255, 255)));
     ghostNumbers_ = r.ghostNumbers;
@@ -147,7 +149,7 @@ void Samurai::setUp(const SamuraiRecord& r) {
     damageTimer_ = 0;
     enterTimer_ = 0;
 
-    setShape(res::Id(kArtFolder, kShape));
+    setShape(kind_.shape);
     const Polygon cut = cutOutline();
     bodyOffset_ = Vec2<float>(-anchorPoint().x, cut.empty() ? 0 : -cut.boundingRect().bottom());
     facing_ = 0;
@@ -156,23 +158,9 @@ void Samurai::setUp(const SamuraiRecord& r) {
     action_ = kWaitForHero;
     state_ = kActive;
     setAction(map_->isShipCargoMap() ? kWaitForHero : kStance);
-    for (int i = 0; i < kCueSounds; ++i)
-        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+    preloadSounds();
     const Polygon hit = hitOutline();
     shadowWidth_ = hit.empty() ? 0 : kShadowShare * hit.boundingRect().size.x;
-}
-
-void Samurai::makeClipTable() {
-    clips_.assign(kClipCount, AnimationClip());
-    for (int i = 0; i < kClipCount; ++i)
-        setupClip(i, i, 1.0f);
-}
-
-void Samurai::setupClip(int index, int res, float speed) {
-    const std::shared_ptr<Animation> a =
-        getAnimation(res::Id(kArtFolder, static_cast<uint16_t>(res)));
-    clips_[static_cast<size_t>(index)] =
-        AnimationClip{a ? std::make_shared<Animation>(*a) : nullptr, speed};
 }
 
 void Samurai::setAction(int action) {

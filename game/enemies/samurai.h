@@ -78,8 +78,6 @@ class Samurai : public SingleBodyEnemy {
     void update(float realDt, float dt) override;
     void draw(const Vec2<float>& offset, const Rect<float>& context,
               const Transform& transform) override;
-    void makeClipTable() override;
-    void setupClip(int index, int res, float speed) override;
     void setAction(int action) override;
     void playHitSound() override;
 

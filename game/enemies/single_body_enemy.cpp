@@ -69,24 +69,39 @@ float topOf(const Polygon& piece) {
 
 }  // namespace
 
-SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map)
+SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map, const EnemyKind& kind)
     : Actor(manager, map),
       rootNode_(std::make_unique<Node>(-1)),
       animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())),
-      shape_("Single-body enemy", "shape", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}) {
-    for (int i = 0; i < kSharedSounds; ++i)
-        context().sound().preload(res::Id(kSoundFolder, static_cast<uint16_t>(i)));
+      shape_("Single-body enemy", "shape", {kCutOutlineChild, kHitOutlineChild, kAnchorChild}),
+      kind_(kind) {
+    preloadKindSounds(context().sound(), KindSounds{kSoundFolder, kSharedSounds});
+    type_ = kind.type;
+    if (kind.gameOverHint >= 0)
+        context().profile().play.gameOverTip = kind.gameOverHint;
 }
 
 SingleBodyEnemy::~SingleBodyEnemy() {
+    releaseKindClips(clips_);
     shape_.reset();
     animationQueue_.reset();
     rootNode_.reset();
 }
 
+void SingleBodyEnemy::makeClipTable() {
+    makeKindClips(clips_, kind_.clips, variant_);
+}
+
+void SingleBodyEnemy::setupClip(int index, int res, float speed) {
+    setKindClip(clips_, kind_.clips, variant_, index, res, speed);
+}
+
 void SingleBodyEnemy::releaseClips() {
-    while (!clips_.empty())
-        clips_.pop_back();
+    releaseKindClips(clips_);
+}
+
+void SingleBodyEnemy::preloadSounds() {
+    preloadKindSounds(context().sound(), kind_.sounds);
 }
 
 // Pack data
@@ -146,11 +161,6 @@ Vec2<float> SingleBodyEnemy::pictureOffset() const {
 
 Vec2<float> SingleBodyEnemy::bodyWorldPoint() const {
     return pictureOffset() + position_ + facingOffset();
-}
-
-AnimationClip SingleBodyEnemy::privateClip(res::Id id, float speed) {
-    const std::shared_ptr<Animation> a = getAnimation(id);
-    return AnimationClip{a ? std::make_shared<Animation>(*a) : nullptr, speed};
 }
 
 void SingleBodyEnemy::takeBodyRecord(const BodyRecordValues& record) {

@@ -10,6 +10,7 @@
 #include "game/enemies/animation_clip.h"
 #include "game/enemies/body_record.h"
 #include "game/enemies/enemy_figure.h"
+#include "game/enemies/enemy_kind.h"
 
 namespace vosk {
 
@@ -23,7 +24,8 @@ struct EnemySlash;
 // outline, child 2 the hit outline and child 3 the anchor. The family draws (entrance growth
 // and fade, damage tint, finishing fade, mirroring), casts the shadow, takes the stun and the
 // fire strike with its burning, runs the slash test and cuts a killed body into two cut bodies;
-// the kinds supply the shape, the clips, the actions and the update.
+// the kind's descriptor gives its code, clips and sounds; the kinds supply the actions and the
+// update.
 class SingleBodyEnemy : public Actor {
   public:
     // The sounds every enemy shares: hits 0-5, landings of cut parts 6-11.
@@ -41,7 +43,8 @@ class SingleBodyEnemy : public Actor {
         int top = 0;
     };
 
-    SingleBodyEnemy(ActorManager* manager, Map* map);
+    // Takes the kind's code and its game-over hint.
+    SingleBodyEnemy(ActorManager* manager, Map* map, const EnemyKind& kind = EnemyKind());
     ~SingleBodyEnemy() override;
 
     void slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override;
@@ -58,9 +61,9 @@ class SingleBodyEnemy : public Actor {
               const Transform& transform) override;
     ShadowParams shadowParams() const override;
 
-    // The kind's clip table and behaviour.
-    virtual void makeClipTable() = 0;
-    virtual void setupClip(int index, int res, float speed) = 0;
+    // The kind's clip table (by default its descriptor's, of look variant_) and behaviour.
+    virtual void makeClipTable();
+    virtual void setupClip(int index, int res, float speed);
     virtual void releaseClips();
     // action_ = action, actionTimer_ = 0, then the kind's entry steps.
     virtual void setAction(int action) = 0;
@@ -88,8 +91,11 @@ class SingleBodyEnemy : public Actor {
     const CutLine& sentCut() const { return sentCut_; }
     float area() const { return area_; }
     Node* rootNode() const { return rootNode_.get(); }
+    const EnemyKind& kind() const { return kind_; }
 
   protected:
+    // Loads the kind's own sounds.
+    void preloadSounds();
     // The shape made from the composition of id; the outlines are read from it from then on.
     // Call it once type_ is set: a missing child is warned about once per kind.
     void setShape(res::Id id);
@@ -112,8 +118,6 @@ class SingleBodyEnemy : public Actor {
     Vec2<float> pictureOffset() const;
     // The picture's frame; empty without a picture.
     Image pictureImage() const;
-    // A clip-table entry: a private copy of the pack's animation (none when it is missing).
-    static AnimationClip privateClip(res::Id id, float speed);
     // The values every kind copies from its record (the speed is each kind's own).
     void takeBodyRecord(const BodyRecordValues& record);
     // The bosses' phase by the health left: 0 above 0.75 of the maximum, 1 above 0.5, 2 above
@@ -145,6 +149,7 @@ class SingleBodyEnemy : public Actor {
     float attackDistance_ = 0;
     float attackDamage_ = 0;
     BurnMargins burnMargins_;
+    EnemyKind kind_;
 
   private:
     // The key-0 child of the root when it shows a sprite; warns once per kind otherwise.

@@ -89,11 +89,11 @@ void Hero::initBase(HeroManager* manager, Map* map) {
     bodyQueue_ = std::make_unique<AnimationQueue>(bodyNode_.get());
     effectNode_ = std::make_unique<Node>(-1);
     effectQueue_ = std::make_unique<AnimationQueue>(effectNode_.get());
-    damageColor_ = Rgba(0, 0, 0, 255);
+    hitFlash_.colour = Rgba(0, 0, 0, 255);
     slashEntry_ = HeroSlashPoint();
     slashExit_ = HeroSlashPoint();
-    comboCount_ = 0;
-    comboTimer_ = 0;
+    combo_.count = 0;
+    combo_.timer = 0;
     clips_.clear();
     effectClips_.clear();
     hitBox_ = previousHitBox_ = Rect<float>();
@@ -133,10 +133,10 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
     killCount_ = xpOrbs_ = healthOrbs_ = earthUses_ = 0;
     powerTimers_.fill(0);
     powerStepTime_ = 0;
-    damageFlash_ = 0;
+    hitFlash_.time = 0;
     ownSlashId_ = slashId;
     viewRect_ = world.screenRect();
-    comboBonus_ = 0;
+    combo_.bonus = 0;
 
     startHealth();
     startStamina();
@@ -166,9 +166,9 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
         runLoop_.pause();
     }
 
-    comboTimeLimit_ = 4.0f;
-    comboTimer_ = 0;
-    comboCount_ = 0;
+    combo_.timeLimit = 4.0f;
+    combo_.timer = 0;
+    combo_.count = 0;
     buildNodes();
 
     if (profile.play.gameMode == GameMode::Challenge) {
@@ -229,8 +229,8 @@ void Hero::startHealth() {
     }
 
     regenerationShare_ = config.health_regen_percent;
-    damageFlashLength_ = config.damage_timer_max;
-    damageColor_ = parseColor(config.damage_color);
+    hitFlash_.length = config.damage_timer_max;
+    hitFlash_.colour = parseColor(config.damage_color);
     knockBackLength_ = 2.0f;
 }
 
@@ -302,6 +302,10 @@ void Hero::setupClips() {
         setClip(i, skinType_ == 1 ? kSkin1Resources[i] : i, speed);
     }
     runClipSpeed_ = clips_[kClipRun].speed;
+    loadEffectClips();
+}
+
+void Hero::loadEffectClips() {
     effectClips_.assign(kEffectClipCount, HeroClip());
     for (int i = 0; i < kEffectClipCount; ++i)
         effectClips_[static_cast<size_t>(i)] = {

@@ -19,6 +19,7 @@
 namespace vosk {
 
 class Animation;
+class Hero;
 class HeroManager;
 class Map;
 class Node;
@@ -63,6 +64,31 @@ struct HeroSegment {
     Vec2<float> from, to;
     uint8_t hit = 0;       // 1 once a stroke piece crossed it; never back to 0
     int gestureClass = 0;  // gesture list: the class 0 to 4 of the power target; guides: unused
+};
+
+// What a hero does on entering a state and in each frame it stays in it; an empty slot does
+// nothing. setState runs the new state's enter, the frame its step.
+struct HeroStateEntry {
+    void (*enter)(Hero& hero) = nullptr;
+    void (*step)(Hero& hero, float dt, float ticks) = nullptr;
+};
+using HeroStateTable = std::array<HeroStateEntry, kHeroStateCount>;
+
+// A run of slashes: its length, the time since its last slash and how long it may pause, the
+// bonus last paid and the level's longest run.
+struct HeroCombo {
+    int count = 0;
+    float timer = 0;
+    float timeLimit = 4.0f;
+    int bonus = 0;
+    int best = 0;
+};
+
+// The flash of a hit: the time left, its length and its colour.
+struct HeroFlash {
+    float time = 0;
+    float length = 0;
+    Rgba colour{0, 0, 0, 255};
 };
 
 // The player's ninja: runs along the map's ground, leaps and dashes to the start of the
@@ -126,78 +152,80 @@ class Hero : public GestureHero {
     Hero(const Hero&) = delete;
     Hero& operator=(const Hero&) = delete;
 
-    // ---- Table of virtual operations ----
+    // ---- Clips, state, outlines, drawing and sounds ----
+    // Virtual where the samurai hero replaces them or a test listens in.
     virtual void setupClips();
     // Loads ANIMATION {skin folder, res} into entry index; any other skin stores only the speed.
     virtual void setClip(int index, int res, float speed);
-    virtual void releaseClips();
+    void releaseClips();
+    // Notes the state change and enters state through the hero's state table; a state outside
+    // the table is only noted.
     virtual void setState(int state);
     // Tests the segment against the target outline: a crossing notes the entry and exit
     // points and, outside the leap and slash states 10 to 14, takes 10 health and shows the
     // hit effect. True when the outline was crossed. No slash of the game reaches it: the
     // manager's share of the map's slash tests no hero.
     virtual bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
-    virtual bool hasSlashEntry() { return slashEntry_.flag == 1; }
-    virtual bool hasSlashExit() { return slashExit_.flag == 1; }
-    virtual void onSlashed(const HeroSlashPoint& /*entry*/, const HeroSlashPoint& /*exit*/) {}
-    virtual Vec2<float> bodyAnchor();
-    virtual Polygon animationOutline();
-    virtual Polygon feetOutline();
+    bool hasSlashEntry() { return slashEntry_.flag == 1; }
+    bool hasSlashExit() { return slashExit_.flag == 1; }
+    void onSlashed(const HeroSlashPoint& /*entry*/, const HeroSlashPoint& /*exit*/) {}
+    Vec2<float> bodyAnchor();
+    Polygon animationOutline();
+    Polygon feetOutline();
     virtual Polygon targetOutline();
-    virtual void buildNodes();
+    void buildNodes();
     virtual void update(float dt);
-    virtual void drawBody(const Vec2<float>& offset, const Transform& transform);
+    void drawBody(const Vec2<float>& offset, const Transform& transform);
     // The stroke trail of the local player's hero.
     void drawTrail(const Vec2<float>& offset, const Transform& transform) override;
     void drawTrailAlways(const Vec2<float>& offset, const Transform& transform) override;
-    virtual void clampToView(float ticks);
+    void clampToView(float ticks);
     virtual int isComputerDriven() { return 0; }
     virtual int typeCode() { return -1; }
     virtual float healthRatio() { return share(health_, topMaxHealth_); }
     // False for the hero's own slash id; else slash, and true (after onSlashed) when both the
     // entry and the exit were noted.
     virtual bool hitBySlash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
-    virtual void clearSlashPoints();
+    void clearSlashPoints();
     // A slash of another hero begins: the points of the last one are forgotten.
-    virtual void beginSlash(int slashId);
+    void beginSlash(int slashId);
     // which 1 sets effect timer B, anything else A.
-    virtual void setEffectTimer(float value, int which);
+    void setEffectTimer(float value, int which);
     void stopLoopSounds() override;
     virtual void restartLoopSounds();
-    virtual void updateRunSound();
-    virtual void playGestureShout();
-    virtual void playAttackShout();
-    virtual void playExtraShout();
-    virtual void playSlashSound();
-    virtual void playExtraSound();
+    void updateRunSound();
+    void playGestureShout();
+    void playAttackShout();
+    void playExtraShout();
+    void playSlashSound();
+    void playExtraSound();
     virtual void playPushedCry();
     virtual void playHurtCry();
     virtual void playPowerShout();
     virtual void playLandingSound();
     virtual void playEarthSound();
     virtual void playFireSound();
-    virtual void updatePowerSound();
-    virtual void stopPowerSound();
+    void updatePowerSound();
+    void stopPowerSound();
     virtual void playWindSound();
     virtual void playWaterSound();
     virtual void playOrbSound();
     virtual void playNoPowerSound();
-    virtual HeroShadow shadowParams();
+    HeroShadow shadowParams();
 
-    // ---- Steps owned by the input, slash, power and samurai code ----
-    // They run from the state machine; until that code lands they change nothing.
-    virtual void reachStrokeStart();
-    virtual void slashStep(float ticks);
-    virtual void chooseAfterSlash();
+    // ---- Steps owned by the input, slash, power and samurai code; the state table runs them ----
+    void reachStrokeStart();
+    void slashStep(float ticks);
+    void chooseAfterSlash();
     // One frame of the running power: the WIND clip, the WATER strike, the EARTH and FIRE leap
     // and landing.
-    virtual void updatePower(float dt);
-    virtual void payComboBonus();
+    void updatePower(float dt);
+    void payComboBonus();
     // State 36: the stroke's pieces to be slashed are cut where they lie, every frame; the
     // lifted stroke is dropped once its first such point is older than half a tick.
-    virtual void samuraiDuelSlash(float dt);
-    virtual void dashToTarget(float ticks);
-    virtual void dashBackToTarget(float ticks);
+    void samuraiDuelSlash(float dt);
+    void dashToTarget(float ticks);
+    void dashBackToTarget(float ticks);
 
     // ---- The samurai duel, steered by the samurai enemy ----
     // From the stand-off (36): dash toward point - (480, 0) (37). From the wait (38): reappear
@@ -343,11 +371,7 @@ class Hero : public GestureHero {
     Map* map_ = nullptr;
     HeroManager* manager_ = nullptr;
     float bodyWidth_ = 0;
-    // Combo.
-    int comboCount_ = 0;
-    float comboTimer_ = 0;
-    float comboTimeLimit_ = 4.0f;
-    int comboBonus_ = 0;
+    HeroCombo combo_;
     Vec2<float> strikePosition_;
     // Motion, in units per tick.
     Vec2<float> velocity_;
@@ -381,9 +405,7 @@ class Hero : public GestureHero {
     float maxHealth_ = 0;
     float topMaxHealth_ = 1;
     float health_ = 0;
-    float damageFlash_ = 0;
-    float damageFlashLength_ = 0;
-    Rgba damageColor_{0, 0, 0, 255};
+    HeroFlash hitFlash_;
     float knockBackLength_ = 2.0f;
     Vec2<float> strokeStart_;
     // WIND, FURY, WATER, EARTH.
@@ -421,7 +443,6 @@ class Hero : public GestureHero {
     float effectTimerA_ = 0;
     float effectTimerB_ = 0;
     // Score.
-    int bestCombo_ = 0;
     int killCount_ = 0;
     int xpOrbs_ = 0;
     int healthOrbs_ = 0;
@@ -454,10 +475,16 @@ class Hero : public GestureHero {
     void chargeAndCountDown(float dt, bool inPlay);
     void chooseWalkTarget();
     void countAchievements();
+    // The current state's step of the table.
     void runStateStep(float dt, float ticks);
     void spawnEffects();
     // Moves by the velocity for this many ticks.
     void move(float ticks) { position_ += velocity_ * ticks; }
+    // Hit gravity, then the move.
+    void fall(float ticks) {
+        velocity_ += hitAcceleration_ * ticks;
+        move(ticks);
+    }
     void run(float ticks);
     // True once the hero stops.
     bool brake(float ticks, float factor);
@@ -480,19 +507,12 @@ class Hero : public GestureHero {
     // Whether the step from the previous position to the current one passed target; when it
     // did, the hero stands on it.
     bool passed(const Vec2<float>& target);
-    void enterSlashing();
-    // The entries every hero makes alike (running, braking, the drop and landing before a
-    // gesture): false, doing nothing, for any other state.
-    bool enterSharedState(int state);
     // Plays clip alone, dropping what was queued.
     void replayClip(int clip, bool looped);
     // The run clip, after the run start when starting from a stand.
     void playRunClips();
     // The first stroke point to be cut, or the first point when none is.
     Vec2<float> firstCutPointAt() const;
-    // A state that lasts its clip (the gesture's landing, beginning and end, the slam): no
-    // stroke meanwhile, then the state that follows it.
-    void waitForClip();
     // Puts the blade (the hero) on the segment ending at record end, at the slash progress,
     // searching from record first; turns the body along the piece.
     void placeBlade(int first, int end);
@@ -510,6 +530,8 @@ class Hero : public GestureHero {
     void updateLeapingPower();
     void updateWaterStrike(float dt);
     void setOverride(bool on, const Rgba& colour);
+    // The effect clip table, the same for every hero.
+    void loadEffectClips();
     float groundHeight();
     // The upgrade table value of a level (clamped to the four levels).
     static float tableValue(const UpgradePriceTable& table, int level);
@@ -527,6 +549,12 @@ class Hero : public GestureHero {
     std::array<std::unique_ptr<Node>, 3> trailNodes_;
     // Clip 3's speed, which the run pace scales.
     float runClipSpeed_ = 1;
+
+    // The player's hero's entries and steps; the samurai hero starts its own table from it.
+    struct States;
+    static const HeroStateTable& playerStates();
+    // The table this hero runs.
+    const HeroStateTable* states_ = &playerStates();
 
   private:
     WorldContext* context_ = nullptr;

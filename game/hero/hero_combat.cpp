@@ -84,7 +84,7 @@ bool Hero::slash(const Vec2<float>& p0, const Vec2<float>& p1, int) {
     // Leaping to and slashing along a stroke parries.
     if (state_ < kHeroLeap || state_ > kHeroLeapToCut) {
         health_ -= kSlashDamage;
-        damageFlash_ = damageFlashLength_;
+        hitFlash_.time = hitFlash_.length;
         spawnEffect(skinType_ == 0 ? kEffectHit : kEffectHitOther);
     }
     return true;
@@ -124,21 +124,21 @@ int Hero::comboBonusFor(int count) const {
 }
 
 void Hero::payComboBonus() {
-    comboBonus_ = 0;
-    if (comboCount_ > 1) {
-        comboBonus_ = comboBonusFor(comboCount_);
-        context().profile().addXp(comboBonus_);
+    combo_.bonus = 0;
+    if (combo_.count > 1) {
+        combo_.bonus = comboBonusFor(combo_.count);
+        context().profile().addXp(combo_.bonus);
     }
 }
 
 void Hero::closeCombo() {
-    if (comboCount_ >= 2) {
-        comboBonus_ = comboBonusFor(comboCount_);
-        context().profile().addXp(comboBonus_);
+    if (combo_.count >= 2) {
+        combo_.bonus = comboBonusFor(combo_.count);
+        context().profile().addXp(combo_.bonus);
     }
-    comboCount_ = 0;
-    comboTimer_ = 0;
-    comboTimeLimit_ = 4.0f;
+    combo_.count = 0;
+    combo_.timer = 0;
+    combo_.timeLimit = 4.0f;
 }
 
 // ---- Hits ----
@@ -163,7 +163,7 @@ bool Hero::takeHit(float damage, const Rect<float>& area, int effect) {
     if (!hit)
         return false;
 
-    damageFlash_ = damageFlashLength_;
+    hitFlash_.time = hitFlash_.length;
     // The guest's heroes take their health from the host.
     if (!context().isGuest()) {
         hurt_ = true;

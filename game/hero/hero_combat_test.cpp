@@ -216,24 +216,24 @@ TEST_F(HeroCombatTest, ComboEndsAfterFourSecondsOrWithTheArenaAndPaysItsRange) {
         SCOPED_TRACE("count " + std::to_string(c.count) + (c.arenaCleared ? " cleared" : ""));
         auto hero = standingHero();
         profile().upgrades.xp = 0;
-        hero->comboCount_ = c.count;
-        hero->comboBonus_ = 99;
-        hero->comboTimeLimit_ = 2.5f;
+        hero->combo_.count = c.count;
+        hero->combo_.bonus = 99;
+        hero->combo_.timeLimit = 2.5f;
         if (c.arenaCleared) {
             hero->setState(kHeroArenaCleared);
-            EXPECT_EQ(hero->comboTimeLimit_, 4.0f);
+            EXPECT_EQ(hero->combo_.timeLimit, 4.0f);
         } else {
-            hero->comboTimeLimit_ = 4.0f;
+            hero->combo_.timeLimit = 4.0f;
             for (int i = 0; i < 39; ++i)
                 hero->update(0.1f);
-            EXPECT_EQ(hero->comboCount_, c.count) << "still running at 3.9 s";
+            EXPECT_EQ(hero->combo_.count, c.count) << "still running at 3.9 s";
             EXPECT_EQ(profile().upgrades.xp, 0);
             hero->update(0.15f);
         }
-        EXPECT_EQ(hero->comboCount_, 0);
-        EXPECT_EQ(hero->comboTimer_, 0);
+        EXPECT_EQ(hero->combo_.count, 0);
+        EXPECT_EQ(hero->combo_.timer, 0);
         EXPECT_EQ(profile().upgrades.xp, c.xp);
-        EXPECT_EQ(hero->comboBonus_, c.shownBonus);
+        EXPECT_EQ(hero->combo_.bonus, c.shownBonus);
     }
 }
 
@@ -273,7 +273,7 @@ TEST_F(HeroCombatTest, SweptHitTest) {
         EXPECT_EQ(hero->takeHit(5, c.area, 0), c.hit);
         EXPECT_FLOAT_EQ(hero->health_, c.hit ? c.health - 5 : c.health);
         EXPECT_EQ(hero->hurt_, c.hit);
-        EXPECT_EQ(hero->damageFlash_, c.hit ? hero->damageFlashLength_ : 0.0f);
+        EXPECT_EQ(hero->hitFlash_.time, c.hit ? hero->hitFlash_.length : 0.0f);
     }
 }
 
@@ -311,14 +311,14 @@ TEST_F(HeroCombatTest, AHitFlashesCriesShowsItsEffectAndEndsTheCombo) {
         auto hero = standingHero();
         hero->skinType_ = c.skin;
         hero->facing_ = c.facing;
-        hero->comboCount_ = c.combo;
-        hero->comboBonus_ = 0;
-        hero->comboTimeLimit_ = 2;
+        hero->combo_.count = c.combo;
+        hero->combo_.bonus = 0;
+        hero->combo_.timeLimit = 2;
         profile().upgrades.xp = 0;
         cutMap.effects.clear();
         const float health = hero->health_;
         EXPECT_TRUE(hero->takeHit(c.damage, onHero, c.effect));
-        EXPECT_EQ(hero->damageFlash_, hero->damageFlashLength_);
+        EXPECT_EQ(hero->hitFlash_.time, hero->hitFlash_.length);
         EXPECT_FLOAT_EQ(health - hero->health_, c.healthLost);
         EXPECT_EQ(hero->hurtCries, c.cries);
         ASSERT_EQ(cutMap.effects.size(), c.effectKind ? 1u : 0u);
@@ -328,10 +328,10 @@ TEST_F(HeroCombatTest, AHitFlashesCriesShowsItsEffectAndEndsTheCombo) {
             EXPECT_EQ(cutMap.effects[0].spawn.mirrored, c.facing == 0 ? 1 : 0);
             EXPECT_EQ(cutMap.effects[0].spawn.scale, 1.0f);
         }
-        EXPECT_EQ(hero->comboCount_, c.comboAfter);
+        EXPECT_EQ(hero->combo_.count, c.comboAfter);
         EXPECT_EQ(profile().upgrades.xp, c.xp);
-        EXPECT_EQ(hero->comboBonus_, c.xp);
-        EXPECT_EQ(hero->comboTimeLimit_, c.damage > 0 ? 4.0f : 2.0f);
+        EXPECT_EQ(hero->combo_.bonus, c.xp);
+        EXPECT_EQ(hero->combo_.timeLimit, c.damage > 0 ? 4.0f : 2.0f);
         app->multiplayerActive_ = false;
     }
 }
@@ -605,17 +605,17 @@ TEST_F(HeroManagerCombatTest, OrbsAndTheTowerHealGoToTheControlledHero) {
     } cases[] = {{7, 30, kRangeOneBonus, 86}, {1, 30, 0, 86}, {40, 500, kRangeZeroBonus, 140}};
     for (const auto& c : cases) {
         hero->health_ = 56;
-        hero->comboCount_ = c.combo;
-        hero->comboTimer_ = 1;
-        hero->comboTimeLimit_ = 2;
-        hero->comboBonus_ = 99;
+        hero->combo_.count = c.combo;
+        hero->combo_.timer = 1;
+        hero->combo_.timeLimit = 2;
+        hero->combo_.bonus = 99;
         profile().upgrades.xp = 0;
         EXPECT_TRUE(heroes->endCombo(c.heal));
         EXPECT_EQ(profile().upgrades.xp, c.xp) << c.combo;
         EXPECT_EQ(heroes->lastComboBonus(), 0);
-        EXPECT_EQ(hero->comboCount_, 0);
-        EXPECT_EQ(hero->comboTimer_, 0);
-        EXPECT_EQ(hero->comboTimeLimit_, 4.0f);
+        EXPECT_EQ(hero->combo_.count, 0);
+        EXPECT_EQ(hero->combo_.timer, 0);
+        EXPECT_EQ(hero->combo_.timeLimit, 4.0f);
         EXPECT_FLOAT_EQ(hero->health_, c.health);
     }
 }
@@ -698,7 +698,7 @@ TEST_F(HeroManagerCombatTest, ASlashThroughThePartnerLeavesItUnharmed) {
     for (const auto& cut : cutMap.cuts)
         EXPECT_FALSE(cut.cut);
     EXPECT_EQ(second->health_, health);
-    EXPECT_LE(second->damageFlash_, 0);
+    EXPECT_LE(second->hitFlash_.time, 0);
     EXPECT_FALSE(second->hasSlashEntry() || second->hasSlashExit());
     EXPECT_EQ(second->state(), kHeroStanding);
 }

@@ -74,7 +74,7 @@ TEST_F(HeroDemoDataTest, DrawsTheBodyAndTheTrail) {
     hero.setState(kHeroStanding);
     app->engine_.flush();
     app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
-    hero.damageFlash_ = 0.2f;
+    hero.hitFlash_.time = 0.2f;
     hero.drawBody({0, 0}, Transform{});
     hero.strokeTimeLimit_ = 1;
     hero.pointCount_ = 2;
@@ -85,7 +85,7 @@ TEST_F(HeroDemoDataTest, DrawsTheBodyAndTheTrail) {
     for (const vre::Batch& batch : app->engine_.batches())
         for (const vre::DrawElement& element : batch.elements())
             if (const auto* sprite = dynamic_cast<const SpriteElement*>(&element)) {
-                body += sprite->color() == hero.damageColor_;
+                body += sprite->color() == hero.hitFlash_.colour;
                 trail += sprite->color() == Rgba(255, 0, 0, 255);
             }
     EXPECT_GE(body, 5) << "every body part takes the damage colour";

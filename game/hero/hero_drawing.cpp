@@ -53,8 +53,8 @@ void Hero::drawBody(const Vec2<float>& offset, const Transform& transform) {
     drawOffset_ = offset;
     const Rgba stage = map_->stageColor();
     const bool wind = powerTimers_[0] > 0;
-    if (damageFlash_ > 0)
-        setOverride(true, damageColor_);
+    if (hitFlash_.time > 0)
+        setOverride(true, hitFlash_.colour);
     if (wind)
         setOverride(true, Rgba(stage.r, stage.g, stage.b, kWindAlpha));
 
@@ -65,7 +65,7 @@ void Hero::drawBody(const Vec2<float>& offset, const Transform& transform) {
     const Vec2<float> body(mirrored ? -bodyOffset_.x : bodyOffset_.x, bodyOffset_.y);
     // The pictures are drawn in colour, so a flash or the wind would only darken them: while
     // either is on the body is drawn as a shape of the override colour instead.
-    const bool shape = damageFlash_ > 0 || wind;
+    const bool shape = hitFlash_.time > 0 || wind;
     if (shape)
         setPictureEnvironment(*bodyNode_, &vre::texEnvCombine);
     bodyNode_->drawAt(transform, position_ + body + offset);

@@ -79,7 +79,7 @@ TEST_F(HeroDrawingTest, OverrideColourDuringDamageFlashAndWind) {
     auto hero = makeHero();
     for (const auto& c : cases) {
         app->overrideSpriteColour_ = false;
-        hero->damageFlash_ = c.flash;
+        hero->hitFlash_.time = c.flash;
         hero->powerTimers_[0] = c.wind;
         hero->drawBody({0, 0}, Transform{});
         const std::vector<Drawn> body = drawn();

@@ -314,17 +314,17 @@ float HeroManager::staminaCapRatio() {
 
 int HeroManager::comboCount() {
     const Hero* h = controlledHero();
-    return h ? h->comboCount_ : 0;
+    return h ? h->combo_.count : 0;
 }
 
 float HeroManager::comboTimerRatio() {
     const Hero* h = controlledHero();
-    return h ? h->comboTimer_ / h->comboTimeLimit_ : 0;
+    return h ? h->combo_.timer / h->combo_.timeLimit : 0;
 }
 
 int HeroManager::lastComboBonus() {
     const Hero* h = controlledHero();
-    return h ? h->comboBonus_ : 0;
+    return h ? h->combo_.bonus : 0;
 }
 
 // ---- Queries of the first player's hero ----
@@ -379,7 +379,7 @@ bool HeroManager::isHeroEntering() {
 
 int HeroManager::bestCombo() {
     const Hero* h = firstPlayerHero();
-    return h ? h->bestCombo_ : 0;
+    return h ? h->combo_.best : 0;
 }
 
 int HeroManager::killCount() {
@@ -514,9 +514,9 @@ void HeroManager::onEnemySlashed(int, bool killed) {
     const HeroConfig& config = context.configs().hero();
     const GameMode mode = profile.play.gameMode;
     if (!keepsCombo(mode)) {
-        ++h->comboCount_;
-        h->comboTimer_ = 0;
-        h->bestCombo_ = std::max(h->bestCombo_, h->comboCount_);
+        ++h->combo_.count;
+        h->combo_.timer = 0;
+        h->combo_.best = std::max(h->combo_.best, h->combo_.count);
     }
     const bool powersIdle =
         std::all_of(h->powerTimers_.begin(), h->powerTimers_.end(), [](float t) { return t <= 0; });
@@ -637,7 +637,7 @@ bool HeroManager::endCombo(float heal) {
         return false;
     h->closeCombo();
     // Unlike after a hit, the shown bonus reads 0.
-    h->comboBonus_ = 0;
+    h->combo_.bonus = 0;
     h->health_ = std::min(h->maxHealth_, h->health_ + heal);
     return true;
 }

@@ -263,10 +263,10 @@ TEST_F(HeroManagerTest, QueriesPickTheirHeroByRole) {
             a->stamina_ = 100;
             a->topStamina_ = 80;
             a->maxStamina_ = 40;
-            a->comboCount_ = 3;
-            a->comboTimer_ = 1;
-            a->comboBonus_ = 30;
-            a->bestCombo_ = 4;
+            a->combo_.count = 3;
+            a->combo_.timer = 1;
+            a->combo_.bonus = 30;
+            a->combo_.best = 4;
             a->killCount_ = 7;
             a->survivalTime_ = 12;
             a->xpOrbs_ = 1;
@@ -286,9 +286,9 @@ TEST_F(HeroManagerTest, QueriesPickTheirHeroByRole) {
             b->stamina_ = 40;
             b->topStamina_ = 80;
             b->maxStamina_ = 80;
-            b->comboCount_ = 5;
-            b->comboTimer_ = 2;
-            b->comboBonus_ = 50;
+            b->combo_.count = 5;
+            b->combo_.timer = 2;
+            b->combo_.bonus = 50;
         }
         for (const Query& q : queries)
             EXPECT_FLOAT_EQ(q.ask(*heroes), q.answers[setup]) << q.name;
@@ -481,8 +481,8 @@ TEST_F(HeroManagerTest, EnemySlashedCountsComboChargeXpAndKillsByMode) {
         p.achievements.zombieKilledNumber = 0;
         p.achievements.slashKills = 0;
         heroes->onEnemySlashed(4, c.killed);
-        EXPECT_EQ(a->comboCount_, c.combo);
-        EXPECT_EQ(a->bestCombo_, c.combo);
+        EXPECT_EQ(a->combo_.count, c.combo);
+        EXPECT_EQ(a->combo_.best, c.combo);
         EXPECT_EQ(p.upgrades.xp, c.xp);
         EXPECT_EQ(p.achievements.zombieKilledInQuestModeNumber, c.questKills);
         EXPECT_EQ(p.achievements.zombieKilledNumber, c.kills);
@@ -504,7 +504,7 @@ TEST_F(HeroManagerTest, EnemySlashedChargesNothingWhileAPowerRunsOrFrozen) {
     heroes->unfreezeHero();
     heroes->onEnemySlashed(4, false);
     EXPECT_FLOAT_EQ(profile().powers.charge[0][0], 4);
-    EXPECT_EQ(a->comboCount_, 3);
+    EXPECT_EQ(a->combo_.count, 3);
 }
 
 TEST_F(HeroManagerTest, QuestXpOnlyInQuestModeAndEffectTimersOnTheFirstHero) {

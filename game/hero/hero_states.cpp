@@ -48,233 +48,392 @@ void Hero::setState(int state) {
 
     previousHitBox_ = hitBox_;
     effectQueue_->clear();
-    const float left = map_->currentArenaLeft();
-    const float ground = map_->groundHeight();
     bodyNode_->rotation = 0;
     updateRunSound();
-
-    const float side = facing_ == 1 ? 1.0f : -1.0f;
-    auto face = [this](float targetX) { facing_ = targetX >= position_.x ? 1 : 0; };
-
-    if (enterSharedState(state))
-        return;
-    switch (state) {
-        case kHeroWalkIn:
-        case kHeroArenaCleared:
-            if (state == kHeroArenaCleared) {
-                payComboBonus();
-                comboBonus_ = 0;
-                comboCount_ = 0;
-                comboTimer_ = 0;
-                comboTimeLimit_ = 4.0f;
-            }
-            facing_ = 1;
-            runAcceleration_ = runConstants_;
-            velocity_.x = std::fabs(velocity_.x);
-            clearStroke();
-            playRunClips();
-            break;
-        case kHeroStopWalkIn:
-            if (context().profile().play.gameMode == GameMode::Quest)
-                survivalTime_ = 0;
-            clearStroke();
-            replayClip(kClipStop, false);
-            break;
-        case kHeroLeaveArena:
-            break;
-        case kHeroStanding:
-            runTarget_ = position_;
-            clearStroke();
-            velocity_ = Vec2<float>();
-            bodyQueue_->clear();
-            if (previousState_ == kHeroFallAfterSlash)
-                playClip(kClipLand, false);
-            playClip(kClipStand, true);
-            break;
-        case kHeroDown:
-            clearStroke();
-            velocity_ = Vec2<float>();
-            replayClip(kClipDown, false);
-            break;
-        case kHeroRunToStroke: {
-            strokeStart_ = runTarget_ = firstCutPointAt();
-            const int oldFacing = facing_;
-            face(strokeStart_.x);
-            if (facing_ != oldFacing)
-                velocity_.x = 0;
-            runAcceleration_ = runConstants_ * (facing_ == 1 ? 1.0f : -1.0f);
-            playRunClips();
-            break;
-        }
-        case kHeroBrakeBeforeLeap:
-            strokeStart_ = firstCutPointAt();
-            replayClip(kClipStop, false);
-            break;
-        case kHeroLeap:
-            face(strokeStart_.x);
-            velocity_ = heroToward(strokeStart_ - position_, jumpSpeed_);
-            replayClip(kClipDash, false);
-            spawnEffect(kEffectLeap);
-            break;
-        case kHeroSlashStart:
-            map_->beginSlash(ownSlashId_);
-            slashProgress_ = 0;
-            setState(kHeroSlashing);
-            spawnEffect(kEffectSlashStart);
-            break;
-        case kHeroSlashing:
-            enterSlashing();
-            break;
-        case kHeroFallAfterSlash:
-            strokeStart_ = runTarget_ = Vec2<float>(position_.x, ground);
-            position_.y = std::max(position_.y, ground);
-            velocity_ = Vec2<float>(0, position_.y > ground ? -jumpSpeed_ : 0);
-            replayClip(kClipAir, true);
-            break;
-        case kHeroLeapToCut:
-            strokeStart_ = firstCutPointAt();
-            face(strokeStart_.x);
-            velocity_ = heroToward(strokeStart_ - position_, jumpSpeed_);
-            replayClip(kClipAir, true);
-            break;
-        case kHeroRunToCut:
-            strokeStart_ = firstCutPointAt();
-            position_.y = ground;
-            face(strokeStart_.x);
-            velocity_ = Vec2<float>(facing_ == 1 ? runSpeed_ : -runSpeed_, 0);
-            replayClip(kClipRun, true);
-            break;
-        case kHeroLowSlashEnd:
-            position_.y = ground;
-            runTarget_ = strokeStart_ = position_;
-            velocity_ = Vec2<float>(halfRunSpeed_ * side, 0);
-            clearStroke();
-            replayClip(kClipStop, false);
-            break;
-        case kHeroGestureBegin:
-            playGestureShout();
-            velocity_ = Vec2<float>();
-            clearStroke();
-            replayClip(kClipGesture, false);
-            break;
-        case kHeroGesture:
-            if (health_ > 0)
-                context().post(WorldEvent::powerGestureView());
-            break;
-        case kHeroPowerDone:
-            velocity_ = Vec2<float>();
-            clearStroke();
-            replayClip(kClipPowerDone, false);
-            break;
-        case kHeroKnockedBack:
-            clearStroke();
-            replayClip(kClipKnockedBack, false);
-            break;
-        case kHeroRecovering:
-            clearStroke();
-            velocity_.x = 0;
-            replayClip(kClipRecover, false);
-            break;
-        case kHeroKnockedDownDead:
-            // The knock-back clip goes on.
-            clearStroke();
-            velocity_.x = 0;
-            break;
-        case kHeroPushed:
-        case kHeroPushedFar:
-            clearStroke();
-            replayClip(kClipPushed, false);
-            break;
-        case kHeroPushedThroughAir:
-        case kHeroPushedFarThroughAir:
-            clearStroke();
-            replayClip(kClipPushedAir, true);
-            break;
-        case kHeroSlammed:
-            clearStroke();
-            velocity_ = Vec2<float>();
-            replayClip(kClipSlammed, false);
-            break;
-        case kHeroFallFromEdge:
-            clearStroke();
-            replayClip(kClipLying, true);
-            break;
-        case kHeroGettingUp:
-            clearStroke();
-            velocity_.x = 0;
-            replayClip(kClipGetUp, false);
-            break;
-        case kHeroLyingDead:
-            clearStroke();
-            velocity_.x = 0;
-            replayClip(kClipDead, false);
-            break;
-        case kHeroSamuraiStandOff:
-            playGestureShout();
-            facing_ = 1;
-            clearStroke();
-            position_.x = left + 50;
-            bodyQueue_->clear();
-            if (previousState_ == kHeroSamuraiReturn)
-                playClip(kClipLand, false);
-            playClip(kClipGesture, false);
-            break;
-        case kHeroSamuraiDash:
-        case kHeroSamuraiReturn:
-            clearStroke();
-            replayClip(kClipAir, false);
-            break;
-        case kHeroSamuraiWait:
-            clearStroke();
-            break;
-        case kHeroSamuraiPass:
-            clearStroke();
-            replayClip(kClipSlash, true);
-            break;
-        case kHeroFlyIn:
-            position_ = Vec2<float>(left - 250, kFlyInHeight);
-            runTarget_ = Vec2<float>(left + 50, ground);
-            velocity_ = heroToward(runTarget_ - position_, 0.5f * slashSpeed_);
-            clearStroke();
-            replayClip(kClipAir, false);
-            break;
-        case kHeroLanded:
-            map_->setHintState(kLandedHint);
-            clearStroke();
-            velocity_ = Vec2<float>();
-            bodyQueue_->clear();
-            playClip(kClipLand, false);
-            playClip(kClipStand, true);
-            break;
-        default:
-            break;
-    }
+    if (const auto enter = (*states_)[static_cast<size_t>(state)].enter)
+        enter(*this);
 }
 
-bool Hero::enterSharedState(int state) {
-    switch (state) {
-        case kHeroRunning:
-            clearStroke();
-            playRunClips();
-            return true;
-        case kHeroBraking:
-            clearStroke();
-            replayClip(kClipStop, false);
-            return true;
-        case kHeroDropForGesture:
-            clearStroke();
-            replayClip(kClipAir, true);
-            velocity_ = Vec2<float>(0, -jumpSpeed_);
-            return true;
-        case kHeroLandForGesture:
-            clearStroke();
-            velocity_ = Vec2<float>();
-            position_.y = map_->groundHeight();
-            replayClip(kClipLand, false);
-            return true;
-        default:
-            return false;
+void Hero::runStateStep(float dt, float ticks) {
+    if (state_ < 0 || state_ >= kHeroStateCount)
+        return;
+    if (const auto step = (*states_)[static_cast<size_t>(state_)].step)
+        step(*this, dt, ticks);
+}
+
+// The player's hero's entries (named after the state) and steps (named after what they do).
+struct Hero::States {
+    static void face(Hero& h, float targetX) { h.facing_ = targetX >= h.position_.x ? 1 : 0; }
+
+    // ---- Entries ----
+
+    static void walkIn(Hero& h) {
+        h.facing_ = 1;
+        h.runAcceleration_ = h.runConstants_;
+        h.velocity_.x = std::fabs(h.velocity_.x);
+        h.clearStroke();
+        h.playRunClips();
     }
+    static void arenaCleared(Hero& h) {
+        h.payComboBonus();
+        h.combo_.bonus = 0;
+        h.combo_.count = 0;
+        h.combo_.timer = 0;
+        h.combo_.timeLimit = 4.0f;
+        walkIn(h);
+    }
+    static void stopWalkIn(Hero& h) {
+        if (h.context().profile().play.gameMode == GameMode::Quest)
+            h.survivalTime_ = 0;
+        h.clearStroke();
+        h.replayClip(kClipStop, false);
+    }
+    static void running(Hero& h) {
+        h.clearStroke();
+        h.playRunClips();
+    }
+    static void braking(Hero& h) {
+        h.clearStroke();
+        h.replayClip(kClipStop, false);
+    }
+    static void standing(Hero& h) {
+        h.runTarget_ = h.position_;
+        h.clearStroke();
+        h.velocity_ = Vec2<float>();
+        h.bodyQueue_->clear();
+        if (h.previousState_ == kHeroFallAfterSlash)
+            h.playClip(kClipLand, false);
+        h.playClip(kClipStand, true);
+    }
+    static void down(Hero& h) {
+        h.clearStroke();
+        h.velocity_ = Vec2<float>();
+        h.replayClip(kClipDown, false);
+    }
+    static void runToStroke(Hero& h) {
+        h.strokeStart_ = h.runTarget_ = h.firstCutPointAt();
+        const int oldFacing = h.facing_;
+        face(h, h.strokeStart_.x);
+        if (h.facing_ != oldFacing)
+            h.velocity_.x = 0;
+        h.runAcceleration_ = h.runConstants_ * (h.facing_ == 1 ? 1.0f : -1.0f);
+        h.playRunClips();
+    }
+    static void brakeBeforeLeap(Hero& h) {
+        h.strokeStart_ = h.firstCutPointAt();
+        h.replayClip(kClipStop, false);
+    }
+    static void leap(Hero& h) {
+        face(h, h.strokeStart_.x);
+        h.velocity_ = heroToward(h.strokeStart_ - h.position_, h.jumpSpeed_);
+        h.replayClip(kClipDash, false);
+        h.spawnEffect(kEffectLeap);
+    }
+    static void slashStart(Hero& h) {
+        h.map_->beginSlash(h.ownSlashId_);
+        h.slashProgress_ = 0;
+        h.setState(kHeroSlashing);
+        h.spawnEffect(kEffectSlashStart);
+    }
+    static void slashing(Hero& h) {
+        h.playSlashSound();
+        const int k = h.firstCutPoint();
+        if (k >= 0 && !h.context().isGuest()) {
+            const StrokePoint& p = h.strokePoints_[static_cast<size_t>(k)];
+            h.strokeStart_ = h.runTarget_ = Vec2<float>(p.x, p.y);
+        }
+        const Vec2<float> d = h.strokeStart_ - h.position_;
+        h.bodyNode_->rotation = std::atan2(-d.y, d.x) * kRadiansToDegrees;
+        if (d.x != 0)
+            h.facing_ = d.x > 0 ? 1 : 0;
+        h.velocity_ = Vec2<float>();
+        h.bodyQueue_->clear();
+        h.playClip(kClipSlash, true);
+    }
+    static void fallAfterSlash(Hero& h) {
+        const float ground = h.map_->groundHeight();
+        h.strokeStart_ = h.runTarget_ = Vec2<float>(h.position_.x, ground);
+        h.position_.y = std::max(h.position_.y, ground);
+        h.velocity_ = Vec2<float>(0, h.position_.y > ground ? -h.jumpSpeed_ : 0);
+        h.replayClip(kClipAir, true);
+    }
+    static void leapToCut(Hero& h) {
+        h.strokeStart_ = h.firstCutPointAt();
+        face(h, h.strokeStart_.x);
+        h.velocity_ = heroToward(h.strokeStart_ - h.position_, h.jumpSpeed_);
+        h.replayClip(kClipAir, true);
+    }
+    static void runToCut(Hero& h) {
+        h.strokeStart_ = h.firstCutPointAt();
+        h.position_.y = h.map_->groundHeight();
+        face(h, h.strokeStart_.x);
+        h.velocity_ = Vec2<float>(h.facing_ == 1 ? h.runSpeed_ : -h.runSpeed_, 0);
+        h.replayClip(kClipRun, true);
+    }
+    static void lowSlashEnd(Hero& h) {
+        h.position_.y = h.map_->groundHeight();
+        h.runTarget_ = h.strokeStart_ = h.position_;
+        h.velocity_ = Vec2<float>(h.halfRunSpeed_ * (h.facing_ == 1 ? 1.0f : -1.0f), 0);
+        h.clearStroke();
+        h.replayClip(kClipStop, false);
+    }
+    static void dropForGesture(Hero& h) {
+        h.clearStroke();
+        h.replayClip(kClipAir, true);
+        h.velocity_ = Vec2<float>(0, -h.jumpSpeed_);
+    }
+    static void landForGesture(Hero& h) {
+        h.clearStroke();
+        h.velocity_ = Vec2<float>();
+        h.position_.y = h.map_->groundHeight();
+        h.replayClip(kClipLand, false);
+    }
+    static void gestureBegin(Hero& h) {
+        h.playGestureShout();
+        h.velocity_ = Vec2<float>();
+        h.clearStroke();
+        h.replayClip(kClipGesture, false);
+    }
+    static void gesture(Hero& h) {
+        if (h.health_ > 0)
+            h.context().post(WorldEvent::powerGestureView());
+    }
+    static void powerDone(Hero& h) {
+        h.velocity_ = Vec2<float>();
+        h.clearStroke();
+        h.replayClip(kClipPowerDone, false);
+    }
+    // A hit's state: no stroke, the horizontal motion stopped or kept, and its clip.
+    template <int Clip, bool Looped, bool StopX>
+    static void hit(Hero& h) {
+        h.clearStroke();
+        if (StopX)
+            h.velocity_.x = 0;
+        h.replayClip(Clip, Looped);
+    }
+    static void knockedDownDead(Hero& h) {
+        // The knock-back clip goes on.
+        h.clearStroke();
+        h.velocity_.x = 0;
+    }
+    static void slammed(Hero& h) {
+        h.clearStroke();
+        h.velocity_ = Vec2<float>();
+        h.replayClip(kClipSlammed, false);
+    }
+    static void standOff(Hero& h) {
+        h.playGestureShout();
+        h.facing_ = 1;
+        h.clearStroke();
+        h.position_.x = h.map_->currentArenaLeft() + 50;
+        h.bodyQueue_->clear();
+        if (h.previousState_ == kHeroSamuraiReturn)
+            h.playClip(kClipLand, false);
+        h.playClip(kClipGesture, false);
+    }
+    static void samuraiDash(Hero& h) {
+        h.clearStroke();
+        h.replayClip(kClipAir, false);
+    }
+    static void samuraiWait(Hero& h) { h.clearStroke(); }
+    static void samuraiPass(Hero& h) {
+        h.clearStroke();
+        h.replayClip(kClipSlash, true);
+    }
+    static void flyIn(Hero& h) {
+        const float left = h.map_->currentArenaLeft();
+        h.position_ = Vec2<float>(left - 250, kFlyInHeight);
+        h.runTarget_ = Vec2<float>(left + 50, h.map_->groundHeight());
+        h.velocity_ = heroToward(h.runTarget_ - h.position_, 0.5f * h.slashSpeed_);
+        h.clearStroke();
+        h.replayClip(kClipAir, false);
+    }
+    static void landed(Hero& h) {
+        h.map_->setHintState(kLandedHint);
+        h.clearStroke();
+        h.velocity_ = Vec2<float>();
+        h.bodyQueue_->clear();
+        h.playClip(kClipLand, false);
+        h.playClip(kClipStand, true);
+    }
+
+    // ---- Steps ----
+
+    // Walking in or running: once past the run target, stop (1 from 0, 5 from 4).
+    static void runToTarget(Hero& h, float, float ticks) {
+        h.run(ticks);
+        const bool past = (h.velocity_.x > 0 && h.position_.x > h.runTarget_.x) ||
+                          (h.velocity_.x < 0 && h.position_.x < h.runTarget_.x);
+        if (past) {
+            h.runAcceleration_ = Vec2<float>();
+            h.facing_ = h.velocity_.x > 0 ? 1 : 0;
+            h.setState(h.state_ == kHeroWalkIn ? kHeroStopWalkIn : kHeroBraking);
+        } else {
+            h.spawnDust();
+        }
+    }
+    // Leaving the arena: the view clamp sees the target passed.
+    static void runOn(Hero& h, float, float ticks) {
+        h.run(ticks);
+        h.spawnDust();
+    }
+    static void brakeToStand(Hero& h, float, float ticks) {
+        if (h.brake(ticks, 1))
+            h.setState(kHeroStanding);
+    }
+    static void brakeAndClipToStand(Hero& h, float, float ticks) {
+        if (h.brake(ticks, 1) && h.clipEnded())
+            h.setState(kHeroStanding);
+    }
+    static void brakeToLeap(Hero& h, float, float ticks) {
+        if (h.brake(ticks, 2))
+            h.setState(kHeroLeap);
+    }
+    static void fidget(Hero& h, float, float ticks) {
+        h.move(ticks);
+        if (h.stateTime_ < kFidgetPeriod)
+            return;
+        h.stateTime_ = 0;
+        if (draw(101) < 50) {
+            h.bodyQueue_->clear();
+            h.playClip(kClipFidget, false);
+            h.playClip(kClipStand, true);
+        }
+    }
+    static void runToStrokeStart(Hero& h, float, float ticks) {
+        h.run(ticks);
+        h.spawnDust();
+        h.arriveAtStrokeStart();
+    }
+    static void leapToStrokeStart(Hero& h, float, float ticks) {
+        h.move(ticks);
+        if (h.passed(h.strokeStart_))
+            h.setState(kHeroSlashStart);
+    }
+    static void slash(Hero& h, float, float ticks) { h.slashStep(ticks); }
+    static void landAfterSlash(Hero& h, float, float ticks) {
+        h.move(ticks);
+        h.clearStroke();
+        if (h.passed(h.strokeStart_))
+            h.setState(kHeroStanding);
+    }
+    static void leapToNextCut(Hero& h, float, float ticks) {
+        const float ground = h.groundHeight();
+        h.move(ticks);
+        if (h.passed(h.strokeStart_) || h.velocity_ == Vec2<float>()) {
+            if (h.position_.y - ground < h.jumpHeight_)
+                h.spawnEffect(kEffectLandingDust);
+            h.setState(kHeroSlashStart);
+        }
+    }
+    static void runToNextCut(Hero& h, float, float ticks) {
+        h.move(ticks);
+        if (h.passed(h.strokeStart_))
+            h.setState(kHeroSlashStart);
+        else
+            h.spawnDust();
+    }
+    static void dropToGround(Hero& h, float, float ticks) {
+        const float ground = h.groundHeight();
+        h.clearStroke();
+        h.move(ticks);
+        if (h.position_.y <= ground) {
+            h.position_.y = ground;
+            h.setState(kHeroLandForGesture);
+        }
+    }
+    // A state that lasts its clip: no stroke meanwhile, then Next.
+    template <int Next>
+    static void untilClipEnds(Hero& h, float, float) {
+        h.clearStroke();
+        if (h.clipEnded())
+            h.setState(Next);
+    }
+    static void knockedBack(Hero& h, float, float ticks) {
+        h.fall(ticks);
+        if (h.stateTime_ >= h.knockBackLength_)
+            h.setState(h.health_ > 0 ? kHeroRecovering : kHeroKnockedDownDead);
+    }
+    template <int Next>
+    static void fallUntilClipEnds(Hero& h, float, float ticks) {
+        h.fall(ticks);
+        if (h.clipEnded())
+            h.setState(Next);
+    }
+    static void fall(Hero& h, float, float ticks) { h.fall(ticks); }
+    static void duelSlash(Hero& h, float dt, float) { h.samuraiDuelSlash(dt); }
+    static void dash(Hero& h, float, float ticks) { h.dashToTarget(ticks); }
+    static void dashBack(Hero& h, float, float ticks) { h.dashBackToTarget(ticks); }
+    static void noStroke(Hero& h, float, float) { h.clearStroke(); }
+    static void passThrough(Hero& h, float, float ticks) {
+        h.clearStroke();
+        h.move(ticks);
+        const bool beyond =
+            (h.velocity_.x < 0 && h.position_.x < h.map_->currentArenaLeft() - 60) ||
+            (h.velocity_.x > 0 && h.position_.x > h.map_->currentArenaRight() + 60);
+        if (beyond)
+            h.setState(kHeroSamuraiWait);
+    }
+    static void flyOn(Hero& h, float, float ticks) {
+        h.clearStroke();
+        h.move(ticks);
+    }
+    static void waitForHint(Hero& h, float, float) {
+        if (h.map_->isHintIdle())
+            h.setState(kHeroSamuraiStandOff);
+    }
+};
+
+const HeroStateTable& Hero::playerStates() {
+    using S = States;
+    static const HeroStateTable table = [] {
+        HeroStateTable t{};
+        t[kHeroWalkIn] = {S::walkIn, S::runToTarget};
+        t[kHeroStopWalkIn] = {S::stopWalkIn, S::brakeToStand};
+        t[kHeroArenaCleared] = {S::arenaCleared, S::runOn};
+        t[kHeroLeaveArena] = {nullptr, S::runOn};
+        t[kHeroRunning] = {S::running, S::runToTarget};
+        t[kHeroBraking] = {S::braking, S::brakeToStand};
+        t[kHeroStanding] = {S::standing, S::fidget};
+        t[kHeroDown] = {S::down, nullptr};
+        t[kHeroRunToStroke] = {S::runToStroke, S::runToStrokeStart};
+        t[kHeroBrakeBeforeLeap] = {S::brakeBeforeLeap, S::brakeToLeap};
+        t[kHeroLeap] = {S::leap, S::leapToStrokeStart};
+        t[kHeroSlashStart] = {S::slashStart, nullptr};
+        t[kHeroSlashing] = {S::slashing, S::slash};
+        t[kHeroFallAfterSlash] = {S::fallAfterSlash, S::landAfterSlash};
+        t[kHeroLeapToCut] = {S::leapToCut, S::leapToNextCut};
+        t[kHeroRunToCut] = {S::runToCut, S::runToNextCut};
+        t[kHeroLowSlashEnd] = {S::lowSlashEnd, S::brakeAndClipToStand};
+        t[kHeroDropForGesture] = {S::dropForGesture, S::dropToGround};
+        t[kHeroLandForGesture] = {S::landForGesture, S::untilClipEnds<kHeroGestureBegin>};
+        t[kHeroGestureBegin] = {S::gestureBegin, S::untilClipEnds<kHeroGesture>};
+        t[kHeroGesture] = {S::gesture, nullptr};
+        t[kHeroPowerDone] = {S::powerDone, S::untilClipEnds<kHeroStanding>};
+        t[kHeroKnockedBack] = {S::hit<kClipKnockedBack, false, false>, S::knockedBack};
+        t[kHeroRecovering] = {S::hit<kClipRecover, false, true>,
+                              S::fallUntilClipEnds<kHeroStanding>};
+        t[kHeroKnockedDownDead] = {S::knockedDownDead, S::fall};
+        t[kHeroPushed] = {S::hit<kClipPushed, false, false>,
+                          S::fallUntilClipEnds<kHeroPushedThroughAir>};
+        t[kHeroPushedThroughAir] = {S::hit<kClipPushedAir, true, false>, S::fall};
+        t[kHeroPushedFar] = {S::hit<kClipPushed, false, false>,
+                             S::fallUntilClipEnds<kHeroPushedFarThroughAir>};
+        t[kHeroPushedFarThroughAir] = {S::hit<kClipPushedAir, true, false>, S::fall};
+        t[kHeroSlammed] = {S::slammed, S::untilClipEnds<kHeroFallFromEdge>};
+        t[kHeroFallFromEdge] = {S::hit<kClipLying, true, false>, S::fall};
+        t[kHeroGettingUp] = {S::hit<kClipGetUp, false, true>, S::fallUntilClipEnds<kHeroStanding>};
+        t[kHeroLyingDead] = {S::hit<kClipDead, false, true>, S::fall};
+        t[kHeroSamuraiStandOff] = {S::standOff, S::duelSlash};
+        t[kHeroSamuraiDash] = {S::samuraiDash, S::dash};
+        t[kHeroSamuraiWait] = {S::samuraiWait, S::noStroke};
+        t[kHeroSamuraiPass] = {S::samuraiPass, S::passThrough};
+        t[kHeroSamuraiReturn] = {S::samuraiDash, S::dashBack};
+        t[kHeroFlyIn] = {S::flyIn, S::flyOn};
+        t[kHeroLanded] = {S::landed, S::waitForHint};
+        return t;
+    }();
+    return table;
 }
 
 void Hero::replayClip(int clip, bool looped) {
@@ -293,22 +452,6 @@ Vec2<float> Hero::firstCutPointAt() const {
     const int k = firstCutPoint();
     const StrokePoint& p = strokePoints_[static_cast<size_t>(k < 0 ? 0 : k)];
     return Vec2<float>(p.x, p.y);
-}
-
-void Hero::enterSlashing() {
-    playSlashSound();
-    const int k = firstCutPoint();
-    if (k >= 0 && !context().isGuest()) {
-        const StrokePoint& p = strokePoints_[static_cast<size_t>(k)];
-        strokeStart_ = runTarget_ = Vec2<float>(p.x, p.y);
-    }
-    const Vec2<float> d = strokeStart_ - position_;
-    bodyNode_->rotation = std::atan2(-d.y, d.x) * kRadiansToDegrees;
-    if (d.x != 0)
-        facing_ = d.x > 0 ? 1 : 0;
-    velocity_ = Vec2<float>();
-    bodyQueue_->clear();
-    playClip(kClipSlash, true);
 }
 
 void Hero::reachStrokeStart() {
@@ -442,12 +585,12 @@ void Hero::update(float dt) {
         strokeTime_ += dt;
     }
 
-    if (comboCount_ > 0) {
-        comboTimer_ += dt;
-        if (comboTimer_ >= comboTimeLimit_) {
+    if (combo_.count > 0) {
+        combo_.timer += dt;
+        if (combo_.timer >= combo_.timeLimit) {
             payComboBonus();
-            comboCount_ = 0;
-            comboTimer_ = 0;
+            combo_.count = 0;
+            combo_.timer = 0;
         }
     }
 
@@ -487,7 +630,7 @@ void Hero::chargeAndCountDown(float dt, bool inPlay) {
             profile.addPowerCharge(dt * world.configs().hero().power_value_per_second, 0);
     }
 
-    damageFlash_ -= dt;
+    hitFlash_.time -= dt;
     effectTimerA_ -= dt;
     effectTimerB_ -= dt;
     if (!inPlay || frozen_) {
@@ -607,182 +750,6 @@ void Hero::arriveAtStrokeStart() {
     }
     if (reached)
         reachStrokeStart();
-}
-
-void Hero::runStateStep(float dt, float ticks) {
-    const float ground = groundHeight();
-    auto fall = [this, ticks] {
-        velocity_ += hitAcceleration_ * ticks;
-        move(ticks);
-    };
-    switch (state_) {
-        case kHeroWalkIn:
-        case kHeroRunning: {
-            run(ticks);
-            const bool past = (velocity_.x > 0 && position_.x > runTarget_.x) ||
-                              (velocity_.x < 0 && position_.x < runTarget_.x);
-            if (past) {
-                runAcceleration_ = Vec2<float>();
-                facing_ = velocity_.x > 0 ? 1 : 0;
-                setState(state_ == kHeroWalkIn ? kHeroStopWalkIn : kHeroBraking);
-            } else {
-                spawnDust();
-            }
-            break;
-        }
-        case kHeroArenaCleared:
-        case kHeroLeaveArena:
-            run(ticks);
-            spawnDust();
-            break;
-        case kHeroStopWalkIn:
-        case kHeroBraking:
-            if (brake(ticks, 1))
-                setState(kHeroStanding);
-            break;
-        case kHeroLowSlashEnd:
-            if (brake(ticks, 1) && clipEnded())
-                setState(kHeroStanding);
-            break;
-        case kHeroBrakeBeforeLeap:
-            if (brake(ticks, 2))
-                setState(kHeroLeap);
-            break;
-        case kHeroStanding:
-            move(ticks);
-            if (stateTime_ >= kFidgetPeriod) {
-                stateTime_ = 0;
-                if (draw(101) < 50) {
-                    bodyQueue_->clear();
-                    playClip(kClipFidget, false);
-                    playClip(kClipStand, true);
-                }
-            }
-            break;
-        case kHeroRunToStroke:
-            run(ticks);
-            spawnDust();
-            arriveAtStrokeStart();
-            break;
-        case kHeroLeap:
-            move(ticks);
-            if (passed(strokeStart_))
-                setState(kHeroSlashStart);
-            break;
-        case kHeroSlashing:
-            slashStep(ticks);
-            break;
-        case kHeroFallAfterSlash:
-            move(ticks);
-            clearStroke();
-            if (passed(strokeStart_))
-                setState(kHeroStanding);
-            break;
-        case kHeroLeapToCut:
-            move(ticks);
-            if (passed(strokeStart_) || velocity_ == Vec2<float>()) {
-                if (position_.y - ground < jumpHeight_)
-                    spawnEffect(kEffectLandingDust);
-                setState(kHeroSlashStart);
-            }
-            break;
-        case kHeroRunToCut:
-            move(ticks);
-            if (passed(strokeStart_))
-                setState(kHeroSlashStart);
-            else
-                spawnDust();
-            break;
-        case kHeroDropForGesture:
-            clearStroke();
-            move(ticks);
-            if (position_.y <= ground) {
-                position_.y = ground;
-                setState(kHeroLandForGesture);
-            }
-            break;
-        case kHeroLandForGesture:
-        case kHeroGestureBegin:
-        case kHeroPowerDone:
-        case kHeroSlammed:
-            waitForClip();
-            break;
-        case kHeroKnockedBack:
-            fall();
-            if (stateTime_ >= knockBackLength_)
-                setState(health_ > 0 ? kHeroRecovering : kHeroKnockedDownDead);
-            break;
-        case kHeroRecovering:
-        case kHeroGettingUp:
-            fall();
-            if (clipEnded())
-                setState(kHeroStanding);
-            break;
-        case kHeroPushed:
-        case kHeroPushedFar:
-            fall();
-            if (clipEnded())
-                setState(state_ == kHeroPushed ? kHeroPushedThroughAir : kHeroPushedFarThroughAir);
-            break;
-        case kHeroKnockedDownDead:
-        case kHeroPushedThroughAir:
-        case kHeroPushedFarThroughAir:
-        case kHeroFallFromEdge:
-        case kHeroLyingDead:
-            fall();
-            break;
-        case kHeroSamuraiStandOff:
-            samuraiDuelSlash(dt);
-            break;
-        case kHeroSamuraiDash:
-            dashToTarget(ticks);
-            break;
-        case kHeroSamuraiWait:
-            clearStroke();
-            break;
-        case kHeroSamuraiPass: {
-            clearStroke();
-            move(ticks);
-            const bool beyond = (velocity_.x < 0 && position_.x < map_->currentArenaLeft() - 60) ||
-                                (velocity_.x > 0 && position_.x > map_->currentArenaRight() + 60);
-            if (beyond)
-                setState(kHeroSamuraiWait);
-            break;
-        }
-        case kHeroSamuraiReturn:
-            dashBackToTarget(ticks);
-            break;
-        case kHeroFlyIn:
-            clearStroke();
-            move(ticks);
-            break;
-        case kHeroLanded:
-            if (map_->isHintIdle())
-                setState(kHeroSamuraiStandOff);
-            break;
-        default:
-            break;
-    }
-}
-
-void Hero::waitForClip() {
-    clearStroke();
-    if (!clipEnded())
-        return;
-    switch (state_) {
-        case kHeroLandForGesture:
-            setState(kHeroGestureBegin);
-            break;
-        case kHeroGestureBegin:
-            setState(kHeroGesture);
-            break;
-        case kHeroSlammed:
-            setState(kHeroFallFromEdge);
-            break;
-        default:
-            setState(kHeroStanding);
-            break;
-    }
 }
 
 void Hero::clampToView(float) {

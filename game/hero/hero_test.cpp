@@ -237,7 +237,7 @@ TEST_F(HeroTest, DamageColourReadsSixAndEightDigits) {
     for (const auto& c : cases) {
         loadTuning(std::string("<field name=\"damage_color\">") + c.text + "</field>");
         auto hero = makeHero();
-        EXPECT_EQ(hero->damageColor_, c.colour) << c.text;
+        EXPECT_EQ(hero->hitFlash_.colour, c.colour) << c.text;
     }
 }
 

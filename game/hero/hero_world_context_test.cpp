@@ -128,7 +128,7 @@ TEST_F(HeroOnItsOwnWorld, PaysCombosAndReportsOrbsIntoTheContext) {
     world.profile().upgrades.xp = 0;
     world.events().take();
 
-    hero->comboCount_ = 3;
+    hero->combo_.count = 3;
     hero->closeCombo();
     EXPECT_EQ(world.profile().upgrades.xp, 30);
     // The standalone world's default tuning: 5 XP an orb in the forest.

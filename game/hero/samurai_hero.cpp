@@ -21,7 +21,6 @@ namespace vosk {
 namespace {
 
 constexpr uint16_t kArtFolder = 77;
-constexpr uint16_t kEffectFolder = 79;
 constexpr int kLoadedClips = 13;
 constexpr float kRunStartSpeed = 4.0f;
 constexpr float kStrokeTimeLimit = 0.2f;
@@ -41,6 +40,11 @@ constexpr float kGestureLanding = 10;
 constexpr int kDefeatStoryEvent = -9994;
 constexpr float kDefeatValue = 32.0f;
 constexpr int kCutsceneFolder = 98;
+// Entries of the samurai's own clip table that the player's hero numbers otherwise.
+constexpr int kSlashStartClip = 8;
+constexpr int kDownClip = 10;
+constexpr int kGestureClip = 11;
+constexpr int kPowerDoneClip = 12;
 
 const SamuraiConfig& record(const WorldContext& world) {
     const int d = world.profile().play.difficulty;
@@ -81,6 +85,7 @@ const Pattern kPatterns[SamuraiHero::kPatternCount] = {
 
 SamuraiHero::SamuraiHero(HeroManager* manager, Map* map, const Vec2<float>& position)
     : Hero(manager, map) {
+    states_ = &samuraiStates();
     ownSlashId_ = kSlashId;
     heroId_ = kHeroId;
     skinType_ = kSkin;
@@ -95,12 +100,12 @@ SamuraiHero::SamuraiHero(HeroManager* manager, Map* map, const Vec2<float>& posi
     powerTimers_.fill(0);
     survivalTime_ = 0;
     frameCount_ = 0;
-    damageFlash_ = 0;
+    hitFlash_.time = 0;
 
     const SamuraiConfig& c = record(context());
     health_ = maxHealth_ = topMaxHealth_ = c.health_max;
-    damageFlashLength_ = c.damage_timer_max;
-    damageColor_ = parseColor(c.damage_color);
+    hitFlash_.length = c.damage_timer_max;
+    hitFlash_.colour = parseColor(c.damage_color);
     knockBackLength_ = 2.0f;
     strokeCostFactor_ = 1.0f;
     stamina_ = maxStamina_ = topStamina_ = c.stamina_max;
@@ -140,10 +145,7 @@ void SamuraiHero::setupClips() {
     for (int i = 0; i < kLoadedClips; ++i)
         setClip(i, i, i == kClipRunStart ? kRunStartSpeed : 1.0f);
     runClipSpeed_ = clips_[kClipRun].speed;
-    effectClips_.assign(kEffectClipCount, HeroClip());
-    for (int i = 0; i < kEffectClipCount; ++i)
-        effectClips_[static_cast<size_t>(i)] = {
-            getAnimation(res::Id(kEffectFolder, static_cast<uint16_t>(i))), 1.0f};
+    loadEffectClips();
 }
 
 void SamuraiHero::setClip(int index, int res, float speed) {
@@ -166,7 +168,7 @@ void SamuraiHero::update(float dt) {
     effectNode_->update(dt);
     for (float& timer : powerTimers_)
         timer -= dt;
-    damageFlash_ -= dt;
+    hitFlash_.time -= dt;
     stateTime_ += dt;
     strokeCostFactor_ = 0;
     if (powerTimers_[2] > 0)
@@ -179,104 +181,7 @@ void SamuraiHero::update(float dt) {
     stamina_ = std::min(topStamina_, stamina_ + staminaPerSecond_ * dt);
     updatePower(dt);
 
-    const float ground = map_->groundHeight();
-    auto fall = [this, ticks] {
-        velocity_ += hitAcceleration_ * ticks;
-        clearStroke();
-        move(ticks);
-    };
-    switch (state_) {
-        case kHeroRunning:
-            runStep(ticks);
-            break;
-        case kHeroBraking:
-            brakeStep(ticks, 1, kHeroStanding);
-            break;
-        case kHeroStanding:
-            standStep();
-            move(ticks);
-            break;
-        case kHeroRunToStroke:
-            runToStrokeStep(ticks);
-            break;
-        case kHeroBrakeBeforeLeap:
-            brakeStep(ticks, 2, kHeroLeap);
-            break;
-        case kHeroLeap:
-        case kHeroLeapToCut:
-            if (closeIn(ticks))
-                setState(kHeroSlashStart);
-            break;
-        case kHeroSlashStart:
-            if (clipEnded()) {
-                map_->beginSlash(ownSlashId_);
-                slashProgress_ = 0;
-                segmentEnd_ = 0;
-                setState(kHeroSlashing);
-            }
-            break;
-        case kHeroSlashing:
-            slashStep(ticks);
-            break;
-        case kHeroFallAfterSlash:
-            clearStroke();
-            if (closeIn(ticks))
-                setState(kHeroStanding);
-            break;
-        case kHeroRunToCut:
-            move(ticks);
-            if (std::fabs(position_.x - runTarget_.x) < 2 * jumpSpeed_ * ticks) {
-                position_ = runTarget_;
-                setState(kHeroSlashStart);
-            }
-            break;
-        case kHeroLowSlashEnd:
-            clearStroke();
-            brakeStep(ticks, 1, kHeroLowSlashEnd);
-            if (velocity_.x == 0 && clipEnded())
-                setState(kHeroStanding);
-            break;
-        case kHeroDropForGesture:
-            clearStroke();
-            move(ticks);
-            if (position_.y <= ground + kGestureLanding) {
-                position_.y = ground + kGestureLanding;
-                setState(kHeroLandForGesture);
-            }
-            break;
-        case kHeroLandForGesture:
-        case kHeroGestureBegin:
-        case kHeroPowerDone:
-        case kHeroSlammed:
-            waitForClip();
-            break;
-        case kHeroKnockedBack:
-            fall();
-            if (stateTime_ > knockBackLength_)
-                setState(health_ > 0 ? kHeroRecovering : kHeroKnockedDownDead);
-            break;
-        case kHeroRecovering:
-        case kHeroGettingUp:
-            fall();
-            if (clipEnded())
-                setState(kHeroStanding);
-            break;
-        case kHeroKnockedDownDead:
-        case kHeroPushedThroughAir:
-        case kHeroPushedFarThroughAir:
-        case kHeroFallFromEdge:
-        case kHeroLyingDead:
-            fall();
-            break;
-        case kHeroPushed:
-        case kHeroPushedFar:
-            fall();
-            if (clipEnded())
-                setState(state_ == kHeroPushed ? kHeroPushedThroughAir : kHeroPushedFarThroughAir);
-            break;
-        default:
-            break;
-    }
+    runStateStep(dt, ticks);
     clampToView(ticks);
     if (state_ == kHeroRunning)
         AnimationControl(bodyNode_.get()).setSpeed(share(velocity_.x, runSpeed_) * runClipSpeed_);
@@ -301,74 +206,6 @@ void SamuraiHero::postDefeat() {
     }
 }
 
-void SamuraiHero::runStep(float ticks) {
-    run(ticks);
-    const float left = map_->currentArenaLeft();
-    const float right = map_->currentArenaRight();
-    const float x = position_.x;
-    bool stop;
-    if (stateTime_ < kRunFirstPart)
-        stop = (velocity_.x > 0 && (x > runTarget_.x || x > right - kEdgeMargin)) ||
-               (velocity_.x < 0 && (x < runTarget_.x || x < left + kEdgeMargin));
-    else
-        stop = velocity_.x != 0;
-    if (!stop)
-        return;
-    runAcceleration_ = Vec2<float>();
-    facing_ = velocity_.x < 0 ? 0 : 1;
-    setState(kHeroBraking);
-}
-
-// Braking toward a standstill; once there the next state (none when it is the state itself).
-void SamuraiHero::brakeStep(float ticks, float factor, int next) {
-    if (brake(ticks, factor) && next != state_)
-        setState(next);
-}
-
-void SamuraiHero::standStep() {
-    const float wait = standingWait(health_, topMaxHealth_);
-    if (stateTime_ >= wait || damageFlash_ > 0) {
-        makeStroke(static_cast<int>(gameRandom() % kPatternCount));
-        return;
-    }
-    if (stateTime_ >= kFidgetFrom && gameRandom() % kFidgetChance == 0) {
-        const float px = playerX();
-        runTarget_.x = px;
-        facing_ = px < position_.x ? 0 : 1;
-        bodyQueue_->clear();
-        playClip(kClipFidget, false);
-        playClip(kClipStand, true);
-    }
-}
-
-void SamuraiHero::runToStrokeStep(float ticks) {
-    run(ticks);
-    const float x = position_.x;
-    const float target = runTarget_.x;
-    if ((velocity_.x >= 0 && x >= target) || (velocity_.x <= 0 && x <= target)) {
-        reachStrokeStart();
-        return;
-    }
-    const int p = firstCutPoint();
-    if (p < 0 || p + 1 >= pointCount_)
-        return;
-    const float here = strokePoints_[static_cast<size_t>(p)].x;
-    const float next = strokePoints_[static_cast<size_t>(p + 1)].x;
-    if ((velocity_.x >= 0 && next > here && x >= target - kEarlyArrival) ||
-        (velocity_.x <= 0 && next < here && x <= target + kEarlyArrival)) {
-        velocity_.x = 0;
-        reachStrokeStart();
-    }
-}
-
-bool SamuraiHero::closeIn(float ticks) {
-    move(ticks);
-    if (heroLength(runTarget_ - position_) >= 2 * jumpSpeed_ * ticks)
-        return false;
-    position_ = runTarget_;
-    return true;
-}
-
 float SamuraiHero::playerX() {
     return manager_ ? manager_->heroPosition().x : 0;
 }
@@ -380,119 +217,268 @@ void SamuraiHero::faceToward(float x) {
         facing_ = 1;
 }
 
-// ---- States ----
+// The samurai's own entries and steps; the rest of its table is the player's hero's.
+struct SamuraiHero::States {
+    static SamuraiHero& self(Hero& h) { return static_cast<SamuraiHero&>(h); }
 
-void SamuraiHero::setState(int state) {
-    olderState_ = previousState_;
-    previousState_ = state_;
-    state_ = state;
-    stateTime_ = 0;
-    previousHitBox_ = hitBox_;
-    effectQueue_->clear();
-    bodyNode_->rotation = 0;
-    const float ground = map_->groundHeight();
-    if (enterSharedState(state))
-        return;
-    switch (state) {
-        case kHeroStanding:
-            clearStroke();
-            faceToward(playerX());
-            velocity_ = Vec2<float>();
-            bodyQueue_->clear();
-            if (previousState_ == kHeroFallAfterSlash)
-                playClip(kClipLand, false);
-            playClip(kClipStand, true);
-            break;
-        case kHeroDown:
-            clearStroke();
-            velocity_ = Vec2<float>();
-            replayClip(10, false);
-            break;
-        case kHeroRunToStroke: {
-            const StrokePoint& p = strokePoints_[0];
-            strokeStart_ = runTarget_ = Vec2<float>(p.x, p.y);
-            if (runTarget_.x < position_.x) {
-                if (facing_ == 1)
-                    velocity_.x = 0;
-                facing_ = 0;
-                runAcceleration_ = runConstants_ * -1.0f;
-            } else if (runTarget_.x > position_.x) {
-                if (facing_ == 0)
-                    velocity_.x = 0;
-                facing_ = 1;
-                runAcceleration_ = runConstants_;
-            }
-            playRunClips();
-            break;
-        }
-        case kHeroBrakeBeforeLeap:
-            replayClip(kClipStop, false);
-            break;
-        case kHeroLeap:
-            faceToward(runTarget_.x);
-            velocity_ = heroToward(runTarget_ - position_, jumpSpeed_);
-            replayClip(kClipDash, false);
-            break;
-        case kHeroSlashStart:
-            map_->beginSlash(ownSlashId_);
-            slashProgress_ = 0;
-            segmentEnd_ = 0;
-            setState(kHeroSlashing);
-            break;
-        case kHeroSlashing: {
-            strokeStart_ = runTarget_ = firstCutPointAt();
-            const Vec2<float> d = runTarget_ - position_;
-            if (d.x != 0 || d.y != 0) {
-                bodyNode_->rotation = std::atan2(-d.y, d.x) * kRadiansToDegrees;
-                if (d.x != 0)
-                    facing_ = d.x > 0 ? 1 : 0;
-            }
-            velocity_ = Vec2<float>();
-            bodyQueue_->clear();
-            playClip(8, false);
-            playClip(kClipSlash, true);
-            break;
-        }
-        case kHeroFallAfterSlash:
-            runTarget_ = Vec2<float>(position_.x, ground);
-            if (position_.y < ground)
-                position_.y = ground;
-            velocity_ = Vec2<float>(0, position_.y > ground ? -jumpSpeed_ : 0);
-            replayClip(kClipAir, true);
-            break;
-        case kHeroLeapToCut:
-            strokeStart_ = runTarget_ = firstCutPointAt();
-            faceToward(runTarget_.x);
-            velocity_ = heroToward(runTarget_ - position_, jumpSpeed_);
-            replayClip(kClipAir, true);
-            break;
-        case kHeroRunToCut:
-            position_.y = ground;
-            strokeStart_ = runTarget_ = firstCutPointAt();
-            faceToward(runTarget_.x);
-            velocity_.x = runTarget_.x < position_.x ? -runSpeed_ : runSpeed_;
-            replayClip(kClipRun, true);
-            break;
-        case kHeroLowSlashEnd:
-            position_.y = ground;
-            runTarget_ = Vec2<float>(position_.x, ground);
-            velocity_ = Vec2<float>(facing_ == 1 ? halfRunSpeed_ : -halfRunSpeed_, 0);
-            clearStroke();
-            replayClip(kClipStop, false);
-            break;
-        case kHeroGestureBegin:
-            velocity_ = Vec2<float>();
-            clearStroke();
-            replayClip(11, false);
-            break;
-        case kHeroPowerDone:
-            velocity_ = Vec2<float>();
-            clearStroke();
-            replayClip(12, false);
-            break;
-        default:
-            break;
+    // ---- Entries ----
+
+    static void standing(Hero& hero) {
+        SamuraiHero& h = self(hero);
+        h.clearStroke();
+        h.faceToward(h.playerX());
+        h.velocity_ = Vec2<float>();
+        h.bodyQueue_->clear();
+        if (h.previousState_ == kHeroFallAfterSlash)
+            h.playClip(kClipLand, false);
+        h.playClip(kClipStand, true);
     }
+    static void down(Hero& hero) {
+        SamuraiHero& h = self(hero);
+        h.clearStroke();
+        h.velocity_ = Vec2<float>();
+        h.replayClip(kDownClip, false);
+    }
+    static void runToStroke(Hero& hero) {
+        SamuraiHero& h = self(hero);
+        const StrokePoint& p = h.strokePoints_[0];
+        h.strokeStart_ = h.runTarget_ = Vec2<float>(p.x, p.y);
+        if (h.runTarget_.x < h.position_.x) {
+            if (h.facing_ == 1)
+                h.velocity_.x = 0;
+            h.facing_ = 0;
+            h.runAcceleration_ = h.runConstants_ * -1.0f;
+        } else if (h.runTarget_.x > h.position_.x) {
+            if (h.facing_ == 0)
+                h.velocity_.x = 0;
+            h.facing_ = 1;
+            h.runAcceleration_ = h.runConstants_;
+        }
+        h.playRunClips();
+    }
+    static void brakeBeforeLeap(Hero& hero) { self(hero).replayClip(kClipStop, false); }
+    static void leap(Hero& hero) {
+        SamuraiHero& h = self(hero);
+        h.faceToward(h.runTarget_.x);
+        h.velocity_ = heroToward(h.runTarget_ - h.position_, h.jumpSpeed_);
+        h.replayClip(kClipDash, false);
+    }
+    static void beginSlash(Hero& hero) {
+        SamuraiHero& h = self(hero);
+        h.map_->beginSlash(h.ownSlashId_);
+        h.slashProgress_ = 0;
+        h.segmentEnd_ = 0;
+        h.setState(kHeroSlashing);
+    }
+    static void slashing(Hero& hero) {
+        SamuraiHero& h = self(hero);
+        h.strokeStart_ = h.runTarget_ = h.firstCutPointAt();
+        const Vec2<float> d = h.runTarget_ - h.position_;
+        if (d.x != 0 || d.y != 0) {
+            h.bodyNode_->rotation = std::atan2(-d.y, d.x) * kRadiansToDegrees;
+            if (d.x != 0)
+                h.facing_ = d.x > 0 ? 1 : 0;
+        }
+        h.velocity_ = Vec2<float>();
+        h.bodyQueue_->clear();
+        h.playClip(kSlashStartClip, false);
+        h.playClip(kClipSlash, true);
+    }
+    static void fallAfterSlash(Hero& hero) {
+        SamuraiHero& h = self(hero);
+        const float ground = h.map_->groundHeight();
+        h.runTarget_ = Vec2<float>(h.position_.x, ground);
+        if (h.position_.y < ground)
+            h.position_.y = ground;
+        h.velocity_ = Vec2<float>(0, h.position_.y > ground ? -h.jumpSpeed_ : 0);
+        h.replayClip(kClipAir, true);
+    }
+    static void leapToCut(Hero& hero) {
+        SamuraiHero& h = self(hero);
+        h.strokeStart_ = h.runTarget_ = h.firstCutPointAt();
+        h.faceToward(h.runTarget_.x);
+        h.velocity_ = heroToward(h.runTarget_ - h.position_, h.jumpSpeed_);
+        h.replayClip(kClipAir, true);
+    }
+    static void runToCut(Hero& hero) {
+        SamuraiHero& h = self(hero);
+        h.position_.y = h.map_->groundHeight();
+        h.strokeStart_ = h.runTarget_ = h.firstCutPointAt();
+        h.faceToward(h.runTarget_.x);
+        h.velocity_.x = h.runTarget_.x < h.position_.x ? -h.runSpeed_ : h.runSpeed_;
+        h.replayClip(kClipRun, true);
+    }
+    static void lowSlashEnd(Hero& hero) {
+        SamuraiHero& h = self(hero);
+        const float ground = h.map_->groundHeight();
+        h.position_.y = ground;
+        h.runTarget_ = Vec2<float>(h.position_.x, ground);
+        h.velocity_ = Vec2<float>(h.facing_ == 1 ? h.halfRunSpeed_ : -h.halfRunSpeed_, 0);
+        h.clearStroke();
+        h.replayClip(kClipStop, false);
+    }
+    // The gesture's beginning and end: standing still on the samurai's own clips.
+    template <int Clip>
+    static void stillOnClip(Hero& hero) {
+        SamuraiHero& h = self(hero);
+        h.velocity_ = Vec2<float>();
+        h.clearStroke();
+        h.replayClip(Clip, false);
+    }
+
+    // ---- Steps ----
+
+    // Running stops at its target or the arena's edge in the first half second, later at once.
+    static void runAndStop(Hero& hero, float, float ticks) {
+        SamuraiHero& h = self(hero);
+        h.run(ticks);
+        const float left = h.map_->currentArenaLeft();
+        const float right = h.map_->currentArenaRight();
+        const float x = h.position_.x;
+        bool stop;
+        if (h.stateTime_ < kRunFirstPart)
+            stop = (h.velocity_.x > 0 && (x > h.runTarget_.x || x > right - kEdgeMargin)) ||
+                   (h.velocity_.x < 0 && (x < h.runTarget_.x || x < left + kEdgeMargin));
+        else
+            stop = h.velocity_.x != 0;
+        if (!stop)
+            return;
+        h.runAcceleration_ = Vec2<float>();
+        h.facing_ = h.velocity_.x < 0 ? 0 : 1;
+        h.setState(kHeroBraking);
+    }
+    static void stand(Hero& hero, float, float ticks) {
+        SamuraiHero& h = self(hero);
+        const float wait = standingWait(h.health_, h.topMaxHealth_);
+        if (h.stateTime_ >= wait || h.hitFlash_.time > 0) {
+            h.makeStroke(static_cast<int>(gameRandom() % kPatternCount));
+        } else if (h.stateTime_ >= kFidgetFrom && gameRandom() % kFidgetChance == 0) {
+            const float px = h.playerX();
+            h.runTarget_.x = px;
+            h.facing_ = px < h.position_.x ? 0 : 1;
+            h.bodyQueue_->clear();
+            h.playClip(kClipFidget, false);
+            h.playClip(kClipStand, true);
+        }
+        h.move(ticks);
+    }
+    static void runToStrokeStart(Hero& hero, float, float ticks) {
+        SamuraiHero& h = self(hero);
+        h.run(ticks);
+        const float x = h.position_.x;
+        const float target = h.runTarget_.x;
+        if ((h.velocity_.x >= 0 && x >= target) || (h.velocity_.x <= 0 && x <= target)) {
+            h.reachStrokeStart();
+            return;
+        }
+        const int p = h.firstCutPoint();
+        if (p < 0 || p + 1 >= h.pointCount_)
+            return;
+        const float here = h.strokePoints_[static_cast<size_t>(p)].x;
+        const float next = h.strokePoints_[static_cast<size_t>(p + 1)].x;
+        if ((h.velocity_.x >= 0 && next > here && x >= target - kEarlyArrival) ||
+            (h.velocity_.x <= 0 && next < here && x <= target + kEarlyArrival)) {
+            h.velocity_.x = 0;
+            h.reachStrokeStart();
+        }
+    }
+    // Moves and lands on the run target once within two jump steps of it, then Next.
+    template <int Next>
+    static void closeIn(Hero& hero, float, float ticks) {
+        SamuraiHero& h = self(hero);
+        h.move(ticks);
+        if (heroLength(h.runTarget_ - h.position_) >= 2 * h.jumpSpeed_ * ticks)
+            return;
+        h.position_ = h.runTarget_;
+        h.setState(Next);
+    }
+    static void landToStand(Hero& hero, float dt, float ticks) {
+        hero.clearStroke();
+        closeIn<kHeroStanding>(hero, dt, ticks);
+    }
+    static void slashWhenClipEnds(Hero& hero, float, float) {
+        if (hero.clipEnded())
+            beginSlash(hero);
+    }
+    static void runToNextCut(Hero& hero, float, float ticks) {
+        SamuraiHero& h = self(hero);
+        h.move(ticks);
+        if (std::fabs(h.position_.x - h.runTarget_.x) < 2 * h.jumpSpeed_ * ticks) {
+            h.position_ = h.runTarget_;
+            h.setState(kHeroSlashStart);
+        }
+    }
+    // The dive of a power gesture ends above the ground.
+    static void dropToGesture(Hero& hero, float, float ticks) {
+        SamuraiHero& h = self(hero);
+        const float landing = h.map_->groundHeight() + kGestureLanding;
+        h.clearStroke();
+        h.move(ticks);
+        if (h.position_.y <= landing) {
+            h.position_.y = landing;
+            h.setState(kHeroLandForGesture);
+        }
+    }
+    static void knockedBack(Hero& hero, float, float ticks) {
+        SamuraiHero& h = self(hero);
+        h.clearStroke();
+        h.fall(ticks);
+        if (h.stateTime_ > h.knockBackLength_)
+            h.setState(h.health_ > 0 ? kHeroRecovering : kHeroKnockedDownDead);
+    }
+    // The player's hero's step of state, with the stroke dropped first.
+    template <int State>
+    static void dropStrokeThen(Hero& h, float dt, float ticks) {
+        h.clearStroke();
+        playerStates()[State].step(h, dt, ticks);
+    }
+
+    static HeroStateTable table() {
+        using S = States;
+        HeroStateTable t = playerStates();
+        // The walk in and out of arenas, the duel and the fly-in are the player's alone.
+        for (int s : {kHeroWalkIn, kHeroStopWalkIn, kHeroArenaCleared, kHeroLeaveArena,
+                      kHeroSamuraiStandOff, kHeroSamuraiDash, kHeroSamuraiWait, kHeroSamuraiPass,
+                      kHeroSamuraiReturn, kHeroFlyIn, kHeroLanded})
+            t[static_cast<size_t>(s)] = HeroStateEntry();
+        // Running, braking and the drop and landing before a gesture enter as the player's do;
+        // braking, slashing and the states that last their clip step as the player's do.
+        t[kHeroRunning].step = S::runAndStop;
+        t[kHeroStanding] = {S::standing, S::stand};
+        t[kHeroDown].enter = S::down;
+        t[kHeroRunToStroke] = {S::runToStroke, S::runToStrokeStart};
+        t[kHeroBrakeBeforeLeap].enter = S::brakeBeforeLeap;
+        t[kHeroLeap] = {S::leap, S::closeIn<kHeroSlashStart>};
+        t[kHeroSlashStart] = {S::beginSlash, S::slashWhenClipEnds};
+        t[kHeroSlashing].enter = S::slashing;
+        t[kHeroFallAfterSlash] = {S::fallAfterSlash, S::landToStand};
+        t[kHeroLeapToCut] = {S::leapToCut, S::closeIn<kHeroSlashStart>};
+        t[kHeroRunToCut] = {S::runToCut, S::runToNextCut};
+        t[kHeroLowSlashEnd] = {S::lowSlashEnd, S::dropStrokeThen<kHeroLowSlashEnd>};
+        t[kHeroDropForGesture].step = S::dropToGesture;
+        t[kHeroGestureBegin].enter = S::stillOnClip<kGestureClip>;
+        t[kHeroGesture].enter = nullptr;
+        t[kHeroPowerDone].enter = S::stillOnClip<kPowerDoneClip>;
+        // Hits only move the samurai, and its falls drop the stroke every frame.
+        for (int s = kHeroKnockedBack; s <= kHeroLyingDead; ++s)
+            t[static_cast<size_t>(s)].enter = nullptr;
+        t[kHeroKnockedBack].step = S::knockedBack;
+        t[kHeroRecovering].step = S::dropStrokeThen<kHeroRecovering>;
+        t[kHeroKnockedDownDead].step = S::dropStrokeThen<kHeroKnockedDownDead>;
+        t[kHeroPushed].step = S::dropStrokeThen<kHeroPushed>;
+        t[kHeroPushedThroughAir].step = S::dropStrokeThen<kHeroPushedThroughAir>;
+        t[kHeroPushedFar].step = S::dropStrokeThen<kHeroPushedFar>;
+        t[kHeroPushedFarThroughAir].step = S::dropStrokeThen<kHeroPushedFarThroughAir>;
+        t[kHeroFallFromEdge].step = S::dropStrokeThen<kHeroFallFromEdge>;
+        t[kHeroGettingUp].step = S::dropStrokeThen<kHeroGettingUp>;
+        t[kHeroLyingDead].step = S::dropStrokeThen<kHeroLyingDead>;
+        return t;
+    }
+};
+
+const HeroStateTable& SamuraiHero::samuraiStates() {
+    static const HeroStateTable table = States::table();
+    return table;
 }
 
 // ---- Strokes ----
@@ -526,10 +512,6 @@ void SamuraiHero::makeStroke(int pattern) {
         }
         from = last;
     }
-}
-
-void SamuraiHero::drawBody(const Vec2<float>& offset, const Transform& transform) {
-    Hero::drawBody(offset, transform);
 }
 
 }  // namespace vosk

@@ -22,30 +22,26 @@ class SamuraiHero : public Hero {
     void setupClips() override;
     // ANIMATION {77, res}, whatever the skin.
     void setClip(int index, int res, float speed) override;
-    void setState(int state) override;
     void update(float dt) override;
-    void drawBody(const Vec2<float>& offset, const Transform& transform) override;
     int isComputerDriven() override { return 1; }
     int typeCode() override { return 32; }
     void stopLoopSounds() override {}
     void restartLoopSounds() override {}
     // Draws pattern 0 to 3 as a stroke across the current arena (nothing on the two-player
     // guest, where strokes are the host's).
-    virtual void makeStroke(int pattern);
+    void makeStroke(int pattern);
 
   private:
     // At no health: the fight's end as the place wants it, posted every frame.
     void postDefeat();
-    void runStep(float ticks);
-    void brakeStep(float ticks, float factor, int next);
-    void standStep();
-    void runToStrokeStep(float ticks);
-    // Moves and lands on the run target once within two jump steps of it.
-    bool closeIn(float ticks);
     // The x of the controlled player's hero, 0 without one.
     float playerX();
     // Turns toward x; level with it the facing stays.
     void faceToward(float x);
+
+    // The player's hero's state table with the samurai's own entries and steps.
+    struct States;
+    static const HeroStateTable& samuraiStates();
 };
 
 }  // namespace vosk

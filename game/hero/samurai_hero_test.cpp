@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +18,7 @@ namespace vosk::test {
 namespace {
 
 constexpr float kDt = 0.1f;
+constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
 
 class SamuraiHeroTest : public HeroTest {
   protected:
@@ -46,7 +49,150 @@ class SamuraiHeroTest : public HeroTest {
     std::unique_ptr<SamuraiHero> makeSamurai(Vec2<float> at = {400, 0}) {
         return std::make_unique<SamuraiHero>(&manager, &map, at);
     }
+    // A standing samurai at (400, 50) facing right, moving right at 3, its run target and the
+    // cut of its stroke at (300, 60), behind it.
+    std::unique_ptr<SamuraiHero> turnedSamurai() {
+        auto s = makeSamurai();
+        s->facing_ = 1;
+        s->velocity_ = {3, 0};
+        s->runTarget_ = {300, 60};
+        setStroke(*s, {{300, 60}, {250, 60}});
+        return s;
+    }
 };
+
+// Where the samurai's entries differ from the player's hero's: its own clip numbers, facing
+// the player on standing, and no entry work in the player's walk, hit, duel and fly-in states.
+TEST_F(SamuraiHeroTest, EntryActions) {
+    const struct {
+        int state;
+        int clip;  // shown after the entry; -1 unchanged
+        float vx, vy;
+        int facing;
+        bool strokeCleared;
+    } cases[] = {
+        {kHeroRunning, Hero::kClipRunStart, 3, 0, 1, true},
+        {kHeroBraking, Hero::kClipStop, 3, 0, 1, true},
+        // Standing turns to the player's hero at x 100.
+        {kHeroStanding, Hero::kClipStand, 0, 0, 0, true},
+        {kHeroDown, 10, 0, 0, 1, true},
+        // Turning to the stroke stops the run.
+        {kHeroRunToStroke, Hero::kClipRunStart, 0, 0, 0, false},
+        {kHeroBrakeBeforeLeap, Hero::kClipStop, 3, 0, 1, false},
+        {kHeroLeap, Hero::kClipDash, kAny, kAny, 0, false},
+        {kHeroFallAfterSlash, Hero::kClipAir, 0, 0, 1, false},
+        {kHeroLeapToCut, Hero::kClipAir, kAny, kAny, 0, false},
+        {kHeroRunToCut, Hero::kClipRun, -5, 0, 0, false},
+        {kHeroLowSlashEnd, Hero::kClipStop, 2.5f, 0, 1, true},
+        {kHeroDropForGesture, Hero::kClipAir, 0, -12, 1, true},
+        {kHeroLandForGesture, Hero::kClipLand, 0, 0, 1, true},
+        {kHeroGestureBegin, 11, 0, 0, 1, true},
+        {kHeroGesture, -1, 3, 0, 1, false},
+        {kHeroPowerDone, 12, 0, 0, 1, true},
+    };
+    std::vector<int> plain;
+    for (int state = 0; state < kHeroStateCount; ++state)
+        plain.push_back(state);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        plain.erase(std::find(plain.begin(), plain.end(), c.state));
+        auto s = turnedSamurai();
+        const int shown = shownClip(*s);
+        s->setState(c.state);
+        EXPECT_EQ(s->state(), c.state);
+        EXPECT_EQ(s->previousState(), kHeroStanding);
+        EXPECT_EQ(shownClip(*s), c.clip < 0 ? shown : c.clip);
+        if (!std::isnan(c.vx)) {
+            EXPECT_FLOAT_EQ(s->velocity_.x, c.vx);
+        }
+        if (!std::isnan(c.vy)) {
+            EXPECT_FLOAT_EQ(s->velocity_.y, c.vy);
+        }
+        EXPECT_EQ(s->facing_, c.facing);
+        EXPECT_EQ(s->pointCount_ == 0, c.strokeCleared);
+        EXPECT_EQ(s->bodyNode()->rotation, 0);
+    }
+    // Every other state (bar the slash start, which slashes at once) is only noted.
+    plain.erase(std::find(plain.begin(), plain.end(), kHeroSlashStart));
+    plain.erase(std::find(plain.begin(), plain.end(), kHeroSlashing));
+    for (int state : plain) {
+        SCOPED_TRACE(state);
+        auto s = turnedSamurai();
+        const int shown = shownClip(*s);
+        s->setState(state);
+        EXPECT_EQ(s->state(), state);
+        EXPECT_EQ(shownClip(*s), shown);
+        EXPECT_EQ(s->velocity_, Vec2<float>(3, 0));
+        EXPECT_EQ(s->position(), Vec2<float>(400, 50));
+        EXPECT_EQ(s->facing_, 1);
+        EXPECT_EQ(s->pointCount_, 2);
+    }
+}
+
+TEST_F(SamuraiHeroTest, SlashStartSlashesTowardTheCutInTheSameCall) {
+    auto s = turnedSamurai();
+    s->setState(kHeroSlashStart);
+    EXPECT_EQ(s->state(), kHeroSlashing);
+    EXPECT_EQ(s->previousState(), kHeroSlashStart);
+    EXPECT_EQ(map.slashesBegun, std::vector<int>{100});
+    // No slash-start effect, unlike the player's hero.
+    EXPECT_TRUE(map.kinds().empty());
+    EXPECT_EQ(s->runTarget_, Vec2<float>(300, 60));
+    EXPECT_EQ(s->facing_, 0);
+    EXPECT_NEAR(s->bodyNode()->rotation, std::atan2(-10.0, -100.0) * 180 / M_PI, 1e-3);
+    EXPECT_FLOAT_EQ(s->velocity_.x, 0);
+    // Clip 8 once, then the slash looped.
+    EXPECT_EQ(shownClip(*s), 8);
+}
+
+// The samurai's falls, the end of a low slash and the slam drop its stroke every frame, and
+// lead on as the player's hero's do.
+TEST_F(SamuraiHeroTest, FallsDropTheStrokeEveryFrame) {
+    const struct {
+        int state;
+        int next;  // after the clip has ended; the state itself when it stays
+    } cases[] = {
+        {kHeroLowSlashEnd, kHeroStanding},
+        {kHeroRecovering, kHeroStanding},
+        {kHeroKnockedDownDead, kHeroKnockedDownDead},
+        {kHeroPushed, kHeroPushedThroughAir},
+        {kHeroPushedFar, kHeroPushedFarThroughAir},
+        {kHeroPushedFarThroughAir, kHeroPushedFarThroughAir},
+        {kHeroSlammed, kHeroFallFromEdge},
+        {kHeroGettingUp, kHeroStanding},
+        {kHeroLyingDead, kHeroLyingDead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        auto s = turnedSamurai();
+        s->setState(c.state);
+        // High above the ground, so no landing cuts the chain short.
+        s->position_ = {400, 1000};
+        s->velocity_ = Vec2<float>();
+        setStroke(*s, {{300, 60}, {250, 60}});
+        s->update(kDt);
+        EXPECT_EQ(s->pointCount_, 0);
+        for (int i = 0; i < 40 && s->state() == c.state; ++i)
+            s->update(kDt);
+        EXPECT_EQ(s->state(), c.next);
+    }
+}
+
+// The player's walk-in, arena exit, duel and fly-in states have no step for the samurai.
+TEST_F(SamuraiHeroTest, ThePlayersOwnStatesDoNothingEachFrame) {
+    for (int state : {kHeroWalkIn, kHeroStopWalkIn, kHeroArenaCleared, kHeroLeaveArena,
+                      kHeroSamuraiStandOff, kHeroSamuraiDash, kHeroSamuraiWait, kHeroSamuraiPass,
+                      kHeroSamuraiReturn, kHeroFlyIn, kHeroLanded}) {
+        SCOPED_TRACE(state);
+        auto s = turnedSamurai();
+        s->setState(state);
+        s->runTarget_ = {1000, 50};
+        s->update(kDt);
+        EXPECT_EQ(s->state(), state);
+        EXPECT_EQ(s->position(), Vec2<float>(400, 50));
+        EXPECT_EQ(s->pointCount_, 2);
+    }
+}
 
 TEST_F(SamuraiHeroTest, AComputerDrivenSamuraiInSkinOnesArt) {
     auto s = makeSamurai();

@@ -314,8 +314,8 @@ class Bench {
         Hero* hero = heroes.firstPlayerHero();
         if (!hero)
             return;
-        hero->comboCount_ = 5 + (frame / 45) % 20;  // a new figure now and then, as in play
-        hero->comboTimer_ = 0;
+        hero->combo_.count = 5 + (frame / 45) % 20;  // a new figure now and then, as in play
+        hero->combo_.timer = 0;
     }
 
     // The guest's controls of one frame as its message arrives: a finger that slashes across
