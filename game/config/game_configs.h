@@ -62,7 +62,7 @@ class GameConfigs {
     const SakuraMapConfig& sakura() const { return sakura_; }
 
     // The record an enemy of that type takes (see chooseRecord), e.g.
-    // choose<GorillaConfig>(difficulty, gameMode, map.isStairwayMap()).
+    // choose<GorillaConfig>(difficulty, gameMode, map.place().stairway).
     template <typename Record>
     const Record& choose(int difficulty, int gameMode, bool stairwayMap) const {
         return pick(static_cast<const Record*>(nullptr), difficulty, gameMode, stairwayMap);

@@ -57,7 +57,7 @@ const EnemyKind kKind = stickKind();
 OrbRecordValues gameBurningStickRecord(Map* map) {
     const WorldContext& world = map->context();
     const Profile& p = world.profile();
-    const bool stairway = map->isStairwayMap();
+    const bool stairway = map->place().stairway;
     return readOrbRecord(world.configs().choose<BurningStickConfig>(
         p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
@@ -69,7 +69,7 @@ BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>&,
                            const OrbRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     powerEffectHit_ = false;
-    variant_ = map_->isVillageMap() ? 0 : 1;
+    variant_ = map_->place().burningStick;
 
     takeBodyRecord(record);
     speed_ = record.speedRunMax;

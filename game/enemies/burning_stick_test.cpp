@@ -64,21 +64,21 @@ class BurningStickTest : public ForestBeastsFixture {
 TEST_F(BurningStickTest, ItEntersOutsideTheStartedArenaFromTheRightOnEvenWavesAndLightsUp) {
     struct Case {
         int wave;
-        Place place;
+        PlaceId place;
         float x;
         int facing;
         int look;
     };
     const Case cases[] = {
-        {-1, Place::BambooForest, 1030, 0, 1}, {0, Place::Village, 1030, 0, 0},
-        {1, Place::BambooForest, -30, 1, 1},   {2, Place::Port, 1030, 0, 1},
-        {3, Place::Village, -30, 1, 0},
+        {-1, PlaceId::BambooForest, 1030, 0, 1}, {0, PlaceId::Village, 1030, 0, 0},
+        {1, PlaceId::BambooForest, -30, 1, 1},   {2, PlaceId::Port, 1030, 0, 1},
+        {3, PlaceId::Village, -30, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("wave " + std::to_string(c.wave));
         pool_->clear();
         map_.wave = c.wave;
-        map_.place = c.place;
+        map_.setPlace(c.place);
         BurningStick* s = addStick();
         EXPECT_EQ(s->position(), Vec2<float>(c.x, 40));
         EXPECT_EQ(s->facing(), c.facing);
@@ -119,17 +119,17 @@ TEST_F(BurningStickTest, ItsTouchIsSweptInEighthsOfTheMoveOnlyWhileTheHeroIsNear
 
 TEST_F(BurningStickTest, ATouchBurnsTheHeroBreaksTheStickAndCountsAKillWithoutXp) {
     struct Case {
-        Place place;
+        PlaceId place;
         const char* effect;
     };
-    for (const Case& c : {Case{Place::BambooForest, "effect timer 2 1"},
-                          Case{Place::Village, "effect timer 2 2"}}) {
+    for (const Case& c : {Case{PlaceId::BambooForest, "effect timer 2 1"},
+                          Case{PlaceId::Village, "effect timer 2 2"}}) {
         pool_->clear();
         heroes().calls.clear();
         heroes().countedKills.clear();
         heroes().position = {100, 40};
         heroes().hitAnswer = false;
-        map_.place = c.place;
+        map_.setPlace(c.place);
         BurningStick* s = rollingStick();
         heroes().position = {s->position().x - 30, 40};
         heroes().hitAnswer = true;
@@ -268,16 +268,16 @@ TEST_F(BurningStickTest, AThrownStickRollsOutOfTheSideItMovesToward) {
 TEST_F(BurningStickTest, FlamesTrailItEachFrameByTheFrameRateAndTheLook) {
     struct Case {
         float fps;
-        Place place;
+        PlaceId place;
         int kind;
         int flames;
     };
     for (const Case& c :
-         {Case{30, Place::BambooForest, 3, 20}, Case{60, Place::BambooForest, 3, 10},
-          Case{59.9f, Place::Village, 0, 20}}) {
+         {Case{30, PlaceId::BambooForest, 3, 20}, Case{60, PlaceId::BambooForest, 3, 10},
+          Case{59.9f, PlaceId::Village, 0, 20}}) {
         pool_->clear();
         map_.effects.clear();
-        map_.place = c.place;
+        map_.setPlace(c.place);
         game_.app->fps_ = c.fps;
         BurningStick* s = rollingStick();
         map_.effects.clear();

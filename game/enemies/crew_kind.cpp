@@ -97,7 +97,7 @@ CrewRecordValues readWalkerRecord(const WalkerEnemyConfig& record, float xpKill,
 CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChance) {
     const Profile& p = map->context().profile();
     const GameConfigs& c = map->context().configs();
-    const bool stairway = map->isStairwayMap();
+    const bool stairway = map->place().stairway;
     // The configuration sits below the game's modes and takes the profile's number.
     const int mode = static_cast<int>(p.play.gameMode);
     switch (kind) {
@@ -140,7 +140,7 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
     xpOrbChance_ = record.xpOrbChance;
     healthOrbChance_ = record.healthOrbChance;
 
-    if (params.tutorialOrb != CrewKindParams::TutorialOrb::None && map_->isTutorialMap()) {
+    if (params.tutorialOrb != CrewKindParams::TutorialOrb::None && map_->place().lessons) {
         const bool early = map_->tutorialStep() <= kLastTutorialOrbStep;
         const bool xp = params.tutorialOrb == CrewKindParams::TutorialOrb::Xp;
         xpOrbChance_ = early && xp ? kSureOrb : 0;
@@ -190,7 +190,7 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
     } else {
         velocity_ = Vec2<float>();
         position_.y = g;
-        const bool calm = params.calmInTutorial && map_->isTutorialMap();
+        const bool calm = params.calmInTutorial && map_->place().lessons;
         if (!calm && heroUnavailable() && position_.x < left + kSpawnShift)
             position_.x = static_cast<float>(static_cast<double>(left) + kSpawnShift +
                                              static_cast<double>(gameRandom() % kSpawnShiftSpread));
@@ -429,7 +429,7 @@ void CrewKind::moveStep(const Vec2<float>& h, float k, float dt) {
                 turnTimer_ = turnPeriod_;
                 facing_ = h.x > position_.x ? 1 : 0;
             }
-            if (params_.calmInTutorial && map_->isTutorialMap())
+            if (params_.calmInTutorial && map_->place().lessons)
                 break;
             if ((actionTimer_ > actionDuration_ && d > kCloseDistance) ||
                 (guestFollows && velocity_.x != 0))
@@ -522,7 +522,7 @@ void CrewKind::attackStep(const Vec2<float>& h, const Vec2<float>& hv) {
 }
 
 void CrewKind::decideAttack(const Vec2<float>& h, const Vec2<float>& hv) {
-    if ((params_.calmInTutorial && map_->isTutorialMap()) || action_ == kFireFlight ||
+    if ((params_.calmInTutorial && map_->place().lessons) || action_ == kFireFlight ||
         !anyHeroAlive() || !actorManager_->isHeroTargetable() || heroUnavailable())
         return;
     strikeDecision(h, hv);

@@ -14,11 +14,6 @@ namespace vosk {
 
 namespace {
 
-// Two looks a and b, drawn evenly.
-int either(int a, int b) {
-    return gameRandom() % 2 == 0 ? a : b;
-}
-
 // The wind-up's strike sound, the same for every crew kind.
 constexpr int kStrikeSound = 3;
 
@@ -81,37 +76,11 @@ CrewKindParams makeChiefParams() {
 }  // namespace
 
 int skipperVariant(Map& map) {
-    if (map.isBambooForestMap())
-        return either(0, 2);
-    if (map.isVillageMap())
-        return 0;
-    if (map.isPortMap())
-        return either(2, 3);
-    if (map.isShipMap())
-        return either(1, 2);
-    if (map.isShipDungeonMap() || map.isStairwayMap())
-        return either(0, 2);
-    if (map.isSakuraMap())
-        return either(1, 3);
-    return static_cast<int>(gameRandom() % 4);
+    return pickLook(map.place().skipper);
 }
 
 int boatswainVariant(Map& map) {
-    if (map.isBambooForestMap())
-        return either(0, 3);
-    if (map.isVillageMap())
-        return either(1, 3);
-    if (map.isPortMap())
-        return either(1, 2);
-    if (map.isShipMap())
-        return either(0, 2);
-    if (map.isShipDungeonMap())
-        return either(1, 3);
-    if (map.isStairwayMap())
-        return either(1, 2);
-    if (map.isSakuraMap())
-        return either(0, 1);
-    return static_cast<int>(gameRandom() % 4);
+    return pickLook(map.place().boatswain);
 }
 
 // Skipper

@@ -47,7 +47,7 @@ class CrewKindsDataTest : public ::testing::Test {
             ConfigRegistry::instance().load(in, kind);
         }
         pool_ = std::make_unique<ActorManager>(&map_);
-        map_.place = Place::Tutorial;
+        map_.setPlace(PlaceId::Tutorial);
         map_.step = 0;
         map_.heroes.position = {-400, 40};
     }

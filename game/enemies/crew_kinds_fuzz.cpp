@@ -74,17 +74,16 @@ class Heroes : public HeroManager {
 
 // A place with nothing but ground and a wide arena, on a world of the target's own; effects
 // and orbs go nowhere.
-class Place : public Map {
+class BarePlace : public Map {
   public:
-    explicit Place(WorldContext& context) : Map(context) {}
+    explicit BarePlace(WorldContext& context) : Map(context) {}
     HeroManager* heroManager() override { return &heroes; }
     float groundHeight() override { return 40; }
     float currentArenaLeft() override { return -2000; }
     float currentArenaRight() override { return 2000; }
     float startedArenaLeft() override { return -2000; }
     float startedArenaRight() override { return 2000; }
-    bool isTutorialMap() override { return tutorial; }
-    bool isVillageMap() override { return village; }
+    using Map::setPlace;
     int tutorialStep() override { return 3; }
     float waveOrbFactor() override { return 1; }
     void spawnHealthOrb(const Vec2<float>&) override {}
@@ -99,8 +98,8 @@ class Place : public Map {
     void spawnListEffectB(const EffectSpawn&) override {}
 
     Heroes heroes;
-    bool tutorial = false;
-    bool village = false;
+    // Where the enemies stand outside the village's burning sticks: the tutorial or nowhere.
+    PlaceId home = PlaceId::None;
 };
 
 BodyRecordValues projectileRecord() {
@@ -132,7 +131,7 @@ CrewRecordValues record() {
 // The samurai over the fuzzed folder: a wave of 50 ghosts fills the 20 slots and no more;
 // every other ghost is slashed (a waiting one turns green), the rest wait out, and the dashes
 // cross them.
-void duel(Place& place) {
+void duel(BarePlace& place) {
     ActorManager pool(&place);
     SamuraiRecord r;
     r.healthMax = 40;
@@ -166,7 +165,7 @@ void duel(Place& place) {
 // The forest's beasts over the fuzzed folder: a stick of each look rolls in, a monkey drops
 // and leaps, the gorilla leaps and drops; then all are thrown, stunned and slashed until the
 // gorilla is defeated.
-void beasts(Place& place) {
+void beasts(BarePlace& place) {
     ActorManager pool(&place);
     OrbRecordValues small;
     static_cast<BodyRecordValues&>(small) = projectileRecord();
@@ -180,7 +179,7 @@ void beasts(Place& place) {
     for (float& t : big.jumpTimes)
         t = 0.2f;
     for (const bool village : {true, false}) {
-        place.village = village;
+        place.setPlace(village ? PlaceId::Village : place.home);
         pool.placeCutPart(
             [&] { return std::make_unique<BurningStick>(&pool, &place, Vec2<float>(), small); });
     }
@@ -202,7 +201,7 @@ void beasts(Place& place) {
 
 // The gunslinger and the phantom over the fuzzed folder: it drops in and shoots, a bullet with
 // no direction flies, the phantom summons; then all are struck, stunned and slashed.
-void gunmen(Place& place) {
+void gunmen(BarePlace& place) {
     ActorManager pool(&place);
     GunslingerRecordValues gun;
     static_cast<BodyRecordValues&>(gun) = projectileRecord();
@@ -276,8 +275,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     seedGameRandom(static_cast<unsigned>(size));
     // No game application runs: the enemies read and report through a world of their own.
     static StandaloneWorld world;
-    Place place(world.context());
-    place.tutorial = size % 2 == 1;
+    BarePlace place(world.context());
+    place.home = size % 2 == 1 ? PlaceId::Tutorial : PlaceId::None;
+    place.setPlace(place.home);
     ActorManager pool(&place);
     const CrewRecordValues r = record();
     for (int kind = 0; kind < 6; ++kind) {

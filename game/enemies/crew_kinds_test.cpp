@@ -107,24 +107,20 @@ TEST_F(KindsTest, ConstructionCopiesTheDifficultysRecord) {
 
 TEST_F(KindsTest, LooksFollowThePlace) {
     struct Case {
-        Place place;
+        PlaceId place;
         int type;
         std::set<int> looks;
     };
     const Case cases[] = {
-        {Place::Village, 4, {0}},
-        {Place::BambooForest, 4, {0, 2}},
-        {Place::BambooForest, 8, {0, 3}},
-        {Place::Sakura, 8, {0, 1}},
-        {Place::Tutorial, 4, {0, 1, 2, 3}},
-        {Place::Tutorial, 8, {0, 1, 2, 3}},
-        {Place::Port, 4, {2, 3}},
-        {Place::Ship, 8, {0, 2}},
-        {Place::Cargo, 12, {0}},
+        {PlaceId::Village, 4, {0}},           {PlaceId::BambooForest, 4, {0, 2}},
+        {PlaceId::BambooForest, 8, {0, 3}},   {PlaceId::Sakura, 8, {0, 1}},
+        {PlaceId::Tutorial, 4, {0, 1, 2, 3}}, {PlaceId::Tutorial, 8, {0, 1, 2, 3}},
+        {PlaceId::Port, 4, {2, 3}},           {PlaceId::Ship, 8, {0, 2}},
+        {PlaceId::ShipCargo, 12, {0}},
     };
     seedGameRandom(33);
     for (const Case& c : cases) {
-        map_.place = c.place;
+        map_.setPlace(c.place);
         std::set<int> seen;
         for (int i = 0; i < 40; ++i) {
             CrewKind* k = c.type == 4   ? static_cast<CrewKind*>(make<Skipper>())
@@ -151,7 +147,7 @@ TEST_F(KindsTest, TutorialOrbsAndCalm) {
                      {"attack_probability", "2000"},
                      {"min_stand_timer", "0.5"},
                      {"max_stand_timer", "0.5"}});
-    map_.place = Place::Tutorial;
+    map_.setPlace(PlaceId::Tutorial);
     struct Case {
         int step;
         int type;
@@ -954,7 +950,7 @@ TEST_F(KindsTest, ABodyWithoutNumbersGivesNoOffsetAndItsPiecesShedNothing) {
     const std::vector<uint8_t>& bytes = packs_.emplace_back(pack.build());
     res::Manager::instance().installFolder(
         std::make_unique<res::Folder>(35, bytes.data(), bytes.size()));
-    map_.place = Place::Village;
+    map_.setPlace(PlaceId::Village);
     loadCrewRecords({{"slash_damage", "20"}});
     auto* k = make<Skipper>({0, 40});
     EXPECT_TRUE(std::isfinite(k->bodyOffset().x));
@@ -1018,7 +1014,7 @@ TEST_F(KindsTest, MissingClipsEndAtOnceAndNothingStalls) {
     for (const uint16_t folder : {39, 41})
         res::Manager::instance().installFolder(
             std::make_unique<res::Folder>(folder, empty.data(), empty.size()));
-    map_.place = Place::Port;
+    map_.setPlace(PlaceId::Port);
     loadCrewRecords({{"min_stand_timer", "0.2"},
                      {"max_stand_timer", "0.2"},
                      {"min_walk_timer", "0.2"},

@@ -53,7 +53,7 @@ class ForestBeastsDataTest : public ::testing::Test {
         game_.app->profile().play.difficulty = 0;
         game_.app->profile().play.gameMode = GameMode::Quest;
         pool_ = std::make_unique<ActorManager>(&map_);
-        map_.place = Place::BambooForest;
+        map_.setPlace(PlaceId::BambooForest);
         map_.ground = 70;
         map_.arenaLeft = 0;
         map_.arenaRight = 800;
@@ -117,11 +117,11 @@ TEST_F(ForestBeastsDataTest, EveryKindAndLookHasPicturedClipsAndItsShape) {
         EXPECT_TRUE(getAnimation(res::Id(65, dust))) << dust;
 
     // Built by the pool, each shows its picture and reads its outlines.
-    for (const Place place : {Place::Village, Place::BambooForest}) {
-        map_.place = place;
+    for (const PlaceId place : {PlaceId::Village, PlaceId::BambooForest}) {
+        map_.setPlace(place);
         ASSERT_TRUE(pool_->spawnBurningStick({0, 0}));
         auto* s = last<BurningStick>();
-        EXPECT_EQ(s->look(), place == Place::Village ? 0 : 1);
+        EXPECT_EQ(s->look(), place == PlaceId::Village ? 0 : 1);
         EXPECT_NE(s->rootNode()->findChild(0), nullptr);
     }
     ASSERT_TRUE(pool_->spawnLittleMonkey({300, 70}));

@@ -61,7 +61,7 @@ GorillaRecordValues readGorillaRecord(const GorillaConfig& record) {
 GorillaRecordValues gameGorillaRecord(Map* map) {
     const WorldContext& world = map->context();
     const Profile& p = world.profile();
-    const bool stairway = map->isStairwayMap();
+    const bool stairway = map->place().stairway;
     return readGorillaRecord(world.configs().choose<GorillaConfig>(
         p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }

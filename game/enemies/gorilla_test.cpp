@@ -55,21 +55,21 @@ TEST_F(GorillaTest, ItTakesItsRecordByDifficultyAndTheStairwayOnlyInTheQuest) {
     struct Case {
         int difficulty;
         GameMode mode;
-        Place place;
+        PlaceId place;
         const char* record;
     };
     const Case cases[] = {
-        {0, GameMode::Quest, Place::BambooForest, "config_gorilla_easy"},
-        {1, GameMode::Challenge, Place::Stairway, "config_gorilla_medium"},
-        {5, GameMode::Quest, Place::Village, "config_gorilla_hard"},
-        {1, GameMode::Quest, Place::Stairway, "config_gorilla_medium_stairway"},
-        {2, GameMode::Quest, Place::Stairway, "config_gorilla_hard_stairway"},
+        {0, GameMode::Quest, PlaceId::BambooForest, "config_gorilla_easy"},
+        {1, GameMode::Challenge, PlaceId::Stairway, "config_gorilla_medium"},
+        {5, GameMode::Quest, PlaceId::Village, "config_gorilla_hard"},
+        {1, GameMode::Quest, PlaceId::Stairway, "config_gorilla_medium_stairway"},
+        {2, GameMode::Quest, PlaceId::Stairway, "config_gorilla_hard_stairway"},
     };
     Profile& p = game_.app->profile();
     for (const Case& c : cases) {
         p.play.difficulty = c.difficulty;
         p.play.gameMode = c.mode;
-        map_.place = c.place;
+        map_.setPlace(c.place);
         EXPECT_EQ(gameGorillaRecord(&map_).name, c.record);
     }
 }
@@ -227,14 +227,14 @@ TEST_F(GorillaTest, AfterAHitItTauntsAfterAMissItRecoversThenRoarsAndLeapsAgain)
 
 TEST_F(GorillaTest, ADefeatingBlowPostsItsStoryEventAndLeavesAFifthOfItsHealth) {
     struct Case {
-        Place place;
+        PlaceId place;
         int event;
     };
     game_.app->profile().play.gameMode = GameMode::Quest;
-    for (const Case& c : {Case{Place::BambooForest, -9999}, Case{Place::Stairway, -9998}}) {
+    for (const Case& c : {Case{PlaceId::BambooForest, -9999}, Case{PlaceId::Stairway, -9998}}) {
         SCOPED_TRACE(c.event);
         pool_->clear();
-        map_.place = c.place;
+        map_.setPlace(c.place);
         heroes().countedKills.clear();
         Gorilla* g = addGorilla();
         EXPECT_TRUE(g->takeDamage(60));

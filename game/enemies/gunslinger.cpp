@@ -66,7 +66,7 @@ GunslingerRecordValues readGunslingerRecord(const GunslingerConfig& record) {
 GunslingerRecordValues gameGunslingerRecord(Map* map) {
     const WorldContext& world = map->context();
     const Profile& p = world.profile();
-    const bool stairway = map->isStairwayMap();
+    const bool stairway = map->place().stairway;
     return readGunslingerRecord(world.configs().choose<GunslingerConfig>(
         p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }

@@ -50,7 +50,7 @@ class GunslingerDataTest : public ::testing::Test {
         game_.app->profile().play.difficulty = 0;
         game_.app->profile().play.gameMode = GameMode::Quest;
         pool_ = std::make_unique<ActorManager>(&map_);
-        map_.place = Place::BambooForest;
+        map_.setPlace(PlaceId::BambooForest);
         map_.ground = 70;
         map_.arenaLeft = 0;
         map_.arenaRight = 800;

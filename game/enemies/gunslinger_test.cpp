@@ -86,27 +86,27 @@ TEST_F(GunslingerTest, RecordsFollowDifficultyTheStairwayOnlyInTheQuestAndTheBul
     struct Case {
         int difficulty;
         GameMode mode;
-        Place place;
+        PlaceId place;
         const char* record;
         const char* bullet;
     };
     const Case cases[] = {
-        {0, GameMode::Quest, Place::BambooForest, "config_gunslinger_easy",
+        {0, GameMode::Quest, PlaceId::BambooForest, "config_gunslinger_easy",
          "config_gunslinger_bullet_easy"},
-        {1, GameMode::Challenge, Place::Stairway, "config_gunslinger_medium",
+        {1, GameMode::Challenge, PlaceId::Stairway, "config_gunslinger_medium",
          "config_gunslinger_bullet_medium"},
-        {7, GameMode::Quest, Place::Village, "config_gunslinger_hard",
+        {7, GameMode::Quest, PlaceId::Village, "config_gunslinger_hard",
          "config_gunslinger_bullet_hard"},
-        {0, GameMode::Quest, Place::Stairway, "config_gunslinger_easy_stairway",
+        {0, GameMode::Quest, PlaceId::Stairway, "config_gunslinger_easy_stairway",
          "config_gunslinger_bullet_easy"},
-        {2, GameMode::Quest, Place::Stairway, "config_gunslinger_hard_stairway",
+        {2, GameMode::Quest, PlaceId::Stairway, "config_gunslinger_hard_stairway",
          "config_gunslinger_bullet_hard"},
     };
     Profile& p = game_.app->profile();
     for (const Case& c : cases) {
         p.play.difficulty = c.difficulty;
         p.play.gameMode = c.mode;
-        map_.place = c.place;
+        map_.setPlace(c.place);
         EXPECT_EQ(gameGunslingerRecord(&map_).name, c.record);
         EXPECT_EQ(gameGunslingerBulletRecord(map_.context()).name, c.bullet);
     }
@@ -286,12 +286,12 @@ TEST_F(GunslingerTest, PowerStrikesAndTheDefeatingBlow) {
     }
 
     struct Case {
-        Place place;
+        PlaceId place;
         int event;
     };
-    for (const Case& c : {Case{Place::BambooForest, -9997}, Case{Place::Stairway, -9996}}) {
+    for (const Case& c : {Case{PlaceId::BambooForest, -9997}, Case{PlaceId::Stairway, -9996}}) {
         pool_->clear();
-        map_.place = c.place;
+        map_.setPlace(c.place);
         heroes().countedKills.clear();
         Gunslinger* g = addGunslinger();
         storyEvents();

@@ -87,7 +87,7 @@ HangmanRecordValues readHangmanRecord(const HangmanConfig& record) {
 HangmanRecordValues gameHangmanRecord(Map* map) {
     const WorldContext& world = map->context();
     const Profile& p = world.profile();
-    const bool stairway = map->isStairwayMap();
+    const bool stairway = map->place().stairway;
     return readHangmanRecord(world.configs().choose<HangmanConfig>(
         p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }

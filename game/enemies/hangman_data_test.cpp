@@ -45,7 +45,7 @@ class HangmanDataTest : public ::testing::Test {
         ConfigRegistry::instance().load(in, "hangman");
         game_.app->profile().play.difficulty = 0;
         pool_ = std::make_unique<ActorManager>(&map_);
-        map_.place = Place::BambooForest;
+        map_.setPlace(PlaceId::BambooForest);
         map_.ground = 70;
         map_.arenaLeft = 0;
         map_.arenaRight = 800;

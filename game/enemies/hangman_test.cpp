@@ -119,21 +119,21 @@ TEST_F(HangmanTest, ItTakesItsRecordByDifficultyAndTheStairwayOnlyInTheQuest) {
     struct Case {
         int difficulty;
         GameMode mode;
-        Place place;
+        PlaceId place;
         const char* record;
     };
     const Case cases[] = {
-        {0, GameMode::Quest, Place::BambooForest, "config_hangman_easy"},
-        {1, GameMode::Challenge, Place::Stairway, "config_hangman_medium"},
-        {2, GameMode::Quest, Place::BambooForest, "config_hangman_hard"},
-        {7, GameMode::Quest, Place::Stairway, "config_hangman_hard_stairway"},
-        {0, GameMode::Quest, Place::Stairway, "config_hangman_easy_stairway"},
+        {0, GameMode::Quest, PlaceId::BambooForest, "config_hangman_easy"},
+        {1, GameMode::Challenge, PlaceId::Stairway, "config_hangman_medium"},
+        {2, GameMode::Quest, PlaceId::BambooForest, "config_hangman_hard"},
+        {7, GameMode::Quest, PlaceId::Stairway, "config_hangman_hard_stairway"},
+        {0, GameMode::Quest, PlaceId::Stairway, "config_hangman_easy_stairway"},
     };
     Profile& p = game_.app->profile();
     for (const Case& c : cases) {
         p.play.difficulty = c.difficulty;
         p.play.gameMode = c.mode;
-        map_.place = c.place;
+        map_.setPlace(c.place);
         EXPECT_EQ(gameHangmanRecord(&map_).name, c.record);
     }
 }

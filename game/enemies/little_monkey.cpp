@@ -40,7 +40,7 @@ const EnemyKind kKind(actor_types::kLittleMonkey,
 OrbRecordValues gameLittleMonkeyRecord(Map* map) {
     const WorldContext& world = map->context();
     const Profile& p = world.profile();
-    const bool stairway = map->isStairwayMap();
+    const bool stairway = map->place().stairway;
     return readOrbRecord(world.configs().choose<LittleMonkeyConfig>(
         p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }

@@ -75,17 +75,7 @@ float summonCount(float n, const char* key) {
 }
 
 int bruteVariant(Map& map) {
-    if (map.isBambooForestMap())
-        return 0;
-    if (map.isVillageMap())
-        return static_cast<int>(gameRandom() % 2);
-    if (map.isPortMap() || map.isShipMap())
-        return static_cast<int>(gameRandom() % 2) * 2;
-    if (map.isShipDungeonMap())
-        return 0;
-    if (map.isStairwayMap() || map.isSakuraMap())
-        return 2;
-    return static_cast<int>(gameRandom() % 3);
+    return pickLook(map.place().brute);
 }
 
 // The walkers
@@ -652,7 +642,7 @@ Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool
     if (p.play.gameMode == GameMode::Quest && p.story.firstCaptain == 0)
         p.story.firstCaptain = 1;
     const CaptainConfig& r = context().configs().choose<CaptainConfig>(
-        p.play.difficulty, static_cast<int>(p.play.gameMode), map->isStairwayMap());
+        p.play.difficulty, static_cast<int>(p.play.gameMode), map->place().stairway);
     summonTime_ = r.summon_time.value();
     setSummons(r.summon_skipper_number.value(), r.summon_boatswain_number.value(),
                r.summon_brute_number.value());

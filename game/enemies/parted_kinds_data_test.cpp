@@ -44,7 +44,7 @@ class PartedKindsDataTest : public ::testing::Test {
             ConfigRegistry::instance().load(in, kind);
         }
         pool_ = std::make_unique<ActorManager>(&map_);
-        map_.place = Place::Other;
+        map_.setPlace(PlaceId::None);
         map_.ground = 40;
         map_.arenaLeft = -1000;
         map_.arenaRight = 1000;
@@ -171,7 +171,7 @@ TEST_F(PartedKindsDataTest, CutsOfTheBuiltFiguresKeepTheirAreaAndSides) {
     const Point places[] = {{100.37f, 40.25f}, {0.5f, 0.5f}, {-0.4f, 90.6f}};
     // A brute of the look; the village's looks are 0 and 1, drawn at random.
     const auto brute = [&](int look) {
-        map_.place = look == 2 ? Place::Stairway : Place::Village;
+        map_.setPlace(look == 2 ? PlaceId::Stairway : PlaceId::Village);
         for (int i = 0; i < 50; ++i) {
             auto b = std::make_unique<Open<Brute>>(pool_.get(), &map_, Point(0, 40), false);
             if (b->variant() == look)

@@ -144,13 +144,14 @@ TEST_F(PartedKindsTest, ConstructionTakesTheRecordTruncatedAndTheKindsNumbers) {
 
 TEST_F(PartedKindsTest, BruteLookFollowsThePlace) {
     struct Case {
-        Place place;
+        PlaceId place;
         std::set<int> looks;
-    } cases[] = {{Place::BambooForest, {0}}, {Place::Village, {0, 1}},  {Place::Port, {0, 2}},
-                 {Place::Ship, {0, 2}},      {Place::ShipDungeon, {0}}, {Place::Stairway, {2}},
-                 {Place::Sakura, {2}},       {Place::Other, {0, 1, 2}}};
+    } cases[] = {{PlaceId::BambooForest, {0}}, {PlaceId::Village, {0, 1}},
+                 {PlaceId::Port, {0, 2}},      {PlaceId::Ship, {0, 2}},
+                 {PlaceId::ShipDungeon, {0}},  {PlaceId::Stairway, {2}},
+                 {PlaceId::Sakura, {2}},       {PlaceId::None, {0, 1, 2}}};
     for (const Case& c : cases) {
-        map_.place = c.place;
+        map_.setPlace(c.place);
         std::set<int> seen;
         for (int i = 0; i < 60; ++i)
             seen.insert(bruteVariant(map_));

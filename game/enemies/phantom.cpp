@@ -57,7 +57,7 @@ PhantomRecordValues readPhantomRecord(const PhantomConfig& record) {
 PhantomRecordValues gamePhantomRecord(Map* map) {
     const WorldContext& world = map->context();
     const Profile& p = world.profile();
-    const bool stairway = map->isStairwayMap();
+    const bool stairway = map->place().stairway;
     return readPhantomRecord(world.configs().choose<PhantomConfig>(
         p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }

@@ -77,7 +77,7 @@ SamuraiRecord gameRecord(Map* map) {
     return readSamuraiRecord(map->context().configs().samurai(d == 0   ? 0
                                                               : d == 1 ? 1
                                                                        : 2),
-                             map->isShipCargoMap());
+                             map->place().holdSamurai);
 }
 
 const EnemyKind kKind(actor_types::kSamurai, res::Id(Samurai::kArtFolder, Samurai::kShape),
@@ -157,7 +157,8 @@ void Samurai::setUp(const SamuraiRecord& r) {
 
     action_ = kWaitForHero;
     state_ = kActive;
-    setAction(map_->isShipCargoMap() ? kWaitForHero : kStance);
+    // Heroes flying in land before the samurai takes his stance.
+    setAction(map_->place().heroesFlyIn ? kWaitForHero : kStance);
     preloadSounds();
     const Polygon hit = hitOutline();
     shadowWidth_ = hit.empty() ? 0 : kShadowShare * hit.boundingRect().size.x;
@@ -306,9 +307,9 @@ void Samurai::checkDefeat(float) {
         return;
     if (context().profile().play.gameMode == GameMode::Challenge) {
         setAction(kDefeated);
-    } else if (map_->isSakuraMap()) {
+    } else if (map_->place().samuraiEnding == SamuraiEnding::StoryEvent) {
         context().post(WorldEvent::storyEvent(kDefeatStoryEvent, static_cast<float>(type_)));
-    } else if (map_->isShipCargoMap()) {
+    } else if (map_->place().samuraiEnding == SamuraiEnding::HoldScene) {
         // The level after the hold's last entry: the hold may hold several entries, and the
         // one after its first is a marker between two of them.
         map_->stopHeroLoopSounds();

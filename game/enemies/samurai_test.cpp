@@ -304,7 +304,7 @@ TEST_F(SamuraiTest, DashCycleCrossesEachGhostWithTheHero) {
 
 struct DefeatCase {
     const char* name;
-    Place place;
+    PlaceId place;
     GameMode mode;
     bool heroDown;
     // What the world asks of the game, as eventLines gives them.
@@ -318,7 +318,7 @@ class SamuraiDefeatTest : public SamuraiTest, public ::testing::WithParamInterfa
 TEST_P(SamuraiDefeatTest, EndsTheFightAsThePlaceWants) {
     const DefeatCase& c = GetParam();
     game_.app->profile().play.gameMode = c.mode;
-    map_.place = c.place;
+    map_.setPlace(c.place);
     map_.heroes.down = c.heroDown;
     map_.heroes.noteTo = &map_.log;
     TestSamurai* s = add();
@@ -346,27 +346,32 @@ INSTANTIATE_TEST_SUITE_P(
         // samurai's code, asked each frame until the game takes it (its first post wins); the
         // hold's cutscene before the level after its one entry, asked once.
         DefeatCase{"forest",
-                   Place::BambooForest,
+                   PlaceId::BambooForest,
                    GameMode::Quest,
                    false,
                    {"start 4", "start 4"},
                    false,
                    112},
         DefeatCase{"sakura",
-                   Place::Sakura,
+                   PlaceId::Sakura,
                    GameMode::Quest,
                    false,
                    {"story -9994 32", "story -9994 32"},
                    false,
                    112},
-        DefeatCase{
-            "cargo", Place::Cargo, GameMode::Quest, false, {"cutscene 98 2 98 3 4"}, true, 112},
-        DefeatCase{"challenge", Place::BambooForest, GameMode::Challenge, false, {}, false, 109},
-        DefeatCase{"heroDown", Place::BambooForest, GameMode::Quest, true, {}, false, 112}),
+        DefeatCase{"cargo",
+                   PlaceId::ShipCargo,
+                   GameMode::Quest,
+                   false,
+                   {"cutscene 98 2 98 3 4"},
+                   true,
+                   112},
+        DefeatCase{"challenge", PlaceId::BambooForest, GameMode::Challenge, false, {}, false, 109},
+        DefeatCase{"heroDown", PlaceId::BambooForest, GameMode::Quest, true, {}, false, 112}),
     [](const ::testing::TestParamInfo<DefeatCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SamuraiTest, OnTheShipCargoItWaitsForTheHeroToLand) {
-    map_.place = Place::Cargo;
+    map_.setPlace(PlaceId::ShipCargo);
     map_.heroes.unavailable = true;
     TestSamurai* s = add();
     EXPECT_EQ(s->action(), Samurai::kWaitForHero);

@@ -189,7 +189,7 @@ bool SingleBodyEnemy::takeStoryBossBlow(float amount, int event, int stairwayEve
         return true;
     // Never killed: the story event ends the fight.
     health_ = kRestoredHealth * healthMax_;
-    context().post(WorldEvent::storyEvent(map_->isStairwayMap() ? stairwayEvent : event,
+    context().post(WorldEvent::storyEvent(map_->place().stairway ? stairwayEvent : event,
                                           static_cast<float>(type_)));
     return false;
 }

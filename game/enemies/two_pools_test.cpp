@@ -83,7 +83,8 @@ class TwoPoolsTest : public CrewKindsFixture {
         guestMap_.heroes.position = heroes().position;
         guestMap_.heroes.velocity = heroes().velocity;
         // The brute's look is the place's, on both sides.
-        map_.place = guestMap_.place = Place::BambooForest;
+        map_.setPlace(PlaceId::BambooForest);
+        guestMap_.setPlace(PlaceId::BambooForest);
         map_.spawnPoint = {420, 200};
         host_.setRole(TwoPlayerRole::Host);
         host_.state.resetFrameQueue();

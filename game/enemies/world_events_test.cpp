@@ -47,7 +47,7 @@ class WorldEventsTest : public ::testing::Test {
         world_.twoPlayer().multiplayerActive_ = true;
         world_.twoPlayer().host_ = true;
         world_.twoPlayer().nextActorId_ = TwoPlayerState::kFirstActorId;
-        map_.place = Place::BambooForest;
+        map_.setPlace(PlaceId::BambooForest);
         map_.ground = 40;
         map_.arenaLeft = 0;
         map_.arenaRight = 1000;

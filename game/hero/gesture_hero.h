@@ -25,7 +25,8 @@ class GestureHero {
     virtual void touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger) = 0;
     virtual void touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger) = 0;
     virtual void endStroke(const Vec2<float>& point, const Vec2<float>& offset, int finger) = 0;
-    virtual bool isTutorialMap() = 0;
+    // In the tutorial's lessons: the gesture waits for its figure.
+    virtual bool inLessons() = 0;
     virtual void drawTrailAlways(const Vec2<float>& offset, const Transform& transform) = 0;
 
     // ---- Story events ----

@@ -158,7 +158,7 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
     powerCode_ = kPowerNone;
     initStroke();
     effectQueue_->clear();
-    if (map_->isShipCargoMap()) {
+    if (map_->place().heroesFlyIn) {
         setState(kHeroFlyIn);
     } else {
         setState(kHeroWalkIn);
@@ -405,8 +405,8 @@ int Hero::firstCutPoint() const {
     return -1;
 }
 
-bool Hero::isTutorialMap() {
-    return map_->isTutorialMap();
+bool Hero::inLessons() {
+    return map_->place().lessons;
 }
 
 float Hero::groundHeight() {

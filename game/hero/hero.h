@@ -330,7 +330,7 @@ class Hero : public GestureHero {
     void clearStroke();
     // The first point marked to be slashed, or -1.
     int firstCutPoint() const;
-    bool isTutorialMap() override;
+    bool inLessons() override;
 
     // part / whole, 0 for a whole of 0 or less (an upgrade table that did not load).
     static float share(float part, float whole) { return whole > 0 ? part / whole : 0; }

@@ -29,32 +29,19 @@ constexpr int kRestingEvents = -9998;   // up to here the pool is cleared and no
 constexpr int kStandingEvents = -9996;  // up to here the hero also stands again
 constexpr int kMapStoryEvent = -9995;
 
-// The hero's own values per orb, by place; 0 outside quest mode, on the tutorial, on the
-// sakura variant and on any place without values of its own.
+// The hero's own values per orb, by the place's row; 0 outside quest mode and where the row
+// names none (the sakura variant, a stand-in).
 struct OrbValues {
     float health = 0;
     float xp = 0;
 };
 
 OrbValues orbValues(const WorldContext& world, Map& map) {
-    if (world.profile().play.gameMode != GameMode::Quest || map.isSakuraVariantMap())
+    const Place& place = map.place();
+    if (world.profile().play.gameMode != GameMode::Quest || !place.orbHealth)
         return {};
     const HeroConfig& c = world.configs().hero();
-    // The tutorial's orb lessons pay what the forest's orbs pay, so the XP shown and the
-    // health healed are the ones the lesson speaks of.
-    if (map.isBambooForestMap() || map.isTutorialMap())
-        return {c.bamboo_forest_orb_health, c.bamboo_forest_orb_xp};
-    if (map.isVillageMap())
-        return {c.village_orb_health, c.village_orb_xp};
-    if (map.isPortMap())
-        return {c.port_orb_health, c.port_orb_xp};
-    if (map.isShipMap() || map.isShipDungeonMap() || map.isShipCargoMap())
-        return {c.ship_orb_health, c.ship_orb_xp};
-    if (map.isStairwayMap())
-        return {c.stairway_orb_health, c.stairway_orb_xp};
-    if (map.isSakuraMap())
-        return {c.sakura_orb_health, c.sakura_orb_xp};
-    return {};
+    return {c.*place.orbHealth, c.*place.orbXp};
 }
 
 bool canBeThrown(int state) {

@@ -19,18 +19,18 @@ constexpr int kRangeOneBonus = 25;
 constexpr float kDt = 1.0f / 30;
 
 // The fake map's place by the name the tables use.
-Place placeNamed(const std::string& name) {
-    static const std::pair<const char*, Place> names[] = {
-        {"tutorial", Place::Tutorial}, {"bamboo", Place::BambooForest},
-        {"village", Place::Village},   {"port", Place::Port},
-        {"ship", Place::Ship},         {"dungeon", Place::ShipDungeon},
-        {"cargo", Place::Cargo},       {"stairway", Place::Stairway},
-        {"sakura", Place::Sakura},     {"variant", Place::SakuraVariant}};
+PlaceId placeNamed(const std::string& name) {
+    static const std::pair<const char*, PlaceId> names[] = {
+        {"tutorial", PlaceId::Tutorial}, {"bamboo", PlaceId::BambooForest},
+        {"village", PlaceId::Village},   {"port", PlaceId::Port},
+        {"ship", PlaceId::Ship},         {"dungeon", PlaceId::ShipDungeon},
+        {"cargo", PlaceId::ShipCargo},   {"stairway", PlaceId::Stairway},
+        {"sakura", PlaceId::Sakura},     {"variant", PlaceId::SakuraVariant}};
     for (const auto& [n, place] : names)
         if (name == n)
             return place;
     ADD_FAILURE() << "no place named " << name;
-    return Place::BambooForest;
+    return PlaceId::BambooForest;
 }
 
 // A hero that notes its state changes, cries, orb sounds and loop-sound restarts.
@@ -461,7 +461,7 @@ TEST_F(HeroCombatTest, OrbsByModeAndPlace) {
                      std::to_string(c.n));
         profile().play.gameMode = static_cast<GameMode>(c.mode);
         profile().upgrades.xp = 0;
-        cutMap.place = placeNamed(c.place);
+        cutMap.setPlace(placeNamed(c.place));
         auto hero = standingHero();
         hero->health_ = 50;
         ASSERT_EQ(hero->maxHealth_, 140);
@@ -587,7 +587,7 @@ TEST_F(HeroManagerCombatTest, OrbsAndTheTowerHealGoToTheControlledHero) {
     EXPECT_FALSE(heroes->addXpOrbs(1));
     EXPECT_FALSE(heroes->endCombo(10));
     loadTuning(R"(<field name="village_orb_health">3</field>)");
-    cutMap.place = Place::Village;
+    cutMap.setPlace(PlaceId::Village);
     Hero* hero = spawn(300);
     hero->health_ = 50;
     EXPECT_TRUE(heroes->addHealthOrbs(2));

@@ -222,7 +222,7 @@ void HeroManager::powerButtonA(int player) {
     if (!h || h->powerCode_ == kPowerEarth || h->powerCode_ == kPowerFire)
         return;
     Map* map = owner_ ? owner_ : h->map_;
-    if (map->isShipCargoMap() || map->isSakuraVariantMap())
+    if (!map->place().powerGestures)
         return;
     h->startPowerGesture();
 }

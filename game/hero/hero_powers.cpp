@@ -178,7 +178,7 @@ void Hero::updateLeapingPower() {
             effectQueue_->clear();
         } else {
             playEarthSound();
-            const float duration = isTutorialMap()
+            const float duration = inLessons()
                                        ? kTutorialEarthTime
                                        : powerDuration(powerSlotOf(kPowerEarth)->profileSlot);
             powerTimers_[3] = duration;

@@ -144,7 +144,7 @@ TEST_F(HeroPowerTest, TimersReadTheirSlotAtTheProfileLevel) {
         {3, "EARTHJUTSU", 2, 1, 1, 3, true, 60000},
     };
     for (const auto& c : cases) {
-        map.place = c.tutorial ? Place::Tutorial : Place::BambooForest;
+        map.setPlace(c.tutorial ? PlaceId::Tutorial : PlaceId::BambooForest);
         std::fill(std::begin(profile().upgrades.powerLevel),
                   std::end(profile().upgrades.powerLevel), 0);
         profile().upgrades.powerLevel[c.slot] = c.level;
@@ -369,16 +369,16 @@ TEST_F(HeroPowerTest, PowerButtonsOfTheManager) {
     };
     for (const auto& c : cases) {
         for (auto button : {&HeroManager::powerButtonA, &HeroManager::powerButtonB}) {
-            map.place = Place::BambooForest;
+            map.setPlace(PlaceId::BambooForest);
             HeroManager heroes(&map);
             ASSERT_TRUE(heroes.spawnHero({300, 0}));
             fillCharge();
             Hero* hero = heroes.firstPlayerHero();
             hero->setState(kHeroStanding);
             hero->powerCode_ = c.power;
-            map.place = c.shipCargo       ? Place::Cargo
-                        : c.sakuraVariant ? Place::SakuraVariant
-                                          : Place::BambooForest;
+            map.setPlace(c.shipCargo       ? PlaceId::ShipCargo
+                         : c.sakuraVariant ? PlaceId::SakuraVariant
+                                           : PlaceId::BambooForest);
             (heroes.*button)(c.player);
             EXPECT_EQ(hero->state(), c.starts ? kHeroGestureBegin : kHeroStanding) << c.name;
             EXPECT_EQ(hero->powerCode_, c.power) << c.name;

@@ -649,7 +649,7 @@ void Hero::chooseWalkTarget() {
     const float right = map_->currentArenaRight();
     if (state_ >= kHeroArenaCleared)
         runTarget_.x = right + 100;
-    else if (map_->isTutorialMap())
+    else if (map_->place().lessons)
         runTarget_.x = left + 380;
     else if (map_->isFixedCameraArena())
         runTarget_.x = (left + right) / 2;

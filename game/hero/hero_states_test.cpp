@@ -182,7 +182,7 @@ TEST_F(HeroStatesTest, PushedThroughTheAirLandsAliveOrDead) {
 }
 
 TEST_F(HeroStatesTest, FlyInLandsThenWaitsForTheHint) {
-    map.place = Place::Cargo;
+    map.setPlace(PlaceId::ShipCargo);
     map.arenaLeft = 100;
     auto hero = makeHero();
     ASSERT_EQ(hero->state(), kHeroFlyIn);

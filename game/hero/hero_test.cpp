@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                      g.profile().twoPlayer.staminaLevel = 0;
                  },
                  120, 50, 0, 300 - 10000, kHeroWalkIn},
-        ModeCase{"ShipCargoFliesIn", [](GameApp&, FakeMap& m) { m.place = Place::Cargo; }, 140, 70,
-                 0, -250, kHeroFlyIn}),
+        ModeCase{"ShipCargoFliesIn", [](GameApp&, FakeMap& m) { m.setPlace(PlaceId::ShipCargo); },
+                 140, 70, 0, -250, kHeroFlyIn}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HeroTest, QuestCheckpointPowerSurvivesTheReset) {

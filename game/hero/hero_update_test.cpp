@@ -144,7 +144,7 @@ TEST_F(HeroUpdateTest, WalkInTargets) {
         {"gunslinger", false, false, true, 760},
     };
     for (const auto& c : cases) {
-        map.place = c.tutorial ? Place::Tutorial : Place::BambooForest;
+        map.setPlace(c.tutorial ? PlaceId::Tutorial : PlaceId::BambooForest);
         map.fixedCamera = c.fixedCamera;
         map.gunslingerLeftOfCentre = c.gunslinger;
         auto hero = makeHero({-100, 0});

@@ -151,7 +151,7 @@ TEST_F(HeroOnItsOwnWorld, TheHostsHeroPublishesIntoTheContextsMatch) {
 }
 
 TEST_F(HeroOnItsOwnWorld, TheBeatenSamuraiAsksTheLevelForTheNextOne) {
-    map.place = Place::BambooForest;
+    map.setPlace(PlaceId::BambooForest);
     SamuraiHero samurai(&manager, &map, {400, 0});
     world.events().take();
     samurai.health_ = 0;

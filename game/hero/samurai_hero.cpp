@@ -195,9 +195,10 @@ void SamuraiHero::update(float dt) {
 
 void SamuraiHero::postDefeat() {
     const WorldContext& world = context();
-    if (map_->isSakuraMap()) {
+    const SamuraiEnding ending = map_->place().samuraiEnding;
+    if (ending == SamuraiEnding::StoryEvent) {
         world.post(WorldEvent::storyEvent(kDefeatStoryEvent, kDefeatValue));
-    } else if (map_->isShipCargoMap()) {
+    } else if (ending == SamuraiEnding::HoldScene) {
         map_->stopHeroLoopSounds();
         world.post(
             WorldEvent::cutscene(kCutsceneFolder, 2, kCutsceneFolder, 3, map_->arenaNumber() + 1));

@@ -267,16 +267,16 @@ TEST_F(SamuraiHeroTest, WithoutHealthItPostsTheFightsEnd) {
     // In arena 1 of each place: the sakura's story event, the cargo hold's cutscene, elsewhere
     // the next level, each asked of the level on every frame until it is taken.
     const struct {
-        Place place;
+        PlaceId place;
         WorldEvent end;
     } cases[] = {
-        {Place::BambooForest, WorldEvent::startLevel(2)},
-        {Place::Cargo, WorldEvent::cutscene(98, 2, 98, 3, 2)},
-        {Place::Sakura, WorldEvent::storyEvent(-9994, 32)},
+        {PlaceId::BambooForest, WorldEvent::startLevel(2)},
+        {PlaceId::ShipCargo, WorldEvent::cutscene(98, 2, 98, 3, 2)},
+        {PlaceId::Sakura, WorldEvent::storyEvent(-9994, 32)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.place));
-        map.place = c.place;
+        map.setPlace(c.place);
         map.log.clear();
         auto s = makeSamurai();
         map.context().events().take();
@@ -287,7 +287,7 @@ TEST_F(SamuraiHeroTest, WithoutHealthItPostsTheFightsEnd) {
         EXPECT_EQ(map.context().events().take(), (std::vector<WorldEvent>{c.end, c.end}));
         EXPECT_FALSE(app->callPending()) << "no screen is asked for in the middle of the step";
         EXPECT_EQ(std::count(map.log.begin(), map.log.end(), "stopHeroLoopSounds"),
-                  c.place == Place::Cargo ? 2 : 0);
+                  c.place == PlaceId::ShipCargo ? 2 : 0);
         EXPECT_EQ(s->state(), kHeroStanding);
     }
 }

@@ -31,7 +31,8 @@ class GameLevel : public HudLevel {
     virtual void rightButton(bool pressed) = 0;
     virtual void powerButtonA() = 0;
     virtual void powerButtonB() = 0;
-    virtual bool isShipCargoMap() = 0;
+    // Story panels on the place take the touches while the hero is out of reach.
+    virtual bool hasStoryPanels() = 0;
     // A summoned enemy is still alive: the boss bar dims.
     virtual bool anyLiveSummons() = 0;
     virtual void stopHeroSounds(bool flag) = 0;

@@ -687,7 +687,7 @@ void GameView::freeSlot(int slot) {
 }
 
 void GameView::touchBegan(int id, float x, float y) {
-    if (level_->isHeroUnavailable() && !level_->isShipCargoMap())
+    if (level_->isHeroUnavailable() && !level_->hasStoryPanels())
         return;
     const Vec2<float> p = toLevel(x, y);
     int slot = -1;

@@ -37,7 +37,7 @@ class ScriptedLevel : public GameLevel {
     void rightButton(bool pressed) override { say(pressed ? "right down" : "right up"); }
     void powerButtonA() override { say("power A"); }
     void powerButtonB() override { say("power B"); }
-    bool isShipCargoMap() override { return shipCargo; }
+    bool hasStoryPanels() override { return shipCargo; }
     bool anyLiveSummons() override { return summons; }
     void stopHeroSounds(bool) override { say("stop sounds"); }
     void refreshHeroSounds() override { say("refresh sounds"); }

@@ -234,7 +234,7 @@ void PowerGestureView::updateGesture(float dt) {
                 break;
             }
             // Without a live figure nothing can be recognised, not even in the tutorial.
-            const bool waits = segments_ > 0 && hero_ && hero_->isTutorialMap();
+            const bool waits = segments_ > 0 && hero_ && hero_->inLessons();
             if (time_ > kTimeLimit && !waits)
                 setState(kFailed);
             break;

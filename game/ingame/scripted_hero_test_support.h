@@ -51,7 +51,7 @@ class ScriptedHero : public GestureHero {
         say("end", p, finger);
         stroke.clear();
     }
-    bool isTutorialMap() override { return tutorial; }
+    bool inLessons() override { return tutorial; }
     void drawTrailAlways(const Vec2<float>&, const Transform&) override { ++trails; }
 
     void addGuideSegment(float x0, float y0, float x1, float y1) override {

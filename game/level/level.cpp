@@ -438,8 +438,8 @@ int Level::tutorialStep() {
     return map_ ? map_->tutorialStep() : -1;
 }
 
-bool Level::isShipCargoMap() {
-    return map_ && map_->isShipCargoMap();
+bool Level::hasStoryPanels() {
+    return map_ && map_->place().heroesFlyIn;
 }
 
 bool Level::canRevive() {
@@ -480,7 +480,7 @@ bool Level::isHeroEntering() {
 }
 
 bool Level::isHeroUnavailable() {
-    if (!map_ || map_->isTutorialMap())
+    if (!map_ || map_->place().lessons)
         return false;
     HeroManager* h = heroes();
     return h && h->isHeroUnavailable();

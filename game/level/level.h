@@ -94,7 +94,7 @@ class Level : public GameLevel {
     int challengeStars() override;
 
     int tutorialStep() override;
-    bool isShipCargoMap() override;
+    bool hasStoryPanels() override;
     // Plays the time-running-out sound once per level for each of the two warnings.
     virtual void timeWarning(bool first);
     bool canRevive() override;

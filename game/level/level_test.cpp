@@ -412,7 +412,7 @@ TEST_F(LevelObjectTest, InputAndQueriesReachTheMapHeroesAndPool) {
     m.wave = 6;
     heroes.kills = 9;
     heroes.survived = 33.5f;
-    m.place = test::Place::Cargo;
+    m.setPlace(PlaceId::ShipCargo);
     m.step = 4;
     m.timer = 0.4f;
     heroes.health = 0.3f;
@@ -436,7 +436,7 @@ TEST_F(LevelObjectTest, InputAndQueriesReachTheMapHeroesAndPool) {
     EXPECT_EQ(level->killCount(), 9);
     EXPECT_EQ(level->survivalTime(), 33.5f);
     EXPECT_EQ(level->tutorialStep(), 4);
-    EXPECT_TRUE(level->isShipCargoMap());
+    EXPECT_TRUE(level->hasStoryPanels());
     EXPECT_EQ(level->bannerFraction(), 0.4f);
     EXPECT_EQ(level->healthRatio(), 0.3f);
     EXPECT_EQ(level->staminaRatio(), 0.6f);
@@ -458,7 +458,7 @@ TEST_F(LevelObjectTest, InputAndQueriesReachTheMapHeroesAndPool) {
     m.arenaNo = 400;
     EXPECT_EQ(level->arenaEntryCount(), 0);
     // The tutorial never makes the hero unavailable.
-    m.place = test::Place::Tutorial;
+    m.setPlace(PlaceId::Tutorial);
     EXPECT_FALSE(level->isHeroUnavailable());
 }
 

@@ -27,8 +27,9 @@ struct PlaceAnswers : HeroAnswers, MapAnswers, PoolAnswers {
         aim = {100, 50};
         arenaRight = scrollRight = 2000;
         stage = Rgba();
-        place = Place::Other;
     }
+    // No place's rules.
+    PlaceId place = PlaceId::None;
 };
 
 // The place a recording factory builds: the shared recording map, answering what the test set,
@@ -41,6 +42,7 @@ class RecordingMap : public FakeMap {
         static_cast<MapAnswers&>(*this) = answers;
         static_cast<PoolAnswers&>(recordingPool) = answers;
         level = levelNumber;
+        setPlace(answers.place);
         heroes.noteTo = &log;
         pool = &recordingPool;
     }

@@ -50,7 +50,8 @@ TEST_F(TwoPlayerPlacesTest, HostAndGuestPlayTheVillageSideBySide) {
     Map* guest = pair.guest.level->map();
     ASSERT_NE(host, nullptr);
     ASSERT_NE(guest, nullptr);
-    EXPECT_TRUE(host->isVillageMap() && guest->isVillageMap());
+    EXPECT_EQ(host->place().id, PlaceId::Village);
+    EXPECT_EQ(guest->place().id, PlaceId::Village);
     EXPECT_EQ(host->side(), MapBuild::Side::Host);
     EXPECT_EQ(guest->side(), MapBuild::Side::Guest);
 

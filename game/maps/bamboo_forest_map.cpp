@@ -47,21 +47,11 @@ BambooForestMap::BambooForestMap(WorldContext& context, int levelNumber, int are
 BambooForestMap::BambooForestMap(WorldContext& context, int levelNumber, int arenaCode,
                                  const MapBuild& build)
     : ForestSceneryMap(context, levelNumber, kLayers, kMiddleTile, kFrontTile, build) {
-    arenaCode_ = arenaCode;
+    enterPlace(PlaceId::BambooForest, arenaCode, build, -1);
     if (!build.twoPlayer())
         chooseStartArena();
     setColors(context.configs().bambooForest());
-    reloadLayers();
-    buildArenas();
-    startArena(currentArena_);
-    spawnStartHeroes();
-    loadStartWaves();
-    if (build.twoPlayer()) {
-        onArenaStart(levelNumber_);
-        return;
-    }
-    onArenaStart(currentArena_);
-    context.profile().story.resumeCheckpoint = false;
+    startPlace(build, StartEnd::ArenaStart);
 }
 
 BambooForestMap::~BambooForestMap() = default;

@@ -28,7 +28,6 @@ class BambooForestMap : public ForestSceneryMap {
     void buildLayers() override;
     void buildArenas() override;
     void goToNextArena() override;
-    bool isBambooForestMap() override { return true; }
     void onArenaStart(int arena) override;
     // An arena code's layer and transit flag.
     static int layerOfArenaCode(int code);

@@ -74,7 +74,7 @@ TEST_F(ForestTest, ArenasSideBySideFromTheirCodes) {
         EXPECT_EQ(a.transitFlag, expected[i].transit);
         EXPECT_EQ(a.entryIndex, expected[i].entry);
     }
-    EXPECT_TRUE(place.isBambooForestMap());
+    EXPECT_EQ(place.place().id, PlaceId::BambooForest);
     ASSERT_EQ(place.layerCount(), 14);
     // Every layer but the middle tile is animated.
     for (int i = 0; i < 14; ++i)

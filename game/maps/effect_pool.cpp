@@ -244,7 +244,7 @@ void EffectPool::update(float dt, float sceneDt) {
     count_ = last + 1;
     updateDebris(sceneDt);
     updateSpray(dt);
-    if (owner_->isSakuraMap()) {
+    if (owner_->place().petals) {
         updatePetals(petals1_, petalSlots1_, sceneDt);
         updatePetals(petals2_, petalSlots2_, sceneDt);
     }
@@ -336,7 +336,7 @@ void EffectPool::draw(const Vec2<float>& offset, const Rect<float>& rect,
     for (int i = count_ - 1; i >= 0; --i)
         if (Effect* entry = entries_[static_cast<size_t>(i)].get())
             entry->draw(offset, rect, transform);
-    if (owner_->isSakuraMap()) {
+    if (owner_->place().petals) {
         drawPetals(petals1_, *petalNode1_, offset, transform);
         drawPetals(petals2_, *petalNode2_, offset, transform);
     }

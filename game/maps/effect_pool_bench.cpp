@@ -69,7 +69,7 @@ class EffectPoolBench : public test::MapTest {
 
     Frame frame(bool full) {
         test::TestPlace place(0, 40);
-        place.sakura = true;
+        place.setPlace(PlaceId::Sakura);
         EffectPool& pool = *place.effectPool();
         std::vector<double> update, draw, flush, raster, ours;
         for (int f = 0; f < kFrames; ++f) {

@@ -277,7 +277,7 @@ TEST_F(EffectPoolTest, PetalsMoveAndShowOnlyOnSakuraPlaces) {
     for (bool sakura : {false, true}) {
         SCOPED_TRACE(sakura);
         TestPlace fresh(0, 50);
-        fresh.sakura = sakura;
+        fresh.setPlace(sakura ? PlaceId::Sakura : PlaceId::None);
         EffectPool& petals = *fresh.effectPool();
         EffectSpawn e;
         e.position = {100, 200};

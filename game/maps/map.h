@@ -12,6 +12,7 @@
 #include "game/maps/arena_records.h"
 #include "game/maps/layer_record.h"
 #include "game/maps/map_build.h"
+#include "game/maps/place.h"
 
 namespace vosk {
 
@@ -88,6 +89,9 @@ class Map {
 
     // The side this map plays; Single outside a match.
     MapBuild::Side side() const { return side_; }
+
+    // What the place's rules and looks are; a stand-in's is PlaceId::None.
+    const Place& place() const { return *place_; }
 
     // Makes both orb pools: health orbs {79,11}/{79,12}, XP orbs {79,13}/{79,14}.
     void createOrbPools();
@@ -251,18 +255,6 @@ class Map {
     virtual void spawnEffectKind16(const EffectSpawn& e);
     virtual void spawnRandomListEffect(const EffectSpawn& e);
 
-    // ---- Place tests ----
-    virtual bool isTutorialMap() { return false; }
-    virtual bool isBambooForestMap() { return false; }
-    virtual bool isVillageMap() { return false; }
-    virtual bool isPortMap() { return false; }
-    virtual bool isShipMap() { return false; }
-    virtual bool isShipDungeonMap() { return false; }
-    virtual bool isShipCargoMap() { return false; }
-    virtual bool isStairwayMap() { return false; }
-    virtual bool isSakuraMap() { return false; }
-    virtual bool isSakuraVariantMap() { return false; }
-
     // ---- Camera and level ----
     // The camera centres the current arena instead of following the hero.
     virtual bool isFixedCameraArena() { return false; }
@@ -312,12 +304,30 @@ class Map {
     float startWavesHold() const { return startWavesHold_; }
 
   protected:
+    // A place names itself first thing in its constructor.
+    void setPlace(PlaceId id) { place_ = &Place::of(id); }
+
     // A place's base. Single-player: the set-up of Map(levelNumber, groundHeight). Two-player:
     // the default form, then (the guest first empties the world-state queue) the level number
     // kept, the log line "<class> init", the ground height, player 0's charges reset, the
     // host's "<class> init 1", arena 0, and the seeding, timers, screen, managers, pools and
     // wave records of the single-player set-up; no story progress and no darkening quad.
     Map(WorldContext& context, int levelNumber, float groundHeight, const MapBuild& build);
+
+    // How a place's start ends once its arenas, heroes and waves are in place.
+    enum class StartEnd {
+        ArenaStart,           // the start arena's own start (in a match the level's)
+        ArenaStartThenWaves,  // as ArenaStart, but one-player the waves load after it
+        PlaceOwn,             // nothing more: the place ends its start itself
+    };
+    // The head of a place's constructor: it names the place and keeps the arena code. In
+    // one-player play reaching it completes the quest achievement its row names and, given a
+    // map group (not -1), the start arena is chosen among the mode's entries.
+    void enterPlace(PlaceId id, int arenaCode, const MapBuild& build, int group);
+    // The start every place shares, after its colours: layers, arenas, the start arena, the
+    // heroes, the waves, then as end says; one-player, an arena start then clears the restart
+    // flag, so the start arena's story skips its cutscene on a restart.
+    void startPlace(const MapBuild& build, StartEnd end);
 
     // The start arena's heroes on the ground, its left - 300: one, two in a match.
     void spawnStartHeroes();
@@ -440,6 +450,7 @@ class Map {
     void createParts();
 
     WorldContext* context_;
+    const Place* place_ = &Place::of(PlaceId::None);
     MapBuild::Side side_ = MapBuild::Side::Single;
     // Seconds of play before a co-operative host's first wave comes, while it still waits.
     float startWavesHold_ = 0;

@@ -153,7 +153,7 @@ TEST_F(ArenaFlowTest, WavesFinishedByMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto p = place(c.mode, c.arena, c.level);
-        p->bamboo = c.bamboo;
+        p->setPlace(c.bamboo ? PlaceId::BambooForest : PlaceId::None);
         p->heroes->unavailable = c.unavailable;
         p->heroes->health = 0.75f;
         profile().story.checkpointHealth = -1;
@@ -315,7 +315,7 @@ TEST_F(ArenaFlowTest, StartNextLevelByModeAndPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto p = place(c.mode, 1, c.level - 1);
-        p->bamboo = c.bamboo;
+        p->setPlace(c.bamboo ? PlaceId::BambooForest : PlaceId::None);
         profile().achievements.completeQuestBambooForest = 0;
         p->startNextLevel(c.level);
         EXPECT_EQ(profile().achievements.completeQuestBambooForest, c.achievement);

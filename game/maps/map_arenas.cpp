@@ -57,21 +57,6 @@ Transform composedTransform(const Node& node) {
     return m;
 }
 
-// The place's chapter summary number on its last arena; 0 for the others.
-int chapterOf(Map& map) {
-    if (map.isBambooForestMap())
-        return 1;
-    if (map.isVillageMap())
-        return 2;
-    if (map.isPortMap())
-        return 3;
-    if (map.isShipCargoMap())
-        return 6;
-    if (map.isStairwayMap())
-        return 7;
-    return 0;
-}
-
 }  // namespace
 
 void waveFromRow(const float* row, int groups, WaveRecord& wave) {
@@ -145,6 +130,36 @@ void Map::findQuestArena(int group, int counted) {
         currentArena_ = std::max(0, currentArena_ - 1);
     if (first >= 0)
         levelNumber_ = first;
+}
+
+void Map::enterPlace(PlaceId id, int arenaCode, const MapBuild& build, int group) {
+    setPlace(id);
+    arenaCode_ = arenaCode;
+    if (build.twoPlayer())
+        return;
+    Profile& p = context_->profile();
+    if (p.play.gameMode == GameMode::Quest && place().completesOnEntry)
+        p.achievements.*place().completesOnEntry = 1;
+    if (group >= 0)
+        chooseStartArena(group, countedEntries(ArenaTable::kEntries));
+}
+
+void Map::startPlace(const MapBuild& build, StartEnd end) {
+    reloadLayers();
+    buildArenas();
+    startArena(currentArena_);
+    spawnStartHeroes();
+    const bool wavesFirst = end != StartEnd::ArenaStartThenWaves || build.twoPlayer();
+    if (wavesFirst)
+        loadStartWaves();
+    if (end == StartEnd::PlaceOwn)
+        return;
+    onArenaStart(build.twoPlayer() ? levelNumber_ : currentArena_);
+    if (build.twoPlayer())
+        return;
+    if (!wavesFirst)
+        loadStartWaves();
+    context_->profile().story.resumeCheckpoint = false;
 }
 
 void Map::chooseStartArena(int group, int counted) {
@@ -226,7 +241,7 @@ void Map::buildArenaList(const ArenaSource& source, int counted) {
 }
 
 void Map::startArena(int arena) {
-    if (!isTutorialMap()) {
+    if (!place().lessons) {
         if (context_->profile().play.gameMode == GameMode::Quest)
             noteStoryLevel(levelNumber_ + arena);
         context_->post(WorldEvent::saveProgress());
@@ -535,7 +550,7 @@ void Map::onWavesFinished() {
         const int right = cur + 2 < arenaCount_ ? cur + 2 : (cur + 1 < arenaCount_ ? cur + 1 : cur);
         scrollRightLimit_ = arenas_[right].right;
     }
-    const int chapter = chapterOf(*this);
+    const int chapter = place().chapter;
     const bool chapterEnd = lastNow && mode == GameMode::Quest && chapter != 0;
     if (chapterEnd) {
         if (available) {
@@ -614,20 +629,10 @@ void Map::startNextLevel(int levelNumber) {
     Profile& p = context_->profile();
     if (p.play.gameMode == GameMode::Challenge || p.play.gameMode == GameMode::TwoPlayerLevel)
         return;
-    if (p.play.gameMode == GameMode::Quest) {
-        if (isBambooForestMap()) {
-            if (levelNumber_ + currentArena_ > p.powers.unlockLevel)
-                p.achievements.completeQuestBambooForest = 1;
-        } else if (isVillageMap()) {
-            p.achievements.completeQuestVillage = 1;
-        } else if (isPortMap()) {
-            p.achievements.completeQuestPort = 1;
-        } else if (isShipCargoMap()) {
-            p.achievements.completeQuestShipCargo = 1;
-        } else if (isStairwayMap()) {
-            p.achievements.completeQuestStairway = 1;
-        }
-    }
+    const Place& here = place();
+    if (p.play.gameMode == GameMode::Quest && here.completesOnLeaving &&
+        (!here.completesPastPower || levelNumber_ + currentArena_ > p.powers.unlockLevel))
+        p.achievements.*here.completesOnLeaving = 1;
     context_->post(WorldEvent::startLevel(levelNumber));
 }
 

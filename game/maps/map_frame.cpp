@@ -112,7 +112,7 @@ void Map::updateTwoPlayer(float dt) {
     collectOrbs();
     // A landed hero waits for the ship cargo's story panels to close; without the hint's
     // clock it would wait for ever.
-    if (isShipCargoMap())
+    if (place().heroesFlyIn)
         updateHint(dt);
     // The actors replayed the received frames in their update; they are spent.
     context_->twoPlayer().clearFrameQueue();

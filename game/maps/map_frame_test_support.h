@@ -72,7 +72,7 @@ class FramePlace : public TestPlace {
         for (size_t i = 0; i < list.size(); ++i)
             arenas_[i] = list[i];
     }
-    bool isBambooForestMap() override { return bamboo; }
+    using Map::setPlace;
 
     using Map::arenaFinished_;
     using Map::bannerTime_;
@@ -90,7 +90,6 @@ class FramePlace : public TestPlace {
     RecordingPool* pool = nullptr;
     bool runWaves = false;
     bool runArenaFlow = false;
-    bool bamboo = false;
 
   private:
     void note(const std::string& s) { log.push_back(s); }

@@ -37,7 +37,6 @@ class TestPlace : public Map {
         for (size_t i = 0; i < sources.size(); ++i)
             setLayer(sources[i].animated, static_cast<int>(i), sources[i].composition);
     }
-    bool isSakuraMap() override { return sakura; }
 
     using Map::actorManager_;
     using Map::allocateLayers;
@@ -48,13 +47,13 @@ class TestPlace : public Map {
     using Map::heroManager_;
     using Map::levelNumber_;
     using Map::setColors;
+    using Map::setPlace;
     using Map::spawnAreas_;
     using Map::waveCount_;
     using Map::waves_;
 
     std::vector<LayerSource> sources;
     int builds = 0;
-    bool sakura = false;
 };
 
 inline std::vector<uint8_t> builtFile(const std::string& name) {

@@ -84,31 +84,12 @@ PortMap::PortMap(WorldContext& context, int levelNumber, int arenaCode)
 
 PortMap::PortMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build)
     : Map(context, levelNumber, groundOfPort(context), build) {
-    Profile& p = context.profile();
-    arenaCode_ = arenaCode;
-    if (!build.twoPlayer()) {
-        // Reaching the port completes the village.
-        if (p.play.gameMode == GameMode::Quest)
-            p.achievements.completeQuestVillage = 1;
-        chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
-    }
+    enterPlace(PlaceId::Port, arenaCode, build, kPlace);
     drifters_ = std::make_unique<SceneryTile[]>(kDrifters);
     // The port's single-player colours are the bamboo forest's.
     setColorsOf(context.configs().port(), build);
-    reloadLayers();
-    buildArenas();
-    startArena(currentArena_);
-    // From the arena's moved left edge.
-    spawnStartHeroes();
-    if (build.twoPlayer()) {
-        loadStartWaves();
-        onArenaStart(levelNumber_);
-        return;
-    }
-    onArenaStart(currentArena_);
-    loadStartWaves();
-    // Cleared last: the start arena's cutscenes skip on a restart, later arenas' do not.
-    p.story.resumeCheckpoint = false;
+    // The heroes start from the arena's moved left edge.
+    startPlace(build, StartEnd::ArenaStartThenWaves);
 }
 
 PortMap::~PortMap() = default;

@@ -41,7 +41,6 @@ class PortMap : public Map {
     // The stored limits moved by the current arena's kind; unmoved outside the list.
     float scrollLeftLimit() override;
     float scrollRightLimit() override;
-    bool isPortMap() override { return true; }
     bool isFixedCameraArena() override;
     void onArenaStart(int arena) override;
     // Drops the rightmost drifter (0) and appends a new one at the left (7).

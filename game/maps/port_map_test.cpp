@@ -19,27 +19,19 @@ TEST_F(PlacesTest, PortStartArenaByMode) {
         int arena, levelAfter;
         float heroX;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"quest: code 2, its left moved in", 0, 11, 2, 9, 1200 + 50 - 300},
         {"quest: the boss arena", 0, 13, 4, 9, 2480 + 50 - 300},
         {"waves: arena 0, the level kept", 2, 8, 0, 8, -300},
         {"tower: arena 0, level 0", 1, 8, 0, 0, -300},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().play.gameMode = static_cast<GameMode>(c.mode);
-        profile().achievements.completeQuestVillage = 0;
-        Port place(c.level, 1);
-        EXPECT_EQ(place.currentArena(), c.arena);
-        EXPECT_EQ(place.levelNumber(), c.levelAfter);
-        EXPECT_EQ(place.arenaCount(), 5);
-        EXPECT_EQ(profile().achievements.completeQuestVillage, c.mode == 0 ? 1 : 0)
-            << "reaching the port completes the village";
-        EXPECT_EQ(place.heroManager()->heroPosition().x, c.heroX) << "at the moved left - 300";
-        EXPECT_EQ(place.heroManager()->heroPosition().y, 64) << "the port's own ground";
-        EXPECT_EQ(place.waveCount(), 1);
-        posted();
-    }
+    checkStartsByMode<Port>(
+        {5, &AchievementCounters::completeQuestVillage, 64}, cases, [](const Case&) {},
+        [&](Port& place, const Case& c) {
+            EXPECT_EQ(place.heroManager()->heroPosition().x, c.heroX) << "at the moved left - 300";
+            EXPECT_EQ(place.waveCount(), 1);
+            posted();
+        });
 }
 
 TEST_F(PlacesTest, PortArenasAndCodes) {
@@ -61,24 +53,11 @@ TEST_F(PlacesTest, PortArenasAndCodes) {
     // The forest's colours, the port's ground.
     EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255));
     EXPECT_EQ(place.groundHeight(), 64);
-    EXPECT_TRUE(place.isPortMap());
+    EXPECT_EQ(place.place().id, PlaceId::Port);
     // The challenge's code gives the one arena; a two-player level plays a transit arena.
-    for (const ArenaCode& c : {ArenaCode{50, 13, 0}, ArenaCode{5, 19, 1}}) {
-        profile().play.gameMode = GameMode::Challenge;
-        profile().play.challengeIndex = 0;
-        app->tables().challenges[0].arena = c.code;
-        Port challenge(0, 0);
-        ASSERT_EQ(challenge.arenaCount(), 1);
-        EXPECT_EQ(challenge.arena(0).layerIndex, c.layer);
-        EXPECT_EQ(challenge.arena(0).transitFlag, c.transit);
-        EXPECT_EQ(challenge.isFixedCameraArena(), c.code == 50);
-        posted();
-    }
-    profile().play.gameMode = GameMode::TwoPlayerLevel;
-    Port shared(0, 0);
-    EXPECT_EQ(shared.arena(0).layerIndex, 19);
-    EXPECT_EQ(shared.arena(0).transitFlag, 1);
-    posted();
+    checkOneArenaModes<Port>({{50, 13, 0}, {5, 19, 1}}, 19, [](Port& p, const ArenaCode& c) {
+        EXPECT_EQ(p.isFixedCameraArena(), c.code == 50);
+    });
     // A quest table without any port entry: one transit arena, reported 50 wider each side.
     profile().play.gameMode = GameMode::Quest;
     moveEveryEntryTo(1);
@@ -251,18 +230,7 @@ TEST_F(PlacesTest, PortDriftersReplacedAtMostOnceAFrame) {
 }
 
 TEST_F(PlacesTest, PortArenaStartPostsAndTheme) {
-    struct Case {
-        const char* name;
-        int mode;
-        int arena;
-        int layer;
-        bool restarted;
-        int boss;
-        Calls calls;
-        int stops;
-        int theme;
-    };
-    const Case cases[] = {
+    const std::vector<ArenaStart> cases = {
         {"quest arena 2", 0, 2, 7, false, -1, {"Cutscene 92/0 then -1/-1, level -1"}, 1, 0},
         {"the boss arena", 0, 4, 17, false, 22, {"Cutscene 92/1 then -1/-1, level -1"}, 1, 1},
         {"both due: both asked for, in order (the game plays the first)",
@@ -278,20 +246,7 @@ TEST_F(PlacesTest, PortArenaStartPostsAndTheme) {
         {"quest arena 0: music only", 0, 0, 5, false, -1, {}, 0, 0},
         {"tower: music only", 1, 2, 17, false, 22, {}, 0, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().play.gameMode = static_cast<GameMode>(c.mode);
-        Port place(kFirstPort, 1);
-        posted();
-        std::vector<std::string> log;
-        recordHeroesAndPool(place, log, c.boss);
-        place.arenas_[c.arena].layerIndex = c.layer;
-        profile().story.resumeCheckpoint = c.restarted;
-        place.onArenaStart(c.arena);
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(log, std::vector<std::string>(static_cast<size_t>(c.stops), "stop loop sounds"));
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(113, static_cast<uint16_t>(c.theme)));
-    }
+    checkArenaStarts<Port>({kFirstPort, 113, true, false}, cases);
 }
 
 TEST_F(PlacesTest, PortRestartSkipsTheStartCutsceneButNotTheBosses) {

@@ -61,22 +61,11 @@ SakuraMap::SakuraMap(WorldContext& context, int levelNumber, int arenaCode, cons
 SakuraMap::SakuraMap(WorldContext& context, int levelNumber, int arenaCode, int mapType,
                      const MapBuild& build)
     : Map(context, levelNumber, groundOfGrove(context), build) {
-    Profile& p = context.profile();
-    arenaCode_ = arenaCode;
     mapType_ = mapType;
-    if (!build.twoPlayer()) {
-        // Reaching the grove completes the stairway.
-        if (p.play.gameMode == GameMode::Quest)
-            p.achievements.completeQuestStairway = 1;
-        // A resumed level starts in its own arena, as in the other places.
-        chooseStartArena(mapType_, countedEntries(ArenaTable::kEntries));
-    }
+    // A resumed level starts in its own arena, as in the other places.
+    enterPlace(PlaceId::Sakura, arenaCode, build, mapType_);
     setColorsOf(context.configs().sakura(), build);
-    reloadLayers();
-    buildArenas();
-    startArena(currentArena_);
-    spawnStartHeroes();
-    loadStartWaves();
+    startPlace(build, StartEnd::PlaceOwn);
     const float left = std::trunc(currentArenaLeft());
     const float right = std::trunc(currentArenaRight());
     for (int i = 0; i < kStartPetals; ++i) {
@@ -182,6 +171,7 @@ void SakuraMap::onArenaStart(int /*arena*/) {
 SakuraMapVariant::SakuraMapVariant(WorldContext& context, int levelNumber, int arenaCode,
                                    int ignored)
     : SakuraMap(context, levelNumber, arenaCode, ignored, kBossPlace) {
+    setPlace(PlaceId::SakuraVariant);
     onArenaStart(currentArena_);
     context.profile().story.resumeCheckpoint = false;
 }

@@ -38,7 +38,6 @@ class SakuraMap : public Map {
     void drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>& rect,
                         const Transform& transform) override;
     void buildArenas() override;
-    bool isSakuraMap() override { return true; }
     void onArenaStart(int arena) override;
 
     int mapType() const { return mapType_; }
@@ -70,7 +69,6 @@ class SakuraMapVariant : public SakuraMap {
     SakuraMapVariant(WorldContext& context, int levelNumber, int arenaCode, int ignored);
     ~SakuraMapVariant() override;
 
-    bool isSakuraVariantMap() override { return true; }
     void onArenaStart(int arena) override;
 };
 

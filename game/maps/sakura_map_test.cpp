@@ -136,8 +136,7 @@ TEST_F(SummitTest, SakuraArenasCodesAndScenery) {
     // Layer 5 is the survival's picture {31, 6}, layer 6 the boss's {31, 5}.
     EXPECT_EQ(place.layer(5).width, 720);
     EXPECT_EQ(place.layer(6).width, 600);
-    EXPECT_TRUE(place.isSakuraMap());
-    EXPECT_FALSE(place.isSakuraVariantMap());
+    EXPECT_EQ(place.place().id, PlaceId::Sakura);
 
     // Back: the backdrop, the rows at 0.6 and 0.8 (tiles on screen), the arenas with the
     // camera; front: the row at 1.5.

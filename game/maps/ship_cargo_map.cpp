@@ -31,22 +31,15 @@ ShipCargoMap::ShipCargoMap(WorldContext& context, int levelNumber, int arenaCode
 ShipCargoMap::ShipCargoMap(WorldContext& context, int levelNumber, int arenaCode,
                            const MapBuild& build)
     : Map(context, levelNumber, groundOfCargo(context), build) {
-    Profile& p = context.profile();
-    arenaCode_ = arenaCode;
-    if (!build.twoPlayer())
-        chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
+    enterPlace(PlaceId::ShipCargo, arenaCode, build, kPlace);
     setColorsOf(context.configs().shipCargo(), build);
-    reloadLayers();
-    buildArenas();
-    startArena(currentArena_);
     // The heroes fly in and, once landed, open the story panels.
-    spawnStartHeroes();
-    loadStartWaves();
+    startPlace(build, StartEnd::PlaceOwn);
     // A match chooses no music when it is built: the theme playing goes on.
     if (build.twoPlayer())
         return;
     chooseTheme();
-    p.story.resumeCheckpoint = false;
+    context.profile().story.resumeCheckpoint = false;
 }
 
 ShipCargoMap::~ShipCargoMap() = default;

@@ -34,7 +34,6 @@ class ShipCargoMap : public Map {
     void buildArenas() override;
     // While a story panel is up, touches step through the panels instead of reaching the hero.
     void touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
-    bool isShipCargoMap() override { return true; }
     void onArenaStart(int arena) override;
     void startNextLevel(int levelNumber) override;
 

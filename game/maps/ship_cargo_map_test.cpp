@@ -60,19 +60,8 @@ TEST_F(ShipTest, CargoArenasByModeAndCode) {
     EXPECT_EQ(sticks.arena(2).transitFlag, 1);
     EXPECT_FALSE(sticks.isFixedCameraArena());
     posted();
-    for (const ArenaCode& c : {ArenaCode{1, 0, 0}, ArenaCode{50, 0, 1}, ArenaCode{90, 0, 1}}) {
-        profile().play.gameMode = GameMode::Challenge;
-        profile().play.challengeIndex = 0;
-        app->tables().challenges[0].arena = c.code;
-        Cargo challenge(0, 0);
-        ASSERT_EQ(challenge.arenaCount(), 1);
-        EXPECT_EQ(challenge.arena(0).transitFlag, c.transit) << c.code;
-        posted();
-    }
-    profile().play.gameMode = GameMode::TwoPlayerLevel;
-    Cargo shared(0, 0);
-    EXPECT_EQ(shared.arena(0).transitFlag, 1);
-    posted();
+    checkOneArenaModes<Cargo>({{1, 0, 0}, {50, 0, 1}, {90, 0, 1}}, 0,
+                              [](Cargo&, const ArenaCode&) {});
     // A quest table without the hold: one transit arena and one ERROR line.
     profile().play.gameMode = GameMode::Quest;
     moveEveryEntryTo(1);

@@ -46,25 +46,15 @@ ShipDungeonMap::ShipDungeonMap(WorldContext& context, int levelNumber, int arena
 ShipDungeonMap::ShipDungeonMap(WorldContext& context, int levelNumber, int arenaCode,
                                const MapBuild& build)
     : Map(context, levelNumber, groundOfDungeon(context), build.silent()) {
-    Profile& p = context.profile();
-    arenaCode_ = arenaCode;
+    const Profile& p = context.profile();
+    enterPlace(PlaceId::ShipDungeon, arenaCode, build, -1);
     currentArena_ = 0;
     if (!build.twoPlayer() && p.play.gameMode != GameMode::Quest &&
         p.play.gameMode != GameMode::Waves)
         levelNumber_ = 0;
     setColorsOf(context.configs().shipDungeon(), build);
-    reloadLayers();
-    buildArenas();
-    startArena(currentArena_);
-    spawnStartHeroes();
-    loadStartWaves();
     // A match picks its music here too.
-    if (build.twoPlayer()) {
-        onArenaStart(levelNumber_);
-        return;
-    }
-    onArenaStart(currentArena_);
-    p.story.resumeCheckpoint = false;
+    startPlace(build, StartEnd::ArenaStart);
 }
 
 ShipDungeonMap::~ShipDungeonMap() = default;

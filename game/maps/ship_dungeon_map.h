@@ -30,7 +30,6 @@ class ShipDungeonMap : public Map {
     void drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>& rect,
                         const Transform& transform) override;
     void buildArenas() override;
-    bool isShipDungeonMap() override { return true; }
     // Also after the one arena has been left, while the next level is pending.
     bool isFixedCameraArena() override;
     void onArenaStart(int arena) override;

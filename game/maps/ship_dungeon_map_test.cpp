@@ -116,17 +116,17 @@ TEST_F(ShipTest, DungeonFixedCameraAlsoAfterTheArenaIsLeft) {
 }
 
 TEST_F(ShipTest, DungeonArenaStartPostsAndTheme) {
-    struct Case {
-        const char* name;
-        int mode;
-        int arena, layer;
-        bool restarted;
-        int boss;
-        Calls calls;
-        int theme;
-    };
-    const Case cases[] = {
-        {"quest, an ordinary arena", 0, 0, 0, false, -1, {"Cutscene 98/0 then -1/-1, level -1"}, 0},
+    // The loop sounds stop before each cutscene.
+    const std::vector<ArenaStart> cases = {
+        {"quest, an ordinary arena",
+         0,
+         0,
+         0,
+         false,
+         -1,
+         {"Cutscene 98/0 then -1/-1, level -1"},
+         1,
+         0},
         {"quest, survival with its boss",
          0,
          0,
@@ -134,26 +134,13 @@ TEST_F(ShipTest, DungeonArenaStartPostsAndTheme) {
          false,
          22,
          {"Cutscene 98/0 then -1/-1, level -1"},
+         1,
          1},
-        {"restarted: music only", 0, 0, 0, true, -1, {}, 0},
-        {"the sticks: music only", 0, 0, 2, false, -1, {}, 0},
-        {"tower: music only", 1, 0, 0, false, 22, {}, 1},
+        {"restarted: music only", 0, 0, 0, true, -1, {}, 0, 0},
+        {"the sticks: music only", 0, 0, 2, false, -1, {}, 0, 0},
+        {"tower: music only", 1, 0, 0, false, 22, {}, 0, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Dungeon place(11, 1);
-        posted();
-        std::vector<std::string> log;
-        recordHeroesAndPool(place, log, c.boss);
-        place.arenas_[0].layerIndex = c.layer;
-        profile().play.gameMode = static_cast<GameMode>(c.mode);
-        profile().story.resumeCheckpoint = c.restarted;
-        place.onArenaStart(c.arena);
-        profile().play.gameMode = GameMode::Quest;
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(log.size(), c.calls.size()) << "loop sounds stopped before a cutscene";
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(115, static_cast<uint16_t>(c.theme)));
-    }
+    checkArenaStarts<Dungeon>({11, 115, false, false}, cases);
 }
 
 TEST_F(ShipTest, DungeonEndPostsTheNextLevelOrTheCutscene) {

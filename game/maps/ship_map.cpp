@@ -51,30 +51,12 @@ ShipMap::ShipMap(WorldContext& context, int levelNumber, int arenaCode)
 
 ShipMap::ShipMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build)
     : Map(context, levelNumber, groundOfShip(context), build) {
-    Profile& p = context.profile();
-    arenaCode_ = arenaCode;
-    if (!build.twoPlayer()) {
-        // Reaching the ship completes the port.
-        if (p.play.gameMode == GameMode::Quest)
-            p.achievements.completeQuestPort = 1;
-        chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
-    }
+    enterPlace(PlaceId::Ship, arenaCode, build, kPlace);
     frontTiles_ = std::make_unique<SceneryTile[]>(kTiles);
     middleTiles_ = std::make_unique<SceneryTile[]>(kTiles);
     setColorsOf(context.configs().ship(), build);
-    reloadLayers();
-    buildArenas();
-    startArena(currentArena_);
-    spawnStartHeroes();
     // Unlike the port, the waves are in place before the arena's start.
-    loadStartWaves();
-    if (build.twoPlayer()) {
-        onArenaStart(levelNumber_);
-        return;
-    }
-    onArenaStart(currentArena_);
-    // Cleared last: the start arena's story skips its cutscene on a restart.
-    p.story.resumeCheckpoint = false;
+    startPlace(build, StartEnd::ArenaStart);
 }
 
 ShipMap::~ShipMap() = default;

@@ -41,7 +41,6 @@ class ShipMap : public Map {
     void drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>& rect,
                         const Transform& transform) override;
     void buildArenas() override;
-    bool isShipMap() override { return true; }
     bool isFixedCameraArena() override;
     bool hasRightMargin() override;
     void onArenaStart(int arena) override;

@@ -25,30 +25,22 @@ TEST_F(ShipTest, ShipStartArenaByMode) {
         int level;
         int arena, levelAfter;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"quest: the sticks arena", 0, 6, 4, kFirstShip},
         {"quest: the boss arena", 0, 10, 8, kFirstShip},
         {"waves: arena 0, the level kept", 2, 8, 0, 8},
         {"tower: arena 0, level 0", 1, 8, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().play.gameMode = static_cast<GameMode>(c.mode);
-        profile().achievements.completeQuestPort = 0;
-        profile().story.resumeCheckpoint = true;
-        Ship place(c.level, 1);
-        EXPECT_EQ(place.currentArena(), c.arena);
-        EXPECT_EQ(place.levelNumber(), c.levelAfter);
-        EXPECT_EQ(place.arenaCount(), 9);
-        EXPECT_EQ(profile().achievements.completeQuestPort, c.mode == 0 ? 1 : 0)
-            << "reaching the ship completes the port";
-        EXPECT_EQ(place.heroManager()->heroPosition().x, kLefts[c.arena] - 300);
-        EXPECT_EQ(place.heroManager()->heroPosition().y, 80) << "the ship's own ground";
-        EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
-        EXPECT_EQ(place.waveCount(), 1);
-        EXPECT_FALSE(profile().story.resumeCheckpoint) << "cleared last";
-        posted();
-    }
+    checkStartsByMode<Ship>(
+        {9, &AchievementCounters::completeQuestPort, 80}, cases,
+        [&](const Case&) { profile().story.resumeCheckpoint = true; },
+        [&](Ship& place, const Case& c) {
+            EXPECT_EQ(place.heroManager()->heroPosition().x, kLefts[c.arena] - 300);
+            EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
+            EXPECT_EQ(place.waveCount(), 1);
+            EXPECT_FALSE(profile().story.resumeCheckpoint) << "cleared last";
+            posted();
+        });
 }
 
 TEST_F(ShipTest, ShipArenasCodesAndCamera) {
@@ -75,23 +67,11 @@ TEST_F(ShipTest, ShipArenasCodesAndCamera) {
         EXPECT_FALSE(place.hasRightMargin()) << outside;
     }
     // A challenge plays its code's arena; a two-player level one transit arena.
-    for (const ArenaCode& c : {ArenaCode{50, 7, 0}, ArenaCode{1000, 11, 0}, ArenaCode{4, 13, 1}}) {
-        profile().play.gameMode = GameMode::Challenge;
-        profile().play.challengeIndex = 0;
-        app->tables().challenges[0].arena = c.code;
-        Ship challenge(0, 0);
-        ASSERT_EQ(challenge.arenaCount(), 1);
-        EXPECT_EQ(challenge.arena(0).layerIndex, c.layer) << c.code;
-        EXPECT_EQ(challenge.arena(0).transitFlag, c.transit) << c.code;
-        EXPECT_EQ(challenge.isFixedCameraArena(), c.code == 50);
-        EXPECT_EQ(challenge.hasRightMargin(), c.code == 1000);
-        posted();
-    }
-    profile().play.gameMode = GameMode::TwoPlayerLevel;
-    Ship shared(0, 0);
-    EXPECT_EQ(shared.arena(0).layerIndex, 13);
-    EXPECT_EQ(shared.arena(0).transitFlag, 1);
-    posted();
+    checkOneArenaModes<Ship>({{50, 7, 0}, {1000, 11, 0}, {4, 13, 1}}, 13,
+                             [](Ship& p, const ArenaCode& c) {
+                                 EXPECT_EQ(p.isFixedCameraArena(), c.code == 50);
+                                 EXPECT_EQ(p.hasRightMargin(), c.code == 1000);
+                             });
     // A quest table without the ship: one transit arena and one ERROR line.
     profile().play.gameMode = GameMode::Quest;
     moveEveryEntryTo(1);
@@ -180,20 +160,11 @@ TEST_F(ShipTest, ShipDrawsBackMiddleAndFrontInOrder) {
 }
 
 TEST_F(ShipTest, ShipArenaStartPostsAndTheme) {
-    struct Case {
-        const char* name;
-        int mode;
-        int arena;
-        bool restarted;
-        int boss;
-        Calls calls;
-        int stops;
-        int theme;
-    };
-    const Case cases[] = {
+    const std::vector<ArenaStart> cases = {
         {"first arena: the opening cutscene, then the story event",
          0,
          0,
+         -1,
          false,
          -1,
          {"Cutscene 95/0 then -1/-1, level -9995"},
@@ -202,32 +173,19 @@ TEST_F(ShipTest, ShipArenaStartPostsAndTheme) {
         {"first arena restarted: the story event at once",
          0,
          0,
+         -1,
          true,
          -1,
          {"StoryEvent -9995"},
          0,
          0},
-        {"the boss arena", 0, 8, false, 22, {"Cutscene 95/3 then -1/-1, level -1"}, 1, 1},
-        {"the boss arena restarted: none", 0, 8, true, 22, {}, 0, 1},
-        {"another arena: music only", 0, 2, false, -1, {}, 0, 0},
-        {"tower, first arena: music only", 1, 0, false, 22, {}, 0, 1},
-        {"waves, the boss arena: music only", 2, 8, false, -1, {}, 0, 0},
+        {"the boss arena", 0, 8, -1, false, 22, {"Cutscene 95/3 then -1/-1, level -1"}, 1, 1},
+        {"the boss arena restarted: none", 0, 8, -1, true, 22, {}, 0, 1},
+        {"another arena: music only", 0, 2, -1, false, -1, {}, 0, 0},
+        {"tower, first arena: music only", 1, 0, -1, false, 22, {}, 0, 1},
+        {"waves, the boss arena: music only", 2, 8, -1, false, -1, {}, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().play.gameMode = GameMode::Quest;
-        Ship place(kFirstShip, 1);
-        posted();
-        std::vector<std::string> log;
-        recordHeroesAndPool(place, log, c.boss);
-        profile().play.gameMode = static_cast<GameMode>(c.mode);
-        profile().story.resumeCheckpoint = c.restarted;
-        place.onArenaStart(c.arena);
-        profile().play.gameMode = GameMode::Quest;
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(log, std::vector<std::string>(static_cast<size_t>(c.stops), "stop loop sounds"));
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(114, static_cast<uint16_t>(c.theme)));
-    }
+    checkArenaStarts<Ship>({kFirstShip, 114, false, false}, cases);
     // Both due at one start (a lone boss arena first): both asked for, the opening first (the
     // game plays the first).
     Ship place(kFirstShip, 1);

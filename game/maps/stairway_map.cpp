@@ -55,32 +55,16 @@ StairwayMap::StairwayMap(WorldContext& context, int levelNumber, int arenaCode,
                          const MapBuild& build)
     : Map(context, levelNumber, groundOfStairway(context), build) {
     Profile& p = context.profile();
-    arenaCode_ = arenaCode;
-    // A match writes no profile value.
-    if (!build.twoPlayer()) {
-        // Reaching the stairway completes the ship cargo.
-        if (p.play.gameMode == GameMode::Quest)
-            p.achievements.completeQuestShipCargo = 1;
-        if (p.play.gameMode == GameMode::Tower) {
-            p.play.xp = 0;
-            p.tower.xp = 0;
-            p.tower.score = 0;
-        }
-        chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
+    // A tower run starts here; a match writes no profile value.
+    if (!build.twoPlayer() && p.play.gameMode == GameMode::Tower) {
+        p.play.xp = 0;
+        p.tower.xp = 0;
+        p.tower.score = 0;
     }
+    enterPlace(PlaceId::Stairway, arenaCode, build, kPlace);
     // The stairway's single-player colours are the bamboo forest's.
     setColorsOf(context.configs().stairway(), build);
-    reloadLayers();
-    buildArenas();
-    startArena(currentArena_);
-    spawnStartHeroes();
-    loadStartWaves();
-    if (build.twoPlayer()) {
-        onArenaStart(levelNumber_);
-        return;
-    }
-    onArenaStart(currentArena_);
-    p.story.resumeCheckpoint = false;
+    startPlace(build, StartEnd::ArenaStart);
 }
 
 StairwayMap::~StairwayMap() = default;

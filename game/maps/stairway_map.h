@@ -37,7 +37,6 @@ class StairwayMap : public Map {
     // Refused on the current flight and, from a landing, over the flight that follows it.
     void spawnEffectKind3(const EffectParams& e) override;
     void spawnEffectKind4(const EffectParams& e) override;
-    bool isStairwayMap() override { return true; }
     bool isFixedCameraArena() override;
     void onArenaStart(int arena) override;
 

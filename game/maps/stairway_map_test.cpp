@@ -20,7 +20,7 @@ TEST_F(SummitTest, StairwayStartArenaByMode) {
         int arena, levelAfter;
         Calls calls;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"quest: the first landing opens cutscene 101",
          0,
          2,
@@ -34,33 +34,28 @@ TEST_F(SummitTest, StairwayStartArenaByMode) {
         {"tower: arena 0, level 0", 1, 6, false, 0, 0, {}},
     };
     const float lefts[] = {0, 560, 1260};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Profile& p = profile();
-        p.play.gameMode = static_cast<GameMode>(c.mode);
-        p.achievements.completeQuestShipCargo = 0;
-        p.story.resumeCheckpoint = c.restarted;
-        p.play.xp = 40;
-        p.tower.xp = 90;
-        p.tower.score = 6;
-        Stairway place(c.level, 1);
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(place.currentArena(), c.arena);
-        EXPECT_EQ(place.levelNumber(), c.levelAfter);
-        EXPECT_EQ(place.arenaCount(), 5);
-        EXPECT_FALSE(p.story.resumeCheckpoint);
-        EXPECT_EQ(p.achievements.completeQuestShipCargo, c.mode == 0 ? 1 : 0)
-            << "reaching the stairway completes the ship cargo";
-        // A tower run starts from nothing; its first landing is tower level 1.
-        const bool tower = c.mode == 1;
-        EXPECT_EQ(p.play.xp, tower ? 0 : 40);
-        EXPECT_EQ(p.tower.xp, tower ? 0 : 90);
-        EXPECT_EQ(p.tower.score, tower ? 1 : 6);
-        EXPECT_EQ(place.heroManager()->heroPosition().x, lefts[c.arena] - 300);
-        EXPECT_EQ(place.heroManager()->heroPosition().y, 76) << "the stairway's own ground";
-        EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(116, 0));
-    }
+    Profile& p = profile();
+    // Reaching the stairway completes the ship cargo.
+    checkStartsByMode<Stairway>(
+        {5, &AchievementCounters::completeQuestShipCargo, 76}, cases,
+        [&](const Case& c) {
+            p.story.resumeCheckpoint = c.restarted;
+            p.play.xp = 40;
+            p.tower.xp = 90;
+            p.tower.score = 6;
+        },
+        [&](Stairway& place, const Case& c) {
+            EXPECT_EQ(calls(), c.calls);
+            EXPECT_FALSE(p.story.resumeCheckpoint);
+            // A tower run starts from nothing; its first landing is tower level 1.
+            const bool tower = c.mode == 1;
+            EXPECT_EQ(p.play.xp, tower ? 0 : 40);
+            EXPECT_EQ(p.tower.xp, tower ? 0 : 90);
+            EXPECT_EQ(p.tower.score, tower ? 1 : 6);
+            EXPECT_EQ(place.heroManager()->heroPosition().x, lefts[c.arena] - 300);
+            EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
+            EXPECT_EQ(app->themePlayer().theme(), res::Id(116, 0));
+        });
 }
 
 TEST_F(SummitTest, StairwayArenasAndCodes) {
@@ -81,28 +76,16 @@ TEST_F(SummitTest, StairwayArenasAndCodes) {
         EXPECT_EQ(place.arena(i).transitFlag, i % 2);
         EXPECT_EQ(place.arena(i).entryIndex, kFirstStairway + i);
     }
-    EXPECT_TRUE(place.isStairwayMap());
+    EXPECT_EQ(place.place().id, PlaceId::Stairway);
     // The camera is fixed on the sticks' landing only, never past the list.
     for (int arena = -1; arena <= 5; ++arena) {
         place.currentArena_ = arena;
         EXPECT_EQ(place.isFixedCameraArena(), arena == 4) << arena;
     }
     // A challenge plays its code's landing; a two-player level one flight.
-    for (const ArenaCode& c : {ArenaCode{50, 12, 0}, ArenaCode{4, 8, 0}}) {
-        profile().play.gameMode = GameMode::Challenge;
-        app->tables().challenges[0].arena = c.code;
-        Stairway challenge(0, 0);
-        ASSERT_EQ(challenge.arenaCount(), 1);
-        EXPECT_EQ(challenge.arena(0).layerIndex, c.layer);
-        EXPECT_EQ(challenge.isFixedCameraArena(), c.code == 50);
-        posted();
-    }
-    profile().play.gameMode = GameMode::TwoPlayerLevel;
-    Stairway shared(0, 0);
-    ASSERT_EQ(shared.arenaCount(), 1);
-    EXPECT_EQ(shared.arena(0).layerIndex, 16);
-    EXPECT_EQ(shared.arena(0).transitFlag, 1);
-    posted();
+    checkOneArenaModes<Stairway>({{50, 12, 0}, {4, 8, 0}}, 16, [](Stairway& p, const ArenaCode& c) {
+        EXPECT_EQ(p.isFixedCameraArena(), c.code == 50);
+    });
 }
 
 TEST_F(SummitTest, StairwayWithANarrowFlightOrWithoutEntries) {

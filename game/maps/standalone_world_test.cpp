@@ -18,8 +18,10 @@ namespace {
 // The forest's rules on the bare base: no managers, arenas laid out by the test.
 class LonePlace : public Map {
   public:
-    explicit LonePlace(WorldContext& context) : Map(context) { allocateWaves(); }
-    bool isBambooForestMap() override { return true; }
+    explicit LonePlace(WorldContext& context) : Map(context) {
+        setPlace(PlaceId::BambooForest);
+        allocateWaves();
+    }
 
     void setArenas(int count, int level, int current) {
         arenas_ = std::make_unique<ArenaRecord[]>(static_cast<size_t>(count));

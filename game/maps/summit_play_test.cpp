@@ -152,8 +152,7 @@ TEST_F(SummitPlayTest, PowerButtonsStartNoGestureAtTheBoss) {
         else
             place = std::make_unique<Sakura>(firstEntryOf(SakuraMap::kPlace), 1, 0, 8);
         posted();
-        EXPECT_EQ(place->isSakuraMap(), true);
-        EXPECT_EQ(place->isSakuraVariantMap(), boss);
+        EXPECT_EQ(place->place().id, boss ? PlaceId::SakuraVariant : PlaceId::Sakura);
         profile().powers.chargeMax[0][0] = 100;
         profile().powers.charge[0][0] = 100;
         profile().powers.first = 0;

@@ -272,6 +272,7 @@ const TutorialMap::Step& TutorialMap::stepAt(int step) {
 
 TutorialMap::TutorialMap(WorldContext& context, int levelNumber, int arenaCode)
     : ForestSceneryMap(context, levelNumber, kLayers, kMiddleTile, kFrontTile) {
+    setPlace(PlaceId::Tutorial);
     pictureNode_ = std::make_unique<Node>(-1);
     pictureQueue_ = std::make_unique<AnimationQueue>(pictureNode_.get());
     orbPointerNode_ = std::make_unique<Node>(-1);

@@ -63,7 +63,6 @@ class TutorialMap : public ForestSceneryMap {
     void powerButtonA() override;
     void powerButtonB() override;
     void goToNextArena() override;
-    bool isTutorialMap() override { return true; }
     void onArenaStart(int arena) override;
     int tutorialStep() override { return step_; }
 

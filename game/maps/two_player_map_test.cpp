@@ -71,7 +71,7 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
         }
 
         EXPECT_EQ(m.side(), c.guest ? MapBuild::Side::Guest : MapBuild::Side::Host);
-        EXPECT_TRUE((m.*c.is)());
+        EXPECT_EQ(m.place().id, c.place);
         EXPECT_EQ(m.levelNumber(), 1) << "the level number is kept";
         EXPECT_EQ(m.currentArena(), 0);
         EXPECT_EQ(m.startedArena(), 0);
@@ -99,7 +99,7 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
         const Vec2<float> start(m.currentArenaLeft() - 300 - (c.guest ? 10000 : 0),
                                 m.groundHeight());
         EXPECT_EQ(heroes.hero(0)->position(), heroes.hero(1)->position());
-        if (!m.isShipCargoMap()) {
+        if (m.place().id != PlaceId::ShipCargo) {
             EXPECT_EQ(heroes.hero(0)->position(), start);
         }
 
@@ -116,7 +116,7 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
 
         // Single-player bookkeeping left out: only the village's arena start clears the
         // restart flag; no completion flag is written.
-        EXPECT_EQ(profile().story.resumeCheckpoint, !m.isVillageMap());
+        EXPECT_EQ(profile().story.resumeCheckpoint, m.place().id != PlaceId::Village);
         EXPECT_EQ(profile().achievements.completeQuestBambooForest +
                       profile().achievements.completeQuestVillage +
                       profile().achievements.completeQuestPort +
@@ -125,7 +125,7 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
                   0);
         if (auto* sakura = dynamic_cast<SakuraMap*>(&m)) {
             EXPECT_EQ(sakura->mapType(), SakuraMap::kPlace);
-            EXPECT_FALSE(sakura->isSakuraVariantMap());
+            EXPECT_NE(sakura->place().id, PlaceId::SakuraVariant);
             int petals = 0;
             for (int list = 0; list < 2; ++list)
                 for (const Particle& p : m.effectPool()->petals(list))
@@ -277,7 +277,7 @@ TEST_F(TwoPlayerMapTest, AMatchOnTheShipCargoLetsItsLandedHeroesPlay) {
         playAs(c);
         std::unique_ptr<Map> map = c.make(0, 90);
         posted();
-        if (!map->isShipCargoMap()) {
+        if (map->place().id != PlaceId::ShipCargo) {
             map->setHintState(13);
             for (int i = 0; i < 40; ++i)
                 map->update(1.0f / 30);

@@ -62,7 +62,7 @@ struct TwoPlayerClass {
                    std::vector<std::string>* script);
     const char* config;
     Rgba stage;
-    bool (Map::*is)();
+    PlaceId place;
     bool guest;
     bool logs;
 };
@@ -85,26 +85,26 @@ void recordParts(Map& map, HeroManager* heroes, ActorManager* pool,
 
 template <class C>
 constexpr TwoPlayerClass twoPlayerClass(MapClass kind, const char* config, Rgba stage,
-                                        bool (Map::*is)(), bool logs = true) {
-    return {kind, &makeScripted<C>, &recordParts<C>, config, stage, is, C::kGuest, logs};
+                                        PlaceId place, bool logs = true) {
+    return {kind, &makeScripted<C>, &recordParts<C>, config, stage, place, C::kGuest, logs};
 }
 
-#define VOSK_PAIR(Place, config, r, isPlace, logs)                                           \
+#define VOSK_PAIR(Place, config, r, id, logs)                                                \
     twoPlayerClass<Place##MultiplayerServer>(MapClass::Place##MultiplayerServer, config,     \
-                                             Rgba(r, 1, 2, 255), &Map::isPlace, logs),       \
+                                             Rgba(r, 1, 2, 255), PlaceId::id, logs),         \
         twoPlayerClass<Place##MultiplayerClient>(MapClass::Place##MultiplayerClient, config, \
-                                                 Rgba(r, 1, 2, 255), &Map::isPlace, logs)
+                                                 Rgba(r, 1, 2, 255), PlaceId::id, logs)
 
 inline const std::vector<TwoPlayerClass>& twoPlayerClasses() {
     static const std::vector<TwoPlayerClass> classes = {
-        VOSK_PAIR(BambooForestMap, "config_bamboo_forest", 0x10, isBambooForestMap, true),
-        VOSK_PAIR(VillageMap, "config_village", 0x20, isVillageMap, true),
-        VOSK_PAIR(PortMap, "config_port", 0x30, isPortMap, true),
-        VOSK_PAIR(ShipMap, "config_ship", 0x40, isShipMap, true),
-        VOSK_PAIR(ShipDungeonMap, "config_ship_dungeon", 0x50, isShipDungeonMap, false),
-        VOSK_PAIR(ShipCargoMap, "config_ship_cargo", 0x60, isShipCargoMap, true),
-        VOSK_PAIR(StairwayMap, "config_stairway", 0x70, isStairwayMap, true),
-        VOSK_PAIR(SakuraMap, "config_sakura", 0x80, isSakuraMap, true),
+        VOSK_PAIR(BambooForestMap, "config_bamboo_forest", 0x10, BambooForest, true),
+        VOSK_PAIR(VillageMap, "config_village", 0x20, Village, true),
+        VOSK_PAIR(PortMap, "config_port", 0x30, Port, true),
+        VOSK_PAIR(ShipMap, "config_ship", 0x40, Ship, true),
+        VOSK_PAIR(ShipDungeonMap, "config_ship_dungeon", 0x50, ShipDungeon, false),
+        VOSK_PAIR(ShipCargoMap, "config_ship_cargo", 0x60, ShipCargo, true),
+        VOSK_PAIR(StairwayMap, "config_stairway", 0x70, Stairway, true),
+        VOSK_PAIR(SakuraMap, "config_sakura", 0x80, Sakura, true),
     };
     return classes;
 }

@@ -46,23 +46,11 @@ VillageMap::VillageMap(WorldContext& context, int levelNumber, int arenaCode)
 
 VillageMap::VillageMap(WorldContext& context, int levelNumber, int arenaCode, const MapBuild& build)
     : Map(context, levelNumber, groundOfVillage(context), build) {
-    Profile& p = context.profile();
-    arenaCode_ = arenaCode;
-    if (!build.twoPlayer()) {
-        // Entering the village completes the bamboo forest.
-        if (p.play.gameMode == GameMode::Quest)
-            p.achievements.completeQuestBambooForest = 1;
-        chooseStartArena(kPlace, countedEntries(ArenaTable::kEntries));
-    }
+    enterPlace(PlaceId::Village, arenaCode, build, kPlace);
     frontTiles_ = std::make_unique<SceneryTile[]>(kFrontTiles);
     setColors(context.configs().village());
-    reloadLayers();
-    buildArenas();
-    startArena(currentArena_);
-    spawnStartHeroes();
-    loadStartWaves();
     // Its arena start clears the restart flag, in a match too.
-    onArenaStart(build.twoPlayer() ? levelNumber_ : currentArena_);
+    startPlace(build, StartEnd::ArenaStart);
 }
 
 VillageMap::~VillageMap() = default;

@@ -32,7 +32,6 @@ class VillageMap : public Map {
     void drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>& rect,
                         const Transform& transform) override;
     void buildArenas() override;
-    bool isVillageMap() override { return true; }
     bool isFixedCameraArena() override;
     void onArenaStart(int arena) override;
     void startNextLevel(int levelNumber) override;

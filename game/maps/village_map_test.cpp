@@ -20,7 +20,7 @@ TEST_F(PlacesTest, VillageStartArenaByMode) {
         int level;
         int arena, levelAfter;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         {"quest: the village's entries before the level's own", 0, 4, 2, 2},
         {"quest: the boss arena, no limit tied to the third power", 0, 8, 6, 2},
         {"quest: a level past the village's entries plays its last arena", 0, 12, 6, 2},
@@ -28,26 +28,19 @@ TEST_F(PlacesTest, VillageStartArenaByMode) {
         {"tower: arena 0, level 0", 1, 8, 0, 0},
         {"hardcore: arena 0, level 0", 3, 3, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().play.gameMode = static_cast<GameMode>(c.mode);
-        profile().upgrades.powerActive[2] = false;
-        profile().achievements.completeQuestBambooForest = 0;
-        Village place(c.level, 1);
-        EXPECT_EQ(place.currentArena(), c.arena);
-        EXPECT_EQ(place.levelNumber(), c.levelAfter);
-        EXPECT_EQ(place.arenaCount(), 7);
-        EXPECT_EQ(profile().achievements.completeQuestBambooForest, c.mode == 0 ? 1 : 0)
-            << "entering the village completes the forest, whatever the level";
-        EXPECT_FALSE(profile().upgrades.powerActive[2])
-            << "the village leaves the third power alone";
-        EXPECT_EQ(place.scrollLeftLimit(), place.currentArenaLeft());
-        EXPECT_EQ(place.heroManager()->heroPosition().x, place.currentArenaLeft() - 300);
-        EXPECT_EQ(place.heroManager()->heroPosition().y, 72) << "the village's own ground";
-        EXPECT_EQ(place.waveCount(), 1) << "the start arena's waves";
-        EXPECT_EQ(place.spawnCount(), 2) << "the start arena's spawn quads";
-        posted();
-    }
+    // Entering the village completes the forest, whatever the level.
+    checkStartsByMode<Village>(
+        {7, &AchievementCounters::completeQuestBambooForest, 72}, cases,
+        [&](const Case&) { profile().upgrades.powerActive[2] = false; },
+        [&](Village& place, const Case&) {
+            EXPECT_FALSE(profile().upgrades.powerActive[2])
+                << "the village leaves the third power alone";
+            EXPECT_EQ(place.scrollLeftLimit(), place.currentArenaLeft());
+            EXPECT_EQ(place.heroManager()->heroPosition().x, place.currentArenaLeft() - 300);
+            EXPECT_EQ(place.waveCount(), 1) << "the start arena's waves";
+            EXPECT_EQ(place.spawnCount(), 2) << "the start arena's spawn quads";
+            posted();
+        });
 }
 
 TEST_F(PlacesTest, VillageArenasFromTheirCodes) {
@@ -82,8 +75,7 @@ TEST_F(PlacesTest, VillageArenasFromTheirCodes) {
     }
     // The village's own colours, not the forest's.
     EXPECT_EQ(place.stageColor(), Rgba(0xff, 0xf8, 0xec, 255));
-    EXPECT_TRUE(place.isVillageMap());
-    EXPECT_FALSE(place.isBambooForestMap());
+    EXPECT_EQ(place.place().id, PlaceId::Village);
 }
 
 TEST_F(PlacesTest, VillageOutsideTheListAndOneArenaModes) {
@@ -195,43 +187,22 @@ TEST_F(PlacesTest, VillageFrontPiecesOfWidthZeroAreNeverDrawn) {
 }
 
 TEST_F(PlacesTest, VillageArenaStartPostsAndTheme) {
-    struct Case {
-        const char* name;
-        int mode;
-        int arena;
-        bool restarted;
-        int boss;
-        Calls calls;
-        int theme;
-    };
-    const Case cases[] = {
+    const std::vector<ArenaStart> cases = {
         {"quest arena 0: the opening cutscene, then its part 1",
          0,
          0,
+         -1,
          false,
          -1,
          {"Cutscene 89/0 then 89/1, level -1"},
+         1,
          0},
-        {"a restart skips it", 0, 0, true, -1, {}, 0},
-        {"quest arena 2: music only", 0, 2, false, -1, {}, 0},
-        {"a boss present: the boss theme", 0, 6, false, 22, {}, 1},
-        {"tower arena 0: music only", 1, 0, false, -1, {}, 0},
+        {"a restart skips it", 0, 0, -1, true, -1, {}, 0, 0},
+        {"quest arena 2: music only", 0, 2, -1, false, -1, {}, 0, 0},
+        {"a boss present: the boss theme", 0, 6, -1, false, 22, {}, 0, 1},
+        {"tower arena 0: music only", 1, 0, -1, false, -1, {}, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().play.gameMode = static_cast<GameMode>(c.mode);
-        Village place(kFirstVillage, 1);
-        posted();
-        std::vector<std::string> log;
-        recordHeroesAndPool(place, log, c.boss);
-        profile().story.resumeCheckpoint = c.restarted;
-        place.onArenaStart(c.arena);
-        EXPECT_FALSE(profile().story.resumeCheckpoint) << "cleared at every arena start";
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(log, c.calls.empty() ? std::vector<std::string>{}
-                                       : std::vector<std::string>{"stop loop sounds"});
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(112, static_cast<uint16_t>(c.theme)));
-    }
+    checkArenaStarts<Village>({kFirstVillage, 112, true, true}, cases);
 }
 
 TEST_F(PlacesTest, VillageRestartSkipsOnlyTheFirstCutscene) {

@@ -391,21 +391,6 @@ class RecordingPool : public ActorManager, public PoolAnswers, public NoteLog {
     }
 };
 
-// The place a fake map says it is.
-enum class Place {
-    Tutorial,
-    BambooForest,
-    Village,
-    Port,
-    Ship,
-    ShipDungeon,
-    Stairway,
-    Sakura,
-    SakuraVariant,
-    Cargo,
-    Other  // a place with no rules of its own
-};
-
 // What the fake map answers.
 struct MapAnswers {
     float ground = 40;
@@ -429,7 +414,6 @@ struct MapAnswers {
     int arenaNo = 0;
     int wave = 0;
     int bossCode = -1;
-    Place place = Place::BambooForest;
     // The tutorial step; -1 outside a lesson.
     int step = -1;
     bool slowMotion = false;
@@ -458,7 +442,12 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
     };
     using Map::heroManager_;
 
-    explicit FakeMap(WorldContext& context = testWorldContext()) : Map(context) { noteTo = &log; }
+    // The bamboo forest's rules until a test names another place.
+    explicit FakeMap(WorldContext& context = testWorldContext()) : Map(context) {
+        setPlace(PlaceId::BambooForest);
+        noteTo = &log;
+    }
+    using Map::setPlace;
 
     HeroManager* heroManager() override { return heroManagerAnswer; }
     ActorManager* actorManager() override { return pool; }
@@ -483,16 +472,6 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
     Rgba spawnEndColor() override { return spawnEnd; }
     Rgba stageColor() override { return stage; }
     Rgba deathColor() override { return death; }
-    bool isTutorialMap() override { return place == Place::Tutorial; }
-    bool isBambooForestMap() override { return place == Place::BambooForest; }
-    bool isVillageMap() override { return place == Place::Village; }
-    bool isPortMap() override { return place == Place::Port; }
-    bool isShipMap() override { return place == Place::Ship; }
-    bool isShipDungeonMap() override { return place == Place::ShipDungeon; }
-    bool isShipCargoMap() override { return place == Place::Cargo; }
-    bool isStairwayMap() override { return place == Place::Stairway; }
-    bool isSakuraMap() override { return place == Place::Sakura || isSakuraVariantMap(); }
-    bool isSakuraVariantMap() override { return place == Place::SakuraVariant; }
     int levelNumber() override { return level; }
     int arenaNumber() override { return arenaNo; }
     int currentWave() override { return wave; }

@@ -33,24 +33,24 @@ TEST(TwoPlayerPlacesTest, TheProgramBuildsEveryTwoPlayerClassOverTheBuiltData) {
     const struct {
         MapClass host, guest;
         const MapConfig& record;
-        bool (Map::*is)();
+        PlaceId id;
     } places[] = {
         {MapClass::BambooForestMapMultiplayerServer, MapClass::BambooForestMapMultiplayerClient,
-         app.configs().bambooForest(), &Map::isBambooForestMap},
+         app.configs().bambooForest(), PlaceId::BambooForest},
         {MapClass::VillageMapMultiplayerServer, MapClass::VillageMapMultiplayerClient,
-         app.configs().village(), &Map::isVillageMap},
+         app.configs().village(), PlaceId::Village},
         {MapClass::PortMapMultiplayerServer, MapClass::PortMapMultiplayerClient,
-         app.configs().port(), &Map::isPortMap},
+         app.configs().port(), PlaceId::Port},
         {MapClass::ShipMapMultiplayerServer, MapClass::ShipMapMultiplayerClient,
-         app.configs().ship(), &Map::isShipMap},
+         app.configs().ship(), PlaceId::Ship},
         {MapClass::ShipDungeonMapMultiplayerServer, MapClass::ShipDungeonMapMultiplayerClient,
-         app.configs().shipDungeon(), &Map::isShipDungeonMap},
+         app.configs().shipDungeon(), PlaceId::ShipDungeon},
         {MapClass::ShipCargoMapMultiplayerServer, MapClass::ShipCargoMapMultiplayerClient,
-         app.configs().shipCargo(), &Map::isShipCargoMap},
+         app.configs().shipCargo(), PlaceId::ShipCargo},
         {MapClass::StairwayMapMultiplayerServer, MapClass::StairwayMapMultiplayerClient,
-         app.configs().stairway(), &Map::isStairwayMap},
+         app.configs().stairway(), PlaceId::Stairway},
         {MapClass::SakuraMapMultiplayerServer, MapClass::SakuraMapMultiplayerClient,
-         app.configs().sakura(), &Map::isSakuraMap},
+         app.configs().sakura(), PlaceId::Sakura},
     };
     for (const auto& place : places) {
         const Rgba stage = parseColor(place.record.stage_color.value());
@@ -61,7 +61,7 @@ TEST(TwoPlayerPlacesTest, TheProgramBuildsEveryTwoPlayerClassOverTheBuiltData) {
             app.role_ = guest ? TwoPlayerRole::Guest : TwoPlayerRole::Host;
             std::unique_ptr<Map> map = makeProgramMap(app.worldContext(), kind, 0, arena);
             ASSERT_NE(map, nullptr);
-            EXPECT_TRUE(((*map).*place.is)());
+            EXPECT_EQ(map->place().id, place.id);
             EXPECT_EQ(map->side(), guest ? MapBuild::Side::Guest : MapBuild::Side::Host);
             EXPECT_GT(map->spawnCount(), 0) << "the match's arena has spawn quads";
             EXPECT_EQ(map->stageColor(), stage);

@@ -169,7 +169,7 @@ TEST_F(BossArenasLevelTest, EachLaterBossActsOnScreenAndANewcomerWoundsIt) {
         seedGameRandom(7);
         play(level, 1);
         ASSERT_NE(map(), nullptr);
-        EXPECT_EQ(map()->isStairwayMap(), a.place == StairwayMap::kPlace);
+        EXPECT_EQ(map()->place().id == PlaceId::Stairway, a.place == StairwayMap::kPlace);
 
         bool kept = false;
         float bossHealth = -1, bossHealthMax = -1;

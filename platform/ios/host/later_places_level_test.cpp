@@ -24,7 +24,7 @@ TEST_F(LaterPlacesLevelTest, TheVillagesFirstLevelIsPlayedAndKept) {
     // The plaster of the village's houses.
     const int plaster = playAndKeep(2, "village", Rgba(226, 208, 170, 255));
     ASSERT_NE(map(), nullptr);
-    EXPECT_TRUE(map()->isVillageMap());
+    EXPECT_EQ(map()->place().id, PlaceId::Village);
     EXPECT_EQ(map()->currentArena(), 0);
     EXPECT_GT(plaster, 2000) << "see level-pictures/village.png";
 }
@@ -33,7 +33,7 @@ TEST_F(LaterPlacesLevelTest, ThePortsFirstLevelIsPlayedAndKept) {
     // The quay's boards.
     const int boards = playAndKeep(3, "port", Rgba(120, 90, 60, 255));
     ASSERT_NE(map(), nullptr);
-    EXPECT_TRUE(map()->isPortMap());
+    EXPECT_EQ(map()->place().id, PlaceId::Port);
     EXPECT_GT(boards, 4000) << "see level-pictures/port.png";
 }
 

@@ -1433,25 +1433,10 @@ class StoryWalk : public PlayThroughTest {
     static constexpr int kStoryFrames = 60 * 60 * 90;
 
     static const char* placeName(Map& m) {
-        if (m.isTutorialMap())
-            return "tutorial";
-        if (m.isBambooForestMap())
-            return "forest";
-        if (m.isVillageMap())
-            return "village";
-        if (m.isPortMap())
-            return "port";
-        if (m.isShipCargoMap())
-            return "cargo";
-        if (m.isShipDungeonMap())
-            return "dungeon";
-        if (m.isShipMap())
-            return "ship";
-        if (m.isStairwayMap())
-            return "stairway";
-        if (m.isSakuraMap() || m.isSakuraVariantMap())
-            return "sakura";
-        return "place";
+        static const char* const kNames[] = {"tutorial", "forest",  "village", "port",
+                                             "ship",     "dungeon", "cargo",   "stairway",
+                                             "sakura",   "sakura",  "place"};
+        return kNames[static_cast<int>(m.place().id)];
     }
     static const char* bossName(int type) {
         switch (type) {

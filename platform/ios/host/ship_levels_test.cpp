@@ -23,7 +23,7 @@ using ShipLevelsTest = test::LevelPictureTest;
 TEST_F(ShipLevelsTest, TheShipsFirstLevelIsPlayedAndKept) {
     startFirstLevel(4, 120);
     ASSERT_NE(map(), nullptr) << "the story event's view has closed over the deck";
-    EXPECT_TRUE(map()->isShipMap());
+    EXPECT_EQ(map()->place().id, PlaceId::Ship);
     EXPECT_EQ(map()->currentArena(), 0);
     EXPECT_GT(keep("ship", Rgba(150, 104, 62, 255)), 4000) << "the deck's planks";
 }
@@ -31,7 +31,7 @@ TEST_F(ShipLevelsTest, TheShipsFirstLevelIsPlayedAndKept) {
 TEST_F(ShipLevelsTest, TheDungeonsFirstLevelIsPlayedAndKept) {
     startFirstLevel(5, 120);
     ASSERT_NE(map(), nullptr);
-    EXPECT_TRUE(map()->isShipDungeonMap());
+    EXPECT_EQ(map()->place().id, PlaceId::ShipDungeon);
     EXPECT_GT(keep("ship_dungeon", Rgba(86, 66, 50, 255)), 4000) << "the dungeon's floor";
 }
 
@@ -44,7 +44,7 @@ TEST_F(ShipLevelsTest, TheDungeonsSticksKeepTheCameraOnTheArenaWhileTheNextLevel
     auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
     ASSERT_NE(level, nullptr);
     Map* place = level->map();
-    ASSERT_TRUE(place->isShipDungeonMap());
+    ASSERT_EQ(place->place().id, PlaceId::ShipDungeon);
     // The arena is left: the map is past its one arena until the App takes the next level.
     place->goToNextArena();
     ASSERT_EQ(place->currentArena(), 1);
@@ -61,7 +61,7 @@ TEST_F(ShipLevelsTest, TheDungeonsSticksKeepTheCameraOnTheArenaWhileTheNextLevel
 TEST_F(ShipLevelsTest, TheCargoHoldsHeroLandsAndTheFirstPanelShows) {
     startFirstLevel(6, 60);
     ASSERT_NE(map(), nullptr);
-    EXPECT_TRUE(map()->isShipCargoMap());
+    EXPECT_EQ(map()->place().id, PlaceId::ShipCargo);
     for (int frame = 0; frame < 1200 && map()->hintState() != 13; ++frame)
         app->frame(1.0f / 60);
     ASSERT_EQ(map()->hintState(), 13) << "the landed hero opens the first panel";

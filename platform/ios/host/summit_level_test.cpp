@@ -27,7 +27,7 @@ TEST_F(SummitLevelTest, TheStairwaysFirstLevelIsPlayedAndKept) {
     // The landing's stone wall.
     const int stone = playAndKeep(7, "stairway", Rgba(132, 128, 120, 255));
     ASSERT_NE(map(), nullptr);
-    EXPECT_TRUE(map()->isStairwayMap());
+    EXPECT_EQ(map()->place().id, PlaceId::Stairway);
     EXPECT_EQ(map()->currentArena(), 0);
     EXPECT_GT(stone, 3000) << "see level-pictures/stairway.png";
 }
@@ -61,7 +61,7 @@ TEST_F(SummitLevelTest, TheTowerClimbsTheStairway) {
     app->profile().play.gameMode = GameMode::Tower;
     play(0, 60);
     ASSERT_NE(map(), nullptr);
-    EXPECT_TRUE(map()->isStairwayMap());
+    EXPECT_EQ(map()->place().id, PlaceId::Stairway);
     EXPECT_EQ(app->profile().tower.score, 1) << "the first landing is tower level 1";
     EXPECT_GT(map()->arenaCount(), 2);
 }
@@ -70,7 +70,7 @@ TEST_F(SummitLevelTest, TheGrovesFirstLevelShowsFallingPetals) {
     // The grass of the grove.
     const int grass = playAndKeep(8, "sakura", Rgba(110, 140, 84, 255));
     ASSERT_NE(map(), nullptr);
-    EXPECT_TRUE(map()->isSakuraMap());
+    EXPECT_EQ(map()->place().id, PlaceId::Sakura);
     EXPECT_GT(grass, 3000) << "see level-pictures/sakura.png";
     int petals = 0;
     for (int list = 0; list < 2; ++list)

@@ -35,12 +35,12 @@ TEST_F(TwoPlayerPlacesLevelTest, EachPickablePlaceIsPlayedOnBothSides) {
     const struct {
         int group;
         const char* name;
-        bool (Map::*is)();
+        PlaceId id;
     } places[] = {
-        {1, "forest", &Map::isBambooForestMap}, {2, "village", &Map::isVillageMap},
-        {3, "port", &Map::isPortMap},           {4, "ship", &Map::isShipMap},
-        {5, "dungeon", &Map::isShipDungeonMap}, {7, "stairway", &Map::isStairwayMap},
-        {8, "sakura", &Map::isSakuraMap},
+        {1, "forest", PlaceId::BambooForest}, {2, "village", PlaceId::Village},
+        {3, "port", PlaceId::Port},           {4, "ship", PlaceId::Ship},
+        {5, "dungeon", PlaceId::ShipDungeon}, {7, "stairway", PlaceId::Stairway},
+        {8, "sakura", PlaceId::Sakura},
     };
     for (const auto& place : places) {
         SCOPED_TRACE(place.name);
@@ -58,8 +58,8 @@ TEST_F(TwoPlayerPlacesLevelTest, EachPickablePlaceIsPlayedOnBothSides) {
         Map* guest = pair.guest.level->map();
         ASSERT_NE(host, nullptr);
         ASSERT_NE(guest, nullptr);
-        EXPECT_TRUE((host->*place.is)());
-        EXPECT_TRUE((guest->*place.is)());
+        EXPECT_EQ(host->place().id, place.id);
+        EXPECT_EQ(guest->place().id, place.id);
         const std::vector<int> hostKinds = kindsIn(*host->actorManager());
         EXPECT_FALSE(hostKinds.empty());
         EXPECT_EQ(kindsIn(*guest->actorManager()), hostKinds) << "the same enemies on both";
