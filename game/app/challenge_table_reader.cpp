@@ -27,7 +27,7 @@ class ChallengeTableFiller {
         : csv_(csv), table_(table) {}
 
     void read() {
-        std::memset(table_.rows, 0, sizeof(ChallengeTableRefs::Rows) * GameApp::kChallenges);
+        std::memset(table_.rows, 0, sizeof(ChallengeTableRefs::Rows) * GameTables::kChallenges);
         bool data = false;
         while (csv_.next()) {
             if (csv_.lineIndex() >= 2) {
@@ -55,7 +55,7 @@ class ChallengeTableFiller {
     }
 
     void readHeader(int number) {
-        if (number > GameApp::kChallenges) {
+        if (number > GameTables::kChallenges) {
             // Its wave rows go with it, up to the next header.
             csv_.noteOverflow();
             skipping_ = true;
@@ -136,7 +136,7 @@ class ChallengeTableFiller {
     }
 
     void readWaveRow() {
-        if (rowCounter_ >= GameApp::kChallengeWaveRows) {
+        if (rowCounter_ >= GameTables::kChallengeWaveRows) {
             csv_.noteOverflow();
             return;
         }

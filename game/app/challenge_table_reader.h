@@ -13,9 +13,9 @@ class CsvReader;
 // The challenge table as the game application object keeps it: records, wave rows and their
 // counts, and the number of challenges.
 struct ChallengeTableRefs {
-    using Rows = float[GameApp::kChallengeWaveRows][ArenaTable::kRowFloats];
+    using Rows = float[GameTables::kChallengeWaveRows][ArenaTable::kRowFloats];
 
-    ChallengeRecord* records;  // GameApp::kChallenges of each
+    ChallengeRecord* records;  // GameTables::kChallenges of each
     Rows* rows;
     int* rowCounts;
     int& count;

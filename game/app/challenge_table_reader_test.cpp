@@ -26,9 +26,9 @@ std::string header(int number, const std::string& place, const std::string& aren
 // The challenge table and the profile's results, as the application object holds them.
 struct Tables {
     struct Data {
-        ChallengeRecord records[GameApp::kChallenges];
-        ChallengeTableRefs::Rows rows[GameApp::kChallenges] = {};
-        int rowCounts[GameApp::kChallenges] = {};
+        ChallengeRecord records[GameTables::kChallenges];
+        ChallengeTableRefs::Rows rows[GameTables::kChallenges] = {};
+        int rowCounts[GameTables::kChallenges] = {};
         int count = 0;
         ChallengeResult results[Profile::kChallengeSlots];
     };
@@ -146,7 +146,7 @@ TEST(ChallengeTableReaderTest, StopsAtTheTablesRoom) {
         wide += "," + std::to_string(cell);
     }
     std::string rows;
-    for (int row = 0; row <= GameApp::kChallengeWaveRows; ++row) {
+    for (int row = 0; row <= GameTables::kChallengeWaveRows; ++row) {
         rows += "0," + std::to_string(row) + "\n";
     }
     const std::string first =
@@ -161,7 +161,7 @@ TEST(ChallengeTableReaderTest, StopsAtTheTablesRoom) {
          first + header(61, "\"ship_arenas\"", "\"arena_2\"", "\"B\"", "\"\"", "\"FIRE\"") +
              "0,5\n0,5\n",
          1, 0},
-        {"41 rows", first + rows, 1, GameApp::kChallengeWaveRows},
+        {"41 rows", first + rows, 1, GameTables::kChallengeWaveRows},
         {"82 cells", first + wide + "\n", 1, 1},
     };
     for (const Case& c : cases) {

@@ -53,7 +53,7 @@ class GameApp::LinkGame : public TwoPlayerLink::Game {
     explicit LinkGame(GameApp& app) : app_(app) {}
 
     Profile& profile() override { return app_.profile(); }
-    ArenaTable* arenaTables() override { return app_.arenaTables_; }
+    ArenaTable* arenaTables() override { return app_.tables().arenaTables; }
     void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) override {
         app_.sendMultiplayerData(bytes, length, unreliable);
     }
@@ -106,17 +106,17 @@ GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
     soundManager_ = std::make_unique<snd::Manager>(soundVolume());
     // 10. Loads the save file.
     profile_ = std::make_unique<Profile>();
-    profile_->reportHook_ = sendProgressReports;
-    controlSumAnswer_ = profile_->controlSum_;
+    profile_->reportHook = sendProgressReports;
+    controlSumAnswer_ = profile_->settings.controlSum;
     // 11.
-    App::setMusicVolume(profile_->musicVolume_);
-    App::setSoundVolume(profile_->soundVolume_);
-    soundManager_->setVolume(profile_->soundVolume_);
+    App::setMusicVolume(profile_->settings.musicVolume);
+    App::setSoundVolume(profile_->settings.soundVolume);
+    soundManager_->setVolume(profile_->settings.soundVolume);
     // 12.
     multiplayerActive_ = false;
     worldSound_ = std::make_unique<Sounds>(*this);
     worldContext_ = std::make_unique<WorldContext>(
-        profile_, *configs_, *this, *this, *worldSound_, worldEvents_,
+        profile_, *configs_, tables_, *this, *worldSound_, worldEvents_,
         WorldScreen{fps_, displayType_, spriteColour_, overrideSpriteColour_, canvas_});
 }
 
@@ -142,7 +142,7 @@ void GameApp::challengesSent() {}
 void GameApp::setControlSum(int sum) {
     controlSumAnswer_ = sum;
     deliver([this, sum] {
-        profile_->controlSum_ = sum;
+        profile_->settings.controlSum = sum;
         profile_->save();
     });
 }
@@ -160,7 +160,7 @@ void GameApp::popUpButton(int alertId, int button) {
 
 void GameApp::answerRatePrompt(int button) {
     if (button == 0) {
-        profile_->lastRatedVersion_ = kRatedVersion;
+        profile_->settings.lastRatedVersion = kRatedVersion;
         profile_->save();
         openRatingPage();
     } else if (button == 1 || button == -1) {
@@ -284,22 +284,25 @@ int GameApp::modeSlot() const {
 
 int GameApp::healthLevelCost() {
     const GameApp& app = *instance();
-    return nextLevelCost(app.lifePrices_.prices, app.lifePrices_.count, app.profile_->healthLevel_);
+    return nextLevelCost(app.tables().lifePrices.prices, app.tables().lifePrices.count,
+                         app.profile_->upgrades.healthLevel);
 }
 
 int GameApp::staminaLevelCost() {
     const GameApp& app = *instance();
-    return nextLevelCost(app.staminaPrices_.prices, app.staminaPrices_.count,
-                         app.profile_->staminaLevel_);
+    return nextLevelCost(app.tables().staminaPrices.prices, app.tables().staminaPrices.count,
+                         app.profile_->upgrades.staminaLevel);
 }
 
 int GameApp::powerLevelCost(int power) {
     const GameApp& app = *instance();
-    if (power < 0 || power >= kPowers)
+    if (power < 0 || power >= GameTables::kPowers)
         return 0;
-    // One count serves all six powers; the rows hold no more than kPowerPriceLevels levels.
-    const int count = std::min(app.powerPriceCount_, kPowerPriceLevels);
-    return nextLevelCost(app.powerPrices_[power], count, app.profile_->powerLevel_[power]);
+    // One count serves all six powers; the rows hold no more than GameTables::kPowerPriceLevels
+    // levels.
+    const int count = std::min(app.tables().powerPriceCount, GameTables::kPowerPriceLevels);
+    return nextLevelCost(app.tables().powerPrices[power], count,
+                         app.profile_->upgrades.powerLevel[power]);
 }
 
 Rect<float> GameApp::screenRect() {
@@ -367,14 +370,14 @@ void GameApp::checkRatePrompt() {
         return;
     }
     Profile& profile = *profile_;
-    if (profile.lastRatedVersion_ == kRatedVersion) {
-        profile.rateTimer_ = 0;
+    if (profile.settings.lastRatedVersion == kRatedVersion) {
+        profile.settings.rateTimer = 0;
         return;
     }
-    if (profile.rateTimer_ < kRatePromptSeconds)
+    if (profile.settings.rateTimer < kRatePromptSeconds)
         return;
     // Reduced before the alert: one the platform cannot show is not retried at once.
-    profile.rateTimer_ -= kRatePromptSeconds;
+    profile.settings.rateTimer -= kRatePromptSeconds;
     if (!GameBridge::startPopUp)
         return;
     const std::string message = res::getText(res::Id(pack::kMessageFolder, 66)).bytes();

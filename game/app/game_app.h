@@ -47,7 +47,7 @@ class TwoPlayerLink;
 //
 // The two-player state is the TwoPlayerState part; its messages are read and written by the
 // TwoPlayerLink this object owns.
-class GameApp : public App, public TwoPlayerState, public GameTables {
+class GameApp : public App, public TwoPlayerState {
   public:
     // playSound starts nothing while more players than this are held.
     static constexpr int kMaxSoundPlayers = 10;
@@ -121,7 +121,7 @@ class GameApp : public App, public TwoPlayerState, public GameTables {
     void checkRatePrompt();
     static constexpr int kRateAlertId = 666;
     static constexpr float kRatePromptSeconds = 1800.0f;
-    // lastRatedVersion_ once the player chose to rate, compared as a float.
+    // settings.lastRatedVersion once the player chose to rate, compared as a float.
     static constexpr float kRatedVersion = 1.1f;
     // The hosts of the news and rating pages (the build's settings by default).
     void setWebAddresses(WebAddresses addresses) { webAddresses_ = std::move(addresses); }
@@ -218,6 +218,9 @@ class GameApp : public App, public TwoPlayerState, public GameTables {
     std::unique_ptr<Profile> swapProfile(std::unique_ptr<Profile> other);
 
     Profile& profile() { return *profile_; }
+    // The tables loadGameData reads at start-up; the world reads them through its context.
+    GameTables& tables() { return tables_; }
+    const GameTables& tables() const { return tables_; }
     // The context every world is built on: this application's profile, configuration records,
     // tables, two-player state, sounds, clock and screen, and the event list its levels drain.
     WorldContext& worldContext() { return *worldContext_; }
@@ -262,6 +265,7 @@ class GameApp : public App, public TwoPlayerState, public GameTables {
     std::string playerName_;
     std::string opponentName_;
     std::unique_ptr<Profile> profile_;
+    GameTables tables_;
     std::unique_ptr<System> system_;
     std::unique_ptr<snd::Manager> soundManager_;
     res::PreloadList preloadList_;

@@ -37,23 +37,23 @@ TEST_F(GameAppTest, StartsZeroedWithNoTwoPlayerLevel) {
     EXPECT_TRUE(allZeroBytes(a.frameRecordCounts_));
     EXPECT_TRUE(allZeroBytes(a.partnerStrokePoints_));
     EXPECT_TRUE(allZeroBytes(a.remoteInput_));
-    EXPECT_TRUE(allZeroBytes(a.arenaTables_));
-    EXPECT_TRUE(allZeroBytes(a.challengeWaveRows_));
-    EXPECT_TRUE(allZeroBytes(a.challengeWaveRowCounts_));
-    EXPECT_TRUE(allZeroBytes(a.lifePrices_));
-    EXPECT_TRUE(allZeroBytes(a.staminaPrices_));
-    EXPECT_TRUE(allZeroBytes(a.powerPrices_));
-    EXPECT_TRUE(allZeroBytes(a.powerTopValues_));
-    for (const ChallengeRecord& c : a.challenges_) {
+    EXPECT_TRUE(allZeroBytes(a.tables().arenaTables));
+    EXPECT_TRUE(allZeroBytes(a.tables().challengeWaveRows));
+    EXPECT_TRUE(allZeroBytes(a.tables().challengeWaveRowCounts));
+    EXPECT_TRUE(allZeroBytes(a.tables().lifePrices));
+    EXPECT_TRUE(allZeroBytes(a.tables().staminaPrices));
+    EXPECT_TRUE(allZeroBytes(a.tables().powerPrices));
+    EXPECT_TRUE(allZeroBytes(a.tables().powerTopValues));
+    for (const ChallengeRecord& c : a.tables().challenges) {
         EXPECT_TRUE(c.title.empty() && c.text.empty() && c.unitText.empty() && c.failText.empty());
         EXPECT_EQ(c.storyLevel, 0);
         EXPECT_EQ(c.bestValue, 0.0f);
     }
-    for (const ComboRange& r : a.comboRanges_)
+    for (const ComboRange& r : a.tables().comboRanges)
         EXPECT_TRUE(r.name.empty() && r.minCombo == 0 && r.bonusXp == 0);
     EXPECT_EQ(a.messageLength_ + a.worldStateCount_ + a.frameQueueCount_ + a.frameQueueCapacity_ +
-                  a.partnerStrokePointCount_ + a.challengeCount_ + a.comboRangeCount_ +
-                  a.powerPriceCount_,
+                  a.partnerStrokePointCount_ + a.tables().challengeCount +
+                  a.tables().comboRangeCount + a.tables().powerPriceCount,
               0);
     EXPECT_FALSE(a.host_);
     EXPECT_FALSE(a.multiplayerActive_);
@@ -75,8 +75,8 @@ TEST_F(GameAppTest, ModeSlotOfEveryModeAndDifficulty) {
         {10, 1, 0}, {-3, 2, 0},                                    // anything else
     };
     for (const Case& c : cases) {
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().difficulty_ = c.difficulty;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().play.difficulty = c.difficulty;
         EXPECT_EQ(app->modeSlot(), c.slot) << "mode " << c.mode << " difficulty " << c.difficulty;
     }
 }
@@ -86,13 +86,13 @@ TEST_F(GameAppTest, LevelCostsArePricesOfTheNextLevelAndZeroPastTheLast) {
         for (int level = 0; level < 4; ++level)
             prices[level] = {static_cast<float>(level), level == 0 ? 0 : base + level};
     };
-    app->lifePrices_.count = 4;
-    fill(app->lifePrices_.prices, 100);
-    app->staminaPrices_.count = 4;
-    fill(app->staminaPrices_.prices, 200);
-    for (auto& prices : app->powerPrices_)
+    app->tables().lifePrices.count = 4;
+    fill(app->tables().lifePrices.prices, 100);
+    app->tables().staminaPrices.count = 4;
+    fill(app->tables().staminaPrices.prices, 200);
+    for (auto& prices : app->tables().powerPrices)
         fill(prices, 300);
-    app->powerPrices_[5][3].xpCost = 555;
+    app->tables().powerPrices[5][3].xpCost = 555;
 
     struct Case {
         const char* what;
@@ -111,10 +111,10 @@ TEST_F(GameAppTest, LevelCostsArePricesOfTheNextLevelAndZeroPastTheLast) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        app->powerPriceCount_ = c.count;
-        profile().healthLevel_ = c.level;
-        profile().staminaLevel_ = c.level;
-        profile().powerLevel_[5] = c.level;
+        app->tables().powerPriceCount = c.count;
+        profile().upgrades.healthLevel = c.level;
+        profile().upgrades.staminaLevel = c.level;
+        profile().upgrades.powerLevel[5] = c.level;
         EXPECT_EQ(GameApp::healthLevelCost(), c.health);
         EXPECT_EQ(GameApp::staminaLevelCost(), c.stamina);
         EXPECT_EQ(GameApp::powerLevelCost(5), c.power5);
@@ -271,13 +271,13 @@ TEST_F(GameAppTest, PlatformCallbacksFromAnotherThreadTakeEffectAtTheNextFrame) 
         frame();
     platform.join();
     frame();
-    EXPECT_EQ(profile().controlSum_, kCalls);
+    EXPECT_EQ(profile().settings.controlSum, kCalls);
     EXPECT_EQ(app->playerName(), "player " + std::to_string(kCalls));
     app->setControlSum(kCalls + 1);
-    EXPECT_EQ(profile().controlSum_, kCalls) << "taken only at a frame";
+    EXPECT_EQ(profile().settings.controlSum, kCalls) << "taken only at a frame";
     EXPECT_EQ(app->controlSum(), kCalls + 1);
     frame();
-    EXPECT_EQ(profile().controlSum_, kCalls + 1);
+    EXPECT_EQ(profile().settings.controlSum, kCalls + 1);
     EXPECT_EQ(app->opponentName(), "OPPONENT");
     EXPECT_EQ(stack(), (std::vector<std::string>{"MainMenuView"}));
 }
@@ -291,7 +291,7 @@ class SoundStoppingScreen : public View {
     ~SoundStoppingScreen() override {
         GameApp* app = GameApp::instance();
         app->stopAllSounds();
-        gone_ = app->profile().gameMode_ == GameMode::Quest;
+        gone_ = app->profile().play.gameMode == GameMode::Quest;
     }
 
   private:

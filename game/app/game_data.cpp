@@ -14,7 +14,7 @@ namespace vosk {
 
 namespace {
 
-static_assert(GameApp::kPowers == kDojoPowers && GameApp::kPowerPriceLevels == kDojoLevels,
+static_assert(GameTables::kPowers == kDojoPowers && GameTables::kPowerPriceLevels == kDojoLevels,
               "the dojo reader fills the application's price tables");
 
 // The configuration files, in the order they are loaded.
@@ -90,42 +90,44 @@ void GameApp::loadGameData() {
 }
 
 void GameApp::readStoryArenas(int slot, const std::string& name) {
-    readArenaFile(ArenaVariant::Story, name, arenaTables_[slot]);
+    readArenaFile(ArenaVariant::Story, name, tables_.arenaTables[slot]);
 }
 
 void GameApp::readHardcoreArenas(int slot, const std::string& name) {
-    readArenaFile(ArenaVariant::Hardcore, name, arenaTables_[slot]);
+    readArenaFile(ArenaVariant::Hardcore, name, tables_.arenaTables[slot]);
 }
 
 void GameApp::readTowerArenas(int slot, const std::string& name) {
-    readArenaFile(ArenaVariant::Tower, name, arenaTables_[slot]);
+    readArenaFile(ArenaVariant::Tower, name, tables_.arenaTables[slot]);
 }
 
 void GameApp::readWavesArenas(int slot, const std::string& name) {
-    readArenaFile(ArenaVariant::Waves, name, arenaTables_[slot]);
+    readArenaFile(ArenaVariant::Waves, name, tables_.arenaTables[slot]);
 }
 
 void GameApp::readMultiplayerArenas(int slot, const std::string& name) {
-    readArenaFile(ArenaVariant::TwoPlayer, name, arenaTables_[slot]);
+    readArenaFile(ArenaVariant::TwoPlayer, name, tables_.arenaTables[slot]);
 }
 
 void GameApp::readChallenges(const std::string& name) {
-    static_assert(Profile::kChallengeSlots >= kChallenges, "every challenge has a stored result");
-    const ChallengeTableRefs table{challenges_, challengeWaveRows_, challengeWaveRowCounts_,
-                                   challengeCount_, profile_->challengeResults_};
+    static_assert(Profile::kChallengeSlots >= GameTables::kChallenges,
+                  "every challenge has a stored result");
+    const ChallengeTableRefs table{tables_.challenges, tables_.challengeWaveRows,
+                                   tables_.challengeWaveRowCounts, tables_.challengeCount,
+                                   profile_->challenges.results};
     readTable(name, [&](CsvReader& csv) { readChallengeTable(csv, table); });
     profile_->unlockChallengesByStory();
 }
 
 void GameApp::readCombos() {
     readTable("combos", [&](CsvReader& csv) {
-        readComboTable(csv, comboRanges_, kComboRanges, comboRangeCount_);
+        readComboTable(csv, tables_.comboRanges, GameTables::kComboRanges, tables_.comboRangeCount);
     });
 }
 
 void GameApp::readDojoPrices() {
-    const DojoTableRefs tables{lifePrices_, staminaPrices_, powerPriceCount_, powerPrices_,
-                               powerTopValues_};
+    const DojoTableRefs tables{tables_.lifePrices, tables_.staminaPrices, tables_.powerPriceCount,
+                               tables_.powerPrices, tables_.powerTopValues};
     readTable("dojo", [&](CsvReader& csv) { readDojoTables(csv, tables); });
 }
 

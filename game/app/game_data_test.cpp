@@ -66,18 +66,18 @@ TEST_F(GameDataTest, LoadsEveryFileInOrderAndKeepsDefaultsForMissingOnes) {
     EXPECT_EQ(expected, log.messages());
 
     // Nothing clears the entries: the zeroed object is what leaves them empty.
-    for (const ArenaTable& table : app->arenaTables_) {
+    for (const ArenaTable& table : app->tables().arenaTables) {
         EXPECT_EQ(0, table.entryCount);
         EXPECT_EQ(0, table.rowCount);
         EXPECT_TRUE(sameEntry(ArenaEntry{0, 0, 0}, table.entries[0]));
     }
-    EXPECT_EQ(0, app->challengeCount_);
-    EXPECT_EQ(0, app->comboRangeCount_);
-    EXPECT_EQ(-1, app->comboRanges_[0].minCombo);
-    EXPECT_EQ(4, app->lifePrices_.count);
-    EXPECT_EQ(4, app->staminaPrices_.count);
-    EXPECT_EQ(4, app->powerPriceCount_);
-    EXPECT_EQ(0.0f, app->lifePrices_.prices[3].value);
+    EXPECT_EQ(0, app->tables().challengeCount);
+    EXPECT_EQ(0, app->tables().comboRangeCount);
+    EXPECT_EQ(-1, app->tables().comboRanges[0].minCombo);
+    EXPECT_EQ(4, app->tables().lifePrices.count);
+    EXPECT_EQ(4, app->tables().staminaPrices.count);
+    EXPECT_EQ(4, app->tables().powerPriceCount);
+    EXPECT_EQ(0.0f, app->tables().lifePrices.prices[3].value);
 }
 
 TEST_F(GameDataTest, AConfigurationFileThatDoesNotParseStopsNoOther) {
@@ -120,37 +120,37 @@ TEST_F(GameDataTest, TablesReachTheirSlotsAndChallengesTakeTheProfilesResults) {
                headers + "1,\"port_arenas\",\"arena_1\",\"A\",\"Line\\nbreak\"\n,12\n");
     writeTable("combos", "h\n3,5,\"Good\",10\n");
     writeTable("dojo", headers + "life,100,x,20,300,20,600,60,1000\n");
-    profile().challengeResults_[0] = ChallengeResult{42.5f, 1, true};
+    profile().challenges.results[0] = ChallengeResult{42.5f, 1, true};
 
     test::LogCapture log;
     app->loadGameData();
 
     for (int slot = 0; slot < 3; ++slot) {
-        const ArenaTable& story = app->arenaTables_[slot];
+        const ArenaTable& story = app->tables().arenaTables[slot];
         ASSERT_EQ(3, story.entryCount) << slot;
         EXPECT_TRUE(sameEntry(ArenaEntry{2, 2, 2}, story.entries[2])) << slot;
         EXPECT_EQ(40.0f, story.rows[1][1]) << slot;
     }
-    EXPECT_TRUE(sameEntry(ArenaEntry{1, 1, 90}, app->arenaTables_[3].entries[0]));
-    EXPECT_EQ(5.0f, app->arenaTables_[3].rows[0][1]);
-    EXPECT_EQ(7, app->arenaTables_[4].entries[0].group);
-    EXPECT_EQ(2, app->arenaTables_[5].entryCount);
-    EXPECT_EQ(8.0f, app->arenaTables_[6].rows[0][1]);
-    EXPECT_EQ(0, app->arenaTables_[7].entryCount);
-    EXPECT_EQ(9.0f, app->arenaTables_[8].rows[0][1]);
+    EXPECT_TRUE(sameEntry(ArenaEntry{1, 1, 90}, app->tables().arenaTables[3].entries[0]));
+    EXPECT_EQ(5.0f, app->tables().arenaTables[3].rows[0][1]);
+    EXPECT_EQ(7, app->tables().arenaTables[4].entries[0].group);
+    EXPECT_EQ(2, app->tables().arenaTables[5].entryCount);
+    EXPECT_EQ(8.0f, app->tables().arenaTables[6].rows[0][1]);
+    EXPECT_EQ(0, app->tables().arenaTables[7].entryCount);
+    EXPECT_EQ(9.0f, app->tables().arenaTables[8].rows[0][1]);
 
-    EXPECT_EQ(1, app->challengeCount_);
-    EXPECT_EQ("Line\nbreak", app->challenges_[0].text);
-    EXPECT_EQ(42.5f, app->challenges_[0].bestValue);
-    EXPECT_EQ(1, app->challenges_[0].bestRank);
-    EXPECT_EQ(1, app->challengeWaveRowCounts_[0]);
-    EXPECT_EQ(12.0f, app->challengeWaveRows_[0][0][1]);
-    EXPECT_EQ(1, app->comboRangeCount_);
-    EXPECT_EQ("Good", app->comboRanges_[0].name);
-    EXPECT_EQ(200.0f, app->lifePrices_.topValue);
-    profile().healthLevel_ = 0;
+    EXPECT_EQ(1, app->tables().challengeCount);
+    EXPECT_EQ("Line\nbreak", app->tables().challenges[0].text);
+    EXPECT_EQ(42.5f, app->tables().challenges[0].bestValue);
+    EXPECT_EQ(1, app->tables().challenges[0].bestRank);
+    EXPECT_EQ(1, app->tables().challengeWaveRowCounts[0]);
+    EXPECT_EQ(12.0f, app->tables().challengeWaveRows[0][0][1]);
+    EXPECT_EQ(1, app->tables().comboRangeCount);
+    EXPECT_EQ("Good", app->tables().comboRanges[0].name);
+    EXPECT_EQ(200.0f, app->tables().lifePrices.topValue);
+    profile().upgrades.healthLevel = 0;
     EXPECT_EQ(300, GameApp::healthLevelCost());
-    profile().healthLevel_ = 3;
+    profile().upgrades.healthLevel = 3;
     EXPECT_EQ(0, GameApp::healthLevelCost());
 }
 
@@ -174,35 +174,36 @@ TEST_F(GameDataTest, TheBuiltDataFolderFillsEveryTable) {
     app->loadGameData();
     EXPECT_EQ(std::vector<std::string>(), log.lines());
 
-    for (int slot = 0; slot < GameApp::kModeSlots; ++slot) {
-        EXPECT_GT(app->arenaTables_[slot].entryCount, 0) << slot;
-        EXPECT_GT(app->arenaTables_[slot].rowCount, 0) << slot;
+    for (int slot = 0; slot < GameTables::kModeSlots; ++slot) {
+        EXPECT_GT(app->tables().arenaTables[slot].entryCount, 0) << slot;
+        EXPECT_GT(app->tables().arenaTables[slot].rowCount, 0) << slot;
     }
     // The three story difficulties read the same file.
-    const ArenaTable& story = app->arenaTables_[0];
-    EXPECT_EQ(0, std::memcmp(&story, &app->arenaTables_[1], sizeof(ArenaTable)));
-    EXPECT_EQ(0, std::memcmp(&story, &app->arenaTables_[2], sizeof(ArenaTable)));
+    const ArenaTable& story = app->tables().arenaTables[0];
+    EXPECT_EQ(0, std::memcmp(&story, &app->tables().arenaTables[1], sizeof(ArenaTable)));
+    EXPECT_EQ(0, std::memcmp(&story, &app->tables().arenaTables[2], sizeof(ArenaTable)));
     // Quest levels 0 to 2 are the tutorial's, then the bamboo forest's.
     for (int level = 0; level < 3; ++level) {
         EXPECT_EQ(0, story.entries[level].group) << level;
     }
     EXPECT_EQ(1, story.entries[3].group);
     // With ten or fewer the waves run would end after level 10.
-    EXPECT_GT(app->arenaTables_[5].entryCount, 10);
-    EXPECT_GE(app->challengeCount_, 5);
-    for (int i = 0; i < app->challengeCount_; ++i) {
-        EXPECT_GT(app->challengeWaveRowCounts_[i], 0) << i;
-        EXPECT_NE(5, app->challenges_[i].goal) << i;
-        EXPECT_GT(app->challenges_[i].timeLimit, 0.0f) << i;
-        EXPECT_FALSE(app->challenges_[i].title.empty()) << i;
+    EXPECT_GT(app->tables().arenaTables[5].entryCount, 10);
+    EXPECT_GE(app->tables().challengeCount, 5);
+    for (int i = 0; i < app->tables().challengeCount; ++i) {
+        EXPECT_GT(app->tables().challengeWaveRowCounts[i], 0) << i;
+        EXPECT_NE(5, app->tables().challenges[i].goal) << i;
+        EXPECT_GT(app->tables().challenges[i].timeLimit, 0.0f) << i;
+        EXPECT_FALSE(app->tables().challenges[i].title.empty()) << i;
     }
-    EXPECT_GT(app->comboRangeCount_, 0);
-    EXPECT_GT(app->lifePrices_.topValue, app->lifePrices_.prices[0].value);
-    EXPECT_GT(app->staminaPrices_.topValue, app->staminaPrices_.prices[0].value);
+    EXPECT_GT(app->tables().comboRangeCount, 0);
+    EXPECT_GT(app->tables().lifePrices.topValue, app->tables().lifePrices.prices[0].value);
+    EXPECT_GT(app->tables().staminaPrices.topValue, app->tables().staminaPrices.prices[0].value);
     // Every power slot, FIRE's strength in slot 0 included, grows with its level and costs XP.
-    for (int power = 0; power < GameApp::kPowers; ++power) {
-        EXPECT_GT(app->powerPrices_[power][0].value, 0.0f) << power;
-        EXPECT_GT(app->powerTopValues_[power], app->powerPrices_[power][0].value) << power;
+    for (int power = 0; power < GameTables::kPowers; ++power) {
+        EXPECT_GT(app->tables().powerPrices[power][0].value, 0.0f) << power;
+        EXPECT_GT(app->tables().powerTopValues[power], app->tables().powerPrices[power][0].value)
+            << power;
         EXPECT_GT(GameApp::powerLevelCost(power), 0) << power;
     }
 }

@@ -16,18 +16,18 @@ struct GameTables {
     static constexpr int kPowerPriceLevels = 4;
 
     // The mode slot indexes the arena tables.
-    ArenaTable arenaTables_[kModeSlots] = {};
-    int challengeCount_ = 0;
-    ChallengeRecord challenges_[kChallenges] = {};
-    float challengeWaveRows_[kChallenges][kChallengeWaveRows][ArenaTable::kRowFloats] = {};
-    int challengeWaveRowCounts_[kChallenges] = {};
-    ComboRange comboRanges_[kComboRanges] = {};
-    int comboRangeCount_ = 0;
-    UpgradePriceTable lifePrices_ = {};
-    UpgradePriceTable staminaPrices_ = {};
-    int powerPriceCount_ = 0;
-    UpgradePrice powerPrices_[kPowers][kPowerPriceLevels] = {};
-    float powerTopValues_[kPowers] = {};
+    ArenaTable arenaTables[kModeSlots] = {};
+    int challengeCount = 0;
+    ChallengeRecord challenges[kChallenges] = {};
+    float challengeWaveRows[kChallenges][kChallengeWaveRows][ArenaTable::kRowFloats] = {};
+    int challengeWaveRowCounts[kChallenges] = {};
+    ComboRange comboRanges[kComboRanges] = {};
+    int comboRangeCount = 0;
+    UpgradePriceTable lifePrices = {};
+    UpgradePriceTable staminaPrices = {};
+    int powerPriceCount = 0;
+    UpgradePrice powerPrices[kPowers][kPowerPriceLevels] = {};
+    float powerTopValues[kPowers] = {};
 };
 
 }  // namespace vosk

@@ -48,23 +48,23 @@ int storyPosition(const ArenaTable& story, int place) {
 // Writes the place the level is played on where its map reads it.
 void writePlace(GameApp& app, bool waves, int level, int place) {
     if (!waves) {
-        app.arenaTables_[kHardcoreSlot].entries[0].group = place;
+        app.tables().arenaTables[kHardcoreSlot].entries[0].group = place;
         return;
     }
     for (int i = 0; i < ArenaTable::kEntries; ++i)
-        app.arenaTables_[kWavesSlot].entries[i].group = i == level ? place : -1;
+        app.tables().arenaTables[kWavesSlot].entries[i].group = i == level ? place : -1;
 }
 
 // Picks the place of a waves or hardcore level from the options the story has opened.
 void pickPlace(GameApp& app, int level) {
     Profile& p = app.profile();
-    const bool waves = p.gameMode_ == GameMode::Waves;
-    int& last = waves ? p.lastWavesPick_ : p.lastHardcorePick_;
+    const bool waves = p.play.gameMode == GameMode::Waves;
+    int& last = waves ? p.play.lastWavesPick : p.play.lastHardcorePick;
     int pick = drawOption(kFirstOptions, last);
     writePlace(app, waves, level, kPlaceOptions[pick]);
     for (const Unlock& unlock : kUnlocks) {
-        if (storyPosition(app.arenaTables_[kStorySlot], unlock.place) <=
-            p.playerStoryGlobalLevelMax_) {
+        if (storyPosition(app.tables().arenaTables[kStorySlot], unlock.place) <=
+            p.story.globalLevelMax) {
             pick = drawOption(unlock.options, last);
             writePlace(app, waves, level, kPlaceOptions[pick]);
             break;
@@ -76,23 +76,23 @@ void pickPlace(GameApp& app, int level) {
 // The story's levels are used up: the progress reaches past the last one and the difficulty's
 // completion counters are set.
 void finishQuest(Profile& p, int level) {
-    p.storyActiveLevel_ = level;
-    if (p.storyActiveLevelMax_ < level)
-        p.storyActiveLevelMax_ = level;
-    if (p.playerStoryGlobalLevelMax_ < level) {
-        p.playerStoryGlobalLevelMax_ = level;
+    p.story.activeLevel = level;
+    if (p.story.activeLevelMax < level)
+        p.story.activeLevelMax = level;
+    if (p.story.globalLevelMax < level) {
+        p.story.globalLevelMax = level;
         p.unlockChallengesByStory();
     }
-    p.storyActiveLevel_ = -1;
-    switch (p.difficulty_) {
+    p.story.activeLevel = -1;
+    switch (p.play.difficulty) {
         case 2:
-            p.achievementCompleteQuestHard_ = 1;
+            p.achievements.completeQuestHard = 1;
             [[fallthrough]];
         case 1:
-            p.achievementCompleteQuestMedium_ = 1;
+            p.achievements.completeQuestMedium = 1;
             [[fallthrough]];
         case 0:
-            p.achievementCompleteQuestEasy_ = 1;
+            p.achievements.completeQuestEasy = 1;
             break;
         default:
             break;
@@ -104,16 +104,16 @@ void finishQuest(Profile& p, int level) {
 void GameApp::startLevel(ViewStack& views, int level) {
     Profile& p = *profile_;
     const int slot = modeSlot();
-    const int entries = slot >= 0 ? arenaTables_[slot].entryCount : 0;
+    const int entries = slot >= 0 ? tables_.arenaTables[slot].entryCount : 0;
     ScreenArgs args;
 
     bool twoPlayerTest = true;
-    if (p.gameMode_ == GameMode::Waves && (level == 0 || level >= entries)) {
+    if (p.play.gameMode == GameMode::Waves && (level == 0 || level >= entries)) {
         if (level == 0) {
             // A new waves run: no pick yet, nothing carried over.
-            p.lastWavesPick_ = -1;
-            p.carriedKillCount_ = 0;
-            p.carriedHealth_ = 0;
+            p.play.lastWavesPick = -1;
+            p.play.carriedKillCount = 0;
+            p.play.carriedHealth = 0;
         } else {
             level = kWavesRestart;
         }
@@ -122,8 +122,8 @@ void GameApp::startLevel(ViewStack& views, int level) {
     clearViews(views);
     if (twoPlayerTest && level >= kHostLevels) {
         multiplayerActive_ = true;
-        for (int s = kFirstTwoPlayerSlot; s < kModeSlots; ++s)
-            arenaTables_[s].entries[0].group = multiplayerMapGroup_;
+        for (int s = kFirstTwoPlayerSlot; s < GameTables::kModeSlots; ++s)
+            tables_.arenaTables[s].entries[0].group = multiplayerMapGroup_;
         args.level = level;
         pushScreen(views, ScreenKind::Game, args);
         return;
@@ -131,11 +131,11 @@ void GameApp::startLevel(ViewStack& views, int level) {
 
     // Two-player levels start at 1000: anything lower leaves the stack empty, and the screen
     // flow's guard brings the main menu.
-    if (p.gameMode_ == GameMode::TwoPlayerLevel)
+    if (p.play.gameMode == GameMode::TwoPlayerLevel)
         return;
     multiplayerActive_ = false;
-    if (p.gameMode_ == GameMode::Challenge) {
-        if (level == p.challengeIndex_) {
+    if (p.play.gameMode == GameMode::Challenge) {
+        if (level == p.play.challengeIndex) {
             args.level = level;
             pushScreen(views, ScreenKind::Game, args);
         } else {
@@ -144,17 +144,17 @@ void GameApp::startLevel(ViewStack& views, int level) {
         return;
     }
     if (level >= entries) {
-        if (p.gameMode_ == GameMode::Quest)
+        if (p.play.gameMode == GameMode::Quest)
             finishQuest(p, level);
         pushScreen(views, ScreenKind::MainMenu);
         return;
     }
     args.level = level;
-    if (p.gameMode_ == GameMode::Quest && (level == 0 || level == 2)) {
+    if (p.play.gameMode == GameMode::Quest && (level == 0 || level == 2)) {
         pushScreen(views, ScreenKind::TutorialGame, args);
         return;
     }
-    if (p.gameMode_ == GameMode::Waves || p.gameMode_ == GameMode::Hardcore)
+    if (p.play.gameMode == GameMode::Waves || p.play.gameMode == GameMode::Hardcore)
         pickPlace(*this, level);
     pushScreen(views, ScreenKind::Game, args);
 }

@@ -16,7 +16,7 @@ class LevelStartTest : public test::GameAppTest {
   protected:
     LevelStartTest() {
         seedGameRandom(24);
-        for (ArenaTable& table : app->arenaTables_)
+        for (ArenaTable& table : app->tables().arenaTables)
             table.entryCount = 12;
     }
 
@@ -27,19 +27,19 @@ class LevelStartTest : public test::GameAppTest {
     }
     int shownLevel() { return screens->made.back().args.level; }
     void setMode(int mode, int difficulty = 0) {
-        profile().gameMode_ = static_cast<GameMode>(mode);
-        profile().difficulty_ = difficulty;
+        profile().play.gameMode = static_cast<GameMode>(mode);
+        profile().play.difficulty = difficulty;
     }
     // The story (slot 0) with its first entry of each place at the given positions.
     void setStory(std::vector<std::pair<int, int>> firstAt, int entries) {
-        ArenaTable& story = app->arenaTables_[0];
+        ArenaTable& story = app->tables().arenaTables[0];
         story.entryCount = entries;
         for (int i = 0; i < entries; ++i)
             story.entries[i].group = 1;
         for (auto [place, position] : firstAt)
             story.entries[position].group = place;
     }
-    int hardcorePlace() { return app->arenaTables_[3].entries[0].group; }
+    int hardcorePlace() { return app->tables().arenaTables[3].entries[0].group; }
 
     static constexpr int kQuest = 0, kTower = 1, kWaves = 2, kHardcore = 3, kChallenge = 4,
                          kCoop = 5, kTwoPlayerLevel = 6, kCompetitive = 7;
@@ -69,7 +69,7 @@ TEST_F(LevelStartTest, ScreenByModeAndLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setMode(c.mode);
-        profile().challengeIndex_ = 7;
+        profile().play.challengeIndex = 7;
         app->multiplayerActive_ = !c.multiplayer;
         screens->made.clear();
         start(c.level);
@@ -85,30 +85,30 @@ TEST_F(LevelStartTest, ScreenByModeAndLevel) {
 
 TEST_F(LevelStartTest, WavesRunStartsAfresh) {
     setMode(kWaves);
-    profile().playerStoryGlobalLevelMax_ = -1;
-    profile().lastWavesPick_ = 0;
-    profile().carriedKillCount_ = 17;
-    profile().carriedHealth_ = 40;
+    profile().story.globalLevelMax = -1;
+    profile().play.lastWavesPick = 0;
+    profile().play.carriedKillCount = 17;
+    profile().play.carriedHealth = 40;
     ScriptedRandom draws({0});
     start(0);
     EXPECT_EQ(stack(), Stack{"GameView"});
     EXPECT_EQ(shownLevel(), 0);
-    EXPECT_EQ(profile().carriedKillCount_, 0);
-    EXPECT_EQ(profile().carriedHealth_, 0);
+    EXPECT_EQ(profile().play.carriedKillCount, 0);
+    EXPECT_EQ(profile().play.carriedHealth, 0);
     // The last pick was forgotten, so option 0 (the bamboo forest) may come again; the pick of
     // this start replaced the reset -1.
-    EXPECT_EQ(app->arenaTables_[5].entries[0].group, 1);
-    EXPECT_EQ(profile().lastWavesPick_, 0);
+    EXPECT_EQ(app->tables().arenaTables[5].entries[0].group, 1);
+    EXPECT_EQ(profile().play.lastWavesPick, 0);
     // Later levels of the run avoid the last pick.
     app->clearViews(views());
     start(1);
-    EXPECT_EQ(app->arenaTables_[5].entries[1].group, 3);
-    EXPECT_EQ(profile().lastWavesPick_, 2);
+    EXPECT_EQ(app->tables().arenaTables[5].entries[1].group, 3);
+    EXPECT_EQ(profile().play.lastWavesPick, 2);
 }
 
 TEST_F(LevelStartTest, WavesPastAShortTableEndInTheMainMenu) {
     setMode(kWaves);
-    app->arenaTables_[5].entryCount = 10;
+    app->tables().arenaTables[5].entryCount = 10;
     start(11);
     EXPECT_EQ(stack(), Stack{"MainMenuView"});
 }
@@ -117,13 +117,13 @@ TEST_F(LevelStartTest, TwoPlayerLevelWritesTheMatchPlaceIntoEveryTwoPlayerTable)
     setMode(kCompetitive);
     app->multiplayerMapGroup_ = 4;
     start(1000);
-    for (int slot = 0; slot < GameApp::kModeSlots; ++slot)
-        EXPECT_EQ(app->arenaTables_[slot].entries[0].group, slot >= 6 ? 4 : 0) << slot;
+    for (int slot = 0; slot < GameTables::kModeSlots; ++slot)
+        EXPECT_EQ(app->tables().arenaTables[slot].entries[0].group, slot >= 6 ? 4 : 0) << slot;
 }
 
 TEST_F(LevelStartTest, OtherChallengeClearsAndPostsTheMainMenu) {
     setMode(kChallenge);
-    profile().challengeIndex_ = 3;
+    profile().play.challengeIndex = 3;
     app->postStartLevel(4);
     frame();
     EXPECT_TRUE(stack().empty());
@@ -149,42 +149,42 @@ TEST_F(LevelStartTest, UsedUpQuestCompletesTheDifficulty) {
         SCOPED_TRACE(c.difficulty);
         setMode(kQuest, c.difficulty);
         Profile& p = profile();
-        p.achievementCompleteQuestEasy_ = p.achievementCompleteQuestMedium_ =
-            p.achievementCompleteQuestHard_ = 0;
-        p.storyActiveLevel_ = 11;
-        p.storyActiveLevelMax_ = 11;
-        p.playerStoryGlobalLevelMax_ = 11;
-        const int entries = app->arenaTables_[app->modeSlot()].entryCount;
+        p.achievements.completeQuestEasy = p.achievements.completeQuestMedium =
+            p.achievements.completeQuestHard = 0;
+        p.story.activeLevel = 11;
+        p.story.activeLevelMax = 11;
+        p.story.globalLevelMax = 11;
+        const int entries = app->tables().arenaTables[app->modeSlot()].entryCount;
         start(entries);
         EXPECT_EQ(stack(), Stack{"MainMenuView"});
-        EXPECT_EQ(p.storyActiveLevel_, -1);
-        EXPECT_EQ(p.storyActiveLevelMax_, entries);
-        EXPECT_EQ(p.playerStoryGlobalLevelMax_, entries);
-        EXPECT_EQ(p.achievementCompleteQuestEasy_, c.easy);
-        EXPECT_EQ(p.achievementCompleteQuestMedium_, c.medium);
-        EXPECT_EQ(p.achievementCompleteQuestHard_, c.hard);
+        EXPECT_EQ(p.story.activeLevel, -1);
+        EXPECT_EQ(p.story.activeLevelMax, entries);
+        EXPECT_EQ(p.story.globalLevelMax, entries);
+        EXPECT_EQ(p.achievements.completeQuestEasy, c.easy);
+        EXPECT_EQ(p.achievements.completeQuestMedium, c.medium);
+        EXPECT_EQ(p.achievements.completeQuestHard, c.hard);
         app->clearViews(views());
     }
 }
 
 TEST_F(LevelStartTest, UsedUpQuestUnlocksTheChallengesTheStoryReached) {
     setMode(kQuest);
-    profile().playerStoryGlobalLevelMax_ = 3;
-    app->challengeCount_ = 2;
-    app->challenges_[0].storyLevel = 12;
-    app->challenges_[1].storyLevel = 14;
-    profile().challengeResults_[0].locked = true;
-    profile().challengeResults_[1].locked = true;
+    profile().story.globalLevelMax = 3;
+    app->tables().challengeCount = 2;
+    app->tables().challenges[0].storyLevel = 12;
+    app->tables().challenges[1].storyLevel = 14;
+    profile().challenges.results[0].locked = true;
+    profile().challenges.results[1].locked = true;
     start(12);
-    EXPECT_FALSE(profile().challengeResults_[0].locked);
-    EXPECT_TRUE(profile().challengeResults_[1].locked);
+    EXPECT_FALSE(profile().challenges.results[0].locked);
+    EXPECT_TRUE(profile().challenges.results[1].locked);
 }
 
 TEST_F(LevelStartTest, BeforeTheStoryReachesAPlaceOnlyTheFirstThreeAreOfferedNeverTwiceInARow) {
     setMode(kHardcore);
     setStory({{4, 5}, {5, 6}, {7, 7}, {8, 8}}, 12);
-    profile().playerStoryGlobalLevelMax_ = -1;
-    profile().lastHardcorePick_ = -1;
+    profile().story.globalLevelMax = -1;
+    profile().play.lastHardcorePick = -1;
     std::set<int> seen;
     int previous = -1;
     for (int i = 0; i < 300; ++i) {
@@ -209,7 +209,7 @@ TEST_F(LevelStartTest, ReachingTheFirstSakuraArenaOffersAllSevenPlaces) {
         {7, {1, 2, 3, 4, 5, 7}}, {8, {1, 2, 3, 4, 5, 7, 8}},
     };
     for (const Case& c : cases) {
-        profile().playerStoryGlobalLevelMax_ = c.globalMax;
+        profile().story.globalLevelMax = c.globalMax;
         std::set<int> seen;
         for (int i = 0; i < 400; ++i) {
             start(1);
@@ -224,7 +224,7 @@ TEST_F(LevelStartTest, PlaceNoStoryEntryHasCountsAsTheFirstPosition) {
     setMode(kHardcore);
     // No sakura in the story: it is offered as soon as the story has begun.
     setStory({{4, 5}, {5, 6}, {7, 7}}, 12);
-    profile().playerStoryGlobalLevelMax_ = 0;
+    profile().story.globalLevelMax = 0;
     std::set<int> seen;
     for (int i = 0; i < 400; ++i) {
         start(1);
@@ -236,10 +236,10 @@ TEST_F(LevelStartTest, PlaceNoStoryEntryHasCountsAsTheFirstPosition) {
 
 TEST_F(LevelStartTest, WavesLevelLeavesOnlyItsOwnEntryWithAPlace) {
     setMode(kWaves);
-    for (ArenaEntry& e : app->arenaTables_[5].entries)
+    for (ArenaEntry& e : app->tables().arenaTables[5].entries)
         e.group = 2;
     start(4);
-    const ArenaTable& waves = app->arenaTables_[5];
+    const ArenaTable& waves = app->tables().arenaTables[5];
     for (int i = 0; i < ArenaTable::kEntries; ++i) {
         if (i == 4) {
             EXPECT_GE(waves.entries[i].group, 1);

@@ -15,7 +15,7 @@ namespace vosk {
 namespace {
 
 struct ComboTable {
-    ComboRange ranges[GameApp::kComboRanges];
+    ComboRange ranges[GameTables::kComboRanges];
     int count = 0;
 };
 
@@ -24,7 +24,7 @@ std::unique_ptr<ComboTable> readCombos(const std::string& text) {
     table->ranges[12] = ComboRange{7, 7, "kept", 7};
     std::istringstream in(text);
     CsvReader csv(in, "combos.csv");
-    readComboTable(csv, table->ranges, GameApp::kComboRanges, table->count);
+    readComboTable(csv, table->ranges, GameTables::kComboRanges, table->count);
     return table;
 }
 
@@ -62,12 +62,12 @@ TEST(ComboTableReaderTest, OneRangePerLineAfterTheHeader) {
 
 TEST(ComboTableReaderTest, StopsAfterTwentyFourRanges) {
     std::string lines = "header\n";
-    for (int i = 0; i <= GameApp::kComboRanges; ++i) {
+    for (int i = 0; i <= GameTables::kComboRanges; ++i) {
         lines += std::to_string(i) + "," + std::to_string(i) + ",n,1\n";
     }
     test::LogCapture log;
     auto table = readCombos(lines);
-    EXPECT_EQ(GameApp::kComboRanges, table->count);
+    EXPECT_EQ(GameTables::kComboRanges, table->count);
     EXPECT_EQ(23, table->ranges[23].minCombo);
     EXPECT_EQ(std::vector<std::string>(
                   {"Table 'combos.csv' holds more than its room; what does not fit was dropped"}),

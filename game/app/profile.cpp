@@ -73,67 +73,59 @@ Profile::Profile(NewPlayer) {
 Profile::~Profile() = default;
 
 void Profile::commitProgress() {
-    savedXp_ = xp_;
-    savedHealthLevel_ = healthLevel_;
-    savedStaminaLevel_ = staminaLevel_;
-    std::copy(std::begin(powerLevel_), std::end(powerLevel_), savedPowerLevel_);
-    std::copy(std::begin(powerActive_), std::end(powerActive_), savedPowerActive_);
-    firstPower_ = 0;
-    secondPower_ = 1;
+    savedUpgrades = upgrades;
+    powers.first = 0;
+    powers.second = 1;
 }
 
 void Profile::revertProgress() {
-    xp_ = savedXp_;
-    healthLevel_ = savedHealthLevel_;
-    staminaLevel_ = savedStaminaLevel_;
-    std::copy(std::begin(savedPowerLevel_), std::end(savedPowerLevel_), powerLevel_);
-    std::copy(std::begin(savedPowerActive_), std::end(savedPowerActive_), powerActive_);
+    upgrades = savedUpgrades;
 }
 
 void Profile::unlockChallengesByStory() {
     const GameApp* app = GameApp::instance();
     if (app != nullptr)
-        unlockChallengesByStory(app->challenges_, app->challengeCount_);
+        unlockChallengesByStory(app->tables().challenges, app->tables().challengeCount);
 }
 
 void Profile::unlockChallengesByStory(const ChallengeRecord* records, int count) {
     count = std::min(count, kChallengeSlots);
     for (int i = 0; i < count; ++i) {
-        ChallengeResult& result = challengeResults_[i];
+        ChallengeResult& result = challenges.results[i];
         const int storyLevel = records[i].storyLevel;
         // Widened: a table's story level may be any int.
-        if (result.locked && playerStoryGlobalLevelMax_ >= static_cast<long long>(storyLevel) - 1) {
+        if (result.locked && story.globalLevelMax >= static_cast<long long>(storyLevel) - 1) {
             result.locked = false;
             if (storyLevel > 0)
-                challengeUnlocked_ = true;
+                challenges.unlocked = true;
         }
     }
 }
 
 float Profile::powerChargeMax(int slot, int player) const {
     if (twoPlayerGame())
-        return powerChargeMax_[0][0];
-    return validSlot(slot) && validPlayer(player) ? powerChargeMax_[slot][player] : 0.0f;
+        return powers.chargeMax[0][0];
+    return validSlot(slot) && validPlayer(player) ? powers.chargeMax[slot][player] : 0.0f;
 }
 
 float Profile::powerChargeFraction(int slot, int player) const {
     if (twoPlayerGame())
         slot = player = 0;
-    if (!validSlot(slot) || !validPlayer(player) || !(powerChargeMax_[slot][player] > 0))
+    if (!validSlot(slot) || !validPlayer(player) || !(powers.chargeMax[slot][player] > 0))
         return 0;
-    return powerCharge_[slot][player] / powerChargeMax_[slot][player];
+    return powers.charge[slot][player] / powers.chargeMax[slot][player];
 }
 
 void Profile::addPowerCharge(float amount, int player) {
     if (twoPlayerGame()) {
-        powerCharge_[0][0] = std::min(powerCharge_[0][0] + amount, powerChargeMax_[0][0]);
+        powers.charge[0][0] = std::min(powers.charge[0][0] + amount, powers.chargeMax[0][0]);
         return;
     }
     if (!validPlayer(player))
         return;
     for (int s = 0; s < kPowerSlots; ++s)
-        powerCharge_[s][player] =
-            std::min(powerCharge_[s][player] + amount, powerChargeMax_[s][player]);
+        powers.charge[s][player] =
+            std::min(powers.charge[s][player] + amount, powers.chargeMax[s][player]);
 }
 
 void Profile::resetPowerCharges(int player) {
@@ -141,65 +133,66 @@ void Profile::resetPowerCharges(int player) {
         return;
     const float maximum = heroPowerValueMax();
     for (int s = 0; s < kPowerSlots; ++s) {
-        powerCharge_[s][player] = 0;
-        powerChargeMax_[s][player] = maximum;
+        powers.charge[s][player] = 0;
+        powers.chargeMax[s][player] = maximum;
     }
 }
 
 void Profile::usePowerCharge(int slot, int player) {
     if (twoPlayerGame()) {
-        powerCharge_[0][0] = 0;
-        powerChargeMax_[0][0] = heroPowerValueMax();
+        powers.charge[0][0] = 0;
+        powers.chargeMax[0][0] = heroPowerValueMax();
         return;
     }
     if (!validSlot(slot) || !validPlayer(player))
         return;
-    achievementUsePowerUpNumber_ += 1;
-    powerCharge_[slot][player] = 0;
-    powerChargeMax_[slot][player] = heroPowerValueMax();
+    achievements.usePowerUpNumber += 1;
+    powers.charge[slot][player] = 0;
+    powers.chargeMax[slot][player] = heroPowerValueMax();
 }
 
 int Profile::buyHealthLevel() {
     const GameApp* app = GameApp::instance();
-    const int count = app != nullptr ? app->lifePrices_.count : 0;
-    return buyLevel(healthLevel_, xp_, count, GameApp::healthLevelCost(), -1);
+    const int count = app != nullptr ? app->tables().lifePrices.count : 0;
+    return buyLevel(upgrades.healthLevel, upgrades.xp, count, GameApp::healthLevelCost(), -1);
 }
 
 int Profile::buyStaminaLevel() {
     const GameApp* app = GameApp::instance();
-    const int count = app != nullptr ? app->staminaPrices_.count : 0;
-    return buyLevel(staminaLevel_, xp_, count, GameApp::staminaLevelCost(), -1);
+    const int count = app != nullptr ? app->tables().staminaPrices.count : 0;
+    return buyLevel(upgrades.staminaLevel, upgrades.xp, count, GameApp::staminaLevelCost(), -1);
 }
 
 int Profile::buyPowerLevel(int slot) {
     const GameApp* app = GameApp::instance();
     if (app == nullptr || !validSlot(slot))
         return 0;
-    return buyLevel(powerLevel_[slot], xp_, app->powerPriceCount_, GameApp::powerLevelCost(slot),
-                    0);
+    return buyLevel(upgrades.powerLevel[slot], upgrades.xp, app->tables().powerPriceCount,
+                    GameApp::powerLevelCost(slot), 0);
 }
 
 void Profile::addXp(int amount) {
-    switch (gameMode_) {
+    switch (play.gameMode) {
         case GameMode::Quest: {
-            const int old = xp_;
+            const int old = upgrades.xp;
             // The XP may come from an edited save file: it stops at the int's ends.
-            xp_ = static_cast<int>(std::clamp<long long>(static_cast<long long>(old) + amount,
-                                                         std::numeric_limits<int>::min(),
-                                                         std::numeric_limits<int>::max()));
-            const bool nothingBought = healthLevel_ == 0 && staminaLevel_ == 0 &&
-                                       std::all_of(std::begin(powerLevel_), std::end(powerLevel_),
-                                                   [](int level) { return level == 0; });
-            if (old < kUpgradeHintXp && xp_ >= kUpgradeHintXp && tutorialStep_ < 0 &&
-                !tutorialActive_ && nothingBought) {
+            upgrades.xp = static_cast<int>(std::clamp<long long>(
+                static_cast<long long>(old) + amount, std::numeric_limits<int>::min(),
+                std::numeric_limits<int>::max()));
+            const bool nothingBought =
+                upgrades.healthLevel == 0 && upgrades.staminaLevel == 0 &&
+                std::all_of(std::begin(upgrades.powerLevel), std::end(upgrades.powerLevel),
+                            [](int level) { return level == 0; });
+            if (old < kUpgradeHintXp && upgrades.xp >= kUpgradeHintXp && story.tutorialStep < 0 &&
+                !story.tutorialActive && nothingBought) {
                 if (GameApp* app = GameApp::instance())
                     app->postUpgradeHint();
             }
             break;
         }
         case GameMode::Tower:
-            runXp_ += amount;
-            towerRunXp_ += amount;
+            play.xp += amount;
+            tower.xp += amount;
             break;
         default:
             break;
@@ -207,33 +200,33 @@ void Profile::addXp(int amount) {
 }
 
 void Profile::pushMessage(const std::string& text, float time) {
-    messages_.push_back({text, time});
+    play.messages.push_back({text, time});
 }
 
 std::string Profile::messageText(int i) const {
-    const int count = static_cast<int>(messages_.size());
-    return i >= 0 && i < count ? messages_[count - 1 - i].text : std::string();
+    const int count = static_cast<int>(play.messages.size());
+    return i >= 0 && i < count ? play.messages[count - 1 - i].text : std::string();
 }
 
 float Profile::messageAlpha(int i) const {
-    const int count = static_cast<int>(messages_.size());
-    return i >= 0 && i < count ? messages_[count - 1 - i].time * 0.5f : 0.0f;
+    const int count = static_cast<int>(play.messages.size());
+    return i >= 0 && i < count ? play.messages[count - 1 - i].time * 0.5f : 0.0f;
 }
 
 void Profile::tickMessages(float dt) {
-    if (messages_.empty())
+    if (play.messages.empty())
         return;
     bool timeLeft = false;
-    for (TimedMessage& message : messages_) {
+    for (TimedMessage& message : play.messages) {
         message.time -= dt;
         timeLeft = timeLeft || message.time > 0;
     }
     if (!timeLeft)
-        messages_.clear();
+        play.messages.clear();
 }
 
 void Profile::clearMessages() {
-    messages_.clear();
+    play.messages.clear();
 }
 
 }  // namespace vosk

@@ -29,20 +29,186 @@ struct TimedMessage {
     float time = 0;  // seconds left
 };
 
+// Sound, screen and prompt choices, and the news desk's control sum.
+struct ProfileSettings {
+    float version = 0;  // of the save file
+    float musicVolume = 0;
+    float soundVolume = 0;
+    int hudLayout = 0;
+    int heroSkin = 0;
+    int controlSum = 0;
+    float rateTimer = 0;
+    float lastRatedVersion = 0;
+};
+
+// What the upgrade screen buys with XP. The profile keeps two: the working block that play
+// and the upgrade screen change, and the saved block the save file holds.
+struct Upgrades {
+    static constexpr int kPowerSlots = 6;
+
+    int xp = 0;
+    int healthLevel = 0;
+    int staminaLevel = 0;
+    int powerLevel[kPowerSlots] = {};
+    // Set when the slot's introduction picture is first shown, or for slot 2 by the
+    // bamboo-forest map.
+    bool powerActive[kPowerSlots] = {};
+};
+
+// The two powers chosen for play and every slot's charge per player.
+struct PowerSlots {
+    static constexpr int kSlots = Upgrades::kPowerSlots;
+    static constexpr int kPlayers = 2;
+
+    int first = 0;
+    int second = 0;
+    float charge[kSlots][kPlayers] = {};
+    float chargeMax[kSlots][kPlayers] = {};
+    // The story level from which the power introductions start.
+    int unlockLevel = 0;
+};
+
+// Where the player is in the story mode, its checkpoint and its tutorial.
+struct StoryProgress {
+    int activeLevel = 0;
+    int activeLevelMax = 0;
+    int globalLevelMax = 0;
+    int activeDifficulty = 0;
+    float checkpointHealth = 0;
+    float checkpointPowerLevel = 0;
+    int chapterStartXp = 0;
+    float chapterTime = 0;
+    int firstCaptain = 0;
+    bool resumeCheckpoint = false;
+    bool tutorialActive = false;
+    int tutorialStep = 0;
+};
+
+// The best scores of the modes with a single high score.
+struct Bests {
+    float tower = 0;
+    float waves = 0;
+    float hardcore = 0;
+    float coop = 0;
+    float competitive[3] = {};  // the 120, 300 and 600 second matches
+};
+
+// The stored challenge results and the last challenge's outcome.
+struct ChallengeProgress {
+    static constexpr int kSlots = 100;
+
+    int slots = 0;  // results the save file holds
+    ChallengeResult results[kSlots] = {};
+    bool unlocked = false;  // a challenge past story level 0 has been unlocked
+    float lastResult = 0;
+    int lastRank = 0;
+};
+
+// The tower run under way.
+struct TowerRun {
+    int xp = 0;
+    int score = 0;
+    float healthRatio = 0;
+    bool heroDown = false;
+    // At a tower floor's end, after the heal: the hero's health and stamina ratios.
+    float healthAfter = 0;
+    float staminaRatio = 0;
+};
+
+// The two-player game: match, skins, shared upgrade levels and the partner's revive request.
+struct TwoPlayerRecord {
+    float matchTime = 0;
+    int firstPlayerKills = 0;
+    int secondPlayerKills = 0;
+    int firstPlayerSkin = 0;
+    int secondPlayerSkin = 0;
+    int healthLevel = 0;
+    int staminaLevel = 0;
+    bool reviveRequest = false;
+};
+
+// Achievement counters; each saved one is saved under its own name. The slash and fire kill
+// counts only live through one slash or one fire power.
+struct AchievementCounters {
+    int zombieKilledInQuestModeNumber = 0;
+    int zombieKilledNumber = 0;
+    int completeQuestBambooForest = 0;
+    int completeQuestVillage = 0;
+    int completeQuestPort = 0;
+    int completeQuestShipCargo = 0;
+    int completeQuestStairway = 0;
+    int completeQuestEasy = 0;
+    int completeQuestMedium = 0;
+    int completeQuestHard = 0;
+    int survive1MinuteInHardcoreMode = 0;
+    int survive3MinuteInHardcoreMode = 0;
+    int survive5MinuteInHardcoreMode = 0;
+    int survive1MinuteWithoutWoundInHardcoreMode = 0;
+    int survive2MinuteWithoutWoundInHardcoreMode = 0;
+    int usePowerUpNumber = 0;
+    int dieInLevelOneInFirstWave = 0;
+    int watchCredits = 0;
+    int killFinalBossInLessThan90Seconds = 0;
+    int useEarthPowerUpOnGunslinger = 0;
+    int kill5ZombiesWith1Slash = 0;
+    int kill10ZombiesWith1Slash = 0;
+    int kill20ZombiesWith1Slash = 0;
+    int kill15ZombiesWithFirePowerUp = 0;
+    int multiplayerReviveNumber = 0;
+    int multiplayerWinNumber = 0;
+    int killSamuraiInSayonaraChallenge = 0;
+    int zombiesKilledWithFirePowerUpGlobal = 0;
+    int slashKills = 0;
+    int fireKills = 0;
+};
+
+// What was last reported to the social-gaming service, so a change is reported once.
+struct ReportCache {
+    static constexpr int kAchievements = 44;
+
+    int kills = 0;
+    float percent[kAchievements] = {};
+};
+
+// The game being played: its mode and level, the level's counters, and the picks and
+// messages that only last while it runs. Nothing here is saved.
+struct CurrentPlay {
+    GameMode gameMode = GameMode::Quest;
+    int challengeIndex = 0;  // the challenge in mode 4, the two-player variant in modes 6 to 9
+    int difficulty = 0;      // 0 easy, 1 medium, 2 hard
+    int level = 0;
+    float survivalTime = 0;
+    int killCount = 0;
+    int xp = 0;
+    bool levelOver = false;
+    int fireKills = 0;
+    int bruteKills = 0;
+    int monkeyKills = 0;
+    int chiefKills = 0;
+    int gameOverTip = 0;
+    int lastWavesPick = 0;
+    int lastHardcorePick = 0;
+    int lastMultiplayerPick = 0;
+    // What a waves run carries from one level to the next.
+    int carriedKillCount = 0;
+    float carriedHealth = 0;
+    std::vector<TimedMessage> messages;  // oldest first
+};
+
 // Everything the game remembers about the player, one instance owned by the game application
-// object. A plain record without virtual operations: levels, maps, heroes, enemies and screens
-// read and write its fields directly. Progress exists twice: the saved block is what the save
-// file holds, the working block what play and the upgrade screen change.
+// object. Plain records by owner, without virtual operations: levels, maps, heroes, enemies and
+// screens read and write their fields directly. Progress exists twice: the saved block is what
+// the save file holds, the working block what play and the upgrade screen change.
 //
 // Power slots 0 to 5: 0 FIRE, 1 WATER, 2 EARTH, 3 WIND, 4 FURY, 5 unused by any power.
 // Game modes: 0 quest, 1 tower, 2 waves, 3 hardcore, 4 challenge, 5 two-player co-operative,
 // 6 two-player level, 7, 8, 9 two-player competitive.
 class Profile {
   public:
-    static constexpr int kPowerSlots = 6;
-    static constexpr int kPlayers = 2;
-    static constexpr int kAchievements = 44;
-    static constexpr int kChallengeSlots = 100;
+    static constexpr int kPowerSlots = Upgrades::kPowerSlots;
+    static constexpr int kPlayers = PowerSlots::kPlayers;
+    static constexpr int kAchievements = ReportCache::kAchievements;
+    static constexpr int kChallengeSlots = ChallengeProgress::kSlots;
 
     // Every field starts at zero; then the save file is loaded.
     Profile();
@@ -55,7 +221,7 @@ class Profile {
     Profile(const Profile&) = delete;
     Profile& operator=(const Profile&) = delete;
 
-    // Writes the save file, then reports achievements and the kill leaderboard (reportHook_).
+    // Writes the save file, then reports achievements and the kill leaderboard (reportHook).
     // The file's bytes are built under the profile's lock and handed to the file system's one
     // atomic writer in call order, so saves may come from any thread.
     void save();
@@ -67,7 +233,7 @@ class Profile {
 
     // Unlocks every locked challenge of the game's table whose story level the story's
     // highest level reached is at most one short of; one past story level 0 also raises
-    // challengeUnlocked_.
+    // challenges.unlocked.
     void unlockChallengesByStory();
     // The same over records[0 .. count - 1].
     void unlockChallengesByStory(const ChallengeRecord* records, int count);
@@ -111,128 +277,22 @@ class Profile {
     // report, chosen and marked reported in the report cache under the lock, so two threads
     // saving at once never send one change twice. The game application sends them through the
     // bridge; while the hook is empty nothing is decided and the cache stays as it is.
-    std::function<void(const std::vector<ProgressReport>&)> reportHook_;
+    std::function<void(const std::vector<ProgressReport>&)> reportHook;
 
-    float version_ = 0;
-    float musicVolume_ = 0;
-    float soundVolume_ = 0;
-    int firstPower_ = 0;
-    int secondPower_ = 0;
-    int hudLayout_ = 0;
-    float powerCharge_[kPowerSlots][kPlayers] = {};
-    float powerChargeMax_[kPowerSlots][kPlayers] = {};
-    // Saved block.
-    int savedXp_ = 0;
-    int savedHealthLevel_ = 0;
-    int savedStaminaLevel_ = 0;
-    int savedPowerLevel_[kPowerSlots] = {};
-    bool savedPowerActive_[kPowerSlots] = {};
-    // Working block.
-    int xp_ = 0;
-    int healthLevel_ = 0;
-    int staminaLevel_ = 0;
-    int powerLevel_[kPowerSlots] = {};
-    // Set when the slot's introduction picture is first shown, or for slot 2 by the
-    // bamboo-forest map.
-    bool powerActive_[kPowerSlots] = {};
-    int storyActiveLevel_ = 0;
-    int storyActiveLevelMax_ = 0;
-    int playerStoryGlobalLevelMax_ = 0;
-    int difficulty_ = 0;  // 0 easy, 1 medium, 2 hard
-    int storyActiveDifficulty_ = 0;
-    int challengeIndex_ = 0;  // the challenge in mode 4, the two-player variant in modes 6 to 9
-    GameMode gameMode_ = GameMode::Quest;
-    float challengeResult_ = 0;
-    int challengeRank_ = 0;
-    int controlSum_ = 0;
-    int reportedKills_ = 0;
-    float reportedPercent_[kAchievements] = {};
-    float towerHighscore_ = 0;
-    float wavesHighscore_ = 0;
-    float hardcoreHighscore_ = 0;
-    int challengeSlots_ = 0;
-    ChallengeResult challengeResults_[kChallengeSlots] = {};
-    float coopHighscore_ = 0;
-    float competitiveHighscore_[3] = {};
-    int currentLevel_ = 0;
-    float levelSurvivalTime_ = 0;
-    int levelKillCount_ = 0;
-    int runXp_ = 0;
-    int towerRunXp_ = 0;
-    int towerScore_ = 0;
-    float towerHealthRatio_ = 0;
-    bool towerHeroDown_ = false;
-    // At a tower floor's end, after the heal: the hero's health and stamina ratios.
-    float towerHealthAfter_ = 0;
-    float towerStaminaRatio_ = 0;
-    float playerCheckpointStoryHealth_ = 0;
-    float playerCheckpointStoryPowerLevel_ = 0;
-    // Achievement counters; each is saved under its own name.
-    int achievementZombieKilledInQuestModeNumber_ = 0;
-    int achievementZombieKilledNumber_ = 0;
-    int achievementCompleteQuestBambooForest_ = 0;
-    int achievementCompleteQuestVillage_ = 0;
-    int achievementCompleteQuestPort_ = 0;
-    int achievementCompleteQuestShipCargo_ = 0;
-    int achievementCompleteQuestStairway_ = 0;
-    int achievementCompleteQuestEasy_ = 0;
-    int achievementCompleteQuestMedium_ = 0;
-    int achievementCompleteQuestHard_ = 0;
-    int achievementSurvive1MinuteInHardcoreMode_ = 0;
-    int achievementSurvive3MinuteInHardcoreMode_ = 0;
-    int achievementSurvive5MinuteInHardcoreMode_ = 0;
-    int achievementSurvive1MinuteWithoutWoundInHardcoreMode_ = 0;
-    int achievementSurvive2MinuteWithoutWoundInHardcoreMode_ = 0;
-    int achievementUsePowerUpNumber_ = 0;
-    int achievementDieInLevelOneInFirstWave_ = 0;
-    int achievementWatchCredits_ = 0;
-    int achievementKillFinalBossInLessThan90Seconds_ = 0;
-    int achievementUseEarthPowerUpOnGunslinger_ = 0;
-    int achievementKill5ZombiesWith1Slash_ = 0;
-    int achievementKill10ZombiesWith1Slash_ = 0;
-    int achievementKill20ZombiesWith1Slash_ = 0;
-    int achievementKill15ZombiesWithFirePowerUp_ = 0;
-    int achievementMultiplayerReviveNumber_ = 0;
-    int achievementMultiplayerWinNumber_ = 0;
-    int achievementKillSamuraiInSayonaraChallenge_ = 0;
-    int slashKillCount_ = 0;
-    int powerFireKillCount_ = 0;
-    bool reviveRequest_ = false;
-    int chapterStartXp_ = 0;
-    float chapterTime_ = 0;
-    std::vector<TimedMessage> messages_;  // oldest first
-    int powerUnlockLevel_ = 0;
-    bool tutorialActive_ = false;
-    int tutorialStep_ = 0;
-    int levelFireKills_ = 0;
-    int levelBruteKills_ = 0;
-    int levelMonkeyKills_ = 0;
-    int levelChiefKills_ = 0;
-    int storyModeFirstCaptain_ = 0;
-    int gameOverTip_ = 0;
-    bool challengeUnlocked_ = false;
-    bool levelOver_ = false;
-    float matchTime_ = 0;
-    int firstPlayerKills_ = 0;
-    int secondPlayerKills_ = 0;
-    bool resumeCheckpoint_ = false;
-    int heroSkinType_ = 0;
-    int firstPlayerSkin_ = 0;
-    int secondPlayerSkin_ = 0;
-    int multiplayerHealthLevel_ = 0;
-    int multiplayerStaminaLevel_ = 0;
-    int carriedKillCount_ = 0;
-    float carriedHealth_ = 0;
-    int zombiesKilledWithFirePowerUpGlobal_ = 0;
-    int lastWavesPick_ = 0;
-    int lastHardcorePick_ = 0;
-    int lastMultiplayerPick_ = 0;
-    float rateTimer_ = 0;
-    float lastRatedVersion_ = 0;
+    ProfileSettings settings;
+    Upgrades upgrades;       // working block
+    Upgrades savedUpgrades;  // saved block
+    PowerSlots powers;
+    StoryProgress story;
+    Bests bests;
+    ChallengeProgress challenges;
+    TowerRun tower;
+    TwoPlayerRecord twoPlayer;
+    AchievementCounters achievements;
+    ReportCache reports;
+    CurrentPlay play;
 
   private:
-    struct SavedValue;
-
     // Reads the save file, completing missing values with their defaults, and rewrites it;
     // without fromFile, fills a new document with the defaults and keeps no file.
     void load(bool fromFile = true);
@@ -244,15 +304,6 @@ class Profile {
     void startDocument();
     // Fills the profile from the document, completing and correcting the document.
     void readDocument();
-    // The saved values of the root in file order: before the power elements, between them and
-    // the challenge elements, after those.
-    std::vector<SavedValue> leadingValues();
-    std::vector<SavedValue> middleValues();
-    std::vector<SavedValue> trailingValues();
-    void readValues(TiXmlElement& root, const std::vector<SavedValue>& values);
-    void writeValues(TiXmlElement& root, const std::vector<SavedValue>& values);
-    void readChallenge(TiXmlElement& element, int n);
-    void writeChallenge(TiXmlElement& element, int n);
     // The profile's values into the document: the root's values, the power elements and the
     // first challengeCount challenge elements.
     void writeKnownValues(int challengeCount);
@@ -260,12 +311,6 @@ class Profile {
     // whose text would not read back (parts kept from a damaged file) is first replaced by
     // one of the profile's own values.
     void writeDocument();
-
-    // The attribute's text as an integer; a missing or malformed one is set to fallback.
-    static int readIntAttribute(TiXmlElement& element, const char* name, int fallback);
-    static float readFloatAttribute(TiXmlElement& element, const char* name, float fallback);
-    // The first child element of that name, appended when there is none.
-    static TiXmlElement& childElement(TiXmlElement& root, const std::string& name);
 
     // The document of the save file, kept from the load and updated by every save, so saving
     // never reads the file back. Guarded, with the path, by fileMutex_.

@@ -20,13 +20,13 @@ using test::GameAppTest;
 class ProfileTest : public GameAppTest {
   protected:
     ProfileTest() {
-        for (UpgradePriceTable* table : {&app->lifePrices_, &app->staminaPrices_}) {
+        for (UpgradePriceTable* table : {&app->tables().lifePrices, &app->tables().staminaPrices}) {
             table->count = 4;
             for (int level = 1; level < 4; ++level)
                 table->prices[level].xpCost = 100 * level;
         }
-        app->powerPriceCount_ = 4;
-        for (auto& prices : app->powerPrices_)
+        app->tables().powerPriceCount = 4;
+        for (auto& prices : app->tables().powerPrices)
             for (int level = 1; level < 4; ++level)
                 prices[level].xpCost = 100 * level;
         // The hero's record when the game has one, else a stand-in of the same name.
@@ -36,7 +36,7 @@ class ProfileTest : public GameAppTest {
             "<configs><config name=\"config_hero\"><field name=\"power_value_max\">40</field>"
             "</config></configs>");
         ConfigRegistry::instance().load(xml);
-        p().gameMode_ = GameMode::Quest;
+        p().play.gameMode = GameMode::Quest;
     }
 
     Profile& p() { return profile(); }
@@ -58,28 +58,28 @@ class ProfileTest : public GameAppTest {
 TEST_F(ProfileTest, CommitKeepsTheWorkingBlockAndRevertRestoresTheSavedOne) {
     for (const bool commit : {true, false}) {
         SCOPED_TRACE(commit ? "commit" : "revert");
-        p().savedXp_ = p().xp_ = 500;
-        p().savedHealthLevel_ = p().healthLevel_ = 0;
-        p().firstPower_ = 3;
-        p().secondPower_ = 4;
-        p().savedPowerActive_[2] = false;
-        p().powerActive_[2] = true;
+        p().savedUpgrades.xp = p().upgrades.xp = 500;
+        p().savedUpgrades.healthLevel = p().upgrades.healthLevel = 0;
+        p().powers.first = 3;
+        p().powers.second = 4;
+        p().savedUpgrades.powerActive[2] = false;
+        p().upgrades.powerActive[2] = true;
         EXPECT_EQ(p().buyHealthLevel(), 1);
         EXPECT_EQ(p().buyHealthLevel(), 1);
-        EXPECT_EQ(p().xp_, 200);
+        EXPECT_EQ(p().upgrades.xp, 200);
         if (commit) {
             p().commitProgress();
-            EXPECT_EQ(p().savedHealthLevel_, 2);
-            EXPECT_EQ(p().savedXp_, 200);
-            EXPECT_TRUE(p().savedPowerActive_[2]);
-            EXPECT_EQ(p().firstPower_, 0);
-            EXPECT_EQ(p().secondPower_, 1);
+            EXPECT_EQ(p().savedUpgrades.healthLevel, 2);
+            EXPECT_EQ(p().savedUpgrades.xp, 200);
+            EXPECT_TRUE(p().savedUpgrades.powerActive[2]);
+            EXPECT_EQ(p().powers.first, 0);
+            EXPECT_EQ(p().powers.second, 1);
         } else {
             p().revertProgress();
-            EXPECT_EQ(p().xp_, 500);
-            EXPECT_EQ(p().healthLevel_, 0);
-            EXPECT_FALSE(p().powerActive_[2]);
-            EXPECT_EQ(p().firstPower_, 3);
+            EXPECT_EQ(p().upgrades.xp, 500);
+            EXPECT_EQ(p().upgrades.healthLevel, 0);
+            EXPECT_FALSE(p().upgrades.powerActive[2]);
+            EXPECT_EQ(p().powers.first, 3);
         }
     }
 }
@@ -101,18 +101,18 @@ TEST_F(ProfileTest, PurchasesSpendWorkingXpUpToTheLastLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.what << " level " << c.level << " xp " << c.xp);
-        int& level = c.what == Health    ? p().healthLevel_
-                     : c.what == Stamina ? p().staminaLevel_
-                                         : p().powerLevel_[3];
+        int& level = c.what == Health    ? p().upgrades.healthLevel
+                     : c.what == Stamina ? p().upgrades.staminaLevel
+                                         : p().upgrades.powerLevel[3];
         level = c.level;
-        p().xp_ = c.xp;
+        p().upgrades.xp = c.xp;
         const int result = c.what == Health    ? p().buyHealthLevel()
                            : c.what == Stamina ? p().buyStaminaLevel()
                                                : p().buyPowerLevel(3);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(level, c.levelAfter);
-        EXPECT_EQ(p().xp_, c.xpAfter);
-        EXPECT_EQ(p().savedXp_, 0);
+        EXPECT_EQ(p().upgrades.xp, c.xpAfter);
+        EXPECT_EQ(p().savedUpgrades.xp, 0);
     }
 }
 
@@ -136,16 +136,16 @@ TEST_F(ProfileTest, XpGoesByModeAndTheUpgradeHintComesOnceAt500) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         screens->made.clear();
-        p().gameMode_ = static_cast<GameMode>(c.mode);
-        p().xp_ = c.xp;
-        p().healthLevel_ = c.healthLevel;
-        p().tutorialStep_ = c.tutorialStep;
-        p().tutorialActive_ = c.tutorialActive;
-        p().runXp_ = p().towerRunXp_ = 0;
+        p().play.gameMode = static_cast<GameMode>(c.mode);
+        p().upgrades.xp = c.xp;
+        p().upgrades.healthLevel = c.healthLevel;
+        p().story.tutorialStep = c.tutorialStep;
+        p().story.tutorialActive = c.tutorialActive;
+        p().play.xp = p().tower.xp = 0;
         p().addXp(c.amount);
-        EXPECT_EQ(p().xp_, c.xpAfter);
-        EXPECT_EQ(p().runXp_, c.runXpAfter);
-        EXPECT_EQ(p().towerRunXp_, c.runXpAfter);
+        EXPECT_EQ(p().upgrades.xp, c.xpAfter);
+        EXPECT_EQ(p().play.xp, c.runXpAfter);
+        EXPECT_EQ(p().tower.xp, c.runXpAfter);
         EXPECT_EQ(hintsShown(), c.hints);
     }
 }
@@ -153,41 +153,41 @@ TEST_F(ProfileTest, XpGoesByModeAndTheUpgradeHintComesOnceAt500) {
 TEST_F(ProfileTest, ChargesFillTogetherToTheirMaximumAndTwoPlayersShareOne) {
     p().resetPowerCharges(1);
     for (int s = 0; s < Profile::kPowerSlots; ++s) {
-        EXPECT_EQ(p().powerChargeMax_[s][1], 40.0f);
-        EXPECT_EQ(p().powerCharge_[s][1], 0.0f);
+        EXPECT_EQ(p().powers.chargeMax[s][1], 40.0f);
+        EXPECT_EQ(p().powers.charge[s][1], 0.0f);
     }
-    p().powerChargeMax_[4][1] = 25;
+    p().powers.chargeMax[4][1] = 25;
     p().addPowerCharge(10, 1);
     EXPECT_FLOAT_EQ(p().powerChargeFraction(2, 1), 0.25f);
     EXPECT_FLOAT_EQ(p().powerChargeFraction(4, 1), 0.4f);
-    EXPECT_EQ(p().powerCharge_[0][0], 0.0f) << "the other player's charges stay";
+    EXPECT_EQ(p().powers.charge[0][0], 0.0f) << "the other player's charges stay";
     p().addPowerCharge(1000, 1);
     for (int s = 0; s < Profile::kPowerSlots; ++s)
-        EXPECT_EQ(p().powerCharge_[s][1], p().powerChargeMax_[s][1]);
+        EXPECT_EQ(p().powers.charge[s][1], p().powers.chargeMax[s][1]);
 
-    p().achievementUsePowerUpNumber_ = 0;
+    p().achievements.usePowerUpNumber = 0;
     p().usePowerCharge(4, 1);
-    EXPECT_EQ(p().powerCharge_[4][1], 0.0f);
-    EXPECT_EQ(p().powerChargeMax_[4][1], 40.0f);
-    EXPECT_EQ(p().powerCharge_[3][1], 40.0f);
-    EXPECT_EQ(p().achievementUsePowerUpNumber_, 1);
+    EXPECT_EQ(p().powers.charge[4][1], 0.0f);
+    EXPECT_EQ(p().powers.chargeMax[4][1], 40.0f);
+    EXPECT_EQ(p().powers.charge[3][1], 40.0f);
+    EXPECT_EQ(p().achievements.usePowerUpNumber, 1);
 
     // Two players: entry [0][0] whatever is asked, and no power use counted.
     app->multiplayerActive_ = true;
     p().resetPowerCharges(0);
-    p().powerCharge_[3][1] = 0;
+    p().powers.charge[3][1] = 0;
     p().addPowerCharge(30, 1);
-    EXPECT_EQ(p().powerCharge_[0][0], 30.0f);
-    EXPECT_EQ(p().powerCharge_[3][1], 0.0f);
+    EXPECT_EQ(p().powers.charge[0][0], 30.0f);
+    EXPECT_EQ(p().powers.charge[3][1], 0.0f);
     EXPECT_FLOAT_EQ(p().powerChargeFraction(3, 1), 0.75f);
     EXPECT_EQ(p().powerChargeMax(5, 1), 40.0f);
     p().addPowerCharge(500, 0);
-    EXPECT_EQ(p().powerCharge_[0][0], 40.0f);
-    p().powerChargeMax_[0][0] = 5;
+    EXPECT_EQ(p().powers.charge[0][0], 40.0f);
+    p().powers.chargeMax[0][0] = 5;
     p().usePowerCharge(3, 1);
-    EXPECT_EQ(p().powerCharge_[0][0], 0.0f);
-    EXPECT_EQ(p().powerChargeMax_[0][0], 40.0f);
-    EXPECT_EQ(p().achievementUsePowerUpNumber_, 1);
+    EXPECT_EQ(p().powers.charge[0][0], 0.0f);
+    EXPECT_EQ(p().powers.chargeMax[0][0], 40.0f);
+    EXPECT_EQ(p().achievements.usePowerUpNumber, 1);
 
     // The hero's value arrives whole.
     std::istringstream xml(
@@ -195,7 +195,7 @@ TEST_F(ProfileTest, ChargesFillTogetherToTheirMaximumAndTwoPlayersShareOne) {
         "</config></configs>");
     ConfigRegistry::instance().load(xml);
     p().resetPowerCharges(0);
-    EXPECT_EQ(p().powerChargeMax_[5][0], 12.345678f);
+    EXPECT_EQ(p().powers.chargeMax[5][0], 12.345678f);
 }
 
 TEST_F(ProfileTest, TimedMessagesAreNewestFirstAndLeaveTogether) {
@@ -218,7 +218,7 @@ TEST_F(ProfileTest, TimedMessagesAreNewestFirstAndLeaveTogether) {
     EXPECT_FLOAT_EQ(p().messageAlpha(0), 0.5f);
     p().tickMessages(1);
     EXPECT_EQ(p().messageText(0), "");
-    EXPECT_TRUE(p().messages_.empty());
+    EXPECT_TRUE(p().play.messages.empty());
 
     p().pushMessage("x", 3);
     p().clearMessages();
@@ -241,16 +241,16 @@ TEST_F(ProfileTest, StoryProgressUnlocksChallenges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "story " << c.storyLevel << " max " << c.globalMax);
-        app->challengeCount_ = 1;
-        app->challenges_[0].storyLevel = c.storyLevel;
-        p().challengeResults_[0].locked = c.lockedBefore;
-        p().challengeResults_[1].locked = true;
-        p().playerStoryGlobalLevelMax_ = c.globalMax;
-        p().challengeUnlocked_ = false;
+        app->tables().challengeCount = 1;
+        app->tables().challenges[0].storyLevel = c.storyLevel;
+        p().challenges.results[0].locked = c.lockedBefore;
+        p().challenges.results[1].locked = true;
+        p().story.globalLevelMax = c.globalMax;
+        p().challenges.unlocked = false;
         p().unlockChallengesByStory();
-        EXPECT_EQ(p().challengeResults_[0].locked, c.lockedAfter);
-        EXPECT_EQ(p().challengeUnlocked_, c.flag);
-        EXPECT_TRUE(p().challengeResults_[1].locked) << "past the table";
+        EXPECT_EQ(p().challenges.results[0].locked, c.lockedAfter);
+        EXPECT_EQ(p().challenges.unlocked, c.flag);
+        EXPECT_TRUE(p().challenges.results[1].locked) << "past the table";
     }
 }
 
@@ -264,14 +264,14 @@ TEST_F(ProfileTest, ReadingTheChallengeTableUnlocksByStory) {
     const std::string table = "number,place\nheader\n" + challenge(1, 5) + challenge(2, 6);
     bundle.writeFile("singleplayer_challenges", "csv",
                      std::vector<uint8_t>(table.begin(), table.end()));
-    p().playerStoryGlobalLevelMax_ = 4;
-    p().challengeUnlocked_ = false;
+    p().story.globalLevelMax = 4;
+    p().challenges.unlocked = false;
     app->readChallenges("singleplayer_challenges");
-    ASSERT_EQ(app->challengeCount_, 2);
-    ASSERT_EQ(app->challenges_[1].storyLevel, 6);
-    EXPECT_FALSE(p().challengeResults_[0].locked);
-    EXPECT_TRUE(p().challengeResults_[1].locked);
-    EXPECT_TRUE(p().challengeUnlocked_);
+    ASSERT_EQ(app->tables().challengeCount, 2);
+    ASSERT_EQ(app->tables().challenges[1].storyLevel, 6);
+    EXPECT_FALSE(p().challenges.results[0].locked);
+    EXPECT_TRUE(p().challenges.results[1].locked);
+    EXPECT_TRUE(p().challenges.unlocked);
 }
 
 }  // namespace

@@ -42,29 +42,30 @@ bool allUpgradesBought(const Inputs& in) {
     // Without the price tables there is nothing to have bought.
     if (t.lifeLevels <= 0 || t.staminaLevels <= 0 || t.powerLevels <= 0)
         return false;
-    if (in.p.savedStaminaLevel_ < t.staminaLevels - 1 || in.p.savedHealthLevel_ < t.lifeLevels - 1)
+    if (in.p.savedUpgrades.staminaLevel < t.staminaLevels - 1 ||
+        in.p.savedUpgrades.healthLevel < t.lifeLevels - 1)
         return false;
     // Slot 5 belongs to no power.
     for (int slot = 0; slot < 5; ++slot)
-        if (in.p.savedPowerLevel_[slot] < t.powerLevels - 1)
+        if (in.p.savedUpgrades.powerLevel[slot] < t.powerLevels - 1)
             return false;
     return true;
 }
 
 double kills(const Inputs& in) {
-    return in.p.achievementZombieKilledNumber_;
+    return in.p.achievements.zombieKilledNumber;
 }
 double challenges(const Inputs& in) {
     return in.tables.challengeCount;
 }
 double revives(const Inputs& in) {
-    return in.p.achievementMultiplayerReviveNumber_;
+    return in.p.achievements.multiplayerReviveNumber;
 }
 double wins(const Inputs& in) {
-    return in.p.achievementMultiplayerWinNumber_;
+    return in.p.achievements.multiplayerWinNumber;
 }
 double fireKills(const Inputs& in) {
-    return in.p.zombiesKilledWithFirePowerUpGlobal_;
+    return in.p.achievements.zombiesKilledWithFirePowerUpGlobal;
 }
 
 template <int N>
@@ -79,49 +80,49 @@ double constant(const Inputs&) {
 #define FIELD_SET(id, field) ONE_SHOT(id, in.p.field > 0)
 
 const Achievement kAchievements[kReportedAchievements] = {
-    FIELD_SET("520362", achievementZombieKilledInQuestModeNumber_),
+    FIELD_SET("520362", achievements.zombieKilledInQuestModeNumber),
     {"520662", kills, constant<100>},
     {"520672", kills, constant<1000>},
     {"520682", kills, constant<10000>},
-    FIELD_SET("520372", achievementCompleteQuestBambooForest_),
-    FIELD_SET("520382", achievementCompleteQuestVillage_),
-    FIELD_SET("520402", achievementCompleteQuestPort_),
-    FIELD_SET("520412", achievementCompleteQuestShipCargo_),
-    FIELD_SET("520422", achievementCompleteQuestStairway_),
-    FIELD_SET("520432", achievementCompleteQuestEasy_),
-    FIELD_SET("520442", achievementCompleteQuestMedium_),
-    FIELD_SET("520452", achievementCompleteQuestHard_),
+    FIELD_SET("520372", achievements.completeQuestBambooForest),
+    FIELD_SET("520382", achievements.completeQuestVillage),
+    FIELD_SET("520402", achievements.completeQuestPort),
+    FIELD_SET("520412", achievements.completeQuestShipCargo),
+    FIELD_SET("520422", achievements.completeQuestStairway),
+    FIELD_SET("520432", achievements.completeQuestEasy),
+    FIELD_SET("520442", achievements.completeQuestMedium),
+    FIELD_SET("520452", achievements.completeQuestHard),
     ONE_SHOT("520462", allUpgradesBought(in)),
-    FIELD_SET("520472", achievementSurvive1MinuteInHardcoreMode_),
-    FIELD_SET("520482", achievementSurvive3MinuteInHardcoreMode_),
-    FIELD_SET("520492", achievementSurvive5MinuteInHardcoreMode_),
-    FIELD_SET("520502", achievementSurvive1MinuteWithoutWoundInHardcoreMode_),
-    FIELD_SET("520512", achievementSurvive2MinuteWithoutWoundInHardcoreMode_),
+    FIELD_SET("520472", achievements.survive1MinuteInHardcoreMode),
+    FIELD_SET("520482", achievements.survive3MinuteInHardcoreMode),
+    FIELD_SET("520492", achievements.survive5MinuteInHardcoreMode),
+    FIELD_SET("520502", achievements.survive1MinuteWithoutWoundInHardcoreMode),
+    FIELD_SET("520512", achievements.survive2MinuteWithoutWoundInHardcoreMode),
     ONE_SHOT("520522", in.counts.completed > 0),
     // Its percentage below the goal counts in twentieths: 5 to 45, then 100.
     {"520532", [](const Inputs& in) -> double { return in.counts.completed; }, constant<10>, 20},
     {"520542", [](const Inputs& in) -> double { return in.counts.completed; }, challenges},
     {"520552", [](const Inputs& in) -> double { return in.counts.ranked1; }, challenges},
     {"520562", [](const Inputs& in) -> double { return in.counts.ranked2; }, challenges},
-    ONE_SHOT("520582", in.p.towerHighscore_ >= 5),
-    ONE_SHOT("520592", in.p.towerHighscore_ >= 10),
-    ONE_SHOT("520602", in.p.towerHighscore_ >= 15),
-    {"520652", [](const Inputs& in) -> double { return in.p.achievementUsePowerUpNumber_; },
+    ONE_SHOT("520582", in.p.bests.tower >= 5),
+    ONE_SHOT("520592", in.p.bests.tower >= 10),
+    ONE_SHOT("520602", in.p.bests.tower >= 15),
+    {"520652", [](const Inputs& in) -> double { return in.p.achievements.usePowerUpNumber; },
      constant<200>},
-    FIELD_SET("520742", achievementDieInLevelOneInFirstWave_),
-    FIELD_SET("520752", achievementWatchCredits_),
-    FIELD_SET("520762", achievementKillFinalBossInLessThan90Seconds_),
-    FIELD_SET("520772", achievementUseEarthPowerUpOnGunslinger_),
-    FIELD_SET("520612", achievementKill5ZombiesWith1Slash_),
-    FIELD_SET("520622", achievementKill10ZombiesWith1Slash_),
-    FIELD_SET("520632", achievementKill20ZombiesWith1Slash_),
-    FIELD_SET("520642", achievementKill15ZombiesWithFirePowerUp_),
-    FIELD_SET("520722", achievementMultiplayerReviveNumber_),
+    FIELD_SET("520742", achievements.dieInLevelOneInFirstWave),
+    FIELD_SET("520752", achievements.watchCredits),
+    FIELD_SET("520762", achievements.killFinalBossInLessThan90Seconds),
+    FIELD_SET("520772", achievements.useEarthPowerUpOnGunslinger),
+    FIELD_SET("520612", achievements.kill5ZombiesWith1Slash),
+    FIELD_SET("520622", achievements.kill10ZombiesWith1Slash),
+    FIELD_SET("520632", achievements.kill20ZombiesWith1Slash),
+    FIELD_SET("520642", achievements.kill15ZombiesWithFirePowerUp),
+    FIELD_SET("520722", achievements.multiplayerReviveNumber),
     {"520732", revives, constant<20>},
-    FIELD_SET("520692", achievementMultiplayerWinNumber_),
+    FIELD_SET("520692", achievements.multiplayerWinNumber),
     {"520702", wins, constant<10>},
     {"520712", wins, constant<50>},
-    FIELD_SET("580552", achievementKillSamuraiInSayonaraChallenge_),
+    FIELD_SET("580552", achievements.killSamuraiInSayonaraChallenge),
     {"640472", fireKills, constant<50>},
     {"640482", fireKills, constant<100>},
     {"640492", fireKills, constant<250>},
@@ -134,7 +135,7 @@ ChallengeCounts countChallenges(const Profile& p, int count) {
     ChallengeCounts counts;
     const int n = std::clamp(count, 0, Profile::kChallengeSlots);
     for (int i = 0; i < n; ++i) {
-        const int rank = p.challengeResults_[i].rank;
+        const int rank = p.challenges.results[i].rank;
         counts.completed += rank >= 0 ? 1 : 0;
         counts.ranked1 += rank > 0 ? 1 : 0;
         counts.ranked2 += rank > 1 ? 1 : 0;
@@ -171,9 +172,9 @@ const char* achievementId(int i) {
 std::vector<ProgressReport> collectProgressReports(Profile& profile, const ProgressTables& tables) {
     static_assert(kReportedAchievements == Profile::kAchievements);
     std::vector<ProgressReport> reports;
-    const int kills = profile.achievementZombieKilledNumber_;
-    if (kills > 0 && kills != profile.reportedKills_) {
-        profile.reportedKills_ = kills;
+    const int kills = profile.achievements.zombieKilledNumber;
+    if (kills > 0 && kills != profile.reports.kills) {
+        profile.reports.kills = kills;
         ProgressReport board;
         board.leaderboard = true;
         board.id = kKillLeaderboard;
@@ -183,7 +184,7 @@ std::vector<ProgressReport> collectProgressReports(Profile& profile, const Progr
     const Inputs in{profile, tables, countChallenges(profile, tables.challengeCount)};
     for (int i = 0; i < kReportedAchievements; ++i) {
         const Achievement& a = kAchievements[i];
-        float& cached = profile.reportedPercent_[i];
+        float& cached = profile.reports.percent[i];
         const double value = a.value(in);
         double percent = value > 0 ? 100.0 : 0.0;
         if (a.goal) {

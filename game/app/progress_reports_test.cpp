@@ -30,24 +30,24 @@ class ProgressReportsTest : public test::GameAppTest {
         documents.file();
         profile.reset();
         profile = std::make_unique<Profile>();
-        profile->reportHook_ = sendProgressReports;
+        profile->reportHook = sendProgressReports;
     }
     std::vector<std::string> save() {
         profile->save();
         return reports.take();
     }
     void setChallenges(std::initializer_list<int> ranks, int count) {
-        app->challengeCount_ = count;
+        app->tables().challengeCount = count;
         int i = 0;
         for (int rank : ranks)
-            app->challenges_[i++].bestRank = rank;
+            app->tables().challenges[i++].bestRank = rank;
         for (; i < count; ++i)
-            app->challenges_[i].bestRank = -1;
+            app->tables().challenges[i].bestRank = -1;
     }
     void setPriceTables(int levels) {
-        app->lifePrices_.count = levels;
-        app->staminaPrices_.count = levels;
-        app->powerPriceCount_ = levels;
+        app->tables().lifePrices.count = levels;
+        app->tables().staminaPrices.count = levels;
+        app->tables().powerPriceCount = levels;
     }
 
     test::DocumentsFolder documents;
@@ -64,7 +64,7 @@ TEST_F(ProgressReportsTest, FirstSaveReportsWhatChangedInTableOrderAndASecondSav
     // Each case starts from a fresh profile and game tables without challenges or prices.
     const std::vector<Case> cases = {
         {"150 kills",
-         [](GameApp&, Profile& p) { p.achievementZombieKilledNumber_ = 150; },
+         [](GameApp&, Profile& p) { p.achievements.zombieKilledNumber = 150; },
          {"410016 150", "520662 100 complete", "520672 15", "520682 1.5"}},
         {"3 challenges done of 7",
          [this](GameApp&, Profile&) {
@@ -78,22 +78,22 @@ TEST_F(ProgressReportsTest, FirstSaveReportsWhatChangedInTableOrderAndASecondSav
          },
          {"520522 100 complete", "520532 100 complete", "520542 83.3333"}},
         {"tower best 12",
-         [](GameApp&, Profile& p) { p.towerHighscore_ = 12.0f; },
+         [](GameApp&, Profile& p) { p.bests.tower = 12.0f; },
          {"520582 100 complete", "520592 100 complete"}},
         {"every upgrade bought in the working block only",
          [this](GameApp&, Profile& p) {
              setPriceTables(4);
-             p.healthLevel_ = p.staminaLevel_ = 3;
-             for (int& level : p.powerLevel_)
+             p.upgrades.healthLevel = p.upgrades.staminaLevel = 3;
+             for (int& level : p.upgrades.powerLevel)
                  level = 3;
          },
          {}},
         {"every upgrade bought and saved",
          [this](GameApp&, Profile& p) {
              setPriceTables(4);
-             p.savedHealthLevel_ = p.savedStaminaLevel_ = 3;
+             p.savedUpgrades.healthLevel = p.savedUpgrades.staminaLevel = 3;
              for (int slot = 0; slot < 5; ++slot)
-                 p.savedPowerLevel_[slot] = 3;
+                 p.savedUpgrades.powerLevel[slot] = 3;
          },
          {"520462 100 complete"}},
         // Without the challenge file every count is 0 and so is every goal of them: nothing
@@ -101,8 +101,8 @@ TEST_F(ProgressReportsTest, FirstSaveReportsWhatChangedInTableOrderAndASecondSav
         {"no kills, no challenge or price tables", [](GameApp&, Profile&) {}, {}},
         {"fire kills and revives",
          [](GameApp&, Profile& p) {
-             p.zombiesKilledWithFirePowerUpGlobal_ = 60;
-             p.achievementMultiplayerReviveNumber_ = 1;
+             p.achievements.zombiesKilledWithFirePowerUpGlobal = 60;
+             p.achievements.multiplayerReviveNumber = 1;
          },
          {"520722 100 complete", "520732 5", "640472 100 complete", "640482 60", "640492 24"}},
     };
@@ -120,26 +120,26 @@ TEST_F(ProgressReportsTest, FirstSaveReportsWhatChangedInTableOrderAndASecondSav
 }
 
 TEST_F(ProgressReportsTest, GradedValuesAreResentOnlyWhenTheirFloatChanges) {
-    profile->achievementZombieKilledNumber_ = 150;
+    profile->achievements.zombieKilledNumber = 150;
     save();
-    profile->achievementZombieKilledNumber_ = 151;
+    profile->achievements.zombieKilledNumber = 151;
     EXPECT_EQ(save(), (std::vector<std::string>{"410016 151", "520672 15.1", "520682 1.51"}));
-    profile->achievementUsePowerUpNumber_ = 1;
+    profile->achievements.usePowerUpNumber = 1;
     EXPECT_EQ(save(), std::vector<std::string>{"520652 0.5"});
     // The cache holds floats: a percentage equal to it after rounding is not sent again.
-    profile->achievementUsePowerUpNumber_ = 3;
-    profile->reportedPercent_[26] = static_cast<float>(3 * 100.0 / 200);
+    profile->achievements.usePowerUpNumber = 3;
+    profile->reports.percent[26] = static_cast<float>(3 * 100.0 / 200);
     EXPECT_EQ(save(), std::vector<std::string>{});
 }
 
 TEST_F(ProgressReportsTest, AfterARestartTheFirstSaveReportsEveryProgressOnce) {
-    profile->achievementZombieKilledNumber_ = 150;
-    profile->achievementWatchCredits_ = 1;
+    profile->achievements.zombieKilledNumber = 150;
+    profile->achievements.watchCredits = 1;
     const std::vector<std::string> first = save();
     ASSERT_EQ(first.size(), 5u);
     EXPECT_EQ(save(), std::vector<std::string>{});
     restart();
-    EXPECT_EQ(profile->achievementZombieKilledNumber_, 150);
+    EXPECT_EQ(profile->achievements.zombieKilledNumber, 150);
     EXPECT_EQ(save(), first);
     EXPECT_EQ(save(), std::vector<std::string>{});
 }
@@ -156,7 +156,7 @@ TEST_F(ProgressReportsTest, SavesFromSeveralThreadsSendEachChangeOnce) {
                         }),
                         true);
     };
-    profile->achievementZombieKilledNumber_ = 150;
+    profile->achievements.zombieKilledNumber = 150;
     std::atomic<int> running{2};
     std::vector<std::thread> savers;
     for (int t = 0; t < 2; ++t) {

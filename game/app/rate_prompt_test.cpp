@@ -70,10 +70,10 @@ TEST_F(RatePromptTest, PromptsOnceForEveryHalfHourOfPlayUntilRated) {
         {1.1000001f, 1800, true, 0},
     };
     for (const Case& c : cases) {
-        profile().lastRatedVersion_ = c.rated;
-        profile().rateTimer_ = c.timer;
+        profile().settings.lastRatedVersion = c.rated;
+        profile().settings.rateTimer = c.timer;
         app->checkRatePrompt();
-        EXPECT_EQ(profile().rateTimer_, c.left) << c.rated << " " << c.timer;
+        EXPECT_EQ(profile().settings.rateTimer, c.left) << c.rated << " " << c.timer;
         EXPECT_EQ(bridge.takePopUps(), c.prompt ? Calls{kRateAlert} : Calls{})
             << c.rated << " " << c.timer;
     }
@@ -102,11 +102,11 @@ TEST_F(RatePromptTest, AnswersToTheRatingAlert) {
         const std::string what = std::to_string(c.id) + " " + std::to_string(c.button);
         std::remove((bundle.dir() + "/" + Profile::kFileName).c_str());
         bundle.saved.clear();
-        profile().lastRatedVersion_ = 0;
-        profile().rateTimer_ = 200;
+        profile().settings.lastRatedVersion = 0;
+        profile().settings.rateTimer = 200;
         float ratedWhenOpened = -1;
         systems.onOpenUrl = [&](const std::string&) {
-            ratedWhenOpened = saved().lastRatedVersion_;
+            ratedWhenOpened = saved().settings.lastRatedVersion;
         };
         test::LogCapture log;
         answer(c.id, c.button);
@@ -114,12 +114,12 @@ TEST_F(RatePromptTest, AnswersToTheRatingAlert) {
                                         " _buttonId: " + std::to_string(c.button)})
             << what;
         EXPECT_EQ(log.count("ERROR", "popUpButton"), 1) << what;
-        EXPECT_EQ(profile().lastRatedVersion_, c.rated) << what;
+        EXPECT_EQ(profile().settings.lastRatedVersion, c.rated) << what;
         EXPECT_EQ(systems.take(), c.systemCalls) << what;
         // Saved with the timer as the prompt left it; 1.1 before the page opened.
         EXPECT_EQ(!bundle.saved.empty(), c.saved) << what;
         if (c.saved) {
-            EXPECT_EQ(saved().rateTimer_, 200.0f) << what;
+            EXPECT_EQ(saved().settings.rateTimer, 200.0f) << what;
         }
         if (!c.systemCalls.empty()) {
             EXPECT_EQ(ratedWhenOpened, 1.1f) << what;
@@ -134,7 +134,7 @@ TEST_F(RatePromptTest, WithoutARatingHostTheChoiceIsSavedAndNoPageOpens) {
     answer(666, 0);
     EXPECT_EQ(log.count("WARNING", ""), 1) << log.text();
     EXPECT_FALSE(bundle.saved.empty());
-    EXPECT_EQ(saved().lastRatedVersion_, 1.1f);
+    EXPECT_EQ(saved().settings.lastRatedVersion, 1.1f);
     EXPECT_TRUE(systems.take().empty());
 }
 

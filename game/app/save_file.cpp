@@ -175,11 +175,25 @@ std::string challengeElementName(int n) {
     return "challenge_" + std::to_string(n);
 }
 
-}  // namespace
+// The attribute's text as an integer; a missing or malformed one is set to fallback.
+int readIntAttribute(TiXmlElement& element, const char* name, int fallback) {
+    return readAttribute(element, name, fallback, parseInt);
+}
+
+float readFloatAttribute(TiXmlElement& element, const char* name, float fallback) {
+    return readAttribute(element, name, fallback, parseFloat);
+}
+
+// The first child element of that name, appended when there is none.
+TiXmlElement& childElement(TiXmlElement& root, const std::string& name) {
+    if (TiXmlElement* found = root.FirstChildElement(name))
+        return *found;
+    return *root.LinkEndChild(new TiXmlElement(name))->ToElement();
+}
 
 // One value of the root element: the field it holds, its default, and the range a value read
 // from the file is brought into (clamped, or replaced by the default when outsideIsDefault).
-struct Profile::SavedValue {
+struct SavedValue {
     enum Kind { Int, Float, Flag };
 
     const char* name;
@@ -203,111 +217,211 @@ struct Profile::SavedValue {
     }
 };
 
-std::vector<Profile::SavedValue> Profile::leadingValues() {
-    using V = SavedValue;
+using V = SavedValue;
+
+// Each record's values of the root element, mapped once for reading and writing alike.
+
+std::vector<SavedValue> settingsValues(ProfileSettings& s) {
     return {
-        V::real("ver", version_, kVersion),
-        V::real("soundvol", soundVolume_, 0.5f, 0, 1),
-        V::real("musicvol", musicVolume_, 0.75f, 0, 1),
-        V::integer("player_hud_down", hudLayout_, 3, 0, 3),
-        V::integer("player_xp", savedXp_, 0),
-        V::integer("player_health_level", savedHealthLevel_, 0, 0, kTopUpgradeLevel),
-        V::integer("player_stamina_level", savedStaminaLevel_, 0, 0, kTopUpgradeLevel),
+        V::real("ver", s.version, kVersion),
+        V::real("soundvol", s.soundVolume, 0.5f, 0, 1),
+        V::real("musicvol", s.musicVolume, 0.75f, 0, 1),
+        V::integer("player_hud_down", s.hudLayout, 3, 0, 3),
+        V::integer("heroSkinType_", s.heroSkin, 0, 0, 1, true),
+        V::integer("controlSum_", s.controlSum, 0),
+        V::real("rateTimer_", s.rateTimer, 0),
+        V::real("lastRatedVersion_", s.lastRatedVersion, 0),
     };
 }
 
-std::vector<Profile::SavedValue> Profile::middleValues() {
-    using V = SavedValue;
-    const double lastSlot = kPowerSlots - 1;
+// The saved block; its power slots are elements of their own (readPower, writePower).
+std::vector<SavedValue> upgradeValues(Upgrades& saved) {
     return {
-        V::integer("player_first_power", firstPower_, 0, 0, lastSlot, true),
-        V::integer("player_second_power", secondPower_, 1, 0, lastSlot, true),
-        V::integer("player_story_active_level", storyActiveLevel_, -1, -1),
-        V::integer("player_story_active_level_max", storyActiveLevelMax_, -1, -1),
-        V::integer("playerStoryGlobalLevelMax_", playerStoryGlobalLevelMax_, -1, -1),
-        V::integer("player_story_active_difficulty", storyActiveDifficulty_, 0),
-        V::real("tower_data_highscore", towerHighscore_, 0),
-        V::real("waves_data_highscore", wavesHighscore_, 0),
-        V::real("hardcore_data_highscore", hardcoreHighscore_, 0),
-        V::integer("challenge_data_number", challengeSlots_, kChallengeSlots, 0, kChallengeSlots),
+        V::integer("player_xp", saved.xp, 0),
+        V::integer("player_health_level", saved.healthLevel, 0, 0, kTopUpgradeLevel),
+        V::integer("player_stamina_level", saved.staminaLevel, 0, 0, kTopUpgradeLevel),
     };
 }
 
-std::vector<Profile::SavedValue> Profile::trailingValues() {
-    using V = SavedValue;
+std::vector<SavedValue> powerValues(PowerSlots& powers) {
+    const double lastSlot = PowerSlots::kSlots - 1;
     return {
-        V::real("multiplayer_coop_survival_data_highscore", coopHighscore_, 0),
-        V::real("multiplayer_competitive_120_data_highscore", competitiveHighscore_[0], 0),
-        V::real("multiplayer_competitive_300_data_highscore", competitiveHighscore_[1], 0),
-        V::real("multiplayer_competitive_600_data_highscore", competitiveHighscore_[2], 0),
-        V::integer("achievementZombieKilledInQuestModeNumber_",
-                   achievementZombieKilledInQuestModeNumber_, 0),
-        V::integer("achievementZombieKilledNumber_", achievementZombieKilledNumber_, 0),
-        V::integer("achievementCompleteQuestBambooForest_", achievementCompleteQuestBambooForest_,
-                   0),
-        V::integer("achievementCompleteQuestVillage_", achievementCompleteQuestVillage_, 0),
-        V::integer("achievementCompleteQuestPort_", achievementCompleteQuestPort_, 0),
-        V::integer("achievementCompleteQuestShipCargo_", achievementCompleteQuestShipCargo_, 0),
-        V::integer("achievementCompleteQuestStairway_", achievementCompleteQuestStairway_, 0),
-        V::integer("achievementCompleteQuestEasy_", achievementCompleteQuestEasy_, 0),
-        V::integer("achievementCompleteQuestMedium_", achievementCompleteQuestMedium_, 0),
-        V::integer("achievementCompleteQuestHard_", achievementCompleteQuestHard_, 0),
-        V::integer("achievementSurvive1MinuteInHardcoreMode_",
-                   achievementSurvive1MinuteInHardcoreMode_, 0),
-        V::integer("achievementSurvive3MinuteInHardcoreMode_",
-                   achievementSurvive3MinuteInHardcoreMode_, 0),
-        V::integer("achievementSurvive5MinuteInHardcoreMode_",
-                   achievementSurvive5MinuteInHardcoreMode_, 0),
-        V::integer("achievementSurvive1MinuteWithoutWoundInHardcoreMode_",
-                   achievementSurvive1MinuteWithoutWoundInHardcoreMode_, 0),
-        V::integer("achievementSurvive2MinuteWithoutWoundInHardcoreMode_",
-                   achievementSurvive2MinuteWithoutWoundInHardcoreMode_, 0),
-        V::integer("achievementUsePowerUpNumber_", achievementUsePowerUpNumber_, 0),
-        V::integer("achievementDieInLevelOneInFirstWave_", achievementDieInLevelOneInFirstWave_, 0),
-        V::integer("achievementWatchCredits_", achievementWatchCredits_, 0),
-        V::integer("achievementKillFinalBossInLessThan90Seconds_",
-                   achievementKillFinalBossInLessThan90Seconds_, 0),
-        V::integer("achievementUseEarthPowerUpOnGunslinger_",
-                   achievementUseEarthPowerUpOnGunslinger_, 0),
-        V::integer("achievementKill5ZombiesWith1Slash_", achievementKill5ZombiesWith1Slash_, 0),
-        V::integer("achievementKill10ZombiesWith1Slash_", achievementKill10ZombiesWith1Slash_, 0),
-        V::integer("achievementKill20ZombiesWith1Slash_", achievementKill20ZombiesWith1Slash_, 0),
-        V::integer("achievementKill15ZombiesWithFirePowerUp_",
-                   achievementKill15ZombiesWithFirePowerUp_, 0),
-        V::integer("achievementMultiplayerReviveNumber_", achievementMultiplayerReviveNumber_, 0),
-        V::integer("achievementMultiplayerWinNumber_", achievementMultiplayerWinNumber_, 0),
-        V::integer("achievementKillSamuraiInSayonaraChallenge_",
-                   achievementKillSamuraiInSayonaraChallenge_, 0),
+        V::integer("player_first_power", powers.first, 0, 0, lastSlot, true),
+        V::integer("player_second_power", powers.second, 1, 0, lastSlot, true),
+    };
+}
+
+std::vector<SavedValue> storyValues(StoryProgress& s) {
+    return {
+        V::integer("player_story_active_level", s.activeLevel, -1, -1),
+        V::integer("player_story_active_level_max", s.activeLevelMax, -1, -1),
+        V::integer("playerStoryGlobalLevelMax_", s.globalLevelMax, -1, -1),
+        V::integer("player_story_active_difficulty", s.activeDifficulty, 0),
         // Floats: a checkpoint of 1.75 comes back as 1.75; older files hold integers there.
-        V::real("playerCheckpointStoryHealth_", playerCheckpointStoryHealth_, 0),
-        V::real("playerCheckpointStoryPowerLevel_", playerCheckpointStoryPowerLevel_, 0),
-        V::integer("chapterStartXp_", chapterStartXp_, 0),
-        V::real("chapterTime_", chapterTime_, 0),
-        V::integer("storyModeFirstCaptain_", storyModeFirstCaptain_, 0),
-        V::flag("challengeUnlocked_", challengeUnlocked_),
-        V::integer("heroSkinType_", heroSkinType_, 0, 0, 1, true),
-        V::integer("controlSum_", controlSum_, 0),
-        V::integer("zombiesKilledWithFirePowerUpGlobal_", zombiesKilledWithFirePowerUpGlobal_, 0),
-        V::real("rateTimer_", rateTimer_, 0),
-        V::real("lastRatedVersion_", lastRatedVersion_, 0),
+        V::real("playerCheckpointStoryHealth_", s.checkpointHealth, 0),
+        V::real("playerCheckpointStoryPowerLevel_", s.checkpointPowerLevel, 0),
+        V::integer("chapterStartXp_", s.chapterStartXp, 0),
+        V::real("chapterTime_", s.chapterTime, 0),
+        V::integer("storyModeFirstCaptain_", s.firstCaptain, 0),
     };
 }
 
-int Profile::readIntAttribute(TiXmlElement& element, const char* name, int fallback) {
-    return readAttribute(element, name, fallback, parseInt);
+std::vector<SavedValue> bestValues(Bests& b) {
+    return {
+        V::real("tower_data_highscore", b.tower, 0),
+        V::real("waves_data_highscore", b.waves, 0),
+        V::real("hardcore_data_highscore", b.hardcore, 0),
+        V::real("multiplayer_coop_survival_data_highscore", b.coop, 0),
+        V::real("multiplayer_competitive_120_data_highscore", b.competitive[0], 0),
+        V::real("multiplayer_competitive_300_data_highscore", b.competitive[1], 0),
+        V::real("multiplayer_competitive_600_data_highscore", b.competitive[2], 0),
+    };
 }
 
-float Profile::readFloatAttribute(TiXmlElement& element, const char* name, float fallback) {
-    return readAttribute(element, name, fallback, parseFloat);
+// The results are elements of their own (readChallenge, writeChallenge).
+std::vector<SavedValue> challengeValues(ChallengeProgress& c) {
+    const int slots = ChallengeProgress::kSlots;
+    return {
+        V::integer("challenge_data_number", c.slots, slots, 0, slots),
+        V::flag("challengeUnlocked_", c.unlocked),
+    };
 }
 
-TiXmlElement& Profile::childElement(TiXmlElement& root, const std::string& name) {
-    if (TiXmlElement* found = root.FirstChildElement(name))
-        return *found;
-    return *root.LinkEndChild(new TiXmlElement(name))->ToElement();
+std::vector<SavedValue> achievementValues(AchievementCounters& a) {
+    return {
+        V::integer("achievementZombieKilledInQuestModeNumber_", a.zombieKilledInQuestModeNumber, 0),
+        V::integer("achievementZombieKilledNumber_", a.zombieKilledNumber, 0),
+        V::integer("achievementCompleteQuestBambooForest_", a.completeQuestBambooForest, 0),
+        V::integer("achievementCompleteQuestVillage_", a.completeQuestVillage, 0),
+        V::integer("achievementCompleteQuestPort_", a.completeQuestPort, 0),
+        V::integer("achievementCompleteQuestShipCargo_", a.completeQuestShipCargo, 0),
+        V::integer("achievementCompleteQuestStairway_", a.completeQuestStairway, 0),
+        V::integer("achievementCompleteQuestEasy_", a.completeQuestEasy, 0),
+        V::integer("achievementCompleteQuestMedium_", a.completeQuestMedium, 0),
+        V::integer("achievementCompleteQuestHard_", a.completeQuestHard, 0),
+        V::integer("achievementSurvive1MinuteInHardcoreMode_", a.survive1MinuteInHardcoreMode, 0),
+        V::integer("achievementSurvive3MinuteInHardcoreMode_", a.survive3MinuteInHardcoreMode, 0),
+        V::integer("achievementSurvive5MinuteInHardcoreMode_", a.survive5MinuteInHardcoreMode, 0),
+        V::integer("achievementSurvive1MinuteWithoutWoundInHardcoreMode_",
+                   a.survive1MinuteWithoutWoundInHardcoreMode, 0),
+        V::integer("achievementSurvive2MinuteWithoutWoundInHardcoreMode_",
+                   a.survive2MinuteWithoutWoundInHardcoreMode, 0),
+        V::integer("achievementUsePowerUpNumber_", a.usePowerUpNumber, 0),
+        V::integer("achievementDieInLevelOneInFirstWave_", a.dieInLevelOneInFirstWave, 0),
+        V::integer("achievementWatchCredits_", a.watchCredits, 0),
+        V::integer("achievementKillFinalBossInLessThan90Seconds_",
+                   a.killFinalBossInLessThan90Seconds, 0),
+        V::integer("achievementUseEarthPowerUpOnGunslinger_", a.useEarthPowerUpOnGunslinger, 0),
+        V::integer("achievementKill5ZombiesWith1Slash_", a.kill5ZombiesWith1Slash, 0),
+        V::integer("achievementKill10ZombiesWith1Slash_", a.kill10ZombiesWith1Slash, 0),
+        V::integer("achievementKill20ZombiesWith1Slash_", a.kill20ZombiesWith1Slash, 0),
+        V::integer("achievementKill15ZombiesWithFirePowerUp_", a.kill15ZombiesWithFirePowerUp, 0),
+        V::integer("achievementMultiplayerReviveNumber_", a.multiplayerReviveNumber, 0),
+        V::integer("achievementMultiplayerWinNumber_", a.multiplayerWinNumber, 0),
+        V::integer("achievementKillSamuraiInSayonaraChallenge_", a.killSamuraiInSayonaraChallenge,
+                   0),
+        V::integer("zombiesKilledWithFirePowerUpGlobal_", a.zombiesKilledWithFirePowerUpGlobal, 0),
+    };
 }
 
-void Profile::readValues(TiXmlElement& root, const std::vector<SavedValue>& values) {
+// The root's attributes in file order, in three runs: the power elements sit between the
+// first and the second, the challenge elements between the second and the third. A new
+// document takes its attributes in this order, so it is the file's layout.
+const char* const kLeadingNames[] = {
+    "ver",
+    "soundvol",
+    "musicvol",
+    "player_hud_down",
+    "player_xp",
+    "player_health_level",
+    "player_stamina_level",
+};
+const char* const kMiddleNames[] = {
+    "player_first_power",         "player_second_power",
+    "player_story_active_level",  "player_story_active_level_max",
+    "playerStoryGlobalLevelMax_", "player_story_active_difficulty",
+    "tower_data_highscore",       "waves_data_highscore",
+    "hardcore_data_highscore",    "challenge_data_number",
+};
+const char* const kTrailingNames[] = {
+    "multiplayer_coop_survival_data_highscore",
+    "multiplayer_competitive_120_data_highscore",
+    "multiplayer_competitive_300_data_highscore",
+    "multiplayer_competitive_600_data_highscore",
+    "achievementZombieKilledInQuestModeNumber_",
+    "achievementZombieKilledNumber_",
+    "achievementCompleteQuestBambooForest_",
+    "achievementCompleteQuestVillage_",
+    "achievementCompleteQuestPort_",
+    "achievementCompleteQuestShipCargo_",
+    "achievementCompleteQuestStairway_",
+    "achievementCompleteQuestEasy_",
+    "achievementCompleteQuestMedium_",
+    "achievementCompleteQuestHard_",
+    "achievementSurvive1MinuteInHardcoreMode_",
+    "achievementSurvive3MinuteInHardcoreMode_",
+    "achievementSurvive5MinuteInHardcoreMode_",
+    "achievementSurvive1MinuteWithoutWoundInHardcoreMode_",
+    "achievementSurvive2MinuteWithoutWoundInHardcoreMode_",
+    "achievementUsePowerUpNumber_",
+    "achievementDieInLevelOneInFirstWave_",
+    "achievementWatchCredits_",
+    "achievementKillFinalBossInLessThan90Seconds_",
+    "achievementUseEarthPowerUpOnGunslinger_",
+    "achievementKill5ZombiesWith1Slash_",
+    "achievementKill10ZombiesWith1Slash_",
+    "achievementKill20ZombiesWith1Slash_",
+    "achievementKill15ZombiesWithFirePowerUp_",
+    "achievementMultiplayerReviveNumber_",
+    "achievementMultiplayerWinNumber_",
+    "achievementKillSamuraiInSayonaraChallenge_",
+    "playerCheckpointStoryHealth_",
+    "playerCheckpointStoryPowerLevel_",
+    "chapterStartXp_",
+    "chapterTime_",
+    "storyModeFirstCaptain_",
+    "challengeUnlocked_",
+    "heroSkinType_",
+    "controlSum_",
+    "zombiesKilledWithFirePowerUpGlobal_",
+    "rateTimer_",
+    "lastRatedVersion_",
+};
+
+// The profile's root values, each record's once, in the file's three runs.
+struct RootValues {
+    std::vector<SavedValue> leading;
+    std::vector<SavedValue> middle;
+    std::vector<SavedValue> trailing;
+};
+
+RootValues rootValues(Profile& p) {
+    std::vector<SavedValue> values;
+    for (const std::vector<SavedValue>& record :
+         {settingsValues(p.settings), upgradeValues(p.savedUpgrades), powerValues(p.powers),
+          storyValues(p.story), bestValues(p.bests), challengeValues(p.challenges),
+          achievementValues(p.achievements)})
+        values.insert(values.end(), record.begin(), record.end());
+    std::vector<bool> placed(values.size(), false);
+    const auto run = [&](const auto& names) {
+        std::vector<SavedValue> taken;
+        for (const char* name : names)
+            for (size_t i = 0; i < values.size(); ++i)
+                if (!placed[i] && std::strcmp(values[i].name, name) == 0) {
+                    placed[i] = true;
+                    taken.push_back(values[i]);
+                }
+        return taken;
+    };
+    RootValues root{run(kLeadingNames), run(kMiddleNames), run(kTrailingNames)};
+    // A value no run names is still saved: after all the others, where a new one belongs.
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!placed[i])
+            root.trailing.push_back(values[i]);
+    return root;
+}
+
+void readValues(TiXmlElement& root, const std::vector<SavedValue>& values) {
     for (const SavedValue& v : values) {
         switch (v.kind) {
             case SavedValue::Int:
@@ -327,7 +441,7 @@ void Profile::readValues(TiXmlElement& root, const std::vector<SavedValue>& valu
     }
 }
 
-void Profile::writeValues(TiXmlElement& root, const std::vector<SavedValue>& values) {
+void writeValues(TiXmlElement& root, const std::vector<SavedValue>& values) {
     for (const SavedValue& v : values) {
         switch (v.kind) {
             case SavedValue::Int:
@@ -343,19 +457,31 @@ void Profile::writeValues(TiXmlElement& root, const std::vector<SavedValue>& val
     }
 }
 
-void Profile::readChallenge(TiXmlElement& element, int n) {
-    ChallengeResult& result = challengeResults_[n];
+// A power slot of the saved block, one element each.
+void readPower(TiXmlElement& element, Upgrades& saved, int n) {
+    saved.powerLevel[n] = keepInRange(element, "level", readIntAttribute(element, "level", 0), 0,
+                                      kTopUpgradeLevel, false, 0);
+    saved.powerActive[n] = readIntAttribute(element, "active", 0) != 0;
+}
+
+void writePower(TiXmlElement& element, const Upgrades& saved, int n) {
+    element.SetAttribute("level", valueText(saved.powerLevel[n]));
+    element.SetAttribute("active", valueText(saved.powerActive[n] ? 1 : 0));
+}
+
+void readChallenge(TiXmlElement& element, ChallengeResult& result) {
     result.highscore = readFloatAttribute(element, "highscore", -1.0f);
     result.rank = readIntAttribute(element, "rank", -1);
     result.locked = readIntAttribute(element, "locked_", 1) != 0;
 }
 
-void Profile::writeChallenge(TiXmlElement& element, int n) {
-    const ChallengeResult& result = challengeResults_[n];
+void writeChallenge(TiXmlElement& element, const ChallengeResult& result) {
     element.SetAttribute("highscore", valueText(result.highscore));
     element.SetAttribute("rank", valueText(result.rank));
     element.SetAttribute("locked_", valueText(result.locked ? 1 : 0));
 }
+
+}  // namespace
 
 void Profile::startDocument() {
     document_ = std::make_unique<TiXmlDocument>();
@@ -417,41 +543,38 @@ void Profile::moveAside(const std::string& problem) {
 
 void Profile::readDocument() {
     TiXmlElement& root = *document_->RootElement();
-    readValues(root, leadingValues());
-    for (int n = 0; n < kPowerSlots; ++n) {
-        TiXmlElement& power = childElement(root, powerElementName(n));
-        savedPowerLevel_[n] = keepInRange(power, "level", readIntAttribute(power, "level", 0), 0,
-                                          kTopUpgradeLevel, false, 0);
-        savedPowerActive_[n] = readIntAttribute(power, "active", 0) != 0;
-    }
-    readValues(root, middleValues());
+    const RootValues values = rootValues(*this);
+    readValues(root, values.leading);
+    for (int n = 0; n < kPowerSlots; ++n)
+        readPower(childElement(root, powerElementName(n)), savedUpgrades, n);
+    readValues(root, values.middle);
     // Version 1.0 files kept results of the first 25 challenges only: the others are reset,
     // in the profile and the document, once; the version then moves on.
-    const bool oldVersion = version_ == kOldVersion;
-    for (int n = 0; n < challengeSlots_; ++n) {
+    const bool oldVersion = settings.version == kOldVersion;
+    for (int n = 0; n < challenges.slots; ++n) {
         TiXmlElement& challenge = childElement(root, challengeElementName(n));
-        readChallenge(challenge, n);
+        readChallenge(challenge, challenges.results[n]);
         if (oldVersion && n > kLastOldChallenge) {
-            challengeResults_[n] = {-1.0f, -1, true};
-            writeChallenge(challenge, n);
+            challenges.results[n] = {-1.0f, -1, true};
+            writeChallenge(challenge, challenges.results[n]);
         }
     }
-    readValues(root, trailingValues());
+    readValues(root, values.trailing);
     if (oldVersion) {
-        version_ = kVersion;
-        root.SetAttribute("ver", valueText(version_));
+        settings.version = kVersion;
+        root.SetAttribute("ver", valueText(settings.version));
     }
 }
 
 void Profile::load(bool fromFile) {
-    powerUnlockLevel_ = 5;
-    lastHardcorePick_ = -1;
-    lastMultiplayerPick_ = -1;
-    resumeCheckpoint_ = false;
-    difficulty_ = 0;
-    currentLevel_ = 0;
+    powers.unlockLevel = 5;
+    play.lastHardcorePick = -1;
+    play.lastMultiplayerPick = -1;
+    story.resumeCheckpoint = false;
+    play.difficulty = 0;
+    play.level = 0;
     // Entries the file does not hold stay locked with no result.
-    for (ChallengeResult& result : challengeResults_)
+    for (ChallengeResult& result : challenges.results)
         result = {-1.0f, -1, true};
 
     const std::lock_guard<std::mutex> lock(fileMutex_);
@@ -470,24 +593,22 @@ void Profile::load(bool fromFile) {
     }
     writeDocument();
 
-    reportedKills_ = 0;
-    std::fill(std::begin(reportedPercent_), std::end(reportedPercent_), 0.0f);
+    reports.kills = 0;
+    std::fill(std::begin(reports.percent), std::end(reports.percent), 0.0f);
     revertProgress();
 }
 
 void Profile::writeKnownValues(int challengeCount) {
     TiXmlElement& root = *document_->RootElement();
     // The saved block only: progress not committed stays out of the file.
-    writeValues(root, leadingValues());
-    for (int n = 0; n < kPowerSlots; ++n) {
-        TiXmlElement& power = childElement(root, powerElementName(n));
-        power.SetAttribute("level", valueText(savedPowerLevel_[n]));
-        power.SetAttribute("active", valueText(savedPowerActive_[n] ? 1 : 0));
-    }
-    writeValues(root, middleValues());
+    const RootValues values = rootValues(*this);
+    writeValues(root, values.leading);
+    for (int n = 0; n < kPowerSlots; ++n)
+        writePower(childElement(root, powerElementName(n)), savedUpgrades, n);
+    writeValues(root, values.middle);
     for (int n = 0; n < challengeCount; ++n)
-        writeChallenge(childElement(root, challengeElementName(n)), n);
-    writeValues(root, trailingValues());
+        writeChallenge(childElement(root, challengeElementName(n)), challenges.results[n]);
+    writeValues(root, values.trailing);
 }
 
 namespace {
@@ -516,7 +637,7 @@ void Profile::writeDocument() {
         LogMessage(LOG_WARNING) << "Save file '" << path_
                                 << "' held parts that would not read back: saved without them";
         startDocument();
-        writeKnownValues(challengeSlots_);
+        writeKnownValues(challenges.slots);
         TiXmlPrinter clean;
         document_->Accept(&clean);
         text.assign(clean.CStr(), clean.Size());
@@ -531,10 +652,10 @@ ProgressTables progressTables(const GameApp* app) {
     if (app == nullptr)
         return tables;
     tables.challengeCount =
-        std::min({app->challengeCount_, GameApp::kChallenges, Profile::kChallengeSlots});
-    tables.lifeLevels = app->lifePrices_.count;
-    tables.staminaLevels = app->staminaPrices_.count;
-    tables.powerLevels = app->powerPriceCount_;
+        std::min({app->tables().challengeCount, GameTables::kChallenges, Profile::kChallengeSlots});
+    tables.lifeLevels = app->tables().lifePrices.count;
+    tables.staminaLevels = app->tables().staminaPrices.count;
+    tables.powerLevels = app->tables().powerPriceCount;
     return tables;
 }
 
@@ -551,15 +672,16 @@ void Profile::save() {
         // challenges stay in the file as they are.
         const GameApp* app = GameApp::instance();
         const int count =
-            app != nullptr ? std::min({app->challengeCount_, GameApp::kChallenges, kChallengeSlots})
-                           : 0;
+            app != nullptr
+                ? std::min({app->tables().challengeCount, GameTables::kChallenges, kChallengeSlots})
+                : 0;
         for (int n = 0; n < count; ++n) {
-            challengeResults_[n].highscore = app->challenges_[n].bestValue;
-            challengeResults_[n].rank = app->challenges_[n].bestRank;
+            challenges.results[n].highscore = app->tables().challenges[n].bestValue;
+            challenges.results[n].rank = app->tables().challenges[n].bestRank;
         }
         writeKnownValues(count);
         writeDocument();
-        report = reportHook_;
+        report = reportHook;
         if (report)
             reports = collectProgressReports(*this, progressTables(app));
     }

@@ -87,18 +87,20 @@ void check(bool condition) {
 }
 
 void checkRanges(const vosk::Profile& p) {
-    check(p.heroSkinType_ == 0 || p.heroSkinType_ == 1);
-    for (int level : {p.savedHealthLevel_, p.savedStaminaLevel_, p.healthLevel_, p.staminaLevel_})
+    check(p.settings.heroSkin == 0 || p.settings.heroSkin == 1);
+    for (int level : {p.savedUpgrades.healthLevel, p.savedUpgrades.staminaLevel,
+                      p.upgrades.healthLevel, p.upgrades.staminaLevel})
         check(level >= 0 && level <= 3);
     for (int n = 0; n < vosk::Profile::kPowerSlots; ++n)
-        check(p.savedPowerLevel_[n] >= 0 && p.savedPowerLevel_[n] <= 3);
-    check(p.firstPower_ >= 0 && p.firstPower_ < vosk::Profile::kPowerSlots);
-    check(p.secondPower_ >= 0 && p.secondPower_ < vosk::Profile::kPowerSlots);
-    check(p.hudLayout_ >= 0 && p.hudLayout_ <= 3);
-    check(p.storyActiveLevel_ >= -1 && p.storyActiveLevelMax_ >= -1 &&
-          p.playerStoryGlobalLevelMax_ >= -1);
-    check(p.musicVolume_ >= 0 && p.musicVolume_ <= 1 && p.soundVolume_ >= 0 && p.soundVolume_ <= 1);
-    check(p.challengeSlots_ >= 0 && p.challengeSlots_ <= vosk::Profile::kChallengeSlots);
+        check(p.savedUpgrades.powerLevel[n] >= 0 && p.savedUpgrades.powerLevel[n] <= 3);
+    check(p.powers.first >= 0 && p.powers.first < vosk::Profile::kPowerSlots);
+    check(p.powers.second >= 0 && p.powers.second < vosk::Profile::kPowerSlots);
+    check(p.settings.hudLayout >= 0 && p.settings.hudLayout <= 3);
+    check(p.story.activeLevel >= -1 && p.story.activeLevelMax >= -1 &&
+          p.story.globalLevelMax >= -1);
+    check(p.settings.musicVolume >= 0 && p.settings.musicVolume <= 1 &&
+          p.settings.soundVolume >= 0 && p.settings.soundVolume <= 1);
+    check(p.challenges.slots >= 0 && p.challenges.slots <= vosk::Profile::kChallengeSlots);
 }
 
 }  // namespace

@@ -35,28 +35,173 @@ class SaveFileTest : public ::testing::Test {
 TEST_F(SaveFileTest, FirstStartWritesEveryDefaultAndASecondStartKeepsTheFile) {
     {
         Profile profile;
-        EXPECT_FLOAT_EQ(profile.version_, 1.1f);
-        EXPECT_FLOAT_EQ(profile.soundVolume_, 0.5f);
-        EXPECT_FLOAT_EQ(profile.musicVolume_, 0.75f);
-        EXPECT_EQ(profile.hudLayout_, 3);
-        EXPECT_EQ(profile.secondPower_, 1);
-        EXPECT_EQ(profile.storyActiveLevel_, -1);
-        EXPECT_EQ(profile.playerStoryGlobalLevelMax_, -1);
-        EXPECT_EQ(profile.challengeSlots_, 100);
-        for (const ChallengeResult& r : profile.challengeResults_) {
+        EXPECT_FLOAT_EQ(profile.settings.version, 1.1f);
+        EXPECT_FLOAT_EQ(profile.settings.soundVolume, 0.5f);
+        EXPECT_FLOAT_EQ(profile.settings.musicVolume, 0.75f);
+        EXPECT_EQ(profile.settings.hudLayout, 3);
+        EXPECT_EQ(profile.powers.second, 1);
+        EXPECT_EQ(profile.story.activeLevel, -1);
+        EXPECT_EQ(profile.story.globalLevelMax, -1);
+        EXPECT_EQ(profile.challenges.slots, 100);
+        for (const ChallengeResult& r : profile.challenges.results) {
             EXPECT_EQ(r.highscore, -1.0f);
             EXPECT_EQ(r.rank, -1);
             EXPECT_TRUE(r.locked);
         }
         // Fields the file does not hold.
-        EXPECT_EQ(profile.powerUnlockLevel_, 5);
-        EXPECT_EQ(profile.lastHardcorePick_, -1);
-        EXPECT_EQ(profile.lastMultiplayerPick_, -1);
+        EXPECT_EQ(profile.powers.unlockLevel, 5);
+        EXPECT_EQ(profile.play.lastHardcorePick, -1);
+        EXPECT_EQ(profile.play.lastMultiplayerPick, -1);
     }
     const std::string first = documents.file();
     EXPECT_EQ(first, firstStartFile());
     { Profile again; }
     EXPECT_EQ(documents.file(), first);
+}
+
+// Each key of the root reads into its own field, and is written back under its own key: every
+// value differs from the others, so two keys sharing or swapping a field show.
+TEST_F(SaveFileTest, EveryRootKeyReadsIntoItsOwnFieldAndIsWrittenBackAsItWas) {
+    struct Case {
+        const char* key;
+        const char* text;
+        double value;
+        double (*field)(const Profile&);
+    };
+    const Case cases[] = {
+        {"soundvol", "0.125000", 0.125,
+         [](const Profile& p) -> double { return p.settings.soundVolume; }},
+        {"musicvol", "0.375000", 0.375,
+         [](const Profile& p) -> double { return p.settings.musicVolume; }},
+        {"player_hud_down", "2", 2,
+         [](const Profile& p) -> double { return p.settings.hudLayout; }},
+        {"player_xp", "1003", 1003, [](const Profile& p) -> double { return p.savedUpgrades.xp; }},
+        {"player_health_level", "1", 1,
+         [](const Profile& p) -> double { return p.savedUpgrades.healthLevel; }},
+        {"player_stamina_level", "3", 3,
+         [](const Profile& p) -> double { return p.savedUpgrades.staminaLevel; }},
+        {"player_first_power", "4", 4, [](const Profile& p) -> double { return p.powers.first; }},
+        {"player_second_power", "5", 5, [](const Profile& p) -> double { return p.powers.second; }},
+        {"player_story_active_level", "7", 7,
+         [](const Profile& p) -> double { return p.story.activeLevel; }},
+        {"player_story_active_level_max", "8", 8,
+         [](const Profile& p) -> double { return p.story.activeLevelMax; }},
+        {"playerStoryGlobalLevelMax_", "9", 9,
+         [](const Profile& p) -> double { return p.story.globalLevelMax; }},
+        {"player_story_active_difficulty", "10", 10,
+         [](const Profile& p) -> double { return p.story.activeDifficulty; }},
+        {"tower_data_highscore", "11.500000", 11.5,
+         [](const Profile& p) -> double { return p.bests.tower; }},
+        {"waves_data_highscore", "12.500000", 12.5,
+         [](const Profile& p) -> double { return p.bests.waves; }},
+        {"hardcore_data_highscore", "13.500000", 13.5,
+         [](const Profile& p) -> double { return p.bests.hardcore; }},
+        {"challenge_data_number", "99", 99,
+         [](const Profile& p) -> double { return p.challenges.slots; }},
+        {"multiplayer_coop_survival_data_highscore", "14.500000", 14.5,
+         [](const Profile& p) -> double { return p.bests.coop; }},
+        {"multiplayer_competitive_120_data_highscore", "15.500000", 15.5,
+         [](const Profile& p) -> double { return p.bests.competitive[0]; }},
+        {"multiplayer_competitive_300_data_highscore", "16.500000", 16.5,
+         [](const Profile& p) -> double { return p.bests.competitive[1]; }},
+        {"multiplayer_competitive_600_data_highscore", "17.500000", 17.5,
+         [](const Profile& p) -> double { return p.bests.competitive[2]; }},
+        {"achievementZombieKilledInQuestModeNumber_", "18", 18,
+         [](const Profile& p) -> double { return p.achievements.zombieKilledInQuestModeNumber; }},
+        {"achievementZombieKilledNumber_", "19", 19,
+         [](const Profile& p) -> double { return p.achievements.zombieKilledNumber; }},
+        {"achievementCompleteQuestBambooForest_", "20", 20,
+         [](const Profile& p) -> double { return p.achievements.completeQuestBambooForest; }},
+        {"achievementCompleteQuestVillage_", "21", 21,
+         [](const Profile& p) -> double { return p.achievements.completeQuestVillage; }},
+        {"achievementCompleteQuestPort_", "22", 22,
+         [](const Profile& p) -> double { return p.achievements.completeQuestPort; }},
+        {"achievementCompleteQuestShipCargo_", "23", 23,
+         [](const Profile& p) -> double { return p.achievements.completeQuestShipCargo; }},
+        {"achievementCompleteQuestStairway_", "24", 24,
+         [](const Profile& p) -> double { return p.achievements.completeQuestStairway; }},
+        {"achievementCompleteQuestEasy_", "25", 25,
+         [](const Profile& p) -> double { return p.achievements.completeQuestEasy; }},
+        {"achievementCompleteQuestMedium_", "26", 26,
+         [](const Profile& p) -> double { return p.achievements.completeQuestMedium; }},
+        {"achievementCompleteQuestHard_", "27", 27,
+         [](const Profile& p) -> double { return p.achievements.completeQuestHard; }},
+        {"achievementSurvive1MinuteInHardcoreMode_", "28", 28,
+         [](const Profile& p) -> double { return p.achievements.survive1MinuteInHardcoreMode; }},
+        {"achievementSurvive3MinuteInHardcoreMode_", "29", 29,
+         [](const Profile& p) -> double { return p.achievements.survive3MinuteInHardcoreMode; }},
+        {"achievementSurvive5MinuteInHardcoreMode_", "30", 30,
+         [](const Profile& p) -> double { return p.achievements.survive5MinuteInHardcoreMode; }},
+        {"achievementSurvive1MinuteWithoutWoundInHardcoreMode_", "31", 31,
+         [](const Profile& p) -> double {
+             return p.achievements.survive1MinuteWithoutWoundInHardcoreMode;
+         }},
+        {"achievementSurvive2MinuteWithoutWoundInHardcoreMode_", "32", 32,
+         [](const Profile& p) -> double {
+             return p.achievements.survive2MinuteWithoutWoundInHardcoreMode;
+         }},
+        {"achievementUsePowerUpNumber_", "33", 33,
+         [](const Profile& p) -> double { return p.achievements.usePowerUpNumber; }},
+        {"achievementDieInLevelOneInFirstWave_", "34", 34,
+         [](const Profile& p) -> double { return p.achievements.dieInLevelOneInFirstWave; }},
+        {"achievementWatchCredits_", "35", 35,
+         [](const Profile& p) -> double { return p.achievements.watchCredits; }},
+        {"achievementKillFinalBossInLessThan90Seconds_", "36", 36,
+         [](const Profile& p) -> double {
+             return p.achievements.killFinalBossInLessThan90Seconds;
+         }},
+        {"achievementUseEarthPowerUpOnGunslinger_", "37", 37,
+         [](const Profile& p) -> double { return p.achievements.useEarthPowerUpOnGunslinger; }},
+        {"achievementKill5ZombiesWith1Slash_", "38", 38,
+         [](const Profile& p) -> double { return p.achievements.kill5ZombiesWith1Slash; }},
+        {"achievementKill10ZombiesWith1Slash_", "39", 39,
+         [](const Profile& p) -> double { return p.achievements.kill10ZombiesWith1Slash; }},
+        {"achievementKill20ZombiesWith1Slash_", "40", 40,
+         [](const Profile& p) -> double { return p.achievements.kill20ZombiesWith1Slash; }},
+        {"achievementKill15ZombiesWithFirePowerUp_", "41", 41,
+         [](const Profile& p) -> double { return p.achievements.kill15ZombiesWithFirePowerUp; }},
+        {"achievementMultiplayerReviveNumber_", "42", 42,
+         [](const Profile& p) -> double { return p.achievements.multiplayerReviveNumber; }},
+        {"achievementMultiplayerWinNumber_", "43", 43,
+         [](const Profile& p) -> double { return p.achievements.multiplayerWinNumber; }},
+        {"achievementKillSamuraiInSayonaraChallenge_", "44", 44,
+         [](const Profile& p) -> double { return p.achievements.killSamuraiInSayonaraChallenge; }},
+        {"playerCheckpointStoryHealth_", "0.625000", 0.625,
+         [](const Profile& p) -> double { return p.story.checkpointHealth; }},
+        {"playerCheckpointStoryPowerLevel_", "0.875000", 0.875,
+         [](const Profile& p) -> double { return p.story.checkpointPowerLevel; }},
+        {"chapterStartXp_", "45", 45,
+         [](const Profile& p) -> double { return p.story.chapterStartXp; }},
+        {"chapterTime_", "46.500000", 46.5,
+         [](const Profile& p) -> double { return p.story.chapterTime; }},
+        {"storyModeFirstCaptain_", "47", 47,
+         [](const Profile& p) -> double { return p.story.firstCaptain; }},
+        {"challengeUnlocked_", "1", 1,
+         [](const Profile& p) -> double { return p.challenges.unlocked; }},
+        {"heroSkinType_", "1", 1, [](const Profile& p) -> double { return p.settings.heroSkin; }},
+        {"controlSum_", "48", 48, [](const Profile& p) -> double { return p.settings.controlSum; }},
+        {"zombiesKilledWithFirePowerUpGlobal_", "49", 49,
+         [](const Profile& p)
+             -> double { return p.achievements.zombiesKilledWithFirePowerUpGlobal; }},
+        {"rateTimer_", "50.500000", 50.5,
+         [](const Profile& p) -> double { return p.settings.rateTimer; }},
+        {"lastRatedVersion_", "51.500000", 51.5,
+         [](const Profile& p) -> double { return p.settings.lastRatedVersion; }},
+    };
+    std::string file = firstStartFile();
+    for (const Case& c : cases) {
+        const std::string before = file;
+        file = withValue(file, "", c.key, c.text);
+        ASSERT_NE(file, before) << c.key << " is not in the first-start file";
+    }
+    documents.write(file);
+
+    Profile profile;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.field(profile), c.value) << c.key;
+    EXPECT_EQ(documents.file(), file);
+    profile.save();
+    EXPECT_EQ(documents.file(), file);
 }
 
 TEST_F(SaveFileTest, LoadCompletesAPartialFileAndStartsTheWorkingBlockFromTheSavedOne) {
@@ -74,20 +219,20 @@ TEST_F(SaveFileTest, LoadCompletesAPartialFileAndStartsTheWorkingBlockFromTheSav
     documents.write(file);
 
     Profile profile;
-    EXPECT_EQ(profile.heroSkinType_, 0);
-    EXPECT_EQ(profile.xp_, 250);
-    EXPECT_EQ(profile.savedXp_, 250);
-    EXPECT_EQ(profile.healthLevel_, 2);
-    EXPECT_EQ(profile.powerLevel_[1], 1);
-    EXPECT_TRUE(profile.powerActive_[1]);
-    EXPECT_FALSE(profile.powerActive_[0]);
-    EXPECT_FLOAT_EQ(profile.challengeResults_[4].highscore, 12.5f);
-    EXPECT_EQ(profile.challengeResults_[4].rank, 2);
-    EXPECT_FALSE(profile.challengeResults_[4].locked);
-    EXPECT_TRUE(profile.challengeResults_[7].locked);
-    for (float percent : profile.reportedPercent_)
+    EXPECT_EQ(profile.settings.heroSkin, 0);
+    EXPECT_EQ(profile.upgrades.xp, 250);
+    EXPECT_EQ(profile.savedUpgrades.xp, 250);
+    EXPECT_EQ(profile.upgrades.healthLevel, 2);
+    EXPECT_EQ(profile.upgrades.powerLevel[1], 1);
+    EXPECT_TRUE(profile.upgrades.powerActive[1]);
+    EXPECT_FALSE(profile.upgrades.powerActive[0]);
+    EXPECT_FLOAT_EQ(profile.challenges.results[4].highscore, 12.5f);
+    EXPECT_EQ(profile.challenges.results[4].rank, 2);
+    EXPECT_FALSE(profile.challenges.results[4].locked);
+    EXPECT_TRUE(profile.challenges.results[7].locked);
+    for (float percent : profile.reports.percent)
         EXPECT_EQ(percent, 0.0f);
-    EXPECT_EQ(profile.reportedKills_, 0);
+    EXPECT_EQ(profile.reports.kills, 0);
 
     const std::string written = documents.file();
     TiXmlDocument doc;
@@ -171,14 +316,14 @@ TEST_F(SaveFileTest, OutOfRangeValuesAreBroughtIntoRange) {
 
         Profile profile;
         EXPECT_EQ(attributeOf(documents.file(), c.element, c.attribute), c.kept);
-        const int levels[] = {profile.savedHealthLevel_, profile.savedStaminaLevel_,
-                              profile.savedPowerLevel_[4], profile.healthLevel_};
+        const int levels[] = {profile.savedUpgrades.healthLevel, profile.savedUpgrades.staminaLevel,
+                              profile.savedUpgrades.powerLevel[4], profile.upgrades.healthLevel};
         for (int level : levels) {
             EXPECT_GE(level, 0);
             EXPECT_LE(level, 3);
         }
-        EXPECT_TRUE(profile.heroSkinType_ == 0 || profile.heroSkinType_ == 1);
-        EXPECT_GE(profile.challengeSlots_, 0);
+        EXPECT_TRUE(profile.settings.heroSkin == 0 || profile.settings.heroSkin == 1);
+        EXPECT_GE(profile.challenges.slots, 0);
     }
 }
 
@@ -190,8 +335,8 @@ TEST_F(SaveFileTest, AChallengeCountAboveTheProfilesRoomReadsOnlyItsEntries) {
     documents.write(replaced(file, "</Tavorin>", more + "</Tavorin>"));
 
     Profile profile;
-    EXPECT_EQ(profile.challengeSlots_, 100);
-    EXPECT_TRUE(profile.challengeResults_[99].locked);
+    EXPECT_EQ(profile.challenges.slots, 100);
+    EXPECT_TRUE(profile.challenges.results[99].locked);
     const std::string written = documents.file();
     EXPECT_EQ(attributeOf(written, "", "challenge_data_number"), "100");
     EXPECT_EQ(attributeOf(written, "challenge_149", "highscore"), "3.0");
@@ -207,13 +352,13 @@ TEST_F(SaveFileTest, AVersionOneFileResetsTheLaterChallengesOnce) {
     documents.write(file);
     {
         Profile profile;
-        EXPECT_FLOAT_EQ(profile.version_, 1.1f);
-        EXPECT_FLOAT_EQ(profile.challengeResults_[24].highscore, 8.0f);
-        EXPECT_FALSE(profile.challengeResults_[24].locked);
+        EXPECT_FLOAT_EQ(profile.settings.version, 1.1f);
+        EXPECT_FLOAT_EQ(profile.challenges.results[24].highscore, 8.0f);
+        EXPECT_FALSE(profile.challenges.results[24].locked);
         for (int n : {25, 60}) {
-            EXPECT_EQ(profile.challengeResults_[n].highscore, -1.0f);
-            EXPECT_EQ(profile.challengeResults_[n].rank, -1);
-            EXPECT_TRUE(profile.challengeResults_[n].locked);
+            EXPECT_EQ(profile.challenges.results[n].highscore, -1.0f);
+            EXPECT_EQ(profile.challenges.results[n].rank, -1);
+            EXPECT_TRUE(profile.challenges.results[n].locked);
         }
     }
     const std::string written = documents.file();
@@ -225,26 +370,26 @@ TEST_F(SaveFileTest, AVersionOneFileResetsTheLaterChallengesOnce) {
     documents.write(withValue(withValue(written, "challenge_60", "highscore", "5.000000"),
                               "challenge_60", "rank", "1"));
     Profile later;
-    EXPECT_FLOAT_EQ(later.challengeResults_[60].highscore, 5.0f);
-    EXPECT_EQ(later.challengeResults_[60].rank, 1);
+    EXPECT_FLOAT_EQ(later.challenges.results[60].highscore, 5.0f);
+    EXPECT_EQ(later.challenges.results[60].rank, 1);
 }
 
 TEST_F(SaveFileTest, CheckpointsKeepTheirFractionAndOldIntegersStillRead) {
     {
         Profile profile;
-        profile.playerCheckpointStoryHealth_ = 1.75f;
-        profile.playerCheckpointStoryPowerLevel_ = 0.5f;
+        profile.story.checkpointHealth = 1.75f;
+        profile.story.checkpointPowerLevel = 0.5f;
         profile.save();
     }
     EXPECT_EQ(attributeOf(documents.file(), "", "playerCheckpointStoryHealth_"), "1.750000");
     {
         Profile profile;
-        EXPECT_EQ(profile.playerCheckpointStoryHealth_, 1.75f);
-        EXPECT_EQ(profile.playerCheckpointStoryPowerLevel_, 0.5f);
+        EXPECT_EQ(profile.story.checkpointHealth, 1.75f);
+        EXPECT_EQ(profile.story.checkpointPowerLevel, 0.5f);
     }
     documents.write(withValue(firstStartFile(), "", "playerCheckpointStoryHealth_", "2"));
     Profile old;
-    EXPECT_EQ(old.playerCheckpointStoryHealth_, 2.0f);
+    EXPECT_EQ(old.story.checkpointHealth, 2.0f);
 }
 
 TEST_F(SaveFileTest, ADamagedFileIsKeptAsideAndReplacedByTheDefaults) {
@@ -293,13 +438,13 @@ TEST_F(SaveFileTest, PartsThatWouldNotReadBackAreLeftOutAndTheProgressIsKept) {
         {
             test::LogCapture log;
             Profile profile;
-            EXPECT_EQ(profile.savedXp_, 1200);
+            EXPECT_EQ(profile.savedUpgrades.xp, 1200);
             EXPECT_NE(log.text().find("would not read back"), std::string::npos) << log.text();
         }
         EXPECT_EQ(documents.file(), withValue(firstStartFile(), "", "player_xp", "1200"));
         test::LogCapture log;
         Profile again;
-        EXPECT_EQ(again.savedXp_, 1200);
+        EXPECT_EQ(again.savedUpgrades.xp, 1200);
         EXPECT_TRUE(log.lines().empty()) << log.text();
         EXPECT_FALSE(std::filesystem::exists(documents.path("tavorin.xml.bad")));
     }
@@ -331,7 +476,7 @@ TEST_F(SaveFileTest, AFolderInTheFilesPlaceIsMovedAsideAndSavingWorks) {
     test::LogCapture log;
     {
         Profile profile;
-        profile.savedXp_ = 40;
+        profile.savedUpgrades.xp = 40;
         profile.save();
     }
     const std::vector<std::string> lines = log.lines();
@@ -413,13 +558,13 @@ TEST_F(SaveFileTest, UnusableValuesAreSaidWithTheirKeyAndText) {
 
 TEST_F(SaveFileTest, SavingRewritesTheWholeFileFromMemoryWithTheSavedBlockOnly) {
     Profile profile;
-    profile.savedXp_ = 120;
-    profile.xp_ = 999;  // not committed
-    profile.powerLevel_[2] = 3;
-    profile.savedPowerLevel_[2] = 1;
-    profile.towerHighscore_ = 7.5f;
-    profile.heroSkinType_ = 1;
-    profile.challengeResults_[3] = {4.0f, 1, false};  // no challenge table: not written
+    profile.savedUpgrades.xp = 120;
+    profile.upgrades.xp = 999;  // not committed
+    profile.upgrades.powerLevel[2] = 3;
+    profile.savedUpgrades.powerLevel[2] = 1;
+    profile.bests.tower = 7.5f;
+    profile.settings.heroSkin = 1;
+    profile.challenges.results[3] = {4.0f, 1, false};  // no challenge table: not written
 
     // Whatever happened to the file since the start does not matter.
     documents.write("<Tavorin player_xp=\"");
@@ -444,13 +589,13 @@ TEST_F(SaveFileTest, TheWrittenFileIsTheSameInEveryGameMode) {
     for (int mode = -1; mode <= 10; ++mode) {
         SCOPED_TRACE(mode);
         Profile profile;
-        profile.savedXp_ = 120;
-        profile.savedPowerLevel_[2] = 1;
-        profile.savedPowerActive_[4] = true;
-        profile.storyActiveLevel_ = 3;
-        profile.hardcoreHighscore_ = 61.25f;
-        profile.challengeIndex_ = 2;
-        profile.gameMode_ = static_cast<GameMode>(mode);
+        profile.savedUpgrades.xp = 120;
+        profile.savedUpgrades.powerLevel[2] = 1;
+        profile.savedUpgrades.powerActive[4] = true;
+        profile.story.activeLevel = 3;
+        profile.bests.hardcore = 61.25f;
+        profile.play.challengeIndex = 2;
+        profile.play.gameMode = static_cast<GameMode>(mode);
         profile.save();
         EXPECT_EQ(documents.file(), golden);
         std::remove(documents.path().c_str());
@@ -490,19 +635,19 @@ TEST_F(SaveWithGameTest, ChallengeRecordsAreCopiedInAndReportsFollowEachSave) {
     documents.write(withValue(withValue(firstStartFile(), "challenge_5", "highscore", "9.000000"),
                               "challenge_5", "rank", "2"));
     Profile profile;
-    app->challengeCount_ = 3;
-    app->challenges_[1].bestValue = 42;
-    app->challenges_[1].bestRank = 2;
-    app->challenges_[2].bestValue = -1;
-    app->challenges_[2].bestRank = -1;
-    profile.challengeResults_[5] = {1.0f, 0, false};  // past the table: the file keeps its own
+    app->tables().challengeCount = 3;
+    app->tables().challenges[1].bestValue = 42;
+    app->tables().challenges[1].bestRank = 2;
+    app->tables().challenges[2].bestValue = -1;
+    app->tables().challenges[2].bestRank = -1;
+    profile.challenges.results[5] = {1.0f, 0, false};  // past the table: the file keeps its own
 
     int reports = 0;
-    profile.reportHook_ = [&](const std::vector<ProgressReport>&) { ++reports; };
+    profile.reportHook = [&](const std::vector<ProgressReport>&) { ++reports; };
     profile.save();
     EXPECT_EQ(reports, 1);
-    EXPECT_FLOAT_EQ(profile.challengeResults_[1].highscore, 42.0f);
-    EXPECT_EQ(profile.challengeResults_[1].rank, 2);
+    EXPECT_FLOAT_EQ(profile.challenges.results[1].highscore, 42.0f);
+    EXPECT_EQ(profile.challenges.results[1].rank, 2);
     const std::string written = documents.file();
     EXPECT_EQ(attributeOf(written, "challenge_1", "highscore"), "42.000000");
     EXPECT_EQ(attributeOf(written, "challenge_1", "rank"), "2");

@@ -82,7 +82,7 @@ void GameApp::postResultScreen(bool success) {
 }
 
 void GameApp::postChapterSummary(int chapter) {
-    if (profile_->gameMode_ == GameMode::Quest)
+    if (profile_->play.gameMode == GameMode::Quest)
         postMember(&GameApp::openChapterSummary, chapter);
 }
 
@@ -91,7 +91,7 @@ void GameApp::postChapterPicture(int picture) {
     // the picture shown. Numbers outside the slots show nothing.
     if (picture < 0 || picture >= Profile::kPowerSlots)
         return;
-    bool& shown = profile_->powerActive_[picture];
+    bool& shown = profile_->upgrades.powerActive[picture];
     if (shown)
         return;
     shown = true;
@@ -248,7 +248,7 @@ void GameApp::openResultScreen(ViewStack& views, bool success) {
         pushScreen(views, ScreenKind::MultiplayerSurvivalResult);
         return;
     }
-    switch (profile_->gameMode_) {
+    switch (profile_->play.gameMode) {
         case GameMode::Quest:
             pushScreen(views, ScreenKind::GameOverDialog);
             break;
@@ -286,7 +286,7 @@ void GameApp::endMultiplayerSession(ViewStack& views) {
 }
 
 void GameApp::openStoryEvent(ViewStack& views, int event, float value) {
-    if (profile_->gameMode_ != GameMode::Quest) {
+    if (profile_->play.gameMode != GameMode::Quest) {
         for (int questOnly : kQuestOnlyEvents) {
             if (event == questOnly)
                 return;
@@ -306,7 +306,7 @@ void GameApp::openStoryEvent(ViewStack& views, int event, float value) {
 
 void GameApp::openCutscene(ViewStack& views, int folder, int part, int nextFolder, int nextPart,
                            int next) {
-    if (profile_->gameMode_ != GameMode::Quest)
+    if (profile_->play.gameMode != GameMode::Quest)
         return;
     if (next <= -1) {
         // The screen below stays under the cutscene.

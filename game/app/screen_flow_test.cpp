@@ -231,7 +231,7 @@ TEST_F(ScreenFlowTest, EachPostOpensItsScreen) {
         app->clearViews(views());
         game = nullptr;
         screens->made.clear();
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         build(c.before);
         c.post(*app);
         frames(4);
@@ -246,7 +246,7 @@ TEST_F(ScreenFlowTest, EachPostOpensItsScreen) {
 
 TEST_F(ScreenFlowTest, ScreensGetTheirArgumentsAndTheWholeCanvas) {
     build({"game"});
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
 
     app->openExtrasPanel(views(), 12.5f, -3);
     EXPECT_EQ(lastArgs().x, 12.5f);
@@ -293,7 +293,7 @@ TEST_F(ScreenFlowTest, ScreensGetTheirArgumentsAndTheWholeCanvas) {
 
 TEST_F(ScreenFlowTest, FirstPostOfAFrameWinsAndAPostFromACallRunsLater) {
     build({"game"});
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     app->postPauseMenu();
     app->postUpgradeHint();  // dropped
     frame();
@@ -386,7 +386,8 @@ TEST_F(ScreenFlowTest, MenusAndResultsEndTheTwoPlayerGame) {
         SCOPED_TRACE(c.what);
         app->clearViews(views());
         build({"game"});
-        profile().gameMode_ = GameMode::Challenge;  // whatever the mode, the two-player result wins
+        profile().play.gameMode =
+            GameMode::Challenge;  // whatever the mode, the two-player result wins
         app->multiplayerActive_ = true;
         app->multiplayerLevel_ = c.level;
         c.post(*app);
@@ -431,9 +432,10 @@ TEST_F(ScreenFlowTest, EachChapterPictureShowsOnceAndMarksItsPowerSlot) {
         shown.push_back(m.args.picture);
     EXPECT_EQ(shown, (std::vector<int>{2, 0, 5}));
     for (int slot = 0; slot < Profile::kPowerSlots; ++slot)
-        EXPECT_EQ(profile().powerActive_[slot], slot == 0 || slot == 2 || slot == 5) << slot;
+        EXPECT_EQ(profile().upgrades.powerActive[slot], slot == 0 || slot == 2 || slot == 5)
+            << slot;
     // A slot whose power is already there has nothing to introduce.
-    profile().powerActive_[4] = true;
+    profile().upgrades.powerActive[4] = true;
     app->postChapterPicture(4);
     frame();
     EXPECT_EQ(names(), expected);
@@ -454,7 +456,7 @@ TEST_F(ScreenFlowTest, AChangeThatLeavesNothingToShowFallsBackToTheMainMenu) {
     // A change that empties the stack but posts the next screen is not overruled.
     app->clearViews(views());
     build({"game", "CutsceneView"});
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     app->postStoryStep(96, 1, 2);
     frame();
     EXPECT_TRUE(app->callPending());

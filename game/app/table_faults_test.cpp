@@ -74,34 +74,35 @@ class TableFaultsTest : public test::GameAppTest {
     // Every number the tables hold is finite and within the tuning ceiling.
     void expectSaneNumbers() {
         const auto sane = [](float v) { return std::isfinite(v) && std::fabs(v) <= 1e6f * 4; };
-        for (const ArenaTable& table : app->arenaTables_) {
+        for (const ArenaTable& table : app->tables().arenaTables) {
             for (int r = 0; r < table.rowCount; ++r) {
                 for (float v : table.rows[r]) {
                     ASSERT_TRUE(sane(v)) << v;
                 }
             }
         }
-        for (int c = 0; c < GameApp::kChallenges; ++c) {
-            for (const auto& row : app->challengeWaveRows_[c]) {
+        for (int c = 0; c < GameTables::kChallenges; ++c) {
+            for (const auto& row : app->tables().challengeWaveRows[c]) {
                 for (float v : row) {
                     ASSERT_TRUE(sane(v)) << v;
                 }
             }
-            for (float v : app->challenges_[c].rankThresholds) {
+            for (float v : app->tables().challenges[c].rankThresholds) {
                 ASSERT_TRUE(sane(v)) << v;
             }
-            ASSERT_TRUE(sane(app->challenges_[c].timeLimit));
-            ASSERT_TRUE(sane(app->challenges_[c].goalTarget));
+            ASSERT_TRUE(sane(app->tables().challenges[c].timeLimit));
+            ASSERT_TRUE(sane(app->tables().challenges[c].goalTarget));
         }
-        for (const UpgradePriceTable* table : {&app->lifePrices_, &app->staminaPrices_}) {
+        for (const UpgradePriceTable* table :
+             {&app->tables().lifePrices, &app->tables().staminaPrices}) {
             ASSERT_TRUE(sane(table->topValue));
             for (const UpgradePrice& price : table->prices) {
                 ASSERT_TRUE(sane(price.value));
             }
         }
-        for (int power = 0; power < GameApp::kPowers; ++power) {
-            ASSERT_TRUE(sane(app->powerTopValues_[power]));
-            for (const UpgradePrice& price : app->powerPrices_[power]) {
+        for (int power = 0; power < GameTables::kPowers; ++power) {
+            ASSERT_TRUE(sane(app->tables().powerTopValues[power]));
+            for (const UpgradePrice& price : app->tables().powerPrices[power]) {
                 ASSERT_TRUE(sane(price.value));
             }
         }
@@ -127,71 +128,71 @@ TEST_F(TableFaultsTest, BadNumberCellsReadAsZeroWithOneLineNamingFileLineAndColu
          dojoWithLife("life,1e308,,20,300,20,600,60,1000"),
          {"Table 'dojo.csv', line 3, column 2: '1e308'" + outOfRange},
          [](const GameApp& a) {
-             EXPECT_EQ(0.0f, a.lifePrices_.prices[0].value);
-             EXPECT_EQ(100.0f, a.lifePrices_.topValue);
+             EXPECT_EQ(0.0f, a.tables().lifePrices.prices[0].value);
+             EXPECT_EQ(100.0f, a.tables().lifePrices.topValue);
          }},
         {"not a number, endless, and beyond every double",
          "dojo",
          dojoWithLife("life,nan,,inf,300,-INFINITY,600,1e999,1000"),
          {"Table 'dojo.csv', line 3, column 2: 'nan'" + outOfRange + " (4 times in all)"},
-         [](const GameApp& a) { EXPECT_EQ(0.0f, a.lifePrices_.topValue); }},
+         [](const GameApp& a) { EXPECT_EQ(0.0f, a.tables().lifePrices.topValue); }},
         {"a cost beyond an int",
          "dojo",
          dojoWithLife("life,100,,20,2147483648,20,-99999999999,60,1000"),
          {"Table 'dojo.csv', line 3, column 5: '2147483648'" + outOfRange + " (2 times in all)"},
          [](const GameApp& a) {
-             EXPECT_EQ(0, a.lifePrices_.prices[1].xpCost);
-             EXPECT_EQ(0, a.lifePrices_.prices[2].xpCost);
-             EXPECT_EQ(1000, a.lifePrices_.prices[3].xpCost);
+             EXPECT_EQ(0, a.tables().lifePrices.prices[1].xpCost);
+             EXPECT_EQ(0, a.tables().lifePrices.prices[2].xpCost);
+             EXPECT_EQ(1000, a.tables().lifePrices.prices[3].xpCost);
          }},
         {"just past the ceiling, and at it",
          "combos",
          "h\n3,5,Good,1000001\n6,9,Great,1000000\n",
          {"Table 'combos.csv', line 2, column 4: '1000001'" + outOfRange},
          [](const GameApp& a) {
-             EXPECT_EQ(0, a.comboRanges_[0].bonusXp);
-             EXPECT_EQ(1000000, a.comboRanges_[1].bonusXp);
+             EXPECT_EQ(0, a.tables().comboRanges[0].bonusXp);
+             EXPECT_EQ(1000000, a.tables().comboRanges[1].bonusXp);
          }},
         {"bytes from 0x80 on are escaped, as control characters are",
          "combos",
          "h\n3,\xff\xfe\x01,Good,10\n4,5,Fine,\xc3\xa9\n",
          {"Table 'combos.csv', line 2, column 2: '\\xFF\\xFE\\x01' is not a number, read as 0 "
           "(2 times in all)"},
-         [](const GameApp& a) { EXPECT_EQ(0, a.comboRanges_[0].maxCombo); }},
+         [](const GameApp& a) { EXPECT_EQ(0, a.tables().comboRanges[0].maxCombo); }},
         {"an empty number cell",
          "combos",
          "h\n3,,Good,10\n",
          {"Table 'combos.csv', line 2, column 2: empty cell where a number belongs, read as 0"},
-         [](const GameApp& a) { EXPECT_EQ(0, a.comboRanges_[0].maxCombo); }},
+         [](const GameApp& a) { EXPECT_EQ(0, a.tables().comboRanges[0].maxCombo); }},
         {"text, then a number with text after it",
          "story_easy",
          kHeaders + storyLine("one", "5") + storyLine("2", "7kg"),
          {"Table 'story_easy.csv', line 3, column 3: 'one' is not a number, read as 0",
           "Table 'story_easy.csv', line 4, column 4: '7kg' has text after its number, read as 7"},
          [](const GameApp& a) {
-             EXPECT_EQ(0.0f, a.arenaTables_[0].rows[0][0]);
-             EXPECT_EQ(7.0f, a.arenaTables_[0].rows[1][1]);
+             EXPECT_EQ(0.0f, a.tables().arenaTables[0].rows[0][0]);
+             EXPECT_EQ(7.0f, a.tables().arenaTables[0].rows[1][1]);
          }},
         {"a fraction in a whole-number cell keeps its whole part",
          "story_easy",
          kHeaders + storyLine("2.5", "1"),
          {"Table 'story_easy.csv', line 3, column 3: '2.5' has text after its number, read as 2"},
-         [](const GameApp& a) { EXPECT_EQ(2, a.arenaTables_[0].entries[0].number); }},
+         [](const GameApp& a) { EXPECT_EQ(2, a.tables().arenaTables[0].entries[0].number); }},
         {"blanks and a carriage return around a number are fine",
          "endless_waves",
          kHeaders + " 1 ,\t2.5\r\n",
          {},
-         [](const GameApp& a) { EXPECT_EQ(2.5f, a.arenaTables_[5].rows[0][1]); }},
+         [](const GameApp& a) { EXPECT_EQ(2.5f, a.tables().arenaTables[5].rows[0][1]); }},
         {"an endless wave value in a challenge row",
          "singleplayer_challenges",
          kHeaders + "1,\"port_arenas\",\"arena_1\",\"T\",\"D\"\n,12,1e39\n",
          {"Table 'singleplayer_challenges.csv', line 4, column 3: '1e39'" + outOfRange},
-         [](const GameApp& a) { EXPECT_EQ(0.0f, a.challengeWaveRows_[0][0][2]); }},
+         [](const GameApp& a) { EXPECT_EQ(0.0f, a.tables().challengeWaveRows[0][0][2]); }},
         {"a challenge number of text makes a wave row, reported",
          "singleplayer_challenges",
          kHeaders + "1,\"port_arenas\",\"arena_1\",\"T\",\"D\"\nx,12\n",
          {"Table 'singleplayer_challenges.csv', line 4, column 1: 'x' is not a number, read as 0"},
-         [](const GameApp& a) { EXPECT_EQ(1, a.challengeWaveRowCounts_[0]); }},
+         [](const GameApp& a) { EXPECT_EQ(1, a.tables().challengeWaveRowCounts[0]); }},
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,9 +218,9 @@ TEST_F(TableFaultsTest, KeysThatNameNothingTakeTheDefaultAndAreReportedOnce) {
                   "Table 'singleplayer_challenges.csv', line 3, column 2: '\"tutorial_arenas\"' "
                   "names nothing the table knows, the default taken (2 times in all)"}),
               lines);
-    EXPECT_EQ(1, app->arenaTables_[0].entries[0].group);
-    EXPECT_EQ(1, app->challenges_[0].group);
-    EXPECT_EQ(0, app->challenges_[0].goal);
+    EXPECT_EQ(1, app->tables().arenaTables[0].entries[0].group);
+    EXPECT_EQ(1, app->tables().challenges[0].group);
+    EXPECT_EQ(0, app->tables().challenges[0].goal);
 }
 
 struct FileCase {
@@ -290,7 +291,7 @@ TEST_F(TableFaultsTest, MissingDojoLinesAreReportedOnceAtTheFirst) {
     EXPECT_EQ((std::vector<std::string>{
                   "Table 'dojo.csv', line 7: missing, its values are 0 (4 times in all)"}),
               load({{"dojo", cut}}));
-    EXPECT_EQ(3.0f + 1 + 1 + 2, app->powerTopValues_[1]);
+    EXPECT_EQ(3.0f + 1 + 1 + 2, app->tables().powerTopValues[1]);
     // A line with its label only counts as missing too.
     std::string labelOnly = kDojoGood;
     const std::string fire = "fire,10,,5,400,5,800,10,1500";

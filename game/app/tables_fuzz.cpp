@@ -22,11 +22,11 @@ namespace {
 // The tables with the shapes the application object gives them.
 struct Tables {
     ArenaTable arenas;
-    ChallengeRecord challenges[GameApp::kChallenges];
-    ChallengeTableRefs::Rows challengeRows[GameApp::kChallenges] = {};
-    int challengeRowCounts[GameApp::kChallenges] = {};
+    ChallengeRecord challenges[GameTables::kChallenges];
+    ChallengeTableRefs::Rows challengeRows[GameTables::kChallenges] = {};
+    int challengeRowCounts[GameTables::kChallenges] = {};
     int challengeCount = 0;
-    ComboRange combos[GameApp::kComboRanges];
+    ComboRange combos[GameTables::kComboRanges];
     int comboCount = 0;
     UpgradePriceTable life;
     UpgradePriceTable stamina;
@@ -87,11 +87,11 @@ void readAll(const std::string& bytes) {
     static Profile* profile = new Profile();
     feed(bytes, [&](CsvReader& csv) {
         readChallengeTable(csv, {t.challenges, t.challengeRows, t.challengeRowCounts,
-                                 t.challengeCount, profile->challengeResults_});
+                                 t.challengeCount, profile->challenges.results});
     });
     profile->unlockChallengesByStory(t.challenges, t.challengeCount);
     feed(bytes, [&](CsvReader& csv) {
-        readComboTable(csv, t.combos, GameApp::kComboRanges, t.comboCount);
+        readComboTable(csv, t.combos, GameTables::kComboRanges, t.comboCount);
     });
     feed(bytes, [&](CsvReader& csv) {
         readDojoTables(csv, {t.life, t.stamina, t.powerCount, t.powers, t.powerTopValues});

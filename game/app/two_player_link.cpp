@@ -102,13 +102,13 @@ const char* TwoPlayerLink::misfit(int type) const {
 }
 
 int TwoPlayerLink::pickMapGroup(Profile& profile, const ArenaTable& story) {
-    const int last = profile.lastMultiplayerPick_;
+    const int last = profile.play.lastMultiplayerPick;
     int pick = draw(3);
     if (pick == last)
         pick = last == 0 ? 2 : last - 1;
     int group = pick + 1;
     for (const Candidate& c : kCandidates) {
-        if (storyPosition(story, c.group) > profile.playerStoryGlobalLevelMax_)
+        if (storyPosition(story, c.group) > profile.story.globalLevelMax)
             continue;
         pick = draw(c.pick + 1);
         if (pick == last)
@@ -116,7 +116,7 @@ int TwoPlayerLink::pickMapGroup(Profile& profile, const ArenaTable& story) {
         group = kGroupOfPick[pick];
         break;
     }
-    profile.lastMultiplayerPick_ = pick;
+    profile.play.lastMultiplayerPick = pick;
     return group;
 }
 
@@ -148,21 +148,21 @@ void TwoPlayerLink::startAsHost() {
     // A device that hosts before any two-player game was chosen (a match taken up at launch)
     // plays co-operative survival, the game its guest is told of, not the profile's last
     // one-player game beside the guest's survival.
-    if (!isTwoPlayerMode(p.gameMode_)) {
-        p.gameMode_ = GameMode::Coop;
-        p.challengeIndex_ = 0;
-        p.difficulty_ = kTwoPlayerDifficulty;
+    if (!isTwoPlayerMode(p.play.gameMode)) {
+        p.play.gameMode = GameMode::Coop;
+        p.play.challengeIndex = 0;
+        p.play.difficulty = kTwoPlayerDifficulty;
     }
     ArenaTable* tables = game_.arenaTables();
     int level = kCoopLevel;
     const int group = pickMapGroup(p, tables[0]);
-    if (isCompetitiveMode(p.gameMode_))
-        level = kCompetitiveLevels + p.challengeIndex_;
-    else if (p.gameMode_ == GameMode::TwoPlayerLevel)
-        level = kTwoPlayerLevels + p.challengeIndex_;
+    if (isCompetitiveMode(p.play.gameMode))
+        level = kCompetitiveLevels + p.play.challengeIndex;
+    else if (p.play.gameMode == GameMode::TwoPlayerLevel)
+        level = kTwoPlayerLevels + p.play.challengeIndex;
     state_.multiplayerLevel_ = level;
     state_.multiplayerMapGroup_ = group;
-    if (p.gameMode_ == GameMode::Coop || isCompetitiveMode(p.gameMode_))
+    if (p.play.gameMode == GameMode::Coop || isCompetitiveMode(p.play.gameMode))
         setTwoPlayerArenas(tables, group);
     state_.multiplayerActive_ = true;
     state_.host_ = true;
@@ -171,14 +171,16 @@ void TwoPlayerLink::startAsHost() {
     StartLevelFields start;
     start.level = level;
     start.group = group;
-    start.hostSkin = p.heroSkinType_;
-    start.guestSkin = start.hostSkin == 0 ? 1 : start.hostSkin == 1 ? 0 : p.secondPlayerSkin_;
-    start.healthLevel = p.healthLevel_;
-    start.staminaLevel = p.staminaLevel_;
-    p.firstPlayerSkin_ = start.hostSkin;
-    p.secondPlayerSkin_ = start.guestSkin;
-    p.multiplayerHealthLevel_ = start.healthLevel;
-    p.multiplayerStaminaLevel_ = start.staminaLevel;
+    start.hostSkin = p.settings.heroSkin;
+    start.guestSkin = start.hostSkin == 0   ? 1
+                      : start.hostSkin == 1 ? 0
+                                            : p.twoPlayer.secondPlayerSkin;
+    start.healthLevel = p.upgrades.healthLevel;
+    start.staminaLevel = p.upgrades.staminaLevel;
+    p.twoPlayer.firstPlayerSkin = start.hostSkin;
+    p.twoPlayer.secondPlayerSkin = start.guestSkin;
+    p.twoPlayer.healthLevel = start.healthLevel;
+    p.twoPlayer.staminaLevel = start.staminaLevel;
     MessageWriter out(state_.messageBuffer_, TwoPlayerState::kMaxMessage);
     writeStartLevel(start, out);
     send(out, false);
@@ -250,7 +252,7 @@ void TwoPlayerLink::take(int type) {
             takeLevelOver(type);
             break;
         case kReviveRequestMessage:
-            game_.profile().reviveRequest_ = true;
+            game_.profile().twoPlayer.reviveRequest = true;
             break;
         case kReadyMessage:
             // A device that had no match begins one; a host answers its guest in the match it
@@ -278,23 +280,23 @@ void TwoPlayerLink::takeStartLevel() {
     Profile& p = game_.profile();
     state_.multiplayerLevel_ = level;
     state_.multiplayerMapGroup_ = start.group;
-    p.firstPlayerSkin_ = start.hostSkin;
-    p.secondPlayerSkin_ = start.guestSkin;
-    p.multiplayerHealthLevel_ = start.healthLevel;
-    p.multiplayerStaminaLevel_ = start.staminaLevel;
-    p.difficulty_ = kTwoPlayerDifficulty;
-    p.gameMode_ = GameMode::Coop;
+    p.twoPlayer.firstPlayerSkin = start.hostSkin;
+    p.twoPlayer.secondPlayerSkin = start.guestSkin;
+    p.twoPlayer.healthLevel = start.healthLevel;
+    p.twoPlayer.staminaLevel = start.staminaLevel;
+    p.play.difficulty = kTwoPlayerDifficulty;
+    p.play.gameMode = GameMode::Coop;
     setTwoPlayerArenas(game_.arenaTables(), start.group);
     if (level >= kTwoPlayerLevels) {
-        p.gameMode_ = GameMode::TwoPlayerLevel;
-        p.challengeIndex_ = level - kTwoPlayerLevels;
+        p.play.gameMode = GameMode::TwoPlayerLevel;
+        p.play.challengeIndex = level - kTwoPlayerLevels;
     } else if (level >= kCompetitiveLevels) {
-        p.gameMode_ = static_cast<GameMode>(
+        p.play.gameMode = static_cast<GameMode>(
             std::min(static_cast<int>(GameMode::Competitive60) + (level - kCompetitiveLevels),
                      static_cast<int>(GameMode::Competitive300)));
-        p.challengeIndex_ = level - kCompetitiveLevels;
+        p.play.challengeIndex = level - kCompetitiveLevels;
     } else {
-        p.challengeIndex_ = 0;
+        p.play.challengeIndex = 0;
     }
     game_.postStartLevel(level);
 }
@@ -303,9 +305,9 @@ void TwoPlayerLink::takeWorldState() {
     const WorldStateFields& w = received_;
     Profile& p = game_.profile();
     state_.worldStateCount_ = 0;
-    p.matchTime_ = static_cast<float>(w.matchTime / 100.0);
-    p.firstPlayerKills_ = w.firstPlayerKills;
-    p.secondPlayerKills_ = w.secondPlayerKills;
+    p.twoPlayer.matchTime = static_cast<float>(w.matchTime / 100.0);
+    p.twoPlayer.firstPlayerKills = w.firstPlayerKills;
+    p.twoPlayer.secondPlayerKills = w.secondPlayerKills;
     // A full queue loses the frame's records; the stroke below still arrives.
     const int n = w.keptRecords();
     if (state_.queueFrame(w.records, n)) {
@@ -323,12 +325,12 @@ void TwoPlayerLink::takeLevelOver(int type) {
     state_.multiplayerActive_ = false;
     Profile& p = game_.profile();
     if (type == kCoopOverMessage) {
-        p.levelOver_ = true;
+        p.play.levelOver = true;
         game_.postCoopResult();
     } else if (type == kTwoPlayerLevelOverMessage) {
         game_.postTwoPlayerLevelResult();
     } else {
-        p.levelOver_ = true;
+        p.play.levelOver = true;
         game_.postCompetitiveResult();
     }
 }
@@ -348,15 +350,15 @@ void TwoPlayerLink::sendWorldState() {
         return;
     const Profile& p = game_.profile();
     MessageWriter out(state_.messageBuffer_, TwoPlayerState::kMaxMessage);
-    writeWorldState(MessageWriter::wire32(p.matchTime_ * 100.0f), p.firstPlayerKills_,
-                    p.secondPlayerKills_, state_.worldState_, n, state_.partnerStrokePoints_, m,
-                    out);
+    writeWorldState(MessageWriter::wire32(p.twoPlayer.matchTime * 100.0f),
+                    p.twoPlayer.firstPlayerKills, p.twoPlayer.secondPlayerKills, state_.worldState_,
+                    n, state_.partnerStrokePoints_, m, out);
     send(out, true);
 }
 
 void TwoPlayerLink::requestRevive() {
     if (state_.role_ == TwoPlayerRole::Host)
-        game_.profile().reviveRequest_ = true;
+        game_.profile().twoPlayer.reviveRequest = true;
     else if (state_.role_ == TwoPlayerRole::Guest)
         sendByte(kReviveRequestMessage);
 }
@@ -375,16 +377,16 @@ void TwoPlayerLink::endMultiplayerLevel() {
     state_.multiplayerLevel_ = -1;
     state_.multiplayerActive_ = false;
     Profile& p = game_.profile();
-    if (p.gameMode_ == GameMode::Coop) {
+    if (p.play.gameMode == GameMode::Coop) {
         sendByte(kCoopOverMessage);
-        p.levelOver_ = true;
+        p.play.levelOver = true;
         game_.postCoopResult();
-    } else if (p.gameMode_ == GameMode::TwoPlayerLevel) {
+    } else if (p.play.gameMode == GameMode::TwoPlayerLevel) {
         sendByte(kTwoPlayerLevelOverMessage);
         game_.postTwoPlayerLevelResult();
-    } else if (isCompetitiveMode(p.gameMode_)) {
+    } else if (isCompetitiveMode(p.play.gameMode)) {
         sendByte(kCompetitiveOverMessage);
-        p.levelOver_ = true;
+        p.play.levelOver = true;
         game_.postCompetitiveResult();
     }
 }

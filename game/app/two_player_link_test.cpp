@@ -124,7 +124,7 @@ TEST_F(TwoPlayerLinkTest, EachRoleTakesItsOwnMessages) {
             d->receive(c.bytes);
             const bool marked =
                 !d->posts.empty() || !d->sent.empty() || d->state.remoteInput_.left != 0 ||
-                d->state.partnerStrokePointCount_ != 0 || d->profile().reviveRequest_;
+                d->state.partnerStrokePointCount_ != 0 || d->profile().twoPlayer.reviveRequest;
             EXPECT_EQ(marked, c.taken[state]);
             EXPECT_EQ(d->state.silenceTimer_, c.taken[state] ? 0 : 4);
             if (!c.taken[state]) {
@@ -168,8 +168,8 @@ TEST_F(TwoPlayerLinkTest, WhatTheEndMessagesDo) {
         d->state.silenceTimer_ = 4;
         d->receive(c.message);
         EXPECT_EQ(d->posts, c.posts);
-        EXPECT_EQ(d->profile().levelOver_, c.levelOver);
-        EXPECT_EQ(d->profile().reviveRequest_, c.revive);
+        EXPECT_EQ(d->profile().play.levelOver, c.levelOver);
+        EXPECT_EQ(d->profile().twoPlayer.reviveRequest, c.revive);
         EXPECT_EQ(d->state.silenceTimer_, 0);
         EXPECT_EQ(d->state.multiplayerLevel_, c.levelEnds ? -1 : 2000);
         EXPECT_EQ(d->state.multiplayerActive_, !c.levelEnds);
@@ -185,7 +185,7 @@ TEST_F(TwoPlayerLinkTest, OneResultPerLevel) {
     for (int i = 0; i < 1000; ++i)
         guest->receive({50});
     EXPECT_TRUE(guest->posts.empty());
-    EXPECT_FALSE(guest->profile().levelOver_);
+    EXPECT_FALSE(guest->profile().play.levelOver);
     guest->state.multiplayerLevel_ = 2000;
     guest->state.multiplayerActive_ = true;
     for (int i = 0; i < 1000; ++i) {
@@ -195,20 +195,20 @@ TEST_F(TwoPlayerLinkTest, OneResultPerLevel) {
     }
     EXPECT_EQ(guest->posts, Names{"coopResult"});
     // Its own end does not answer with another one.
-    guest->profile().gameMode_ = GameMode::Coop;
+    guest->profile().play.gameMode = GameMode::Coop;
     guest->link.endMultiplayerLevel();
     EXPECT_TRUE(guest->sent.empty());
     EXPECT_EQ(log.messages(), Names{"Two-player message 50 dropped: no two-player level runs "
                                     "(further ones are dropped quietly)"});
 
     auto host = device(kHost);
-    host->profile().gameMode_ = GameMode::TwoPlayerLevel;
+    host->profile().play.gameMode = GameMode::TwoPlayerLevel;
     host->state.multiplayerLevel_ = 1200;
     host->link.endMultiplayerLevel();
     host->receive({60});
     host->receive({80});
     EXPECT_EQ(host->posts, Names{"twoPlayerLevelResult"});
-    EXPECT_FALSE(host->profile().reviveRequest_);
+    EXPECT_FALSE(host->profile().twoPlayer.reviveRequest);
 }
 
 // The guest takes the level, place, skins and upgrade levels the host sends, and the mode the
@@ -233,9 +233,9 @@ TEST_F(TwoPlayerLinkTest, TheGuestStartsTheLevelOfMessage20) {
         auto guest = device(kGuest);
         TwoPlayerState& s = guest->state;
         Profile& p = guest->profile();
-        p.gameMode_ = GameMode::Waves;
-        p.challengeIndex_ = 9;
-        p.difficulty_ = 2;
+        p.play.gameMode = GameMode::Waves;
+        p.play.challengeIndex = 9;
+        p.play.difficulty = 2;
         s.frameQueueCount_ = 3;
         s.frameRecordCounts_[2] = 5;
         s.nextActorId_ = 1234;
@@ -253,18 +253,18 @@ TEST_F(TwoPlayerLinkTest, TheGuestStartsTheLevelOfMessage20) {
         EXPECT_EQ(s.remoteInput_.touches[13].finger, -1);
         EXPECT_FALSE(s.host_);
         EXPECT_EQ(s.role_, kGuest);
-        EXPECT_EQ(static_cast<int>(p.gameMode_), c.mode);
-        EXPECT_EQ(p.challengeIndex_, c.index);
+        EXPECT_EQ(static_cast<int>(p.play.gameMode), c.mode);
+        EXPECT_EQ(p.play.challengeIndex, c.index);
         if (c.posts.empty()) {
             EXPECT_EQ(s.multiplayerLevel_, -1);
-            EXPECT_EQ(p.difficulty_, 2);
+            EXPECT_EQ(p.play.difficulty, 2);
             continue;
         }
         EXPECT_EQ(s.multiplayerLevel_, std::stoi(c.posts[0].substr(11)));
         EXPECT_EQ(s.multiplayerMapGroup_, c.group);
-        EXPECT_EQ(p.difficulty_, 1);
-        EXPECT_EQ(std::vector<int>({p.firstPlayerSkin_, p.secondPlayerSkin_,
-                                    p.multiplayerHealthLevel_, p.multiplayerStaminaLevel_}),
+        EXPECT_EQ(p.play.difficulty, 1);
+        EXPECT_EQ(std::vector<int>({p.twoPlayer.firstPlayerSkin, p.twoPlayer.secondPlayerSkin,
+                                    p.twoPlayer.healthLevel, p.twoPlayer.staminaLevel}),
                   std::vector<int>({c.message[5], c.message[6], c.message[7], c.message[8]}));
         for (int slot = 6; slot < 10; ++slot)
             EXPECT_EQ(guest->tables[slot].entries[0].group, c.group) << slot;
@@ -359,7 +359,7 @@ TEST_F(TwoPlayerLinkTest, TheGuestQueuesWorldStatesUpTo25Frames) {
     EXPECT_EQ(s.worldStateCount_, 0) << "the 26th frame's records are dropped";
     EXPECT_EQ(s.partnerStrokePointCount_, 1);
     EXPECT_EQ(s.partnerStrokePoints_[0].x, 26) << "its stroke points arrive";
-    EXPECT_EQ(guest->profile().matchTime_, 26.0f);
+    EXPECT_EQ(guest->profile().twoPlayer.matchTime, 26.0f);
     // The map empties the queue; the next frame is kept again.
     s.frameQueueCount_ = 0;
     guest->receive(worldStateMessage(27));
@@ -372,7 +372,7 @@ TEST_F(TwoPlayerLinkTest, TheGuestQueuesWorldStatesUpTo25Frames) {
     guest->receive(damaged);
     EXPECT_EQ(s.worldState_[0].id, 1027);
     EXPECT_EQ(s.frameQueueCount_, 1);
-    EXPECT_EQ(guest->profile().matchTime_, 27.0f);
+    EXPECT_EQ(guest->profile().twoPlayer.matchTime, 27.0f);
 }
 
 // Match time past 327.67 s arrives whole, as do health and stamina above 127.
@@ -381,7 +381,7 @@ TEST_F(TwoPlayerLinkTest, LongMatchesAndStrongHeroesArriveWhole) {
     auto guest = device(kGuest);
     guest->state.resetFrameQueue();
     host->peer = guest.get();
-    host->profile().matchTime_ = 4000.5f;
+    host->profile().twoPlayer.matchTime = 4000.5f;
     WorldStateRecord* hero = host->state.appendWorldStateRecord();
     hero->id = 101;
     hero->kind = -1;
@@ -389,7 +389,7 @@ TEST_F(TwoPlayerLinkTest, LongMatchesAndStrongHeroesArriveWhole) {
     hero->stamina = 250;
     host->link.sendWorldState();
     guest->deliver();
-    EXPECT_EQ(guest->profile().matchTime_, 4000.5f);
+    EXPECT_EQ(guest->profile().twoPlayer.matchTime, 4000.5f);
     ASSERT_EQ(guest->state.worldStateCount_, 1);
     EXPECT_EQ(guest->state.worldState_[0].health, 200);
     EXPECT_EQ(guest->state.worldState_[0].stamina, 250);
@@ -409,7 +409,7 @@ TEST_F(TwoPlayerLinkTest, LeavingAndEndingSendOncePerLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         auto d = device(kGuest);
-        d->profile().gameMode_ = static_cast<GameMode>(c.mode);
+        d->profile().play.gameMode = static_cast<GameMode>(c.mode);
         d->state.multiplayerLevel_ = 2000;
         d->state.multiplayerActive_ = true;
         d->link.endMultiplayerLevel();
@@ -417,7 +417,7 @@ TEST_F(TwoPlayerLinkTest, LeavingAndEndingSendOncePerLevel) {
         d->link.leaveMultiplayer();
         EXPECT_EQ(d->sent, c.sent.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{c.sent});
         EXPECT_EQ(d->posts, c.posts);
-        EXPECT_EQ(d->profile().levelOver_, c.levelOver);
+        EXPECT_EQ(d->profile().play.levelOver, c.levelOver);
         EXPECT_EQ(d->state.multiplayerLevel_, -1);
         EXPECT_FALSE(d->state.multiplayerActive_);
     }
@@ -434,16 +434,16 @@ TEST_F(TwoPlayerLinkTest, LeavingAndEndingSendOncePerLevel) {
 TEST_F(TwoPlayerLinkTest, ReviveRequests) {
     auto host = device(kHost);
     host->link.requestRevive();
-    EXPECT_TRUE(host->profile().reviveRequest_);
+    EXPECT_TRUE(host->profile().twoPlayer.reviveRequest);
     EXPECT_TRUE(host->sent.empty());
     auto guest = device(kGuest);
     guest->link.requestRevive();
-    EXPECT_FALSE(guest->profile().reviveRequest_);
+    EXPECT_FALSE(guest->profile().twoPlayer.reviveRequest);
     EXPECT_EQ(guest->sent, std::vector<Bytes>{{80}});
     auto none = device(kNone);
     none->link.requestRevive();
     EXPECT_TRUE(none->sent.empty());
-    EXPECT_FALSE(none->profile().reviveRequest_);
+    EXPECT_FALSE(none->profile().twoPlayer.reviveRequest);
 }
 
 // The host sends nothing without records or points, and nothing past the size rule: 8 bytes a
@@ -524,14 +524,14 @@ TEST_F(TwoPlayerLinkTest, StartingAMatch) {
         ScriptedRandom random({2});
         auto host = device(kNone);
         Profile& p = host->profile();
-        p.gameMode_ = static_cast<GameMode>(c.mode);
-        p.challengeIndex_ = c.index;
-        p.heroSkinType_ = 1;
-        p.secondPlayerSkin_ = 1;
-        p.healthLevel_ = 2;
-        p.staminaLevel_ = 3;
-        p.lastMultiplayerPick_ = -1;
-        p.playerStoryGlobalLevelMax_ = -1;  // no story place reached: bamboo, village or port
+        p.play.gameMode = static_cast<GameMode>(c.mode);
+        p.play.challengeIndex = c.index;
+        p.settings.heroSkin = 1;
+        p.twoPlayer.secondPlayerSkin = 1;
+        p.upgrades.healthLevel = 2;
+        p.upgrades.staminaLevel = 3;
+        p.play.lastMultiplayerPick = -1;
+        p.story.globalLevelMax = -1;  // no story place reached: bamboo, village or port
         host->state.silenceTimer_ = 5;
         host->state.remoteInput_.right = 1;
         host->link.startMultiplayer(true);
@@ -554,8 +554,8 @@ TEST_F(TwoPlayerLinkTest, StartingAMatch) {
         EXPECT_EQ(host->state.role_, kHost);
         EXPECT_EQ(host->state.silenceTimer_, 0);
         EXPECT_EQ(host->state.remoteInput_.right, 0);
-        EXPECT_EQ(std::vector<int>({p.firstPlayerSkin_, p.secondPlayerSkin_,
-                                    p.multiplayerHealthLevel_, p.multiplayerStaminaLevel_}),
+        EXPECT_EQ(std::vector<int>({p.twoPlayer.firstPlayerSkin, p.twoPlayer.secondPlayerSkin,
+                                    p.twoPlayer.healthLevel, p.twoPlayer.staminaLevel}),
                   std::vector<int>({1, 0, 2, 3}));
         for (int slot = 6; slot < 10; ++slot)
             EXPECT_EQ(host->tables[slot].entries[0].group, c.arenas ? 3 : 0) << slot;
@@ -598,10 +598,10 @@ TEST_F(TwoPlayerLinkTest, MapGroupPick) {
         ScriptedRandom random(c.draws);
         auto d = device(kNone);
         Profile& p = d->profile();
-        p.playerStoryGlobalLevelMax_ = c.storyMax;
-        p.lastMultiplayerPick_ = c.lastPick;
+        p.story.globalLevelMax = c.storyMax;
+        p.play.lastMultiplayerPick = c.lastPick;
         EXPECT_EQ(TwoPlayerLink::pickMapGroup(p, c.table), c.group);
-        EXPECT_EQ(p.lastMultiplayerPick_, c.pick);
+        EXPECT_EQ(p.play.lastMultiplayerPick, c.pick);
         EXPECT_EQ(random.taken(), c.draws.size());
     }
 }
@@ -614,8 +614,8 @@ TEST_F(TwoPlayerLinkTest, LoopbackMatch) {
     auto guest = device(kNone);
     host->peer = guest.get();
     guest->peer = host.get();
-    host->profile().gameMode_ = GameMode::Competitive60;
-    host->profile().challengeIndex_ = 1;
+    host->profile().play.gameMode = GameMode::Competitive60;
+    host->profile().play.challengeIndex = 1;
     ScriptedRandom random({0});
 
     guest->link.startMultiplayer(false);
@@ -623,7 +623,7 @@ TEST_F(TwoPlayerLinkTest, LoopbackMatch) {
     guest->deliver();
     EXPECT_EQ(host->posts, Names{"startLevel 1101"});
     EXPECT_EQ(guest->posts, Names{"startLevel 2101"});
-    EXPECT_EQ(guest->profile().gameMode_, GameMode::Competitive150);
+    EXPECT_EQ(guest->profile().play.gameMode, GameMode::Competitive150);
     EXPECT_EQ(guest->state.multiplayerMapGroup_, host->state.multiplayerMapGroup_);
     EXPECT_EQ(host->state.role_, kHost);
     EXPECT_EQ(guest->state.role_, kGuest);
@@ -660,7 +660,7 @@ TEST_F(TwoPlayerLinkTest, LoopbackMatch) {
     actor->targetX = 15;
     host->state.partnerStrokePointCount_ = 1;
     host->state.partnerStrokePoints_[0] = {1, 2, 30, 40, 12};
-    host->profile().firstPlayerKills_ = 4;
+    host->profile().twoPlayer.firstPlayerKills = 4;
     host->link.sendWorldState();
     guest->deliver();
     ASSERT_EQ(guest->state.worldStateCount_, 2);
@@ -669,7 +669,7 @@ TEST_F(TwoPlayerLinkTest, LoopbackMatch) {
     EXPECT_EQ(guest->state.worldState_[0].health, 180);
     EXPECT_EQ(guest->state.worldState_[1].targetX, 15);
     EXPECT_EQ(guest->state.partnerStrokePoints_[0].age, 12);
-    EXPECT_EQ(guest->profile().firstPlayerKills_, 4);
+    EXPECT_EQ(guest->profile().twoPlayer.firstPlayerKills, 4);
 
     // Lost on the way: the guest keeps what it has; a reliable message still arrives.
     host->dropUnreliable = true;
@@ -679,7 +679,7 @@ TEST_F(TwoPlayerLinkTest, LoopbackMatch) {
     guest->deliver();
     EXPECT_EQ(guest->state.worldState_[0].x, 40);
     EXPECT_EQ(guest->posts, (Names{"startLevel 2101", "competitiveResult"}));
-    EXPECT_TRUE(guest->profile().levelOver_);
+    EXPECT_TRUE(guest->profile().play.levelOver);
 }
 
 // A match that ended takes only a new match's first message: the guest's readiness, or the
@@ -690,7 +690,7 @@ TEST_F(TwoPlayerLinkTest, AfterTheMatchOnlyANewMatchIsTaken) {
     host->receive({10, 0, 0, 0, 0, 10, 1});
     host->receive({80});
     EXPECT_EQ(host->state.remoteInput_.left, 0);
-    EXPECT_FALSE(host->profile().reviveRequest_);
+    EXPECT_FALSE(host->profile().twoPlayer.reviveRequest);
     host->receive({90});
     EXPECT_EQ(host->state.role_, kHost);
     EXPECT_EQ(host->posts.size(), 1u);
@@ -759,7 +759,7 @@ TEST_F(TwoPlayerLinkTest, ReadinessStartsOneGameAndTheLogStaysBounded) {
     }
     // Once the level is over, the guest's readiness starts the next one in the same match.
     auto host = device(kNone);
-    host->profile().gameMode_ = GameMode::Coop;
+    host->profile().play.gameMode = GameMode::Coop;
     host->link.startMultiplayer(true);
     host->link.endMultiplayerLevel();
     host->receive({90});
@@ -821,9 +821,9 @@ TEST_F(TwoPlayerLinkTest, WorldStatesWithImpossibleValuesAreDropped) {
         test::LogCapture log;
         guest->receive(c.message);
         guest->receive(c.message);
-        EXPECT_EQ(guest->profile().matchTime_, 1.0f);
-        EXPECT_EQ(guest->profile().firstPlayerKills_, 0);
-        EXPECT_EQ(guest->profile().secondPlayerKills_, 0);
+        EXPECT_EQ(guest->profile().twoPlayer.matchTime, 1.0f);
+        EXPECT_EQ(guest->profile().twoPlayer.firstPlayerKills, 0);
+        EXPECT_EQ(guest->profile().twoPlayer.secondPlayerKills, 0);
         EXPECT_EQ(guest->state.frameQueueCount_, 1);
         EXPECT_EQ(guest->state.partnerStrokePoints_[0].x, 1);
         EXPECT_EQ(log.messages(), Names{"Two-player message 30 dropped: a value out of range "
@@ -849,7 +849,7 @@ TEST_F(GameAppTest, TwoPlayerCallsRunAtTheNextFrame) {
     EXPECT_EQ(sent, std::vector<Bytes>{{90}});
     EXPECT_EQ(app->multiplayerLevel_, 2000);
     EXPECT_EQ(app->multiplayerMapGroup_, 2);
-    EXPECT_EQ(profile().multiplayerStaminaLevel_, 2);
+    EXPECT_EQ(profile().twoPlayer.staminaLevel, 2);
     frame();  // the level starts once the menu has faded
     ASSERT_FALSE(screens->made.empty());
     EXPECT_EQ(screens->made.back().kind, ScreenKind::Game);
@@ -886,17 +886,17 @@ TEST_F(GameAppTest, AHostWithoutATwoPlayerGamePlaysSurvival) {
         });
         screens->made.clear();
         push(ScreenKind::MainMenu);
-        profile().gameMode_ = c.mode;
-        profile().challengeIndex_ = c.mode == GameMode::Competitive150 ? 1 : 4;
-        profile().difficulty_ = c.difficulty;
+        profile().play.gameMode = c.mode;
+        profile().play.challengeIndex = c.mode == GameMode::Competitive150 ? 1 : 4;
+        profile().play.difficulty = c.difficulty;
         app->startMultiplayer(true);
         frame();
         frame();
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent[0][0], 20);
         EXPECT_EQ(sent[0][1] | sent[0][2] << 8, c.sentLevel);
-        EXPECT_EQ(profile().gameMode_, c.played);
-        EXPECT_EQ(profile().difficulty_, c.playedDifficulty);
+        EXPECT_EQ(profile().play.gameMode, c.played);
+        EXPECT_EQ(profile().play.difficulty, c.playedDifficulty);
         ASSERT_FALSE(screens->made.empty());
         EXPECT_EQ(screens->made.back().kind, ScreenKind::Game);
         EXPECT_EQ(screens->made.back().args.level, c.hostLevel);

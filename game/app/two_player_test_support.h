@@ -19,7 +19,7 @@ namespace vosk::test {
 // inbox.
 class Device : public TwoPlayerLink::Game, public LoopbackEnd {
   public:
-    Device() : tables(GameApp::kModeSlots) {}
+    Device() : tables(GameTables::kModeSlots) {}
 
     Profile& profile() override { return profile_; }
     ArenaTable* arenaTables() override { return tables.data(); }

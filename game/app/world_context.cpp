@@ -110,8 +110,8 @@ bool WorldContext::isGuest() const {
 
 int WorldContext::modeSlot() const {
     const Profile& p = profile();
-    const int difficulty = p.difficulty_;
-    switch (p.gameMode_) {
+    const int difficulty = p.play.difficulty;
+    switch (p.play.gameMode) {
         case GameMode::Quest:
             return difficulty == 1 || difficulty == 2 ? difficulty : 0;
         case GameMode::Tower:

@@ -67,16 +67,17 @@ TwoPlayerState* Actor::twoPlayer() const {
 float Actor::fireStrikeFactor() const {
     const GameTables& t = context_->tables();
     // The save file may hold any level: it is kept inside the table.
-    const int count = std::min(t.powerPriceCount_, GameTables::kPowerPriceLevels);
-    const int level = std::clamp(context_->profile().powerLevel_[0], 0, std::max(count, 1) - 1);
-    return t.powerPrices_[0][level].value;
+    const int count = std::min(t.powerPriceCount, GameTables::kPowerPriceLevels);
+    const int level =
+        std::clamp(context_->profile().upgrades.powerLevel[0], 0, std::max(count, 1) - 1);
+    return t.powerPrices[0][level].value;
 }
 
 void Actor::countFireKill() {
     Profile& profile = context_->profile();
-    ++profile.powerFireKillCount_;
-    ++profile.levelFireKills_;
-    ++profile.zombiesKilledWithFirePowerUpGlobal_;
+    ++profile.achievements.fireKills;
+    ++profile.play.fireKills;
+    ++profile.achievements.zombiesKilledWithFirePowerUpGlobal;
 }
 
 float Actor::healthRatio() const {

@@ -57,8 +57,8 @@ class FakeGame {
         app->multiplayerActive_ = role != SinglePlayer;
         app->host_ = role == Host;
         app->nextActorId_ = GameApp::kFirstActorId;
-        app->profile().firstPlayerKills_ = 0;
-        app->profile().secondPlayerKills_ = 0;
+        app->profile().twoPlayer.firstPlayerKills = 0;
+        app->profile().twoPlayer.secondPlayerKills = 0;
     }
     // Switches the role alone, as the two pools of one test take turns.
     void actAs(Role role) {

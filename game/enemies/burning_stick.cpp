@@ -59,7 +59,7 @@ OrbRecordValues gameBurningStickRecord(Map* map) {
     const Profile& p = world.profile();
     const bool stairway = map->place().stairway;
     return readOrbRecord(world.configs().choose<BurningStickConfig>(
-        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
 BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>& position)

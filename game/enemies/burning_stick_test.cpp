@@ -55,9 +55,9 @@ class BurningStickTest : public ForestBeastsFixture {
     }
     void setFireFactor(float factor) {
         GameApp& app = *game_.app;
-        app.powerPriceCount_ = 1;
-        app.powerPrices_[0][0].value = factor;
-        app.profile().powerLevel_[0] = 0;
+        app.tables().powerPriceCount = 1;
+        app.tables().powerPrices[0][0].value = factor;
+        app.profile().upgrades.powerLevel[0] = 0;
     }
 };
 
@@ -147,7 +147,7 @@ TEST_F(BurningStickTest, ATouchBurnsTheHeroBreaksTheStickAndCountsAKillWithoutXp
 }
 
 TEST_F(BurningStickTest, ASlashHurtsItSilentlyAndAKillingOnePaysAndBreaksIt) {
-    game_.app->profile().gameMode_ = GameMode::Quest;
+    game_.app->profile().play.gameMode = GameMode::Quest;
     OrbRecordValues v = stickValues(0);
     v.healthMax = 8;
     BurningStick* s = rollingStick(v);
@@ -209,7 +209,7 @@ TEST_F(BurningStickTest, TheFireThrowHurtsOnceAtItsTopAndAKillThereRemovesIt) {
         pool_->clear();
         setFireFactor(c.factor);
         Profile& p = game_.app->profile();
-        const int fireKills = p.levelFireKills_;
+        const int fireKills = p.play.fireKills;
         BurningStick* s = rollingStick();
         // Thrown away from the hero on its left.
         pool_->broadcastPowerStrike({s->position().x - 100, 40});
@@ -230,14 +230,14 @@ TEST_F(BurningStickTest, TheFireThrowHurtsOnceAtItsTopAndAKillThereRemovesIt) {
             // Removed in the frame of its hurt.
             ASSERT_EQ(healths.size(), 1u);
             EXPECT_FALSE(alive());
-            EXPECT_EQ(p.levelFireKills_, fireKills + 1);
+            EXPECT_EQ(p.play.fireKills, fireKills + 1);
         } else {
             ASSERT_EQ(healths.size(), 2u) << "one hurt";
             EXPECT_FLOAT_EQ(healths.back(), 6);
             EXPECT_TRUE(alive());
             EXPECT_FLOAT_EQ(s->position().y, 40);
             EXPECT_FLOAT_EQ(s->velocity().x, vx) << "it rolls on with the throw's speed";
-            EXPECT_EQ(p.levelFireKills_, fireKills);
+            EXPECT_EQ(p.play.fireKills, fireKills);
         }
     }
 }

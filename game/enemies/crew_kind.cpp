@@ -99,26 +99,26 @@ CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChanc
     const GameConfigs& c = map->context().configs();
     const bool stairway = map->place().stairway;
     // The configuration sits below the game's modes and takes the profile's number.
-    const int mode = static_cast<int>(p.gameMode_);
+    const int mode = static_cast<int>(p.play.gameMode);
     switch (kind) {
         case RecordKind::kBoatswain:
-            return readCrewRecord(c.choose<BoatswainConfig>(p.difficulty_, mode, stairway),
+            return readCrewRecord(c.choose<BoatswainConfig>(p.play.difficulty, mode, stairway),
                                   wholeAttackChance);
         case RecordKind::kChief:
-            return readCrewRecord(c.choose<ChiefConfig>(p.difficulty_, mode, stairway),
+            return readCrewRecord(c.choose<ChiefConfig>(p.play.difficulty, mode, stairway),
                                   wholeAttackChance);
         case RecordKind::kBrute:
-            return readCrewRecord(c.choose<BruteConfig>(p.difficulty_, mode, stairway),
+            return readCrewRecord(c.choose<BruteConfig>(p.play.difficulty, mode, stairway),
                                   wholeAttackChance);
         case RecordKind::kSwordsman:
-            return readCrewRecord(c.choose<SwordsmanConfig>(p.difficulty_, mode, stairway),
+            return readCrewRecord(c.choose<SwordsmanConfig>(p.play.difficulty, mode, stairway),
                                   wholeAttackChance);
         case RecordKind::kCaptain: {
-            const CaptainConfig& r = c.choose<CaptainConfig>(p.difficulty_, mode, stairway);
+            const CaptainConfig& r = c.choose<CaptainConfig>(p.play.difficulty, mode, stairway);
             return readWalkerRecord(r, r.xp_kill.value(), wholeAttackChance);
         }
         default:
-            return readCrewRecord(c.choose<SkipperConfig>(p.difficulty_, mode, stairway),
+            return readCrewRecord(c.choose<SkipperConfig>(p.play.difficulty, mode, stairway),
                                   wholeAttackChance);
     }
 }

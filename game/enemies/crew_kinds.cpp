@@ -212,7 +212,7 @@ void Chief::landBlow() {
     const bool hit = actorManager_->hitHeroesInRect(attackDamage_, blowRect());
     HeroManager* m = heroes();
     if (hit && m && m->healthRatio() <= 0)
-        context().profile().gameOverTip_ = kGameOverHint;
+        context().profile().play.gameOverTip = kGameOverHint;
 }
 
 void Chief::ownStepFrame(const Vec2<float>& h) {

@@ -72,7 +72,7 @@ TEST_F(KindsTest, ConstructionCopiesTheDifficultysRecord) {
     forEachKind([&](auto tag) {
         using K = typename decltype(tag)::type;
         for (const Case& c : cases) {
-            profile().difficulty_ = c.difficulty;
+            profile().play.difficulty = c.difficulty;
             auto* k = make<K>();
             SCOPED_TRACE(std::string(nameOf(k->typeCode())) + " difficulty " +
                          std::to_string(c.difficulty));
@@ -648,7 +648,7 @@ TEST_F(KindsTest, ChiefsKillingBlowSetsTheGameOverHint) {
     };
     const Case cases[] = {{true, true, 36}, {true, false, 33}, {false, true, 33}};
     for (const Case& c : cases) {
-        profile().gameOverTip_ = 33;
+        profile().play.gameOverTip = 33;
         heroes().health = 1;
         heroes().hitAnswer = c.hits;
         heroes().killingBlow = c.kills;
@@ -657,7 +657,7 @@ TEST_F(KindsTest, ChiefsKillingBlowSetsTheGameOverHint) {
         k->setFacing(0);
         k->strike(CrewKind::kWindUp);
         run(0.5f);
-        EXPECT_EQ(c.hint, profile().gameOverTip_) << c.hits << c.kills;
+        EXPECT_EQ(c.hint, profile().play.gameOverTip) << c.hits << c.kills;
         pool_->clear();
     }
 }
@@ -687,11 +687,11 @@ TEST_F(KindsTest, ChiefHoldsItsTurnWhileTheHeroActsOrItWasJustHit) {
 TEST_F(KindsTest, FireFlightHurtsOnceAtTheTopByThePowersStrikeFactor) {
     loadCrewRecords({{"health_max", "100"}, {"slash_damage", "4"}});
     GameApp& app = *game_.app;
-    app.powerPriceCount_ = 3;
-    app.powerPrices_[0][0].value = 1.5f;
-    app.powerPrices_[0][1].value = 2;
-    app.powerPrices_[0][2].value = 3;
-    app.powerPrices_[0][3].value = 99;  // past the table's count
+    app.tables().powerPriceCount = 3;
+    app.tables().powerPrices[0][0].value = 1.5f;
+    app.tables().powerPrices[0][1].value = 2;
+    app.tables().powerPrices[0][2].value = 3;
+    app.tables().powerPrices[0][3].value = 99;  // past the table's count
     struct Case {
         int level;
         float factor;
@@ -701,7 +701,7 @@ TEST_F(KindsTest, FireFlightHurtsOnceAtTheTopByThePowersStrikeFactor) {
     forEachKind([&](auto tag) {
         using K = typename decltype(tag)::type;
         for (const Case& c : cases) {
-            profile().powerLevel_[0] = c.level;
+            profile().upgrades.powerLevel[0] = c.level;
             auto* k = make<K>({0, 40});
             SCOPED_TRACE(std::string(nameOf(k->typeCode())) + " level " + std::to_string(c.level));
             pool_->broadcastPowerStrike({-100, 40});
@@ -737,21 +737,21 @@ TEST_F(KindsTest, AFireFlightKillLeavesNoPiecesAndCountsThreeTimes) {
                      {"xp_orb_probability", "1000"},
                      {"health_orb_probability", "1000"}});
     GameApp& app = *game_.app;
-    app.powerPriceCount_ = 1;
-    app.powerPrices_[0][0].value = 1;
-    profile().powerLevel_[0] = 0;
+    app.tables().powerPriceCount = 1;
+    app.tables().powerPrices[0][0].value = 1;
+    profile().upgrades.powerLevel[0] = 0;
     Profile& p = profile();
     forEachKind([&](auto tag) {
         using K = typename decltype(tag)::type;
-        const int level = p.levelFireKills_, run0 = p.powerFireKillCount_;
-        const int global = p.zombiesKilledWithFirePowerUpGlobal_;
+        const int level = p.play.fireKills, run0 = p.achievements.fireKills;
+        const int global = p.achievements.zombiesKilledWithFirePowerUpGlobal;
         make<K>({0, 40});
         pool_->broadcastPowerStrike({100, 40});
         run(2);
         EXPECT_EQ(0, pool_->countNotCutApart());
-        EXPECT_EQ(level + 1, p.levelFireKills_);
-        EXPECT_EQ(run0 + 1, p.powerFireKillCount_);
-        EXPECT_EQ(global + 1, p.zombiesKilledWithFirePowerUpGlobal_);
+        EXPECT_EQ(level + 1, p.play.fireKills);
+        EXPECT_EQ(run0 + 1, p.achievements.fireKills);
+        EXPECT_EQ(global + 1, p.achievements.zombiesKilledWithFirePowerUpGlobal);
     });
     for (int i = 0; i < pool_->count(); ++i)
         EXPECT_EQ(nullptr, pool_->actorAt(i));

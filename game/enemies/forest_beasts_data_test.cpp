@@ -36,8 +36,8 @@ class ForestBeastsDataTest : public EnemyDataTest {
                          pack::kGorillaFolder, pack::kStickSoundFolder, pack::kGorillaSoundFolder,
                          pack::kMonkeySoundFolder, pack::kEnemySoundFolder, pack::kPicturesFolder},
                         {"burning_stick", "little_monkey", "gorilla"}) {
-        game_.app->profile().difficulty_ = 0;
-        game_.app->profile().gameMode_ = GameMode::Quest;
+        game_.app->profile().play.difficulty = 0;
+        game_.app->profile().play.gameMode = GameMode::Quest;
         makePool();
         forestArena(400);
         heroes().velocity = {0, 0};

@@ -63,7 +63,7 @@ GorillaRecordValues gameGorillaRecord(Map* map) {
     const Profile& p = world.profile();
     const bool stairway = map->place().stairway;
     return readGorillaRecord(world.configs().choose<GorillaConfig>(
-        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
 Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position)

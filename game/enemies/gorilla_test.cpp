@@ -67,15 +67,15 @@ TEST_F(GorillaTest, ItTakesItsRecordByDifficultyAndTheStairwayOnlyInTheQuest) {
     };
     Profile& p = game_.app->profile();
     for (const Case& c : cases) {
-        p.difficulty_ = c.difficulty;
-        p.gameMode_ = c.mode;
+        p.play.difficulty = c.difficulty;
+        p.play.gameMode = c.mode;
         map_.setPlace(c.place);
         EXPECT_EQ(gameGorillaRecord(&map_).name, c.record);
     }
 }
 
 TEST_F(GorillaTest, ItStartsActive500AboveItsSpawnPointLeaping) {
-    game_.app->profile().gameOverTip_ = 3;
+    game_.app->profile().play.gameOverTip = 3;
     const size_t preloads = game_.app->preloadList().size();
     Gorilla* g = addGorilla();
     EXPECT_EQ(g->position(), Vec2<float>(300, 540));
@@ -83,7 +83,7 @@ TEST_F(GorillaTest, ItStartsActive500AboveItsSpawnPointLeaping) {
     EXPECT_EQ(g->action(), Gorilla::kLeapUp);
     EXPECT_EQ(g->velocity(), Vec2<float>(0, 40));
     EXPECT_EQ(g->typeCode(), types::kGorilla);
-    EXPECT_EQ(game_.app->profile().gameOverTip_, Gorilla::kGameOverHint);
+    EXPECT_EQ(game_.app->profile().play.gameOverTip, Gorilla::kGameOverHint);
     EXPECT_EQ(game_.app->preloadList().size() - preloads,
               static_cast<size_t>(SingleBodyEnemy::kSharedSounds + Gorilla::kSounds));
     EXPECT_FALSE(g->cutOutline().empty());
@@ -230,7 +230,7 @@ TEST_F(GorillaTest, ADefeatingBlowPostsItsStoryEventAndLeavesAFifthOfItsHealth) 
         PlaceId place;
         int event;
     };
-    game_.app->profile().gameMode_ = GameMode::Quest;
+    game_.app->profile().play.gameMode = GameMode::Quest;
     for (const Case& c : {Case{PlaceId::BambooForest, -9999}, Case{PlaceId::Stairway, -9998}}) {
         SCOPED_TRACE(c.event);
         pool_->clear();
@@ -264,9 +264,9 @@ TEST_F(GorillaTest, ADefeatingBlowPostsItsStoryEventAndLeavesAFifthOfItsHealth) 
 
 TEST_F(GorillaTest, ThePowerStrikeMissesItInTheAirAndOnLanding) {
     GameApp& app = *game_.app;
-    app.powerPriceCount_ = 1;
-    app.powerPrices_[0][0].value = 2;
-    app.profile().powerLevel_[0] = 0;
+    app.tables().powerPriceCount = 1;
+    app.tables().powerPrices[0][0].value = 2;
+    app.profile().upgrades.powerLevel[0] = 0;
     struct Case {
         int action;
         float health;

@@ -68,7 +68,7 @@ GunslingerRecordValues gameGunslingerRecord(Map* map) {
     const Profile& p = world.profile();
     const bool stairway = map->place().stairway;
     return readGunslingerRecord(world.configs().choose<GunslingerConfig>(
-        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
 Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position)
@@ -213,7 +213,7 @@ bool Gunslinger::beginGunslingerFrame(float realDt, float dt) {
     // Only a gunslinger at its gun is held; the stun is noted for the earth power's award.
     if (action_ != kShoot && action_ != kAfterShot && action_ != kAim)
         return true;
-    context().profile().achievementUseEarthPowerUpOnGunslinger_ = 1;
+    context().profile().achievements.useEarthPowerUpOnGunslinger = 1;
     if (action_ != kAim)
         setAction(kAim);
     return false;

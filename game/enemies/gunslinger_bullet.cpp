@@ -39,7 +39,7 @@ const EnemyKind kKind = bulletKind();
 
 BodyRecordValues gameGunslingerBulletRecord(const WorldContext& world) {
     return readBodyRecord(
-        world.configs().choose<GunslingerBulletConfig>(world.profile().difficulty_, 0, false));
+        world.configs().choose<GunslingerBulletConfig>(world.profile().play.difficulty, 0, false));
 }
 
 GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<float>& position,

@@ -33,8 +33,8 @@ class GunslingerDataTest : public EnemyDataTest {
                          pack::kGunslingerSoundFolder, pack::kPhantomSoundFolder,
                          pack::kEnemySoundFolder, pack::kPicturesFolder},
                         {"gunslinger", "phantom", "little_monkey"}) {
-        game_.app->profile().difficulty_ = 0;
-        game_.app->profile().gameMode_ = GameMode::Quest;
+        game_.app->profile().play.difficulty = 0;
+        game_.app->profile().play.gameMode = GameMode::Quest;
         makePool();
         forestArena(400);
         heroes().velocity = {0, 0};

@@ -104,8 +104,8 @@ TEST_F(GunslingerTest, RecordsFollowDifficultyTheStairwayOnlyInTheQuestAndTheBul
     };
     Profile& p = game_.app->profile();
     for (const Case& c : cases) {
-        p.difficulty_ = c.difficulty;
-        p.gameMode_ = c.mode;
+        p.play.difficulty = c.difficulty;
+        p.play.gameMode = c.mode;
         map_.setPlace(c.place);
         EXPECT_EQ(gameGunslingerRecord(&map_).name, c.record);
         EXPECT_EQ(gameGunslingerBulletRecord(map_.context()).name, c.bullet);
@@ -144,11 +144,11 @@ TEST_F(GunslingerTest, ItHoldsTheHeroDropsInAtTheRightAndItsFirstBulletHurtsNobo
     // A bullet that stays where it was fired shows where that is (a file cannot set a speed of
     // 0, so the record is set here).
     const_cast<GunslingerBulletConfig&>(game_.app->configs().choose<GunslingerBulletConfig>(
-                                            game_.app->profile().difficulty_, 0, false))
+                                            game_.app->profile().play.difficulty, 0, false))
         .speed_run_max.setValue(0);
-    game_.app->profile().gameOverTip_ = 3;
+    game_.app->profile().play.gameOverTip = 3;
     Gunslinger* g = addGunslinger();
-    EXPECT_EQ(game_.app->profile().gameOverTip_, Gunslinger::kGameOverHint);
+    EXPECT_EQ(game_.app->profile().play.gameOverTip, Gunslinger::kGameOverHint);
     EXPECT_EQ(g->position(), Vec2<float>(-1000, 540));
     EXPECT_EQ(g->state(), Actor::kActive);
     EXPECT_EQ(g->action(), Gunslinger::kJumpAway);
@@ -252,13 +252,13 @@ TEST_F(GunslingerTest, TheStunHoldsItOnlyAtTheGunAndNotesTheEarthPower) {
                           Case{Gunslinger::kDropIn, false}}) {
         SCOPED_TRACE("action " + std::to_string(c.action));
         pool_->clear();
-        p.achievementUseEarthPowerUpOnGunslinger_ = 0;
+        p.achievements.useEarthPowerUpOnGunslinger = 0;
         Gunslinger* g = addGunslinger();
         heroes().frozen = false;
         ASSERT_GT(runUntilAction(g, c.action), 0);
         g->applyPowerEffect(3);
         pool_->update(kFrame, kFrame);
-        EXPECT_EQ(p.achievementUseEarthPowerUpOnGunslinger_, c.held ? 1 : 0);
+        EXPECT_EQ(p.achievements.useEarthPowerUpOnGunslinger, c.held ? 1 : 0);
         if (c.held) {
             EXPECT_EQ(g->action(), Gunslinger::kAim);
             // Held at its aim until the stun ends.
@@ -271,8 +271,8 @@ TEST_F(GunslingerTest, TheStunHoldsItOnlyAtTheGunAndNotesTheEarthPower) {
 
 TEST_F(GunslingerTest, PowerStrikesAndTheDefeatingBlow) {
     // No fire damage while hurt, jumping or dropping in.
-    game_.app->powerPriceCount_ = 1;
-    game_.app->powerPrices_[0][0].value = 2;
+    game_.app->tables().powerPriceCount = 1;
+    game_.app->tables().powerPrices[0][0].value = 2;
     for (int action : {Gunslinger::kHurt, Gunslinger::kJumpAway, Gunslinger::kDropIn,
                        Gunslinger::kLanding, Gunslinger::kAim}) {
         pool_->clear();

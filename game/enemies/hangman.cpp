@@ -89,7 +89,7 @@ HangmanRecordValues gameHangmanRecord(Map* map) {
     const Profile& p = world.profile();
     const bool stairway = map->place().stairway;
     return readHangmanRecord(world.configs().choose<HangmanConfig>(
-        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
 void mendHangmanPhases(HangmanRecordValues& record) {

@@ -24,8 +24,8 @@ EnemyKind projectileKind(int type) {
 template <typename Record>
 BodyRecordValues gameRecord(const WorldContext& world) {
     const Profile& p = world.profile();
-    return readBodyRecord(
-        world.configs().choose<Record>(p.difficulty_, static_cast<int>(p.gameMode_), false));
+    return readBodyRecord(world.configs().choose<Record>(p.play.difficulty,
+                                                         static_cast<int>(p.play.gameMode), false));
 }
 
 }  // namespace

@@ -90,11 +90,11 @@ class HangmanTest : public HangmanArenaFixture {
 };
 
 TEST_F(HangmanTest, ItHangsAtTheStartedArenaAndHoldsTheHeroFromItsFirstFrame) {
-    game_.app->profile().gameOverTip_ = 33;
+    game_.app->profile().play.gameOverTip = 33;
     map_.arenaLeft = 300;
     map_.arenaRight = 1300;
     Hangman* h = addHangman();
-    EXPECT_EQ(game_.app->profile().gameOverTip_, Hangman::kGameOverHint);
+    EXPECT_EQ(game_.app->profile().play.gameOverTip, Hangman::kGameOverHint);
     EXPECT_EQ(h->position(), Vec2<float>(520, 310)) << "whatever position it was given";
     EXPECT_EQ(h->facing(), 1);
     EXPECT_EQ(h->state(), Actor::kActive);
@@ -131,8 +131,8 @@ TEST_F(HangmanTest, ItTakesItsRecordByDifficultyAndTheStairwayOnlyInTheQuest) {
     };
     Profile& p = game_.app->profile();
     for (const Case& c : cases) {
-        p.difficulty_ = c.difficulty;
-        p.gameMode_ = c.mode;
+        p.play.difficulty = c.difficulty;
+        p.play.gameMode = c.mode;
         map_.setPlace(c.place);
         EXPECT_EQ(gameHangmanRecord(&map_).name, c.record);
     }

@@ -42,7 +42,7 @@ OrbRecordValues gameLittleMonkeyRecord(Map* map) {
     const Profile& p = world.profile();
     const bool stairway = map->place().stairway;
     return readOrbRecord(world.configs().choose<LittleMonkeyConfig>(
-        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
 LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& position)

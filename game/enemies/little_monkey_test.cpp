@@ -165,7 +165,7 @@ TEST_F(LittleMonkeyTest, ALeapThatMeetsTheHeroBouncesBackAndRecovers) {
 }
 
 TEST_F(LittleMonkeyTest, AKillingSlashPlaysItsDeathAndRemovesItWithoutPieces) {
-    game_.app->profile().gameMode_ = GameMode::Quest;
+    game_.app->profile().play.gameMode = GameMode::Quest;
     addBoss();
     LittleMonkey* m = addMonkey(monkeyValues(0));
     played().clear();

@@ -567,10 +567,10 @@ TEST_F(PartedEnemyTest, TheStunRunsOnRealTimeAndASecondStunRestartsIt) {
 // again on the way down.
 TEST_F(PartedEnemyTest, TheFlightHurtsOnceAtTheTopAndLandsOnlyWhileFalling) {
     GameApp& app = *game_.app;
-    app.powerPriceCount_ = 2;
-    app.powerPrices_[0][0].value = 1.5f;
-    app.powerPrices_[0][1].value = 2;
-    app.profile().powerLevel_[0] = 7;  // past the table: its last level
+    app.tables().powerPriceCount = 2;
+    app.tables().powerPrices[0][0].value = 1.5f;
+    app.tables().powerPrices[0][1].value = 2;
+    app.profile().upgrades.powerLevel[0] = 7;  // past the table: its last level
     PartedSetup setup;
     setup.health = 100;
     setup.action = PartedEnemy::kFireFlight;
@@ -600,12 +600,12 @@ TEST_F(PartedEnemyTest, TheFlightHurtsOnceAtTheTopAndLandsOnlyWhileFalling) {
 
 TEST_F(PartedEnemyTest, AFlightKillBurnsTheEnemyUpWithoutPiecesXpOrOrbs) {
     GameApp& app = *game_.app;
-    app.powerPriceCount_ = 1;
-    app.powerPrices_[0][0].value = 1;
-    app.profile().powerLevel_[0] = 0;
+    app.tables().powerPriceCount = 1;
+    app.tables().powerPrices[0][0].value = 1;
+    app.profile().upgrades.powerLevel[0] = 0;
     Profile& p = app.profile();
-    const int level = p.levelFireKills_, run = p.powerFireKillCount_;
-    const int global = p.zombiesKilledWithFirePowerUpGlobal_;
+    const int level = p.play.fireKills, run = p.achievements.fireKills;
+    const int global = p.achievements.zombiesKilledWithFirePowerUpGlobal;
     PartedSetup setup;
     setup.health = 3;
     setup.xpOrbChance = 1000;
@@ -616,9 +616,9 @@ TEST_F(PartedEnemyTest, AFlightKillBurnsTheEnemyUpWithoutPiecesXpOrOrbs) {
     RecordedPartedCuts cuts;
     enemy->update(0.03f, 0.03f);
     EXPECT_EQ(enemy->state(), Actor::kCutApart);
-    EXPECT_EQ(p.levelFireKills_, level + 1);
-    EXPECT_EQ(p.powerFireKillCount_, run + 1);
-    EXPECT_EQ(p.zombiesKilledWithFirePowerUpGlobal_, global + 1);
+    EXPECT_EQ(p.play.fireKills, level + 1);
+    EXPECT_EQ(p.achievements.fireKills, run + 1);
+    EXPECT_EQ(p.achievements.zombiesKilledWithFirePowerUpGlobal, global + 1);
     EXPECT_TRUE(cuts.records.empty());
     EXPECT_EQ(map_.heroes.questXp, 0);
     EXPECT_TRUE(map_.xpOrbs.empty());

@@ -429,7 +429,7 @@ void Swordsman::afterHit(bool clash) {
 void Swordsman::defeatMark() {
     HeroManager* m = heroes();
     if (m && m->healthRatio() <= 0) {
-        context().profile().gameOverTip_ = kDefeatHint;
+        context().profile().play.gameOverTip = kDefeatHint;
     }
 }
 
@@ -640,10 +640,10 @@ PartedKindParams captainParams() {
 Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter)
     : Captain(pool, map, position, enter, gameCrewRecord(RecordKind::kCaptain, map, true)) {
     Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest && p.storyModeFirstCaptain_ == 0)
-        p.storyModeFirstCaptain_ = 1;
+    if (p.play.gameMode == GameMode::Quest && p.story.firstCaptain == 0)
+        p.story.firstCaptain = 1;
     const CaptainConfig& r = context().configs().choose<CaptainConfig>(
-        p.difficulty_, static_cast<int>(p.gameMode_), map->place().stairway);
+        p.play.difficulty, static_cast<int>(p.play.gameMode), map->place().stairway);
     summonTime_ = r.summon_time.value();
     setSummons(r.summon_skipper_number.value(), r.summon_boatswain_number.value(),
                r.summon_brute_number.value());

@@ -316,14 +316,14 @@ TEST_F(PartedKindsTest, OnlyTheQuestsFirstCaptainMarksTheProfile) {
         int before, after;
     } cases[] = {{GameMode::Quest, 0, 1}, {GameMode::Quest, 2, 2}, {GameMode::Waves, 0, 0}};
     for (const Case& c : cases) {
-        profile().gameMode_ = c.mode;
-        profile().storyModeFirstCaptain_ = c.before;
+        profile().play.gameMode = c.mode;
+        profile().story.firstCaptain = c.before;
         auto* cap = make<Captain>();
-        EXPECT_EQ(c.after, profile().storyModeFirstCaptain_);
+        EXPECT_EQ(c.after, profile().story.firstCaptain);
         cap->setState(Actor::kCutApart);
         run(1.0f / 60);
     }
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
 }
 
 TEST_F(PartedKindsTest, EachKindIsCutIntoTwoPieces) {

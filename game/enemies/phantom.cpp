@@ -59,7 +59,7 @@ PhantomRecordValues gamePhantomRecord(Map* map) {
     const Profile& p = world.profile();
     const bool stairway = map->place().stairway;
     return readPhantomRecord(world.configs().choose<PhantomConfig>(
-        p.difficulty_, static_cast<int>(p.gameMode_), stairway));
+        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
 Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position)

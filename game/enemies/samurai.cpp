@@ -74,7 +74,7 @@ int phaseOf(float health, float healthMax) {
 }
 
 SamuraiRecord gameRecord(Map* map) {
-    const int d = map->context().profile().difficulty_;
+    const int d = map->context().profile().play.difficulty;
     return readSamuraiRecord(map->context().configs().samurai(d == 0   ? 0
                                                               : d == 1 ? 1
                                                                        : 2),
@@ -127,7 +127,7 @@ void Samurai::setUp(const SamuraiRecord& r) {
     for (SamuraiGhost& g : ghosts_)
         g = SamuraiGhost();
     dashTarget_ = Vec2<float>();
-    int& hint = context().profile().gameOverTip_;
+    int& hint = context().profile().play.gameOverTip;
     hint = hint == kHintA ? kHintB : kHintA;
     ghostNode_ = std::make_unique<Node>(std::make_unique<SpriteDrawable>(
         Image(res::Id(kGhostFolder, kGhostPicture)), Rgba(255, 255, 255, 255)));
@@ -306,7 +306,7 @@ void Samurai::checkDefeat(float) {
     HeroManager* heroManager = heroes();
     if (health_ > 0 || !heroManager || !heroManager->isAnyHeroAlive())
         return;
-    if (context().profile().gameMode_ == GameMode::Challenge) {
+    if (context().profile().play.gameMode == GameMode::Challenge) {
         setAction(kDefeated);
     } else if (map_->place().samuraiEnding == SamuraiEnding::StoryEvent) {
         context().post(WorldEvent::storyEvent(kDefeatStoryEvent, static_cast<float>(type_)));

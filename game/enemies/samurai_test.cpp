@@ -92,14 +92,14 @@ class SamuraiTest : public CrewFixture {
 };
 
 TEST_F(SamuraiTest, StandsAtHomeFacingLeftAndNeverCutOrCounted) {
-    game_.app->profile().gameOverTip_ = 42;
+    game_.app->profile().play.gameOverTip = 42;
     TestSamurai* s = add();
     EXPECT_EQ(s->typeCode(), 32);
     EXPECT_EQ(s->state(), Actor::kActive);
     EXPECT_EQ(s->action(), Samurai::kStance);
     EXPECT_EQ(s->position(), Vec2<float>(430, 50));
     EXPECT_EQ(s->facing(), 0);
-    EXPECT_EQ(game_.app->profile().gameOverTip_, 43);
+    EXPECT_EQ(game_.app->profile().play.gameOverTip, 43);
     // Its feet stand on its position, its anchor over it.
     EXPECT_FLOAT_EQ(s->bodyOffset().y, 24);
 
@@ -318,7 +318,7 @@ class SamuraiDefeatTest : public SamuraiTest, public ::testing::WithParamInterfa
 
 TEST_P(SamuraiDefeatTest, EndsTheFightAsThePlaceWants) {
     const DefeatCase& c = GetParam();
-    game_.app->profile().gameMode_ = c.mode;
+    game_.app->profile().play.gameMode = c.mode;
     map_.setPlace(c.place);
     map_.heroes.down = c.heroDown;
     map_.heroes.noteTo = &map_.log;

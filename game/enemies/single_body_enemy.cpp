@@ -61,7 +61,7 @@ SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map, const EnemyKin
       kind_(kind) {
     type_ = kind.type;
     if (kind.gameOverHint >= 0)
-        context().profile().gameOverTip_ = kind.gameOverHint;
+        context().profile().play.gameOverTip = kind.gameOverHint;
 }
 
 SingleBodyEnemy::~SingleBodyEnemy() {

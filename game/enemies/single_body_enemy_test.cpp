@@ -589,9 +589,9 @@ TEST_F(SingleBodyEnemyTest, TheStunsEndRestartsTheAction) {
 
 TEST_F(SingleBodyEnemyTest, TheFireStrikeBurnsInAnyStateAndCountsOnlyAKill) {
     GameApp& app = *game_.app;
-    app.powerPriceCount_ = 2;
-    app.powerPrices_[0][0].value = 0.5f;
-    app.powerPrices_[0][1].value = 2.0f;
+    app.tables().powerPriceCount = 2;
+    app.tables().powerPrices[0][0].value = 0.5f;
+    app.tables().powerPrices[0][1].value = 2.0f;
     const struct {
         const char* name;
         int state;
@@ -610,9 +610,9 @@ TEST_F(SingleBodyEnemyTest, TheFireStrikeBurnsInAnyStateAndCountsOnlyAKill) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Profile& profile = app.profile();
-        profile.powerLevel_[0] = c.level;
-        profile.powerFireKillCount_ = profile.levelFireKills_ = 0;
-        profile.zombiesKilledWithFirePowerUpGlobal_ = 0;
+        profile.upgrades.powerLevel[0] = c.level;
+        profile.achievements.fireKills = profile.play.fireKills = 0;
+        profile.achievements.zombiesKilledWithFirePowerUpGlobal = 0;
         BodySetup setup;
         setup.state = c.state;
         setup.health = c.health;
@@ -622,11 +622,11 @@ TEST_F(SingleBodyEnemyTest, TheFireStrikeBurnsInAnyStateAndCountsOnlyAKill) {
         EXPECT_FLOAT_EQ(body->health(), c.expectHealth);
         EXPECT_EQ(body->state(), c.state);
         const int n = c.counted ? 1 : 0;
-        EXPECT_EQ(profile.powerFireKillCount_, n);
-        EXPECT_EQ(profile.levelFireKills_, n);
-        EXPECT_EQ(profile.zombiesKilledWithFirePowerUpGlobal_, n);
+        EXPECT_EQ(profile.achievements.fireKills, n);
+        EXPECT_EQ(profile.play.fireKills, n);
+        EXPECT_EQ(profile.achievements.zombiesKilledWithFirePowerUpGlobal, n);
     }
-    app.profile().powerLevel_[0] = 0;
+    app.profile().upgrades.powerLevel[0] = 0;
 }
 
 TEST_F(SingleBodyEnemyTest, BurningShedsParticlesInTheMovesBoxWidenedByTheMargins) {

@@ -58,7 +58,7 @@ class Device : public vosk::TwoPlayerLink::Game {
 
     vosk::Profile profile_;
     std::unique_ptr<vosk::ArenaTable[]> tables_ =
-        std::make_unique<vosk::ArenaTable[]>(vosk::GameApp::kModeSlots);
+        std::make_unique<vosk::ArenaTable[]>(vosk::GameTables::kModeSlots);
     // The device's world: the guest's pool runs on it, and the link plays on its state.
     vosk::StandaloneWorld world;
     TwoPlayerState* state = &world.twoPlayer();
@@ -170,12 +170,12 @@ void checkState(const TwoPlayerState& s) {
 }
 
 void checkProfile(const vosk::Profile& p) {
-    for (int v : {p.firstPlayerSkin_, p.secondPlayerSkin_})
+    for (int v : {p.twoPlayer.firstPlayerSkin, p.twoPlayer.secondPlayerSkin})
         Device::check(v == 0 || v == 1);
-    for (int v : {p.multiplayerHealthLevel_, p.multiplayerStaminaLevel_})
+    for (int v : {p.twoPlayer.healthLevel, p.twoPlayer.staminaLevel})
         Device::check(v >= 0 && v <= 3);
-    Device::check(p.gameMode_ >= vosk::GameMode::Quest &&
-                  p.gameMode_ <= vosk::GameMode::Competitive300);
+    Device::check(p.play.gameMode >= vosk::GameMode::Quest &&
+                  p.play.gameMode <= vosk::GameMode::Competitive300);
 }
 
 }  // namespace

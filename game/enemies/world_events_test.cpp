@@ -96,7 +96,7 @@ TEST_F(WorldEventsTest, AScriptedKillAndABossDefeatPostTheirEventsInOrder) {
     boss.weight = 200;
     Gorilla* gorilla =
         place(std::make_unique<Gorilla>(pool_.get(), &map_, Vec2<float>(300, 40), boss));
-    EXPECT_EQ(world_.profile().gameOverTip_, Gorilla::kGameOverHint);
+    EXPECT_EQ(world_.profile().play.gameOverTip, Gorilla::kGameOverHint);
     // Never killed: the defeating blow leaves it a fifth of its health and ends the fight.
     EXPECT_FALSE(gorilla->takeDamage(100));
     EXPECT_FLOAT_EQ(gorilla->health(), 20);
@@ -107,7 +107,7 @@ TEST_F(WorldEventsTest, AScriptedKillAndABossDefeatPostTheirEventsInOrder) {
                     WorldEvent::storyEvent(-9999, static_cast<float>(actor_types::kGorilla))}));
     EXPECT_TRUE(world_.events().pending().empty());
     // Nothing is applied in the world: the level credits the kill as it drains the events.
-    EXPECT_EQ(world_.profile().secondPlayerKills_, 0);
+    EXPECT_EQ(world_.profile().twoPlayer.secondPlayerKills, 0);
     // The hit went to the world's sound: one of the six cries the enemies share.
     ASSERT_FALSE(sound_.cues.empty());
     EXPECT_EQ(sound_.cues[0].folder, 120);

@@ -64,7 +64,7 @@ std::string ChallengeIntroView::thresholdText(float threshold, const std::string
 void ChallengeIntroView::onProceed(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
-    app.profile().challengeIndex_ = challenge_;
+    app.profile().play.challengeIndex = challenge_;
     // The level number is the challenge's index; the challenge mode picks its place and waves.
     app.postStartLevel(challenge_);
 }

@@ -81,7 +81,7 @@ ChallengeListWidget::ChallengeListWidget(View* parent, const Rect<float>& rect)
         addRow(i);
     // Opened after a challenge, the list shows that challenge's row; the clamp keeps the
     // content over the whole list.
-    const int current = GameApp::instance()->profile().challengeIndex_;
+    const int current = GameApp::instance()->profile().play.challengeIndex;
     const double offset = (static_cast<double>(y) - contentHeight) +
                           static_cast<double>(current) * rowHeight_ + h * 0.5;
     setContentRect(Rect<float>(x, static_cast<float>(offset), w, contentHeight));
@@ -91,7 +91,7 @@ ChallengeListWidget::~ChallengeListWidget() = default;
 
 void ChallengeListWidget::addRow(int i) {
     const Profile& profile = GameApp::instance()->profile();
-    const bool locked = profile.challengeResults_[i].locked;
+    const bool locked = profile.challenges.results[i].locked;
     const ChallengeRecord* record = challengeRecord(i, "ChallengeListWidget");
     std::shared_ptr<Composition> layout = getComposition(kRowLayout);
     if (!layout || !record)
@@ -139,7 +139,7 @@ void ChallengeListWidget::onEntry(ViewStack& views, int i) {
     Profile& profile = GameApp::instance()->profile();
     if (i < 0 || i >= Profile::kChallengeSlots)
         return;
-    if (profile.challengeResults_[i].locked) {
+    if (profile.challenges.results[i].locked) {
         // The alert is the only answer to a locked challenge; what the player answers changes
         // nothing here.
         const std::string text = res::getText(kLockedText).bytes();
@@ -151,9 +151,9 @@ void ChallengeListWidget::onEntry(ViewStack& views, int i) {
         }
         return;
     }
-    profile.difficulty_ = kChallengeDifficulty;
-    profile.gameMode_ = GameMode::Challenge;
-    profile.challengeIndex_ = i;
+    profile.play.difficulty = kChallengeDifficulty;
+    profile.play.gameMode = GameMode::Challenge;
+    profile.play.challengeIndex = i;
     ScreenArgs args;
     args.challenge = i;
     pushScreen(views, ScreenKind::ChallengeIntro, args);

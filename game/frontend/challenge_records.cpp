@@ -8,7 +8,7 @@
 namespace vosk {
 
 int challengeCount() {
-    return std::clamp(GameApp::instance()->challengeCount_, 0, GameApp::kChallenges);
+    return std::clamp(GameApp::instance()->tables().challengeCount, 0, GameTables::kChallenges);
 }
 
 const ChallengeRecord* challengeRecord(int index, const char* screen) {
@@ -17,7 +17,7 @@ const ChallengeRecord* challengeRecord(int index, const char* screen) {
                                 << challengeCount() << "; its texts stay empty";
         return nullptr;
     }
-    return &GameApp::instance()->challenges_[index];
+    return &GameApp::instance()->tables().challenges[index];
 }
 
 std::string challengeHeading(int index, const ChallengeRecord* record) {

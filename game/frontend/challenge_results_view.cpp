@@ -26,7 +26,7 @@ constexpr float kFrameDrop = 5.0f;
 constexpr float kFrameScale = 0.7f;
 
 std::string failText() {
-    const int index = GameApp::instance()->profile().challengeIndex_;
+    const int index = GameApp::instance()->profile().play.challengeIndex;
     const ChallengeRecord* record = challengeRecord(index, "ChallengeFailedDialog");
     return record ? record->failText : std::string();
 }
@@ -47,7 +47,7 @@ ChallengeCompletedView::ChallengeCompletedView(const Rect<float>& rect)
     placeCaption(kMenuCaption, caption, "MENU");
     placeCaption(kTryAgainCaption, caption, "TRY AGAIN");
     GameApp& app = *GameApp::instance();
-    const int challenge = app.profile().challengeIndex_;
+    const int challenge = app.profile().play.challengeIndex;
     if (offersNext(challenge)) {
         nextButton_ = addPushButton(kNextButton, &ChallengeCompletedView::onNext);
         placeCaption(kNextCaption, caption, "NEXT");
@@ -58,7 +58,7 @@ ChallengeCompletedView::ChallengeCompletedView(const Rect<float>& rect)
     placeColouredText(kHeadingKey, title, challengeHeading(challenge, record), kRedCaption);
     placeColouredText(kCompletedKey, completed, "CHALLENGE COMPLETED", kRedCaption);
     placeColouredText(kScoreKey, caption, "SCORE", kRedCaption);
-    rank_ = app.profile().challengeRank_;
+    rank_ = app.profile().challenges.lastRank;
     for (StarReveal& star : starReveals_)
         star.queue->clear();
     const Image frame(kStarFrame);
@@ -92,8 +92,8 @@ bool ChallengeCompletedView::offersNext(int challenge) const {
         return false;
     GameApp& app = *GameApp::instance();
     // The rule that unlocks challenges: the story reached one short of the challenge's level.
-    return app.profile().playerStoryGlobalLevelMax_ >=
-           app.challenges_[challenge + 1].storyLevel - 1;
+    return app.profile().story.globalLevelMax >=
+           app.tables().challenges[challenge + 1].storyLevel - 1;
 }
 
 void ChallengeCompletedView::update(float dt, bool focused) {
@@ -130,7 +130,7 @@ void ChallengeCompletedView::onTryAgain(ViewStack& views) {
         return;
     playClick();
     GameApp& app = *GameApp::instance();
-    app.postStartLevel(app.profile().challengeIndex_);
+    app.postStartLevel(app.profile().play.challengeIndex);
 }
 
 void ChallengeCompletedView::onNext(ViewStack& views) {
@@ -138,7 +138,7 @@ void ChallengeCompletedView::onNext(ViewStack& views) {
         return;
     playClick();
     ScreenArgs args;
-    args.challenge = GameApp::instance()->profile().challengeIndex_ + 1;
+    args.challenge = GameApp::instance()->profile().play.challengeIndex + 1;
     pushScreen(views, ScreenKind::ChallengeIntro, args);
 }
 
@@ -150,7 +150,7 @@ ChallengeFailedDialog::ChallengeFailedDialog(const Rect<float>& rect)
 void ChallengeFailedDialog::onLeftButton(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
-    app.postStartLevel(app.profile().challengeIndex_);
+    app.postStartLevel(app.profile().play.challengeIndex);
 }
 
 void ChallengeFailedDialog::onRightButton(ViewStack& views) {

@@ -57,9 +57,9 @@ class ChallengeTest : public MenuFlowTest {
     ~ChallengeTest() override { GameBridge::startPopUp = nullptr; }
 
     void setChallenges(int count) {
-        app->challengeCount_ = count;
+        app->tables().challengeCount = count;
         for (int i = 0; i < count; ++i) {
-            ChallengeRecord& c = app->challenges_[i];
+            ChallengeRecord& c = app->tables().challenges[i];
             c.title = "Trial " + std::to_string(i + 1);
             c.text = "Do thing " + std::to_string(i + 1);
             c.failText = "Failed " + std::to_string(i + 1);
@@ -69,7 +69,7 @@ class ChallengeTest : public MenuFlowTest {
             c.rankThresholds[2] = 3;
             c.storyLevel = i;
             c.bestRank = -1;
-            profile().challengeResults_[i].locked = false;
+            profile().challenges.results[i].locked = false;
         }
     }
 
@@ -113,9 +113,9 @@ class ChallengeTest : public MenuFlowTest {
             screen->update(kFrameStep, true);
     }
     ChallengeCompletedView* openCompleted(int challenge, int rank) {
-        profile().gameMode_ = GameMode::Challenge;
-        profile().challengeIndex_ = challenge;
-        profile().challengeRank_ = rank;
+        profile().play.gameMode = GameMode::Challenge;
+        profile().play.challengeIndex = challenge;
+        profile().challenges.lastRank = rank;
         return open<ChallengeCompletedView>();
     }
     // The texts of a screen's labels by key of the spots they replaced, through their place.
@@ -150,8 +150,8 @@ TEST_F(ChallengeTest, RowsShowNumberTitleOrLockAndOneStarPerRankReached) {
     };
     setChallenges(5);
     for (int i = 0; i < 5; ++i) {
-        profile().challengeResults_[i].locked = cases[i].locked;
-        app->challenges_[i].bestRank = cases[i].bestRank;
+        profile().challenges.results[i].locked = cases[i].locked;
+        app->tables().challenges[i].bestRank = cases[i].bestRank;
     }
     openSelect();
     ASSERT_NE(list(), nullptr);
@@ -185,7 +185,7 @@ TEST_F(ChallengeTest, ListIsOneRowTallerThanItsRowsAndShowsTheCurrentChallenge) 
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.count << " challenges, current " << c.current);
         setChallenges(c.count);
-        profile().challengeIndex_ = c.current;
+        profile().play.challengeIndex = c.current;
         openSelect();
         ChallengeListWidget* l = list();
         ASSERT_NE(l, nullptr);
@@ -249,11 +249,11 @@ TEST_F(ChallengeTest, TouchesMissingTheButtonsReachTheListBelow) {
 }
 
 TEST_F(ChallengeTest, LockedRowRaisesTheAlertAndChangesNothing) {
-    profile().challengeResults_[2].locked = true;
-    profile().difficulty_ = 2;
-    profile().challengeIndex_ = 0;
+    profile().challenges.results[2].locked = true;
+    profile().play.difficulty = 2;
+    profile().play.challengeIndex = 0;
     openSelect();
-    EXPECT_EQ(profile().gameMode_, GameMode::None);
+    EXPECT_EQ(profile().play.gameMode, GameMode::None);
     tapRow(2);
     ASSERT_EQ(alerts.size(), 1u);
     const Alert& a = alerts[0];
@@ -266,9 +266,9 @@ TEST_F(ChallengeTest, LockedRowRaisesTheAlertAndChangesNothing) {
     EXPECT_TRUE(a.hasFirst);
     EXPECT_EQ(a.first, "OK");
     EXPECT_FALSE(a.hasSecond);
-    EXPECT_EQ(profile().gameMode_, GameMode::None);
-    EXPECT_EQ(profile().challengeIndex_, 0);
-    EXPECT_EQ(profile().difficulty_, 2);
+    EXPECT_EQ(profile().play.gameMode, GameMode::None);
+    EXPECT_EQ(profile().play.challengeIndex, 0);
+    EXPECT_EQ(profile().play.difficulty, 2);
     EXPECT_EQ(stack().size(), 2u);
     // The player's answer changes nothing either.
     app->popUpButton(0, 0);
@@ -280,9 +280,9 @@ TEST_F(ChallengeTest, OpenRowEntersChallengeModeAndShowsItsIntro) {
     openSelect();
     tapRow(4);
     EXPECT_TRUE(alerts.empty());
-    EXPECT_EQ(profile().gameMode_, GameMode::Challenge);
-    EXPECT_EQ(profile().challengeIndex_, 4);
-    EXPECT_EQ(profile().difficulty_, 1);
+    EXPECT_EQ(profile().play.gameMode, GameMode::Challenge);
+    EXPECT_EQ(profile().play.challengeIndex, 4);
+    EXPECT_EQ(profile().play.difficulty, 1);
     auto* intro = dynamic_cast<ChallengeIntroView*>(below(0));
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(intro->challenge(), 4);
@@ -291,15 +291,15 @@ TEST_F(ChallengeTest, OpenRowEntersChallengeModeAndShowsItsIntro) {
     EXPECT_EQ(stack().size(), 3u);
 
     // proceed: that challenge's level.
-    profile().challengeIndex_ = 0;
+    profile().play.challengeIndex = 0;
     press(intro, 4);
-    EXPECT_EQ(profile().challengeIndex_, 4);
+    EXPECT_EQ(profile().play.challengeIndex, 4);
     EXPECT_EQ(stack(), (Stack{"GameView"}));
     EXPECT_EQ(screensMade().of(ScreenKind::Game).back().level, 4);
 }
 
 TEST_F(ChallengeTest, SkinToggleOnlyOnceTheStoryIsPlayedThrough) {
-    app->arenaTables_[0].entryCount = 20;
+    app->tables().arenaTables[0].entryCount = 20;
     const struct {
         int storyMax;
         int skin;
@@ -312,8 +312,8 @@ TEST_F(ChallengeTest, SkinToggleOnlyOnceTheStoryIsPlayedThrough) {
                  {25, 2, true, false, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "story " << c.storyMax << " skin " << c.skin);
-        profile().playerStoryGlobalLevelMax_ = c.storyMax;
-        profile().heroSkinType_ = c.skin;
+        profile().story.globalLevelMax = c.storyMax;
+        profile().settings.heroSkin = c.skin;
         openSelect();
         ImageButton* toggle = select()->skinToggle();
         EXPECT_EQ(toggle != nullptr, c.shown);
@@ -330,12 +330,12 @@ TEST_F(ChallengeTest, SkinToggleOnlyOnceTheStoryIsPlayedThrough) {
         auto* controller = dynamic_cast<ToggleButtonController*>(toggle->controller());
         EXPECT_EQ(controller->checked(), c.checked);
         press(select(), 9);
-        EXPECT_EQ(profile().heroSkinType_, c.afterPress);
+        EXPECT_EQ(profile().settings.heroSkin, c.afterPress);
     }
 }
 
 TEST_F(ChallengeTest, IntroShowsTheStarResultsAsWholeNumbers) {
-    ChallengeRecord& c = app->challenges_[1];
+    ChallengeRecord& c = app->tables().challenges[1];
     c.rankThresholds[0] = 12.9f;
     c.rankThresholds[1] = 25.0f;
     c.rankThresholds[2] = -1.5f;
@@ -368,7 +368,7 @@ TEST(ChallengeThresholds, OutsideNumbersBecomeInts) {
 }
 
 TEST_F(ChallengeTest, IntroBackPopsOnlyItselfAndReturnsToTheResult) {
-    profile().playerStoryGlobalLevelMax_ = 5;
+    profile().story.globalLevelMax = 5;
     ChallengeCompletedView* done = openCompleted(1, 0);
     runFor(done, 1.0f);
     // NEXT: the next challenge's intro over the result.
@@ -436,7 +436,7 @@ TEST_F(ChallengeTest, CompletedButtonsWaitASecond) {
         resetViews(views());
         views().push(std::make_unique<RecordedScreen>(ScreenKind::Game, ScreenArgs{}));
         ChallengeCompletedView* done = openCompleted(2, 1);
-        profile().playerStoryGlobalLevelMax_ = 10;
+        profile().story.globalLevelMax = 10;
         done->update(c.after, true);
         tap(button(done, c.key));
         frame();
@@ -448,7 +448,7 @@ TEST_F(ChallengeTest, CompletedButtonsWaitASecond) {
         } else if (c.key == 5) {
             // TRY AGAIN: the same challenge, still in challenge mode.
             EXPECT_EQ(screensMade().of(ScreenKind::Game).back().level, 2);
-            EXPECT_EQ(profile().gameMode_, GameMode::Challenge);
+            EXPECT_EQ(profile().play.gameMode, GameMode::Challenge);
         }
     }
 }
@@ -462,7 +462,7 @@ TEST_F(ChallengeTest, NextOnlyWhenTheNextChallengeIsOpen) {
     } cases[] = {{2, 2, true}, {2, 1, false}, {2, 9, true}, {5, 99, false}, {4, 4, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.challenge << " at story " << c.storyMax);
-        profile().playerStoryGlobalLevelMax_ = c.storyMax;
+        profile().story.globalLevelMax = c.storyMax;
         ChallengeCompletedView* done = openCompleted(c.challenge, 0);
         EXPECT_EQ(done->nextButton() != nullptr, c.next);
         EXPECT_EQ(done->root()->findChild(7) != nullptr, c.next);
@@ -486,8 +486,8 @@ TEST_F(ChallengeTest, CompletedScreenTitlesAndSound) {
 }
 
 TEST_F(ChallengeTest, FailedDialogOffersTryAgainAndMenu) {
-    profile().gameMode_ = GameMode::Challenge;
-    profile().challengeIndex_ = 3;
+    profile().play.gameMode = GameMode::Challenge;
+    profile().play.challengeIndex = 3;
     views().push(std::make_unique<RecordedScreen>(ScreenKind::Game, ScreenArgs{}));
     app->postResultScreen(false);
     settle();
@@ -499,7 +499,7 @@ TEST_F(ChallengeTest, FailedDialogOffersTryAgainAndMenu) {
     press(failed, 3);
     EXPECT_EQ(stack(), (Stack{"GameView"}));
     EXPECT_EQ(screensMade().of(ScreenKind::Game).back().level, 3);
-    EXPECT_EQ(profile().gameMode_, GameMode::Challenge);
+    EXPECT_EQ(profile().play.gameMode, GameMode::Challenge);
 
     app->postResultScreen(false);
     settle();
@@ -509,8 +509,8 @@ TEST_F(ChallengeTest, FailedDialogOffersTryAgainAndMenu) {
 
 TEST_F(ChallengeTest, ChallengeOutsideTheTableShowsEmptyTextsWithOneWarning) {
     setChallenges(0);
-    profile().gameMode_ = GameMode::Challenge;
-    profile().challengeIndex_ = 3;
+    profile().play.gameMode = GameMode::Challenge;
+    profile().play.challengeIndex = 3;
     {
         LogCapture log;
         ScreenArgs args;
@@ -603,7 +603,7 @@ TEST_F(ChallengeLayoutTest, RowWithoutItsEntryButtonTakesNoTap) {
     tapAt(r.origin.x + r.size.x / 2, r.origin.y + r.size.y / 2);
     frame();
     frame();
-    EXPECT_EQ(profile().gameMode_, GameMode::None);
+    EXPECT_EQ(profile().play.gameMode, GameMode::None);
     EXPECT_EQ(stack().size(), 2u);
 }
 
@@ -648,21 +648,21 @@ TEST_F(ChallengeDataTest, FirstChallengeIsOpenAndTheSecondOpensAtStoryLevelOne) 
     ASSERT_TRUE(in);
     bundle.writeFile("singleplayer_challenges", "csv",
                      std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
-    for (ChallengeResult& r : profile().challengeResults_)
+    for (ChallengeResult& r : profile().challenges.results)
         r.locked = true;
-    profile().playerStoryGlobalLevelMax_ = 0;
+    profile().story.globalLevelMax = 0;
     app->readChallenges("singleplayer_challenges");
-    ASSERT_GE(app->challengeCount_, 2);
-    const ChallengeRecord& first = app->challenges_[0];
+    ASSERT_GE(app->tables().challengeCount, 2);
+    const ChallengeRecord& first = app->tables().challenges[0];
     EXPECT_EQ(first.goal, 0);   // KILL
     EXPECT_EQ(first.group, 1);  // the bamboo forest
     EXPECT_LE(first.timeLimit, 30.0f);
-    EXPECT_GT(app->challengeWaveRowCounts_[0], 0);
-    EXPECT_FALSE(profile().challengeResults_[0].locked);
-    EXPECT_TRUE(profile().challengeResults_[1].locked);
-    profile().playerStoryGlobalLevelMax_ = 1;
+    EXPECT_GT(app->tables().challengeWaveRowCounts[0], 0);
+    EXPECT_FALSE(profile().challenges.results[0].locked);
+    EXPECT_TRUE(profile().challenges.results[1].locked);
+    profile().story.globalLevelMax = 1;
     profile().unlockChallengesByStory();
-    EXPECT_FALSE(profile().challengeResults_[1].locked);
+    EXPECT_FALSE(profile().challenges.results[1].locked);
 }
 
 }  // namespace

@@ -20,17 +20,17 @@ ChallengeSelectView::ChallengeSelectView(const Rect<float>& rect)
     // The list view below shows the backdrop.
     dropNode(kBackdrop);
     GameApp& app = *GameApp::instance();
-    app.profile().gameMode_ = GameMode::None;
+    app.profile().play.gameMode = GameMode::None;
     dropNode(kListOnly);
     backButton_ = addPushButton(kBackButton, &ChallengeSelectView::onBack);
     placeCaption(kTitleKey, res::getFont(kTitleFont), "CHALLENGE SELECT");
     placeCaption(kBackCaption, res::getFont(kCaptionFont), "BACK");
     const Profile& profile = app.profile();
-    if (profile.playerStoryGlobalLevelMax_ < app.arenaTables_[0].entryCount) {
+    if (profile.story.globalLevelMax < app.tables().arenaTables[0].entryCount) {
         dropNode(kSkinToggle);
     } else {
         skinToggle_ = addToggleButton(kSkinToggle, &ChallengeSelectView::onSkinToggle);
-        showHeroSkin(skinToggle_.get(), profile.heroSkinType_);
+        showHeroSkin(skinToggle_.get(), profile.settings.heroSkin);
     }
 }
 

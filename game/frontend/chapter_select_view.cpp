@@ -56,9 +56,9 @@ const ChapterSelectView::Chapter ChapterSelectView::kChapterTable[kChapters] = {
 };
 
 int ChapterSelectView::firstLevelOfGroup(const GameApp& app, int slot, int group) {
-    if (slot < 0 || slot >= GameApp::kModeSlots)
+    if (slot < 0 || slot >= GameTables::kModeSlots)
         return 0;
-    const ArenaTable& table = app.arenaTables_[slot];
+    const ArenaTable& table = app.tables().arenaTables[slot];
     const int count = std::min(table.entryCount, ArenaTable::kEntries);
     for (int i = 0; i < count; ++i) {
         if (table.entries[i].group == group)
@@ -71,13 +71,13 @@ ChapterSelectView::ChapterSelectView(const Rect<float>& rect)
     : FrontEndView(rect, kLayout, Kind::Dialog) {
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    profile.gameMode_ = GameMode::None;
+    profile.play.gameMode = GameMode::None;
     // With no game chosen this is the story's table. The run's highest level comes from the
     // save file: it is only compared.
     const int slot = app.modeSlot();
     for (int i = 0; i < kChapters; ++i) {
         unlocked_[i] =
-            firstLevelOfGroup(app, slot, kChapterTable[i].group) <= profile.storyActiveLevelMax_;
+            firstLevelOfGroup(app, slot, kChapterTable[i].group) <= profile.story.activeLevelMax;
     }
     slideSpeed_ = kWidthsPerSecond * rect.size.x * (displayType() != kNormalDisplay ? 2 : 1);
     makeCards();
@@ -327,8 +327,8 @@ void ChapterSelectView::onPlay(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    profile.chapterStartXp_ = profile.achievementZombieKilledInQuestModeNumber_;
-    profile.chapterTime_ = 0;
+    profile.story.chapterStartXp = profile.achievements.zombieKilledInQuestModeNumber;
+    profile.story.chapterTime = 0;
     const int level = firstLevelOfGroup(app, app.modeSlot(), kChapterTable[selected_].group);
     views.push(std::make_unique<ChapterConfirmDialog>(GameApp::screenRect(), level));
 }
@@ -340,12 +340,12 @@ void ChapterConfirmDialog::onLeftButton(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    profile.gameMode_ = GameMode::Quest;
-    profile.tutorialStep_ = -1;
-    profile.tutorialActive_ = false;
-    profile.difficulty_ = profile.storyActiveDifficulty_;
-    profile.playerCheckpointStoryHealth_ = 0;
-    profile.playerCheckpointStoryPowerLevel_ = 100;
+    profile.play.gameMode = GameMode::Quest;
+    profile.story.tutorialStep = -1;
+    profile.story.tutorialActive = false;
+    profile.play.difficulty = profile.story.activeDifficulty;
+    profile.story.checkpointHealth = 0;
+    profile.story.checkpointPowerLevel = 100;
     profile.addPowerCharge(kFullCharge, 0);
     app.postStartLevel(levelNumber_);
 }

@@ -28,7 +28,7 @@ constexpr float kFrame = 1.0f / 60;
 // The story table of these tests: three tutorial levels, the bamboo forest from 3, the
 // village from 8, the port from 12; no ship, stairway or sakura.
 void smallStory(GameApp& app) {
-    ArenaTable& story = app.arenaTables_[0];
+    ArenaTable& story = app.tables().arenaTables[0];
     story.entryCount = 14;
     for (int i = 0; i < story.entryCount; ++i)
         story.entries[i].group = i < 3 ? 0 : i < 8 ? 1 : i < 12 ? 2 : 3;
@@ -46,7 +46,7 @@ class ChapterTest : public MenuFlowTest {
         copyBuiltPack("2");
         copyBuiltPack("2@2x");
         smallStory(*app);
-        profile().storyActiveLevelMax_ = 4;
+        profile().story.activeLevelMax = 4;
     }
 
     int sounds() { return app->soundManager().playerCount(); }
@@ -81,13 +81,13 @@ TEST_F(ChapterTest, FirstLevelOfAGroupIsItsFirstEntryOrZero) {
         int entries, slot, group, first;
     } cases[] = {
         {14, 0, 1, 3},  {14, 0, 2, 8},
-        {14, 0, 3, 12}, {14, 0, 0, 0},                    // first matching
-        {14, 0, 4, 0},  {14, 0, 8, 0},                    // missing group
-        {0, 0, 1, 0},                                     // empty table
-        {14, -1, 1, 0}, {14, GameApp::kModeSlots, 1, 0},  // no table
+        {14, 0, 3, 12}, {14, 0, 0, 0},                       // first matching
+        {14, 0, 4, 0},  {14, 0, 8, 0},                       // missing group
+        {0, 0, 1, 0},                                        // empty table
+        {14, -1, 1, 0}, {14, GameTables::kModeSlots, 1, 0},  // no table
     };
     for (const Case& c : cases) {
-        app->arenaTables_[0].entryCount = c.entries;
+        app->tables().arenaTables[0].entryCount = c.entries;
         EXPECT_EQ(ChapterSelectView::firstLevelOfGroup(*app, c.slot, c.group), c.first)
             << c.entries << " " << c.slot << " " << c.group;
     }
@@ -106,10 +106,10 @@ TEST_F(ChapterTest, ChaptersUnlockByTheRunsHighestLevelAndShowTheirCards) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levelMax);
-        profile().storyActiveLevelMax_ = c.levelMax;
-        profile().gameMode_ = GameMode::Quest;
+        profile().story.activeLevelMax = c.levelMax;
+        profile().play.gameMode = GameMode::Quest;
         auto* select = openSelect();
-        EXPECT_EQ(profile().gameMode_, GameMode::None);
+        EXPECT_EQ(profile().play.gameMode, GameMode::None);
         for (int i = 0; i < ChapterSelectView::kChapters; ++i) {
             EXPECT_EQ(select->unlocked(i), c.unlocked[i]) << i;
             // Each card is its look's composition, made afresh.
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ChapterTouchTest, ::testing::ValuesIn(kTouchCa
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChapterTest, CardsSlideAtThreeWidthsASecondAndPlayFollowsTheLock) {
-    profile().storyActiveLevelMax_ = 7;  // the village (chapter 1) is locked
+    profile().story.activeLevelMax = 7;  // the village (chapter 1) is locked
     auto* select = openSelect();
     const float width = GameApp::screenRect().size.x;
     EXPECT_EQ(select->slideSpeed(), 3 * width);
@@ -296,7 +296,7 @@ TEST_F(ChapterTest, ACardThatLandsExactlyOnItsPlaceRefreshesPlay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
-        profile().storyActiveLevelMax_ = c.levelMax;
+        profile().story.activeLevelMax = c.levelMax;
         // Cards 180 apart: at 1440 units a second an eighth of a second is exactly one
         // spacing, in floating point too.
         const std::shared_ptr<Composition> layout = getComposition(ChapterSelectView::kLayout);
@@ -347,16 +347,16 @@ constexpr int kYes = 3, kNo = 5;
 
 TEST_P(ChapterHandlerTest, ButtonsChangeTheStackAndTheStory) {
     const HandlerCase& c = GetParam();
-    profile().storyActiveLevelMax_ = c.levelMax;
-    profile().storyActiveDifficulty_ = 2;
-    profile().difficulty_ = 0;
-    profile().achievementZombieKilledInQuestModeNumber_ = 77;
-    profile().chapterStartXp_ = 5;
-    profile().chapterTime_ = 40;
-    profile().tutorialActive_ = true;
-    profile().tutorialStep_ = 12;
-    profile().playerCheckpointStoryHealth_ = 30;
-    profile().playerCheckpointStoryPowerLevel_ = 20;
+    profile().story.activeLevelMax = c.levelMax;
+    profile().story.activeDifficulty = 2;
+    profile().play.difficulty = 0;
+    profile().achievements.zombieKilledInQuestModeNumber = 77;
+    profile().story.chapterStartXp = 5;
+    profile().story.chapterTime = 40;
+    profile().story.tutorialActive = true;
+    profile().story.tutorialStep = 12;
+    profile().story.checkpointHealth = 30;
+    profile().story.checkpointPowerLevel = 20;
     app->postQuestMenu();
     settle();
     press(dynamic_cast<QuestMenuView*>(below(1)), 2);
@@ -389,8 +389,8 @@ const HandlerCase kHandlers[] = {
      },
      onSelect({}),
      [](const Profile& p) {
-         EXPECT_EQ(p.chapterStartXp_, 5);
-         EXPECT_EQ(p.gameMode_, GameMode::None);
+         EXPECT_EQ(p.story.chapterStartXp, 5);
+         EXPECT_EQ(p.play.gameMode, GameMode::None);
      }},
     {"PlayAsks", 8, 1,
      [](ChapterTest& t, ChapterSelectView* s) {
@@ -402,9 +402,9 @@ const HandlerCase kHandlers[] = {
      },
      onSelect({"ChapterConfirmDialog"}),
      [](const Profile& p) {
-         EXPECT_EQ(p.chapterStartXp_, 77);
-         EXPECT_EQ(p.chapterTime_, 0);
-         EXPECT_EQ(p.gameMode_, GameMode::None);
+         EXPECT_EQ(p.story.chapterStartXp, 77);
+         EXPECT_EQ(p.story.chapterTime, 0);
+         EXPECT_EQ(p.play.gameMode, GameMode::None);
      }},
     {"YesStartsTheChapter",
      8,
@@ -418,13 +418,13 @@ const HandlerCase kHandlers[] = {
      },
      {"GameView"},
      [](const Profile& p) {
-         EXPECT_EQ(p.gameMode_, GameMode::Quest);
-         EXPECT_EQ(p.difficulty_, 2);
-         EXPECT_EQ(p.tutorialStep_, -1);
-         EXPECT_FALSE(p.tutorialActive_);
-         EXPECT_EQ(p.playerCheckpointStoryHealth_, 0);
-         EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 100);
-         EXPECT_EQ(p.powerCharge_[0][0], p.powerChargeMax_[0][0]);
+         EXPECT_EQ(p.play.gameMode, GameMode::Quest);
+         EXPECT_EQ(p.play.difficulty, 2);
+         EXPECT_EQ(p.story.tutorialStep, -1);
+         EXPECT_FALSE(p.story.tutorialActive);
+         EXPECT_EQ(p.story.checkpointHealth, 0);
+         EXPECT_EQ(p.story.checkpointPowerLevel, 100);
+         EXPECT_EQ(p.powers.charge[0][0], p.powers.chargeMax[0][0]);
      }},
     {"MissingGroupStartsAtZero", 0, 5,
      [](ChapterTest& t, ChapterSelectView* s) {
@@ -440,7 +440,7 @@ const HandlerCase kHandlers[] = {
          EXPECT_EQ(s->selected(), 1);
          EXPECT_EQ(s->cardPosition(1), Vec2<float>(240, 160));
      },
-     onSelect({}), [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},
+     onSelect({}), [](const Profile& p) { EXPECT_EQ(p.play.gameMode, GameMode::None); }},
     {"DojoOverTheSelect", 8, 2,
      [](ChapterTest& t, ChapterSelectView* s) {
          t.press(s, 9);
@@ -455,20 +455,20 @@ const HandlerCase kHandlers[] = {
          ASSERT_EQ(t.below(0), s);
          EXPECT_EQ(s->selected(), 2);
      },
-     onSelect({}), [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},
+     onSelect({}), [](const Profile& p) { EXPECT_EQ(p.play.gameMode, GameMode::None); }},
     {"BackToTheQuestMenu",
      8,
      1,
      [](ChapterTest& t, ChapterSelectView* s) { t.press(s, 11); },
      {"ExtrasPanelView", "QuestMenuView"},
-     [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},
+     [](const Profile& p) { EXPECT_EQ(p.play.gameMode, GameMode::None); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ChapterHandlerTest, ::testing::ValuesIn(kHandlers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChapterTest, ATapOnNoNumberThenPlayReadsNothingOutOfBounds) {
-    profile().storyActiveLevelMax_ = 8;
+    profile().story.activeLevelMax = 8;
     auto* select = openSelect();
     select->touchBegan(0, 1, 1);
     select->touchEnded(0, 1, 1);
@@ -495,7 +495,7 @@ std::string missing(res::Id layout, int key) {
 }
 
 TEST_F(ChapterTest, ASelectLayoutLackingAKeyStillWorks) {
-    profile().storyActiveLevelMax_ = 7;
+    profile().story.activeLevelMax = 7;
     struct Case {
         int key;
         std::function<void(ChapterTest&, ChapterSelectView*)> check;
@@ -560,7 +560,7 @@ TEST_F(ChapterTest, AMissingCardLeavesItsSlotEmptyWhileTheOthersSlide) {
         cards.addComposition(20, 20, quad);
     }
     bundle.writePack("2", cards);
-    profile().storyActiveLevelMax_ = 8;  // the village shows card 40
+    profile().story.activeLevelMax = 8;  // the village shows card 40
     auto* select = openSelect();
     EXPECT_EQ(select->card(1), nullptr);
     select->touchBegan(0, numberX(2), kNumbersY);
@@ -602,15 +602,15 @@ TEST_F(ChapterTest, PicturesFadeInOverHalfASecondAndDoneClosesOnlyThem) {
         resetViews(views());
         app->stopAllSounds();
         push(ScreenKind::Game);
-        profile().powerChargeMax_[0][0] = 50;
-        profile().powerCharge_[0][0] = 0;
+        profile().powers.chargeMax[0][0] = 50;
+        profile().powers.charge[0][0] = 0;
         app->postChapterPicture(c.picture);
-        profile().powerActive_[c.picture] = false;  // each case shows its picture afresh
+        profile().upgrades.powerActive[c.picture] = false;  // each case shows its picture afresh
         frame();
         auto* picture = dynamic_cast<ChapterPictureView*>(below(0));
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->layout(), c.layout);
-        EXPECT_EQ(profile().powerCharge_[0][0], 50) << "powers full";
+        EXPECT_EQ(profile().powers.charge[0][0], 50) << "powers full";
         EXPECT_EQ(sounds(), 1) << "the chime, once";
         // The texts of the table, and DONE.
         Stack texts = shown(picture);
@@ -747,7 +747,7 @@ TEST_F(FrontEndTest, TheDemoStorysBambooForestHasAnArenaFive) {
     bundle.writeFile("story_easy", "csv",
                      std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
     app->readStoryArenas(0, "story_easy");
-    const ArenaTable& story = app->arenaTables_[0];
+    const ArenaTable& story = app->tables().arenaTables[0];
     const int first = ChapterSelectView::firstLevelOfGroup(*app, 0, 1);
     ASSERT_GT(first, 0);
     int forestArenas = 0;

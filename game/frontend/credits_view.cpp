@@ -88,7 +88,7 @@ void CreditsScroller::settleOnLine() {
 }
 
 CreditsView::CreditsView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Dialog) {
-    GameApp::instance()->profile().achievementWatchCredits_ = 1;
+    GameApp::instance()->profile().achievements.watchCredits = 1;
     doneButton_ = addPushButton(kDone, &CreditsView::onDone);
     placeTextResource(kTitle, res::getFont(kTitleFont), kTitleText);
     if (Node* area = placeholder(kArea)) {

@@ -87,26 +87,26 @@ void SkipTutorialDialog::onLeftButton(ViewStack& views) {
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
     // A tutorial replayed from the quest menu goes back there and changes nothing.
-    if (profile.tutorialActive_) {
+    if (profile.story.tutorialActive) {
         app.postQuestMenu();
         return;
     }
-    profile.chapterStartXp_ = profile.achievementZombieKilledInQuestModeNumber_;
-    profile.chapterTime_ = 0;
+    profile.story.chapterStartXp = profile.achievements.zombieKilledInQuestModeNumber;
+    profile.story.chapterTime = 0;
     const int level = bambooForestStart(app);
-    profile.gameMode_ = GameMode::Quest;
-    profile.tutorialStep_ = -1;
-    profile.tutorialActive_ = false;
-    profile.difficulty_ = profile.storyActiveDifficulty_;
-    if (profile.gameMode_ == GameMode::Quest) {
-        profile.playerCheckpointStoryHealth_ = 0;
-        profile.playerCheckpointStoryPowerLevel_ = 100;
+    profile.play.gameMode = GameMode::Quest;
+    profile.story.tutorialStep = -1;
+    profile.story.tutorialActive = false;
+    profile.play.difficulty = profile.story.activeDifficulty;
+    if (profile.play.gameMode == GameMode::Quest) {
+        profile.story.checkpointHealth = 0;
+        profile.story.checkpointPowerLevel = 100;
     }
     app.postStartLevel(level);
 }
 
 GameOverDialog::GameOverDialog(const Rect<float>& rect)
-    : DialogView(rect, 6, GameApp::instance()->profile().gameOverTip_, true, "TRY AGAIN", true,
+    : DialogView(rect, 6, GameApp::instance()->profile().play.gameOverTip, true, "TRY AGAIN", true,
                  "MENU") {
     GameApp::instance()->playSound(res::getFile(kSound), false, true);
 }
@@ -115,13 +115,13 @@ void GameOverDialog::onLeftButton(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    if (profile.gameMode_ == GameMode::Quest) {
-        profile.playerCheckpointStoryHealth_ = 0;
-        profile.playerCheckpointStoryPowerLevel_ = 100;
+    if (profile.play.gameMode == GameMode::Quest) {
+        profile.story.checkpointHealth = 0;
+        profile.story.checkpointPowerLevel = 100;
     }
     // The level starts again from its beginning, without its opening scene.
-    profile.resumeCheckpoint_ = true;
-    app.postStartLevel(profile.currentLevel_);
+    profile.story.resumeCheckpoint = true;
+    app.postStartLevel(profile.play.level);
 }
 
 void GameOverDialog::onRightButton(ViewStack& views) {

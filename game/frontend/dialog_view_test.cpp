@@ -27,7 +27,7 @@ std::string message(int n) {
 }
 
 TEST_F(FrontEndTest, DialogsShowTheirMessagesAndLeaveOutTheMissingButton) {
-    profile().gameOverTip_ = 36;
+    profile().play.gameOverTip = 36;
     struct Case {
         std::function<FrontEndView*()> open;
         int first, second;
@@ -97,17 +97,17 @@ class DialogAnswerTest : public FrontEndTest, public ::testing::WithParamInterfa
 
 // A story run in the tutorial: kills counted, a chapter under way.
 void inTutorial(Profile& p) {
-    p.gameMode_ = GameMode::Quest;
-    p.tutorialStep_ = 12;
-    p.tutorialActive_ = false;
-    p.storyActiveDifficulty_ = 1;
-    p.difficulty_ = 1;
-    p.achievementZombieKilledInQuestModeNumber_ = 40;
-    p.chapterStartXp_ = 2;
-    p.chapterTime_ = 95;
-    p.playerCheckpointStoryHealth_ = 30;
-    p.playerCheckpointStoryPowerLevel_ = 20;
-    p.currentLevel_ = 0;
+    p.play.gameMode = GameMode::Quest;
+    p.story.tutorialStep = 12;
+    p.story.tutorialActive = false;
+    p.story.activeDifficulty = 1;
+    p.play.difficulty = 1;
+    p.achievements.zombieKilledInQuestModeNumber = 40;
+    p.story.chapterStartXp = 2;
+    p.story.chapterTime = 95;
+    p.story.checkpointHealth = 30;
+    p.story.checkpointPowerLevel = 20;
+    p.play.level = 0;
 }
 
 // An answer that starts a level leaves only the level's game screen ("view"): the level start
@@ -139,23 +139,23 @@ const AnswerCase kAnswers[] = {
      &openDone,
      5,
      {"ExtrasPanelView", "MainMenuView"},
-     [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},
+     [](const Profile& p) { EXPECT_EQ(p.play.gameMode, GameMode::None); }},
     {"SkipYesAfterTheQuestMenusTutorial",
      [](Profile& p) {
          inTutorial(p);
-         p.tutorialActive_ = true;
+         p.story.tutorialActive = true;
      },
      &openSkip,
      3,
      {"ExtrasPanelView", "QuestMenuView"},
      [](const Profile& p) {
-         EXPECT_EQ(p.chapterStartXp_, 2);
-         EXPECT_EQ(p.chapterTime_, 95);
-         EXPECT_EQ(p.tutorialStep_, 12);
-         EXPECT_TRUE(p.tutorialActive_);
-         EXPECT_EQ(p.playerCheckpointStoryHealth_, 30);
-         EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 20);
-         EXPECT_EQ(p.gameMode_, GameMode::None) << "the quest menu's";
+         EXPECT_EQ(p.story.chapterStartXp, 2);
+         EXPECT_EQ(p.story.chapterTime, 95);
+         EXPECT_EQ(p.story.tutorialStep, 12);
+         EXPECT_TRUE(p.story.tutorialActive);
+         EXPECT_EQ(p.story.checkpointHealth, 30);
+         EXPECT_EQ(p.story.checkpointPowerLevel, 20);
+         EXPECT_EQ(p.play.gameMode, GameMode::None) << "the quest menu's";
      }},
     {"SkipYesInANewRun",
      &inTutorial,
@@ -163,15 +163,15 @@ const AnswerCase kAnswers[] = {
      3,
      {"view"},
      [](const Profile& p) {
-         EXPECT_EQ(p.chapterStartXp_, 40);
-         EXPECT_EQ(p.achievementZombieKilledInQuestModeNumber_, 40);
-         EXPECT_EQ(p.chapterTime_, 0);
-         EXPECT_EQ(p.gameMode_, GameMode::Quest);
-         EXPECT_EQ(p.tutorialStep_, -1);
-         EXPECT_FALSE(p.tutorialActive_);
-         EXPECT_EQ(p.difficulty_, 1);
-         EXPECT_EQ(p.playerCheckpointStoryHealth_, 0);
-         EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 100);
+         EXPECT_EQ(p.story.chapterStartXp, 40);
+         EXPECT_EQ(p.achievements.zombieKilledInQuestModeNumber, 40);
+         EXPECT_EQ(p.story.chapterTime, 0);
+         EXPECT_EQ(p.play.gameMode, GameMode::Quest);
+         EXPECT_EQ(p.story.tutorialStep, -1);
+         EXPECT_FALSE(p.story.tutorialActive);
+         EXPECT_EQ(p.play.difficulty, 1);
+         EXPECT_EQ(p.story.checkpointHealth, 0);
+         EXPECT_EQ(p.story.checkpointPowerLevel, 100);
      }},
     {"SkipNo",
      &inTutorial,
@@ -179,41 +179,41 @@ const AnswerCase kAnswers[] = {
      5,
      {"view"},
      [](const Profile& p) {
-         EXPECT_EQ(p.tutorialStep_, 12);
-         EXPECT_EQ(p.chapterTime_, 95);
+         EXPECT_EQ(p.story.tutorialStep, 12);
+         EXPECT_EQ(p.story.chapterTime, 95);
      }},
     {"TryAgainInTheQuest",
      [](Profile& p) {
          inTutorial(p);
-         p.currentLevel_ = 9;
+         p.play.level = 9;
      },
      &openGameOver,
      3,
      {"view"},
      [](const Profile& p) {
-         EXPECT_EQ(p.playerCheckpointStoryHealth_, 0);
-         EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 100);
-         EXPECT_TRUE(p.resumeCheckpoint_);
+         EXPECT_EQ(p.story.checkpointHealth, 0);
+         EXPECT_EQ(p.story.checkpointPowerLevel, 100);
+         EXPECT_TRUE(p.story.resumeCheckpoint);
      }},
     {"TryAgainElsewhere",
      [](Profile& p) {
          inTutorial(p);
-         p.gameMode_ = GameMode::Hardcore;
+         p.play.gameMode = GameMode::Hardcore;
      },
      &openGameOver,
      3,
      {"view"},
      [](const Profile& p) {
-         EXPECT_EQ(p.playerCheckpointStoryHealth_, 30);
-         EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 20);
-         EXPECT_TRUE(p.resumeCheckpoint_);
+         EXPECT_EQ(p.story.checkpointHealth, 30);
+         EXPECT_EQ(p.story.checkpointPowerLevel, 20);
+         EXPECT_TRUE(p.story.resumeCheckpoint);
      }},
     {"GameOverMenu",
      &inTutorial,
      &openGameOver,
      5,
      {"ExtrasPanelView", "MainMenuView"},
-     [](const Profile& p) { EXPECT_FALSE(p.resumeCheckpoint_); }},
+     [](const Profile& p) { EXPECT_FALSE(p.story.resumeCheckpoint); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, DialogAnswerTest, ::testing::ValuesIn(kAnswers),
@@ -229,11 +229,11 @@ TEST_F(FrontEndTest, SkippingStartsTheFirstBambooForestLevelOfTheModesTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        profile().gameMode_ = GameMode::Quest;
-        profile().difficulty_ = c.difficulty;
-        for (ArenaTable& table : app->arenaTables_)
+        profile().play.gameMode = GameMode::Quest;
+        profile().play.difficulty = c.difficulty;
+        for (ArenaTable& table : app->tables().arenaTables)
             table.entryCount = 0;
-        ArenaTable& table = app->arenaTables_[app->modeSlot()];
+        ArenaTable& table = app->tables().arenaTables[app->modeSlot()];
         table.entryCount = static_cast<int>(c.groups.size());
         for (size_t i = 0; i < c.groups.size(); ++i)
             table.entries[i].group = c.groups[i];

@@ -38,27 +38,27 @@ void DifficultyMenuView::startNewStory(ViewStack& views, int difficulty) {
     playClick();
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    profile.savedXp_ = 0;
-    profile.savedHealthLevel_ = 0;
-    profile.savedStaminaLevel_ = 0;
+    profile.savedUpgrades.xp = 0;
+    profile.savedUpgrades.healthLevel = 0;
+    profile.savedUpgrades.staminaLevel = 0;
     for (int power = 0; power < Profile::kPowerSlots; ++power) {
-        profile.savedPowerLevel_[power] = 0;
-        profile.savedPowerActive_[power] = false;
+        profile.savedUpgrades.powerLevel[power] = 0;
+        profile.savedUpgrades.powerActive[power] = false;
     }
     profile.revertProgress();
     // The kills counter goes on; the chapter counts from its value now.
-    profile.chapterStartXp_ = profile.achievementZombieKilledInQuestModeNumber_;
-    profile.chapterTime_ = 0;
-    profile.storyActiveDifficulty_ = difficulty;
-    profile.difficulty_ = difficulty;
-    profile.gameMode_ = GameMode::Quest;
-    profile.tutorialActive_ = false;
-    profile.tutorialStep_ = -1;
-    profile.storyModeFirstCaptain_ = 0;
-    profile.storyActiveLevel_ = -1;
-    profile.storyActiveLevelMax_ = -1;
-    profile.playerCheckpointStoryHealth_ = 0;
-    profile.playerCheckpointStoryPowerLevel_ = 0;
+    profile.story.chapterStartXp = profile.achievements.zombieKilledInQuestModeNumber;
+    profile.story.chapterTime = 0;
+    profile.story.activeDifficulty = difficulty;
+    profile.play.difficulty = difficulty;
+    profile.play.gameMode = GameMode::Quest;
+    profile.story.tutorialActive = false;
+    profile.story.tutorialStep = -1;
+    profile.story.firstCaptain = 0;
+    profile.story.activeLevel = -1;
+    profile.story.activeLevelMax = -1;
+    profile.story.checkpointHealth = 0;
+    profile.story.checkpointPowerLevel = 0;
     app.postStartLevel(0);
 }
 

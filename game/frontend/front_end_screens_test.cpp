@@ -22,11 +22,11 @@ TEST_P(BuiltContentTest, EveryScreenFindsAllItNames) {
     useDisplay(GetParam());
     app->gameCenterAvailable_ = true;
     app->fps_ = 60;
-    profile().storyActiveLevel_ = 1;
+    profile().story.activeLevel = 1;
     // The challenge results show the HUD's stars and the challenge being played.
     copyBuiltPack("2");
     copyBuiltPack("2@2x");
-    app->challengeCount_ = 1;
+    app->tables().challengeCount = 1;
     const ScreenKind kinds[] = {ScreenKind::MainMenu,
                                 ScreenKind::QuestMenu,
                                 ScreenKind::DifficultyMenu,
@@ -44,7 +44,7 @@ TEST_P(BuiltContentTest, EveryScreenFindsAllItNames) {
                                 ScreenKind::ChallengeCompleted,
                                 ScreenKind::ChallengeFailedDialog};
     for (int tip : {32, 33, 34, 35, 36, 40, 41}) {
-        profile().gameOverTip_ = tip;
+        profile().play.gameOverTip = tip;
         LogCapture log;
         for (ScreenKind kind : kinds) {
             std::unique_ptr<View> screen = makeFrontEndScreen(kind, GameApp::screenRect());

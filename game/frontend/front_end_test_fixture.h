@@ -88,13 +88,13 @@ class FrontEndTest : public GameAppTest {
         noted = noting.get();
         app->setScreenFactory(std::move(noting));
         // Every mode has levels to start (their places are the tables' own business).
-        for (ArenaTable& table : app->arenaTables_)
+        for (ArenaTable& table : app->tables().arenaTables)
             table.entryCount = 40;
         // The story's three difficulties open with three tutorial levels (group 0), then the
         // bamboo forest (group 1), as in the game's data.
         for (int slot = 0; slot < 3; ++slot) {
             for (int i = 3; i < ArenaTable::kEntries; ++i)
-                app->arenaTables_[slot].entries[i].group = 1;
+                app->tables().arenaTables[slot].entries[i].group = 1;
         }
         // ...but none is built here (NotingScreens): the menus' levels run without a place, so
         // no arena of an empty table ends at once and writes its checkpoint over what a menu set.
@@ -367,7 +367,7 @@ class MenuFlowTest : public FrontEndTest {
         auto menus = std::make_unique<MenuScreens>();
         menus_ = menus.get();
         app->setScreenFactory(std::move(menus));
-        profile().reportHook_ = [this](const std::vector<ProgressReport>&) { ++saves; };
+        profile().reportHook = [this](const std::vector<ProgressReport>&) { ++saves; };
         app->setMultiplayerSender([this](const uint8_t* bytes, int length, bool unreliable) {
             sent.emplace_back(bytes, bytes + length);
             EXPECT_FALSE(unreliable);

@@ -225,8 +225,8 @@ TEST_F(FrontEndTest, PoppingThroughAScreenNeverPopsPastItOrAnEmptyStack) {
 TEST_F(FrontEndTest, ALayoutLackingAKeyLosesOnlyThatPiece) {
     app->gameCenterAvailable_ = true;
     app->fps_ = 60;
-    profile().storyActiveLevel_ = 2;
-    profile().storyActiveLevelMax_ = 2;
+    profile().story.activeLevel = 2;
+    profile().story.activeLevelMax = 2;
     struct Screen {
         res::Id layout;
         std::vector<int> keys;

@@ -28,7 +28,7 @@ constexpr int kFlashKey = 0;
 // Every front-end label filters its glyphs by nearest texel.
 constexpr int kLabelFilter = 1;
 // Price tables hold four levels, whatever count they claim.
-constexpr int kTopLevel = GameApp::kPowerPriceLevels - 1;
+constexpr int kTopLevel = GameTables::kPowerPriceLevels - 1;
 
 int heldLevel(int level) {
     return std::max(0, std::min(level, kTopLevel));
@@ -109,14 +109,15 @@ void UpgradeBar::approach(float goal, float dt) {
 }
 
 void LifeUpgradeBarAnimator::update(Node&, float dt) {
-    bar_->approach(
-        target(game().lifePrices_, game().profile().healthLevel_, UpgradeBar::kLifeFloor), dt);
+    bar_->approach(target(game().tables().lifePrices, game().profile().upgrades.healthLevel,
+                          UpgradeBar::kLifeFloor),
+                   dt);
 }
 
 void StaminaUpgradeBarAnimator::update(Node&, float dt) {
-    bar_->approach(
-        target(game().staminaPrices_, game().profile().staminaLevel_, UpgradeBar::kStaminaFloor),
-        dt);
+    bar_->approach(target(game().tables().staminaPrices, game().profile().upgrades.staminaLevel,
+                          UpgradeBar::kStaminaFloor),
+                   dt);
 }
 
 HeroUpgradePanel::HeroUpgradePanel(const Rect<float>& rect)
@@ -129,9 +130,9 @@ HeroUpgradePanel::HeroUpgradePanel(const Rect<float>& rect)
     placeCaption(kStaminaCaption, font_, "STAMINA");
 
     const Profile& p = app.profile();
-    const std::string lifeLevel = levelText(app.lifePrices_, p.healthLevel_);
+    const std::string lifeLevel = levelText(app.tables().lifePrices, p.upgrades.healthLevel);
     const std::string lifeCost = std::to_string(GameApp::healthLevelCost());
-    const std::string staminaLevel = levelText(app.staminaPrices_, p.staminaLevel_);
+    const std::string staminaLevel = levelText(app.tables().staminaPrices, p.upgrades.staminaLevel);
     const std::string staminaCost = std::to_string(GameApp::staminaLevelCost());
     costCaption_ = keepCaption(kCostCaption, "COST");
     lifeLevelLabel_ = keepCaption(kLifeLevel, lifeLevel);
@@ -169,8 +170,8 @@ HeroUpgradePanel::Row HeroUpgradePanel::lifeRow() {
                &lifeButton_,
                &lifeLevelLabel_,
                &lifeCostLabel_,
-               &app.lifePrices_,
-               &app.profile().healthLevel_};
+               &app.tables().lifePrices,
+               &app.profile().upgrades.healthLevel};
 }
 
 HeroUpgradePanel::Row HeroUpgradePanel::staminaRow() {
@@ -180,8 +181,8 @@ HeroUpgradePanel::Row HeroUpgradePanel::staminaRow() {
                &staminaButton_,
                &staminaLevelLabel_,
                &staminaCostLabel_,
-               &app.staminaPrices_,
-               &app.profile().staminaLevel_};
+               &app.tables().staminaPrices,
+               &app.profile().upgrades.staminaLevel};
 }
 
 bool HeroUpgradePanel::atLastLevel(const Row& row) const {
@@ -209,7 +210,7 @@ void HeroUpgradePanel::onBuyStamina(ViewStack&) {
 void HeroUpgradePanel::buy(const Row& row, int result) {
     GameApp& app = game();
     if (result == 1) {
-        const bool life = row.level == &app.profile().healthLevel_;
+        const bool life = row.level == &app.profile().upgrades.healthLevel;
         setLabel(*row.costLabel,
                  std::to_string(life ? GameApp::healthLevelCost() : GameApp::staminaLevelCost()));
         if (Node* bar = root_->findChild(row.barKey))

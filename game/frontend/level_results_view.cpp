@@ -37,8 +37,8 @@ constexpr float kRatingPeriod = 1800;
 constexpr double kLongestTime = 2147483647.0;
 
 void clearCheckpoint(Profile& profile) {
-    profile.playerCheckpointStoryHealth_ = 0;
-    profile.playerCheckpointStoryPowerLevel_ = 100;
+    profile.story.checkpointHealth = 0;
+    profile.story.checkpointPowerLevel = 100;
 }
 
 void playOnce(res::Id id) {
@@ -61,12 +61,12 @@ LevelCompleteView::LevelCompleteView(const Rect<float>& rect)
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
     const std::shared_ptr<Font> title = res::getFont(kTitleFont);
     placeCaption(kProceedCaption, font, "PROCEED");
-    placeColouredText(kTitle, title, "LEVEL " + std::to_string(profile.towerScore_) + " COMPLETED",
+    placeColouredText(kTitle, title, "LEVEL " + std::to_string(profile.tower.score) + " COMPLETED",
                       kRedCaption);
     placeColouredText(kStyleLabel, font, "STYLE POINTS:", kRedCaption);
-    placeColouredText(kStyle, font, std::to_string(profile.runXp_), kRedCaption);
+    placeColouredText(kStyle, font, std::to_string(profile.play.xp), kRedCaption);
     placeColouredText(kBonusLabel, font, "BONUS LIFE:", kRedCaption);
-    placeColouredText(kBonus, font, std::to_string(bonusLife(profile.runXp_)), kRedCaption);
+    placeColouredText(kBonus, font, std::to_string(bonusLife(profile.play.xp)), kRedCaption);
     if (Node* status = placeholder(kStatusGroup)) {
         if (Node* stamina = findPart(*status, kStaminaBarKey, "LevelCompleteView"))
             staminaBar_ = StatBar::makeStaminaBar(*stamina);
@@ -74,8 +74,8 @@ LevelCompleteView::LevelCompleteView(const Rect<float>& rect)
             healthBar_ = StatBar::makeHealthBar(*health);
         powerGauge_ = std::make_unique<PowerGauge>(*status);
     }
-    if (profile.towerHighscore_ < static_cast<float>(profile.towerScore_))
-        profile.towerHighscore_ = static_cast<float>(profile.towerScore_);
+    if (profile.bests.tower < static_cast<float>(profile.tower.score))
+        profile.bests.tower = static_cast<float>(profile.tower.score);
     profile.save();
     playOnce(kSound);
 }
@@ -101,13 +101,13 @@ std::string ChapterSummaryView::chapterTimeText(float seconds) {
 }
 
 void ChapterSummaryView::advanceStory(Profile& profile) {
-    profile.currentLevel_ += 1;
-    if (profile.gameMode_ != GameMode::Quest)
+    profile.play.level += 1;
+    if (profile.play.gameMode != GameMode::Quest)
         return;
-    profile.storyActiveLevel_ = profile.currentLevel_;
-    profile.storyActiveLevelMax_ = std::max(profile.storyActiveLevelMax_, profile.currentLevel_);
-    if (profile.currentLevel_ > profile.playerStoryGlobalLevelMax_) {
-        profile.playerStoryGlobalLevelMax_ = profile.currentLevel_;
+    profile.story.activeLevel = profile.play.level;
+    profile.story.activeLevelMax = std::max(profile.story.activeLevelMax, profile.play.level);
+    if (profile.play.level > profile.story.globalLevelMax) {
+        profile.story.globalLevelMax = profile.play.level;
         profile.unlockChallengesByStory();
     }
 }
@@ -120,11 +120,11 @@ ChapterSummaryView::ChapterSummaryView(const Rect<float>& rect, int chapter)
     updateCount_ = 0;
     chapter_ = chapter;
     // The counters come from the save file: their difference is taken wide.
-    const int64_t kills = static_cast<int64_t>(profile.achievementZombieKilledInQuestModeNumber_) -
-                          static_cast<int64_t>(profile.chapterStartXp_);
-    profile.chapterStartXp_ = profile.achievementZombieKilledInQuestModeNumber_;
-    const float time = profile.chapterTime_;
-    profile.chapterTime_ = 0;
+    const int64_t kills = static_cast<int64_t>(profile.achievements.zombieKilledInQuestModeNumber) -
+                          static_cast<int64_t>(profile.story.chapterStartXp);
+    profile.story.chapterStartXp = profile.achievements.zombieKilledInQuestModeNumber;
+    const float time = profile.story.chapterTime;
+    profile.story.chapterTime = 0;
     clearCheckpoint(profile);
 
     menuButton_ = addPushButton(kMenu, &ChapterSummaryView::onMenu);
@@ -141,9 +141,9 @@ ChapterSummaryView::ChapterSummaryView(const Rect<float>& rect, int chapter)
     placeCaption(kTime, font, chapterTimeText(time));
     placeCaption(kKillsLabel, font, "ENEMIES KILLED:");
     placeCaption(kKills, font, std::to_string(kills));
-    if (profile.challengeUnlocked_) {
+    if (profile.challenges.unlocked) {
         placeCaption(kUnlocked, font, "NEW CHALLENGES UNLOCKED!");
-        profile.challengeUnlocked_ = false;
+        profile.challenges.unlocked = false;
     }
     attachExtrasPanel(kSummaryPanel);
     playOnce(kSound);
@@ -165,7 +165,7 @@ void ChapterSummaryView::update(float dt, bool focused) {
                 app.postChapterPicture(4);
                 break;
             case 9:
-                app.profile().rateTimer_ += kRatingPeriod;
+                app.profile().settings.rateTimer += kRatingPeriod;
                 break;
             default:
                 break;
@@ -178,7 +178,7 @@ void ChapterSummaryView::onMenu(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    if (profile.gameMode_ == GameMode::Quest) {
+    if (profile.play.gameMode == GameMode::Quest) {
         profile.commitProgress();
         clearCheckpoint(profile);
         advanceStory(profile);
@@ -206,13 +206,13 @@ void ChapterSummaryView::onContinue(ViewStack& views) {
         case 7:
             advanceStory(profile);
             profile.save();
-            app.postStartLevel(profile.storyActiveLevel_);
+            app.postStartLevel(profile.story.activeLevel);
             break;
         case 2:
             advanceStory(profile);
             profile.save();
             popThrough(views, this);
-            app.postCutscene(pack::kVillageStoryFolder, 4, -1, -1, profile.storyActiveLevel_);
+            app.postCutscene(pack::kVillageStoryFolder, 4, -1, -1, profile.story.activeLevel);
             break;
         case 6:
             // The cutscene opened with this summary lies below and plays once uncovered.

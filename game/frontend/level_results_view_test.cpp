@@ -54,8 +54,8 @@ struct BonusCase {
 class BonusTest : public LevelCompleteTest, public ::testing::WithParamInterface<BonusCase> {};
 
 TEST_P(BonusTest, TheTitleStylePointsAndBonusLife) {
-    profile().towerScore_ = 4;
-    profile().runXp_ = GetParam().style;
+    profile().tower.score = 4;
+    profile().play.xp = GetParam().style;
     LogCapture log;
     LevelCompleteView* screen = complete();
     ASSERT_NE(screen, nullptr);
@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Styles, BonusTest,
                                            BonusCase{-7, "-1"}));
 
 TEST_F(LevelCompleteTest, TheHealthFillHoldsThenGrowsAndStopsAtTheHealthAfterTheBonus) {
-    profile().towerHealthRatio_ = 0.4f;
-    profile().towerHealthAfter_ = 0.6f;
+    profile().tower.healthRatio = 0.4f;
+    profile().tower.healthAfter = 0.6f;
     LevelCompleteView* screen = complete();
     ASSERT_NE(screen, nullptr);
     StatBar& bar = *screen->healthBar();
@@ -100,7 +100,7 @@ TEST_F(LevelCompleteTest, TheHealthFillHoldsThenGrowsAndStopsAtTheHealthAfterThe
     EXPECT_EQ(bar.value_, 0.6f);
     fillAt(0.6f);
     // Nothing moves while another screen lies over it.
-    profile().towerHealthAfter_ = 0.9f;
+    profile().tower.healthAfter = 0.9f;
     views().push(std::make_unique<View>(GameApp::screenRect(), nullptr, true, true));
     run(0.5f);
     EXPECT_EQ(bar.value_, 0.6f);
@@ -108,14 +108,14 @@ TEST_F(LevelCompleteTest, TheHealthFillHoldsThenGrowsAndStopsAtTheHealthAfterThe
     run(0.5f);
     EXPECT_NEAR(bar.value_, 0.7f, 0.005f);
     // The stamina fill shows its ratio as it is.
-    profile().towerStaminaRatio_ = 0.3f;
+    profile().tower.staminaRatio = 0.3f;
     run(0.02f);
     EXPECT_NEAR(screen->staminaBar()->fillDrawable_->cropLeft, 0.7f, 1e-5);
 }
 
 TEST_F(LevelCompleteTest, AnUnchangedHealthLeavesTheFillStill) {
-    profile().towerHealthRatio_ = 0.5f;
-    profile().towerHealthAfter_ = 0.5f;
+    profile().tower.healthRatio = 0.5f;
+    profile().tower.healthAfter = 0.5f;
     StatBar& bar = *complete()->healthBar();
     for (int i = 0; i < 5; ++i) {
         run(0.3f);
@@ -136,10 +136,10 @@ class CapacityTest : public LevelCompleteTest,
 // capacity picture loses its left part and slides to the bar's left end.
 TEST_P(CapacityTest, TheUpgradeLevelsShareOfTheMaximum) {
     const CapacityCase c = GetParam();
-    app->lifePrices_ = c.table;
-    app->staminaPrices_ = c.table;
-    profile().healthLevel_ = c.level;
-    profile().staminaLevel_ = c.level;
+    app->tables().lifePrices = c.table;
+    app->tables().staminaPrices = c.table;
+    profile().upgrades.healthLevel = c.level;
+    profile().upgrades.staminaLevel = c.level;
     LevelCompleteView* screen = complete();
     ASSERT_NE(screen, nullptr);
     run(0.04f);
@@ -168,10 +168,10 @@ struct BestCase {
 class TowerBestTest : public LevelCompleteTest, public ::testing::WithParamInterface<BestCase> {};
 
 TEST_P(TowerBestTest, RaisedOnlyWhenLowerAndSavedEveryTime) {
-    profile().towerHighscore_ = GetParam().best;
-    profile().towerScore_ = GetParam().level;
+    profile().bests.tower = GetParam().best;
+    profile().tower.score = GetParam().level;
     complete();
-    EXPECT_EQ(profile().towerHighscore_, GetParam().after);
+    EXPECT_EQ(profile().bests.tower, GetParam().after);
     EXPECT_EQ(saves, 1);
 }
 
@@ -233,15 +233,15 @@ class ChapterSummaryTest : public MenuFlowTest {
   protected:
     ChapterSummaryTest() {
         Profile& p = profile();
-        p.gameMode_ = GameMode::Quest;
-        p.currentLevel_ = 4;
-        p.storyActiveLevel_ = 4;
-        p.storyActiveLevelMax_ = 4;
-        p.playerStoryGlobalLevelMax_ = 4;
-        p.playerCheckpointStoryHealth_ = 0.5f;
-        p.playerCheckpointStoryPowerLevel_ = 30;
-        p.xp_ = 300;
-        p.savedXp_ = 100;
+        p.play.gameMode = GameMode::Quest;
+        p.play.level = 4;
+        p.story.activeLevel = 4;
+        p.story.activeLevelMax = 4;
+        p.story.globalLevelMax = 4;
+        p.story.checkpointHealth = 0.5f;
+        p.story.checkpointPowerLevel = 30;
+        p.upgrades.xp = 300;
+        p.savedUpgrades.xp = 100;
     }
     // The story map's call at a chapter's end, over the level's game screen.
     ChapterSummaryView* summary(int chapter) {
@@ -251,8 +251,8 @@ class ChapterSummaryTest : public MenuFlowTest {
         return dynamic_cast<ChapterSummaryView*>(below(1));
     }
     void checkpointCleared() {
-        EXPECT_EQ(profile().playerCheckpointStoryHealth_, 0);
-        EXPECT_EQ(profile().playerCheckpointStoryPowerLevel_, 100);
+        EXPECT_EQ(profile().story.checkpointHealth, 0);
+        EXPECT_EQ(profile().story.checkpointPowerLevel, 100);
     }
 };
 
@@ -279,13 +279,13 @@ TEST_F(ChapterSummaryTest, BuildingItEndsTheChapterAndCommitsAndSaves) {
     for (bool unlocked : {false, true}) {
         SCOPED_TRACE(unlocked);
         Profile& p = profile();
-        p.achievementZombieKilledInQuestModeNumber_ = 120;
-        p.chapterStartXp_ = 100;
-        p.chapterTime_ = 65.7f;
-        p.challengeUnlocked_ = unlocked;
+        p.achievements.zombieKilledInQuestModeNumber = 120;
+        p.story.chapterStartXp = 100;
+        p.story.chapterTime = 65.7f;
+        p.challenges.unlocked = unlocked;
         for (int s = 0; s < Profile::kPowerSlots; ++s) {
-            p.powerChargeMax_[s][0] = 50;
-            p.powerCharge_[s][0] = 5;
+            p.powers.chargeMax[s][0] = 50;
+            p.powers.charge[s][0] = 5;
         }
         saves = 0;
         LogCapture log;
@@ -300,16 +300,16 @@ TEST_F(ChapterSummaryTest, BuildingItEndsTheChapterAndCommitsAndSaves) {
         EXPECT_EQ(shown(screen), expected);
         EXPECT_EQ(screen->root()->findChild(6) != nullptr, !unlocked);
         EXPECT_EQ(screen->root()->findChild(14), nullptr);
-        EXPECT_FALSE(p.challengeUnlocked_);
-        EXPECT_EQ(p.chapterStartXp_, 120);
-        EXPECT_EQ(p.chapterTime_, 0);
+        EXPECT_FALSE(p.challenges.unlocked);
+        EXPECT_EQ(p.story.chapterStartXp, 120);
+        EXPECT_EQ(p.story.chapterTime, 0);
         checkpointCleared();
         for (int s = 0; s < Profile::kPowerSlots; ++s)
-            EXPECT_EQ(p.powerCharge_[s][0], 50) << s;
-        EXPECT_EQ(p.savedXp_, 300);
+            EXPECT_EQ(p.powers.charge[s][0], 50) << s;
+        EXPECT_EQ(p.savedUpgrades.xp, 300);
         EXPECT_EQ(saves, 1);
         // The story level moves on only with MENU or CONTINUE.
-        EXPECT_EQ(p.currentLevel_, 4);
+        EXPECT_EQ(p.play.level, 4);
         EXPECT_EQ(log.lines(), Stack{});
         resetViews(views());
     }
@@ -326,7 +326,7 @@ class SecondUpdateTest : public ChapterSummaryTest,
 
 TEST_P(SecondUpdateTest, BringsTheChaptersPictureOrTheRatingOnce) {
     const SecondUpdateCase c = GetParam();
-    profile().rateTimer_ = 100;
+    profile().settings.rateTimer = 100;
     ChapterSummaryView* screen = summary(c.chapter);
     ASSERT_NE(screen, nullptr);
     for (int i = 0; i < 6; ++i)
@@ -338,7 +338,7 @@ TEST_P(SecondUpdateTest, BringsTheChaptersPictureOrTheRatingOnce) {
     if (c.picture >= 0) {
         EXPECT_EQ(pictures[0].picture, c.picture);
     }
-    EXPECT_EQ(profile().rateTimer_, c.rating);
+    EXPECT_EQ(profile().settings.rateTimer, c.rating);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, SecondUpdateTest,
@@ -363,20 +363,20 @@ TEST_P(ContinueTest, GoesOnByChapter) {
     const ContinueCase c = GetParam();
     ChapterSummaryView* screen = summary(c.chapter);
     ASSERT_NE(screen, nullptr);
-    profile().playerCheckpointStoryHealth_ = 0.7f;
-    profile().xp_ = 444;
+    profile().story.checkpointHealth = 0.7f;
+    profile().upgrades.xp = 444;
     saves = 0;
     pressAndLook(screen, 11);
     EXPECT_EQ(stack(), c.after);
     Profile& p = profile();
     checkpointCleared();
-    EXPECT_EQ(p.savedXp_, 444);
+    EXPECT_EQ(p.savedUpgrades.xp, 444);
     EXPECT_GE(saves, 1);
-    EXPECT_EQ(p.currentLevel_, c.level);
+    EXPECT_EQ(p.play.level, c.level);
     if (c.level == 5) {
-        EXPECT_EQ(p.storyActiveLevel_, 5);
-        EXPECT_EQ(p.storyActiveLevelMax_, 5);
-        EXPECT_EQ(p.playerStoryGlobalLevelMax_, 5);
+        EXPECT_EQ(p.story.activeLevel, 5);
+        EXPECT_EQ(p.story.activeLevelMax, 5);
+        EXPECT_EQ(p.story.globalLevelMax, 5);
     }
     const std::vector<ScreenArgs> games = screensMade().of(ScreenKind::Game);
     ASSERT_EQ(games.size(), c.startLevel < 0 ? 0u : 1u);
@@ -406,22 +406,22 @@ INSTANTIATE_TEST_SUITE_P(Chapters, ContinueTest,
 TEST_F(ChapterSummaryTest, MenuAdvancesTheStoryOnlyInTheQuest) {
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        profile().gameMode_ = GameMode::Quest;
-        profile().currentLevel_ = 4;
-        profile().playerStoryGlobalLevelMax_ = 9;
+        profile().play.gameMode = GameMode::Quest;
+        profile().play.level = 4;
+        profile().story.globalLevelMax = 9;
         ChapterSummaryView* screen = summary(1);
         ASSERT_NE(screen, nullptr);
-        profile().gameMode_ = static_cast<GameMode>(mode);
-        profile().xp_ = 555 + mode;
-        profile().playerCheckpointStoryHealth_ = 0.7f;
+        profile().play.gameMode = static_cast<GameMode>(mode);
+        profile().upgrades.xp = 555 + mode;
+        profile().story.checkpointHealth = 0.7f;
         saves = 0;
         pressAndLook(screen, 7);
         EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
         const bool quest = mode == 0;
-        EXPECT_EQ(profile().savedXp_ == 555 + mode, quest);
-        EXPECT_EQ(profile().currentLevel_, quest ? 5 : 4);
+        EXPECT_EQ(profile().savedUpgrades.xp == 555 + mode, quest);
+        EXPECT_EQ(profile().play.level, quest ? 5 : 4);
         EXPECT_EQ(saves, quest ? 1 : 0);
-        EXPECT_EQ(profile().playerStoryGlobalLevelMax_, 9);
+        EXPECT_EQ(profile().story.globalLevelMax, 9);
         if (quest)
             checkpointCleared();
         resetViews(views());
@@ -455,7 +455,7 @@ TEST_F(ChapterSummaryTest, TheSummaryOverItsCutsceneUncoversIt) {
     EXPECT_EQ(screen->chapter(), 6);
     pressAndLook(screen, 11);
     EXPECT_EQ(stack(), (Stack{"CutsceneView", "GameView"}));
-    EXPECT_EQ(profile().currentLevel_, 5);
+    EXPECT_EQ(profile().play.level, 5);
 }
 
 }  // namespace

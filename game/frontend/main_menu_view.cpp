@@ -19,7 +19,7 @@ constexpr int kTitleKey = 15;
 
 MainMenuView::MainMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Menu) {
     GameApp& app = *GameApp::instance();
-    app.profile().gameMode_ = GameMode::None;
+    app.profile().play.gameMode = GameMode::None;
     questButton_ = addPushButton(2, &MainMenuView::onQuest);
     survivalButton_ = addPushButton(4, &MainMenuView::onSurvival);
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
@@ -39,7 +39,7 @@ MainMenuView::MainMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout
     placeCaption(14, font, "OPTIONS");
     placeCaption(11, font, "MORE GAMES");
     placeCaption(kTitleKey, res::getFont(kTitleFont), "INKBLADE");
-    app.setMusicVolume(app.profile().musicVolume_);
+    app.setMusicVolume(app.profile().settings.musicVolume);
     playMenuTheme();
     attachExtrasPanel(12);
     app.showNews();
@@ -53,7 +53,7 @@ MainMenuView::~MainMenuView() {
 
 void MainMenuView::onQuest(ViewStack& views) {
     playClick();
-    if (GameApp::instance()->profile().storyActiveLevelMax_ < 0) {
+    if (GameApp::instance()->profile().story.activeLevelMax < 0) {
         pushScreen(views, ScreenKind::DifficultyMenu);
         return;
     }
@@ -71,7 +71,7 @@ void MainMenuView::onSurvival(ViewStack& views) {
 void MainMenuView::onChallenges(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
-    app.profile().challengeIndex_ = 0;
+    app.profile().play.challengeIndex = 0;
     app.postChallengeSelect();
 }
 

@@ -82,8 +82,8 @@ TEST_F(FrontEndTest, AMainMenuWhoseLayoutPackIsDamagedIsNotMadeAndSaysWhichPack)
 }
 
 TEST_F(FrontEndTest, MainMenuBuildsInOrderAndClosesTheNewsWhenItGoes) {
-    profile().gameMode_ = GameMode::Hardcore;
-    profile().musicVolume_ = 0.25f;
+    profile().play.gameMode = GameMode::Hardcore;
+    profile().settings.musicVolume = 0.25f;
     GameApp::NewsHooks hooks;
     // Whether the panel was already posted when the news and the rating were asked for.
     auto note = [this](const char* what) {
@@ -97,7 +97,7 @@ TEST_F(FrontEndTest, MainMenuBuildsInOrderAndClosesTheNewsWhenItGoes) {
     app->setNewsHooks(hooks);
 
     auto menu = std::make_unique<MainMenuView>(GameApp::screenRect());
-    EXPECT_EQ(profile().gameMode_, GameMode::None);
+    EXPECT_EQ(profile().play.gameMode, GameMode::None);
     EXPECT_FLOAT_EQ(app->musicVolume(), 0.25f);
     EXPECT_EQ(app->themePlayer().theme(), res::Id(118, 0));
     EXPECT_EQ(calls, (Stack{"show news after the panel", "check rating after the panel"}));
@@ -140,8 +140,8 @@ TEST_P(MainMenuHandlerTest, LeavesTheStackInItsShape) {
     const HandlerCase& c = GetParam();
     app->gameCenterAvailable_ = true;
     app->fps_ = 60;
-    profile().storyActiveLevel_ = -1;
-    profile().storyActiveLevelMax_ = -1;
+    profile().story.activeLevel = -1;
+    profile().story.activeLevelMax = -1;
     c.before(*app);
     MainMenuView* menu = openMainMenu();
     ASSERT_NE(menu, nullptr);
@@ -159,8 +159,8 @@ const HandlerCase kMainMenuHandlers[] = {
      nullptr},
     {"QuestWithARun",
      [](GameApp& app) {
-         app.profile().storyActiveLevel_ = 4;
-         app.profile().storyActiveLevelMax_ = 4;
+         app.profile().story.activeLevel = 4;
+         app.profile().story.activeLevelMax = 4;
      },
      2,
      {"ExtrasPanelView", "QuestMenuView"},
@@ -168,10 +168,10 @@ const HandlerCase kMainMenuHandlers[] = {
     {"Survival", [](GameApp&) {}, 4, {"ExtrasPanelView", "SurvivalMenuView"}, nullptr},
     {"Multiplayer", [](GameApp&) {}, 8, {"ExtrasPanelView", "MultiplayerMenuView"}, nullptr},
     {"Challenges",
-     [](GameApp& app) { app.profile().challengeIndex_ = 7; },
+     [](GameApp& app) { app.profile().play.challengeIndex = 7; },
      6,
      {"ChallengeSelectView", "ChallengeListView"},
-     [](GameApp& app) { EXPECT_EQ(app.profile().challengeIndex_, 0); }},
+     [](GameApp& app) { EXPECT_EQ(app.profile().play.challengeIndex, 0); }},
     {"Options", [](GameApp&) {}, 13, {"OptionsView", "ExtrasPanelView", "MainMenuView"}, nullptr},
 };
 

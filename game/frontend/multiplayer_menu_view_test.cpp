@@ -88,14 +88,14 @@ class MenuLayoutTest : public TwoPlayerMenuTest,
 
 TEST_P(MenuLayoutTest, BuildsItsButtonsCaptionsToggleAndPanel) {
     const MenuLayoutCase c = GetParam();
-    profile().gameMode_ = GameMode::Competitive150;
+    profile().play.gameMode = GameMode::Competitive150;
     app->themePlayer().setTheme(res::Id(121, 7));
     LogCapture log;
     FrontEndView* menu = openMenu(c.kind);
     const Stack logged = log.lines();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(logged, Stack{});
-    EXPECT_EQ(profile().gameMode_, GameMode::None);
+    EXPECT_EQ(profile().play.gameMode, GameMode::None);
     for (int key = 2; key < c.panelKey; key += 2)
         EXPECT_NE(button(menu, key), nullptr) << key;
     EXPECT_EQ(shown(menu), c.captions);
@@ -135,13 +135,13 @@ TEST_F(TwoPlayerMenuTest, TheSkinToggleShowsAndSwapsTheHeroSkin) {
         for (const Case c : {Case{0, false, 1}, Case{1, true, 0}, Case{2, false, 2}}) {
             SCOPED_TRACE(std::string(screenKindName(kind)) + " skin " + std::to_string(c.skin));
             resetViews(views());
-            profile().storyActiveLevelMax_ = -1;
-            profile().heroSkinType_ = c.skin;
+            profile().story.activeLevelMax = -1;
+            profile().settings.heroSkin = c.skin;
             FrontEndView* menu = openMenu(kind);
             ASSERT_NE(toggle(menu), nullptr);
             EXPECT_EQ(toggle(menu)->checked(), c.checked);
             tapToggle(menu);
-            EXPECT_EQ(profile().heroSkinType_, c.afterClick);
+            EXPECT_EQ(profile().settings.heroSkin, c.afterClick);
             EXPECT_EQ(saves, 0);
         }
     }
@@ -162,14 +162,14 @@ class GameButtonTest : public TwoPlayerMenuTest, public ::testing::WithParamInte
 // the platform looks for a second player.
 TEST_P(GameButtonTest, WritesTheGameAndHostsAMatch) {
     const GameCase c = GetParam();
-    profile().difficulty_ = 2;
-    profile().challengeIndex_ = 7;
+    profile().play.difficulty = 2;
+    profile().play.challengeIndex = 7;
     FrontEndView* menu = openMenu(c.menu);
     const Stack before = stack();
     EXPECT_EQ(pressAndLook(menu, c.key), waitingOver(before));
-    EXPECT_EQ(profile().difficulty_, c.difficulty);
-    EXPECT_EQ(profile().gameMode_, c.mode);
-    EXPECT_EQ(profile().challengeIndex_, c.subMode);
+    EXPECT_EQ(profile().play.difficulty, c.difficulty);
+    EXPECT_EQ(profile().play.gameMode, c.mode);
+    EXPECT_EQ(profile().play.challengeIndex, c.subMode);
     EXPECT_EQ(hostCalls, 1);
     EXPECT_EQ(stack(), waitingOver(before));
 }
@@ -189,7 +189,7 @@ TEST_F(TwoPlayerMenuTest, TwoGameButtonsInOneFrameHostTheFirstGameOnly) {
     tap(button(menu, 6), 1);
     frame();
     settle();
-    EXPECT_EQ(profile().gameMode_, GameMode::Competitive60);
+    EXPECT_EQ(profile().play.gameMode, GameMode::Competitive60);
     EXPECT_EQ(hostCalls, 1);
 }
 
@@ -198,16 +198,16 @@ TEST_F(TwoPlayerMenuTest, TwoGameButtonsInOneFrameHostTheFirstGameOnly) {
 TEST_F(TwoPlayerMenuTest, ALaterGameButtonOverwritesACancelledChoice) {
     FrontEndView* menu = openMenu(ScreenKind::CompetitiveMenu);
     pressAndLook(menu, 6);
-    EXPECT_EQ(profile().gameMode_, GameMode::Competitive300);
+    EXPECT_EQ(profile().play.gameMode, GameMode::Competitive300);
     matchmaking = GameBridge::MATCHMAKING_ENDED;  // the platform's own cancel
     frame();
     settle();
     EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "CompetitiveMenuView"}));
-    profile().difficulty_ = 0;
+    profile().play.difficulty = 0;
     pressAndLook(menu, 4);
-    EXPECT_EQ(profile().gameMode_, GameMode::Competitive150);
-    EXPECT_EQ(profile().challengeIndex_, 1);
-    EXPECT_EQ(profile().difficulty_, 1);
+    EXPECT_EQ(profile().play.gameMode, GameMode::Competitive150);
+    EXPECT_EQ(profile().play.challengeIndex, 1);
+    EXPECT_EQ(profile().play.difficulty, 1);
     EXPECT_EQ(hostCalls, 2);
 }
 

@@ -54,23 +54,23 @@ void MultiplayerSurvivalResultView::placeLine(int key, const std::string& text) 
 void MultiplayerSurvivalResultView::placeLines() {
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    const int hostKills = profile.firstPlayerKills_;
-    const int guestKills = profile.secondPlayerKills_;
-    if (profile.gameMode_ == GameMode::Coop) {
+    const int hostKills = profile.twoPlayer.firstPlayerKills;
+    const int guestKills = profile.twoPlayer.secondPlayerKills;
+    if (profile.play.gameMode == GameMode::Coop) {
         // A co-operative level ends only when both heroes are down.
         placeLine(kHeadlineKey, "BOTH HEROES FELL");
         placeLine(kFirstLineKey, "ENEMIES KILLED:");
         placeLine(kFirstNumberKey, std::to_string(hostKills + guestKills));
         return;
     }
-    if (!isCompetitiveMode(profile.gameMode_))
+    if (!isCompetitiveMode(profile.play.gameMode))
         return;
     const int own = host_ ? hostKills : guestKills;
     const int other = host_ ? guestKills : hostKills;
     const char* verdict = "IT'S A TIE!";
     if (own > other) {
         verdict = "YOU WIN";
-        ++profile.achievementMultiplayerWinNumber_;
+        ++profile.achievements.multiplayerWinNumber;
     } else if (own < other) {
         verdict = "YOU LOSE";
     }

@@ -29,13 +29,13 @@ class TwoPlayerResultTest : public MenuFlowTest {
         app->role_ = host ? TwoPlayerRole::Host : TwoPlayerRole::Guest;
         app->multiplayerActive_ = true;
         app->multiplayerLevel_ = host ? 1000 : 2000;
-        profile().gameMode_ = mode;
-        profile().firstPlayerKills_ = hostKills;
-        profile().secondPlayerKills_ = guestKills;
+        profile().play.gameMode = mode;
+        profile().twoPlayer.firstPlayerKills = hostKills;
+        profile().twoPlayer.secondPlayerKills = guestKills;
         push(ScreenKind::Game);
     }
     void postResult() {
-        switch (profile().gameMode_) {
+        switch (profile().play.gameMode) {
             case GameMode::Coop:
                 app->postCoopResult();
                 break;
@@ -91,7 +91,7 @@ TEST_P(ResultLinesTest, ShowTheModesLinesOnEitherDevice) {
     const ResultCase c = GetParam();
     app->setPlayerNames("ME", "KENJI");
     playing(c.host, static_cast<GameMode>(c.mode), c.hostKills, c.guestKills);
-    profile().achievementMultiplayerWinNumber_ = 3;
+    profile().achievements.multiplayerWinNumber = 3;
     LogCapture log;
     MultiplayerSurvivalResultView* screen = result();
     const Stack logged = log.lines();
@@ -110,7 +110,7 @@ TEST_P(ResultLinesTest, ShowTheModesLinesOnEitherDevice) {
     EXPECT_EQ(screen->root()->findChild(8) != nullptr, c.host);
     EXPECT_EQ(textAt(screen, 9), c.host ? "TRY AGAIN" : "");
     EXPECT_EQ(screen->root()->findChild(9) != nullptr, !c.host);
-    EXPECT_EQ(profile().achievementMultiplayerWinNumber_, 3 + c.wins);
+    EXPECT_EQ(profile().achievements.multiplayerWinNumber, 3 + c.wins);
     // The win reaches the save file with the next save, not from here.
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(screensMade().of(ScreenKind::ExtrasPanel).size(), 1u);
@@ -209,7 +209,7 @@ TEST_F(TwoPlayerResultTest, MenuTellsTheOtherDeviceOnceAndOpensTheMainMenu) {
         EXPECT_EQ(sent, std::vector<std::vector<uint8_t>>{{40}});
         EXPECT_FALSE(app->isMultiplayer());
         EXPECT_EQ(app->multiplayerLevel_, -1);
-        EXPECT_EQ(profile().gameMode_, GameMode::None);
+        EXPECT_EQ(profile().play.gameMode, GameMode::None);
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(TwoPlayerResultTest, MenuTellsTheOtherDeviceOnceAndOpensTheMainMenu) {
 // the host's own level is posted. The guest's screen waits for that message.
 TEST_F(TwoPlayerResultTest, TryAgainStartsTheNextLevelOnBothDevices) {
     playing(true, GameMode::Competitive150, 3, 4);
-    profile().challengeIndex_ = 1;
+    profile().play.challengeIndex = 1;
     MultiplayerSurvivalResultView* screen = result();
     ASSERT_NE(screen, nullptr);
     tap(button(screen, 8));
@@ -361,7 +361,7 @@ TEST_P(LoopbackMatchTest, TheMenusGameStartsOnBothSidesAndMenuEndsIt) {
     EXPECT_EQ(screensMade().of(ScreenKind::Game).back().level, c.hostLevel);
     far.deliver();
     EXPECT_EQ(far.posts, Stack{c.farStart});
-    EXPECT_EQ(far.profile().gameMode_, c.farMode);
+    EXPECT_EQ(far.profile().play.gameMode, c.farMode);
 
     app->postCompetitiveResult();
     settle();

@@ -97,8 +97,9 @@ void JutsuLevelGauge::update(float dt) {
     const int jutsu = panel_->selectedJutsu();
     const int slot = NinjutsuPanel::slotOf(jutsu);
     const float target =
-        kFloor + (1 - kFloor) * share(app.powerPrices_[slot], NinjutsuPanel::levelCount(),
-                                      app.powerTopValues_[slot], NinjutsuPanel::heldLevel(jutsu));
+        kFloor + (1 - kFloor) * share(app.tables().powerPrices[slot], NinjutsuPanel::levelCount(),
+                                      app.tables().powerTopValues[slot],
+                                      NinjutsuPanel::heldLevel(jutsu));
     if (value_ < target)
         value_ = std::min(target, value_ + kSpeed * dt);
     else if (value_ > target)
@@ -138,12 +139,12 @@ int NinjutsuPanel::slotOf(int jutsu) {
 }
 
 int NinjutsuPanel::levelCount() {
-    return std::min(game().powerPriceCount_, GameApp::kPowerPriceLevels);
+    return std::min(game().tables().powerPriceCount, GameTables::kPowerPriceLevels);
 }
 
 int NinjutsuPanel::heldLevel(int jutsu) {
     // The level comes from the save file: held to the table's levels before any entry is read.
-    return std::clamp(game().profile().powerLevel_[slotOf(jutsu)], 0,
+    return std::clamp(game().profile().upgrades.powerLevel[slotOf(jutsu)], 0,
                       std::max(0, levelCount() - 1));
 }
 
@@ -232,13 +233,13 @@ void NinjutsuPanel::showJutsu(int index) {
     GameApp& app = game();
     const int count = levelCount();
     const int level = heldLevel(index);
-    const UpgradePrice* prices = app.powerPrices_[slot];
+    const UpgradePrice* prices = app.tables().powerPrices[slot];
     const std::string levelText = "LVL" + std::to_string(level + 1);
     if (level >= count - 1 || prices[level].value == prices[level + 1].value) {
         setLabel(costLabel_, "MASTERED", kCentred);
         offerPurchase(false);
         setLabel(levelLabel_, levelText, kLevelAnchor);
-    } else if (!app.profile().powerActive_[power.activeFlag]) {
+    } else if (!app.profile().upgrades.powerActive[power.activeFlag]) {
         setLabel(costLabel_, "LOCKED", kCentred);
         offerPurchase(false);
         setLabel(levelLabel_, "", kLevelAnchor);

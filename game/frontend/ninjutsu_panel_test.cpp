@@ -25,17 +25,19 @@ constexpr int kFire = 0, kWater = 1, kWind = 2, kEarth = 3, kFury = 4;
 class NinjutsuTest : public MenuFlowTest {
   protected:
     NinjutsuTest() {
-        app->powerPriceCount_ = 4;
+        app->tables().powerPriceCount = 4;
         // Every slot its own prices, so a purchase shows which slot paid.
-        for (int slot = 0; slot < GameApp::kPowers; ++slot) {
+        for (int slot = 0; slot < GameTables::kPowers; ++slot) {
             for (int level = 0; level < 4; ++level) {
-                app->powerPrices_[slot][level].value = 10.0f * static_cast<float>(level + 1);
-                app->powerPrices_[slot][level].xpCost = level == 0 ? 0 : 100 * level + 10 * slot;
+                app->tables().powerPrices[slot][level].value =
+                    10.0f * static_cast<float>(level + 1);
+                app->tables().powerPrices[slot][level].xpCost =
+                    level == 0 ? 0 : 100 * level + 10 * slot;
             }
-            app->powerTopValues_[slot] = 40;
-            profile().powerActive_[slot] = true;
+            app->tables().powerTopValues[slot] = 40;
+            profile().upgrades.powerActive[slot] = true;
         }
-        profile().gameMode_ = GameMode::Quest;
+        profile().play.gameMode = GameMode::Quest;
     }
 
     // The DOJO with its NINJUTSU tab shown, the panel on top; no frame has updated it yet.
@@ -262,10 +264,10 @@ TEST_P(JutsuLabelTest, CostLockedOrMastered) {
     NinjutsuPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     const int slot = kPowerSlotTable[kWater].profileSlot;
-    profile().powerLevel_[slot] = c.level;
-    profile().powerActive_[kPowerSlotTable[kWater].activeFlag] = c.active;
+    profile().upgrades.powerLevel[slot] = c.level;
+    profile().upgrades.powerActive[kPowerSlotTable[kWater].activeFlag] = c.active;
     if (c.nextEqual)
-        app->powerPrices_[slot][2].value = app->powerPrices_[slot][1].value;
+        app->tables().powerPrices[slot][2].value = app->tables().powerPrices[slot][1].value;
     panel->showJutsu(kWater);
     EXPECT_EQ(text(panel->costLabel()), c.cost);
     EXPECT_EQ(text(panel->levelLabel()), c.levelText);
@@ -289,9 +291,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NinjutsuTest, OpensOnEarthWithItsOwnSlotAndWrapsTheDescription) {
     // EARTH reads slot 2 for its level and price; WIND's slot says nothing about it.
-    profile().powerLevel_[2] = 1;
-    profile().powerLevel_[3] = 0;
-    profile().powerActive_[3] = false;
+    profile().upgrades.powerLevel[2] = 1;
+    profile().upgrades.powerLevel[3] = 0;
+    profile().upgrades.powerActive[3] = false;
     NinjutsuPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->selectedJutsu(), kEarth);
@@ -311,7 +313,7 @@ TEST_F(NinjutsuTest, OpensOnEarthWithItsOwnSlotAndWrapsTheDescription) {
 TEST_F(NinjutsuTest, TheJutsuTheStoryTaughtIsTheOneOpen) {
     // The tutorial's power lesson shows chapter picture 2 and unlocks the third power figure,
     // which fires WIND: the DOJO offers WIND and keeps the others locked.
-    for (bool& active : profile().powerActive_)
+    for (bool& active : profile().upgrades.powerActive)
         active = false;
     app->postChapterPicture(2);
     settle();
@@ -339,8 +341,8 @@ class JutsuBuyTest : public NinjutsuTest, public ::testing::WithParamInterface<J
 TEST_P(JutsuBuyTest, BuysTheFrontJutsusSlot) {
     const JutsuBuyCase c = GetParam();
     const int slot = kPowerSlotTable[c.jutsu].profileSlot;
-    profile().powerLevel_[slot] = c.level;
-    profile().xp_ = c.xp;
+    profile().upgrades.powerLevel[slot] = c.level;
+    profile().upgrades.xp = c.xp;
     NinjutsuPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     run(2);
@@ -349,11 +351,11 @@ TEST_P(JutsuBuyTest, BuysTheFrontJutsusSlot) {
     EXPECT_GE(AnimationControl(purchaseGlow(panel)).time(), NinjutsuPanel::kPurchaseEnd);
     app->soundManager().clear();
     const int otherSlot = kPowerSlotTable[c.jutsu == kWind ? kEarth : kWind].profileSlot;
-    const int otherLevel = profile().powerLevel_[otherSlot];
+    const int otherLevel = profile().upgrades.powerLevel[otherSlot];
     panel->onBuy(views());
-    EXPECT_EQ(profile().powerLevel_[slot], c.levelAfter);
-    EXPECT_EQ(profile().powerLevel_[otherSlot], otherLevel);
-    EXPECT_EQ(profile().xp_, c.xpAfter);
+    EXPECT_EQ(profile().upgrades.powerLevel[slot], c.levelAfter);
+    EXPECT_EQ(profile().upgrades.powerLevel[otherSlot], otherLevel);
+    EXPECT_EQ(profile().upgrades.xp, c.xpAfter);
     if (c.glow)
         EXPECT_EQ(AnimationControl(purchaseGlow(panel)).time(), 0);
     else
@@ -381,7 +383,7 @@ TEST_F(NinjutsuTest, TheWindJutsuBoughtIsTheLevelTheHerosWindReads) {
 // ---- The gauge and the arrows ----
 
 TEST_F(NinjutsuTest, TheGaugeSweepsToTheShownJutsusShare) {
-    profile().powerLevel_[kPowerSlotTable[kFire].profileSlot] = 3;
+    profile().upgrades.powerLevel[kPowerSlotTable[kFire].profileSlot] = 3;
     NinjutsuPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     JutsuLevelGauge* gauge = panel->levelGauge();

@@ -104,7 +104,7 @@ OptionsView::OptionsView(const Rect<float>& rect) : FrontEndView(rect, kLayout, 
     centerButton_ = addRadio(kCenter, &OptionsView::onControlsCenter);
     rightButton_ = addRadio(kRight, &OptionsView::onControlsRight);
     offButton_ = addRadio(kOff, &OptionsView::onControlsOff);
-    if (ImageButton* selected = controlsButton(profile().hudLayout_))
+    if (ImageButton* selected = controlsButton(profile().settings.hudLayout))
         static_cast<RadioButtonController*>(selected->controller())->setSelected(true);
 
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
@@ -122,10 +122,10 @@ OptionsView::OptionsView(const Rect<float>& rect) : FrontEndView(rect, kLayout, 
     // Building the sliders applies nothing: the volumes are already in force.
     musicSlider_ = VolumeSlider::make(this, placeholder(kMusicSlider),
                                       VolumeMapping(&OptionsView::applyMusicVolume, this),
-                                      profile().musicVolume_);
+                                      profile().settings.musicVolume);
     soundSlider_ = VolumeSlider::make(this, placeholder(kSoundSlider),
                                       VolumeMapping(&OptionsView::applySoundVolume, this),
-                                      profile().soundVolume_);
+                                      profile().settings.soundVolume);
 }
 
 OptionsView::~OptionsView() = default;
@@ -165,20 +165,20 @@ int OptionsView::selectedControls() const {
 }
 
 float OptionsView::applySoundVolume(float f) {
-    profile().soundVolume_ = f;
+    profile().settings.soundVolume = f;
     GameApp::instance()->setSoundVolume(f);
     return f;
 }
 
 float OptionsView::applyMusicVolume(float f) {
-    profile().musicVolume_ = f;
+    profile().settings.musicVolume = f;
     GameApp::instance()->setMusicVolume(f);
     return f;
 }
 
 void OptionsView::setControls(int layout) {
     playClick();
-    profile().hudLayout_ = layout;
+    profile().settings.hudLayout = layout;
 }
 
 void OptionsView::onControlsLeft(ViewStack&) {

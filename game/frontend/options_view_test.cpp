@@ -40,7 +40,7 @@ TEST_F(OptionsTest, TheRadioShowsTheStoredLayout) {
     for (const auto& [stored, shown] :
          {std::pair<int, int>{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, -1}, {-1, -1}}) {
         SCOPED_TRACE(stored);
-        profile().hudLayout_ = stored;
+        profile().settings.hudLayout = stored;
         OptionsView* options = open<OptionsView>();
         EXPECT_EQ(options->selectedControls(), shown);
         views().pop();
@@ -51,7 +51,7 @@ TEST_F(OptionsTest, TheRadioShowsTheStoredLayout) {
 // DONE saves the volumes and the layout and closes the options.
 TEST_F(OptionsTest, ControlsAndVolumesReachTheSaveFileOnDone) {
     openMainMenu();
-    profile().hudLayout_ = 2;
+    profile().settings.hudLayout = 2;
     press(dynamic_cast<FrontEndView*>(below(1)), 13);  // the menu's OPTIONS
     ASSERT_EQ(stack(),
               (std::vector<std::string>{"OptionsView", "ExtrasPanelView", "MainMenuView"}));
@@ -61,7 +61,7 @@ TEST_F(OptionsTest, ControlsAndVolumesReachTheSaveFileOnDone) {
     tap(options->controlsButton(0));
     frame();
     frame();
-    EXPECT_EQ(profile().hudLayout_, 0);
+    EXPECT_EQ(profile().settings.hudLayout, 0);
     EXPECT_EQ(options->selectedControls(), 0);
     EXPECT_EQ(saves, savesBefore);
     // The selected button takes its touch but posts nothing.
@@ -90,8 +90,8 @@ TEST_F(OptionsTest, TheSliderFollowsTheFinger) {
         float at;
         float volume;
     };
-    profile().musicVolume_ = 0.6f;
-    profile().soundVolume_ = 0.6f;
+    profile().settings.musicVolume = 0.6f;
+    profile().settings.soundVolume = 0.6f;
     OptionsView* options = open<OptionsView>();
     for (const bool music : {true, false}) {
         VolumeSlider* slider = music ? options->musicSlider() : options->soundSlider();
@@ -103,7 +103,8 @@ TEST_F(OptionsTest, TheSliderFollowsTheFinger) {
             drag(slider, {0.9f, c.at});
             lift(slider);
             EXPECT_FLOAT_EQ(slider->volume(), c.volume);
-            EXPECT_FLOAT_EQ(music ? profile().musicVolume_ : profile().soundVolume_, c.volume);
+            EXPECT_FLOAT_EQ(music ? profile().settings.musicVolume : profile().settings.soundVolume,
+                            c.volume);
             EXPECT_FLOAT_EQ(music ? app->musicVolume() : app->soundVolume(), c.volume);
             EXPECT_FLOAT_EQ(slider->fillDrawable()->cropLeft, 1 - c.volume);
             EXPECT_FLOAT_EQ(slider->fill()->x,
@@ -117,7 +118,7 @@ TEST_F(OptionsTest, TheSliderFollowsTheFinger) {
 // A second finger is ignored until the first lifts; building the sliders applies nothing.
 TEST_F(OptionsTest, OneFingerMovesASliderAndOpeningAppliesNothing) {
     const float applied = app->musicVolume();
-    profile().musicVolume_ = applied == 0.3f ? 0.4f : 0.3f;
+    profile().settings.musicVolume = applied == 0.3f ? 0.4f : 0.3f;
     OptionsView* options = open<OptionsView>();
     EXPECT_EQ(app->musicVolume(), applied);
     VolumeSlider* slider = options->musicSlider();
@@ -161,10 +162,10 @@ TEST_F(OptionsTest, ASliderNodeMissingAPartMakesNoSlider) {
 // The credits count for their achievement as soon as they open; DONE closes only them.
 TEST_F(OptionsTest, CreditsOpenFromTheOptionsAndDoneClosesOnlyThem) {
     OptionsView* options = open<OptionsView>();
-    ASSERT_EQ(profile().achievementWatchCredits_, 0);
+    ASSERT_EQ(profile().achievements.watchCredits, 0);
     press(options, OptionsView::kCredits);
     ASSERT_EQ(stack(), (std::vector<std::string>{"CreditsView", "OptionsView"}));
-    EXPECT_EQ(profile().achievementWatchCredits_, 1);
+    EXPECT_EQ(profile().achievements.watchCredits, 1);
     auto* credits = dynamic_cast<CreditsView*>(below(0));
     // The dialog layout's text area became the scroller; its other element went.
     EXPECT_EQ(credits->root()->findChild(CreditsView::kArea), nullptr);

@@ -70,7 +70,7 @@ TEST_F(PauseOverGameTest, ASinglePlayerLevelStandsStillWhileTheMenuOrAnythingOve
 TEST_F(PauseOverGameTest, ATwoPlayerLevelRunsOnUnderTheMenu) {
     app->multiplayerActive_ = true;
     app->host_ = true;
-    profile().gameMode_ = GameMode::Coop;
+    profile().play.gameMode = GameMode::Coop;
     open(1000);
     frames(1);
     app->postPauseMenu();
@@ -115,13 +115,13 @@ TEST_F(PauseOverGameTest, SilencePostsTheEndOfTheMatchUntilItIsTaken) {
 TEST_F(PauseOverGameTest, TheLevelsDojoButtonOpensTheDojoOverTheStoppedLevelAndDoneGoesBack) {
     copyBuiltPack("5");
     copyBuiltPack("110");
-    profile().gameMode_ = GameMode::Quest;
-    profile().savedXp_ = 50;
-    app->lifePrices_.count = 4;
-    app->lifePrices_.prices[1] = {110, 100};
-    app->lifePrices_.topValue = 200;
+    profile().play.gameMode = GameMode::Quest;
+    profile().savedUpgrades.xp = 50;
+    app->tables().lifePrices.count = 4;
+    app->tables().lifePrices.prices[1] = {110, 100};
+    app->tables().lifePrices.topValue = 200;
     GameView* view = open();
-    profile().xp_ = 400;  // earned in the level
+    profile().upgrades.xp = 400;  // earned in the level
     frames(2);
     view->button(0, false, GameView::kDojo)->controller()->clicked();
     frames(3);
@@ -136,13 +136,13 @@ TEST_F(PauseOverGameTest, TheLevelsDojoButtonOpensTheDojoOverTheStoppedLevelAndD
     const int updates = level->updates;
     panel->lifeButton()->controller()->clicked();
     frames(2);
-    EXPECT_EQ(profile().healthLevel_, 1);
-    EXPECT_LT(profile().xp_, 400);
+    EXPECT_EQ(profile().upgrades.healthLevel, 1);
+    EXPECT_LT(profile().upgrades.xp, 400);
     EXPECT_EQ(level->updates, updates);
     screen->doneButton()->controller()->clicked();
     frames(2);
     EXPECT_EQ(app->viewStack_.top(), view);
-    EXPECT_EQ(profile().savedXp_, 50) << "the story commits its own progress";
+    EXPECT_EQ(profile().savedUpgrades.xp, 50) << "the story commits its own progress";
     frames(3);
     EXPECT_GT(level->updates, updates);
 }
@@ -154,13 +154,13 @@ TEST_F(PauseOverGameTest, TryAgainKeepsWhatTheLastCheckpointKeptAndUndoesLaterPu
     copyBuiltPack("5");
     copyBuiltPack("110");
     Profile& p = profile();
-    p.gameMode_ = GameMode::Quest;
-    p.savedXp_ = 453;
-    p.currentLevel_ = 5;
-    app->lifePrices_.count = 4;
-    app->lifePrices_.prices[1] = {250, 100};
-    app->lifePrices_.prices[2] = {250, 100};
-    app->lifePrices_.topValue = 300;
+    p.play.gameMode = GameMode::Quest;
+    p.savedUpgrades.xp = 453;
+    p.play.level = 5;
+    app->tables().lifePrices.count = 4;
+    app->tables().lifePrices.prices[1] = {250, 100};
+    app->tables().lifePrices.prices[2] = {250, 100};
+    app->tables().lifePrices.topValue = 300;
     auto leftButtonOf = [](FrontEndView* screen) -> ImageButton* {
         Node* node = screen ? screen->root()->findChild(3) : nullptr;
         for (const View& child : screen->children()) {
@@ -195,21 +195,21 @@ TEST_F(PauseOverGameTest, TryAgainKeepsWhatTheLastCheckpointKeptAndUndoesLaterPu
 
     buyLifeAndLose(open(5));
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(p.healthLevel_, 1);
-    const int spent = p.xp_;
+    EXPECT_EQ(p.upgrades.healthLevel, 1);
+    const int spent = p.upgrades.xp;
     EXPECT_LT(spent, 453);
     GameView* again = tryAgain();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(p.healthLevel_, 0) << "bought after the last checkpoint";
-    EXPECT_EQ(p.xp_, 453) << "its XP is given back";
+    EXPECT_EQ(p.upgrades.healthLevel, 0) << "bought after the last checkpoint";
+    EXPECT_EQ(p.upgrades.xp, 453) << "its XP is given back";
 
     // Bought, then a checkpoint keeps it (the map commits the working progress there).
     buyLifeAndLose(again);
     ASSERT_FALSE(HasFatalFailure());
     p.commitProgress();
     ASSERT_NE(tryAgain(), nullptr);
-    EXPECT_EQ(p.healthLevel_, 1) << "kept by the checkpoint";
-    EXPECT_EQ(p.xp_, spent);
+    EXPECT_EQ(p.upgrades.healthLevel, 1) << "kept by the checkpoint";
+    EXPECT_EQ(p.upgrades.xp, spent);
 }
 
 }  // namespace

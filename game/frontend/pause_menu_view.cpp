@@ -18,8 +18,8 @@ constexpr int kTitle = 13;
 constexpr float kMultiplayerFps = 60.0f;
 
 void clearCheckpoint(Profile& profile) {
-    profile.playerCheckpointStoryHealth_ = 0;
-    profile.playerCheckpointStoryPowerLevel_ = 100;
+    profile.story.checkpointHealth = 0;
+    profile.story.checkpointPowerLevel = 100;
 }
 }  // namespace
 
@@ -34,7 +34,7 @@ PauseMenuView::PauseMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayo
     optionsButton_ = addPushButton(kOptions, &PauseMenuView::onOptions);
     quitButton_ = addPushButton(kQuit, &PauseMenuView::onQuit);
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
-    if (offersDojo(app.profile().gameMode_)) {
+    if (offersDojo(app.profile().play.gameMode)) {
         dojoButton_ = addPushButton(kDojo, &PauseMenuView::onDojo);
         placeCaption(kDojoCaption, font, "DOJO");
     } else {
@@ -85,7 +85,7 @@ void QuitConfirmDialog::quitToModeMenu(ViewStack& views) {
     Profile& profile = app.profile();
     profile.save();
     // After a reset this dialog is gone: only the stack and the application are used.
-    switch (profile.gameMode_) {
+    switch (profile.play.gameMode) {
         case GameMode::Quest:
             resetViews(views);
             pushScreen(views, ScreenKind::MainMenu);
@@ -123,15 +123,15 @@ void RestartConfirmDialog::onLeftButton(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    switch (profile.gameMode_) {
+    switch (profile.play.gameMode) {
         case GameMode::Quest:
             clearCheckpoint(profile);
             // The level starts again without its opening scene.
-            profile.resumeCheckpoint_ = true;
-            app.postStartLevel(profile.currentLevel_);
+            profile.story.resumeCheckpoint = true;
+            app.postStartLevel(profile.play.level);
             break;
         case GameMode::Challenge:
-            app.postStartLevel(profile.challengeIndex_);
+            app.postStartLevel(profile.play.challengeIndex);
             break;
         default:
             app.postStartLevel(0);

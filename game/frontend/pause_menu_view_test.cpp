@@ -37,7 +37,7 @@ class PauseMenuModesTest : public PauseMenuTest, public ::testing::WithParamInte
 
 TEST_P(PauseMenuModesTest, ButtonsAndCaptionsFollowTheMode) {
     const MenuCase c = GetParam();
-    profile().gameMode_ = static_cast<GameMode>(c.mode);
+    profile().play.gameMode = static_cast<GameMode>(c.mode);
     app->multiplayerActive_ = c.twoPlayer;
     app->themePlayer().setTheme(res::Id(121, 7));
     LogCapture log;
@@ -80,7 +80,7 @@ TEST_F(PauseMenuTest, ResumePopsThePanelAndTheMenu) {
 }
 
 TEST_F(PauseMenuTest, OptionsAndDojoOpenThroughTheFactoryOverTheMenu) {
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     PauseMenuView* menu = pause();
     pressAndLook(menu, 6);
     EXPECT_EQ(stack(), (Stack{"OptionsView", "ExtrasPanelView", "PauseMenuView", "GameView"}));
@@ -95,9 +95,9 @@ TEST_F(PauseMenuTest, OptionsAndDojoOpenThroughTheFactoryOverTheMenu) {
 }
 
 TEST_F(PauseMenuTest, NoInEitherDialogReturnsToTheMenuUnchanged) {
-    profile().gameMode_ = GameMode::Quest;
-    profile().currentLevel_ = 5;
-    profile().playerCheckpointStoryHealth_ = 0.5f;
+    profile().play.gameMode = GameMode::Quest;
+    profile().play.level = 5;
+    profile().story.checkpointHealth = 0.5f;
     PauseMenuView* menu = pause();
     for (int key : {4, 8}) {
         pressAndLook(menu, key);
@@ -107,7 +107,7 @@ TEST_F(PauseMenuTest, NoInEitherDialogReturnsToTheMenuUnchanged) {
         EXPECT_EQ(pressAndLook(dialog, 5), kPaused);
         EXPECT_FALSE(app->callPending());
     }
-    EXPECT_EQ(profile().playerCheckpointStoryHealth_, 0.5f);
+    EXPECT_EQ(profile().story.checkpointHealth, 0.5f);
     EXPECT_EQ(saves, 0);
     EXPECT_TRUE(screensMade().of(ScreenKind::Game).empty());
 }
@@ -141,7 +141,7 @@ class QuitTest : public PauseMenuTest, public ::testing::WithParamInterface<Quit
 
 TEST_P(QuitTest, SavesLeavesTheTwoPlayerGameAndGoesToTheModesMenu) {
     const QuitCase c = GetParam();
-    profile().gameMode_ = static_cast<GameMode>(c.mode);
+    profile().play.gameMode = static_cast<GameMode>(c.mode);
     app->fps_ = c.fps;
     const bool twoPlayer = hasTwoPlayerMode(c.mode);
     app->multiplayerActive_ = twoPlayer;
@@ -190,14 +190,14 @@ class RestartTest : public PauseMenuTest, public ::testing::WithParamInterface<R
 TEST_P(RestartTest, StartsTheLevelAgainWithoutTouchingTheProgress) {
     const RestartCase c = GetParam();
     Profile& p = profile();
-    p.gameMode_ = static_cast<GameMode>(c.mode);
-    p.currentLevel_ = 5;
-    p.challengeIndex_ = 3;
-    p.playerCheckpointStoryHealth_ = 0.5f;
-    p.playerCheckpointStoryPowerLevel_ = 30;
-    p.resumeCheckpoint_ = false;
-    p.xp_ = 77;
-    p.savedXp_ = 11;
+    p.play.gameMode = static_cast<GameMode>(c.mode);
+    p.play.level = 5;
+    p.play.challengeIndex = 3;
+    p.story.checkpointHealth = 0.5f;
+    p.story.checkpointPowerLevel = 30;
+    p.story.resumeCheckpoint = false;
+    p.upgrades.xp = 77;
+    p.savedUpgrades.xp = 11;
     PauseMenuView* menu = pause();
     pressAndLook(menu, 4);
     auto* dialog = dynamic_cast<RestartConfirmDialog*>(views().top());
@@ -207,11 +207,11 @@ TEST_P(RestartTest, StartsTheLevelAgainWithoutTouchingTheProgress) {
     const std::vector<ScreenArgs> games = screensMade().of(ScreenKind::Game);
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].level, c.level);
-    EXPECT_EQ(p.playerCheckpointStoryHealth_, c.storyRules ? 0.0f : 0.5f);
-    EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, c.storyRules ? 100.0f : 30.0f);
-    EXPECT_EQ(p.resumeCheckpoint_, c.storyRules);
-    EXPECT_EQ(p.xp_, 77);
-    EXPECT_EQ(p.savedXp_, 11);
+    EXPECT_EQ(p.story.checkpointHealth, c.storyRules ? 0.0f : 0.5f);
+    EXPECT_EQ(p.story.checkpointPowerLevel, c.storyRules ? 100.0f : 30.0f);
+    EXPECT_EQ(p.story.resumeCheckpoint, c.storyRules);
+    EXPECT_EQ(p.upgrades.xp, 77);
+    EXPECT_EQ(p.savedUpgrades.xp, 11);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RestartTest,

@@ -7,9 +7,9 @@ namespace vosk {
 
 QuestMenuView::QuestMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Menu) {
     Profile& profile = GameApp::instance()->profile();
-    profile.gameMode_ = GameMode::None;
+    profile.play.gameMode = GameMode::None;
     chapterSelectButton_ = addPushButton(2, &QuestMenuView::onChapterSelect);
-    const bool run = profile.storyActiveLevel_ >= 0;
+    const bool run = profile.story.activeLevel >= 0;
     if (run) {
         continueButton_ = addPushButton(4, &QuestMenuView::onContinue);
         tutorialButton_ = addPushButton(10, &QuestMenuView::onTutorial);
@@ -42,31 +42,31 @@ void QuestMenuView::onContinue(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    profile.gameMode_ = GameMode::Quest;
-    profile.tutorialActive_ = false;
-    profile.tutorialStep_ = -1;
-    profile.difficulty_ = profile.storyActiveDifficulty_;
-    app.postStartLevel(profile.storyActiveLevel_);
+    profile.play.gameMode = GameMode::Quest;
+    profile.story.tutorialActive = false;
+    profile.story.tutorialStep = -1;
+    profile.play.difficulty = profile.story.activeDifficulty;
+    app.postStartLevel(profile.story.activeLevel);
 }
 
 void QuestMenuView::onTutorial(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    profile.gameMode_ = GameMode::Quest;
+    profile.play.gameMode = GameMode::Quest;
     // The tutorial's end then brings this menu back.
-    profile.tutorialActive_ = true;
-    profile.difficulty_ = profile.storyActiveDifficulty_;
+    profile.story.tutorialActive = true;
+    profile.play.difficulty = profile.story.activeDifficulty;
     // Gains not committed by a finished chapter are dropped; the story position stays.
     profile.revertProgress();
-    profile.playerCheckpointStoryHealth_ = 0;
-    profile.playerCheckpointStoryPowerLevel_ = 0;
+    profile.story.checkpointHealth = 0;
+    profile.story.checkpointPowerLevel = 0;
     app.postStartLevel(0);
 }
 
 void QuestMenuView::onNewGame(ViewStack& views) {
     playClick();
-    if (GameApp::instance()->profile().storyActiveLevel_ < 0)
+    if (GameApp::instance()->profile().story.activeLevel < 0)
         pushScreen(views, ScreenKind::DifficultyMenu);
     else
         pushScreen(views, ScreenKind::NewGameConfirmDialog);

@@ -14,14 +14,14 @@ using Stack = std::vector<std::string>;
 class QuestRunTest : public FrontEndTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(QuestRunTest, ContinueAndTutorialOnlyWithAStoryRun) {
-    profile().storyActiveLevel_ = GetParam();
-    profile().gameMode_ = GameMode::Quest;
+    profile().story.activeLevel = GetParam();
+    profile().play.gameMode = GameMode::Quest;
     app->postQuestMenu();
     settle();
     ASSERT_EQ(stack(), (Stack{"ExtrasPanelView", "QuestMenuView"}));
     auto* menu = dynamic_cast<QuestMenuView*>(below(1));
     const bool run = GetParam() >= 0;
-    EXPECT_EQ(profile().gameMode_, GameMode::None);
+    EXPECT_EQ(profile().play.gameMode, GameMode::None);
     EXPECT_EQ(button(menu, 4) != nullptr, run);
     EXPECT_EQ(button(menu, 10) != nullptr, run);
     EXPECT_EQ(menu->root()->findChild(4) != nullptr, run);
@@ -38,22 +38,22 @@ INSTANTIATE_TEST_SUITE_P(StoryLevels, QuestRunTest, ::testing::Values(-1, 0, 7))
 
 // A story run in progress, with gains since the last committed chapter.
 void storyRun(Profile& p) {
-    p.storyActiveLevel_ = 6;
-    p.storyActiveLevelMax_ = 8;
-    p.storyActiveDifficulty_ = 2;
-    p.difficulty_ = 0;
-    p.tutorialActive_ = true;
-    p.tutorialStep_ = 4;
-    p.savedXp_ = 120;
-    p.xp_ = 480;
-    p.savedHealthLevel_ = 1;
-    p.healthLevel_ = 3;
-    p.savedPowerLevel_[2] = 1;
-    p.powerLevel_[2] = 2;
-    p.savedPowerActive_[2] = true;
-    p.powerActive_[4] = true;
-    p.playerCheckpointStoryHealth_ = 55;
-    p.playerCheckpointStoryPowerLevel_ = 70;
+    p.story.activeLevel = 6;
+    p.story.activeLevelMax = 8;
+    p.story.activeDifficulty = 2;
+    p.play.difficulty = 0;
+    p.story.tutorialActive = true;
+    p.story.tutorialStep = 4;
+    p.savedUpgrades.xp = 120;
+    p.upgrades.xp = 480;
+    p.savedUpgrades.healthLevel = 1;
+    p.upgrades.healthLevel = 3;
+    p.savedUpgrades.powerLevel[2] = 1;
+    p.upgrades.powerLevel[2] = 2;
+    p.savedUpgrades.powerActive[2] = true;
+    p.upgrades.powerActive[4] = true;
+    p.story.checkpointHealth = 55;
+    p.story.checkpointPowerLevel = 70;
 }
 
 struct QuestCase {
@@ -87,63 +87,63 @@ const QuestCase kQuestHandlers[] = {
      2,
      false,
      {"ChapterSelectView", "ExtrasPanelView", "QuestMenuView"},
-     [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},
+     [](const Profile& p) { EXPECT_EQ(p.play.gameMode, GameMode::None); }},
     {"Continue",
      4,
      true,
      {"view"},
      [](const Profile& p) {
-         EXPECT_EQ(p.gameMode_, GameMode::Quest);
-         EXPECT_FALSE(p.tutorialActive_);
-         EXPECT_EQ(p.tutorialStep_, -1);
-         EXPECT_EQ(p.difficulty_, 2);
+         EXPECT_EQ(p.play.gameMode, GameMode::Quest);
+         EXPECT_FALSE(p.story.tutorialActive);
+         EXPECT_EQ(p.story.tutorialStep, -1);
+         EXPECT_EQ(p.play.difficulty, 2);
          // The menu changes nothing of the progress; the game screen starts the level from
          // the saved block, as every level start does.
          // Nothing of the progress is committed: the game screen starts from the saved
          // copies.
-         EXPECT_EQ(p.savedXp_, 120);
-         EXPECT_EQ(p.xp_, 120);
-         EXPECT_EQ(p.healthLevel_, 1);
-         EXPECT_EQ(p.playerCheckpointStoryHealth_, 55);
+         EXPECT_EQ(p.savedUpgrades.xp, 120);
+         EXPECT_EQ(p.upgrades.xp, 120);
+         EXPECT_EQ(p.upgrades.healthLevel, 1);
+         EXPECT_EQ(p.story.checkpointHealth, 55);
      }},
     {"Tutorial",
      10,
      true,
      {"view"},
      [](const Profile& p) {
-         EXPECT_EQ(p.gameMode_, GameMode::Quest);
-         EXPECT_TRUE(p.tutorialActive_);
-         EXPECT_EQ(p.difficulty_, 2);
+         EXPECT_EQ(p.play.gameMode, GameMode::Quest);
+         EXPECT_TRUE(p.story.tutorialActive);
+         EXPECT_EQ(p.play.difficulty, 2);
          // The working progress goes back to the committed one...
-         EXPECT_EQ(p.xp_, 120);
-         EXPECT_EQ(p.healthLevel_, 1);
-         EXPECT_EQ(p.powerLevel_[2], 1);
-         EXPECT_TRUE(p.powerActive_[2]);
-         EXPECT_FALSE(p.powerActive_[4]);
-         EXPECT_EQ(p.playerCheckpointStoryHealth_, 0);
-         EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 0);
+         EXPECT_EQ(p.upgrades.xp, 120);
+         EXPECT_EQ(p.upgrades.healthLevel, 1);
+         EXPECT_EQ(p.upgrades.powerLevel[2], 1);
+         EXPECT_TRUE(p.upgrades.powerActive[2]);
+         EXPECT_FALSE(p.upgrades.powerActive[4]);
+         EXPECT_EQ(p.story.checkpointHealth, 0);
+         EXPECT_EQ(p.story.checkpointPowerLevel, 0);
          // ...and the story position stays.
-         EXPECT_EQ(p.storyActiveLevel_, 6);
-         EXPECT_EQ(p.storyActiveLevelMax_, 8);
+         EXPECT_EQ(p.story.activeLevel, 6);
+         EXPECT_EQ(p.story.activeLevelMax, 8);
      }},
     {"NewGame",
      6,
      false,
      {"NewGameConfirmDialog", "ExtrasPanelView", "QuestMenuView"},
-     [](const Profile& p) { EXPECT_EQ(p.storyActiveLevel_, 6); }},
+     [](const Profile& p) { EXPECT_EQ(p.story.activeLevel, 6); }},
     // The new main menu posts its panel.
     {"Back",
      8,
      true,
      {"ExtrasPanelView", "MainMenuView"},
-     [](const Profile& p) { EXPECT_EQ(p.gameMode_, GameMode::None); }},
+     [](const Profile& p) { EXPECT_EQ(p.play.gameMode, GameMode::None); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Buttons, QuestHandlerTest, ::testing::ValuesIn(kQuestHandlers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrontEndTest, NewGameWithoutARunGoesStraightToTheDifficulty) {
-    profile().storyActiveLevel_ = -1;
+    profile().story.activeLevel = -1;
     app->postQuestMenu();
     settle();
     press(dynamic_cast<QuestMenuView*>(below(1)), 6);
@@ -165,9 +165,9 @@ TEST_F(FrontEndTest, NewGameConfirmationYesOpensTheDifficultyAndNoChangesNothing
                              "QuestMenuView"};
         const Stack afterNo{"ExtrasPanelView", "QuestMenuView"};
         EXPECT_EQ(stack(), yes ? afterYes : afterNo);
-        EXPECT_EQ(profile().storyActiveLevel_, 6);
-        EXPECT_EQ(profile().xp_, 480);
-        EXPECT_EQ(profile().gameMode_, GameMode::None);
+        EXPECT_EQ(profile().story.activeLevel, 6);
+        EXPECT_EQ(profile().upgrades.xp, 480);
+        EXPECT_EQ(profile().play.gameMode, GameMode::None);
     }
 }
 
@@ -186,49 +186,49 @@ TEST_P(DifficultyTest, ANewRunWipesTheStoryAndStartsTheTutorial) {
     Profile& p = profile();
     storyRun(p);
     for (int power = 0; power < Profile::kPowerSlots; ++power) {
-        p.savedPowerLevel_[power] = 2;
-        p.savedPowerActive_[power] = true;
+        p.savedUpgrades.powerLevel[power] = 2;
+        p.savedUpgrades.powerActive[power] = true;
     }
-    p.savedStaminaLevel_ = 2;
-    p.staminaLevel_ = 3;
-    p.achievementZombieKilledInQuestModeNumber_ = 321;
-    p.chapterStartXp_ = 5;
-    p.chapterTime_ = 88;
-    p.storyModeFirstCaptain_ = 1;
-    p.gameMode_ = GameMode::Challenge;
-    p.storyActiveLevelMax_ = -1;
+    p.savedUpgrades.staminaLevel = 2;
+    p.upgrades.staminaLevel = 3;
+    p.achievements.zombieKilledInQuestModeNumber = 321;
+    p.story.chapterStartXp = 5;
+    p.story.chapterTime = 88;
+    p.story.firstCaptain = 1;
+    p.play.gameMode = GameMode::Challenge;
+    p.story.activeLevelMax = -1;
     MainMenuView* menu = openMainMenu();
     press(menu, 2);
     auto* difficulty = dynamic_cast<DifficultyMenuView*>(below(1));
     ASSERT_NE(difficulty, nullptr);
-    EXPECT_EQ(p.gameMode_, GameMode::None) << "the main menu's";
+    EXPECT_EQ(p.play.gameMode, GameMode::None) << "the main menu's";
 
     EXPECT_TRUE(press(difficulty, c.key)) << "level 0 is posted";
-    EXPECT_EQ(p.savedXp_, 0);
-    EXPECT_EQ(p.xp_, 0);
-    EXPECT_EQ(p.savedHealthLevel_, 0);
-    EXPECT_EQ(p.healthLevel_, 0);
-    EXPECT_EQ(p.savedStaminaLevel_, 0);
-    EXPECT_EQ(p.staminaLevel_, 0);
+    EXPECT_EQ(p.savedUpgrades.xp, 0);
+    EXPECT_EQ(p.upgrades.xp, 0);
+    EXPECT_EQ(p.savedUpgrades.healthLevel, 0);
+    EXPECT_EQ(p.upgrades.healthLevel, 0);
+    EXPECT_EQ(p.savedUpgrades.staminaLevel, 0);
+    EXPECT_EQ(p.upgrades.staminaLevel, 0);
     for (int power = 0; power < Profile::kPowerSlots; ++power) {
-        EXPECT_EQ(p.savedPowerLevel_[power], 0);
-        EXPECT_EQ(p.powerLevel_[power], 0);
-        EXPECT_FALSE(p.savedPowerActive_[power]);
-        EXPECT_FALSE(p.powerActive_[power]);
+        EXPECT_EQ(p.savedUpgrades.powerLevel[power], 0);
+        EXPECT_EQ(p.upgrades.powerLevel[power], 0);
+        EXPECT_FALSE(p.savedUpgrades.powerActive[power]);
+        EXPECT_FALSE(p.upgrades.powerActive[power]);
     }
-    EXPECT_EQ(p.chapterStartXp_, 321);
-    EXPECT_EQ(p.achievementZombieKilledInQuestModeNumber_, 321);
-    EXPECT_EQ(p.chapterTime_, 0);
-    EXPECT_EQ(p.storyActiveDifficulty_, c.difficulty);
-    EXPECT_EQ(p.difficulty_, c.difficulty);
-    EXPECT_EQ(p.gameMode_, GameMode::Quest);
-    EXPECT_FALSE(p.tutorialActive_);
-    EXPECT_EQ(p.tutorialStep_, 0) << "the tutorial screen's lesson phase";
-    EXPECT_EQ(p.storyModeFirstCaptain_, 0);
-    EXPECT_EQ(p.storyActiveLevel_, -1);
-    EXPECT_EQ(p.storyActiveLevelMax_, -1);
-    EXPECT_EQ(p.playerCheckpointStoryHealth_, 0);
-    EXPECT_EQ(p.playerCheckpointStoryPowerLevel_, 0);
+    EXPECT_EQ(p.story.chapterStartXp, 321);
+    EXPECT_EQ(p.achievements.zombieKilledInQuestModeNumber, 321);
+    EXPECT_EQ(p.story.chapterTime, 0);
+    EXPECT_EQ(p.story.activeDifficulty, c.difficulty);
+    EXPECT_EQ(p.play.difficulty, c.difficulty);
+    EXPECT_EQ(p.play.gameMode, GameMode::Quest);
+    EXPECT_FALSE(p.story.tutorialActive);
+    EXPECT_EQ(p.story.tutorialStep, 0) << "the tutorial screen's lesson phase";
+    EXPECT_EQ(p.story.firstCaptain, 0);
+    EXPECT_EQ(p.story.activeLevel, -1);
+    EXPECT_EQ(p.story.activeLevelMax, -1);
+    EXPECT_EQ(p.story.checkpointHealth, 0);
+    EXPECT_EQ(p.story.checkpointPowerLevel, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, DifficultyTest,
@@ -236,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, DifficultyTest,
                                            DifficultyCase{6, 2}));
 
 TEST_F(FrontEndTest, DifficultyBackShowsTheScreenBelowWithItsPanel) {
-    profile().storyActiveLevel_ = -1;
-    profile().storyActiveLevelMax_ = -1;
+    profile().story.activeLevel = -1;
+    profile().story.activeLevelMax = -1;
     MainMenuView* menu = openMainMenu();
     press(menu, 2);
     press(dynamic_cast<DifficultyMenuView*>(below(1)), 8);

@@ -13,7 +13,7 @@ namespace vosk {
 namespace {
 
 // The upgrade levels a price table holds.
-constexpr int kTopLevel = GameApp::kPowerPriceLevels - 1;
+constexpr int kTopLevel = GameTables::kPowerPriceLevels - 1;
 
 SpriteDrawable* spriteOf(Node* node) {
     return node ? dynamic_cast<SpriteDrawable*>(node->drawable.get()) : nullptr;
@@ -74,7 +74,7 @@ std::unique_ptr<StatBar> StatBar::makeHealthBar(Node& barNode) {
     barNode.removeChild(kExtraKey);
     barNode.addAnimation(std::make_unique<HealthBarAnimator>(bar.get()));
     bar->elapsed_ = 0;
-    bar->value_ = profile().towerHealthRatio_;
+    bar->value_ = profile().tower.healthRatio;
     return bar;
 }
 
@@ -92,12 +92,13 @@ namespace {
 
 float staminaLevelShare() {
     GameApp& app = *GameApp::instance();
-    return StatBar::capacityFraction(app.staminaPrices_, app.profile().staminaLevel_);
+    return StatBar::capacityFraction(app.tables().staminaPrices,
+                                     app.profile().upgrades.staminaLevel);
 }
 
 float lifeLevelShare() {
     GameApp& app = *GameApp::instance();
-    return StatBar::capacityFraction(app.lifePrices_, app.profile().healthLevel_);
+    return StatBar::capacityFraction(app.tables().lifePrices, app.profile().upgrades.healthLevel);
 }
 
 }  // namespace
@@ -155,23 +156,24 @@ void HealthBarAnimator::update(Node&, float dt) {
     bar.elapsed_ += dt;
     const Profile& p = profile();
     if (bar.elapsed_ > StatBar::kHealthHold) {
-        const float target = p.towerHealthAfter_;
+        const float target = p.tower.healthAfter;
         if (bar.value_ < target)
             bar.value_ = std::min(target, bar.value_ + StatBar::kHealthSpeed * dt);
         else if (bar.value_ > target)
             bar.value_ = std::max(target, bar.value_ - StatBar::kHealthSpeed * dt);
     }
     bar.showFill(bar.value_);
-    bar.showCapacity(StatBar::capacityFraction(GameApp::instance()->lifePrices_, p.healthLevel_));
+    bar.showCapacity(StatBar::capacityFraction(GameApp::instance()->tables().lifePrices,
+                                               p.upgrades.healthLevel));
 }
 
 void StaminaBarAnimator::update(Node&, float dt) {
     StatBar& bar = *bar_;
     bar.elapsed_ += dt;
     const Profile& p = profile();
-    bar.showFill(p.towerStaminaRatio_);
-    bar.showCapacity(
-        StatBar::capacityFraction(GameApp::instance()->staminaPrices_, p.staminaLevel_));
+    bar.showFill(p.tower.staminaRatio);
+    bar.showCapacity(StatBar::capacityFraction(GameApp::instance()->tables().staminaPrices,
+                                               p.upgrades.staminaLevel));
 }
 
 void StaminaLevelBarAnimator::update(Node&, float dt) {

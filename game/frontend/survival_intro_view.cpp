@@ -18,18 +18,18 @@ struct ModeLines {
 };
 
 bool modeLines(const Profile& profile, ModeLines& lines) {
-    switch (profile.gameMode_) {
+    switch (profile.play.gameMode) {
         case GameMode::Tower:
             lines = {SurvivalIntroView::kTowerTexts[0], SurvivalIntroView::kTowerTexts[1],
-                     "LEVEL:", std::to_string(checkedInt(profile.towerHighscore_))};
+                     "LEVEL:", std::to_string(checkedInt(profile.bests.tower))};
             return true;
         case GameMode::Waves:
             lines = {SurvivalIntroView::kWavesTexts[0], SurvivalIntroView::kWavesTexts[1],
-                     "KILLS:", std::to_string(checkedInt(profile.wavesHighscore_))};
+                     "KILLS:", std::to_string(checkedInt(profile.bests.waves))};
             return true;
         case GameMode::Hardcore:
             lines = {SurvivalIntroView::kHardcoreTexts[0], SurvivalIntroView::kHardcoreTexts[1],
-                     "TIME:", shortRunTime(profile.hardcoreHighscore_)};
+                     "TIME:", shortRunTime(profile.bests.hardcore)};
             return true;
         default:
             return false;

@@ -15,7 +15,7 @@ SurvivalMenuView::SurvivalMenuView(const Rect<float>& rect)
     : FrontEndView(rect, kLayout, Kind::Menu) {
     GameApp& app = *GameApp::instance();
     Profile& profile = app.profile();
-    profile.gameMode_ = GameMode::None;
+    profile.play.gameMode = GameMode::None;
     wavesButton_ = addPushButton(4, &SurvivalMenuView::onWaves);
     towerButton_ = addPushButton(2, &SurvivalMenuView::onTower);
     hardcoreButton_ = addPushButton(6, &SurvivalMenuView::onHardcore);
@@ -29,12 +29,12 @@ SurvivalMenuView::SurvivalMenuView(const Rect<float>& rect)
     placeCaption(9, font, "DOJO");
     placeCaption(11, font, "BACK");
     // The skin is the story's reward: the toggle comes once every story level was reached.
-    if (profile.playerStoryGlobalLevelMax_ < app.arenaTables_[0].entryCount) {
+    if (profile.story.globalLevelMax < app.tables().arenaTables[0].entryCount) {
         if (root_->findChild(kToggleKey))
             root_->removeChild(kToggleKey);
     } else {
         skinToggle_ = addToggleButton(kToggleKey, &SurvivalMenuView::onSkinToggle);
-        showHeroSkin(skinToggle_.get(), profile.heroSkinType_);
+        showHeroSkin(skinToggle_.get(), profile.settings.heroSkin);
     }
     attachExtrasPanel(kPanelKey);
     playMenuTheme();
@@ -52,8 +52,8 @@ SurvivalMenuView::~SurvivalMenuView() {
 void SurvivalMenuView::chooseMode(ViewStack& views, GameMode mode) {
     playClick();
     Profile& profile = GameApp::instance()->profile();
-    profile.difficulty_ = kEndlessDifficulty;
-    profile.gameMode_ = mode;
+    profile.play.difficulty = kEndlessDifficulty;
+    profile.play.gameMode = mode;
     pushScreen(views, ScreenKind::SurvivalIntro);
 }
 

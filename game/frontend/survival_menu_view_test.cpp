@@ -47,13 +47,13 @@ class SurvivalMenuTest : public MenuFlowTest {
 };
 
 TEST_F(SurvivalMenuTest, BuildsItsButtonsCaptionsAndPanelAndClearsTheMode) {
-    profile().gameMode_ = GameMode::Hardcore;
+    profile().play.gameMode = GameMode::Hardcore;
     app->themePlayer().setTheme(res::Id(121, 7));
     LogCapture log;
     SurvivalMenuView* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(log.lines(), Stack{});
-    EXPECT_EQ(profile().gameMode_, GameMode::None);
+    EXPECT_EQ(profile().play.gameMode, GameMode::None);
     for (int key : {2, 4, 6, 8, 10})
         EXPECT_NE(button(menu, key), nullptr) << key;
     EXPECT_EQ(shown(menu), (Stack{"BACK", "DOJO", "HARDCORE", "SURVIVAL", "TOWER", "WAVES"}));
@@ -85,8 +85,8 @@ TEST_F(SurvivalMenuTest, TheSkinToggleComesWithTheStorysEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE("story " + std::to_string(c.storyMax) + " skin " + std::to_string(c.skin));
         resetViews(views());
-        profile().playerStoryGlobalLevelMax_ = c.storyMax;
-        profile().heroSkinType_ = c.skin;
+        profile().story.globalLevelMax = c.storyMax;
+        profile().settings.heroSkin = c.skin;
         SurvivalMenuView* menu = openMenu();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->skinToggle() != nullptr, c.present);
@@ -97,7 +97,7 @@ TEST_F(SurvivalMenuTest, TheSkinToggleComesWithTheStorysEnd) {
         tap(menu->skinToggle());
         frame();
         settle();
-        EXPECT_EQ(profile().heroSkinType_, c.afterClick);
+        EXPECT_EQ(profile().settings.heroSkin, c.afterClick);
         EXPECT_EQ(toggle(menu)->checked(), !c.checked);
     }
     EXPECT_EQ(saves, 0);
@@ -119,14 +119,14 @@ TEST_F(SurvivalMenuTest, ALayoutWithoutTheToggleNodeMakesNoToggle) {
         }
     });
     bundle.writeFile("3", "mp", pack.build(3, 1));
-    profile().playerStoryGlobalLevelMax_ = kStoryLevels;
+    profile().story.globalLevelMax = kStoryLevels;
     LogCapture log;
     SurvivalMenuView* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(log.messages(), Stack{"Layout {3, 5} has no node 13"});
     EXPECT_EQ(menu->skinToggle(), nullptr);
     press(menu, 2);
-    EXPECT_EQ(profile().gameMode_, GameMode::Tower);
+    EXPECT_EQ(profile().play.gameMode, GameMode::Tower);
 }
 
 struct ModeCase {
@@ -141,11 +141,11 @@ class ModeButtonTest : public SurvivalMenuTest, public ::testing::WithParamInter
 // starts the mode's level 0 on an emptied stack.
 TEST_P(ModeButtonTest, OpensTheIntroAndProceedStartsTheMode) {
     const ModeCase c = GetParam();
-    profile().difficulty_ = 2;
+    profile().play.difficulty = 2;
     SurvivalMenuView* menu = openMenu();
     EXPECT_EQ(pressAndLook(menu, c.key), kIntroOverMenu);
-    EXPECT_EQ(profile().difficulty_, 1);
-    EXPECT_EQ(profile().gameMode_, c.mode);
+    EXPECT_EQ(profile().play.difficulty, 1);
+    EXPECT_EQ(profile().play.gameMode, c.mode);
     auto* intro = dynamic_cast<SurvivalIntroView*>(views().top());
     ASSERT_NE(intro, nullptr);
     press(intro, 8);
@@ -153,8 +153,8 @@ TEST_P(ModeButtonTest, OpensTheIntroAndProceedStartsTheMode) {
     const std::vector<ScreenArgs> games = screensMade().of(ScreenKind::Game);
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].level, 0);
-    EXPECT_EQ(profile().gameMode_, c.mode);
-    EXPECT_EQ(profile().difficulty_, 1);
+    EXPECT_EQ(profile().play.gameMode, c.mode);
+    EXPECT_EQ(profile().play.difficulty, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeButtonTest,
@@ -169,7 +169,7 @@ TEST_F(SurvivalMenuTest, TwoModeButtonsInOneFrameOpenTheFirstModesIntroOnly) {
     tap(button(menu, 4), 1);
     frame();
     settle();
-    EXPECT_EQ(profile().gameMode_, GameMode::Tower);
+    EXPECT_EQ(profile().play.gameMode, GameMode::Tower);
     EXPECT_EQ(stack(), kIntroOverMenu);
     EXPECT_EQ(screensMade().of(ScreenKind::SurvivalIntro).size(), 1u);
 }
@@ -196,9 +196,9 @@ TEST_F(SurvivalMenuTest, BackOnTheIntroUncoversTheSameMenu) {
     press(intro, 6);
     EXPECT_EQ(stack(), kMenu);
     EXPECT_EQ(below(1), menu);
-    EXPECT_EQ(profile().gameMode_, GameMode::Hardcore);
+    EXPECT_EQ(profile().play.gameMode, GameMode::Hardcore);
     press(menu, 4);
-    EXPECT_EQ(profile().gameMode_, GameMode::Waves);
+    EXPECT_EQ(profile().play.gameMode, GameMode::Waves);
 }
 
 struct IntroCase {
@@ -239,9 +239,8 @@ TEST_F(SurvivalMenuTest, TheIntroShowsTheModesTextsAndBest) {
     };
     for (const IntroCase& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " " + std::to_string(c.best));
-        profile().towerHighscore_ = profile().wavesHighscore_ = profile().hardcoreHighscore_ =
-            c.best;
-        profile().gameMode_ = c.mode;
+        profile().bests.tower = profile().bests.waves = profile().bests.hardcore = c.best;
+        profile().play.gameMode = c.mode;
         LogCapture log;
         SurvivalIntroView intro(GameApp::screenRect());
         EXPECT_EQ(log.lines(), Stack{});
@@ -259,7 +258,7 @@ TEST_F(SurvivalMenuTest, TheIntroShowsTheModesTextsAndBest) {
         EXPECT_EQ(textAt(intro, 2), "HIGHSCORE");
         EXPECT_EQ(textAt(intro, 4), c.bestName);
         EXPECT_EQ(textAt(intro, 5), c.shownBest);
-        EXPECT_EQ(profile().gameMode_, c.mode);
+        EXPECT_EQ(profile().play.gameMode, c.mode);
     }
 }
 
@@ -298,10 +297,10 @@ TEST_P(BuiltSurvivalContentTest, HoldsEveryKeyAndText) {
     for (int n = 22; n <= 27; ++n)
         EXPECT_FALSE(res::getText(res::Id(110, static_cast<uint16_t>(n))).empty()) << n;
     EXPECT_NE(res::getFile(SurvivalSummaryView::kSound), nullptr);
-    profile().playerStoryGlobalLevelMax_ = kStoryLevels;
+    profile().story.globalLevelMax = kStoryLevels;
     LogCapture log;
     for (GameMode mode : {GameMode::Tower, GameMode::Waves, GameMode::Hardcore}) {
-        profile().gameMode_ = mode;
+        profile().play.gameMode = mode;
         for (ScreenKind kind :
              {ScreenKind::SurvivalIntro, ScreenKind::SurvivalMenu, ScreenKind::TowerSummary,
               ScreenKind::WavesSummary, ScreenKind::HardcoreSummary})

@@ -23,14 +23,14 @@ std::string wholeNumber(float value) {
 }
 
 float runTime(const Profile& p) {
-    return p.levelSurvivalTime_;
+    return p.play.survivalTime;
 }
 float runKills(const Profile& p) {
-    return static_cast<float>(p.levelKillCount_);
+    return static_cast<float>(p.play.killCount);
 }
 // The tower's level and style total are the profile's tower counters.
 float runTowerLevel(const Profile& p) {
-    return static_cast<float>(p.towerScore_);
+    return static_cast<float>(p.tower.score);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ const SurvivalSummaryKind SurvivalSummaryKind::kHardcore = {
     5,
     {6, "BEST TIME:", 7},
     &runTime,
-    &Profile::hardcoreHighscore_,
+    &Bests::hardcore,
     &shortRunTime,
     "410026",
     true};
@@ -60,7 +60,7 @@ const SurvivalSummaryKind SurvivalSummaryKind::kWaves = {
     4,
     {5, "BEST ENEMY KILLS:", 6},
     &runKills,
-    &Profile::wavesHighscore_,
+    &Bests::waves,
     &wholeNumber,
     "410036",
     false};
@@ -75,7 +75,7 @@ const SurvivalSummaryKind SurvivalSummaryKind::kTower = {
     7,
     {8, "HIGHEST LEVEL REACHED:", 9},
     &runTowerLevel,
-    &Profile::towerHighscore_,
+    &Bests::tower,
     &wholeNumber,
     "410046",
     false};
@@ -92,11 +92,11 @@ SurvivalSummaryView::SurvivalSummaryView(const Rect<float>& rect, const Survival
     placeCaption(keys.tryAgainCaption, font, "TRY AGAIN");
     placeLine(kTitleKey, kind_.title, true);
     placeLine(kind_.result, kind_.shown(kind_.runValue(profile)));
-    placeLine(kind_.style, std::to_string(profile.towerRunXp_));
+    placeLine(kind_.style, std::to_string(profile.tower.xp));
     raiseBest(kind_, profile);
     profile.save();
     placeLine(kind_.highscoreKey, "HIGHSCORE");
-    placeLine(kind_.best, kind_.shown(profile.*kind_.bestValue));
+    placeLine(kind_.best, kind_.shown(profile.bests.*kind_.bestValue));
     attachExtrasPanel(keys.panel);
     app.playSound(res::getFile(kSound), false, true);
 }
@@ -126,7 +126,7 @@ int64_t SurvivalSummaryView::boardScore(const SurvivalSummaryKind& kind, float b
 
 bool SurvivalSummaryView::raiseBest(const SurvivalSummaryKind& kind, Profile& profile) {
     const float run = kind.runValue(profile);
-    float& best = profile.*kind.bestValue;
+    float& best = profile.bests.*kind.bestValue;
     // An unreadable run (NaN) raises nothing; an unreadable best from an edited save is beaten
     // by any run, so the mode's best is not stuck for ever.
     const bool beaten = run > best || (std::isnan(best) && !std::isnan(run));
@@ -156,8 +156,8 @@ void SurvivalSummaryView::onMenu(ViewStack& views) {
 void SurvivalSummaryView::onTryAgain(ViewStack& views) {
     playClick();
     GameApp& app = *GameApp::instance();
-    app.profile().difficulty_ = kEndlessDifficulty;
-    app.profile().gameMode_ = kind_.mode;
+    app.profile().play.difficulty = kEndlessDifficulty;
+    app.profile().play.gameMode = kind_.mode;
     // Starting the level empties the stack, this summary and the old game screen with it.
     app.postStartLevel(0);
 }

@@ -10,6 +10,7 @@
 
 namespace vosk {
 
+struct Bests;
 class Profile;
 
 // What one endless mode's summary is made of: its layout's keys, its lines, the profile's run
@@ -36,7 +37,7 @@ struct SurvivalSummaryKind {
     Line best;
     // The run's value, as the best compares it.
     float (*runValue)(const Profile&);
-    float Profile::*bestValue;
+    float Bests::*bestValue;
     // A run value or a best as the screen shows it.
     std::string (*shown)(float);
     const char* board;

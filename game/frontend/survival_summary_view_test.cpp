@@ -55,7 +55,7 @@ class SurvivalSummaryTest : public MenuFlowTest {
     // Ends a run of the mode as the game does: the result screen over the game screen.
     SurvivalSummaryView* endRun(GameMode mode) {
         resetViews(views());
-        profile().gameMode_ = mode;
+        profile().play.gameMode = mode;
         push(ScreenKind::Game);
         app->postResultScreen(false);
         settle();
@@ -94,13 +94,13 @@ class RunEndTest : public SurvivalSummaryTest, public ::testing::WithParamInterf
 TEST_P(RunEndTest, ShowsRaisesSavesAndReportsTheBest) {
     const RunCase c = GetParam();
     Profile& p = profile();
-    p.levelSurvivalTime_ = c.mode == GameMode::Hardcore ? c.run : 0;
-    p.levelKillCount_ = c.mode == GameMode::Waves ? static_cast<int>(c.run) : 0;
-    p.towerScore_ = c.mode == GameMode::Tower ? static_cast<int>(c.run) : 0;
-    p.towerRunXp_ = 250;
-    float& best = c.mode == GameMode::Hardcore ? p.hardcoreHighscore_
-                  : c.mode == GameMode::Waves  ? p.wavesHighscore_
-                                               : p.towerHighscore_;
+    p.play.survivalTime = c.mode == GameMode::Hardcore ? c.run : 0;
+    p.play.killCount = c.mode == GameMode::Waves ? static_cast<int>(c.run) : 0;
+    p.tower.score = c.mode == GameMode::Tower ? static_cast<int>(c.run) : 0;
+    p.tower.xp = 250;
+    float& best = c.mode == GameMode::Hardcore ? p.bests.hardcore
+                  : c.mode == GameMode::Waves  ? p.bests.waves
+                                               : p.bests.tower;
     best = c.best;
     LogCapture log;
     SurvivalSummaryView* screen = endRun(c.mode);
@@ -116,9 +116,9 @@ TEST_P(RunEndTest, ShowsRaisesSavesAndReportsTheBest) {
     // The save file holds the best the screen shows.
     MainThreadQueue::instance().drain();
     Profile reloaded;
-    const float saved = c.mode == GameMode::Hardcore ? reloaded.hardcoreHighscore_
-                        : c.mode == GameMode::Waves  ? reloaded.wavesHighscore_
-                                                     : reloaded.towerHighscore_;
+    const float saved = c.mode == GameMode::Hardcore ? reloaded.bests.hardcore
+                        : c.mode == GameMode::Waves  ? reloaded.bests.waves
+                                                     : reloaded.bests.tower;
     EXPECT_EQ(saved, c.bestAfter);
 
     endRun(c.mode);
@@ -229,13 +229,13 @@ TEST_F(SurvivalSummaryTest, MenuAndTryAgainLeaveTheRun) {
         EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "SurvivalMenuView"}));
 
         screen = endRun(c.mode);
-        profile().difficulty_ = 2;
-        profile().gameMode_ = GameMode::Quest;  // whatever the game left there
+        profile().play.difficulty = 2;
+        profile().play.gameMode = GameMode::Quest;  // whatever the game left there
         const size_t games = screensMade().of(ScreenKind::Game).size();
         press(screen, screen->kind().buttons.tryAgain);
         EXPECT_EQ(stack(), Stack{"GameView"});
-        EXPECT_EQ(profile().gameMode_, c.mode);
-        EXPECT_EQ(profile().difficulty_, 1);
+        EXPECT_EQ(profile().play.gameMode, c.mode);
+        EXPECT_EQ(profile().play.difficulty, 1);
         ASSERT_EQ(screensMade().of(ScreenKind::Game).size(), games + 1);
         EXPECT_EQ(screensMade().of(ScreenKind::Game).back().level, 0);
     }
@@ -257,7 +257,7 @@ TEST_F(SurvivalSummaryTest, ALayoutMissingALineAndAButtonLeavesThemOut) {
         }
     });
     bundle.writeFile("3", "mp", pack.build(3, 1));
-    profile().levelSurvivalTime_ = 70;
+    profile().play.survivalTime = 70;
     Stack warned;
     SurvivalSummaryView* screen = nullptr;
     {
@@ -270,7 +270,7 @@ TEST_F(SurvivalSummaryTest, ALayoutMissingALineAndAButtonLeavesThemOut) {
                              "Layout {3, 13} has no node 10", "Layout {3, 13} has no node 7",
                              "Layout {3, 13} has no node 11"}));
     EXPECT_EQ(button(screen, 9), nullptr);
-    EXPECT_EQ(profile().hardcoreHighscore_, 70);
+    EXPECT_EQ(profile().bests.hardcore, 70);
     EXPECT_EQ(bridge.take(), Stack{"410026 7000 \"01:10\" shown"});
     EXPECT_EQ(saves, 1);
     press(screen, 4);

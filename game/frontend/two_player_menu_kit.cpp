@@ -17,9 +17,9 @@ int matchmakingState() {
 
 void hostTwoPlayerGame(ViewStack& views, GameMode mode, int subMode) {
     Profile& profile = GameApp::instance()->profile();
-    profile.difficulty_ = kTwoPlayerDifficulty;
-    profile.gameMode_ = mode;
-    profile.challengeIndex_ = subMode;
+    profile.play.difficulty = kTwoPlayerDifficulty;
+    profile.play.gameMode = mode;
+    profile.play.challengeIndex = subMode;
     if (!GameBridge::hostMatch) {
         LogMessage(LOG_WARNING) << "No game centre here to find a second player";
         return;
@@ -63,20 +63,20 @@ void showHeroSkin(ImageButton* toggle, int heroSkinType) {
 }
 
 void flipHeroSkin(Profile& profile) {
-    if (profile.heroSkinType_ == 0)
-        profile.heroSkinType_ = 1;
-    else if (profile.heroSkinType_ == 1)
-        profile.heroSkinType_ = 0;
+    if (profile.settings.heroSkin == 0)
+        profile.settings.heroSkin = 1;
+    else if (profile.settings.heroSkin == 1)
+        profile.settings.heroSkin = 0;
 }
 
 TwoPlayerMenuView::TwoPlayerMenuView(const Rect<float>& rect, res::Id layout)
     : FrontEndView(rect, layout, Kind::Menu) {
-    GameApp::instance()->profile().gameMode_ = GameMode::None;
+    GameApp::instance()->profile().play.gameMode = GameMode::None;
 }
 
 void TwoPlayerMenuView::addSkinToggle(int key) {
     skinToggle_ = addToggleButton(key, &TwoPlayerMenuView::onSkinToggle);
-    showHeroSkin(skinToggle_.get(), GameApp::instance()->profile().heroSkinType_);
+    showHeroSkin(skinToggle_.get(), GameApp::instance()->profile().settings.heroSkin);
 }
 
 void TwoPlayerMenuView::onDojo(ViewStack& views) {

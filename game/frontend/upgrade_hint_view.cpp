@@ -48,7 +48,7 @@ UpgradeHintView::UpgradeHintView(const Rect<float>& rect)
         root_->scaleY *= 2;
     }
     const int display = displayType();
-    const int hudLayout = GameApp::instance()->profile().hudLayout_;
+    const int hudLayout = GameApp::instance()->profile().settings.hudLayout;
     hudStatus_ = addHud(display == kTabletDisplay ? GameView::kTabletHudRoot : GameView::kHudRoot);
     hudControls_ = addHud(controlsLayout(hudLayout, display));
     if (hudStatus_) {

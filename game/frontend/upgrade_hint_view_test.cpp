@@ -26,10 +26,10 @@ UpgradePriceTable prices(std::vector<float> values) {
 class UpgradeHintTest : public MenuFlowTest {
   protected:
     UpgradeHintTest() {
-        app->lifePrices_ = prices({100, 120, 140, 200});
-        app->staminaPrices_ = prices({100, 125, 150, 200});
-        profile().gameMode_ = GameMode::Quest;
-        profile().tutorialStep_ = -1;
+        app->tables().lifePrices = prices({100, 120, 140, 200});
+        app->tables().staminaPrices = prices({100, 125, 150, 200});
+        profile().play.gameMode = GameMode::Quest;
+        profile().story.tutorialStep = -1;
     }
     // The hint over a game screen, as the game opens it.
     UpgradeHintView* openHint() {
@@ -59,11 +59,11 @@ class HintLayoutTest : public UpgradeHintTest, public ::testing::WithParamInterf
 TEST_P(HintLayoutTest, KeepsOnlyTheDojoButtonOfThePlayersControls) {
     const LayoutCase c = GetParam();
     useDisplay(c.display);
-    profile().hudLayout_ = c.hudLayout;
-    profile().healthLevel_ = 1;
-    profile().staminaLevel_ = 2;
-    profile().powerChargeMax_[0][0] = 10;
-    profile().powerCharge_[0][0] = 4;
+    profile().settings.hudLayout = c.hudLayout;
+    profile().upgrades.healthLevel = 1;
+    profile().upgrades.staminaLevel = 2;
+    profile().powers.chargeMax[0][0] = 10;
+    profile().powers.charge[0][0] = 4;
     UpgradeHintView* hint = openHint();
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(UpgradeHintView::controlsLayout(c.hudLayout, c.display), c.controls);
@@ -156,10 +156,10 @@ TEST_F(UpgradeHintTest, ComesWhenAStoryAdditionCrosses500WithNothingBought) {
         SCOPED_TRACE(c.name);
         resetViews(views());
         push(ScreenKind::Game);
-        profile().xp_ = c.xp;
-        profile().tutorialStep_ = c.tutorialStep;
-        profile().tutorialActive_ = c.replay;
-        profile().powerLevel_[4] = c.powerLevel;
+        profile().upgrades.xp = c.xp;
+        profile().story.tutorialStep = c.tutorialStep;
+        profile().story.tutorialActive = c.replay;
+        profile().upgrades.powerLevel[4] = c.powerLevel;
         profile().addXp(c.amount);
         settle();
         EXPECT_EQ(stack(), c.hint ? (Stack{"UpgradeHintView", "GameView"}) : Stack{"GameView"});

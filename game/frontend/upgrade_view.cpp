@@ -147,7 +147,7 @@ void UpgradeView::onDone(ViewStack& views) {
     playClick();
     Profile& profile = GameApp::instance()->profile();
     // A menu's screen keeps what it bought whatever mode a backed-out game left behind.
-    if (opener_ == UpgradeOpener::Menu || profile.gameMode_ != GameMode::Quest)
+    if (opener_ == UpgradeOpener::Menu || profile.play.gameMode != GameMode::Quest)
         profile.commitProgress();
     profile.save();
     // The panel above first, then the screen: the opener is on top again.

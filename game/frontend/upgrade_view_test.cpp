@@ -61,8 +61,8 @@ UpgradePriceTable prices(std::vector<float> values, std::vector<int> costs) {
 class UpgradeTest : public MenuFlowTest {
   protected:
     UpgradeTest() {
-        app->lifePrices_ = prices({100, 120, 140, 200}, {0, 100, 200, 300});
-        app->staminaPrices_ = prices({100, 125, 150, 200}, {0, 150, 250, 350});
+        app->tables().lifePrices = prices({100, 120, 140, 200}, {0, 100, 200, 300});
+        app->tables().staminaPrices = prices({100, 125, 150, 200}, {0, 150, 250, 350});
     }
 
     UpgradeView* upgrade() {
@@ -133,7 +133,7 @@ class OpenersTest : public UpgradeTest, public ::testing::WithParamInterface<Ope
 };
 
 TEST_P(OpenersTest, PushedOverTheOpenerWithTheHeroPanelAFrameLaterAndDoneReturnsToIt) {
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     const std::function<void()> press = makeOpener(GetParam());
     const Stack before = stack();
     View* opener = views().top();
@@ -186,30 +186,30 @@ TEST_P(CommitTest, RevertAtOpeningCommitAtDoneSaveAlways) {
     const CommitCase c = GetParam();
     Profile& p = profile();
     // Story XP earned and not yet committed: the working block is ahead of the saved one.
-    p.gameMode_ = GameMode::Quest;
-    p.savedXp_ = 150;
-    p.xp_ = 700;
+    p.play.gameMode = GameMode::Quest;
+    p.savedUpgrades.xp = 150;
+    p.upgrades.xp = 700;
     if (c.leftOver) {
         // QUIT saved the file without committing; then a menu's intro set the mode and was
         // backed out of.
         p.save();
-        p.gameMode_ = GameMode::Tower;
+        p.play.gameMode = GameMode::Tower;
     } else {
-        p.gameMode_ = static_cast<GameMode>(c.mode);
+        p.play.gameMode = static_cast<GameMode>(c.mode);
     }
     saves = 0;
     HeroUpgradePanel* shown = openPanel(c.opener);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(p.xp_, c.reverted ? 150 : 700);
+    EXPECT_EQ(p.upgrades.xp, c.reverted ? 150 : 700);
     post(shown, &HeroUpgradePanel::onBuyLife);
     frame();
     const int left = (c.reverted ? 150 : 700) - 100;
-    EXPECT_EQ(p.xp_, left);
-    EXPECT_EQ(p.healthLevel_, 1);
+    EXPECT_EQ(p.upgrades.xp, left);
+    EXPECT_EQ(p.upgrades.healthLevel, 1);
     done();
     EXPECT_EQ(saves, 1);
-    EXPECT_EQ(p.savedXp_, c.committed ? left : 150);
-    EXPECT_EQ(p.savedHealthLevel_, c.committed ? 1 : 0);
+    EXPECT_EQ(p.savedUpgrades.xp, c.committed ? left : 150);
+    EXPECT_EQ(p.savedUpgrades.healthLevel, c.committed ? 1 : 0);
 }
 
 constexpr UpgradeOpener kMenu = UpgradeOpener::Menu;
@@ -227,15 +227,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UpgradeTest, StoryXpDroppedByQuitIsNotCommittedFromAMenuWhoseModeWasLeftSet) {
     Profile& p = profile();
-    p.gameMode_ = GameMode::Quest;
-    p.savedXp_ = 150;
-    p.xp_ = 900;  // earned in a level that was then quit
+    p.play.gameMode = GameMode::Quest;
+    p.savedUpgrades.xp = 150;
+    p.upgrades.xp = 900;  // earned in a level that was then quit
     p.save();
-    p.gameMode_ = GameMode::Tower;  // a survival intro, backed out of
+    p.play.gameMode = GameMode::Tower;  // a survival intro, backed out of
     openPanel(UpgradeOpener::Menu);
     done();
-    EXPECT_EQ(p.savedXp_, 150);
-    EXPECT_EQ(p.savedHealthLevel_, 0);
+    EXPECT_EQ(p.savedUpgrades.xp, 150);
+    EXPECT_EQ(p.savedUpgrades.healthLevel, 0);
 }
 
 // ---- Tabs ----
@@ -318,10 +318,10 @@ class BuyTest : public UpgradeTest, public ::testing::WithParamInterface<BuyCase
 
 TEST_P(BuyTest, ARowBuysItsNextLevel) {
     const BuyCase c = GetParam();
-    app->lifePrices_.prices[2].xpCost = 0;  // a free level 2 of life
-    profile().savedHealthLevel_ = c.lifeLevel;
-    profile().savedStaminaLevel_ = c.staminaLevel;
-    profile().savedXp_ = c.xp;
+    app->tables().lifePrices.prices[2].xpCost = 0;  // a free level 2 of life
+    profile().savedUpgrades.healthLevel = c.lifeLevel;
+    profile().savedUpgrades.staminaLevel = c.staminaLevel;
+    profile().savedUpgrades.xp = c.xp;
     HeroUpgradePanel* shown = openPanel();
     ASSERT_NE(shown, nullptr);
     run(1.0f);  // the flashes have run out
@@ -332,8 +332,9 @@ TEST_P(BuyTest, ARowBuysItsNextLevel) {
     const int quiet = sounds();
     post(shown, c.stamina ? &HeroUpgradePanel::onBuyStamina : &HeroUpgradePanel::onBuyLife);
     frame();
-    EXPECT_EQ(profile().xp_, c.xpAfter);
-    EXPECT_EQ(c.stamina ? profile().staminaLevel_ : profile().healthLevel_, c.levelAfter);
+    EXPECT_EQ(profile().upgrades.xp, c.xpAfter);
+    EXPECT_EQ(c.stamina ? profile().upgrades.staminaLevel : profile().upgrades.healthLevel,
+              c.levelAfter);
     EXPECT_EQ(text(c.stamina ? shown->staminaCostLabel() : shown->lifeCostLabel()), c.cost);
     EXPECT_EQ(text(c.stamina ? shown->staminaLevelLabel() : shown->lifeLevelLabel()), c.level);
     ImageButton* b = c.stamina ? shown->staminaButton() : shown->lifeButton();
@@ -359,8 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BuyCase>& info) { return info.param.name; });
 
 TEST_F(UpgradeTest, APanelOpenedAtBothLastLevelsShowsNeitherButtonNorCost) {
-    profile().savedHealthLevel_ = 3;
-    profile().savedStaminaLevel_ = 3;
+    profile().savedUpgrades.healthLevel = 3;
+    profile().savedUpgrades.staminaLevel = 3;
     HeroUpgradePanel* shown = openPanel();
     for (int key : {0, 2})
         EXPECT_EQ(shown->root()->findChild(key)->y, HeroUpgradePanel::kOutOfSight);
@@ -373,7 +374,7 @@ TEST_F(UpgradeTest, APanelOpenedAtBothLastLevelsShowsNeitherButtonNorCost) {
 }
 
 TEST_F(UpgradeTest, TwoBuysInOneFrameBuyOnce) {
-    profile().savedXp_ = 1000;
+    profile().savedUpgrades.xp = 1000;
     HeroUpgradePanel* shown = openPanel();
     const Vec2<float> at = shown->lifeButton()->absolutePosition();
     const Vec2<float> size = shown->lifeButton()->rect().size;
@@ -381,15 +382,15 @@ TEST_F(UpgradeTest, TwoBuysInOneFrameBuyOnce) {
         tapAt(at.x + size.x / 2, at.y + size.y / 2, finger);
     frame();
     frame();
-    EXPECT_EQ(profile().healthLevel_, 1);
-    EXPECT_EQ(profile().xp_, 900);
+    EXPECT_EQ(profile().upgrades.healthLevel, 1);
+    EXPECT_EQ(profile().upgrades.xp, 900);
 }
 
 TEST_F(UpgradeTest, SavedLevelsOutsideTheTablesAreHeldToThem) {
     for (int level : {7, -1}) {
         SCOPED_TRACE(level);
-        profile().savedHealthLevel_ = level;
-        profile().savedStaminaLevel_ = level;
+        profile().savedUpgrades.healthLevel = level;
+        profile().savedUpgrades.staminaLevel = level;
         HeroUpgradePanel* shown = openPanel();
         ASSERT_NE(shown, nullptr);
         run(3.0f);
@@ -405,7 +406,7 @@ TEST_F(UpgradeTest, SavedLevelsOutsideTheTablesAreHeldToThem) {
 // ---- Bars ----
 
 TEST_F(UpgradeTest, LevelBarsShowTheWorkingLevelsShareAndMoveTowardIt) {
-    profile().savedXp_ = 1000;
+    profile().savedUpgrades.xp = 1000;
     HeroUpgradePanel* shown = openPanel();
     UpgradeView* screen = upgrade();
     StatBar* life = screen->lifeBar();
@@ -426,8 +427,8 @@ TEST_F(UpgradeTest, LevelBarsShowTheWorkingLevelsShareAndMoveTowardIt) {
 }
 
 TEST_F(UpgradeTest, PanelBarsGrowFromEmptyToTheirShareAboveTheFloor) {
-    profile().savedXp_ = 1000;
-    profile().savedStaminaLevel_ = 1;
+    profile().savedUpgrades.xp = 1000;
+    profile().savedUpgrades.staminaLevel = 1;
     HeroUpgradePanel* shown = openPanel();
     UpgradeBar* life = shown->lifeUpgradeBar();
     UpgradeBar* stamina = shown->staminaUpgradeBar();
@@ -454,8 +455,8 @@ TEST_F(UpgradeTest, TablesWithoutAWayToGoShowFullBars) {
     const UpgradePriceTable flat = prices({0, 0, 0, 0}, {0, 0, 0, 0});
     const UpgradePriceTable same = prices({50, 50, 50, 50}, {0, 10, 10, 10});
     for (const UpgradePriceTable& table : {flat, same, UpgradePriceTable{}}) {
-        app->lifePrices_ = table;
-        app->staminaPrices_ = table;
+        app->tables().lifePrices = table;
+        app->tables().staminaPrices = table;
         EXPECT_EQ(UpgradeBar::share(table, 1), 1.0f);
         HeroUpgradePanel* shown = openPanel();
         run(3.0f);
@@ -468,23 +469,23 @@ TEST_F(UpgradeTest, TablesWithoutAWayToGoShowFullBars) {
 
 TEST_F(UpgradeTest, WithoutADojoFileNothingIsForSale) {
     const UpgradePriceTable none;
-    app->lifePrices_ = none;
-    app->staminaPrices_ = none;
-    profile().savedXp_ = 500;
+    app->tables().lifePrices = none;
+    app->tables().staminaPrices = none;
+    profile().savedUpgrades.xp = 500;
     HeroUpgradePanel* shown = openPanel();
     EXPECT_FALSE(shown->lifeButton()->enabled());
     EXPECT_FALSE(shown->staminaButton()->enabled());
     post(shown, &HeroUpgradePanel::onBuyLife);
     frame();
-    EXPECT_EQ(profile().xp_, 500);
-    EXPECT_EQ(profile().healthLevel_, 0);
+    EXPECT_EQ(profile().upgrades.xp, 500);
+    EXPECT_EQ(profile().upgrades.healthLevel, 0);
 }
 
 // ---- The status panel's gauge ----
 
 TEST_F(UpgradeTest, ThePowerGaugeIsFullAndStillWhateverTheCharge) {
-    profile().powerChargeMax_[0][0] = 100;
-    profile().powerCharge_[0][0] = 10;
+    profile().powers.chargeMax[0][0] = 100;
+    profile().powers.charge[0][0] = 10;
     openPanel();
     FullPowerGauge* gauge = upgrade()->powerGauge();
     ASSERT_NE(gauge, nullptr);
@@ -547,7 +548,7 @@ TEST_F(UpgradeTest, AKeptCaptionWithoutItsPlaceholderStaysTheCallers) {
 }
 
 TEST_F(UpgradeTest, TheScreenShowsItsCaptionsAndTheWorkingXp) {
-    profile().savedXp_ = 321;
+    profile().savedUpgrades.xp = 321;
     HeroUpgradePanel* shown = openPanel();
     const Stack screenTexts = shown ? MenuFlowTest::shown(upgrade()) : Stack{};
     EXPECT_EQ(screenTexts, (Stack{"321", "DOJO", "DONE", "HERO", "NINJUTSU", "XP"}));

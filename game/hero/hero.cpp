@@ -120,12 +120,12 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
     runLoop_ = sound.play(res::Id(kHeroSounds, 0), true, false);
     powerLoop_ = sound.play(res::Id(kPowerSounds, 3), true, false);
 
-    profile.levelFireKills_ = 0;
-    profile.levelBruteKills_ = 0;
-    profile.levelMonkeyKills_ = 0;
-    profile.levelChiefKills_ = 0;
-    profile.slashKillCount_ = 0;
-    profile.powerFireKillCount_ = 0;
+    profile.play.fireKills = 0;
+    profile.play.bruteKills = 0;
+    profile.play.monkeyKills = 0;
+    profile.play.chiefKills = 0;
+    profile.achievements.slashKills = 0;
+    profile.achievements.fireKills = 0;
 
     strokeLength_ = 0;
     tapTimer_ = 0;
@@ -172,10 +172,10 @@ Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slas
     combo_.count = 0;
     buildNodes();
 
-    if (profile.gameMode_ == GameMode::Challenge) {
-        const int index = profile.challengeIndex_;
+    if (profile.play.gameMode == GameMode::Challenge) {
+        const int index = profile.play.challengeIndex;
         if (index >= 0 && index < GameTables::kChallenges) {
-            const int goal = world.tables().challenges_[index].goal;
+            const int goal = world.tables().challenges[index].goal;
             if (goal == kGoalSurvive || goal == kGoalSamuraiSurvive)
                 health_ = 1.0f;
         }
@@ -187,12 +187,13 @@ void Hero::chooseSkin() {
     const WorldContext& world = context();
     const Profile& profile = world.profile();
     if (world.isMultiplayer()) {
-        skinType_ =
-            heroId_ == kSecondPlayerHeroId ? profile.secondPlayerSkin_ : profile.firstPlayerSkin_;
+        skinType_ = heroId_ == kSecondPlayerHeroId ? profile.twoPlayer.secondPlayerSkin
+                                                   : profile.twoPlayer.firstPlayerSkin;
     } else {
         const bool storyDone =
-            profile.playerStoryGlobalLevelMax_ >= world.tables().arenaTables_[0].entryCount;
-        skinType_ = profile.gameMode_ != GameMode::Quest && storyDone ? profile.heroSkinType_ : 0;
+            profile.story.globalLevelMax >= world.tables().arenaTables[0].entryCount;
+        skinType_ =
+            profile.play.gameMode != GameMode::Quest && storyDone ? profile.settings.heroSkin : 0;
     }
     // Only two outfits exist; anything else would leave the clip table empty.
     if (skinType_ != 0 && skinType_ != 1)
@@ -203,25 +204,25 @@ void Hero::startHealth() {
     const WorldContext& world = context();
     Profile& profile = world.profile();
     const HeroConfig& config = world.configs().hero();
-    const GameMode mode = profile.gameMode_;
-    const int level = world.isMultiplayer()        ? profile.multiplayerHealthLevel_
+    const GameMode mode = profile.play.gameMode;
+    const int level = world.isMultiplayer()        ? profile.twoPlayer.healthLevel
                       : mode == GameMode::Hardcore ? 0
-                                                   : profile.healthLevel_;
+                                                   : profile.upgrades.healthLevel;
     healthLevel_ = std::clamp(level, 0, kTopUpgradeLevel);
-    maxHealth_ = tableValue(world.tables().lifePrices_, healthLevel_);
-    topMaxHealth_ = world.tables().lifePrices_.topValue;
+    maxHealth_ = tableValue(world.tables().lifePrices, healthLevel_);
+    topMaxHealth_ = world.tables().lifePrices.topValue;
     health_ = maxHealth_;
 
     if (mode == GameMode::Quest) {
-        if (profile.playerCheckpointStoryHealth_ > 0)
-            health_ = topMaxHealth_ * profile.playerCheckpointStoryHealth_;
+        if (profile.story.checkpointHealth > 0)
+            health_ = topMaxHealth_ * profile.story.checkpointHealth;
         // The checkpoint's charge survives: reset first, then add it.
         profile.resetPowerCharges(0);
-        profile.addPowerCharge(
-            profile.playerCheckpointStoryPowerLevel_ * profile.powerChargeMax(0, 0), 0);
+        profile.addPowerCharge(profile.story.checkpointPowerLevel * profile.powerChargeMax(0, 0),
+                               0);
     } else if (mode == GameMode::Waves) {
-        health_ = profile.carriedHealth_ != 0 ? profile.carriedHealth_ : maxHealth_;
-        killCount_ = profile.carriedKillCount_;
+        health_ = profile.play.carriedHealth != 0 ? profile.play.carriedHealth : maxHealth_;
+        killCount_ = profile.play.carriedKillCount;
         if (map_->arenaNumber() == 0)
             profile.resetPowerCharges(0);
     } else {
@@ -238,12 +239,12 @@ void Hero::startStamina() {
     const WorldContext& world = context();
     const Profile& profile = world.profile();
     const HeroConfig& config = world.configs().hero();
-    const int level = world.isMultiplayer()                     ? profile.multiplayerStaminaLevel_
-                      : profile.gameMode_ == GameMode::Hardcore ? 0
-                                                                : profile.staminaLevel_;
+    const int level = world.isMultiplayer()                         ? profile.twoPlayer.staminaLevel
+                      : profile.play.gameMode == GameMode::Hardcore ? 0
+                                                                    : profile.upgrades.staminaLevel;
     staminaLevel_ = std::clamp(level, 0, kTopUpgradeLevel);
-    maxStamina_ = tableValue(world.tables().staminaPrices_, staminaLevel_);
-    topStamina_ = world.tables().staminaPrices_.topValue;
+    maxStamina_ = tableValue(world.tables().staminaPrices, staminaLevel_);
+    topStamina_ = world.tables().staminaPrices.topValue;
     stamina_ = topStamina_;
     strokeCostFactor_ = 1.0f;
     staminaPerSecond_ = config.stamina_increase_per_second * share(maxStamina_, topStamina_);

@@ -38,7 +38,7 @@ struct OrbValues {
 
 OrbValues orbValues(const WorldContext& world, Map& map) {
     const Place& place = map.place();
-    if (world.profile().gameMode_ != GameMode::Quest || !place.orbHealth)
+    if (world.profile().play.gameMode != GameMode::Quest || !place.orbHealth)
         return {};
     const HeroConfig& c = world.configs().hero();
     return {c.*place.orbHealth, c.*place.orbXp};
@@ -101,13 +101,13 @@ void Hero::beginSlash(int slashId) {
 
 int Hero::comboBonusFor(int count) const {
     const GameTables& tables = context().tables();
-    const int ranges = std::clamp(tables.comboRangeCount_, 0, GameTables::kComboRanges);
+    const int ranges = std::clamp(tables.comboRangeCount, 0, GameTables::kComboRanges);
     for (int i = 0; i < ranges; ++i) {
-        const ComboRange& r = tables.comboRanges_[i];
+        const ComboRange& r = tables.comboRanges[i];
         if (r.minCombo <= count && count <= r.maxCombo)
             return r.bonusXp;
     }
-    return tables.comboRanges_[0].bonusXp;
+    return tables.comboRanges[0].bonusXp;
 }
 
 void Hero::payComboBonus() {
@@ -218,7 +218,7 @@ bool Hero::addXpOrbs(int n) {
     const float xp = static_cast<float>(n) * orbValues(world, *map_).xp;
     Profile& profile = world.profile();
     profile.addXp(static_cast<int>(xp));
-    if (profile.gameMode_ == GameMode::Quest) {
+    if (profile.play.gameMode == GameMode::Quest) {
         char text[32];
         std::snprintf(text, sizeof text, "+%.9gXP", static_cast<double>(xp));
         world.post(WorldEvent::message(text, 2.0f));

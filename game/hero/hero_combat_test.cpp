@@ -52,10 +52,10 @@ class RecordingHero : public Hero {
 class HeroCombatTest : public HeroTest {
   protected:
     HeroCombatTest() {
-        app->comboRanges_[0] = ComboRange{3, 5, "\"good\"", kRangeZeroBonus};
-        app->comboRanges_[1] = ComboRange{6, 9, "\"great\"", kRangeOneBonus};
-        app->comboRangeCount_ = 2;
-        profile().xp_ = 0;
+        app->tables().comboRanges[0] = ComboRange{3, 5, "\"good\"", kRangeZeroBonus};
+        app->tables().comboRanges[1] = ComboRange{6, 9, "\"great\"", kRangeOneBonus};
+        app->tables().comboRangeCount = 2;
+        profile().upgrades.xp = 0;
         // A place like the fixture's with no hero manager of its own yet.
         heroPlace(cutMap);
         cutMap.heroManagerAnswer = nullptr;
@@ -215,7 +215,7 @@ TEST_F(HeroCombatTest, ComboEndsAfterFourSecondsOrWithTheArenaAndPaysItsRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE("count " + std::to_string(c.count) + (c.arenaCleared ? " cleared" : ""));
         auto hero = standingHero();
-        profile().xp_ = 0;
+        profile().upgrades.xp = 0;
         hero->combo_.count = c.count;
         hero->combo_.bonus = 99;
         hero->combo_.timeLimit = 2.5f;
@@ -227,12 +227,12 @@ TEST_F(HeroCombatTest, ComboEndsAfterFourSecondsOrWithTheArenaAndPaysItsRange) {
             for (int i = 0; i < 39; ++i)
                 hero->update(0.1f);
             EXPECT_EQ(hero->combo_.count, c.count) << "still running at 3.9 s";
-            EXPECT_EQ(profile().xp_, 0);
+            EXPECT_EQ(profile().upgrades.xp, 0);
             hero->update(0.15f);
         }
         EXPECT_EQ(hero->combo_.count, 0);
         EXPECT_EQ(hero->combo_.timer, 0);
-        EXPECT_EQ(profile().xp_, c.xp);
+        EXPECT_EQ(profile().upgrades.xp, c.xp);
         EXPECT_EQ(hero->combo_.bonus, c.shownBonus);
     }
 }
@@ -307,14 +307,14 @@ TEST_F(HeroCombatTest, AHitFlashesCriesShowsItsEffectAndEndsTheCombo) {
         SCOPED_TRACE(c.name);
         if (c.guest)
             twoPlayer(false);
-        profile().heroSkinType_ = c.skin;
+        profile().settings.heroSkin = c.skin;
         auto hero = standingHero();
         hero->skinType_ = c.skin;
         hero->facing_ = c.facing;
         hero->combo_.count = c.combo;
         hero->combo_.bonus = 0;
         hero->combo_.timeLimit = 2;
-        profile().xp_ = 0;
+        profile().upgrades.xp = 0;
         cutMap.effects.clear();
         const float health = hero->health_;
         EXPECT_TRUE(hero->takeHit(c.damage, onHero, c.effect));
@@ -329,7 +329,7 @@ TEST_F(HeroCombatTest, AHitFlashesCriesShowsItsEffectAndEndsTheCombo) {
             EXPECT_EQ(cutMap.effects[0].spawn.scale, 1.0f);
         }
         EXPECT_EQ(hero->combo_.count, c.comboAfter);
-        EXPECT_EQ(profile().xp_, c.xp);
+        EXPECT_EQ(profile().upgrades.xp, c.xp);
         EXPECT_EQ(hero->combo_.bonus, c.xp);
         EXPECT_EQ(hero->combo_.timeLimit, c.damage > 0 ? 4.0f : 2.0f);
         app->multiplayerActive_ = false;
@@ -459,8 +459,8 @@ TEST_F(HeroCombatTest, OrbsByModeAndPlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.place) + " mode " + std::to_string(c.mode) + " n " +
                      std::to_string(c.n));
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().xp_ = 0;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().upgrades.xp = 0;
         cutMap.setPlace(placeNamed(c.place));
         auto hero = standingHero();
         hero->health_ = 50;
@@ -468,7 +468,7 @@ TEST_F(HeroCombatTest, OrbsByModeAndPlace) {
         cutMap.context().events().take();
         EXPECT_EQ(hero->addXpOrbs(c.n), c.result);
         EXPECT_EQ(hero->addHealthOrbs(c.n), c.result);
-        EXPECT_EQ(profile().xp_, c.xp);
+        EXPECT_EQ(profile().upgrades.xp, c.xp);
         // The HUD's line goes to the level as an event, shown for two seconds.
         std::vector<WorldEvent> expected;
         if (*c.message)
@@ -609,9 +609,9 @@ TEST_F(HeroManagerCombatTest, OrbsAndTheTowerHealGoToTheControlledHero) {
         hero->combo_.timer = 1;
         hero->combo_.timeLimit = 2;
         hero->combo_.bonus = 99;
-        profile().xp_ = 0;
+        profile().upgrades.xp = 0;
         EXPECT_TRUE(heroes->endCombo(c.heal));
-        EXPECT_EQ(profile().xp_, c.xp) << c.combo;
+        EXPECT_EQ(profile().upgrades.xp, c.xp) << c.combo;
         EXPECT_EQ(heroes->lastComboBonus(), 0);
         EXPECT_EQ(hero->combo_.count, 0);
         EXPECT_EQ(hero->combo_.timer, 0);

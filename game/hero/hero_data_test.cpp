@@ -28,12 +28,12 @@ class HeroDemoDataTest : public GameAppTest {
         std::istringstream xml(std::string(tuning.begin(), tuning.end()));
         ConfigRegistry::instance().load(xml);
         for (int i = 0; i < 4; ++i) {
-            app->lifePrices_.prices[i].value = 100 + 20.0f * i;
-            app->staminaPrices_.prices[i].value = 50 + 10.0f * i;
+            app->tables().lifePrices.prices[i].value = 100 + 20.0f * i;
+            app->tables().staminaPrices.prices[i].value = 50 + 10.0f * i;
         }
-        app->lifePrices_.topValue = 160;
-        app->staminaPrices_.topValue = 80;
-        profile().gameMode_ = GameMode::Quest;
+        app->tables().lifePrices.topValue = 160;
+        app->tables().staminaPrices.topValue = 80;
+        profile().play.gameMode = GameMode::Quest;
     }
     ~HeroDemoDataTest() override { app->soundManager().clear(); }
 

@@ -98,9 +98,9 @@ TEST_F(HeroDrawingTest, MirrorsBySkin) {
         int facing;
         float scaleX;
     } cases[] = {{0, 1, 1}, {0, 0, -1}, {1, 1, -1}, {1, 0, 1}};
-    profile().gameMode_ = GameMode::Tower;
+    profile().play.gameMode = GameMode::Tower;
     for (const auto& c : cases) {
-        profile().heroSkinType_ = c.skin;
+        profile().settings.heroSkin = c.skin;
         auto hero = makeHero({300, 50});
         hero->facing_ = c.facing;
         hero->drawBody({10, 5}, Transform{});
@@ -144,13 +144,13 @@ TEST_F(HeroDrawingTest, StampsAStraightCutEveryEightTimesItsScale) {
 }
 
 TEST_F(HeroDrawingTest, TrailColourBySkinAndOneBatch) {
-    profile().gameMode_ = GameMode::Tower;
+    profile().play.gameMode = GameMode::Tower;
     const struct {
         int skin;
         Rgba colour;
     } cases[] = {{0, {255, 0, 0, 255}}, {1, {205, 6, 248, 255}}};
     for (const auto& c : cases) {
-        profile().heroSkinType_ = c.skin;
+        profile().settings.heroSkin = c.skin;
         auto hero = makeHero();
         hero->setState(kHeroStanding);
         hero->strokeTimeLimit_ = 1;

@@ -28,7 +28,7 @@ void Hero::startPowerGesture() {
     const Profile& profile = context().profile();
     const bool charged = profile.powerChargeFraction(0, 0) >= 1;
     if (!charged ||
-        !(isPowerSelection(profile.firstPower_) || isPowerSelection(profile.secondPower_))) {
+        !(isPowerSelection(profile.powers.first) || isPowerSelection(profile.powers.second))) {
         playNoPowerSound();
         return;
     }

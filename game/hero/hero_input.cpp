@@ -328,13 +328,13 @@ void Hero::countKill(int type) {
     Profile& profile = context().profile();
     switch (type) {
         case kBrute:
-            ++profile.levelBruteKills_;
+            ++profile.play.bruteKills;
             break;
         case kLittleMonkey:
-            ++profile.levelMonkeyKills_;
+            ++profile.play.monkeyKills;
             break;
         case kChief:
-            ++profile.levelChiefKills_;
+            ++profile.play.chiefKills;
             break;
         default:
             break;
@@ -343,7 +343,7 @@ void Hero::countKill(int type) {
 
 bool Hero::addQuestXp(float amount) {
     Profile& profile = context().profile();
-    if (profile.gameMode_ != GameMode::Quest)
+    if (profile.play.gameMode != GameMode::Quest)
         return false;
     profile.addXp(static_cast<int>(amount));
     return true;

@@ -513,7 +513,7 @@ void HeroManager::onEnemySlashed(int, bool killed) {
     const WorldContext& context = h->context();
     Profile& profile = context.profile();
     const HeroConfig& config = context.configs().hero();
-    const GameMode mode = profile.gameMode_;
+    const GameMode mode = profile.play.gameMode;
     if (!keepsCombo(mode)) {
         ++h->combo_.count;
         h->combo_.timer = 0;
@@ -526,10 +526,10 @@ void HeroManager::onEnemySlashed(int, bool killed) {
     h->addQuestXp(config.xp_per_slash);
     if (killed) {
         if (mode == GameMode::Quest)
-            ++profile.achievementZombieKilledInQuestModeNumber_;
-        ++profile.achievementZombieKilledNumber_;
+            ++profile.achievements.zombieKilledInQuestModeNumber;
+        ++profile.achievements.zombieKilledNumber;
         if (h->state() == kHeroSlashing)
-            ++profile.slashKillCount_;
+            ++profile.achievements.slashKills;
     }
 }
 
@@ -575,7 +575,7 @@ bool HeroManager::finishArena() {
     // the next level, so a stand-off with no samurai left to fight (waves without one, or a
     // cleared pool) must end like standing, or the hero stays in an empty arena for ever.
     const bool standOffOver =
-        s == kHeroSamuraiStandOff && (h->context().profile().gameMode_ == GameMode::Challenge ||
+        s == kHeroSamuraiStandOff && (h->context().profile().play.gameMode == GameMode::Challenge ||
                                       !owner_ || owner_->bossTypeCode() != kSamuraiTypeCode);
     const bool finishes = s == kHeroWalkIn || s == kHeroStopWalkIn || s == kHeroRunning ||
                           s == kHeroBraking || s == kHeroStanding || standOffOver;

@@ -424,7 +424,7 @@ TEST_F(HeroManagerTest, FinishArenaFromStandingStatesAndFromAStandOffWithoutASam
         {kHeroDown, 0, -1, false},
     };
     for (const auto& c : cases) {
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         map.bossCode = c.boss;
         a->setState(c.state);
         EXPECT_EQ(heroes->finishArena(), c.finishes)
@@ -441,9 +441,9 @@ TEST_F(HeroManagerTest, KillsRaiseTheLevelCountersOfTheirTypes) {
     for (int type : {6, 6, 24, 12, 4, 32})
         heroes->countKill(type);
     EXPECT_EQ(a->killCount_, 6);
-    EXPECT_EQ(profile().levelBruteKills_, 2);
-    EXPECT_EQ(profile().levelMonkeyKills_, 1);
-    EXPECT_EQ(profile().levelChiefKills_, 1);
+    EXPECT_EQ(profile().play.bruteKills, 2);
+    EXPECT_EQ(profile().play.monkeyKills, 1);
+    EXPECT_EQ(profile().play.chiefKills, 1);
 }
 
 TEST_F(HeroManagerTest, EnemySlashedCountsComboChargeXpAndKillsByMode) {
@@ -470,24 +470,24 @@ TEST_F(HeroManagerTest, EnemySlashedCountsComboChargeXpAndKillsByMode) {
     for (const auto& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " state " + std::to_string(c.state));
         heroes = std::make_unique<StandInSamuraiManager>(&map);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         loadTuning("<field name=\"xp_per_slash\">" + std::to_string(c.xpPerSlash) + "</field>");
         Hero* a = spawnFirst();
         a->state_ = c.state;
         Profile& p = profile();
         p.resetPowerCharges(0);
-        p.xp_ = 0;
-        p.achievementZombieKilledInQuestModeNumber_ = 0;
-        p.achievementZombieKilledNumber_ = 0;
-        p.slashKillCount_ = 0;
+        p.upgrades.xp = 0;
+        p.achievements.zombieKilledInQuestModeNumber = 0;
+        p.achievements.zombieKilledNumber = 0;
+        p.achievements.slashKills = 0;
         heroes->onEnemySlashed(4, c.killed);
         EXPECT_EQ(a->combo_.count, c.combo);
         EXPECT_EQ(a->combo_.best, c.combo);
-        EXPECT_EQ(p.xp_, c.xp);
-        EXPECT_EQ(p.achievementZombieKilledInQuestModeNumber_, c.questKills);
-        EXPECT_EQ(p.achievementZombieKilledNumber_, c.kills);
-        EXPECT_EQ(p.slashKillCount_, c.slashKills);
-        EXPECT_FLOAT_EQ(p.powerCharge_[0][0], c.charges ? 4.0f : 0.0f);
+        EXPECT_EQ(p.upgrades.xp, c.xp);
+        EXPECT_EQ(p.achievements.zombieKilledInQuestModeNumber, c.questKills);
+        EXPECT_EQ(p.achievements.zombieKilledNumber, c.kills);
+        EXPECT_EQ(p.achievements.slashKills, c.slashKills);
+        EXPECT_FLOAT_EQ(p.powers.charge[0][0], c.charges ? 4.0f : 0.0f);
     }
 }
 
@@ -500,21 +500,21 @@ TEST_F(HeroManagerTest, EnemySlashedChargesNothingWhileAPowerRunsOrFrozen) {
     heroes->freezeHero();
     EXPECT_TRUE(heroes->isHeroUnavailable());
     heroes->onEnemySlashed(4, false);
-    EXPECT_FLOAT_EQ(profile().powerCharge_[0][0], 0);
+    EXPECT_FLOAT_EQ(profile().powers.charge[0][0], 0);
     heroes->unfreezeHero();
     heroes->onEnemySlashed(4, false);
-    EXPECT_FLOAT_EQ(profile().powerCharge_[0][0], 4);
+    EXPECT_FLOAT_EQ(profile().powers.charge[0][0], 4);
     EXPECT_EQ(a->combo_.count, 3);
 }
 
 TEST_F(HeroManagerTest, QuestXpOnlyInQuestModeAndEffectTimersOnTheFirstHero) {
     Hero* a = spawnFirst();
-    profile().xp_ = 10;
+    profile().upgrades.xp = 10;
     heroes->addQuestXp(2.7f);
-    EXPECT_EQ(profile().xp_, 12);
-    profile().gameMode_ = GameMode::Tower;
+    EXPECT_EQ(profile().upgrades.xp, 12);
+    profile().play.gameMode = GameMode::Tower;
     heroes->addQuestXp(5);
-    EXPECT_EQ(profile().xp_, 12);
+    EXPECT_EQ(profile().upgrades.xp, 12);
 
     heroes->setHeroEffectTimer(3, 1);
     heroes->setHeroEffectTimer(2, 0);

@@ -33,9 +33,9 @@ float Hero::powerDuration(int profileSlot) const {
         return 0;
     const WorldContext& world = context();
     // The save file's levels are clamped when it loads; a level set later is clamped here.
-    const int level =
-        std::clamp(world.profile().powerLevel_[profileSlot], 0, GameTables::kPowerPriceLevels - 1);
-    return world.tables().powerPrices_[profileSlot][level].value;
+    const int level = std::clamp(world.profile().upgrades.powerLevel[profileSlot], 0,
+                                 GameTables::kPowerPriceLevels - 1);
+    return world.tables().powerPrices[profileSlot][level].value;
 }
 
 void Hero::finishPowerGesture(int gestureCode, bool success) {
@@ -90,7 +90,7 @@ void Hero::activatePower(int code) {
             break;
         case kPowerFire:
             playPowerShout();
-            context().profile().powerFireKillCount_ = 0;
+            context().profile().achievements.fireKills = 0;
             clearStroke();
             setState(kHeroPowerDone);
             map_->shakeMedium();

@@ -58,9 +58,9 @@ class HeroPowerTest : public HeroTest {
   protected:
     HeroPowerTest() {
         bundle.writeFile("79", "mp", fakeHeroPack(79, 16, 16, false));
-        for (int s = 0; s < GameApp::kPowers; ++s)
-            for (int l = 0; l < GameApp::kPowerPriceLevels; ++l)
-                app->powerPrices_[s][l].value = price(s, l);
+        for (int s = 0; s < GameTables::kPowers; ++s)
+            for (int l = 0; l < GameTables::kPowerPriceLevels; ++l)
+                app->tables().powerPrices[s][l].value = price(s, l);
         fillCharge();
     }
 
@@ -117,12 +117,12 @@ TEST_F(HeroPowerTest, GestureCodesFireTheirPowers) {
     };
     for (const auto& c : cases) {
         auto hero = gestureHero();
-        profile().achievementUsePowerUpNumber_ = 0;
+        profile().achievements.usePowerUpNumber = 0;
         hero->finishPowerGesture(c.gesture, c.success);
         EXPECT_EQ(hero->powerCode_, c.power) << c.gesture << " " << c.success;
         EXPECT_EQ(hero->state(), c.state) << c.gesture << " " << c.success;
         EXPECT_EQ(profile().powerChargeFraction(0, 0), c.chargeUsed ? 0.0f : 1.0f) << c.gesture;
-        EXPECT_EQ(profile().achievementUsePowerUpNumber_, c.chargeUsed ? 1 : 0) << c.gesture;
+        EXPECT_EQ(profile().achievements.usePowerUpNumber, c.chargeUsed ? 1 : 0) << c.gesture;
     }
 }
 
@@ -145,8 +145,9 @@ TEST_F(HeroPowerTest, TimersReadTheirSlotAtTheProfileLevel) {
     };
     for (const auto& c : cases) {
         map.setPlace(c.tutorial ? PlaceId::Tutorial : PlaceId::BambooForest);
-        std::fill(std::begin(profile().powerLevel_), std::end(profile().powerLevel_), 0);
-        profile().powerLevel_[c.slot] = c.level;
+        std::fill(std::begin(profile().upgrades.powerLevel),
+                  std::end(profile().upgrades.powerLevel), 0);
+        profile().upgrades.powerLevel[c.slot] = c.level;
         auto hero = gestureHero();
         ASSERT_STREQ(powerOfGesture(c.gesture)->label, c.label);
         const float expected = c.expected > 0 ? c.expected : price(c.slot, c.readsAt);
@@ -174,7 +175,7 @@ TEST_F(HeroPowerTest, WindEndsWithItsClipWhileItsTimerRunsOn) {
 }
 
 TEST_F(HeroPowerTest, FuryDoublesSpeedsFreesStrokesAndStopsItsLoopWithItsTimer) {
-    app->powerPrices_[4][0].value = 0.25f;
+    app->tables().powerPrices[4][0].value = 0.25f;
     auto hero = gestureHero();
     hero->finishPowerGesture(4, true);
     EXPECT_EQ(hero->sounds, Sounds{"shout"});
@@ -338,8 +339,8 @@ TEST_F(HeroPowerTest, StartingTheGesture) {
         auto hero = standingHero();
         profile().resetPowerCharges(0);
         profile().addPowerCharge(c.charge * profile().powerChargeMax(0, 0), 0);
-        profile().firstPower_ = c.first;
-        profile().secondPower_ = c.second;
+        profile().powers.first = c.first;
+        profile().powers.second = c.second;
         hero->position_.y = map.ground + c.height;
         hero->state_ = c.state;
         hero->powerCode_ = c.power;

@@ -83,7 +83,7 @@ struct Hero::States {
         walkIn(h);
     }
     static void stopWalkIn(Hero& h) {
-        if (h.context().profile().gameMode_ == GameMode::Quest)
+        if (h.context().profile().play.gameMode == GameMode::Quest)
             h.survivalTime_ = 0;
         h.clearStroke();
         h.replayClip(kClipStop, false);
@@ -503,7 +503,7 @@ void Hero::update(float dt) {
     Profile& profile = world.profile();
     const HeroConfig& config = world.configs().hero();
     const float ticks = dt * kTicksPerSecond;
-    const GameMode mode = profile.gameMode_;
+    const GameMode mode = profile.play.gameMode;
 
     if (world.isGuest())
         applyWorldState(false);
@@ -528,7 +528,7 @@ void Hero::update(float dt) {
     if (inPlay && !frozen_) {
         survivalTime_ += dt;
         if (mode == GameMode::Quest)
-            profile.chapterTime_ += dt;
+            profile.story.chapterTime += dt;
     }
     stateTime_ += dt;
 
@@ -598,14 +598,14 @@ void Hero::update(float dt) {
 
     if (mode == GameMode::Quest && health_ <= 0 && map_->arenaNumber() == 3 &&
         (map_->currentWave() == 0 || map_->currentWave() == 1))
-        profile.achievementDieInLevelOneInFirstWave_ = 1;
-    if (profile.powerFireKillCount_ > 14)
-        profile.achievementKill15ZombiesWithFirePowerUp_ = 1;
+        profile.achievements.dieInLevelOneInFirstWave = 1;
+    if (profile.achievements.fireKills > 14)
+        profile.achievements.kill15ZombiesWithFirePowerUp = 1;
 
     previousPosition_ = position_;
     if (mode == GameMode::Waves) {
-        profile.carriedHealth_ = health_;
-        profile.carriedKillCount_ = killCount_;
+        profile.play.carriedHealth = health_;
+        profile.play.carriedKillCount = killCount_;
     }
 
     if (world.isHost())
@@ -619,7 +619,7 @@ void Hero::update(float dt) {
 void Hero::chargeAndCountDown(float dt, bool inPlay) {
     const WorldContext& world = context();
     Profile& profile = world.profile();
-    const GameMode mode = profile.gameMode_;
+    const GameMode mode = profile.play.gameMode;
     const bool powersIdle =
         std::all_of(powerTimers_.begin(), powerTimers_.end(), [](float t) { return t <= 0; });
     if (powersIdle && inPlay && !frozen_ && mode != GameMode::Waves && mode != GameMode::Hardcore) {
@@ -662,14 +662,14 @@ void Hero::chooseWalkTarget() {
 void Hero::readUpgradeLevels() {
     const WorldContext& world = context();
     const Profile& profile = world.profile();
-    const int stamina = std::clamp(profile.staminaLevel_, 0, kTopUpgradeLevel);
-    maxStamina_ = tableValue(world.tables().staminaPrices_, stamina);
+    const int stamina = std::clamp(profile.upgrades.staminaLevel, 0, kTopUpgradeLevel);
+    maxStamina_ = tableValue(world.tables().staminaPrices, stamina);
     if (stamina != staminaLevel_) {
         staminaLevel_ = stamina;
         stamina_ = maxStamina_;
     }
-    const int health = std::clamp(profile.healthLevel_, 0, kTopUpgradeLevel);
-    maxHealth_ = tableValue(world.tables().lifePrices_, health);
+    const int health = std::clamp(profile.upgrades.healthLevel, 0, kTopUpgradeLevel);
+    maxHealth_ = tableValue(world.tables().lifePrices, health);
     if (health != healthLevel_) {
         healthLevel_ = health;
         health_ = maxHealth_;
@@ -678,28 +678,28 @@ void Hero::readUpgradeLevels() {
 
 void Hero::countAchievements() {
     Profile& profile = context().profile();
-    const GameMode mode = profile.gameMode_;
+    const GameMode mode = profile.play.gameMode;
     if (mode >= GameMode::Tower && mode <= GameMode::Hardcore) {
         if (survivalTime_ >= 60)
-            profile.achievementSurvive1MinuteInHardcoreMode_ = 1;
+            profile.achievements.survive1MinuteInHardcoreMode = 1;
         if (survivalTime_ >= 180)
-            profile.achievementSurvive3MinuteInHardcoreMode_ = 1;
+            profile.achievements.survive3MinuteInHardcoreMode = 1;
         if (survivalTime_ >= 600)
-            profile.achievementSurvive5MinuteInHardcoreMode_ = 1;
+            profile.achievements.survive5MinuteInHardcoreMode = 1;
         if (!hurt_ && survivalTime_ >= 60)
-            profile.achievementSurvive1MinuteWithoutWoundInHardcoreMode_ = 1;
+            profile.achievements.survive1MinuteWithoutWoundInHardcoreMode = 1;
         if (!hurt_ && survivalTime_ >= 180)
-            profile.achievementSurvive2MinuteWithoutWoundInHardcoreMode_ = 1;
+            profile.achievements.survive2MinuteWithoutWoundInHardcoreMode = 1;
     }
     if (state_ != kHeroSlashing) {
-        const int kills = profile.slashKillCount_;
+        const int kills = profile.achievements.slashKills;
         if (kills > 2)
-            profile.achievementKill5ZombiesWith1Slash_ = 1;
+            profile.achievements.kill5ZombiesWith1Slash = 1;
         if (kills > 9)
-            profile.achievementKill10ZombiesWith1Slash_ = 1;
+            profile.achievements.kill10ZombiesWith1Slash = 1;
         if (kills > 19)
-            profile.achievementKill20ZombiesWith1Slash_ = 1;
-        profile.slashKillCount_ = 0;
+            profile.achievements.kill20ZombiesWith1Slash = 1;
+        profile.achievements.slashKills = 0;
     }
 }
 

@@ -51,55 +51,56 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ModeCase{"QuestAtLevel2", [](GameApp&, FakeMap&) {}, 140, 70, 0, 300, kHeroWalkIn},
         ModeCase{"QuestCheckpoint",
-                 [](GameApp& g, FakeMap&) { g.profile().playerCheckpointStoryHealth_ = 0.25f; }, 40,
-                 70, 0, 300, kHeroWalkIn},
+                 [](GameApp& g, FakeMap&) { g.profile().story.checkpointHealth = 0.25f; }, 40, 70,
+                 0, 300, kHeroWalkIn},
         ModeCase{"WavesCarried",
                  [](GameApp& g, FakeMap&) {
-                     g.profile().gameMode_ = GameMode::Waves;
-                     g.profile().carriedHealth_ = 37;
-                     g.profile().carriedKillCount_ = 12;
+                     g.profile().play.gameMode = GameMode::Waves;
+                     g.profile().play.carriedHealth = 37;
+                     g.profile().play.carriedKillCount = 12;
                  },
                  37, 70, 12, 300, kHeroWalkIn},
         ModeCase{"WavesNothingCarried",
-                 [](GameApp& g, FakeMap&) { g.profile().gameMode_ = GameMode::Waves; }, 140, 70, 0,
-                 300, kHeroWalkIn},
+                 [](GameApp& g, FakeMap&) { g.profile().play.gameMode = GameMode::Waves; }, 140, 70,
+                 0, 300, kHeroWalkIn},
         ModeCase{"HardcoreUsesLevel0",
                  [](GameApp& g, FakeMap&) {
-                     g.profile().gameMode_ = GameMode::Hardcore;
-                     g.profile().healthLevel_ = g.profile().staminaLevel_ = 3;
+                     g.profile().play.gameMode = GameMode::Hardcore;
+                     g.profile().upgrades.healthLevel = g.profile().upgrades.staminaLevel = 3;
                  },
                  100, 50, 0, 300, kHeroWalkIn},
         ModeCase{"ChallengeSurvive",
                  [](GameApp& g, FakeMap&) {
-                     g.profile().gameMode_ = GameMode::Challenge;
-                     g.profile().challengeIndex_ = 2;
-                     g.challenges_[2].goal = 6;
+                     g.profile().play.gameMode = GameMode::Challenge;
+                     g.profile().play.challengeIndex = 2;
+                     g.tables().challenges[2].goal = 6;
                  },
                  1, 70, 0, 300, kHeroWalkIn},
         ModeCase{"ChallengeSamuraiSurvive",
                  [](GameApp& g, FakeMap&) {
-                     g.profile().gameMode_ = GameMode::Challenge;
-                     g.profile().challengeIndex_ = 0;
-                     g.challenges_[0].goal = 14;
+                     g.profile().play.gameMode = GameMode::Challenge;
+                     g.profile().play.challengeIndex = 0;
+                     g.tables().challenges[0].goal = 14;
                  },
                  1, 70, 0, 300, kHeroWalkIn},
         ModeCase{"ChallengeOtherGoal",
                  [](GameApp& g, FakeMap&) {
-                     g.profile().gameMode_ = GameMode::Challenge;
-                     g.profile().challengeIndex_ = 0;
-                     g.challenges_[0].goal = 3;
+                     g.profile().play.gameMode = GameMode::Challenge;
+                     g.profile().play.challengeIndex = 0;
+                     g.tables().challenges[0].goal = 3;
                  },
                  140, 70, 0, 300, kHeroWalkIn},
-        ModeCase{
-            "LevelsAboveTheTableAreClamped",
-            [](GameApp& g, FakeMap&) { g.profile().healthLevel_ = g.profile().staminaLevel_ = 9; },
-            160, 80, 0, 300, kHeroWalkIn},
+        ModeCase{"LevelsAboveTheTableAreClamped",
+                 [](GameApp& g, FakeMap&) {
+                     g.profile().upgrades.healthLevel = g.profile().upgrades.staminaLevel = 9;
+                 },
+                 160, 80, 0, 300, kHeroWalkIn},
         ModeCase{"TwoPlayerGuestWaitsOffScreen",
                  [](GameApp& g, FakeMap&) {
                      g.multiplayerActive_ = true;
                      g.host_ = false;
-                     g.profile().multiplayerHealthLevel_ = 1;
-                     g.profile().multiplayerStaminaLevel_ = 0;
+                     g.profile().twoPlayer.healthLevel = 1;
+                     g.profile().twoPlayer.staminaLevel = 0;
                  },
                  120, 50, 0, 300 - 10000, kHeroWalkIn},
         ModeCase{"ShipCargoFliesIn", [](GameApp&, FakeMap& m) { m.setPlace(PlaceId::ShipCargo); },
@@ -107,19 +108,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HeroTest, QuestCheckpointPowerSurvivesTheReset) {
-    profile().playerCheckpointStoryPowerLevel_ = 0.5f;
+    profile().story.checkpointPowerLevel = 0.5f;
     auto hero = makeHero();
-    EXPECT_FLOAT_EQ(profile().powerChargeMax_[0][0], 100);
-    EXPECT_FLOAT_EQ(profile().powerCharge_[0][0], 50);
-    EXPECT_FLOAT_EQ(profile().powerCharge_[5][0], 50);
+    EXPECT_FLOAT_EQ(profile().powers.chargeMax[0][0], 100);
+    EXPECT_FLOAT_EQ(profile().powers.charge[0][0], 50);
+    EXPECT_FLOAT_EQ(profile().powers.charge[5][0], 50);
 }
 
 TEST_F(HeroTest, PowerChargesResetOutsideQuest) {
-    profile().gameMode_ = GameMode::Tower;
-    profile().powerCharge_[2][0] = 30;
+    profile().play.gameMode = GameMode::Tower;
+    profile().powers.charge[2][0] = 30;
     auto hero = makeHero();
-    EXPECT_FLOAT_EQ(profile().powerCharge_[2][0], 0);
-    EXPECT_FLOAT_EQ(profile().powerChargeMax_[2][0], 100);
+    EXPECT_FLOAT_EQ(profile().powers.charge[2][0], 0);
+    EXPECT_FLOAT_EQ(profile().powers.chargeMax[2][0], 100);
 }
 
 struct SkinCase {
@@ -141,12 +142,12 @@ TEST_P(HeroSkinTest, PicksTheOutfit) {
     const SkinCase& c = GetParam();
     if (c.twoPlayer)
         twoPlayer(true);
-    profile().gameMode_ = static_cast<GameMode>(c.mode);
-    profile().heroSkinType_ = 1;
-    profile().firstPlayerSkin_ = 0;
-    profile().secondPlayerSkin_ = 1;
-    app->arenaTables_[0].entryCount = 20;
-    profile().playerStoryGlobalLevelMax_ = c.storyDone ? 20 : 19;
+    profile().play.gameMode = static_cast<GameMode>(c.mode);
+    profile().settings.heroSkin = 1;
+    profile().twoPlayer.firstPlayerSkin = 0;
+    profile().twoPlayer.secondPlayerSkin = 1;
+    app->tables().arenaTables[0].entryCount = 20;
+    profile().story.globalLevelMax = c.storyDone ? 20 : 19;
     auto hero = makeHero({300, 0}, c.heroId == kSecondPlayerHeroId ? 10 : 0, c.heroId);
     EXPECT_EQ(hero->skinType_, c.skin);
 }
@@ -160,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Skins, HeroSkinTest,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(HeroTest, AnUnknownSkinIsTheDefaultOne) {
-    profile().gameMode_ = GameMode::Tower;
-    profile().heroSkinType_ = 5;
+    profile().play.gameMode = GameMode::Tower;
+    profile().settings.heroSkin = 5;
     auto hero = makeHero();
     EXPECT_EQ(hero->skinType_, 0);
     ASSERT_TRUE(hero->clip(Hero::kClipRun).animation);
@@ -171,8 +172,8 @@ TEST_F(HeroTest, AnUnknownSkinIsTheDefaultOne) {
 }
 
 TEST_F(HeroTest, EmptyUpgradeTablesGiveNoNotANumber) {
-    app->lifePrices_ = UpgradePriceTable();
-    app->staminaPrices_ = UpgradePriceTable();
+    app->tables().lifePrices = UpgradePriceTable();
+    app->tables().staminaPrices = UpgradePriceTable();
     auto hero = makeHero();
     hero->update(1.0f / 30);
     EXPECT_EQ(hero->healthRatio(), 0);
@@ -186,9 +187,9 @@ TEST_F(HeroTest, EmptyUpgradeTablesGiveNoNotANumber) {
 TEST_F(HeroTest, ClipTablesOfBothSkins) {
     const int skin1[Hero::kUsedClips] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 13,
                                          14, 15, 16, 17, 18, 19, 20, 10, 11, 12};
-    profile().gameMode_ = GameMode::Tower;
+    profile().play.gameMode = GameMode::Tower;
     for (int skin : {0, 1}) {
-        profile().heroSkinType_ = skin;
+        profile().settings.heroSkin = skin;
         auto hero = makeHero();
         ASSERT_EQ(hero->skinType_, skin);
         for (int i = 0; i < Hero::kUsedClips; ++i) {

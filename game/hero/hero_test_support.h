@@ -158,24 +158,24 @@ class HeroTest : public GameAppTest {
             <field name="slash_number_max">3</field>)");
         const float life[] = {100, 120, 140, 160}, stamina[] = {50, 60, 70, 80};
         for (int i = 0; i < 4; ++i) {
-            app->lifePrices_.prices[i].value = life[i];
-            app->staminaPrices_.prices[i].value = stamina[i];
+            app->tables().lifePrices.prices[i].value = life[i];
+            app->tables().staminaPrices.prices[i].value = stamina[i];
         }
-        app->lifePrices_.count = app->staminaPrices_.count = 4;
-        app->lifePrices_.topValue = 160;
-        app->staminaPrices_.topValue = 80;
+        app->tables().lifePrices.count = app->tables().staminaPrices.count = 4;
+        app->tables().lifePrices.topValue = 160;
+        app->tables().staminaPrices.topValue = 80;
         Profile& p = profile();
-        p.gameMode_ = GameMode::Quest;
-        p.healthLevel_ = p.staminaLevel_ = 2;
-        p.multiplayerHealthLevel_ = p.multiplayerStaminaLevel_ = 2;
-        p.playerCheckpointStoryHealth_ = 0;
-        p.playerCheckpointStoryPowerLevel_ = 0;
-        p.heroSkinType_ = 0;
+        p.play.gameMode = GameMode::Quest;
+        p.upgrades.healthLevel = p.upgrades.staminaLevel = 2;
+        p.twoPlayer.healthLevel = p.twoPlayer.staminaLevel = 2;
+        p.story.checkpointHealth = 0;
+        p.story.checkpointPowerLevel = 0;
+        p.settings.heroSkin = 0;
         // The story of the empty tables counts as done, whatever the save file held.
-        p.playerStoryGlobalLevelMax_ = 0;
-        p.slashKillCount_ = 0;
-        p.carriedHealth_ = 0;
-        p.carriedKillCount_ = 0;
+        p.story.globalLevelMax = 0;
+        p.achievements.slashKills = 0;
+        p.play.carriedHealth = 0;
+        p.play.carriedKillCount = 0;
         heroPlace(map);
     }
 

@@ -37,20 +37,20 @@ TEST_F(HeroUpdateTest, SurvivalFlagsByTimeAndWounds) {
     };
     for (const auto& c : cases) {
         Profile& p = profile();
-        p.achievementSurvive1MinuteInHardcoreMode_ = p.achievementSurvive3MinuteInHardcoreMode_ =
-            p.achievementSurvive5MinuteInHardcoreMode_ =
-                p.achievementSurvive1MinuteWithoutWoundInHardcoreMode_ =
-                    p.achievementSurvive2MinuteWithoutWoundInHardcoreMode_ = 0;
-        p.gameMode_ = static_cast<GameMode>(c.mode);
+        p.achievements.survive1MinuteInHardcoreMode = p.achievements.survive3MinuteInHardcoreMode =
+            p.achievements.survive5MinuteInHardcoreMode =
+                p.achievements.survive1MinuteWithoutWoundInHardcoreMode =
+                    p.achievements.survive2MinuteWithoutWoundInHardcoreMode = 0;
+        p.play.gameMode = static_cast<GameMode>(c.mode);
         auto hero = idleHero();
         hero->hurt_ = c.hurt;
         hero->survivalTime_ = c.seconds - 0.01f;
         hero->update(0.02f);
-        const int got[5] = {p.achievementSurvive1MinuteInHardcoreMode_,
-                            p.achievementSurvive3MinuteInHardcoreMode_,
-                            p.achievementSurvive5MinuteInHardcoreMode_,
-                            p.achievementSurvive1MinuteWithoutWoundInHardcoreMode_,
-                            p.achievementSurvive2MinuteWithoutWoundInHardcoreMode_};
+        const int got[5] = {p.achievements.survive1MinuteInHardcoreMode,
+                            p.achievements.survive3MinuteInHardcoreMode,
+                            p.achievements.survive5MinuteInHardcoreMode,
+                            p.achievements.survive1MinuteWithoutWoundInHardcoreMode,
+                            p.achievements.survive2MinuteWithoutWoundInHardcoreMode};
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(got[i], c.flags[i])
                 << "mode " << c.mode << " at " << c.seconds << " flag " << i;
@@ -70,16 +70,16 @@ TEST_F(HeroUpdateTest, KillsInOneSlash) {
     };
     for (const auto& c : cases) {
         Profile& p = profile();
-        p.achievementKill5ZombiesWith1Slash_ = p.achievementKill10ZombiesWith1Slash_ =
-            p.achievementKill20ZombiesWith1Slash_ = 0;
+        p.achievements.kill5ZombiesWith1Slash = p.achievements.kill10ZombiesWith1Slash =
+            p.achievements.kill20ZombiesWith1Slash = 0;
         auto hero = idleHero();
         hero->state_ = c.state;
-        p.slashKillCount_ = c.kills;
+        p.achievements.slashKills = c.kills;
         hero->update(kDt);
-        EXPECT_EQ(p.achievementKill5ZombiesWith1Slash_, c.flags[0]) << c.kills;
-        EXPECT_EQ(p.achievementKill10ZombiesWith1Slash_, c.flags[1]) << c.kills;
-        EXPECT_EQ(p.achievementKill20ZombiesWith1Slash_, c.flags[2]) << c.kills;
-        EXPECT_EQ(p.slashKillCount_, c.left) << c.kills;
+        EXPECT_EQ(p.achievements.kill5ZombiesWith1Slash, c.flags[0]) << c.kills;
+        EXPECT_EQ(p.achievements.kill10ZombiesWith1Slash, c.flags[1]) << c.kills;
+        EXPECT_EQ(p.achievements.kill20ZombiesWith1Slash, c.flags[2]) << c.kills;
+        EXPECT_EQ(p.achievements.slashKills, c.left) << c.kills;
     }
 }
 
@@ -171,21 +171,21 @@ TEST_F(HeroUpdateTest, ChargeGrowsByModeAndRole) {
     for (const auto& c : cases) {
         app->multiplayerActive_ = c.role != 0;
         app->host_ = c.role == 1;
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         auto hero = makeHero({300, 0}, 0, c.heroId);
         hero->setState(kHeroStanding);
         profile().resetPowerCharges(0);
         hero->update(0.5f);
-        EXPECT_FLOAT_EQ(profile().powerCharge_[0][0], c.grows ? 1.0f : 0.0f) << c.name;
+        EXPECT_FLOAT_EQ(profile().powers.charge[0][0], c.grows ? 1.0f : 0.0f) << c.name;
     }
     // Not while a power runs.
     app->multiplayerActive_ = false;
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     auto hero = idleHero();
     profile().resetPowerCharges(0);
     hero->powerTimers_[3] = 2;
     hero->update(0.5f);
-    EXPECT_FLOAT_EQ(profile().powerCharge_[0][0], 0);
+    EXPECT_FLOAT_EQ(profile().powers.charge[0][0], 0);
 }
 
 TEST_F(HeroUpdateTest, ALevelChangeRereadsTheTables) {
@@ -193,13 +193,13 @@ TEST_F(HeroUpdateTest, ALevelChangeRereadsTheTables) {
     hero->health_ = 50;
     hero->stamina_ = 10;
     // The same levels: only the maxima follow the tables.
-    app->lifePrices_.prices[2].value = 150;
+    app->tables().lifePrices.prices[2].value = 150;
     hero->update(kDt);
     EXPECT_FLOAT_EQ(hero->maxHealth_, 150);
     EXPECT_FLOAT_EQ(hero->health_, 50);
     // New levels fill up.
-    profile().healthLevel_ = 3;
-    profile().staminaLevel_ = 1;
+    profile().upgrades.healthLevel = 3;
+    profile().upgrades.staminaLevel = 1;
     hero->update(kDt);
     EXPECT_EQ(hero->healthLevel_, 3);
     EXPECT_FLOAT_EQ(hero->maxHealth_, 160);
@@ -207,8 +207,8 @@ TEST_F(HeroUpdateTest, ALevelChangeRereadsTheTables) {
     EXPECT_FLOAT_EQ(hero->maxStamina_, 60);
     EXPECT_FLOAT_EQ(hero->stamina_, 60);
     // Hardcore keeps level 0.
-    profile().gameMode_ = GameMode::Hardcore;
-    profile().healthLevel_ = 1;
+    profile().play.gameMode = GameMode::Hardcore;
+    profile().upgrades.healthLevel = 1;
     hero->update(kDt);
     EXPECT_EQ(hero->healthLevel_, 3);
 }
@@ -229,13 +229,13 @@ TEST_F(HeroUpdateTest, WaterRegeneratesAndFuryDoublesSpeeds) {
 }
 
 TEST_F(HeroUpdateTest, CarriesHealthAndKillsInWaves) {
-    profile().gameMode_ = GameMode::Waves;
+    profile().play.gameMode = GameMode::Waves;
     auto hero = idleHero();
     hero->health_ = 77;
     hero->killCount_ = 9;
     hero->update(kDt);
-    EXPECT_FLOAT_EQ(profile().carriedHealth_, 77);
-    EXPECT_EQ(profile().carriedKillCount_, 9);
+    EXPECT_FLOAT_EQ(profile().play.carriedHealth, 77);
+    EXPECT_EQ(profile().play.carriedKillCount, 9);
 }
 
 // ---- Particles ----

@@ -51,15 +51,15 @@ class HeroOnItsOwnWorld : public ::testing::Test {
         GameTables& t = world.tables();
         const float life[] = {100, 120, 140, 160}, stamina[] = {50, 60, 70, 80};
         for (int i = 0; i < 4; ++i) {
-            t.lifePrices_.prices[i].value = life[i];
-            t.staminaPrices_.prices[i].value = stamina[i];
+            t.lifePrices.prices[i].value = life[i];
+            t.staminaPrices.prices[i].value = stamina[i];
         }
-        t.lifePrices_.topValue = 160;
-        t.staminaPrices_.topValue = 80;
+        t.lifePrices.topValue = 160;
+        t.staminaPrices.topValue = 80;
         Profile& p = world.profile();
-        p.gameMode_ = GameMode::Quest;
-        p.healthLevel_ = 2;
-        p.staminaLevel_ = 1;
+        p.play.gameMode = GameMode::Quest;
+        p.upgrades.healthLevel = 2;
+        p.upgrades.staminaLevel = 1;
         map.ground = 0;
         map.arenaRight = map.scrollRight = 1000;
         map.arenaNo = 1;
@@ -122,19 +122,19 @@ TEST_F(HeroOnItsOwnWorld, ItsStrokesReachTheTopOfTheContextsCanvas) {
 }
 
 TEST_F(HeroOnItsOwnWorld, PaysCombosAndReportsOrbsIntoTheContext) {
-    world.tables().comboRanges_[0] = ComboRange{2, 5, "\"good\"", 30};
-    world.tables().comboRangeCount_ = 1;
+    world.tables().comboRanges[0] = ComboRange{2, 5, "\"good\"", 30};
+    world.tables().comboRangeCount = 1;
     auto hero = makeHero();
-    world.profile().xp_ = 0;
+    world.profile().upgrades.xp = 0;
     world.events().take();
 
     hero->combo_.count = 3;
     hero->closeCombo();
-    EXPECT_EQ(world.profile().xp_, 30);
+    EXPECT_EQ(world.profile().upgrades.xp, 30);
     // The standalone world's default tuning: 5 XP an orb in the forest.
     ASSERT_FLOAT_EQ(world.context().configs().hero().bamboo_forest_orb_xp, 5);
     hero->addXpOrbs(2);
-    EXPECT_EQ(world.profile().xp_, 40);
+    EXPECT_EQ(world.profile().upgrades.xp, 40);
     EXPECT_EQ(world.events().take(), (std::vector<WorldEvent>{WorldEvent::message("+10XP", 2)}));
 }
 

@@ -48,7 +48,7 @@ constexpr int kGestureClip = 11;
 constexpr int kPowerDoneClip = 12;
 
 const SamuraiConfig& record(const WorldContext& world) {
-    const int d = world.profile().difficulty_;
+    const int d = world.profile().play.difficulty;
     return world.configs().samurai(d == 0 ? 0 : d == 1 ? 1 : 2);
 }
 

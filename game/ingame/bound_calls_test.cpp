@@ -116,7 +116,7 @@ TEST_F(BoundCallsTest, AWidgetTicksOnlyThroughItsAnimatorOnItsParentNode) {
     addPlaceholder(panel, 2, 60, 0, 40, 20);
     XpCounter counter(panel, 1, 2);
     ASSERT_NE(panel.findAnimation(kHudElementKey), nullptr);
-    profile().xp_ = 12;
+    profile().upgrades.xp = 12;
     // Not linked under the updated node: it stands still.
     hud.update(1.0f / 60);
     EXPECT_EQ(counter.number().text(), "0");

@@ -28,8 +28,8 @@ void CheckpointBanner::update(float) {
         playHudSound(kSound);
     text_.setAlpha(f >= 0.75f ? 255 : hudAlpha(static_cast<double>(f) * 255 * 4));
     GameApp* app = GameApp::instance();
-    if (app && app->profile().gameMode_ == GameMode::Quest) {
-        text_.setText(app->profile().tutorialStep_ < 0 ? "CHECKPOINT!" : "TUTORIAL COMPLETED!",
+    if (app && app->profile().play.gameMode == GameMode::Quest) {
+        text_.setText(app->profile().story.tutorialStep < 0 ? "CHECKPOINT!" : "TUTORIAL COMPLETED!",
                       kAnchorCentreHalfDown);
     }
 }

@@ -43,11 +43,12 @@ void ComboBanner::reset() {
 
 int ComboBanner::comboIndexOf(int count) {
     GameApp* app = GameApp::instance();
-    const int entries = app ? std::clamp(app->comboRangeCount_, 0, GameApp::kComboRanges) : 0;
-    if (entries == 0 || count < app->comboRanges_[0].minCombo)
+    const int entries =
+        app ? std::clamp(app->tables().comboRangeCount, 0, GameTables::kComboRanges) : 0;
+    if (entries == 0 || count < app->tables().comboRanges[0].minCombo)
         return -1;
     for (int i = 0; i < entries; ++i) {
-        const ComboRange& range = app->comboRanges_[i];
+        const ComboRange& range = app->tables().comboRanges[i];
         if (range.minCombo <= count && count <= range.maxCombo)
             return i;
     }
@@ -66,7 +67,7 @@ void ComboBanner::update(float dt) {
         if (index >= 0)
             bannerTime_ = duration_;
     }
-    const GameMode mode = app->profile().gameMode_;
+    const GameMode mode = app->profile().play.gameMode;
     const int bonus =
         mode == GameMode::Quest || mode == GameMode::Tower ? level_->lastComboBonus() : 0;
     Node* node = text_.node();
@@ -87,8 +88,9 @@ void ComboBanner::update(float dt) {
             node->y = baseY_;
         }
         text_.setAlpha(alpha);
-        text_.setText(comboIndex_ >= 0 ? std::string_view(app->comboRanges_[comboIndex_].name)
-                                       : std::string_view(),
+        text_.setText(comboIndex_ >= 0
+                          ? std::string_view(app->tables().comboRanges[comboIndex_].name)
+                          : std::string_view(),
                       kAnchorLeft);
     } else if (bonus > 0 && bonusTime_ < kBonusSeconds) {
         bonusTime_ += dt;

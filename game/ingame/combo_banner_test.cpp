@@ -19,9 +19,9 @@ class ComboBannerTest : public test::HudTest {
         banner_ = std::make_unique<ComboBanner>(&level, parent);
     }
     void setCombos(std::vector<ComboRange> ranges) {
-        app->comboRangeCount_ = static_cast<int>(ranges.size());
+        app->tables().comboRangeCount = static_cast<int>(ranges.size());
         for (size_t i = 0; i < ranges.size(); ++i)
-            app->comboRanges_[i] = ranges[i];
+            app->tables().comboRanges[i] = ranges[i];
     }
     ComboBanner& banner() { return *banner_; }
     Node* node() { return banner().text().node(); }
@@ -122,7 +122,7 @@ TEST_F(ComboBannerTest, BonusTextByMode) {
     for (const Case& c : {Case{0, 40, "+40XP!"}, Case{0, 0, ""}, Case{1, 40, "+40 SP!"},
                           Case{2, 40, ""}, Case{3, 40, ""}}) {
         SCOPED_TRACE(c.mode);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         level.comboBonus = c.bonus;
         Node panel(-1);
         addPlaceholder(panel, ComboBanner::kPlaceholderKey, 0, 0, 1, 1);

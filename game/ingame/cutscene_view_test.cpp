@@ -407,7 +407,7 @@ TEST_F(StoryFlowTest, TheShipCutsceneLeadsIntoItsStoryEvent) {
 }
 
 TEST_F(StoryFlowTest, TheCargoCutsceneGoesOnUnderTheSummaryThenToTheLevel) {
-    app->arenaTables_[app->modeSlot()].entryCount = 9;
+    app->tables().arenaTables[app->modeSlot()].entryCount = 9;
     app->postCutscene(98, 2, 98, 3, 5);
     frame();
     ASSERT_TRUE(playThrough());

@@ -181,11 +181,11 @@ GameView::GameView(float x, float y, float width, float height, int levelNumber,
 
 void GameView::resetProfileForLevel() {
     Profile& p = profile();
-    p.levelOver_ = false;
-    p.matchTime_ = 0;
-    p.firstPlayerKills_ = 0;
-    p.secondPlayerKills_ = 0;
-    p.tutorialStep_ = -1;
+    p.play.levelOver = false;
+    p.twoPlayer.matchTime = 0;
+    p.twoPlayer.firstPlayerKills = 0;
+    p.twoPlayer.secondPlayerKills = 0;
+    p.story.tutorialStep = -1;
     p.clearMessages();
     p.revertProgress();
 }
@@ -217,13 +217,13 @@ void GameView::buildAlternativePortrait() {
     bool alternative = false;
     const LevelClass kind = levelClassFor(levelNumber_);
     if (kind == LevelClass::LevelMultiplayerServer) {
-        alternative = p.firstPlayerSkin_ == 1;
+        alternative = p.twoPlayer.firstPlayerSkin == 1;
     } else if (kind == LevelClass::LevelMultiplayerClient) {
-        alternative = p.secondPlayerSkin_ == 1;
+        alternative = p.twoPlayer.secondPlayerSkin == 1;
     } else {
-        alternative = p.gameMode_ != GameMode::Quest &&
-                      p.playerStoryGlobalLevelMax_ >= app.arenaTables_[0].rowCount &&
-                      p.heroSkinType_ == 1;
+        alternative = p.play.gameMode != GameMode::Quest &&
+                      p.story.globalLevelMax >= app.tables().arenaTables[0].rowCount &&
+                      p.settings.heroSkin == 1;
     }
     Node* status = statusGroup();
     if (!alternative || !status)
@@ -253,7 +253,7 @@ void GameView::buildPanels() {
 }
 
 void GameView::buildChallengeStars() {
-    if (profile().gameMode_ != GameMode::Challenge)
+    if (profile().play.gameMode != GameMode::Challenge)
         return;
     for (int l = 0; l < kLayouts; ++l) {
         const int row = layoutRow(l);
@@ -273,7 +273,7 @@ void GameView::buildChallengeStars() {
 
 void GameView::buildButtons() {
     App* app = App::instance();
-    const bool dojoless = noDojo(profile().gameMode_);
+    const bool dojoless = noDojo(profile().play.gameMode);
     for (int l = 0; l < kLayouts; ++l) {
         const int row = layoutRow(l);
         for (int b = 0; b < 2; ++b) {
@@ -341,9 +341,9 @@ void GameView::buildPowerGauge() {
     if (!status)
         return;
     const Profile& p = profile();
-    const GameMode mode = p.gameMode_;
+    const GameMode mode = p.play.gameMode;
     const bool gauge = mode == GameMode::Coop ||
-                       (p.powerActive_[kThirdPower] && level_->bossType() != kNoGaugeBoss &&
+                       (p.upgrades.powerActive[kThirdPower] && level_->bossType() != kNoGaugeBoss &&
                         mode != GameMode::Hardcore && !isCompetitiveMode(mode));
     if (gauge)
         powerGauge_ = std::make_unique<PowerGauge>(*status);
@@ -352,7 +352,7 @@ void GameView::buildPowerGauge() {
 }
 
 void GameView::buildBossBarsAndLabels() {
-    const bool quest = profile().gameMode_ == GameMode::Quest;
+    const bool quest = profile().play.gameMode == GameMode::Quest;
     for (int l = 0; l < kLayouts; ++l) {
         const int row = layoutRow(l);
         HudLayout& layout = layouts_[l];
@@ -452,7 +452,7 @@ void GameView::applyControlsLayout() {
 }
 
 bool GameView::showProfileLayout(bool boss) {
-    const int wanted = profile().hudLayout_;
+    const int wanted = profile().settings.hudLayout;
     if ((boss ? bossHudShown_ : normalHudShown_) && controlsLayout_ == wanted)
         return false;
     controlsLayout_ = wanted;
@@ -491,7 +491,7 @@ void GameView::hideHud() {
 }
 
 void GameView::switchSet(bool boss, int layout, bool on) {
-    const bool dojoless = noDojo(profile().gameMode_);
+    const bool dojoless = noDojo(profile().play.gameMode);
     for (int l = 0; l < kLayouts; ++l) {
         if (layout >= 0 && l != layout)
             continue;
@@ -798,8 +798,8 @@ void GameView::endLevel() {
     suspended_ = true;
     level_->stopHeroSounds(true);
     ended_ = true;
-    p.rateTimer_ += level_->survivalTime();
-    if (isTwoPlayerMode(p.gameMode_)) {
+    p.settings.rateTimer += level_->survivalTime();
+    if (isTwoPlayerMode(p.play.gameMode)) {
         if (app.host_)
             app.endMultiplayerLevel();
     } else {
@@ -810,11 +810,11 @@ void GameView::endLevel() {
 void GameView::endLevelCompleted() {
     GameApp& app = game();
     Profile& p = app.profile();
-    p.rateTimer_ += level_->survivalTime();
+    p.settings.rateTimer += level_->survivalTime();
     suspended_ = true;
     level_->stopHeroSounds(true);
     ended_ = true;
-    if (isTwoPlayerMode(p.gameMode_)) {
+    if (isTwoPlayerMode(p.play.gameMode)) {
         if (app.host_)
             app.endMultiplayerLevel();
     } else {

@@ -122,8 +122,8 @@ TEST_F(GameViewFrameTest, TheEndOfALevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "mode " << c.mode << " host " << c.host << " result " << c.result);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().rateTimer_ = 10;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().settings.rateTimer = 10;
         app->multiplayerActive_ = c.twoPlayer;
         app->host_ = c.host;
         app->multiplayerLevel_ = c.twoPlayer ? 1 : -1;
@@ -134,7 +134,7 @@ TEST_F(GameViewFrameTest, TheEndOfALevel) {
         screens->made.clear();
         frames(3);
         EXPECT_TRUE(view->ended());
-        EXPECT_EQ(profile().rateTimer_, 22.5f);
+        EXPECT_EQ(profile().settings.rateTimer, 22.5f);
         EXPECT_EQ(count("stop sounds"), 1);
         if (c.result == 1) {
             EXPECT_FALSE(view->normalHudShown() || view->bossHudShown());

@@ -72,9 +72,9 @@ TEST_F(GameViewBuildTest, WhatEachModeBuilds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "mode " << c.mode << " third power " << c.thirdPower << " boss " << c.boss);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().powerActive_[2] = c.thirdPower;
-        profile().savedPowerActive_[2] = c.thirdPower;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().upgrades.powerActive[2] = c.thirdPower;
+        profile().savedUpgrades.powerActive[2] = c.thirdPower;
         nextBoss = c.boss;
         GameView* view = open();
         for (int l = 0; l < GameView::kLayouts; ++l) {
@@ -123,7 +123,7 @@ TEST_F(GameViewBuildTest, TheAlternativePortraitRules) {
         int level, mode, firstSkin, secondSkin, heroSkin, globalMax;
         bool alternative;
     };
-    app->arenaTables_[0].rowCount = 5;
+    app->tables().arenaTables[0].rowCount = 5;
     const Case cases[] = {
         {1000, 5, 1, 0, 0, -1, true}, {1000, 5, 0, 1, 1, 9, false}, {2000, 5, 0, 1, 0, -1, true},
         {2000, 5, 1, 0, 1, 9, false}, {3, 1, 0, 0, 1, 5, true},     {3, 1, 0, 0, 1, 4, false},
@@ -132,11 +132,11 @@ TEST_F(GameViewBuildTest, TheAlternativePortraitRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " mode " << c.mode);
         Profile& p = profile();
-        p.gameMode_ = static_cast<GameMode>(c.mode);
-        p.firstPlayerSkin_ = c.firstSkin;
-        p.secondPlayerSkin_ = c.secondSkin;
-        p.heroSkinType_ = c.heroSkin;
-        p.playerStoryGlobalLevelMax_ = c.globalMax;
+        p.play.gameMode = static_cast<GameMode>(c.mode);
+        p.twoPlayer.firstPlayerSkin = c.firstSkin;
+        p.twoPlayer.secondPlayerSkin = c.secondSkin;
+        p.settings.heroSkin = c.heroSkin;
+        p.story.globalLevelMax = c.globalMax;
         GameView* view = open(c.level);
         Node* status = view->statusGroup();
         ASSERT_NE(status, nullptr);
@@ -157,25 +157,25 @@ TEST_F(GameViewBuildTest, TheAlternativePortraitRules) {
 
 TEST_F(GameViewBuildTest, ALevelStartsFromACleanProfile) {
     Profile& p = profile();
-    p.levelOver_ = true;
-    p.matchTime_ = 12;
-    p.firstPlayerKills_ = 3;
-    p.secondPlayerKills_ = 4;
-    p.tutorialStep_ = 7;
+    p.play.levelOver = true;
+    p.twoPlayer.matchTime = 12;
+    p.twoPlayer.firstPlayerKills = 3;
+    p.twoPlayer.secondPlayerKills = 4;
+    p.story.tutorialStep = 7;
     p.pushMessage("old", 5);
-    p.savedXp_ = 40;
-    p.xp_ = 90;
+    p.savedUpgrades.xp = 40;
+    p.upgrades.xp = 90;
     open();
-    EXPECT_FALSE(p.levelOver_);
-    EXPECT_EQ(p.matchTime_, 0);
-    EXPECT_EQ(p.firstPlayerKills_ + p.secondPlayerKills_, 0);
-    EXPECT_EQ(p.tutorialStep_, -1);
-    EXPECT_TRUE(p.messages_.empty());
-    EXPECT_EQ(p.xp_, 40);
+    EXPECT_FALSE(p.play.levelOver);
+    EXPECT_EQ(p.twoPlayer.matchTime, 0);
+    EXPECT_EQ(p.twoPlayer.firstPlayerKills + p.twoPlayer.secondPlayerKills, 0);
+    EXPECT_EQ(p.story.tutorialStep, -1);
+    EXPECT_TRUE(p.play.messages.empty());
+    EXPECT_EQ(p.upgrades.xp, 40);
 }
 
 TEST_F(GameViewBuildTest, PanelsFollowTheHeroTheBossAndTheSetting) {
-    profile().hudLayout_ = 1;
+    profile().settings.hudLayout = 1;
     GameView* view = open();
     const HudLayout& l1 = view->layout(1);
 
@@ -211,7 +211,7 @@ TEST_F(GameViewBuildTest, PanelsFollowTheHeroTheBossAndTheSetting) {
     EXPECT_EQ(colourOf(group->findChild(1)).a, 255);
 
     // The setting changes during the boss fight: the next frame shows layout 3's boss panel.
-    profile().hudLayout_ = 3;
+    profile().settings.hudLayout = 3;
     frames(1);
     EXPECT_EQ(view->controlsLayout(), 3);
     EXPECT_EQ(linked(view),
@@ -247,12 +247,12 @@ class BareScreen : public GameView {
 
 TEST_F(GameViewBuildTest, TheBareScreenBuildsNothing) {
     classes.clear();
-    profile().levelOver_ = true;
+    profile().play.levelOver = true;
     auto bare = std::make_unique<BareScreen>();
     EXPECT_EQ(bare->levelNumber(), 2);
     EXPECT_EQ(bare->level(), nullptr);
     EXPECT_TRUE(classes.empty());
-    EXPECT_TRUE(profile().levelOver_);  // no profile reset either
+    EXPECT_TRUE(profile().play.levelOver);  // no profile reset either
     EXPECT_EQ(bare->hudRoot(), nullptr);
     EXPECT_TRUE(bare->nodes().empty() && bare->children().empty());
     EXPECT_FALSE(bare->normalHudShown() || bare->bossHudShown());

@@ -136,7 +136,7 @@ class GameViewTest : public HudTest {
         };
         screens = recording.get();
         app->setScreenFactory(std::move(recording));
-        profile().hudLayout_ = 0;
+        profile().settings.hudLayout = 0;
     }
 
     // A game screen over the canvas, pushed on the stack.

@@ -84,7 +84,7 @@ TEST_F(SlashCounterTest, TwoPlayerModesShowTheirBannerFirstThenTheRevivePrompt) 
           Case{7, 1, false, "COMPETITIVE  60 SEC"}, Case{8, 1, false, "COMPETITIVE  150 SEC"},
           Case{9, 1, true, "COMPETITIVE  300 SEC"}, Case{9, 6, true, "4 slash"},
           Case{6, 0, true, "4 slash"}}) {
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         level.survival = c.survival;
         level.revive = c.revive;
         parent.update(1.0f / 60);
@@ -106,8 +106,8 @@ TEST_F(CheckpointBannerTest, OneSoundAsTheTimerStartsAndTheTextByModeAndTutorial
     for (const Case& c : {Case{0, -1, "CHECKPOINT!"}, Case{0, 0, "TUTORIAL COMPLETED!"},
                           Case{0, 2, "TUTORIAL COMPLETED!"}, Case{1, -1, ""}, Case{4, -1, ""}}) {
         SCOPED_TRACE(c.mode);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().tutorialStep_ = c.tutorialPhase;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().story.tutorialStep = c.tutorialPhase;
         Node parent(-1);
         CheckpointBanner banner(&level, parent);
         const int before = sounds();

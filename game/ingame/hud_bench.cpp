@@ -200,11 +200,11 @@ int run(int rounds) {
     test::StubCanvas canvas(480, 320, 0);
     std::unique_ptr<GameApp> app(GameApp::create(&queue, &canvas));
     App::setInstance(app.get());
-    app->profile().gameMode_ = GameMode::Quest;
-    app->profile().tutorialStep_ = -1;
-    app->profile().xp_ = 1234;
-    app->profile().powerChargeMax_[0][0] = 10;
-    app->profile().powerCharge_[0][0] = 4;
+    app->profile().play.gameMode = GameMode::Quest;
+    app->profile().story.tutorialStep = -1;
+    app->profile().upgrades.xp = 1234;
+    app->profile().powers.chargeMax[0][0] = 10;
+    app->profile().powers.charge[0][0] = 4;
     int result = 0;
     {
         SteadyLevel level;

@@ -19,7 +19,7 @@ constexpr const char* kWidget = "HudCounters";
 
 GameMode gameMode() {
     GameApp* app = GameApp::instance();
-    return app ? app->profile().gameMode_ : GameMode::Quest;
+    return app ? app->profile().play.gameMode : GameMode::Quest;
 }
 
 bool normalDisplay() {
@@ -88,18 +88,18 @@ void HudCounters::update(float) {
     if (!app)
         return;
     Profile& profile = app->profile();
-    const GameMode mode = profile.gameMode_;
+    const GameMode mode = profile.play.gameMode;
     char text[64];
     switch (mode) {
         case GameMode::Quest:
-            labels_[0].setText(numberText("", profile.xp_, "", text, sizeof text),
+            labels_[0].setText(numberText("", profile.upgrades.xp, "", text, sizeof text),
                                kAnchorRightDown);
             break;
         case GameMode::Tower:
             // The tower's points of the current floor and the floor reached.
-            labels_[0].setText(numberText("", profile.runXp_, " SP", text, sizeof text),
+            labels_[0].setText(numberText("", profile.play.xp, " SP", text, sizeof text),
                                kAnchorRightDown);
-            labels_[2].setText(numberText("LEVEL ", profile.towerScore_, "", text, sizeof text),
+            labels_[2].setText(numberText("LEVEL ", profile.tower.score, "", text, sizeof text),
                                kAnchorCentreDown);
             break;
         case GameMode::Waves:
@@ -114,7 +114,7 @@ void HudCounters::update(float) {
             setClockText(level_->challengeTimeLeft(), labels_[2], kAnchorCentreDown, false);
             break;
         case GameMode::Coop:
-            setClockText(profile.matchTime_, labels_[2], kAnchorCentreDown, false);
+            setClockText(profile.twoPlayer.matchTime, labels_[2], kAnchorCentreDown, false);
             break;
         case GameMode::Competitive60:
         case GameMode::Competitive150:
@@ -122,7 +122,7 @@ void HudCounters::update(float) {
             static constexpr float kLengths[3] = {60, 150, 300};
             const float left =
                 kLengths[static_cast<int>(mode) - static_cast<int>(GameMode::Competitive60)] -
-                profile.matchTime_;
+                profile.twoPlayer.matchTime;
             setClockText(std::max(0.0f, left), labels_[2], kAnchorCentreDown, false);
             break;
         }
@@ -131,17 +131,19 @@ void HudCounters::update(float) {
             break;
     }
     if (isTwoPlayerHudMode(mode) &&
-        (profile.firstPlayerSkin_ == 0 || profile.firstPlayerSkin_ == 1)) {
+        (profile.twoPlayer.firstPlayerSkin == 0 || profile.twoPlayer.firstPlayerSkin == 1)) {
         // Each slot belongs to a skin and shows the kills of the player wearing it.
-        const bool firstInSlot0 = profile.firstPlayerSkin_ == 0;
-        labels_[0].setText(
-            numberText("", firstInSlot0 ? profile.firstPlayerKills_ : profile.secondPlayerKills_,
-                       "", text, sizeof text),
-            kAnchorRightHalfDown);
-        labels_[1].setText(
-            numberText("", firstInSlot0 ? profile.secondPlayerKills_ : profile.firstPlayerKills_,
-                       "", text, sizeof text),
-            kAnchorRightHalfDown);
+        const bool firstInSlot0 = profile.twoPlayer.firstPlayerSkin == 0;
+        labels_[0].setText(numberText("",
+                                      firstInSlot0 ? profile.twoPlayer.firstPlayerKills
+                                                   : profile.twoPlayer.secondPlayerKills,
+                                      "", text, sizeof text),
+                           kAnchorRightHalfDown);
+        labels_[1].setText(numberText("",
+                                      firstInSlot0 ? profile.twoPlayer.secondPlayerKills
+                                                   : profile.twoPlayer.firstPlayerKills,
+                                      "", text, sizeof text),
+                           kAnchorRightHalfDown);
     }
     showMessages();
 }

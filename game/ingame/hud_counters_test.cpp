@@ -51,14 +51,14 @@ TEST_F(HudCountersTest, LabelsByGameMode) {
              Case{42, 0, "", "", ""},
          }) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at " << c.matchTime);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().xp_ = 40;
-        profile().runXp_ = 12;
-        profile().towerScore_ = 3;
-        profile().matchTime_ = c.matchTime;
-        profile().firstPlayerSkin_ = 0;
-        profile().firstPlayerKills_ = 4;
-        profile().secondPlayerKills_ = 9;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().upgrades.xp = 40;
+        profile().play.xp = 12;
+        profile().tower.score = 3;
+        profile().twoPlayer.matchTime = c.matchTime;
+        profile().twoPlayer.firstPlayerSkin = 0;
+        profile().twoPlayer.firstPlayerKills = 4;
+        profile().twoPlayer.secondPlayerKills = 9;
         Node parent(-1);
         std::unique_ptr<HudCounters> counters = build(parent);
         parent.update(1.0f / 60);
@@ -69,9 +69,9 @@ TEST_F(HudCountersTest, LabelsByGameMode) {
 }
 
 TEST_F(HudCountersTest, KillSlotsBelongToSkinsAndSitOnTheTwoPlayerPanel) {
-    profile().gameMode_ = GameMode::Coop;
-    profile().firstPlayerKills_ = 4;
-    profile().secondPlayerKills_ = 9;
+    profile().play.gameMode = GameMode::Coop;
+    profile().twoPlayer.firstPlayerKills = 4;
+    profile().twoPlayer.secondPlayerKills = 9;
     Node parent(-1);
     std::unique_ptr<HudCounters> counters = build(parent);
 
@@ -92,7 +92,7 @@ TEST_F(HudCountersTest, KillSlotsBelongToSkinsAndSitOnTheTwoPlayerPanel) {
         const char* label2;
     };
     for (const Case& c : {Case{0, "4", "9"}, Case{1, "9", "4"}, Case{2, "9", "4"}}) {
-        profile().firstPlayerSkin_ = c.skin;
+        profile().twoPlayer.firstPlayerSkin = c.skin;
         parent.update(1.0f / 60);
         EXPECT_EQ(counters->label(1).text(), c.label1) << c.skin;
         EXPECT_EQ(counters->label(2).text(), c.label2) << c.skin;
@@ -102,19 +102,19 @@ TEST_F(HudCountersTest, KillSlotsBelongToSkinsAndSitOnTheTwoPlayerPanel) {
 TEST_F(HudCountersTest, NewestMessageAboveTheOlderOneFadingInItsLastSecond) {
     Node parent(-1);
     std::unique_ptr<HudCounters> counters = build(parent);
-    profile().messages_ = {{"older", 5}, {"newest", 3}};
+    profile().play.messages = {{"older", 5}, {"newest", 3}};
     parent.update(0);
     EXPECT_EQ(counters->label(4).text(), "newest");
     EXPECT_EQ(counters->label(5).text(), "older");
     EXPECT_EQ(counters->label(4).label()->color.a, 255);
 
-    profile().messages_ = {{"older", 5}, {"newest", 0.6f}};
+    profile().play.messages = {{"older", 5}, {"newest", 0.6f}};
     parent.update(0);
     EXPECT_EQ(counters->label(4).label()->color.a, 153);
     EXPECT_EQ(counters->label(4).label()->bottomColor.a, 153);
     EXPECT_EQ(counters->label(5).label()->color.a, 255);
 
-    profile().messages_.clear();
+    profile().play.messages.clear();
     parent.update(0);
     EXPECT_EQ(counters->label(4).text(), "");
     EXPECT_EQ(counters->label(5).text(), "");

@@ -79,7 +79,7 @@ class HudMissingPartsTest : public test::HudTest {
             level.bossHealth = 0.5f;
             level.outside = {1, 1};
             level.stars = i % 4;
-            profile().powerCharge_[0][0] = static_cast<float>(i % 11);
+            profile().powers.charge[0][0] = static_cast<float>(i % 11);
             node.update(1.0f / 60);
         }
     }
@@ -97,7 +97,7 @@ class GaugeLayoutTest : public HudMissingPartsTest,
                         public testing::WithParamInterface<GaugeCase> {};
 
 TEST_P(GaugeLayoutTest, AMissingPartWarnsOnceAndTheGaugeRunsWithoutIt) {
-    profile().powerChargeMax_[0][0] = 10;
+    profile().powers.chargeMax[0][0] = 10;
     writeLayout(83, 25, GetParam().parts);
     test::LogCapture log;
     {
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<GaugeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HudMissingPartsTest, WidgetsWithoutTheirPlaceholdersWarnOnceAndBuildTheRest) {
-    profile().powerChargeMax_[0][0] = 10;
+    profile().powers.chargeMax[0][0] = 10;
     struct Case {
         const char* name;
         std::function<std::function<void()>(Node&)> build;  // returns the widget's deleter
@@ -178,7 +178,7 @@ TEST_F(HudMissingPartsTest, WidgetsWithoutTheirPlaceholdersWarnOnceAndBuildTheRe
         {"checkpoint", [&](Node& n) { return owned(new CheckpointBanner(&level, n)); }, {}},
     };
     for (int mode : {0, 5}) {
-        profile().gameMode_ = static_cast<GameMode>(mode);
+        profile().play.gameMode = static_cast<GameMode>(mode);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << " in mode " << mode);
             test::LogCapture log;
@@ -192,7 +192,7 @@ TEST_F(HudMissingPartsTest, WidgetsWithoutTheirPlaceholdersWarnOnceAndBuildTheRe
 }
 
 TEST_F(HudMissingPartsTest, TwoPlayerPanelWithoutItsSlotsWarnsAndKeepsTheClock) {
-    profile().gameMode_ = GameMode::Competitive60;
+    profile().play.gameMode = GameMode::Competitive60;
     writeLayout(81, 15, {QUAD, QUAD});
     test::LogCapture log;
     Node parent(-1);

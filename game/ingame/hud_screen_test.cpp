@@ -154,8 +154,8 @@ class HudScreenTest : public HudTest {
 };
 
 TEST_F(HudScreenTest, AScreenHoldingEveryWidgetIsDeletedSafelyAfterFrames) {
-    profile().gameMode_ = GameMode::Challenge;
-    profile().powerChargeMax_[0][0] = 10;
+    profile().play.gameMode = GameMode::Challenge;
+    profile().powers.chargeMax[0][0] = 10;
     HudScreen* screen = open();
     for (int i = 0; i < 40; ++i) {
         level.combo = i / 4;
@@ -164,7 +164,7 @@ TEST_F(HudScreenTest, AScreenHoldingEveryWidgetIsDeletedSafelyAfterFrames) {
         level.boss = i > 20 ? 2 : -1;
         level.outside = {i % 3, i % 2};
         level.banner = i > 30 ? 1 - (i - 30) / 10.0f : 0;
-        profile().powerCharge_[0][0] = static_cast<float>(i % 11);
+        profile().powers.charge[0][0] = static_cast<float>(i % 11);
         frames(1);
     }
     EXPECT_EQ(screen->xp->number().text(), "0");
@@ -175,10 +175,10 @@ TEST_F(HudScreenTest, AScreenHoldingEveryWidgetIsDeletedSafelyAfterFrames) {
 }
 
 TEST_F(HudScreenTest, TheBuiltDataShowsTheGaugeTheDigitsAndTheStars) {
-    profile().gameMode_ = GameMode::Challenge;
-    profile().powerChargeMax_[0][0] = 10;
-    profile().powerCharge_[0][0] = 9.5f;  // short of full, which lights the bar up
-    profile().xp_ = 8888;
+    profile().play.gameMode = GameMode::Challenge;
+    profile().powers.chargeMax[0][0] = 10;
+    profile().powers.charge[0][0] = 9.5f;  // short of full, which lights the bar up
+    profile().upgrades.xp = 8888;
     level.stars = 3;
     open();
     frames(40);  // past the stars' appearing
@@ -232,14 +232,14 @@ TEST_F(HudScreenTest, TheBuiltDataMarksAFullGaugeWithAGoldRingAndALitDisc) {
             n += gold(p);
         return n;
     };
-    profile().gameMode_ = GameMode::Challenge;
-    profile().powerChargeMax_[0][0] = 10;
+    profile().play.gameMode = GameMode::Challenge;
+    profile().powers.chargeMax[0][0] = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().powerCharge_[0][0] = c.steps.front().charge;
+        profile().powers.charge[0][0] = c.steps.front().charge;
         open();
         for (const Step& step : c.steps) {
-            profile().powerCharge_[0][0] = step.charge;
+            profile().powers.charge[0][0] = step.charge;
             frames(step.frames);
         }
         for (const auto& [dx, dy] : {std::pair<float, float>{-21, 0}, {21, 0}, {0, -21}, {0, 21}}) {

@@ -70,8 +70,8 @@ class HudTest : public ::testing::Test {
         app.reset(GameApp::create(&queue, &canvas));
         App::setInstance(app.get());
         canvas.setProjection();
-        profile().gameMode_ = GameMode::Quest;
-        profile().tutorialStep_ = -1;
+        profile().play.gameMode = GameMode::Quest;
+        profile().story.tutorialStep = -1;
     }
     ~HudTest() override { App::setInstance(nullptr); }
 

@@ -56,8 +56,8 @@ void PowerGauge::update(float dt) {
     if (layout_) {
         layout_->x = x_;
         layout_->y = y_;
-        if (app && !app->isGuest() && app->profile().gameMode_ == GameMode::Quest &&
-            app->profile().tutorialStep_ == 0)
+        if (app && !app->isGuest() && app->profile().play.gameMode == GameMode::Quest &&
+            app->profile().story.tutorialStep == 0)
             layout_->y = kOutOfSight;
         layout_->scaleX = scaleX_;
         layout_->scaleY = scaleY_;

@@ -16,10 +16,10 @@ namespace {
 class PowerGaugeTest : public test::HudTest {
   protected:
     PowerGaugeTest() {
-        profile().powerChargeMax_[0][0] = 100;
+        profile().powers.chargeMax[0][0] = 100;
         addPlaceholder(parent, PowerGauge::kPlaceholderKey, 30, -40, 10, 10);
     }
-    void setCharge(float charge) { profile().powerCharge_[0][0] = charge; }
+    void setCharge(float charge) { profile().powers.charge[0][0] = charge; }
 
     Node parent{-1};
 };
@@ -93,8 +93,8 @@ TEST_F(PowerGaugeTest, OutOfSightInTheQuestWhileTheTutorialPhaseIsZeroExceptOnTh
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.tutorialPhase << " " << c.guest);
         Node panel(-1);
         addPlaceholder(panel, PowerGauge::kPlaceholderKey, 30, -40, 10, 10);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().tutorialStep_ = c.tutorialPhase;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().story.tutorialStep = c.tutorialPhase;
         app->multiplayerActive_ = c.guest;
         app->host_ = false;
         PowerGauge gauge(panel);
@@ -118,7 +118,7 @@ TEST_F(XpCounterTest, ShowsTheWorkingXpRightOfCentreAndTheWordAfterIt) {
     EXPECT_EQ(parent.findChild(7), nullptr);
     EXPECT_EQ(parent.findChild(8), nullptr);
     for (int xp : {0, -5, 12345}) {
-        profile().xp_ = xp;
+        profile().upgrades.xp = xp;
         parent.update(1.0f / 60);
         EXPECT_EQ(counter.number().text(), std::to_string(xp));
     }

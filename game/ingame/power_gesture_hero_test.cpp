@@ -21,9 +21,9 @@ class PowerGestureHeroTest : public test::HeroTest {
     PowerGestureHeroTest() {
         std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/3.mp", std::ios::binary);
         bundle.writeFile("3", "mp", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
-        for (bool& active : profile().powerActive_)
+        for (bool& active : profile().upgrades.powerActive)
             active = true;
-        profile().tutorialStep_ = -1;
+        profile().story.tutorialStep = -1;
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(PowerGestureHeroTest, TheMadeOverlayTakesTheHeroOfTheGameScreenBelow) {
     View menu(Rect<float>(0, 0, 480, 320), nullptr, true, true);
     hero->setState(kHeroStanding);
     hero->state_ = kHeroGesture;
-    for (bool& active : profile().powerActive_)
+    for (bool& active : profile().upgrades.powerActive)
         active = true;
     profile().resetPowerCharges(0);
     profile().addPowerCharge(profile().powerChargeMax(0, 0), 0);

@@ -58,7 +58,7 @@ int classOfFigure(int key) {
 
 bool tutorialRunning() {
     const Profile& p = game().profile();
-    return p.gameMode_ == GameMode::Quest && p.tutorialStep_ >= 0;
+    return p.play.gameMode == GameMode::Quest && p.story.tutorialStep >= 0;
 }
 
 }  // namespace
@@ -67,21 +67,21 @@ void PowerGestureView::availablePowers(bool (&available)[kGroups]) {
     GameApp& app = game();
     const Profile& p = app.profile();
     for (int i = 0; i < kGroups; ++i)
-        available[i] = p.powerActive_[i];
+        available[i] = p.upgrades.powerActive[i];
     if (tutorialRunning()) {
         for (int i = 0; i < kGroups; ++i)
             available[i] = i == kTutorialPower;
     }
-    if (p.gameMode_ == GameMode::Challenge) {
-        const int index = p.challengeIndex_;
-        const int count = std::min(app.challengeCount_, GameApp::kChallenges);
+    if (p.play.gameMode == GameMode::Challenge) {
+        const int index = p.play.challengeIndex;
+        const int count = std::min(app.tables().challengeCount, GameTables::kChallenges);
         if (index >= 0 && index < count) {
-            const int goal = app.challenges_[index].goal;
+            const int goal = app.tables().challenges[index].goal;
             if (goal == kSurviveGoal || goal == kSamuraiSurviveGoal)
                 available[kRestrictedPower] = false;
         }
     }
-    if (p.gameMode_ == GameMode::Tower || p.gameMode_ == GameMode::Hardcore)
+    if (p.play.gameMode == GameMode::Tower || p.play.gameMode == GameMode::Hardcore)
         available[kRestrictedPower] = false;
 }
 

@@ -22,7 +22,7 @@ class PowerGestureTest : public test::HudTest {
     PowerGestureTest() {
         for (const char* pack : {"3", "84", "109"})
             copyBuiltPack(pack);
-        for (bool& active : profile().powerActive_)
+        for (bool& active : profile().upgrades.powerActive)
             active = true;
         // The screen the overlay opens over.
         auto base = std::make_unique<View>(Rect<float>(0, 0, 480, 320), nullptr, false, true);
@@ -98,7 +98,7 @@ TEST_F(PowerGestureTest, WhichFiguresAreLive) {
         int mode, tutorialStep, goal;
         std::set<int> live;  // gesture classes
     };
-    app->challengeCount_ = 1;
+    app->tables().challengeCount = 1;
     const Case cases[] = {
         {0, -1, 0, {0, 1, 2, 3, 4}},
         {0, 0, 0, {2}},
@@ -113,10 +113,10 @@ TEST_F(PowerGestureTest, WhichFiguresAreLive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "mode " << c.mode << " tutorial " << c.tutorialStep << " goal " << c.goal);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().tutorialStep_ = c.tutorialStep;
-        profile().challengeIndex_ = 0;
-        app->challenges_[0].goal = c.goal;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().story.tutorialStep = c.tutorialStep;
+        profile().play.challengeIndex = 0;
+        app->tables().challenges[0].goal = c.goal;
         hero = ScriptedHero();
         PowerGestureView* view = open();
         EXPECT_EQ(hero.liveClasses(), c.live);
@@ -131,10 +131,10 @@ TEST_F(PowerGestureTest, WhichFiguresAreLive) {
         app->viewStack_.pop();
     }
     // Without any active power nothing is live and the overlay fails in time.
-    for (bool& active : profile().powerActive_)
+    for (bool& active : profile().upgrades.powerActive)
         active = false;
-    profile().gameMode_ = GameMode::Quest;
-    profile().tutorialStep_ = -1;
+    profile().play.gameMode = GameMode::Quest;
+    profile().story.tutorialStep = -1;
     hero = ScriptedHero();
     open();
     EXPECT_TRUE(hero.segments.empty());
@@ -185,7 +185,7 @@ TEST_F(PowerGestureTest, OnATabletThePanelSitsAtAQuarterAndItsFirstChildrenGrow)
 }
 
 TEST_F(PowerGestureTest, TheTutorialPointsAtTheThirdFigure) {
-    profile().tutorialStep_ = 3;
+    profile().story.tutorialStep = 3;
     PowerGestureView* view = open();
     Node* hint = view->hintNode();
     ASSERT_EQ(view->nodes().size(), 2u);
@@ -258,7 +258,7 @@ TEST_F(PowerGestureTest, WithoutAPanelTheTutorialOverlayStillFails) {
     content::LayoutPack empty;
     empty.add(3, [](content::LayoutBuilder&) {});
     bundle.writeFile("3", "mp", empty.build(3, 1));
-    profile().tutorialStep_ = 0;
+    profile().story.tutorialStep = 0;
     hero.tutorial = true;
     test::LogCapture capture;
     open();

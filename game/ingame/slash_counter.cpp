@@ -46,7 +46,7 @@ SlashCounter::SlashCounter(HudLevel* level, Node& parent) : level_(level) {
 
 bool SlashCounter::showTwoPlayerText() {
     GameApp* app = GameApp::instance();
-    const GameMode mode = app ? app->profile().gameMode_ : GameMode::Quest;
+    const GameMode mode = app ? app->profile().play.gameMode : GameMode::Quest;
     if (!isTwoPlayerHudMode(mode))
         return false;
     const char* text = nullptr;

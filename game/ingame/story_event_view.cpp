@@ -290,11 +290,11 @@ void StoryEventView::setState(StoryEventState state) {
 void StoryEventView::reward() {
     GameApp& g = game();
     Profile& p = g.profile();
-    const bool quest = p.gameMode_ == GameMode::Quest;
+    const bool quest = p.play.gameMode == GameMode::Quest;
     track_.resume();
     if (event_ == kFinalDuel) {
         if (quest && hero_ && hero_->inPlayTime() < kFinalBossTime)
-            p.achievementKillFinalBossInLessThan90Seconds_ = 1;
+            p.achievements.killFinalBossInLessThan90Seconds = 1;
         close(true);
     } else if (!closingAnimation_) {
         close(true);
@@ -305,9 +305,9 @@ void StoryEventView::reward() {
         queue_->push(closingAnimation_, 1, 1);
     }
     if (quest && event_ == -9999)
-        p.achievementCompleteQuestBambooForest_ = 1;
+        p.achievements.completeQuestBambooForest = 1;
     if (quest && event_ == -9997)
-        p.achievementCompleteQuestVillage_ = 1;
+        p.achievements.completeQuestVillage = 1;
     payAward();
 }
 
@@ -319,8 +319,8 @@ void StoryEventView::payAward() {
                                                           : -1;
     if (kill >= 0 && hero_)
         hero_->countKill(kill);
-    const int xp = award(event_, p.difficulty_);
-    if (xp == 0 || p.gameMode_ != GameMode::Quest)
+    const int xp = award(event_, p.play.difficulty);
+    if (xp == 0 || p.play.gameMode != GameMode::Quest)
         return;
     if (hero_)
         hero_->addQuestXp(static_cast<float>(xp));
@@ -333,7 +333,7 @@ void StoryEventView::close(bool finished) {
     GameApp& g = game();
     if (event_ == kFinalDuel) {
         const int slot = g.modeSlot();
-        const int n = slot >= 0 ? g.arenaTables_[slot].entryCount : 0;
+        const int n = slot >= 0 ? g.tables().arenaTables[slot].entryCount : 0;
         g.postCutscene(pack::kSakuraStoryFolder, finished ? 2 : 3, pack::kEndingStoryFolder,
                        finished ? 0 : 1, n);
         return;
@@ -370,7 +370,7 @@ void StoryEventView::update(float dt, bool focused) {
                 setState(StoryEventState::Slashed);
                 break;
             }
-            const float limit = timeLimit(g.profile().difficulty_);
+            const float limit = timeLimit(g.profile().play.difficulty);
             if (limit > 0 && stateTime_ > limit)
                 setState(StoryEventState::TimedOut);
             break;

@@ -145,7 +145,7 @@ TEST_F(StoryEventTest, AnOpeningWithoutGuidesWarnsOnceAndCountsAsTraced) {
 }
 
 TEST_F(StoryEventTest, AllGuidesHitOnHardThenTheRewardAndTheClose) {
-    profile().difficulty_ = 2;
+    profile().play.difficulty = 2;
     StoryEventView* view = open(-10000, 2.5f);
     runUntil(*view, StoryEventState::Slashing);
     ASSERT_EQ(view->state(), StoryEventState::Slashing);
@@ -218,7 +218,7 @@ TEST_F(StoryEventTest, WhileTheBarsAreUpTheLabelSaysToSlashThem) {
 }
 
 TEST_F(StoryEventTest, ATimedOutEventTakesThePromptAway) {
-    profile().difficulty_ = 2;
+    profile().play.difficulty = 2;
     StoryEventView* view = open(-9997);
     runUntil(*view, StoryEventState::Slashing);
     ASSERT_NE(view->xpLabel(), nullptr);
@@ -235,7 +235,7 @@ TEST_F(StoryEventTest, TheTimeLimitFollowsTheDifficulty) {
     for (const Case& c : {Case{0, 5}, Case{1, 3}, Case{2, 2}, Case{3, 0}}) {
         SCOPED_TRACE(c.difficulty);
         hero = ScriptedHero();
-        profile().difficulty_ = c.difficulty;
+        profile().play.difficulty = c.difficulty;
         StoryEventView* view = open(-9998);
         runUntil(*view, StoryEventState::Slashing);
         const int resets = hero.resets;
@@ -282,8 +282,8 @@ TEST_F(StoryEventTest, AwardsByEventDifficultyAndMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.event) + " at " + std::to_string(c.difficulty));
         hero = ScriptedHero();
-        profile().difficulty_ = c.difficulty;
-        profile().gameMode_ = c.mode;
+        profile().play.difficulty = c.difficulty;
+        profile().play.gameMode = c.mode;
         profile().clearMessages();
         StoryEventView view(0, 0, 480, 320, &hero, c.event, 0);
         view.setState(StoryEventState::Rewarding);
@@ -323,22 +323,22 @@ TEST_F(StoryEventTest, QuestFlagsAndTheFinalBossUnderNinetySeconds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
         Profile& p = profile();
-        p.gameMode_ = c.mode;
-        p.achievementCompleteQuestBambooForest_ = 0;
-        p.achievementCompleteQuestVillage_ = 0;
-        p.achievementKillFinalBossInLessThan90Seconds_ = 0;
+        p.play.gameMode = c.mode;
+        p.achievements.completeQuestBambooForest = 0;
+        p.achievements.completeQuestVillage = 0;
+        p.achievements.killFinalBossInLessThan90Seconds = 0;
         hero.playTime = c.playTime;
         StoryEventView view(0, 0, 480, 320, &hero, c.event, 0);
         view.setState(StoryEventState::Rewarding);
-        EXPECT_EQ(p.achievementCompleteQuestBambooForest_, c.forest);
-        EXPECT_EQ(p.achievementCompleteQuestVillage_, c.village);
-        EXPECT_EQ(p.achievementKillFinalBossInLessThan90Seconds_, c.finalBoss);
+        EXPECT_EQ(p.achievements.completeQuestBambooForest, c.forest);
+        EXPECT_EQ(p.achievements.completeQuestVillage, c.village);
+        EXPECT_EQ(p.achievements.killFinalBossInLessThan90Seconds, c.finalBoss);
     }
 }
 
 TEST_F(StoryEventTest, TheFinalDuelLeadsIntoTheLastCutscenes) {
     const int slot = app->modeSlot();
-    app->arenaTables_[slot].entryCount = 7;
+    app->tables().arenaTables[slot].entryCount = 7;
     setXp("config_samurai_easy", 500);
     for (bool success : {true, false}) {
         SCOPED_TRACE(success);

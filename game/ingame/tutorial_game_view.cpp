@@ -57,7 +57,7 @@ TutorialGameView::TutorialGameView(float x, float y, float width, float height, 
     : GameView(Rect<float>(x, y, width, height), levelNumber) {
     GameApp& app = game();
     Profile& p = app.profile();
-    p.tutorialStep_ = kPhaseLesson;
+    p.story.tutorialStep = kPhaseLesson;
     p.clearMessages();
     p.revertProgress();
     ended_ = false;
@@ -175,7 +175,7 @@ void TutorialGameView::stage(int s) {
     if (s == 9)
         unlinkNodes();
     if (s > kLastSkipStep)
-        p.tutorialStep_ = kPhasePowers;
+        p.story.tutorialStep = kPhasePowers;
     if (!firstStage_ && s == 10) {
         firstStage_ = true;
         linkNode(skipPanel_);
@@ -190,7 +190,7 @@ void TutorialGameView::stage(int s) {
     }
     if (s == 31) {
         unlinkNodes();
-        if (!p.powerActive_[kThirdPower])
+        if (!p.upgrades.powerActive[kThirdPower])
             linkNode(overlayNode_);
     }
     if (!secondStage_ && s == 34) {

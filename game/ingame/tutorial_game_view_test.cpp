@@ -77,11 +77,11 @@ using V = std::vector<std::string>;
 TEST_F(TutorialViewTest, BuildsAReducedHudAndShowsOnlyTheSkipPanel) {
     for (const int display : {kNormalDisplay, kHighResolutionDisplay}) {
         app->displayType_ = display;
-        profile().tutorialStep_ = -1;
-        for (float& c : profile().powerCharge_[0])
+        profile().story.tutorialStep = -1;
+        for (float& c : profile().powers.charge[0])
             c = 0;
         TutorialGameView view(0, 0, 480, 320, 0, levelMaker);
-        EXPECT_EQ(profile().tutorialStep_, 0);
+        EXPECT_EQ(profile().story.tutorialStep, 0);
         EXPECT_EQ(shown(&view), V{"skip"});
         ASSERT_NE(view.skipPanel(), nullptr);
         EXPECT_EQ(view.skipPanel()->y, display == kNormalDisplay ? 160 : 96);
@@ -91,7 +91,7 @@ TEST_F(TutorialViewTest, BuildsAReducedHudAndShowsOnlyTheSkipPanel) {
             labels += child.drawable && child.drawable->isKindOf(Label::classTypeId);
         EXPECT_EQ(labels, 1);
         for (int s = 0; s < Profile::kPowerSlots; ++s)
-            EXPECT_EQ(profile().powerCharge_[s][0], profile().powerChargeMax_[s][0]) << s;
+            EXPECT_EQ(profile().powers.charge[s][0], profile().powers.chargeMax[s][0]) << s;
 
         Node* root = view.hudRoot();
         ASSERT_NE(root, nullptr);
@@ -148,7 +148,7 @@ TEST_F(TutorialViewTest, RevealsTheHudStepByStep) {
         tutorial->step = c.step;
         frames(1);
         EXPECT_EQ(shown(view), c.shown) << "step " << c.step;
-        EXPECT_EQ(profile().tutorialStep_, c.phase) << "step " << c.step;
+        EXPECT_EQ(profile().story.tutorialStep, c.phase) << "step " << c.step;
         EXPECT_EQ(pause->y != pauseY, c.pauseInPlace) << "step " << c.step;
         if (c.step == 34) {
             EXPECT_GT(status->y, -10000);
@@ -158,7 +158,7 @@ TEST_F(TutorialViewTest, RevealsTheHudStepByStep) {
 
 TEST_F(TutorialViewTest, WithTheThirdPowerStepThirtyOneShowsNothing) {
     TutorialGameView* view = openTutorial(0);
-    profile().powerActive_[2] = true;
+    profile().upgrades.powerActive[2] = true;
     tutorial->step = 31;
     frames(2);
     EXPECT_TRUE(shown(view).empty());

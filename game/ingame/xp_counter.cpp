@@ -35,7 +35,7 @@ XpCounter::XpCounter(Node& parent, int keyA, int keyB) {
 void XpCounter::update(float) {
     GameApp* app = GameApp::instance();
     char text[16];
-    number_.setText(numberText("", app ? app->profile().xp_ : 0, "", text, sizeof text),
+    number_.setText(numberText("", app ? app->profile().upgrades.xp : 0, "", text, sizeof text),
                     kAnchorRightDown);
 }
 

@@ -85,7 +85,7 @@ float length(const Vec2<float>& v) {
 
 Level::Level(int levelNumber, const MapMaker& makeMap)
     : screenCentre_(kScreenCentre), levelNumber_(levelNumber) {
-    profile().gameOverTip_ = kFirstTip + static_cast<int>(gameRandom() % kTipCount);
+    profile().play.gameOverTip = kFirstTip + static_cast<int>(gameRandom() % kTipCount);
     const MapChoice choice = chooseMap();
     if (makeMap)
         map_ = makeMap(app().worldContext(), choice.kind, choice.level, choice.arena);
@@ -109,18 +109,18 @@ Level::MapChoice Level::chooseMap() {
     if (levelNumber_ >= kHostLevels) {
         // The match's place; the arena of the first entry of the mode's list.
         const Role role = levelNumber_ >= kGuestLevels ? Role::Guest : Role::Host;
-        const int arena = slot >= 0 ? game.arenaTables_[slot].entries[0].arena : 0;
+        const int arena = slot >= 0 ? game.tables().arenaTables[slot].entries[0].arena : 0;
         return {classFor(game.multiplayerMapGroup_, role), 0, arena};
     }
-    if (p.gameMode_ == GameMode::TwoPlayerLevel) {
-        p.challengeResult_ = -1.0f;
+    if (p.play.gameMode == GameMode::TwoPlayerLevel) {
+        p.challenges.lastResult = -1.0f;
         return {MapClass::BambooForestMap, 0, 0};
     }
-    if (p.gameMode_ == GameMode::Challenge) {
-        p.challengeResult_ = -1.0f;
+    if (p.play.gameMode == GameMode::Challenge) {
+        p.challenges.lastResult = -1.0f;
         const ChallengeRecord* record = challenge();
         if (!record) {
-            LogMessage(LOG_WARNING) << "Challenge " << p.challengeIndex_
+            LogMessage(LOG_WARNING) << "Challenge " << p.play.challengeIndex
                                     << " is not in the challenge table; playing the bamboo forest";
             return {MapClass::BambooForestMap, 0, 0};
         }
@@ -129,7 +129,7 @@ Level::MapChoice Level::chooseMap() {
             record->group >= 1 && record->group < kPlaceCount ? record->group : kBambooForest;
         return {classFor(group, Role::Single), 0, 0};
     }
-    const ArenaTable& table = game.arenaTables_[slot >= 0 ? slot : 0];
+    const ArenaTable& table = game.tables().arenaTables[slot >= 0 ? slot : 0];
     const int filled = std::min(table.entryCount, ArenaTable::kEntries);
     if (levelNumber_ < 0 || levelNumber_ >= filled) {
         LogMessage(LOG_WARNING) << "Level " << levelNumber_ << " is not in the arena table of slot "
@@ -158,9 +158,9 @@ EnemyCensus* Level::actors() const {
 
 ChallengeRecord* Level::challenge() const {
     GameApp& game = app();
-    const int index = profile().challengeIndex_;
-    const int count = std::min(game.challengeCount_, GameApp::kChallenges);
-    return index >= 0 && index < count ? &game.challenges_[index] : nullptr;
+    const int index = profile().play.challengeIndex;
+    const int count = std::min(game.tables().challengeCount, GameTables::kChallenges);
+    return index >= 0 && index < count ? &game.tables().challenges[index] : nullptr;
 }
 
 // Camera
@@ -310,7 +310,7 @@ void Level::drainWorldEvents() {
                 break;
             case WorldEvent::Kind::Kill: {
                 Profile& p = game.profile();
-                ++(e.b == 0 ? p.firstPlayerKills_ : p.secondPlayerKills_);
+                ++(e.b == 0 ? p.twoPlayer.firstPlayerKills : p.twoPlayer.secondPlayerKills);
                 break;
             }
             case WorldEvent::Kind::Message:
@@ -330,11 +330,11 @@ int Level::update(float dt) {
 
     Profile& p = profile();
     HeroManager* h = heroes();
-    p.levelKillCount_ = h ? h->killCount() : 0;
-    p.levelSurvivalTime_ = h ? h->survivalTime() : 0;
+    p.play.killCount = h ? h->killCount() : 0;
+    p.play.survivalTime = h ? h->survivalTime() : 0;
     if (result_ != kRunning)
         return result_;
-    if (p.gameMode_ == GameMode::Challenge) {
+    if (p.play.gameMode == GameMode::Challenge) {
         result_ = evaluateChallenge();
         if (result_ != kRunning && map_)
             map_->stopHeroLoopSounds();
@@ -394,13 +394,13 @@ void Level::runTowardTouch(float x, float y, int finger) {
 
 void Level::powerButtonA() {
     const Profile& p = profile();
-    if (map_ && p.gameMode_ != GameMode::Hardcore && p.powerActive_[kThirdPower])
+    if (map_ && p.play.gameMode != GameMode::Hardcore && p.upgrades.powerActive[kThirdPower])
         map_->powerButtonA();
 }
 
 void Level::powerButtonB() {
     const Profile& p = profile();
-    if (map_ && p.gameMode_ != GameMode::Hardcore && p.powerActive_[kThirdPower])
+    if (map_ && p.play.gameMode != GameMode::Hardcore && p.upgrades.powerActive[kThirdPower])
         map_->powerButtonB();
 }
 
@@ -417,7 +417,7 @@ int Level::arenaEntryCount() {
     const int entry = map_->arenaNumber();
     if (entry < 0 || entry >= ArenaTable::kEntries)
         return 0;
-    return app().arenaTables_[slot].entries[entry].number;
+    return app().tables().arenaTables[slot].entries[entry].number;
 }
 
 int Level::currentWave() {

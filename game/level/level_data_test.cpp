@@ -53,8 +53,8 @@ TEST_F(LevelDataTest, QuestLevelsOfTheBuiltStoryPickTheirPlaceAndArena) {
         {MapClass::BambooForestMap, 3, 1},
     };
     for (int difficulty : {0, 1, 2}) {
-        profile().gameMode_ = GameMode::Quest;
-        profile().difficulty_ = difficulty;
+        profile().play.gameMode = GameMode::Quest;
+        profile().play.difficulty = difficulty;
         for (int level = 0; level < 4; ++level) {
             SCOPED_TRACE("difficulty " + std::to_string(difficulty) + ", level " +
                          std::to_string(level));
@@ -74,9 +74,9 @@ TEST_F(LevelDataTest, QuestLevelsOfTheBuiltStoryPickTheirPlaceAndArena) {
 // The play-through walk plays the easy story's first bamboo-forest level to its end: it needs
 // a few easy crew enemies there, and no boss.
 TEST_F(LevelDataTest, TheEasyStorysFirstForestLevelHoldsAFewEasyCrewEnemiesAndNoBoss) {
-    profile().gameMode_ = GameMode::Quest;
-    profile().difficulty_ = 0;
-    const ArenaTable& table = app->arenaTables_[app->modeSlot()];
+    profile().play.gameMode = GameMode::Quest;
+    profile().play.difficulty = 0;
+    const ArenaTable& table = app->tables().arenaTables[app->modeSlot()];
     int first = -1;
     for (int i = 0; i < table.entryCount && first < 0; ++i)
         first = table.entries[i].group == 1 ? i : first;

@@ -196,10 +196,10 @@ Progress readProgress(HeroManager* h, EnemyCensus* pool, const Profile& profile)
         const float maxRatio = h->maxHealthRatio();
         p.healthFull = maxRatio > 0 && h->healthRatio() / maxRatio >= 1.0f;
     }
-    p.fireKills = profile.levelFireKills_;
-    p.bruteKills = profile.levelBruteKills_;
-    p.monkeyKills = profile.levelMonkeyKills_;
-    p.chiefKills = profile.levelChiefKills_;
+    p.fireKills = profile.play.fireKills;
+    p.bruteKills = profile.play.bruteKills;
+    p.monkeyKills = profile.play.monkeyKills;
+    p.chiefKills = profile.play.chiefKills;
     p.bossAlive = pool && pool->bossTypeCode() >= 0;
     return p;
 }
@@ -218,9 +218,9 @@ int Level::evaluateChallenge() {
         return kLost;
 
     if (goal == kSamuraiSurvive && p.finishing)
-        prof.achievementKillSamuraiInSayonaraChallenge_ = 1;
-    prof.challengeResult_ = end.value;
-    const int index = prof.challengeIndex_;
+        prof.achievements.killSamuraiInSayonaraChallenge = 1;
+    prof.challenges.lastResult = end.value;
+    const int index = prof.play.challengeIndex;
     if (end.outcome == Outcome::Success) {
         if (end.lowerBetter)
             rateChallengeLowerBetter(index, static_cast<int>(end.value));
@@ -228,7 +228,7 @@ int Level::evaluateChallenge() {
             rateChallengeHigherBetter(index, static_cast<int>(end.value));
         return kCompleted;
     }
-    prof.challengeRank_ = -1;
+    prof.challenges.lastRank = -1;
     const bool better = end.lowerBetter
                             ? record->bestValue > end.value || record->bestValue == -1.0f
                             : end.value > record->bestValue;
@@ -246,9 +246,9 @@ void Level::rateChallengeLowerBetter(int challengeIndex, int value) {
 }
 
 void Level::rateChallenge(int challengeIndex, float v, bool lowerBetter) {
-    if (challengeIndex < 0 || challengeIndex >= GameApp::kChallenges)
+    if (challengeIndex < 0 || challengeIndex >= GameTables::kChallenges)
         return;
-    ChallengeRecord& record = app().challenges_[challengeIndex];
+    ChallengeRecord& record = app().tables().challenges[challengeIndex];
     // A best of -1 (none yet) is below every time, so a lower-better best replaces it.
     const bool better =
         lowerBetter ? record.bestValue > v || record.bestValue < 0 : record.bestValue < v;
@@ -261,7 +261,7 @@ void Level::rateChallenge(int challengeIndex, float v, bool lowerBetter) {
         if (lowerBetter ? v <= th : v >= th)
             rank = i;
     }
-    profile().challengeRank_ = rank;
+    profile().challenges.lastRank = rank;
     if (record.bestRank < rank)
         record.bestRank = rank;
 }

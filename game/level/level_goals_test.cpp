@@ -43,12 +43,12 @@ class GoalTest : public test::LevelTest, public ::testing::WithParamInterface<Go
 
 TEST_P(GoalTest, EndsAndRates) {
     const GoalCase& c = GetParam();
-    profile().gameMode_ = GameMode::Challenge;
-    profile().challengeIndex_ = kChallenge;
-    profile().challengeRank_ = -5;
-    profile().achievementKillSamuraiInSayonaraChallenge_ = 0;
-    app->challengeCount_ = 5;
-    ChallengeRecord& record = app->challenges_[kChallenge];
+    profile().play.gameMode = GameMode::Challenge;
+    profile().play.challengeIndex = kChallenge;
+    profile().challenges.lastRank = -5;
+    profile().achievements.killSamuraiInSayonaraChallenge = 0;
+    app->tables().challengeCount = 5;
+    ChallengeRecord& record = app->tables().challenges[kChallenge];
     record.goal = c.goal;
     for (int i = 0; i < 3; ++i)
         record.rankThresholds[i] = c.th[i];
@@ -69,10 +69,10 @@ TEST_P(GoalTest, EndsAndRates) {
     a.health = c.healthRatio;
     a.maxHealth = 1;
     map().recordingPool.boss = c.bossType;
-    profile().levelFireKills_ = c.fireKills;
-    profile().levelBruteKills_ = c.bruteKills;
-    profile().levelMonkeyKills_ = c.monkeyKills;
-    profile().levelChiefKills_ = c.chiefKills;
+    profile().play.fireKills = c.fireKills;
+    profile().play.bruteKills = c.bruteKills;
+    profile().play.monkeyKills = c.monkeyKills;
+    profile().play.chiefKills = c.chiefKills;
 
     EXPECT_EQ(level->update(0.03f), c.result);
     if (c.result != 0) {
@@ -82,14 +82,14 @@ TEST_P(GoalTest, EndsAndRates) {
         a.kills = 1000;
         EXPECT_EQ(level->update(0.03f), c.result);
     }
-    EXPECT_EQ(profile().challengeRank_, c.rank);
-    EXPECT_FLOAT_EQ(profile().challengeResult_, c.value);
+    EXPECT_EQ(profile().challenges.lastRank, c.rank);
+    EXPECT_FLOAT_EQ(profile().challenges.lastResult, c.value);
     EXPECT_FLOAT_EQ(record.bestValue, c.bestAfter);
     EXPECT_EQ(record.bestRank, c.result == 2 ? std::max(-1, c.rank) : -1);
     EXPECT_EQ(std::count(map().log.begin(), map().log.end(), "stopHeroLoopSounds"),
               c.result == 0 ? 0 : 1);
     if (c.goal == 14) {
-        EXPECT_EQ(profile().achievementKillSamuraiInSayonaraChallenge_, c.finishing ? 1 : 0);
+        EXPECT_EQ(profile().achievements.killSamuraiInSayonaraChallenge, c.finishing ? 1 : 0);
     }
 }
 
@@ -163,11 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
 class LevelGoalTest : public test::LevelTest {
   protected:
     LevelGoalTest() {
-        profile().gameMode_ = GameMode::Challenge;
-        profile().challengeIndex_ = kChallenge;
-        app->challengeCount_ = 5;
+        profile().play.gameMode = GameMode::Challenge;
+        profile().play.challengeIndex = kChallenge;
+        app->tables().challengeCount = 5;
     }
-    ChallengeRecord& record() { return app->challenges_[kChallenge]; }
+    ChallengeRecord& record() { return app->tables().challenges[kChallenge]; }
     void setRecord(int goal, float th1, float th2, float th3, float limit = 60, float target = 0) {
         record().goal = goal;
         record().rankThresholds[0] = th1;
@@ -185,11 +185,11 @@ TEST_F(LevelGoalTest, RatingKeepsTheBestAndTruncatedValues) {
     auto level = makeLevel(kChallenge);
     level->rateChallengeHigherBetter(kChallenge, static_cast<int>(65.7f));
     EXPECT_EQ(record().bestValue, 65.0f);
-    EXPECT_EQ(profile().challengeRank_, 1);
+    EXPECT_EQ(profile().challenges.lastRank, 1);
     EXPECT_EQ(record().bestRank, 1);
     level->rateChallengeHigherBetter(kChallenge, 20);
     EXPECT_EQ(record().bestValue, 65.0f);
-    EXPECT_EQ(profile().challengeRank_, -1);
+    EXPECT_EQ(profile().challenges.lastRank, -1);
     EXPECT_EQ(record().bestRank, 1);
 
     setRecord(1, 60, 45, 30);
@@ -197,16 +197,16 @@ TEST_F(LevelGoalTest, RatingKeepsTheBestAndTruncatedValues) {
     record().bestRank = 0;
     level->rateChallengeLowerBetter(kChallenge, 50);
     EXPECT_EQ(record().bestValue, 50.0f);
-    EXPECT_EQ(profile().challengeRank_, 0);
+    EXPECT_EQ(profile().challenges.lastRank, 0);
     level->rateChallengeLowerBetter(kChallenge, 30);
     EXPECT_EQ(record().bestValue, 30.0f);
     EXPECT_EQ(record().bestRank, 2);
     level->rateChallengeLowerBetter(kChallenge, 70);
     EXPECT_EQ(record().bestValue, 30.0f);
-    EXPECT_EQ(profile().challengeRank_, -1);
+    EXPECT_EQ(profile().challenges.lastRank, -1);
     // Indexes outside the table are ignored.
     level->rateChallengeHigherBetter(-1, 5);
-    level->rateChallengeLowerBetter(GameApp::kChallenges, 5);
+    level->rateChallengeLowerBetter(GameTables::kChallenges, 5);
 }
 
 TEST_F(LevelGoalTest, StarsFollowTheValueOrTheTime) {
@@ -265,8 +265,8 @@ TEST_F(LevelGoalTest, ObjectiveTextByGoal) {
     map().heroes.best = 5;
     map().heroes.powerUses = 2;
     map().heroes.orbs = 7;
-    profile().levelFireKills_ = 3;
-    profile().levelBruteKills_ = 1;
+    profile().play.fireKills = 3;
+    profile().play.bruteKills = 1;
     for (const Case& c : cases) {
         setRecord(c.goal, 1, 2, 3, 60, c.target);
         EXPECT_EQ(level->objectiveText(), c.text) << c.goal;

@@ -57,10 +57,10 @@ int LevelMultiplayerClient::update(float dt) {
 
     Profile& p = profile();
     // The host keeps the clock: the guest only warns, and ends when the host says so.
-    playTimeWarnings(*this, p.gameMode_, p.matchTime_);
+    playTimeWarnings(*this, p.play.gameMode, p.twoPlayer.matchTime);
     if (result_ != kRunning)
         return result_;
-    if (p.levelOver_) {
+    if (p.play.levelOver) {
         if (map_)
             map_->stopHeroLoopSounds();
         result_ = kLost;
@@ -130,7 +130,7 @@ void LevelMultiplayerClient::powerButtonB() {
 bool LevelMultiplayerClient::canRevive() {
     const Profile& p = profile();
     HeroManager* h = heroes();
-    return p.gameMode_ == GameMode::Coop && h && h->isSecondPlayerOnlyAlive() &&
+    return p.play.gameMode == GameMode::Coop && h && h->isSecondPlayerOnlyAlive() &&
            p.powerChargeFraction(0, 0) >= 1.0f;
 }
 
@@ -139,7 +139,7 @@ void LevelMultiplayerClient::reviveButtonA() {
         return;
     Profile& p = profile();
     p.usePowerCharge(0, 0);
-    ++p.achievementMultiplayerReviveNumber_;
+    ++p.achievements.multiplayerReviveNumber;
     app().requestRevive();
 }
 

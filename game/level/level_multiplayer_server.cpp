@@ -35,7 +35,7 @@ LevelMultiplayerServer::LevelMultiplayerServer(int levelNumber, const MapMaker& 
     : Level(levelNumber, makeMap) {
     frameCounter_ = 0;
     result_ = kRunning;
-    profile().reviveRequest_ = false;
+    profile().twoPlayer.reviveRequest = false;
     askForPlayerNames();
 }
 
@@ -51,7 +51,7 @@ int LevelMultiplayerServer::update(float dt) {
 
     Profile& p = profile();
     HeroManager* h = heroes();
-    p.matchTime_ = h ? h->survivalTime() : 0;
+    p.twoPlayer.matchTime = h ? h->survivalTime() : 0;
     if (sendsWorldStateThisFrame())
         game.sendWorldState();
     game.clearRemoteInput();
@@ -60,13 +60,13 @@ int LevelMultiplayerServer::update(float dt) {
         return result_;
     if (h && h->areHeroesDown())
         return endLevel();
-    if (playTimeWarnings(*this, p.gameMode_, p.matchTime_))
+    if (playTimeWarnings(*this, p.play.gameMode, p.twoPlayer.matchTime))
         return endLevel();
     return kRunning;
 }
 
 int LevelMultiplayerServer::endLevel() {
-    profile().levelOver_ = true;
+    profile().play.levelOver = true;
     if (map_)
         map_->stopHeroLoopSounds();
     result_ = kLost;
@@ -112,15 +112,15 @@ void LevelMultiplayerServer::playRemoteInput(const RemoteInput& input) {
 
 void LevelMultiplayerServer::reviveIfAsked() {
     Profile& p = profile();
-    if (!p.reviveRequest_)
+    if (!p.twoPlayer.reviveRequest)
         return;
     if (HeroManager* h = heroes()) {
         // Only a revive by a player still standing counts toward the achievement.
         const float standing = h->healthRatio();
         if (h->reviveFallenPartner() && standing > 0)
-            ++p.achievementMultiplayerReviveNumber_;
+            ++p.achievements.multiplayerReviveNumber;
     }
-    p.reviveRequest_ = false;
+    p.twoPlayer.reviveRequest = false;
 }
 
 bool LevelMultiplayerServer::sendsWorldStateThisFrame() {
@@ -148,7 +148,7 @@ void LevelMultiplayerServer::powerButtonB() {
 bool LevelMultiplayerServer::canRevive() {
     const Profile& p = profile();
     HeroManager* h = heroes();
-    return p.gameMode_ == GameMode::Coop && h && h->isFirstPlayerOnlyAlive() &&
+    return p.play.gameMode == GameMode::Coop && h && h->isFirstPlayerOnlyAlive() &&
            p.powerChargeFraction(0, 0) >= 1.0f;
 }
 

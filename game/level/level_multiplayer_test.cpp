@@ -69,7 +69,7 @@ class LevelMultiplayerTest : public TwoPlayerLevelTest {
         app->multiplayerLevel_ = 2000;
         app->resetFrameQueue();
         app->clearRemoteInput();
-        profile().gameMode_ = mode;
+        profile().play.gameMode = mode;
     }
     std::unique_ptr<Warned<LevelMultiplayerServer>> makeHost(GameMode mode = GameMode::Coop) {
         playAs(TwoPlayerRole::Host, mode);
@@ -93,8 +93,8 @@ class LevelMultiplayerTest : public TwoPlayerLevelTest {
         app->drainInbox();
     }
     void fillCharge(float fraction) {
-        profile().powerChargeMax_[0][0] = 10;
-        profile().powerCharge_[0][0] = 10 * fraction;
+        profile().powers.chargeMax[0][0] = 10;
+        profile().powers.charge[0][0] = 10 * fraction;
     }
 
     std::vector<Bytes> sent;
@@ -113,10 +113,10 @@ TEST_F(LevelMultiplayerTest, CreationByNumberAndStartingState) {
     for (const auto& k : kinds)
         EXPECT_EQ(levelClassFor(k.number), k.kind) << k.number;
 
-    profile().reviveRequest_ = true;
+    profile().twoPlayer.reviveRequest = true;
     auto host = makeHost();
     EXPECT_EQ(host->frameCounter(), 0);
-    EXPECT_FALSE(profile().reviveRequest_);
+    EXPECT_FALSE(profile().twoPlayer.reviveRequest);
     EXPECT_EQ(host->update(1.0f / 30), Level::kRunning);
     EXPECT_EQ(namesAsked(), 1);
     EXPECT_EQ(asked.back().kind, MapClass::BambooForestMapMultiplayerServer);
@@ -219,7 +219,7 @@ TEST_F(LevelMultiplayerTest, HostFrameInOrder) {
     in.touches[8] = {5, 6, 7};  // a finger the hero ignores, passed on as received
     in.touches[12] = {-3, 8, 8};
     in.touches[13] = {1, 10, 11};
-    profile().reviveRequest_ = true;
+    profile().twoPlayer.reviveRequest = true;
     map().heroes.survived = 12.5f;
     app->worldStateCount_ = 40;
     const size_t first = map().log.size();
@@ -234,8 +234,8 @@ TEST_F(LevelMultiplayerTest, HostFrameInOrder) {
                "revive", "update " + num(1.0f / 15), "send 30"}))
         << "dt 1 s is held at 1/15 s";
     EXPECT_EQ(app->worldStateCount_, 2) << "the frame's records start from none";
-    EXPECT_EQ(profile().matchTime_, 12.5f);
-    EXPECT_FALSE(profile().reviveRequest_);
+    EXPECT_EQ(profile().twoPlayer.matchTime, 12.5f);
+    EXPECT_FALSE(profile().twoPlayer.reviveRequest);
     EXPECT_EQ(app->remoteInput_.left, 0);
     EXPECT_EQ(app->remoteInput_.touches[0].finger, -1);
 
@@ -246,7 +246,7 @@ TEST_F(LevelMultiplayerTest, HostFrameInOrder) {
     const Lines tail = logFrom(second);
     EXPECT_EQ(tail.front(), "update " + num(1.0f / 120));
     EXPECT_EQ(tail.back(), "stopHeroLoopSounds");
-    EXPECT_TRUE(profile().levelOver_);
+    EXPECT_TRUE(profile().play.levelOver);
 }
 
 TEST_F(LevelMultiplayerTest, WorldStateSendRule) {
@@ -288,7 +288,7 @@ TEST_F(LevelMultiplayerTest, CompetitiveClock) {
                  {GameMode::Competitive300, 295, 290, 300}};
     for (const auto& m : modes) {
         SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(m.mode));
-        profile().levelOver_ = false;
+        profile().play.levelOver = false;
         auto host = makeHost(m.mode);
         map().heroes.survived = m.earlier - 0.5f;
         EXPECT_EQ(host->update(1.0f / 30), Level::kRunning);
@@ -303,18 +303,18 @@ TEST_F(LevelMultiplayerTest, CompetitiveClock) {
         EXPECT_EQ(host->update(1.0f / 30), Level::kRunning) << "at the limit the game goes on";
         map().heroes.survived = m.end + 0.01f;
         EXPECT_EQ(host->update(1.0f / 30), Level::kLost);
-        EXPECT_TRUE(profile().levelOver_);
+        EXPECT_TRUE(profile().play.levelOver);
         EXPECT_EQ(map().log.back(), "stopHeroLoopSounds");
 
         // The guest warns from the time it receives, never ends by time, and ends on the
         // host's word.
-        profile().levelOver_ = false;
+        profile().play.levelOver = false;
         auto guest = makeGuest(m.mode);
         EXPECT_EQ(guest->played(), 0);
-        profile().matchTime_ = m.later + 1;
+        profile().twoPlayer.matchTime = m.later + 1;
         guest->update(1.0f / 30);
         EXPECT_EQ(guest->played(), 2);
-        profile().matchTime_ = m.end + 100;
+        profile().twoPlayer.matchTime = m.end + 100;
         EXPECT_EQ(guest->update(1.0f / 30), Level::kRunning);
         receive({70});
         EXPECT_EQ(guest->update(1.0f / 30), Level::kLost);
@@ -322,7 +322,7 @@ TEST_F(LevelMultiplayerTest, CompetitiveClock) {
     }
 
     // Co-op: message 50 ends the guest.
-    profile().levelOver_ = false;
+    profile().play.levelOver = false;
     auto guest = makeGuest();
     EXPECT_EQ(guest->update(1.0f / 30), Level::kRunning);
     receive({50});
@@ -358,14 +358,14 @@ TEST_F(LevelMultiplayerTest, CoopRevive) {
         map().heroes.firstOnlyAlive = c.firstOnly;
         map().heroes.secondOnlyAlive = c.secondOnly;
         fillCharge(c.charge);
-        profile().achievementMultiplayerReviveNumber_ = 0;
-        profile().reviveRequest_ = false;
+        profile().achievements.multiplayerReviveNumber = 0;
+        profile().twoPlayer.reviveRequest = false;
         sent.clear();
         EXPECT_EQ(level->canRevive(), c.revives);
         level->powerButtonA();
-        EXPECT_EQ(profile().powerCharge_[0][0], c.revives ? 0 : 10 * c.charge);
-        EXPECT_EQ(profile().reviveRequest_, c.revives && host);
-        EXPECT_EQ(profile().achievementMultiplayerReviveNumber_, c.revives && !host ? 1 : 0);
+        EXPECT_EQ(profile().powers.charge[0][0], c.revives ? 0 : 10 * c.charge);
+        EXPECT_EQ(profile().twoPlayer.reviveRequest, c.revives && host);
+        EXPECT_EQ(profile().achievements.multiplayerReviveNumber, c.revives && !host ? 1 : 0);
         EXPECT_EQ(sentOfType(80), c.revives && !host ? 1 : 0);
         if (!sent.empty()) {
             EXPECT_FALSE(unreliableSent.back()) << "message 80 goes reliably";
@@ -383,12 +383,12 @@ TEST_F(LevelMultiplayerTest, CoopRevive) {
         auto level = makeHost();
         map().heroes.health = f.health;
         map().heroes.reviveAnswer = f.revived;
-        profile().achievementMultiplayerReviveNumber_ = 0;
-        profile().reviveRequest_ = true;
+        profile().achievements.multiplayerReviveNumber = 0;
+        profile().twoPlayer.reviveRequest = true;
         level->update(1.0f / 30);
         EXPECT_EQ(std::count(map().log.begin(), map().log.end(), "revive"), 1);
-        EXPECT_EQ(profile().achievementMultiplayerReviveNumber_, f.counted);
-        EXPECT_FALSE(profile().reviveRequest_);
+        EXPECT_EQ(profile().achievements.multiplayerReviveNumber, f.counted);
+        EXPECT_FALSE(profile().twoPlayer.reviveRequest);
         level->update(1.0f / 30);
         EXPECT_EQ(std::count(map().log.begin(), map().log.end(), "revive"), 1) << "once";
     }
@@ -426,7 +426,7 @@ TEST_F(LevelMultiplayerTest, PairOver600FramesAt60Fps) {
                 side.map->heroes.down = true;
             return;
         }
-        guestTimes.push_back(app->profile().matchTime_);
+        guestTimes.push_back(app->profile().twoPlayer.matchTime);
         if (pair.frames % 10 == 0) {
             const float x = static_cast<float>(pair.frames);
             side.level->touchBegan(x, x + 1, 0);
@@ -498,8 +498,8 @@ TEST_F(LevelMultiplayerTest, MessagesFromAnotherThreadWaitForTheFrame) {
     Seen atStart{};
     int changed = 0;
     const auto snapshot = [this] {
-        return Seen{app->remoteInput_, app->worldStateCount_, app->profile().matchTime_,
-                    app->profile().levelOver_};
+        return Seen{app->remoteInput_, app->worldStateCount_, app->profile().twoPlayer.matchTime,
+                    app->profile().play.levelOver};
     };
     pair.beforeFrame = [&](TwoPlayerPair::Side&) { atStart = snapshot(); };
     pair.host.map->onUpdate = [&] {

@@ -31,12 +31,12 @@ class LevelObjectTest : public test::LevelTest {
   protected:
     LevelObjectTest() {
         seedGameRandom(24);
-        for (ArenaTable& table : app->arenaTables_) {
+        for (ArenaTable& table : app->tables().arenaTables) {
             table.entryCount = 20;
             for (int i = 0; i < 20; ++i)
                 table.entries[i] = ArenaEntry{i + 1, 1, 3};
         }
-        app->challengeCount_ = 10;
+        app->tables().challengeCount = 10;
     }
     // WARNING lines about a level played on the bamboo forest in place of its own.
     static int bambooWarnings(LogCapture& log) {
@@ -98,11 +98,11 @@ TEST_F(LevelObjectTest, NumberRangeAndGroupPickTheMapClass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.number) + " group " +
                      std::to_string(c.group));
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().challengeIndex_ = 2;
-        app->challenges_[2].group = c.group;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().play.challengeIndex = 2;
+        app->tables().challenges[2].group = c.group;
         app->multiplayerMapGroup_ = c.group;
-        for (ArenaTable& table : app->arenaTables_)
+        for (ArenaTable& table : app->tables().arenaTables)
             table.entries[5].group = c.group;
         asked.clear();
         makeLevel(c.number);
@@ -117,18 +117,18 @@ TEST_F(LevelObjectTest, ConstructionSetsTheGameOverTipAndClearsTheChallengeResul
     ScriptedRandom draws({0, 1, 2, 3, 7});
     for (int tip : {32, 33, 34, 35, 35}) {
         makeLevel(1);
-        EXPECT_EQ(profile().gameOverTip_, tip);
+        EXPECT_EQ(profile().play.gameOverTip, tip);
     }
     for (int mode : {4, 6}) {
-        profile().gameMode_ = static_cast<GameMode>(mode);
-        profile().challengeResult_ = 12;
+        profile().play.gameMode = static_cast<GameMode>(mode);
+        profile().challenges.lastResult = 12;
         makeLevel(1);
-        EXPECT_EQ(profile().challengeResult_, -1.0f) << mode;
+        EXPECT_EQ(profile().challenges.lastResult, -1.0f) << mode;
     }
-    profile().gameMode_ = GameMode::Quest;
-    profile().challengeResult_ = 12;
+    profile().play.gameMode = GameMode::Quest;
+    profile().challenges.lastResult = 12;
     makeLevel(1);
-    EXPECT_EQ(profile().challengeResult_, 12.0f);
+    EXPECT_EQ(profile().challenges.lastResult, 12.0f);
 }
 
 TEST_F(LevelObjectTest, EntriesOutsideTheTableBuildTheBambooForestWithOneWarning) {
@@ -145,10 +145,10 @@ TEST_F(LevelObjectTest, EntriesOutsideTheTableBuildTheBambooForestWithOneWarning
 }
 
 TEST_F(LevelObjectTest, ChallengeOutsideTheTableBuildsTheBambooForestAndEndsOnlyWhenDown) {
-    profile().gameMode_ = GameMode::Challenge;
+    profile().play.gameMode = GameMode::Challenge;
     for (int index : {-1, 10, 60, 1000}) {
         SCOPED_TRACE(index);
-        profile().challengeIndex_ = index;
+        profile().play.challengeIndex = index;
         asked.clear();
         LogCapture log;
         auto level = makeLevel(0);
@@ -158,7 +158,7 @@ TEST_F(LevelObjectTest, ChallengeOutsideTheTableBuildsTheBambooForestAndEndsOnly
         EXPECT_EQ(level->update(0.03f), 0);
         map().heroes.down = true;
         EXPECT_EQ(level->update(0.03f), 1);
-        EXPECT_EQ(profile().challengeResult_, -1.0f);
+        EXPECT_EQ(profile().challenges.lastResult, -1.0f);
         EXPECT_EQ(level->objectiveText(), "");
         EXPECT_EQ(level->challengeStars(), 0);
     }
@@ -346,8 +346,8 @@ TEST_F(LevelObjectTest, ResultIsLatchedOnceTheHeroesAreDown) {
     map().heroes.kills = 4;
     map().heroes.survived = 12.5f;
     EXPECT_EQ(level->update(0.03f), 0);
-    EXPECT_EQ(profile().levelKillCount_, 4);
-    EXPECT_EQ(profile().levelSurvivalTime_, 12.5f);
+    EXPECT_EQ(profile().play.killCount, 4);
+    EXPECT_EQ(profile().play.survivalTime, 12.5f);
     map().heroes.down = true;
     EXPECT_EQ(level->update(0.03f), 1);
     map().heroes.down = false;
@@ -355,7 +355,7 @@ TEST_F(LevelObjectTest, ResultIsLatchedOnceTheHeroesAreDown) {
     // The map and its counters still run; the loop sounds stopped once.
     map().heroes.kills = 5;
     EXPECT_EQ(level->update(0.03f), 1);
-    EXPECT_EQ(profile().levelKillCount_, 5);
+    EXPECT_EQ(profile().play.killCount, 5);
     EXPECT_EQ(std::count(map().log.begin(), map().log.end(), "stopHeroLoopSounds"), 1);
 }
 
@@ -366,8 +366,8 @@ TEST_F(LevelObjectTest, PowerButtonsNeedTheThirdPowerAndNoHardcore) {
         bool fires;
     } cases[] = {{0, true, true}, {0, false, false}, {3, true, false}, {2, true, true}};
     for (const Case& c : cases) {
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().powerActive_[2] = c.third;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().upgrades.powerActive[2] = c.third;
         auto level = makeLevel(1);
         level->powerButtonA();
         level->powerButtonB();
@@ -463,8 +463,8 @@ TEST_F(LevelObjectTest, InputAndQueriesReachTheMapHeroesAndPool) {
 }
 
 TEST_F(LevelObjectTest, ChallengeModeHasNoArenaEntryCount) {
-    profile().gameMode_ = GameMode::Challenge;
-    profile().challengeIndex_ = 1;
+    profile().play.gameMode = GameMode::Challenge;
+    profile().play.challengeIndex = 1;
     answers.arenaNo = 3;
     auto level = makeLevel(1);
     EXPECT_EQ(level->arenaEntryCount(), 0);
@@ -478,7 +478,7 @@ TEST_F(LevelObjectTest, DestroyingTheLevelDestroysItsMap) {
 
 TEST_F(LevelObjectTest, WithoutAPlaceTheLevelRunsAndAnswersEmpty) {
     // A place whose class is not built yet.
-    for (ArenaTable& table : app->arenaTables_)
+    for (ArenaTable& table : app->tables().arenaTables)
         table.entries[1].group = 2;
     LogCapture log;
     Level level(1, MapMaker());

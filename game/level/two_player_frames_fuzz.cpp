@@ -41,7 +41,7 @@ struct Match {
         app.reset(vosk::GameApp::create(&queue, &canvas));
         vosk::App::setInstance(app.get());
         app->fps_ = 60;
-        app->profile().gameMode_ = vosk::GameMode::Coop;
+        app->profile().play.gameMode = vosk::GameMode::Coop;
         playAs(vosk::TwoPlayerRole::Host);
         host = std::make_unique<vosk::LevelMultiplayerServer>(1000, &makePlace);
         playAs(vosk::TwoPlayerRole::Guest);
@@ -61,8 +61,8 @@ struct Match {
         app->frameQueueCount_ = 0;
         app->frameQueueCapacity_ = vosk::TwoPlayerState::kFrameQueueCapacity;
         vosk::Profile& p = app->profile();
-        p.gameMode_ = vosk::GameMode::Coop;
-        p.levelOver_ = false;
+        p.play.gameMode = vosk::GameMode::Coop;
+        p.play.levelOver = false;
     }
 
     void frame(vosk::Level& level, vosk::TwoPlayerRole role, const uint8_t* data, int length) {

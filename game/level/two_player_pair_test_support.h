@@ -160,7 +160,7 @@ class TwoPlayerPair {
         s.multiplayerActive_ = true;
         s.multiplayerLevel_ = 2000;
         s.multiplayerMapGroup_ = group;
-        side.profile->gameMode_ = GameMode::Coop;
+        side.profile->play.gameMode = GameMode::Coop;
     }
 
     GameApp& app_;

@@ -59,14 +59,14 @@ BambooForestMap::~BambooForestMap() = default;
 
 int BambooForestMap::countedEntries() const {
     const Profile& p = context().profile();
-    return Map::countedEntries(p.powerActive_[kThirdPower] ? ArenaTable::kEntries
-                                                           : p.powerUnlockLevel_ - 1);
+    return Map::countedEntries(p.upgrades.powerActive[kThirdPower] ? ArenaTable::kEntries
+                                                                   : p.powers.unlockLevel - 1);
 }
 
 void BambooForestMap::chooseStartArena() {
     Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest && levelNumber_ == p.powerUnlockLevel_)
-        p.powerActive_[kThirdPower] = true;
+    if (p.play.gameMode == GameMode::Quest && levelNumber_ == p.powers.unlockLevel)
+        p.upgrades.powerActive[kThirdPower] = true;
     Map::chooseStartArena(kPlace, countedEntries());
 }
 
@@ -101,7 +101,7 @@ void BambooForestMap::goToNextArena() {
     }
     if (currentArena_ < arenaCount_)
         ++currentArena_;
-    if (p.gameMode_ == GameMode::Waves) {
+    if (p.play.gameMode == GameMode::Waves) {
         // Every arena ends a waves level.
         postNextLevel(levelNumber_ + 1, false);
         return;
@@ -111,7 +111,7 @@ void BambooForestMap::goToNextArena() {
         return;
     }
     const int n = levelNumber_ + currentArena_;
-    if (p.gameMode_ == GameMode::Quest && n <= p.powerUnlockLevel_)
+    if (p.play.gameMode == GameMode::Quest && n <= p.powers.unlockLevel)
         postNextLevel(2, true);
     else
         postNextLevel(n, false);
@@ -119,13 +119,13 @@ void BambooForestMap::goToNextArena() {
 
 void BambooForestMap::onArenaStart(int arena) {
     const Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest) {
+    if (p.play.gameMode == GameMode::Quest) {
         if (arena == 0)
             context().post(WorldEvent::storyEvent(-10000, 0));
         if (arena == 5 || arena == 6)
             context().post(WorldEvent::chapterPicture(1));
         if (arenas_ && arenaCount_ > 0 && arenas_[arenaIndex(arena)].layerIndex == kBossLayer &&
-            !p.resumeCheckpoint_) {
+            !p.story.resumeCheckpoint) {
             stopHeroLoopSounds();
             context().post(WorldEvent::cutscene(pack::kOpeningFolder, 3, -1, -1, -1));
         }

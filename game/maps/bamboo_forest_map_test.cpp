@@ -33,15 +33,15 @@ TEST_F(ForestTest, StartArenaByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().powerActive_[2] = c.thirdPower;
-        profile().resumeCheckpoint_ = true;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().upgrades.powerActive[2] = c.thirdPower;
+        profile().story.resumeCheckpoint = true;
         ForestPlace place(c.level, 1);
         EXPECT_EQ(place.currentArena(), c.arena);
         EXPECT_EQ(place.levelNumber(), c.levelAfter);
         EXPECT_EQ(place.arenaCount(), c.arenas);
-        EXPECT_EQ(profile().powerActive_[2], c.thirdPowerAfter);
-        EXPECT_FALSE(profile().resumeCheckpoint_) << "the constructor clears the retry flag";
+        EXPECT_EQ(profile().upgrades.powerActive[2], c.thirdPowerAfter);
+        EXPECT_FALSE(profile().story.resumeCheckpoint) << "the constructor clears the retry flag";
         // The scroll limits and the hero on the start arena.
         EXPECT_EQ(place.scrollLeftLimit(), place.currentArenaLeft());
         EXPECT_EQ(place.scrollRightLimit(), place.currentArenaRight());
@@ -54,7 +54,7 @@ TEST_F(ForestTest, StartArenaByMode) {
 }
 
 TEST_F(ForestTest, ArenasSideBySideFromTheirCodes) {
-    profile().powerActive_[2] = true;
+    profile().upgrades.powerActive[2] = true;
     ForestPlace place(5, 1);
     // Entries 3 to 8: codes 1, marker, 2, marker, 3, 1000; widths of the built layers.
     struct Expected {
@@ -201,7 +201,7 @@ TEST_F(ForestTest, ArenaStartPostsAndTheme) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         ForestPlace place(3, 1);
         posted();
         std::vector<std::string> log;
@@ -210,8 +210,8 @@ TEST_F(ForestTest, ArenaStartPostsAndTheme) {
         place.arenaCount_ = 7;
         for (int i = 0; i < 7; ++i)
             place.arenas_[i].layerIndex = c.layer;
-        profile().resumeCheckpoint_ = c.restarted;
-        profile().powerActive_[1] = false;  // chapter picture 1 not shown yet
+        profile().story.resumeCheckpoint = c.restarted;
+        profile().upgrades.powerActive[1] = false;  // chapter picture 1 not shown yet
         place.onArenaStart(c.arena);
         EXPECT_EQ(posted(), c.posts);
         EXPECT_EQ(log, c.soundsStopped ? std::vector<std::string>{"stop loop sounds"}
@@ -242,9 +242,9 @@ TEST_F(ForestTest, GoToNextArenaByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().powerActive_[2] = c.thirdPower;
-        profile().achievementCompleteQuestBambooForest_ = 0;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().upgrades.powerActive[2] = c.thirdPower;
+        profile().achievements.completeQuestBambooForest = 0;
         ForestPlace place(c.level, 1);
         posted();
         place.currentArena_ = c.fromArena;
@@ -252,7 +252,7 @@ TEST_F(ForestTest, GoToNextArenaByMode) {
         place.goToNextArena();
         EXPECT_FALSE(place.arenaFinished());
         EXPECT_EQ(place.currentArena(), c.arenaAfter);
-        EXPECT_EQ(profile().achievementCompleteQuestBambooForest_, c.achievement);
+        EXPECT_EQ(profile().achievements.completeQuestBambooForest, c.achievement);
         EXPECT_EQ(posted(), c.posts);
         if (!c.posts.empty()) {
             // Called again while the map waits: the same level, the index kept.
@@ -264,7 +264,7 @@ TEST_F(ForestTest, GoToNextArenaByMode) {
 }
 
 TEST_F(ForestTest, TransitArenaOpensTheLimitsOverItsNeighbours) {
-    profile().powerActive_[2] = true;
+    profile().upgrades.powerActive[2] = true;
     ForestPlace place(5, 1);
     posted();
     place.currentArena_ = 0;

@@ -122,7 +122,7 @@ class ForestTest : public MapTest {
         }
         const ArenaEntry entries[] = {{1, 0, 1}, {2, 0, 2}, {3, 0, 3}, {4, 1, 1},    {0, 1, 0},
                                       {5, 1, 2}, {0, 1, 0}, {6, 1, 3}, {7, 1, 1000}, {8, 2, 1}};
-        for (ArenaTable& t : app->arenaTables_) {
+        for (ArenaTable& t : app->tables().arenaTables) {
             t.entryCount = 10;
             for (int i = 0; i < 10; ++i)
                 t.entries[i] = entries[i];
@@ -132,8 +132,8 @@ class ForestTest : public MapTest {
                 t.rows[r][2] = 1;  // one skipper
             }
         }
-        profile().powerUnlockLevel_ = 5;
-        profile().powerActive_[2] = false;
+        profile().powers.unlockLevel = 5;
+        profile().upgrades.powerActive[2] = false;
         app->overrideSpriteColour_ = false;
     }
     ~ForestTest() override { app->stopAllSounds(); }
@@ -141,7 +141,7 @@ class ForestTest : public MapTest {
     // Moves every entry of the story tables into the group given, so that a place of another
     // group finds none of its own.
     void moveEveryEntryTo(int group) {
-        for (ArenaTable& t : app->arenaTables_)
+        for (ArenaTable& t : app->tables().arenaTables)
             for (int i = 0; i < t.entryCount; ++i)
                 t.entries[i].group = group;
     }

@@ -20,8 +20,8 @@ class ForestPlayTest : public ForestTest {
   protected:
     ForestPlayTest() {
         loadWholeDataFolder();
-        profile().gameMode_ = GameMode::Quest;
-        profile().powerActive_[2] = false;
+        profile().play.gameMode = GameMode::Quest;
+        profile().upgrades.powerActive[2] = false;
     }
 };
 

@@ -20,11 +20,11 @@ class LaterPlacesPlayTest : public PlacesTest {
   protected:
     LaterPlacesPlayTest() {
         loadWholeDataFolder();
-        profile().gameMode_ = GameMode::Quest;
+        profile().play.gameMode = GameMode::Quest;
     }
 
     int firstEntryOf(int group) {
-        const ArenaTable& t = app->arenaTables_[app->modeSlot()];
+        const ArenaTable& t = app->tables().arenaTables[app->modeSlot()];
         for (int i = 0; i < t.entryCount; ++i)
             if (t.entries[i].group == group)
                 return i;
@@ -75,7 +75,7 @@ TEST_F(LaterPlacesPlayTest, APortLevelPlaysToItsNextLevel) {
     const int first = firstEntryOf(3);
     ASSERT_GT(first, 0);
     Port place(first, 1);
-    EXPECT_EQ(profile().achievementCompleteQuestVillage_, 1);
+    EXPECT_EQ(profile().achievements.completeQuestVillage, 1);
     calls();
     auto* hero = new SlashingHero(&place);
     place.heroManager_.reset(hero);
@@ -86,12 +86,12 @@ TEST_F(LaterPlacesPlayTest, APortLevelPlaysToItsNextLevel) {
     EXPECT_EQ(made[0], "Cutscene 92/0 then -1/-1, level -1");
     EXPECT_EQ(made[1], "Cutscene 92/1 then -1/-1, level -1");
     // Then the level after the port's last entry reaches the App.
-    profile().achievementCompleteQuestPort_ = 0;
+    profile().achievements.completeQuestPort = 0;
     for (int frame = 0; frame < 90 && !anyPosted(); ++frame)
         place.update(1.0f / 30);
     ASSERT_TRUE(anyPosted());
-    EXPECT_EQ(profile().achievementCompleteQuestPort_, 1);
-    EXPECT_EQ(profile().currentLevel_, first + 13);
+    EXPECT_EQ(profile().achievements.completeQuestPort, 1);
+    EXPECT_EQ(profile().play.level, first + 13);
     EXPECT_EQ(hero->finished, 13);
     EXPECT_NE(std::find(hero->kills.begin(), hero->kills.end(), 22), hero->kills.end())
         << "the phantom falls in the boss arena";
@@ -136,7 +136,7 @@ TEST_F(LaterPlacesPlayTest, ShipAndDungeonLevelsPlayToTheirEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<Map> place;
-        const int group = app->arenaTables_[app->modeSlot()].entries[c.first].group;
+        const int group = app->tables().arenaTables[app->modeSlot()].entries[c.first].group;
         if (group == 4)
             place = std::make_unique<Ship>(c.first, 1);
         else

@@ -61,7 +61,7 @@ class PlacesTest : public ForestTest {
         const ArenaEntry entries[] = {{1, 0, 1}, {4, 1, 1},  {5, 2, 1}, {0, 2, 0},    {6, 2, 50},
                                       {0, 2, 0}, {7, 2, 5},  {0, 2, 0}, {8, 2, 1000}, {9, 3, 1},
                                       {0, 3, 0}, {10, 3, 2}, {0, 3, 0}, {11, 3, 1000}};
-        for (ArenaTable& t : app->arenaTables_) {
+        for (ArenaTable& t : app->tables().arenaTables) {
             t.entryCount = 14;
             for (int i = 0; i < 14; ++i)
                 t.entries[i] = entries[i];
@@ -71,7 +71,7 @@ class PlacesTest : public ForestTest {
                 t.rows[r][2] = 1;  // one skipper
             }
         }
-        profile().gameMode_ = GameMode::Quest;
+        profile().play.gameMode = GameMode::Quest;
     }
 
     // The screens asked for since the last look (see posted); a cutscene with what follows it,
@@ -84,7 +84,7 @@ class PlacesTest : public ForestTest {
     // place's own.
     struct StartRules {
         int arenaCount;
-        int Profile::*reached;
+        int AchievementCounters::*reached;
         float ground;
     };
     template <class P, class Case, class Before, class Check>
@@ -92,14 +92,14 @@ class PlacesTest : public ForestTest {
                            Check check) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            profile().gameMode_ = static_cast<GameMode>(c.mode);
-            profile().*rules.reached = 0;
+            profile().play.gameMode = static_cast<GameMode>(c.mode);
+            profile().achievements.*rules.reached = 0;
             before(c);
             P place(c.level, 1);
             EXPECT_EQ(place.currentArena(), c.arena);
             EXPECT_EQ(place.levelNumber(), c.levelAfter);
             EXPECT_EQ(place.arenaCount(), rules.arenaCount);
-            EXPECT_EQ(profile().*rules.reached, c.mode == 0 ? 1 : 0)
+            EXPECT_EQ(profile().achievements.*rules.reached, c.mode == 0 ? 1 : 0)
                 << "reaching the place completes the one before";
             EXPECT_EQ(place.heroManager()->heroPosition().y, rules.ground)
                 << "the place's own ground";
@@ -113,9 +113,9 @@ class PlacesTest : public ForestTest {
     void checkOneArenaModes(const std::vector<ArenaCode>& challenges, int transitLayer, More more) {
         for (const ArenaCode& c : challenges) {
             SCOPED_TRACE(c.code);
-            profile().gameMode_ = GameMode::Challenge;
-            profile().challengeIndex_ = 0;
-            app->challenges_[0].arena = c.code;
+            profile().play.gameMode = GameMode::Challenge;
+            profile().play.challengeIndex = 0;
+            app->tables().challenges[0].arena = c.code;
             P challenge(0, 0);
             ASSERT_EQ(challenge.arenaCount(), 1);
             EXPECT_EQ(challenge.arena(0).layerIndex, c.layer);
@@ -123,7 +123,7 @@ class PlacesTest : public ForestTest {
             more(challenge, c);
             posted();
         }
-        profile().gameMode_ = GameMode::TwoPlayerLevel;
+        profile().play.gameMode = GameMode::TwoPlayerLevel;
         P shared(0, 0);
         ASSERT_EQ(shared.arenaCount(), 1);
         EXPECT_EQ(shared.arena(0).layerIndex, transitLayer);
@@ -158,20 +158,21 @@ class PlacesTest : public ForestTest {
     void checkArenaStarts(const ArenaStarts& how, const std::vector<ArenaStart>& cases) {
         for (const ArenaStart& c : cases) {
             SCOPED_TRACE(c.name);
-            profile().gameMode_ = how.builtInMode ? static_cast<GameMode>(c.mode) : GameMode::Quest;
+            profile().play.gameMode =
+                how.builtInMode ? static_cast<GameMode>(c.mode) : GameMode::Quest;
             P place(how.level, 1);
             posted();
             std::vector<std::string> log;
             recordHeroesAndPool(place, log, c.boss);
             if (c.layer >= 0)
                 place.arenas_[c.arena].layerIndex = c.layer;
-            profile().gameMode_ = static_cast<GameMode>(c.mode);
-            profile().resumeCheckpoint_ = c.restarted;
+            profile().play.gameMode = static_cast<GameMode>(c.mode);
+            profile().story.resumeCheckpoint = c.restarted;
             place.onArenaStart(c.arena);
             if (!how.builtInMode)
-                profile().gameMode_ = GameMode::Quest;
+                profile().play.gameMode = GameMode::Quest;
             if (how.clearsRestart) {
-                EXPECT_FALSE(profile().resumeCheckpoint_) << "cleared at every arena start";
+                EXPECT_FALSE(profile().story.resumeCheckpoint) << "cleared at every arena start";
             }
             EXPECT_EQ(calls(), c.calls);
             EXPECT_EQ(log,

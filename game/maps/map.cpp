@@ -41,13 +41,13 @@ std::unique_ptr<Node> colourQuad(const Rgba& colour, float x, float y, float w, 
 
 void Map::noteStoryLevel(int levelNumber) {
     Profile& profile = context_->profile();
-    profile.storyActiveLevel_ = levelNumber;
-    if (profile.storyActiveLevelMax_ < levelNumber)
-        profile.storyActiveLevelMax_ = levelNumber;
-    if (profile.storyActiveLevel_ > profile.playerStoryGlobalLevelMax_) {
-        profile.playerStoryGlobalLevelMax_ = profile.storyActiveLevel_;
+    profile.story.activeLevel = levelNumber;
+    if (profile.story.activeLevelMax < levelNumber)
+        profile.story.activeLevelMax = levelNumber;
+    if (profile.story.activeLevel > profile.story.globalLevelMax) {
+        profile.story.globalLevelMax = profile.story.activeLevel;
         const GameTables& tables = context_->tables();
-        profile.unlockChallengesByStory(tables.challenges_, tables.challengeCount_);
+        profile.unlockChallengesByStory(tables.challenges, tables.challengeCount);
     }
 }
 
@@ -86,9 +86,9 @@ void Map::setUpSingle(int levelNumber) {
     dimNode_->scaleY = 320;
 
     Profile& profile = context_->profile();
-    if (levelNumber > 2 && profile.gameMode_ == GameMode::Quest)
+    if (levelNumber > 2 && profile.play.gameMode == GameMode::Quest)
         noteStoryLevel(levelNumber);
-    if (profile.gameMode_ != GameMode::Waves)
+    if (profile.play.gameMode != GameMode::Waves)
         profile.resetPowerCharges(0);
     reseedGameRandomForPlace();
 
@@ -143,7 +143,7 @@ void Map::spawnStartHeroes() {
 
 void Map::loadStartWaves() {
     if (side_ == MapBuild::Side::Host) {
-        if (context_->profile().gameMode_ == GameMode::Coop) {
+        if (context_->profile().play.gameMode == GameMode::Coop) {
             startWavesHold_ = kCoopStartHold;
             return;
         }
@@ -317,7 +317,7 @@ bool Map::orbsMayDrop(bool health) {
     if (context_->isMultiplayer())
         return false;
     const Profile& profile = context_->profile();
-    switch (profile.gameMode_) {
+    switch (profile.play.gameMode) {
         case GameMode::Tower:
         case GameMode::Hardcore:
             return false;
@@ -326,9 +326,9 @@ bool Map::orbsMayDrop(bool health) {
         case GameMode::Challenge: {
             if (health)
                 return false;
-            const int index = profile.challengeIndex_;
+            const int index = profile.play.challengeIndex;
             return index >= 0 && index < GameTables::kChallenges &&
-                   context_->tables().challenges_[index].goal == kGoalOrbs;
+                   context_->tables().challenges[index].goal == kGoalOrbs;
         }
         default:
             return true;

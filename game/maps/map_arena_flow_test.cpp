@@ -19,7 +19,7 @@ const std::vector<ArenaRecord> kArenas = {
 class ArenaFlowTest : public MapTest {
   protected:
     ArenaFlowTest() {
-        for (ArenaTable& t : app->arenaTables_) {
+        for (ArenaTable& t : app->tables().arenaTables) {
             t.entryCount = 20;
             t.entries[1] = {5, 1, 1};
             t.entries[2] = {6, 1, 2};
@@ -27,10 +27,10 @@ class ArenaFlowTest : public MapTest {
             t.rows[0][0] = 6;
             t.rows[0][2] = 2;  // two skippers
         }
-        profile().powerUnlockLevel_ = 5;
+        profile().powers.unlockLevel = 5;
     }
     std::unique_ptr<FramePlace> place(int mode, int arena, int level = 4) {
-        profile().gameMode_ = static_cast<GameMode>(mode);
+        profile().play.gameMode = static_cast<GameMode>(mode);
         auto p = std::make_unique<FramePlace>();
         p->runArenaFlow = true;
         p->runWaves = true;
@@ -156,7 +156,7 @@ TEST_F(ArenaFlowTest, WavesFinishedByMode) {
         p->setPlace(c.bamboo ? PlaceId::BambooForest : PlaceId::None);
         p->heroes->unavailable = c.unavailable;
         p->heroes->health = 0.75f;
-        profile().playerCheckpointStoryHealth_ = -1;
+        profile().story.checkpointHealth = -1;
         p->onWavesFinished();
         Log log = p->log;
         // Spawns show up as "code placed/in" lines.
@@ -173,11 +173,11 @@ TEST_F(ArenaFlowTest, WavesFinishedByMode) {
         EXPECT_EQ(p->timerFraction() > 0, c.banner);
         EXPECT_EQ(p->arenaFinished(), c.finished);
         if (c.mode == 0 && !c.unavailable) {
-            EXPECT_EQ(profile().playerCheckpointStoryHealth_, 0.75f);
+            EXPECT_EQ(profile().story.checkpointHealth, 0.75f);
         }
         if (c.unavailable) {
-            EXPECT_EQ(profile().playerCheckpointStoryHealth_, 0.0f);
-            EXPECT_EQ(profile().playerCheckpointStoryPowerLevel_, 100.0f);
+            EXPECT_EQ(profile().story.checkpointHealth, 0.0f);
+            EXPECT_EQ(profile().story.checkpointPowerLevel, 100.0f);
         }
         EXPECT_EQ(posted(), c.posts);
 
@@ -195,8 +195,8 @@ TEST_F(ArenaFlowTest, WavesFinishedByMode) {
 
 TEST_F(ArenaFlowTest, TowerWrapsItsArenasAndEndsAFloorOnce) {
     auto p = place(1, 3);
-    profile().towerHeroDown_ = true;
-    profile().runXp_ = 8;
+    profile().tower.heroDown = true;
+    profile().play.xp = 8;
     p->heroes->health = 0.25f;
     p->heroes->afterCombo = 0.75f;
     p->onWavesFinished();
@@ -208,10 +208,10 @@ TEST_F(ArenaFlowTest, TowerWrapsItsArenasAndEndsAFloorOnce) {
     }
     EXPECT_EQ(p->scrollLeftLimit(), 0 + d);
     EXPECT_EQ(p->scrollRightLimit(), 1680 + d) << "two arenas on";
-    EXPECT_FALSE(profile().towerHeroDown_);
-    EXPECT_EQ(profile().towerHealthRatio_, 0.25f);
-    EXPECT_EQ(profile().towerHealthAfter_, 0.75f);
-    EXPECT_EQ(profile().towerStaminaRatio_, 0.5f);
+    EXPECT_FALSE(profile().tower.heroDown);
+    EXPECT_EQ(profile().tower.healthRatio, 0.25f);
+    EXPECT_EQ(profile().tower.healthAfter, 0.75f);
+    EXPECT_EQ(profile().tower.staminaRatio, 0.5f);
     EXPECT_EQ(p->log[0], "end combo 2") << "a quarter of the floor's points heals";
     EXPECT_EQ(posted(), (std::vector<std::string>{"LevelComplete"}));
     p->onWavesFinished();
@@ -235,11 +235,11 @@ TEST_F(ArenaFlowTest, PrepareNextArena) {
         SCOPED_TRACE(c.name);
         auto p = place(0, c.arena);
         p->startedArena_ = -1;
-        profile().gameOverTip_ = c.tipBefore;
+        profile().play.gameOverTip = c.tipBefore;
         ScriptedRandom draws({7});
         p->pool->alive = 4;
         p->prepareNextArena();
-        EXPECT_EQ(profile().gameOverTip_, c.tipAfter);
+        EXPECT_EQ(profile().play.gameOverTip, c.tipAfter);
         EXPECT_EQ(p->pool->alive, c.started >= 0 ? 2 : 0) << "cleared, then the next waves";
         EXPECT_EQ(p->startedArena(), c.started);
         EXPECT_EQ(p->currentArena(), c.arena) << "the hero walks in later";
@@ -316,9 +316,9 @@ TEST_F(ArenaFlowTest, StartNextLevelByModeAndPlace) {
         SCOPED_TRACE(c.name);
         auto p = place(c.mode, 1, c.level - 1);
         p->setPlace(c.bamboo ? PlaceId::BambooForest : PlaceId::None);
-        profile().achievementCompleteQuestBambooForest_ = 0;
+        profile().achievements.completeQuestBambooForest = 0;
         p->startNextLevel(c.level);
-        EXPECT_EQ(profile().achievementCompleteQuestBambooForest_, c.achievement);
+        EXPECT_EQ(profile().achievements.completeQuestBambooForest, c.achievement);
         EXPECT_EQ(posted(), c.posts);
     }
 }

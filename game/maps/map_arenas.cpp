@@ -101,7 +101,7 @@ int Map::countedEntries(int limit) const {
     const int slot = context_->modeSlot();
     if (slot < 0 || slot >= GameTables::kModeSlots)
         return 0;
-    return std::max(0, std::min({limit, context_->tables().arenaTables_[slot].entryCount,
+    return std::max(0, std::min({limit, context_->tables().arenaTables[slot].entryCount,
                                  ArenaTable::kEntries}));
 }
 
@@ -110,7 +110,7 @@ void Map::findQuestArena(int group, int counted) {
     currentArena_ = 0;
     if (slot < 0 || slot >= GameTables::kModeSlots)
         return;
-    const ArenaTable& table = context_->tables().arenaTables_[slot];
+    const ArenaTable& table = context_->tables().arenaTables[slot];
     const int n = std::max(0, std::min({counted, table.entryCount, ArenaTable::kEntries}));
     int first = -1;
     bool found = false;
@@ -138,8 +138,8 @@ void Map::enterPlace(PlaceId id, int arenaCode, const MapBuild& build, int group
     if (build.twoPlayer())
         return;
     Profile& p = context_->profile();
-    if (p.gameMode_ == GameMode::Quest && place().completesOnEntry)
-        p.*place().completesOnEntry = 1;
+    if (p.play.gameMode == GameMode::Quest && place().completesOnEntry)
+        p.achievements.*place().completesOnEntry = 1;
     if (group >= 0)
         chooseStartArena(group, countedEntries(ArenaTable::kEntries));
 }
@@ -159,11 +159,11 @@ void Map::startPlace(const MapBuild& build, StartEnd end) {
         return;
     if (!wavesFirst)
         loadStartWaves();
-    context_->profile().resumeCheckpoint_ = false;
+    context_->profile().story.resumeCheckpoint = false;
 }
 
 void Map::chooseStartArena(int group, int counted) {
-    const GameMode mode = context_->profile().gameMode_;
+    const GameMode mode = context_->profile().play.gameMode;
     currentArena_ = 0;
     if (mode == GameMode::Quest)
         findQuestArena(group, counted);
@@ -173,7 +173,7 @@ void Map::chooseStartArena(int group, int counted) {
 
 void Map::buildArenaList(const ArenaSource& source, int counted) {
     const GameTables& tables = context_->tables();
-    const GameMode mode = context_->profile().gameMode_;
+    const GameMode mode = context_->profile().play.gameMode;
     freeArenas();
     if (side_ != MapBuild::Side::Single && mode != GameMode::TwoPlayerLevel) {
         // A match plays one arena: the one of the code the level built it with (the first
@@ -185,9 +185,9 @@ void Map::buildArenaList(const ArenaSource& source, int counted) {
         arenas_[0].entryIndex = levelNumber_;
     } else if (mode == GameMode::Challenge || mode == GameMode::TwoPlayerLevel) {
         int code = 0;
-        const int c = context_->profile().challengeIndex_;
+        const int c = context_->profile().play.challengeIndex;
         if (mode == GameMode::Challenge && c >= 0 && c < GameTables::kChallenges)
-            code = tables.challenges_[c].arena;
+            code = tables.challenges[c].arena;
         arenas_ = std::make_unique<ArenaRecord[]>(1);
         arenaCount_ = 1;
         const bool challenge = mode == GameMode::Challenge;
@@ -197,8 +197,8 @@ void Map::buildArenaList(const ArenaSource& source, int counted) {
     } else {
         const int slot = context_->modeSlot();
         const bool known = slot >= 0 && slot < GameTables::kModeSlots;
-        const ArenaEntry* entries = known ? tables.arenaTables_[slot].entries : nullptr;
-        const int n = known ? std::max(0, std::min({counted, tables.arenaTables_[slot].entryCount,
+        const ArenaEntry* entries = known ? tables.arenaTables[slot].entries : nullptr;
+        const int n = known ? std::max(0, std::min({counted, tables.arenaTables[slot].entryCount,
                                                     ArenaTable::kEntries}))
                             : 0;
         int count = 0;
@@ -242,7 +242,7 @@ void Map::buildArenaList(const ArenaSource& source, int counted) {
 
 void Map::startArena(int arena) {
     if (!place().lessons) {
-        if (context_->profile().gameMode_ == GameMode::Quest)
+        if (context_->profile().play.gameMode == GameMode::Quest)
             noteStoryLevel(levelNumber_ + arena);
         context_->post(WorldEvent::saveProgress());
     }
@@ -317,7 +317,7 @@ bool Map::isCurrentArenaFlagged() {
 // ---- Loading waves ----
 
 void Map::loadArenaWaves(int entryIndex) {
-    const GameMode mode = context_->profile().gameMode_;
+    const GameMode mode = context_->profile().play.gameMode;
     if (mode == GameMode::Challenge) {
         loadChallengeWaves(entryIndex);
         return;
@@ -331,7 +331,7 @@ void Map::loadArenaWaves(int entryIndex) {
     const int slot = context_->modeSlot();
     if (slot < 0 || slot >= GameTables::kModeSlots)
         return;
-    const ArenaTable& table = context_->tables().arenaTables_[slot];
+    const ArenaTable& table = context_->tables().arenaTables[slot];
     if (entryIndex < 0 || entryIndex >= std::min(table.entryCount, ArenaTable::kEntries)) {
         LogMessage(LOG_WARNING) << "Arena entry " << entryIndex << " is outside the "
                                 << table.entryCount << " entries of table " << slot
@@ -370,8 +370,8 @@ void Map::loadChallengeWaves(int) {
     if (!waves_)
         return;
     const GameTables& tables = context_->tables();
-    const int c = context_->profile().challengeIndex_;
-    const int rows = c >= 0 && c < GameTables::kChallenges ? tables.challengeWaveRowCounts_[c] : 0;
+    const int c = context_->profile().play.challengeIndex;
+    const int rows = c >= 0 && c < GameTables::kChallenges ? tables.challengeWaveRowCounts[c] : 0;
     if (rows <= 0) {
         waveCount_ = 0;
         return;
@@ -379,7 +379,7 @@ void Map::loadChallengeWaves(int) {
     const int n = std::min({rows, GameTables::kChallengeWaveRows, waveCapacity_});
     for (int i = 0; i < n; ++i) {
         WaveRecord& wave = waves_[i];
-        waveFromRow(tables.challengeWaveRows_[c][i], kChallengeRowGroups, wave);
+        waveFromRow(tables.challengeWaveRows[c][i], kChallengeRowGroups, wave);
         wave.loop = 0;
     }
     waveCount_ = n;
@@ -516,7 +516,7 @@ void Map::updateWaves(float dt) {
 
 void Map::onWavesFinished() {
     Profile& p = context_->profile();
-    const GameMode mode = p.gameMode_;
+    const GameMode mode = p.play.gameMode;
     HeroManager* heroes = heroManager_.get();
     if (mode == GameMode::Challenge || mode == GameMode::TwoPlayerLevel) {
         if (heroes)
@@ -534,12 +534,12 @@ void Map::onWavesFinished() {
             }
             currentArena_ = 0;
         }
-        if (available && p.towerHeroDown_) {
-            p.towerHeroDown_ = false;
-            p.towerHealthRatio_ = heroes->healthRatio();
-            heroes->endCombo(static_cast<float>(p.runXp_) * 0.25f);
-            p.towerHealthAfter_ = heroes->healthRatio();
-            p.towerStaminaRatio_ = heroes->staminaRatio();
+        if (available && p.tower.heroDown) {
+            p.tower.heroDown = false;
+            p.tower.healthRatio = heroes->healthRatio();
+            heroes->endCombo(static_cast<float>(p.play.xp) * 0.25f);
+            p.tower.healthAfter = heroes->healthRatio();
+            p.tower.staminaRatio = heroes->staminaRatio();
             context_->post(WorldEvent::levelComplete());
         }
     }
@@ -554,22 +554,22 @@ void Map::onWavesFinished() {
     const bool chapterEnd = lastNow && mode == GameMode::Quest && chapter != 0;
     if (chapterEnd) {
         if (available) {
-            if (levelNumber_ + currentArena_ > p.powerUnlockLevel_)
+            if (levelNumber_ + currentArena_ > p.powers.unlockLevel)
                 context_->post(WorldEvent::chapterSummary(chapter));
         } else {
-            p.playerCheckpointStoryHealth_ = 0;
-            p.playerCheckpointStoryPowerLevel_ = 100;
+            p.story.checkpointHealth = 0;
+            p.story.checkpointPowerLevel = 100;
             goToNextArena();
         }
     }
     if (mode == GameMode::Quest && !arenaFinished_) {
-        p.playerCheckpointStoryHealth_ = heroes ? heroes->healthRatio() : 0;
-        p.playerCheckpointStoryPowerLevel_ = p.powerChargeFraction(0, 0);
+        p.story.checkpointHealth = heroes ? heroes->healthRatio() : 0;
+        p.story.checkpointPowerLevel = p.powerChargeFraction(0, 0);
         if (!isCurrentArenaFlagged())
             bannerTime_ = bannerDuration_;
         if (chapterEnd && !available) {
-            p.playerCheckpointStoryHealth_ = 0;
-            p.playerCheckpointStoryPowerLevel_ = 100;
+            p.story.checkpointHealth = 0;
+            p.story.checkpointPowerLevel = 100;
         }
         p.commitProgress();
         context_->post(WorldEvent::saveProgress());
@@ -583,8 +583,8 @@ void Map::onWavesFinished() {
 
 void Map::prepareNextArena() {
     Profile& p = context_->profile();
-    if (p.gameOverTip_ != kKeptTip)
-        p.gameOverTip_ = kFirstTip + static_cast<int>(gameRandom() % kTipCount);
+    if (p.play.gameOverTip != kKeptTip)
+        p.play.gameOverTip = kFirstTip + static_cast<int>(gameRandom() % kTipCount);
     if (actorManager_)
         actorManager_->clear();
     resetWaves();
@@ -627,12 +627,12 @@ void Map::enterCurrentArena() {
 
 void Map::startNextLevel(int levelNumber) {
     Profile& p = context_->profile();
-    if (p.gameMode_ == GameMode::Challenge || p.gameMode_ == GameMode::TwoPlayerLevel)
+    if (p.play.gameMode == GameMode::Challenge || p.play.gameMode == GameMode::TwoPlayerLevel)
         return;
     const Place& here = place();
-    if (p.gameMode_ == GameMode::Quest && here.completesOnLeaving &&
-        (!here.completesPastPower || levelNumber_ + currentArena_ > p.powerUnlockLevel_))
-        p.*here.completesOnLeaving = 1;
+    if (p.play.gameMode == GameMode::Quest && here.completesOnLeaving &&
+        (!here.completesPastPower || levelNumber_ + currentArena_ > p.powers.unlockLevel))
+        p.achievements.*here.completesOnLeaving = 1;
     context_->post(WorldEvent::startLevel(levelNumber));
 }
 

@@ -82,13 +82,13 @@ void Map::update(float dt) {
     updateHint(dt);
 
     Profile& p = context_->profile();
-    const GameMode mode = p.gameMode_;
+    const GameMode mode = p.play.gameMode;
     if (heroManager_ && heroManager_->isHeroInExitState() && mode != GameMode::Challenge &&
         mode != GameMode::TwoPlayerLevel)
         goToNextArena();
     if (mode == GameMode::Tower && heroManager_ && heroManager_->isHeroUnavailable())
-        p.towerHeroDown_ = true;
-    p.currentLevel_ = levelNumber_ + currentArena_;
+        p.tower.heroDown = true;
+    p.play.level = levelNumber_ + currentArena_;
 }
 
 void Map::updateTwoPlayer(float dt) {
@@ -161,7 +161,7 @@ void Map::draw(const Vec2<float>& offset, const Rect<float>& rect, const Transfo
 }
 
 int Map::dimAlpha() {
-    return isTwoPlayerMode(context_->profile().gameMode_) ? 0 : 100;
+    return isTwoPlayerMode(context_->profile().play.gameMode) ? 0 : 100;
 }
 
 void Map::drawOverlay(const Vec2<float>& offset, const Rect<float>& rect,

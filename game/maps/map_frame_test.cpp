@@ -50,7 +50,7 @@ TEST_F(MapFrameTest, UpdateRunsItsStepsInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         FramePlace place;
         place.heroes->heroesSlowMotion = c.slow;
         place.heroes->exitState = true;
@@ -58,7 +58,7 @@ TEST_F(MapFrameTest, UpdateRunsItsStepsInOrder) {
         place.update(0.05f);
         EXPECT_EQ(place.log, c.expected);
         // The checkpoint a retry starts from: the level number plus the arena.
-        EXPECT_EQ(profile().currentLevel_, 4);
+        EXPECT_EQ(profile().play.level, 4);
     }
 }
 
@@ -72,12 +72,12 @@ TEST_F(MapFrameTest, NoWaveAdvancesWhileTheHeroHasNoHealth) {
 
 TEST_F(MapFrameTest, TowerFlagFollowsTheUnavailableHero) {
     for (int mode : {0, 1}) {
-        profile().gameMode_ = static_cast<GameMode>(mode);
-        profile().towerHeroDown_ = false;
+        profile().play.gameMode = static_cast<GameMode>(mode);
+        profile().tower.heroDown = false;
         FramePlace place;
         place.heroes->unavailable = true;
         place.update(0.05f);
-        EXPECT_EQ(profile().towerHeroDown_, mode == 1) << mode;
+        EXPECT_EQ(profile().tower.heroDown, mode == 1) << mode;
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(MapFrameTest, DarkeningQuadAlphaAndWhenItIsDrawn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         FramePlace place;
         place.dimLevel_ = c.dimLevel;
         place.dimQuad_->color = Rgba(1, 2, 3, 4);

@@ -64,12 +64,12 @@ void Map::updateHint(float dt) {
     Profile& profile = context_->profile();
     const int s = hintState_;
     if (s == 0) {
-        if (profile.storyModeFirstCaptain_ == 1)
+        if (profile.story.firstCaptain == 1)
             setHintState(1);
         else if (actorManager_ && actorManager_->killerIndex() >= 0)
             setHintState(3 + 2 * static_cast<int>(gameRandom() % 3));
     } else if (s == 1) {
-        profile.storyModeFirstCaptain_ = 2;
+        profile.story.firstCaptain = 2;
         if (hintTime_ >= kTipTime)
             setHintState(2);
     } else if (isTip(s)) {

@@ -31,12 +31,12 @@ class HintTest : public MapTest {
 };
 
 TEST_F(HintTest, FirstCaptainTipShowsOncePerProfile) {
-    profile().storyModeFirstCaptain_ = 1;
+    profile().story.firstCaptain = 1;
     place->updateHint(0.1f);
     EXPECT_EQ(place->hintState(), 1);
     ASSERT_GT(place->hintNode()->childCount(), 0) << "the tip's clip plays";
     place->updateHint(0.1f);
-    EXPECT_EQ(profile().storyModeFirstCaptain_, 2);
+    EXPECT_EQ(profile().story.firstCaptain, 2);
     run(5.7f);
     EXPECT_EQ(place->hintState(), 1) << "still inside its 6 s";
     run(0.3f);

@@ -169,24 +169,24 @@ TEST_F(MapTest, QuestProgressAtConstruction) {
     for (const StoryCase& c : cases) {
         SCOPED_TRACE(c.name);
         Profile& p = profile();
-        p.gameMode_ = static_cast<GameMode>(c.gameMode);
-        p.storyActiveLevel_ = c.activeBefore;
-        p.storyActiveLevelMax_ = c.maxBefore;
-        p.playerStoryGlobalLevelMax_ = c.globalBefore;
+        p.play.gameMode = static_cast<GameMode>(c.gameMode);
+        p.story.activeLevel = c.activeBefore;
+        p.story.activeLevelMax = c.maxBefore;
+        p.story.globalLevelMax = c.globalBefore;
         TestPlace place(c.levelNumber, 40);
-        EXPECT_EQ(p.storyActiveLevel_, c.activeAfter);
-        EXPECT_EQ(p.storyActiveLevelMax_, c.maxAfter);
-        EXPECT_EQ(p.playerStoryGlobalLevelMax_, c.globalAfter);
+        EXPECT_EQ(p.story.activeLevel, c.activeAfter);
+        EXPECT_EQ(p.story.activeLevelMax, c.maxAfter);
+        EXPECT_EQ(p.story.globalLevelMax, c.globalAfter);
     }
 }
 
 TEST_F(MapTest, PowerChargesResetExceptInWaves) {
     for (int mode : {0, 1, 2, 3, 4}) {
         SCOPED_TRACE(mode);
-        profile().gameMode_ = static_cast<GameMode>(mode);
-        profile().powerCharge_[0][0] = 7;
+        profile().play.gameMode = static_cast<GameMode>(mode);
+        profile().powers.charge[0][0] = 7;
         TestPlace place(0, 40);
-        EXPECT_EQ(profile().powerCharge_[0][0], mode == 2 ? 7.0f : 0.0f);
+        EXPECT_EQ(profile().powers.charge[0][0], mode == 2 ? 7.0f : 0.0f);
     }
 }
 
@@ -364,12 +364,12 @@ class MapHeroTest : public MapTest {
         std::istringstream xml(std::string(tuning.begin(), tuning.end()));
         ConfigRegistry::instance().load(xml);
         for (int i = 0; i < 4; ++i) {
-            app->lifePrices_.prices[i].value = 100 + 20.0f * i;
-            app->staminaPrices_.prices[i].value = 50 + 10.0f * i;
+            app->tables().lifePrices.prices[i].value = 100 + 20.0f * i;
+            app->tables().staminaPrices.prices[i].value = 50 + 10.0f * i;
         }
-        app->lifePrices_.count = app->staminaPrices_.count = 4;
-        app->lifePrices_.topValue = 160;
-        app->staminaPrices_.topValue = 80;
+        app->tables().lifePrices.count = app->tables().staminaPrices.count = 4;
+        app->tables().lifePrices.topValue = 160;
+        app->tables().staminaPrices.topValue = 80;
     }
 };
 
@@ -403,9 +403,9 @@ TEST_F(MapHeroTest, PowerButtonToEarthOnTheActors) {
     Hero* hero = place.heroManager()->firstPlayerHero();
     hero->setState(kHeroStanding);
     Profile& p = profile();
-    p.firstPower_ = 0;
-    app->powerPrices_[2][0].value = 5;
-    p.powerLevel_[2] = 0;
+    p.powers.first = 0;
+    app->tables().powerPrices[2][0].value = 5;
+    p.upgrades.powerLevel[2] = 0;
     place.powerButtonB();
     EXPECT_EQ(hero->state(), kHeroStanding) << "no charge yet";
     p.addPowerCharge(p.powerChargeMax(0, 0), 0);
@@ -450,9 +450,9 @@ TEST_F(MapTest, OrbDropsByMode) {
     };
     for (const DropCase& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.gameMode);
-        profile().challengeIndex_ = 4;
-        app->challenges_[4].goal = c.goal;
+        profile().play.gameMode = static_cast<GameMode>(c.gameMode);
+        profile().play.challengeIndex = 4;
+        app->tables().challenges[4].goal = c.goal;
         app->multiplayerActive_ = c.twoPlayer;
         TestPlace place(0, 40);
         place.spawnHealthOrb({10, 10});

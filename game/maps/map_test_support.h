@@ -64,7 +64,7 @@ class MapTest : public GameAppTest {
     MapTest(int w, int h) : GameAppTest(w, h) {
         for (const char* pack : {"33", "65", "78", "79", "119", "121"})
             bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
-        profile().gameMode_ = GameMode::Quest;
+        profile().play.gameMode = GameMode::Quest;
     }
     ~MapTest() override { app->soundManager().clear(); }
 

@@ -116,7 +116,7 @@ TEST_F(MapWavesTest, TableCountsAreClampedBeforeConversion) {
 class MapTableTest : public MapWavesTest {
   protected:
     MapTableTest() {
-        for (ArenaTable& t : app->arenaTables_) {
+        for (ArenaTable& t : app->tables().arenaTables) {
             t.entryCount = 3;
             t.entries[0] = {0, 1, 0};
             t.entries[1] = {5, 1, 1};
@@ -130,12 +130,12 @@ class MapTableTest : public MapWavesTest {
             }
         }
         for (int c = 0; c < 2; ++c) {
-            app->challengeWaveRowCounts_[c] = c == 0 ? 2 : 0;
+            app->tables().challengeWaveRowCounts[c] = c == 0 ? 2 : 0;
             for (int r = 0; r < 2; ++r) {
-                app->challengeWaveRows_[c][r][1] = 3.0f + r;
-                app->challengeWaveRows_[c][r][2 + 11 * 5] = 1;  // a samurai
-                app->challengeWaveRows_[c][r][2 + 12 * 5] = 9;  // no little-monkey group
-                app->challengeWaveRows_[c][r][67] = 4;
+                app->tables().challengeWaveRows[c][r][1] = 3.0f + r;
+                app->tables().challengeWaveRows[c][r][2 + 11 * 5] = 1;  // a samurai
+                app->tables().challengeWaveRows[c][r][2 + 12 * 5] = 9;  // no little-monkey group
+                app->tables().challengeWaveRows[c][r][67] = 4;
             }
         }
     }
@@ -168,8 +168,8 @@ TEST_F(MapTableTest, LoadsTheEntrysRowsByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().challengeIndex_ = c.challenge;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().play.challengeIndex = c.challenge;
         FramePlace place;
         place.waveCount_ = 7;  // what a load that changes nothing leaves
         LogCapture log;
@@ -185,7 +185,7 @@ TEST_F(MapTableTest, LoadsTheEntrysRowsByMode) {
 }
 
 TEST_F(MapTableTest, AnEmptyTableLoadsNothing) {
-    for (ArenaTable& t : app->arenaTables_)
+    for (ArenaTable& t : app->tables().arenaTables)
         t.rowCount = 0;
     FramePlace place;
     place.waveCount_ = 7;
@@ -195,7 +195,7 @@ TEST_F(MapTableTest, AnEmptyTableLoadsNothing) {
 }
 
 TEST_F(MapTableTest, AtMostTheWaveCapacityIsWritten) {
-    ArenaTable& t = app->arenaTables_[0];
+    ArenaTable& t = app->tables().arenaTables[0];
     t.rowCount = ArenaTable::kRows;
     for (int r = 0; r < ArenaTable::kRows; ++r)
         t.rows[r][0] = 5;

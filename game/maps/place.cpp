@@ -32,15 +32,15 @@ constexpr LookPick anyOf(int count, int step = 1) {
 }
 
 using Orb = ConfigField<float> HeroConfig::*;
-using Achievement = int Profile::*;
+using Achievement = int AchievementCounters::*;
 
 constexpr Orb kNoOrb = nullptr;
 constexpr Achievement kNone = nullptr;
-constexpr Achievement kForestDone = &Profile::achievementCompleteQuestBambooForest_;
-constexpr Achievement kVillageDone = &Profile::achievementCompleteQuestVillage_;
-constexpr Achievement kPortDone = &Profile::achievementCompleteQuestPort_;
-constexpr Achievement kCargoDone = &Profile::achievementCompleteQuestShipCargo_;
-constexpr Achievement kStairwayDone = &Profile::achievementCompleteQuestStairway_;
+constexpr Achievement kForestDone = &AchievementCounters::completeQuestBambooForest;
+constexpr Achievement kVillageDone = &AchievementCounters::completeQuestVillage;
+constexpr Achievement kPortDone = &AchievementCounters::completeQuestPort;
+constexpr Achievement kCargoDone = &AchievementCounters::completeQuestShipCargo;
+constexpr Achievement kStairwayDone = &AchievementCounters::completeQuestStairway;
 
 using E = SamuraiEnding;
 constexpr bool Y = true, N = false;

@@ -6,6 +6,7 @@
 
 namespace vosk {
 
+struct AchievementCounters;
 class Profile;
 
 // The places by map type: the identifier is the type's number (0 to 9).
@@ -77,8 +78,8 @@ struct Place {
     // The chapter summary shown on its last arena (0 none).
     int8_t chapter;
     // The quest achievement reaching the place completes, and the one leaving it completes.
-    int Profile::*completesOnEntry;
-    int Profile::*completesOnLeaving;
+    int AchievementCounters::*completesOnEntry;
+    int AchievementCounters::*completesOnLeaving;
     // Leaving completes it only past the level that grants the third power.
     bool completesPastPower;
 

@@ -21,14 +21,14 @@ TEST(PlaceTest, EachRowIsItsOwnPlaceAndAnUnknownIdIsNone) {
 TEST(PlaceTest, ReachingAPlaceCompletesWhatLeavingTheOneBeforeCompletes) {
     const struct {
         PlaceId before, next;
-        int Profile::*achievement;
+        int AchievementCounters::*achievement;
     } steps[] = {
-        {PlaceId::BambooForest, PlaceId::Village, &Profile::achievementCompleteQuestBambooForest_},
-        {PlaceId::Village, PlaceId::Port, &Profile::achievementCompleteQuestVillage_},
-        {PlaceId::Port, PlaceId::Ship, &Profile::achievementCompleteQuestPort_},
-        {PlaceId::ShipCargo, PlaceId::Stairway, &Profile::achievementCompleteQuestShipCargo_},
-        {PlaceId::Stairway, PlaceId::Sakura, &Profile::achievementCompleteQuestStairway_},
-        {PlaceId::Stairway, PlaceId::SakuraVariant, &Profile::achievementCompleteQuestStairway_},
+        {PlaceId::BambooForest, PlaceId::Village, &AchievementCounters::completeQuestBambooForest},
+        {PlaceId::Village, PlaceId::Port, &AchievementCounters::completeQuestVillage},
+        {PlaceId::Port, PlaceId::Ship, &AchievementCounters::completeQuestPort},
+        {PlaceId::ShipCargo, PlaceId::Stairway, &AchievementCounters::completeQuestShipCargo},
+        {PlaceId::Stairway, PlaceId::Sakura, &AchievementCounters::completeQuestStairway},
+        {PlaceId::Stairway, PlaceId::SakuraVariant, &AchievementCounters::completeQuestStairway},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(static_cast<int>(s.next));

@@ -198,7 +198,7 @@ bool PortMap::isFixedCameraArena() {
 
 void PortMap::onArenaStart(int arena) {
     const Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest && !p.resumeCheckpoint_) {
+    if (p.play.gameMode == GameMode::Quest && !p.story.resumeCheckpoint) {
         // The game keeps one pending call: when both come due, the first one plays.
         if (arena == kCutsceneArena) {
             stopHeroLoopSounds();

@@ -26,7 +26,7 @@ TEST_F(PlacesTest, PortStartArenaByMode) {
         {"tower: arena 0, level 0", 1, 8, 0, 0, -300},
     };
     checkStartsByMode<Port>(
-        {5, &Profile::achievementCompleteQuestVillage_, 64}, cases, [](const Case&) {},
+        {5, &AchievementCounters::completeQuestVillage, 64}, cases, [](const Case&) {},
         [&](Port& place, const Case& c) {
             EXPECT_EQ(place.heroManager()->heroPosition().x, c.heroX) << "at the moved left - 300";
             EXPECT_EQ(place.waveCount(), 1);
@@ -59,7 +59,7 @@ TEST_F(PlacesTest, PortArenasAndCodes) {
         EXPECT_EQ(p.isFixedCameraArena(), c.code == 50);
     });
     // A quest table without any port entry: one transit arena, reported 50 wider each side.
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     moveEveryEntryTo(1);
     Port lone(4, 1);
     ASSERT_EQ(lone.arenaCount(), 1);
@@ -121,7 +121,7 @@ TEST_F(PlacesTest, PortBoundsMovedByArenaKind) {
 TEST_F(PlacesTest, PortBoundsAfterTheLastArenaWhileTheLevelIsPending) {
     Port place(13, 1);
     posted();
-    profile().achievementCompleteQuestPort_ = 0;
+    profile().achievements.completeQuestPort = 0;
     ASSERT_EQ(place.currentArena(), 4);
     place.goToNextArena();
     ASSERT_TRUE(anyPosted());
@@ -136,7 +136,7 @@ TEST_F(PlacesTest, PortBoundsAfterTheLastArenaWhileTheLevelIsPending) {
     // Level 14 is asked for (past this table's end: the game goes back to the menu for it).
     EXPECT_EQ(posted(), (Calls{"StartLevel 14"}));
     EXPECT_EQ(place.currentArena(), 5);
-    EXPECT_EQ(profile().achievementCompleteQuestPort_, 1);
+    EXPECT_EQ(profile().achievements.completeQuestPort, 1);
 }
 
 TEST_F(PlacesTest, PortDriftersFromSeededDraws) {
@@ -250,11 +250,11 @@ TEST_F(PlacesTest, PortArenaStartPostsAndTheme) {
 }
 
 TEST_F(PlacesTest, PortRestartSkipsTheStartCutsceneButNotTheBosses) {
-    profile().resumeCheckpoint_ = true;
+    profile().story.resumeCheckpoint = true;
     Port place(11, 2);
     EXPECT_EQ(place.currentArena(), 2);
     EXPECT_EQ(calls(), Calls{});
-    EXPECT_FALSE(profile().resumeCheckpoint_) << "cleared last by the constructor";
+    EXPECT_FALSE(profile().story.resumeCheckpoint) << "cleared last by the constructor";
     place.goToNextArena();
     EXPECT_EQ(calls(), Calls{});
     place.goToNextArena();

@@ -174,14 +174,14 @@ SakuraMapVariant::SakuraMapVariant(WorldContext& context, int levelNumber, int a
     : SakuraMap(context, levelNumber, arenaCode, ignored, kBossPlace) {
     setPlace(PlaceId::SakuraVariant);
     onArenaStart(currentArena_);
-    context.profile().resumeCheckpoint_ = false;
+    context.profile().story.resumeCheckpoint = false;
 }
 
 SakuraMapVariant::~SakuraMapVariant() = default;
 
 void SakuraMapVariant::onArenaStart(int arena) {
     const Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest && arena == 0 && !p.resumeCheckpoint_) {
+    if (p.play.gameMode == GameMode::Quest && arena == 0 && !p.story.resumeCheckpoint) {
         stopHeroLoopSounds();
         context().post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
     }

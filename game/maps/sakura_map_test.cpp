@@ -54,9 +54,9 @@ TEST_F(SummitTest, SakuraStartsByModeAndResumesInItsOwnArena) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Profile& p = profile();
-        p.gameMode_ = static_cast<GameMode>(c.mode);
-        p.achievementCompleteQuestStairway_ = 0;
-        p.resumeCheckpoint_ = c.restarted;
+        p.play.gameMode = static_cast<GameMode>(c.mode);
+        p.achievements.completeQuestStairway = 0;
+        p.story.resumeCheckpoint = c.restarted;
         std::unique_ptr<SakuraMap> place;
         if (c.boss)
             place = std::make_unique<SakuraBoss>(c.level, 1000, 0);
@@ -67,9 +67,9 @@ TEST_F(SummitTest, SakuraStartsByModeAndResumesInItsOwnArena) {
         EXPECT_EQ(place->arenaCount(), c.boss ? 1 : 3);
         EXPECT_EQ(place->currentArena(), c.arena);
         EXPECT_EQ(place->levelNumber(), c.levelAfter);
-        EXPECT_EQ(p.resumeCheckpoint_, c.restarted && !c.boss)
+        EXPECT_EQ(p.story.resumeCheckpoint, c.restarted && !c.boss)
             << "the boss's arena clears it, the grove leaves it";
-        EXPECT_EQ(p.achievementCompleteQuestStairway_, c.mode == 0 ? 1 : 0)
+        EXPECT_EQ(p.achievements.completeQuestStairway, c.mode == 0 ? 1 : 0)
             << "reaching the grove completes the stairway";
         EXPECT_EQ(place->heroManager()->heroPosition().x, lefts[c.arena] - 300);
         EXPECT_EQ(place->heroManager()->heroPosition().y, 70);
@@ -288,12 +288,12 @@ TEST_F(SummitTest, SakuraBossArenaStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         auto check = [&](auto& place, bool boss) {
             posted();
             std::vector<std::string> log;
             recordHeroesAndPool(place, log, c.boss);
-            profile().resumeCheckpoint_ = c.restarted;
+            profile().story.resumeCheckpoint = c.restarted;
             place.onArenaStart(c.arena);
             EXPECT_EQ(calls(), boss ? c.calls : Calls{}) << boss;
             EXPECT_EQ(log, boss && !c.calls.empty() ? Calls{"stop loop sounds"} : Calls{});

@@ -40,7 +40,7 @@ ShipCargoMap::ShipCargoMap(WorldContext& context, int levelNumber, int arenaCode
     if (build.twoPlayer())
         return;
     chooseTheme();
-    context.profile().resumeCheckpoint_ = false;
+    context.profile().story.resumeCheckpoint = false;
 }
 
 ShipCargoMap::~ShipCargoMap() = default;
@@ -66,20 +66,20 @@ void ShipCargoMap::buildArenas() {
     const Profile& p = context().profile();
     buildArenaList(kArenas, countedEntries(ArenaTable::kEntries));
     // The list gives every arena the transit flag; only code 1 fights.
-    if (p.gameMode_ == GameMode::Challenge) {
-        const int c = p.challengeIndex_;
+    if (p.play.gameMode == GameMode::Challenge) {
+        const int c = p.play.challengeIndex;
         const int code =
-            c >= 0 && c < GameTables::kChallenges ? context().tables().challenges_[c].arena : 0;
+            c >= 0 && c < GameTables::kChallenges ? context().tables().challenges[c].arena : 0;
         arenas_[0].transitFlag = transitOfArenaCode(code);
-    } else if (p.gameMode_ != GameMode::TwoPlayerLevel) {
+    } else if (p.play.gameMode != GameMode::TwoPlayerLevel) {
         const int slot = context().modeSlot();
         const int n = countedEntries(ArenaTable::kEntries);
         for (int i = 0; i < arenaCount_ && slot >= 0 && slot < GameTables::kModeSlots; ++i) {
             const int e = arenas_[i].entryIndex;
             // The lone transit arena of a table without the hold keeps its flag.
-            if (e >= 0 && e < n && context().tables().arenaTables_[slot].entries[e].group == kPlace)
+            if (e >= 0 && e < n && context().tables().arenaTables[slot].entries[e].group == kPlace)
                 arenas_[i].transitFlag =
-                    transitOfArenaCode(context().tables().arenaTables_[slot].entries[e].arena);
+                    transitOfArenaCode(context().tables().arenaTables[slot].entries[e].arena);
         }
     }
     if (context().onTablet()) {
@@ -110,7 +110,7 @@ void ShipCargoMap::onArenaStart(int) {
 
 void ShipCargoMap::startNextLevel(int levelNumber) {
     // No completion flag: the stairway marks the hold done when it is reached.
-    if (context().profile().gameMode_ == GameMode::Waves) {
+    if (context().profile().play.gameMode == GameMode::Waves) {
         context().post(WorldEvent::startLevel(levelNumber));
         return;
     }

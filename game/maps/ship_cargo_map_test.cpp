@@ -37,7 +37,7 @@ TEST_F(ShipTest, CargoArenasByModeAndCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         app->themePlayer().setTheme(res::Id(1, 1));
         Cargo place(c.level, 1);
         EXPECT_EQ(place.currentArena(), c.arena);
@@ -53,8 +53,8 @@ TEST_F(ShipTest, CargoArenasByModeAndCode) {
         posted();
     }
     // Only code 1 fights: 50 and 90 are transit arenas too, in a table and in a challenge.
-    profile().gameMode_ = GameMode::Quest;
-    for (ArenaTable& t : app->arenaTables_)
+    profile().play.gameMode = GameMode::Quest;
+    for (ArenaTable& t : app->tables().arenaTables)
         t.entries[16].arena = 50;
     Cargo sticks(kFirstCargo, 1);
     EXPECT_EQ(sticks.arena(2).transitFlag, 1);
@@ -63,7 +63,7 @@ TEST_F(ShipTest, CargoArenasByModeAndCode) {
     checkOneArenaModes<Cargo>({{1, 0, 0}, {50, 0, 1}, {90, 0, 1}}, 0,
                               [](Cargo&, const ArenaCode&) {});
     // A quest table without the hold: one transit arena and one ERROR line.
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     moveEveryEntryTo(1);
     LogCapture log;
     Cargo lone(4, 1);
@@ -167,7 +167,7 @@ TEST_F(ShipTest, CargoHeroFliesInAndWaitsForThePanels) {
 TEST_F(ShipTest, CargoEndPostsTheClosingCutscenes) {
     for (int mode : {0, 2}) {
         SCOPED_TRACE(mode);
-        profile().gameMode_ = GameMode::Quest;
+        profile().play.gameMode = GameMode::Quest;
         Cargo place(16, 1);
         posted();
         std::vector<std::string> log;
@@ -175,8 +175,8 @@ TEST_F(ShipTest, CargoEndPostsTheClosingCutscenes) {
         place.onArenaStart(2);
         EXPECT_EQ(app->themePlayer().theme(), res::Id(115, 1)) << "the boss's theme";
         EXPECT_FALSE(anyPosted()) << "an arena start only chooses music";
-        profile().gameMode_ = static_cast<GameMode>(mode);
-        profile().achievementCompleteQuestShipCargo_ = 0;
+        profile().play.gameMode = static_cast<GameMode>(mode);
+        profile().achievements.completeQuestShipCargo = 0;
         place.goToNextArena();
         ASSERT_TRUE(anyPosted());
         EXPECT_EQ(log.size(), mode == 0 ? 1u : 0u) << "loop sounds stopped before the cutscene";
@@ -184,7 +184,7 @@ TEST_F(ShipTest, CargoEndPostsTheClosingCutscenes) {
         if (mode == 0) {
             EXPECT_EQ(made, Calls{"Cutscene 98/2 then 98/3, level 17"});
         }
-        EXPECT_EQ(profile().achievementCompleteQuestShipCargo_, 0) << "the stairway sets it";
+        EXPECT_EQ(profile().achievements.completeQuestShipCargo, 0) << "the stairway sets it";
     }
 }
 

@@ -51,7 +51,8 @@ ShipDungeonMap::ShipDungeonMap(WorldContext& context, int levelNumber, int arena
     const Profile& p = context.profile();
     enterPlace(PlaceId::ShipDungeon, arenaCode, build, -1);
     currentArena_ = 0;
-    if (!build.twoPlayer() && p.gameMode_ != GameMode::Quest && p.gameMode_ != GameMode::Waves)
+    if (!build.twoPlayer() && p.play.gameMode != GameMode::Quest &&
+        p.play.gameMode != GameMode::Waves)
         levelNumber_ = 0;
     setColorsOf(context.configs().shipDungeon(), build);
     // A match picks its music here too.
@@ -91,23 +92,23 @@ void ShipDungeonMap::buildArenas() {
     arenas_ = std::make_unique<ArenaRecord[]>(1);
     arenaCount_ = 1;
     ArenaRecord& a = arenas_[0];
-    if (p.gameMode_ == GameMode::TwoPlayerLevel) {
+    if (p.play.gameMode == GameMode::TwoPlayerLevel) {
         a.layerIndex = kHoldLayer;
         a.transitFlag = 1;
         a.entryIndex = 0;
     } else {
         int code = 0;
-        if (p.gameMode_ == GameMode::Challenge) {
-            const int c = p.challengeIndex_;
+        if (p.play.gameMode == GameMode::Challenge) {
+            const int c = p.play.challengeIndex;
             if (c >= 0 && c < GameTables::kChallenges)
-                code = context().tables().challenges_[c].arena;
+                code = context().tables().challenges[c].arena;
             a.entryIndex = 0;
         } else {
             const int slot = context().modeSlot();
             // An entry outside the table plays an ordinary transit hold.
             if (slot >= 0 && slot < GameTables::kModeSlots && levelNumber_ >= 0 &&
                 levelNumber_ < countedEntries(ArenaTable::kEntries))
-                code = context().tables().arenaTables_[slot].entries[levelNumber_].arena;
+                code = context().tables().arenaTables[slot].entries[levelNumber_].arena;
             a.entryIndex = levelNumber_;
         }
         a.layerIndex = layerOfArenaCode(code);
@@ -129,7 +130,7 @@ bool ShipDungeonMap::isFixedCameraArena() {
 
 void ShipDungeonMap::onArenaStart(int arena) {
     const Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest && arena == 0 && !p.resumeCheckpoint_ &&
+    if (p.play.gameMode == GameMode::Quest && arena == 0 && !p.story.resumeCheckpoint &&
         !isFixedCameraArena()) {
         stopHeroLoopSounds();
         context().post(WorldEvent::cutscene(kCutscene, 0, -1, -1, -1));
@@ -139,7 +140,7 @@ void ShipDungeonMap::onArenaStart(int arena) {
 }
 
 void ShipDungeonMap::startNextLevel(int levelNumber) {
-    const GameMode mode = context().profile().gameMode_;
+    const GameMode mode = context().profile().play.gameMode;
     // No completion flag: the dungeon is a stop on the way to the cargo hold.
     if (mode != GameMode::Waves && isFixedCameraArena()) {
         stopHeroLoopSounds();

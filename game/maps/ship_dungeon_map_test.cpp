@@ -36,10 +36,10 @@ TEST_F(ShipTest, DungeonArenaFromItsEntryOrItsMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().challengeIndex_ = 0;
-        app->challenges_[0].arena = c.challengeCode;
-        profile().resumeCheckpoint_ = true;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().play.challengeIndex = 0;
+        app->tables().challenges[0].arena = c.challengeCode;
+        profile().story.resumeCheckpoint = true;
         Dungeon place(c.level, 1);
         ASSERT_EQ(place.arenaCount(), 1);
         EXPECT_EQ(place.arena(0).layerIndex, c.layer);
@@ -51,7 +51,7 @@ TEST_F(ShipTest, DungeonArenaFromItsEntryOrItsMode) {
         EXPECT_EQ(place.levelNumber(), c.levelAfter);
         EXPECT_EQ(place.heroManager()->heroPosition().x, -300);
         EXPECT_EQ(place.heroManager()->heroPosition().y, 60) << "the dungeon's own ground";
-        EXPECT_FALSE(profile().resumeCheckpoint_);
+        EXPECT_FALSE(profile().story.resumeCheckpoint);
         posted();
     }
 }
@@ -160,14 +160,14 @@ TEST_F(ShipTest, DungeonEndPostsTheNextLevelOrTheCutscene) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = GameMode::Quest;
+        profile().play.gameMode = GameMode::Quest;
         Dungeon place(11, 1);
         posted();
         std::vector<std::string> log;
         recordHeroesAndPool(place, log, -1);
         place.arenas_[0].layerIndex = c.layer;
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().achievementCompleteQuestShipCargo_ = 0;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().achievements.completeQuestShipCargo = 0;
         place.goToNextArena();
         EXPECT_EQ(anyPosted(), c.posted);
         EXPECT_EQ(log.size(), c.cutscene ? 1u : 0u);
@@ -176,7 +176,7 @@ TEST_F(ShipTest, DungeonEndPostsTheNextLevelOrTheCutscene) {
             EXPECT_EQ(made, c.cutscene ? Calls{"Cutscene 98/1 then -1/-1, level 12"}
                                        : Calls{"StartLevel 12"});
         }
-        EXPECT_EQ(profile().achievementCompleteQuestShipCargo_, 0) << "no completion flag";
+        EXPECT_EQ(profile().achievements.completeQuestShipCargo, 0) << "no completion flag";
     }
 }
 

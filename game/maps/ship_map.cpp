@@ -167,10 +167,10 @@ bool ShipMap::hasRightMargin() {
 
 void ShipMap::onArenaStart(int arena) {
     const Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest) {
+    if (p.play.gameMode == GameMode::Quest) {
         // The game keeps one pending call: when both come due, the first one plays.
         if (arena == 0) {
-            if (p.resumeCheckpoint_) {
+            if (p.story.resumeCheckpoint) {
                 context().post(WorldEvent::storyEvent(kCrateEvent, 0));
             } else {
                 stopHeroLoopSounds();
@@ -178,7 +178,7 @@ void ShipMap::onArenaStart(int arena) {
             }
         }
         if (arenas_ && arenaCount_ > 0 && arenas_[arenaIndex(arena)].layerIndex == kBossLayer &&
-            !p.resumeCheckpoint_) {
+            !p.story.resumeCheckpoint) {
             stopHeroLoopSounds();
             context().post(WorldEvent::cutscene(kCutscene, 3, -1, -1, -1));
         }

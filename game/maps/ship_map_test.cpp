@@ -32,13 +32,13 @@ TEST_F(ShipTest, ShipStartArenaByMode) {
         {"tower: arena 0, level 0", 1, 8, 0, 0},
     };
     checkStartsByMode<Ship>(
-        {9, &Profile::achievementCompleteQuestPort_, 80}, cases,
-        [&](const Case&) { profile().resumeCheckpoint_ = true; },
+        {9, &AchievementCounters::completeQuestPort, 80}, cases,
+        [&](const Case&) { profile().story.resumeCheckpoint = true; },
         [&](Ship& place, const Case& c) {
             EXPECT_EQ(place.heroManager()->heroPosition().x, kLefts[c.arena] - 300);
             EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
             EXPECT_EQ(place.waveCount(), 1);
-            EXPECT_FALSE(profile().resumeCheckpoint_) << "cleared last";
+            EXPECT_FALSE(profile().story.resumeCheckpoint) << "cleared last";
             posted();
         });
 }
@@ -73,7 +73,7 @@ TEST_F(ShipTest, ShipArenasCodesAndCamera) {
                                  EXPECT_EQ(p.hasRightMargin(), c.code == 1000);
                              });
     // A quest table without the ship: one transit arena and one ERROR line.
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     moveEveryEntryTo(1);
     LogCapture log;
     Ship lone(4, 1);
@@ -193,7 +193,7 @@ TEST_F(ShipTest, ShipArenaStartPostsAndTheme) {
     std::vector<std::string> log;
     recordHeroesAndPool(place, log, -1);
     place.arenas_[0].layerIndex = ShipMap::kBossLayer;
-    profile().resumeCheckpoint_ = false;
+    profile().story.resumeCheckpoint = false;
     place.onArenaStart(0);
     EXPECT_EQ(calls(), (Calls{"Cutscene 95/0 then -1/-1, level -9995",
                               "Cutscene 95/3 then -1/-1, level -1"}));

@@ -31,7 +31,7 @@ class ShipTest : public PlacesTest {
             {1, 0, 1},   {4, 1, 1},   {5, 4, 1},  {0, 4, 0}, {6, 4, 2},    {0, 4, 0},
             {7, 4, 50},  {0, 4, 0},   {8, 4, 90}, {0, 4, 0}, {9, 4, 1000}, {10, 5, 1},
             {11, 5, 50}, {12, 5, 90}, {13, 6, 1}, {0, 6, 0}, {14, 6, 1}};
-        for (ArenaTable& t : app->arenaTables_) {
+        for (ArenaTable& t : app->tables().arenaTables) {
             t.entryCount = kEntries;
             for (int i = 0; i < kEntries; ++i)
                 t.entries[i] = entries[i];

@@ -57,10 +57,10 @@ StairwayMap::StairwayMap(WorldContext& context, int levelNumber, int arenaCode,
     : Map(context, levelNumber, groundOfStairway(context), build) {
     Profile& p = context.profile();
     // A tower run starts here; a match writes no profile value.
-    if (!build.twoPlayer() && p.gameMode_ == GameMode::Tower) {
-        p.runXp_ = 0;
-        p.towerRunXp_ = 0;
-        p.towerScore_ = 0;
+    if (!build.twoPlayer() && p.play.gameMode == GameMode::Tower) {
+        p.play.xp = 0;
+        p.tower.xp = 0;
+        p.tower.score = 0;
     }
     enterPlace(PlaceId::Stairway, arenaCode, build, kPlace);
     // The stairway's single-player colours are the bamboo forest's.
@@ -182,14 +182,14 @@ bool StairwayMap::isFixedCameraArena() {
 
 void StairwayMap::onArenaStart(int arena) {
     Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest && arena == 0 && !p.resumeCheckpoint_) {
+    if (p.play.gameMode == GameMode::Quest && arena == 0 && !p.story.resumeCheckpoint) {
         stopHeroLoopSounds();
         context().post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
     }
     // Every landing is a new tower level.
-    if (p.gameMode_ == GameMode::Tower && arena % 2 == 0) {
-        p.runXp_ = 0;
-        p.towerScore_ += 1;
+    if (p.play.gameMode == GameMode::Tower && arena % 2 == 0) {
+        p.play.xp = 0;
+        p.tower.score += 1;
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
     context().sound().setTheme(res::Id(pack::kStairwayThemeFolder, boss < 0 ? 0 : 1));

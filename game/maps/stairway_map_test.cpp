@@ -37,21 +37,21 @@ TEST_F(SummitTest, StairwayStartArenaByMode) {
     Profile& p = profile();
     // Reaching the stairway completes the ship cargo.
     checkStartsByMode<Stairway>(
-        {5, &Profile::achievementCompleteQuestShipCargo_, 76}, cases,
+        {5, &AchievementCounters::completeQuestShipCargo, 76}, cases,
         [&](const Case& c) {
-            p.resumeCheckpoint_ = c.restarted;
-            p.runXp_ = 40;
-            p.towerRunXp_ = 90;
-            p.towerScore_ = 6;
+            p.story.resumeCheckpoint = c.restarted;
+            p.play.xp = 40;
+            p.tower.xp = 90;
+            p.tower.score = 6;
         },
         [&](Stairway& place, const Case& c) {
             EXPECT_EQ(calls(), c.calls);
-            EXPECT_FALSE(p.resumeCheckpoint_);
+            EXPECT_FALSE(p.story.resumeCheckpoint);
             // A tower run starts from nothing; its first landing is tower level 1.
             const bool tower = c.mode == 1;
-            EXPECT_EQ(p.runXp_, tower ? 0 : 40);
-            EXPECT_EQ(p.towerRunXp_, tower ? 0 : 90);
-            EXPECT_EQ(p.towerScore_, tower ? 1 : 6);
+            EXPECT_EQ(p.play.xp, tower ? 0 : 40);
+            EXPECT_EQ(p.tower.xp, tower ? 0 : 90);
+            EXPECT_EQ(p.tower.score, tower ? 1 : 6);
             EXPECT_EQ(place.heroManager()->heroPosition().x, lefts[c.arena] - 300);
             EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
             EXPECT_EQ(app->themePlayer().theme(), res::Id(116, 0));
@@ -251,31 +251,31 @@ TEST_F(SummitTest, StairwayArenaStartPostsCountsAndPlays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
         Stairway place(kFirstStairway, 1);
         posted();
         std::vector<std::string> log;
         recordHeroesAndPool(place, log, c.boss);
-        profile().resumeCheckpoint_ = c.restarted;
-        profile().towerScore_ = 5;
-        profile().runXp_ = 30;
+        profile().story.resumeCheckpoint = c.restarted;
+        profile().tower.score = 5;
+        profile().play.xp = 30;
         place.onArenaStart(c.arena);
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(log, c.calls.empty() ? Calls{} : Calls{"stop loop sounds"});
-        EXPECT_EQ(profile().towerScore_, c.towerLevel);
-        EXPECT_EQ(profile().runXp_, c.towerLevel == 6 ? 0 : 30) << "a new level's points";
+        EXPECT_EQ(profile().tower.score, c.towerLevel);
+        EXPECT_EQ(profile().play.xp, c.towerLevel == 6 ? 0 : 30) << "a new level's points";
         EXPECT_EQ(app->themePlayer().theme(), res::Id(116, static_cast<uint16_t>(c.theme)));
     }
     // A tower run: its first landing is level 1, the second (third arena) level 2.
-    profile().gameMode_ = GameMode::Tower;
+    profile().play.gameMode = GameMode::Tower;
     Stairway tower(0, 1);
     posted();
-    EXPECT_EQ(profile().towerScore_, 1);
+    EXPECT_EQ(profile().tower.score, 1);
     tower.goToNextArena();
-    EXPECT_EQ(profile().towerScore_, 1);
+    EXPECT_EQ(profile().tower.score, 1);
     tower.goToNextArena();
     EXPECT_EQ(tower.currentArena(), 2);
-    EXPECT_EQ(profile().towerScore_, 2);
+    EXPECT_EQ(profile().tower.score, 2);
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ class StandaloneWorldTest : public ::testing::Test {
 };
 
 TEST_F(StandaloneWorldTest, TheLastQuestArenaAsksForTheNextLevelThenASave) {
-    profile.gameMode_ = GameMode::Quest;
-    profile.powerUnlockLevel_ = 5;
-    profile.gameOverTip_ = 0;
+    profile.play.gameMode = GameMode::Quest;
+    profile.powers.unlockLevel = 5;
+    profile.play.gameOverTip = 0;
     ScriptedRandom random({2});
     LonePlace place(world.context());
     place.setArenas(3, 4, 2);
@@ -53,10 +53,10 @@ TEST_F(StandaloneWorldTest, TheLastQuestArenaAsksForTheNextLevelThenASave) {
     place.onWavesFinished();
     EXPECT_EQ(world.events().take(),
               (std::vector<WorldEvent>{WorldEvent::startLevel(7), WorldEvent::saveProgress()}));
-    EXPECT_EQ(profile.achievementCompleteQuestBambooForest_, 1) << "7 is past the grant level";
-    EXPECT_EQ(profile.playerCheckpointStoryHealth_, 0);
-    EXPECT_EQ(profile.playerCheckpointStoryPowerLevel_, 100);
-    EXPECT_EQ(profile.gameOverTip_, 34) << "tip 32 + the draw 2";
+    EXPECT_EQ(profile.achievements.completeQuestBambooForest, 1) << "7 is past the grant level";
+    EXPECT_EQ(profile.story.checkpointHealth, 0);
+    EXPECT_EQ(profile.story.checkpointPowerLevel, 100);
+    EXPECT_EQ(profile.play.gameOverTip, 34) << "tip 32 + the draw 2";
 
     // Once the level is asked for, every later call asks for it again; nothing else is saved.
     place.goToNextArena();
@@ -64,9 +64,9 @@ TEST_F(StandaloneWorldTest, TheLastQuestArenaAsksForTheNextLevelThenASave) {
 }
 
 TEST_F(StandaloneWorldTest, WavesComeFromTheContextsTableOfTheProfilesSlot) {
-    profile.gameMode_ = GameMode::Quest;
+    profile.play.gameMode = GameMode::Quest;
     // The quest on difficulty 1 reads slot 1; slot 0 stays empty.
-    ArenaTable& table = world.tables().arenaTables_[1];
+    ArenaTable& table = world.tables().arenaTables[1];
     table.entryCount = 1;
     table.entries[0] = ArenaEntry{5, 1, 1};
     table.rowCount = 3;
@@ -76,7 +76,7 @@ TEST_F(StandaloneWorldTest, WavesComeFromTheContextsTableOfTheProfilesSlot) {
     }
     LonePlace place(world.context());
     for (const int difficulty : {0, 1}) {
-        profile.difficulty_ = difficulty;
+        profile.play.difficulty = difficulty;
         place.resetWaves();
         place.loadArenaWaves(0);
         EXPECT_EQ(place.waveCount(), difficulty == 1 ? 3 : 0) << difficulty;

@@ -25,11 +25,11 @@ class SummitPlayTest : public SummitTest {
   protected:
     SummitPlayTest() {
         loadWholeDataFolder();
-        profile().gameMode_ = GameMode::Quest;
+        profile().play.gameMode = GameMode::Quest;
     }
 
     int firstEntryOf(int group) {
-        const ArenaTable& t = app->arenaTables_[app->modeSlot()];
+        const ArenaTable& t = app->tables().arenaTables[app->modeSlot()];
         for (int i = 0; i < t.entryCount; ++i)
             if (t.entries[i].group == group)
                 return i;
@@ -99,7 +99,7 @@ TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
               (std::vector<std::string>{"StoryEvent -9998", "StoryEvent -9996", "ChapterSummary 7",
                                         "StartLevel " + std::to_string(first + 17)}));
     EXPECT_EQ(flightsClimbed, 8) << "the scene rose 378 units on each flight";
-    EXPECT_EQ(profile().achievementCompleteQuestStairway_, 1);
+    EXPECT_EQ(profile().achievements.completeQuestStairway, 1);
     EXPECT_EQ(hero->finished, 17);
     EXPECT_GE(hero->kills.size(), 14u);
     for (int type : hero->kills)
@@ -109,7 +109,7 @@ TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
             << boss;
     // In the quest they fight on their stairway records.
     const GameConfigs& configs = app->configs();
-    const int d = profile().difficulty_;
+    const int d = profile().play.difficulty;
     const float phantom = configs.choose<PhantomConfig>(d, 0, true).health_max.value();
     const float hangman = configs.choose<HangmanConfig>(d, 0, true).health_max.value();
     EXPECT_NE(phantom, configs.choose<PhantomConfig>(d, 0, false).health_max.value());
@@ -153,9 +153,9 @@ TEST_F(SummitPlayTest, PowerButtonsStartNoGestureAtTheBoss) {
             place = std::make_unique<Sakura>(firstEntryOf(SakuraMap::kPlace), 1, 0, 8);
         posted();
         EXPECT_EQ(place->place().id, boss ? PlaceId::SakuraVariant : PlaceId::Sakura);
-        profile().powerChargeMax_[0][0] = 100;
-        profile().powerCharge_[0][0] = 100;
-        profile().firstPower_ = 0;
+        profile().powers.chargeMax[0][0] = 100;
+        profile().powers.charge[0][0] = 100;
+        profile().powers.first = 0;
         Hero* hero = place->heroManager()->firstPlayerHero();
         ASSERT_NE(hero, nullptr);
         hero->setState(kHeroStanding);

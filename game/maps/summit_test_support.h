@@ -29,7 +29,7 @@ class SummitTest : public PlacesTest {
         const ArenaEntry entries[] = {{1, 0, 1}, {4, 1, 1},  {5, 7, 1},    {0, 7, 0},
                                       {6, 7, 2}, {0, 7, 0},  {7, 7, 50},   {8, 8, 1},
                                       {0, 8, 0}, {9, 8, 90}, {10, 9, 1000}};
-        for (ArenaTable& t : app->arenaTables_) {
+        for (ArenaTable& t : app->tables().arenaTables) {
             t.entryCount = 11;
             for (int i = 0; i < 11; ++i)
                 t.entries[i] = entries[i];

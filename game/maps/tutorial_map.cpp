@@ -298,11 +298,11 @@ TutorialMap::TutorialMap(WorldContext& context, int levelNumber, int arenaCode)
     setStep(levelNumber == kPowerLessonLevel ? kPowerLessonStep : 0);
     loadArenaWaves(arenas_[currentArena_].entryIndex);
     Profile& p = context.profile();
-    if (!p.tutorialActive_ && currentArena_ == 0) {
+    if (!p.story.tutorialActive && currentArena_ == 0) {
         stopHeroLoopSounds();
         context.post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
     }
-    p.resumeCheckpoint_ = false;
+    p.story.resumeCheckpoint = false;
 }
 
 TutorialMap::~TutorialMap() {
@@ -321,13 +321,13 @@ int TutorialMap::countedEntries() const {
 void TutorialMap::chooseCourse() {
     const Profile& p = context().profile();
     currentArena_ = 0;
-    if (p.gameMode_ != GameMode::Quest) {
+    if (p.play.gameMode != GameMode::Quest) {
         // Outside the quest the map follows the full course's arenas and ending.
         tutorialKind_ = kFullCourse;
         levelNumber_ = 0;
         return;
     }
-    if (p.powerActive_[kThirdPower])
+    if (p.upgrades.powerActive[kThirdPower])
         tutorialKind_ = kFullCourse;
     else if (levelNumber_ == kPowerLessonLevel)
         tutorialKind_ = kPowerLesson;
@@ -352,7 +352,7 @@ void TutorialMap::buildArenas() {
 }
 
 void TutorialMap::onArenaStart(int arena) {
-    if (context().profile().tutorialActive_ || arena != 0)
+    if (context().profile().story.tutorialActive || arena != 0)
         return;
     stopHeroLoopSounds();
     context().post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
@@ -376,8 +376,8 @@ void TutorialMap::endCourse() {
     const Profile& p = context().profile();
     if (posted_ == -1) {
         if (tutorialKind_ == kPowerLesson)
-            posted_ = p.powerUnlockLevel_;
-        else if (p.tutorialActive_)
+            posted_ = p.powers.unlockLevel;
+        else if (p.story.tutorialActive)
             posted_ = -2;
         else
             posted_ =
@@ -450,7 +450,7 @@ void TutorialMap::update(float dt) {
         effectPool_->update(dt, scene);
     endStepAt(Moment(Moment::kWorld));
     takeOrbsOfPastLessons();
-    const GameMode mode = context().profile().gameMode_;
+    const GameMode mode = context().profile().play.gameMode;
     if (heroManager_ && heroManager_->isHeroInExitState() && mode != GameMode::Challenge &&
         mode != GameMode::TwoPlayerLevel)
         goToNextArena();

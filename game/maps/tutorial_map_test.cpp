@@ -33,17 +33,17 @@ class TutorialCourses : public TutorialTest, public ::testing::WithParamInterfac
 
 TEST_P(TutorialCourses, ChooseStartAndEnding) {
     const CourseCase& c = GetParam();
-    profile().gameMode_ = static_cast<GameMode>(c.mode);
-    profile().powerActive_[2] = c.thirdPower;
-    profile().tutorialActive_ = c.fromMenu;
-    profile().resumeCheckpoint_ = true;
+    profile().play.gameMode = static_cast<GameMode>(c.mode);
+    profile().upgrades.powerActive[2] = c.thirdPower;
+    profile().story.tutorialActive = c.fromMenu;
+    profile().story.resumeCheckpoint = true;
     TutorialPlace map(c.level, 1);
     EXPECT_EQ(map.tutorialKind(), c.kind);
     EXPECT_EQ(map.currentArena(), c.arena);
     EXPECT_EQ(map.levelNumber(), 0);
     EXPECT_EQ(map.arenaCount(), c.arenas);
     EXPECT_EQ(map.tutorialStep(), c.step);
-    EXPECT_FALSE(profile().resumeCheckpoint_);
+    EXPECT_FALSE(profile().story.resumeCheckpoint);
     const std::vector<std::string> opening = posted();
     if (*c.opening)
         EXPECT_TRUE(has(opening, c.opening)) << ::testing::PrintToString(opening);
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TutorialTest, NoTutorialEntryPlaysOneTransitArena) {
-    for (ArenaTable& t : app->arenaTables_)
+    for (ArenaTable& t : app->tables().arenaTables)
         for (int i = 0; i < 4; ++i)
             t.entries[i].group = 1;
     LogCapture log;
@@ -146,7 +146,7 @@ TEST_F(TutorialTest, GatesPassOnlyWhatTheStepTeaches) {
         {39, M::kPowerB, 0, {}, true, 39},
         {41, M::kTouchBegan, 9, {}, false, 41},
     };
-    profile().tutorialActive_ = true;
+    profile().story.tutorialActive = true;
     TutorialPlace map(1, 1);
     for (const GateCase& c : cases) {
         map.at(c.step, c.time);
@@ -159,7 +159,7 @@ TEST_F(TutorialTest, GatesPassOnlyWhatTheStepTeaches) {
 // ---- Frame ----
 
 TEST_F(TutorialTest, FrameRunsWhatTheStepAllows) {
-    profile().tutorialActive_ = true;
+    profile().story.tutorialActive = true;
     TutorialPlace map(1, 1);
     std::vector<std::string> log;
     map.useRecorders(&log);
@@ -189,9 +189,9 @@ TEST_F(TutorialTest, FrameRunsWhatTheStepAllows) {
 }
 
 TEST_F(TutorialTest, FrameLeavesOutHintTowerFlagAndCheckpoint) {
-    profile().tutorialActive_ = true;
-    profile().storyModeFirstCaptain_ = 1;
-    profile().currentLevel_ = -7;
+    profile().story.tutorialActive = true;
+    profile().story.firstCaptain = 1;
+    profile().play.level = -7;
     TutorialPlace map(1, 1);
     std::vector<std::string> log;
     map.useRecorders(&log);
@@ -200,11 +200,11 @@ TEST_F(TutorialTest, FrameLeavesOutHintTowerFlagAndCheckpoint) {
     for (int i = 0; i < 5; ++i)
         map.update(1.0f / 30);
     EXPECT_EQ(map.hintState(), 0);
-    EXPECT_EQ(profile().currentLevel_, -7);
+    EXPECT_EQ(profile().play.level, -7);
 }
 
 TEST_F(TutorialTest, OrbsAboveTheStopLineStandStill) {
-    profile().tutorialActive_ = true;
+    profile().story.tutorialActive = true;
     TutorialPlace map(1, 1);
     std::vector<std::string> log;
     map.useRecorders(&log);
@@ -242,7 +242,7 @@ TEST_F(TutorialTest, OrbsAreTakenInTheirLessonsAndAfter) {
         {14, true, 25, "xp orbs 1", 14},
         {39, true, 25, "xp orbs 1", 39},
     };
-    profile().tutorialActive_ = true;
+    profile().story.tutorialActive = true;
     for (const OrbCase& c : cases) {
         TutorialPlace map(1, 1);
         std::vector<std::string> log;
@@ -268,8 +268,8 @@ TEST_F(TutorialTest, OrbsAreTakenInTheirLessonsAndAfter) {
 
 TEST_F(TutorialTest, DarkeningIsDeeperInEveryMode) {
     for (int mode : {0, 5}) {
-        profile().gameMode_ = static_cast<GameMode>(mode);
-        profile().tutorialActive_ = true;
+        profile().play.gameMode = static_cast<GameMode>(mode);
+        profile().story.tutorialActive = true;
         TutorialPlace map(1, 1);
         map.dimLevel_ = 0.5f;
         map.draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform());
@@ -278,7 +278,7 @@ TEST_F(TutorialTest, DarkeningIsDeeperInEveryMode) {
 }
 
 TEST_F(TutorialTest, PointersAndClipAreDrawnWhereTheStepSays) {
-    profile().tutorialActive_ = true;
+    profile().story.tutorialActive = true;
     TutorialPlace map(1, 1);
     std::vector<std::string> log;
     map.useRecorders(&log);
@@ -360,7 +360,7 @@ TEST_F(TutorialTest, EachStepMakesItsEntryAction) {
         {40, "picture 40"},
         {41, "clear picture"},
     };
-    profile().tutorialActive_ = true;
+    profile().story.tutorialActive = true;
     TutorialPlace map(1, 1);
     for (const EntryCase& c : cases) {
         map.notes.clear();
@@ -374,7 +374,7 @@ TEST_F(TutorialTest, EachStepMakesItsEntryAction) {
 }
 
 TEST_F(TutorialTest, StepThirtyThreePostsTheChapterPicture) {
-    profile().tutorialActive_ = true;
+    profile().story.tutorialActive = true;
     TutorialPlace map(1, 1);
     posted();
     map.setStep(33);
@@ -407,7 +407,7 @@ TEST_F(TutorialTest, EachStepEndsWhenItsConditionHolds) {
         {39, 1, false, {20}, 39},    {39, 0, false, {0}, 40},        {40, 0, false, {1.1f}, 41},
         {41, 0, false, {100}, 41},
     };
-    profile().tutorialActive_ = true;
+    profile().story.tutorialActive = true;
     for (const EndCase& c : cases) {
         TutorialPlace map(1, 1);
         std::vector<std::string> log;
@@ -426,7 +426,7 @@ TEST_F(TutorialTest, EachStepEndsWhenItsConditionHolds) {
 }
 
 TEST_F(TutorialTest, ClipDoneReadsThePictureNode) {
-    profile().tutorialActive_ = true;
+    profile().story.tutorialActive = true;
     TutorialPlace map(1, 1);
     map.at(13);  // the opening clip still plays on the picture node
     map.setStep(14);
@@ -439,7 +439,7 @@ TEST_F(TutorialTest, ClipDoneReadsThePictureNode) {
 TEST_F(TutorialTest, AMissingClipEndsAtOnce) {
     // Pack 109 without entries: every clip is missing.
     bundle.writeFile("109", "mp", {});
-    profile().tutorialActive_ = true;
+    profile().story.tutorialActive = true;
     TutorialPlace map(1, 1);
     map.at(11);
     map.updateStep(0);

@@ -91,9 +91,9 @@ class TutorialPlayTest : public TutorialTest {
   protected:
     TutorialPlayTest() {
         loadWholeDataFolder();
-        profile().gameMode_ = GameMode::Quest;
-        profile().powerActive_[2] = false;
-        profile().tutorialActive_ = false;
+        profile().play.gameMode = GameMode::Quest;
+        profile().upgrades.powerActive[2] = false;
+        profile().story.tutorialActive = false;
     }
 
     // Plays the map with the player's scripted input, reaching the map's own hero through the
@@ -126,7 +126,7 @@ TEST_F(TutorialPlayTest, BasicCoursePlaysToLevelThree) {
     TutorialPlace map(0, 1);
     EXPECT_TRUE(has(posted(), "Cutscene 86/0"));
     ASSERT_EQ(map.arenaCount(), 2);
-    const int xp = profile().xp_;
+    const int xp = profile().upgrades.xp;
     const std::vector<int> steps = play(map);
     std::vector<int> expected = range(0, 5);
     for (int s : range(9, 32))
@@ -134,7 +134,7 @@ TEST_F(TutorialPlayTest, BasicCoursePlaysToLevelThree) {
     // 13 → 14 needs an XP orb dropped by a skipper and taken by the hero, 25 → 26 a health
     // orb dropped by a boatswain.
     EXPECT_EQ(steps, expected);
-    EXPECT_GT(profile().xp_, xp) << "the orb's and the kills' XP";
+    EXPECT_GT(profile().upgrades.xp, xp) << "the orb's and the kills' XP";
     ASSERT_TRUE(anyPosted());
     EXPECT_TRUE(has(posted(), "StartLevel 3"));
 }

@@ -120,9 +120,9 @@ class TutorialTest : public ForestTest {
   protected:
     TutorialTest() {
         bundle.writeFile("84", "mp", builtFile("84.mp"));
-        for (ArenaTable& t : app->arenaTables_)
+        for (ArenaTable& t : app->tables().arenaTables)
             t.entries[3] = ArenaEntry{4, 0, 1};
-        profile().tutorialActive_ = false;
+        profile().story.tutorialActive = false;
     }
 };
 

@@ -26,20 +26,20 @@ class QueueSeeingPool : public RecordingPool {
 
 TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
     // A competitive game on the same waves: the co-operative host holds its first wave (below).
-    app->arenaTables_[kSlot + 1] = app->arenaTables_[kSlot];
-    profile().gameMode_ = GameMode::Competitive60;
+    app->tables().arenaTables[kSlot + 1] = app->tables().arenaTables[kSlot];
+    profile().play.gameMode = GameMode::Competitive60;
     for (const TwoPlayerClass& c : twoPlayerClasses()) {
         const std::string name = mapClassName(c.kind);
         SCOPED_TRACE(name);
         playAs(c);
         fillQueue();
-        profile().powerCharge_[0][0] = 5;
-        profile().resumeCheckpoint_ = true;
-        profile().achievementCompleteQuestBambooForest_ = 0;
-        profile().achievementCompleteQuestVillage_ = 0;
-        profile().achievementCompleteQuestPort_ = 0;
-        profile().achievementCompleteQuestShipCargo_ = 0;
-        profile().achievementCompleteQuestStairway_ = 0;
+        profile().powers.charge[0][0] = 5;
+        profile().story.resumeCheckpoint = true;
+        profile().achievements.completeQuestBambooForest = 0;
+        profile().achievements.completeQuestVillage = 0;
+        profile().achievements.completeQuestPort = 0;
+        profile().achievements.completeQuestShipCargo = 0;
+        profile().achievements.completeQuestStairway = 0;
         const res::Id before(1, 7);
         app->themePlayer().setTheme(before);
 
@@ -79,7 +79,7 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
         EXPECT_GT(m.spawnCount(), 0) << "the survival arena's spawn quads";
         EXPECT_EQ(m.groundHeight(), groundOf(c)) << "the place's own record";
         EXPECT_EQ(m.stageColor(), c.stage) << "the colours of the place's own record";
-        EXPECT_EQ(profile().powerCharge_[0][0], 0) << "player 0's charges reset";
+        EXPECT_EQ(profile().powers.charge[0][0], 0) << "player 0's charges reset";
         EXPECT_EQ(m.screenWidth(), 480);
         EXPECT_EQ(m.screenHeight(), 320);
         EXPECT_NE(m.healthOrbs(), nullptr);
@@ -116,12 +116,12 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
 
         // Single-player bookkeeping left out: only the village's arena start clears the
         // restart flag; no completion flag is written.
-        EXPECT_EQ(profile().resumeCheckpoint_, m.place().id != PlaceId::Village);
-        EXPECT_EQ(profile().achievementCompleteQuestBambooForest_ +
-                      profile().achievementCompleteQuestVillage_ +
-                      profile().achievementCompleteQuestPort_ +
-                      profile().achievementCompleteQuestShipCargo_ +
-                      profile().achievementCompleteQuestStairway_,
+        EXPECT_EQ(profile().story.resumeCheckpoint, m.place().id != PlaceId::Village);
+        EXPECT_EQ(profile().achievements.completeQuestBambooForest +
+                      profile().achievements.completeQuestVillage +
+                      profile().achievements.completeQuestPort +
+                      profile().achievements.completeQuestShipCargo +
+                      profile().achievements.completeQuestStairway,
                   0);
         if (auto* sakura = dynamic_cast<SakuraMap*>(&m)) {
             EXPECT_EQ(sakura->mapType(), SakuraMap::kPlace);
@@ -139,8 +139,8 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
 
 TEST_F(TwoPlayerMapTest, TheTwoPlayerFrameKeepsItsOrderAndStaysInItsArena) {
     // A competitive game on the same waves: the co-operative host holds its first wave (below).
-    app->arenaTables_[kSlot + 1] = app->arenaTables_[kSlot];
-    profile().gameMode_ = GameMode::Competitive60;
+    app->tables().arenaTables[kSlot + 1] = app->tables().arenaTables[kSlot];
+    profile().play.gameMode = GameMode::Competitive60;
     for (const TwoPlayerClass& c : twoPlayerClasses()) {
         SCOPED_TRACE(mapClassName(c.kind));
         playAs(c);
@@ -157,7 +157,7 @@ TEST_F(TwoPlayerMapTest, TheTwoPlayerFrameKeepsItsOrderAndStaysInItsArena) {
         heroes->exitState = true;
         heroes->unavailable = true;
         heroes->dim = 1;
-        profile().currentLevel_ = -5;
+        profile().play.level = -5;
         map->shake(0.15f);
         fillQueue();
         map->update(0.1f);
@@ -168,8 +168,8 @@ TEST_F(TwoPlayerMapTest, TheTwoPlayerFrameKeepsItsOrderAndStaysInItsArena) {
         EXPECT_TRUE(map->isShakingSmall()) << "0.05 s of shaking left";
         EXPECT_EQ(map->currentArena(), 0);
         EXPECT_EQ(map->dimLevel(), 0);
-        EXPECT_EQ(profile().currentLevel_, -5);
-        EXPECT_FALSE(profile().towerHeroDown_);
+        EXPECT_EQ(profile().play.level, -5);
+        EXPECT_FALSE(profile().tower.heroDown);
         EXPECT_TRUE(posted().empty());
 
         // Slow motion slows the scene, not the heroes; the waves run at zero health.
@@ -188,7 +188,7 @@ TEST_F(TwoPlayerMapTest, TheTwoPlayerFrameKeepsItsOrderAndStaysInItsArena) {
 // Start counts, a timed skipper and a timed samurai hero, for 600 frames: the host's pool and
 // heroes get them, the guest's nothing.
 TEST_F(TwoPlayerMapTest, OnlyTheHostSpawns) {
-    ArenaTable& t = app->arenaTables_[kSlot];
+    ArenaTable& t = app->tables().arenaTables[kSlot];
     t.rowCount = 1;
     float* row = t.rows[0];
     row[0] = 1;
@@ -225,12 +225,12 @@ TEST_F(TwoPlayerMapTest, OnlyTheHostSpawns) {
 // A co-operative match starts with time for both players: the host's first wave comes only
 // after the start hold, a guest never spawns, and a competitive host spawns at once.
 TEST_F(TwoPlayerMapTest, ACoOperativeHostHoldsItsFirstWaveUntilBothPlayersHadTimeToStart) {
-    ArenaTable& t = app->arenaTables_[kSlot];
+    ArenaTable& t = app->tables().arenaTables[kSlot];
     t.rowCount = 1;
     t.rows[0][0] = 1;
     t.rows[0][1] = 0;
-    t.rows[0][2] = 2;                  // two skippers at the start
-    app->arenaTables_[kSlot + 2] = t;  // the 150-second competitive game's
+    t.rows[0][2] = 2;                          // two skippers at the start
+    app->tables().arenaTables[kSlot + 2] = t;  // the 150-second competitive game's
     const struct {
         GameMode mode;
         float hold;
@@ -239,7 +239,7 @@ TEST_F(TwoPlayerMapTest, ACoOperativeHostHoldsItsFirstWaveUntilBothPlayersHadTim
         for (const TwoPlayerClass& c : twoPlayerClasses()) {
             SCOPED_TRACE(std::string(mapClassName(c.kind)) + " mode " +
                          std::to_string(static_cast<int>(m.mode)));
-            profile().gameMode_ = m.mode;
+            profile().play.gameMode = m.mode;
             playAs(c);
             std::unique_ptr<Map> map = c.make(0, 90);
             posted();

@@ -128,7 +128,7 @@ class TwoPlayerMapTest : public PlacesTest {
         std::istringstream in(xml + "</configs>");
         ConfigRegistry::instance().load(in);
 
-        ArenaTable& t = app->arenaTables_[kSlot];
+        ArenaTable& t = app->tables().arenaTables[kSlot];
         t = ArenaTable();
         t.entryCount = 2;
         t.entries[0] = {1, 1, 90};
@@ -139,7 +139,7 @@ class TwoPlayerMapTest : public PlacesTest {
             t.rows[r][0] = numbers[r];
             t.rows[r][2] = 2;  // two skippers at the start
         }
-        profile().gameMode_ = GameMode::Coop;
+        profile().play.gameMode = GameMode::Coop;
     }
     ~TwoPlayerMapTest() override {
         // The built records again for the tests after this one.

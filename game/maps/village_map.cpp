@@ -118,19 +118,19 @@ bool VillageMap::isFixedCameraArena() {
 
 void VillageMap::onArenaStart(int arena) {
     Profile& p = context().profile();
-    if (p.gameMode_ == GameMode::Quest && arena == 0 && !p.resumeCheckpoint_) {
+    if (p.play.gameMode == GameMode::Quest && arena == 0 && !p.story.resumeCheckpoint) {
         stopHeroLoopSounds();
         context().post(WorldEvent::cutscene(kOpeningCutscene, 0, kOpeningCutscene, 1, -1));
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
     context().sound().setTheme(res::Id(pack::kVillageThemeFolder, boss < 0 ? 0 : 1));
     // A restart skips only the cutscene of the arena it starts in.
-    p.resumeCheckpoint_ = false;
+    p.story.resumeCheckpoint = false;
 }
 
 void VillageMap::startNextLevel(int levelNumber) {
     // The village's completion is the port's to mark.
-    if (context().profile().gameMode_ == GameMode::Waves) {
+    if (context().profile().play.gameMode == GameMode::Waves) {
         context().post(WorldEvent::startLevel(levelNumber));
         return;
     }

@@ -30,10 +30,11 @@ TEST_F(PlacesTest, VillageStartArenaByMode) {
     };
     // Entering the village completes the forest, whatever the level.
     checkStartsByMode<Village>(
-        {7, &Profile::achievementCompleteQuestBambooForest_, 72}, cases,
-        [&](const Case&) { profile().powerActive_[2] = false; },
+        {7, &AchievementCounters::completeQuestBambooForest, 72}, cases,
+        [&](const Case&) { profile().upgrades.powerActive[2] = false; },
         [&](Village& place, const Case&) {
-            EXPECT_FALSE(profile().powerActive_[2]) << "the village leaves the third power alone";
+            EXPECT_FALSE(profile().upgrades.powerActive[2])
+                << "the village leaves the third power alone";
             EXPECT_EQ(place.scrollLeftLimit(), place.currentArenaLeft());
             EXPECT_EQ(place.heroManager()->heroPosition().x, place.currentArenaLeft() - 300);
             EXPECT_EQ(place.waveCount(), 1) << "the start arena's waves";
@@ -91,9 +92,9 @@ TEST_F(PlacesTest, VillageOutsideTheListAndOneArenaModes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().challengeIndex_ = 0;
-        app->challenges_[0].arena = c.challengeArena;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().play.challengeIndex = 0;
+        app->tables().challenges[0].arena = c.challengeArena;
         Village place(0, 0);
         ASSERT_EQ(place.arenaCount(), 1);
         EXPECT_EQ(place.arena(0).layerIndex, c.layer);
@@ -102,7 +103,7 @@ TEST_F(PlacesTest, VillageOutsideTheListAndOneArenaModes) {
         posted();
     }
     // A table without any village entry: one transit arena and one ERROR line.
-    profile().gameMode_ = GameMode::Quest;
+    profile().play.gameMode = GameMode::Quest;
     moveEveryEntryTo(1);
     LogCapture log;
     Village place(4, 1);
@@ -205,10 +206,10 @@ TEST_F(PlacesTest, VillageArenaStartPostsAndTheme) {
 }
 
 TEST_F(PlacesTest, VillageRestartSkipsOnlyTheFirstCutscene) {
-    profile().resumeCheckpoint_ = true;
+    profile().story.resumeCheckpoint = true;
     Village place(kFirstVillage, 1);
     EXPECT_EQ(calls(), Calls{});
-    EXPECT_FALSE(profile().resumeCheckpoint_);
+    EXPECT_FALSE(profile().story.resumeCheckpoint);
     place.onArenaStart(0);
     EXPECT_EQ(calls(), Calls{"Cutscene 89/0 then 89/1, level -1"});
 }
@@ -232,8 +233,8 @@ TEST_F(PlacesTest, VillageEndByMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile().gameMode_ = static_cast<GameMode>(c.mode);
-        profile().achievementCompleteQuestVillage_ = 0;
+        profile().play.gameMode = static_cast<GameMode>(c.mode);
+        profile().achievements.completeQuestVillage = 0;
         Village place(c.level, 1);
         posted();
         std::vector<std::string> log;
@@ -245,7 +246,7 @@ TEST_F(PlacesTest, VillageEndByMode) {
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(log, c.soundsStopped ? std::vector<std::string>{"stop loop sounds"}
                                        : std::vector<std::string>{});
-        EXPECT_EQ(profile().achievementCompleteQuestVillage_, 0) << "the port marks it";
+        EXPECT_EQ(profile().achievements.completeQuestVillage, 0) << "the port marks it";
     }
 }
 

@@ -102,9 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     vosk::GameApp& g = *game->app;
     vosk::Profile& p = g.profile();
-    p.gameMode_ = static_cast<vosk::GameMode>(kModes[data[0] % 8]);
-    p.powerActive_[2] = (data[0] & 8) != 0;
-    p.challengeIndex_ = 0;
+    p.play.gameMode = static_cast<vosk::GameMode>(kModes[data[0] % 8]);
+    p.upgrades.powerActive[2] = (data[0] & 8) != 0;
+    p.play.challengeIndex = 0;
     const int level = data[1] % 12;
     data += 2;
     size -= 2;
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t rowFloats = vosk::ArenaTable::kRowFloats;
     const int rows = static_cast<int>(
         std::min<size_t>(vosk::ArenaTable::kRows, (floats + rowFloats - 1) / rowFloats));
-    for (vosk::ArenaTable& t : g.arenaTables_) {
+    for (vosk::ArenaTable& t : g.tables().arenaTables) {
         t.entryCount = 12;
         for (int i = 0; i < 12; ++i)
             t.entries[i] = vosk::ArenaEntry{i + 1, i % 5 == 4 ? 2 : 1, i % 3 == 2 ? 0 : 1 + i % 5};
@@ -123,12 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < floats && i < rowFloats * vosk::ArenaTable::kRows; ++i) {
         float v;
         std::memcpy(&v, data + i * sizeof(float), sizeof v);
-        for (vosk::ArenaTable& t : g.arenaTables_)
+        for (vosk::ArenaTable& t : g.tables().arenaTables)
             t.rows[i / rowFloats][i % rowFloats] = v;
-        if (i < rowFloats * vosk::GameApp::kChallengeWaveRows)
-            g.challengeWaveRows_[0][i / rowFloats][i % rowFloats] = v;
+        if (i < rowFloats * vosk::GameTables::kChallengeWaveRows)
+            g.tables().challengeWaveRows[0][i / rowFloats][i % rowFloats] = v;
     }
-    g.challengeWaveRowCounts_[0] = std::min(rows, vosk::GameApp::kChallengeWaveRows);
+    g.tables().challengeWaveRowCounts[0] = std::min(rows, vosk::GameTables::kChallengeWaveRows);
 
     {
         vosk::BambooForestMap map(g.worldContext(), level, 1);

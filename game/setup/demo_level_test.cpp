@@ -68,7 +68,7 @@ class DemoLevelTest : public testing::TestWithParam<int>, public test::DemoGame 
 
 TEST_P(DemoLevelTest, TheHudShowsOverTheFirstBambooForestLevel) {
     const bool tablet = display == kTabletDisplay;
-    const int first = firstForestLevel(app->arenaTables_[0]);
+    const int first = firstForestLevel(app->tables().arenaTables[0]);
     ASSERT_GE(first, 0);
     play(first, 180);
     auto* game = dynamic_cast<GameView*>(app->viewStack_.top());

@@ -55,8 +55,8 @@ class DemoGame {
         app->resources_->setDisplayType(display);
         app->loadGameData();
         Profile& p = app->profile();
-        p.gameMode_ = GameMode::Quest;
-        p.difficulty_ = 0;
+        p.play.gameMode = GameMode::Quest;
+        p.play.difficulty = 0;
     }
     virtual ~DemoGame() {
         app.reset();
@@ -80,7 +80,7 @@ class DemoGame {
     }
     // The quest table's entry of the story arena of that number; -1 when there is none.
     int storyEntry(int number) const {
-        const ArenaTable& story = app->arenaTables_[0];
+        const ArenaTable& story = app->tables().arenaTables[0];
         for (int i = 0; i < story.entryCount; ++i) {
             if (story.entries[i].number == number)
                 return i;

@@ -81,9 +81,9 @@ struct Program {
     // The demo story's first bamboo-forest level, run for three seconds.
     GameView* playFirstForestLevel() {
         Profile& p = app->profile();
-        p.gameMode_ = GameMode::Quest;
-        p.difficulty_ = 0;
-        const int first = firstForestLevel(app->arenaTables_[0]);
+        p.play.gameMode = GameMode::Quest;
+        p.play.difficulty = 0;
+        const int first = firstForestLevel(app->tables().arenaTables[0]);
         if (first < 0)
             return nullptr;
         app->postStartLevel(first);

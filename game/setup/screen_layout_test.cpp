@@ -57,14 +57,14 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
     }
     void menus() {
         resetViews(views());
-        app->profile().gameMode_ = GameMode::None;
+        app->profile().play.gameMode = GameMode::None;
     }
     // A level of that mode, past its opening, as the screen under the overlays looked at.
     void playMode(GameMode mode, int level) {
         resetViews(views());
-        app->profile().gameMode_ = mode;
+        app->profile().play.gameMode = mode;
         if (mode == GameMode::Challenge)
-            app->profile().challengeIndex_ = level;
+            app->profile().play.challengeIndex = level;
         play(level, 180);
     }
     // Pops the overlays over the level's screen.
@@ -153,7 +153,7 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
     };
     for (const auto& [name, mode] : survivalModes) {
         menus();
-        app->profile().gameMode_ = mode;
+        app->profile().play.gameMode = mode;
         push(ScreenKind::SurvivalIntro);
         look(name);
     }
@@ -181,7 +181,7 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
 }
 
 TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
-    const int first = firstForestLevel(app->arenaTables_[0]);
+    const int first = firstForestLevel(app->tables().arenaTables[0]);
     ASSERT_GE(first, 0);
     playMode(GameMode::Quest, first);
     ASSERT_NE(game(), nullptr);

@@ -23,11 +23,11 @@ bool isCrew(int code) {
 TEST(TwoPlayerPlacesTest, TheProgramBuildsEveryTwoPlayerClassOverTheBuiltData) {
     DemoGame game(kNormalDisplay, INKBLADE_DATA_DIR);
     GameApp& app = *game.app;
-    app.profile().gameMode_ = GameMode::Coop;
+    app.profile().play.gameMode = GameMode::Coop;
     app.multiplayerActive_ = true;
     const int slot = app.modeSlot();
     ASSERT_GE(slot, 0);
-    const int arena = app.arenaTables_[slot].entries[0].arena;
+    const int arena = app.tables().arenaTables[slot].entries[0].arena;
     EXPECT_EQ(arena, 90) << "the two-player tables name the survival arena";
 
     const struct {
@@ -79,7 +79,7 @@ TEST(TwoPlayerPlacesTest, TheProgramBuildsEveryTwoPlayerClassOverTheBuiltData) {
 TEST(TwoPlayerPlacesTest, TheTwoPlayerTablesSendCrewsTwoPlayersCanHold) {
     DemoGame game(kNormalDisplay, INKBLADE_DATA_DIR);
     for (int slot = 6; slot <= 9; ++slot) {
-        const ArenaTable& table = game.app->arenaTables_[slot];
+        const ArenaTable& table = game.app->tables().arenaTables[slot];
         SCOPED_TRACE(slot);
         ASSERT_GT(table.rowCount, 0);
         EXPECT_EQ(table.entries[0].arena, 90);

@@ -49,7 +49,7 @@ class BossArenasLevelTest : public test::LevelPictureTest {
   protected:
     // The story entry of the place's arena whose waves bring the boss, or -1.
     int bossEntry(int place, int boss) const {
-        const ArenaTable& story = app->arenaTables_[0];
+        const ArenaTable& story = app->tables().arenaTables[0];
         int group = -1;
         for (int g = 0; g < kRowGroups; ++g)
             if (kRowGroupCodes[g] == boss)
@@ -164,8 +164,8 @@ TEST_F(BossArenasLevelTest, EachLaterBossActsOnScreenAndANewcomerWoundsIt) {
         SCOPED_TRACE(a.name);
         const int level = bossEntry(a.place, a.boss);
         ASSERT_GT(level, 0);
-        app->profile().difficulty_ = 0;
-        app->profile().resumeCheckpoint_ = true;
+        app->profile().play.difficulty = 0;
+        app->profile().story.resumeCheckpoint = true;
         seedGameRandom(7);
         play(level, 1);
         ASSERT_NE(map(), nullptr);

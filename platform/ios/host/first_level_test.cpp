@@ -46,9 +46,9 @@ class FirstLevelTest : public NewcomerTest {
             return run;
         }
         const int level = gameView()->levelNumber();
-        const int kills = game().profile().levelKillCount_;
+        const int kills = game().profile().play.killCount;
         playLevel(level, run);
-        run.kills = game().profile().levelKillCount_ - kills;
+        run.kills = game().profile().play.killCount - kills;
         return run;
     }
 

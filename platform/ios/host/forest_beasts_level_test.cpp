@@ -23,7 +23,7 @@ class ForestBeastsLevelTest : public test::LevelPictureTest {
   protected:
     // A level past the forest's power lesson: its later arenas are open.
     void playLate(int level) {
-        app->profile().powerActive_[2] = true;
+        app->profile().upgrades.powerActive[2] = true;
         app->profile().commitProgress();
         play(level, 1);
     }
@@ -76,7 +76,7 @@ TEST_F(ForestBeastsLevelTest, TheBeastsLevelBringsSticksAndMonkeys) {
 TEST_F(ForestBeastsLevelTest, TheBossArenaOpensWithTheGorillaDroppingFromAbove) {
     const int level = storyEntry(11);
     ASSERT_GE(level, 0);
-    app->profile().resumeCheckpoint_ = true;  // no opening cutscene
+    app->profile().story.resumeCheckpoint = true;  // no opening cutscene
     seedGameRandom(5);
     playLate(level);
     Gorilla* gorilla = nullptr;

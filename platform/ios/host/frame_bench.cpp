@@ -500,11 +500,11 @@ int run(int block, int blocks) {
     app->loadGameData();
     seedGameRandom(40);
     Profile& profile = app->profile();
-    profile.gameMode_ = GameMode::Quest;
-    profile.difficulty_ = 0;
-    profile.tutorialStep_ = -1;
-    profile.hudLayout_ = 0;
-    const int first = firstForestLevel(app->arenaTables_[0]);
+    profile.play.gameMode = GameMode::Quest;
+    profile.play.difficulty = 0;
+    profile.story.tutorialStep = -1;
+    profile.settings.hudLayout = 0;
+    const int first = firstForestLevel(app->tables().arenaTables[0]);
     if (first < 0) {
         std::fprintf(stderr, "the story table has no bamboo-forest level\n");
         return 1;
@@ -512,15 +512,15 @@ int run(int block, int blocks) {
     if (crowd.scene == Scene::Coop) {
         // The host's side of a match: its messages go nowhere, the guest's are made here.
         app->setMultiplayerSender([](const uint8_t*, int, bool) {});
-        profile.gameMode_ = GameMode::Coop;
+        profile.play.gameMode = GameMode::Coop;
         app->startMultiplayer(true);
         app->enterFrame();
         app->drainInbox();
         app->leaveFrame();
         // The bamboo forest's two-player place in every run, not the one drawn for the match.
-        app->multiplayerMapGroup_ = app->arenaTables_[0].entries[first].group;
-        for (int slot = 6; slot < GameApp::kModeSlots; ++slot)
-            app->arenaTables_[slot].entries[0].group = app->multiplayerMapGroup_;
+        app->multiplayerMapGroup_ = app->tables().arenaTables[0].entries[first].group;
+        for (int slot = 6; slot < GameTables::kModeSlots; ++slot)
+            app->tables().arenaTables[slot].entries[0].group = app->multiplayerMapGroup_;
     } else {
         app->postStartLevel(first);
     }
@@ -534,7 +534,7 @@ int run(int block, int blocks) {
     }
 
     // Well past the first upgrade's price, so no hint screen opens over the level.
-    profile.xp_ = 100000;
+    profile.upgrades.xp = 100000;
     Series crowded, empty;
     int frame = 0, untimed = 0;
     // Runs n frames of one kind; frames where a call is pending (a screen change) run whole

@@ -21,8 +21,8 @@ namespace types = actor_types;
 class GunslingerLevelTest : public test::LevelPictureTest {
   protected:
     int challengeTitled(const std::string& title) const {
-        for (int i = 0; i < app->challengeCount_; ++i)
-            if (app->challenges_[i].title == title)
+        for (int i = 0; i < app->tables().challengeCount; ++i)
+            if (app->tables().challenges[i].title == title)
                 return i;
         return -1;
     }
@@ -48,8 +48,8 @@ class GunslingerLevelTest : public test::LevelPictureTest {
         if (challenge < 0)
             return false;
         Profile& p = app->profile();
-        p.gameMode_ = GameMode::Challenge;
-        p.challengeIndex_ = challenge;
+        p.play.gameMode = GameMode::Challenge;
+        p.play.challengeIndex = challenge;
         seedGameRandom(static_cast<unsigned>(seed));
         play(challenge, 1);
         for (int frame = 0; frame < static_cast<int>(60 * seconds); ++frame) {

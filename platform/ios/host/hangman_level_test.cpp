@@ -22,8 +22,8 @@ class HangmanLevelTest : public test::LevelPictureTest {
   protected:
     // The challenge whose title is given; -1 when the table has none.
     int challengeTitled(const std::string& title) const {
-        for (int i = 0; i < app->challengeCount_; ++i)
-            if (app->challenges_[i].title == title)
+        for (int i = 0; i < app->tables().challengeCount; ++i)
+            if (app->tables().challenges[i].title == title)
                 return i;
         return -1;
     }
@@ -48,8 +48,8 @@ TEST_F(HangmanLevelTest, TheHangmansChallengeRunsOneRunAndLeavesItsMinesOnTheFlo
     const int challenge = challengeTitled("The Hangman");
     ASSERT_GE(challenge, 0);
     Profile& p = app->profile();
-    p.gameMode_ = GameMode::Challenge;
-    p.challengeIndex_ = challenge;
+    p.play.gameMode = GameMode::Challenge;
+    p.play.challengeIndex = challenge;
     seedGameRandom(2);
     play(challenge, 1);
     Hangman* hm = nullptr;

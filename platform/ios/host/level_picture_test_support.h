@@ -45,7 +45,7 @@ class LevelPictureTest : public testing::Test, public DemoGame {
 
     // The story table's first entry of a place's group, or -1.
     int firstEntryOf(int group) const {
-        const ArenaTable& story = app->arenaTables_[0];
+        const ArenaTable& story = app->tables().arenaTables[0];
         for (int i = 0; i < story.entryCount; ++i)
             if (story.entries[i].group == group)
                 return i;
@@ -65,8 +65,8 @@ class LevelPictureTest : public testing::Test, public DemoGame {
         const int level = firstEntryOf(group);
         ASSERT_GT(level, 0);
         seedGameRandom(5);
-        app->profile().gameMode_ = GameMode::Quest;
-        app->profile().resumeCheckpoint_ = true;
+        app->profile().play.gameMode = GameMode::Quest;
+        app->profile().story.resumeCheckpoint = true;
         play(level, frames);
     }
 

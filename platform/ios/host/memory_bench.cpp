@@ -102,9 +102,9 @@ int run() {
     report("main menu (after 60 frames)", app.get());
 
     Profile& profile = app->profile();
-    profile.gameMode_ = GameMode::Quest;
-    profile.tutorialStep_ = -1;
-    const int first = firstForestLevel(app->arenaTables_[0]);
+    profile.play.gameMode = GameMode::Quest;
+    profile.story.tutorialStep = -1;
+    const int first = firstForestLevel(app->tables().arenaTables[0]);
     if (first < 0) {
         std::fprintf(stderr, "the story table has no bamboo-forest level\n");
         return 1;

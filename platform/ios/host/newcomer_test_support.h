@@ -323,7 +323,7 @@ class NewcomerTest : public ::testing::Test {
         // level once its last wave has fallen.
         const auto inLevel = [&] {
             return gameView() && gameView()->levelNumber() == level &&
-                   game().profile().storyActiveLevel_ <= level && !game().callPending();
+                   game().profile().story.activeLevel <= level && !game().callPending();
         };
         while (frame < kLevelSeconds * fps()) {
             // The level stands still under a story overlay.

@@ -632,7 +632,7 @@ class PlayThroughTest : public ::testing::Test {
         tapButton(top(), 3);  // YES
         const int forest = ChapterSelectView::firstLevelOfGroup(game(), 0, 1);
         EXPECT_TRUE(awaitScreen("GameView " + std::to_string(forest))) << topName();
-        EXPECT_EQ(profile().gameMode_, GameMode::Quest);
+        EXPECT_EQ(profile().play.gameMode, GameMode::Quest);
         frames(30);
         shot("chapter-forest");
 
@@ -647,15 +647,15 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_TRUE(awaitScreen("QuestMenuView")) << topName();
         tapButton(top(), 4);  // CONTINUE
         ASSERT_TRUE(awaitScreen("ChapterPictureView")) << topName();
-        EXPECT_TRUE(profile().powerActive_[1]) << "shown once";
-        const float played = profile().levelSurvivalTime_;
+        EXPECT_TRUE(profile().upgrades.powerActive[1]) << "shown once";
+        const float played = profile().play.survivalTime;
         frames(60);
-        EXPECT_EQ(profile().levelSurvivalTime_, played) << "the level waits under the picture";
+        EXPECT_EQ(profile().play.survivalTime, played) << "the level waits under the picture";
         shot("chapter-picture");
         tapButton(top(), 3);  // DONE
         ASSERT_TRUE(awaitScreen("GameView " + std::to_string(forest + 5))) << topName();
         frames(60);
-        EXPECT_GT(profile().levelSurvivalTime_, played) << "the level moves again";
+        EXPECT_GT(profile().play.survivalTime, played) << "the level moves again";
     }
 
     // A save file with a story run in progress.
@@ -701,7 +701,7 @@ class PlayThroughTest : public ::testing::Test {
             int index = -1;
             for (int i = 0; i < test::builtPool(*map())->count(); ++i)
                 index = test::builtPool(*map())->actorAt(i) == enemy ? i : index;
-            const int kills = profile().levelKillCount_;
+            const int kills = profile().play.killCount;
             const int presented = delegate_->canvas()->presentCount();
             slash(*enemy);
             ++slashes;
@@ -712,14 +712,14 @@ class PlayThroughTest : public ::testing::Test {
             if (now != enemy || now->state() != Actor::kActive) {
                 ++landed;
                 EXPECT_GT(cutPieces(), 0) << "no cut pieces after a kill";
-                EXPECT_GT(profile().levelKillCount_, kills);
+                EXPECT_GT(profile().play.killCount, kills);
                 if (landed == 1)
                     shot("first-kill");
             }
             played += delegate_->canvas()->presentCount() - presented;
         }
-        record_.kills.push_back(profile().levelKillCount_);
-        record_.xp.push_back(profile().xp_);
+        record_.kills.push_back(profile().play.killCount);
+        record_.xp.push_back(profile().upgrades.xp);
         EXPECT_GT(landed, 0) << slashes << " slashes";
     }
 
@@ -734,8 +734,8 @@ class PlayThroughTest : public ::testing::Test {
         if (HasFatalFailure())
             return record_;
         openingToMainMenu();
-        EXPECT_EQ(profile().storyActiveLevel_, 4) << "the save file's run";
-        EXPECT_EQ(profile().xp_, 150) << "the save file's run";
+        EXPECT_EQ(profile().story.activeLevel, 4) << "the save file's run";
+        EXPECT_EQ(profile().upgrades.xp, 150) << "the save file's run";
 
         tapButton(top(), 2);  // QUEST
         EXPECT_TRUE(awaitScreen("QuestMenuView")) << topName();
@@ -755,7 +755,7 @@ class PlayThroughTest : public ::testing::Test {
             ADD_FAILURE() << "no tutorial: " << topName();
             return record_;
         }
-        EXPECT_EQ(profile().xp_, 0) << "a new run";
+        EXPECT_EQ(profile().upgrades.xp, 0) << "a new run";
         // The first instruction over the forest's scenery, with the skip panel.
         frames(60);
         auto* tutorial = dynamic_cast<TutorialGameView*>(top());
@@ -784,7 +784,7 @@ class PlayThroughTest : public ::testing::Test {
         auto* event = dynamic_cast<StoryEventView*>(top());
         runUntil([&] { return event->state() == StoryEventState::Slashing; }, kScreenFrames);
         shot("story-event");
-        const int xp = profile().xp_;
+        const int xp = profile().upgrades.xp;
         strokeGuides();
         EXPECT_TRUE(event->state() == StoryEventState::Slashed ||
                     event->state() == StoryEventState::Rewarding)
@@ -793,15 +793,15 @@ class PlayThroughTest : public ::testing::Test {
             ADD_FAILURE() << "no forest: " << topName();
             return record_;
         }
-        EXPECT_EQ(profile().xp_, xp + 100);
+        EXPECT_EQ(profile().upgrades.xp, xp + 100);
         frames(30);
         shot("forest");
 
-        const int storyKills = profile().achievementZombieKilledInQuestModeNumber_;
+        const int storyKills = profile().achievements.zombieKilledInQuestModeNumber;
         playLevel(forest, 6000);
-        EXPECT_GT(profile().levelKillCount_, 0);
-        EXPECT_GT(profile().achievementZombieKilledInQuestModeNumber_, storyKills);
-        EXPECT_GT(profile().xp_, 0);
+        EXPECT_GT(profile().play.killCount, 0);
+        EXPECT_GT(profile().achievements.zombieKilledInQuestModeNumber, storyKills);
+        EXPECT_GT(profile().upgrades.xp, 0);
         // The level hands on to the next one: before the power lesson its chapter picture.
         EXPECT_TRUE(awaitScreen("ChapterPictureView")) << topName();
         tapButton(top(), 3);  // DONE
@@ -859,7 +859,7 @@ class PlayThroughTest : public ::testing::Test {
             played += delegate_->canvas()->presentCount() - presented;
         }
         // The course ends by starting the level that grants the power.
-        const std::string granting = "GameView " + std::to_string(profile().powerUnlockLevel_);
+        const std::string granting = "GameView " + std::to_string(profile().powers.unlockLevel);
         EXPECT_TRUE(awaitScreen(granting)) << topName() << " at step " << lessonStep();
         frames(60);
         shot("after-lesson");
@@ -890,14 +890,14 @@ class PlayThroughTest : public ::testing::Test {
         frames(30);
         shot("forest");
         // One kill is enough: stop at the first.
-        for (int tries = 0; tries < 40 && profile().levelKillCount_ == 0; ++tries) {
+        for (int tries = 0; tries < 40 && profile().play.killCount == 0; ++tries) {
             const Actor* enemy = enemyOnScreen();
             if (enemy && !map()->heroManager()->isHeroUnavailable())
                 slash(*enemy);
             else
                 frames(10);
         }
-        EXPECT_GE(profile().levelKillCount_, 1);
+        EXPECT_GE(profile().play.killCount, 1);
         frames(6);
         shot("slash");
     }
@@ -911,7 +911,7 @@ class PlayThroughTest : public ::testing::Test {
         frames(30);
         tapButton(top(), 8);  // MULTIPLAYER
         ASSERT_TRUE(awaitScreen("MultiplayerMenuView")) << topName();
-        EXPECT_EQ(profile().gameMode_, GameMode::None);
+        EXPECT_EQ(profile().play.gameMode, GameMode::None);
         tapButton(top(), 4);  // COMPETITIVE
         ASSERT_TRUE(awaitScreen("CompetitiveMenuView")) << topName();
         tapButton(top(), 10);  // BACK
@@ -950,7 +950,8 @@ class PlayThroughTest : public ::testing::Test {
         frames(30);
         const int cost = GameApp::healthLevelCost();
         ASSERT_GT(cost, 0);
-        for (int tries = 0; tries < 300 && profile().xp_ < cost && topName() == forest; ++tries) {
+        for (int tries = 0; tries < 300 && profile().upgrades.xp < cost && topName() == forest;
+             ++tries) {
             const Actor* enemy = enemyOnScreen();
             if (enemy && !map()->heroManager()->isHeroUnavailable())
                 slash(*enemy);
@@ -958,7 +959,7 @@ class PlayThroughTest : public ::testing::Test {
                 frames(10);
         }
         ASSERT_EQ(topName(), forest);
-        ASSERT_GE(profile().xp_, cost) << profile().levelKillCount_ << " kills";
+        ASSERT_GE(profile().upgrades.xp, cost) << profile().play.killCount << " kills";
         frames(6);
         Level* played = level();
         ImageButton* dojo =
@@ -972,11 +973,11 @@ class PlayThroughTest : public ::testing::Test {
         frames(60);
         shot("dojo");
         const float settled = panel->lifeUpgradeBar()->value_;
-        const int xp = profile().xp_;
+        const int xp = profile().upgrades.xp;
         tapAt(onScreen(*panel->lifeButton()));
         frames(4);
-        EXPECT_EQ(profile().healthLevel_, 1);
-        EXPECT_EQ(profile().xp_, xp - cost);
+        EXPECT_EQ(profile().upgrades.healthLevel, 1);
+        EXPECT_EQ(profile().upgrades.xp, xp - cost);
         frames(60);
         EXPECT_GT(panel->lifeUpgradeBar()->value_, settled) << "the bar grows";
         EXPECT_EQ(played->survivalTime(), survival) << "the level stands still";
@@ -989,7 +990,7 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_GT(played->survivalTime(), survival) << "the level moves again";
         drainSaves();
         EXPECT_EQ(savedNumber("player_health_level"), 0) << "the story has not committed";
-        EXPECT_EQ(profile().healthLevel_, 1);
+        EXPECT_EQ(profile().upgrades.healthLevel, 1);
     }
 
     // Walk 7: OPTIONS, the music slider to its left end and DONE (the save file holds the
@@ -1039,7 +1040,7 @@ class PlayThroughTest : public ::testing::Test {
         ASSERT_TRUE(awaitScreen("OptionsView")) << topName();
         tapButton(top(), OptionsView::kDone);
         ASSERT_TRUE(awaitScreen("MainMenuView")) << topName();
-        EXPECT_EQ(profile().achievementWatchCredits_, 1);
+        EXPECT_EQ(profile().achievements.watchCredits, 1);
 
         auto* panel = dynamic_cast<ExtrasPanelView*>(&game().viewStack_.views().front());
         ASSERT_NE(panel, nullptr);
@@ -1108,8 +1109,8 @@ class PlayThroughTest : public ::testing::Test {
         EXPECT_EQ(panel->selectedJutsu(), 1);
         EXPECT_EQ(shownText(panel->nameLabel()), "WATERJUTSU");
         const Profile& p = profile();
-        const std::string cost = p.powerLevel_[1] >= 3 ? "MASTERED"
-                                 : p.powerActive_[1]
+        const std::string cost = p.upgrades.powerLevel[1] >= 3 ? "MASTERED"
+                                 : p.upgrades.powerActive[1]
                                      ? "COST: " + std::to_string(GameApp::powerLevelCost(1)) + "XP"
                                      : "LOCKED";
         EXPECT_EQ(shownText(panel->costLabel()), cost);
@@ -1146,7 +1147,7 @@ class PlayThroughTest : public ::testing::Test {
             tapButton(top(), 3);  // DONE
             ASSERT_TRUE(awaitScreen(level)) << topName();
         }
-        EXPECT_EQ(profile().xp_, 480);
+        EXPECT_EQ(profile().upgrades.xp, 480);
         for (int tries = 0; tries < 300 && topName() == level; ++tries) {
             const Actor* enemy = enemyOnScreen();
             if (enemy && !map()->heroManager()->isHeroUnavailable())
@@ -1155,7 +1156,7 @@ class PlayThroughTest : public ::testing::Test {
                 frames(10);
         }
         ASSERT_TRUE(awaitScreen("UpgradeHintView")) << topName();
-        EXPECT_GE(profile().xp_, 500);
+        EXPECT_GE(profile().upgrades.xp, 500);
         auto* hint = dynamic_cast<UpgradeHintView*>(top());
         ASSERT_TRUE(hint && hint->dojoButton());
         // The level lies below the hint, under the story event when its award crossed the mark.
@@ -1221,7 +1222,7 @@ class PlayThroughTest : public ::testing::Test {
         frames(30);
         tapButton(top(), 4);  // SURVIVAL
         ASSERT_TRUE(awaitScreen("SurvivalMenuView")) << topName();
-        EXPECT_EQ(profile().gameMode_, GameMode::None);
+        EXPECT_EQ(profile().play.gameMode, GameMode::None);
         frames(30);
         shot("survival-menu");
         tapButton(top(), 2);  // TOWER
@@ -1236,13 +1237,13 @@ class PlayThroughTest : public ::testing::Test {
         ASSERT_TRUE(awaitScreen("SurvivalIntroView")) << topName();
         tapButton(top(), 8);  // proceed
         ASSERT_TRUE(awaitScreen("GameView 0", kLoadingFrames)) << topName();
-        EXPECT_EQ(profile().gameMode_, GameMode::Hardcore);
+        EXPECT_EQ(profile().play.gameMode, GameMode::Hardcore);
         // No touches: the waves bring the idle hero down within a minute of game time.
         ASSERT_TRUE(awaitScreen("HardcoreSummaryView", 60 * 75)) << topName();
-        const float time = profile().levelSurvivalTime_;
+        const float time = profile().play.survivalTime;
         EXPECT_GT(time, 0);
         EXPECT_LT(time, 60);
-        EXPECT_EQ(profile().hardcoreHighscore_, time);
+        EXPECT_EQ(profile().bests.hardcore, time);
         const std::vector<std::string> summary = shownTexts(top());
         const std::string shown = shortRunTime(time);
         EXPECT_EQ(std::count(summary.begin(), summary.end(), shown), 2) << shown;
@@ -1342,8 +1343,8 @@ class ChallengeWalk : public PlayThroughTest {
         ASSERT_TRUE(awaitScreen("ChallengeSelectView")) << topName();
         frames(10);
         shot("challenge-select");
-        ASSERT_TRUE(profile().challengeResults_[1].locked);
-        ASSERT_FALSE(profile().challengeResults_[0].locked);
+        ASSERT_TRUE(profile().challenges.results[1].locked);
+        ASSERT_FALSE(profile().challenges.results[0].locked);
 
         // The second challenge is locked: the alert is answered, and nothing changes.
         tapRow(1);
@@ -1351,21 +1352,21 @@ class ChallengeWalk : public PlayThroughTest {
             delegate_->runOnce();
         frames(4);
         EXPECT_EQ(topName(), "ChallengeSelectView");
-        EXPECT_EQ(profile().gameMode_, GameMode::None);
+        EXPECT_EQ(profile().play.gameMode, GameMode::None);
 
         tapRow(0);
         ASSERT_TRUE(awaitScreen("ChallengeIntroView")) << topName();
-        EXPECT_EQ(profile().gameMode_, GameMode::Challenge);
-        EXPECT_EQ(profile().challengeIndex_, 0);
+        EXPECT_EQ(profile().play.gameMode, GameMode::Challenge);
+        EXPECT_EQ(profile().play.challengeIndex, 0);
         frames(10);
         shot("intro");
         tapButton(top(), 4);  // proceed
         ASSERT_TRUE(awaitScreen("GameView 0")) << topName();
-        const float limit = game().challenges_[0].timeLimit;
+        const float limit = game().tables().challenges[0].timeLimit;
         playLevel(0, static_cast<int>(limit * 60) + 600);
         ASSERT_TRUE(awaitScreen("ChallengeCompletedView")) << topName();
         auto* done = dynamic_cast<ChallengeCompletedView*>(top());
-        const int rank = profile().challengeRank_;
+        const int rank = profile().challenges.lastRank;
         EXPECT_GE(rank, 0);
         EXPECT_TRUE(runUntil([&] { return done->elapsed() >= 1.6f; }, 200));
         for (int i = 0; i < ChallengeCompletedView::kStars; ++i)
@@ -1374,7 +1375,7 @@ class ChallengeWalk : public PlayThroughTest {
 
         tapButton(top(), 5);  // TRY AGAIN
         ASSERT_TRUE(awaitScreen("GameView 0")) << topName();
-        EXPECT_EQ(profile().gameMode_, GameMode::Challenge);
+        EXPECT_EQ(profile().play.gameMode, GameMode::Challenge);
         // Left idle: too few kills when the time is up (or the hero falls first).
         ASSERT_TRUE(awaitScreen("ChallengeFailedDialog", static_cast<int>(limit * 60) + 600))
             << topName();
@@ -1410,8 +1411,8 @@ class RatingWalk : public PlayThroughTest {
         // The alert comes up on the main loop's next pass, its answer reaches the next frame.
         frames(10);
         drainSaves();
-        EXPECT_EQ(profile().rateTimer_, 100.0f);
-        EXPECT_NE(profile().lastRatedVersion_, GameApp::kRatedVersion);
+        EXPECT_EQ(profile().settings.rateTimer, 100.0f);
+        EXPECT_NE(profile().settings.lastRatedVersion, GameApp::kRatedVersion);
         EXPECT_EQ(savedNumber("rateTimer_"), 100);
     }
 };
@@ -1737,7 +1738,7 @@ class StoryWalk : public PlayThroughTest {
                 checkSavedProgress();
                 if (summary->chapter() == 9) {
                     summaryNine = true;
-                    EXPECT_EQ(profile().gameMode_, GameMode::Quest);
+                    EXPECT_EQ(profile().play.gameMode, GameMode::Quest);
                 }
                 tapButton(view, 11);  // CONTINUE
                 frames(4);
@@ -1782,7 +1783,7 @@ class StoryWalk : public PlayThroughTest {
                         checkSavedProgress();
                         trace("saved story level " + std::to_string(savedLevel_) + " after " +
                               std::to_string(played) + " frames, " +
-                              std::to_string(profile().levelKillCount_) + " kills");
+                              std::to_string(profile().play.killCount) + " kills");
                         if (stopAt >= 0 && savedLevel_ >= stopAt)
                             return;
                     }
@@ -1854,7 +1855,7 @@ class StoryWalk : public PlayThroughTest {
         if (fresh) {
             ASSERT_TRUE(awaitScreen("DifficultyMenuView")) << topName();
             tapButton(top(), 2);  // EASY
-            ASSERT_EQ(profile().difficulty_, 0);
+            ASSERT_EQ(profile().play.difficulty, 0);
         } else {
             ASSERT_TRUE(awaitScreen("QuestMenuView")) << topName();
             tapButton(top(), 4);  // CONTINUE
@@ -1867,8 +1868,8 @@ class StoryWalk : public PlayThroughTest {
     // program's end keeps that) and as the program leaves it behind.
     void checkEnding() {
         EXPECT_EQ(ending_, "MainMenuView");
-        EXPECT_EQ(profile().achievementCompleteQuestEasy_, 1);
-        EXPECT_EQ(profile().storyActiveLevel_, -1);
+        EXPECT_EQ(profile().achievements.completeQuestEasy, 1);
+        EXPECT_EQ(profile().story.activeLevel, -1);
         EXPECT_TRUE(shown_.count("chapter-summary-9"));
         for (bool ended : {false, true}) {
             SCOPED_TRACE(ended ? "after the program's end" : "at the main menu");

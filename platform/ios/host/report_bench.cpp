@@ -44,41 +44,41 @@ struct Measured {
 // Every achievement at its goal, so each is reported complete once the cache is cleared.
 void earnEverything(GameApp& app) {
     Profile& p = app.profile();
-    p.achievementZombieKilledNumber_ = 10000;
-    p.achievementUsePowerUpNumber_ = 200;
-    p.achievementMultiplayerReviveNumber_ = 20;
-    p.achievementMultiplayerWinNumber_ = 50;
-    p.zombiesKilledWithFirePowerUpGlobal_ = 250;
-    p.towerHighscore_ = 15;
-    p.savedHealthLevel_ = app.lifePrices_.count - 1;
-    p.savedStaminaLevel_ = app.staminaPrices_.count - 1;
-    for (int& level : p.savedPowerLevel_)
-        level = app.powerPriceCount_ - 1;
-    for (int i = 0; i < app.challengeCount_ && i < GameApp::kChallenges; ++i)
-        app.challenges_[i].bestRank = 2;
-    for (int* flag : {&p.achievementZombieKilledInQuestModeNumber_,
-                      &p.achievementCompleteQuestBambooForest_,
-                      &p.achievementCompleteQuestVillage_,
-                      &p.achievementCompleteQuestPort_,
-                      &p.achievementCompleteQuestShipCargo_,
-                      &p.achievementCompleteQuestStairway_,
-                      &p.achievementCompleteQuestEasy_,
-                      &p.achievementCompleteQuestMedium_,
-                      &p.achievementCompleteQuestHard_,
-                      &p.achievementSurvive1MinuteInHardcoreMode_,
-                      &p.achievementSurvive3MinuteInHardcoreMode_,
-                      &p.achievementSurvive5MinuteInHardcoreMode_,
-                      &p.achievementSurvive1MinuteWithoutWoundInHardcoreMode_,
-                      &p.achievementSurvive2MinuteWithoutWoundInHardcoreMode_,
-                      &p.achievementDieInLevelOneInFirstWave_,
-                      &p.achievementWatchCredits_,
-                      &p.achievementKillFinalBossInLessThan90Seconds_,
-                      &p.achievementUseEarthPowerUpOnGunslinger_,
-                      &p.achievementKill5ZombiesWith1Slash_,
-                      &p.achievementKill10ZombiesWith1Slash_,
-                      &p.achievementKill20ZombiesWith1Slash_,
-                      &p.achievementKill15ZombiesWithFirePowerUp_,
-                      &p.achievementKillSamuraiInSayonaraChallenge_})
+    p.achievements.zombieKilledNumber = 10000;
+    p.achievements.usePowerUpNumber = 200;
+    p.achievements.multiplayerReviveNumber = 20;
+    p.achievements.multiplayerWinNumber = 50;
+    p.achievements.zombiesKilledWithFirePowerUpGlobal = 250;
+    p.bests.tower = 15;
+    p.savedUpgrades.healthLevel = app.tables().lifePrices.count - 1;
+    p.savedUpgrades.staminaLevel = app.tables().staminaPrices.count - 1;
+    for (int& level : p.savedUpgrades.powerLevel)
+        level = app.tables().powerPriceCount - 1;
+    for (int i = 0; i < app.tables().challengeCount && i < GameTables::kChallenges; ++i)
+        app.tables().challenges[i].bestRank = 2;
+    for (int* flag : {&p.achievements.zombieKilledInQuestModeNumber,
+                      &p.achievements.completeQuestBambooForest,
+                      &p.achievements.completeQuestVillage,
+                      &p.achievements.completeQuestPort,
+                      &p.achievements.completeQuestShipCargo,
+                      &p.achievements.completeQuestStairway,
+                      &p.achievements.completeQuestEasy,
+                      &p.achievements.completeQuestMedium,
+                      &p.achievements.completeQuestHard,
+                      &p.achievements.survive1MinuteInHardcoreMode,
+                      &p.achievements.survive3MinuteInHardcoreMode,
+                      &p.achievements.survive5MinuteInHardcoreMode,
+                      &p.achievements.survive1MinuteWithoutWoundInHardcoreMode,
+                      &p.achievements.survive2MinuteWithoutWoundInHardcoreMode,
+                      &p.achievements.dieInLevelOneInFirstWave,
+                      &p.achievements.watchCredits,
+                      &p.achievements.killFinalBossInLessThan90Seconds,
+                      &p.achievements.useEarthPowerUpOnGunslinger,
+                      &p.achievements.kill5ZombiesWith1Slash,
+                      &p.achievements.kill10ZombiesWith1Slash,
+                      &p.achievements.kill20ZombiesWith1Slash,
+                      &p.achievements.kill15ZombiesWithFirePowerUp,
+                      &p.achievements.killSamuraiInSayonaraChallenge})
         *flag = 1;
 }
 
@@ -109,7 +109,7 @@ std::vector<double> measure(bool mainThreadFrames, int saves, Measured& measured
     }
     earnEverything(*app);
     Profile& profile = app->profile();
-    profile.reportHook_ = [&measured, &profile](const std::vector<ProgressReport>& reports) {
+    profile.reportHook = [&measured, &profile](const std::vector<ProgressReport>& reports) {
         const auto start = std::chrono::steady_clock::now();
         sendProgressReports(reports);
         measured.ms =
@@ -117,8 +117,8 @@ std::vector<double> measure(bool mainThreadFrames, int saves, Measured& measured
                 .count();
         measured.reports = static_cast<int>(reports.size());
         // The next save finds every achievement changed again.
-        profile.reportedKills_ = 0;
-        std::fill(std::begin(profile.reportedPercent_), std::end(profile.reportedPercent_), 0.0f);
+        profile.reports.kills = 0;
+        std::fill(std::begin(profile.reports.percent), std::end(profile.reports.percent), 0.0f);
         ++measured.saves;
     };
     std::vector<double> times;

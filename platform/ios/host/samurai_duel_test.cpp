@@ -32,8 +32,8 @@ class SamuraiDuelTest : public test::LevelPictureTest {
 
     void startChallenge(int index) {
         Profile& p = app->profile();
-        p.gameMode_ = GameMode::Challenge;
-        p.challengeIndex_ = index;
+        p.play.gameMode = GameMode::Challenge;
+        p.play.challengeIndex = index;
         play(index, 1);
         ASSERT_NE(pool(), nullptr) << "the challenge's level runs";
     }

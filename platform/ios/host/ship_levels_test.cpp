@@ -38,7 +38,7 @@ TEST_F(ShipLevelsTest, TheDungeonsFirstLevelIsPlayedAndKept) {
 TEST_F(ShipLevelsTest, TheDungeonsSticksKeepTheCameraOnTheArenaWhileTheNextLevelIsPending) {
     startFirstLevel(5, 1);
     const int sticks = firstEntryOf(5) + 1;
-    ASSERT_EQ(app->arenaTables_[0].entries[sticks].arena, 50);
+    ASSERT_EQ(app->tables().arenaTables[0].entries[sticks].arena, 50);
     play(sticks, 60);
     auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
     auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;

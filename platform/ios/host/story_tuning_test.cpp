@@ -152,26 +152,26 @@ class StoryTuning : public NewcomerTest {
             return false;
         }
         Profile& p = game().profile();
-        p.xp_ = xpBefore(level.level, difficulty);
-        const int xp = p.xp_;
+        p.upgrades.xp = xpBefore(level.level, difficulty);
+        const int xp = p.upgrades.xp;
         // LIFE and STAMINA whenever one is affordable, LIFE first.
         for (;;) {
-            const int life = p.healthLevel_, stamina = p.staminaLevel_;
+            const int life = p.upgrades.healthLevel, stamina = p.upgrades.staminaLevel;
             p.buyHealthLevel();
             p.buyStaminaLevel();
-            if (life == p.healthLevel_ && stamina == p.staminaLevel_)
+            if (life == p.upgrades.healthLevel && stamina == p.upgrades.staminaLevel)
                 break;
         }
-        bought = std::to_string(xp) + " XP, LIFE " + std::to_string(p.healthLevel_) + ", STAMINA " +
-                 std::to_string(p.staminaLevel_);
+        bought = std::to_string(xp) + " XP, LIFE " + std::to_string(p.upgrades.healthLevel) +
+                 ", STAMINA " + std::to_string(p.upgrades.staminaLevel);
         // The story's power lesson follows the forest's first arena and opens the rest of the
         // forest (the level of the lesson's return opens it itself).
-        if (level.level > p.powerUnlockLevel_)
-            p.powerActive_[2] = true;
-        p.storyActiveDifficulty_ = difficulty;
-        p.storyActiveLevel_ = level.level;
-        p.storyActiveLevelMax_ = level.level;
-        p.playerStoryGlobalLevelMax_ = level.level;
+        if (level.level > p.powers.unlockLevel)
+            p.upgrades.powerActive[2] = true;
+        p.story.activeDifficulty = difficulty;
+        p.story.activeLevel = level.level;
+        p.story.activeLevelMax = level.level;
+        p.story.globalLevelMax = level.level;
         p.commitProgress();
         frames(10);
         tapButton(2);  // QUEST
@@ -205,9 +205,9 @@ class StoryTuning : public NewcomerTest {
                 if (seed == 1)
                     std::printf("%s level %d (%s), %s\n", name, level.level, level.name.c_str(),
                                 bought.c_str());
-                const int kills = game().profile().levelKillCount_;
+                const int kills = game().profile().play.killCount;
                 playLevel(level.level, run);
-                run.kills = game().profile().levelKillCount_ - kills;
+                run.kills = game().profile().play.killCount - kills;
             }
             runs.push_back(run);
             std::printf(

@@ -36,8 +36,8 @@ TEST_F(SummitLevelTest, TheHeroClimbsTheFirstFlight) {
     // The first flight's own entry: the hero starts on the landing before it and runs right.
     const int flight = firstEntryOf(7) + 1;
     seedGameRandom(5);
-    app->profile().gameMode_ = GameMode::Quest;
-    app->profile().resumeCheckpoint_ = true;
+    app->profile().play.gameMode = GameMode::Quest;
+    app->profile().story.resumeCheckpoint = true;
     play(flight, 60);
     auto* stairway = dynamic_cast<StairwayMap*>(map());
     ASSERT_NE(stairway, nullptr);
@@ -58,11 +58,11 @@ TEST_F(SummitLevelTest, TheHeroClimbsTheFirstFlight) {
 
 TEST_F(SummitLevelTest, TheTowerClimbsTheStairway) {
     seedGameRandom(5);
-    app->profile().gameMode_ = GameMode::Tower;
+    app->profile().play.gameMode = GameMode::Tower;
     play(0, 60);
     ASSERT_NE(map(), nullptr);
     EXPECT_EQ(map()->place().id, PlaceId::Stairway);
-    EXPECT_EQ(app->profile().towerScore_, 1) << "the first landing is tower level 1";
+    EXPECT_EQ(app->profile().tower.score, 1) << "the first landing is tower level 1";
     EXPECT_GT(map()->arenaCount(), 2);
 }
 
