@@ -21,6 +21,7 @@
 #include "game/app/profile.h"
 #include "game/app/two_player_link.h"
 #include "game/app/world_context.h"
+#include "game/config/pack_numbers.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_kinds.h"
 #include "game/enemies/actor_manager.h"
@@ -100,8 +101,8 @@ void installCrew() {
             install(static_cast<uint16_t>(kind->firstFolder + 2 * look), dc::crewPack(*kind, look));
         install(kind->soundFolder, dc::crewSoundsPack(*kind));
     }
-    install(dc::kEnemySoundsFolder, dc::enemySoundsPack());
-    install(dc::kPicturesFolder, dc::picturesPack());
+    install(vosk::pack::kEnemySoundFolder, dc::enemySoundsPack());
+    install(vosk::pack::kPicturesFolder, dc::picturesPack());
     namespace types = vosk::actor_types;
     vosk::ActorKinds::install(types::kSkipper, [](const vosk::ActorSpawnArgs& a) {
         return std::unique_ptr<vosk::Actor>(
