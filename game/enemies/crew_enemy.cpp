@@ -29,12 +29,11 @@ const LayeredEnemy::FigureSpec kCrewFigureSpec{
 }  // namespace
 
 CrewEnemy::CrewEnemy(ActorManager* manager, Map* map, const EnemyKind& kind)
-    : LayeredEnemy(manager, map, kCrewFigureSpec),
+    : LayeredEnemy(manager, map, kCrewFigureSpec, kind),
       frontNode_(std::make_unique<Node>(-1)),
       frontQueue_(std::make_unique<AnimationQueue>(frontNode_.get())),
       backNode_(std::make_unique<Node>(-1)),
-      backQueue_(std::make_unique<AnimationQueue>(backNode_.get())),
-      kind_(kind) {
+      backQueue_(std::make_unique<AnimationQueue>(backNode_.get())) {
     sparkCount_ = context().fps() < 60.0f ? 8 : 4;
 }
 
@@ -48,18 +47,6 @@ CrewEnemy::~CrewEnemy() {
 }
 
 // Pack data
-
-void CrewEnemy::makeClipTable() {
-    makeKindClips(clips_, kind_.clips, variant_);
-}
-
-void CrewEnemy::setupClip(int index, int res, float speed) {
-    setKindClip(clips_, kind_.clips, variant_, index, res, speed);
-}
-
-void CrewEnemy::releaseClips() {
-    releaseKindClips(clips_);
-}
 
 Node* CrewEnemy::picture(const Node& layer) const {
     const bool front = &layer == frontNode_.get();

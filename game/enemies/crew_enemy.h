@@ -37,11 +37,8 @@ class CrewEnemy : public LayeredEnemy {
     void cutApart(const Vec2<float>& entry, const Vec2<float>& exit) override;
     void powerStrike(const Vec2<float>& origin) override;
 
-    // The kind's clip table (by default its descriptor's, of look variant_) and behaviour.
-    virtual void makeClipTable();
-    virtual void setupClip(int index, int res, float speed);
+    // The kind's behaviour.
     virtual void playActionClip() = 0;
-    virtual void releaseClips();
     virtual void setAttack(int attack) = 0;
 
     // Origins of the layers' key-0 children in the world.
@@ -76,8 +73,6 @@ class CrewEnemy : public LayeredEnemy {
     std::unique_ptr<AnimationQueue> frontQueue_;
     std::unique_ptr<Node> backNode_;
     std::unique_ptr<AnimationQueue> backQueue_;
-    std::vector<AnimationClip> clips_;
-    EnemyKind kind_;
 
   private:
     // The key-0 child of a layer, warning once per kind when it shows no picture.

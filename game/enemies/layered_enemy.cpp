@@ -36,8 +36,10 @@ std::string xpMessage(float xp) {
 
 }  // namespace
 
-LayeredEnemy::LayeredEnemy(ActorManager* manager, Map* map, const FigureSpec& spec)
+LayeredEnemy::LayeredEnemy(ActorManager* manager, Map* map, const FigureSpec& spec,
+                           const EnemyKind& kind)
     : Actor(manager, map),
+      kind_(kind),
       figure_(spec.family, spec.part, spec.children),
       unreadable_(spec.unreadable),
       entranceLastPart_(spec.entranceLastPart) {
@@ -46,6 +48,18 @@ LayeredEnemy::LayeredEnemy(ActorManager* manager, Map* map, const FigureSpec& sp
 
 LayeredEnemy::~LayeredEnemy() {
     figure_.reset();
+}
+
+void LayeredEnemy::makeClipTable() {
+    makeKindClips(clips_, kind_.clips, variant_);
+}
+
+void LayeredEnemy::setupClip(int index, int res, float speed) {
+    setKindClip(clips_, kind_.clips, variant_, index, res, speed);
+}
+
+void LayeredEnemy::releaseClips() {
+    releaseKindClips(clips_);
 }
 
 // The figure

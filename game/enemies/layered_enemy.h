@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/polygon.h"
 #include "engine/scene/image.h"
@@ -10,6 +11,7 @@
 #include "game/config/pack_numbers.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/enemy_figure.h"
+#include "game/enemies/enemy_kind.h"
 
 namespace vosk {
 
@@ -41,7 +43,9 @@ class LayeredEnemy : public Actor {
         float entranceLastPart = 0.2f;
     };
 
-    LayeredEnemy(ActorManager* manager, Map* map, const FigureSpec& spec);
+    // Keeps the kind's descriptor for its clips.
+    LayeredEnemy(ActorManager* manager, Map* map, const FigureSpec& spec,
+                 const EnemyKind& kind = EnemyKind());
     ~LayeredEnemy() override;
 
     // Stuns for duration seconds, while entering or active; a second stun starts it again.
@@ -52,6 +56,13 @@ class LayeredEnemy : public Actor {
     void draw(const Vec2<float>& offset, const Rect<float>& context,
               const Transform& transform) override;
     ShadowParams shadowParams() const override;
+
+    const EnemyKind& kind() const { return kind_; }
+
+    // The kind's clip table: by default its descriptor's, of look variant_.
+    virtual void makeClipTable();
+    virtual void setupClip(int index, int res, float speed);
+    virtual void releaseClips();
 
     // action_ = action and the kind's entry steps.
     virtual void setAction(int action) = 0;
@@ -75,6 +86,8 @@ class LayeredEnemy : public Actor {
     float area() const { return area_; }
 
   protected:
+    std::vector<AnimationClip> clips_;
+    EnemyKind kind_;
     // The figure made from the composition of id; the outlines are read from it from then on.
     // Call it once type_ is set: a missing child is warned about once per kind.
     void setFigure(res::Id id);

@@ -172,18 +172,6 @@ void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindPa
 
 // The kind's table
 
-void PartedEnemy::makeClipTable() {
-    makeKindClips(clips_, kind_.clips, variant_);
-}
-
-void PartedEnemy::setupClip(int index, int res, float speed) {
-    setKindClip(clips_, kind_.clips, variant_, index, res, speed);
-}
-
-void PartedEnemy::releaseClips() {
-    releaseKindClips(clips_);
-}
-
 void PartedEnemy::playActionClip() {
     if (attack_ != kNoAttack)
         return;

@@ -58,13 +58,9 @@ class PartedEnemy : public LayeredEnemy {
     // The skeleton every kind's frame runs; the kinds fill in its steps.
     void update(float realDt, float dt) override;
 
-    // The kind's clip table (by default its descriptor's, of look variant_) and behaviour.
-    virtual void makeClipTable();
-    virtual void setupClip(int index, int res, float speed);
     // Plays the current action's clips on layers A and C; by default the kind's action table,
     // outside an attack.
     virtual void playActionClip();
-    virtual void releaseClips();
     // By default the kind's attack table: its cue and its clips once on layers A and C.
     virtual void setAttack(int attack);
 
@@ -96,7 +92,6 @@ class PartedEnemy : public LayeredEnemy {
     Node* layerNodeA() const { return layerA_.node.get(); }
     Node* layerNodeB() const { return layerB_.node.get(); }
     Node* layerNodeC() const { return layerC_.node.get(); }
-    const EnemyKind& kind() const { return kind_; }
 
   protected:
     // The steps every kind's constructor shares, once the kind's table is in place: the
@@ -142,7 +137,6 @@ class PartedEnemy : public LayeredEnemy {
     PartedLayer layerA_;
     PartedLayer layerB_;
     PartedLayer layerC_;
-    std::vector<AnimationClip> clips_;
     int standTimeMin_ = 0;
     int standTimeMax_ = 0;
     int walkTimeMin_ = 0;
@@ -154,7 +148,6 @@ class PartedEnemy : public LayeredEnemy {
     float turnPeriod_ = 1.0f;
     // True while onEntered runs for an enemy placed without an entrance.
     bool placing_ = false;
-    EnemyKind kind_;
 
   private:
     // The key-0 child of a layer when it shows a sprite; warns once per kind and layer

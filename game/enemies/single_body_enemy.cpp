@@ -55,10 +55,9 @@ float topOf(const Polygon& piece) {
 }  // namespace
 
 SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map, const EnemyKind& kind)
-    : LayeredEnemy(manager, map, kSingleBodyFigureSpec),
+    : LayeredEnemy(manager, map, kSingleBodyFigureSpec, kind),
       rootNode_(std::make_unique<Node>(-1)),
-      animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())),
-      kind_(kind) {
+      animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())) {
     type_ = kind.type;
     if (kind.gameOverHint >= 0)
         context().profile().play.gameOverTip = kind.gameOverHint;
@@ -69,18 +68,6 @@ SingleBodyEnemy::~SingleBodyEnemy() {
     figure_.reset();
     animationQueue_.reset();
     rootNode_.reset();
-}
-
-void SingleBodyEnemy::makeClipTable() {
-    makeKindClips(clips_, kind_.clips, variant_);
-}
-
-void SingleBodyEnemy::setupClip(int index, int res, float speed) {
-    setKindClip(clips_, kind_.clips, variant_, index, res, speed);
-}
-
-void SingleBodyEnemy::releaseClips() {
-    releaseKindClips(clips_);
 }
 
 void SingleBodyEnemy::preloadSounds() {

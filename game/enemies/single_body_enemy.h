@@ -49,11 +49,6 @@ class SingleBodyEnemy : public LayeredEnemy {
     // Burns for 2 s and costs the slash damage times the fire power's strike factor.
     void powerStrike(const Vec2<float>& origin) override;
 
-    // The kind's clip table (by default its descriptor's, of look variant_) and behaviour.
-    virtual void makeClipTable();
-    virtual void setupClip(int index, int res, float speed);
-    virtual void releaseClips();
-
     // The picture's origin in the world; the enemy's reference point without a picture.
     virtual Vec2<float> bodyWorldPoint() const;
     // The picture's outline in its own frame; empty without a picture.
@@ -63,7 +58,6 @@ class SingleBodyEnemy : public LayeredEnemy {
     float strikeTimer() const { return strikeTimer_; }
     float enterTimer() const { return enterTimer_; }
     Node* rootNode() const { return rootNode_.get(); }
-    const EnemyKind& kind() const { return kind_; }
 
   protected:
     // Loads the kind's own sounds.
@@ -109,11 +103,9 @@ class SingleBodyEnemy : public LayeredEnemy {
     float enterTimer_ = 0;
     std::unique_ptr<Node> rootNode_;
     std::unique_ptr<AnimationQueue> animationQueue_;
-    std::vector<AnimationClip> clips_;
     float attackDistance_ = 0;
     float attackDamage_ = 0;
     BurnMargins burnMargins_;
-    EnemyKind kind_;
 
   private:
     // The key-0 child of the root when it shows a sprite; warns once per kind otherwise.
