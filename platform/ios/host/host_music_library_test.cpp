@@ -271,8 +271,9 @@ TEST_F(MusicLibraryTest, ThePickerPausesTheGameUntilItsAnswer) {
         EXPECT_EQ(library.playbackState(), HostMusicLibrary::kPlaying);
         EXPECT_EQ(library.audioCategory(), snd::MusicLibrary::kAmbient);
         EXPECT_EQ(d.interruptionsBegun(), begun + 1);
-        // The stream's worker starts the source once its first pieces are queued.
-        for (int i = 0; i < 200 && !library.sounding(); ++i)
+        // The stream's worker starts the source once its first pieces are queued; under the
+        // thread sanitizer on a busy machine that has taken over two seconds.
+        for (int i = 0; i < 1000 && !library.sounding(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_TRUE(library.sounding());
         EXPECT_EQ(theme.iPodTitle(), c.queued.front());
