@@ -713,6 +713,7 @@ TEST_F(KindsTest, FireFlightHurtsOnceAtTheTopByThePowersStrikeFactor) {
                 const float vy = k->velocity().y;
                 const float before = k->health();
                 pool_->update(dt, dt);
+                ASSERT_TRUE(inPool(k)) << "frame " << i;
                 top = std::max(top, k->position().y);
                 if (k->health() != before) {
                     healths.push_back(k->health());

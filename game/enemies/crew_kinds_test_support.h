@@ -128,6 +128,13 @@ class CrewKindsFixture : public ::testing::Test {
         }));
         return made;
     }
+    // Whether the pool still holds the actor: one it deleted must not be read.
+    bool inPool(const Actor* actor) const {
+        for (int i = 0; i < pool_->count(); ++i)
+            if (pool_->actorAt(i) == actor)
+                return true;
+        return false;
+    }
     // Frames of 1/60 s until seconds have passed.
     void run(float seconds, float realFactor = 1) {
         const float dt = 1.0f / 60;

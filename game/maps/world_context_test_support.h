@@ -1,22 +1,32 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/app.h"
 #include "game/app/game_app.h"
 #include "game/app/world_context.h"
+#include "tests/support/after_each_test.h"
 
 namespace vosk::test {
 
 // The context a test's place is built on when the test names none: the running game
-// application's when the test made one, else a context of the process's own (a new player's
-// profile, empty tables, silent sounds).
+// application's when the test made one, else a context of the test's own (a new player's
+// profile, empty tables, silent sounds), dropped when the test ends. Its configuration records
+// hold their names in the process's registry: kept on, they would leave out the records of a
+// game application that a later test makes, which would then never be filled.
 inline WorldContext& testWorldContext() {
     if (App::instance())
         return GameApp::instance()->worldContext();
-    static StandaloneWorld* const world = new StandaloneWorld();
-    return world->context();
+    static auto* const world = [] {
+        auto* made = new std::unique_ptr<StandaloneWorld>();
+        afterEachTest().push_back([made] { made->reset(); });
+        return made;
+    }();
+    if (!*world)
+        *world = std::make_unique<StandaloneWorld>();
+    return (*world)->context();
 }
 
 // Whether the world has asked for a screen since the events were last taken.

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "tests/support/after_each_test.h"
+
 // AddressSanitizer's tracking of dynamic TLS blocks misreads the block list of this C library
 // once a GL driver thread-local is in use, and the leak checker's stop-the-world then crashes at
 // exit for some memory layouts. Options given at run time still come after these.
@@ -28,6 +30,18 @@ extern "C" const char* __tsan_default_options() {
 }
 #endif
 
+namespace {
+
+// Runs the helpers' end-of-test work after the test object is gone.
+class AfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const auto& work : vosk::test::afterEachTest())
+            work();
+    }
+};
+
+}  // namespace
+
 // Every test binary draws with Mesa's headless platform and plays sound on OpenAL Soft's null
 // device unless the caller chose otherwise. Set here rather than in the ctest properties so that
 // a binary run by hand behaves the same.
@@ -49,5 +63,6 @@ int main(int argc, char** argv) {
         setenv("ALSOFT_DRIVERS", "null", 0);
     }
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new AfterEachTest);
     return RUN_ALL_TESTS();
 }
