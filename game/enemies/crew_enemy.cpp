@@ -7,7 +7,6 @@
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_manager.h"
-#include "game/enemies/actor_math.h"
 #include "game/enemies/crew_cut_record.h"
 #include "game/enemies/enemy_slash.h"
 #include "game/hero/hero_manager.h"
@@ -56,14 +55,9 @@ Node* CrewEnemy::picture(const Node& layer) const {
 
 // Layers
 
+// Mirrored by the facing now, not by the scale the layer's last draw left on it.
 Vec2<float> CrewEnemy::layerOffset(const Node& layer) const {
-    Vec2<float> p;
-    Node* child = const_cast<Node&>(layer).findChild(0);
-    for (const Node* n = child; n; n = n->parent()) {
-        const Vec2<float> scaled(p.x * n->scaleX, p.y * n->scaleY);
-        p = Vec2<float>(n->x, n->y) + actor_math::turn(scaled, n->rotation);
-    }
-    return p;
+    return mirroredChildOffset(layer);
 }
 
 Vec2<float> CrewEnemy::frontWorldPoint() const {

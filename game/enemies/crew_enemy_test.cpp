@@ -402,6 +402,73 @@ TEST_F(CrewEnemyTest, PiecesOfARightFacingEnemyAreMirroredBack) {
     EXPECT_NEAR(second.right(), 25, 1e-3);
 }
 
+// The pieces of a right-facing enemy whose front picture sits 15 right of its layer's origin,
+// cut at x 80 and drawn at once on real GL: each layer's piece lies where the enemy's facing
+// at the cut puts it, whatever scale the layers were last drawn with.
+TEST_F(CrewEnemyTest, PiecesPlaceTheirLayersByTheFacingAtTheCutNotByTheLastDraw) {
+    struct Case {
+        const char* name;
+        bool drawn;
+        int drawnFacing;
+        float entrance;  // the entrance's share shown by that draw; 1 for a plain draw
+    };
+    const Case reference{"drawn facing right", true, 1, 1};
+    const Case cases[] = {
+        {"turned since its last draw", true, 0, 1},
+        {"last drawn growing in", true, 1, 0.4f},
+        {"never drawn", false, 1, 1},
+    };
+    // The 64 x 64 pixels from (60, 85): facing right the front picture spans x 55..95 and
+    // y 90..140 in the world, mirrored it would span x 85..125.
+    const Vec2<float> view(-60, -85);
+    vre::Engine& engine = *vre::Engine::current();
+    const auto piecesDrawn = [&](const Case& c) {
+        pool_->clear();
+        CrewSetup setup;
+        setup.facing = 1;
+        setup.health = 4;
+        setup.frontAt = {15, 25};
+        TestCrew* crew = addCrew(setup);
+        if (c.drawn) {
+            crew->setFacing(c.drawnFacing);
+            crew->setActionTimer(c.entrance * setup.enterTime);
+            newFrame();
+            if (c.entrance < 1)
+                crew->drawEntering({0, 0}, {}, {});
+            else
+                crew->draw({0, 0}, {}, {});
+            crew->setFacing(1);
+            // The entrance leaves its colour on for what is drawn next.
+            game_.app->overrideSpriteColour_ = false;
+        }
+        EXPECT_TRUE(crew->hitBySlash({80, 200}, {80, 0}, 0));
+        EXPECT_EQ(actorsOfType(types::kSkipper + 1).size(), 2u);
+        newFrame();
+        game_.gl.setPixelProjection();
+        engine.setViewport(Rect<float>(0, 0, 64, 64));
+        vre::gl::clearColor(0, 0, 0, 1);
+        vre::gl::clear(GL_COLOR_BUFFER_BIT);
+        pool_->draw(view, {}, {});
+        engine.flush();
+        return game_.gl.readPixels(0, 0, 64, 64);
+    };
+    const std::vector<Rgba> expected = piecesDrawn(reference);
+    // The front picture's middle at (75, 115), none of it past x 95.
+    const auto at = [](const std::vector<Rgba>& pixels, int x, int y) {
+        return pixels[static_cast<size_t>(y * 64 + x)];
+    };
+    EXPECT_GT(at(expected, 15, 30).r, 100);
+    EXPECT_EQ(at(expected, 45, 30), Rgba(0, 0, 0, 255));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Rgba> pixels = piecesDrawn(c);
+        int differing = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            differing += pixels[i] != expected[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // Powers (the stun by state, the fire strike and the cut of an attack: enemy_families_test.cpp)
 
 TEST_F(CrewEnemyTest, FireFlightTrailsDependOnTheFrameRate) {

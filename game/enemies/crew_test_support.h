@@ -166,6 +166,8 @@ void takeSetup(Enemy& e, const EnemySetup& s) {
 // How a test crew enemy starts.
 struct CrewSetup : EnemySetup {
     Vec2<float> bodyOffset{10, 50};
+    // Where the front layer's picture sits on its layer.
+    Vec2<float> frontAt = kFrontAt;
     res::Id body = kCrewBody;
     int attack = 0;
 };
@@ -178,6 +180,7 @@ class TestCrew : public CrewEnemy {
         type_ = actor_types::kSkipper;
         takeSetup(*this, s);
         bodyOffset_ = s.bodyOffset;
+        frontAt_ = s.frontAt;
         attack_ = s.attack;
         setBody(s.body);
         if (s.clips) {
@@ -195,7 +198,7 @@ class TestCrew : public CrewEnemy {
     }
     void setupClip(int index, int res, float speed) override {
         clips_[static_cast<size_t>(index)] =
-            AnimationClip{pictureClip(res, res == 0 ? kFrontAt : kBackAt), speed};
+            AnimationClip{pictureClip(res, res == 0 ? frontAt_ : kBackAt), speed};
     }
     void playActionClip() override {}
     void releaseClips() override { clips_.clear(); }
@@ -218,6 +221,7 @@ class TestCrew : public CrewEnemy {
     void setActionTimer(float t) { actionTimer_ = t; }
     void setDamageTimer(float t) { damageTimer_ = t; }
     void setPosition(Vec2<float> p) { position_ = p; }
+    void setFacing(int f) { facing_ = f; }
     void setHitTimer(float t) { hitTimer_ = t; }
     float weight() const { return weight_; }
 
@@ -225,6 +229,7 @@ class TestCrew : public CrewEnemy {
     std::vector<int> attacks;
 
   private:
+    Vec2<float> frontAt_;
     template <typename Enemy>
     friend void takeSetup(Enemy& e, const EnemySetup& s);
 };
