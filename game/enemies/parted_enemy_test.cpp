@@ -799,6 +799,9 @@ TEST_F(PartedEnemyTest, ALayerWithoutAPictureCutsWithAnEmptyPictureAndWarnsOnce)
     PartedSetup setup;
     setup.clips = false;
     setup.health = 4;
+    // The warnings come once per kind in the process: a code no other parted enemy of the
+    // binary has keeps them this test's whatever ran before it.
+    setup.type = types::kBoatswain;
     TestParted* enemy = addParted(setup);
     EXPECT_EQ(enemy->layerWorldPointA(), Vec2<float>(110, 90));
     ASSERT_TRUE(enemy->hitBySlash({110, 0}, {110, 200}, 0));
