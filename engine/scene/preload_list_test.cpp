@@ -19,6 +19,9 @@ unsigned tagOf(const char* ext) {
 
 struct PreloadListTest : ::testing::Test {
     void SetUp() override {
+        for (const auto& entry : fileCreators())
+            if (entry.first == tagOf("wav"))
+                previousWav = entry.second;
         Manager::setTextureMaker(&packtest::makeFakeTexture);
         registerFileCreator(tagOf("wav"), &FakeSound::create);
         PackWriter p;
@@ -30,7 +33,13 @@ struct PreloadListTest : ::testing::Test {
         p.addRaw(12, 0, 0, {1});              // 5: no such type
         bundle.writePack("4", p);
     }
+    // The makers are the process's: a later test in the binary loads with the program's.
+    void TearDown() override {
+        Manager::setTextureMaker(&makeTexture);
+        registerFileCreator(tagOf("wav"), previousWav);
+    }
 
+    FileCreator previousWav = nullptr;
     packtest::TempBundle bundle;
     Manager manager;
     PreloadList list;
