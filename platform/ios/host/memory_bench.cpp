@@ -29,6 +29,7 @@
 #include "engine/core/event_queue.h"
 #include "engine/render/stub_canvas.h"
 #include "engine/sound/audio_device.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/app/game_app.h"
 #include "game/app/game_random.h"
 #include "game/ingame/game_view.h"
@@ -55,7 +56,7 @@ Map* currentMap(GameApp& app) {
     for (View& view : app.viewStack_.views()) {
         if (auto* game = dynamic_cast<GameView*>(&view)) {
             auto* level = dynamic_cast<Level*>(game->level());
-            return level ? level->map() : nullptr;
+            return level ? test::builtMap(level->map()) : nullptr;
         }
     }
     return nullptr;

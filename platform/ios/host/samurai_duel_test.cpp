@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/maps/built_pool_test_support.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_types.h"
 #include "game/enemies/samurai.h"
@@ -40,7 +41,7 @@ class SamuraiDuelTest : public test::LevelPictureTest {
     Map* map() {
         auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
         auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
-        return level ? level->map() : nullptr;
+        return level ? test::builtMap(level->map()) : nullptr;
     }
     Samurai* samurai() {
         ActorManager* p = pool();
