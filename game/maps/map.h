@@ -81,7 +81,6 @@ class Map : public LevelPlace {
     void createOrbPools();
 
     // ---- Frame ----
-    virtual void onUpdate(float /*dt*/) {}
     // One frame: darkening, timers, scenery, waves (scene step), heroes, actors, orbs,
     // effects, hint, arena exit, tower flag and checkpoint, in that order. In slow motion the
     // scene step is dt x 0.01; heroes, orbs, hint and timers take dt.
@@ -237,7 +236,7 @@ class Map : public LevelPlace {
     void spawnListEffectA(const EffectSpawn& e) override;
     void spawnListEffectB(const EffectSpawn& e) override;
     void spawnEffectKind16(const EffectSpawn& e);
-    virtual void spawnRandomListEffect(const EffectSpawn& e);
+    void spawnRandomListEffect(const EffectSpawn& e);
 
     // ---- Camera and level ----
     // The camera centres the current arena instead of following the hero.
