@@ -116,12 +116,13 @@ const CrewKindParams& Boatswain::kindParams() {
     return p;
 }
 
-Boatswain::Boatswain(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter)
+Boatswain::Boatswain(ActorManager* manager, ActorPlace* map, const Vec2<float>& position,
+                     bool enter)
     : Boatswain(manager, map, position, enter,
                 gameCrewRecord(RecordKind::kBoatswain, map, kindParams().wholeAttackChance)) {}
 
-Boatswain::Boatswain(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter,
-                     const CrewRecordValues& record)
+Boatswain::Boatswain(ActorManager* manager, ActorPlace* map, const Vec2<float>& position,
+                     bool enter, const CrewRecordValues& record)
     : CrewKind(manager, map, position, enter, kindParams(), boatswainVariant(*map), record) {}
 
 // Chief

@@ -50,8 +50,8 @@ void spawnSlashMark(ActorPlace& map, const EnemySlash& slash) {
         map.spawnEffectKind11(mark);
 }
 
-void spawnKillRewards(ActorPlace& map, ActorManager* pool, const EnemySlash& slash, float healthOrbChance,
-                      float xpOrbChance) {
+void spawnKillRewards(ActorPlace& map, ActorManager* pool, const EnemySlash& slash,
+                      float healthOrbChance, float xpOrbChance) {
     map.spawnEffectKind9(effectAt(slash.entry, Vec2<float>(), slash.angle));
     const Vec2<float> middle = (slash.entry + slash.exit) * 0.5f;
     const float factor = map.waveOrbFactor();

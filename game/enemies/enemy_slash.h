@@ -37,8 +37,8 @@ void spawnSlashMark(ActorPlace& map, const EnemySlash& slash);
 // A kill's flash at the entry, then, at the chord's middle, a health orb at
 // waveOrbFactor * healthOrbChance per cent and an XP orb at xpOrbChance per cent, in that
 // order of the game's random draws.
-void spawnKillRewards(ActorPlace& map, ActorManager* pool, const EnemySlash& slash, float healthOrbChance,
-                      float xpOrbChance);
+void spawnKillRewards(ActorPlace& map, ActorManager* pool, const EnemySlash& slash,
+                      float healthOrbChance, float xpOrbChance);
 
 // An effect at position along vector, turned by angle, at scale 1.
 EffectSpawn effectAt(const Vec2<float>& position, const Vec2<float>& vector, float angle);

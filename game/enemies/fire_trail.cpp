@@ -21,7 +21,8 @@ constexpr float kLongestPosition = 1e7f;
 
 }  // namespace
 
-void shedFireTrail(ActorPlace& map, const Vec2<float>& before, const Vec2<float>& after, int count) {
+void shedFireTrail(ActorPlace& map, const Vec2<float>& before, const Vec2<float>& after,
+                   int count) {
     const auto x0 = std::min(before.x, after.x), x1 = std::max(before.x, after.x);
     const auto y0 = std::min(before.y, after.y), y1 = std::max(before.y, after.y);
     for (const float v : {x0, x1, y0, y1})

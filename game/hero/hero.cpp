@@ -103,7 +103,8 @@ void Hero::initBase(HeroManager* manager, HeroPlace* map) {
     powerLoop_ = snd::Remote();
 }
 
-Hero::Hero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position, int slashId, int heroId) {
+Hero::Hero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position, int slashId,
+           int heroId) {
     initBase(manager, map);
     const WorldContext& world = context();
     Profile& profile = world.profile();

@@ -146,7 +146,8 @@ class Hero : public GestureHero {
     };
 
     // A hero at position, cutting with slashId, known as heroId (100 first player, 101 second).
-    Hero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position, int slashId, int heroId);
+    Hero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position, int slashId,
+         int heroId);
     ~Hero() override;
 
     Hero(const Hero&) = delete;

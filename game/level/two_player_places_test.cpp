@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "game/maps/built_pool_test_support.h"
 #include "game/app/message_writer.h"
 #include "game/app/two_player_messages.h"
 #include "game/hero/hero.h"
 #include "game/level/two_player_pair_test_support.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/two_player_map_test_support.h"
 
 namespace vosk::test {

@@ -88,7 +88,7 @@ class Map : public LevelPlace {
     // Back layers, entering actors, middle layers, darkening, shadows, actors and heroes in the
     // stage colour, orbs, effects, the place's additions, trails, front layers, the overlay.
     void draw(const Vec2<float>& offset, const Rect<float>& rect,
-                      const Transform& transform) override;
+              const Transform& transform) override;
     virtual void updatePlace(float /*dt*/) {}
 
     // ---- Scenery layers ----
@@ -177,7 +177,7 @@ class Map : public LevelPlace {
     void touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
     void touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
     void runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                                int finger) override;
+                        int finger) override;
     void powerButtonA() override;
     void powerButtonB() override;
 

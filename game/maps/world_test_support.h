@@ -314,7 +314,8 @@ class RecordingPool : public ActorPool, public PoolAnswers, public NoteLog {
         bool enter;
     };
 
-    explicit RecordingPool(ActorPlace* owner, std::vector<std::string>* lines = nullptr) : map_(owner) {
+    explicit RecordingPool(ActorPlace* owner, std::vector<std::string>* lines = nullptr)
+        : map_(owner) {
         noteTo = lines;
     }
 

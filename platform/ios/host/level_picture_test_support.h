@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/sound/audio_device.h"
-#include "game/maps/built_pool_test_support.h"
 #include "game/app/game_random.h"
 #include "game/ingame/game_view.h"
 #include "game/level/level.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/map.h"
 #include "game/setup/demo_level_test_support.h"
 #include "platform/ios/host/screen_image.h"

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "game/maps/built_pool_test_support.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_types.h"
 #include "game/enemies/samurai.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
+#include "game/maps/built_pool_test_support.h"
 #include "platform/ios/host/level_picture_test_support.h"
 
 namespace vosk {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "game/maps/built_pool_test_support.h"
 #include "game/app/game_random.h"
 #include "game/ingame/game_view.h"
 #include "game/level/level.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/map.h"
 #include "platform/ios/host/level_picture_test_support.h"
 
