@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/scene/composition.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/font.h"
 #include "engine/scene/ustring.h"
@@ -52,13 +51,6 @@ struct LoadCase {
 
 struct ManagerTest : ::testing::Test {
     void SetUp() override {
-        for (const auto& entry : fileCreators())
-            if (entry.first == makeTag3("wav"))
-                previousWav = entry.second;
-        Manager::setTextureMaker(&packtest::makeFakeTexture);
-        Manager::setCompositionMaker(&packtest::makeFakeComposition);
-        registerFileCreator(makeTag3("wav"), &FakeSound::create);
-
         PackWriter p;
         // 3 x 2 RGB: rows of 9 bytes, padded to 12, bottom row first.
         std::vector<uint8_t> rgb(18);
@@ -84,14 +76,8 @@ struct ManagerTest : ::testing::Test {
         FakeTexture::made = 0;
         FakeSound::made = 0;
     }
-    // The makers are the process's: a later test in the binary loads with the program's.
-    void TearDown() override {
-        Manager::setTextureMaker(&makeTexture);
-        Manager::setCompositionMaker(&makeComposition);
-        registerFileCreator(makeTag3("wav"), previousWav);
-    }
 
-    FileCreator previousWav = nullptr;
+    packtest::FakeMakers makers{true};
     packtest::TempBundle bundle;
     Manager manager;
 };

@@ -13,17 +13,8 @@ namespace {
 using packtest::FakeSound;
 using tools::PackWriter;
 
-unsigned tagOf(const char* ext) {
-    return makeTag3(ext);
-}
-
 struct PreloadListTest : ::testing::Test {
     void SetUp() override {
-        for (const auto& entry : fileCreators())
-            if (entry.first == tagOf("wav"))
-                previousWav = entry.second;
-        Manager::setTextureMaker(&packtest::makeFakeTexture);
-        registerFileCreator(tagOf("wav"), &FakeSound::create);
         PackWriter p;
         p.addTexture(4, 2, 2, {1, 2, 3, 4});  // 0
         p.addImage(Id(4, 0), 0, 0, 2, 2);     // 1
@@ -33,13 +24,8 @@ struct PreloadListTest : ::testing::Test {
         p.addRaw(12, 0, 0, {1});              // 5: no such type
         bundle.writePack("4", p);
     }
-    // The makers are the process's: a later test in the binary loads with the program's.
-    void TearDown() override {
-        Manager::setTextureMaker(&makeTexture);
-        registerFileCreator(tagOf("wav"), previousWav);
-    }
 
-    FileCreator previousWav = nullptr;
+    packtest::FakeMakers makers;
     packtest::TempBundle bundle;
     Manager manager;
     PreloadList list;

@@ -17,6 +17,8 @@
 #include "engine/core/log_message.h"
 #include "engine/core/platform_factory.h"
 #include "engine/scene/byte_reader.h"
+#include "engine/scene/composition.h"
+#include "engine/scene/file_creator.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/sound_buffer.h"
 #include "tools/packwriter/pack_writer.h"
@@ -180,6 +182,32 @@ class FakeSound : public snd::Buffer {
 
   private:
     std::vector<uint8_t> bytes_;
+};
+
+// The fake texture maker, the fake composition maker when asked, and fake "wav" sounds while
+// it lives. The makers are the process's: after it, a later test of the binary loads with the
+// program's makers and the earlier sound maker.
+class FakeMakers {
+  public:
+    explicit FakeMakers(bool compositions = false) {
+        for (const auto& entry : fileCreators())
+            if (entry.first == makeTag3("wav"))
+                previousWav_ = entry.second;
+        Manager::setTextureMaker(&makeFakeTexture);
+        if (compositions)
+            Manager::setCompositionMaker(&makeFakeComposition);
+        registerFileCreator(makeTag3("wav"), &FakeSound::create);
+    }
+    ~FakeMakers() {
+        Manager::setTextureMaker(&makeTexture);
+        Manager::setCompositionMaker(&makeComposition);
+        registerFileCreator(makeTag3("wav"), previousWav_);
+    }
+    FakeMakers(const FakeMakers&) = delete;
+    FakeMakers& operator=(const FakeMakers&) = delete;
+
+  private:
+    FileCreator previousWav_ = nullptr;
 };
 
 }  // namespace vosk::res::packtest
