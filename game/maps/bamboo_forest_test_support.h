@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -147,20 +146,6 @@ class ForestTest : public MapTest {
         app->overrideSpriteColour_ = false;
     }
     ~ForestTest() override { app->stopAllSounds(); }
-
-    // The whole data folder the build wrote, read as the game reads it at start-up (the
-    // tables above give way to the built ones).
-    void loadWholeDataFolder() {
-        for (const auto& entry : std::filesystem::directory_iterator(INKBLADE_DATA_DIR)) {
-            const std::filesystem::path& path = entry.path();
-            const std::string ext = path.extension().string();
-            if (ext.size() < 2)
-                continue;
-            bundle.writeFile(path.stem().string(), ext.substr(1),
-                             builtFile(path.filename().string()));
-        }
-        app->loadGameData();
-    }
 
     // Whether a screen is asked for: by the world's events, or by a call the test itself posted
     // to the game.
