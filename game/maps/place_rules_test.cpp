@@ -142,8 +142,9 @@ struct PlaceRow {
         int entries;  // the first so many (-1: all)
         int level;
         int layer;
-        float widen;        // the bounds reported wider each side
-        const char* error;  // the ERROR line
+        float widen;      // the bounds reported wider each side
+        const char* who;  // the place's name in the ERROR line
+        int among;        // the entries the ERROR line counts
     };
     std::optional<Lone> lone = {};
 };
@@ -173,6 +174,16 @@ std::unique_ptr<Map> make(int level, int second) {
 }
 
 // ---- The rows ----
+
+// The ship's places and the summit's are set up over the village's and the port's.
+void shipGame(res::packtest::TempBundle& bundle, GameApp& app) {
+    laterPlaceTables(bundle, app);
+    shipTables(bundle, app);
+}
+void summitGame(res::packtest::TempBundle& bundle, GameApp& app) {
+    laterPlaceTables(bundle, app);
+    summitTables(bundle, app);
+}
 
 PlaceRow forest() {
     PlaceRow r{"BambooForest", PlaceId::BambooForest};
@@ -245,14 +256,7 @@ PlaceRow forest() {
         {"quest last arena past it: the next level", 0, 5, true, 5, -1, {"StartLevel 9"}, {}, 6, 1},
         {"tower last arena: level + arenas", 1, 0, true, 5, -1, {"StartLevel 6"}, {}, 6, 0},
     };
-    r.lone =
-        PlaceRow::Lone{2,
-                       -1,
-                       4,
-                       11,
-                       0,
-                       "The bamboo forest has no arena among the 4 entries of table 0; playing one "
-                       "transit arena"};
+    r.lone = PlaceRow::Lone{2, -1, 4, 11, 0, "The bamboo forest", 4};
     return r;
 }
 
@@ -334,14 +338,7 @@ PlaceRow village() {
          7,
          0},
     };
-    r.lone = PlaceRow::Lone{
-        1,
-        -1,
-        4,
-        8,
-        0,
-        "The village has no arena among the 14 entries of table 0; playing one transit "
-        "arena"};
+    r.lone = PlaceRow::Lone{1, -1, 4, 8, 0, "The village", 14};
     return r;
 }
 
@@ -392,19 +389,12 @@ PlaceRow port() {
     r.transitLayer = 19;
     r.fixedCode = 50;
     // A transit arena is reported 50 wider each side.
-    r.lone = PlaceRow::Lone{
-        1,  -1, 4,
-        19, 50, "The port has no arena among the 14 entries of table 0; playing one transit arena"};
+    r.lone = PlaceRow::Lone{1, -1, 4, 19, 50, "The port", 14};
     return r;
 }
 
 PlaceRow ship() {
-    PlaceRow r{"Ship", PlaceId::Ship,
-               [](res::packtest::TempBundle& bundle, GameApp& app) {
-                   laterPlaceTables(bundle, app);
-                   shipTables(bundle, app);
-               },
-               make<Ship>};
+    PlaceRow r{"Ship", PlaceId::Ship, shipGame, make<Ship>};
     r.ground = 80;
     r.themeFolder = 114;
     r.stage = Rgba(0xf4, 0xff, 0xf0, 255);  // the forest's colours
@@ -473,19 +463,12 @@ PlaceRow ship() {
     r.challenges = {{50, 7, 0}, {1000, 11, 0}, {4, 13, 1}};
     r.transitLayer = 13;
     r.fixedCode = 50;
-    r.lone = PlaceRow::Lone{
-        1,  -1, 4,
-        13, 0,  "The ship has no arena among the 17 entries of table 0; playing one transit arena"};
+    r.lone = PlaceRow::Lone{1, -1, 4, 13, 0, "The ship", 17};
     return r;
 }
 
 PlaceRow dungeon() {
-    PlaceRow r{"ShipDungeon", PlaceId::ShipDungeon,
-               [](res::packtest::TempBundle& bundle, GameApp& app) {
-                   laterPlaceTables(bundle, app);
-                   shipTables(bundle, app);
-               },
-               make<Dungeon>};
+    PlaceRow r{"ShipDungeon", PlaceId::ShipDungeon, shipGame, make<Dungeon>};
     r.ground = 60;
     r.themeFolder = 115;
     r.stage = Rgba(0xf4, 0xff, 0xf0, 255);  // the forest's colours
@@ -562,12 +545,7 @@ PlaceRow dungeon() {
 }
 
 PlaceRow cargo() {
-    PlaceRow r{"ShipCargo", PlaceId::ShipCargo,
-               [](res::packtest::TempBundle& bundle, GameApp& app) {
-                   laterPlaceTables(bundle, app);
-                   shipTables(bundle, app);
-               },
-               make<Cargo>};
+    PlaceRow r{"ShipCargo", PlaceId::ShipCargo, shipGame, make<Cargo>};
     r.ground = 66;
     r.themeFolder = 115;
     r.stage = Rgba(0xf4, 0xff, 0xf0, 255);  // the forest's colours
@@ -615,24 +593,12 @@ PlaceRow cargo() {
          0},
         {"waves", 2, 16, false, -1, -1, {"StartLevel 17"}, {}, 3, 0},
     };
-    r.lone = PlaceRow::Lone{
-        1,
-        -1,
-        4,
-        0,
-        0,
-        "The ship's cargo hold has no arena among the 17 entries of table 0; playing one "
-        "transit arena"};
+    r.lone = PlaceRow::Lone{1, -1, 4, 0, 0, "The ship's cargo hold", 17};
     return r;
 }
 
 PlaceRow stairway() {
-    PlaceRow r{"Stairway", PlaceId::Stairway,
-               [](res::packtest::TempBundle& bundle, GameApp& app) {
-                   laterPlaceTables(bundle, app);
-                   summitTables(bundle, app);
-               },
-               make<Stairway>};
+    PlaceRow r{"Stairway", PlaceId::Stairway, summitGame, make<Stairway>};
     r.ground = 76;
     r.themeFolder = 116;
     r.stage = Rgba(0xf4, 0xff, 0xf0, 255);  // the forest's colours
@@ -694,14 +660,7 @@ PlaceRow stairway() {
     r.challenges = {{50, 12, 0}, {4, 8, 0}};
     r.transitLayer = 16;
     r.fixedCode = 50;
-    r.lone = PlaceRow::Lone{
-        1,
-        -1,
-        4,
-        16,
-        0,
-        "The stairway has no arena among the 11 entries of table 0; playing one transit "
-        "arena"};
+    r.lone = PlaceRow::Lone{1, -1, 4, 16, 0, "The stairway", 11};
     return r;
 }
 
@@ -726,11 +685,7 @@ void checkGroveStart(PlaceSuite&, Map& place, const StartCase&) {
 }
 
 PlaceRow sakura() {
-    PlaceRow r{"Sakura", PlaceId::Sakura,
-               [](res::packtest::TempBundle& bundle, GameApp& app) {
-                   laterPlaceTables(bundle, app);
-                   summitTables(bundle, app);
-               },
+    PlaceRow r{"Sakura", PlaceId::Sakura, summitGame,
                [](int level, int second) -> std::unique_ptr<Map> {
                    return std::make_unique<Sakura>(level, second, 0, 8);
                }};
@@ -768,23 +723,12 @@ PlaceRow sakura() {
         {"waves", 2, 0, -1, false, 22, {}, 0, 1},
         {"tower", 1, 0, -1, false, -1, {}, 0, 0},
     };
-    r.lone =
-        PlaceRow::Lone{1,
-                       -1,
-                       4,
-                       4,
-                       0,
-                       "The cherry grove has no arena among the 11 entries of table 0; playing one "
-                       "transit arena"};
+    r.lone = PlaceRow::Lone{1, -1, 4, 4, 0, "The cherry grove", 11};
     return r;
 }
 
 PlaceRow sakuraBoss() {
-    PlaceRow r{"SakuraBoss", PlaceId::SakuraVariant,
-               [](res::packtest::TempBundle& bundle, GameApp& app) {
-                   laterPlaceTables(bundle, app);
-                   summitTables(bundle, app);
-               },
+    PlaceRow r{"SakuraBoss", PlaceId::SakuraVariant, summitGame,
                [](int level, int) -> std::unique_ptr<Map> {
                    return std::make_unique<SakuraBoss>(level, 1000, 0);
                }};
@@ -826,14 +770,7 @@ PlaceRow sakuraBoss() {
 
 PlaceRow tutorial() {
     PlaceRow r{"Tutorial", PlaceId::Tutorial, tutorialTables, make<TutorialPlace>};
-    r.lone = PlaceRow::Lone{
-        1,
-        4,
-        0,
-        TutorialMap::kTransitLayer,
-        0,
-        "The tutorial has no arena among the 2 entries of table 0; playing one transit "
-        "arena"};
+    r.lone = PlaceRow::Lone{1, 4, 0, TutorialMap::kTransitLayer, 0, "The tutorial", 2};
     return r;
 }
 
@@ -1085,7 +1022,10 @@ TEST_P(PlaceWithoutEntries, PlaysOneTransitArenaAndSaysSo) {
     LogCapture log;
     std::unique_ptr<Map> place = build(lone.level);
     EXPECT_EQ(arenaErrors(log), 1) << log.text();
-    EXPECT_TRUE(log.has("ERROR", lone.error)) << log.text();
+    const std::string error = std::string(lone.who) + " has no arena among the " +
+                              std::to_string(lone.among) +
+                              " entries of table 0; playing one transit arena";
+    EXPECT_TRUE(log.has("ERROR", error)) << log.text();
     ASSERT_EQ(place->arenaCount(), 1);
     EXPECT_EQ(place->arena(0).layerIndex, lone.layer);
     EXPECT_EQ(place->arena(0).transitFlag, 1);
