@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -88,6 +89,13 @@ inline std::unique_ptr<ArenaTable> builtStoryTable() {
     return table;
 }
 
+// Copies built packs by number into a test's bundle.
+inline void writeBuiltPacks(res::packtest::TempBundle& bundle,
+                            std::initializer_list<const char*> packs) {
+    for (const char* pack : packs)
+        bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+}
+
 // Gives every arena table of the game the entries listed and, unless rows is 0, that many wave
 // rows of one skipper each, numbered from 4 (the other rows are left as they are).
 inline void setArenaTables(GameApp& app, const std::vector<ArenaEntry>& entries, int rows) {
@@ -130,8 +138,7 @@ class ForestPlace : public BambooForestMap {
 class ForestTest : public MapTest {
   protected:
     ForestTest() {
-        for (const char* pack : {"9", "10", "109", "111"})
-            bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+        writeBuiltPacks(bundle, {"9", "10", "109", "111"});
         for (const char* file : {"config_hero.xml", "config_maps.xml"}) {
             const std::vector<uint8_t> xml = builtFile(file);
             std::istringstream in(std::string(xml.begin(), xml.end()));

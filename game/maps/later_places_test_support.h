@@ -51,8 +51,7 @@ using Port = OpenPlace<PortMap>;
 // and one forest entry, then the village's entries (codes 1, 50, 5, 1000, markers between them)
 // and the port's (codes 1, 2, 1000), in the quest.
 inline void laterPlaceTables(res::packtest::TempBundle& bundle, GameApp& app) {
-    for (const char* pack : {"13", "15", "16", "112", "113"})
-        bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+    writeBuiltPacks(bundle, {"13", "15", "16", "112", "113"});
     const std::vector<ArenaEntry> entries = {
         {1, 0, 1}, {4, 1, 1},    {5, 2, 1}, {0, 2, 0}, {6, 2, 50}, {0, 2, 0}, {7, 2, 5},
         {0, 2, 0}, {8, 2, 1000}, {9, 3, 1}, {0, 3, 0}, {10, 3, 2}, {0, 3, 0}, {11, 3, 1000}};

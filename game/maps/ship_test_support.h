@@ -18,8 +18,7 @@ using Cargo = OpenPlace<ShipCargoMap>;
 // (codes 1, 50, 90) and the cargo hold's two (code 1, a marker between them). Entries 4 to 14
 // have one skipper each.
 inline void shipTables(res::packtest::TempBundle& bundle, GameApp& app) {
-    for (const char* pack : {"19", "22", "25", "114", "115"})
-        bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+    writeBuiltPacks(bundle, {"19", "22", "25", "114", "115"});
     const std::vector<ArenaEntry> entries = {
         {1, 0, 1},   {4, 1, 1},   {5, 4, 1},  {0, 4, 0}, {6, 4, 2},    {0, 4, 0},
         {7, 4, 50},  {0, 4, 0},   {8, 4, 90}, {0, 4, 0}, {9, 4, 1000}, {10, 5, 1},

@@ -18,8 +18,7 @@ using SakuraBoss = OpenPlace<SakuraMapVariant>;
 // flight between two of them (arenas 0 to 4 at x = 0, 560, 1260, 1900, 2600, 3112), the
 // grove's codes 1, 0 (a marker) and 90 (at 0, 640, 1280, 2000) and the boss's arena.
 inline void summitTables(res::packtest::TempBundle& bundle, GameApp& app) {
-    for (const char* pack : {"28", "31", "116", "117"})
-        bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+    writeBuiltPacks(bundle, {"28", "31", "116", "117"});
     const std::vector<ArenaEntry> entries = {{1, 0, 1}, {4, 1, 1},  {5, 7, 1},    {0, 7, 0},
                                              {6, 7, 2}, {0, 7, 0},  {7, 7, 50},   {8, 8, 1},
                                              {0, 8, 0}, {9, 8, 90}, {10, 9, 1000}};
