@@ -59,8 +59,8 @@ struct ArenaStartCase {
 };
 
 // Leaving an arena (-1: the last) in a mode, on a place built at a level with the third power
-// as given, the arena given a layer (-1: its own): what it asks for, what the heroes are told,
-// the arena after and the place's completion counter after (0 before).
+// as given, its first arena given a layer (-1: its own): what it asks for, what the heroes are
+// told, the arena after and the place's completion counter after (0 before).
 struct EndCase {
     const char* name;
     int mode;
@@ -847,7 +847,7 @@ TEST_P(PlaceStarts, StartArenaByMode) {
             profile().achievements.*r.reached = 0;
         if (r.beforeStart)
             r.beforeStart(*this, c);
-        app->themePlayer().setTheme(res::Id(1, 1));
+        app->themePlayer().setTheme(res::Id(1, 1));  // replaced by the place's own when built
         std::unique_ptr<Map> place = build(c.level);
         if (r.startCalls) {
             EXPECT_EQ(calls(), c.calls);
