@@ -175,6 +175,9 @@ std::unique_ptr<Map> make(int level, int second) {
 
 // ---- The rows ----
 
+// The rows' cases are laid out one to a line where they fit.
+// clang-format off
+
 // The ship's places and the summit's are set up over the village's and the port's.
 void shipGame(res::packtest::TempBundle& bundle, GameApp& app) {
     laterPlaceTables(bundle, app);
@@ -227,15 +230,8 @@ PlaceRow forest() {
         {"quest arena 0: the opening story event", 0, 0, 5, false, -1, {"StoryEvent -10000"}, 0, 0},
         {"quest arena 5: chapter picture 1", 0, 5, 6, false, -1, {"ChapterPicture 1"}, 0, 0},
         {"quest arena 6 too", 0, 6, 6, false, -1, {"ChapterPicture 1"}, 0, 0},
-        {"quest boss arena: its cutscene",
-         0,
-         3,
-         10,
-         false,
-         22,
-         {"Cutscene 86/3 then -1/-1, level -1"},
-         1,
-         1},
+        {"quest boss arena: its cutscene", 0, 3, 10, false, 22,
+         {"Cutscene 86/3 then -1/-1, level -1"}, 1, 1},
         {"restarted in the boss arena: none", 0, 3, 10, true, 22, {}, 0, 1},
         {"tower: music only", 1, 0, 10, false, -1, {}, 0, 0},
     };
@@ -243,16 +239,8 @@ PlaceRow forest() {
     r.ends = {
         {"waves: every arena ends the level", 2, 8, true, 0, -1, {"StartLevel 9"}, {}, 1, 0},
         {"quest mid-level: the hero walks on", 0, 5, true, 1, -1, {}, {"enter arena 0"}, 2, 0},
-        {"quest last arena up to the grant level: level 2",
-         0,
-         3,
-         false,
-         0,
-         -1,
-         {"StartLevel 2"},
-         {},
-         1,
-         0},
+        {"quest last arena up to the grant level: level 2", 0, 3, false, 0, -1, {"StartLevel 2"},
+         {}, 1, 0},
         {"quest last arena past it: the next level", 0, 5, true, 5, -1, {"StartLevel 9"}, {}, 6, 1},
         {"tower last arena: level + arenas", 1, 0, true, 5, -1, {"StartLevel 6"}, {}, 6, 0},
     };
@@ -296,15 +284,8 @@ PlaceRow village() {
     r.arenaStartLevel = PlacesTest::kFirstVillage;
     r.arenaStartClearsRetry = true;
     r.arenaStarts = {
-        {"quest arena 0: the opening cutscene, then its part 1",
-         0,
-         0,
-         -1,
-         false,
-         -1,
-         {"Cutscene 89/0 then 89/1, level -1"},
-         1,
-         0},
+        {"quest arena 0: the opening cutscene, then its part 1", 0, 0, -1, false, -1,
+         {"Cutscene 89/0 then 89/1, level -1"}, 1, 0},
         {"a restart skips it", 0, 0, -1, true, -1, {}, 0, 0},
         {"quest arena 2: music only", 0, 2, -1, false, -1, {}, 0, 0},
         {"a boss present: the boss theme", 0, 6, -1, false, 22, {}, 0, 1},
@@ -317,26 +298,10 @@ PlaceRow village() {
     r.completes = &AchievementCounters::completeQuestVillage;
     r.ends = {
         {"waves: the level at once", 2, 3, false, -1, -1, {"StartLevel 10"}, {}, 7, 0},
-        {"quest: the closing cutscene leads on",
-         0,
-         2,
-         false,
-         -1,
-         -1,
-         {"Cutscene 89/4 then -1/-1, level 9"},
-         {"stop loop sounds"},
-         7,
-         0},
-        {"tower: asked for too (the game opens it only in the quest)",
-         1,
-         2,
-         false,
-         -1,
-         -1,
-         {"Cutscene 89/4 then -1/-1, level 7"},
-         {"stop loop sounds"},
-         7,
-         0},
+        {"quest: the closing cutscene leads on", 0, 2, false, -1, -1,
+         {"Cutscene 89/4 then -1/-1, level 9"}, {"stop loop sounds"}, 7, 0},
+        {"tower: asked for too (the game opens it only in the quest)", 1, 2, false, -1, -1,
+         {"Cutscene 89/4 then -1/-1, level 7"}, {"stop loop sounds"}, 7, 0},
     };
     r.lone = PlaceRow::Lone{1, -1, 4, 8, 0, "The village", 14};
     return r;
@@ -372,15 +337,8 @@ PlaceRow port() {
     r.arenaStarts = {
         {"quest arena 2", 0, 2, 7, false, -1, {"Cutscene 92/0 then -1/-1, level -1"}, 1, 0},
         {"the boss arena", 0, 4, 17, false, 22, {"Cutscene 92/1 then -1/-1, level -1"}, 1, 1},
-        {"both due: both asked for, in order (the game plays the first)",
-         0,
-         2,
-         17,
-         false,
-         22,
-         {"Cutscene 92/0 then -1/-1, level -1", "Cutscene 92/1 then -1/-1, level -1"},
-         2,
-         1},
+        {"both due: both asked for, in order (the game plays the first)", 0, 2, 17, false, 22,
+         {"Cutscene 92/0 then -1/-1, level -1", "Cutscene 92/1 then -1/-1, level -1"}, 2, 1},
         {"restarted: none", 0, 2, 17, true, -1, {}, 0, 0},
         {"quest arena 0: music only", 0, 0, 5, false, -1, {}, 0, 0},
         {"tower: music only", 1, 2, 17, false, 22, {}, 0, 1},
@@ -426,24 +384,10 @@ PlaceRow ship() {
     r.arenaStartLevel = ShipTest::kFirstShip;
     r.arenaStartBuiltInMode = false;
     r.arenaStarts = {
-        {"first arena: the opening cutscene, then the story event",
-         0,
-         0,
-         -1,
-         false,
-         -1,
-         {"Cutscene 95/0 then -1/-1, level -9995"},
-         1,
-         0},
-        {"first arena restarted: the story event at once",
-         0,
-         0,
-         -1,
-         true,
-         -1,
-         {"StoryEvent -9995"},
-         0,
-         0},
+        {"first arena: the opening cutscene, then the story event", 0, 0, -1, false, -1,
+         {"Cutscene 95/0 then -1/-1, level -9995"}, 1, 0},
+        {"first arena restarted: the story event at once", 0, 0, -1, true, -1, {"StoryEvent -9995"},
+         0, 0},
         {"the boss arena", 0, 8, -1, false, 22, {"Cutscene 95/3 then -1/-1, level -1"}, 1, 1},
         {"the boss arena restarted: none", 0, 8, -1, true, 22, {}, 0, 1},
         {"another arena: music only", 0, 2, -1, false, -1, {}, 0, 0},
@@ -451,14 +395,8 @@ PlaceRow ship() {
         {"waves, the boss arena: music only", 2, 8, -1, false, -1, {}, 0, 0},
         {"both due at one start (a lone boss arena first): both asked for, the opening first "
          "(the game plays the first)",
-         0,
-         0,
-         ShipMap::kBossLayer,
-         false,
-         -1,
-         {"Cutscene 95/0 then -1/-1, level -9995", "Cutscene 95/3 then -1/-1, level -1"},
-         2,
-         0},
+         0, 0, ShipMap::kBossLayer, false, -1,
+         {"Cutscene 95/0 then -1/-1, level -9995", "Cutscene 95/3 then -1/-1, level -1"}, 2, 0},
     };
     r.challenges = {{50, 7, 0}, {1000, 11, 0}, {4, 13, 1}};
     r.transitLayer = 13;
@@ -482,24 +420,10 @@ PlaceRow dungeon() {
     r.arenaStartLevel = ShipTest::kFirstDungeon;
     r.arenaStartBuiltInMode = false;
     r.arenaStarts = {
-        {"quest, an ordinary arena",
-         0,
-         0,
-         0,
-         false,
-         -1,
-         {"Cutscene 98/0 then -1/-1, level -1"},
-         1,
+        {"quest, an ordinary arena", 0, 0, 0, false, -1, {"Cutscene 98/0 then -1/-1, level -1"}, 1,
          0},
-        {"quest, survival with its boss",
-         0,
-         0,
-         4,
-         false,
-         22,
-         {"Cutscene 98/0 then -1/-1, level -1"},
-         1,
-         1},
+        {"quest, survival with its boss", 0, 0, 4, false, 22,
+         {"Cutscene 98/0 then -1/-1, level -1"}, 1, 1},
         {"restarted: music only", 0, 0, 0, true, -1, {}, 0, 0},
         {"the sticks: music only", 0, 0, 2, false, -1, {}, 0, 0},
         {"tower: music only", 1, 0, 0, false, 22, {}, 0, 1},
@@ -508,37 +432,13 @@ PlaceRow dungeon() {
     r.endBuiltInMode = false;
     r.completes = &AchievementCounters::completeQuestShipCargo;
     r.ends = {
-        {"quest, the sticks: cutscene 98/1 first",
-         0,
-         11,
-         false,
-         -1,
-         2,
-         {"Cutscene 98/1 then -1/-1, level 12"},
-         {"stop loop sounds"},
-         1,
-         0},
+        {"quest, the sticks: cutscene 98/1 first", 0, 11, false, -1, 2,
+         {"Cutscene 98/1 then -1/-1, level 12"}, {"stop loop sounds"}, 1, 0},
         {"quest, an ordinary arena: the level", 0, 11, false, -1, 0, {"StartLevel 12"}, {}, 1, 0},
         {"waves, the sticks: the level at once", 2, 11, false, -1, 2, {"StartLevel 12"}, {}, 1, 0},
-        {"challenge, the sticks: the cutscene only plays in the quest",
-         4,
-         11,
-         false,
-         -1,
-         2,
-         {"Cutscene 98/1 then -1/-1, level 12"},
-         {"stop loop sounds"},
-         1,
-         0},
-        {"challenge, an ordinary arena: the level",
-         4,
-         11,
-         false,
-         -1,
-         0,
-         {"StartLevel 12"},
-         {},
-         1,
+        {"challenge, the sticks: the cutscene only plays in the quest", 4, 11, false, -1, 2,
+         {"Cutscene 98/1 then -1/-1, level 12"}, {"stop loop sounds"}, 1, 0},
+        {"challenge, an ordinary arena: the level", 4, 11, false, -1, 0, {"StartLevel 12"}, {}, 1,
          0},
     };
     return r;
@@ -581,16 +481,8 @@ PlaceRow cargo() {
         EXPECT_FALSE(test.anyPosted()) << "an arena start only chooses music";
     };
     r.ends = {
-        {"quest: the closing cutscenes",
-         0,
-         16,
-         false,
-         -1,
-         -1,
-         {"Cutscene 98/2 then 98/3, level 17"},
-         {"stop loop sounds"},
-         3,
-         0},
+        {"quest: the closing cutscenes", 0, 16, false, -1, -1,
+         {"Cutscene 98/2 then 98/3, level 17"}, {"stop loop sounds"}, 3, 0},
         {"waves", 2, 16, false, -1, -1, {"StartLevel 17"}, {}, 3, 0},
     };
     r.lone = PlaceRow::Lone{1, -1, 4, 0, 0, "The ship's cargo hold", 17};
@@ -617,16 +509,7 @@ PlaceRow stairway() {
     r.reached = &AchievementCounters::completeQuestShipCargo;
     r.startCalls = true;
     r.starts = {
-        {"quest: the first landing opens cutscene 101",
-         0,
-         2,
-         false,
-         false,
-         0,
-         2,
-         5,
-         -300,
-         false,
+        {"quest: the first landing opens cutscene 101", 0, 2, false, false, 0, 2, 5, -300, false,
          {"Cutscene 101/0 then -1/-1, level -1"}},
         {"quest: the second landing", 0, 4, false, false, 2, 2, 5, 960, false},
         {"quest restarted: no cutscene", 0, 2, true, false, 0, 2, 5, -300, false},
@@ -739,16 +622,7 @@ PlaceRow sakuraBoss() {
     r.reached = &AchievementCounters::completeQuestStairway;
     r.startCalls = true;
     r.starts = {
-        {"the boss: cutscene 104",
-         0,
-         10,
-         false,
-         false,
-         0,
-         10,
-         1,
-         -300,
-         false,
+        {"the boss: cutscene 104", 0, 10, false, false, 0, 10, 1, -300, false,
          {"Cutscene 104/0 then -1/-1, level -1"}},
         {"the boss restarted: none, the flag cleared", 0, 10, true, false, 0, 10, 1, -300, false},
         {"the boss outside the quest: none", 2, 10, false, false, 0, 10, 1, -300, false},
@@ -773,6 +647,8 @@ PlaceRow tutorial() {
     r.lone = PlaceRow::Lone{1, 4, 0, TutorialMap::kTransitLayer, 0, "The tutorial", 2};
     return r;
 }
+
+// clang-format on
 
 template <typename Has>
 std::vector<PlaceRow> rowsWith(Has has) {
