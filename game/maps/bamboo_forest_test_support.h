@@ -194,6 +194,10 @@ class ForestTest : public MapTest {
         }
         return out;
     }
+
+    // The screens asked for since the last look (see posted); a cutscene with what follows it,
+    // e.g. "Cutscene 89/0 then 89/1, level -1".
+    std::vector<std::string> calls() { return posted(true); }
 };
 
 }  // namespace vosk::test

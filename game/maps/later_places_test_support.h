@@ -66,10 +66,6 @@ class PlacesTest : public ForestTest {
     static constexpr int kFirstPort = 9;
 
     PlacesTest() { laterPlaceTables(bundle, *app); }
-
-    // The screens asked for since the last look (see posted); a cutscene with what follows it,
-    // e.g. "Cutscene 89/0 then 89/1, level -1".
-    std::vector<std::string> calls() { return posted(true); }
 };
 
 }  // namespace vosk::test

@@ -69,9 +69,6 @@ class MapDataTest : public ForestTest {
         app->stopAllSounds();
     }
 
-    // The screens asked for since the last look (see posted), a cutscene with what follows it.
-    std::vector<std::string> calls() { return posted(true); }
-
     // Frames until a call starting with until is made, each frame's work after it; every call
     // made on the way. A story event the place posts is ended at once.
     template <class EachFrame>

@@ -164,7 +164,7 @@ class PlaceSuite : public ForestTest, public ::testing::WithParamInterface<Place
     std::unique_ptr<Map> build(int level, int second = 1) { return row().build(level, second); }
     Profile& profile() { return ForestTest::profile(); }
     GameApp& game() { return *app; }
-    std::vector<std::string> calls() { return posted(true); }
+    std::vector<std::string> calls() { return ForestTest::calls(); }
     bool anyPosted() { return ForestTest::anyPosted(); }
 };
 
