@@ -118,7 +118,7 @@ struct PlaceRow {
     int arenaStartLevel = 0;
     // Built in the case's mode; else built in the quest, the mode set for the start alone.
     bool arenaStartBuiltInMode = true;
-    // Every arena start clears the retry flag.
+    // Every arena start clears the retry flag; else an arena start leaves it.
     bool arenaStartClearsRetry = false;
     void (*beforeArenaStart)(PlaceSuite&, Map&, const ArenaStartCase&) = nullptr;
 
@@ -786,9 +786,8 @@ TEST_P(PlaceArenaStarts, PostsStopsAndTheme) {
         place->onArenaStart(c.arena);
         if (!r.arenaStartBuiltInMode)
             profile().play.gameMode = GameMode::Quest;
-        if (r.arenaStartClearsRetry) {
-            EXPECT_FALSE(profile().story.resumeCheckpoint) << "cleared at every arena start";
-        }
+        EXPECT_EQ(profile().story.resumeCheckpoint, c.restarted && !r.arenaStartClearsRetry)
+            << "cleared at every arena start, or left";
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(log, Calls(static_cast<size_t>(c.stops), "stop loop sounds"));
         EXPECT_EQ(app->themePlayer().theme(),
