@@ -29,8 +29,8 @@ struct Arena {
 };
 
 // A place built in a mode at a level, the retry flag and the third power set as given: the
-// start arena, the level number, the arena count, the hero's x, what it asks for (where the
-// row checks that) and whether the third power is on after.
+// start arena, the level number, the arena count, the hero's x, whether the third power is on
+// after and what the start asks for.
 struct StartCase {
     const char* name;
     int mode;
@@ -105,8 +105,6 @@ struct PlaceRow {
     int AchievementCounters::*reached = nullptr;
     // The start leaves the retry flag as it was; else it is cleared.
     bool startLeavesRetry = false;
-    // The calls the start asks for are checked.
-    bool startCalls = false;
     // The heroes fly in from above (their start is not checked here); else they walk in from
     // 300 left of the start arena, on the ground.
     bool heroesFlyIn = false;
@@ -206,12 +204,12 @@ PlaceRow forest() {
     // Every start clears the retry flag.
     r.starts = {
         {"quest before the grant level: entries 0 to 3 only", 0, 3, true, false, 0, 3, 1, -300,
-         false},
+         false, {"StoryEvent -10000"}},
         {"quest at the grant level sets the third power first", 0, 5, true, false, 2, 3, 6, 772,
          true},
         {"quest with the third power counts every entry", 0, 7, true, true, 4, 3, 6, 1972, true},
         {"quest retry past the counted entries is clamped in", 0, 7, true, false, 0, 3, 1, -300,
-         false},
+         false, {"StoryEvent -10000"}},
         {"waves: arena 0, the level kept", 2, 8, true, true, 0, 8, 6, -300, true},
         {"tower: arena 0, level 0", 1, 8, true, true, 0, 0, 6, -300, true},
         {"hardcore before the third power: the first entries only", 3, 8, true, false, 0, 0, 1,
@@ -325,8 +323,10 @@ PlaceRow port() {
     r.reached = &AchievementCounters::completeQuestVillage;
     // The hero at the moved left - 300.
     r.starts = {
-        {"quest: code 2, its left moved in", 0, 11, false, false, 2, 9, 5, 1200 + 50 - 300, false},
-        {"quest: the boss arena", 0, 13, false, false, 4, 9, 5, 2480 + 50 - 300, false},
+        {"quest: code 2, its left moved in", 0, 11, false, false, 2, 9, 5, 1200 + 50 - 300, false,
+         {"Cutscene 92/0 then -1/-1, level -1"}},
+        {"quest: the boss arena", 0, 13, false, false, 4, 9, 5, 2480 + 50 - 300, false,
+         {"Cutscene 92/1 then -1/-1, level -1"}},
         {"waves: arena 0, the level kept", 2, 8, false, false, 0, 8, 5, -300, false},
         {"tower: arena 0, level 0", 1, 8, false, false, 0, 0, 5, -300, false},
     };
@@ -507,7 +507,6 @@ PlaceRow stairway() {
     r.fixedArena = 4;  // the sticks' landing
     // Reaching the stairway completes the ship cargo.
     r.reached = &AchievementCounters::completeQuestShipCargo;
-    r.startCalls = true;
     r.starts = {
         {"quest: the first landing opens cutscene 101", 0, 2, false, false, 0, 2, 5, -300, false,
          {"Cutscene 101/0 then -1/-1, level -1"}},
@@ -584,7 +583,6 @@ PlaceRow sakura() {
     // Reaching the grove completes the stairway; the grove leaves the retry flag.
     r.reached = &AchievementCounters::completeQuestStairway;
     r.startLeavesRetry = true;
-    r.startCalls = true;
     r.starts = {
         {"quest: the first grove entry", 0, 7, false, false, 0, 7, 3, -300, false},
         {"quest: the third entry starts in the third arena", 0, 9, false, false, 2, 7, 3, 980,
@@ -620,7 +618,6 @@ PlaceRow sakuraBoss() {
     r.stage = Rgba(0xf4, 0xff, 0xf0, 255);  // the forest's colours
     // Reaching the boss completes the stairway too; the boss's arena clears the retry flag.
     r.reached = &AchievementCounters::completeQuestStairway;
-    r.startCalls = true;
     r.starts = {
         {"the boss: cutscene 104", 0, 10, false, false, 0, 10, 1, -300, false,
          {"Cutscene 104/0 then -1/-1, level -1"}},
@@ -725,9 +722,7 @@ TEST_P(PlaceStarts, StartArenaByMode) {
             r.beforeStart(*this, c);
         app->themePlayer().setTheme(res::Id(1, 1));  // replaced by the place's own when built
         std::unique_ptr<Map> place = build(c.level);
-        if (r.startCalls) {
-            EXPECT_EQ(calls(), c.calls);
-        }
+        EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(place->currentArena(), c.arena);
         EXPECT_EQ(place->startedArena(), c.arena);
         EXPECT_EQ(place->levelNumber(), c.levelAfter);
