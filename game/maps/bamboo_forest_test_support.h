@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -29,25 +29,26 @@ struct ArenaCode {
     int code, layer, transit;
 };
 
-// Checks a place's code-to-layer and code-to-transit answers.
-template <class Place, size_t N>
-void expectArenaCodes(const ArenaCode (&codes)[N]) {
-    for (const ArenaCode& c : codes) {
-        EXPECT_EQ(Place::layerOfArenaCode(c.code), c.layer) << c.code;
-        EXPECT_EQ(Place::transitOfArenaCode(c.code), c.transit) << c.code;
-    }
-}
+// The base's protected fields on any place, for tests that hold a place as a Map.
+class MapFields : public Map {
+  public:
+    static std::unique_ptr<ArenaRecord[]>& arenas(Map& m) { return m.*&MapFields::arenas_; }
+    static int& arenaCount(Map& m) { return m.*&MapFields::arenaCount_; }
+    static int& currentArena(Map& m) { return m.*&MapFields::currentArena_; }
+    static bool& arenaFinished(Map& m) { return m.*&MapFields::arenaFinished_; }
+    static std::unique_ptr<HeroManager>& heroes(Map& m) { return m.*&MapFields::heroManager_; }
+    static std::unique_ptr<ActorPool>& actors(Map& m) { return m.*&MapFields::actorManager_; }
+};
 
 // Gives a place a hero manager that notes its calls into log and a recording pool whose boss
 // is of the type given.
-template <class Place>
-void recordHeroesAndPool(Place& place, std::vector<std::string>& log, int boss) {
+inline void recordHeroesAndPool(Map& place, std::vector<std::string>& log, int boss) {
     auto* heroes = new FakeHeroManager;
     heroes->noteTo = &log;
-    place.heroManager_.reset(heroes);
+    MapFields::heroes(place).reset(heroes);
     auto* pool = new RecordingPool(&place, nullptr);
     pool->boss = boss;
-    place.actorManager_.reset(pool);
+    MapFields::actors(place).reset(pool);
 }
 
 // The ERROR lines about arenas in a log.
@@ -88,6 +89,30 @@ inline std::unique_ptr<ArenaTable> builtStoryTable() {
     return table;
 }
 
+// Copies built packs by number into a test's bundle.
+inline void writeBuiltPacks(res::packtest::TempBundle& bundle,
+                            std::initializer_list<const char*> packs) {
+    for (const char* pack : packs)
+        bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+}
+
+// Gives every arena table of the game the entries listed and, unless rows is 0, that many wave
+// rows of one skipper each, numbered from 4 (the other rows are left as they are).
+inline void setArenaTables(GameApp& app, const std::vector<ArenaEntry>& entries, int rows) {
+    for (ArenaTable& t : app.tables().arenaTables) {
+        t.entryCount = static_cast<int>(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            t.entries[i] = entries[i];
+        if (rows == 0)
+            continue;
+        t.rowCount = rows;
+        for (int r = 0; r < rows; ++r) {
+            t.rows[r][0] = static_cast<float>(4 + r);
+            t.rows[r][2] = 1;  // one skipper
+        }
+    }
+}
+
 // The bamboo forest with its fields open to tests.
 class ForestPlace : public BambooForestMap {
   public:
@@ -113,52 +138,21 @@ class ForestPlace : public BambooForestMap {
 class ForestTest : public MapTest {
   protected:
     ForestTest() {
-        for (const char* pack : {"9", "10", "109", "111"})
-            bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+        writeBuiltPacks(bundle, {"9", "10", "109", "111"});
         for (const char* file : {"config_hero.xml", "config_maps.xml"}) {
             const std::vector<uint8_t> xml = builtFile(file);
             std::istringstream in(std::string(xml.begin(), xml.end()));
             ConfigRegistry::instance().load(in);
         }
-        const ArenaEntry entries[] = {{1, 0, 1}, {2, 0, 2}, {3, 0, 3}, {4, 1, 1},    {0, 1, 0},
-                                      {5, 1, 2}, {0, 1, 0}, {6, 1, 3}, {7, 1, 1000}, {8, 2, 1}};
-        for (ArenaTable& t : app->tables().arenaTables) {
-            t.entryCount = 10;
-            for (int i = 0; i < 10; ++i)
-                t.entries[i] = entries[i];
-            t.rowCount = 5;
-            for (int r = 0; r < 5; ++r) {
-                t.rows[r][0] = static_cast<float>(4 + r);
-                t.rows[r][2] = 1;  // one skipper
-            }
-        }
+        const std::vector<ArenaEntry> entries = {{1, 0, 1},    {2, 0, 2}, {3, 0, 3}, {4, 1, 1},
+                                                 {0, 1, 0},    {5, 1, 2}, {0, 1, 0}, {6, 1, 3},
+                                                 {7, 1, 1000}, {8, 2, 1}};
+        setArenaTables(*app, entries, 5);
         profile().powers.unlockLevel = 5;
         profile().upgrades.powerActive[2] = false;
         app->overrideSpriteColour_ = false;
     }
     ~ForestTest() override { app->stopAllSounds(); }
-
-    // Moves every entry of the story tables into the group given, so that a place of another
-    // group finds none of its own.
-    void moveEveryEntryTo(int group) {
-        for (ArenaTable& t : app->tables().arenaTables)
-            for (int i = 0; i < t.entryCount; ++i)
-                t.entries[i].group = group;
-    }
-
-    // The whole data folder the build wrote, read as the game reads it at start-up (the
-    // tables above give way to the built ones).
-    void loadWholeDataFolder() {
-        for (const auto& entry : std::filesystem::directory_iterator(INKBLADE_DATA_DIR)) {
-            const std::filesystem::path& path = entry.path();
-            const std::string ext = path.extension().string();
-            if (ext.size() < 2)
-                continue;
-            bundle.writeFile(path.stem().string(), ext.substr(1),
-                             builtFile(path.filename().string()));
-        }
-        app->loadGameData();
-    }
 
     // Whether a screen is asked for: by the world's events, or by a call the test itself posted
     // to the game.
@@ -200,6 +194,10 @@ class ForestTest : public MapTest {
         }
         return out;
     }
+
+    // The screens asked for since the last look (see posted); a cutscene with what follows it,
+    // e.g. "Cutscene 89/0 then 89/1, level -1".
+    std::vector<std::string> calls() { return posted(true); }
 };
 
 }  // namespace vosk::test

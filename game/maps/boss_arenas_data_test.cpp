@@ -16,7 +16,7 @@
 #include "game/config/game_configs.h"
 #include "game/config/minor_configs.h"
 #include "game/maps/arena_records.h"
-#include "game/maps/later_places_test_support.h"
+#include "game/maps/map_data_test_support.h"
 #include "game/maps/slashing_hero_test_support.h"
 
 namespace vosk::test {
@@ -65,7 +65,7 @@ std::vector<std::string> bossArenas(const ArenaTable& table, int group, int* lan
     return out;
 }
 
-TEST(BossArenasDataTest, TheVillageAndTheStairwayEndTheirFightsWithStoryBosses) {
+TEST_F(MapDataTest, TheVillageAndTheStairwayEndTheirFightsWithStoryBosses) {
     const std::unique_ptr<ArenaTable> story = builtStoryTable();
     int villageArenas = 0, landings = 0;
     // Arena position in the place, its code, then its waves: the gunslinger (18) ends the
@@ -107,7 +107,7 @@ std::vector<int> bossesIn(const ArenaTable& table, const ArenaEntry& e) {
 // and each boss fights where its place wants it: the phantom at the port's end and on the
 // stairway, the hangman on the ship's deck and in his stairway arena, the samurai in the hold
 // and in the grove's last arena, which ends the story.
-TEST(BossArenasDataTest, EveryStoryBossArenaAndStandOffBringsItsBoss) {
+TEST_F(MapDataTest, EveryStoryBossArenaAndStandOffBringsItsBoss) {
     const std::unique_ptr<ArenaTable> story = builtStoryTable();
     std::vector<std::string> placed[10];
     int arenas[10] = {};
@@ -149,15 +149,10 @@ TEST(BossArenasDataTest, EveryStoryBossArenaAndStandOffBringsItsBoss) {
     EXPECT_EQ(story->entries[story->entryCount - 1].group, 9) << "the samurai's arena ends it";
 }
 
-class BossTuningTest : public PlacesTest {
-  protected:
-    BossTuningTest() { loadWholeDataFolder(); }
-};
-
 // On EASY, in the village and on the stairway: the fight ends within eight to thirty slashes,
 // and the hero stands a dozen bullets (each costs its damage twice) or six of the gorilla's
 // landings.
-TEST_F(BossTuningTest, EasyBossesFallBeforeANewcomerDoes) {
+TEST_F(MapDataTest, EasyBossesFallBeforeANewcomerDoes) {
     const GameConfigs& configs = app->configs();
     const float hero = configs.hero().health_max.value();
     struct Case {

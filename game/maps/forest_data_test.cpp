@@ -17,13 +17,13 @@
 #include "game/app/arena_table_reader.h"
 #include "game/app/csv_reader.h"
 #include "game/config/map_configs.h"
-#include "game/maps/bamboo_forest_test_support.h"
+#include "game/maps/map_data_test_support.h"
 #include "tools/democontent/forest_content.h"
 
 namespace vosk::test {
 namespace {
 
-TEST_F(ForestTest, BuiltSceneryBackdropsAndArenas) {
+TEST_F(MapDataTest, BuiltSceneryBackdropsAndArenas) {
     const float ground = app->configs().bambooForest().map_ground_height.value();
     EXPECT_EQ(ground, 70);
     for (uint16_t res : {0, 1}) {
@@ -43,17 +43,12 @@ TEST_F(ForestTest, BuiltSceneryBackdropsAndArenas) {
         EXPECT_GE(arena->width, 512) << "fills the tablet's playfield";
         EXPECT_LE(arena->width, 960);
         const std::vector<Quad> quads = spawnQuads(*arena);
-        EXPECT_GE(quads.size(), 2u);
         EXPECT_LE(quads.size(), 3u);
-        for (const Quad& q : quads) {
-            EXPECT_FLOAT_EQ(q.bottom, ground) << "spawn areas stand on the ground";
-            EXPECT_GE(q.left, 0);
-            EXPECT_LE(q.left + q.width, arena->width);
-        }
+        expectSpawnAreas(quads, ground, 0, arena->width);
     }
 }
 
-TEST_F(ForestTest, BuiltHintClipsPlayOnceAndThemesAreWaveFiles) {
+TEST_F(MapDataTest, BuiltHintClipsPlayOnceAndThemesAreWaveFiles) {
     for (uint16_t res : {0, 1, 2, 3, 4, 5, 6, 7, 44, 45, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56}) {
         auto clip = getAnimation(res::Id(109, res));
         ASSERT_TRUE(clip) << res;
@@ -74,16 +69,11 @@ TEST_F(ForestTest, BuiltHintClipsPlayOnceAndThemesAreWaveFiles) {
     for (uint16_t tip : {44, 47, 49, 51, 53, 55})
         EXPECT_EQ(tools::democontent::hintClipWords(tip).size(), 2u) << tip;
     EXPECT_NE(tools::democontent::hintClipWords(44)[0].find("captain"), std::string::npos);
-    for (uint16_t res : {0, 1}) {
-        auto theme = res::getFile(res::Id(111, res));
-        ASSERT_TRUE(theme) << res;
-        app->playSound(theme, true, true);
-        EXPECT_EQ(app->soundManager().playerCount(), res + 1) << "a loop the manager plays";
-    }
-    app->stopAllSounds();
+    ASSERT_EQ(app->soundManager().playerCount(), 0);
+    expectLoopingThemes(111);
 }
 
-TEST_F(ForestTest, BuiltQuestTableAndColours) {
+TEST_F(MapDataTest, BuiltQuestTableAndColours) {
     const std::unique_ptr<ArenaTable> table = builtStoryTable();
     int forest = 0, markers = 0;
     std::set<int> forestNumbers;
@@ -120,7 +110,7 @@ TEST_F(ForestTest, BuiltQuestTableAndColours) {
             EXPECT_EQ(row[4 + g * 5], 0) << "row " << r << " code " << code;
         }
     }
-    ForestPlace place(3, 1);
+    ForestPlace place(firstEntryOf(kPlaceBambooForest), 1);
     const Rgba stage = place.stageColor();
     EXPECT_TRUE(stage.r || stage.g || stage.b) << "the stage colour is not black";
 }

@@ -9,20 +9,16 @@
 #include "engine/render/gl.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_manager.h"
-#include "game/maps/bamboo_forest_test_support.h"
+#include "game/maps/map_data_test_support.h"
 #include "game/maps/slashing_hero_test_support.h"
 
 namespace vosk::test {
 namespace {
 
-// The game over the whole data folder the build wrote.
-class ForestPlayTest : public ForestTest {
+// The game over the whole data folder the build wrote, before the third power.
+class ForestPlayTest : public MapDataTest {
   protected:
-    ForestPlayTest() {
-        loadWholeDataFolder();
-        profile().play.gameMode = GameMode::Quest;
-        profile().upgrades.powerActive[2] = false;
-    }
+    ForestPlayTest() { profile().upgrades.powerActive[2] = false; }
 };
 
 TEST_F(ForestPlayTest, QuestLevelThreePlaysToTheNextLevel) {

@@ -15,13 +15,14 @@
 #include "game/app/csv_reader.h"
 #include "game/enemies/actor_types.h"
 #include "game/maps/later_places_test_support.h"
+#include "game/maps/map_data_test_support.h"
 #include "tools/democontent/port_content.h"
 #include "tools/democontent/village_content.h"
 
 namespace vosk::test {
 namespace {
 
-TEST_F(PlacesTest, BuiltVillagePicturesAndThemes) {
+TEST_F(MapDataTest, BuiltVillagePicturesAndThemes) {
     const float ground = app->configs().village().map_ground_height.value();
     EXPECT_EQ(ground, 72);
     for (uint16_t res = 0; res <= 3; ++res) {
@@ -41,24 +42,13 @@ TEST_F(PlacesTest, BuiltVillagePicturesAndThemes) {
         if (res == 9) {
             EXPECT_EQ(arena->width, 512) << "the fixed camera's arena";
         }
-        const std::vector<Quad> quads = spawnQuads(*arena);
-        EXPECT_GE(quads.size(), 2u);
-        for (const Quad& q : quads) {
-            EXPECT_FLOAT_EQ(q.bottom, ground);
-            EXPECT_GE(q.left, 0);
-            EXPECT_LE(q.left + q.width, arena->width);
-        }
+        expectSpawnAreas(spawnQuads(*arena), ground, 0, arena->width);
     }
-    for (uint16_t theme = 0; theme <= 1; ++theme) {
-        auto sound = res::getFile(res::Id(112, theme));
-        ASSERT_TRUE(sound) << theme;
-        app->playSound(sound, true, true);
-        EXPECT_EQ(app->soundManager().playerCount(), theme + 1) << "a loop the manager plays";
-    }
-    app->stopAllSounds();
+    ASSERT_EQ(app->soundManager().playerCount(), 0);
+    expectLoopingThemes(112);
 }
 
-TEST_F(PlacesTest, BuiltPortPicturesAndThemes) {
+TEST_F(MapDataTest, BuiltPortPicturesAndThemes) {
     const float ground = app->configs().port().map_ground_height.value();
     EXPECT_EQ(ground, 64);
     for (uint16_t res : {0, 1}) {
@@ -71,7 +61,7 @@ TEST_F(PlacesTest, BuiltPortPicturesAndThemes) {
         EXPECT_GT(getComposition(res::Id(15, res))->width, 0) << res;
     // Each arena kind's back picture by the map's table: spawn areas on the ground, inside the
     // bounds the map reports for the kind; the front picture as wide.
-    Port place(kFirstPort, 1);
+    Port place(firstEntryOf(PortMap::kPlace), 1);
     posted();
     const int kinds[] = {5, 7, 9, 11, 13, 15, 17, 19};
     for (int layer : kinds) {
@@ -85,25 +75,14 @@ TEST_F(PlacesTest, BuiltPortPicturesAndThemes) {
         if (layer != 19) {
             EXPECT_EQ(place.layer(layer + 1).width, back.width) << "its front picture";
         }
-        const std::vector<Quad> quads = spawnQuads(*back.node, back.halfWidth, back.halfHeight);
-        EXPECT_GE(quads.size(), 2u);
-        for (const Quad& q : quads) {
-            EXPECT_FLOAT_EQ(q.bottom, ground);
-            EXPECT_GE(q.left, PortMap::leftShift(layer));
-            EXPECT_LE(q.left + q.width, back.width + std::min(0.0f, PortMap::rightShift(layer)));
-        }
+        expectSpawnAreas(spawnQuads(*back.node, back.halfWidth, back.halfHeight), ground,
+                         PortMap::leftShift(layer),
+                         back.width + std::min(0.0f, PortMap::rightShift(layer)));
     }
-    const int playing = app->soundManager().playerCount();  // the port's own theme
-    for (uint16_t theme = 0; theme <= 1; ++theme) {
-        auto sound = res::getFile(res::Id(113, theme));
-        ASSERT_TRUE(sound) << theme;
-        app->playSound(sound, true, true);
-        EXPECT_EQ(app->soundManager().playerCount(), playing + theme + 1);
-    }
-    app->stopAllSounds();
+    expectLoopingThemes(113);  // over the port's own theme
 }
 
-TEST_F(PlacesTest, BuiltQuestTableGoesOnToTheVillageAndThePort) {
+TEST_F(MapDataTest, BuiltQuestTableGoesOnToTheVillageAndThePort) {
     const std::unique_ptr<ArenaTable> table = builtStoryTable();
     std::vector<int> village, port;
     int lastForest = -1, firstVillage = -1, firstPort = -1;

@@ -9,46 +9,14 @@
 #include "game/hero/hero.h"
 #include "game/hero/hero_state.h"
 #include "game/maps/later_places_test_support.h"
+#include "game/maps/map_data_test_support.h"
 #include "game/maps/ship_test_support.h"
 #include "game/maps/slashing_hero_test_support.h"
 
 namespace vosk::test {
 namespace {
 
-// The game over the whole data folder the build wrote, in the quest.
-class LaterPlacesPlayTest : public PlacesTest {
-  protected:
-    LaterPlacesPlayTest() {
-        loadWholeDataFolder();
-        profile().play.gameMode = GameMode::Quest;
-    }
-
-    int firstEntryOf(int group) {
-        const ArenaTable& t = app->tables().arenaTables[app->modeSlot()];
-        for (int i = 0; i < t.entryCount; ++i)
-            if (t.entries[i].group == group)
-                return i;
-        return -1;
-    }
-
-    // Frames until a call matching until is made; every call made on the way.
-    std::vector<std::string> playUntil(Map& place, const std::string& until, int maxFrames) {
-        std::vector<std::string> made;
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            place.update(1.0f / 30);
-            if (!anyPosted())
-                continue;
-            for (const std::string& call : calls()) {
-                made.push_back(call);
-                endPostedStoryEvent(place, call);
-                if (call.rfind(until, 0) == 0)
-                    return made;
-            }
-        }
-        ADD_FAILURE() << "no " << until << " after " << maxFrames << " frames";
-        return made;
-    }
-};
+using LaterPlacesPlayTest = MapDataTest;
 
 TEST_F(LaterPlacesPlayTest, AVillageLevelPlaysToItsClosingCutscene) {
     const int first = firstEntryOf(2);

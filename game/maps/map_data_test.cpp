@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/maps/effect_pool.h"
+#include "game/maps/map_data_test_support.h"
 #include "game/maps/map_test_support.h"
 #include "game/maps/orb_pool.h"
 
@@ -11,7 +12,7 @@ namespace vosk::test {
 namespace {
 
 // The pools of a place built over the data folder the build wrote.
-TEST_F(MapTest, BuiltDataGivesEveryClipAndSprite) {
+TEST_F(MapDataTest, BuiltDataGivesEveryClipAndSprite) {
     TestPlace place(0, 40);
     int clips = 0;
     for (OrbPool* pool : {place.healthOrbs(), place.xpOrbs()})

@@ -3,73 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/theme_player.h"
 #include "game/maps/later_places_test_support.h"
 
 namespace vosk::test {
 namespace {
 
 using Calls = std::vector<std::string>;
-
-TEST_F(PlacesTest, PortStartArenaByMode) {
-    struct Case {
-        const char* name;
-        int mode;
-        int level;
-        int arena, levelAfter;
-        float heroX;
-    };
-    const std::vector<Case> cases = {
-        {"quest: code 2, its left moved in", 0, 11, 2, 9, 1200 + 50 - 300},
-        {"quest: the boss arena", 0, 13, 4, 9, 2480 + 50 - 300},
-        {"waves: arena 0, the level kept", 2, 8, 0, 8, -300},
-        {"tower: arena 0, level 0", 1, 8, 0, 0, -300},
-    };
-    checkStartsByMode<Port>(
-        {5, &AchievementCounters::completeQuestVillage, 64}, cases, [](const Case&) {},
-        [&](Port& place, const Case& c) {
-            EXPECT_EQ(place.heroManager()->heroPosition().x, c.heroX) << "at the moved left - 300";
-            EXPECT_EQ(place.waveCount(), 1);
-            posted();
-        });
-}
-
-TEST_F(PlacesTest, PortArenasAndCodes) {
-    const ArenaCode codes[] = {{1, 5, 0},   {2, 7, 0},   {3, 9, 0},     {4, 11, 0},
-                               {50, 13, 0}, {90, 15, 0}, {1000, 17, 0}, {0, 19, 1},
-                               {5, 19, 1},  {51, 19, 1}, {60, 19, 1}};
-    expectArenaCodes<PortMap>(codes);
-    Port place(kFirstPort, 1);
-    posted();
-    const float lefts[] = {0, 640, 1200, 1920, 2480, 3440};
-    const int layers[] = {5, 19, 7, 19, 17};
-    ASSERT_EQ(place.arenaCount(), 5);
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(place.arena(i).left, lefts[i]) << i;
-        EXPECT_EQ(place.arena(i).right, lefts[i + 1]) << i;
-        EXPECT_EQ(place.arena(i).layerIndex, layers[i]) << i;
-        EXPECT_EQ(place.arena(i).entryIndex, kFirstPort + i) << i;
-    }
-    // The forest's colours, the port's ground.
-    EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255));
-    EXPECT_EQ(place.groundHeight(), 64);
-    EXPECT_EQ(place.place().id, PlaceId::Port);
-    // The challenge's code gives the one arena; a two-player level plays a transit arena.
-    checkOneArenaModes<Port>({{50, 13, 0}, {5, 19, 1}}, 19, [](Port& p, const ArenaCode& c) {
-        EXPECT_EQ(p.isFixedCameraArena(), c.code == 50);
-    });
-    // A quest table without any port entry: one transit arena, reported 50 wider each side.
-    profile().play.gameMode = GameMode::Quest;
-    moveEveryEntryTo(1);
-    Port lone(4, 1);
-    ASSERT_EQ(lone.arenaCount(), 1);
-    EXPECT_EQ(lone.arena(0).layerIndex, 19);
-    EXPECT_EQ(lone.currentArena(), 0);
-    EXPECT_EQ(lone.currentArenaLeft(), -50);
-    EXPECT_EQ(lone.currentArenaRight(), lone.arena(0).right + 50);
-    lone.update(1.0f / 30);
-    posted();
-}
 
 TEST_F(PlacesTest, PortBoundsMovedByArenaKind) {
     Port place(kFirstPort, 1);
@@ -227,26 +166,6 @@ TEST_F(PlacesTest, PortDriftersReplacedAtMostOnceAFrame) {
     place.draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
     for (int i = 1; i <= 3; ++i)
         EXPECT_NE(place.layer(i).state, LayerRecord::kAnimatedDrawn) << i;
-}
-
-TEST_F(PlacesTest, PortArenaStartPostsAndTheme) {
-    const std::vector<ArenaStart> cases = {
-        {"quest arena 2", 0, 2, 7, false, -1, {"Cutscene 92/0 then -1/-1, level -1"}, 1, 0},
-        {"the boss arena", 0, 4, 17, false, 22, {"Cutscene 92/1 then -1/-1, level -1"}, 1, 1},
-        {"both due: both asked for, in order (the game plays the first)",
-         0,
-         2,
-         17,
-         false,
-         22,
-         {"Cutscene 92/0 then -1/-1, level -1", "Cutscene 92/1 then -1/-1, level -1"},
-         2,
-         1},
-        {"restarted: none", 0, 2, 17, true, -1, {}, 0, 0},
-        {"quest arena 0: music only", 0, 0, 5, false, -1, {}, 0, 0},
-        {"tower: music only", 1, 2, 17, false, 22, {}, 0, 1},
-    };
-    checkArenaStarts<Port>({kFirstPort, 113, true, false}, cases);
 }
 
 TEST_F(PlacesTest, PortRestartSkipsTheStartCutsceneButNotTheBosses) {

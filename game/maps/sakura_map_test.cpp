@@ -4,14 +4,11 @@
 #include <vector>
 
 #include "engine/core/display_type.h"
-#include "engine/sound/theme_player.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/summit_test_support.h"
 
 namespace vosk::test {
 namespace {
-
-using Calls = std::vector<std::string>;
 
 // The petals in flight in both lists.
 std::vector<Particle> livePetals(const Map& place) {
@@ -21,74 +18,6 @@ std::vector<Particle> livePetals(const Map& place) {
             if (p.phase != Particle::kFree)
                 out.push_back(p);
     return out;
-}
-
-TEST_F(SummitTest, SakuraStartsByModeAndResumesInItsOwnArena) {
-    struct Case {
-        const char* name;
-        bool boss;
-        int mode;
-        int level;
-        bool restarted;
-        int arena, levelAfter;
-        Calls calls;
-    };
-    const Case cases[] = {
-        {"quest: the first grove entry", false, 0, 7, false, 0, 7, {}},
-        {"quest: the third entry starts in the third arena", false, 0, 9, false, 2, 7, {}},
-        {"quest restarted: the flag is left", false, 0, 9, true, 2, 7, {}},
-        {"waves: arena 0, the level kept", false, 2, 9, false, 0, 9, {}},
-        {"tower: arena 0, level 0", false, 1, 9, false, 0, 0, {}},
-        {"the boss: cutscene 104",
-         true,
-         0,
-         10,
-         false,
-         0,
-         10,
-         {"Cutscene 104/0 then -1/-1, level -1"}},
-        {"the boss restarted: none, the flag cleared", true, 0, 10, true, 0, 10, {}},
-        {"the boss outside the quest: none", true, 2, 10, false, 0, 10, {}},
-    };
-    const float lefts[] = {0, 640, 1280};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Profile& p = profile();
-        p.play.gameMode = static_cast<GameMode>(c.mode);
-        p.achievements.completeQuestStairway = 0;
-        p.story.resumeCheckpoint = c.restarted;
-        std::unique_ptr<SakuraMap> place;
-        if (c.boss)
-            place = std::make_unique<SakuraBoss>(c.level, 1000, 0);
-        else
-            place = std::make_unique<Sakura>(c.level, 1, 0, 8);
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(place->mapType(), c.boss ? 9 : 8);
-        EXPECT_EQ(place->arenaCount(), c.boss ? 1 : 3);
-        EXPECT_EQ(place->currentArena(), c.arena);
-        EXPECT_EQ(place->levelNumber(), c.levelAfter);
-        EXPECT_EQ(p.story.resumeCheckpoint, c.restarted && !c.boss)
-            << "the boss's arena clears it, the grove leaves it";
-        EXPECT_EQ(p.achievements.completeQuestStairway, c.mode == 0 ? 1 : 0)
-            << "reaching the grove completes the stairway";
-        EXPECT_EQ(place->heroManager()->heroPosition().x, lefts[c.arena] - 300);
-        EXPECT_EQ(place->heroManager()->heroPosition().y, 70);
-        EXPECT_EQ(place->stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
-        EXPECT_EQ(place->effectTimer(), 0);
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(117, 0));
-        // Forty petals over the arena, within the ranges they are drawn from.
-        const std::vector<Particle> petals = livePetals(*place);
-        EXPECT_EQ(petals.size(), 40u);
-        for (const Particle& petal : petals) {
-            EXPECT_GE(petal.x, place->currentArenaLeft());
-            EXPECT_LE(petal.x, place->currentArenaRight());
-            EXPECT_GE(petal.y, 180);
-            EXPECT_LE(petal.y, 320);
-            EXPECT_GE(petal.flight, 4);
-            EXPECT_LE(petal.flight, 6);
-        }
-        posted();
-    }
 }
 
 TEST_F(SummitTest, SakuraFirstPetalsAtTheHooksExtremes) {
@@ -116,27 +45,12 @@ TEST_F(SummitTest, SakuraFirstPetalsAtTheHooksExtremes) {
     }
 }
 
-TEST_F(SummitTest, SakuraArenasCodesAndScenery) {
-    const ArenaCode codes[] = {{90, 5, 0}, {1000, 6, 0}, {1, 4, 0},  {0, 4, 1},
-                               {2, 4, 1},  {5, 4, 1},    {50, 4, 1}, {60, 4, 1}};
-    expectArenaCodes<SakuraMap>(codes);
+TEST_F(SummitTest, SakuraSceneryAndTheBossArenasWidth) {
     Sakura place(kFirstGrove, 1, 0, 8);
     posted();
-    const float lefts[] = {0, 640, 1280, 2000};
-    const int layers[] = {4, 4, 5};
-    ASSERT_EQ(place.arenaCount(), 3);
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(place.arena(i).left, lefts[i]);
-        EXPECT_EQ(place.arena(i).right, lefts[i + 1]);
-        EXPECT_EQ(place.arena(i).layerIndex, layers[i]);
-        EXPECT_EQ(place.arena(i).transitFlag, i == 1 ? 1 : 0);
-        EXPECT_EQ(place.arena(i).entryIndex, kFirstGrove + i);
-    }
     // Layer 5 is the survival's picture {31, 6}, layer 6 the boss's {31, 5}.
     EXPECT_EQ(place.layer(5).width, 720);
     EXPECT_EQ(place.layer(6).width, 600);
-    EXPECT_EQ(place.place().id, PlaceId::Sakura);
 
     // Back: the backdrop, the rows at 0.6 and 0.8 (tiles on screen), the arenas with the
     // camera; front: the row at 1.5.
@@ -192,17 +106,6 @@ TEST_F(SummitTest, SakuraArenasCodesAndScenery) {
         posted();
     }
     app->displayType_ = kNormalDisplay;
-
-    // A table without grove entries: one transit arena to walk, one error.
-    moveEveryEntryTo(1);
-    LogCapture log;
-    Sakura lone(4, 1, 0, 8);
-    EXPECT_EQ(arenaErrors(log), 1);
-    ASSERT_EQ(lone.arenaCount(), 1);
-    EXPECT_EQ(lone.arena(0).layerIndex, 4);
-    EXPECT_EQ(lone.arena(0).transitFlag, 1);
-    lone.update(1.0f / 30);
-    posted();
 }
 
 TEST_F(SummitTest, SakuraPetalsFallInPairs) {
@@ -267,42 +170,6 @@ TEST_F(SummitTest, SakuraPetalsFallInPairs) {
             EXPECT_FLOAT_EQ(b.vector.x, -0.5f);
             EXPECT_FLOAT_EQ(b.scale, 8);
         }
-    }
-}
-
-TEST_F(SummitTest, SakuraBossArenaStart) {
-    struct Case {
-        const char* name;
-        int mode;
-        int arena;
-        bool restarted;
-        int boss;
-        Calls calls;
-    };
-    const Case cases[] = {
-        {"quest arena 0", 0, 0, false, -1, {"Cutscene 104/0 then -1/-1, level -1"}},
-        {"quest arena 0 restarted", 0, 0, true, 22, {}},
-        {"quest arena 1", 0, 1, false, -1, {}},
-        {"waves", 2, 0, false, 22, {}},
-        {"tower", 1, 0, false, -1, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().play.gameMode = static_cast<GameMode>(c.mode);
-        auto check = [&](auto& place, bool boss) {
-            posted();
-            std::vector<std::string> log;
-            recordHeroesAndPool(place, log, c.boss);
-            profile().story.resumeCheckpoint = c.restarted;
-            place.onArenaStart(c.arena);
-            EXPECT_EQ(calls(), boss ? c.calls : Calls{}) << boss;
-            EXPECT_EQ(log, boss && !c.calls.empty() ? Calls{"stop loop sounds"} : Calls{});
-            EXPECT_EQ(app->themePlayer().theme(), res::Id(117, c.boss < 0 ? 0 : 1));
-        };
-        Sakura grove(kFirstGrove, 1, 0, 8);
-        check(grove, false);
-        SakuraBoss boss(kBossEntry, 1000, 0);
-        check(boss, true);
     }
 }
 

@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "engine/core/display_type.h"
-#include "engine/sound/theme_player.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_state.h"
 #include "game/maps/ship_test_support.h"
-#include "tests/support/log_capture.h"
 
 namespace vosk::test {
 namespace {
@@ -22,56 +20,13 @@ int heroTouches(const std::vector<std::string>& log) {
     return n;
 }
 
-TEST_F(ShipTest, CargoArenasByModeAndCode) {
-    struct Case {
-        const char* name;
-        int mode;
-        int level;
-        int arena, levelAfter, count;
-    };
-    const Case cases[] = {
-        {"quest: the first entry", 0, kFirstCargo, 0, kFirstCargo, 3},
-        {"quest: the second entry builds them all and starts there", 0, 16, 2, kFirstCargo, 3},
-        {"waves: arena 0, the level kept", 2, 16, 0, 16, 3},
-        {"tower: arena 0, level 0", 1, 16, 0, 0, 3},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().play.gameMode = static_cast<GameMode>(c.mode);
-        app->themePlayer().setTheme(res::Id(1, 1));
-        Cargo place(c.level, 1);
-        EXPECT_EQ(place.currentArena(), c.arena);
-        EXPECT_EQ(place.levelNumber(), c.levelAfter);
-        ASSERT_EQ(place.arenaCount(), c.count);
-        for (int i = 0; i < c.count; ++i) {
-            EXPECT_EQ(place.arena(i).layerIndex, 0);
-            EXPECT_EQ(place.arena(i).left, 640 * i);
-            EXPECT_EQ(place.arena(i).transitFlag, i == 1 ? 1 : 0) << "the marker is a transit";
-        }
-        EXPECT_EQ(place.groundHeight(), 66) << "the hold's own ground";
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(115, 0)) << "music chosen when built";
-        posted();
-    }
-    // Only code 1 fights: 50 and 90 are transit arenas too, in a table and in a challenge.
-    profile().play.gameMode = GameMode::Quest;
+TEST_F(ShipTest, CargoSticksInATableAreATransitArena) {
+    // Only code 1 fights: 50 is a transit arena too in a table.
     for (ArenaTable& t : app->tables().arenaTables)
         t.entries[16].arena = 50;
     Cargo sticks(kFirstCargo, 1);
     EXPECT_EQ(sticks.arena(2).transitFlag, 1);
     EXPECT_FALSE(sticks.isFixedCameraArena());
-    posted();
-    checkOneArenaModes<Cargo>({{1, 0, 0}, {50, 0, 1}, {90, 0, 1}}, 0,
-                              [](Cargo&, const ArenaCode&) {});
-    // A quest table without the hold: one transit arena and one ERROR line.
-    profile().play.gameMode = GameMode::Quest;
-    moveEveryEntryTo(1);
-    LogCapture log;
-    Cargo lone(4, 1);
-    EXPECT_EQ(arenaErrors(log), 1);
-    ASSERT_EQ(lone.arenaCount(), 1);
-    EXPECT_EQ(lone.arena(0).layerIndex, 0);
-    EXPECT_EQ(lone.arena(0).transitFlag, 1);
-    lone.update(1.0f / 30);
     posted();
 }
 
@@ -162,30 +117,6 @@ TEST_F(ShipTest, CargoHeroFliesInAndWaitsForThePanels) {
     EXPECT_TRUE(place.isHintIdle());
     place.update(dt);
     EXPECT_NE(hero->state(), kHeroLanded) << "the hero goes on";
-}
-
-TEST_F(ShipTest, CargoEndPostsTheClosingCutscenes) {
-    for (int mode : {0, 2}) {
-        SCOPED_TRACE(mode);
-        profile().play.gameMode = GameMode::Quest;
-        Cargo place(16, 1);
-        posted();
-        std::vector<std::string> log;
-        recordHeroesAndPool(place, log, 22);
-        place.onArenaStart(2);
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(115, 1)) << "the boss's theme";
-        EXPECT_FALSE(anyPosted()) << "an arena start only chooses music";
-        profile().play.gameMode = static_cast<GameMode>(mode);
-        profile().achievements.completeQuestShipCargo = 0;
-        place.goToNextArena();
-        ASSERT_TRUE(anyPosted());
-        EXPECT_EQ(log.size(), mode == 0 ? 1u : 0u) << "loop sounds stopped before the cutscene";
-        const Calls made = calls();
-        if (mode == 0) {
-            EXPECT_EQ(made, Calls{"Cutscene 98/2 then 98/3, level 17"});
-        }
-        EXPECT_EQ(profile().achievements.completeQuestShipCargo, 0) << "the stairway sets it";
-    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_content.h"
 #include "engine/sound/manager.h"
+#include "game/maps/map_data_test_support.h"
 #include "game/maps/ship_test_support.h"
 #include "tools/democontent/ship_content.h"
 
@@ -24,16 +25,10 @@ void expectArenaPicture(const Composition& picture, float ground) {
     EXPECT_GE(picture.width, 512);
     EXPECT_LE(picture.width, 960);
     EXPECT_EQ(picture.height, 320);
-    const std::vector<Quad> quads = spawnQuads(picture);
-    EXPECT_GE(quads.size(), 2u);
-    for (const Quad& q : quads) {
-        EXPECT_FLOAT_EQ(q.bottom, ground);
-        EXPECT_GE(q.left, 0);
-        EXPECT_LE(q.left + q.width, picture.width);
-    }
+    expectSpawnAreas(spawnQuads(picture), ground, 0, picture.width);
 }
 
-TEST_F(ShipTest, BuiltShipPacksAndThemes) {
+TEST_F(MapDataTest, BuiltShipPacksAndThemes) {
     EXPECT_EQ(app->configs().ship().map_ground_height.value(), demo::kShipGroundHeight);
     EXPECT_EQ(app->configs().shipDungeon().map_ground_height.value(),
               demo::kShipDungeonGroundHeight);
@@ -49,17 +44,15 @@ TEST_F(ShipTest, BuiltShipPacksAndThemes) {
         EXPECT_LE(piece->width, 128) << tile;
     }
     // The deck's kinds by the map's table: backs with spawn areas, fronts as wide.
-    Ship place(kFirstShip, 1);
+    Ship place(firstEntryOf(ShipMap::kPlace), 1);
     posted();
     float total = 0;
     for (int layer = ShipMap::kFirstArenaLayer; layer <= ShipMap::kTransitLayer; layer += 2) {
         SCOPED_TRACE(layer);
         const LayerRecord& back = place.layer(layer);
         EXPECT_EQ(place.layer(layer + 1).width, back.width) << "its front picture";
-        const std::vector<Quad> quads = spawnQuads(*back.node, back.halfWidth, back.halfHeight);
-        EXPECT_GE(quads.size(), 2u);
-        for (const Quad& q : quads)
-            EXPECT_FLOAT_EQ(q.bottom, demo::kShipGroundHeight);
+        expectSpawnAreas(spawnQuads(*back.node, back.halfWidth, back.halfHeight),
+                         demo::kShipGroundHeight, 0, back.width);
         if (layer == ShipMap::kSticksLayer) {
             EXPECT_EQ(back.width, 512) << "the fixed camera's arena";
         }
@@ -116,16 +109,8 @@ TEST_F(ShipTest, BuiltShipPacksAndThemes) {
     expectArenaPicture(*getComposition(res::Id(25, 0)), demo::kShipCargoGroundHeight);
     EXPECT_EQ(getComposition(res::Id(25, 1))->width, getComposition(res::Id(25, 0))->width);
 
-    const int playing = app->soundManager().playerCount();
-    int loops = 0;
     for (uint16_t folder : {114, 115})
-        for (uint16_t theme = 0; theme <= 1; ++theme) {
-            auto sound = res::getFile(res::Id(folder, theme));
-            ASSERT_TRUE(sound) << folder << " " << theme;
-            app->playSound(sound, true, true);
-            EXPECT_EQ(app->soundManager().playerCount(), playing + ++loops);
-        }
-    app->stopAllSounds();
+        expectLoopingThemes(folder);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/theme_player.h"
 #include "game/maps/ship_test_support.h"
 
 namespace vosk::test {
@@ -12,9 +11,6 @@ namespace {
 using Calls = std::vector<std::string>;
 
 TEST_F(ShipTest, DungeonArenaFromItsEntryOrItsMode) {
-    const ArenaCode codes[] = {{1, 0, 0}, {50, 2, 0}, {90, 4, 0}, {0, 0, 1},   {2, 0, 1},
-                               {5, 0, 1}, {51, 0, 1}, {60, 0, 1}, {1000, 0, 1}};
-    expectArenaCodes<ShipDungeonMap>(codes);
     struct Case {
         const char* name;
         int mode;
@@ -113,71 +109,6 @@ TEST_F(ShipTest, DungeonFixedCameraAlsoAfterTheArenaIsLeft) {
         place.draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
     }
     EXPECT_EQ(calls(), Calls{"Cutscene 98/1 then -1/-1, level 13"});
-}
-
-TEST_F(ShipTest, DungeonArenaStartPostsAndTheme) {
-    // The loop sounds stop before each cutscene.
-    const std::vector<ArenaStart> cases = {
-        {"quest, an ordinary arena",
-         0,
-         0,
-         0,
-         false,
-         -1,
-         {"Cutscene 98/0 then -1/-1, level -1"},
-         1,
-         0},
-        {"quest, survival with its boss",
-         0,
-         0,
-         4,
-         false,
-         22,
-         {"Cutscene 98/0 then -1/-1, level -1"},
-         1,
-         1},
-        {"restarted: music only", 0, 0, 0, true, -1, {}, 0, 0},
-        {"the sticks: music only", 0, 0, 2, false, -1, {}, 0, 0},
-        {"tower: music only", 1, 0, 0, false, 22, {}, 0, 1},
-    };
-    checkArenaStarts<Dungeon>({11, 115, false, false}, cases);
-}
-
-TEST_F(ShipTest, DungeonEndPostsTheNextLevelOrTheCutscene) {
-    struct Case {
-        const char* name;
-        int mode;
-        int layer;
-        bool posted;  // a call reaches the App
-        bool cutscene;
-    };
-    const Case cases[] = {
-        {"quest, the sticks: cutscene 98/1 first", 0, 2, true, true},
-        {"quest, an ordinary arena: the level", 0, 0, true, false},
-        {"waves, the sticks: the level at once", 2, 2, true, false},
-        {"challenge, the sticks: the cutscene only plays in the quest", 4, 2, true, true},
-        {"challenge, an ordinary arena: the level", 4, 0, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().play.gameMode = GameMode::Quest;
-        Dungeon place(11, 1);
-        posted();
-        std::vector<std::string> log;
-        recordHeroesAndPool(place, log, -1);
-        place.arenas_[0].layerIndex = c.layer;
-        profile().play.gameMode = static_cast<GameMode>(c.mode);
-        profile().achievements.completeQuestShipCargo = 0;
-        place.goToNextArena();
-        EXPECT_EQ(anyPosted(), c.posted);
-        EXPECT_EQ(log.size(), c.cutscene ? 1u : 0u);
-        const Calls made = calls();
-        if (c.mode == 0) {
-            EXPECT_EQ(made, c.cutscene ? Calls{"Cutscene 98/1 then -1/-1, level 12"}
-                                       : Calls{"StartLevel 12"});
-        }
-        EXPECT_EQ(profile().achievements.completeQuestShipCargo, 0) << "no completion flag";
-    }
 }
 
 }  // namespace

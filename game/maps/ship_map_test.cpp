@@ -5,85 +5,10 @@
 #include <vector>
 
 #include "engine/scene/node.h"
-#include "engine/sound/theme_player.h"
 #include "game/maps/ship_test_support.h"
-#include "tests/support/log_capture.h"
 
 namespace vosk::test {
 namespace {
-
-using Calls = std::vector<std::string>;
-
-// The deck's arena row in the test table: codes 1, 2, 50, 90, 1000 with transit markers.
-const float kLefts[] = {0, 560, 1072, 1712, 2224, 2736, 3248, 3888, 4400, 5120};
-const int kLayers[] = {3, 13, 5, 13, 7, 13, 9, 13, 11};
-
-TEST_F(ShipTest, ShipStartArenaByMode) {
-    struct Case {
-        const char* name;
-        int mode;
-        int level;
-        int arena, levelAfter;
-    };
-    const std::vector<Case> cases = {
-        {"quest: the sticks arena", 0, 6, 4, kFirstShip},
-        {"quest: the boss arena", 0, 10, 8, kFirstShip},
-        {"waves: arena 0, the level kept", 2, 8, 0, 8},
-        {"tower: arena 0, level 0", 1, 8, 0, 0},
-    };
-    checkStartsByMode<Ship>(
-        {9, &AchievementCounters::completeQuestPort, 80}, cases,
-        [&](const Case&) { profile().story.resumeCheckpoint = true; },
-        [&](Ship& place, const Case& c) {
-            EXPECT_EQ(place.heroManager()->heroPosition().x, kLefts[c.arena] - 300);
-            EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
-            EXPECT_EQ(place.waveCount(), 1);
-            EXPECT_FALSE(profile().story.resumeCheckpoint) << "cleared last";
-            posted();
-        });
-}
-
-TEST_F(ShipTest, ShipArenasCodesAndCamera) {
-    const ArenaCode codes[] = {{1, 3, 0},     {2, 5, 0},   {50, 7, 0}, {90, 9, 0},
-                               {1000, 11, 0}, {0, 13, 1},  {3, 13, 1}, {4, 13, 1},
-                               {5, 13, 1},    {51, 13, 1}, {60, 13, 1}};
-    expectArenaCodes<ShipMap>(codes);
-    Ship place(kFirstShip, 1);
-    posted();
-    ASSERT_EQ(place.arenaCount(), 9);
-    for (int i = 0; i < 9; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(place.arena(i).left, kLefts[i]);
-        EXPECT_EQ(place.arena(i).right, kLefts[i + 1]);
-        EXPECT_EQ(place.arena(i).layerIndex, kLayers[i]);
-        EXPECT_EQ(place.arena(i).entryIndex, kFirstShip + i);
-        place.currentArena_ = i;
-        EXPECT_EQ(place.isFixedCameraArena(), kLayers[i] == 7);
-        EXPECT_EQ(place.hasRightMargin(), kLayers[i] == 11);
-    }
-    for (int outside : {-1, 9}) {
-        place.currentArena_ = outside;
-        EXPECT_FALSE(place.isFixedCameraArena()) << outside;
-        EXPECT_FALSE(place.hasRightMargin()) << outside;
-    }
-    // A challenge plays its code's arena; a two-player level one transit arena.
-    checkOneArenaModes<Ship>({{50, 7, 0}, {1000, 11, 0}, {4, 13, 1}}, 13,
-                             [](Ship& p, const ArenaCode& c) {
-                                 EXPECT_EQ(p.isFixedCameraArena(), c.code == 50);
-                                 EXPECT_EQ(p.hasRightMargin(), c.code == 1000);
-                             });
-    // A quest table without the ship: one transit arena and one ERROR line.
-    profile().play.gameMode = GameMode::Quest;
-    moveEveryEntryTo(1);
-    LogCapture log;
-    Ship lone(4, 1);
-    EXPECT_EQ(arenaErrors(log), 1);
-    ASSERT_EQ(lone.arenaCount(), 1);
-    EXPECT_EQ(lone.arena(0).layerIndex, 13);
-    EXPECT_EQ(lone.arena(0).transitFlag, 1);
-    lone.update(1.0f / 30);
-    posted();
-}
 
 TEST_F(ShipTest, ShipTileRowsCreepAndJumpBack) {
     Ship place(kFirstShip, 1);
@@ -157,47 +82,6 @@ TEST_F(ShipTest, ShipDrawsBackMiddleAndFrontInOrder) {
             EXPECT_EQ(layers, fronts) << "the arenas' fronts, then the front row";
         }
     }
-}
-
-TEST_F(ShipTest, ShipArenaStartPostsAndTheme) {
-    const std::vector<ArenaStart> cases = {
-        {"first arena: the opening cutscene, then the story event",
-         0,
-         0,
-         -1,
-         false,
-         -1,
-         {"Cutscene 95/0 then -1/-1, level -9995"},
-         1,
-         0},
-        {"first arena restarted: the story event at once",
-         0,
-         0,
-         -1,
-         true,
-         -1,
-         {"StoryEvent -9995"},
-         0,
-         0},
-        {"the boss arena", 0, 8, -1, false, 22, {"Cutscene 95/3 then -1/-1, level -1"}, 1, 1},
-        {"the boss arena restarted: none", 0, 8, -1, true, 22, {}, 0, 1},
-        {"another arena: music only", 0, 2, -1, false, -1, {}, 0, 0},
-        {"tower, first arena: music only", 1, 0, -1, false, 22, {}, 0, 1},
-        {"waves, the boss arena: music only", 2, 8, -1, false, -1, {}, 0, 0},
-    };
-    checkArenaStarts<Ship>({kFirstShip, 114, false, false}, cases);
-    // Both due at one start (a lone boss arena first): both asked for, the opening first (the
-    // game plays the first).
-    Ship place(kFirstShip, 1);
-    posted();
-    std::vector<std::string> log;
-    recordHeroesAndPool(place, log, -1);
-    place.arenas_[0].layerIndex = ShipMap::kBossLayer;
-    profile().story.resumeCheckpoint = false;
-    place.onArenaStart(0);
-    EXPECT_EQ(calls(), (Calls{"Cutscene 95/0 then -1/-1, level -9995",
-                              "Cutscene 95/3 then -1/-1, level -1"}));
-    EXPECT_EQ(log.size(), 2u);
 }
 
 TEST_F(ShipTest, ShipStoryEventTakesTheTwoCratesOnce) {

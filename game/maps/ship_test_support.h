@@ -17,31 +17,23 @@ using Cargo = OpenPlace<ShipCargoMap>;
 // entry, then the deck's (codes 1, 2, 50, 90, 1000, markers between them), three dungeon levels
 // (codes 1, 50, 90) and the cargo hold's two (code 1, a marker between them). Entries 4 to 14
 // have one skipper each.
+inline void shipTables(res::packtest::TempBundle& bundle, GameApp& app) {
+    writeBuiltPacks(bundle, {"19", "22", "25", "114", "115"});
+    const std::vector<ArenaEntry> entries = {
+        {1, 0, 1},   {4, 1, 1},   {5, 4, 1},  {0, 4, 0}, {6, 4, 2},    {0, 4, 0},
+        {7, 4, 50},  {0, 4, 0},   {8, 4, 90}, {0, 4, 0}, {9, 4, 1000}, {10, 5, 1},
+        {11, 5, 50}, {12, 5, 90}, {13, 6, 1}, {0, 6, 0}, {14, 6, 1}};
+    setArenaTables(app, entries, 11);
+}
+
+// The later places' game with the ship's tables.
 class ShipTest : public PlacesTest {
-  protected:
+  public:
     static constexpr int kFirstShip = 2;
     static constexpr int kFirstDungeon = 11;
     static constexpr int kFirstCargo = 14;
-    static constexpr int kEntries = 17;
 
-    ShipTest() {
-        for (const char* pack : {"19", "22", "25", "114", "115"})
-            bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
-        const ArenaEntry entries[kEntries] = {
-            {1, 0, 1},   {4, 1, 1},   {5, 4, 1},  {0, 4, 0}, {6, 4, 2},    {0, 4, 0},
-            {7, 4, 50},  {0, 4, 0},   {8, 4, 90}, {0, 4, 0}, {9, 4, 1000}, {10, 5, 1},
-            {11, 5, 50}, {12, 5, 90}, {13, 6, 1}, {0, 6, 0}, {14, 6, 1}};
-        for (ArenaTable& t : app->tables().arenaTables) {
-            t.entryCount = kEntries;
-            for (int i = 0; i < kEntries; ++i)
-                t.entries[i] = entries[i];
-            t.rowCount = 11;
-            for (int r = 0; r < 11; ++r) {
-                t.rows[r][0] = static_cast<float>(4 + r);
-                t.rows[r][2] = 1;  // one skipper
-            }
-        }
-    }
+    ShipTest() { shipTables(bundle, *app); }
 };
 
 }  // namespace vosk::test

@@ -3,120 +3,27 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/theme_player.h"
 #include "game/maps/summit_test_support.h"
 
 namespace vosk::test {
 namespace {
 
-using Calls = std::vector<std::string>;
-
-TEST_F(SummitTest, StairwayStartArenaByMode) {
-    struct Case {
-        const char* name;
-        int mode;
-        int level;
-        bool restarted;
-        int arena, levelAfter;
-        Calls calls;
-    };
-    const std::vector<Case> cases = {
-        {"quest: the first landing opens cutscene 101",
-         0,
-         2,
-         false,
-         0,
-         2,
-         {"Cutscene 101/0 then -1/-1, level -1"}},
-        {"quest: the second landing", 0, 4, false, 2, 2, {}},
-        {"quest restarted: no cutscene", 0, 2, true, 0, 2, {}},
-        {"waves: arena 0, the level kept", 2, 6, false, 0, 6, {}},
-        {"tower: arena 0, level 0", 1, 6, false, 0, 0, {}},
-    };
-    const float lefts[] = {0, 560, 1260};
-    Profile& p = profile();
-    // Reaching the stairway completes the ship cargo.
-    checkStartsByMode<Stairway>(
-        {5, &AchievementCounters::completeQuestShipCargo, 76}, cases,
-        [&](const Case& c) {
-            p.story.resumeCheckpoint = c.restarted;
-            p.play.xp = 40;
-            p.tower.xp = 90;
-            p.tower.score = 6;
-        },
-        [&](Stairway& place, const Case& c) {
-            EXPECT_EQ(calls(), c.calls);
-            EXPECT_FALSE(p.story.resumeCheckpoint);
-            // A tower run starts from nothing; its first landing is tower level 1.
-            const bool tower = c.mode == 1;
-            EXPECT_EQ(p.play.xp, tower ? 0 : 40);
-            EXPECT_EQ(p.tower.xp, tower ? 0 : 90);
-            EXPECT_EQ(p.tower.score, tower ? 1 : 6);
-            EXPECT_EQ(place.heroManager()->heroPosition().x, lefts[c.arena] - 300);
-            EXPECT_EQ(place.stageColor(), Rgba(0xf4, 0xff, 0xf0, 255)) << "the forest's colours";
-            EXPECT_EQ(app->themePlayer().theme(), res::Id(116, 0));
-        });
-}
-
-TEST_F(SummitTest, StairwayArenasAndCodes) {
-    const ArenaCode codes[] = {{1, 2, 0},  {2, 4, 0},   {3, 6, 0},    {4, 8, 0},
-                               {5, 8, 0},  {60, 10, 0}, {50, 12, 0},  {90, 14, 0},
-                               {0, 16, 1}, {51, 16, 1}, {1000, 16, 1}};
-    expectArenaCodes<StairwayMap>(codes);
+TEST_F(SummitTest, StairwayWithANarrowFlightWarnsOnceAndNeverClimbs) {
     Stairway place(kFirstStairway, 1);
     posted();
-    const float lefts[] = {0, 560, 1260, 1900, 2600, 3112};
-    const int layers[] = {2, 16, 4, 16, 12};
-    ASSERT_EQ(place.arenaCount(), 5);
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(place.arena(i).left, lefts[i]);
-        EXPECT_EQ(place.arena(i).right, lefts[i + 1]);
-        EXPECT_EQ(place.arena(i).layerIndex, layers[i]);
-        EXPECT_EQ(place.arena(i).transitFlag, i % 2);
-        EXPECT_EQ(place.arena(i).entryIndex, kFirstStairway + i);
-    }
-    EXPECT_EQ(place.place().id, PlaceId::Stairway);
-    // The camera is fixed on the sticks' landing only, never past the list.
-    for (int arena = -1; arena <= 5; ++arena) {
-        place.currentArena_ = arena;
-        EXPECT_EQ(place.isFixedCameraArena(), arena == 4) << arena;
-    }
-    // A challenge plays its code's landing; a two-player level one flight.
-    checkOneArenaModes<Stairway>({{50, 12, 0}, {4, 8, 0}}, 16, [](Stairway& p, const ArenaCode& c) {
-        EXPECT_EQ(p.isFixedCameraArena(), c.code == 50);
-    });
-}
-
-TEST_F(SummitTest, StairwayWithANarrowFlightOrWithoutEntries) {
-    {
-        Stairway place(kFirstStairway, 1);
-        posted();
-        // A pack whose flight is 315 units wide leaves no room to climb: a warning, no climb.
-        place.layers_[StairwayMap::kFlightLayer].width = 315;
-        LogCapture log;
-        place.buildArenas();
-        int warnings = 0;
-        for (const std::string& line : log.lines())
-            warnings += line.rfind("[WARNING]", 0) == 0;
-        EXPECT_EQ(warnings, 1) << "one line for the whole staircase";
-        for (int arena : {0, 1}) {
-            place.currentArena_ = arena;
-            for (float x : {560.0f + 150, 560.0f + 200, 560.0f + 315, 2000.0f})
-                EXPECT_EQ(place.climbAt(x), 0) << arena << " " << x;
-        }
-    }
-    // A table without stairway entries: one flight to walk, one error.
-    moveEveryEntryTo(1);
+    // A pack whose flight is 315 units wide leaves no room to climb: a warning, no climb.
+    place.layers_[StairwayMap::kFlightLayer].width = 315;
     LogCapture log;
-    Stairway lone(4, 1);
-    EXPECT_EQ(arenaErrors(log), 1);
-    ASSERT_EQ(lone.arenaCount(), 1);
-    EXPECT_EQ(lone.arena(0).layerIndex, 16);
-    EXPECT_EQ(lone.arena(0).transitFlag, 1);
-    EXPECT_EQ(lone.currentArena(), 0);
-    lone.update(1.0f / 30);
-    posted();
+    place.buildArenas();
+    int warnings = 0;
+    for (const std::string& line : log.lines())
+        warnings += line.rfind("[WARNING]", 0) == 0;
+    EXPECT_EQ(warnings, 1) << "one line for the whole staircase";
+    for (int arena : {0, 1}) {
+        place.currentArena_ = arena;
+        for (float x : {560.0f + 150, 560.0f + 200, 560.0f + 315, 2000.0f})
+            EXPECT_EQ(place.climbAt(x), 0) << arena << " " << x;
+    }
 }
 
 TEST_F(SummitTest, StairwayClimbsOnTheFlights) {
@@ -230,42 +137,7 @@ TEST_F(SummitTest, StairwayRefusesEffectsOverAFlight) {
     }
 }
 
-TEST_F(SummitTest, StairwayArenaStartPostsCountsAndPlays) {
-    struct Case {
-        const char* name;
-        int mode;
-        int arena;
-        bool restarted;
-        int boss;
-        Calls calls;
-        int towerLevel;
-        int theme;
-    };
-    const Case cases[] = {
-        {"quest arena 0", 0, 0, false, -1, {"Cutscene 101/0 then -1/-1, level -1"}, 5, 0},
-        {"quest arena 0 restarted", 0, 0, true, -1, {}, 5, 0},
-        {"quest arena 2", 0, 2, false, 22, {}, 5, 1},
-        {"tower landing", 1, 2, false, -1, {}, 6, 0},
-        {"tower flight", 1, 3, false, 22, {}, 5, 1},
-        {"tower arena 0", 1, 0, false, -1, {}, 6, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        profile().play.gameMode = static_cast<GameMode>(c.mode);
-        Stairway place(kFirstStairway, 1);
-        posted();
-        std::vector<std::string> log;
-        recordHeroesAndPool(place, log, c.boss);
-        profile().story.resumeCheckpoint = c.restarted;
-        profile().tower.score = 5;
-        profile().play.xp = 30;
-        place.onArenaStart(c.arena);
-        EXPECT_EQ(calls(), c.calls);
-        EXPECT_EQ(log, c.calls.empty() ? Calls{} : Calls{"stop loop sounds"});
-        EXPECT_EQ(profile().tower.score, c.towerLevel);
-        EXPECT_EQ(profile().play.xp, c.towerLevel == 6 ? 0 : 30) << "a new level's points";
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(116, static_cast<uint16_t>(c.theme)));
-    }
+TEST_F(SummitTest, StairwayTowerRunCountsItsLandings) {
     // A tower run: its first landing is level 1, the second (third arena) level 2.
     profile().play.gameMode = GameMode::Tower;
     Stairway tower(0, 1);

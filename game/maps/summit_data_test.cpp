@@ -11,6 +11,7 @@
 #include "engine/sound/manager.h"
 #include "game/app/arena_table_reader.h"
 #include "game/app/csv_reader.h"
+#include "game/maps/map_data_test_support.h"
 #include "game/maps/summit_test_support.h"
 
 namespace vosk::test {
@@ -26,35 +27,19 @@ void expectArenaPictures(Map& place, const std::vector<int>& layers, float groun
         if (withFront) {
             EXPECT_EQ(place.layer(layer + 1).width, back.width) << "its front picture";
         }
-        const std::vector<Quad> quads = spawnQuads(*back.node, back.halfWidth, back.halfHeight);
-        EXPECT_GE(quads.size(), 2u);
-        for (const Quad& q : quads) {
-            EXPECT_FLOAT_EQ(q.bottom, ground);
-            EXPECT_GE(q.left, 0);
-            EXPECT_LE(q.left + q.width, back.width);
-        }
+        expectSpawnAreas(spawnQuads(*back.node, back.halfWidth, back.halfHeight), ground, 0,
+                         back.width);
     }
 }
 
-void expectLoopingThemes(GameApp& app, uint16_t folder) {
-    const int playing = app.soundManager().playerCount();
-    for (uint16_t theme = 0; theme <= 1; ++theme) {
-        auto sound = res::getFile(res::Id(folder, theme));
-        ASSERT_TRUE(sound) << theme;
-        app.playSound(sound, true, true);
-        EXPECT_EQ(app.soundManager().playerCount(), playing + theme + 1);
-    }
-    app.stopAllSounds();
-}
-
-TEST_F(SummitTest, BuiltStairwayPicturesAndThemes) {
+TEST_F(MapDataTest, BuiltStairwayPicturesAndThemes) {
     const float ground = app->configs().stairway().map_ground_height.value();
     EXPECT_EQ(ground, 76);
     auto backdrop = getComposition(res::Id(28, 0));
     ASSERT_TRUE(backdrop);
     EXPECT_EQ(backdrop->width, 512);
     EXPECT_EQ(backdrop->height, 320);
-    Stairway place(kFirstStairway, 1);
+    Stairway place(firstEntryOf(StairwayMap::kPlace), 1);
     posted();
     EXPECT_EQ(place.layer(StairwayMap::kDistant).width, 256);
     expectArenaPictures(place, {2, 4, 6, 8, 10, 12, 14}, ground, true);
@@ -65,27 +50,27 @@ TEST_F(SummitTest, BuiltStairwayPicturesAndThemes) {
     EXPECT_GT(flight.width, StairwayMap::kClimbStart + StairwayMap::kClimbEnd);
     EXPECT_GE(flight.height, ground + StairwayMap::kRise);
     EXPECT_EQ(place.layer(StairwayMap::kFlightLayer + 1).width, 700);
-    expectLoopingThemes(*app, 116);
+    expectLoopingThemes(116);
 }
 
-TEST_F(SummitTest, BuiltGrovePicturesAndThemes) {
+TEST_F(MapDataTest, BuiltGrovePicturesAndThemes) {
     const float ground = app->configs().sakura().map_ground_height.value();
     EXPECT_EQ(ground, 70);
     auto backdrop = getComposition(res::Id(31, 0));
     ASSERT_TRUE(backdrop);
     EXPECT_EQ(backdrop->width, 512);
     EXPECT_EQ(backdrop->height, 320);
-    Sakura place(kFirstGrove, 1, 0, 8);
+    Sakura place(firstEntryOf(SakuraMap::kPlace), 1, 0, 8);
     posted();
     for (int tile = SakuraMap::kBackRow; tile <= SakuraMap::kFrontRow; ++tile) {
         EXPECT_GE(place.layer(tile).width, 128) << tile;
         EXPECT_LE(place.layer(tile).width, 256) << tile;
     }
     expectArenaPictures(place, {4, 5, 6}, ground, false);
-    expectLoopingThemes(*app, 117);
+    expectLoopingThemes(117);
 }
 
-TEST_F(SummitTest, BuiltTablesClimbTheStairwayToTheGrovesBoss) {
+TEST_F(MapDataTest, BuiltTablesClimbTheStairwayToTheGrovesBoss) {
     const std::unique_ptr<ArenaTable> story = builtStoryTable();
     std::vector<int> stairway, grove;
     int flights = 0, firstStairway = -1, lastStairway = -1, firstGrove = -1;

@@ -13,6 +13,7 @@
 #include "game/hero/hero.h"
 #include "game/hero/hero_state.h"
 #include "game/maps/effect_pool.h"
+#include "game/maps/map_data_test_support.h"
 #include "game/maps/slashing_hero_test_support.h"
 #include "game/maps/summit_test_support.h"
 
@@ -21,48 +22,13 @@ namespace {
 
 // The game over the whole data folder the build wrote, in the quest, with a hero that slashes
 // the crew and walks on when an arena is won.
-class SummitPlayTest : public SummitTest {
+class SummitPlayTest : public MapDataTest {
   protected:
-    SummitPlayTest() {
-        loadWholeDataFolder();
-        profile().play.gameMode = GameMode::Quest;
-    }
-
-    int firstEntryOf(int group) {
-        const ArenaTable& t = app->tables().arenaTables[app->modeSlot()];
-        for (int i = 0; i < t.entryCount; ++i)
-            if (t.entries[i].group == group)
-                return i;
-        return -1;
-    }
-
     SlashingHero* walkingHero(Map& place) {
         auto* hero = new SlashingHero(&place);
         hero->walks = true;
         hero->x = place.currentArenaLeft() + 240;
         return hero;
-    }
-
-    // Frames until a call starting with until is made, each frame's work after it; every call
-    // made on the way.
-    template <class EachFrame>
-    std::vector<std::string> playUntil(Map& place, const std::string& until, int maxFrames,
-                                       EachFrame each) {
-        std::vector<std::string> made;
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            place.update(1.0f / 30);
-            each();
-            if (!anyPosted())
-                continue;
-            for (const std::string& call : calls()) {
-                made.push_back(call);
-                endPostedStoryEvent(place, call);
-                if (call.rfind(until, 0) == 0)
-                    return made;
-            }
-        }
-        ADD_FAILURE() << "no " << until << " after " << maxFrames << " frames";
-        return made;
     }
 };
 

@@ -13,28 +13,26 @@ using Stairway = OpenPlace<StairwayMap>;
 using Sakura = OpenPlace<SakuraMap>;
 using SakuraBoss = OpenPlace<SakuraMapVariant>;
 
-// The places' game with the stairway's and the cherry grove's packs, and a story table of one
-// tutorial and one forest entry, then the stairway's landings of codes 1, 2 and 50 with a
+// The stairway's and the cherry grove's packs over the later places' game, and a story table of
+// one tutorial and one forest entry, then the stairway's landings of codes 1, 2 and 50 with a
 // flight between two of them (arenas 0 to 4 at x = 0, 560, 1260, 1900, 2600, 3112), the
 // grove's codes 1, 0 (a marker) and 90 (at 0, 640, 1280, 2000) and the boss's arena.
+inline void summitTables(res::packtest::TempBundle& bundle, GameApp& app) {
+    writeBuiltPacks(bundle, {"28", "31", "116", "117"});
+    const std::vector<ArenaEntry> entries = {{1, 0, 1}, {4, 1, 1},  {5, 7, 1},    {0, 7, 0},
+                                             {6, 7, 2}, {0, 7, 0},  {7, 7, 50},   {8, 8, 1},
+                                             {0, 8, 0}, {9, 8, 90}, {10, 9, 1000}};
+    setArenaTables(app, entries, 0);
+}
+
+// The later places' game with the stairway's and the grove's tables.
 class SummitTest : public PlacesTest {
-  protected:
+  public:
     static constexpr int kFirstStairway = 2;
     static constexpr int kFirstGrove = 7;
     static constexpr int kBossEntry = 10;
 
-    SummitTest() {
-        for (const char* pack : {"28", "31", "116", "117"})
-            bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
-        const ArenaEntry entries[] = {{1, 0, 1}, {4, 1, 1},  {5, 7, 1},    {0, 7, 0},
-                                      {6, 7, 2}, {0, 7, 0},  {7, 7, 50},   {8, 8, 1},
-                                      {0, 8, 0}, {9, 8, 90}, {10, 9, 1000}};
-        for (ArenaTable& t : app->tables().arenaTables) {
-            t.entryCount = 11;
-            for (int i = 0; i < 11; ++i)
-                t.entries[i] = entries[i];
-        }
-    }
+    SummitTest() { summitTables(bundle, *app); }
 };
 
 }  // namespace vosk::test

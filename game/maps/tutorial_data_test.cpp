@@ -15,6 +15,7 @@
 #include "game/app/arena_table_reader.h"
 #include "game/app/csv_reader.h"
 #include "game/config/pack_numbers.h"
+#include "game/maps/map_data_test_support.h"
 #include "game/maps/tutorial_test_support.h"
 #include "tools/democontent/tutorial_content.h"
 
@@ -31,7 +32,7 @@ int indexedQuads(const Composition& layout) {
     return n;
 }
 
-TEST_F(TutorialTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
+TEST_F(MapDataTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
     for (uint16_t res = 11; res <= 13; ++res) {
         auto arena = getComposition(res::Id(10, res));
         ASSERT_TRUE(arena) << res;
@@ -95,7 +96,7 @@ TEST_F(TutorialTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
 
 // A prompt that asks for a tap says what the tap is for; none stops on a lone verb or a word
 // that needs another after it.
-TEST_F(TutorialTest, NoPromptEndsInADanglingWord) {
+TEST_F(MapDataTest, NoPromptEndsInADanglingWord) {
     for (uint16_t clip : tools::democontent::tutorialStepClips()) {
         std::string words = tools::democontent::stepClipWords(clip);
         while (!words.empty() && (words.back() == '!' || words.back() == '.'))
@@ -109,7 +110,7 @@ TEST_F(TutorialTest, NoPromptEndsInADanglingWord) {
 // A picture clip stays up until the next one, so the words seen while a lesson waits for an
 // orb are those of the last picture clip the script played: they must ask for that stroke,
 // and the orb pointer over the orb names the orb.
-TEST_F(TutorialTest, OrbLessonsShowTheirOwnInstruction) {
+TEST_F(MapDataTest, OrbLessonsShowTheirOwnInstruction) {
     TutorialPlace map(0, 1);
     uint16_t picture = 0, pointer = 0;
     for (int step = 9; step <= 30; ++step) {
@@ -135,7 +136,7 @@ TEST_F(TutorialTest, OrbLessonsShowTheirOwnInstruction) {
     EXPECT_EQ(tools::democontent::stepClipWords(31).rfind("Healed!", 0), 0u);
 }
 
-TEST_F(TutorialTest, BuiltQuestTableStartsWithTheTutorialsThreeEntries) {
+TEST_F(MapDataTest, BuiltQuestTableStartsWithTheTutorialsThreeEntries) {
     const std::unique_ptr<ArenaTable> table = builtStoryTable();
     ASSERT_GE(table->entryCount, 4);
     for (int i = 0; i < 3; ++i) {

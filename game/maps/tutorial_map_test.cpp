@@ -7,7 +7,6 @@
 #include "engine/render/color_quad_drawable.h"
 #include "game/maps/orb_pool.h"
 #include "game/maps/tutorial_test_support.h"
-#include "tests/support/log_capture.h"
 
 namespace vosk::test {
 namespace {
@@ -80,23 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
         CourseCase{"OutsideTheQuest", 1, false, false, 5, 1, 0, 4, 0, "Cutscene 86/0",
                    "StartLevel 4"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(TutorialTest, NoTutorialEntryPlaysOneTransitArena) {
-    for (ArenaTable& t : app->tables().arenaTables)
-        for (int i = 0; i < 4; ++i)
-            t.entries[i].group = 1;
-    LogCapture log;
-    TutorialPlace map(0, 1);
-    EXPECT_EQ(arenaErrors(log), 1) << log.text();
-    EXPECT_TRUE(log.has("ERROR",
-                        "The tutorial has no arena among the 2 entries of table 0; playing one "
-                        "transit arena"));
-    ASSERT_EQ(map.arenaCount(), 1);
-    EXPECT_EQ(map.arena(0).layerIndex, TutorialMap::kTransitLayer);
-    EXPECT_EQ(map.arena(0).transitFlag, 1);
-    map.update(1.0f / 30);
-    posted();
-}
 
 // ---- Gates ----
 

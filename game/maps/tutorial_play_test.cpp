@@ -9,6 +9,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero.h"
 #include "game/maps/built_pool_test_support.h"
+#include "game/maps/map_data_test_support.h"
 #include "game/maps/orb_pool.h"
 #include "game/maps/tutorial_test_support.h"
 
@@ -87,11 +88,9 @@ class LessonPlayer {
 };
 
 // The game over the whole data folder the build wrote.
-class TutorialPlayTest : public TutorialTest {
+class TutorialPlayTest : public MapDataTest {
   protected:
     TutorialPlayTest() {
-        loadWholeDataFolder();
-        profile().play.gameMode = GameMode::Quest;
         profile().upgrades.powerActive[2] = false;
         profile().story.tutorialActive = false;
     }

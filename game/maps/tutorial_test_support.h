@@ -114,16 +114,19 @@ class TutorialPlace : public TutorialMap {
     bool holdScript = false;
 };
 
-// The forest's game with the packs the tutorial reads ({84, 97} among them) and a story table
+// The packs the tutorial reads ({84, 97} among them) over the forest's game, and a story table
 // of four tutorial entries before the forest's.
+inline void tutorialTables(res::packtest::TempBundle& bundle, GameApp& app) {
+    bundle.writeFile("84", "mp", builtFile("84.mp"));
+    for (ArenaTable& t : app.tables().arenaTables)
+        t.entries[3] = ArenaEntry{4, 0, 1};
+    app.profile().story.tutorialActive = false;
+}
+
+// The forest's game with the tutorial's tables.
 class TutorialTest : public ForestTest {
   protected:
-    TutorialTest() {
-        bundle.writeFile("84", "mp", builtFile("84.mp"));
-        for (ArenaTable& t : app->tables().arenaTables)
-            t.entries[3] = ArenaEntry{4, 0, 1};
-        profile().story.tutorialActive = false;
-    }
+    TutorialTest() { tutorialTables(bundle, *app); }
 };
 
 }  // namespace vosk::test
