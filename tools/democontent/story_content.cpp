@@ -682,9 +682,9 @@ std::vector<uint8_t> storyPack(uint16_t folder, int scale) {
 }
 
 std::vector<uint16_t> storySoundFolders() {
-    return {pack::kOpeningTrackFolder,   pack::kVillageTrackFolder,    pack::kShipTrackFolder,
-            pack::kBelowDeckTrackFolder, pack::kStairwayTrackFolder,   pack::kSakuraTrackFolder,
-            pack::kEndingTrackFolder,    pack::kGunslingerSoundFolder, pack::kStoryCutFolder};
+    return {pack::kOpeningTrackFolder,   pack::kVillageTrackFolder,  pack::kShipTrackFolder,
+            pack::kBelowDeckTrackFolder, pack::kStairwayTrackFolder, pack::kSakuraTrackFolder,
+            pack::kEndingTrackFolder,    pack::kStoryCutFolder};
 }
 
 std::vector<uint8_t> storySoundPack(uint16_t folder) {
@@ -722,9 +722,6 @@ std::vector<uint8_t> storySoundPack(uint16_t folder) {
             sounds.add(pack::kEndingTrack,
                        wave(loopTrack(207.7, {0, 3, 7, 10, 7, 3, 0, -5}, 0.38)));
             sounds.add(pack::kEndingChordSound, wave(blip(415.3, 1.4, 2.5, kSoundRate)));
-            break;
-        case pack::kGunslingerSoundFolder:  // a gun cocked
-            sounds.add(2, wave(hit(1500, 900, 0.12, 0.7, 132)));
             break;
         case pack::kStoryCutFolder:  // the story's cuts and a draw of the blade
             sounds.add(pack::kStoryCutSound, wave(hit(900, 300, 0.18, 0.8, 135)));
