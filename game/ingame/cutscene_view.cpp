@@ -50,6 +50,11 @@ std::vector<Hold> holdsAt(std::initializer_list<float> times, const std::vector<
 
 const std::vector<Timeline>& timelines() {
     using namespace pack;
+    // Both endings play the same sounds.
+    static const std::vector<CutsceneCue> ending = {
+        loop(0.01f, kEndingTrackFolder, kEndingTrack), stop(11),
+        cue(19.8f, kInterfaceSoundFolder, kChapterSummarySound),
+        cue(21.24f, kEndingTrackFolder, kEndingChordSound)};
     static const std::vector<Timeline> rows = {
         {kOpeningFolder,
          kTutorialOpeningPart,
@@ -140,18 +145,10 @@ const std::vector<Timeline>& timelines() {
          kDuelLostPart,
          {{0.46f, {1, 7, 8}}, {1.25f, {1, 7, 8}}},
          {loop(0.01f, kSakuraTrackFolder, kSakuraTrack), cue(0.21f, kSamuraiSoundFolder, 0)}},
-        {kEndingStoryFolder,
-         kEndingAfterWinPart,
-         holdsAt({2.64f, 5.19f, 5.71f, 6.66f, 22.7f}, {4}),
-         {loop(0.01f, kEndingTrackFolder, kEndingTrack), stop(11),
-          cue(19.8f, kInterfaceSoundFolder, kChapterSummarySound),
-          cue(21.24f, kEndingTrackFolder, kEndingChordSound)}},
-        {kEndingStoryFolder,
-         kEndingAfterLossPart,
-         holdsAt({2.64f, 5.19f, 5.71f, 6.66f, 21.9f}, {4}),
-         {loop(0.01f, kEndingTrackFolder, kEndingTrack), stop(11),
-          cue(19.8f, kInterfaceSoundFolder, kChapterSummarySound),
-          cue(21.24f, kEndingTrackFolder, kEndingChordSound)}},
+        {kEndingStoryFolder, kEndingAfterWinPart, holdsAt({2.64f, 5.19f, 5.71f, 6.66f, 22.7f}, {4}),
+         ending},
+        {kEndingStoryFolder, kEndingAfterLossPart,
+         holdsAt({2.64f, 5.19f, 5.71f, 6.66f, 21.9f}, {4}), ending},
     };
     return rows;
 }
