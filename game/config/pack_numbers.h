@@ -235,6 +235,22 @@ constexpr uint16_t kCreditsTitle = 61;
 constexpr uint16_t kCreditsText = 62;
 constexpr uint16_t kMultiplayerHintText = 63;
 
+// Entries of the hero's sound pack (kHeroSoundFolder): the run loop, then runs of alike sounds
+// that the hero draws from at random.
+constexpr uint16_t kHeroRunLoop = 0;
+constexpr uint16_t kFirstGestureShout = 1;   // to 3
+constexpr uint16_t kFirstAttackShout = 4;    // to 9
+constexpr uint16_t kFirstExtraShout = 10;    // to 14
+constexpr uint16_t kFirstSlashSound = 15;    // to 17
+constexpr uint16_t kFirstHeroHitSound = 18;  // to 21
+constexpr uint16_t kPushedCry = 22;
+constexpr uint16_t kHurtCry = 23;
+
+// Entries of the sound pack every enemy shares (kEnemySoundFolder): six slash hits, then six
+// landings of cut parts.
+constexpr uint16_t kFirstEnemyHitSound = 0;
+constexpr uint16_t kFirstLandingSound = 6;
+
 // Entries of the interface sound pack (kInterfaceSoundFolder).
 constexpr uint16_t kGaugeFullSound = 0;
 constexpr uint16_t kPurchaseSound = 0;

@@ -49,9 +49,12 @@ const std::vector<CutsceneCue>& bossOpening() {
 const std::vector<CutsceneCue>& bossClosing() {
     using namespace pack;
     static const std::vector<CutsceneCue> cues = {
-        cue(0.14f, kHeroSoundFolder, 21), cue(0.22f, kHeroSoundFolder, 18),
-        cue(0.32f, kHeroSoundFolder, 19), cue(0.61f, kEnemySoundFolder, 0),
-        cue(0.62f, kEnemySoundFolder, 1), cue(0.63f, kEnemySoundFolder, 2)};
+        cue(0.14f, kHeroSoundFolder, kFirstHeroHitSound + 3),
+        cue(0.22f, kHeroSoundFolder, kFirstHeroHitSound),
+        cue(0.32f, kHeroSoundFolder, kFirstHeroHitSound + 1),
+        cue(0.61f, kEnemySoundFolder, kFirstEnemyHitSound),
+        cue(0.62f, kEnemySoundFolder, kFirstEnemyHitSound + 1),
+        cue(0.63f, kEnemySoundFolder, kFirstEnemyHitSound + 2)};
     return cues;
 }
 const std::vector<CutsceneCue>& gunOpening() {
@@ -64,9 +67,11 @@ const std::vector<CutsceneCue>& gunOpening() {
 const std::vector<CutsceneCue>& gunClosing() {
     using namespace pack;
     static const std::vector<CutsceneCue> cues = {
-        cue(0.14f, kHeroSoundFolder, 18), cue(0.22f, kHeroSoundFolder, 19),
-        cue(1.03f, kEnemySoundFolder, 5), cue(1.8f, kVillageTrackFolder, kVillageGongSound),
-        cue(2.28f, kEnemySoundFolder, 7)};
+        cue(0.14f, kHeroSoundFolder, kFirstHeroHitSound),
+        cue(0.22f, kHeroSoundFolder, kFirstHeroHitSound + 1),
+        cue(1.03f, kEnemySoundFolder, kFirstEnemyHitSound + 5),
+        cue(1.8f, kVillageTrackFolder, kVillageGongSound),
+        cue(2.28f, kEnemySoundFolder, kFirstLandingSound + 1)};
     return cues;
 }
 
@@ -80,9 +85,12 @@ const std::vector<EventRow>& events() {
          {cue(0.1f, kSkipperSoundFolder, 2), cue(0.11f, kBoatswainSoundFolder, 0),
           cue(0.12f, kBruteSoundFolder, 0), cue(0.7f, kStoryCutFolder, kStoryCutSound),
           cue(0.75f, kStoryCutFolder, kBladeDrawSound), cue(0.8f, kStoryCutFolder, kStoryCutSound)},
-         {cue(0, kHeroSoundFolder, 18), cue(0.21f, kHeroSoundFolder, 21),
-          cue(0.43f, kHeroSoundFolder, 19), cue(0.91f, kEnemySoundFolder, 0),
-          cue(1.11f, kEnemySoundFolder, 1), cue(1.5f, kEnemySoundFolder, 2)}},
+         {cue(0, kHeroSoundFolder, kFirstHeroHitSound),
+          cue(0.21f, kHeroSoundFolder, kFirstHeroHitSound + 3),
+          cue(0.43f, kHeroSoundFolder, kFirstHeroHitSound + 1),
+          cue(0.91f, kEnemySoundFolder, kFirstEnemyHitSound),
+          cue(1.11f, kEnemySoundFolder, kFirstEnemyHitSound + 1),
+          cue(1.5f, kEnemySoundFolder, kFirstEnemyHitSound + 2)}},
         {-9999, kOpeningFolder, kGorillaEventOpening, kGorillaEventClosing, bossOpening(),
          bossClosing()},
         {-9998, kOpeningFolder, kStairwayGorillaEventOpening, kStairwayGorillaEventClosing,
@@ -97,9 +105,11 @@ const std::vector<EventRow>& events() {
          kCrateEventClosing,
          {cue(0.05f, kShipTrackFolder, kShipWavesSound),
           cue(0.81f, kStoryCutFolder, kStoryCutSound)},
-         {cue(0.08f, kHeroSoundFolder, 21), cue(0.22f, kShipTrackFolder, kShipCreakSound),
-          cue(0.44f, kPowerSoundFolder, 0), cue(0.5f, kShipTrackFolder, kShipSplashSound),
-          cue(0.55f, kEnemySoundFolder, 2), cue(0.66f, kPowerSoundFolder, 0)}},
+         {cue(0.08f, kHeroSoundFolder, kFirstHeroHitSound + 3),
+          cue(0.22f, kShipTrackFolder, kShipCreakSound), cue(0.44f, kPowerSoundFolder, 0),
+          cue(0.5f, kShipTrackFolder, kShipSplashSound),
+          cue(0.55f, kEnemySoundFolder, kFirstEnemyHitSound + 2),
+          cue(0.66f, kPowerSoundFolder, 0)}},
         {kFinalDuel,
          kSakuraStoryFolder,
          kDuelEventOpening,
