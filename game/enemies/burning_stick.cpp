@@ -15,7 +15,7 @@
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -54,7 +54,7 @@ const EnemyKind kKind = stickKind();
 
 }  // namespace
 
-OrbRecordValues gameBurningStickRecord(Map* map) {
+OrbRecordValues gameBurningStickRecord(ActorPlace* map) {
     const WorldContext& world = map->context();
     const Profile& p = world.profile();
     const bool stairway = map->place().stairway;
@@ -62,10 +62,10 @@ OrbRecordValues gameBurningStickRecord(Map* map) {
         p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
-BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>& position)
+BurningStick::BurningStick(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
     : BurningStick(pool, map, position, gameBurningStickRecord(map)) {}
 
-BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>&,
+BurningStick::BurningStick(ActorManager* pool, ActorPlace* map, const Vec2<float>&,
                            const OrbRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     powerEffectHit_ = false;

@@ -12,7 +12,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -58,7 +58,7 @@ GorillaRecordValues readGorillaRecord(const GorillaConfig& record) {
     return v;
 }
 
-GorillaRecordValues gameGorillaRecord(Map* map) {
+GorillaRecordValues gameGorillaRecord(ActorPlace* map) {
     const WorldContext& world = map->context();
     const Profile& p = world.profile();
     const bool stairway = map->place().stairway;
@@ -66,10 +66,10 @@ GorillaRecordValues gameGorillaRecord(Map* map) {
         p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
-Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position)
+Gorilla::Gorilla(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
     : Gorilla(pool, map, position, gameGorillaRecord(map)) {}
 
-Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position,
+Gorilla::Gorilla(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                  const GorillaRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     firstLanding_ = true;

@@ -11,7 +11,7 @@
 #include "game/enemies/actor_types.h"
 #include "game/enemies/record_warning.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -63,7 +63,7 @@ GunslingerRecordValues readGunslingerRecord(const GunslingerConfig& record) {
     return v;
 }
 
-GunslingerRecordValues gameGunslingerRecord(Map* map) {
+GunslingerRecordValues gameGunslingerRecord(ActorPlace* map) {
     const WorldContext& world = map->context();
     const Profile& p = world.profile();
     const bool stairway = map->place().stairway;
@@ -71,10 +71,10 @@ GunslingerRecordValues gameGunslingerRecord(Map* map) {
         p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
-Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position)
+Gunslinger::Gunslinger(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
     : Gunslinger(pool, map, position, gameGunslingerRecord(map)) {}
 
-Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position,
+Gunslinger::Gunslinger(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                        const GunslingerRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     takeBodyRecord(record);

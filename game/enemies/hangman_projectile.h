@@ -19,7 +19,7 @@ class HangmanProjectile : public SingleBodyEnemy {
     Vec2<float> anchorPoint() const override { return Vec2<float>(); }
 
   protected:
-    HangmanProjectile(ActorManager* pool, Map* map, int type, const Vec2<float>& position,
+    HangmanProjectile(ActorManager* pool, ActorPlace* map, int type, const Vec2<float>& position,
                       const Vec2<float>& velocity, const BodyRecordValues& record);
     ~HangmanProjectile() override;
 

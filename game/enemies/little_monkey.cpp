@@ -12,7 +12,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -37,7 +37,7 @@ const EnemyKind kKind(actor_types::kLittleMonkey,
 
 }  // namespace
 
-OrbRecordValues gameLittleMonkeyRecord(Map* map) {
+OrbRecordValues gameLittleMonkeyRecord(ActorPlace* map) {
     const WorldContext& world = map->context();
     const Profile& p = world.profile();
     const bool stairway = map->place().stairway;
@@ -45,10 +45,10 @@ OrbRecordValues gameLittleMonkeyRecord(Map* map) {
         p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
-LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& position)
+LittleMonkey::LittleMonkey(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
     : LittleMonkey(pool, map, position, gameLittleMonkeyRecord(map)) {}
 
-LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& position,
+LittleMonkey::LittleMonkey(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                            const OrbRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     acceleration_ = Vec2<float>(0, -1.0f);

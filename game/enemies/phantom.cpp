@@ -12,7 +12,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -54,7 +54,7 @@ PhantomRecordValues readPhantomRecord(const PhantomConfig& record) {
     return v;
 }
 
-PhantomRecordValues gamePhantomRecord(Map* map) {
+PhantomRecordValues gamePhantomRecord(ActorPlace* map) {
     const WorldContext& world = map->context();
     const Profile& p = world.profile();
     const bool stairway = map->place().stairway;
@@ -62,10 +62,10 @@ PhantomRecordValues gamePhantomRecord(Map* map) {
         p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
 }
 
-Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position)
+Phantom::Phantom(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
     : Phantom(pool, map, position, gamePhantomRecord(map)) {}
 
-Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position,
+Phantom::Phantom(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                  const PhantomRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     summonCount_ = 0;
