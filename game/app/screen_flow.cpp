@@ -2,6 +2,7 @@
 #include "engine/core/function.h"
 #include "game/app/game_app.h"
 #include "game/app/two_player_link.h"
+#include "game/config/pack_numbers.h"
 
 namespace vosk {
 
@@ -325,9 +326,9 @@ void GameApp::openCutscene(ViewStack& views, int folder, int part, int nextFolde
     args.next = next;
     pushScreen(views, ScreenKind::Cutscene, args);
     // The chapters' last cutscenes bring their summary over them at once.
-    if (folder == 98 && part == 3)
+    if (folder == pack::kBelowDeckStoryFolder && part == pack::kCargoLastPart)
         openChapterSummary(views, 6);
-    else if (folder == 107)
+    else if (folder == pack::kEndingStoryFolder)
         openChapterSummary(views, 9);
 }
 

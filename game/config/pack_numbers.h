@@ -62,11 +62,86 @@ constexpr uint16_t kEndingStoryFolder = 107;
 constexpr uint16_t kStoryFolders[] = {
     kOpeningFolder,        kVillageStoryFolder,  kPortStoryFolder,   kShipStoryFolder,
     kBelowDeckStoryFolder, kStairwayStoryFolder, kSakuraStoryFolder, kEndingStoryFolder};
-// Below deck's part 2 nests a running figure that keeps moving at the cutscene's holds.
-constexpr uint16_t kRunnerFolder = kBelowDeckStoryFolder;
-constexpr uint16_t kRunnerPart = 2;
 constexpr uint16_t kTutorialFolder = 109;
 constexpr uint16_t kMessageFolder = 110;
+
+// Entries of the story folders. A cutscene is the animation {folder, part}; a story event plays
+// an opening animation and then, at the entry after it, its closing one.
+// The opening folder (kOpeningFolder).
+constexpr uint16_t kTutorialOpeningPart = 0;  // who the hero is, with its captions
+constexpr uint16_t kBanditEventOpening = 1;   // the forest's first arena
+constexpr uint16_t kBanditEventClosing = 2;
+constexpr uint16_t kForestBossPart = 3;  // the forest's boss arrives
+constexpr uint16_t kGorillaEventOpening = 4;
+constexpr uint16_t kGorillaEventClosing = 5;
+constexpr uint16_t kStairwayGorillaEventOpening = 6;  // the gorilla met again on the stairway
+constexpr uint16_t kStairwayGorillaEventClosing = 7;
+// The village (kVillageStoryFolder).
+constexpr uint16_t kVillageOpeningPart = 0;  // followed by the arrival
+constexpr uint16_t kVillageArrivalPart = 1;
+constexpr uint16_t kGunslingerEventOpening = 2;
+constexpr uint16_t kGunslingerEventClosing = 3;
+constexpr uint16_t kVillageEndPart = 4;  // on the way to the port
+constexpr uint16_t kStairwayGunslingerEventOpening = 5;
+constexpr uint16_t kStairwayGunslingerEventClosing = 6;
+// The port (kPortStoryFolder).
+constexpr uint16_t kPortArrivalPart = 0;
+constexpr uint16_t kPortBossPart = 1;
+// The ship (kShipStoryFolder).
+constexpr uint16_t kShipOpeningPart = 0;  // followed by the crate event
+constexpr uint16_t kCrateEventOpening = 1;
+constexpr uint16_t kCrateEventClosing = 2;
+constexpr uint16_t kShipBossPart = 3;
+// Below deck (kBelowDeckStoryFolder).
+constexpr uint16_t kBelowDeckOpeningPart = 0;
+constexpr uint16_t kBelowDeckEndPart = 1;  // on the way to the cargo hold
+constexpr uint16_t kCargoEndPart = 2;      // followed by the chapter's last
+constexpr uint16_t kCargoLastPart = 3;     // the chapter's summary comes over it
+// The stairway (kStairwayStoryFolder), the sakura (kSakuraStoryFolder) and the ending
+// (kEndingStoryFolder). The duel has no closing animation: a cutscene follows it.
+constexpr uint16_t kStairwayOpeningPart = 0;
+constexpr uint16_t kSakuraOpeningPart = 0;
+constexpr uint16_t kDuelEventOpening = 1;
+constexpr uint16_t kDuelWonPart = 2;
+constexpr uint16_t kDuelLostPart = 3;
+constexpr uint16_t kEndingAfterWinPart = 0;
+constexpr uint16_t kEndingAfterLossPart = 1;
+// The cargo hold's end nests a running figure that keeps moving at the cutscene's holds.
+constexpr uint16_t kRunnerFolder = kBelowDeckStoryFolder;
+constexpr uint16_t kRunnerPart = kCargoEndPart;
+
+// The story's own sounds: the looping tracks of its cutscenes, each chapter's in the folder
+// after its story folder together with the chapter's other story sounds, and the cuts.
+constexpr uint16_t kOpeningTrackFolder = 87;    // the forest's track
+constexpr uint16_t kVillageTrackFolder = 90;    // the village's track, a door, a gong
+constexpr uint16_t kShipTrackFolder = 96;       // the ship's track, waves, a splash, a creak
+constexpr uint16_t kBelowDeckTrackFolder = 99;  // two tracks and a lamp's hiss
+constexpr uint16_t kStairwayTrackFolder = 102;
+constexpr uint16_t kSakuraTrackFolder = 105;
+constexpr uint16_t kEndingTrackFolder = 108;  // the last track and its closing chord
+constexpr uint16_t kStoryCutFolder = 135;     // cuts and a blade drawn, for every chapter
+// Entries of the story's sound folders, by folder.
+constexpr uint16_t kOpeningTrack = 3;
+constexpr uint16_t kVillageTrack = 0;
+constexpr uint16_t kVillageDoorSound = 1;
+constexpr uint16_t kVillageGongSound = 2;
+constexpr uint16_t kShipTrack = 0;
+constexpr uint16_t kShipWavesSound = 1;
+constexpr uint16_t kShipSplashSound = 2;
+constexpr uint16_t kShipCreakSound = 3;
+constexpr uint16_t kBelowDeckTrack = 0;
+constexpr uint16_t kBelowDeckSecondTrack = 1;
+constexpr uint16_t kLampHissSound = 2;
+constexpr uint16_t kStairwayTrack = 0;
+constexpr uint16_t kSakuraTrack = 0;
+constexpr uint16_t kEndingTrack = 0;
+constexpr uint16_t kEndingChordSound = 1;
+constexpr uint16_t kStoryCutSound = 0;
+constexpr uint16_t kBladeDrawSound = 1;
+constexpr uint16_t kHeavyCutSound = 2;
+// The port's bell rings from the monkey's sound folder, where it is also the phantom's second
+// voice.
+constexpr uint16_t kPortBellSound = 4;
 
 // Music and sounds, by pack.
 constexpr uint16_t kForestThemeFolder = 111;
@@ -159,6 +234,22 @@ constexpr uint16_t kChallengeLockedText = 60;
 constexpr uint16_t kCreditsTitle = 61;
 constexpr uint16_t kCreditsText = 62;
 constexpr uint16_t kMultiplayerHintText = 63;
+
+// Entries of the hero's sound pack (kHeroSoundFolder): the run loop, then runs of alike sounds
+// that the hero draws from at random.
+constexpr uint16_t kHeroRunLoop = 0;
+constexpr uint16_t kFirstGestureShout = 1;   // to 3
+constexpr uint16_t kFirstAttackShout = 4;    // to 9
+constexpr uint16_t kFirstExtraShout = 10;    // to 14
+constexpr uint16_t kFirstSlashSound = 15;    // to 17
+constexpr uint16_t kFirstHeroHitSound = 18;  // to 21
+constexpr uint16_t kPushedCry = 22;
+constexpr uint16_t kHurtCry = 23;
+
+// Entries of the sound pack every enemy shares (kEnemySoundFolder): six slash hits, then six
+// landings of cut parts.
+constexpr uint16_t kFirstEnemyHitSound = 0;
+constexpr uint16_t kFirstLandingSound = 6;
 
 // Entries of the interface sound pack (kInterfaceSoundFolder).
 constexpr uint16_t kGaugeFullSound = 0;

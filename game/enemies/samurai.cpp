@@ -314,7 +314,8 @@ void Samurai::checkDefeat(float) {
         // The level after the hold's last entry: the hold may hold several entries, and the
         // one after its first is a marker between two of them.
         map_->stopHeroLoopSounds();
-        context().post(WorldEvent::cutscene(kCutsceneFolder, 2, kCutsceneFolder, 3,
+        context().post(WorldEvent::cutscene(kCutsceneFolder, pack::kCargoEndPart, kCutsceneFolder,
+                                            pack::kCargoLastPart,
                                             map_->levelNumber() + std::max(1, map_->arenaCount())));
     } else {
         context().post(WorldEvent::startLevel(map_->levelNumber() + 1));

@@ -212,7 +212,8 @@ void ChapterSummaryView::onContinue(ViewStack& views) {
             advanceStory(profile);
             profile.save();
             popThrough(views, this);
-            app.postCutscene(pack::kVillageStoryFolder, 4, -1, -1, profile.story.activeLevel);
+            app.postCutscene(pack::kVillageStoryFolder, pack::kVillageEndPart, -1, -1,
+                             profile.story.activeLevel);
             break;
         case 6:
             // The cutscene opened with this summary lies below and plays once uncovered.

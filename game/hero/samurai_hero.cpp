@@ -201,8 +201,8 @@ void SamuraiHero::postDefeat() {
         world.post(WorldEvent::storyEvent(kDefeatStoryEvent, kDefeatValue));
     } else if (ending == SamuraiEnding::HoldScene) {
         map_->stopHeroLoopSounds();
-        world.post(
-            WorldEvent::cutscene(kCutsceneFolder, 2, kCutsceneFolder, 3, map_->arenaNumber() + 1));
+        world.post(WorldEvent::cutscene(kCutsceneFolder, pack::kCargoEndPart, kCutsceneFolder,
+                                        pack::kCargoLastPart, map_->arenaNumber() + 1));
     } else {
         world.post(WorldEvent::startLevel(map_->arenaNumber() + 1));
     }

@@ -32,7 +32,7 @@ class StoryDataTest : public test::HudTest {
         for (uint16_t f : content::storySoundFolders())
             copyBuiltPack(std::to_string(f));
         for (const char* f :
-             {"119", "120", "122", "123", "124", "127", "129", "131", "132", "133", "134"})
+             {"119", "120", "122", "123", "124", "127", "129", "130", "131", "132", "133", "134"})
             copyBuiltPack(f);
     }
     // The sound decodes into a player on the device.

@@ -40,54 +40,83 @@ CutsceneCue cue(float time, int folder, int res) {
 }
 
 const std::vector<CutsceneCue>& bossOpening() {
-    static const std::vector<CutsceneCue> cues = {cue(0.07f, 129, 3), cue(0.75f, 135, 0),
-                                                  cue(0.8f, 135, 1), cue(0.85f, 135, 0)};
+    using namespace pack;
+    static const std::vector<CutsceneCue> cues = {
+        cue(0.07f, kGorillaSoundFolder, 3), cue(0.75f, kStoryCutFolder, kStoryCutSound),
+        cue(0.8f, kStoryCutFolder, kBladeDrawSound), cue(0.85f, kStoryCutFolder, kStoryCutSound)};
     return cues;
 }
 const std::vector<CutsceneCue>& bossClosing() {
-    static const std::vector<CutsceneCue> cues = {cue(0.14f, 119, 21), cue(0.22f, 119, 18),
-                                                  cue(0.32f, 119, 19), cue(0.61f, 120, 0),
-                                                  cue(0.62f, 120, 1),  cue(0.63f, 120, 2)};
+    using namespace pack;
+    static const std::vector<CutsceneCue> cues = {
+        cue(0.14f, kHeroSoundFolder, kFirstHeroHitSound + 3),
+        cue(0.22f, kHeroSoundFolder, kFirstHeroHitSound),
+        cue(0.32f, kHeroSoundFolder, kFirstHeroHitSound + 1),
+        cue(0.61f, kEnemySoundFolder, kFirstEnemyHitSound),
+        cue(0.62f, kEnemySoundFolder, kFirstEnemyHitSound + 1),
+        cue(0.63f, kEnemySoundFolder, kFirstEnemyHitSound + 2)};
     return cues;
 }
 const std::vector<CutsceneCue>& gunOpening() {
-    static const std::vector<CutsceneCue> cues = {cue(0.02f, 130, 2), cue(0.58f, 135, 0),
-                                                  cue(0.62f, 135, 1)};
+    using namespace pack;
+    static const std::vector<CutsceneCue> cues = {cue(0.02f, kGunslingerSoundFolder, 2),
+                                                  cue(0.58f, kStoryCutFolder, kStoryCutSound),
+                                                  cue(0.62f, kStoryCutFolder, kBladeDrawSound)};
     return cues;
 }
 const std::vector<CutsceneCue>& gunClosing() {
-    static const std::vector<CutsceneCue> cues = {cue(0.14f, 119, 18), cue(0.22f, 119, 19),
-                                                  cue(1.03f, 120, 5), cue(1.8f, 90, 2),
-                                                  cue(2.28f, 120, 7)};
+    using namespace pack;
+    static const std::vector<CutsceneCue> cues = {
+        cue(0.14f, kHeroSoundFolder, kFirstHeroHitSound),
+        cue(0.22f, kHeroSoundFolder, kFirstHeroHitSound + 1),
+        cue(1.03f, kEnemySoundFolder, kFirstEnemyHitSound + 5),
+        cue(1.8f, kVillageTrackFolder, kVillageGongSound),
+        cue(2.28f, kEnemySoundFolder, kFirstLandingSound + 1)};
     return cues;
 }
 
 const std::vector<EventRow>& events() {
+    using namespace pack;
     static const std::vector<EventRow> rows = {
         {-10000,
-         86,
-         1,
-         2,
-         {cue(0.1f, 122, 2), cue(0.11f, 123, 0), cue(0.12f, 124, 0), cue(0.7f, 135, 0),
-          cue(0.75f, 135, 1), cue(0.8f, 135, 0)},
-         {cue(0, 119, 18), cue(0.21f, 119, 21), cue(0.43f, 119, 19), cue(0.91f, 120, 0),
-          cue(1.11f, 120, 1), cue(1.5f, 120, 2)}},
-        {-9999, 86, 4, 5, bossOpening(), bossClosing()},
-        {-9998, 86, 6, 7, bossOpening(), bossClosing()},
-        {-9997, 89, 2, 3, gunOpening(), gunClosing()},
-        {-9996, 89, 5, 6, gunOpening(), gunClosing()},
+         kOpeningFolder,
+         kBanditEventOpening,
+         kBanditEventClosing,
+         {cue(0.1f, kSkipperSoundFolder, 2), cue(0.11f, kBoatswainSoundFolder, 0),
+          cue(0.12f, kBruteSoundFolder, 0), cue(0.7f, kStoryCutFolder, kStoryCutSound),
+          cue(0.75f, kStoryCutFolder, kBladeDrawSound), cue(0.8f, kStoryCutFolder, kStoryCutSound)},
+         {cue(0, kHeroSoundFolder, kFirstHeroHitSound),
+          cue(0.21f, kHeroSoundFolder, kFirstHeroHitSound + 3),
+          cue(0.43f, kHeroSoundFolder, kFirstHeroHitSound + 1),
+          cue(0.91f, kEnemySoundFolder, kFirstEnemyHitSound),
+          cue(1.11f, kEnemySoundFolder, kFirstEnemyHitSound + 1),
+          cue(1.5f, kEnemySoundFolder, kFirstEnemyHitSound + 2)}},
+        {-9999, kOpeningFolder, kGorillaEventOpening, kGorillaEventClosing, bossOpening(),
+         bossClosing()},
+        {-9998, kOpeningFolder, kStairwayGorillaEventOpening, kStairwayGorillaEventClosing,
+         bossOpening(), bossClosing()},
+        {-9997, kVillageStoryFolder, kGunslingerEventOpening, kGunslingerEventClosing, gunOpening(),
+         gunClosing()},
+        {-9996, kVillageStoryFolder, kStairwayGunslingerEventOpening,
+         kStairwayGunslingerEventClosing, gunOpening(), gunClosing()},
         {-9995,
-         95,
-         1,
-         2,
-         {cue(0.05f, 96, 1), cue(0.81f, 135, 0)},
-         {cue(0.08f, 119, 21), cue(0.22f, 96, 3), cue(0.44f, 134, 0), cue(0.5f, 96, 2),
-          cue(0.55f, 120, 2), cue(0.66f, 134, 0)}},
+         kShipStoryFolder,
+         kCrateEventOpening,
+         kCrateEventClosing,
+         {cue(0.05f, kShipTrackFolder, kShipWavesSound),
+          cue(0.81f, kStoryCutFolder, kStoryCutSound)},
+         {cue(0.08f, kHeroSoundFolder, kFirstHeroHitSound + 3),
+          cue(0.22f, kShipTrackFolder, kShipCreakSound), cue(0.44f, kPowerSoundFolder, 0),
+          cue(0.5f, kShipTrackFolder, kShipSplashSound),
+          cue(0.55f, kEnemySoundFolder, kFirstEnemyHitSound + 2),
+          cue(0.66f, kPowerSoundFolder, 0)}},
         {kFinalDuel,
-         104,
-         1,
+         kSakuraStoryFolder,
+         kDuelEventOpening,
          -1,
-         {CutsceneCue{false, 0.01f, 105, 0, true}, cue(3.05f, 135, 0), cue(3.09f, 121, 1)},
+         {CutsceneCue{false, 0.01f, kSakuraTrackFolder, kSakuraTrack, true},
+          cue(3.05f, kStoryCutFolder, kStoryCutSound),
+          cue(3.09f, kInterfaceSoundFolder, kPanelOpenSound)},
          {}},
     };
     return rows;
@@ -334,8 +363,10 @@ void StoryEventView::close(bool finished) {
     if (event_ == kFinalDuel) {
         const int slot = g.modeSlot();
         const int n = slot >= 0 ? g.tables().arenaTables[slot].entryCount : 0;
-        g.postCutscene(pack::kSakuraStoryFolder, finished ? 2 : 3, pack::kEndingStoryFolder,
-                       finished ? 0 : 1, n);
+        g.postCutscene(pack::kSakuraStoryFolder,
+                       finished ? pack::kDuelWonPart : pack::kDuelLostPart,
+                       pack::kEndingStoryFolder,
+                       finished ? pack::kEndingAfterWinPart : pack::kEndingAfterLossPart, n);
         return;
     }
     if (hero_) {

@@ -127,7 +127,8 @@ void BambooForestMap::onArenaStart(int arena) {
         if (arenas_ && arenaCount_ > 0 && arenas_[arenaIndex(arena)].layerIndex == kBossLayer &&
             !p.story.resumeCheckpoint) {
             stopHeroLoopSounds();
-            context().post(WorldEvent::cutscene(pack::kOpeningFolder, 3, -1, -1, -1));
+            context().post(
+                WorldEvent::cutscene(pack::kOpeningFolder, pack::kForestBossPart, -1, -1, -1));
         }
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;

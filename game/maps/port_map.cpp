@@ -202,11 +202,11 @@ void PortMap::onArenaStart(int arena) {
         // The game keeps one pending call: when both come due, the first one plays.
         if (arena == kCutsceneArena) {
             stopHeroLoopSounds();
-            context().post(WorldEvent::cutscene(kCutscene, 0, -1, -1, -1));
+            context().post(WorldEvent::cutscene(kCutscene, pack::kPortArrivalPart, -1, -1, -1));
         }
         if (arenas_ && arenaCount_ > 0 && arenas_[arenaIndex(arena)].layerIndex == kBossLayer) {
             stopHeroLoopSounds();
-            context().post(WorldEvent::cutscene(kCutscene, 1, -1, -1, -1));
+            context().post(WorldEvent::cutscene(kCutscene, pack::kPortBossPart, -1, -1, -1));
         }
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;

@@ -183,7 +183,8 @@ void SakuraMapVariant::onArenaStart(int arena) {
     const Profile& p = context().profile();
     if (p.play.gameMode == GameMode::Quest && arena == 0 && !p.story.resumeCheckpoint) {
         stopHeroLoopSounds();
-        context().post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
+        context().post(
+            WorldEvent::cutscene(kOpeningCutscene, pack::kSakuraOpeningPart, -1, -1, -1));
     }
     playTheme();
 }

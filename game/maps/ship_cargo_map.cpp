@@ -115,7 +115,8 @@ void ShipCargoMap::startNextLevel(int levelNumber) {
         return;
     }
     stopHeroLoopSounds();
-    context().post(WorldEvent::cutscene(kCutscene, 2, kCutscene, 3, levelNumber));
+    context().post(WorldEvent::cutscene(kCutscene, pack::kCargoEndPart, kCutscene,
+                                        pack::kCargoLastPart, levelNumber));
 }
 
 }  // namespace vosk

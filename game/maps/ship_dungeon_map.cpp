@@ -133,7 +133,7 @@ void ShipDungeonMap::onArenaStart(int arena) {
     if (p.play.gameMode == GameMode::Quest && arena == 0 && !p.story.resumeCheckpoint &&
         !isFixedCameraArena()) {
         stopHeroLoopSounds();
-        context().post(WorldEvent::cutscene(kCutscene, 0, -1, -1, -1));
+        context().post(WorldEvent::cutscene(kCutscene, pack::kBelowDeckOpeningPart, -1, -1, -1));
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
     context().sound().setTheme(res::Id(kThemeFolder, boss < 0 ? 0 : 1));
@@ -144,7 +144,8 @@ void ShipDungeonMap::startNextLevel(int levelNumber) {
     // No completion flag: the dungeon is a stop on the way to the cargo hold.
     if (mode != GameMode::Waves && isFixedCameraArena()) {
         stopHeroLoopSounds();
-        context().post(WorldEvent::cutscene(kCutscene, 1, -1, -1, levelNumber));
+        context().post(
+            WorldEvent::cutscene(kCutscene, pack::kBelowDeckEndPart, -1, -1, levelNumber));
         return;
     }
     context().post(WorldEvent::startLevel(levelNumber));

@@ -174,13 +174,14 @@ void ShipMap::onArenaStart(int arena) {
                 context().post(WorldEvent::storyEvent(kCrateEvent, 0));
             } else {
                 stopHeroLoopSounds();
-                context().post(WorldEvent::cutscene(kCutscene, 0, -1, -1, kCrateEvent));
+                context().post(
+                    WorldEvent::cutscene(kCutscene, pack::kShipOpeningPart, -1, -1, kCrateEvent));
             }
         }
         if (arenas_ && arenaCount_ > 0 && arenas_[arenaIndex(arena)].layerIndex == kBossLayer &&
             !p.story.resumeCheckpoint) {
             stopHeroLoopSounds();
-            context().post(WorldEvent::cutscene(kCutscene, 3, -1, -1, -1));
+            context().post(WorldEvent::cutscene(kCutscene, pack::kShipBossPart, -1, -1, -1));
         }
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;

@@ -184,7 +184,8 @@ void StairwayMap::onArenaStart(int arena) {
     Profile& p = context().profile();
     if (p.play.gameMode == GameMode::Quest && arena == 0 && !p.story.resumeCheckpoint) {
         stopHeroLoopSounds();
-        context().post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
+        context().post(
+            WorldEvent::cutscene(kOpeningCutscene, pack::kStairwayOpeningPart, -1, -1, -1));
     }
     // Every landing is a new tower level.
     if (p.play.gameMode == GameMode::Tower && arena % 2 == 0) {

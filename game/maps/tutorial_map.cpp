@@ -300,7 +300,8 @@ TutorialMap::TutorialMap(WorldContext& context, int levelNumber, int arenaCode)
     Profile& p = context.profile();
     if (!p.story.tutorialActive && currentArena_ == 0) {
         stopHeroLoopSounds();
-        context.post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
+        context.post(
+            WorldEvent::cutscene(kOpeningCutscene, pack::kTutorialOpeningPart, -1, -1, -1));
     }
     p.story.resumeCheckpoint = false;
 }
@@ -355,7 +356,7 @@ void TutorialMap::onArenaStart(int arena) {
     if (context().profile().story.tutorialActive || arena != 0)
         return;
     stopHeroLoopSounds();
-    context().post(WorldEvent::cutscene(kOpeningCutscene, 0, -1, -1, -1));
+    context().post(WorldEvent::cutscene(kOpeningCutscene, pack::kTutorialOpeningPart, -1, -1, -1));
 }
 
 void TutorialMap::goToNextArena() {

@@ -120,7 +120,8 @@ void VillageMap::onArenaStart(int arena) {
     Profile& p = context().profile();
     if (p.play.gameMode == GameMode::Quest && arena == 0 && !p.story.resumeCheckpoint) {
         stopHeroLoopSounds();
-        context().post(WorldEvent::cutscene(kOpeningCutscene, 0, kOpeningCutscene, 1, -1));
+        context().post(WorldEvent::cutscene(kOpeningCutscene, pack::kVillageOpeningPart,
+                                            kOpeningCutscene, pack::kVillageArrivalPart, -1));
     }
     const int boss = actorManager_ ? actorManager_->bossTypeCode() : -1;
     context().sound().setTheme(res::Id(pack::kVillageThemeFolder, boss < 0 ? 0 : 1));
@@ -135,7 +136,8 @@ void VillageMap::startNextLevel(int levelNumber) {
         return;
     }
     stopHeroLoopSounds();
-    context().post(WorldEvent::cutscene(kOpeningCutscene, 4, -1, -1, levelNumber));
+    context().post(
+        WorldEvent::cutscene(kOpeningCutscene, pack::kVillageEndPart, -1, -1, levelNumber));
 }
 
 }  // namespace vosk

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -66,6 +67,26 @@ TEST(ContentPartsTest, EveryPartIsRegisteredOnceUnderItsOwnName) {
     EXPECT_EQ(partNames<AddPictures>(), (std::vector<std::string>{"actors", "effects", "hero"}));
     EXPECT_EQ(partNames<AddSounds>(),
               (std::vector<std::string>{"dojo", "front end", "hero", "hud", "level"}));
+}
+
+// Parts run one after another into one folder, so a file two parts write keeps only the later
+// part's bytes and the earlier part's entries are lost.
+TEST(ContentPartsTest, EachFileIsWrittenByOnePart) {
+    std::map<std::string, std::string> writer;
+    for (const auto& part : partsByName<WriteFiles>()) {
+        test::TempDir folder;
+        ASSERT_TRUE(part.run(folder.path())) << part.name;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+            if (!entry.is_regular_file())
+                continue;
+            const std::string name =
+                std::filesystem::relative(entry.path(), folder.path()).string();
+            const auto [at, added] = writer.emplace(name, part.name);
+            EXPECT_TRUE(added) << name << " is written by " << at->second << " and by "
+                               << part.name;
+        }
+    }
+    EXPECT_GT(writer.size(), 100u);
 }
 
 TEST(DemoContentTest, TitleCardShowsPaperInkAndSealAtEveryScale) {

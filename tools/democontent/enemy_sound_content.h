@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "game/config/pack_numbers.h"
+
 namespace vosk::tools::democontent {
 
 // Pack 120: the sounds every enemy and cut part shares, short 16-bit PCM WAVE files: six
-// slash hits (0-5), then six landings of cut parts (6-11).
-constexpr int kEnemyHitSounds = 6;
+// slash hits, then six landings of cut parts.
+constexpr int kEnemyHitSounds = pack::kFirstLandingSound - pack::kFirstEnemyHitSound;
 constexpr int kEnemyLandingSounds = 6;
 constexpr int kEnemySoundRate = 22050;
 

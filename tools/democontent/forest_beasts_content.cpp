@@ -368,7 +368,7 @@ std::vector<uint8_t> monkeySoundsPack() {
     pack.add(1, pcm16Wave(synthSound(0.25, 23, chatterHigh), kSoundRate));
     pack.add(2, pcm16Wave(synthSound(0.35, 29, chatterShort), kSoundRate));
     // The port cutscene's bell shares this folder; it is also the phantom's second voice.
-    pack.add(4, pcm16Wave(blip(880, 0.8, 4, kSoundRate), kSoundRate));
+    pack.add(pack::kPortBellSound, pcm16Wave(blip(880, 0.8, 4, kSoundRate), kSoundRate));
     addPhantomSounds(pack);
     return pack.build();
 }

@@ -345,19 +345,18 @@ void addHeroPictures(PicturePack& pack78) {
 }
 
 std::vector<uint8_t> heroSoundsPack() {
-    SoundPack pack;
-    pack.add(0, pcm16Wave(runLoop(), kSoundRate));
+    SoundPack sounds;
+    sounds.add(pack::kHeroRunLoop, pcm16Wave(runLoop(), kSoundRate));
     const size_t short_ = kSoundRate / 5;
-    for (uint16_t i = 1; i < kHeroSoundCount; ++i) {
-        // 1-3 gesture shouts, 4-9 attack shouts, 10-14 extra shouts, 15-17 slashes, 18-21
-        // extra sounds, 22 pushed cry, 23 hurt cry.
-        const bool slash = i >= 15 && i <= 21;
+    for (uint16_t i = pack::kFirstGestureShout; i < kHeroSoundCount; ++i) {
+        // The shouts and cries are voices; the slashes and hits are cuts through the air.
+        const bool slash = i >= pack::kFirstSlashSound && i < pack::kPushedCry;
         const double base = slash ? 1400 + 120 * i : 260 + 25 * i;
-        pack.add(i, pcm16Wave(tone(short_, base, slash ? base * 0.4 : base * 0.7,
-                                   slash ? 0.7 : 0.15, 0.4, i),
-                              kSoundRate));
+        sounds.add(i, pcm16Wave(tone(short_, base, slash ? base * 0.4 : base * 0.7,
+                                     slash ? 0.7 : 0.15, 0.4, i),
+                                kSoundRate));
     }
-    return pack.build();
+    return sounds.build();
 }
 
 std::vector<uint8_t> powerSoundsPack() {

@@ -129,25 +129,25 @@ struct Look {
 
 Look lookOf(uint16_t folder) {
     switch (folder) {
-        case 86:  // bamboo forest at dusk
+        case pack::kOpeningFolder:  // bamboo forest at dusk
             return {Rgba(214, 196, 150, 255), Rgba(180, 98, 60, 255), Rgba(62, 98, 58, 255),
                     Rgba(34, 48, 30, 255),    Rgba(196, 40, 32, 255), Rgba(18, 18, 22, 255)};
-        case 89:  // the village under lanterns
+        case pack::kVillageStoryFolder:  // the village under lanterns
             return {Rgba(66, 64, 104, 255), Rgba(34, 30, 64, 255),   Rgba(88, 70, 60, 255),
                     Rgba(52, 40, 34, 255),  Rgba(236, 164, 60, 255), Rgba(14, 12, 18, 255)};
-        case 92:  // the port at dawn
+        case pack::kPortStoryFolder:  // the port at dawn
             return {Rgba(240, 200, 160, 255), Rgba(150, 190, 214, 255), Rgba(70, 96, 120, 255),
                     Rgba(90, 70, 50, 255),    Rgba(200, 60, 40, 255),   Rgba(20, 22, 30, 255)};
-        case 95:  // the ship on a grey sea
+        case pack::kShipStoryFolder:  // the ship on a grey sea
             return {Rgba(150, 164, 176, 255), Rgba(96, 110, 126, 255),  Rgba(52, 70, 92, 255),
                     Rgba(86, 60, 40, 255),    Rgba(214, 196, 150, 255), Rgba(16, 18, 24, 255)};
-        case 98:  // below deck by lamp light
+        case pack::kBelowDeckStoryFolder:  // below deck by lamp light
             return {Rgba(70, 50, 36, 255), Rgba(44, 30, 22, 255),   Rgba(96, 70, 46, 255),
                     Rgba(60, 42, 28, 255), Rgba(250, 200, 90, 255), Rgba(14, 10, 8, 255)};
-        case 101:  // the stairway in mist
+        case pack::kStairwayStoryFolder:  // the stairway in mist
             return {Rgba(200, 204, 210, 255), Rgba(160, 166, 180, 255), Rgba(120, 110, 110, 255),
                     Rgba(150, 40, 36, 255),   Rgba(190, 30, 30, 255),   Rgba(20, 20, 24, 255)};
-        default:  // 104, 107: sakura by moonlight
+        default:  // the sakura and the ending: sakura by moonlight
             return {Rgba(60, 40, 80, 255), Rgba(24, 16, 40, 255),    Rgba(70, 50, 80, 255),
                     Rgba(36, 24, 40, 255), Rgba(248, 180, 200, 255), Rgba(10, 8, 14, 255)};
     }
@@ -208,7 +208,7 @@ void addMover(Clip& clip, const Look& look, int i, res::Id figure) {
 void addForeground(Clip& clip, uint16_t folder, const Look& look) {
     const Rgba dark = mix(look.ink, look.hills, 0.25f);
     switch (folder) {
-        case 86:
+        case pack::kOpeningFolder:
             for (float x : {-226.0f, -196.0f, 214.0f}) {
                 const Rgba stalk = x < 0 ? Rgba(44, 86, 40, 255) : Rgba(36, 72, 34, 255);
                 clip.still(x, 0, 0, 16, 360, stalk);
@@ -217,25 +217,25 @@ void addForeground(Clip& clip, uint16_t folder, const Look& look) {
             }
             clip.still(-150, 132, -24, 90, 10, Rgba(52, 104, 46, 255));
             break;
-        case 89:
+        case pack::kVillageStoryFolder:
             clip.still(-190, 150, 8, 220, 34, dark);
             clip.still(190, 150, -8, 220, 34, dark);
             clip.still(-210, 0, 0, 14, 300, dark);
             clip.still(210, 0, 0, 14, 300, dark);
             break;
-        case 92:
-        case 95:
+        case pack::kPortStoryFolder:
+        case pack::kShipStoryFolder:
             clip.still(0, -150, 0, 520, 30, mix(look.hills, Rgba(40, 70, 110, 255), 0.6f));
             clip.still(-200, 40, 0, 8, 300, dark);
             clip.still(-200, 110, 0, 90, 6, dark);
             clip.still(200, 30, 0, 8, 300, dark);
             break;
-        case 98:
+        case pack::kBelowDeckStoryFolder:
             clip.still(0, 150, 0, 520, 26, dark);
             clip.still(-170, 0, 0, 18, 320, dark);
             clip.still(170, 0, 0, 18, 320, dark);
             break;
-        case 101:
+        case pack::kStairwayStoryFolder:
             for (float x : {-200.0f, 200.0f}) {
                 clip.still(x, -40, 0, 22, 120, Rgba(110, 108, 112, 255));
                 clip.still(x, 26, 0, 34, 12, Rgba(90, 88, 92, 255));
@@ -261,7 +261,6 @@ constexpr Caption kOpeningCaptions[] = {
     {"Raiders from the sea have burned his home.", 2.0f, 3.84f},
     {"Now his blade will drive them out.", 3.84f, 6.0f},
 };
-constexpr uint16_t kOpeningPart = 0;
 constexpr int kCaptionPixels = 18;
 
 void addCaptions(Clip& clip, uint16_t firstWords) {
@@ -314,7 +313,7 @@ void addCutscene(PackWriter& pack, uint16_t folder, uint16_t part, float length,
             addMover(clip, look, clip.count(), figure);
     }
     addForeground(clip, folder, look);
-    if (folder == pack::kOpeningFolder && part == kOpeningPart)
+    if (folder == pack::kOpeningFolder && part == pack::kTutorialOpeningPart)
         addCaptions(clip, firstCaptionWords(figure));
     clip.addTo(pack, false);
 }
@@ -343,7 +342,7 @@ void addFigure(PackWriter& pack, uint16_t folder, float scale) {
     clip.addTo(pack, true);
 }
 
-// The runner inside cutscene 98 part 2: a lamp flame that flickers on its own.
+// The runner inside the cargo hold's end: a lamp flame that flickers on its own.
 void addRunner(PackWriter& pack, float scale) {
     Clip clip(0.6f, scale);
     const Rgba flame(250, 200, 90, 255), hot(255, 240, 200, 255);
@@ -535,19 +534,45 @@ struct CutsceneShape {
 };
 
 constexpr CutsceneShape kCutscenes[] = {
-    {86, 0, 6.0f, 8},  {86, 3, 7.6f, 8},   {89, 0, 3.0f, 8},   {89, 1, 4.7f, 8},
-    {89, 4, 1.7f, 8},  {92, 0, 1.5f, 8},   {92, 1, 3.0f, 8},   {95, 0, 1.5f, 8},
-    {95, 3, 3.4f, 8},  {98, 0, 1.6f, 8},   {98, 1, 2.7f, 8},   {98, 2, 2.2f, 10},
-    {98, 3, 2.3f, 9},  {101, 0, 1.4f, 8},  {104, 0, 4.5f, 8},  {104, 2, 4.0f, 14},
-    {104, 3, 1.9f, 9}, {107, 0, 23.4f, 8}, {107, 1, 22.6f, 8},
+    {pack::kOpeningFolder, pack::kTutorialOpeningPart, 6.0f, 8},
+    {pack::kOpeningFolder, pack::kForestBossPart, 7.6f, 8},
+    {pack::kVillageStoryFolder, pack::kVillageOpeningPart, 3.0f, 8},
+    {pack::kVillageStoryFolder, pack::kVillageArrivalPart, 4.7f, 8},
+    {pack::kVillageStoryFolder, pack::kVillageEndPart, 1.7f, 8},
+    {pack::kPortStoryFolder, pack::kPortArrivalPart, 1.5f, 8},
+    {pack::kPortStoryFolder, pack::kPortBossPart, 3.0f, 8},
+    {pack::kShipStoryFolder, pack::kShipOpeningPart, 1.5f, 8},
+    {pack::kShipStoryFolder, pack::kShipBossPart, 3.4f, 8},
+    {pack::kBelowDeckStoryFolder, pack::kBelowDeckOpeningPart, 1.6f, 8},
+    {pack::kBelowDeckStoryFolder, pack::kBelowDeckEndPart, 2.7f, 8},
+    {pack::kBelowDeckStoryFolder, pack::kCargoEndPart, 2.2f, 10},
+    {pack::kBelowDeckStoryFolder, pack::kCargoLastPart, 2.3f, 9},
+    {pack::kStairwayStoryFolder, pack::kStairwayOpeningPart, 1.4f, 8},
+    {pack::kSakuraStoryFolder, pack::kSakuraOpeningPart, 4.5f, 8},
+    {pack::kSakuraStoryFolder, pack::kDuelWonPart, 4.0f, 14},
+    {pack::kSakuraStoryFolder, pack::kDuelLostPart, 1.9f, 9},
+    {pack::kEndingStoryFolder, pack::kEndingAfterWinPart, 23.4f, 8},
+    {pack::kEndingStoryFolder, pack::kEndingAfterLossPart, 22.6f, 8},
 };
 
+// Each event's closing animation is written at the entry after its opening.
 constexpr EventLook kEvents[] = {
-    {86, 1, 1, 1.0f, 1.7f, kBandit},     {86, 4, 2, 1.0f, 1.0f, kGorilla},
-    {86, 6, 2, 1.0f, 1.0f, kGorilla},    {89, 2, 2, 0.8f, 2.5f, kGunslinger},
-    {89, 5, 2, 0.8f, 2.5f, kGunslinger}, {95, 1, 1, 1.0f, 1.0f, kBandit},
-    {104, 1, 2, 3.3f, 0, kSamurai},
+    {pack::kOpeningFolder, pack::kBanditEventOpening, 1, 1.0f, 1.7f, kBandit},
+    {pack::kOpeningFolder, pack::kGorillaEventOpening, 2, 1.0f, 1.0f, kGorilla},
+    {pack::kOpeningFolder, pack::kStairwayGorillaEventOpening, 2, 1.0f, 1.0f, kGorilla},
+    {pack::kVillageStoryFolder, pack::kGunslingerEventOpening, 2, 0.8f, 2.5f, kGunslinger},
+    {pack::kVillageStoryFolder, pack::kStairwayGunslingerEventOpening, 2, 0.8f, 2.5f, kGunslinger},
+    {pack::kShipStoryFolder, pack::kCrateEventOpening, 1, 1.0f, 1.0f, kBandit},
+    {pack::kSakuraStoryFolder, pack::kDuelEventOpening, 2, 3.3f, 0, kSamurai},
 };
+static_assert(pack::kBanditEventClosing == pack::kBanditEventOpening + 1 &&
+                  pack::kGorillaEventClosing == pack::kGorillaEventOpening + 1 &&
+                  pack::kStairwayGorillaEventClosing == pack::kStairwayGorillaEventOpening + 1 &&
+                  pack::kGunslingerEventClosing == pack::kGunslingerEventOpening + 1 &&
+                  pack::kStairwayGunslingerEventClosing ==
+                      pack::kStairwayGunslingerEventOpening + 1 &&
+                  pack::kCrateEventClosing == pack::kCrateEventOpening + 1,
+              "a closing animation follows its opening");
 
 bool hasEvents(uint16_t folder) {
     return std::any_of(std::begin(kEvents), std::end(kEvents),
@@ -657,53 +682,56 @@ std::vector<uint8_t> storyPack(uint16_t folder, int scale) {
 }
 
 std::vector<uint16_t> storySoundFolders() {
-    return {87, 90, 96, 99, 102, 105, 108, 130, 135};
+    return {pack::kOpeningTrackFolder,   pack::kVillageTrackFolder,  pack::kShipTrackFolder,
+            pack::kBelowDeckTrackFolder, pack::kStairwayTrackFolder, pack::kSakuraTrackFolder,
+            pack::kEndingTrackFolder,    pack::kStoryCutFolder};
 }
 
 std::vector<uint8_t> storySoundPack(uint16_t folder) {
-    SoundPack pack;
+    SoundPack sounds;
     switch (folder) {
-        case 87:  // the forest's theme
-            pack.add(3, wave(loopTrack(220, {0, 3, 5, 7, 10, 7, 5, 3}, 0.35)));
+        case pack::kOpeningTrackFolder:  // the forest's theme
+            sounds.add(pack::kOpeningTrack, wave(loopTrack(220, {0, 3, 5, 7, 10, 7, 5, 3}, 0.35)));
             break;
-        case 90:  // the village's theme, a door, a gong
-            pack.add(0, wave(loopTrack(196, {0, 5, 7, 12, 7, 5, 3, 0}, 0.3)));
-            pack.add(1, wave(hit(180, 90, 0.25, 0.6, 90)));
-            pack.add(2, wave(blip(330, 0.9, 3.5, kSoundRate)));
+        case pack::kVillageTrackFolder:  // the village's theme, a door, a gong
+            sounds.add(pack::kVillageTrack, wave(loopTrack(196, {0, 5, 7, 12, 7, 5, 3, 0}, 0.3)));
+            sounds.add(pack::kVillageDoorSound, wave(hit(180, 90, 0.25, 0.6, 90)));
+            sounds.add(pack::kVillageGongSound, wave(blip(330, 0.9, 3.5, kSoundRate)));
             break;
-        case 96:  // the ship's theme, waves, a splash, a creak
-            pack.add(0, wave(loopTrack(174.6, {0, 2, 5, 7, 5, 2, 0, -2}, 0.4)));
-            pack.add(1, wave(hit(120, 60, 0.6, 0.9, 96)));
-            pack.add(2, wave(hit(400, 90, 0.4, 0.8, 97)));
-            pack.add(3, wave(hit(260, 200, 0.3, 0.3, 98)));
+        case pack::kShipTrackFolder:  // the ship's theme, waves, a splash, a creak
+            sounds.add(pack::kShipTrack, wave(loopTrack(174.6, {0, 2, 5, 7, 5, 2, 0, -2}, 0.4)));
+            sounds.add(pack::kShipWavesSound, wave(hit(120, 60, 0.6, 0.9, 96)));
+            sounds.add(pack::kShipSplashSound, wave(hit(400, 90, 0.4, 0.8, 97)));
+            sounds.add(pack::kShipCreakSound, wave(hit(260, 200, 0.3, 0.3, 98)));
             break;
-        case 99:  // below deck: two themes and a lamp's hiss
-            pack.add(0, wave(loopTrack(146.8, {0, 3, 7, 3, 0, 3, 8, 7}, 0.33)));
-            pack.add(1, wave(loopTrack(164.8, {0, 7, 5, 3, 5, 7, 10, 12}, 0.25)));
-            pack.add(2, wave(hit(2000, 1200, 0.35, 0.95, 99)));
+        case pack::kBelowDeckTrackFolder:  // below deck: two themes and a lamp's hiss
+            sounds.add(pack::kBelowDeckTrack,
+                       wave(loopTrack(146.8, {0, 3, 7, 3, 0, 3, 8, 7}, 0.33)));
+            sounds.add(pack::kBelowDeckSecondTrack,
+                       wave(loopTrack(164.8, {0, 7, 5, 3, 5, 7, 10, 12}, 0.25)));
+            sounds.add(pack::kLampHissSound, wave(hit(2000, 1200, 0.35, 0.95, 99)));
             break;
-        case 102:  // the stairway's theme
-            pack.add(0, wave(loopTrack(261.6, {0, 2, 4, 7, 9, 7, 4, 2}, 0.3)));
+        case pack::kStairwayTrackFolder:  // the stairway's theme
+            sounds.add(pack::kStairwayTrack, wave(loopTrack(261.6, {0, 2, 4, 7, 9, 7, 4, 2}, 0.3)));
             break;
-        case 105:  // sakura's theme
-            pack.add(0, wave(loopTrack(233.1, {0, 5, 7, 10, 12, 10, 7, 5}, 0.32)));
+        case pack::kSakuraTrackFolder:  // sakura's theme
+            sounds.add(pack::kSakuraTrack,
+                       wave(loopTrack(233.1, {0, 5, 7, 10, 12, 10, 7, 5}, 0.32)));
             break;
-        case 108:  // the last theme and its closing chord
-            pack.add(0, wave(loopTrack(207.7, {0, 3, 7, 10, 7, 3, 0, -5}, 0.38)));
-            pack.add(1, wave(blip(415.3, 1.4, 2.5, kSoundRate)));
+        case pack::kEndingTrackFolder:  // the last theme and its closing chord
+            sounds.add(pack::kEndingTrack,
+                       wave(loopTrack(207.7, {0, 3, 7, 10, 7, 3, 0, -5}, 0.38)));
+            sounds.add(pack::kEndingChordSound, wave(blip(415.3, 1.4, 2.5, kSoundRate)));
             break;
-        case 130:  // a gun cocked
-            pack.add(2, wave(hit(1500, 900, 0.12, 0.7, 132)));
-            break;
-        case 135:  // the story's cuts and a draw of the blade
-            pack.add(0, wave(hit(900, 300, 0.18, 0.8, 135)));
-            pack.add(1, wave(hit(2400, 1600, 0.25, 0.6, 136)));
-            pack.add(2, wave(hit(600, 200, 0.3, 0.7, 137)));
+        case pack::kStoryCutFolder:  // the story's cuts and a draw of the blade
+            sounds.add(pack::kStoryCutSound, wave(hit(900, 300, 0.18, 0.8, 135)));
+            sounds.add(pack::kBladeDrawSound, wave(hit(2400, 1600, 0.25, 0.6, 136)));
+            sounds.add(pack::kHeavyCutSound, wave(hit(600, 200, 0.3, 0.7, 137)));
             break;
         default:
             break;
     }
-    return pack.build();
+    return sounds.build();
 }
 
 bool writeStoryPacks(const std::string& folder) {

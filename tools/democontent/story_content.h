@@ -6,12 +6,11 @@
 
 namespace vosk::tools::democontent {
 
-// The story overlays' data: the cutscene and story event animations of the story folders 86,
-// 89, 92, 95, 98, 101, 104 and 107 (each also as "@2x", drawn alike: the larger displays draw
-// the story offscreen in points), and the cue sounds
-// they play that no other pack holds (the story tracks of folders 87 to 108 and the sounds of
-// folders 130 and 135; the gorilla's and the monkey's packs 129 and 131 hold the
-// others).
+// The story overlays' data: the cutscene and story event animations of the story folders
+// (pack::kStoryFolders, each also as "@2x", drawn alike: the larger displays draw the story
+// offscreen in points), and the cue sounds they play that no other pack holds (the story's
+// track folders and pack::kStoryCutFolder; the hero's, the enemies' and the interface's packs
+// hold the others).
 // The entry of the runner cutscene's nested animation.
 constexpr uint16_t kRunnerClip = 4;
 
