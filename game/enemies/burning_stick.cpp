@@ -4,16 +4,14 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
-#include "game/app/profile.h"
 #include "game/app/world_context.h"
-#include "game/config/game_configs.h"
 #include "game/config/minor_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/play_record.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
 
@@ -21,14 +19,12 @@ namespace vosk {
 
 namespace {
 
-constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr int kIgniteCues = 2;
 // The touch: this high, as wide as twice the reach, tested while the hero is within five
 // reaches, in eight steps along the frame's move.
 constexpr float kTouchHeight = 60;
 constexpr float kTouchRange = 5;
 constexpr int kTouchSteps = 8;
-constexpr float kShadowScale = 0.8f;
 // The flames: 20 a frame below 60 fps, else 10, around the move widened by 10 on both sides
 // and reaching 70 above.
 constexpr int kFlamesSlow = 20;
@@ -56,10 +52,7 @@ const EnemyKind kKind = stickKind();
 
 OrbRecordValues gameBurningStickRecord(Map* map) {
     const WorldContext& world = map->context();
-    const Profile& p = world.profile();
-    const bool stairway = map->place().stairway;
-    return readOrbRecord(world.configs().choose<BurningStickConfig>(
-        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
+    return readOrbRecord(playRecord<BurningStickConfig>(world, map->place().stairway));
 }
 
 BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>& position)
@@ -68,17 +61,8 @@ BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>& posi
 BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>&,
                            const OrbRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
-    powerEffectHit_ = false;
     variant_ = map_->place().burningStick;
-
-    takeBodyRecord(record);
-    speed_ = record.speedRunMax;
-    xpOrbChance_ = record.xpOrbChance;
-    healthOrbChance_ = record.healthOrbChance;
-    xpKill_ = record.xpKill;
-    enterTimer_ = 0;
-    generation_ = 0;
-    damageTimer_ = 0;
+    setUpBody(record);
 
     // From the right on the first waves and the even ones, from the left on the odd ones.
     const float left = map_->startedArenaLeft();
@@ -94,20 +78,8 @@ BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>&,
     }
     target_ = position_;
     acceleration_ = Vec2<float>(0, -1);
-    velocity_ = Vec2<float>();
-    drawOffset_ = Vec2<float>();
-
-    setShape(kind_.shape);
-    bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
     velocity_.x = facing_ == 0 ? -speed_ : speed_;
-
-    makeClipTable();
-    state_ = kActive;
-    action_ = kRolling;
-    setAction(kLighting);
-
-    preloadSounds();
-    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
+    startActive(kLighting);
 }
 
 BurningStick::~BurningStick() = default;
@@ -117,16 +89,13 @@ void BurningStick::setAction(int action) {
     actionTimer_ = 0;
     switch (action) {
         case kLighting:
-            animationQueue_->clear();
             playClip(0, false);
             break;
         case kRolling:
-            animationQueue_->clear();
             playClip(1, true);
             break;
         case kBreaking:
             damageTimer_ = 0;
-            animationQueue_->clear();
             playClip(2, false);
             break;
         default:
@@ -192,7 +161,7 @@ void BurningStick::update(float realDt, float dt) {
     }
 
     const float oldVy = velocity_.y;
-    const double k = static_cast<double>(dt) * kTicksPerSecond;
+    const double k = actor_math::ticks(dt);
     const float ground = actorManager_->groundHeight();
     switch (action_) {
         case kRolling:

@@ -31,7 +31,6 @@ constexpr float kSpawnShift = 400;
 constexpr int kSpawnShiftSpread = 201;
 constexpr int kLastTutorialOrbStep = 24;
 constexpr float kSureOrb = 1000;
-constexpr double kTicksPerSecond = 100.0 / 3.0;
 // A timer of this many hundredths or more is taken as this many: a record cannot make the
 // duration draw overflow.
 constexpr double kLongestHundredths = 100000000.0;
@@ -389,7 +388,7 @@ void CrewKind::update(float realDt, float dt) {
     }
     backNode_->update(dt);
     frontNode_->update(dt);
-    const auto k = static_cast<float>(static_cast<double>(dt) * kTicksPerSecond);
+    const auto k = static_cast<float>(actor_math::ticks(dt));
     moveStep(h, k, dt);
     attackStep(h, hv);
     keepInView(dt);

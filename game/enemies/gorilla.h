@@ -8,8 +8,7 @@ namespace vosk {
 
 class GorillaConfig;
 
-struct GorillaRecordValues : BodyRecordValues {
-    float xpKill = 0;
+struct GorillaRecordValues : KillRecordValues {
     // How long it waits above before each drop, in phases 1 to 4.
     float jumpTimes[4] = {0, 0, 0, 0};
 };

@@ -16,8 +16,7 @@ struct GunslingerPhase {
     float timeBetweenBullets = 0;
 };
 
-struct GunslingerRecordValues : BodyRecordValues {
-    float xpKill = 0;
+struct GunslingerRecordValues : KillRecordValues {
     GunslingerPhase phases[4];
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_manager.h"
@@ -39,7 +38,7 @@ HangmanMine::HangmanMine(ActorManager* pool, Map* map, const Vec2<float>& positi
 HangmanMine::HangmanMine(ActorManager* pool, Map* map, const Vec2<float>& position,
                          const Vec2<float>& velocity, const BodyRecordValues& record)
     : HangmanProjectile(pool, map, actor_types::kHangmanMine, position, velocity, record) {
-    start();
+    startActive(kFlying);
 }
 
 HangmanMine::~HangmanMine() = default;
@@ -52,17 +51,11 @@ void HangmanMine::makeClipTable() {
 }
 
 void HangmanMine::setAction(int action) {
-    action_ = action;
-    actionTimer_ = 0;
-    target_ = actorManager_->heroPosition();
-    if (action == kFlying) {
-        animationQueue_->clear();
-        playClip(0, true);
-    } else if (action == kLying) {
-        context().sound().playCue(res::Id(kSoundFolder, kLandSound));
-        animationQueue_->clear();
-        playClip(1, true);
-    }
+    HangmanProjectile::setAction(action);
+    if (action != kLying)
+        return;
+    context().sound().playCue(res::Id(kSoundFolder, kLandSound));
+    playClip(1, true);
 }
 
 bool HangmanMine::heroUnavailable() const {
@@ -88,7 +81,7 @@ void HangmanMine::update(float realDt, float dt) {
     damageTimer_ -= realDt;
     rootNode_->update(dt);
     if (action_ == kFlying) {
-        const double k = ticks(dt);
+        const double k = actor_math::ticks(dt);
         position_.x = static_cast<float>(position_.x + k * velocity_.x);
         position_.y = static_cast<float>(position_.y + k * velocity_.y);
         const float g = actorManager_->groundHeight();

@@ -31,7 +31,6 @@ constexpr int kWarnLayerA = 10;
 constexpr int kWarnLayerB = 11;
 constexpr int kWarnLayerC = 12;
 
-constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr float kFastFps = 60;
 // A spawn placed while the hero is not in play is kept this far into the arena at least,
 // plus up to kSpawnShiftSpread - 1 more.
@@ -472,7 +471,7 @@ void PartedEnemy::update(float realDt, float dt) {
         return;
     }
     updateLayers(dt);
-    const auto f = static_cast<float>(static_cast<double>(dt) * kTicksPerSecond);
+    const auto f = static_cast<float>(actor_math::ticks(dt));
     if (action_ == kFireFlight)
         stepFlight(f);
     else

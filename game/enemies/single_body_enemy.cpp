@@ -70,8 +70,51 @@ SingleBodyEnemy::~SingleBodyEnemy() {
     rootNode_.reset();
 }
 
-void SingleBodyEnemy::preloadSounds() {
+// Set-up
+
+void SingleBodyEnemy::setUpBody(const BodyRecordValues& record) {
+    takeBodyRecord(record);
+    standFigure();
+    if (kind_.randomFacing)
+        facing_ = static_cast<int>(gameRandom() & 1);
+}
+
+void SingleBodyEnemy::setUpBody(const KillRecordValues& record) {
+    setUpBody(static_cast<const BodyRecordValues&>(record));
+    xpKill_ = record.xpKill;
+}
+
+void SingleBodyEnemy::setUpBody(const OrbRecordValues& record) {
+    setUpBody(static_cast<const KillRecordValues&>(record));
+    xpOrbChance_ = record.xpOrbChance;
+    healthOrbChance_ = record.healthOrbChance;
+}
+
+void SingleBodyEnemy::takeBodyRecord(const BodyRecordValues& record) {
+    health_ = healthMax_ = record.healthMax;
+    weight_ = record.weight;
+    enterTime_ = record.enterTime;
+    slashDamage_ = record.slashDamage;
+    damageTimerMax_ = record.damageTimerMax;
+    damageColor_ = record.damageColor;
+    attackDistance_ = record.attackDistance;
+    attackDamage_ = record.attackDamage;
+    speed_ = kind_.spreadSpeed
+                 ? record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000
+                 : record.speedRunMax;
+}
+
+void SingleBodyEnemy::standFigure() {
+    setShape(kind_.shape);
+    bodyOffset_ = Vec2<float>(-anchorPoint().x, kind_.lift - cutOutline().boundingRect().origin.y);
+}
+
+void SingleBodyEnemy::startActive(int action) {
+    makeClipTable();
+    state_ = kActive;
+    setAction(action);
     preloadKindSounds(context().sound(), kind_.sounds);
+    shadowWidth_ = kind_.shadowShare * hitOutline().boundingRect().size.x;
 }
 
 // Pack data
@@ -98,17 +141,6 @@ Vec2<float> SingleBodyEnemy::bodyWorldPoint() const {
     return pictureOffset() + position_ + facingOffset();
 }
 
-void SingleBodyEnemy::takeBodyRecord(const BodyRecordValues& record) {
-    health_ = healthMax_ = record.healthMax;
-    weight_ = record.weight;
-    enterTime_ = record.enterTime;
-    slashDamage_ = record.slashDamage;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
-    attackDistance_ = record.attackDistance;
-    attackDamage_ = record.attackDamage;
-}
-
 int SingleBodyEnemy::healthPhase() const {
     const double h = health_;
     for (int p = 0; p < 3; ++p) {
@@ -130,6 +162,7 @@ bool SingleBodyEnemy::takeStoryBossBlow(float amount, int event, int stairwayEve
 }
 
 void SingleBodyEnemy::playClip(int index, bool looped) {
+    animationQueue_->clear();
     if (index < 0 || static_cast<size_t>(index) >= clips_.size())
         return;
     const AnimationClip& c = clips_[static_cast<size_t>(index)];
@@ -155,13 +188,17 @@ void SingleBodyEnemy::advanceClock(float realDt, float dt) {
     rootNode_->update(dt);
 }
 
-bool SingleBodyEnemy::beginFrame(float realDt, float dt) {
+void SingleBodyEnemy::advanceTimers(float realDt, float dt) {
     advanceClock(realDt, dt);
     strikeTimer_ -= realDt;
     // The stun's last frame restarts the action it held.
     if (stunTimer_ >= 0 && realDt >= stunTimer_)
         actionTimer_ = 0;
     stunTimer_ -= realDt;
+}
+
+bool SingleBodyEnemy::beginFrame(float realDt, float dt) {
+    advanceTimers(realDt, dt);
     if (state_ != kEntering)
         return true;
     if (enterTimer_ >= enterTime_)

@@ -60,8 +60,19 @@ class SingleBodyEnemy : public LayeredEnemy {
     Node* rootNode() const { return rootNode_.get(); }
 
   protected:
-    // Loads the kind's own sounds.
-    void preloadSounds();
+    // The opening every kind's set-up shares, in this order: the record's values and the run
+    // speed (drawn when the kind spreads it), the kind's shape standing on the position and a
+    // random side to face when the kind takes one. Only the speed and the side draw from the
+    // game's random.
+    void setUpBody(const BodyRecordValues& record);
+    // The same with the kill's XP, and the orb chances.
+    void setUpBody(const KillRecordValues& record);
+    void setUpBody(const OrbRecordValues& record);
+    // The kind's shape as the figure, its anchor over the position and the cut outline's foot
+    // the kind's lift above it.
+    void standFigure();
+    // Active at once: the clip table, the action, the kind's own sounds and the shadow's width.
+    void startActive(int action);
     // The figure is the single body's shape.
     void setShape(res::Id id) { setFigure(id); }
     void drawFigure(float scale, const Vec2<float>& o, const Vec2<float>& offset,
@@ -69,13 +80,16 @@ class SingleBodyEnemy : public LayeredEnemy {
     float enteredFor() const override { return enterTimer_; }
     // While finishing: from the stage colour to the death colour, then to clear.
     std::optional<Rgba> fadeColour() const override;
-    // Queues a clip of the table; the kinds' setAction clears the queue first.
+    // Plays a clip of the table at once, in place of what the queue held; a clip the table
+    // lacks only empties the queue.
     void playClip(int index, bool looped);
     // A clip is done when the picture's animation reached its length.
     bool clipDone() const;
     // The steps every kind's frame starts with: the timers, the stun's end, the picture's
     // animation and the entrance. False while entering, the frame that ends it included.
     bool beginFrame(float realDt, float dt);
+    // All of it but the entrance.
+    void advanceTimers(float realDt, float dt);
     // The part of it that kinds without stun and entrance share: the hit, damage (real time),
     // action and entry timers, the hero as target and the picture's animation.
     void advanceClock(float realDt, float dt);
@@ -86,8 +100,6 @@ class SingleBodyEnemy : public LayeredEnemy {
     Vec2<float> pictureOffset() const;
     // The picture's frame; empty without a picture.
     Image pictureImage() const;
-    // The values every kind copies from its record (the speed is each kind's own).
-    void takeBodyRecord(const BodyRecordValues& record);
     // The bosses' phase by the health left: 0 above 0.75 of the maximum, 1 above 0.5, 2 above
     // 0.25, else 3.
     int healthPhase() const;
@@ -108,6 +120,8 @@ class SingleBodyEnemy : public LayeredEnemy {
     BurnMargins burnMargins_;
 
   private:
+    // The values every kind copies from its record, the run speed by the kind's rule.
+    void takeBodyRecord(const BodyRecordValues& record);
     // The key-0 child of the root when it shows a sprite; warns once per kind otherwise.
     Node* picture() const;
     // The two records of a cut, handed to the pool.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
+#include "game/config/game_configs.h"
+
+namespace vosk {
+
+// The record of type Record that the profile's difficulty and game mode choose (the stairway
+// ones on the stairway map).
+template <typename Record>
+const Record& playRecord(const WorldContext& world, bool stairway) {
+    const Profile& p = world.profile();
+    return world.configs().choose<Record>(p.play.difficulty, static_cast<int>(p.play.gameMode),
+                                          stairway);
+}
+
+}  // namespace vosk
