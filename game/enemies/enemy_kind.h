@@ -70,6 +70,10 @@ struct EnemyKind {
     float shadowShare = 0.8f;
     bool spreadSpeed = false;
     bool randomFacing = false;
+    // The story events (anywhere, and on the stairway map) that end the fight of a single-body
+    // boss who is never killed; 0: an enemy who dies.
+    int defeatEvent = 0;
+    int stairwayDefeatEvent = 0;
 
     // The entry of the action or the attack; null for one its table lacks.
     const KindMove* action(int action) const;

@@ -38,7 +38,7 @@ constexpr float kShadowSide = 0.2f;
 constexpr float kShadowBelow = 5;
 constexpr int kLandingEffect = 12, kBurstEffect = 13;
 
-// It leaps in from above, its speed drawn and its side random; its shadow is wide.
+// Its speed drawn, its side random, a wide shadow; a story event ends its fight.
 EnemyKind gorillaKind() {
     EnemyKind k(actor_types::kGorilla, res::Id(Gorilla::kFolder, Gorilla::kShape), Gorilla::kFolder,
                 Gorilla::kClipCount, {Gorilla::kSoundFolder, Gorilla::kSounds},
@@ -46,6 +46,8 @@ EnemyKind gorillaKind() {
     k.shadowShare = kShadowScale;
     k.spreadSpeed = true;
     k.randomFacing = true;
+    k.defeatEvent = -9999;
+    k.stairwayDefeatEvent = -9998;
     return k;
 }
 const EnemyKind kKind = gorillaKind();
@@ -180,10 +182,6 @@ void Gorilla::powerStrike(const Vec2<float>&) {
     if (action_ == kLeapUp || action_ == kDrop || action_ == kLanding)
         return;
     takeDamage(slashDamage_ * fireStrikeFactor());
-}
-
-bool Gorilla::takeDamage(float amount) {
-    return takeStoryBossBlow(amount, kDefeatEvent, kStairwayDefeatEvent);
 }
 
 int Gorilla::phase() const {

@@ -21,8 +21,8 @@ constexpr float kDropSpeed = -20;
 // While the hero is out of play it waits this long above before dropping in.
 constexpr float kUnavailableWait = 4.0f;
 
-// Its speed drawn and its side random; its body sits 15 higher in the shape than the cut
-// outline's foot.
+// Its speed drawn, its side random, its body 15 higher in the shape than the cut outline's
+// foot; a story event ends its fight.
 EnemyKind gunslingerKind() {
     EnemyKind k(actor_types::kGunslinger, res::Id(Gunslinger::kFolder, Gunslinger::kShape),
                 Gunslinger::kFolder, Gunslinger::kClipCount,
@@ -30,6 +30,8 @@ EnemyKind gunslingerKind() {
     k.lift = 15;
     k.spreadSpeed = true;
     k.randomFacing = true;
+    k.defeatEvent = -9997;
+    k.stairwayDefeatEvent = -9996;
     return k;
 }
 const EnemyKind kKind = gunslingerKind();
@@ -154,10 +156,6 @@ void Gunslinger::powerStrike(const Vec2<float>&) {
     if (action_ == kHurt || action_ == kJumpAway || action_ == kDropIn)
         return;
     takeDamage(slashDamage_ * fireStrikeFactor());
-}
-
-bool Gunslinger::takeDamage(float amount) {
-    return takeStoryBossBlow(amount, kDefeatEvent, kStairwayDefeatEvent);
 }
 
 int Gunslinger::phase() const {

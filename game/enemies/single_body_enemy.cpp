@@ -150,14 +150,16 @@ int SingleBodyEnemy::healthPhase() const {
     return 3;
 }
 
-bool SingleBodyEnemy::takeStoryBossBlow(float amount, int event, int stairwayEvent) {
+bool SingleBodyEnemy::takeDamage(float amount) {
+    if (kind_.defeatEvent == 0)
+        return Actor::takeDamage(amount);
     loseHealth(amount);
     if (health_ > 0)
         return true;
-    // Never killed: the story event ends the fight.
     health_ = kRestoredHealth * healthMax_;
-    context().post(WorldEvent::storyEvent(map_->place().stairway ? stairwayEvent : event,
-                                          static_cast<float>(type_)));
+    context().post(WorldEvent::storyEvent(
+        map_->place().stairway ? kind_.stairwayDefeatEvent : kind_.defeatEvent,
+        static_cast<float>(type_)));
     return false;
 }
 

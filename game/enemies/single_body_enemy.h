@@ -48,6 +48,9 @@ class SingleBodyEnemy : public LayeredEnemy {
     void cutApart(const Vec2<float>& entry, const Vec2<float>& exit) override;
     // Burns for 2 s and costs the slash damage times the fire power's strike factor.
     void powerStrike(const Vec2<float>& origin) override;
+    // A boss whose fight a story event ends is never killed: at no health left it is restored
+    // to 0.2 of its maximum and the event posted with the kind as its value; false then.
+    bool takeDamage(float amount) override;
 
     // The picture's origin in the world; the enemy's reference point without a picture.
     virtual Vec2<float> bodyWorldPoint() const;
@@ -103,10 +106,6 @@ class SingleBodyEnemy : public LayeredEnemy {
     // The bosses' phase by the health left: 0 above 0.75 of the maximum, 1 above 0.5, 2 above
     // 0.25, else 3.
     int healthPhase() const;
-    // A blow to a boss whose fight a story event ends: at no health left it is never killed
-    // but restored to 0.2 of its maximum, and the event (the stairway's on the stairway) is
-    // posted with the kind as its value. False then.
-    bool takeStoryBossBlow(float amount, int event, int stairwayEvent);
 
     float strikeTimer_ = 0;
     float finishTimer_ = 0;
