@@ -11,7 +11,6 @@
 #include "game/app/game_random.h"
 #include "game/app/profile.h"
 #include "game/app/world_context.h"
-#include "game/config/color_text.h"
 #include "game/config/crew_configs.h"
 #include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
@@ -66,15 +65,7 @@ CrewRecordValues readCrewRecord(const CrewConfig& record, bool wholeAttackChance
 CrewRecordValues readWalkerRecord(const WalkerEnemyConfig& record, float xpKill,
                                   bool wholeAttackChance) {
     CrewRecordValues v;
-    v.healthMax = record.health_max.value();
-    v.speedRunMax = record.speed_run_max.value();
-    v.weight = record.mass.value();
-    v.enterTime = record.spawn_timer_max.value();
-    v.slashDamage = record.slash_damage.value();
-    v.damageTimerMax = record.damage_timer_max.value();
-    v.damageColor = parseColor(record.damage_color.value());
-    v.attackReach = record.main_attack_distance.value();
-    v.attackDamage = record.main_attack_damage.value();
+    static_cast<BodyRecordValues&>(v) = readBodyRecord(record);
     v.standTimeMin = hundredths(record.min_stand_timer.value());
     v.standTimeMax = hundredths(record.max_stand_timer.value());
     v.walkTimeMin = hundredths(record.min_walk_timer.value());
@@ -128,7 +119,7 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
     variant_ = variant;
     type_ = params.type;
 
-    xpKill_ = record.xpKill;
+    takeRecord(record);
     standTimeMin_ = record.standTimeMin;
     standTimeMax_ = std::max(record.standTimeMax, record.standTimeMin);
     walkTimeMin_ = record.walkTimeMin;
@@ -136,8 +127,6 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
     actionDuration_ = 0;
     attackChance_ = record.attackChance;
     standDistance_ = record.standDistance;
-    xpOrbChance_ = record.xpOrbChance;
-    healthOrbChance_ = record.healthOrbChance;
 
     if (params.tutorialOrb != CrewKindParams::TutorialOrb::None && map_->place().lessons) {
         const bool early = map_->tutorialStep() <= kLastTutorialOrbStep;
@@ -147,7 +136,6 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
     }
 
     powerEffectHit_ = false;
-    enterTime_ = record.enterTime;
     acceleration_ = Vec2<float>(0, -1);
     position_ = position;
     const float g = actorManager_->groundHeight();
@@ -160,14 +148,9 @@ CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position,
     speed_ = static_cast<float>(record.speedRunMax * static_cast<double>(700 + gameRandom() % 501) /
                                 1000.0);
     generation_ = 0;
-    health_ = healthMax_ = record.healthMax;
-    weight_ = record.weight;
-    slashDamage_ = record.slashDamage;
-    attackReach_ = record.attackReach;
+    attackReach_ = record.attackDistance;
     attackDamage_ = record.attackDamage;
     damageTimer_ = 0;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
 
     setBody(params.shape);
     bodyOffset_.y = -cutOutline().boundingRect().origin.y;

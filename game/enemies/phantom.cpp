@@ -174,27 +174,16 @@ int Phantom::phase() const {
 // The frame
 
 void Phantom::update(float realDt, float dt) {
-    hitTimer_ -= realDt;
     HeroManager* h = heroes();
     // Nothing moves while the hero is out of play, not even the picture.
-    if (h && h->isHeroUnavailable())
-        return;
-    target_ = actorManager_->heroPosition();
-    const Vec2<float> old = position_;
-    enterTimer_ += dt;
-    actionTimer_ += dt;
-    damageTimer_ -= realDt;
-    translucentTimer_ -= realDt;
-    strikeTimer_ -= realDt;
-    if (stunTimer_ >= 0 && realDt >= stunTimer_)
-        actionTimer_ = 0;
-    stunTimer_ -= realDt;
-    rootNode_->update(dt);
-    if (state_ == kEntering) {
-        if (enterTimer_ >= enterTime_)
-            setState(kActive);
+    if (h && h->isHeroUnavailable()) {
+        hitTimer_ -= realDt;
         return;
     }
+    const Vec2<float> old = position_;
+    translucentTimer_ -= realDt;
+    if (!beginFrame(realDt, dt))
+        return;
     if (powerEffectHit_) {
         powerEffectHit_ = false;
         // The stun cannot bring a dying phantom back: it goes on dying.

@@ -7,7 +7,7 @@
 namespace vosk {
 
 // The record of type Record that the profile's difficulty and game mode choose (the stairway
-// ones on the stairway map).
+// ones on the stairway map); the configuration takes the mode by its number.
 template <typename Record>
 const Record& playRecord(const WorldContext& world, bool stairway) {
     const Profile& p = world.profile();

@@ -91,12 +91,7 @@ void SingleBodyEnemy::setUpBody(const OrbRecordValues& record) {
 }
 
 void SingleBodyEnemy::takeBodyRecord(const BodyRecordValues& record) {
-    health_ = healthMax_ = record.healthMax;
-    weight_ = record.weight;
-    enterTime_ = record.enterTime;
-    slashDamage_ = record.slashDamage;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
+    takeRecord(record);
     attackDistance_ = record.attackDistance;
     attackDamage_ = record.attackDamage;
     speed_ = kind_.spreadSpeed
