@@ -174,8 +174,7 @@ void BurningStick::update(float realDt, float dt) {
             }
             break;
         case kBreaking:
-            position_.x = static_cast<float>(position_.x + k * velocity_.x);
-            position_.y = static_cast<float>(position_.y + k * velocity_.y);
+            drift(k);
             if (clipDone())
                 setState(kCutApart);
             break;
@@ -189,8 +188,7 @@ void BurningStick::update(float realDt, float dt) {
 }
 
 void BurningStick::roll(const Vec2<float>& old, double k) {
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    drift(k);
     const Vec2<float> d = position_ - target_;
     if (std::hypot(static_cast<double>(d.x), static_cast<double>(d.y)) <
             static_cast<double>(kTouchRange * attackDistance_) &&
@@ -221,10 +219,8 @@ bool BurningStick::sweepTouch(const Vec2<float>& old) {
 }
 
 void BurningStick::flyThrown(float oldVy, double k, float ground) {
-    velocity_.x = static_cast<float>(velocity_.x + k * acceleration_.x);
-    velocity_.y = static_cast<float>(velocity_.y + k * acceleration_.y);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    accelerate(k);
+    drift(k);
     // The fire hurts once, at the top of the throw.
     if (oldVy >= 0 && velocity_.y <= 0) {
         takeDamage(slashDamage_ * fireStrikeFactor());

@@ -275,20 +275,15 @@ void Gorilla::leapUp(double k) {
             setAction(kDrop);
         return;
     }
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    velocity_.y = static_cast<float>(velocity_.y + k * kRiseGravity * acceleration_.y);
-    velocity_.x = static_cast<float>(velocity_.x + k * kRiseGravity * acceleration_.x);
+    drift(k);
+    accelerate(k, kRiseGravity);
 }
 
 void Gorilla::drop(double k, float ground) {
     // The blow is measured where it stood before this frame's move.
     const Rect<float> blow = blowRect();
     const float damage = blowDamage();
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    velocity_.y = static_cast<float>(velocity_.y + k * acceleration_.y);
-    velocity_.x = static_cast<float>(velocity_.x + k * acceleration_.x);
+    fall(k);
     if (!(ground > position_.y))
         return;
     position_.y = ground;

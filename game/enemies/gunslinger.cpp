@@ -180,13 +180,6 @@ bool Gunslinger::beginGunslingerFrame(float realDt, float dt) {
     return false;
 }
 
-void Gunslinger::move(double k) {
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    velocity_.y = static_cast<float>(velocity_.y + k * acceleration_.y);
-    velocity_.x = static_cast<float>(velocity_.x + k * acceleration_.x);
-}
-
 void Gunslinger::update(float realDt, float dt) {
     if (!beginGunslingerFrame(realDt, dt))
         return;
@@ -219,12 +212,12 @@ void Gunslinger::update(float realDt, float dt) {
                 if (actionTimer_ > static_cast<float>(gameRandom() % 2 + 1))
                     setAction(kDropIn);
             } else {
-                move(k);
+                fall(k);
             }
             break;
         }
         case kDropIn:
-            move(k);
+            fall(k);
             if (ground > position_.y) {
                 position_.y = ground;
                 setAction(kLanding);

@@ -73,8 +73,6 @@ class Gunslinger : public SingleBodyEnemy {
     bool beginGunslingerFrame(float realDt, float dt);
     void shoot();
     void aim();
-    // One tick-scaled step of the leap or the drop.
-    void move(double k);
     void playVoiceCue();
 
     int shotCount_ = 0;

@@ -87,8 +87,7 @@ void GunslingerBullet::update(float realDt, float dt) {
 }
 
 void GunslingerBullet::fly(const Vec2<float>& old, double k) {
-    position_.x = static_cast<float>(old.x + k * velocity_.x);
-    position_.y = static_cast<float>(old.y + k * velocity_.y);
+    drift(k);
     const double d = actor_math::length(position_ - target_);
     if (d < kTestReach * static_cast<double>(attackDistance_)) {
         for (float f : kSteps) {
@@ -127,8 +126,7 @@ void GunslingerBullet::ride(const Vec2<float>& old, double k) {
     // Once it flies on it never lodges again: a bullet that flies back inward from a hero held
     // at the edge would otherwise return to him every few frames and keep him burning there.
     released_ = true;
-    position_.x = static_cast<float>(old.x + k * velocity_.x);
-    position_.y = static_cast<float>(old.y + k * velocity_.y);
+    drift(k);
 }
 
 }  // namespace vosk

@@ -310,8 +310,7 @@ void Hangman::setOffToNextStop() {
 void Hangman::walk(float dt) {
     velocity_.x = facing_ == 0 ? -speed_ : speed_;
     const double k = actor_math::ticks(dt);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    drift(k);
     // Reaching the stop exactly counts too: a stop where it stands is over at once.
     if ((facing_ == 1 && position_.x >= target_.x) || (facing_ == 0 && position_.x <= target_.x)) {
         position_.x = target_.x;

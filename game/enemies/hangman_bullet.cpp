@@ -39,8 +39,7 @@ void HangmanBullet::update(float realDt, float dt) {
     if (action_ != kFlying)
         return;
     const double k = actor_math::ticks(dt);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    drift(k);
     const float d = actor_math::length(target_ - position_);
     if (static_cast<double>(d) < kTestReach * attackDistance_) {
         // The first test only asks whether a hero is met; the second deals the blow.

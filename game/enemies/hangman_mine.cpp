@@ -82,8 +82,7 @@ void HangmanMine::update(float realDt, float dt) {
     rootNode_->update(dt);
     if (action_ == kFlying) {
         const double k = actor_math::ticks(dt);
-        position_.x = static_cast<float>(position_.x + k * velocity_.x);
-        position_.y = static_cast<float>(position_.y + k * velocity_.y);
+        drift(k);
         const float g = actorManager_->groundHeight();
         if (position_.y <= g) {
             position_.y = g;

@@ -117,13 +117,6 @@ Rect<float> LittleMonkey::leapRect() const {
 
 // The frame
 
-void LittleMonkey::move(double k) {
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    velocity_.y = static_cast<float>(velocity_.y + k * acceleration_.y);
-    velocity_.x = static_cast<float>(velocity_.x + k * acceleration_.x);
-}
-
 bool LittleMonkey::land() {
     const float ground = actorManager_->groundHeight();
     if (!(ground > position_.y))
@@ -168,19 +161,19 @@ void LittleMonkey::update(float realDt, float dt) {
                 walk(k);
             break;
         case kFall:
-            move(k);
+            fall(k);
             if (land())
                 setAction(kLand);
             break;
         case kLand:
         case kRecover:
-            move(k);
+            fall(k);
             land();
             if (clipDone())
                 setAction(kWalk);
             break;
         case kLeap:
-            move(k);
+            fall(k);
             if (actorManager_->hitHeroesInRect(attackDamage_, reach)) {
                 velocity_.x = -velocity_.x;
                 velocity_.y = static_cast<float>(gameRandom() % 3 + 5);
@@ -190,7 +183,7 @@ void LittleMonkey::update(float realDt, float dt) {
             }
             break;
         case kBounce:
-            move(k);
+            fall(k);
             if (actorManager_->groundHeight() > position_.y) {
                 position_.y = actorManager_->groundHeight();
                 velocity_.x = -velocity_.x;
@@ -199,7 +192,7 @@ void LittleMonkey::update(float realDt, float dt) {
             }
             break;
         case kDie:
-            move(k);
+            fall(k);
             if (actorManager_->groundHeight() > position_.y) {
                 velocity_ = Vec2<float>();
                 position_.y = actorManager_->groundHeight();
@@ -214,7 +207,7 @@ void LittleMonkey::update(float realDt, float dt) {
 }
 
 void LittleMonkey::walk(double k) {
-    move(k);
+    fall(k);
     land();
     if (actionTimer_ > static_cast<float>(gameRandom() % 3 + 1)) {
         facing_ = target_.x > position_.x ? 1 : 0;

@@ -252,8 +252,7 @@ void Phantom::act(int monkeys, double k) {
                 setAction(kIdle);
             break;
         case kRun:
-            position_.x = static_cast<float>(position_.x + k * velocity_.x);
-            position_.y = static_cast<float>(position_.y + k * velocity_.y);
+            drift(k);
             if (position_.x < left + kRunInset || position_.x > right - kRunInset) {
                 if (monkeys > 0) {
                     setAction(kIdle);

@@ -203,6 +203,21 @@ bool SingleBodyEnemy::beginFrame(float realDt, float dt) {
     return false;
 }
 
+void SingleBodyEnemy::drift(double k) {
+    position_.x = static_cast<float>(position_.x + k * velocity_.x);
+    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+}
+
+void SingleBodyEnemy::accelerate(double k, double share) {
+    velocity_.x = static_cast<float>(velocity_.x + k * share * acceleration_.x);
+    velocity_.y = static_cast<float>(velocity_.y + k * share * acceleration_.y);
+}
+
+void SingleBodyEnemy::fall(double k) {
+    drift(k);
+    accelerate(k);
+}
+
 void SingleBodyEnemy::burn(const Vec2<float>& before) {
     if (!(strikeTimer_ > 0))
         return;

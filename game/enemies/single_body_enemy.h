@@ -98,6 +98,11 @@ class SingleBodyEnemy : public LayeredEnemy {
     void advanceClock(float realDt, float dt);
     // While burning: the particles around the move from before to the position now.
     void burn(const Vec2<float>& before);
+    // The motion over k ticks: the position moved by the velocity; the velocity changed by
+    // share of the acceleration; a fall, both in that order.
+    void drift(double k);
+    void accelerate(double k, double share = 1);
+    void fall(double k);
     // The origin of the picture in the enemy's frame, the root's scale included; (0, 0)
     // without a picture.
     Vec2<float> pictureOffset() const;
