@@ -1,8 +1,6 @@
 #include "game/enemies/burning_stick.h"
 
-#include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
@@ -29,12 +27,8 @@ constexpr int kTouchSteps = 8;
 // and reaching 70 above.
 constexpr int kFlamesSlow = 20;
 constexpr int kFlamesFast = 10;
-constexpr float kFastFps = 60;
 constexpr long kFlameSide = 1000;
 constexpr long kFlameTop = 7000;
-constexpr int kFlameAngles = 171;
-constexpr int kFlameMaxAngle = 85;
-constexpr double kFlameSpeed = 2.9;
 constexpr int kVillageFlame = 0, kForestFlame = 3;
 
 // Two looks: the village's and the forest's folder.
@@ -240,28 +234,13 @@ void BurningStick::flyThrown(float oldVy, double k, float ground) {
 }
 
 void BurningStick::spawnFlames(const Vec2<float>& old) {
-    const std::optional<actor_math::HundredthsBox> box =
-        actor_math::sweptHundredths(old, position_);
-    if (!box)
-        return;
-    const auto [x0, x1, y0, y1] = *box;
-    const int n = context().fps() < kFastFps ? kFlamesSlow : kFlamesFast;
-    for (int i = 0; i < n; ++i) {
-        EffectSpawn e;
-        e.position.x =
-            static_cast<float>(gameRandom() % (x1 - x0 + 2 * kFlameSide + 1) + x0 - kFlameSide) /
-            100;
-        e.position.y = static_cast<float>(gameRandom() % (y1 - y0 + kFlameTop + 1) + y0) / 100;
-        const double b = static_cast<double>(gameRandom() % kFlameAngles - kFlameMaxAngle) *
-                         actor_math::kDegreesToRadians;
-        const double s = static_cast<double>(gameRandom() % 41 + 80);
-        e.vector = Vec2<float>(static_cast<float>(std::sin(b) * kFlameSpeed * s * 0.01),
-                               static_cast<float>(std::cos(b) * kFlameSpeed * s * 0.01));
-        e.scale = 0.5f;
-        e.secondScale = 0.8f;
-        e.kind = variant_ == 1 ? kForestFlame : kVillageFlame;
-        map_->spawnListEffectB(e);
-    }
+    Particles p;
+    p.left = p.right = kFlameSide;
+    p.top = kFlameTop;
+    p.slowCount = kFlamesSlow;
+    p.fastCount = kFlamesFast;
+    p.kind = variant_ == 1 ? kForestFlame : kVillageFlame;
+    throwParticles(old, p);
 }
 
 }  // namespace vosk

@@ -35,13 +35,13 @@ constexpr float kRestoredHealth = 0.2f;
 constexpr int kWarnNoPicture = 4;
 
 constexpr float kFinishFadeSplit = 0.9f;
-// The burning's particles.
+// The burning's particles, and every particle's throw.
 constexpr int kBurnParticlesSlow = 30;
 constexpr int kBurnParticlesFast = 15;
 constexpr float kFastFps = 60;
-constexpr int kBurnAngles = 171;
-constexpr int kBurnMaxAngle = 85;
-constexpr double kBurnSpeed = 2.9;
+constexpr int kParticleAngles = 171;
+constexpr int kParticleMaxAngle = 85;
+constexpr double kParticleSpeed = 2.9;
 
 // The shape: child 1 the cut outline, 2 the hit outline, 3 the anchor.
 const LayeredEnemy::FigureSpec kSingleBodyFigureSpec{
@@ -221,30 +221,41 @@ void SingleBodyEnemy::fall(double k) {
 void SingleBodyEnemy::burn(const Vec2<float>& before) {
     if (!(strikeTimer_ > 0))
         return;
+    // The front margin lies on the side the kind faces.
+    const BurnMargins& m = burnMargins_;
+    Particles p;
+    p.left = facing_ == 1 ? m.back : m.front;
+    p.right = facing_ == 1 ? m.front : m.back;
+    p.top = m.top;
+    p.slowCount = kBurnParticlesSlow;
+    p.fastCount = kBurnParticlesFast;
+    throwParticles(before, p);
+}
+
+void SingleBodyEnemy::throwParticles(const Vec2<float>& before, const Particles& particles) {
     const std::optional<actor_math::HundredthsBox> box =
         actor_math::sweptHundredths(before, position_);
     if (!box)
         return;
     const auto [x0, x1, y0, y1] = *box;
-    const BurnMargins& m = burnMargins_;
-    const long spanX = x1 - x0 + m.front + m.back + 1;
-    const long spanY = y1 - y0 + m.top + 1;
+    const long spanX = x1 - x0 + particles.left + particles.right + 1;
+    const long spanY = y1 - y0 + particles.top + 1;
     if (spanX <= 0 || spanY <= 0)
         return;
-    // The front margin lies on the side the kind faces.
-    const long left = x0 - (facing_ == 1 ? m.back : m.front);
-    const int n = context().fps() < kFastFps ? kBurnParticlesSlow : kBurnParticlesFast;
+    const long left = x0 - particles.left;
+    const int n = context().fps() < kFastFps ? particles.slowCount : particles.fastCount;
     for (int i = 0; i < n; ++i) {
         EffectSpawn e;
         e.position.x = static_cast<float>(gameRandom() % spanX + left) / 100;
         e.position.y = static_cast<float>(gameRandom() % spanY + y0) / 100;
-        const double b = static_cast<double>(gameRandom() % kBurnAngles - kBurnMaxAngle) *
+        const double b = static_cast<double>(gameRandom() % kParticleAngles - kParticleMaxAngle) *
                          actor_math::kDegreesToRadians;
         const double s = static_cast<double>(gameRandom() % 41 + 80);
-        e.vector = Vec2<float>(static_cast<float>(std::sin(b) * kBurnSpeed * s * 0.01),
-                               static_cast<float>(std::cos(b) * kBurnSpeed * s * 0.01));
-        e.scale = 0.5f;
+        e.vector = Vec2<float>(static_cast<float>(std::sin(b) * kParticleSpeed * s * 0.01),
+                               static_cast<float>(std::cos(b) * kParticleSpeed * s * 0.01));
+        e.scale = particles.scale;
         e.secondScale = 0.8f;
+        e.kind = particles.kind;
         map_->spawnListEffectB(e);
     }
 }

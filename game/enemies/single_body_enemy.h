@@ -98,6 +98,19 @@ class SingleBodyEnemy : public LayeredEnemy {
     void advanceClock(float realDt, float dt);
     // While burning: the particles around the move from before to the position now.
     void burn(const Vec2<float>& before);
+    // Particles of the map's second list, thrown up within 85 degrees of the vertical: below
+    // 60 fps slowCount of them, else fastCount, over the box of the move from before to the
+    // position now widened by the margins (in hundredths); none for a move too far out.
+    struct Particles {
+        long left = 0;
+        long right = 0;
+        long top = 0;
+        int slowCount = 0;
+        int fastCount = 0;
+        float scale = 0.5f;
+        int kind = 0;
+    };
+    void throwParticles(const Vec2<float>& before, const Particles& particles);
     // The motion over k ticks: the position moved by the velocity; the velocity changed by
     // share of the acceleration; a fall, both in that order.
     void drift(double k);
