@@ -14,7 +14,7 @@
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -38,7 +38,7 @@ int recordHealth(float health) {
 
 }  // namespace
 
-Actor::Actor(ActorManager* manager, Map* map)
+Actor::Actor(ActorManager* manager, ActorPlace* map)
     : map_(map), actorManager_(manager), context_(&map->context()) {
     // Within a pool the id skips the ones its actors hold.
     if (context_->isHost())

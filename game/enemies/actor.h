@@ -9,7 +9,7 @@ namespace vosk {
 
 class ActorManager;
 class HeroManager;
-class Map;
+class ActorPlace;
 class WorldContext;
 struct TwoPlayerState;
 struct WorldStateRecord;
@@ -53,7 +53,7 @@ class Actor {
 
     // The actor reads and reports through the context of the map it is built on (never null).
     // On the two-player host it takes the match's next network id.
-    Actor(ActorManager* manager, Map* map);
+    Actor(ActorManager* manager, ActorPlace* map);
     virtual ~Actor();
 
     Actor(const Actor&) = delete;
@@ -167,7 +167,7 @@ class Actor {
     float damageTimer_ = 0;
     float damageTimerMax_ = 0;
     Rgba damageColor_{0, 0, 0, 255};
-    Map* map_;
+    ActorPlace* map_;
     ActorManager* actorManager_;
     WorldContext* context_;
     int state_ = kEntering;

@@ -91,13 +91,13 @@ KindTable builtInKinds() {
     t.kinds[actor_types::kPhantom] = [](const ActorSpawnArgs& a) {
         return std::unique_ptr<Actor>(std::make_unique<Phantom>(a.pool, a.map, a.position));
     };
-    t.cutBody = [](ActorManager* pool, Map* map, const BodyCutRecord& record) {
+    t.cutBody = [](ActorManager* pool, ActorPlace* map, const BodyCutRecord& record) {
         return std::unique_ptr<Actor>(std::make_unique<CutBody>(pool, map, record));
     };
-    t.crewCutPiece = [](ActorManager* pool, Map* map, const CrewCutRecord& record) {
+    t.crewCutPiece = [](ActorManager* pool, ActorPlace* map, const CrewCutRecord& record) {
         return std::unique_ptr<Actor>(std::make_unique<CrewCutPiece>(pool, map, record));
     };
-    t.cutPiece = [](ActorManager* pool, Map* map, const PartedCutRecord& record) {
+    t.cutPiece = [](ActorManager* pool, ActorPlace* map, const PartedCutRecord& record) {
         return std::unique_ptr<Actor>(std::make_unique<CutPiece>(pool, map, record));
     };
     return t;

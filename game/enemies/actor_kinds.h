@@ -9,7 +9,7 @@ namespace vosk {
 
 class Actor;
 class ActorManager;
-class Map;
+class ActorPlace;
 struct BodyCutRecord;
 struct CrewCutRecord;
 struct PartedCutRecord;
@@ -18,7 +18,7 @@ struct PartedCutRecord;
 // and the mine read second; the pool leaves the field a kind does not take zero.
 struct ActorSpawnArgs {
     ActorManager* pool = nullptr;
-    Map* map = nullptr;
+    ActorPlace* map = nullptr;
     Vec2<float> position;
     Vec2<float> second;
     bool enter = false;
@@ -26,11 +26,11 @@ struct ActorSpawnArgs {
 
 using ActorFactory = std::function<std::unique_ptr<Actor>(const ActorSpawnArgs&)>;
 using BodyCutFactory =
-    std::function<std::unique_ptr<Actor>(ActorManager*, Map*, const BodyCutRecord&)>;
+    std::function<std::unique_ptr<Actor>(ActorManager*, ActorPlace*, const BodyCutRecord&)>;
 using CrewCutFactory =
-    std::function<std::unique_ptr<Actor>(ActorManager*, Map*, const CrewCutRecord&)>;
+    std::function<std::unique_ptr<Actor>(ActorManager*, ActorPlace*, const CrewCutRecord&)>;
 using PartedCutFactory =
-    std::function<std::unique_ptr<Actor>(ActorManager*, Map*, const PartedCutRecord&)>;
+    std::function<std::unique_ptr<Actor>(ActorManager*, ActorPlace*, const PartedCutRecord&)>;
 
 // The constructors of the kinds by type code, and of the three cut parts. Each kind joins the
 // table in builtInKinds (actor_kinds.cpp); tests install stand-ins and put the old ones back.

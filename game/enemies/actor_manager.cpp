@@ -13,7 +13,7 @@
 #include "game/enemies/actor_kinds.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -71,7 +71,7 @@ bool isLifeCycleState(int state) {
 
 }  // namespace
 
-ActorManager::ActorManager(Map* owner) : map_(owner) {
+ActorManager::ActorManager(ActorPlace* owner) : map_(owner) {
     const Image shadow(kShadowPicture);
     shadowImageWidth_ = shadow.width;
     shadowNode_ =

@@ -19,7 +19,7 @@ namespace vosk {
 class Node;
 class Actor;
 class HeroManager;
-class Map;
+class ActorPlace;
 struct TwoPlayerState;
 struct WorldStateRecord;
 struct BodyCutRecord;
@@ -41,7 +41,7 @@ class ActorManager final : public ActorPool {
     static constexpr res::Id kShadowPicture{pack::kPicturesFolder, pack::kShadowPicture};
 
     // Loads the shadow picture; the map owns the pool for its lifetime.
-    explicit ActorManager(Map* owner);
+    explicit ActorManager(ActorPlace* owner);
     ~ActorManager() override;
 
     ActorManager(const ActorManager&) = delete;
@@ -163,7 +163,7 @@ class ActorManager final : public ActorPool {
     int lastSpawnIndex() const { return lastSpawnIndex_; }
     float elapsed() const { return elapsed_; }
     float shadowImageWidth() const { return shadowImageWidth_; }
-    Map* map() const { return map_; }
+    ActorPlace* map() const { return map_; }
 
     // The two-player state whose table the host's actors write and whose queue the guest's
     // pool replays: the map's context's unless one is set (a test's device).
@@ -194,7 +194,7 @@ class ActorManager final : public ActorPool {
     Actor* firstBoss() const;
     bool gunslingerInPlay(bool rightOfCentre);
 
-    Map* map_;
+    ActorPlace* map_;
     std::array<std::unique_ptr<Actor>, kCapacity> actors_;
     // Null entries are free; the lowest free one is where the next actor goes.
     FreeSlots slots_{kCapacity};

@@ -121,7 +121,8 @@ enum class SlashAnswer { Miss, EntryOnly, Kill };
 // An actor whose answers a test sets; it logs its draws and updates into a shared log.
 class FakeActor : public Actor {
   public:
-    FakeActor(ActorManager* pool, Map* map, int type, int state = kActive) : Actor(pool, map) {
+    FakeActor(ActorManager* pool, ActorPlace* map, int type, int state = kActive)
+        : Actor(pool, map) {
         type_ = type;
         state_ = state;
         ++alive();

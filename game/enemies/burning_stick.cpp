@@ -11,7 +11,7 @@
 #include "game/enemies/actor_types.h"
 #include "game/enemies/play_record.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -44,15 +44,15 @@ const EnemyKind kKind = stickKind();
 
 }  // namespace
 
-OrbRecordValues gameBurningStickRecord(Map* map) {
+OrbRecordValues gameBurningStickRecord(ActorPlace* map) {
     const WorldContext& world = map->context();
     return readOrbRecord(playRecord<BurningStickConfig>(world, map->place().stairway));
 }
 
-BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>& position)
+BurningStick::BurningStick(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
     : BurningStick(pool, map, position, gameBurningStickRecord(map)) {}
 
-BurningStick::BurningStick(ActorManager* pool, Map* map, const Vec2<float>&,
+BurningStick::BurningStick(ActorManager* pool, ActorPlace* map, const Vec2<float>&,
                            const OrbRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     variant_ = map_->place().burningStick;

@@ -7,7 +7,7 @@
 namespace vosk {
 
 // The burning-stick record the map's context holds for its profile's difficulty.
-OrbRecordValues gameBurningStickRecord(Map* map);
+OrbRecordValues gameBurningStickRecord(ActorPlace* map);
 
 // A burning stick that enters at one edge of the arena being started, lights up and rolls
 // straight across trailing flames. Touching a hero burns the hero and breaks the stick; a
@@ -30,8 +30,8 @@ class BurningStick : public SingleBodyEnemy {
     static constexpr int kRolling = 0, kLighting = 100, kBreaking = 101, kThrown = 102;
 
     // The position is not read: it enters at an edge of the arena being started.
-    BurningStick(ActorManager* pool, Map* map, const Vec2<float>& position);
-    BurningStick(ActorManager* pool, Map* map, const Vec2<float>& position,
+    BurningStick(ActorManager* pool, ActorPlace* map, const Vec2<float>& position);
+    BurningStick(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                  const OrbRecordValues& record);
     ~BurningStick() override;
 

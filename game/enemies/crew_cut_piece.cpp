@@ -19,7 +19,7 @@ CutPart::Rules crewRules() {
 
 }  // namespace
 
-CrewCutPiece::CrewCutPiece(ActorManager* manager, Map* map, const CrewCutRecord& record)
+CrewCutPiece::CrewCutPiece(ActorManager* manager, ActorPlace* map, const CrewCutRecord& record)
     : CutPart(manager, map, crewRules()) {
     enterTime_ = record.generation == 0 ? 0.5f : 0.1f;
     rollLimit_ = static_cast<float>((980 + gameRandom() % 41) * 0.001 * 2.0943951023931953);

@@ -14,7 +14,7 @@ class CrewCutPiece : public CutPart {
     static constexpr int kBackLayer = 0;
     static constexpr int kFrontLayer = 1;
 
-    CrewCutPiece(ActorManager* manager, Map* map, const CrewCutRecord& record);
+    CrewCutPiece(ActorManager* manager, ActorPlace* map, const CrewCutRecord& record);
 
     bool hasFront() const { return layers_[kFrontLayer].present; }
     bool hasBack() const { return layers_[kBackLayer].present; }

@@ -11,7 +11,7 @@
 #include "game/enemies/crew_cut_record.h"
 #include "game/enemies/enemy_slash.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -28,7 +28,7 @@ const LayeredEnemy::FigureSpec kCrewFigureSpec{
 
 }  // namespace
 
-CrewEnemy::CrewEnemy(ActorManager* manager, Map* map, const EnemyKind& kind)
+CrewEnemy::CrewEnemy(ActorManager* manager, ActorPlace* map, const EnemyKind& kind)
     : LayeredEnemy(manager, map, kCrewFigureSpec, kind),
       frontNode_(std::make_unique<Node>(-1)),
       frontQueue_(std::make_unique<AnimationQueue>(frontNode_.get())),

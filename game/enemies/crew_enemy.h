@@ -28,7 +28,7 @@ class CrewEnemy : public LayeredEnemy {
     static constexpr int kFireFlight = 4;
 
     // Keeps the kind's descriptor for its clips.
-    CrewEnemy(ActorManager* manager, Map* map, const EnemyKind& kind = EnemyKind());
+    CrewEnemy(ActorManager* manager, ActorPlace* map, const EnemyKind& kind = EnemyKind());
     ~CrewEnemy() override;
 
     void slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override;

@@ -246,7 +246,7 @@ class RecordedCuts {
   public:
     RecordedCuts() {
         previous_ = ActorKinds::installCrewCutPiece(
-            [this](ActorManager*, Map*, const CrewCutRecord& r) -> std::unique_ptr<Actor> {
+            [this](ActorManager*, ActorPlace*, const CrewCutRecord& r) -> std::unique_ptr<Actor> {
                 records.push_back(r);
                 return nullptr;
             });

@@ -18,7 +18,7 @@
 #include "game/enemies/fire_trail.h"
 #include "game/enemies/record_warning.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -84,7 +84,7 @@ CrewRecordValues readWalkerRecord(const WalkerEnemyConfig& record, float xpKill,
     return v;
 }
 
-CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChance) {
+CrewRecordValues gameCrewRecord(RecordKind kind, ActorPlace* map, bool wholeAttackChance) {
     const Profile& p = map->context().profile();
     const GameConfigs& c = map->context().configs();
     const bool stairway = map->place().stairway;
@@ -113,7 +113,7 @@ CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChanc
     }
 }
 
-CrewKind::CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
+CrewKind::CrewKind(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter,
                    const CrewKindParams& params, int variant, const CrewRecordValues& record)
     : CrewEnemy(manager, map, params), params_(params) {
     variant_ = variant;

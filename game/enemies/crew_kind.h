@@ -49,7 +49,7 @@ CrewRecordValues readWalkerRecord(const WalkerEnemyConfig& record, float xpKill,
                                   bool wholeAttackChance);
 // The record of the map's context for a crew or parted kind, chosen by its
 // profile's difficulty.
-CrewRecordValues gameCrewRecord(RecordKind kind, Map* map, bool wholeAttackChance);
+CrewRecordValues gameCrewRecord(RecordKind kind, ActorPlace* map, bool wholeAttackChance);
 
 // The common pattern of the crew kinds: made standing or entering, it stands and walks toward
 // the nearest hero by timers, turns to it every turn period, strikes one close blow by chance,
@@ -115,7 +115,7 @@ class CrewKind : public CrewEnemy {
   protected:
     // Steps 1-17 of making a crew enemy at position, entering or standing. variant is the look
     // (0 for a kind with one look).
-    CrewKind(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
+    CrewKind(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter,
              const CrewKindParams& params, int variant, const CrewRecordValues& record);
 
     // The hero the enemy goes for, and the hero manager's answers (a map without heroes

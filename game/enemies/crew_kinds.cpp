@@ -8,7 +8,7 @@
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -75,11 +75,11 @@ CrewKindParams makeChiefParams() {
 
 }  // namespace
 
-int skipperVariant(Map& map) {
+int skipperVariant(ActorPlace& map) {
     return pickLook(map.place().skipper);
 }
 
-int boatswainVariant(Map& map) {
+int boatswainVariant(ActorPlace& map) {
     return pickLook(map.place().boatswain);
 }
 
@@ -90,11 +90,11 @@ const CrewKindParams& Skipper::kindParams() {
     return p;
 }
 
-Skipper::Skipper(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter)
+Skipper::Skipper(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter)
     : Skipper(manager, map, position, enter,
               gameCrewRecord(RecordKind::kSkipper, map, kindParams().wholeAttackChance)) {}
 
-Skipper::Skipper(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
+Skipper::Skipper(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter,
                  const CrewRecordValues& record)
     : CrewKind(manager, map, position, enter, kindParams(), skipperVariant(*map), record) {}
 
@@ -116,12 +116,13 @@ const CrewKindParams& Boatswain::kindParams() {
     return p;
 }
 
-Boatswain::Boatswain(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter)
+Boatswain::Boatswain(ActorManager* manager, ActorPlace* map, const Vec2<float>& position,
+                     bool enter)
     : Boatswain(manager, map, position, enter,
                 gameCrewRecord(RecordKind::kBoatswain, map, kindParams().wholeAttackChance)) {}
 
-Boatswain::Boatswain(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
-                     const CrewRecordValues& record)
+Boatswain::Boatswain(ActorManager* manager, ActorPlace* map, const Vec2<float>& position,
+                     bool enter, const CrewRecordValues& record)
     : CrewKind(manager, map, position, enter, kindParams(), boatswainVariant(*map), record) {}
 
 // Chief
@@ -131,11 +132,11 @@ const CrewKindParams& Chief::kindParams() {
     return p;
 }
 
-Chief::Chief(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter)
+Chief::Chief(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter)
     : Chief(manager, map, position, enter,
             gameCrewRecord(RecordKind::kChief, map, kindParams().wholeAttackChance)) {}
 
-Chief::Chief(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
+Chief::Chief(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter,
              const CrewRecordValues& record)
     : CrewKind(manager, map, position, enter, kindParams(), 0, record) {}
 

@@ -6,8 +6,8 @@
 namespace vosk {
 
 // The crew kinds' looks by place: a few per place, any of four elsewhere.
-int skipperVariant(Map& map);
-int boatswainVariant(Map& map);
+int skipperVariant(ActorPlace& map);
+int boatswainVariant(ActorPlace& map);
 
 // The first crew kind: the common pattern, with a taunt at a hero it cannot reach. Four looks
 // (clip folders 35, 37, 39, 41), one body {35, 11}.
@@ -22,8 +22,8 @@ class Skipper : public CrewKind {
     static const CrewKindParams& kindParams();
 
     // The record of the running game's difficulty.
-    Skipper(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter);
-    Skipper(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
+    Skipper(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter);
+    Skipper(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter,
             const CrewRecordValues& record);
 
   protected:
@@ -42,8 +42,8 @@ class Boatswain : public CrewKind {
 
     static const CrewKindParams& kindParams();
 
-    Boatswain(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter);
-    Boatswain(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
+    Boatswain(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter);
+    Boatswain(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter,
               const CrewRecordValues& record);
 };
 
@@ -69,8 +69,8 @@ class Chief : public CrewKind {
 
     static const CrewKindParams& kindParams();
 
-    Chief(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter);
-    Chief(ActorManager* manager, Map* map, const Vec2<float>& position, bool enter,
+    Chief(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter);
+    Chief(ActorManager* manager, ActorPlace* map, const Vec2<float>& position, bool enter,
           const CrewRecordValues& record);
 
     void update(float realDt, float dt) override;

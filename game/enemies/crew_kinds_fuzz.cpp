@@ -33,7 +33,7 @@
 #include "game/enemies/phantom.h"
 #include "game/enemies/samurai.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/world_test_support.h"
 #include "tests/support/gl_context.h"
 
 using namespace vosk;
@@ -73,31 +73,17 @@ class Heroes : public HeroManager {
 };
 
 // A place with nothing but ground and a wide arena, on a world of the target's own; effects
-// and orbs go nowhere.
-class BarePlace : public Map {
+// and orbs are only noted.
+class BarePlace : public test::FakeMap {
   public:
-    explicit BarePlace(WorldContext& context) : Map(context) {}
-    HeroManager* heroManager() override { return &heroes; }
-    float groundHeight() override { return 40; }
-    float currentArenaLeft() override { return -2000; }
-    float currentArenaRight() override { return 2000; }
-    float startedArenaLeft() override { return -2000; }
-    float startedArenaRight() override { return 2000; }
-    using Map::setPlace;
-    int tutorialStep() override { return 3; }
-    float waveOrbFactor() override { return 1; }
-    void spawnHealthOrb(const Vec2<float>&) override {}
-    void spawnXpOrb(const Vec2<float>&) override {}
-    void spawnEffectKind8(const EffectSpawn&) override {}
-    void spawnEffectKind9(const EffectSpawn&) override {}
-    void spawnEffectKind10(const EffectSpawn&) override {}
-    void spawnEffectKind11(const EffectSpawn&) override {}
-    void spawnEffectKind12(const EffectSpawn&) override {}
-    void spawnEffectKind13(const EffectSpawn&) override {}
-    void spawnListEffectA(const EffectSpawn&) override {}
-    void spawnListEffectB(const EffectSpawn&) override {}
+    explicit BarePlace(WorldContext& context) : FakeMap(context) {
+        heroManagerAnswer = &hero;
+        arenaLeft = -2000;
+        arenaRight = 2000;
+        step = 3;
+    }
 
-    Heroes heroes;
+    Heroes hero;
     // Where the enemies stand outside the village's burning sticks: the tutorial or nowhere.
     PlaceId home = PlaceId::None;
 };
@@ -314,9 +300,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pool.broadcastPowerStrike(Vec2<float>(-100, 40));
     fuzz::runFrames(pool, 30);
     pool.broadcastPowerEffect(0.2f);
-    place.heroes.inAction = true;
+    place.hero.inAction = true;
     fuzz::runFrames(pool, 10);
-    place.heroes.inAction = false;
+    place.hero.inAction = false;
     // Slash every enemy twice across its middle and once more, so that pieces are cut again.
     for (int round = 0; round < 3; ++round) {
         fuzz::slashEveryActor(pool);

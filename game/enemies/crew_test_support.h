@@ -174,7 +174,7 @@ struct CrewSetup : EnemySetup {
 // each layer.
 class TestCrew : public CrewEnemy {
   public:
-    TestCrew(ActorManager* pool, Map* map, const CrewSetup& s) : CrewEnemy(pool, map) {
+    TestCrew(ActorManager* pool, ActorPlace* map, const CrewSetup& s) : CrewEnemy(pool, map) {
         type_ = actor_types::kSkipper;
         takeSetup(*this, s);
         bodyOffset_ = s.bodyOffset;

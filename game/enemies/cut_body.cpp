@@ -47,7 +47,7 @@ std::string bracketed(const Vec2<float>& p) {
 
 }  // namespace
 
-CutBody::CutBody(ActorManager* manager, Map* map, const BodyCutRecord& record)
+CutBody::CutBody(ActorManager* manager, ActorPlace* map, const BodyCutRecord& record)
     : CutPart(manager, map, bodyRules()), isCutUp_(record.isCutUp) {
     enterTime_ = 0.1f;
     if (manager && manager->isSlowMotion())

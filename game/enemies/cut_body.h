@@ -17,7 +17,7 @@ class CutBody : public CutPart {
     static constexpr int kHangmanPiece = 27;
     static constexpr float kHangTime = 2.0f;
 
-    CutBody(ActorManager* manager, Map* map, const BodyCutRecord& record);
+    CutBody(ActorManager* manager, ActorPlace* map, const BodyCutRecord& record);
 
     // The ground step: stopping on it.
     void keepInView(float dt) override;

@@ -10,7 +10,7 @@
 #include "game/enemies/actor_colour.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -33,7 +33,7 @@ using actor_math::turn;
 
 }  // namespace
 
-CutPart::CutPart(ActorManager* manager, Map* map, const Rules& rules)
+CutPart::CutPart(ActorManager* manager, ActorPlace* map, const Rules& rules)
     : Actor(manager, map), rules_(rules), finishTime_(rules.finishTime) {}
 
 CutLayer cutLayer(const Polygon& points, const Image& image, const Vec2<float>& paintPosition,

@@ -150,7 +150,7 @@ class CutPart : public Actor {
     const CutLine& cutLine() const { return cutLine_; }
 
   protected:
-    CutPart(ActorManager* manager, Map* map, const Rules& rules);
+    CutPart(ActorManager* manager, ActorPlace* map, const Rules& rules);
     // The construction's shared steps; enterTime_ and rollLimit_ are set before, and
     // throwSpeed drawn, by the class.
     void build(CutPartStart start, float throwSpeed);

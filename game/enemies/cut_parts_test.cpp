@@ -76,7 +76,8 @@ bool sameBox(const Rect<float>& a, const Rect<float>& b, float tolerance) {
 struct PieceClass {
     const char* name;
     int type;
-    std::unique_ptr<CutPart> (*make)(ActorManager* pool, Map* map, float rotation, int facing);
+    std::unique_ptr<CutPart> (*make)(ActorManager* pool, ActorPlace* map, float rotation,
+                                     int facing);
 };
 
 const Polygon kOutline({{0, -20}, {0, 20}, {30, 20}, {50, -20}});
@@ -86,7 +87,8 @@ float sideOf(int facing) {
     return facing == 1 ? -1.0f : 1.0f;
 }
 
-std::unique_ptr<CutPart> crewPiece(ActorManager* pool, Map* map, float rotation, int facing) {
+std::unique_ptr<CutPart> crewPiece(ActorManager* pool, ActorPlace* map, float rotation,
+                                   int facing) {
     CrewCutRecord r;
     r.origin = kOrigin;
     r.rotation = rotation;
@@ -112,7 +114,8 @@ std::unique_ptr<CutPart> crewPiece(ActorManager* pool, Map* map, float rotation,
     return std::make_unique<CrewCutPiece>(pool, map, r);
 }
 
-std::unique_ptr<CutPart> partedPiece(ActorManager* pool, Map* map, float rotation, int facing) {
+std::unique_ptr<CutPart> partedPiece(ActorManager* pool, ActorPlace* map, float rotation,
+                                     int facing) {
     PartedCutRecord r;
     r.origin = kOrigin;
     r.rotation = rotation;
@@ -142,7 +145,8 @@ std::unique_ptr<CutPart> partedPiece(ActorManager* pool, Map* map, float rotatio
     return std::make_unique<CutPiece>(pool, map, r);
 }
 
-std::unique_ptr<CutPart> bodyPiece(ActorManager* pool, Map* map, float rotation, int facing) {
+std::unique_ptr<CutPart> bodyPiece(ActorManager* pool, ActorPlace* map, float rotation,
+                                   int facing) {
     BodyCutRecord r;
     r.position = kOrigin;
     r.rotation = rotation;

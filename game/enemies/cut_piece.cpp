@@ -23,7 +23,7 @@ CutPart::Rules partedRules() {
 
 }  // namespace
 
-CutPiece::CutPiece(ActorManager* manager, Map* map, const PartedCutRecord& record)
+CutPiece::CutPiece(ActorManager* manager, ActorPlace* map, const PartedCutRecord& record)
     : CutPart(manager, map, partedRules()) {
     // Slow motion does not shorten it.
     enterTime_ = record.generation == 0 ? 0.5f : 0.1f;

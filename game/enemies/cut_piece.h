@@ -17,7 +17,7 @@ class CutPiece : public CutPart {
     static constexpr int kLayerB = 1;
     static constexpr int kLayerA = 2;
 
-    CutPiece(ActorManager* manager, Map* map, const PartedCutRecord& record);
+    CutPiece(ActorManager* manager, ActorPlace* map, const PartedCutRecord& record);
 
     bool hasLayerC() const { return layers_[kLayerC].present; }
     bool hasLayerB() const { return layers_[kLayerB].present; }

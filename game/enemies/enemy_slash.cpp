@@ -5,7 +5,7 @@
 #include "game/app/game_random.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -42,7 +42,7 @@ bool splitsInTwo(Polygon cutOutline, const Vec2<float>& at, const Vec2<float>& p
     return !sides.first.empty() && !sides.second.empty();
 }
 
-void spawnSlashMark(Map& map, const EnemySlash& slash) {
+void spawnSlashMark(ActorPlace& map, const EnemySlash& slash) {
     const EffectSpawn mark = effectAt(slash.entry, slash.exit - slash.entry, slash.angle);
     if (actor_math::length(slash.exit - slash.entry) < kShortMark)
         map.spawnEffectKind10(mark);
@@ -50,8 +50,8 @@ void spawnSlashMark(Map& map, const EnemySlash& slash) {
         map.spawnEffectKind11(mark);
 }
 
-void spawnKillRewards(Map& map, ActorManager* pool, const EnemySlash& slash, float healthOrbChance,
-                      float xpOrbChance) {
+void spawnKillRewards(ActorPlace& map, ActorManager* pool, const EnemySlash& slash,
+                      float healthOrbChance, float xpOrbChance) {
     map.spawnEffectKind9(effectAt(slash.entry, Vec2<float>(), slash.angle));
     const Vec2<float> middle = (slash.entry + slash.exit) * 0.5f;
     const float factor = map.waveOrbFactor();

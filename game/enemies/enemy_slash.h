@@ -8,7 +8,7 @@
 namespace vosk {
 
 class ActorManager;
-class Map;
+class ActorPlace;
 struct EffectSpawn;
 
 // Where a slash met an enemy it split, in the world.
@@ -32,13 +32,13 @@ bool splitsInTwo(Polygon cutOutline, const Vec2<float>& at, const Vec2<float>& p
                  const Vec2<float>& p1);
 
 // The slash's mark on the map: the short kind below 60 long, the long kind from there.
-void spawnSlashMark(Map& map, const EnemySlash& slash);
+void spawnSlashMark(ActorPlace& map, const EnemySlash& slash);
 
 // A kill's flash at the entry, then, at the chord's middle, a health orb at
 // waveOrbFactor * healthOrbChance per cent and an XP orb at xpOrbChance per cent, in that
 // order of the game's random draws.
-void spawnKillRewards(Map& map, ActorManager* pool, const EnemySlash& slash, float healthOrbChance,
-                      float xpOrbChance);
+void spawnKillRewards(ActorPlace& map, ActorManager* pool, const EnemySlash& slash,
+                      float healthOrbChance, float xpOrbChance);
 
 // An effect at position along vector, turned by angle, at scale 1.
 EffectSpawn effectAt(const Vec2<float>& position, const Vec2<float>& vector, float angle);

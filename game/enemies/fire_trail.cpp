@@ -5,7 +5,7 @@
 
 #include "game/app/game_random.h"
 #include "game/enemies/actor_math.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -21,7 +21,8 @@ constexpr float kLongestPosition = 1e7f;
 
 }  // namespace
 
-void shedFireTrail(Map& map, const Vec2<float>& before, const Vec2<float>& after, int count) {
+void shedFireTrail(ActorPlace& map, const Vec2<float>& before, const Vec2<float>& after,
+                   int count) {
     const auto x0 = std::min(before.x, after.x), x1 = std::max(before.x, after.x);
     const auto y0 = std::min(before.y, after.y), y1 = std::max(before.y, after.y);
     for (const float v : {x0, x1, y0, y1})

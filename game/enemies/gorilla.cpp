@@ -10,7 +10,7 @@
 #include "game/enemies/actor_types.h"
 #include "game/enemies/play_record.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -64,15 +64,15 @@ GorillaRecordValues readGorillaRecord(const GorillaConfig& record) {
     return v;
 }
 
-GorillaRecordValues gameGorillaRecord(Map* map) {
+GorillaRecordValues gameGorillaRecord(ActorPlace* map) {
     const WorldContext& world = map->context();
     return readGorillaRecord(playRecord<GorillaConfig>(world, map->place().stairway));
 }
 
-Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position)
+Gorilla::Gorilla(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
     : Gorilla(pool, map, position, gameGorillaRecord(map)) {}
 
-Gorilla::Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position,
+Gorilla::Gorilla(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                  const GorillaRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     setUpBody(record);

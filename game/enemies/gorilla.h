@@ -16,7 +16,7 @@ struct GorillaRecordValues : KillRecordValues {
 GorillaRecordValues readGorillaRecord(const GorillaConfig& record);
 // The gorilla record the map's context holds for its profile's difficulty (the stairway ones in the
 // quest on the stairway map).
-GorillaRecordValues gameGorillaRecord(Map* map);
+GorillaRecordValues gameGorillaRecord(ActorPlace* map);
 
 // The boss who fights by leaping: it jumps out of the picture, waits above, drops where the
 // hero is heading and lands with a knock-back blow; after a hit it taunts, after a miss it
@@ -38,8 +38,8 @@ class Gorilla : public SingleBodyEnemy {
     static constexpr int kStunned = 0, kRoar = 100, kLeapUp = 101, kDrop = 102, kLanding = 103,
                          kRecover = 104, kTaunt = 105;
 
-    Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position);
-    Gorilla(ActorManager* pool, Map* map, const Vec2<float>& position,
+    Gorilla(ActorManager* pool, ActorPlace* map, const Vec2<float>& position);
+    Gorilla(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
             const GorillaRecordValues& record);
     ~Gorilla() override;
 

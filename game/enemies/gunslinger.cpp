@@ -10,7 +10,7 @@
 #include "game/enemies/play_record.h"
 #include "game/enemies/record_warning.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -68,15 +68,15 @@ GunslingerRecordValues readGunslingerRecord(const GunslingerConfig& record) {
     return v;
 }
 
-GunslingerRecordValues gameGunslingerRecord(Map* map) {
+GunslingerRecordValues gameGunslingerRecord(ActorPlace* map) {
     const WorldContext& world = map->context();
     return readGunslingerRecord(playRecord<GunslingerConfig>(world, map->place().stairway));
 }
 
-Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position)
+Gunslinger::Gunslinger(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
     : Gunslinger(pool, map, position, gameGunslingerRecord(map)) {}
 
-Gunslinger::Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position,
+Gunslinger::Gunslinger(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                        const GunslingerRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     setUpBody(record);

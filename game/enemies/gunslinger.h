@@ -25,7 +25,7 @@ struct GunslingerRecordValues : KillRecordValues {
 GunslingerRecordValues readGunslingerRecord(const GunslingerConfig& record);
 // The gunslinger record the map's context holds for its profile's difficulty (the stairway ones in
 // the quest on the stairway map).
-GunslingerRecordValues gameGunslingerRecord(Map* map);
+GunslingerRecordValues gameGunslingerRecord(ActorPlace* map);
 
 // The boss who shoots: it never walks, fires series of bullets at the hero by phase, jumps out
 // of the picture when hurt and drops in near the far edge of the arena. It holds the hero
@@ -52,8 +52,8 @@ class Gunslinger : public SingleBodyEnemy {
     static constexpr int kShoot = 1, kAfterShot = 2, kHurt = 100, kJumpAway = 101, kDropIn = 102,
                          kLanding = 103, kAim = 104;
 
-    Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position);
-    Gunslinger(ActorManager* pool, Map* map, const Vec2<float>& position,
+    Gunslinger(ActorManager* pool, ActorPlace* map, const Vec2<float>& position);
+    Gunslinger(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                const GunslingerRecordValues& record);
     ~Gunslinger() override;
 

@@ -10,7 +10,7 @@
 #include "game/enemies/actor_types.h"
 #include "game/enemies/gunslinger.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -38,12 +38,12 @@ BodyRecordValues gameGunslingerBulletRecord(const WorldContext& world) {
         world.configs().choose<GunslingerBulletConfig>(world.profile().play.difficulty, 0, false));
 }
 
-GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
+GunslingerBullet::GunslingerBullet(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                                    const Vec2<float>& direction)
     : GunslingerBullet(pool, map, position, direction, gameGunslingerBulletRecord(map->context())) {
 }
 
-GunslingerBullet::GunslingerBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
+GunslingerBullet::GunslingerBullet(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                                    const Vec2<float>& direction, const BodyRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     HeroManager* h = heroes();

@@ -28,9 +28,9 @@ class GunslingerBullet : public SingleBodyEnemy {
     static constexpr float kPushSpeed = 20;
     static constexpr float kEffectTime = 3.0f;
 
-    GunslingerBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
+    GunslingerBullet(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                      const Vec2<float>& direction);
-    GunslingerBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
+    GunslingerBullet(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                      const Vec2<float>& direction, const BodyRecordValues& record);
     ~GunslingerBullet() override;
 

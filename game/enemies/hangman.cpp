@@ -15,7 +15,7 @@
 #include "game/enemies/play_record.h"
 #include "game/enemies/record_warning.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -81,7 +81,7 @@ HangmanRecordValues readHangmanRecord(const HangmanConfig& record) {
     return v;
 }
 
-HangmanRecordValues gameHangmanRecord(Map* map) {
+HangmanRecordValues gameHangmanRecord(ActorPlace* map) {
     const WorldContext& world = map->context();
     return readHangmanRecord(playRecord<HangmanConfig>(world, map->place().stairway));
 }
@@ -106,10 +106,10 @@ void mendHangmanPhases(HangmanRecordValues& record) {
     }
 }
 
-Hangman::Hangman(ActorManager* pool, Map* map, const Vec2<float>& position)
+Hangman::Hangman(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
     : Hangman(pool, map, position, gameHangmanRecord(map)) {}
 
-Hangman::Hangman(ActorManager* pool, Map* map, const Vec2<float>&,
+Hangman::Hangman(ActorManager* pool, ActorPlace* map, const Vec2<float>&,
                  const HangmanRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     HangmanRecordValues mended = record;

@@ -26,7 +26,7 @@ struct HangmanRecordValues : KillRecordValues {
 HangmanRecordValues readHangmanRecord(const HangmanConfig& record);
 // The hangman record the map's context holds for its profile's difficulty (the stairway ones in the
 // quest on the stairway map).
-HangmanRecordValues gameHangmanRecord(Map* map);
+HangmanRecordValues gameHangmanRecord(ActorPlace* map);
 // Phases a run can be played from: a group count below 1 taken as 1, a most below the fewest
 // taken as the fewest, each with one WARNING naming the record.
 void mendHangmanPhases(HangmanRecordValues& record);
@@ -59,9 +59,9 @@ class Hangman : public SingleBodyEnemy {
                          kThrow = 105, kRecover = 106;
 
     // The position is not read: it always hangs at (started arena left + 220, 310).
-    Hangman(ActorManager* pool, Map* map, const Vec2<float>& position);
+    Hangman(ActorManager* pool, ActorPlace* map, const Vec2<float>& position);
     // Made from a record's values (the game's record is read by the one above).
-    Hangman(ActorManager* pool, Map* map, const Vec2<float>& position,
+    Hangman(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
             const HangmanRecordValues& record);
     ~Hangman() override;
 

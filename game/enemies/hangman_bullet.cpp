@@ -3,7 +3,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -12,11 +12,11 @@ constexpr float kHitHeight = 30;
 constexpr double kTestReach = 10.0;
 }  // namespace
 
-HangmanBullet::HangmanBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
+HangmanBullet::HangmanBullet(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                              const Vec2<float>& velocity)
     : HangmanBullet(pool, map, position, velocity, gameHangmanBulletRecord(map->context())) {}
 
-HangmanBullet::HangmanBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
+HangmanBullet::HangmanBullet(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                              const Vec2<float>& velocity, const BodyRecordValues& record)
     : HangmanProjectile(pool, map, actor_types::kHangmanBullet, position, velocity, record) {
     startActive(kFlying);

@@ -14,9 +14,9 @@ class HangmanBullet : public HangmanProjectile {
     static constexpr float kKnockBackFall = 8.0f;
     static constexpr float kKnockBackTime = 0.5f;
 
-    HangmanBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
+    HangmanBullet(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                   const Vec2<float>& velocity);
-    HangmanBullet(ActorManager* pool, Map* map, const Vec2<float>& position,
+    HangmanBullet(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                   const Vec2<float>& velocity, const BodyRecordValues& record);
     ~HangmanBullet() override;
 

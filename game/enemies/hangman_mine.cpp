@@ -6,7 +6,7 @@
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -24,11 +24,11 @@ constexpr long kBurstSpreadY = 1100;
 
 }  // namespace
 
-HangmanMine::HangmanMine(ActorManager* pool, Map* map, const Vec2<float>& position,
+HangmanMine::HangmanMine(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                          const Vec2<float>& velocity)
     : HangmanMine(pool, map, position, velocity, gameHangmanMineRecord(map->context())) {}
 
-HangmanMine::HangmanMine(ActorManager* pool, Map* map, const Vec2<float>& position,
+HangmanMine::HangmanMine(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                          const Vec2<float>& velocity, const BodyRecordValues& record)
     : HangmanProjectile(pool, map, actor_types::kHangmanMine, position, velocity, record) {
     startActive(kFlying);

@@ -22,9 +22,9 @@ class HangmanMine : public HangmanProjectile {
     static constexpr float kPushSpeed = 40;
     static constexpr float kBurnTime = 2.0f;
 
-    HangmanMine(ActorManager* pool, Map* map, const Vec2<float>& position,
+    HangmanMine(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                 const Vec2<float>& velocity);
-    HangmanMine(ActorManager* pool, Map* map, const Vec2<float>& position,
+    HangmanMine(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                 const Vec2<float>& velocity, const BodyRecordValues& record);
     ~HangmanMine() override;
 

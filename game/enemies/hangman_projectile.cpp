@@ -29,7 +29,7 @@ BodyRecordValues gameHangmanMineRecord(const WorldContext& world) {
     return readBodyRecord(playRecord<HangmanMineConfig>(world, false));
 }
 
-HangmanProjectile::HangmanProjectile(ActorManager* pool, Map* map, int type,
+HangmanProjectile::HangmanProjectile(ActorManager* pool, ActorPlace* map, int type,
                                      const Vec2<float>& position, const Vec2<float>& velocity,
                                      const BodyRecordValues& record)
     : SingleBodyEnemy(pool, map, projectileKind(type)) {

@@ -23,7 +23,7 @@ class HangmanProjectile : public SingleBodyEnemy {
     void setAction(int action) override;
 
   protected:
-    HangmanProjectile(ActorManager* pool, Map* map, int type, const Vec2<float>& position,
+    HangmanProjectile(ActorManager* pool, ActorPlace* map, int type, const Vec2<float>& position,
                       const Vec2<float>& velocity, const BodyRecordValues& record);
     ~HangmanProjectile() override;
 };

@@ -14,7 +14,7 @@
 #include "game/enemies/enemy_kind.h"
 #include "game/enemies/enemy_slash.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -36,7 +36,7 @@ std::string xpMessage(float xp) {
 
 }  // namespace
 
-LayeredEnemy::LayeredEnemy(ActorManager* manager, Map* map, const FigureSpec& spec,
+LayeredEnemy::LayeredEnemy(ActorManager* manager, ActorPlace* map, const FigureSpec& spec,
                            const EnemyKind& kind)
     : Actor(manager, map),
       kind_(kind),

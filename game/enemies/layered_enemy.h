@@ -45,7 +45,7 @@ class LayeredEnemy : public Actor {
     };
 
     // Keeps the kind's descriptor for its clips.
-    LayeredEnemy(ActorManager* manager, Map* map, const FigureSpec& spec,
+    LayeredEnemy(ActorManager* manager, ActorPlace* map, const FigureSpec& spec,
                  const EnemyKind& kind = EnemyKind());
     ~LayeredEnemy() override;
 

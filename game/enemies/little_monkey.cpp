@@ -11,7 +11,7 @@
 #include "game/enemies/actor_types.h"
 #include "game/enemies/play_record.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -41,15 +41,15 @@ const EnemyKind kKind = monkeyKind();
 
 }  // namespace
 
-OrbRecordValues gameLittleMonkeyRecord(Map* map) {
+OrbRecordValues gameLittleMonkeyRecord(ActorPlace* map) {
     const WorldContext& world = map->context();
     return readOrbRecord(playRecord<LittleMonkeyConfig>(world, map->place().stairway));
 }
 
-LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& position)
+LittleMonkey::LittleMonkey(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
     : LittleMonkey(pool, map, position, gameLittleMonkeyRecord(map)) {}
 
-LittleMonkey::LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& position,
+LittleMonkey::LittleMonkey(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                            const OrbRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     setUpBody(record);

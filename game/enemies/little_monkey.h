@@ -7,7 +7,7 @@
 namespace vosk {
 
 // The little-monkey record the map's context holds for its profile's difficulty.
-OrbRecordValues gameLittleMonkeyRecord(Map* map);
+OrbRecordValues gameLittleMonkeyRecord(ActorPlace* map);
 
 // A small monkey that walks back and forth toward the nearest hero, turning now and then and
 // at the arena's edges, and attacks by leaping: far when the hero is far, short when the hero
@@ -27,8 +27,8 @@ class LittleMonkey : public SingleBodyEnemy {
     static constexpr int kWalk = 100, kFall = 102, kLand = 103, kLeap = 104, kBounce = 105,
                          kRecover = 106, kDie = 107;
 
-    LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& position);
-    LittleMonkey(ActorManager* pool, Map* map, const Vec2<float>& position,
+    LittleMonkey(ActorManager* pool, ActorPlace* map, const Vec2<float>& position);
+    LittleMonkey(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                  const OrbRecordValues& record);
     ~LittleMonkey() override;
 

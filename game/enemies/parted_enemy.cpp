@@ -19,7 +19,7 @@
 #include "game/enemies/fire_trail.h"
 #include "game/enemies/parted_cut_record.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -75,7 +75,7 @@ struct LayerCut {
 
 }  // namespace
 
-PartedEnemy::PartedEnemy(ActorManager* manager, Map* map)
+PartedEnemy::PartedEnemy(ActorManager* manager, ActorPlace* map)
     : LayeredEnemy(manager, map, kPartedFigureSpec) {
     for (PartedLayer* layer : {&layerA_, &layerB_, &layerC_}) {
         layer->node = std::make_unique<Node>(-1);

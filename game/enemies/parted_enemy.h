@@ -47,7 +47,7 @@ class PartedEnemy : public LayeredEnemy {
     static constexpr int kFireFlight = 4;
     static constexpr int kNoAttack = 0;
 
-    PartedEnemy(ActorManager* manager, Map* map);
+    PartedEnemy(ActorManager* manager, ActorPlace* map);
     ~PartedEnemy() override;
 
     void slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override;

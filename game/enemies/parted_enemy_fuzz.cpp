@@ -46,7 +46,7 @@ CrewRecordValues record() {
 // A kind that walks toward the hero on layer B while A and C play their own clips.
 class FuzzParted : public PartedEnemy {
   public:
-    FuzzParted(ActorManager* pool, Map* map, const Vec2<float>& at, bool enter, int type)
+    FuzzParted(ActorManager* pool, ActorPlace* map, const Vec2<float>& at, bool enter, int type)
         : PartedEnemy(pool, map) {
         PartedKindParams p;
         p.type = type;

@@ -22,7 +22,7 @@
 #include "game/enemies/crew_kind.h"
 #include "game/enemies/play_record.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -75,13 +75,13 @@ float summonCount(float n, const char* key) {
     return held;
 }
 
-int bruteVariant(Map& map) {
+int bruteVariant(ActorPlace& map) {
     return pickLook(map.place().brute);
 }
 
 // The walkers
 
-PartedWalker::PartedWalker(ActorManager* pool, Map* map, const WalkerRules& rules)
+PartedWalker::PartedWalker(ActorManager* pool, ActorPlace* map, const WalkerRules& rules)
     : PartedEnemy(pool, map), rules_(rules) {}
 
 void PartedWalker::setAction(int action) {
@@ -197,10 +197,10 @@ PartedKindParams bruteParams() {
 }
 }  // namespace
 
-Brute::Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter)
+Brute::Brute(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter)
     : Brute(pool, map, position, enter, gameCrewRecord(RecordKind::kBrute, map, true)) {}
 
-Brute::Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+Brute::Brute(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter,
              const CrewRecordValues& record)
     : PartedWalker(pool, map, WalkerRules{true, true, false}) {
     variant_ = bruteVariant(*map);
@@ -279,10 +279,10 @@ constexpr float kGuardMargin = 30;
 constexpr float kParryReach = 500;
 }  // namespace
 
-Swordsman::Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter)
+Swordsman::Swordsman(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter)
     : Swordsman(pool, map, position, enter, gameCrewRecord(RecordKind::kSwordsman, map, true)) {}
 
-Swordsman::Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+Swordsman::Swordsman(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter,
                      const CrewRecordValues& record)
     : PartedEnemy(pool, map) {
     setUp(position, enter, swordsmanParams(), record);
@@ -637,7 +637,7 @@ PartedKindParams captainParams() {
 }
 }  // namespace
 
-Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter)
+Captain::Captain(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter)
     : Captain(pool, map, position, enter, gameCrewRecord(RecordKind::kCaptain, map, true)) {
     Profile& p = context().profile();
     if (p.play.gameMode == GameMode::Quest && p.story.firstCaptain == 0)
@@ -648,7 +648,7 @@ Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool
                r.summon_brute_number.value());
 }
 
-Captain::Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+Captain::Captain(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter,
                  const CrewRecordValues& record)
     : PartedWalker(pool, map, WalkerRules{false, false, true}) {
     setUp(position, enter, captainParams(), record);

@@ -26,7 +26,7 @@ class PartedWalker : public PartedEnemy {
         bool fallsWhileStanding;
     };
 
-    PartedWalker(ActorManager* pool, Map* map, const WalkerRules& rules);
+    PartedWalker(ActorManager* pool, ActorPlace* map, const WalkerRules& rules);
 
     void moveStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) override;
     // Steps 2 to 5 of the attack decision: the hero or where it is heading in reach and not both
@@ -49,9 +49,9 @@ class Brute : public PartedWalker {
     static constexpr int kApproach = kStartWalk;
     static constexpr int kSwing = 1, kFollowThrough = 2, kDisplay = 3;
 
-    Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter);
+    Brute(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter);
     // Made from a record's values (the game's record is read by the one above).
-    Brute(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+    Brute(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter,
           const CrewRecordValues& record);
 
     int variant() const { return variant_; }
@@ -72,9 +72,9 @@ class Swordsman : public PartedEnemy {
     static constexpr int kStrike = 1, kGuard = 3, kThrust = 1110;
     static constexpr int kDefeatHint = 36;
 
-    Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter);
+    Swordsman(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter);
     // Made from a record's values (the game's record is read by the one above).
-    Swordsman(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+    Swordsman(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter,
               const CrewRecordValues& record);
     ~Swordsman() override;
 
@@ -121,9 +121,9 @@ class Captain : public PartedWalker {
     // What one summon may ask for of a kind at most.
     static constexpr float kMostSummoned = 100;
 
-    Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter);
+    Captain(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter);
     // Made from a record's values (the game's record is read by the one above).
-    Captain(ActorManager* pool, Map* map, const Vec2<float>& position, bool enter,
+    Captain(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter,
             const CrewRecordValues& record);
 
     float summonTime() const { return summonTime_; }
@@ -149,6 +149,6 @@ class Captain : public PartedWalker {
 // A summon count from a record held to 0-100 (not a number: 0), with one WARNING.
 float summonCount(float n, const char* key);
 // The brute's look on a map.
-int bruteVariant(Map& map);
+int bruteVariant(ActorPlace& map);
 
 }  // namespace vosk

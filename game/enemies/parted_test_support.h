@@ -92,7 +92,7 @@ struct PartedSetup : EnemySetup {
 // steps of the frame it is given.
 class TestParted : public PartedEnemy {
   public:
-    TestParted(ActorManager* pool, Map* map, const PartedSetup& s)
+    TestParted(ActorManager* pool, ActorPlace* map, const PartedSetup& s)
         : PartedEnemy(pool, map), parries_(s.parries) {
         type_ = s.type;
         takeSetup(*this, s);
@@ -105,7 +105,7 @@ class TestParted : public PartedEnemy {
             startClips();
     }
     // Made the way the kinds make themselves.
-    TestParted(ActorManager* pool, Map* map, const Vec2<float>& spawn, bool enter,
+    TestParted(ActorManager* pool, ActorPlace* map, const Vec2<float>& spawn, bool enter,
                const PartedKindParams& params, const CrewRecordValues& record)
         : PartedEnemy(pool, map), parries_(false) {
         setUp(spawn, enter, params, record);
@@ -185,7 +185,7 @@ class RecordedPartedCuts {
   public:
     RecordedPartedCuts() {
         previous_ = ActorKinds::installCutPiece(
-            [this](ActorManager*, Map*, const PartedCutRecord& r) -> std::unique_ptr<Actor> {
+            [this](ActorManager*, ActorPlace*, const PartedCutRecord& r) -> std::unique_ptr<Actor> {
                 records.push_back(r);
                 return nullptr;
             });

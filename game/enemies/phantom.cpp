@@ -11,7 +11,7 @@
 #include "game/enemies/actor_types.h"
 #include "game/enemies/play_record.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -57,15 +57,15 @@ PhantomRecordValues readPhantomRecord(const PhantomConfig& record) {
     return v;
 }
 
-PhantomRecordValues gamePhantomRecord(Map* map) {
+PhantomRecordValues gamePhantomRecord(ActorPlace* map) {
     const WorldContext& world = map->context();
     return readPhantomRecord(playRecord<PhantomConfig>(world, map->place().stairway));
 }
 
-Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position)
+Phantom::Phantom(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
     : Phantom(pool, map, position, gamePhantomRecord(map)) {}
 
-Phantom::Phantom(ActorManager* pool, Map* map, const Vec2<float>& position,
+Phantom::Phantom(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                  const PhantomRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
     setUpBody(record);

@@ -23,7 +23,7 @@ struct PhantomRecordValues : KillRecordValues {
 PhantomRecordValues readPhantomRecord(const PhantomConfig& record);
 // The phantom record the map's context holds for its profile's difficulty (the stairway ones in the
 // quest on the stairway map).
-PhantomRecordValues gamePhantomRecord(Map* map);
+PhantomRecordValues gamePhantomRecord(ActorPlace* map);
 
 // The boss who never strikes: it summons little monkeys and cannot be hurt while one lives (a
 // blow only turns it translucent). Hurt, it runs to a side of the arena and summons again. A
@@ -45,8 +45,8 @@ class Phantom : public SingleBodyEnemy {
     static constexpr int kIdle = 0, kHurt = 1, kSummonStart = 100, kSummonOne = 101,
                          kSummonEnd = 102, kRun = 103, kDying = 104;
 
-    Phantom(ActorManager* pool, Map* map, const Vec2<float>& position);
-    Phantom(ActorManager* pool, Map* map, const Vec2<float>& position,
+    Phantom(ActorManager* pool, ActorPlace* map, const Vec2<float>& position);
+    Phantom(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
             const PhantomRecordValues& record);
     ~Phantom() override;
 

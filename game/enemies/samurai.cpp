@@ -21,7 +21,7 @@
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -70,7 +70,7 @@ int phaseOf(float health, float healthMax) {
     return 0;
 }
 
-SamuraiRecord gameRecord(Map* map) {
+SamuraiRecord gameRecord(ActorPlace* map) {
     const int d = map->context().profile().play.difficulty;
     return readSamuraiRecord(map->context().configs().samurai(d == 0   ? 0
                                                               : d == 1 ? 1
@@ -108,10 +108,10 @@ SamuraiRecord readSamuraiRecord(const SamuraiConfig& c, bool shipCargo) {
     return r;
 }
 
-Samurai::Samurai(ActorManager* pool, Map* map, const Vec2<float>&)
+Samurai::Samurai(ActorManager* pool, ActorPlace* map, const Vec2<float>&)
     : Samurai(pool, map, gameRecord(map)) {}
 
-Samurai::Samurai(ActorManager* pool, Map* map, const SamuraiRecord& record)
+Samurai::Samurai(ActorManager* pool, ActorPlace* map, const SamuraiRecord& record)
     : SingleBodyEnemy(pool, map, kKind) {
     setUp(record);
 }

@@ -66,8 +66,8 @@ class Samurai : public SingleBodyEnemy {
     static constexpr int kCandidates = 62;
 
     // The record of the profile's difficulty; the position is not used.
-    Samurai(ActorManager* pool, Map* map, const Vec2<float>& position);
-    Samurai(ActorManager* pool, Map* map, const SamuraiRecord& record);
+    Samurai(ActorManager* pool, ActorPlace* map, const Vec2<float>& position);
+    Samurai(ActorManager* pool, ActorPlace* map, const SamuraiRecord& record);
     ~Samurai() override;
 
     void slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override;

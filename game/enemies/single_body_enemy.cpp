@@ -22,7 +22,7 @@
 #include "game/enemies/body_cut_record.h"
 #include "game/enemies/enemy_slash.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -54,7 +54,7 @@ float topOf(const Polygon& piece) {
 
 }  // namespace
 
-SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, Map* map, const EnemyKind& kind)
+SingleBodyEnemy::SingleBodyEnemy(ActorManager* manager, ActorPlace* map, const EnemyKind& kind)
     : LayeredEnemy(manager, map, kSingleBodyFigureSpec, kind),
       rootNode_(std::make_unique<Node>(-1)),
       animationQueue_(std::make_unique<AnimationQueue>(rootNode_.get())) {

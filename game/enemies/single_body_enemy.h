@@ -39,7 +39,7 @@ class SingleBodyEnemy : public LayeredEnemy {
     };
 
     // Takes the kind's code and its game-over hint.
-    SingleBodyEnemy(ActorManager* manager, Map* map, const EnemyKind& kind = EnemyKind());
+    SingleBodyEnemy(ActorManager* manager, ActorPlace* map, const EnemyKind& kind = EnemyKind());
     ~SingleBodyEnemy() override;
 
     void slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override;

@@ -728,7 +728,7 @@ class RecordedBodyCuts {
   public:
     RecordedBodyCuts() {
         previous_ = ActorKinds::installCutBody(
-            [this](ActorManager*, Map*, const BodyCutRecord& r) -> std::unique_ptr<Actor> {
+            [this](ActorManager*, ActorPlace*, const BodyCutRecord& r) -> std::unique_ptr<Actor> {
                 records.push_back(r);
                 return nullptr;
             });

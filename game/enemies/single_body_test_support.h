@@ -99,7 +99,7 @@ struct BodySetup : EnemySetup {
 // to the stun.
 class TestSingleBody : public SingleBodyEnemy {
   public:
-    TestSingleBody(ActorManager* pool, Map* map, const BodySetup& s)
+    TestSingleBody(ActorManager* pool, ActorPlace* map, const BodySetup& s)
         : SingleBodyEnemy(pool, map), refusesDamage_(s.refusesDamage) {
         type_ = s.type;
         takeSetup(*this, s);

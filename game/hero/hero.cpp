@@ -22,7 +22,7 @@
 #include "game/config/game_configs.h"
 #include "game/config/pack_numbers.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -77,11 +77,11 @@ Vec2<float> heroToward(const Vec2<float>& v, float length) {
     return d > 0 ? v * (length / d) : Vec2<float>();
 }
 
-Hero::Hero(HeroManager* manager, Map* map) {
+Hero::Hero(HeroManager* manager, HeroPlace* map) {
     initBase(manager, map);
 }
 
-void Hero::initBase(HeroManager* manager, Map* map) {
+void Hero::initBase(HeroManager* manager, HeroPlace* map) {
     map_ = map;
     manager_ = manager;
     context_ = &map->context();
@@ -103,7 +103,8 @@ void Hero::initBase(HeroManager* manager, Map* map) {
     powerLoop_ = snd::Remote();
 }
 
-Hero::Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slashId, int heroId) {
+Hero::Hero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position, int slashId,
+           int heroId) {
     initBase(manager, map);
     const WorldContext& world = context();
     Profile& profile = world.profile();

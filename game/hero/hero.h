@@ -21,7 +21,7 @@ namespace vosk {
 class Animation;
 class Hero;
 class HeroManager;
-class Map;
+class HeroPlace;
 class Node;
 class SpriteDrawable;
 class WorldContext;
@@ -146,7 +146,8 @@ class Hero : public GestureHero {
     };
 
     // A hero at position, cutting with slashId, known as heroId (100 first player, 101 second).
-    Hero(HeroManager* manager, Map* map, const Vec2<float>& position, int slashId, int heroId);
+    Hero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position, int slashId,
+         int heroId);
     ~Hero() override;
 
     Hero(const Hero&) = delete;
@@ -356,8 +357,8 @@ class Hero : public GestureHero {
   protected:
     // The first construction step alone: owners, nodes and queues, cleared fields, empty sound
     // handles. The samurai hero begins with it.
-    Hero(HeroManager* manager, Map* map);
-    void initBase(HeroManager* manager, Map* map);
+    Hero(HeroManager* manager, HeroPlace* map);
+    void initBase(HeroManager* manager, HeroPlace* map);
 
   public:
     // Look and identity.
@@ -368,7 +369,7 @@ class Hero : public GestureHero {
     int segmentCount_ = 0;
     int slashCountLimit_ = 0;
     Rect<float> viewRect_;
-    Map* map_ = nullptr;
+    HeroPlace* map_ = nullptr;
     HeroManager* manager_ = nullptr;
     float bodyWidth_ = 0;
     HeroCombo combo_;

@@ -12,7 +12,7 @@
 #include "game/enemies/actor_pool.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -36,7 +36,7 @@ struct OrbValues {
     float xp = 0;
 };
 
-OrbValues orbValues(const WorldContext& world, Map& map) {
+OrbValues orbValues(const WorldContext& world, HeroPlace& map) {
     const Place& place = map.place();
     if (world.profile().play.gameMode != GameMode::Quest || !place.orbHealth)
         return {};

@@ -7,7 +7,7 @@
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/world_context.h"
 #include "game/hero/hero.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 

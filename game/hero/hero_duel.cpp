@@ -2,7 +2,7 @@
 
 #include "game/app/game_random.h"
 #include "game/hero/hero.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 // The first player's hero in the samurai duel: the samurai enemy moves it through the two
 // manager calls, and in the stand-off its strokes cut where they lie.

@@ -5,7 +5,7 @@
 #include "game/hero/hero.h"
 #include "game/hero/power_slots.h"
 #include "game/hero/stroke_crossing.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 

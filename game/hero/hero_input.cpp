@@ -6,7 +6,7 @@
 #include "game/app/profile.h"
 #include "game/app/world_context.h"
 #include "game/hero/hero.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 

@@ -13,7 +13,7 @@
 #include "game/config/pack_numbers.h"
 #include "game/hero/hero.h"
 #include "game/hero/samurai_hero.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -52,7 +52,7 @@ bool keepsCombo(GameMode mode) {
 
 HeroManager::HeroManager() = default;
 
-HeroManager::HeroManager(Map* owner) : owner_(owner), context_(&owner->context()) {
+HeroManager::HeroManager(HeroPlace* owner) : owner_(owner), context_(&owner->context()) {
     const Image shadow(kShadowPicture);
     auto sprite = std::make_unique<SpriteDrawable>(shadow, Rgba(255, 255, 255, 255));
     // Drawn opaque black whatever the picture's colours.
@@ -222,7 +222,7 @@ void HeroManager::powerButtonA(int player) {
     Hero* h = playerHero(player);
     if (!h || h->powerCode_ == kPowerEarth || h->powerCode_ == kPowerFire)
         return;
-    Map* map = owner_ ? owner_ : h->map_;
+    HeroPlace* map = owner_ ? owner_ : h->map_;
     if (!map->place().powerGestures)
         return;
     h->startPowerGesture();

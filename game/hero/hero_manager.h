@@ -11,7 +11,7 @@
 namespace vosk {
 
 class Hero;
-class Map;
+class HeroPlace;
 class Node;
 class WorldContext;
 
@@ -30,7 +30,7 @@ class HeroManager {
     static constexpr int kSamuraiTypeCode = 32;
 
     // The manager of owner's heroes, with the shadow picture, on owner's context.
-    explicit HeroManager(Map* owner);
+    explicit HeroManager(HeroPlace* owner);
     virtual ~HeroManager();
 
     HeroManager(const HeroManager&) = delete;
@@ -193,7 +193,7 @@ class HeroManager {
     bool hitBoth(const std::function<bool(Hero*)>& take);
 
     std::array<std::unique_ptr<Hero>, kCapacity> heroes_;
-    Map* owner_ = nullptr;
+    HeroPlace* owner_ = nullptr;
     WorldContext* context_ = nullptr;
     int firstPlayerIndex_ = -1;
     int secondPlayerIndex_ = -1;

@@ -35,7 +35,7 @@ std::vector<uint8_t> picturesWithShadow() {
 // The computer-driven samurai as the manager sees it.
 class FakeSamurai : public Hero {
   public:
-    FakeSamurai(HeroManager* manager, Map* map, const Vec2<float>& at)
+    FakeSamurai(HeroManager* manager, HeroPlace* map, const Vec2<float>& at)
         : Hero(manager, map, at, 100, 102) {}
     int isComputerDriven() override { return 1; }
     int typeCode() override { return 32; }

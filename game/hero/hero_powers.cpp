@@ -7,7 +7,7 @@
 #include "game/app/world_context.h"
 #include "game/hero/hero.h"
 #include "game/hero/power_slots.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 

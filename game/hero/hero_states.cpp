@@ -10,7 +10,7 @@
 #include "game/config/game_configs.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 

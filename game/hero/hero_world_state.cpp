@@ -5,7 +5,7 @@
 #include "game/app/two_player_state.h"
 #include "game/app/world_context.h"
 #include "game/hero/hero.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 

@@ -15,7 +15,7 @@
 #include "game/config/pack_numbers.h"
 #include "game/config/samurai_config.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -84,7 +84,7 @@ const Pattern kPatterns[SamuraiHero::kPatternCount] = {
 
 }  // namespace
 
-SamuraiHero::SamuraiHero(HeroManager* manager, Map* map, const Vec2<float>& position)
+SamuraiHero::SamuraiHero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position)
     : Hero(manager, map) {
     states_ = &samuraiStates();
     ownSlashId_ = kSlashId;

@@ -17,7 +17,7 @@ class SamuraiHero : public Hero {
     static constexpr int kSkin = 1;
     static constexpr int kPatternCount = 4;
 
-    SamuraiHero(HeroManager* manager, Map* map, const Vec2<float>& position);
+    SamuraiHero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position);
 
     void setupClips() override;
     // ANIMATION {77, res}, whatever the skin.

@@ -9,7 +9,7 @@
 #include "game/app/game_random.h"
 #include "game/enemies/actor_pool.h"
 #include "game/hero/hero_manager.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 

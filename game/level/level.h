@@ -17,7 +17,7 @@ class EnemyCensus;
 class GameApp;
 class Hero;
 class HeroManager;
-class Map;
+class LevelPlace;
 class Profile;
 struct ChallengeRecord;
 
@@ -126,7 +126,7 @@ class Level : public GameLevel {
     const Vec2<float>& viewOffset() const { return viewOffset_; }
 
     int levelNumber() const { return levelNumber_; }
-    Map* map() const { return map_.get(); }
+    LevelPlace* map() const { return map_.get(); }
 
   protected:
     // The map's hero manager, and what its actor pool tells of the enemies; null without a
@@ -159,7 +159,7 @@ class Level : public GameLevel {
     void rateChallenge(int challengeIndex, float v, bool lowerBetter);
 
   protected:
-    std::unique_ptr<Map> map_;
+    std::unique_ptr<LevelPlace> map_;
     Vec2<float> camera_;
     Vec2<float> cameraVelocity_;  // units per 1/30 s
     Vec2<float> cameraTarget_;

@@ -7,7 +7,7 @@
 #include "game/app/two_player_messages.h"
 #include "game/hero/hero_manager.h"
 #include "game/level/two_player_rules.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 

@@ -68,7 +68,7 @@ class LevelTest : public GameAppTest {
 
     LevelTest() {
         mapMaker = [this](WorldContext& context, MapClass kind, int level,
-                          int arena) -> std::unique_ptr<Map> {
+                          int arena) -> std::unique_ptr<LevelPlace> {
             asked.push_back({kind, level, arena});
             auto made = std::make_unique<RecordingMap>(kind, level, answers);
             built = made.get();

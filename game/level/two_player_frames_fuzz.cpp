@@ -48,7 +48,8 @@ struct Match {
         guest = std::make_unique<vosk::LevelMultiplayerClient>(2000, &makePlace);
     }
 
-    static std::unique_ptr<vosk::Map> makePlace(vosk::WorldContext&, vosk::MapClass, int, int) {
+    static std::unique_ptr<vosk::LevelPlace> makePlace(vosk::WorldContext&, vosk::MapClass, int,
+                                                       int) {
         return std::make_unique<Place>();
     }
 

@@ -61,7 +61,7 @@ class TwoPlayerLevelTest : public LevelTest {
   protected:
     TwoPlayerLevelTest() {
         mapMaker = [this](WorldContext& context, MapClass kind, int level,
-                          int arena) -> std::unique_ptr<Map> {
+                          int arena) -> std::unique_ptr<LevelPlace> {
             asked.push_back({kind, level, arena});
             auto made = std::make_unique<TwoPlayerMap>(kind, level, answers);
             built = made.get();

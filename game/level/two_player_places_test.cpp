@@ -16,6 +16,7 @@
 #include "game/app/two_player_messages.h"
 #include "game/hero/hero.h"
 #include "game/level/two_player_pair_test_support.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/two_player_map_test_support.h"
 
 namespace vosk::test {
@@ -46,8 +47,8 @@ class TwoPlayerPlacesTest : public TwoPlayerMapTest {
 TEST_F(TwoPlayerPlacesTest, HostAndGuestPlayTheVillageSideBySide) {
     TwoPlayerPair pair(
         *app, &makePlace, [] { return nullptr; }, VillageMap::kPlace);
-    Map* host = pair.host.level->map();
-    Map* guest = pair.guest.level->map();
+    Map* host = test::builtMap(pair.host.level->map());
+    Map* guest = test::builtMap(pair.guest.level->map());
     ASSERT_NE(host, nullptr);
     ASSERT_NE(guest, nullptr);
     EXPECT_EQ(host->place().id, PlaceId::Village);

@@ -13,7 +13,7 @@
 #include "game/app/game_random.h"
 #include "game/config/pack_numbers.h"
 #include "game/maps/effect.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -88,7 +88,7 @@ uint8_t fadingAlpha(const Particle& p, float full) {
 
 }  // namespace
 
-EffectPool::EffectPool(Map& owner)
+EffectPool::EffectPool(ActorPlace& owner)
     : owner_(&owner),
       debrisNode_(spriteNode(142, nullptr)),
       debris_(kDebris),

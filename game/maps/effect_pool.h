@@ -8,7 +8,7 @@
 #include "engine/core/rect.h"
 #include "engine/core/vec2.h"
 #include "engine/render/transform.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -50,7 +50,7 @@ class EffectPool {
     static constexpr float kStep = 0.03f;
 
     // The owner's context tints and untints the sprites the pool draws.
-    explicit EffectPool(Map& owner);
+    explicit EffectPool(ActorPlace& owner);
     virtual ~EffectPool();
 
     EffectPool(const EffectPool&) = delete;
@@ -132,7 +132,7 @@ class EffectPool {
     void drawPetals(const std::vector<Particle>& list, Node& node, const Vec2<float>& offset,
                     const Transform& transform);
 
-    Map* owner_;
+    ActorPlace* owner_;
     int count_ = 0;
     std::array<std::unique_ptr<Effect>, kCapacity> entries_;
     FreeSlots entrySlots_{kCapacity};

@@ -13,6 +13,7 @@
 #include "game/maps/layer_record.h"
 #include "game/maps/map_build.h"
 #include "game/maps/place.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -27,23 +28,6 @@ class MapConfig;
 class Node;
 class OrbPool;
 
-// A request to the map's effect pool. Callers fill the fields their effect needs and leave the
-// others 0. For an animated effect vector is its direction, angle its rotation and mirrored its
-// flip; for a particle vector is its velocity in units per 0.03 s step, scale the length of its
-// flight and secondScale (spray) its size. The pool sets kind for animated effects; spray takes
-// the caller's kind 0 to 4.
-struct EffectSpawn {
-    Vec2<float> position;
-    float extra[2] = {0, 0};  // the drawing offset, which the pool sets per kind
-    Vec2<float> vector;
-    float angle = 0;  // degrees
-    uint8_t mirrored = 0;
-    float scale = 0;
-    float secondScale = 0;
-    int kind = 0;
-};
-using EffectParams = EffectSpawn;
-
 // The abstract base of every place that can be played. It owns the heroes, the actors, the
 // effects and the two orb pools, holds the scenery layers, the place's colours, the darkening
 // quad, the shake and banner timers, and forwards input, slashes and effect requests. A place
@@ -54,7 +38,7 @@ using EffectParams = EffectSpawn;
 // in tests) leaves the three managers and the orb pools null and the screen size 0. A place
 // builds on the third, protected one, which picks the single-player or the two-player set-up
 // by its MapBuild.
-class Map {
+class Map : public LevelPlace {
   public:
     static constexpr int kWaveCapacity = 200;
     static constexpr int kSpawnCapacity = 30;
@@ -85,27 +69,26 @@ class Map {
     Map& operator=(const Map&) = delete;
 
     // What the place, its heroes and its actors read and write of the game around them.
-    WorldContext& context() const { return *context_; }
+    WorldContext& context() const override { return *context_; }
 
     // The side this map plays; Single outside a match.
     MapBuild::Side side() const { return side_; }
 
     // What the place's rules and looks are; a stand-in's is PlaceId::None.
-    const Place& place() const { return *place_; }
+    const Place& place() const override { return *place_; }
 
     // Makes both orb pools: health orbs {79,11}/{79,12}, XP orbs {79,13}/{79,14}.
     void createOrbPools();
 
     // ---- Frame ----
-    virtual void onUpdate(float /*dt*/) {}
     // One frame: darkening, timers, scenery, waves (scene step), heroes, actors, orbs,
     // effects, hint, arena exit, tower flag and checkpoint, in that order. In slow motion the
     // scene step is dt x 0.01; heroes, orbs, hint and timers take dt.
-    virtual void update(float dt);
+    void update(float dt) override;
     // Back layers, entering actors, middle layers, darkening, shadows, actors and heroes in the
     // stage colour, orbs, effects, the place's additions, trails, front layers, the overlay.
-    virtual void draw(const Vec2<float>& offset, const Rect<float>& rect,
-                      const Transform& transform);
+    void draw(const Vec2<float>& offset, const Rect<float>& rect,
+              const Transform& transform) override;
     virtual void updatePlace(float /*dt*/) {}
 
     // ---- Scenery layers ----
@@ -143,7 +126,7 @@ class Map {
     void freeArenas();
     // A random point on the lower edge of a spawn area of the arena being started, a wide area
     // picked more often; (0, 0) without spawn areas.
-    virtual Vec2<float> pickSpawnPoint();
+    Vec2<float> pickSpawnPoint() override;
     // The waves of entry entryIndex of the mode's arena table (challenge and two-player
     // level modes read theirs elsewhere); an entry outside the list loads nothing.
     void loadArenaWaves(int entryIndex);
@@ -158,120 +141,120 @@ class Map {
     void prepareNextArena();
     virtual void startNextLevel(int levelNumber);
     virtual void onArenaStart(int /*arena*/) {}
-    virtual float startedArenaLeft();
-    virtual float startedArenaRight();
-    virtual float currentArenaLeft();
-    virtual float currentArenaRight();
+    float startedArenaLeft() override;
+    float startedArenaRight() override;
+    float currentArenaLeft() override;
+    float currentArenaRight() override;
     bool isCurrentArenaFlagged();
-    virtual int arenaNumber();
+    int arenaNumber() override;
     // -1 before the first wave.
-    virtual int currentWave() { return currentWave_; }
+    int currentWave() override { return currentWave_; }
     // The current wave's health-orb factor; 0 without a loaded wave.
-    virtual float waveOrbFactor();
+    float waveOrbFactor() override;
     void deleteActorsOfType(int type);
 
     // ---- Orbs ----
-    virtual void spawnHealthOrb(const Vec2<float>& point);
-    virtual void spawnXpOrb(const Vec2<float>& point);
+    void spawnHealthOrb(const Vec2<float>& point) override;
+    void spawnXpOrb(const Vec2<float>& point) override;
 
     // ---- Slashes ----
     // Tests the actors, then the heroes (both always); true when either was cut.
-    virtual bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
-    virtual void beginSlash(int slashId);
+    bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override;
+    void beginSlash(int slashId) override;
 
     // ---- Hint overlay: one animated picture of folder 109 over the scene ----
-    virtual bool isHintIdle() { return hintState_ == 0; }
+    bool isHintIdle() override { return hintState_ == 0; }
     // States 1-20 play their clip once; 0 is idle and forgets the actor pool's killer.
-    virtual void setHintState(int state);
+    void setHintState(int state) override;
     virtual void updateHint(float dt);
     virtual void drawHint(const Vec2<float>& offset, const Rect<float>& rect,
                           const Transform& transform);
 
     // ---- Input; player 0 the first player, 1 the second ----
-    virtual void leftButton(bool pressed, uint8_t player);
-    virtual void rightButton(bool pressed, uint8_t player);
-    virtual void touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger);
-    virtual void touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger);
-    virtual void touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger);
-    virtual void runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                                int finger);
-    virtual void powerButtonA();
-    virtual void powerButtonB();
+    void leftButton(bool pressed, uint8_t player) override;
+    void rightButton(bool pressed, uint8_t player) override;
+    void touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
+    void touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
+    void touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
+    void runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset,
+                        int finger) override;
+    void powerButtonA() override;
+    void powerButtonB() override;
 
     // ---- Colours ----
-    virtual Rgba spawnBeginColor() { return spawnBeginColor_; }
-    virtual Rgba spawnEndColor() { return spawnEndColor_; }
-    virtual Rgba stageColor() { return stageColor_; }
-    virtual Rgba deathColor() { return deathColor_; }
+    Rgba spawnBeginColor() override { return spawnBeginColor_; }
+    Rgba spawnEndColor() override { return spawnEndColor_; }
+    Rgba stageColor() override { return stageColor_; }
+    Rgba deathColor() override { return deathColor_; }
     Rgba hitColor() { return hitColor_; }
 
     // ---- Heroes ----
-    virtual HeroManager* heroManager() { return heroManager_.get(); }
-    virtual float heroStaminaRatio();
-    virtual float heroHealthRatio();
-    virtual bool isSlowMotionState();
-    virtual void stopHeroLoopSounds();
-    virtual void refreshHeroLoopSounds();
+    HeroManager* heroManager() override { return heroManager_.get(); }
+    float heroStaminaRatio() override;
+    float heroHealthRatio() override;
+    bool isSlowMotionState() override;
+    void stopHeroLoopSounds() override;
+    void refreshHeroLoopSounds() override;
 
     // ---- Actors ----
-    virtual ActorPool* actorManager() { return actorManager_.get(); }
-    virtual void broadcastPowerEffect(float duration);
-    virtual void broadcastPowerStrike(const Vec2<float>& origin);
-    bool anyLiveSummons();
+    ActorPool* actorManager() override { return actorManager_.get(); }
+    void broadcastPowerEffect(float duration) override;
+    void broadcastPowerStrike(const Vec2<float>& origin) override;
+    bool anyLiveSummons() override;
     // The first boss's type code (-1 without one).
-    virtual int bossTypeCode();
+    int bossTypeCode() override;
     // Whether a gunslinger stands left or right of the view's centre; the places that have
     // one answer.
-    virtual bool isGunslingerLeftOfCentre() { return false; }
-    virtual bool isGunslingerRightOfCentre() { return false; }
+    bool isGunslingerLeftOfCentre() override { return false; }
+    bool isGunslingerRightOfCentre() override { return false; }
 
     // ---- Shake and banner ----
     // strong shake for 0.5 s, small shake for seconds.
-    virtual void shake(float seconds);
-    virtual void shakeMedium();
-    virtual bool isShakingMedium() { return shakeMediumTime_ > 0; }
-    virtual bool isShakingSmall() { return shakeSmallTime_ > 0; }
-    virtual bool isShakingStrong() { return shakeStrongTime_ > 0; }
+    void shake(float seconds) override;
+    void shakeMedium() override;
+    bool isShakingMedium() override { return shakeMediumTime_ > 0; }
+    bool isShakingSmall() override { return shakeSmallTime_ > 0; }
+    bool isShakingStrong() override { return shakeStrongTime_ > 0; }
     // Remaining share of the checkpoint banner, 1 down to 0.
-    virtual float timerFraction();
+    float timerFraction() override;
 
     // ---- Effects: forwarded unchanged to the effect pool ----
     void spawnEffectKind0(const EffectSpawn& e);
-    virtual void spawnEffectKind1(const EffectSpawn& e);
-    virtual void spawnEffectKind2(const EffectSpawn& e);
-    virtual void spawnEffectKind3(const EffectSpawn& e);
-    virtual void spawnEffectKind4(const EffectSpawn& e);
-    virtual void spawnEffectKind5(const EffectSpawn& e);
-    virtual void spawnEffectKind6(const EffectSpawn& e);
-    virtual void spawnEffectKind7(const EffectSpawn& e);
-    virtual void spawnEffectKind8(const EffectSpawn& e);
-    virtual void spawnEffectKind9(const EffectSpawn& e);
-    virtual void spawnEffectKind10(const EffectSpawn& e);
-    virtual void spawnEffectKind11(const EffectSpawn& e);
-    virtual void spawnEffectKind12(const EffectSpawn& e);
-    virtual void spawnEffectKind13(const EffectSpawn& e);
-    virtual void spawnListEffectA(const EffectSpawn& e);
-    virtual void spawnListEffectB(const EffectSpawn& e);
+    void spawnEffectKind1(const EffectSpawn& e) override;
+    void spawnEffectKind2(const EffectSpawn& e) override;
+    void spawnEffectKind3(const EffectSpawn& e) override;
+    void spawnEffectKind4(const EffectSpawn& e) override;
+    void spawnEffectKind5(const EffectSpawn& e) override;
+    void spawnEffectKind6(const EffectSpawn& e) override;
+    void spawnEffectKind7(const EffectSpawn& e) override;
+    void spawnEffectKind8(const EffectSpawn& e) override;
+    void spawnEffectKind9(const EffectSpawn& e) override;
+    void spawnEffectKind10(const EffectSpawn& e) override;
+    void spawnEffectKind11(const EffectSpawn& e) override;
+    void spawnEffectKind12(const EffectSpawn& e) override;
+    void spawnEffectKind13(const EffectSpawn& e) override;
+    void spawnListEffectA(const EffectSpawn& e) override;
+    void spawnListEffectB(const EffectSpawn& e) override;
     void spawnEffectKind16(const EffectSpawn& e);
-    virtual void spawnRandomListEffect(const EffectSpawn& e);
+    void spawnRandomListEffect(const EffectSpawn& e);
 
     // ---- Camera and level ----
     // The camera centres the current arena instead of following the hero.
-    virtual bool isFixedCameraArena() { return false; }
+    bool isFixedCameraArena() override { return false; }
     // The current arena keeps 80 units free on its right.
-    virtual bool hasRightMargin() { return false; }
-    virtual float scrollLeftLimit() { return scrollLeftLimit_; }
-    virtual float scrollRightLimit() { return scrollRightLimit_; }
-    virtual float cameraMaxY() { return 0; }
-    virtual float cameraMinY() { return 0; }
+    bool hasRightMargin() override { return false; }
+    float scrollLeftLimit() override { return scrollLeftLimit_; }
+    float scrollRightLimit() override { return scrollRightLimit_; }
+    float cameraMaxY() override { return 0; }
+    float cameraMinY() override { return 0; }
     // The visible playfield: 480 x 320 units, 512 x 320 on a tablet.
-    virtual float screenWidth() { return screenWidth_; }
-    virtual float screenHeight() { return screenHeight_; }
-    virtual float groundHeight() { return groundHeight_; }
-    virtual int levelNumber() { return levelNumber_; }
+    float screenWidth() override { return screenWidth_; }
+    float screenHeight() override { return screenHeight_; }
+    float groundHeight() override { return groundHeight_; }
+    int levelNumber() override { return levelNumber_; }
     // -1 outside the tutorial.
-    virtual int tutorialStep() { return -1; }
-    virtual void onStoryEvent(int /*event*/, bool /*finished*/) {}
+    int tutorialStep() override { return -1; }
+    void onStoryEvent(int /*event*/, bool /*finished*/) override {}
 
     // For tests and the HUD.
     OrbPool* healthOrbs() const { return healthOrbs_.get(); }
@@ -287,7 +270,7 @@ class Map {
     int spawnCount() const { return spawnCount_; }
     int currentArena() const { return currentArena_; }
     int startedArena() const { return startedArena_; }
-    int arenaCount() const { return arenaCount_; }
+    int arenaCount() const override { return arenaCount_; }
     const ArenaRecord& arena(int index) const { return arenas_[index]; }
     int waveCount() const { return waveCount_; }
     float waveTime() const { return waveTime_; }

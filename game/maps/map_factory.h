@@ -5,7 +5,7 @@
 
 namespace vosk {
 
-class Map;
+class LevelPlace;
 class WorldContext;
 
 // Every class of place a level can be played on: the single-player places, then the
@@ -45,7 +45,7 @@ const char* mapClassName(MapClass kind);
 // arena code it is built with. The composition root hands the program's own to every level it
 // makes, and tests a recording one; a class that is not built yet gives no map, and the level
 // then runs without a place.
-using MapMaker =
-    std::function<std::unique_ptr<Map>(WorldContext& context, MapClass kind, int level, int arena)>;
+using MapMaker = std::function<std::unique_ptr<LevelPlace>(WorldContext& context, MapClass kind,
+                                                           int level, int arena)>;
 
 }  // namespace vosk

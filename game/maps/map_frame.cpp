@@ -71,7 +71,6 @@ void Map::collectOrbs() {
 void Map::update(float dt) {
     updateTimers(dt);
     const float scene = isSlowMotionState() ? dt * kSlowMotion : dt;
-    onUpdate(scene);
     updateLayers(scene);
     updatePlace(scene);
     // While the controlled hero has no health left no wave advances and nobody spawns.
@@ -94,7 +93,6 @@ void Map::update(float dt) {
 void Map::updateTwoPlayer(float dt) {
     updateShakeTimers(dt);
     const float scene = isSlowMotionState() ? dt * kSlowMotion : dt;
-    onUpdate(scene);
     updateLayers(scene);
     updatePlace(scene);
     // Every frame, whatever the heroes' health: the partner may still be fighting. A held

@@ -43,7 +43,6 @@ class FramePlace : public TestPlace {
         effectPool_ = std::make_unique<RecordingEffectPool>(this, &log);
     }
 
-    void onUpdate(float dt) override { note("onUpdate " + num(dt)); }
     void updateLayers(float dt) override { note("layers " + num(dt)); }
     void updatePlace(float dt) override { note("place " + num(dt)); }
     void updateWaves(float dt) override {

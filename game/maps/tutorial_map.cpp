@@ -432,7 +432,6 @@ void TutorialMap::update(float dt) {
         return;
     updateTimers(dt);
     const float scene = isSlowMotionState() ? dt * kSlowMotion : dt;
-    onUpdate(scene);
     updateLayers(scene);
     updatePlace(scene);
     if (stepAt(step_).runsWaveClock)

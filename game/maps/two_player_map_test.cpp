@@ -161,9 +161,8 @@ TEST_F(TwoPlayerMapTest, TheTwoPlayerFrameKeepsItsOrderAndStaysInItsArena) {
         map->shake(0.15f);
         fillQueue();
         map->update(0.1f);
-        EXPECT_EQ(script,
-                  (Lines{"onUpdate 0.1", "layers 0.1", "place 0.1", "waves 0.1", "heroes 0.1",
-                         "actors 0.1 0.1 queue 3", "health orbs 0", "xp orbs 0"}));
+        EXPECT_EQ(script, (Lines{"layers 0.1", "place 0.1", "waves 0.1", "heroes 0.1",
+                                 "actors 0.1 0.1 queue 3", "health orbs 0", "xp orbs 0"}));
         expectQueueEmpty();
         EXPECT_TRUE(map->isShakingSmall()) << "0.05 s of shaking left";
         EXPECT_EQ(map->currentArena(), 0);
@@ -177,9 +176,8 @@ TEST_F(TwoPlayerMapTest, TheTwoPlayerFrameKeepsItsOrderAndStaysInItsArena) {
         heroes->heroesSlowMotion = true;
         heroes->health = 0;
         map->update(0.1f);
-        EXPECT_EQ(script,
-                  (Lines{"onUpdate 0.001", "layers 0.001", "place 0.001", "waves 0.001",
-                         "heroes 0.1", "actors 0.1 0.001 queue 0", "health orbs 0", "xp orbs 0"}));
+        EXPECT_EQ(script, (Lines{"layers 0.001", "place 0.001", "waves 0.001", "heroes 0.1",
+                                 "actors 0.1 0.001 queue 0", "health orbs 0", "xp orbs 0"}));
         EXPECT_FALSE(map->isShakingSmall());
         c.record(*map, nullptr, nullptr, nullptr);
     }

@@ -31,7 +31,6 @@ class Scripted : public OpenPlace<Place> {
   public:
     using OpenPlace<Place>::OpenPlace;
 
-    void onUpdate(float dt) override { note("onUpdate", dt); }
     void updateLayers(float dt) override {
         note("layers", dt);
         Place::updateLayers(dt);

@@ -6,6 +6,7 @@
 // value) and notes what it is handed: in fields a test reads, and as lines in an optional log.
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -15,7 +16,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/effect_pool.h"
-#include "game/maps/map.h"
+#include "game/maps/place_interfaces.h"
 #include "game/maps/world_context_test_support.h"
 
 namespace vosk::test {
@@ -313,11 +314,12 @@ class RecordingPool : public ActorPool, public PoolAnswers, public NoteLog {
         bool enter;
     };
 
-    explicit RecordingPool(Map* owner, std::vector<std::string>* lines = nullptr) : map_(owner) {
+    explicit RecordingPool(ActorPlace* owner, std::vector<std::string>* lines = nullptr)
+        : map_(owner) {
         noteTo = lines;
     }
 
-    Map* map() const { return map_; }
+    ActorPlace* map() const { return map_; }
 
     bool spawnGorilla(const Vec2<float>& p) override { return add(2, p, false); }
     bool spawnSkipper(const Vec2<float>& p, bool e) override { return add(4, p, e); }
@@ -386,7 +388,7 @@ class RecordingPool : public ActorPool, public PoolAnswers, public NoteLog {
     int clears = 0;
 
   private:
-    Map* map_;
+    ActorPlace* map_;
 
     bool add(int code, const Vec2<float>& p, bool enter) {
         spawns.push_back({code, p, enter});
@@ -415,6 +417,7 @@ struct MapAnswers {
     Rgba stage{200, 190, 180, 255};
     Rgba death{7, 8, 9, 255};
     int level = 3;
+    int arenas = 0;
     int arenaNo = 0;
     int wave = 0;
     int bossCode = -1;
@@ -432,7 +435,9 @@ struct MapAnswers {
     int slashAnswer = -1;
 };
 
-class FakeMap : public Map, public MapAnswers, public NoteLog {
+// A place that answers from MapAnswers and notes what the heroes, the actors and the level ask
+// of it, without any of a map's own machinery.
+class FakeMap : public LevelPlace, public MapAnswers, public NoteLog {
   public:
     struct Effect {
         int kind;  // 1 to 13; the two particle lists are -1 and -2
@@ -444,15 +449,17 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
         int slashId;
         bool cut;
     };
-    using Map::heroManager_;
 
     // The bamboo forest's rules until a test names another place.
-    explicit FakeMap(WorldContext& context = testWorldContext()) : Map(context) {
+    explicit FakeMap(WorldContext& context = testWorldContext()) : context_(&context) {
         setPlace(PlaceId::BambooForest);
         noteTo = &log;
     }
-    using Map::setPlace;
+    void setPlace(PlaceId id) { place_ = &Place::of(id); }
 
+    WorldContext& context() const override { return *context_; }
+    const Place& place() const override { return *place_; }
+    int arenaCount() const override { return arenas; }
     HeroManager* heroManager() override { return heroManagerAnswer; }
     ActorPool* actorManager() override { return pool; }
     float groundHeight() override { return ground; }
@@ -500,7 +507,7 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
     void broadcastPowerStrike(const Vec2<float>& origin) override { fireStrikes.push_back(origin); }
     void beginSlash(int slashId) override { slashesBegun.push_back(slashId); }
     bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) override {
-        const bool cut = slashAnswer < 0 ? Map::slash(p0, p1, slashId) : slashAnswer != 0;
+        const bool cut = slashAnswer < 0 ? ownSlash(p0, p1, slashId) : slashAnswer != 0;
         cuts.push_back({p0, p1, slashId, cut});
         return cut;
     }
@@ -556,6 +563,7 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
     }
     void powerButtonA() override { note("powerButtonA"); }
     void powerButtonB() override { note("powerButtonB"); }
+    bool anyLiveSummons() override { return pool && pool->anyLiveSummons(); }
 
     // The effect kinds spawned so far, in order.
     std::vector<int> kinds() const {
@@ -581,6 +589,8 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
     FakeHeroManager heroes;
     HeroManager* heroManagerAnswer = &heroes;
     ActorPool* pool = nullptr;
+    // Heroes a test builds on this place, whose own slashes the place's slash tests.
+    std::unique_ptr<HeroManager> heroManager_;
 
     int spawnPointsPicked = 0;
     int mediumShakes = 0;
@@ -599,7 +609,14 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
     std::vector<Vec2<float>> drawOffsets;
 
   private:
+    // A place's own slash: the heroes a test built here are cut.
+    bool ownSlash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) {
+        return heroManager_ && heroManager_->slashHeroes(p0, p1, slashId);
+    }
     void record(int kind, const EffectSpawn& e) { effects.push_back({kind, e}); }
+
+    WorldContext* context_;
+    const Place* place_ = nullptr;
     void touch(const char* name, const Vec2<float>& p, const Vec2<float>& o, int finger) {
         note(std::string(name) + " " + describe(p) + " " + describe(o) + " " +
              std::to_string(finger));
@@ -610,7 +627,7 @@ class FakeMap : public Map, public MapAnswers, public NoteLog {
 // 17 a petal) and the request.
 class RecordingEffects : public EffectPool {
   public:
-    explicit RecordingEffects(Map* owner) : EffectPool(*owner) {}
+    explicit RecordingEffects(ActorPlace* owner) : EffectPool(*owner) {}
     struct Call {
         int kind;
         EffectSpawn params;

@@ -8,6 +8,7 @@
 namespace vosk {
 
 class App;
+class Map;
 class EventQueue;
 class GLCanvas;
 

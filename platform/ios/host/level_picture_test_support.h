@@ -11,6 +11,7 @@
 #include "game/app/game_random.h"
 #include "game/ingame/game_view.h"
 #include "game/level/level.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/map.h"
 #include "game/setup/demo_level_test_support.h"
 #include "platform/ios/host/screen_image.h"
@@ -56,7 +57,7 @@ class LevelPictureTest : public testing::Test, public DemoGame {
     Map* map() {
         auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
         auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
-        return level ? level->map() : nullptr;
+        return level ? test::builtMap(level->map()) : nullptr;
     }
 
     // The place's first story level for some frames, started as a restart (so no opening

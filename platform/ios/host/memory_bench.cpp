@@ -33,6 +33,7 @@
 #include "game/app/game_random.h"
 #include "game/ingame/game_view.h"
 #include "game/level/level.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/map.h"
 #include "game/setup/bench_scratch.h"
 #include "game/setup/demo_story.h"
@@ -55,7 +56,7 @@ Map* currentMap(GameApp& app) {
     for (View& view : app.viewStack_.views()) {
         if (auto* game = dynamic_cast<GameView*>(&view)) {
             auto* level = dynamic_cast<Level*>(game->level());
-            return level ? level->map() : nullptr;
+            return level ? test::builtMap(level->map()) : nullptr;
         }
     }
     return nullptr;

@@ -221,7 +221,7 @@ class NewcomerTest : public ::testing::Test {
     Map* map() {
         GameView* view = gameView();
         Level* level = view ? dynamic_cast<Level*>(view->level()) : nullptr;
-        return level ? level->map() : nullptr;
+        return level ? test::builtMap(level->map()) : nullptr;
     }
     Vec2<float> viewOffset() { return dynamic_cast<Level*>(gameView()->level())->viewOffset(); }
     // A point of the level as the normal display's canvas shows it.

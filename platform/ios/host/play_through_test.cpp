@@ -452,7 +452,7 @@ class PlayThroughTest : public ::testing::Test {
     }
     Map* map() {
         Level* l = level();
-        return l ? l->map() : nullptr;
+        return l ? test::builtMap(l->map()) : nullptr;
     }
     // The first enemy in play that stands on the screen (level points 20 to 460 across).
     const Actor* enemyOnScreen() {

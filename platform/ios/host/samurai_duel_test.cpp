@@ -14,6 +14,7 @@
 #include "game/enemies/samurai.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
+#include "game/maps/built_pool_test_support.h"
 #include "platform/ios/host/level_picture_test_support.h"
 
 namespace vosk {
@@ -40,7 +41,7 @@ class SamuraiDuelTest : public test::LevelPictureTest {
     Map* map() {
         auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
         auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
-        return level ? level->map() : nullptr;
+        return level ? test::builtMap(level->map()) : nullptr;
     }
     Samurai* samurai() {
         ActorManager* p = pool();

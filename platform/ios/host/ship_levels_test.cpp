@@ -10,6 +10,7 @@
 #include "game/app/game_random.h"
 #include "game/ingame/game_view.h"
 #include "game/level/level.h"
+#include "game/maps/built_pool_test_support.h"
 #include "game/maps/map.h"
 #include "platform/ios/host/level_picture_test_support.h"
 
@@ -43,7 +44,7 @@ TEST_F(ShipLevelsTest, TheDungeonsSticksKeepTheCameraOnTheArenaWhileTheNextLevel
     auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
     auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
     ASSERT_NE(level, nullptr);
-    Map* place = level->map();
+    Map* place = test::builtMap(level->map());
     ASSERT_EQ(place->place().id, PlaceId::ShipDungeon);
     // The arena is left: the map is past its one arena until the App takes the next level.
     place->goToNextArena();

@@ -55,8 +55,8 @@ TEST_F(TwoPlayerPlacesLevelTest, EachPickablePlaceIsPlayedOnBothSides) {
             pair.frame(1.0f / 30);
             app->leaveFrame();
         }
-        Map* host = pair.host.level->map();
-        Map* guest = pair.guest.level->map();
+        Map* host = test::builtMap(pair.host.level->map());
+        Map* guest = test::builtMap(pair.guest.level->map());
         ASSERT_NE(host, nullptr);
         ASSERT_NE(guest, nullptr);
         EXPECT_EQ(host->place().id, place.id);
