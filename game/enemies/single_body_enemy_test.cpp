@@ -1040,7 +1040,8 @@ class OpenedKind : public SingleBodyEnemy {
   public:
     static constexpr int kFirst = 7;
 
-    OpenedKind(ActorManager* pool, Map* map, const EnemyKind& kind, const OrbRecordValues& record)
+    OpenedKind(ActorManager* pool, ActorPlace* map, const EnemyKind& kind,
+               const OrbRecordValues& record)
         : SingleBodyEnemy(pool, map, kind) {
         setUpBody(record);
         startActive(kFirst);
