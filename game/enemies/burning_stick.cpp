@@ -45,8 +45,7 @@ const EnemyKind kKind = stickKind();
 }  // namespace
 
 OrbRecordValues gameBurningStickRecord(ActorPlace* map) {
-    const WorldContext& world = map->context();
-    return readOrbRecord(playRecord<BurningStickConfig>(world, map->place().stairway));
+    return readOrbRecord(playRecord<BurningStickConfig>(*map));
 }
 
 BurningStick::BurningStick(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)

@@ -9,13 +9,12 @@
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
-#include "game/app/profile.h"
 #include "game/app/world_context.h"
 #include "game/config/crew_configs.h"
-#include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/fire_trail.h"
+#include "game/enemies/play_record.h"
 #include "game/enemies/record_warning.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
@@ -85,31 +84,21 @@ CrewRecordValues readWalkerRecord(const WalkerEnemyConfig& record, float xpKill,
 }
 
 CrewRecordValues gameCrewRecord(RecordKind kind, ActorPlace* map, bool wholeAttackChance) {
-    const Profile& p = map->context().profile();
-    const GameConfigs& c = map->context().configs();
-    const bool stairway = map->place().stairway;
-    // The configuration sits below the game's modes and takes the profile's number.
-    const int mode = static_cast<int>(p.play.gameMode);
     switch (kind) {
         case RecordKind::kBoatswain:
-            return readCrewRecord(c.choose<BoatswainConfig>(p.play.difficulty, mode, stairway),
-                                  wholeAttackChance);
+            return readCrewRecord(playRecord<BoatswainConfig>(*map), wholeAttackChance);
         case RecordKind::kChief:
-            return readCrewRecord(c.choose<ChiefConfig>(p.play.difficulty, mode, stairway),
-                                  wholeAttackChance);
+            return readCrewRecord(playRecord<ChiefConfig>(*map), wholeAttackChance);
         case RecordKind::kBrute:
-            return readCrewRecord(c.choose<BruteConfig>(p.play.difficulty, mode, stairway),
-                                  wholeAttackChance);
+            return readCrewRecord(playRecord<BruteConfig>(*map), wholeAttackChance);
         case RecordKind::kSwordsman:
-            return readCrewRecord(c.choose<SwordsmanConfig>(p.play.difficulty, mode, stairway),
-                                  wholeAttackChance);
+            return readCrewRecord(playRecord<SwordsmanConfig>(*map), wholeAttackChance);
         case RecordKind::kCaptain: {
-            const CaptainConfig& r = c.choose<CaptainConfig>(p.play.difficulty, mode, stairway);
+            const CaptainConfig& r = playRecord<CaptainConfig>(*map);
             return readWalkerRecord(r, r.xp_kill.value(), wholeAttackChance);
         }
         default:
-            return readCrewRecord(c.choose<SkipperConfig>(p.play.difficulty, mode, stairway),
-                                  wholeAttackChance);
+            return readCrewRecord(playRecord<SkipperConfig>(*map), wholeAttackChance);
     }
 }
 

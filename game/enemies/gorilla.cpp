@@ -65,8 +65,7 @@ GorillaRecordValues readGorillaRecord(const GorillaConfig& record) {
 }
 
 GorillaRecordValues gameGorillaRecord(ActorPlace* map) {
-    const WorldContext& world = map->context();
-    return readGorillaRecord(playRecord<GorillaConfig>(world, map->place().stairway));
+    return readGorillaRecord(playRecord<GorillaConfig>(*map));
 }
 
 Gorilla::Gorilla(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)

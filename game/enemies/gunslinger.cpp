@@ -69,8 +69,7 @@ GunslingerRecordValues readGunslingerRecord(const GunslingerConfig& record) {
 }
 
 GunslingerRecordValues gameGunslingerRecord(ActorPlace* map) {
-    const WorldContext& world = map->context();
-    return readGunslingerRecord(playRecord<GunslingerConfig>(world, map->place().stairway));
+    return readGunslingerRecord(playRecord<GunslingerConfig>(*map));
 }
 
 Gunslinger::Gunslinger(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)

@@ -82,8 +82,7 @@ HangmanRecordValues readHangmanRecord(const HangmanConfig& record) {
 }
 
 HangmanRecordValues gameHangmanRecord(ActorPlace* map) {
-    const WorldContext& world = map->context();
-    return readHangmanRecord(playRecord<HangmanConfig>(world, map->place().stairway));
+    return readHangmanRecord(playRecord<HangmanConfig>(*map));
 }
 
 void mendHangmanPhases(HangmanRecordValues& record) {

@@ -42,8 +42,7 @@ const EnemyKind kKind = monkeyKind();
 }  // namespace
 
 OrbRecordValues gameLittleMonkeyRecord(ActorPlace* map) {
-    const WorldContext& world = map->context();
-    return readOrbRecord(playRecord<LittleMonkeyConfig>(world, map->place().stairway));
+    return readOrbRecord(playRecord<LittleMonkeyConfig>(*map));
 }
 
 LittleMonkey::LittleMonkey(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)

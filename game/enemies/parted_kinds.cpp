@@ -642,7 +642,7 @@ Captain::Captain(ActorManager* pool, ActorPlace* map, const Vec2<float>& positio
     Profile& p = context().profile();
     if (p.play.gameMode == GameMode::Quest && p.story.firstCaptain == 0)
         p.story.firstCaptain = 1;
-    const CaptainConfig& r = playRecord<CaptainConfig>(context(), map->place().stairway);
+    const CaptainConfig& r = playRecord<CaptainConfig>(*map);
     summonTime_ = r.summon_time.value();
     setSummons(r.summon_skipper_number.value(), r.summon_boatswain_number.value(),
                r.summon_brute_number.value());

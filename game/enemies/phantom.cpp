@@ -58,8 +58,7 @@ PhantomRecordValues readPhantomRecord(const PhantomConfig& record) {
 }
 
 PhantomRecordValues gamePhantomRecord(ActorPlace* map) {
-    const WorldContext& world = map->context();
-    return readPhantomRecord(playRecord<PhantomConfig>(world, map->place().stairway));
+    return readPhantomRecord(playRecord<PhantomConfig>(*map));
 }
 
 Phantom::Phantom(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)

@@ -3,6 +3,7 @@
 #include "game/app/profile.h"
 #include "game/app/world_context.h"
 #include "game/config/game_configs.h"
+#include "game/maps/place_interfaces.h"
 
 namespace vosk {
 
@@ -13,6 +14,12 @@ const Record& playRecord(const WorldContext& world, bool stairway) {
     const Profile& p = world.profile();
     return world.configs().choose<Record>(p.play.difficulty, static_cast<int>(p.play.gameMode),
                                           stairway);
+}
+
+// The same for the place's context and map.
+template <typename Record>
+const Record& playRecord(const ActorPlace& place) {
+    return playRecord<Record>(place.context(), place.place().stairway);
 }
 
 }  // namespace vosk
