@@ -101,7 +101,7 @@ SamuraiRecord readSamuraiRecord(const SamuraiConfig& c, bool shipCargo) {
         r.ghostNumbers = {{c.phase1_ghost_number, c.phase2_ghost_number, c.phase3_ghost_number}};
         r.ghostTimers = {{c.phase1_ghost_timer, c.phase2_ghost_timer, c.phase3_ghost_timer}};
     }
-    r.speed = c.speed_run_max;
+    r.speedRunMax = c.speed_run_max;
     r.enterTime = c.spawn_timer_max;
     r.attackDistance = c.main_attack_distance;
     r.xpKill = c.xp_kill;
@@ -132,14 +132,9 @@ void Samurai::setUp(const SamuraiRecord& r) {
     ghostTimers_ = r.ghostTimers;
 
     position_ = target_ = Vec2<float>(kStart.x, actorManager_->groundHeight());
-    health_ = healthMax_ = r.healthMax;
-    weight_ = r.weight;
-    slashDamage_ = r.slashDamage;
-    damageTimerMax_ = r.damageTimerMax;
-    damageColor_ = r.damageColor;
+    takeRecord(r);
     attackDamage_ = r.attackDamage;
-    speed_ = r.speed * static_cast<float>(70 + randomBelow(51)) / 100;
-    enterTime_ = r.enterTime;
+    speed_ = r.speedRunMax * static_cast<float>(70 + randomBelow(51)) / 100;
     attackDistance_ = r.attackDistance;
     xpKill_ = r.xpKill;
     standFigure();
