@@ -64,11 +64,7 @@ GunslingerBullet::GunslingerBullet(ActorManager* pool, ActorPlace* map, const Ve
 GunslingerBullet::~GunslingerBullet() = default;
 
 void GunslingerBullet::setAction(int action) {
-    action_ = action;
-    actionTimer_ = 0;
-    target_ = actorManager_->heroPosition();
-    if (action == kFlying)
-        playClip(0, true);
+    setProjectileAction(action);
 }
 
 void GunslingerBullet::update(float realDt, float dt) {

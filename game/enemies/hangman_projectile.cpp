@@ -1,7 +1,6 @@
 #include "game/enemies/hangman_projectile.h"
 
 #include "game/config/minor_configs.h"
-#include "game/enemies/actor_manager.h"
 #include "game/enemies/play_record.h"
 
 namespace vosk {
@@ -41,11 +40,7 @@ HangmanProjectile::HangmanProjectile(ActorManager* pool, ActorPlace* map, int ty
 HangmanProjectile::~HangmanProjectile() = default;
 
 void HangmanProjectile::setAction(int action) {
-    action_ = action;
-    actionTimer_ = 0;
-    target_ = actorManager_->heroPosition();
-    if (action == kFlying)
-        playClip(0, true);
+    setProjectileAction(action);
 }
 
 }  // namespace vosk

@@ -104,6 +104,14 @@ void SingleBodyEnemy::standFigure() {
     bodyOffset_ = Vec2<float>(-anchorPoint().x, kind_.lift - cutOutline().boundingRect().origin.y);
 }
 
+void SingleBodyEnemy::setProjectileAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    target_ = actorManager_->heroPosition();
+    if (action == 0)
+        playClip(0, true);
+}
+
 void SingleBodyEnemy::startActive(int action) {
     makeClipTable();
     state_ = kActive;

@@ -76,6 +76,8 @@ class SingleBodyEnemy : public LayeredEnemy {
     void standFigure();
     // Active at once: the clip table, the action, the kind's own sounds and the shadow's width.
     void startActive(int action);
+    // A projectile's action: aimed at the hero anew; action 0, the flight, loops clip 0.
+    void setProjectileAction(int action);
     // The figure is the single body's shape.
     void setShape(res::Id id) { setFigure(id); }
     void drawFigure(float scale, const Vec2<float>& o, const Vec2<float>& offset,
