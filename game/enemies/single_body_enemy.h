@@ -23,8 +23,8 @@ struct EnemySlash;
 // outline, child 2 the hit outline and child 3 the anchor. The family draws (entrance growth
 // and fade, damage tint, finishing fade, mirroring), casts the shadow, takes the stun and the
 // fire strike with its burning, runs the slash test and cuts a killed body into two cut bodies;
-// the kind's descriptor gives its code, clips and sounds; the kinds supply the actions and the
-// update.
+// the kind's descriptor gives its code, clips, sounds, how it is set up and its defeat events;
+// the kinds supply the actions and the update.
 class SingleBodyEnemy : public LayeredEnemy {
   public:
     static constexpr float kFinishTime = 2.0f;
@@ -48,8 +48,9 @@ class SingleBodyEnemy : public LayeredEnemy {
     void cutApart(const Vec2<float>& entry, const Vec2<float>& exit) override;
     // Burns for 2 s and costs the slash damage times the fire power's strike factor.
     void powerStrike(const Vec2<float>& origin) override;
-    // A boss whose fight a story event ends is never killed: at no health left it is restored
-    // to 0.2 of its maximum and the event posted with the kind as its value; false then.
+    // The actor's blow, but a boss whose fight a story event ends (the kind's defeat events) is
+    // never killed: at no health left it is restored to 0.2 of its maximum and the event posted
+    // with the kind as its value; false then.
     bool takeDamage(float amount) override;
 
     // The picture's origin in the world; the enemy's reference point without a picture.
