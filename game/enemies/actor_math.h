@@ -11,6 +11,13 @@ namespace vosk::actor_math {
 
 constexpr double kDegreesToRadians = 0.017453292;
 constexpr double kRadiansToDegrees = 57.2957763671875;
+// The motion is tuned in ticks of 0.03 s.
+constexpr double kTicksPerSecond = 100.0 / 3.0;
+
+// The game time dt as ticks.
+inline double ticks(float dt) {
+    return static_cast<double>(dt) * kTicksPerSecond;
+}
 
 inline float length(const Vec2<float>& v) {
     const float sq = v.x * v.x + v.y * v.y;

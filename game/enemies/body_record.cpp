@@ -22,10 +22,9 @@ BodyRecordValues readBodyRecord(const EnemyConfig& record) {
 
 OrbRecordValues readOrbRecord(const OrbEnemyConfig& record) {
     OrbRecordValues v;
-    static_cast<BodyRecordValues&>(v) = readBodyRecord(record);
+    static_cast<KillRecordValues&>(v) = readKillRecord(record);
     v.xpOrbChance = record.xp_orb_probability.value();
     v.healthOrbChance = record.health_orb_probability.value();
-    v.xpKill = record.xp_kill.value();
     return v;
 }
 

@@ -19,13 +19,26 @@ struct BodyRecordValues {
     float attackDistance = 0, attackDamage = 0;
 };
 
-// A kind that pays orbs and XP at its kill.
-struct OrbRecordValues : BodyRecordValues {
-    float xpOrbChance = 0, healthOrbChance = 0, xpKill = 0;
+// A kind that pays XP at its kill.
+struct KillRecordValues : BodyRecordValues {
+    float xpKill = 0;
+};
+
+// A kind that also pays orbs.
+struct OrbRecordValues : KillRecordValues {
+    float xpOrbChance = 0, healthOrbChance = 0;
 };
 
 // The nine base fields of any enemy record.
 BodyRecordValues readBodyRecord(const EnemyConfig& record);
+// The base fields and the kill's XP of a record that has one.
+template <typename Config>
+KillRecordValues readKillRecord(const Config& record) {
+    KillRecordValues v;
+    static_cast<BodyRecordValues&>(v) = readBodyRecord(record);
+    v.xpKill = record.xp_kill.value();
+    return v;
+}
 // The base fields and the orb chances and kill XP.
 OrbRecordValues readOrbRecord(const OrbEnemyConfig& record);
 

@@ -1,19 +1,15 @@
 #include "game/enemies/burning_stick.h"
 
-#include <algorithm>
 #include <cmath>
-#include <optional>
 
-#include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
-#include "game/app/profile.h"
 #include "game/app/world_context.h"
-#include "game/config/game_configs.h"
 #include "game/config/minor_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/play_record.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
 
@@ -21,24 +17,18 @@ namespace vosk {
 
 namespace {
 
-constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr int kIgniteCues = 2;
 // The touch: this high, as wide as twice the reach, tested while the hero is within five
 // reaches, in eight steps along the frame's move.
 constexpr float kTouchHeight = 60;
 constexpr float kTouchRange = 5;
 constexpr int kTouchSteps = 8;
-constexpr float kShadowScale = 0.8f;
 // The flames: 20 a frame below 60 fps, else 10, around the move widened by 10 on both sides
 // and reaching 70 above.
 constexpr int kFlamesSlow = 20;
 constexpr int kFlamesFast = 10;
-constexpr float kFastFps = 60;
 constexpr long kFlameSide = 1000;
 constexpr long kFlameTop = 7000;
-constexpr int kFlameAngles = 171;
-constexpr int kFlameMaxAngle = 85;
-constexpr double kFlameSpeed = 2.9;
 constexpr int kVillageFlame = 0, kForestFlame = 3;
 
 // Two looks: the village's and the forest's folder.
@@ -55,11 +45,7 @@ const EnemyKind kKind = stickKind();
 }  // namespace
 
 OrbRecordValues gameBurningStickRecord(ActorPlace* map) {
-    const WorldContext& world = map->context();
-    const Profile& p = world.profile();
-    const bool stairway = map->place().stairway;
-    return readOrbRecord(world.configs().choose<BurningStickConfig>(
-        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
+    return readOrbRecord(playRecord<BurningStickConfig>(*map));
 }
 
 BurningStick::BurningStick(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
@@ -68,17 +54,8 @@ BurningStick::BurningStick(ActorManager* pool, ActorPlace* map, const Vec2<float
 BurningStick::BurningStick(ActorManager* pool, ActorPlace* map, const Vec2<float>&,
                            const OrbRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
-    powerEffectHit_ = false;
     variant_ = map_->place().burningStick;
-
-    takeBodyRecord(record);
-    speed_ = record.speedRunMax;
-    xpOrbChance_ = record.xpOrbChance;
-    healthOrbChance_ = record.healthOrbChance;
-    xpKill_ = record.xpKill;
-    enterTimer_ = 0;
-    generation_ = 0;
-    damageTimer_ = 0;
+    setUpBody(record);
 
     // From the right on the first waves and the even ones, from the left on the odd ones.
     const float left = map_->startedArenaLeft();
@@ -94,20 +71,8 @@ BurningStick::BurningStick(ActorManager* pool, ActorPlace* map, const Vec2<float
     }
     target_ = position_;
     acceleration_ = Vec2<float>(0, -1);
-    velocity_ = Vec2<float>();
-    drawOffset_ = Vec2<float>();
-
-    setShape(kind_.shape);
-    bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
     velocity_.x = facing_ == 0 ? -speed_ : speed_;
-
-    makeClipTable();
-    state_ = kActive;
-    action_ = kRolling;
-    setAction(kLighting);
-
-    preloadSounds();
-    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
+    startActive(kLighting);
 }
 
 BurningStick::~BurningStick() = default;
@@ -117,16 +82,13 @@ void BurningStick::setAction(int action) {
     actionTimer_ = 0;
     switch (action) {
         case kLighting:
-            animationQueue_->clear();
             playClip(0, false);
             break;
         case kRolling:
-            animationQueue_->clear();
             playClip(1, true);
             break;
         case kBreaking:
             damageTimer_ = 0;
-            animationQueue_->clear();
             playClip(2, false);
             break;
         default:
@@ -192,7 +154,7 @@ void BurningStick::update(float realDt, float dt) {
     }
 
     const float oldVy = velocity_.y;
-    const double k = static_cast<double>(dt) * kTicksPerSecond;
+    const double k = actor_math::ticks(dt);
     const float ground = actorManager_->groundHeight();
     switch (action_) {
         case kRolling:
@@ -205,8 +167,7 @@ void BurningStick::update(float realDt, float dt) {
             }
             break;
         case kBreaking:
-            position_.x = static_cast<float>(position_.x + k * velocity_.x);
-            position_.y = static_cast<float>(position_.y + k * velocity_.y);
+            drift(k);
             if (clipDone())
                 setState(kCutApart);
             break;
@@ -220,8 +181,7 @@ void BurningStick::update(float realDt, float dt) {
 }
 
 void BurningStick::roll(const Vec2<float>& old, double k) {
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    drift(k);
     const Vec2<float> d = position_ - target_;
     if (std::hypot(static_cast<double>(d.x), static_cast<double>(d.y)) <
             static_cast<double>(kTouchRange * attackDistance_) &&
@@ -252,10 +212,8 @@ bool BurningStick::sweepTouch(const Vec2<float>& old) {
 }
 
 void BurningStick::flyThrown(float oldVy, double k, float ground) {
-    velocity_.x = static_cast<float>(velocity_.x + k * acceleration_.x);
-    velocity_.y = static_cast<float>(velocity_.y + k * acceleration_.y);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    accelerate(k);
+    drift(k);
     // The fire hurts once, at the top of the throw.
     if (oldVy >= 0 && velocity_.y <= 0) {
         takeDamage(slashDamage_ * fireStrikeFactor());
@@ -275,28 +233,13 @@ void BurningStick::flyThrown(float oldVy, double k, float ground) {
 }
 
 void BurningStick::spawnFlames(const Vec2<float>& old) {
-    const std::optional<actor_math::HundredthsBox> box =
-        actor_math::sweptHundredths(old, position_);
-    if (!box)
-        return;
-    const auto [x0, x1, y0, y1] = *box;
-    const int n = context().fps() < kFastFps ? kFlamesSlow : kFlamesFast;
-    for (int i = 0; i < n; ++i) {
-        EffectSpawn e;
-        e.position.x =
-            static_cast<float>(gameRandom() % (x1 - x0 + 2 * kFlameSide + 1) + x0 - kFlameSide) /
-            100;
-        e.position.y = static_cast<float>(gameRandom() % (y1 - y0 + kFlameTop + 1) + y0) / 100;
-        const double b = static_cast<double>(gameRandom() % kFlameAngles - kFlameMaxAngle) *
-                         actor_math::kDegreesToRadians;
-        const double s = static_cast<double>(gameRandom() % 41 + 80);
-        e.vector = Vec2<float>(static_cast<float>(std::sin(b) * kFlameSpeed * s * 0.01),
-                               static_cast<float>(std::cos(b) * kFlameSpeed * s * 0.01));
-        e.scale = 0.5f;
-        e.secondScale = 0.8f;
-        e.kind = variant_ == 1 ? kForestFlame : kVillageFlame;
-        map_->spawnListEffectB(e);
-    }
+    Particles p;
+    p.left = p.right = kFlameSide;
+    p.top = kFlameTop;
+    p.slowCount = kFlamesSlow;
+    p.fastCount = kFlamesFast;
+    p.kind = variant_ == 1 ? kForestFlame : kVillageFlame;
+    throwParticles(old, p);
 }
 
 }  // namespace vosk

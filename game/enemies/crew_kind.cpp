@@ -9,14 +9,12 @@
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
-#include "game/app/profile.h"
 #include "game/app/world_context.h"
-#include "game/config/color_text.h"
 #include "game/config/crew_configs.h"
-#include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/fire_trail.h"
+#include "game/enemies/play_record.h"
 #include "game/enemies/record_warning.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
@@ -31,7 +29,6 @@ constexpr float kSpawnShift = 400;
 constexpr int kSpawnShiftSpread = 201;
 constexpr int kLastTutorialOrbStep = 24;
 constexpr float kSureOrb = 1000;
-constexpr double kTicksPerSecond = 100.0 / 3.0;
 // A timer of this many hundredths or more is taken as this many: a record cannot make the
 // duration draw overflow.
 constexpr double kLongestHundredths = 100000000.0;
@@ -67,15 +64,7 @@ CrewRecordValues readCrewRecord(const CrewConfig& record, bool wholeAttackChance
 CrewRecordValues readWalkerRecord(const WalkerEnemyConfig& record, float xpKill,
                                   bool wholeAttackChance) {
     CrewRecordValues v;
-    v.healthMax = record.health_max.value();
-    v.speedRunMax = record.speed_run_max.value();
-    v.weight = record.mass.value();
-    v.enterTime = record.spawn_timer_max.value();
-    v.slashDamage = record.slash_damage.value();
-    v.damageTimerMax = record.damage_timer_max.value();
-    v.damageColor = parseColor(record.damage_color.value());
-    v.attackReach = record.main_attack_distance.value();
-    v.attackDamage = record.main_attack_damage.value();
+    static_cast<BodyRecordValues&>(v) = readBodyRecord(record);
     v.standTimeMin = hundredths(record.min_stand_timer.value());
     v.standTimeMax = hundredths(record.max_stand_timer.value());
     v.walkTimeMin = hundredths(record.min_walk_timer.value());
@@ -95,31 +84,21 @@ CrewRecordValues readWalkerRecord(const WalkerEnemyConfig& record, float xpKill,
 }
 
 CrewRecordValues gameCrewRecord(RecordKind kind, ActorPlace* map, bool wholeAttackChance) {
-    const Profile& p = map->context().profile();
-    const GameConfigs& c = map->context().configs();
-    const bool stairway = map->place().stairway;
-    // The configuration sits below the game's modes and takes the profile's number.
-    const int mode = static_cast<int>(p.play.gameMode);
     switch (kind) {
         case RecordKind::kBoatswain:
-            return readCrewRecord(c.choose<BoatswainConfig>(p.play.difficulty, mode, stairway),
-                                  wholeAttackChance);
+            return readCrewRecord(playRecord<BoatswainConfig>(*map), wholeAttackChance);
         case RecordKind::kChief:
-            return readCrewRecord(c.choose<ChiefConfig>(p.play.difficulty, mode, stairway),
-                                  wholeAttackChance);
+            return readCrewRecord(playRecord<ChiefConfig>(*map), wholeAttackChance);
         case RecordKind::kBrute:
-            return readCrewRecord(c.choose<BruteConfig>(p.play.difficulty, mode, stairway),
-                                  wholeAttackChance);
+            return readCrewRecord(playRecord<BruteConfig>(*map), wholeAttackChance);
         case RecordKind::kSwordsman:
-            return readCrewRecord(c.choose<SwordsmanConfig>(p.play.difficulty, mode, stairway),
-                                  wholeAttackChance);
+            return readCrewRecord(playRecord<SwordsmanConfig>(*map), wholeAttackChance);
         case RecordKind::kCaptain: {
-            const CaptainConfig& r = c.choose<CaptainConfig>(p.play.difficulty, mode, stairway);
+            const CaptainConfig& r = playRecord<CaptainConfig>(*map);
             return readWalkerRecord(r, r.xp_kill.value(), wholeAttackChance);
         }
         default:
-            return readCrewRecord(c.choose<SkipperConfig>(p.play.difficulty, mode, stairway),
-                                  wholeAttackChance);
+            return readCrewRecord(playRecord<SkipperConfig>(*map), wholeAttackChance);
     }
 }
 
@@ -129,7 +108,7 @@ CrewKind::CrewKind(ActorManager* manager, ActorPlace* map, const Vec2<float>& po
     variant_ = variant;
     type_ = params.type;
 
-    xpKill_ = record.xpKill;
+    takeRecord(record);
     standTimeMin_ = record.standTimeMin;
     standTimeMax_ = std::max(record.standTimeMax, record.standTimeMin);
     walkTimeMin_ = record.walkTimeMin;
@@ -137,8 +116,6 @@ CrewKind::CrewKind(ActorManager* manager, ActorPlace* map, const Vec2<float>& po
     actionDuration_ = 0;
     attackChance_ = record.attackChance;
     standDistance_ = record.standDistance;
-    xpOrbChance_ = record.xpOrbChance;
-    healthOrbChance_ = record.healthOrbChance;
 
     if (params.tutorialOrb != CrewKindParams::TutorialOrb::None && map_->place().lessons) {
         const bool early = map_->tutorialStep() <= kLastTutorialOrbStep;
@@ -148,7 +125,6 @@ CrewKind::CrewKind(ActorManager* manager, ActorPlace* map, const Vec2<float>& po
     }
 
     powerEffectHit_ = false;
-    enterTime_ = record.enterTime;
     acceleration_ = Vec2<float>(0, -1);
     position_ = position;
     const float g = actorManager_->groundHeight();
@@ -161,14 +137,9 @@ CrewKind::CrewKind(ActorManager* manager, ActorPlace* map, const Vec2<float>& po
     speed_ = static_cast<float>(record.speedRunMax * static_cast<double>(700 + gameRandom() % 501) /
                                 1000.0);
     generation_ = 0;
-    health_ = healthMax_ = record.healthMax;
-    weight_ = record.weight;
-    slashDamage_ = record.slashDamage;
-    attackReach_ = record.attackReach;
+    attackReach_ = record.attackDistance;
     attackDamage_ = record.attackDamage;
     damageTimer_ = 0;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
 
     setBody(params.shape);
     bodyOffset_.y = -cutOutline().boundingRect().origin.y;
@@ -389,7 +360,7 @@ void CrewKind::update(float realDt, float dt) {
     }
     backNode_->update(dt);
     frontNode_->update(dt);
-    const auto k = static_cast<float>(static_cast<double>(dt) * kTicksPerSecond);
+    const auto k = static_cast<float>(actor_math::ticks(dt));
     moveStep(h, k, dt);
     attackStep(h, hv);
     keepInView(dt);

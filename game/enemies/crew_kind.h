@@ -5,6 +5,7 @@
 #include "engine/core/rect.h"
 #include "engine/scene/resource_id.h"
 #include "game/config/record_choice.h"
+#include "game/enemies/body_record.h"
 #include "game/enemies/crew_enemy.h"
 
 namespace vosk {
@@ -34,14 +35,10 @@ struct CrewKindParams : EnemyKind {
     bool guestFollowsVelocity = true;
 };
 
-// The values a crew kind copies from its configuration record once, when it is made.
-struct CrewRecordValues {
-    float healthMax = 0, speedRunMax = 0, weight = 0, enterTime = 0, slashDamage = 0;
-    float damageTimerMax = 0;
-    Rgba damageColor{0, 0, 0, 255};
-    float attackReach = 0, attackDamage = 0;
+// The values a crew or parted kind copies from its configuration record once, when it is made.
+struct CrewRecordValues : OrbRecordValues {
     int standTimeMin = 0, standTimeMax = 0, walkTimeMin = 0, walkTimeMax = 0;
-    float attackChance = 0, standDistance = 0, xpOrbChance = 0, healthOrbChance = 0, xpKill = 0;
+    float attackChance = 0, standDistance = 0;
 };
 
 // Reads a record: the timers in whole hundredths (truncated), a maximum below its minimum

@@ -105,7 +105,7 @@ CrewRecordValues record() {
     r.enterTime = 0.3f;
     r.slashDamage = 6;
     r.damageTimerMax = 0.2f;
-    r.attackReach = 50;
+    r.attackDistance = 50;
     r.attackDamage = 5;
     r.standTimeMin = r.standTimeMax = 20;
     r.walkTimeMin = r.walkTimeMax = 30;

@@ -63,6 +63,17 @@ struct EnemyKind {
     std::vector<KindMove> attacks;
     // The game-over hint a single-body kind sets when it is made; none below 0.
     int gameOverHint = -1;
+    // How a single-body kind is set up: the cut outline's foot this far above the position, a
+    // shadow this share of the hit outline's width, a run speed drawn from 0.7 to 1.2 times the
+    // record's (else the record's own) and a random side to face.
+    float lift = 0;
+    float shadowShare = 0.8f;
+    bool spreadSpeed = false;
+    bool randomFacing = false;
+    // The story events (anywhere, and on the stairway map) that end the fight of a single-body
+    // boss who is never killed; 0: an enemy who dies.
+    int defeatEvent = 0;
+    int stairwayDefeatEvent = 0;
 
     // The entry of the action or the attack; null for one its table lacks.
     const KindMove* action(int action) const;

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/scene/animation_queue.h"
-#include "engine/scene/node.h"
 #include "game/app/game_random.h"
-#include "game/app/profile.h"
 #include "game/app/world_context.h"
 #include "game/config/boss_configs.h"
-#include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/play_record.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
 
@@ -18,7 +16,6 @@ namespace vosk {
 
 namespace {
 
-constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr float kLeapSpeed = 40;
 constexpr float kDropSpeed = -20;
 // Rising, gravity pulls at 0.3 of its strength.
@@ -41,16 +38,25 @@ constexpr float kShadowSide = 0.2f;
 constexpr float kShadowBelow = 5;
 constexpr int kLandingEffect = 12, kBurstEffect = 13;
 
-const EnemyKind kKind(actor_types::kGorilla, res::Id(Gorilla::kFolder, Gorilla::kShape),
-                      Gorilla::kFolder, Gorilla::kClipCount,
-                      {Gorilla::kSoundFolder, Gorilla::kSounds}, Gorilla::kGameOverHint);
+// Its speed drawn, its side random, a wide shadow; a story event ends its fight.
+EnemyKind gorillaKind() {
+    EnemyKind k(actor_types::kGorilla, res::Id(Gorilla::kFolder, Gorilla::kShape), Gorilla::kFolder,
+                Gorilla::kClipCount, {Gorilla::kSoundFolder, Gorilla::kSounds},
+                Gorilla::kGameOverHint);
+    k.shadowShare = kShadowScale;
+    k.spreadSpeed = true;
+    k.randomFacing = true;
+    k.defeatEvent = -9999;
+    k.stairwayDefeatEvent = -9998;
+    return k;
+}
+const EnemyKind kKind = gorillaKind();
 
 }  // namespace
 
 GorillaRecordValues readGorillaRecord(const GorillaConfig& record) {
     GorillaRecordValues v;
-    static_cast<BodyRecordValues&>(v) = readBodyRecord(record);
-    v.xpKill = record.xp_kill.value();
+    static_cast<KillRecordValues&>(v) = readKillRecord(record);
     const ConfigField<float>* fields[4] = {&record.phase1_jump_timer, &record.phase2_jump_timer,
                                            &record.phase3_jump_timer, &record.phase4_jump_timer};
     for (int p = 0; p < 4; ++p)
@@ -59,11 +65,7 @@ GorillaRecordValues readGorillaRecord(const GorillaConfig& record) {
 }
 
 GorillaRecordValues gameGorillaRecord(ActorPlace* map) {
-    const WorldContext& world = map->context();
-    const Profile& p = world.profile();
-    const bool stairway = map->place().stairway;
-    return readGorillaRecord(world.configs().choose<GorillaConfig>(
-        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
+    return readGorillaRecord(playRecord<GorillaConfig>(*map));
 }
 
 Gorilla::Gorilla(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
@@ -72,37 +74,14 @@ Gorilla::Gorilla(ActorManager* pool, ActorPlace* map, const Vec2<float>& positio
 Gorilla::Gorilla(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                  const GorillaRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
-    firstLanding_ = true;
-
-    takeBodyRecord(record);
-    speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
-    xpKill_ = record.xpKill;
+    setUpBody(record);
     for (int p = 0; p < 4; ++p)
         jumpTimes_[p] = record.jumpTimes[p];
-    enterTimer_ = 0;
-    generation_ = 0;
-    damageTimer_ = 0;
-
-    position_ = position;
-    velocity_ = Vec2<float>();
     acceleration_ = Vec2<float>(0, -1);
-    target_ = position;
-    drawOffset_ = Vec2<float>();
-
-    setShape(kind_.shape);
-    bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
-    facing_ = static_cast<int>(gameRandom() & 1);
-    makeClipTable();
-
     // Active at once, leaping from above its spawn point.
-    state_ = kActive;
-    action_ = kStunned;
+    position_ = target_ = position;
     position_.y += kStartAbove;
-    setAction(kLeapUp);
-    heroHit_ = false;
-
-    preloadSounds();
-    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
+    startActive(kLeapUp);
 }
 
 Gorilla::~Gorilla() = default;
@@ -114,18 +93,15 @@ void Gorilla::setAction(int action) {
     actionTimer_ = 0;
     switch (action) {
         case kStunned:
-            animationQueue_->clear();
             playClip(6, true);
             break;
         case kRoar:
             playRoarCue();
             spawnFeetEffect(kBurstEffect);
-            animationQueue_->clear();
             playClip(0, false);
             break;
         case kLeapUp:
             velocity_ = Vec2<float>(0, kLeapSpeed);
-            animationQueue_->clear();
             playClip(1, false);
             break;
         case kDrop:
@@ -134,23 +110,19 @@ void Gorilla::setAction(int action) {
             velocity_ = Vec2<float>(0, kDropSpeed);
             position_.x = dropX();
             facing_ = gameRandom() % 101 <= 49 ? 1 : 0;
-            animationQueue_->clear();
             playClip(2, false);
             break;
         case kLanding:
             playLandingCue();
             spawnFeetEffect(kLandingEffect);
             velocity_ = Vec2<float>();
-            animationQueue_->clear();
             playClip(3, false);
             break;
         case kRecover:
-            animationQueue_->clear();
             playClip(4, false);
             break;
         case kTaunt:
             playLeapCue();
-            animationQueue_->clear();
             playClip(5, false);
             break;
         default:
@@ -211,10 +183,6 @@ void Gorilla::powerStrike(const Vec2<float>&) {
     takeDamage(slashDamage_ * fireStrikeFactor());
 }
 
-bool Gorilla::takeDamage(float amount) {
-    return takeStoryBossBlow(amount, kDefeatEvent, kStairwayDefeatEvent);
-}
-
 int Gorilla::phase() const {
     return healthPhase();
 }
@@ -241,17 +209,8 @@ float Gorilla::blowDamage() const {
 // The frame
 
 bool Gorilla::beginGorillaFrame(float realDt, float dt) {
-    hitTimer_ -= realDt;
-    target_ = actorManager_->heroPosition();
-    strikeTimer_ -= realDt;
-    enterTimer_ += dt;
-    actionTimer_ += dt;
-    damageTimer_ -= realDt;
-    // The stun's last frame restarts the action it held.
-    if (stunTimer_ >= 0 && realDt >= stunTimer_)
-        actionTimer_ = 0;
-    stunTimer_ -= realDt;
-    rootNode_->update(dt);
+    // It never enters: it leaps in.
+    advanceTimers(realDt, dt);
     if (!powerEffectHit_)
         return true;
     stunTimer_ *= 0.5f;
@@ -268,7 +227,7 @@ void Gorilla::update(float realDt, float dt) {
     if (!beginGorillaFrame(realDt, dt))
         return;
     const float ground = actorManager_->groundHeight();
-    const double k = static_cast<double>(dt) * kTicksPerSecond;
+    const double k = actor_math::ticks(dt);
     switch (action_) {
         case kStunned:
             heroHit_ = false;
@@ -315,20 +274,15 @@ void Gorilla::leapUp(double k) {
             setAction(kDrop);
         return;
     }
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    velocity_.y = static_cast<float>(velocity_.y + k * kRiseGravity * acceleration_.y);
-    velocity_.x = static_cast<float>(velocity_.x + k * kRiseGravity * acceleration_.x);
+    drift(k);
+    accelerate(k, kRiseGravity);
 }
 
 void Gorilla::drop(double k, float ground) {
     // The blow is measured where it stood before this frame's move.
     const Rect<float> blow = blowRect();
     const float damage = blowDamage();
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    velocity_.y = static_cast<float>(velocity_.y + k * acceleration_.y);
-    velocity_.x = static_cast<float>(velocity_.x + k * acceleration_.x);
+    fall(k);
     if (!(ground > position_.y))
         return;
     position_.y = ground;

@@ -8,8 +8,7 @@ namespace vosk {
 
 class GorillaConfig;
 
-struct GorillaRecordValues : BodyRecordValues {
-    float xpKill = 0;
+struct GorillaRecordValues : KillRecordValues {
     // How long it waits above before each drop, in phases 1 to 4.
     float jumpTimes[4] = {0, 0, 0, 0};
 };
@@ -34,9 +33,6 @@ class Gorilla : public SingleBodyEnemy {
     // It starts this far above its spawn point; it drops from y 700.
     static constexpr float kStartAbove = 500;
     static constexpr float kDropHeight = 700;
-    // The story events of its defeat, on the stairway and anywhere else.
-    static constexpr int kStairwayDefeatEvent = -9998;
-    static constexpr int kDefeatEvent = -9999;
 
     // Actions.
     static constexpr int kStunned = 0, kRoar = 100, kLeapUp = 101, kDrop = 102, kLanding = 103,
@@ -49,9 +45,6 @@ class Gorilla : public SingleBodyEnemy {
 
     // Hurts it outside the leap, the drop and the landing; it never burns.
     void powerStrike(const Vec2<float>& origin) override;
-    // A blow that would defeat it leaves a fifth of its health, posts its story event and
-    // answers false.
-    bool takeDamage(float amount) override;
     void update(float realDt, float dt) override;
     ShadowParams shadowParams() const override;
 

@@ -1,14 +1,13 @@
 #include "game/enemies/gunslinger.h"
 
-#include "engine/scene/animation_queue.h"
-#include "engine/scene/node.h"
 #include "game/app/game_random.h"
 #include "game/app/profile.h"
 #include "game/app/world_context.h"
 #include "game/config/boss_configs.h"
-#include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/play_record.h"
 #include "game/enemies/record_warning.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
@@ -17,25 +16,31 @@ namespace vosk {
 
 namespace {
 
-constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr float kLeapSpeed = 40;
 constexpr float kDropSpeed = -20;
-// Its body sits this much higher in the shape than the outline's foot.
-constexpr float kBodyLift = 15;
-constexpr float kShadowScale = 0.8f;
 // While the hero is out of play it waits this long above before dropping in.
 constexpr float kUnavailableWait = 4.0f;
 
-const EnemyKind kKind(actor_types::kGunslinger, res::Id(Gunslinger::kFolder, Gunslinger::kShape),
-                      Gunslinger::kFolder, Gunslinger::kClipCount,
-                      {Gunslinger::kSoundFolder, Gunslinger::kSounds}, Gunslinger::kGameOverHint);
+// Its speed drawn, its side random, its body 15 higher in the shape than the cut outline's
+// foot; a story event ends its fight.
+EnemyKind gunslingerKind() {
+    EnemyKind k(actor_types::kGunslinger, res::Id(Gunslinger::kFolder, Gunslinger::kShape),
+                Gunslinger::kFolder, Gunslinger::kClipCount,
+                {Gunslinger::kSoundFolder, Gunslinger::kSounds}, Gunslinger::kGameOverHint);
+    k.lift = 15;
+    k.spreadSpeed = true;
+    k.randomFacing = true;
+    k.defeatEvent = -9997;
+    k.stairwayDefeatEvent = -9996;
+    return k;
+}
+const EnemyKind kKind = gunslingerKind();
 
 }  // namespace
 
 GunslingerRecordValues readGunslingerRecord(const GunslingerConfig& record) {
     GunslingerRecordValues v;
-    static_cast<BodyRecordValues&>(v) = readBodyRecord(record);
-    v.xpKill = record.xp_kill.value();
+    static_cast<KillRecordValues&>(v) = readKillRecord(record);
     const ConfigField<float>* fields[4][3] = {
         {&record.phase1_bullet_in_series_number, &record.phase1_time_between_series,
          &record.phase1_time_between_bullets},
@@ -64,11 +69,7 @@ GunslingerRecordValues readGunslingerRecord(const GunslingerConfig& record) {
 }
 
 GunslingerRecordValues gameGunslingerRecord(ActorPlace* map) {
-    const WorldContext& world = map->context();
-    const Profile& p = world.profile();
-    const bool stairway = map->place().stairway;
-    return readGunslingerRecord(world.configs().choose<GunslingerConfig>(
-        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
+    return readGunslingerRecord(playRecord<GunslingerConfig>(*map));
 }
 
 Gunslinger::Gunslinger(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
@@ -77,39 +78,18 @@ Gunslinger::Gunslinger(ActorManager* pool, ActorPlace* map, const Vec2<float>& p
 Gunslinger::Gunslinger(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                        const GunslingerRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
-    takeBodyRecord(record);
-    speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
-    xpKill_ = record.xpKill;
+    setUpBody(record);
     for (int p = 0; p < 4; ++p) {
         phases_[p] = record.phases[p];
         if (phases_[p].bulletsInSeries < 1)
             phases_[p].bulletsInSeries = 1;
     }
-
-    const float ground = actorManager_->groundHeight();
-    enterTimer_ = 0;
-    position_ = Vec2<float>(position.x, ground);
-    velocity_ = Vec2<float>();
-    target_ = position_;
-    drawOffset_ = Vec2<float>();
-    damageTimer_ = 0;
-
-    setShape(kind_.shape);
-    bodyOffset_ = Vec2<float>(-anchorPoint().x, kBodyLift - cutOutline().boundingRect().origin.y);
-    facing_ = static_cast<int>(gameRandom() & 1);
-    makeClipTable();
-
     // Active at once, leaping in from far left with the hero held.
     damageTimer_ = -100;
-    state_ = kActive;
-    position_ = Vec2<float>(kStartX, ground + kStartAbove);
-    action_ = 0;
-    setAction(kJumpAway);
+    position_ = Vec2<float>(kStartX, actorManager_->groundHeight() + kStartAbove);
+    startActive(kJumpAway);
     if (HeroManager* h = heroes())
         h->freezeHero();
-
-    preloadSounds();
-    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
 }
 
 Gunslinger::~Gunslinger() = default;
@@ -161,10 +141,8 @@ void Gunslinger::setAction(int action) {
         default:
             break;
     }
-    if (clip < 0)
-        return;
-    animationQueue_->clear();
-    playClip(clip, false);
+    if (clip >= 0)
+        playClip(clip, false);
 }
 
 void Gunslinger::playVoiceCue() {
@@ -179,10 +157,6 @@ void Gunslinger::powerStrike(const Vec2<float>&) {
     takeDamage(slashDamage_ * fireStrikeFactor());
 }
 
-bool Gunslinger::takeDamage(float amount) {
-    return takeStoryBossBlow(amount, kDefeatEvent, kStairwayDefeatEvent);
-}
-
 int Gunslinger::phase() const {
     const int p = healthPhase();
     return p == 3 && health_ <= 0 ? -1 : p;
@@ -191,22 +165,8 @@ int Gunslinger::phase() const {
 // The frame
 
 bool Gunslinger::beginGunslingerFrame(float realDt, float dt) {
-    hitTimer_ -= realDt;
-    target_ = actorManager_->heroPosition();
-    strikeTimer_ -= realDt;
-    enterTimer_ += dt;
-    actionTimer_ += dt;
-    damageTimer_ -= realDt;
-    // The stun's last frame restarts the action it held.
-    if (stunTimer_ >= 0 && realDt >= stunTimer_)
-        actionTimer_ = 0;
-    stunTimer_ -= realDt;
-    rootNode_->update(dt);
-    if (state_ == kEntering) {
-        if (enterTimer_ >= enterTime_)
-            setState(kActive);
+    if (!beginFrame(realDt, dt))
         return false;
-    }
     if (!powerEffectHit_)
         return true;
     powerEffectHit_ = false;
@@ -219,17 +179,10 @@ bool Gunslinger::beginGunslingerFrame(float realDt, float dt) {
     return false;
 }
 
-void Gunslinger::move(double k) {
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    velocity_.y = static_cast<float>(velocity_.y + k * acceleration_.y);
-    velocity_.x = static_cast<float>(velocity_.x + k * acceleration_.x);
-}
-
 void Gunslinger::update(float realDt, float dt) {
     if (!beginGunslingerFrame(realDt, dt))
         return;
-    const double k = static_cast<double>(dt) * kTicksPerSecond;
+    const double k = actor_math::ticks(dt);
     const float ground = actorManager_->groundHeight();
     switch (action_) {
         case kShoot:
@@ -258,12 +211,12 @@ void Gunslinger::update(float realDt, float dt) {
                 if (actionTimer_ > static_cast<float>(gameRandom() % 2 + 1))
                     setAction(kDropIn);
             } else {
-                move(k);
+                fall(k);
             }
             break;
         }
         case kDropIn:
-            move(k);
+            fall(k);
             if (ground > position_.y) {
                 position_.y = ground;
                 setAction(kLanding);

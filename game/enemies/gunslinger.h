@@ -16,8 +16,7 @@ struct GunslingerPhase {
     float timeBetweenBullets = 0;
 };
 
-struct GunslingerRecordValues : BodyRecordValues {
-    float xpKill = 0;
+struct GunslingerRecordValues : KillRecordValues {
     GunslingerPhase phases[4];
 };
 
@@ -48,8 +47,6 @@ class Gunslinger : public SingleBodyEnemy {
     static constexpr float kDropInset = 100;
     // The bullet leaves this high above its feet.
     static constexpr float kMuzzleHeight = 32;
-    static constexpr int kStairwayDefeatEvent = -9996;
-    static constexpr int kDefeatEvent = -9997;
 
     // Actions.
     static constexpr int kShoot = 1, kAfterShot = 2, kHurt = 100, kJumpAway = 101, kDropIn = 102,
@@ -62,9 +59,6 @@ class Gunslinger : public SingleBodyEnemy {
 
     // Hurts it outside the hurt, the jump and the drop; it never burns.
     void powerStrike(const Vec2<float>& origin) override;
-    // A blow that would defeat it leaves a fifth of its health, posts its story event and
-    // answers false.
-    bool takeDamage(float amount) override;
     void update(float realDt, float dt) override;
 
     void setAction(int action) override;
@@ -79,8 +73,6 @@ class Gunslinger : public SingleBodyEnemy {
     bool beginGunslingerFrame(float realDt, float dt);
     void shoot();
     void aim();
-    // One tick-scaled step of the leap or the drop.
-    void move(double k);
     void playVoiceCue();
 
     int shotCount_ = 0;

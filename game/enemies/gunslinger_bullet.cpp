@@ -1,7 +1,5 @@
 #include "game/enemies/gunslinger_bullet.h"
 
-#include "engine/scene/animation_queue.h"
-#include "engine/scene/node.h"
 #include "game/app/game_random.h"
 #include "game/app/profile.h"
 #include "game/app/world_context.h"
@@ -18,12 +16,10 @@ namespace vosk {
 
 namespace {
 
-constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr double kTestReach = 10.0;
 // The step is tested in squares of this side at these fractions of it.
 constexpr float kSquare = 20;
 constexpr float kSteps[5] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
-constexpr float kShadowScale = 0.8f;
 
 // One clip: the flight picture.
 EnemyKind bulletKind() {
@@ -53,41 +49,22 @@ GunslingerBullet::GunslingerBullet(ActorManager* pool, ActorPlace* map, const Ve
     HeroManager* h = heroes();
     const bool heroAway = h && h->isHeroUnavailable();
 
-    takeBodyRecord(record);
-    speed_ = record.speedRunMax;
+    setUpBody(record);
     // A bullet fired while the hero is held never hurts.
     if (heroAway)
         attackDamage_ = 0;
-    enterTimer_ = 0;
     position_ = position;
-    target_ = position;
-    drawOffset_ = Vec2<float>();
-    damageTimer_ = 0;
-
-    setShape(kind_.shape);
-    bodyOffset_ = Vec2<float>(0, -cutOutline().boundingRect().origin.y);
     facing_ = direction.x < 0 ? 0 : 1;
     // A direction without length (a record without one) flies right.
     const Vec2<float> unit = actor_math::unit(direction);
     velocity_ = unit.x == 0 && unit.y == 0 ? Vec2<float>(speed_, 0) : unit * speed_;
-    makeClipTable();
-
-    state_ = kActive;
-    action_ = kFlying;
-    setAction(kFlying);
-    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
+    startActive(kFlying);
 }
 
 GunslingerBullet::~GunslingerBullet() = default;
 
 void GunslingerBullet::setAction(int action) {
-    action_ = action;
-    actionTimer_ = 0;
-    target_ = actorManager_->heroPosition();
-    if (action != kFlying)
-        return;
-    animationQueue_->clear();
-    playClip(0, true);
+    setProjectileAction(action);
 }
 
 void GunslingerBullet::update(float realDt, float dt) {
@@ -97,7 +74,7 @@ void GunslingerBullet::update(float realDt, float dt) {
             setState(kActive);
         return;
     }
-    const double k = static_cast<double>(dt) * kTicksPerSecond;
+    const double k = actor_math::ticks(dt);
     const Vec2<float> old = position_;
     if (action_ == kFlying)
         fly(old, k);
@@ -106,8 +83,7 @@ void GunslingerBullet::update(float realDt, float dt) {
 }
 
 void GunslingerBullet::fly(const Vec2<float>& old, double k) {
-    position_.x = static_cast<float>(old.x + k * velocity_.x);
-    position_.y = static_cast<float>(old.y + k * velocity_.y);
+    drift(k);
     const double d = actor_math::length(position_ - target_);
     if (d < kTestReach * static_cast<double>(attackDistance_)) {
         for (float f : kSteps) {
@@ -146,8 +122,7 @@ void GunslingerBullet::ride(const Vec2<float>& old, double k) {
     // Once it flies on it never lodges again: a bullet that flies back inward from a hero held
     // at the edge would otherwise return to him every few frames and keep him burning there.
     released_ = true;
-    position_.x = static_cast<float>(old.x + k * velocity_.x);
-    position_.y = static_cast<float>(old.y + k * velocity_.y);
+    drift(k);
 }
 
 }  // namespace vosk

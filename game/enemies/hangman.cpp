@@ -5,16 +5,14 @@
 #include <string>
 
 #include "engine/scene/animation.h"
-#include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
-#include "game/app/profile.h"
 #include "game/app/world_context.h"
 #include "game/config/boss_configs.h"
-#include "game/config/game_configs.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/play_record.h"
 #include "game/enemies/record_warning.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
@@ -23,7 +21,6 @@ namespace vosk {
 
 namespace {
 
-constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr int kSounds = 5;
 constexpr int kWalkCues = 3;
 constexpr float kWalkClipSpeed = 1.5f;
@@ -50,13 +47,14 @@ float topOf(const Polygon& p) {
     return r.origin.y + r.size.y;
 }
 
-// The walk's clips 1 to 3 play faster.
+// The walk's clips 1 to 3 play faster; its shadow is twice its hit outline's width.
 EnemyKind hangmanKind() {
     EnemyKind k(actor_types::kHangman, res::Id(Hangman::kFolder, 9), Hangman::kFolder,
                 Hangman::kClipCount, {Hangman::kSoundFolder, kSounds}, Hangman::kGameOverHint);
     k.clips.speedFirst = 1;
     k.clips.speedLast = 3;
     k.clips.speed = kWalkClipSpeed;
+    k.shadowShare = 2;
     return k;
 }
 const EnemyKind kKind = hangmanKind();
@@ -65,8 +63,7 @@ const EnemyKind kKind = hangmanKind();
 
 HangmanRecordValues readHangmanRecord(const HangmanConfig& record) {
     HangmanRecordValues v;
-    static_cast<BodyRecordValues&>(v) = readBodyRecord(record);
-    v.xpKill = record.xp_kill.value();
+    static_cast<KillRecordValues&>(v) = readKillRecord(record);
     const ConfigField<float>* fields[4][3] = {
         {&record.phase1_groups_number, &record.phase1_min_mine_number,
          &record.phase1_max_mine_number},
@@ -85,11 +82,7 @@ HangmanRecordValues readHangmanRecord(const HangmanConfig& record) {
 }
 
 HangmanRecordValues gameHangmanRecord(ActorPlace* map) {
-    const WorldContext& world = map->context();
-    const Profile& p = world.profile();
-    const bool stairway = map->place().stairway;
-    return readHangmanRecord(world.configs().choose<HangmanConfig>(
-        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
+    return readHangmanRecord(playRecord<HangmanConfig>(*map));
 }
 
 void mendHangmanPhases(HangmanRecordValues& record) {
@@ -122,32 +115,13 @@ Hangman::Hangman(ActorManager* pool, ActorPlace* map, const Vec2<float>&,
     mendHangmanPhases(mended);
     for (int p = 0; p < 4; ++p)
         phases_[p] = mended.phases[p];
-    groupsThrown_ = 0;
-    throwIndex_ = 0;
-
-    xpKill_ = record.xpKill;
-    enterTimer_ = 0;
-    position_ = Vec2<float>(map_->startedArenaLeft() + kStartInset, kHangHeight);
-    target_ = position_;
-    velocity_ = Vec2<float>();
-    drawOffset_ = Vec2<float>();
-    speed_ = record.speedRunMax;
-    takeBodyRecord(record);
-    damageTimer_ = 0;
-
-    setShape(kind_.shape);
+    setUpBody(record);
     // The cut outline's top is the rope's end: the figure hangs below its position.
-    bodyOffset_ = Vec2<float>(-anchorPoint().x, -topOf(cutOutline()));
+    bodyOffset_.y = -topOf(cutOutline());
     facing_ = 1;
-    makeClipTable();
-
-    state_ = kActive;
-    action_ = 0;
+    position_ = target_ = Vec2<float>(map_->startedArenaLeft() + kStartInset, kHangHeight);
     setMode(kRun);
-    setAction(kIdle);
-
-    preloadSounds();
-    shadowWidth_ = 2 * hitOutline().boundingRect().size.x;
+    startActive(kIdle);
 }
 
 Hangman::~Hangman() {
@@ -196,7 +170,6 @@ void Hangman::setAction(int action) {
     action_ = action;
     if (action < kIdle || action > kRecover)
         return;
-    animationQueue_->clear();
     switch (action) {
         case kIdle:
             playClip(0, true);
@@ -335,9 +308,8 @@ void Hangman::setOffToNextStop() {
 
 void Hangman::walk(float dt) {
     velocity_.x = facing_ == 0 ? -speed_ : speed_;
-    const double k = static_cast<double>(dt) * kTicksPerSecond;
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    const double k = actor_math::ticks(dt);
+    drift(k);
     // Reaching the stop exactly counts too: a stop where it stands is over at once.
     if ((facing_ == 1 && position_.x >= target_.x) || (facing_ == 0 && position_.x <= target_.x)) {
         position_.x = target_.x;

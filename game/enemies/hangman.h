@@ -18,8 +18,7 @@ struct HangmanPhase {
     int maxMines = 0;
 };
 
-struct HangmanRecordValues : BodyRecordValues {
-    float xpKill = 0;
+struct HangmanRecordValues : KillRecordValues {
     HangmanPhase phases[4];
 };
 

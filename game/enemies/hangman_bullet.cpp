@@ -1,7 +1,5 @@
 #include "game/enemies/hangman_bullet.h"
 
-#include "engine/scene/animation_queue.h"
-#include "engine/scene/node.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
@@ -21,20 +19,10 @@ HangmanBullet::HangmanBullet(ActorManager* pool, ActorPlace* map, const Vec2<flo
 HangmanBullet::HangmanBullet(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                              const Vec2<float>& velocity, const BodyRecordValues& record)
     : HangmanProjectile(pool, map, actor_types::kHangmanBullet, position, velocity, record) {
-    start();
+    startActive(kFlying);
 }
 
 HangmanBullet::~HangmanBullet() = default;
-
-void HangmanBullet::setAction(int action) {
-    action_ = action;
-    actionTimer_ = 0;
-    target_ = actorManager_->heroPosition();
-    if (action != kFlying)
-        return;
-    animationQueue_->clear();
-    playClip(0, true);
-}
 
 Rect<float> HangmanBullet::hitRect() const {
     return Rect<float>(position_.x - attackDistance_, position_.y, 2 * attackDistance_, kHitHeight);
@@ -50,9 +38,8 @@ void HangmanBullet::update(float realDt, float dt) {
     }
     if (action_ != kFlying)
         return;
-    const double k = ticks(dt);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+    const double k = actor_math::ticks(dt);
+    drift(k);
     const float d = actor_math::length(target_ - position_);
     if (static_cast<double>(d) < kTestReach * attackDistance_) {
         // The first test only asks whether a hero is met; the second deals the blow.

@@ -10,7 +10,7 @@ namespace vosk {
 // the ground's height. No kind shoots it; the pool makes it by its code.
 class HangmanBullet : public HangmanProjectile {
   public:
-    static constexpr int kFlying = 0, kHit = 1;
+    static constexpr int kHit = 1;
     static constexpr float kKnockBackFall = 8.0f;
     static constexpr float kKnockBackTime = 0.5f;
 
@@ -21,7 +21,6 @@ class HangmanBullet : public HangmanProjectile {
     ~HangmanBullet() override;
 
     void update(float realDt, float dt) override;
-    void setAction(int action) override;
 
     // The hit area around the position: the reach to both sides, 30 high.
     Rect<float> hitRect() const;

@@ -1,9 +1,5 @@
 #include "game/enemies/hangman_mine.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_manager.h"
@@ -23,12 +19,8 @@ constexpr double kTestReach = 10.0;
 // The burst: more particles on a slower display, spread 15 to each side and 11 up.
 constexpr int kBurstSlow = 60;
 constexpr int kBurstFast = 30;
-constexpr float kFastFps = 60;
 constexpr long kBurstSpreadX = 1500;
 constexpr long kBurstSpreadY = 1100;
-constexpr int kBurstAngles = 171;
-constexpr int kBurstMaxAngle = 85;
-constexpr double kBurstSpeed = 2.9;
 
 }  // namespace
 
@@ -39,7 +31,7 @@ HangmanMine::HangmanMine(ActorManager* pool, ActorPlace* map, const Vec2<float>&
 HangmanMine::HangmanMine(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                          const Vec2<float>& velocity, const BodyRecordValues& record)
     : HangmanProjectile(pool, map, actor_types::kHangmanMine, position, velocity, record) {
-    start();
+    startActive(kFlying);
 }
 
 HangmanMine::~HangmanMine() = default;
@@ -52,17 +44,11 @@ void HangmanMine::makeClipTable() {
 }
 
 void HangmanMine::setAction(int action) {
-    action_ = action;
-    actionTimer_ = 0;
-    target_ = actorManager_->heroPosition();
-    if (action == kFlying) {
-        animationQueue_->clear();
-        playClip(0, true);
-    } else if (action == kLying) {
-        context().sound().playCue(res::Id(kSoundFolder, kLandSound));
-        animationQueue_->clear();
-        playClip(1, true);
-    }
+    HangmanProjectile::setAction(action);
+    if (action != kLying)
+        return;
+    context().sound().playCue(res::Id(kSoundFolder, kLandSound));
+    playClip(1, true);
 }
 
 bool HangmanMine::heroUnavailable() const {
@@ -88,9 +74,8 @@ void HangmanMine::update(float realDt, float dt) {
     damageTimer_ -= realDt;
     rootNode_->update(dt);
     if (action_ == kFlying) {
-        const double k = ticks(dt);
-        position_.x = static_cast<float>(position_.x + k * velocity_.x);
-        position_.y = static_cast<float>(position_.y + k * velocity_.y);
+        const double k = actor_math::ticks(dt);
+        drift(k);
         const float g = actorManager_->groundHeight();
         if (position_.y <= g) {
             position_.y = g;
@@ -123,28 +108,14 @@ void HangmanMine::update(float realDt, float dt) {
 }
 
 void HangmanMine::burst(const Vec2<float>& before) {
-    const std::optional<actor_math::HundredthsBox> box =
-        actor_math::sweptHundredths(before, position_);
-    if (!box)
-        return;
-    const auto [x0, x1, y0, y1] = *box;
-    const int n = context().fps() < kFastFps ? kBurstSlow : kBurstFast;
-    for (int i = 0; i < n; ++i) {
-        EffectSpawn e;
-        e.position.x = static_cast<float>(gameRandom() % (x1 - x0 + 2 * kBurstSpreadX + 1) + x0 -
-                                          kBurstSpreadX) /
-                       100;
-        e.position.y = static_cast<float>(gameRandom() % (y1 - y0 + kBurstSpreadY + 1) + y0) / 100;
-        const double b = static_cast<double>(gameRandom() % kBurstAngles - kBurstMaxAngle) *
-                         actor_math::kDegreesToRadians;
-        const double s = static_cast<double>(gameRandom() % 41 + 80);
-        e.vector = Vec2<float>(static_cast<float>(std::sin(b) * kBurstSpeed * s * 0.01),
-                               static_cast<float>(std::cos(b) * kBurstSpeed * s * 0.01));
-        e.scale = 0.7f;
-        e.secondScale = 0.8f;
-        e.kind = 1;
-        map_->spawnListEffectB(e);
-    }
+    Particles p;
+    p.left = p.right = kBurstSpreadX;
+    p.top = kBurstSpreadY;
+    p.slowCount = kBurstSlow;
+    p.fastCount = kBurstFast;
+    p.scale = 0.7f;
+    p.kind = 1;
+    throwParticles(before, p);
 }
 
 }  // namespace vosk

@@ -12,7 +12,7 @@ namespace vosk {
 // particles and removes the mine.
 class HangmanMine : public HangmanProjectile {
   public:
-    static constexpr int kFlying = 0, kLying = 1;
+    static constexpr int kLying = 1;
     static constexpr uint16_t kSoundFolder = Hangman::kSoundFolder;
     static constexpr uint16_t kLandSound = 3;
     static constexpr uint16_t kExplosionSound = 4;

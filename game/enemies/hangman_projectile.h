@@ -13,21 +13,19 @@ class HangmanProjectile : public SingleBodyEnemy {
   public:
     static constexpr uint16_t kFolder = Hangman::kFolder;
     static constexpr int kFlightClip = 7;
+    // The first action, aimed at the hero, flies on the flight clip.
+    static constexpr int kFlying = 0;
 
     // Nothing takes damage: slashes and powers leave it as it is.
     bool takeDamage(float) override { return false; }
     Vec2<float> anchorPoint() const override { return Vec2<float>(); }
+    // Any action aims at the hero anew.
+    void setAction(int action) override;
 
   protected:
     HangmanProjectile(ActorManager* pool, ActorPlace* map, int type, const Vec2<float>& position,
                       const Vec2<float>& velocity, const BodyRecordValues& record);
     ~HangmanProjectile() override;
-
-    // The constructor's last steps, once the kind's clip table can be made: no entrance, the
-    // first action and the shadow.
-    void start();
-    // The game time as ticks of 0.03 s.
-    static double ticks(float dt);
 };
 
 // The context's record of the bullet or the mine by its profile's difficulty and mode.

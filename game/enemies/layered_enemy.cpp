@@ -50,6 +50,22 @@ LayeredEnemy::~LayeredEnemy() {
     figure_.reset();
 }
 
+void LayeredEnemy::takeRecord(const BodyRecordValues& record) {
+    health_ = healthMax_ = record.healthMax;
+    weight_ = record.weight;
+    enterTime_ = record.enterTime;
+    slashDamage_ = record.slashDamage;
+    damageTimerMax_ = record.damageTimerMax;
+    damageColor_ = record.damageColor;
+}
+
+void LayeredEnemy::takeRecord(const OrbRecordValues& record) {
+    takeRecord(static_cast<const BodyRecordValues&>(record));
+    xpKill_ = record.xpKill;
+    xpOrbChance_ = record.xpOrbChance;
+    healthOrbChance_ = record.healthOrbChance;
+}
+
 void LayeredEnemy::makeClipTable() {
     makeKindClips(clips_, kind_.clips, variant_);
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/resource_id.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/actor.h"
+#include "game/enemies/body_record.h"
 #include "game/enemies/enemy_figure.h"
 #include "game/enemies/enemy_kind.h"
 
@@ -125,6 +126,11 @@ class LayeredEnemy : public Actor {
     // The pay of a kill by the slash p0 -> p1: the hero's XP, a boss's XP message, the kill's
     // flash and the orbs, and the slash's points kept for the cut.
     void payKill(const EnemySlash& slash, const Vec2<float>& p0, const Vec2<float>& p1);
+    // What every family copies from its kind's record: the health, the weight, the entrance's
+    // length, the slash's damage and tint (the attack and the speed are the family's own).
+    void takeRecord(const BodyRecordValues& record);
+    // The same with the kill's XP and orb chances.
+    void takeRecord(const OrbRecordValues& record);
 
     float xpKill_ = 0;
     float stunTimer_ = 0;

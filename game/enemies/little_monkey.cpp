@@ -2,15 +2,14 @@
 
 #include <cmath>
 
-#include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
-#include "game/app/profile.h"
 #include "game/app/world_context.h"
-#include "game/config/game_configs.h"
 #include "game/config/minor_configs.h"
 #include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/play_record.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
 
@@ -18,7 +17,6 @@ namespace vosk {
 
 namespace {
 
-constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr float kShadowScale = 0.2f;
 // The leap's rectangle: 1.2 reaches wide, 70 high, reaching 0.2 of a reach behind.
 constexpr float kLeapWidth = 1.2f;
@@ -30,19 +28,21 @@ constexpr double kNearReaches = 4;
 constexpr float kShortLeapWait = 1.0f;
 
 // Its voice is loaded when it is made, so that a leap mid-wave reads nothing from the packs.
-const EnemyKind kKind(actor_types::kLittleMonkey,
-                      res::Id(LittleMonkey::kFolder, LittleMonkey::kShape), LittleMonkey::kFolder,
-                      LittleMonkey::kClipCount,
-                      {LittleMonkey::kSoundFolder, LittleMonkey::kVoiceCues});
+// Its speed is drawn; its shadow is narrow.
+EnemyKind monkeyKind() {
+    EnemyKind k(actor_types::kLittleMonkey, res::Id(LittleMonkey::kFolder, LittleMonkey::kShape),
+                LittleMonkey::kFolder, LittleMonkey::kClipCount,
+                {LittleMonkey::kSoundFolder, LittleMonkey::kVoiceCues});
+    k.shadowShare = kShadowScale;
+    k.spreadSpeed = true;
+    return k;
+}
+const EnemyKind kKind = monkeyKind();
 
 }  // namespace
 
 OrbRecordValues gameLittleMonkeyRecord(ActorPlace* map) {
-    const WorldContext& world = map->context();
-    const Profile& p = world.profile();
-    const bool stairway = map->place().stairway;
-    return readOrbRecord(world.configs().choose<LittleMonkeyConfig>(
-        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
+    return readOrbRecord(playRecord<LittleMonkeyConfig>(*map));
 }
 
 LittleMonkey::LittleMonkey(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
@@ -51,39 +51,16 @@ LittleMonkey::LittleMonkey(ActorManager* pool, ActorPlace* map, const Vec2<float
 LittleMonkey::LittleMonkey(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                            const OrbRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
+    setUpBody(record);
     acceleration_ = Vec2<float>(0, -1.0f);
-
-    takeBodyRecord(record);
-    speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
-    xpOrbChance_ = record.xpOrbChance;
-    healthOrbChance_ = record.healthOrbChance;
-    xpKill_ = record.xpKill;
-    enterTimer_ = 0;
-    velocity_ = Vec2<float>();
     position_ = position;
-    target_ = position;
-    drawOffset_ = Vec2<float>();
-    damageTimer_ = 0;
-
-    setShape(kind_.shape);
-    bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
-    makeClipTable();
-
     target_ = actorManager_->heroPosition();
-    action_ = 0;
     facing_ = target_.x > position_.x ? 1 : 0;
-    enterTimer_ = 0;
-    state_ = kActive;
     // Summoned by a boss it walks from where it is put; brought by a wave it drops in.
-    if (actorManager_->bossTypeCode() >= 0) {
-        setAction(kWalk);
-    } else {
-        velocity_ = Vec2<float>();
+    const bool summoned = actorManager_->bossTypeCode() >= 0;
+    if (!summoned)
         position_.y = kDropHeight;
-        setAction(kFall);
-    }
-    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
-    preloadSounds();
+    startActive(summoned ? kWalk : kFall);
 }
 
 LittleMonkey::~LittleMonkey() = default;
@@ -95,7 +72,6 @@ void LittleMonkey::setAction(int action) {
         h->nearestHero(target_, position_);
     if (action < kWalk || action > kDie || action == kWalk + 1)
         return;
-    animationQueue_->clear();
     switch (action) {
         case kWalk:
             playClip(0, true);
@@ -140,13 +116,6 @@ Rect<float> LittleMonkey::leapRect() const {
 
 // The frame
 
-void LittleMonkey::move(double k) {
-    position_.y = static_cast<float>(position_.y + k * velocity_.y);
-    position_.x = static_cast<float>(position_.x + k * velocity_.x);
-    velocity_.y = static_cast<float>(velocity_.y + k * acceleration_.y);
-    velocity_.x = static_cast<float>(velocity_.x + k * acceleration_.x);
-}
-
 bool LittleMonkey::land() {
     const float ground = actorManager_->groundHeight();
     if (!(ground > position_.y))
@@ -184,26 +153,26 @@ void LittleMonkey::update(float realDt, float dt) {
     }
 
     const Rect<float> reach = leapRect();
-    const double k = static_cast<double>(dt) * kTicksPerSecond;
+    const double k = actor_math::ticks(dt);
     switch (action_) {
         case kWalk:
             if (!(stunTimer_ > 0))
                 walk(k);
             break;
         case kFall:
-            move(k);
+            fall(k);
             if (land())
                 setAction(kLand);
             break;
         case kLand:
         case kRecover:
-            move(k);
+            fall(k);
             land();
             if (clipDone())
                 setAction(kWalk);
             break;
         case kLeap:
-            move(k);
+            fall(k);
             if (actorManager_->hitHeroesInRect(attackDamage_, reach)) {
                 velocity_.x = -velocity_.x;
                 velocity_.y = static_cast<float>(gameRandom() % 3 + 5);
@@ -213,7 +182,7 @@ void LittleMonkey::update(float realDt, float dt) {
             }
             break;
         case kBounce:
-            move(k);
+            fall(k);
             if (actorManager_->groundHeight() > position_.y) {
                 position_.y = actorManager_->groundHeight();
                 velocity_.x = -velocity_.x;
@@ -222,7 +191,7 @@ void LittleMonkey::update(float realDt, float dt) {
             }
             break;
         case kDie:
-            move(k);
+            fall(k);
             if (actorManager_->groundHeight() > position_.y) {
                 velocity_ = Vec2<float>();
                 position_.y = actorManager_->groundHeight();
@@ -237,7 +206,7 @@ void LittleMonkey::update(float realDt, float dt) {
 }
 
 void LittleMonkey::walk(double k) {
-    move(k);
+    fall(k);
     land();
     if (actionTimer_ > static_cast<float>(gameRandom() % 3 + 1)) {
         facing_ = target_.x > position_.x ? 1 : 0;

@@ -42,8 +42,6 @@ class LittleMonkey : public SingleBodyEnemy {
     Rect<float> leapRect() const;
 
   private:
-    // One tick-scaled step of the motion under gravity.
-    void move(double k);
     // Stops on the ground when it reached it in this frame; true then.
     bool land();
     void walk(double k);

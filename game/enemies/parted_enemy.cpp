@@ -31,7 +31,6 @@ constexpr int kWarnLayerA = 10;
 constexpr int kWarnLayerB = 11;
 constexpr int kWarnLayerC = 12;
 
-constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr float kFastFps = 60;
 // A spawn placed while the hero is not in play is kept this far into the arena at least,
 // plus up to kSpawnShiftSpread - 1 more.
@@ -102,11 +101,8 @@ void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindPa
                         const CrewRecordValues& record) {
     kind_ = params;
     type_ = params.type;
-    xpKill_ = record.xpKill;
-    enterTime_ = record.enterTime;
-    xpOrbChance_ = record.xpOrbChance;
-    healthOrbChance_ = record.healthOrbChance;
-    attackDistance_ = record.attackReach;
+    takeRecord(record);
+    attackDistance_ = record.attackDistance;
     attackDamage_ = record.attackDamage;
     standTimeMin_ = record.standTimeMin;
     standTimeMax_ = record.standTimeMax;
@@ -114,16 +110,11 @@ void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindPa
     walkTimeMax_ = record.walkTimeMax;
     attackChance_ = wholeChance(record.attackChance);
     standDistance_ = record.standDistance;
-    weight_ = record.weight;
-    slashDamage_ = record.slashDamage;
-    damageTimerMax_ = record.damageTimerMax;
     speed_ = static_cast<float>(record.speedRunMax * static_cast<double>(700 + gameRandom() % 501) /
                                 1000.0);
-    health_ = healthMax_ = record.healthMax;
     acceleration_ = Vec2<float>(0, -1);
     generation_ = 0;
     damageTimer_ = 0;
-    damageColor_ = record.damageColor;
     turnPeriod_ = params.turnPeriod;
     turnTimer_ = 0;
 
@@ -472,7 +463,7 @@ void PartedEnemy::update(float realDt, float dt) {
         return;
     }
     updateLayers(dt);
-    const auto f = static_cast<float>(static_cast<double>(dt) * kTicksPerSecond);
+    const auto f = static_cast<float>(actor_math::ticks(dt));
     if (action_ == kFireFlight)
         stepFlight(f);
     else

@@ -38,7 +38,7 @@ CrewRecordValues record() {
     r.enterTime = 0.3f;
     r.slashDamage = 6;
     r.damageTimerMax = 0.2f;
-    r.attackReach = 50;
+    r.attackDistance = 50;
     r.attackDamage = 5;
     return r;
 }

@@ -14,13 +14,13 @@
 #include "game/app/profile.h"
 #include "game/app/world_context.h"
 #include "game/config/crew_configs.h"
-#include "game/config/game_configs.h"
 #include "game/config/pack_numbers.h"
 #include "game/config/record_choice.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
 #include "game/enemies/crew_kind.h"
+#include "game/enemies/play_record.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
 
@@ -642,8 +642,7 @@ Captain::Captain(ActorManager* pool, ActorPlace* map, const Vec2<float>& positio
     Profile& p = context().profile();
     if (p.play.gameMode == GameMode::Quest && p.story.firstCaptain == 0)
         p.story.firstCaptain = 1;
-    const CaptainConfig& r = context().configs().choose<CaptainConfig>(
-        p.play.difficulty, static_cast<int>(p.play.gameMode), map->place().stairway);
+    const CaptainConfig& r = playRecord<CaptainConfig>(*map);
     summonTime_ = r.summon_time.value();
     setSummons(r.summon_skipper_number.value(), r.summon_boatswain_number.value(),
                r.summon_brute_number.value());

@@ -1,16 +1,15 @@
 #include "game/enemies/phantom.h"
 
-#include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
-#include "game/app/profile.h"
 #include "game/app/world_context.h"
 #include "game/config/boss_configs.h"
 #include "game/config/color_text.h"
-#include "game/config/game_configs.h"
 #include "game/enemies/actor_colour.h"
 #include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
+#include "game/enemies/play_record.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
 
@@ -18,28 +17,32 @@ namespace vosk {
 
 namespace {
 
-constexpr double kTicksPerSecond = 33.333333333333336;
 // The clocks set on entering the first summon and its first monkey.
 constexpr float kStartSummonClock = 10.0f;
 constexpr float kFirstMonkeyClock = 5.0f;
 // A monkey appears this far in front of it; it runs to within this of an arena edge.
 constexpr float kMonkeyAhead = 10;
 constexpr float kRunInset = 100;
-constexpr float kShadowScale = 0.8f;
 // The voice every 240 sixtieths of a second of an action.
 constexpr int kVoicePeriod = 240;
 constexpr SingleBodyEnemy::BurnMargins kBurnMargins{1500, 1000, 4000};
 
-const EnemyKind kKind(actor_types::kPhantom, res::Id(Phantom::kFolder, Phantom::kShape),
-                      Phantom::kFolder, Phantom::kClipCount,
-                      {Phantom::kSoundFolder, Phantom::kSounds}, Phantom::kGameOverHint);
+// Its speed drawn and its side random.
+EnemyKind phantomKind() {
+    EnemyKind k(actor_types::kPhantom, res::Id(Phantom::kFolder, Phantom::kShape), Phantom::kFolder,
+                Phantom::kClipCount, {Phantom::kSoundFolder, Phantom::kSounds},
+                Phantom::kGameOverHint);
+    k.spreadSpeed = true;
+    k.randomFacing = true;
+    return k;
+}
+const EnemyKind kKind = phantomKind();
 
 }  // namespace
 
 PhantomRecordValues readPhantomRecord(const PhantomConfig& record) {
     PhantomRecordValues v;
-    static_cast<BodyRecordValues&>(v) = readBodyRecord(record);
-    v.xpKill = record.xp_kill.value();
+    static_cast<KillRecordValues&>(v) = readKillRecord(record);
     const ConfigField<float>* fields[4][2] = {
         {&record.phase1_monkey_number, &record.phase1_monkey_start_timer},
         {&record.phase2_monkey_number, &record.phase2_monkey_start_timer},
@@ -55,11 +58,7 @@ PhantomRecordValues readPhantomRecord(const PhantomConfig& record) {
 }
 
 PhantomRecordValues gamePhantomRecord(ActorPlace* map) {
-    const WorldContext& world = map->context();
-    const Profile& p = world.profile();
-    const bool stairway = map->place().stairway;
-    return readPhantomRecord(world.configs().choose<PhantomConfig>(
-        p.play.difficulty, static_cast<int>(p.play.gameMode), stairway));
+    return readPhantomRecord(playRecord<PhantomConfig>(*map));
 }
 
 Phantom::Phantom(ActorManager* pool, ActorPlace* map, const Vec2<float>& position)
@@ -68,38 +67,15 @@ Phantom::Phantom(ActorManager* pool, ActorPlace* map, const Vec2<float>& positio
 Phantom::Phantom(ActorManager* pool, ActorPlace* map, const Vec2<float>& position,
                  const PhantomRecordValues& record)
     : SingleBodyEnemy(pool, map, kKind) {
-    summonCount_ = 0;
-    translucentTimer_ = 0;
-    powerEffectHit_ = false;
-
-    takeBodyRecord(record);
-    speed_ = record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000;
-    xpKill_ = record.xpKill;
+    setUpBody(record);
     for (int p = 0; p < 4; ++p)
         phases_[p] = record.phases[p];
     translucentColor_ = parseColor(kTranslucentText);
     burnMargins_ = kBurnMargins;
-
-    enterTimer_ = 0;
     position_ = Vec2<float>(position.x, actorManager_->groundHeight());
-    velocity_ = Vec2<float>();
-    target_ = position_;
-    drawOffset_ = Vec2<float>();
-    damageTimer_ = 0;
-
-    setShape(kind_.shape);
-    bodyOffset_ = Vec2<float>(-anchorPoint().x, -cutOutline().boundingRect().origin.y);
-    facing_ = static_cast<int>(gameRandom() & 1);
-    makeClipTable();
-
     // Active at once, with a summon.
-    state_ = kActive;
-    action_ = kIdle;
-    setAction(kSummonStart);
+    startActive(kSummonStart);
     actionTimer_ = kStartSummonClock;
-
-    preloadSounds();
-    shadowWidth_ = kShadowScale * hitOutline().boundingRect().size.x;
 }
 
 Phantom::~Phantom() = default;
@@ -155,10 +131,8 @@ void Phantom::setAction(int action) {
         default:
             break;
     }
-    if (clip < 0)
-        return;
-    animationQueue_->clear();
-    playClip(clip, looped);
+    if (clip >= 0)
+        playClip(clip, looped);
 }
 
 void Phantom::playCue(uint16_t res) {
@@ -199,27 +173,16 @@ int Phantom::phase() const {
 // The frame
 
 void Phantom::update(float realDt, float dt) {
-    hitTimer_ -= realDt;
     HeroManager* h = heroes();
     // Nothing moves while the hero is out of play, not even the picture.
-    if (h && h->isHeroUnavailable())
-        return;
-    target_ = actorManager_->heroPosition();
-    const Vec2<float> old = position_;
-    enterTimer_ += dt;
-    actionTimer_ += dt;
-    damageTimer_ -= realDt;
-    translucentTimer_ -= realDt;
-    strikeTimer_ -= realDt;
-    if (stunTimer_ >= 0 && realDt >= stunTimer_)
-        actionTimer_ = 0;
-    stunTimer_ -= realDt;
-    rootNode_->update(dt);
-    if (state_ == kEntering) {
-        if (enterTimer_ >= enterTime_)
-            setState(kActive);
+    if (h && h->isHeroUnavailable()) {
+        hitTimer_ -= realDt;
         return;
     }
+    const Vec2<float> old = position_;
+    translucentTimer_ -= realDt;
+    if (!beginFrame(realDt, dt))
+        return;
     if (powerEffectHit_) {
         powerEffectHit_ = false;
         // The stun cannot bring a dying phantom back: it goes on dying.
@@ -234,7 +197,7 @@ void Phantom::update(float realDt, float dt) {
     const int monkeys = actorManager_->countLittleMonkeys();
     if (static_cast<int>(static_cast<double>(actionTimer_) * 60.0) % kVoicePeriod == 0)
         playCue(static_cast<uint16_t>(3 + gameRandom() % 2));
-    act(monkeys, static_cast<double>(dt) * kTicksPerSecond);
+    act(monkeys, actor_math::ticks(dt));
     if (hasLiveSummons())
         strikeTimer_ = 0;
     else
@@ -288,8 +251,7 @@ void Phantom::act(int monkeys, double k) {
                 setAction(kIdle);
             break;
         case kRun:
-            position_.x = static_cast<float>(position_.x + k * velocity_.x);
-            position_.y = static_cast<float>(position_.y + k * velocity_.y);
+            drift(k);
             if (position_.x < left + kRunInset || position_.x > right - kRunInset) {
                 if (monkeys > 0) {
                     setAction(kIdle);

@@ -16,8 +16,7 @@ struct PhantomPhase {
     float monkeyStartTimer = 0;
 };
 
-struct PhantomRecordValues : BodyRecordValues {
-    float xpKill = 0;
+struct PhantomRecordValues : KillRecordValues {
     PhantomPhase phases[4];
 };
 

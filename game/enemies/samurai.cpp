@@ -5,7 +5,6 @@
 
 #include "engine/app/app.h"
 #include "engine/scene/animation.h"
-#include "engine/scene/animation_queue.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
@@ -36,7 +35,6 @@ constexpr int kFirstHitSound = 18;
 constexpr int kCrossingHitSounds = 4;
 constexpr Vec2<float> kStart(430, 0);
 // The duel's geometry and speeds, in units and units a tick.
-constexpr double kTicksPerSecond = 33.333333333333336;
 constexpr float kDashSpeed = 60;
 constexpr float kCrossDistance = 480;
 constexpr float kBeyondEdge = 60;
@@ -50,7 +48,6 @@ constexpr float kStrikeHalf = 250;
 // Health shares where the second and third phases begin.
 constexpr double kPhase2 = 0.66;
 constexpr double kPhase3 = 0.33;
-constexpr float kShadowShare = 0.8f;
 constexpr int kDefeatStoryEvent = -9994;
 constexpr int kCutsceneFolder = pack::kRunnerFolder;
 constexpr int kHintA = 42;
@@ -104,7 +101,7 @@ SamuraiRecord readSamuraiRecord(const SamuraiConfig& c, bool shipCargo) {
         r.ghostNumbers = {{c.phase1_ghost_number, c.phase2_ghost_number, c.phase3_ghost_number}};
         r.ghostTimers = {{c.phase1_ghost_timer, c.phase2_ghost_timer, c.phase3_ghost_timer}};
     }
-    r.speed = c.speed_run_max;
+    r.speedRunMax = c.speed_run_max;
     r.enterTime = c.spawn_timer_max;
     r.attackDistance = c.main_attack_distance;
     r.xpKill = c.xp_kill;
@@ -135,64 +132,40 @@ void Samurai::setUp(const SamuraiRecord& r) {
     ghostTimers_ = r.ghostTimers;
 
     position_ = target_ = Vec2<float>(kStart.x, actorManager_->groundHeight());
-    velocity_ = Vec2<float>();
-    drawOffset_ = Vec2<float>();
-    health_ = healthMax_ = r.healthMax;
-    weight_ = r.weight;
-    slashDamage_ = r.slashDamage;
-    damageTimerMax_ = r.damageTimerMax;
-    damageColor_ = r.damageColor;
+    takeRecord(r);
     attackDamage_ = r.attackDamage;
-    speed_ = r.speed * static_cast<float>(70 + randomBelow(51)) / 100;
-    enterTime_ = r.enterTime;
+    speed_ = r.speedRunMax * static_cast<float>(70 + randomBelow(51)) / 100;
     attackDistance_ = r.attackDistance;
     xpKill_ = r.xpKill;
-    damageTimer_ = 0;
-    enterTimer_ = 0;
-
-    setShape(kind_.shape);
-    const Polygon cut = cutOutline();
-    bodyOffset_ = Vec2<float>(-anchorPoint().x, cut.empty() ? 0 : -cut.boundingRect().bottom());
-    facing_ = 0;
-    makeClipTable();
-
-    action_ = kWaitForHero;
-    state_ = kActive;
+    standFigure();
     // Heroes flying in land before the samurai takes his stance.
-    setAction(map_->place().heroesFlyIn ? kWaitForHero : kStance);
-    preloadSounds();
-    const Polygon hit = hitOutline();
-    shadowWidth_ = hit.empty() ? 0 : kShadowShare * hit.boundingRect().size.x;
+    startActive(map_->place().heroesFlyIn ? kWaitForHero : kStance);
 }
 
 void Samurai::setAction(int action) {
     action_ = action;
     actionTimer_ = 0;
     target_ = actorManager_->heroPosition();
-    auto replay = [this](int clip, bool looped) {
-        animationQueue_->clear();
-        playClip(clip, looped);
-    };
     switch (action) {
         case kWaitForHero:
-            replay(0, true);
+            playClip(0, true);
             break;
         case kDefeated:
-            replay(10, false);
+            playClip(10, false);
             break;
         case kStance:
             facing_ = 0;
-            replay(1, false);
+            playClip(1, false);
             break;
         case kDashOut:
         case kDashHome:
-            replay(6, true);
+            playClip(6, true);
             break;
         case kBetweenDashes:
             passedTarget_ = false;
             break;
         case kDashThrough:
-            replay(9, true);
+            playClip(9, true);
             break;
         default:
             break;
@@ -451,7 +424,7 @@ void Samurai::updateDuel(float realDt) {
 
 bool Samurai::dashStep(float realDt) {
     const float before = actor_math::length(dashTarget_ - position_);
-    position_ += velocity_ * static_cast<float>(static_cast<double>(realDt) * kTicksPerSecond);
+    position_ += velocity_ * static_cast<float>(actor_math::ticks(realDt));
     return actor_math::length(dashTarget_ - position_) > before;
 }
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "engine/core/rgba.h"
 #include "game/config/pack_numbers.h"
+#include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
 
 namespace vosk {
@@ -25,19 +25,9 @@ struct SamuraiGhost {
 
 // What the samurai takes from its record: the enemy's fields and the three phases' ghost
 // numbers and waits (the "_ship" set on the ship cargo map).
-struct SamuraiRecord {
-    float healthMax = 0;
-    float weight = 0;
-    float slashDamage = 0;
-    float damageTimerMax = 0;
-    Rgba damageColor{0, 0, 0, 255};
-    float attackDamage = 0;
+struct SamuraiRecord : KillRecordValues {
     std::array<int, 3> ghostNumbers{{3, 5, 7}};
     std::array<float, 3> ghostTimers{{1, 1, 1}};
-    float speed = 0;
-    float enterTime = 0;
-    float attackDistance = 0;
-    float xpKill = 0;
 };
 
 SamuraiRecord readSamuraiRecord(const SamuraiConfig& config, bool shipCargo);

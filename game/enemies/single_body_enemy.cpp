@@ -35,13 +35,13 @@ constexpr float kRestoredHealth = 0.2f;
 constexpr int kWarnNoPicture = 4;
 
 constexpr float kFinishFadeSplit = 0.9f;
-// The burning's particles.
+// The burning's particles, and every particle's throw.
 constexpr int kBurnParticlesSlow = 30;
 constexpr int kBurnParticlesFast = 15;
 constexpr float kFastFps = 60;
-constexpr int kBurnAngles = 171;
-constexpr int kBurnMaxAngle = 85;
-constexpr double kBurnSpeed = 2.9;
+constexpr int kParticleAngles = 171;
+constexpr int kParticleMaxAngle = 85;
+constexpr double kParticleSpeed = 2.9;
 
 // The shape: child 1 the cut outline, 2 the hit outline, 3 the anchor.
 const LayeredEnemy::FigureSpec kSingleBodyFigureSpec{
@@ -70,8 +70,54 @@ SingleBodyEnemy::~SingleBodyEnemy() {
     rootNode_.reset();
 }
 
-void SingleBodyEnemy::preloadSounds() {
+// Set-up
+
+void SingleBodyEnemy::setUpBody(const BodyRecordValues& record) {
+    takeBodyRecord(record);
+    standFigure();
+    if (kind_.randomFacing)
+        facing_ = static_cast<int>(gameRandom() & 1);
+}
+
+void SingleBodyEnemy::setUpBody(const KillRecordValues& record) {
+    setUpBody(static_cast<const BodyRecordValues&>(record));
+    xpKill_ = record.xpKill;
+}
+
+void SingleBodyEnemy::setUpBody(const OrbRecordValues& record) {
+    setUpBody(static_cast<const KillRecordValues&>(record));
+    xpOrbChance_ = record.xpOrbChance;
+    healthOrbChance_ = record.healthOrbChance;
+}
+
+void SingleBodyEnemy::takeBodyRecord(const BodyRecordValues& record) {
+    takeRecord(record);
+    attackDistance_ = record.attackDistance;
+    attackDamage_ = record.attackDamage;
+    speed_ = kind_.spreadSpeed
+                 ? record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000
+                 : record.speedRunMax;
+}
+
+void SingleBodyEnemy::standFigure() {
+    setShape(kind_.shape);
+    bodyOffset_ = Vec2<float>(-anchorPoint().x, kind_.lift - cutOutline().boundingRect().origin.y);
+}
+
+void SingleBodyEnemy::setProjectileAction(int action) {
+    action_ = action;
+    actionTimer_ = 0;
+    target_ = actorManager_->heroPosition();
+    if (action == 0)
+        playClip(0, true);
+}
+
+void SingleBodyEnemy::startActive(int action) {
+    makeClipTable();
+    state_ = kActive;
+    setAction(action);
     preloadKindSounds(context().sound(), kind_.sounds);
+    shadowWidth_ = kind_.shadowShare * hitOutline().boundingRect().size.x;
 }
 
 // Pack data
@@ -98,17 +144,6 @@ Vec2<float> SingleBodyEnemy::bodyWorldPoint() const {
     return pictureOffset() + position_ + facingOffset();
 }
 
-void SingleBodyEnemy::takeBodyRecord(const BodyRecordValues& record) {
-    health_ = healthMax_ = record.healthMax;
-    weight_ = record.weight;
-    enterTime_ = record.enterTime;
-    slashDamage_ = record.slashDamage;
-    damageTimerMax_ = record.damageTimerMax;
-    damageColor_ = record.damageColor;
-    attackDistance_ = record.attackDistance;
-    attackDamage_ = record.attackDamage;
-}
-
 int SingleBodyEnemy::healthPhase() const {
     const double h = health_;
     for (int p = 0; p < 3; ++p) {
@@ -118,18 +153,21 @@ int SingleBodyEnemy::healthPhase() const {
     return 3;
 }
 
-bool SingleBodyEnemy::takeStoryBossBlow(float amount, int event, int stairwayEvent) {
+bool SingleBodyEnemy::takeDamage(float amount) {
+    if (kind_.defeatEvent == 0)
+        return Actor::takeDamage(amount);
     loseHealth(amount);
     if (health_ > 0)
         return true;
-    // Never killed: the story event ends the fight.
     health_ = kRestoredHealth * healthMax_;
-    context().post(WorldEvent::storyEvent(map_->place().stairway ? stairwayEvent : event,
-                                          static_cast<float>(type_)));
+    context().post(WorldEvent::storyEvent(
+        map_->place().stairway ? kind_.stairwayDefeatEvent : kind_.defeatEvent,
+        static_cast<float>(type_)));
     return false;
 }
 
 void SingleBodyEnemy::playClip(int index, bool looped) {
+    animationQueue_->clear();
     if (index < 0 || static_cast<size_t>(index) >= clips_.size())
         return;
     const AnimationClip& c = clips_[static_cast<size_t>(index)];
@@ -155,13 +193,17 @@ void SingleBodyEnemy::advanceClock(float realDt, float dt) {
     rootNode_->update(dt);
 }
 
-bool SingleBodyEnemy::beginFrame(float realDt, float dt) {
+void SingleBodyEnemy::advanceTimers(float realDt, float dt) {
     advanceClock(realDt, dt);
     strikeTimer_ -= realDt;
     // The stun's last frame restarts the action it held.
     if (stunTimer_ >= 0 && realDt >= stunTimer_)
         actionTimer_ = 0;
     stunTimer_ -= realDt;
+}
+
+bool SingleBodyEnemy::beginFrame(float realDt, float dt) {
+    advanceTimers(realDt, dt);
     if (state_ != kEntering)
         return true;
     if (enterTimer_ >= enterTime_)
@@ -169,33 +211,59 @@ bool SingleBodyEnemy::beginFrame(float realDt, float dt) {
     return false;
 }
 
+void SingleBodyEnemy::drift(double k) {
+    position_.x = static_cast<float>(position_.x + k * velocity_.x);
+    position_.y = static_cast<float>(position_.y + k * velocity_.y);
+}
+
+void SingleBodyEnemy::accelerate(double k, double share) {
+    velocity_.x = static_cast<float>(velocity_.x + k * share * acceleration_.x);
+    velocity_.y = static_cast<float>(velocity_.y + k * share * acceleration_.y);
+}
+
+void SingleBodyEnemy::fall(double k) {
+    drift(k);
+    accelerate(k);
+}
+
 void SingleBodyEnemy::burn(const Vec2<float>& before) {
     if (!(strikeTimer_ > 0))
         return;
+    // The front margin lies on the side the kind faces.
+    const BurnMargins& m = burnMargins_;
+    Particles p;
+    p.left = facing_ == 1 ? m.back : m.front;
+    p.right = facing_ == 1 ? m.front : m.back;
+    p.top = m.top;
+    p.slowCount = kBurnParticlesSlow;
+    p.fastCount = kBurnParticlesFast;
+    throwParticles(before, p);
+}
+
+void SingleBodyEnemy::throwParticles(const Vec2<float>& before, const Particles& particles) {
     const std::optional<actor_math::HundredthsBox> box =
         actor_math::sweptHundredths(before, position_);
     if (!box)
         return;
     const auto [x0, x1, y0, y1] = *box;
-    const BurnMargins& m = burnMargins_;
-    const long spanX = x1 - x0 + m.front + m.back + 1;
-    const long spanY = y1 - y0 + m.top + 1;
+    const long spanX = x1 - x0 + particles.left + particles.right + 1;
+    const long spanY = y1 - y0 + particles.top + 1;
     if (spanX <= 0 || spanY <= 0)
         return;
-    // The front margin lies on the side the kind faces.
-    const long left = x0 - (facing_ == 1 ? m.back : m.front);
-    const int n = context().fps() < kFastFps ? kBurnParticlesSlow : kBurnParticlesFast;
+    const long left = x0 - particles.left;
+    const int n = context().fps() < kFastFps ? particles.slowCount : particles.fastCount;
     for (int i = 0; i < n; ++i) {
         EffectSpawn e;
         e.position.x = static_cast<float>(gameRandom() % spanX + left) / 100;
         e.position.y = static_cast<float>(gameRandom() % spanY + y0) / 100;
-        const double b = static_cast<double>(gameRandom() % kBurnAngles - kBurnMaxAngle) *
+        const double b = static_cast<double>(gameRandom() % kParticleAngles - kParticleMaxAngle) *
                          actor_math::kDegreesToRadians;
         const double s = static_cast<double>(gameRandom() % 41 + 80);
-        e.vector = Vec2<float>(static_cast<float>(std::sin(b) * kBurnSpeed * s * 0.01),
-                               static_cast<float>(std::cos(b) * kBurnSpeed * s * 0.01));
-        e.scale = 0.5f;
+        e.vector = Vec2<float>(static_cast<float>(std::sin(b) * kParticleSpeed * s * 0.01),
+                               static_cast<float>(std::cos(b) * kParticleSpeed * s * 0.01));
+        e.scale = particles.scale;
         e.secondScale = 0.8f;
+        e.kind = particles.kind;
         map_->spawnListEffectB(e);
     }
 }

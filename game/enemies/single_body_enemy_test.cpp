@@ -1034,5 +1034,84 @@ TEST_F(SingleBodyEnemyTest, CutsAtFractionalPlacesKeepTheWholeAreaOnBothSides) {
     }
 }
 
+// A kind set up as the game's kinds are: the family's opening from its record, then active at
+// once with its first action.
+class OpenedKind : public SingleBodyEnemy {
+  public:
+    static constexpr int kFirst = 7;
+
+    OpenedKind(ActorManager* pool, ActorPlace* map, const EnemyKind& kind,
+               const OrbRecordValues& record)
+        : SingleBodyEnemy(pool, map, kind) {
+        setUpBody(record);
+        startActive(kFirst);
+    }
+
+    void setAction(int action) override {
+        action_ = action;
+        actions.push_back(action);
+    }
+    void update(float, float) override {}
+
+    float speed() const { return speed_; }
+    float shadowWidth() const { return shadowWidth_; }
+    float xpKill() const { return xpKill_; }
+    float xpOrbChance() const { return xpOrbChance_; }
+    float healthOrbChance() const { return healthOrbChance_; }
+    float attackDistance() const { return attackDistance_; }
+
+    std::vector<int> actions;
+};
+
+TEST_F(SingleBodyEnemyTest, TheOpeningDrawsTheSpeedThenTheSideAsTheKindAsks) {
+    OrbRecordValues record;
+    record.healthMax = 40;
+    record.speedRunMax = 10;
+    record.attackDistance = 30;
+    record.xpKill = 5;
+    record.xpOrbChance = 0.25f;
+    record.healthOrbChance = 0.5f;
+    const struct {
+        const char* name;
+        bool spreadSpeed;
+        bool randomFacing;
+        std::vector<long> draws;
+        float speed;
+        int facing;
+        size_t taken;
+    } cases[] = {
+        {"neither: the record's speed, facing left, no draw", false, false, {3}, 10, 0, 0},
+        {"a spread speed: 700 + draw % 501 thousandths of it", true, false, {500}, 12, 0, 1},
+        {"the spread wraps at 501", true, false, {501}, 7, 0, 1},
+        {"a random side: the draw's lowest bit", false, true, {3}, 10, 1, 1},
+        {"both: the speed's draw comes first", true, true, {0, 1}, 7, 1, 2},
+        {"both, the other way round", true, true, {1, 0}, 7.01f, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyKind kind(types::kGorilla, kBodyShape, 0, 0, {});
+        kind.lift = 15;
+        kind.shadowShare = 0.5f;
+        kind.spreadSpeed = c.spreadSpeed;
+        kind.randomFacing = c.randomFacing;
+        ScriptedRandom random(c.draws);
+        OpenedKind k(pool_.get(), &map_, kind, record);
+        EXPECT_EQ(random.taken(), c.taken);
+        EXPECT_FLOAT_EQ(k.speed(), c.speed);
+        EXPECT_EQ(k.facing(), c.facing);
+        // The anchor (x 5) over the position, the cut outline's foot (y -50) the lift above it.
+        EXPECT_EQ(k.bodyOffset(), Vec2<float>(-5, 65));
+        // The hit outline is 65 wide.
+        EXPECT_FLOAT_EQ(k.shadowWidth(), 32.5f);
+        EXPECT_EQ(k.state(), Actor::kActive);
+        EXPECT_EQ(k.actions, std::vector<int>{OpenedKind::kFirst});
+        EXPECT_EQ(k.health(), 40);
+        EXPECT_EQ(k.attackDistance(), 30);
+        EXPECT_EQ(k.xpKill(), 5);
+        EXPECT_EQ(k.xpOrbChance(), 0.25f);
+        EXPECT_EQ(k.healthOrbChance(), 0.5f);
+    }
+}
+
 }  // namespace
 }  // namespace vosk::test
