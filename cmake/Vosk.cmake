@@ -24,6 +24,14 @@ endif()
 
 find_package(Threads REQUIRED)
 
+# lld links the sanitized test binaries several times faster than the default linker; where it
+# is not installed the default one links. VOSK_LLD=OFF keeps the default.
+option(VOSK_LLD "Link with lld when it is installed" ON)
+find_program(VOSK_LLD_PROGRAM ld.lld)
+if(VOSK_LLD AND VOSK_LLD_PROGRAM)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # vosk_library(<target> [DIRS <folders...>] [FILES <files...>] [EXCLUDE <files...>]
 #              [DEPS <targets...>])
 # A static library of every .cpp in the calling folder (or in the named folders, relative to
@@ -67,10 +75,18 @@ function(vosk_hook_library target)
   target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_archive>")
 endfunction()
 
+option(VOSK_UNITY_TESTS "Compile each folder's test files in batches (unity build)" ON)
+set(VOSK_TEST_BATCH 8 CACHE STRING "Test files compiled as one unit in a unity build")
+
 # vosk_tests(<target> DEPS <targets...> [EXCLUDE <files...>] [THREADS] [THREADED <files...>])
 # One test binary of every *_test.cpp in the calling folder but the excluded ones (which a
 # folder builds into a binary of their own). Its main (tests/support) selects
 # the headless GL platform and OpenAL Soft's null device.
+# The files are compiled VOSK_TEST_BATCH at a time as one unit (CMake's unity build): a test
+# file spends most of its compile time on the inline code of the headers it shares with its
+# neighbours, which a batch compiles once. A file that defines a name another test file of its
+# folder defines too (a constant, a helper in an anonymous namespace) is named in
+# vosk_tests_apart and compiled alone.
 # The ThreadSanitizer run covers the code that starts threads: THREADS labels the whole binary
 # "threads"; THREADED puts the named files into a binary of their own, <target>_threads, with
 # that label, when the rest of the folder's tests run on one thread. Every labelled binary is
@@ -92,10 +108,19 @@ function(vosk_tests target)
   endif()
 endfunction()
 
+# vosk_tests_apart(<files...>)
+# Test files of the calling folder compiled each on its own, outside the batches of its test
+# binary: each defines a name that an earlier file of the folder defines too.
+function(vosk_tests_apart)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 function(_vosk_test_binary target sources deps cost threads)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
   target_link_libraries(${target} PRIVATE ${deps} vosk_test_support GTest::gmock)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${VOSK_UNITY_TESTS}
+                                             UNITY_BUILD_BATCH_SIZE ${VOSK_TEST_BATCH})
   # A fresh build folder has no timings yet: ctest starts the costlier tests first.
   set(properties)
   if(cost)
@@ -137,15 +162,21 @@ if(VOSK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# vosk_fuzz_target(<name> SOURCES <files...> DEPS <targets...> CORPUS <seed folder>)
+# vosk_fuzz_target(<name> SOURCES <files...> DEPS <targets...> CORPUS <seed folder>
+#                  [WEIGHT <n>])
 # A libFuzzer program, registered in <build>/fuzz_targets.txt (one "name<TAB>binary<TAB>seed
-# folder" line per target) where scripts/test.sh finds, builds and runs every target. The
-# seed folder is relative to the calling folder; the run only reads it.
+# folder<TAB>weight" line per target) where scripts/test.sh finds, builds and runs every target.
+# The seed folder is relative to the calling folder; the run only reads it. A target's share of
+# the run's fuzzing time is its WEIGHT (1 by default): a target that runs a whole place or makes
+# textures for each input gets more, so that it passes over its seeds several times.
 function(vosk_fuzz_target name)
   if(NOT VOSK_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;WEIGHT" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_WEIGHT)
+    set(ARG_WEIGHT 1)
+  endif()
   if(NOT ARG_SOURCES OR NOT ARG_CORPUS)
     message(FATAL_ERROR "vosk_fuzz_target(${name}) needs SOURCES and CORPUS")
   endif()
@@ -159,7 +190,7 @@ function(vosk_fuzz_target name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY VOSK_FUZZ_TARGET_LINES
-               "${name}\t$<TARGET_FILE:${name}>\t${corpus}\n")
+               "${name}\t$<TARGET_FILE:${name}>\t${corpus}\t${ARG_WEIGHT}\n")
   get_property(deferred GLOBAL PROPERTY VOSK_FUZZ_LIST_DEFERRED)
   if(NOT deferred)
     set_property(GLOBAL PROPERTY VOSK_FUZZ_LIST_DEFERRED TRUE)

@@ -22,4 +22,4 @@ $SUDO apt-get "${APT_WAIT[@]}" install -y -q --no-install-recommends \
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev \
   fonts-dejavu-core xdg-utils xvfb xauth xfonts-base openssl \
   googletest libgtest-dev libgmock-dev libbenchmark-dev libpolyclipping-dev \
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format lld
