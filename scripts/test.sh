@@ -99,9 +99,11 @@ else
 fi
 
 # Fuzzing (clang, its own build folder): every target that cmake/Vosk.cmake's
-# vosk_fuzz_target registered, each for VOSK_FUZZ_SECONDS (30 by default), all together at
-# most VOSK_FUZZ_TOTAL_SECONDS (300) of fuzzing, run side by side on half the cores. New inputs go to a scratch folder; the seed folders in
-# the repository are only read. Findings are kept in <fuzz build>/fuzz-findings.
+# vosk_fuzz_target registered. VOSK_FUZZ_TOTAL_SECONDS (300 by default) of fuzzing are shared
+# by the targets' weights, a target getting at most VOSK_FUZZ_SECONDS (30) per unit of weight;
+# they run side by side on half the cores, the heaviest first. New inputs go to a scratch
+# folder; the seed folders in the repository are only read. Findings are kept in
+# <fuzz build>/fuzz-findings.
 fuzz_ok=1
 if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_FUZZ:-0}" != 1 ]; then
   fuzz_build=${VOSK_FUZZ_BUILD_DIR:-build-fuzz}
@@ -127,31 +129,46 @@ if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_F
       targets=()
       echo "The fuzz targets did not build."
     fi
+    # Seconds per unit of weight, and each target's seconds.
     per=${VOSK_FUZZ_SECONDS:-30}
     total=${VOSK_FUZZ_TOTAL_SECONDS:-300}
-    if [ $((per * ${#targets[@]})) -gt "$total" ]; then per=$((total / ${#targets[@]})); fi
+    weights=0
+    for line in "${targets[@]+"${targets[@]}"}"; do
+      IFS=$'\t' read -r name binary seeds weight <<<"$line"
+      weights=$((weights + ${weight:-1}))
+    done
+    if [ "$weights" -gt 0 ] && [ $((per * weights)) -gt "$total" ]; then per=$((total / weights)); fi
     [ "$per" -ge 1 ] || per=1
+    declare -A seconds=()
+    for line in "${targets[@]+"${targets[@]}"}"; do
+      IFS=$'\t' read -r name binary seeds weight <<<"$line"
+      seconds[$name]=$((per * ${weight:-1}))
+    done
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
     findings="$fuzz_build/fuzz-findings"
     mkdir -p "$findings"
     step "fuzzing"
-    [ "${#targets[@]}" = 0 ] || printf '\nFuzzing %d target(s), %d s each, inputs up to 64 KB:\n' \
+    [ "${#targets[@]}" = 0 ] || printf '\nFuzzing %d target(s), %d s per unit of weight, inputs up to 64 KB:\n' \
       "${#targets[@]}" "$per"
-    # Each target runs on one core: half the cores run targets side by side, and the results
-    # are told in the list's order.
+    # Each target runs on one core: half the cores run targets side by side, the longest first
+    # so that none ends the step alone, and the results are told in the list's order.
     jobs=$(($(nproc) / 2))
     [ "$jobs" -ge 1 ] || jobs=1
     running=0
-    for line in "${targets[@]+"${targets[@]}"}"; do
-      IFS=$'\t' read -r name binary seeds <<<"$line"
+    by_length=()
+    [ "${#targets[@]}" = 0 ] || mapfile -t by_length < <(printf '%s\n' "${targets[@]}" |
+      awk -F '\t' '{ print ($4 == "" ? 1 : $4) "\t" NR "\t" $0 }' | sort -t $'\t' -k1,1nr -k2,2n |
+      cut -f 3-)
+    for line in "${by_length[@]+"${by_length[@]}"}"; do
+      IFS=$'\t' read -r name binary seeds weight <<<"$line"
       mkdir -p "$scratch/$name"
       log="$findings/$name.log"
       # What the target itself prints (log lines of bad inputs, library warnings) is dropped;
       # libFuzzer's progress and any report go to the log, and its statistics are shown.
       (
         rc=0
-        "$binary" "$scratch/$name" "$seeds" -max_total_time="$per" -max_len=65536 \
+        "$binary" "$scratch/$name" "$seeds" -max_total_time="${seconds[$name]}" -max_len=65536 \
           -timeout=10 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
           >"$log" 2>&1 || rc=$?
         echo "$rc" >"$scratch/$name.rc"
@@ -164,10 +181,11 @@ if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_F
     done
     wait || true
     for line in "${targets[@]+"${targets[@]}"}"; do
-      IFS=$'\t' read -r name binary seeds <<<"$line"
+      IFS=$'\t' read -r name binary seeds weight <<<"$line"
       log="$findings/$name.log"
       if [ "$(cat "$scratch/$name.rc" 2>/dev/null || echo 1)" = 0 ]; then
-        echo "$name: $(grep -m1 '^Done ' "$log" || echo 'done')"
+        echo "$name (${seconds[$name]} s, $(find "$seeds" -type f | wc -l) seeds):" \
+          "$(grep -m1 '^Done ' "$log" || echo 'done')"
         grep '^stat::' "$log" | sed 's/^/  /' || true
       else
         fuzz_ok=0
