@@ -266,8 +266,12 @@ class FtpServer::Connection : public FtpDataChannel,
                 restartIdleTimer();
             if (session_.loggedIn())
                 login_.cancel();
-            else if (password && server_)
-                server_->loginFailed();
+            if (password && server_) {
+                if (session_.loggedIn())
+                    server_->loginSucceeded();
+                else
+                    server_->loginFailed();
+            }
         }
         if (closed_ || holding_ != Hold::None)
             return;
@@ -614,11 +618,18 @@ void FtpServer::refuse(tcp::socket socket) {
 
 FtpServer::Clock::time_point FtpServer::passwordTurn() {
     const Clock::time_point now = Clock::now();
-    if (now >= nextPasswordTurn_)
+    if (now >= nextPasswordTurn_) {
+        // A second password in the same instant waits for this one's outcome.
+        nextPasswordTurn_ = now + settings_.loginFailureDelay;
         return now;
+    }
     const Clock::time_point turn = nextPasswordTurn_;
     nextPasswordTurn_ += settings_.loginFailureDelay;
     return turn;
+}
+
+void FtpServer::loginSucceeded() {
+    nextPasswordTurn_ = std::min(nextPasswordTurn_, Clock::now());
 }
 
 void FtpServer::loginFailed() {

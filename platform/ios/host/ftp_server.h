@@ -104,8 +104,11 @@ class FtpServer {
     bool makeRoom();
     void refuse(boost::asio::ip::tcp::socket socket);
     void closed(Connection* connection);
-    // When the next password may be checked; each call after a failure takes the next turn.
+    // When the next password may be checked: at once unless a check is under way or failed
+    // lately, else the next free turn.
     Clock::time_point passwordTurn();
+    // The real password was given: the pace starts afresh.
+    void loginSucceeded();
     void loginFailed();
     void note(NoteKind kind);
     void noteWindowEnded(NoteKind kind);

@@ -673,16 +673,23 @@ TEST_F(FtpServerTest, AClientThatDoesNotReadItsRepliesIsCappedThenDropped) {
             // Unknown verbs of 500 bytes; each answer echoes one.
             const std::string line = std::string(500, 'X') + "\r\n";
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            // A line cut short by a full buffer is finished before the next: the server must
+            // see whole lines to answer, whatever the machine's load.
+            size_t at = 0;
             for (int sent = 0; sent < 8000 && std::chrono::steady_clock::now() < limit;) {
-                const ssize_t n = ::send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                const ssize_t n =
+                    ::send(fd, line.data() + at, line.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     continue;
                 }
-                if (n != static_cast<ssize_t>(line.size()))
-                    break;  // dropped (or a partial line, which the loop does not resume)  //
-                            // dropped (or a partial line, which the loop does not resume)
-                ++sent;
+                if (n <= 0)
+                    break;  // dropped
+                at += static_cast<size_t>(n);
+                if (at == line.size()) {
+                    at = 0;
+                    ++sent;
+                }
             }
         },
         [&] { mostQueued = std::max(mostQueued, server->queuedReplyBytes()); });
