@@ -776,6 +776,7 @@ TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
     test::LogCapture log;
     std::atomic<int> guesses{0};
     std::chrono::steady_clock::duration developerWaited{};
+    const uint16_t port = server->port();
     run(*server, [&] {
         std::atomic<bool> stop{false};
         std::vector<std::thread> guessers;
@@ -784,7 +785,7 @@ TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
                 for (int n = 1; !stop && n < 250; ++n) {
                     const std::string from =
                         "127.1." + std::to_string(g + 1) + "." + std::to_string(n);
-                    LineClient c(server->port(), from.c_str());
+                    LineClient c(port, from.c_str());
                     if (c.line() != "220 DevFTP server ready.")
                         continue;
                     c.send("USER dev");
@@ -800,7 +801,7 @@ TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         const int guessedInASecond = guesses;
         const auto start = std::chrono::steady_clock::now();
-        LineClient developer(server->port());
+        LineClient developer(port);
         logIn(developer);
         developerWaited = std::chrono::steady_clock::now() - start;
         stop = true;
@@ -813,6 +814,15 @@ TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
     server->stop();
     EXPECT_EQ(log.count("WARNING", "An FTP login failed"), 2) << log.text();
     EXPECT_EQ(log.text().find("guess"), std::string::npos);
+}
+
+// A burst of one kind, in a note window of 30 s that the server's stop ends: said at its first,
+// then once with how many more followed.
+void expectSaidOncePerBurst(test::LogCapture& log, const std::string& level,
+                            const std::string& text, int more) {
+    EXPECT_EQ(log.count(level, text), 2) << log.text();
+    EXPECT_TRUE(log.has(level, text + " (" + std::to_string(more) + " more in 30 s)"))
+        << log.text();
 }
 
 // Once logged-in clients hold every slot, more are answered 421 and closed; one leaving makes
@@ -841,11 +851,9 @@ TEST_F(FtpServerTest, ClientsBeyondTheCapAreTurnedAwayAndSaidOncePerBurst) {
         }
     });
     server->stop();
-    EXPECT_EQ(log.count("WARNING", "slots are all held by logged-in clients"), 2) << log.text();
-    EXPECT_TRUE(log.has("WARNING",
-                        "The FTP server's slots are all held by logged-in clients; refusing more "
-                        "(19 more in 30 s)"))
-        << log.text();
+    expectSaidOncePerBurst(
+        log, "WARNING", "The FTP server's slots are all held by logged-in clients; refusing more",
+        19);
 }
 
 // Strangers that crowd the slots and keep them with NOOPs neither keep the developer out nor
@@ -890,16 +898,10 @@ TEST_F(FtpServerTest, StrangersThatNeverLogInLoseTheirSlots) {
         EXPECT_EQ(developer.line(), "200 NOOP command successful.");
     });
     server->stop();
-    EXPECT_EQ(log.count("INFO", "made room for a newer one"), 2) << log.text();
-    EXPECT_TRUE(log.has("INFO",
-                        "An FTP client that had not logged in made room for a newer one "
-                        "(1 more in 30 s)"))
-        << log.text();
-    EXPECT_EQ(log.count("INFO", "did not log in in time"), 2) << log.text();
-    EXPECT_TRUE(log.has("INFO",
-                        "An FTP client that did not log in in time was disconnected "
-                        "(1 more in 30 s)"))
-        << log.text();
+    expectSaidOncePerBurst(log, "INFO",
+                           "An FTP client that had not logged in made room for a newer one", 1);
+    expectSaidOncePerBurst(log, "INFO",
+                           "An FTP client that did not log in in time was disconnected", 1);
 }
 
 // With no descriptor left the listener stays readable; the server backs off, says so once,
@@ -957,15 +959,15 @@ TEST_F(FtpServerTest, ALinkMovedOutOfTheRootIsNeverFollowed) {
         LineClient a(server->port()), b(server->port());
         logIn(a);
         logIn(b);
+        auto move = [&](const std::string& from, const std::string& to) {
+            b.send("RNFR " + from);
+            EXPECT_EQ(b.line(), "350 RNFR command successful.");
+            b.send("RNTO " + to);
+            EXPECT_EQ(b.line(), "250 RNTO command successful.");
+        };
         auto swapForTheLink = [&](const std::string& name, const std::string& keptAs) {
-            b.send("RNFR " + name);
-            EXPECT_EQ(b.line(), "350 RNFR command successful.");
-            b.send("RNTO " + keptAs);
-            EXPECT_EQ(b.line(), "250 RNTO command successful.");
-            b.send("RNFR deep/up");
-            EXPECT_EQ(b.line(), "350 RNFR command successful.");
-            b.send("RNTO " + name);
-            EXPECT_EQ(b.line(), "250 RNTO command successful.");
+            move(name, keptAs);
+            move("deep/up", name);
         };
 
         // A file asked for before the swap is the file sent after it.
@@ -982,10 +984,7 @@ TEST_F(FtpServerTest, ALinkMovedOutOfTheRootIsNeverFollowed) {
         EXPECT_EQ(a.line(), "550 a/victim.txt No such file or directory.");
 
         // The current folder is found again at each use.
-        b.send("RNFR a");
-        EXPECT_EQ(b.line(), "350 RNFR command successful.");
-        b.send("RNTO deep/up");
-        EXPECT_EQ(b.line(), "250 RNTO command successful.");
+        move("a", "deep/up");
         a.send("CWD a_old");
         EXPECT_EQ(a.line(), "250 OK. Current directory is /a_old/");
         swapForTheLink("a_old", "a_kept");
@@ -998,10 +997,7 @@ TEST_F(FtpServerTest, ALinkMovedOutOfTheRootIsNeverFollowed) {
         EXPECT_EQ(a.line(), "250 OK. Current directory is /");
 
         // A name given to RNFR is found again when RNTO comes.
-        b.send("RNFR a_old");
-        EXPECT_EQ(b.line(), "350 RNFR command successful.");
-        b.send("RNTO deep/up");
-        EXPECT_EQ(b.line(), "250 RNTO command successful.");
+        move("a_old", "deep/up");
         a.send("RNFR a_kept/inner.txt");
         EXPECT_EQ(a.line(), "350 RNFR command successful.");
         swapForTheLink("a_kept", "a_last");
