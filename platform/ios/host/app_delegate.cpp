@@ -538,15 +538,18 @@ void AppDelegate::showMediaPicker() {
         return;
     // Whatever page was up gives way to the picker.
     closePage();
+    pickerTicked_.assign(musicTracks_.size(), false);
+    pageKind_ = PageKind::Picker;
+    showPickerPage();
+    // Published before the game pauses, so that the first frame for the picker alone keeps
+    // the game's last picture.
+    refreshOverlay();
     pause(false);
     stopAnimation();
     app_->overlayWhilePaused_ = true;
     mediaPickerShown_ = true;
     ++mediaPickerShows_;
     pickerShownAt_ = canvas_ ? canvas_->presentCount() : 0;
-    pickerTicked_.assign(musicTracks_.size(), false);
-    pageKind_ = PageKind::Picker;
-    showPickerPage();
     reapplyInterfaceOrientation();
 }
 
@@ -1086,6 +1089,9 @@ void AppDelegate::refreshOverlay() {
 void AppDelegate::showModal() {
     if (!app_ || modal_ == 1)
         return;
+    // The overlay knows it holds the game before the first frame that runs for it alone, which
+    // keeps the game's last picture.
+    refreshOverlay();
     pause(false);
     // The game's screens are paused; the overlay's frames go on over their picture.
     app_->overlayWhilePaused_ = true;
@@ -1121,8 +1127,8 @@ void AppDelegate::openPage(const std::string& url) {
     pageKind_ = PageKind::Web;
     browserUrl_ = url;
     history_ = {url};
-    showModal();
     loadBrowserPage(url);
+    showModal();
 }
 
 void AppDelegate::loadBrowserPage(const std::string& url) {

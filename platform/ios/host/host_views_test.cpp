@@ -481,6 +481,7 @@ TEST_F(LinkViewsTest, PanelLinksLoadInThePanelOrGoOutAndTheFollowedPageIsKept) {
     EXPECT_EQ(news->requested(), page("/news/latest?id=12"));
 
     // The panel's own host loads in the panel, and its address is kept.
+    opened_.clear();
     tapCentre(second);
     ASSERT_TRUE(runUntil([&] { return !news->loading() && news->title() == "9"; }, 600));
     EXPECT_EQ(news->requested(), page("/news/second"));
