@@ -696,7 +696,8 @@ TEST_F(AppDelegateTest, HeadlessAlertsTakeTheScriptedAnswer) {
         ASSERT_TRUE(runUntil(d, [&] { return d.alertShown(); }));
         const int shown = d.canvas()->presentCount();
         ASSERT_TRUE(runUntil(d, [&] { return !app->social.empty(); }));
-        EXPECT_GE(d.canvas()->presentCount() - shown, AppDelegate::kScriptedAnswerFrames);
+        // Counted from the pass that showed it, which may have drawn a frame already.
+        EXPECT_GE(d.canvas()->presentCount() - shown, AppDelegate::kScriptedAnswerFrames - 1);
         EXPECT_FALSE(d.alertShown());
         EXPECT_EQ(app->social, std::vector<std::string>{c.reported});
         EXPECT_EQ(d.social()->popUpId(), -1);

@@ -259,7 +259,7 @@ TEST_F(MusicLibraryTest, ThePickerPausesTheGameUntilItsAnswer) {
         EXPECT_TRUE(d.mediaPickerShown());
         ASSERT_TRUE(runUntil(d, [&] { return !d.mediaPickerShown(); }));
         EXPECT_EQ(app.frameCount(), held);
-        EXPECT_GE(d.canvas()->presentCount() - shown, AppDelegate::kScriptedAnswerFrames);
+        EXPECT_GE(d.canvas()->presentCount() - shown, AppDelegate::kScriptedAnswerFrames - 1);
         EXPECT_TRUE(d.isAnimating());
         const int frames = app.frameCount();
         ASSERT_TRUE(runUntil(d, [&] { return app.frameCount() > frames + 1; }));
