@@ -1,19 +1,10 @@
 #include "platform/ios/host/held_picture.h"
 
 #include "engine/render/gl_canvas.h"
+#include "platform/ios/power_of_two.h"
 #include "platform/ios/saved_gl_state.h"
 
 namespace vosk {
-
-namespace {
-// Textures of any size are not promised by GL ES 1.1.
-int powerOfTwo(int n) {
-    int p = 1;
-    while (p < n)
-        p *= 2;
-    return p;
-}
-}  // namespace
 
 HeldPicture::~HeldPicture() {
     release();
@@ -28,8 +19,8 @@ void HeldPicture::take(GLCanvas& canvas) {
     height_ = viewport.size.y;
     if (width_ <= 0 || height_ <= 0)
         return;
-    textureWidth_ = powerOfTwo(width_);
-    textureHeight_ = powerOfTwo(height_);
+    textureWidth_ = powerOfTwoAtLeast(width_);
+    textureHeight_ = powerOfTwoAtLeast(height_);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -172,6 +172,15 @@ class HostViewsTest : public ::testing::Test {
     void tapCentre(const Rect<float>& r) {
         tap(Vec2<float>(r.origin.x + r.size.x / 2, r.origin.y + r.size.y / 2));
     }
+    // Frames until the panel shows its page with this title.
+    bool awaitNews(const std::string& title) {
+        return runUntil(
+            [&] {
+                const std::shared_ptr<News> news = NewsDesk::instance().shown();
+                return news && !news->loading() && news->title() == title;
+            },
+            1200);
+    }
     GameApp& game() { return *static_cast<GameApp*>(delegate_->app()); }
     HostOverlay& overlay() { return *delegate_->overlay(); }
 
@@ -302,13 +311,7 @@ TEST_F(HostViewsTest, TheNewsPanelShowsThePageFetchedOverHttpsAndItsTabOpensIt) 
     server.serve("news/latest?id=12", kNewsPage);
     start({"--network", "online", "--game-center", "off", "--news-host", server.host(), "--news-ca",
            server.ca()});
-    ASSERT_TRUE(runUntil(
-        [&] {
-            const std::shared_ptr<News> news = NewsDesk::instance().shown();
-            return news && !news->loading() && news->title() == "8";
-        },
-        1200))
-        << "the page never came";
+    ASSERT_TRUE(awaitNews("8")) << "the page never came";
     frames(3);
     const GLCanvas& canvas = *delegate_->canvas();
     const float w = canvas.width(), h = canvas.height();
@@ -456,13 +459,7 @@ TEST_F(HostViewsTest, GameCentreViewsShowWhatEarlierStartsReported) {
 }
 
 TEST_F(LinkViewsTest, PanelLinksLoadInThePanelOrGoOutAndTheFollowedPageIsKept) {
-    ASSERT_TRUE(runUntil(
-        [&] {
-            const std::shared_ptr<News> news = NewsDesk::instance().shown();
-            return news && !news->loading() && news->title() == "8";
-        },
-        1200))
-        << "the page never came";
+    ASSERT_TRUE(awaitNews("8")) << "the page never came";
     const std::shared_ptr<News> news = NewsDesk::instance().shown();
     const GLCanvas& canvas = *delegate_->canvas();
     const float w = canvas.width(), h = canvas.height();
