@@ -238,7 +238,10 @@ std::string PageText::resolve(const std::string& href, const std::string& base) 
         return std::string();
     WebAddress address;
     if (href.find("://") != std::string::npos && WebAddress::parse(href, address))
-        return address.scheme == "http" || address.scheme == "https" ? href : std::string();
+        // The scheme comes out in lower case ("HTTPS://x" leads where "https://x" does).
+        return address.scheme == "http" || address.scheme == "https"
+                   ? address.scheme + href.substr(href.find(':'))
+                   : std::string();
     // Any other scheme ("mailto:", "javascript:") leads nowhere the game goes.
     const size_t colon = href.find(':');
     if (colon != std::string::npos && colon < href.find_first_of("/?#"))

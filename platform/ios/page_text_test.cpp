@@ -82,6 +82,7 @@ TEST(PageTextTest, AddressesReadAgainstThePage) {
         {"c", "https://h.example/x/y?q", "https://h.example/x/c"},
         {"?id=13", "https://h.example/news/latest?id=12", "https://h.example/news/latest?id=13"},
         {"http://o.example/", "https://h.example/", "http://o.example/"},
+        {"HtTpS://o.example/P", "https://h.example/", "https://o.example/P"},
         {"ftp://o.example/f", "https://h.example/", ""},
         {"javascript:alert(1)", "https://h.example/", ""},
         {"#part", "https://h.example/", ""},
