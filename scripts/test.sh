@@ -221,7 +221,8 @@ if [ "$tests_ok" = 1 ] && [ "${VOSK_SKIP_BENCH:-0}" != 1 ]; then
           tail -n 40 "$log"
           ;;
       esac
-      grep -E '^(target|check|failed):' "$log" | sed 's/^/  /' || true
+      # Colour codes off, the targets' and checks' lines on.
+      sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^(target|check|failed):' | sed 's/^/  /' || true
     done <"$bench_list"
     echo "Benchmarks: $missed run(s) missed a time target (short runs: the figures are rough)."
   else

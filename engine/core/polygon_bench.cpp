@@ -318,17 +318,28 @@ void onePassSplit(const std::vector<P>& points, P a, P b, std::vector<P>& positi
 }
 
 // The floor's closing of one side, written plainly: a point in the same unit cell as the one
-// kept before it dropped, the piece dropped under one square unit, collinear corners erased and
-// the winding turned clockwise. The work every piece the cut keeps needs; false when the piece
-// is dropped.
+// kept before it dropped where that barely changes the area, the piece dropped under one square
+// unit, collinear corners erased and the winding turned clockwise. The work every piece the cut
+// keeps needs; false when the piece is dropped.
 bool plainClose(std::vector<P>& pts) {
+    // Points a unit or more apart on an axis never share a cell, the common case.
     const auto sameCell = [](const P& p, const P& q) {
-        return std::floor(p.x) == std::floor(q.x) && std::floor(p.y) == std::floor(q.y);
+        return std::fabs(p.x - q.x) < 1.0f && std::fabs(p.y - q.y) < 1.0f &&
+               std::floor(p.x) == std::floor(q.x) && std::floor(p.y) == std::floor(q.y);
     };
+    // A point goes when it shares a cell with the one kept before it and leaving it out
+    // changes the area by less than 0.05.
     std::size_t n = 0;
-    for (const P& q : pts) {
-        if (n == 0 || !sameCell(q, pts[n - 1]))
-            pts[n++] = q;
+    const std::size_t count = pts.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const P q = pts[i];
+        if (n > 0 && sameCell(q, pts[n - 1])) {
+            const P u = q - pts[n - 1];
+            const P v = pts[i + 1 == count ? 0 : i + 1] - pts[n - 1];
+            if (std::fabs(u.x * v.y - u.y * v.x) < 0.1f)
+                continue;
+        }
+        pts[n++] = q;
     }
     while (n > 1 && sameCell(pts[n - 1], pts[0]))
         --n;

@@ -362,7 +362,7 @@ class Bench {
             const Census was = c;
             for (int i = 0; i < actors.count() && c.pieces < crowd.pieces; ++i) {
                 const Actor* a = actors.actorAt(i);
-                if (!a || !isCrew(a->typeCode()) || a->state() != Actor::kActive)
+                if (!a || !isCrew(a->typeCode()) || a->isCutApart())
                     continue;
                 const Vec2<float> p = a->position();
                 m.beginSlash(++slashId_);
@@ -625,13 +625,15 @@ int run(int block, int blocks) {
         std::printf("  heroes: %d, the second played from the guest's messages\n",
                     bench.map()->heroManager()->count());
     }
-    // The figures stand for the named crowd only if every timed frame had it.
+    // The figures stand for the named crowd only if every timed frame had it: a crowd not
+    // reached is reported as a missed target, beside the lowest counts.
     const bool boss = crowd.scene == Scene::Boss;
     const bool reached = low.enemies >= crowd.enemies && low.pieces >= crowd.pieces &&
                          low.mines >= crowd.mines && low.fountains >= crowd.fountains &&
                          low.debris >= crowd.debris && low.spray >= crowd.spray &&
                          (!boss || low.bosses >= 1);
-    std::printf("check: the named crowd before every timed frame: %s\n", reached ? "yes" : "NO");
+    std::printf("target: the named crowd before every timed frame: %s\n",
+                reached ? "met" : "MISSED (the lowest counts above)");
     const int nonFinite = std::max(low.nonFinite, empty.lowest.nonFinite);
     if (nonFinite) {
         std::printf("  FAULT: up to %d actors or particles at a position that is not a number\n",
@@ -693,9 +695,7 @@ int run(int block, int blocks) {
     MainThreadQueue::instance().drain();
     if (nonFinite)
         return 3;
-    if (!reached)
-        return 1;
-    return met ? 0 : 2;
+    return met && reached ? 0 : 2;
 }
 
 }  // namespace
