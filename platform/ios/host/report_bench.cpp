@@ -192,9 +192,9 @@ bool measure(bool mainThreadFrames, int saves, Mode& mode) {
         const int before = measured.saves;
         app->setControlSum(i);
         Save save;
-        // Until the save has handed its reports over and every one was taken; two seconds of
-        // passes at most.
-        for (int pass = 0; pass < 120; ++pass) {
+        // Until the save has handed its reports over and every one was taken; ten seconds of
+        // passes at most, as a busy machine may hold the App thread's frame back for seconds.
+        for (int pass = 0; pass < 600; ++pass) {
             const double t0 = threadMs();
             host.runOnce();
             save.passesMs += threadMs() - t0;
