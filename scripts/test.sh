@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, checks the documents
 # against the built program and runs all tests, runs them again under ThreadSanitizer, then runs
-# every registered fuzz target briefly. The last
+# every registered fuzz target briefly, then builds every benchmark in Release and runs each
+# once in its short mode. The last
 # lines are ctest's summary of the first run and one line for the ThreadSanitizer run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -200,6 +201,58 @@ else
   echo "Fuzzing skipped (VOSK_SKIP_FUZZ=1, or no clang++)."
 fi
 
+# Benchmarks (Release, their own build folder): every program the benchmarks target builds, run
+# once each in its short mode (a few iterations, its floor beside it), one after another, each
+# for at most VOSK_BENCH_TIMEOUT seconds (300). A build error, a crash or a broken check (any
+# exit status but 0 and 2) fails the run; a missed time target (2) is only told, as figures on
+# a shared machine vary. Each run's output is kept in <bench build>/bench-logs.
+bench_ok=1
+if [ "$tests_ok" = 1 ] && [ "${VOSK_SKIP_BENCH:-0}" != 1 ]; then
+  bench_build=${VOSK_BENCH_BUILD_DIR:-build-bench}
+  bench_list="$bench_build/benchmark_programs.txt"
+  step "benchmark build"
+  if cmake -S . -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOSK_BUILD_BENCHMARKS=ON \
+    -DVOSK_BUILD_TESTS=OFF -DVOSK_WARNINGS_AS_ERRORS=ON >/dev/null &&
+    cmake --build "$bench_build" --target benchmarks; then
+    step "benchmarks, short runs"
+    bench_logs="$bench_build/bench-logs"
+    rm -rf "$bench_logs"
+    mkdir -p "$bench_logs"
+    missed=0
+    while IFS=$'\t' read -r name program arguments; do
+      [ -n "$name" ] || continue
+      label="$name${arguments:+ $arguments}"
+      log="$bench_logs/${label//[^A-Za-z0-9_]/_}.log"
+      rc=0
+      # shellcheck disable=SC2086 # the arguments are words
+      EGL_PLATFORM=surfaceless ALSOFT_DRIVERS=null timeout "${VOSK_BENCH_TIMEOUT:-300}" \
+        "$program" --short $arguments >"$log" 2>&1 </dev/null || rc=$?
+      case "$rc" in
+        0) echo "$label: ok" ;;
+        2)
+          missed=$((missed + 1))
+          echo "$label: ok, a time target missed (told only)"
+          ;;
+        *)
+          bench_ok=0
+          echo "$label: FAILED with exit status $rc (log $log)"
+          tail -n 40 "$log"
+          ;;
+      esac
+      # Colour codes off, the targets' and checks' lines on.
+      sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^(target|check|failed):' | sed 's/^/  /' || true
+    done <"$bench_list"
+    echo "Benchmarks: $missed run(s) missed a time target (short runs: the figures are rough)."
+  else
+    bench_ok=0
+    echo "The benchmarks did not build in $bench_build."
+  fi
+elif [ "$tests_ok" != 1 ]; then
+  echo "Tests failed: benchmarks skipped."
+else
+  echo "Benchmarks skipped (VOSK_SKIP_BENCH=1)."
+fi
+
 if [ "$tsan_ok" != 1 ] && [ -f "${tsan_log:-}" ]; then
   echo
   echo "Failed under ThreadSanitizer:"
@@ -214,4 +267,5 @@ if [ "$docs_ok" != 1 ]; then
 fi
 summary
 echo "$tsan_line"
-[ "$tests_ok" = 1 ] && [ "$tsan_ok" = 1 ] && [ "$fuzz_ok" = 1 ] && [ "$docs_ok" = 1 ]
+[ "$tests_ok" = 1 ] && [ "$tsan_ok" = 1 ] && [ "$fuzz_ok" = 1 ] && [ "$docs_ok" = 1 ] &&
+  [ "$bench_ok" = 1 ]

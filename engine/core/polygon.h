@@ -65,8 +65,7 @@ class Polygon {
     // What the cut makes of each piece it traces, before the piece becomes a polygon: merges
     // neighbouring points in one unit cell where that changes the area by less than 0.05, drops
     // the piece (false) when fewer than three points remain or it covers less than one square
-    // unit, erases collinear points and turns the winding clockwise. Open so that this work,
-    // which every piece needs, can be timed apart from the rest of the cut.
+    // unit, erases collinear points and turns the winding clockwise. Open for its own tests.
     static bool closePiece(std::vector<Point>& points);
 
   private:

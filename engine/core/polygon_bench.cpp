@@ -1,12 +1,11 @@
 // Times Polygon::cut against the same split done with two general polygon clippers
 // (Boost.Geometry and Clipper: the outline intersected with a large box on each side of the
 // slash line), and, on convex outlines, against the floor: the half-plane split written plainly
-// in one pass over the corners into two reused buffers, which allocates nothing. Beside the
-// floor, the same split handing back its two sides as new polygons, as the cut does, and handing
-// them back in the result's shape with no checks: the allocations and copies that any cut
-// returning its pieces as polygons pays. And the floor with the work the cut must do for every
-// piece it keeps (Polygon::closePiece on both sides). The target is on the cut less that
-// hand-back and that piece work.
+// in one pass over the corners into two reused buffers, each side then closed as every kept
+// piece must be (points of one unit cell merged, a piece under one square unit dropped,
+// collinear corners erased, the winding turned clockwise) and handed back as a list of points
+// in a vector for each side, the allocations any cut returning its pieces pays. None of the
+// cut's code runs in the floor. The target is on the whole cut over that floor.
 //
 // The side-by-side loops time the calling thread's CPU, so a busy machine shows as spread rather
 // than as whatever else ran meanwhile.
@@ -22,6 +21,8 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 #pragma GCC diagnostic pop
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <ctime>
 #include <polyclipping/clipper.hpp>
@@ -316,79 +317,121 @@ void onePassSplit(const std::vector<P>& points, P a, P b, std::vector<P>& positi
     }
 }
 
-// The floor with the work the cut must do for every piece it keeps, done by the cut's own code
-// on the floor's two sides: the shared-cell merge, the one-square-unit drop, the collinear
-// points and the winding. Whether each side is kept goes to kept.
-void checkedSplit(const std::vector<P>& points, P a, P b, std::vector<P>& positive,
-                  std::vector<P>& negative, bool (&kept)[2]) {
-    onePassSplit(points, a, b, positive, negative);
-    kept[0] = Polygon::closePiece(positive);
-    kept[1] = Polygon::closePiece(negative);
-}
-
-// The floor's two sides handed back as new polygons, as the cut hands back its pieces (the
-// construction drops collinear corners and checks the winding, as the cut does for its pieces).
-void onePassPieces(const std::vector<P>& positive, const std::vector<P>& negative,
-                   Polygon::CutResult& out) {
-    out = Polygon::CutResult();
-    if (positive.size() >= 3)
-        out.first.emplace_back(positive);
-    if (negative.size() >= 3)
-        out.second.emplace_back(negative);
+// The floor's closing of one side, written plainly: a point in the same unit cell as the one
+// kept before it dropped where that barely changes the area, the piece dropped under one square
+// unit, collinear corners erased and the winding turned clockwise. The work every piece the cut
+// keeps needs; false when the piece is dropped.
+bool plainClose(std::vector<P>& pts) {
+    // Points a unit or more apart on an axis never share a cell, the common case.
+    const auto sameCell = [](const P& p, const P& q) {
+        return std::fabs(p.x - q.x) < 1.0f && std::fabs(p.y - q.y) < 1.0f &&
+               std::floor(p.x) == std::floor(q.x) && std::floor(p.y) == std::floor(q.y);
+    };
+    // A point goes when it shares a cell with the one kept before it and leaving it out
+    // changes the area by less than 0.05.
+    std::size_t n = 0;
+    const std::size_t count = pts.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const P q = pts[i];
+        if (n > 0 && sameCell(q, pts[n - 1])) {
+            const P u = q - pts[n - 1];
+            const P v = pts[i + 1 == count ? 0 : i + 1] - pts[n - 1];
+            if (std::fabs(u.x * v.y - u.y * v.x) < 0.1f)
+                continue;
+        }
+        pts[n++] = q;
+    }
+    while (n > 1 && sameCell(pts[n - 1], pts[0]))
+        --n;
+    if (n < 3) {
+        pts.clear();
+        return false;
+    }
+    const P origin = pts[0];
+    float twiceArea = 0.0f;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const P u = pts[i] - origin;
+        const P v = pts[i + 1] - origin;
+        twiceArea += u.x * v.y - u.y * v.x;
+    }
+    if (!(std::fabs(twiceArea) >= 2.0f)) {
+        pts.clear();
+        return false;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const P& before = kept > 0 ? pts[kept - 1] : pts[n - 1];
+        const P& after = pts[i + 1 == n ? 0 : i + 1];
+        const P u = pts[i] - before;
+        const P v = after - before;
+        if (std::fabs(u.x * v.y - u.y * v.x) >= FLT_EPSILON)
+            pts[kept++] = pts[i];
+    }
+    pts.resize(kept);
+    if (twiceArea > 0.0f)
+        std::reverse(pts.begin(), pts.end());
+    return kept >= 3;
 }
 
 // The result's shape with nothing else: a vector for each side holding one list of points (the
-// layout of a vector of polygons), the floor's sides copied in. The allocations and copies any
-// cut that returns its pieces as polygons pays, without the construction's checks.
+// layout of a vector of polygons), the floor's kept sides copied in. The allocations and copies
+// any cut that returns its pieces as polygons pays.
 using SidesResult = std::pair<std::vector<std::vector<P>>, std::vector<std::vector<P>>>;
 
-void onePassResult(const std::vector<P>& positive, const std::vector<P>& negative,
-                   SidesResult& out) {
-    if (positive.size() >= 3)
+// The floor: the one-pass split, both sides closed plainly and handed back in the result's
+// shape. Nothing of the cut's own code runs in it.
+void floorCut(const std::vector<P>& points, P a, P b, std::vector<P>& positive,
+              std::vector<P>& negative, SidesResult& out) {
+    onePassSplit(points, a, b, positive, negative);
+    if (plainClose(positive))
         out.first.emplace_back(positive);
-    if (negative.size() >= 3)
+    if (plainClose(negative))
         out.second.emplace_back(negative);
 }
 
-// The cut and the floor must split every slash of a convex outline alike, and the checked floor
-// must keep the pieces the cut keeps, or the comparison means nothing.
+double sidesArea(const std::vector<std::vector<P>>& sides) {
+    double area = 0.0;
+    for (const std::vector<P>& pts : sides) {
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const P& p = pts[i];
+            const P& q = pts[i + 1 == pts.size() ? 0 : i + 1];
+            area -= 0.5 * (static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y);
+        }
+    }
+    return area;
+}
+
+// The cut and the floor must split every slash of a convex outline alike and keep the same
+// pieces, wound alike, or the comparison means nothing.
 bool sameAsFloor(const Scenario& s) {
     std::vector<P> positive, negative;
-    Polygon::CutResult floor;
-    bool kept[2] = {};
     const double tolerance = 1e-3 * s.outline.signedArea();
     for (const auto& slash : s.slashes) {
         const Polygon::CutResult ours = s.outline.cut(slash.first, slash.second);
-        onePassSplit(s.outline.points(), slash.first, slash.second, positive, negative);
-        onePassPieces(positive, negative, floor);
-        if (std::fabs(piecesArea(ours.first) - piecesArea(floor.first)) > tolerance ||
-            std::fabs(piecesArea(ours.second) - piecesArea(floor.second)) > tolerance) {
-            return false;
-        }
-        checkedSplit(s.outline.points(), slash.first, slash.second, positive, negative, kept);
-        if (ours.first.size() != (kept[0] ? 1u : 0u) || ours.second.size() != (kept[1] ? 1u : 0u)) {
+        SidesResult floor;
+        floorCut(s.outline.points(), slash.first, slash.second, positive, negative, floor);
+        if (ours.first.size() != floor.first.size() || ours.second.size() != floor.second.size() ||
+            std::fabs(piecesArea(ours.first) - sidesArea(floor.first)) > tolerance ||
+            std::fabs(piecesArea(ours.second) - sidesArea(floor.second)) > tolerance) {
             return false;
         }
     }
     return true;
 }
 
-// The cut and the one-pass floor over the same slashes of a convex outline in one loop, and
-// the floor again handing back new polygons, handing back bare point lists, and closing its
-// sides as the cut closes its pieces before handing them back; reports each one's thread CPU time
-// per cut, the cut's time over the floor's and over the floor's with new polygons, and the cut less
-// the hand-back and the piece work over the floor.
-void BM_CutVersusOnePass(benchmark::State& state) {
+// The cut and the floor over the same slashes of a convex outline, taking turns in one loop,
+// and the bare split beside them; reports each one's thread CPU time per cut and the cut's time
+// over the floor's.
+void BM_CutVersusFloor(benchmark::State& state) {
     const Scenario s = makeConvexScenario(static_cast<int>(state.range(0)));
     if (!sameAsFloor(s)) {
-        state.SkipWithError("the cut and the one-pass split disagree");
+        state.SkipWithError("the cut and the floor disagree");
         return;
     }
     std::vector<P> positive, negative;
     positive.reserve(s.outline.points().size() + 2);
     negative.reserve(s.outline.points().size() + 2);
-    bool kept[2] = {};
-    double oursNs = 0.0, floorNs = 0.0, piecesNs = 0.0, resultNs = 0.0, checkedNs = 0.0;
+    double oursNs = 0.0, floorNs = 0.0, splitNs = 0.0;
     std::size_t corners = 0;
     for (auto _ : state) {
         const double t0 = threadNs();
@@ -398,80 +441,48 @@ void BM_CutVersusOnePass(benchmark::State& state) {
         }
         const double t1 = threadNs();
         for (const auto& slash : s.slashes) {
+            SidesResult result;
+            floorCut(s.outline.points(), slash.first, slash.second, positive, negative, result);
+            benchmark::DoNotOptimize(result);
+        }
+        const double t2 = threadNs();
+        for (const auto& slash : s.slashes) {
             onePassSplit(s.outline.points(), slash.first, slash.second, positive, negative);
             corners += positive.size() + negative.size();
             benchmark::DoNotOptimize(positive.data());
             benchmark::DoNotOptimize(negative.data());
         }
-        const double t2 = threadNs();
-        for (const auto& slash : s.slashes) {
-            onePassSplit(s.outline.points(), slash.first, slash.second, positive, negative);
-            Polygon::CutResult result;
-            onePassPieces(positive, negative, result);
-            benchmark::DoNotOptimize(result);
-        }
         const double t3 = threadNs();
-        for (const auto& slash : s.slashes) {
-            onePassSplit(s.outline.points(), slash.first, slash.second, positive, negative);
-            SidesResult result;
-            onePassResult(positive, negative, result);
-            benchmark::DoNotOptimize(result);
-        }
-        const double t4 = threadNs();
-        for (const auto& slash : s.slashes) {
-            checkedSplit(s.outline.points(), slash.first, slash.second, positive, negative, kept);
-            SidesResult result;
-            onePassResult(positive, negative, result);
-            benchmark::DoNotOptimize(result);
-        }
-        const double t5 = threadNs();
         oursNs += t1 - t0;
         floorNs += t2 - t1;
-        piecesNs += t3 - t2;
-        resultNs += t4 - t3;
-        checkedNs += t5 - t4;
+        splitNs += t3 - t2;
     }
     benchmark::DoNotOptimize(corners);
     const double cuts = static_cast<double>(state.iterations()) * kSlashes;
     state.counters["cut_ns"] = oursNs / cuts;
     state.counters["floor_ns"] = floorNs / cuts;
-    state.counters["pieces_ns"] = piecesNs / cuts;
-    state.counters["result_ns"] = resultNs / cuts;
+    state.counters["split_ns"] = splitNs / cuts;
     state.counters["cut/floor"] = floorNs > 0.0 ? oursNs / floorNs : 0.0;
-    state.counters["cut/pieces"] = piecesNs > 0.0 ? oursNs / piecesNs : 0.0;
-    // What the result's allocations and copies add to the floor, and what closing the two
-    // sides as pieces adds to that (timed with the hand-back after it, as in the cut, where the
-    // two overlap). The cut less both, over the floor: the cut's own work beyond what returning
-    // closed pieces as polygons takes. Beside it, the same with the piece work left in.
-    const double handbackNs = resultNs - floorNs;
-    const double pieceworkNs = checkedNs - resultNs;
-    state.counters["checked_ns"] = checkedNs / cuts;
-    state.counters["handback_ns"] = handbackNs / cuts;
-    state.counters["piecework_ns"] = pieceworkNs / cuts;
-    state.counters["own/floor"] =
-        floorNs > 0.0 ? (oursNs - handbackNs - pieceworkNs) / floorNs : 0.0;
-    state.counters["with_piecework/floor"] = floorNs > 0.0 ? (oursNs - handbackNs) / floorNs : 0.0;
+    state.counters["cut/split"] = splitNs > 0.0 ? oursNs / splitNs : 0.0;
 }
 
 BENCHMARK(BM_PolygonCut)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 BENCHMARK(BM_BoostGeometrySplit)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 BENCHMARK(BM_ClipperSplit)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 BENCHMARK(BM_CutVersusClippers)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
-BENCHMARK(BM_CutVersusOnePass)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
+BENCHMARK(BM_CutVersusFloor)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 
 }  // namespace
 
-// Target: on every convex outline, the cut less what handing back its result takes (four
-// allocations for a cut into two pieces, which the one-pass floor does not make) and less the
-// work every kept piece needs, at most twice the floor.
+// Target: on every convex outline, the whole cut, with the pieces it hands back, at most twice
+// the floor.
 int main(int argc, char** argv) {
     std::vector<vosk::bench::Target> targets;
     for (int corners : {8, 16, 32, 64}) {
-        const std::string run = "BM_CutVersusOnePass/" + std::to_string(corners);
+        const std::string run = "BM_CutVersusFloor/" + std::to_string(corners);
         targets.push_back(
-            {"cut less its hand-back and piece work / floor, " + std::to_string(corners) +
-                 " corners",
-             2.0, [run](const vosk::bench::Results& r) { return r.counter(run, "own/floor"); }});
+            {"cut / floor, " + std::to_string(corners) + " corners", 2.0,
+             [run](const vosk::bench::Results& r) { return r.counter(run, "cut/floor"); }});
     }
     return vosk::bench::runAndCheck(argc, argv, targets);
 }

@@ -34,6 +34,7 @@
 #include "engine/render/engine.h"
 #include "engine/render/frame_allocator.h"
 #include "engine/render/sdl_renderer_peer.h"
+#include "tests/support/bench_short.h"
 #include "tests/support/gl_context.h"
 
 using namespace vosk;
@@ -307,7 +308,8 @@ Time steadyInPeer(const test::GlContext& gl, bench::SdlRendererPeer& peer, F&& f
     return timedInPeer(gl, peer, frame);
 }
 
-int main() {
+int main(int argc, char** argv) {
+    const bool shortRun = bench::takeShortFlag(argc, argv);
     test::GlContext gl(256, 256);
     if (!gl.ok()) {
         std::fprintf(stderr, "no headless GL context\n");
@@ -358,7 +360,7 @@ int main() {
                 std::fprintf(stderr, "a blend SDL2 cannot draw\n");
                 return 1;
             }
-            const int frames = n >= 10000 ? 120 : 300;
+            const int frames = shortRun ? 5 : n >= 10000 ? 120 : 300;
             Times et, vt, f1t, f2t, rt, sbt, sqt;
             std::vector<double> adds;
             // Warm-up: buffers grow to size, Mesa settles.
@@ -418,14 +420,15 @@ int main() {
         "is cheaper):\n");
     std::printf("%-10s | %6s | %9s | %11s | %12s | %13s\n", "", "quads", "one-draw", "batch floor",
                 "SDL2 batched", "SDL2 per quad");
-    bool met = true;
+    double highest = 0.0;
     for (const Headline& h : headlines) {
         std::printf("%-10s | %6d | %9.2f | %11.2f | %12.2f | %13.2f\n", h.table, h.quads, h.oneDraw,
                     h.batch, h.sdlBatched, h.sdlPerQuad);
-        met = met && h.sdlBatched <= 1.0;
+        highest = std::max(highest, h.sdlBatched);
     }
-    std::printf("Target engine/SDL2 batched at most 1.00 on CPU time in every row: %s\n",
-                met ? "met" : "missed");
+    const bool met = highest <= 1.0;
+    std::printf("target: engine/SDL2 batched <= 1.00 on CPU in every row: %.2f (highest), %s\n",
+                highest, met ? "met" : "MISSED");
     if (!pixelsAgree) {
         std::printf("The engine's and SDL2's pictures differ\n");
         return 3;

@@ -4,7 +4,8 @@
 // 60 fps frame; exit status 2 when that is 5 % or more. Each frame starts with fresh frame
 // memory and with the frame before rasterised (glFinish, untimed): Mesa rasterises on the
 // calling thread here, pixel work a phone's GPU does on its own, so it is shown apart and not
-// counted in the share.
+// counted in the share. The two strokes' frames take turns in blocks, so a change in the
+// machine's load falls on both. "--short" runs a few blocks of a few frames.
 #include <GLES/gl.h>
 
 #include <algorithm>
@@ -16,12 +17,14 @@
 #include "engine/render/frame_allocator.h"
 #include "game/hero/hero_bench_data.h"
 #include "game/hero/hero_test_support.h"
+#include "tests/support/bench_short.h"
 
 using namespace vosk;
 
 namespace {
 
-constexpr int kFrames = 400;
+constexpr int kBlockFrames = 20;
+constexpr int kBlocks = 20;
 constexpr double kFrame60 = 1.0 / 60;
 
 double threadSeconds() {
@@ -35,13 +38,14 @@ class HeroBench : public test::HeroTest {
     void TestBody() override {}
     bool useBuiltData() { return test::useBuiltHeroData(bundle); }
 
+    // Each frame's seconds, of one stroke's frames.
     struct Times {
-        double frame;   // update, drawing and flush: median seconds
-        double raster;  // the glFinish after the flush: median seconds
+        std::vector<double> frame;   // update, drawing and flush
+        std::vector<double> raster;  // the glFinish after the flush
     };
 
-    // One frame with a stroke of points cut points.
-    Times frame(int points) {
+    // frames frames with a stroke of points cut points, added to into.
+    void frames(int points, int frames, Times& into) {
         auto hero = makeHero({240, 0});
         hero->setState(kHeroSlashing);
         std::vector<Vec2<float>> stroke;
@@ -52,8 +56,7 @@ class HeroBench : public test::HeroTest {
                 {40 + 3.0f * static_cast<float>(within),
                  60 + 20.0f * static_cast<float>(i / 100) + static_cast<float>(within % 10)});
         }
-        std::vector<double> times, raster;
-        for (int f = 0; f < kFrames; ++f) {
+        for (int f = 0; f < frames; ++f) {
             // The slash eats the stroke as it goes: lay it out afresh, outside the timed part.
             setStroke(*hero, stroke);
             for (int i = 0; i < points; ++i) {
@@ -73,21 +76,22 @@ class HeroBench : public test::HeroTest {
             app->engine_.flush();
             const double t1 = threadSeconds();
             glFinish();
-            times.push_back(t1 - t0);
-            raster.push_back(threadSeconds() - t1);
+            into.frame.push_back(t1 - t0);
+            into.raster.push_back(threadSeconds() - t1);
             hero->state_ = kHeroSlashing;
         }
-        const auto median = [](std::vector<double>& v) {
-            std::nth_element(v.begin(), v.begin() + kFrames / 2, v.end());
-            return v[kFrames / 2];
-        };
-        return {median(times), median(raster)};
     }
 };
 
 }  // namespace
 
-int main() {
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+int main(int argc, char** argv) {
+    const bool shortRun = vosk::bench::takeShortFlag(argc, argv);
     setenv("EGL_PLATFORM", "surfaceless", 0);
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -96,14 +100,19 @@ int main() {
         std::fprintf(stderr, "no built hero data in %s\n", INKBLADE_DATA_DIR);
         return 1;
     }
-    const HeroBench::Times emptyTimes = bench.frame(0);
-    const HeroBench::Times fullTimes = bench.frame(Hero::kStrokeCapacity);
-    const double empty = emptyTimes.frame, full = fullTimes.frame;
+    HeroBench::Times emptyTimes, fullTimes;
+    const int blocks = shortRun ? 2 : kBlocks;
+    const int perBlock = shortRun ? 5 : kBlockFrames;
+    for (int b = 0; b < blocks; ++b) {
+        bench.frames(0, perBlock, emptyTimes);
+        bench.frames(Hero::kStrokeCapacity, perBlock, fullTimes);
+    }
+    const double empty = median(emptyTimes.frame), full = median(fullTimes.frame);
     const double share = (full - empty) / kFrame60;
     std::printf("hero frame, empty stroke: %8.1f us (rasterisation apart: %8.1f us)\n", empty * 1e6,
-                emptyTimes.raster * 1e6);
+                median(emptyTimes.raster) * 1e6);
     std::printf("hero frame, 1000 points:  %8.1f us (rasterisation apart: %8.1f us)\n", full * 1e6,
-                fullTimes.raster * 1e6);
+                median(fullTimes.raster) * 1e6);
     const bool met = share < 0.05;
     std::printf(
         "target: full stroke's extra cost < 5 %% of a 60 fps frame: %.1f us = %.2f %%, %s\n",

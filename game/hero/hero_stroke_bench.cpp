@@ -3,7 +3,7 @@
 // Measured with a full stroke of 1000 points, in one and in ten segments, against an empty
 // one, over the built data folder in a headless Mesa context; prints the mean cost per frame of
 // each and the full stroke's worst extra cost as a share of a 60 fps frame (exit status 2 at
-// 2 % or more).
+// 2 % or more). "--short" runs a few rounds.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,12 +12,12 @@
 
 #include "game/hero/hero_bench_data.h"
 #include "game/hero/hero_test_support.h"
+#include "tests/support/bench_short.h"
 
 using namespace vosk;
 
 namespace {
 
-constexpr int kRounds = 40;
 constexpr double kFrame60 = 1.0 / 60;
 
 double threadSeconds() {
@@ -38,7 +38,7 @@ class StrokeBench : public test::HeroTest {
 
     // The frames of drawing points points as segments of a zigzag, then of slashing them all.
     // One long segment is the worst case: each move re-marks it and each step walks it.
-    Cost run(int points, int segments) {
+    Cost run(int points, int segments, int rounds) {
         auto hero = makeHero({240, 0});
         hero->setState(kHeroStanding);
         hero->viewRect_ = Rect<float>(0, 0, 480, 320);
@@ -48,7 +48,7 @@ class StrokeBench : public test::HeroTest {
         const int perSegment = std::max(1, points / segments);
         double drawing = 0, slashing = 0;
         long drawFrames = 0, slashFrames = 0;
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             hero->clearStroke();
             hero->state_ = kHeroGesture;  // no stamina or time rule ends the drawing
             hero->stamina_ = hero->maxStamina_;
@@ -92,7 +92,8 @@ class StrokeBench : public test::HeroTest {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int rounds = vosk::bench::takeShortFlag(argc, argv) ? 3 : 40;
     setenv("EGL_PLATFORM", "surfaceless", 0);
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
@@ -101,11 +102,11 @@ int main() {
         std::fprintf(stderr, "no built hero data in %s\n", INKBLADE_DATA_DIR);
         return 1;
     }
-    const Cost empty = bench.run(0, 1);
+    const Cost empty = bench.run(0, 1, rounds);
     std::printf("slashing frame, empty stroke:         %8.3f us\n", empty.slashing * 1e6);
     double worst = 0;
     for (int segments : {1, 10}) {
-        const Cost full = bench.run(Hero::kStrokeCapacity, segments);
+        const Cost full = bench.run(Hero::kStrokeCapacity, segments, rounds);
         std::printf(
             "1000 points in %2d segment(s): finger move %8.3f us, slashing frame %8.3f us\n",
             segments, full.drawing * 1e6, full.slashing * 1e6);

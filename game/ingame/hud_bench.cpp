@@ -30,6 +30,7 @@
 #include "game/ingame/power_gauge.h"
 #include "game/ingame/slash_counter.h"
 #include "game/ingame/xp_counter.h"
+#include "tests/support/bench_short.h"
 #include "tests/support/gl_context.h"
 
 namespace {
@@ -218,8 +219,13 @@ int run(int rounds) {
         std::printf("  skip when unchanged:  %9.0f ns  %6.2f allocations\n", skip.medianNs,
                     skip.allocationsPerFrame);
         const double ratio = skip.medianNs / relayout.medianNs;
-        std::printf("  skip / relayout:      %9.3f  (target under 0.2, no allocations)\n", ratio);
-        result = ratio < 0.2 && skip.allocationsPerFrame == 0 ? 0 : 2;
+        const bool met = ratio < 0.2;
+        std::printf("target: skip / relayout < 0.2: %.3f, %s\n", ratio, met ? "met" : "MISSED");
+        // Skipping unchanged texts must not allocate at all, on any machine: a check, not a
+        // time target.
+        const bool quiet = skip.allocationsPerFrame == 0;
+        std::printf("check: skipping allocates nothing: %s\n", quiet ? "yes" : "NO");
+        result = !quiet ? 1 : met ? 0 : 2;
     }
     App::setInstance(nullptr);
     return result;
@@ -228,8 +234,9 @@ int run(int rounds) {
 }  // namespace
 }  // namespace vosk
 
-// An optional argument sets the number of runs (101).
+// An optional argument sets the number of runs (101; 3 with "--short").
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 101;
+    const bool shortRun = vosk::bench::takeShortFlag(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : shortRun ? 3 : 101;
     return vosk::run(rounds);
 }

@@ -3,7 +3,7 @@
 // over the built data in a headless 480 x 320 Mesa context. The pool is topped up between
 // frames, outside the timing, and each frame is finished (rasterised) after its flush, also
 // outside. Prints the median cost of each part; the target is the full frame's update + draw +
-// flush alone, under 1.5 ms (exit status 2 above it).
+// flush alone, under 1.5 ms (exit status 2 above it). "--short" runs a few frames of each.
 #include <GLES/gl.h>
 
 #include <algorithm>
@@ -15,12 +15,12 @@
 #include "engine/render/frame_allocator.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/map_test_support.h"
+#include "tests/support/bench_short.h"
 
 using namespace vosk;
 
 namespace {
 
-constexpr int kFrames = 300;
 constexpr float kFrame60 = 1.0f / 60;
 constexpr double kTargetSeconds = 1500e-6;
 
@@ -67,12 +67,12 @@ class EffectPoolBench : public test::MapTest {
     EffectPoolBench() : MapTest(480, 320) {}
     void TestBody() override {}
 
-    Frame frame(bool full) {
+    Frame frame(bool full, int frames) {
         test::TestPlace place(0, 40);
         place.setPlace(PlaceId::Sakura);
         EffectPool& pool = *place.effectPool();
         std::vector<double> update, draw, flush, raster, ours;
-        for (int f = 0; f < kFrames; ++f) {
+        for (int f = 0; f < frames; ++f) {
             if (full)
                 fill(pool, f);
             // As the game's frame starts: last frame's elements and quads are done with.
@@ -118,14 +118,15 @@ void print(const char* name, const Frame& f, double whole) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int frames = vosk::bench::takeShortFlag(argc, argv) ? 10 : 300;
     setenv("EGL_PLATFORM", "surfaceless", 0);
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     EffectPoolBench bench;
-    const Frame empty = bench.frame(false);
+    const Frame empty = bench.frame(false, frames);
     const double emptyWhole = bench.whole();
-    const Frame full = bench.frame(true);
+    const Frame full = bench.frame(true, frames);
     const double fullWhole = bench.whole();
     std::printf("effect pool frame, medians of thread CPU time, 480 x 320:\n");
     print("empty", empty, emptyWhole);

@@ -3,7 +3,8 @@
 // A main for the google-benchmark programs that have a target: runs the benchmarks as usual,
 // then prints each target's figure against its limit and exits 2 when one is missed (1 when a
 // benchmark failed its own check). A figure is the median over the repetitions of its runs; a
-// target whose benchmarks were filtered out is listed as not run and does not fail.
+// target whose benchmarks were filtered out is listed as not run and does not fail. With
+// "--short" each benchmark runs for a hundredth of a second.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/bench_short.h"
 
 namespace vosk::bench {
 
@@ -84,6 +87,15 @@ class Collector : public benchmark::ConsoleReporter {
 }  // namespace detail
 
 inline int runAndCheck(int argc, char** argv, const std::vector<Target>& targets) {
+    std::vector<char*> args(argv, argv + argc);
+    char shortTime[] = "--benchmark_min_time=0.01";
+    if (takeShortFlag(argc, argv)) {
+        args.assign(argv, argv + argc);
+        args.push_back(shortTime);
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -77,6 +77,7 @@
 #include "game/setup/program_set_up.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/main_thread_queue.h"
+#include "tests/support/bench_short.h"
 #include "tests/support/gl_context.h"
 
 namespace vosk {
@@ -236,7 +237,7 @@ class Bench {
     }
     Map* map() const {
         Level* l = level();
-        return l ? l->map() : nullptr;
+        return l ? test::builtMap(l->map()) : nullptr;
     }
 
     // A whole frame the ordinary way, untimed. The story's cutscenes and events that come up
@@ -355,25 +356,32 @@ class Bench {
         const float left = -level()->viewOffset().x;
         const float ground = actors.groundHeight();
         Census c = census(m);
-        // Pieces first: each cut of a standing enemy turns one pool entry into two.
-        for (int i = 0; i < actors.count() && c.pieces < crowd.pieces; ++i) {
-            const Actor* a = actors.actorAt(i);
-            if (!a || !isCrew(a->typeCode()) || a->state() != Actor::kActive)
-                continue;
-            const Vec2<float> p = a->position();
-            m.beginSlash(++slashId_);
-            m.slash({p.x - 60, p.y + 45}, {p.x + 60, p.y + 55}, slashId_);
-            c = census(m);
-        }
-        for (int i = 0; c.enemies < crowd.enemies && i < crowd.enemies; ++i) {
-            const Vec2<float> at(left + 20 + static_cast<float>((spawned_ * 53) % 440), ground);
-            const int kind = spawned_++ % 3;
-            const bool made = kind == 0   ? actors.spawnSkipper(at, false)
-                              : kind == 1 ? actors.spawnBoatswain(at, false)
-                                          : actors.spawnChief(at, false);
-            if (!made)
+        // Pieces first: each cut of a standing enemy turns one pool entry into two, and a new
+        // enemy takes its place. Rounds of both until the counts stand or nothing moves.
+        for (int round = 0; round < 8; ++round) {
+            const Census was = c;
+            for (int i = 0; i < actors.count() && c.pieces < crowd.pieces; ++i) {
+                const Actor* a = actors.actorAt(i);
+                if (!a || !isCrew(a->typeCode()) || a->isCutApart())
+                    continue;
+                const Vec2<float> p = a->position();
+                m.beginSlash(++slashId_);
+                m.slash({p.x - 60, p.y + 45}, {p.x + 60, p.y + 55}, slashId_);
+                c = census(m);
+            }
+            for (int i = 0; c.enemies < crowd.enemies && i < crowd.enemies; ++i) {
+                const Vec2<float> at(left + 20 + static_cast<float>((spawned_ * 53) % 440), ground);
+                const int kind = spawned_++ % 3;
+                const bool made = kind == 0   ? actors.spawnSkipper(at, false)
+                                  : kind == 1 ? actors.spawnBoatswain(at, false)
+                                              : actors.spawnChief(at, false);
+                if (!made)
+                    break;
+                c = census(m);
+            }
+            if ((c.pieces >= crowd.pieces && c.enemies >= crowd.enemies) ||
+                (c.pieces == was.pieces && c.enemies == was.enemies))
                 break;
-            c = census(m);
         }
         if (crowd.scene == Scene::Boss)
             refillBoss(m, c, left, ground);
@@ -617,6 +625,15 @@ int run(int block, int blocks) {
         std::printf("  heroes: %d, the second played from the guest's messages\n",
                     bench.map()->heroManager()->count());
     }
+    // The figures stand for the named crowd only if every timed frame had it: a crowd not
+    // reached is reported as a missed target, beside the lowest counts.
+    const bool boss = crowd.scene == Scene::Boss;
+    const bool reached = low.enemies >= crowd.enemies && low.pieces >= crowd.pieces &&
+                         low.mines >= crowd.mines && low.fountains >= crowd.fountains &&
+                         low.debris >= crowd.debris && low.spray >= crowd.spray &&
+                         (!boss || low.bosses >= 1);
+    std::printf("target: the named crowd before every timed frame: %s\n",
+                reached ? "met" : "MISSED (the lowest counts above)");
     const int nonFinite = std::max(low.nonFinite, empty.lowest.nonFinite);
     if (nonFinite) {
         std::printf("  FAULT: up to %d actors or particles at a position that is not a number\n",
@@ -678,7 +695,7 @@ int run(int block, int blocks) {
     MainThreadQueue::instance().drain();
     if (nonFinite)
         return 3;
-    return met ? 0 : 2;
+    return met && reached ? 0 : 2;
 }
 
 }  // namespace
@@ -687,6 +704,7 @@ int run(int block, int blocks) {
 int main(int argc, char** argv) {
     // Options set the crowd, so its cost can be read per enemy, piece and particle; the rest
     // are the frames per block and the blocks.
+    const bool shortRun = vosk::bench::takeShortFlag(argc, argv);
     std::vector<const char*> rest;
     vosk::Crowd& crowd = vosk::crowd;
     for (int i = 1; i < argc; ++i) {
@@ -732,6 +750,13 @@ int main(int argc, char** argv) {
     if (crowd.enemies < 0)
         crowd.enemies = boss ? 20 : 40;
     crowd.enemies = std::min(crowd.enemies, std::max(0, room));
+    // A match holds no more living enemies than the game lets it: the crowd is that many.
+    if (crowd.scene == vosk::Scene::Coop && crowd.enemies > vosk::ActorManager::kTwoPlayerCap) {
+        std::printf("a match holds at most %d living enemies: %d asked for, %d used\n",
+                    vosk::ActorManager::kTwoPlayerCap, crowd.enemies,
+                    vosk::ActorManager::kTwoPlayerCap);
+        crowd.enemies = vosk::ActorManager::kTwoPlayerCap;
+    }
     if (crowd.pieces < 0)
         crowd.pieces = std::max(0, room - crowd.enemies);
     std::printf(
@@ -742,7 +767,7 @@ int main(int argc, char** argv) {
         : crowd.boss == vosk::actor_types::kGorilla ? "the gorilla, "
                                                     : "the hangman, ",
         crowd.mines, crowd.fountains, crowd.debris, crowd.spray);
-    const int block = rest.size() > 0 ? std::max(1, std::atoi(rest[0])) : 100;
-    const int blocks = rest.size() > 1 ? std::max(1, std::atoi(rest[1])) : 6;
+    const int block = rest.size() > 0 ? std::max(1, std::atoi(rest[0])) : shortRun ? 10 : 100;
+    const int blocks = rest.size() > 1 ? std::max(1, std::atoi(rest[1])) : shortRun ? 2 : 6;
     return vosk::bench::runInScratchFolder("frame_bench", [&] { return vosk::run(block, blocks); });
 }

@@ -41,6 +41,7 @@
 #include "game/setup/program_set_up.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/main_thread_queue.h"
+#include "tests/support/bench_short.h"
 #include "tests/support/gl_context.h"
 
 namespace vosk {
@@ -129,6 +130,8 @@ int run() {
 }  // namespace
 }  // namespace vosk
 
-int main() {
+// "--short" is taken and changes nothing: the run is short already.
+int main(int argc, char** argv) {
+    vosk::bench::takeShortFlag(argc, argv);
     return vosk::bench::runInScratchFolder("memory_bench", [] { return vosk::run(); });
 }
