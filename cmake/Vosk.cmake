@@ -121,6 +121,12 @@ function(_vosk_test_binary target sources deps cost threads)
   target_link_libraries(${target} PRIVATE ${deps} vosk_test_support GTest::gmock)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${VOSK_UNITY_TESTS}
                                              UNITY_BUILD_BATCH_SIZE ${VOSK_TEST_BATCH})
+  # Every test runs in a process of its own: a position-independent test binary spends about a
+  # fifth of a short test's time relocating itself at start, a fixed-address one none.
+  # ThreadSanitizer wants position-independent programs.
+  if(NOT VOSK_TSAN)
+    target_link_options(${target} PRIVATE -no-pie)
+  endif()
   # A fresh build folder has no timings yet: ctest starts the costlier tests first.
   set(properties)
   if(cost)
