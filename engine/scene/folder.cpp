@@ -178,9 +178,6 @@ SharedBuffer Folder::read(uint16_t res, const PackEntry& e, bool* ok) const {
         logEntryError("Unpacked size cannot be right", res);
         return SharedBuffer();
     }
-    if (ok) {
-        *ok = true;
-    }
     // Zeroed first: a failed inflate leaves part of the buffer unwritten.
     SharedBuffer out(unpacked);
     std::memset(out.data(), 0, unpacked);
@@ -201,6 +198,11 @@ SharedBuffer Folder::read(uint16_t res, const PackEntry& e, bool* ok) const {
     }
     if (length != unpacked) {
         logEntryError("Size after decompression is incorrect", res);
+    }
+    // Bytes zlib could not restore are not the entry's: an object made of them would show
+    // garbage, so the loaders that ask make nothing.
+    if (ok) {
+        *ok = result == Z_OK && length == unpacked;
     }
     return out;
 }

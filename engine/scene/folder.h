@@ -47,8 +47,8 @@ class Folder {
     // The unpacked bytes of entry res. Plain entries are views into the mapping; compressed
     // ones are inflated into an owned buffer of the unpacked size. A missing entry, a data
     // range outside the file or an impossible unpacked size gives an empty buffer and an
-    // ERROR line (and *ok false when asked for). A failed inflate still counts as read: its
-    // buffer has the unpacked size, zero where zlib wrote nothing.
+    // ERROR line (and *ok false when asked for). A failed inflate is logged and its buffer
+    // still has the unpacked size, zero where zlib wrote nothing, but *ok is false.
     SharedBuffer read(uint16_t res) const;
     SharedBuffer read(uint16_t res, const PackEntry& e, bool* ok = nullptr) const;
 

@@ -39,6 +39,7 @@ FrontEndView::FrontEndView(const Rect<float>& rect, res::Id layout, Kind kind, T
     std::unique_ptr<Node> root;
     if (std::shared_ptr<Composition> composition = getComposition(layout))
         root = createNode(*composition, placement);
+    layoutLoaded_ = root != nullptr;
     if (!root) {
         // The loader has said why; every key then reports itself missing.
         root = std::make_unique<Node>(-1);
