@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/scene/folder.h"
 #include "platform/ios/host/screen_image.h"
 #include "tests/support/temp_dir.h"
 #include "tools/democontent/demo_content.h"
@@ -320,6 +323,84 @@ TEST(InkbladeSmokeTest, MissingDataFolderIsNamedAndMovedBuildsFindTheirData) {
     ScreenImage image;
     ASSERT_TRUE(readPng(dir.path() + "/frame.png", image));
     expectTitleCard(image, kCardWidth, kCardHeight);
+}
+
+// A copy of the built data folder in dir, with pack `pack` changed by damage (the entries of
+// the pack as it was built are read through a folder over its bytes).
+std::string damagedData(
+    const test::TempDir& dir, const char* pack,
+    const std::function<void(std::vector<uint8_t>&, const res::Folder&)>& damage) {
+    const std::filesystem::path data =
+        std::filesystem::path(VOSK_GAME_PROGRAM).parent_path() / "data";
+    const std::string copy = dir.path() + "/data";
+    std::filesystem::copy(data, copy, std::filesystem::copy_options::recursive);
+    const std::string file = copy + "/" + pack + ".mp";
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    const std::vector<uint8_t> built = bytes;
+    damage(bytes, res::Folder(static_cast<uint16_t>(std::stoi(pack)), built.data(), built.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    return copy;
+}
+
+// A damaged install: a menu backdrop that does not read is left out and the main menu comes
+// with its buttons; glyph pages that do not inflate end start-up with one line naming the
+// font's pack file, not a menu of blank buttons.
+TEST(InkbladeSmokeTest, DamagedPacksLeaveThePartOutOrEndStartUpNamingThePack) {
+    {
+        test::TempDir dir;
+        // Every large layout of the pack (the menus' backdrops) gets an element kind that is none.
+        const std::string data =
+            damagedData(dir, "3", [](std::vector<uint8_t>& bytes, const res::Folder& f) {
+                for (uint16_t i = 0; i < f.entryCapacity(); ++i) {
+                    const res::PackEntry& e = *f.entry(i);
+                    if (e.type() == res::ENTRY_COMPOSITION && e.storedSize() > 4000)
+                        bytes[e.dataOffset() + 4] = 9;
+                }
+            });
+        std::string output;
+        const std::string png = dir.path() + "/menu.png";
+        ASSERT_EQ(runShell(gameCommand("--headless --frames 420 --bundle " + quoted(data) +
+                                       " --png " + quoted(png)),
+                           output),
+                  0)
+            << output;
+        EXPECT_NE(output.find("its part is left out id.folder: 3 id.res: "), std::string::npos)
+            << output;
+        EXPECT_NE(output.find(" in " + data + "/3.mp"), std::string::npos) << output;
+        ScreenImage image;
+        ASSERT_TRUE(readPng(png, image));
+        // No backdrop: black at the corner. The title's paper strip and the QUEST button show.
+        const Rgba corner = sampleScreen(image, 0, 0, image.width, image.height, 0.01f, 0.02f);
+        expectNear(corner, Rgba(0, 0, 0, 255), 8, "corner");
+        const Rgba strip = sampleScreen(image, 0, 0, image.width, image.height, 0.205f, 0.2f);
+        expectNear(strip, Rgba(demo::kMenuPaper[0], demo::kMenuPaper[1], demo::kMenuPaper[2], 255),
+                   16, "title strip");
+        const Rgba quest = sampleScreen(image, 0, 0, image.width, image.height, 0.19f, 0.3125f);
+        EXPECT_GT(quest.r + quest.g + quest.b, 24) << "QUEST button";
+    }
+    {
+        test::TempDir dir;
+        const std::string data =
+            damagedData(dir, "0", [](std::vector<uint8_t>& bytes, const res::Folder& f) {
+                for (uint16_t i = 0; i < f.entryCapacity(); ++i) {
+                    const res::PackEntry& e = *f.entry(i);
+                    if (e.type() == res::ENTRY_TEXTURE && e.storedSize() > 64)
+                        for (uint32_t b = 16; b < 32; ++b)
+                            bytes[e.dataOffset() + b] ^= 0xFF;
+                }
+            });
+        std::string output;
+        EXPECT_EQ(runShell(gameCommand("--headless --frames 420 --bundle " + quoted(data)), output),
+                  1);
+        EXPECT_NE(output.find("Cannot build the main menu: its font {0, 0} does not load from "
+                              "pack " +
+                              data + "/0.mp; the game data is damaged, install it again"),
+                  std::string::npos)
+            << output;
+    }
 }
 
 TEST(InkbladeSmokeTest, ConsoleKeepsOnlyTheProgramsOwnLines) {
