@@ -398,6 +398,20 @@ TEST_F(CompositionTest, CreateNodeOfAnImageGivesOneWhiteSprite) {
     EXPECT_EQ(Rgba(255, 255, 255, 255), static_cast<const SpriteDrawable&>(*child.drawable).color);
 }
 
+// A picture of the packs whose page did not load draws nothing, not a white box.
+TEST_F(CompositionTest, APictureWhosePageIsLostDrawsNothing) {
+    Image lost(id(kImgRgba));
+    lost.texture.reset();
+    Placement placement;
+    placement.x = placement.y = 32;
+    std::unique_ptr<Node> node = createNode(lost, placement);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    node->draw(Transform{1, 0, 0, 0, 1, 0});
+    engine_.flush();
+    EXPECT_EQ(Rgba(0, 0, 255, 255), gl_.pixel(32, 32));
+}
+
 // The whole road: pack file, manager, layout, node tree, drawables, engine, Mesa pixels.
 TEST_F(CompositionTest, LayoutAppearsOnScreen) {
     std::unique_ptr<Node> root = createNode(*getComposition(id(kScene)), Placement());
