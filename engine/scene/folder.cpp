@@ -79,12 +79,12 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
         fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
-        // A pack found nowhere has no path; name the file in the bundle it would be.
-        const std::string wanted =
-            !path_.empty() ? path_
-                           : (fs ? fs->bundlePath() : std::string(".")) + "/" + name + ".mp";
-        LogMessage(LOG_ERROR) << "Could not open file: " << wanted;
-        mappedPath_.clear();
+        // A pack found nowhere has no path; name the file in the bundle it would be, here and
+        // in the lines about its entries.
+        mappedPath_ = !path_.empty()
+                          ? path_
+                          : (fs ? fs->bundlePath() : std::string(".")) + "/" + name + ".mp";
+        LogMessage(LOG_ERROR) << "Could not open file: " << mappedPath_;
         return;
     }
 

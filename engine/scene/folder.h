@@ -30,8 +30,8 @@ class Folder {
 
     uint16_t number() const { return number_; }
     const std::string& path() const { return path_; }
-    // The file the folder reads, as log lines name it: the mapped file's path ("@2x" included),
-    // else the plain path, else "<number>.mp" (a folder over bytes in memory, or not found).
+    // The file the folder reads, as log lines name it: the mapped file ("@2x" included), the
+    // file a pack not found would be, or "<number>.mp" for a folder over bytes in memory.
     std::string fileName() const;
     const uint8_t* base() const { return base_; }
     size_t length() const { return length_; }

@@ -65,6 +65,8 @@ TEST_F(FolderTest, MissingPackLogsThePlainPathAndStaysEmpty) {
         std::vector<std::string>({"Did not find resource '9.mp'", "Did not find resource '9@2x.mp'",
                                   "Could not open file: " + bundle.pathOf("9", "mp")}),
         log.messages());
+    // Lines about its entries name the file that is not there.
+    EXPECT_EQ(bundle.pathOf("9", "mp"), f.fileName());
 
     // A pack that exists but does not open names the plain path too.
     const std::string locked = bundle.writeFile("10", "mp", {1, 2, 3});
