@@ -57,11 +57,11 @@ bool mainMenuBuilds() {
 
 // A screen whose layout did not load would show none of its buttons, leaving no way back:
 // it is not opened, and the screen below stays (or the main menu comes back).
-std::unique_ptr<View> unlessLayoutLost(std::unique_ptr<View> screen) {
+std::unique_ptr<View> unlessLayoutLost(ScreenKind kind, std::unique_ptr<View> screen) {
     const auto* frontEnd = dynamic_cast<const FrontEndView*>(screen.get());
     if (!frontEnd || frontEnd->layoutLoaded())
         return screen;
-    partLoads(false, "screen", "layout", frontEnd->layout());
+    partLoads(false, screenKindName(kind), "layout", frontEnd->layout());
     return nullptr;
 }
 
@@ -76,7 +76,7 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const Rect<float>& rec
 }
 
 std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args) {
-    return unlessLayoutLost(makeScreenOfKind(kind, args));
+    return unlessLayoutLost(kind, makeScreenOfKind(kind, args));
 }
 
 namespace {

@@ -11,7 +11,9 @@
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
 #include "game/app/recording_system_test_support.h"
+#include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/front_end_test_fixture.h"
+#include "game/frontend/quest_menu_view.h"
 #include "tests/support/log_capture.h"
 
 namespace vosk::test {
@@ -179,6 +181,39 @@ TEST_F(DamagedMenuTest, ADamagedBackdropIsLeftOutAndDamagedFontsEndStartUp) {
     });
     expectWholeOrRefused("glyph pages", whole);
     EXPECT_FALSE(whole);
+}
+
+// A menu whose layout does not load is not opened: the main menu stays, or comes back when
+// the call had cleared the screens, and one line names the screen and the pack file.
+TEST_F(DamagedMenuTest, AScreenWhoseLayoutDoesNotLoadIsNotOpened) {
+    writeDamaged("3", [](std::vector<uint8_t>& bytes, const res::Folder& f) {
+        for (const res::Id layout : {DifficultyMenuView::kLayout, QuestMenuView::kLayout}) {
+            const uint32_t at = f.entry(layout.res)->dataOffset();
+            bytes[at + 4] = 9;  // the first element's kind: there is no kind 9
+            bytes[at + 5] = 0;
+        }
+    });
+    reopenPacks();
+    const struct {
+        const char* screen;
+        res::Id layout;
+        int activeLevel;  // a story run under way opens the quest menu, else the difficulties
+    } cases[] = {{"DifficultyMenuView", DifficultyMenuView::kLayout, -1},
+                 {"QuestMenuView", QuestMenuView::kLayout, 4}};
+    for (const auto& c : cases) {
+        profile().story.activeLevel = profile().story.activeLevelMax = c.activeLevel;
+        MainMenuView* menu = openMainMenu();
+        ASSERT_NE(menu, nullptr) << c.screen;
+        LogCapture log;
+        press(menu, 2);
+        EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"})) << c.screen;
+        EXPECT_EQ(log.count("ERROR", "Cannot build"), 1) << log.text();
+        EXPECT_TRUE(log.has("ERROR", std::string("Cannot build the ") + c.screen +
+                                         ": its layout {3, " + std::to_string(c.layout.res) +
+                                         "} does not load from pack " + bundle.pathOf("3", "mp") +
+                                         "; the game data is damaged, install it again"))
+            << log.text();
+    }
 }
 
 // Forty seeded bit flips in every pack the menu reads, for several seeds.
