@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -325,23 +326,34 @@ TEST(InkbladeSmokeTest, MissingDataFolderIsNamedAndMovedBuildsFindTheirData) {
     expectTitleCard(image, kCardWidth, kCardHeight);
 }
 
-// A copy of the built data folder in dir, with pack `pack` changed by damage (the entries of
-// the pack as it was built are read through a folder over its bytes).
-std::string damagedData(
-    const test::TempDir& dir, const char* pack,
-    const std::function<void(std::vector<uint8_t>&, const res::Folder&)>& damage) {
+// A copy of the built data folder in dir.
+std::string copyOfData(const test::TempDir& dir) {
     const std::filesystem::path data =
         std::filesystem::path(VOSK_GAME_PROGRAM).parent_path() / "data";
     const std::string copy = dir.path() + "/data";
     std::filesystem::copy(data, copy, std::filesystem::copy_options::recursive);
-    const std::string file = copy + "/" + pack + ".mp";
+    return copy;
+}
+
+// Pack file `file` of pack number `pack` rewritten with damage (the entries of the pack as it
+// was are read through a folder over its bytes).
+void damagePack(const std::string& file, uint16_t pack,
+                const std::function<void(std::vector<uint8_t>&, const res::Folder&)>& damage) {
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     in.close();
     const std::vector<uint8_t> built = bytes;
-    damage(bytes, res::Folder(static_cast<uint16_t>(std::stoi(pack)), built.data(), built.size()));
+    damage(bytes, res::Folder(pack, built.data(), built.size()));
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+// A copy of the built data folder in dir, with pack `pack` changed by damage.
+std::string damagedData(
+    const test::TempDir& dir, const char* pack,
+    const std::function<void(std::vector<uint8_t>&, const res::Folder&)>& damage) {
+    const std::string copy = copyOfData(dir);
+    damagePack(copy + "/" + pack + ".mp", static_cast<uint16_t>(std::stoi(pack)), damage);
     return copy;
 }
 
@@ -400,6 +412,50 @@ TEST(InkbladeSmokeTest, DamagedPacksLeaveThePartOutOrEndStartUpNamingThePack) {
                               data + "/0.mp; the game data is damaged, install it again"),
                   std::string::npos)
             << output;
+    }
+}
+
+// A bad install: forty seeded bit flips in every pack of the data folder. These seeds reach
+// the glyph pages of the captions' font, so start-up ends with one line naming that pack; on
+// the way every line about a pack entry names its file, and nothing crashes or hangs.
+TEST(InkbladeSmokeTest, SeededBitFlipsInEveryPackEndStartUpNamingThePack) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        test::TempDir dir;
+        const std::string data = copyOfData(dir);
+        std::vector<std::filesystem::path> packs;
+        for (const auto& file : std::filesystem::directory_iterator(data))
+            if (file.path().extension() == ".mp")
+                packs.push_back(file.path());
+        std::sort(packs.begin(), packs.end());
+        std::mt19937 random(seed);
+        for (const std::filesystem::path& pack : packs) {
+            damagePack(pack.string(), static_cast<uint16_t>(std::stoi(pack.stem().string())),
+                       [&](std::vector<uint8_t>& bytes, const res::Folder&) {
+                           for (int flip = 0; flip < 40; ++flip) {
+                               const size_t bit = random() % (bytes.size() * 8);
+                               bytes[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+                           }
+                       });
+        }
+        std::string output;
+        EXPECT_EQ(runShell(gameCommand("--headless --frames 420 --bundle " + quoted(data)), output),
+                  1);
+        std::vector<std::string> verdicts;
+        size_t start = 0;
+        for (size_t end = output.find('\n'); end != std::string::npos;
+             start = end + 1, end = output.find('\n', start)) {
+            const std::string line = output.substr(start, end - start);
+            if (line.find("Cannot build") != std::string::npos)
+                verdicts.push_back(line);
+            if (line.find(" id.res: ") != std::string::npos) {
+                EXPECT_NE(line.find(" in " + data + "/"), std::string::npos) << line;
+            }
+        }
+        ASSERT_EQ(verdicts.size(), 1u) << output;
+        EXPECT_NE(verdicts[0].find("Cannot build the main menu: "), std::string::npos);
+        EXPECT_NE(verdicts[0].find(" does not load from pack " + data + "/"), std::string::npos)
+            << verdicts[0];
     }
 }
 
