@@ -111,12 +111,17 @@ class CompositionTest : public vre::test::RenderTest {
         p.addTexture(0, 16, 16, green);
         p.addImage(Id(kFolder, kTexRgba), 0, 0, 16, 16);
         p.addImage(Id(kFolder, kTexRgb), 0, 0, 16, 16);
+        // The white 8 x 8 quad that kSmall and kPartlyMissing open with, after their count.
+        const auto quadFirst = [](uint32_t count) {
+            RecordBuilder r;
+            r.u32(count)
+                .element(ELEMENT_COLOR, 0, ELEMENT_NO_POSITION | ELEMENT_NO_ROTATION)
+                .f32s({8, 8, 1, 1, 1, 1})
+                .u32(0);
+            return r;
+        };
         p.addComposition(8, 8,
-                         RecordBuilder()
-                             .u32(4)
-                             .element(ELEMENT_COLOR, 0, ELEMENT_NO_POSITION | ELEMENT_NO_ROTATION)
-                             .f32s({8, 8, 1, 1, 1, 1})
-                             .u32(0)
+                         quadFirst(4)
                              .element(ELEMENT_INT, 0, 0)
                              .i32(3)
                              .element(ELEMENT_FLOAT, 0, 0)
@@ -137,11 +142,7 @@ class CompositionTest : public vre::test::RenderTest {
         p.addComposition(1, 1, nested(999, 0));
         p.addComposition(1, 1, RecordBuilder().u32(1).element(ELEMENT_COLOR, 0, 7 | 8).u32(200));
         p.addComposition(1, 1,
-                         RecordBuilder()
-                             .u32(4)
-                             .element(ELEMENT_COLOR, 0, ELEMENT_NO_POSITION | ELEMENT_NO_ROTATION)
-                             .f32s({8, 8, 1, 1, 1, 1})
-                             .u32(0)
+                         quadFirst(4)
                              .element(ELEMENT_COMPOSITION, 0, kNoTransform)
                              .id(id(999))
                              .u32(1)

@@ -357,6 +357,20 @@ std::string damagedData(
     return copy;
 }
 
+// Damage that changes, through change(bytes, data offset), every entry of the type whose
+// stored data is larger than over bytes.
+std::function<void(std::vector<uint8_t>&, const res::Folder&)> eachEntry(
+    res::EntryType type, uint32_t over,
+    const std::function<void(std::vector<uint8_t>&, uint32_t)>& change) {
+    return [=](std::vector<uint8_t>& bytes, const res::Folder& f) {
+        for (uint16_t i = 0; i < f.entryCapacity(); ++i) {
+            const res::PackEntry& e = *f.entry(i);
+            if (e.type() == type && e.storedSize() > over)
+                change(bytes, e.dataOffset());
+        }
+    };
+}
+
 // A damaged install: a menu backdrop that does not read is left out and the main menu comes
 // with its buttons; glyph pages that do not inflate end start-up with one line naming the
 // font's pack file, not a menu of blank buttons.
@@ -364,14 +378,10 @@ TEST(InkbladeSmokeTest, DamagedPacksLeaveThePartOutOrEndStartUpNamingThePack) {
     {
         test::TempDir dir;
         // Every large layout of the pack (the menus' backdrops) gets an element kind that is none.
-        const std::string data =
-            damagedData(dir, "3", [](std::vector<uint8_t>& bytes, const res::Folder& f) {
-                for (uint16_t i = 0; i < f.entryCapacity(); ++i) {
-                    const res::PackEntry& e = *f.entry(i);
-                    if (e.type() == res::ENTRY_COMPOSITION && e.storedSize() > 4000)
-                        bytes[e.dataOffset() + 4] = 9;
-                }
-            });
+        const std::string data = damagedData(
+            dir, "3",
+            eachEntry(res::ENTRY_COMPOSITION, 4000,
+                      [](std::vector<uint8_t>& bytes, uint32_t at) { bytes[at + 4] = 9; }));
         std::string output;
         const std::string png = dir.path() + "/menu.png";
         ASSERT_EQ(runShell(gameCommand("--headless --frames 420 --bundle " + quoted(data) +
@@ -395,15 +405,12 @@ TEST(InkbladeSmokeTest, DamagedPacksLeaveThePartOutOrEndStartUpNamingThePack) {
     }
     {
         test::TempDir dir;
-        const std::string data =
-            damagedData(dir, "0", [](std::vector<uint8_t>& bytes, const res::Folder& f) {
-                for (uint16_t i = 0; i < f.entryCapacity(); ++i) {
-                    const res::PackEntry& e = *f.entry(i);
-                    if (e.type() == res::ENTRY_TEXTURE && e.storedSize() > 64)
-                        for (uint32_t b = 16; b < 32; ++b)
-                            bytes[e.dataOffset() + b] ^= 0xFF;
-                }
-            });
+        const std::string data = damagedData(
+            dir, "0",
+            eachEntry(res::ENTRY_TEXTURE, 64, [](std::vector<uint8_t>& bytes, uint32_t at) {
+                for (uint32_t b = 16; b < 32; ++b)
+                    bytes[at + b] ^= 0xFF;
+            }));
         std::string output;
         EXPECT_EQ(runShell(gameCommand("--headless --frames 420 --bundle " + quoted(data)), output),
                   1);
