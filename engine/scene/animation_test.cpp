@@ -95,7 +95,8 @@ class AnimationTest : public vre::test::RenderTest {
 
     static std::shared_ptr<Animation> load(uint16_t res) { return getAnimation(Id(kFolder, res)); }
     static std::string line(const char* reason, uint16_t res) {
-        return std::string(reason) + " id.folder: 6 id.res: " + std::to_string(res);
+        return std::string(reason) + " id.folder: 6 id.res: " + std::to_string(res) + " in " +
+               res::Manager::instance().folder(6).fileName();
     }
 
     res::packtest::TempBundle bundle_;
@@ -198,9 +199,6 @@ TEST_F(AnimationTest, NestingLoopsAreRefused) {
         std::vector<std::string> lines;
     } cases[] = {
         {kSelf, {line("Animation contains itself", kSelf)}},
-        {kLoopAnim,
-         {line("Animation contains itself", kLoopLayout),
-          line("Nested composition could not be loaded", kLoopAnim)}},
         {kShortData, {line(res::ByteReader::kCountTooLarge, kShortData)}},
     };
     for (const Case& c : cases) {
@@ -209,6 +207,13 @@ TEST_F(AnimationTest, NestingLoopsAreRefused) {
         for (const std::string& l : c.lines)
             EXPECT_TRUE(log.has("ERROR", l)) << l << "\n" << log.text();
     }
+    // A loop through a layout: the layout is refused, and the animation plays without it.
+    test::LogCapture log;
+    EXPECT_TRUE(load(kLoopAnim));
+    for (const std::string& l :
+         {line("Animation contains itself", kLoopLayout),
+          line("Nested composition could not be loaded; its part is left out", kLoopLayout)})
+        EXPECT_TRUE(log.has("ERROR", l)) << l << "\n" << log.text();
 }
 
 // Tracks built in code, for the cases that data cannot reach through the pack.

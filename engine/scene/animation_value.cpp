@@ -28,11 +28,10 @@ std::unique_ptr<KeyValue> AnimationValue::create(res::ByteReader& data, uint16_t
         return nullptr;
     }
     v->animation = getAnimation(id);
-    if (!v->animation) {
-        data.fail(nestedFailure("Nested animation could not be loaded"));
+    if (!v->animation && !leaveOutNested(data, id, "Nested animation could not be loaded")) {
         return nullptr;
     }
-    if (!checkNesting(data, v->animation->nesting)) {
+    if (v->animation && !checkNesting(data, v->animation->nesting)) {
         return nullptr;
     }
     return v;

@@ -52,6 +52,7 @@ enum : uint16_t {
     kUnknownKind,
     kMissingNested,
     kBadBlend,
+    kPartlyMissing,  // a quad, a missing layout with an override, kSmall, an int 7
     kEntryCount
 };
 
@@ -110,12 +111,17 @@ class CompositionTest : public vre::test::RenderTest {
         p.addTexture(0, 16, 16, green);
         p.addImage(Id(kFolder, kTexRgba), 0, 0, 16, 16);
         p.addImage(Id(kFolder, kTexRgb), 0, 0, 16, 16);
+        // The white 8 x 8 quad that kSmall and kPartlyMissing open with, after their count.
+        const auto quadFirst = [](uint32_t count) {
+            RecordBuilder r;
+            r.u32(count)
+                .element(ELEMENT_COLOR, 0, ELEMENT_NO_POSITION | ELEMENT_NO_ROTATION)
+                .f32s({8, 8, 1, 1, 1, 1})
+                .u32(0);
+            return r;
+        };
         p.addComposition(8, 8,
-                         RecordBuilder()
-                             .u32(4)
-                             .element(ELEMENT_COLOR, 0, ELEMENT_NO_POSITION | ELEMENT_NO_ROTATION)
-                             .f32s({8, 8, 1, 1, 1, 1})
-                             .u32(0)
+                         quadFirst(4)
                              .element(ELEMENT_INT, 0, 0)
                              .i32(3)
                              .element(ELEMENT_FLOAT, 0, 0)
@@ -135,12 +141,30 @@ class CompositionTest : public vre::test::RenderTest {
         p.addComposition(1, 1, RecordBuilder().u32(1).element(9, 0, 0).u32(1));
         p.addComposition(1, 1, nested(999, 0));
         p.addComposition(1, 1, RecordBuilder().u32(1).element(ELEMENT_COLOR, 0, 7 | 8).u32(200));
+        p.addComposition(1, 1,
+                         quadFirst(4)
+                             .element(ELEMENT_COMPOSITION, 0, kNoTransform)
+                             .id(id(999))
+                             .u32(1)
+                             .u16(0)
+                             .u16(0)
+                             .i32(5)
+                             .element(ELEMENT_COMPOSITION, 0, kNoTransform)
+                             .id(id(kSmall))
+                             .u32(0)
+                             .element(ELEMENT_INT, 0, 0)
+                             .i32(7));
         EXPECT_EQ(kEntryCount, p.entryCount());
         bundle_.writePack(std::to_string(kFolder), p);
         gl_.setPixelProjection();
     }
 
     static Id id(uint16_t res) { return Id(kFolder, res); }
+    // An ERROR line about entry res of the test pack.
+    static std::string line(const std::string& reason, uint16_t res) {
+        return reason + " id.folder: 5 id.res: " + std::to_string(res) + " in " +
+               res::Manager::instance().folder(kFolder).fileName();
+    }
 
     // The keys of a node's children, in order.
     static std::vector<int> keys(const Node& node) {
@@ -296,23 +320,16 @@ TEST_F(CompositionTest, OverridesChangeOnlyAPrivateCopy) {
 // Bad layouts are refused with an ERROR line: no crash, no endless recursion, no read past
 // the data.
 TEST_F(CompositionTest, BadLayoutsAreRefused) {
-    const auto line = [](const char* reason, uint16_t res) {
-        return std::string(reason) + " id.folder: 5 id.res: " + std::to_string(res);
-    };
     const struct {
         uint16_t res;
         std::vector<std::string> lines;
     } cases[] = {
         {kSelf, {line("Composition contains itself", kSelf)}},
-        {kCycleA,
-         {line("Composition contains itself", kCycleB),
-          line("Nested composition could not be loaded", kCycleA)}},
         {kOverrideMissing, {line("Override names a missing element", kOverrideMissing)}},
         {kOverrideNonScalar, {line("Override names a non-scalar element", kOverrideNonScalar)}},
         {kOverridesPastData, {line("Resource count larger than its data", kOverridesPastData)}},
         {kCountPastData, {line("Resource count larger than its data", kCountPastData)}},
         {kUnknownKind, {line("Unknown element kind", kUnknownKind)}},
-        {kMissingNested, {line("Nested composition could not be loaded", kMissingNested)}},
         {kBadBlend, {line("Unknown blend index", kBadBlend)}},
     };
     for (const auto& c : cases) {
@@ -336,6 +353,33 @@ TEST_F(CompositionTest, BadLayoutsAreRefused) {
     EXPECT_FALSE(Composition::isLoading(id(kSelf)));
 }
 
+// A nested layout that cannot be loaded (missing, or refused for containing its parent) is
+// left out of the layout that names it, with one line naming it: the other elements keep
+// their places and keys, and what follows an override of the missing layout still reads.
+TEST_F(CompositionTest, ANestedLayoutThatCannotBeLoadedIsLeftOut) {
+    const std::string leftOut = "Nested composition could not be loaded; its part is left out";
+    test::LogCapture log;
+    std::shared_ptr<Composition> partly = getComposition(id(kPartlyMissing));
+    ASSERT_TRUE(partly) << log.text();
+    ASSERT_EQ(4u, partly->elements.size());
+    EXPECT_FALSE(static_cast<const CompositionValue&>(*partly->elements[1]).composition);
+    EXPECT_EQ(7, static_cast<const IntValue&>(*partly->elements[3]).value);
+    std::unique_ptr<Node> node = createNode(*partly, Placement());
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), keys(*node));
+    EXPECT_EQ(0, node->findChild(1)->childCount());
+    EXPECT_EQ(1, node->findChild(2)->childCount());
+
+    // A loop through two layouts: the inner one is refused, the outer one loads without it.
+    std::shared_ptr<Composition> cycleA = getComposition(id(kCycleA));
+    ASSERT_TRUE(cycleA);
+    EXPECT_FALSE(static_cast<const CompositionValue&>(*cycleA->elements[0]).composition);
+    EXPECT_TRUE(getComposition(id(kMissingNested)));
+    for (const std::string& expected :
+         {line("Missing pack entry", 999), line(leftOut, 999),
+          line("Composition contains itself", kCycleB), line(leftOut, kCycleB)})
+        EXPECT_TRUE(log.has("ERROR", expected)) << expected << "\n" << log.text();
+}
+
 TEST_F(CompositionTest, CreateNodeOfAnImageGivesOneWhiteSprite) {
     Image image(id(kImgRgba));
     ASSERT_TRUE(image.texture);
@@ -353,6 +397,20 @@ TEST_F(CompositionTest, CreateNodeOfAnImageGivesOneWhiteSprite) {
     EXPECT_EQ(0, child.x);
     EXPECT_EQ(SpriteDrawable::classTypeId, child.drawable->typeId());
     EXPECT_EQ(Rgba(255, 255, 255, 255), static_cast<const SpriteDrawable&>(*child.drawable).color);
+}
+
+// A picture of the packs whose page did not load draws nothing, not a white box.
+TEST_F(CompositionTest, APictureWhosePageIsLostDrawsNothing) {
+    Image lost(id(kImgRgba));
+    lost.texture.reset();
+    Placement placement;
+    placement.x = placement.y = 32;
+    std::unique_ptr<Node> node = createNode(lost, placement);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    node->draw(Transform{1, 0, 0, 0, 1, 0});
+    engine_.flush();
+    EXPECT_EQ(Rgba(0, 0, 255, 255), gl_.pixel(32, 32));
 }
 
 // The whole road: pack file, manager, layout, node tree, drawables, engine, Mesa pixels.

@@ -34,15 +34,21 @@ std::unique_ptr<KeyValue> CompositionValue::create(res::ByteReader& data, uint16
         return nullptr;
     }
     v->composition = getComposition(id);
-    if (!v->composition) {
-        data.fail(nestedFailure("Nested composition could not be loaded"));
+    if (!v->composition && !leaveOutNested(data, id, "Nested composition could not be loaded")) {
         return nullptr;
     }
-    if (!checkNesting(data, v->composition->nesting)) {
+    if (v->composition && !checkNesting(data, v->composition->nesting)) {
         return nullptr;
     }
     const uint32_t n = data.count(kMinOverrideSize);
     if (n == 0) {
+        return v;
+    }
+    if (!v->composition) {
+        // Nothing to override: each override's index pair and 4-byte value are passed over.
+        if (!data.skip(static_cast<size_t>(n) * kMinOverrideSize)) {
+            return nullptr;
+        }
         return v;
     }
     auto copy = std::make_shared<Composition>(*v->composition);

@@ -53,9 +53,15 @@ bool headerIsSound(const uint32_t (&header)[3], size_t entryRoom, const std::str
 
 }  // namespace
 
+std::string Folder::fileName() const {
+    if (!mappedPath_.empty())
+        return mappedPath_;
+    return !path_.empty() ? path_ : std::to_string(number_) + ".mp";
+}
+
 void Folder::logEntryError(const std::string& message, uint16_t res) const {
     log_.error(message + " id.folder: " + std::to_string(number_) +
-               " id.res: " + std::to_string(res));
+               " id.res: " + std::to_string(res) + " in " + fileName());
 }
 
 Folder::Folder(uint16_t number, int displayType) : number_(number) {
@@ -65,17 +71,20 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
 
     int fd = -1;
     if (displayType != kNormalDisplay) {
-        fd = ::open(resourcePath(fs, name + "@2x").c_str(), O_RDONLY | O_CLOEXEC);
+        mappedPath_ = resourcePath(fs, name + "@2x");
+        fd = ::open(mappedPath_.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
+        mappedPath_ = path_;
         fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
-        // A pack found nowhere has no path; name the file in the bundle it would be.
-        const std::string wanted =
-            !path_.empty() ? path_
-                           : (fs ? fs->bundlePath() : std::string(".")) + "/" + name + ".mp";
-        LogMessage(LOG_ERROR) << "Could not open file: " << wanted;
+        // A pack found nowhere has no path; name the file in the bundle it would be, here and
+        // in the lines about its entries.
+        mappedPath_ = !path_.empty()
+                          ? path_
+                          : (fs ? fs->bundlePath() : std::string(".")) + "/" + name + ".mp";
+        LogMessage(LOG_ERROR) << "Could not open file: " << mappedPath_;
         return;
     }
 
@@ -92,7 +101,7 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
         if (map != MAP_FAILED) {
             attach(static_cast<const uint8_t*>(map), static_cast<size_t>(size));
             // A damaged or foreign file is refused as a whole, as if it were missing.
-            if (base_ && !headerIsSound(header_, entryCapacity_, path_)) {
+            if (base_ && !headerIsSound(header_, entryCapacity_, mappedPath_)) {
                 base_ = nullptr;
                 length_ = 0;
                 entryCapacity_ = 0;
@@ -169,9 +178,6 @@ SharedBuffer Folder::read(uint16_t res, const PackEntry& e, bool* ok) const {
         logEntryError("Unpacked size cannot be right", res);
         return SharedBuffer();
     }
-    if (ok) {
-        *ok = true;
-    }
     // Zeroed first: a failed inflate leaves part of the buffer unwritten.
     SharedBuffer out(unpacked);
     std::memset(out.data(), 0, unpacked);
@@ -192,6 +198,11 @@ SharedBuffer Folder::read(uint16_t res, const PackEntry& e, bool* ok) const {
     }
     if (length != unpacked) {
         logEntryError("Size after decompression is incorrect", res);
+    }
+    // Bytes zlib could not restore are not the entry's: an object made of them would show
+    // garbage, so the loaders that ask make nothing.
+    if (ok) {
+        *ok = result == Z_OK && length == unpacked;
     }
     return out;
 }

@@ -30,6 +30,9 @@ class Folder {
 
     uint16_t number() const { return number_; }
     const std::string& path() const { return path_; }
+    // The file the folder reads, as log lines name it: the mapped file ("@2x" included), the
+    // file a pack not found would be, or "<number>.mp" for a folder over bytes in memory.
+    std::string fileName() const;
     const uint8_t* base() const { return base_; }
     size_t length() const { return length_; }
     uint32_t header(int i) const { return header_[i]; }
@@ -44,12 +47,13 @@ class Folder {
     // The unpacked bytes of entry res. Plain entries are views into the mapping; compressed
     // ones are inflated into an owned buffer of the unpacked size. A missing entry, a data
     // range outside the file or an impossible unpacked size gives an empty buffer and an
-    // ERROR line (and *ok false when asked for). A failed inflate still counts as read: its
-    // buffer has the unpacked size, zero where zlib wrote nothing.
+    // ERROR line (and *ok false when asked for). A failed inflate is logged and its buffer
+    // still has the unpacked size, zero where zlib wrote nothing, but *ok is false.
     SharedBuffer read(uint16_t res) const;
     SharedBuffer read(uint16_t res, const PackEntry& e, bool* ok = nullptr) const;
 
-    // An ERROR line about entry res: the message, then " id.folder: <pack> id.res: <res>".
+    // An ERROR line about entry res: the message, then " id.folder: <pack> id.res: <res> in "
+    // and the file's name, so a damaged install can be told by its file.
     // A line already written for this pack is not written again.
     void logEntryError(const std::string& message, uint16_t res) const;
     // "Missing pack entry" for an id past the end of the pack.
@@ -60,6 +64,7 @@ class Folder {
 
     uint16_t number_;
     std::string path_;
+    std::string mappedPath_;
     const uint8_t* base_ = nullptr;
     size_t length_ = 0;
     uint32_t header_[3] = {0, 0, 0};

@@ -39,6 +39,9 @@ TEST_F(FolderTest, HighResolutionScreensPreferTheDoubleSizePack) {
 
     EXPECT_EQ("double", textOf(Folder(7, 1).read(0)));
     EXPECT_EQ("double", textOf(Folder(7, 2).read(0)));
+    // The "@2x" file is the one read, so a line about its entries names it, not the plain one.
+    EXPECT_EQ(Folder(7, 1).fileName(), bundle.pathOf("7@2x", "mp"));
+    EXPECT_EQ(Folder(7, 0).fileName(), bundle.pathOf("7", "mp"));
     {
         vosk::test::LogCapture log;
         EXPECT_EQ("plain", textOf(Folder(7, 0).read(0)));
@@ -50,6 +53,7 @@ TEST_F(FolderTest, HighResolutionScreensPreferTheDoubleSizePack) {
     Folder f(8, 1);
     EXPECT_EQ("plain", textOf(f.read(0)));
     EXPECT_EQ(bundle.pathOf("8", "mp"), f.path());
+    EXPECT_EQ(bundle.pathOf("8", "mp"), f.fileName());
     EXPECT_TRUE(log.has("WARNING", "Did not find resource '8@2x.mp'"));
 }
 
@@ -61,6 +65,8 @@ TEST_F(FolderTest, MissingPackLogsThePlainPathAndStaysEmpty) {
         std::vector<std::string>({"Did not find resource '9.mp'", "Did not find resource '9@2x.mp'",
                                   "Could not open file: " + bundle.pathOf("9", "mp")}),
         log.messages());
+    // Lines about its entries name the file that is not there.
+    EXPECT_EQ(bundle.pathOf("9", "mp"), f.fileName());
 
     // A pack that exists but does not open names the plain path too.
     const std::string locked = bundle.writeFile("10", "mp", {1, 2, 3});
@@ -131,12 +137,17 @@ TEST_F(FolderTest, BrokenCompressedEntriesLogAndKeepTheirSize) {
         std::vector<std::string> lines;
         std::string prefix;
     } cases[] = {
-        {stream, 10, {"Size after decompression is incorrect id.folder: 6 id.res: 0"}, "abcd"},
-        {stream, 2, {"Z_BUF_ERROR id.folder: 6 id.res: 0"}, "ab"},
+        {stream,
+         10,
+         {"Size after decompression is incorrect id.folder: 6 id.res: 0 in " +
+          bundle.pathOf("6", "mp")},
+         "abcd"},
+        {stream, 2, {"Z_BUF_ERROR id.folder: 6 id.res: 0 in " + bundle.pathOf("6", "mp")}, "ab"},
         {corrupt,
          8,
-         {"Z_DATA_ERROR id.folder: 6 id.res: 0",
-          "Size after decompression is incorrect id.folder: 6 id.res: 0"},
+         {"Z_DATA_ERROR id.folder: 6 id.res: 0 in " + bundle.pathOf("6", "mp"),
+          "Size after decompression is incorrect id.folder: 6 id.res: 0 in " +
+              bundle.pathOf("6", "mp")},
          ""},
     };
     for (const Case& c : cases) {
@@ -171,11 +182,14 @@ TEST_F(FolderTest, OutOfRangeReadsGiveEmptyBuffers) {
         uint16_t res;
         std::string line;
     } cases[] = {
-        {1, "Pack entry data lies outside its pack id.folder: 11 id.res: 1"},
-        {2, "Pack entry data lies outside its pack id.folder: 11 id.res: 2"},
-        {3, "Unpacked size cannot be right id.folder: 11 id.res: 3"},
-        {4, "Missing pack entry id.folder: 11 id.res: 4"},
-        {60000, "Missing pack entry id.folder: 11 id.res: 60000"},
+        {1, "Pack entry data lies outside its pack id.folder: 11 id.res: 1 in " +
+                bundle.pathOf("11", "mp")},
+        {2, "Pack entry data lies outside its pack id.folder: 11 id.res: 2 in " +
+                bundle.pathOf("11", "mp")},
+        {3,
+         "Unpacked size cannot be right id.folder: 11 id.res: 3 in " + bundle.pathOf("11", "mp")},
+        {4, "Missing pack entry id.folder: 11 id.res: 4 in " + bundle.pathOf("11", "mp")},
+        {60000, "Missing pack entry id.folder: 11 id.res: 60000 in " + bundle.pathOf("11", "mp")},
     };
     for (const Case& c : cases) {
         vosk::test::LogCapture log;

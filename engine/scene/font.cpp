@@ -147,6 +147,15 @@ std::shared_ptr<vre::Texture> readPage(ByteReader& data, size_t glyphCount,
     return Manager::instance().loadTexture(pageId, true);
 }
 
+// Whether a page the data read well names was loaded; a font without it would draw nothing,
+// so it is refused with a reason of its own (the page's loader has said why).
+bool pageLoaded(ByteReader& data, const std::shared_ptr<vre::Texture>& page) {
+    if (!page && data.ok()) {
+        data.fail(kFontPageMissing);
+    }
+    return data.ok();
+}
+
 }  // namespace
 
 std::shared_ptr<Font> makeFont(const PackEntry& entry, ByteReader& data, Id id) {
@@ -177,6 +186,9 @@ std::shared_ptr<Font> makeFont(const PackEntry& entry, ByteReader& data, Id id) 
     }
     std::vector<PagePosition> positions;
     std::shared_ptr<vre::Texture> page = readPage(data, n, positions);
+    if (!pageLoaded(data, page)) {
+        return nullptr;
+    }
     std::shared_ptr<Font> font;
     if (kind == 0) {
         font = std::make_shared<BitmapFont>(entry.width(), entry.height(), std::move(glyphs),
@@ -184,6 +196,9 @@ std::shared_ptr<Font> makeFont(const PackEntry& entry, ByteReader& data, Id id) 
     } else {
         std::vector<PagePosition> secondPositions;
         std::shared_ptr<vre::Texture> secondPage = readPage(data, n, secondPositions);
+        if (!pageLoaded(data, secondPage)) {
+            return nullptr;
+        }
         font = std::make_shared<LayeredFont>(entry.width(), entry.height(), std::move(glyphs),
                                              std::move(page), std::move(positions),
                                              std::move(secondPage), std::move(secondPositions));

@@ -136,6 +136,8 @@ namespace res {
 std::shared_ptr<Font> makeFont(const PackEntry& entry, ByteReader& data, Id id);
 
 constexpr const char* kFontWithoutGlyphs = "Font has no glyphs";
+// The reason a font whose glyph page did not load is refused.
+constexpr const char* kFontPageMissing = "Font page could not be loaded";
 
 }  // namespace res
 

@@ -237,7 +237,7 @@ TEST_F(FontLoaderTest, RefusesFontsItCannotReadWhole) {
         vosk::test::LogCapture log;
         EXPECT_FALSE(manager_.loadFont(res::Id(4, c.res), true)) << c.res;
         if (*c.line) {
-            EXPECT_TRUE(log.has("ERROR", c.line)) << c.res;
+            EXPECT_TRUE(log.has("ERROR", c.line + res::packtest::inPack(4))) << c.res;
         } else {
             EXPECT_TRUE(log.messages().empty()) << c.res;
         }

@@ -1,11 +1,13 @@
 #include "engine/scene/load_mark.h"
 
 #include <set>
+#include <string>
 
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_value.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/composition_value.h"
+#include "engine/scene/manager.h"
 
 namespace vosk {
 
@@ -47,8 +49,13 @@ bool checkNesting(res::ByteReader& data, int levels) {
     return false;
 }
 
-const char* nestedFailure(const char* reason) {
-    return stoppedTooDeep ? LoadMark::kTooDeep : reason;
+bool leaveOutNested(res::ByteReader& data, res::Id id, const char* reason) {
+    if (stoppedTooDeep) {
+        data.fail(LoadMark::kTooDeep);
+        return false;
+    }
+    res::Manager::instance().logEntryError(std::string(reason) + "; its part is left out", id);
+    return true;
 }
 
 int nestingOf(const KeyValue& value) {

@@ -42,9 +42,11 @@ class LoadMark {
 // deep already).
 bool checkNesting(res::ByteReader& data, int levels);
 
-// The failure for nested content that could not be loaded: reason, or LoadMark::kTooDeep when
-// the nested read stopped at the limit, so that only the outermost read reports it.
-const char* nestedFailure(const char* reason);
+// Nested content (id) that could not be loaded. A damaged part is left out of the content
+// that names it, which keeps its other parts and their keys: one ERROR line names the part
+// (its own read has said why) and the answer is true. A read stopped at the nesting limit
+// fails data with LoadMark::kTooDeep instead, so that only the outermost read reports it.
+bool leaveOutNested(res::ByteReader& data, res::Id id, const char* reason);
 
 // Levels of layouts and animations below an element: those of its nested content, 0 for kinds
 // that nest nothing.

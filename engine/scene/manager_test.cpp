@@ -128,17 +128,17 @@ TEST_F(ManagerTest, LoadFalseNeverReadsOrLogs) {
 TEST_F(ManagerTest, TypeMismatchesAreLoggedAndReadAnyway) {
     const LoadCase cases[] = {
         {[&] { return !!manager.loadTexture(Id(3, kComposition), true); },
-         "Tried to load COMPOSITION as texture id.folder: 3 id.res: 6"},
+         "Tried to load COMPOSITION as texture id.folder: 3 id.res: 6" + packtest::inPack(3)},
         {[&] { return !!manager.loadComposition(Id(3, kInlineText), true); },
-         "Tried to load USTRING as composition id.folder: 3 id.res: 2"},
+         "Tried to load USTRING as composition id.folder: 3 id.res: 2" + packtest::inPack(3)},
         {[&] { return !!manager.loadFile(Id(3, kComposition), true); },
-         "Tried to load COMPOSITION as file id.folder: 3 id.res: 6"},
+         "Tried to load COMPOSITION as file id.folder: 3 id.res: 6" + packtest::inPack(3)},
         {[&] { return !!manager.loadFont(Id(3, kSound), true); },
-         "Tried to load FILE as font id.folder: 3 id.res: 7"},
+         "Tried to load FILE as font id.folder: 3 id.res: 7" + packtest::inPack(3)},
         {[&] { return !!manager.loadImageSource(Id(3, kTexture), true).texture; },
-         "Tried to load TEXTURE as image id.folder: 3 id.res: 0"},
+         "Tried to load TEXTURE as image id.folder: 3 id.res: 0" + packtest::inPack(3)},
         {[&] { return !!manager.loadAnimation(Id(3, kOddType), true); },
-         "Tried to load unknown type 9 as animation id.folder: 3 id.res: 12"},
+         "Tried to load unknown type 9 as animation id.folder: 3 id.res: 12" + packtest::inPack(3)},
     };
     for (const LoadCase& c : cases) {
         LogCapture log;
@@ -149,7 +149,8 @@ TEST_F(ManagerTest, TypeMismatchesAreLoggedAndReadAnyway) {
     // Read as the asked type: the composition's data as pixels of its entry's "size".
     LogCapture log;
     manager.loadTexture(Id(3, kImage), true);
-    EXPECT_TRUE(log.has("ERROR", "Tried to load IMAGE as texture id.folder: 3 id.res: 1"));
+    EXPECT_TRUE(log.has(
+        "ERROR", "Tried to load IMAGE as texture id.folder: 3 id.res: 1" + packtest::inPack(3)));
 }
 
 TEST_F(ManagerTest, ImagesNameARectangleOfTheirPage) {
@@ -180,7 +181,8 @@ TEST_F(ManagerTest, TextsInlineInDataCompressedAndEmpty) {
 
     LogCapture log;
     EXPECT_TRUE(manager.loadText(Id(3, kLongInline)).empty());
-    EXPECT_TRUE(log.has("ERROR", "Inline text longer than its entry id.folder: 3 id.res: 13"));
+    EXPECT_TRUE(log.has("ERROR", "Inline text longer than its entry id.folder: 3 id.res: 13" +
+                                     packtest::inPack(3)));
 }
 
 TEST_F(ManagerTest, CompositionMakersGetTheirDataAndId) {
@@ -193,17 +195,17 @@ TEST_F(ManagerTest, CompositionMakersGetTheirDataAndId) {
 TEST_F(ManagerTest, BadDataIsLoggedAndGivesNothing) {
     const LoadCase cases[] = {
         {[&] { return !!manager.loadTexture(Id(3, kShortTexture), true); },
-         "Texture pixels run past their data id.folder: 3 id.res: 9"},
+         "Texture pixels run past their data id.folder: 3 id.res: 9" + packtest::inPack(3)},
         {[&] { return !!manager.loadComposition(Id(3, kHugeCount), true); },
-         "Resource count larger than its data id.folder: 3 id.res: 10"},
+         "Resource count larger than its data id.folder: 3 id.res: 10" + packtest::inPack(3)},
         {[&] { return !!manager.loadComposition(Id(3, kBadKind), true); },
-         "Unknown element kind id.folder: 3 id.res: 11"},
+         "Unknown element kind id.folder: 3 id.res: 11" + packtest::inPack(3)},
         {[&] { return !!manager.loadTexture(Id(3, 5000), true); },
-         "Missing pack entry id.folder: 3 id.res: 5000"},
+         "Missing pack entry id.folder: 3 id.res: 5000" + packtest::inPack(3)},
         {[&] { return !manager.loadText(Id(3, 5001)).empty(); },
-         "Missing pack entry id.folder: 3 id.res: 5001"},
+         "Missing pack entry id.folder: 3 id.res: 5001" + packtest::inPack(3)},
         {[&] { return !!manager.loadFile(Id(77, 0), true); },
-         "Missing pack entry id.folder: 77 id.res: 0"},
+         "Missing pack entry id.folder: 77 id.res: 0" + packtest::inPack(77)},
     };
     for (const LoadCase& c : cases) {
         LogCapture log;
@@ -215,14 +217,16 @@ TEST_F(ManagerTest, BadDataIsLoggedAndGivesNothing) {
     const PackEntry& missing = manager.entry(Id(3, 5002));
     EXPECT_EQ(0u, missing.type());
     EXPECT_EQ(0u, missing.tag());
-    EXPECT_TRUE(log.has("ERROR", "Missing pack entry id.folder: 3 id.res: 5002"));
+    EXPECT_TRUE(
+        log.has("ERROR", "Missing pack entry id.folder: 3 id.res: 5002" + packtest::inPack(3)));
 }
 
 TEST_F(ManagerTest, UnregisteredMakersAreReported) {
     Manager::setFontMaker(nullptr);
     LogCapture log;
     EXPECT_FALSE(manager.loadFont(Id(3, kComposition), true));
-    EXPECT_TRUE(log.has("ERROR", "No loader for FONT resources id.folder: 3 id.res: 6"));
+    EXPECT_TRUE(log.has(
+        "ERROR", "No loader for FONT resources id.folder: 3 id.res: 6" + packtest::inPack(3)));
     Manager::setFontMaker(&makeFont);
 }
 
@@ -237,7 +241,8 @@ TEST_F(ManagerTest, SoundFilesComeFromTheirExtensionsMaker) {
     LogCapture log;
     EXPECT_FALSE(getFile(Id(3, kUnknownSound)));
     EXPECT_EQ(std::vector<std::string>(
-                  {"Tried to load sound file of unknown type id.folder: 3 id.res: 8"}),
+                  {"Tried to load sound file of unknown type id.folder: 3 id.res: 8" +
+                   packtest::inPack(3)}),
               log.messages());
 }
 
@@ -252,10 +257,11 @@ TEST_F(ManagerTest, ARepeatedLineIsSaidOnce) {
     }
     manager.loadComposition(Id(3, kUnknownSound), true);
     const std::vector<std::string> lines = log.messages();
-    for (const char* line : {"Tried to load sound file of unknown type id.folder: 3 id.res: 8",
-                             "Texture pixels run past their data id.folder: 3 id.res: 9",
-                             "Missing pack entry id.folder: 3 id.res: 7000",
-                             "Tried to load FILE as composition id.folder: 3 id.res: 8"}) {
+    for (const std::string& line :
+         {"Tried to load sound file of unknown type id.folder: 3 id.res: 8" + packtest::inPack(3),
+          "Texture pixels run past their data id.folder: 3 id.res: 9" + packtest::inPack(3),
+          "Missing pack entry id.folder: 3 id.res: 7000" + packtest::inPack(3),
+          "Tried to load FILE as composition id.folder: 3 id.res: 8" + packtest::inPack(3)}) {
         EXPECT_EQ(1, std::count(lines.begin(), lines.end(), line)) << line;
     }
 
@@ -263,8 +269,9 @@ TEST_F(ManagerTest, ARepeatedLineIsSaidOnce) {
     Manager again;
     LogCapture second;
     EXPECT_FALSE(getFile(Id(3, kUnknownSound)));
-    EXPECT_TRUE(
-        second.has("ERROR", "Tried to load sound file of unknown type id.folder: 3 id.res: 8"));
+    EXPECT_TRUE(second.has(
+        "ERROR",
+        "Tried to load sound file of unknown type id.folder: 3 id.res: 8" + packtest::inPack(3)));
 }
 
 TEST_F(ManagerTest, DoubleSizePacksFollowTheDisplayType) {

@@ -22,7 +22,8 @@ namespace {
 using res::Id;
 
 std::string tooDeep(uint16_t res) {
-    return std::string(LoadMark::kTooDeep) + " id.folder: 0 id.res: " + std::to_string(res);
+    return std::string(LoadMark::kTooDeep) + " id.folder: 0 id.res: " + std::to_string(res) +
+           " in " + res::Manager::instance().folder(0).fileName();
 }
 
 // Nodes in the tree under node, node itself included.

@@ -6,6 +6,7 @@
 #include "engine/render/engine.h"
 #include "engine/render/quads_vertex_buffer.h"
 #include "engine/render/sprite_colour_override.h"
+#include "engine/scene/page_lost.h"
 
 namespace vosk {
 
@@ -17,6 +18,8 @@ PolygonSpriteDrawable::PolygonSpriteDrawable(const Image& image, const Polygon& 
       indices(Polygon(points).drawIndices()) {}
 
 void PolygonSpriteDrawable::emit(const Transform& t) {
+    if (pageLost(image()))
+        return;
     const Rgba* override = SpriteColourOverride::current();
     vre::Engine::current()->addElement(
         std::make_unique<PolygonSpriteElement>(this, t, override ? *override : color));

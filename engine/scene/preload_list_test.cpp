@@ -74,8 +74,9 @@ TEST_F(PreloadListTest, UnknownTypesAndMissingEntriesAreSaidOnce) {
         list.add(Id(4, 900), true);
     }
     EXPECT_EQ(0u, list.size());
-    EXPECT_EQ(std::vector<std::string>({"Tried to preload unknown type 12 id.folder: 4 id.res: 5",
-                                        "Missing pack entry id.folder: 4 id.res: 900"}),
+    EXPECT_EQ(std::vector<std::string>(
+                  {"Tried to preload unknown type 12 id.folder: 4 id.res: 5" + packtest::inPack(4),
+                   "Missing pack entry id.folder: 4 id.res: 900" + packtest::inPack(4)}),
               log.messages());
 }
 

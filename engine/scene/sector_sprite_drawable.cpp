@@ -7,6 +7,7 @@
 #include "engine/render/engine.h"
 #include "engine/render/quads_vertex_buffer.h"
 #include "engine/render/sprite_colour_override.h"
+#include "engine/scene/page_lost.h"
 
 namespace vosk {
 
@@ -54,6 +55,8 @@ SectorSpriteDrawable::SectorSpriteDrawable(const Image& image, float startAngle,
     : SpriteDrawable(image, color), startAngle(startAngle), endAngle(endAngle) {}
 
 void SectorSpriteDrawable::emit(const Transform& t) {
+    if (pageLost(image()))
+        return;
     const Rgba* override = SpriteColourOverride::current();
     Vec2<float> corners[4];
     quadCorners(t, corners);

@@ -10,6 +10,7 @@
 #include "engine/render/sprite_colour_override.h"
 #include "engine/render/tex_env_mode.h"
 #include "engine/render/texture.h"
+#include "engine/scene/page_lost.h"
 
 namespace vosk {
 
@@ -99,6 +100,8 @@ void SpriteDrawable::quadCorners(const Transform& t, Vec2<float> (&out)[4]) cons
 }
 
 void SpriteDrawable::emit(const Transform& t) {
+    if (pageLost(image_))
+        return;
     const Rgba* override = SpriteColourOverride::current();
     Vec2<float> corners[4];
     quadCorners(t, corners);
@@ -184,6 +187,8 @@ Polygon CroppedSpriteDrawable::outline(const Transform& t) const {
 }
 
 void CroppedSpriteDrawable::emit(const Transform& t) {
+    if (pageLost(image()))
+        return;
     CropEdges e = cropEdges(*this);
     Vec2<float> corners[4] = {mapPoint(t, e.xL, e.yT), mapPoint(t, e.xL, e.yB),
                               mapPoint(t, e.xR, e.yT), mapPoint(t, e.xR, e.yB)};

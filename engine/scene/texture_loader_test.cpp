@@ -34,7 +34,8 @@ TEST(TextureLoaderTest, PackTexturesUploadAndShortDataIsRefused) {
 
     test::LogCapture log;
     EXPECT_FALSE(manager.loadTexture(Id(7, shortData), true));
-    EXPECT_TRUE(log.has("ERROR", "Texture pixels run past their data id.folder: 7 id.res: 1"))
+    EXPECT_TRUE(log.has(
+        "ERROR", "Texture pixels run past their data id.folder: 7 id.res: 1" + packtest::inPack(7)))
         << log.text();
 }
 

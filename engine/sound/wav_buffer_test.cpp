@@ -113,7 +113,8 @@ TEST_F(WavBufferTest, RefusedWavesGiveNoBufferAndAnErrorLine) {
         EXPECT_TRUE(log.has(lines[i].first, lines[i].second)) << log.text();
         EXPECT_TRUE(log.has(
             "ERROR",
-            "Tried to load sound file of unknown type id.folder: 5 id.res: " + std::to_string(i)));
+            "Tried to load sound file of unknown type id.folder: 5 id.res: " + std::to_string(i) +
+                " in " + res::Manager::instance().folder(5).fileName()));
     }
 }
 

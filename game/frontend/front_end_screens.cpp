@@ -34,18 +34,38 @@ namespace vosk {
 
 namespace {
 
-// Whether a screen's layout can be read from its pack. When not, one ERROR line names the
-// screen, the layout and the pack file, as damaged game data.
-bool layoutBuilds(res::Id layout, const char* screen) {
-    if (getComposition(layout))
-        return true;
-    const std::string& pack = res::Manager::instance().folder(layout.folder).path();
-    LogMessage(LOG_ERROR) << "Cannot build the " << screen << ": its layout {" << layout.folder
-                          << ", " << layout.res << "} does not load from pack "
-                          << (pack.empty() ? std::to_string(layout.folder) + ".mp" : pack)
-                          << "; the game data is damaged, install it again";
-    return false;
+// Whether something a screen cannot be without loaded. When not, one ERROR line names the
+// screen, what it lacks and the pack file, as damaged game data.
+bool partLoads(bool loaded, const char* screen, const char* part, res::Id id) {
+    if (!loaded) {
+        LogMessage(LOG_ERROR) << "Cannot build the " << screen << ": its " << part << " {"
+                              << id.folder << ", " << id.res << "} does not load from pack "
+                              << res::Manager::instance().folder(id.folder).fileName()
+                              << "; the game data is damaged, install it again";
+    }
+    return loaded;
 }
+
+// The main menu needs its layout and the fonts of its captions and title: buttons that say
+// nothing leave the player no way on.
+bool mainMenuBuilds() {
+    return partLoads(getComposition(MainMenuView::kLayout) != nullptr, "main menu", "layout",
+                     MainMenuView::kLayout) &&
+           partLoads(res::getFont(kCaptionFont) != nullptr, "main menu", "font", kCaptionFont) &&
+           partLoads(res::getFont(kTitleFont) != nullptr, "main menu", "font", kTitleFont);
+}
+
+// A screen whose layout did not load would show none of its buttons, leaving no way back:
+// it is not opened, and the screen below stays (or the main menu comes back).
+std::unique_ptr<View> unlessLayoutLost(ScreenKind kind, std::unique_ptr<View> screen) {
+    const auto* frontEnd = dynamic_cast<const FrontEndView*>(screen.get());
+    if (!frontEnd || frontEnd->layoutLoaded())
+        return screen;
+    partLoads(false, screenKindName(kind), "layout", frontEnd->layout());
+    return nullptr;
+}
+
+std::unique_ptr<View> makeScreenOfKind(ScreenKind kind, const ScreenArgs& args);
 
 }  // namespace
 
@@ -56,6 +76,12 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const Rect<float>& rec
 }
 
 std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args) {
+    return unlessLayoutLost(kind, makeScreenOfKind(kind, args));
+}
+
+namespace {
+
+std::unique_ptr<View> makeScreenOfKind(ScreenKind kind, const ScreenArgs& args) {
     const Rect<float>& rect = args.rect;
     switch (kind) {
         case ScreenKind::PauseMenu:
@@ -67,7 +93,7 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
         case ScreenKind::MainMenu:
             // Every way through the game starts here: without its layout nothing can be
             // played, and the caller ends start-up.
-            if (!layoutBuilds(MainMenuView::kLayout, "main menu"))
+            if (!mainMenuBuilds())
                 return nullptr;
             return std::make_unique<MainMenuView>(rect);
         case ScreenKind::QuestMenu:
@@ -134,6 +160,8 @@ std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args
             return nullptr;
     }
 }
+
+}  // namespace
 
 std::unique_ptr<View> makeGameScreen(ScreenKind kind, const ScreenArgs& args,
                                      const LevelMaker& levelMaker) {

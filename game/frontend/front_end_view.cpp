@@ -39,6 +39,7 @@ FrontEndView::FrontEndView(const Rect<float>& rect, res::Id layout, Kind kind, T
     std::unique_ptr<Node> root;
     if (std::shared_ptr<Composition> composition = getComposition(layout))
         root = createNode(*composition, placement);
+    layoutLoaded_ = root != nullptr;
     if (!root) {
         // The loader has said why; every key then reports itself missing.
         root = std::make_unique<Node>(-1);
@@ -190,8 +191,14 @@ void pushScreen(ViewStack& views, ScreenKind kind, View* opener) {
 
 void pushScreen(ViewStack& views, ScreenKind kind, ScreenArgs args) {
     args.rect = GameApp::screenRect();
-    if (std::unique_ptr<View> view = GameApp::instance()->screenFactory().make(kind, args))
+    if (std::unique_ptr<View> view = GameApp::instance()->screenFactory().make(kind, args)) {
         views.push(std::move(view));
+        return;
+    }
+    // The screen could not be built (damaged data, said by the maker). Where the screens were
+    // cleared for it, nothing would be left to show or leave by: the main menu comes back.
+    if (views.empty() && kind != ScreenKind::MainMenu)
+        GameApp::instance()->postMainMenu();
 }
 
 void openUpgradeFromMenu(ViewStack& views, View* opener) {

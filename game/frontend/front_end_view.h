@@ -76,6 +76,8 @@ class FrontEndView : public View {
 
     Node* root() const { return root_; }
     res::Id layout() const { return layout_; }
+    // False when the layout did not load: the screen then has none of its buttons.
+    bool layoutLoaded() const { return layoutLoaded_; }
 
   protected:
     template <typename Screen>
@@ -119,6 +121,7 @@ class FrontEndView : public View {
 
     res::Id layout_;
     Kind kind_;
+    bool layoutLoaded_ = false;
 };
 
 // The y of a label put in place of a placeholder at placeholderY: the same on the normal

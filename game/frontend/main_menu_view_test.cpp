@@ -5,10 +5,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 
+#include "engine/scene/composition_value.h"
+#include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
 #include "game/app/recording_system_test_support.h"
+#include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/front_end_test_fixture.h"
+#include "game/frontend/quest_menu_view.h"
 #include "tests/support/log_capture.h"
 
 namespace vosk::test {
@@ -79,6 +84,153 @@ TEST_F(FrontEndTest, AMainMenuWhoseLayoutPackIsDamagedIsNotMadeAndSaysWhichPack)
                         "Pack file has a bad header (magic 0x4b411056, not "
                         "0x4b415056), left unread as if missing: " +
                             path));
+}
+
+// A copy of the built data damaged as a bad install has it: the main menu either comes whole,
+// every button with its picture and caption, or is not made and one ERROR line names the pack
+// file, so start-up ends; never a menu without its buttons or with captions that say nothing.
+class DamagedMenuTest : public FrontEndTest {
+  protected:
+    // The packs the main menu and its captions read.
+    static constexpr const char* kPacks[] = {"0", "2", "3", "110", "118", "121"};
+
+    // A fresh manager over the bundle as it now is (folders are opened once per manager).
+    void reopenPacks() { app->resources_ = std::make_unique<res::Manager>(); }
+
+    // The built pack with a change made to its bytes.
+    void writeDamaged(
+        const char* pack,
+        const std::function<void(std::vector<uint8_t>&, const res::Folder&)>& damage) {
+        std::vector<uint8_t> bytes = builtPack(static_cast<uint16_t>(std::stoi(pack)));
+        const std::vector<uint8_t> read = bytes;
+        const res::Folder folder(static_cast<uint16_t>(std::stoi(pack)), read.data(), read.size());
+        damage(bytes, folder);
+        bundle.writeFile(pack, "mp", bytes);
+    }
+
+    // Either a whole main menu, or none and one line naming a pack file of the bundle.
+    void expectWholeOrRefused(const std::string& what, bool& whole) {
+        reopenPacks();
+        LogCapture log;
+        std::unique_ptr<View> view =
+            makeFrontEndScreen(ScreenKind::MainMenu, GameApp::screenRect());
+        std::vector<std::string> verdicts;
+        for (const std::string& line : log.lines())
+            if (LogCapture::messageOf(line).rfind("Cannot build the main menu", 0) == 0)
+                verdicts.push_back(LogCapture::messageOf(line));
+        whole = view != nullptr;
+        if (!view) {
+            ASSERT_EQ(verdicts.size(), 1u) << what << "\n" << log.text();
+            EXPECT_NE(verdicts[0].find(" does not load from pack " + bundle.dir() + "/"),
+                      std::string::npos)
+                << what << ": " << verdicts[0];
+            return;
+        }
+        EXPECT_TRUE(verdicts.empty()) << what;
+        auto* menu = static_cast<MainMenuView*>(view.get());
+        for (int key : {2, 4, 6, 10, 13}) {
+            ImageButton* b = button(menu, key);
+            ASSERT_NE(b, nullptr) << what << ", button " << key << "\n" << log.text();
+            EXPECT_GT(b->node()->childCount(), 0) << what << ", button " << key;
+        }
+        std::vector<std::string> captions;
+        for (const Label* label : labels(menu))
+            captions.push_back(textOf(*label));
+        EXPECT_EQ(captions,
+                  (Stack{"QUEST", "SURVIVAL", "CHALLENGES", "OPTIONS", "MORE GAMES", "INKBLADE"}))
+            << what;
+    }
+};
+
+TEST_F(DamagedMenuTest, ADamagedBackdropIsLeftOutAndDamagedFontsEndStartUp) {
+    bool whole = false;
+    // The backdrop (the layout's element 0, a nested layout) made unreadable: the menu opens
+    // without it, and the line about it names the pack file.
+    const std::shared_ptr<Composition> menuLayout = getComposition(MainMenuView::kLayout);
+    ASSERT_TRUE(menuLayout);
+    const res::Id backdrop =
+        static_cast<const CompositionValue&>(*menuLayout->elements[0]).composition->id;
+    writeDamaged("3", [&](std::vector<uint8_t>& bytes, const res::Folder& f) {
+        const uint32_t at = f.entry(backdrop.res)->dataOffset();
+        bytes[at + 4] = 9;  // the first element's kind: there is no kind 9
+        bytes[at + 5] = 0;
+    });
+    expectWholeOrRefused("backdrop", whole);
+    EXPECT_TRUE(whole);
+    reopenPacks();
+    {
+        LogCapture log;
+        auto menu = std::make_unique<MainMenuView>(GameApp::screenRect());
+        EXPECT_EQ(menu->root()->findChild(0)->childCount(), 0);
+        EXPECT_TRUE(log.has("ERROR",
+                            "Nested composition could not be loaded; its part is left "
+                            "out id.folder: 3 id.res: " +
+                                std::to_string(backdrop.res) + " in " + bundle.pathOf("3", "mp")))
+            << log.text();
+    }
+
+    // Every glyph page's compressed bytes damaged: no font can draw, so no menu.
+    copyBuiltPack("3");
+    writeDamaged("0", [](std::vector<uint8_t>& bytes, const res::Folder& f) {
+        for (uint16_t i = 0; i < f.entryCapacity(); ++i) {
+            const res::PackEntry& e = *f.entry(i);
+            if (e.type() == res::ENTRY_TEXTURE && e.storedSize() > 64)
+                for (uint32_t b = 16; b < 32; ++b)
+                    bytes[e.dataOffset() + b] ^= 0xFF;
+        }
+    });
+    expectWholeOrRefused("glyph pages", whole);
+    EXPECT_FALSE(whole);
+}
+
+// A menu whose layout does not load is not opened: the main menu stays, or comes back when
+// the call had cleared the screens, and one line names the screen and the pack file.
+TEST_F(DamagedMenuTest, AScreenWhoseLayoutDoesNotLoadIsNotOpened) {
+    writeDamaged("3", [](std::vector<uint8_t>& bytes, const res::Folder& f) {
+        for (const res::Id layout : {DifficultyMenuView::kLayout, QuestMenuView::kLayout}) {
+            const uint32_t at = f.entry(layout.res)->dataOffset();
+            bytes[at + 4] = 9;  // the first element's kind: there is no kind 9
+            bytes[at + 5] = 0;
+        }
+    });
+    reopenPacks();
+    const struct {
+        const char* screen;
+        res::Id layout;
+        int activeLevel;  // a story run under way opens the quest menu, else the difficulties
+    } cases[] = {{"DifficultyMenuView", DifficultyMenuView::kLayout, -1},
+                 {"QuestMenuView", QuestMenuView::kLayout, 4}};
+    for (const auto& c : cases) {
+        profile().story.activeLevel = profile().story.activeLevelMax = c.activeLevel;
+        MainMenuView* menu = openMainMenu();
+        ASSERT_NE(menu, nullptr) << c.screen;
+        LogCapture log;
+        press(menu, 2);
+        EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"})) << c.screen;
+        EXPECT_EQ(log.count("ERROR", "Cannot build"), 1) << log.text();
+        EXPECT_TRUE(log.has("ERROR", std::string("Cannot build the ") + c.screen +
+                                         ": its layout {3, " + std::to_string(c.layout.res) +
+                                         "} does not load from pack " + bundle.pathOf("3", "mp") +
+                                         "; the game data is damaged, install it again"))
+            << log.text();
+    }
+}
+
+// Forty seeded bit flips in every pack the menu reads, for several seeds.
+TEST_F(DamagedMenuTest, SeededBitFlipsGiveAWholeMenuOrOneLineNamingThePack) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        std::mt19937 random(seed);
+        for (const char* pack : kPacks) {
+            writeDamaged(pack, [&](std::vector<uint8_t>& bytes, const res::Folder&) {
+                for (int flip = 0; flip < 40; ++flip) {
+                    const size_t bit = random() % (bytes.size() * 8);
+                    bytes[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+                }
+            });
+        }
+        bool whole = false;
+        expectWholeOrRefused("seed " + std::to_string(seed), whole);
+    }
 }
 
 TEST_F(FrontEndTest, MainMenuBuildsInOrderAndClosesTheNewsWhenItGoes) {

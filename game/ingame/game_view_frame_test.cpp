@@ -372,7 +372,7 @@ class MissingLayoutTest : public GameViewFrameTest,
 TEST_P(MissingLayoutTest, LeavesOutWhatNeedsIt) {
     const content::HudPackOptions options = GetParam();
     bundle.writeFile("81", "mp", content::hudLayoutPack(1, options));
-    const std::string named = options.entries == 7 ? "{81, 6}" : "{81, 2}";
+    const std::string named = options.entries == 6 ? "{81, 6}" : "{81, 2}";
     test::LogCapture capture;
     GameView* view = open();
     int warnings = 0;
@@ -381,7 +381,7 @@ TEST_P(MissingLayoutTest, LeavesOutWhatNeedsIt) {
             ++warnings;
     }
     EXPECT_EQ(warnings, 1) << capture.text();
-    if (options.entries == 7) {
+    if (options.entries == 6) {
         EXPECT_EQ(view->layout(0).bossHud, nullptr);
         EXPECT_EQ(view->button(0, true, GameView::kPause), nullptr);
         EXPECT_EQ(view->layout(0).bossBar, nullptr);
@@ -398,7 +398,7 @@ TEST_P(MissingLayoutTest, LeavesOutWhatNeedsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithoutBossPanelOrDojo, MissingLayoutTest,
-                         testing::Values(content::HudPackOptions{7, -1},
+                         testing::Values(content::HudPackOptions{6, -1},
                                          content::HudPackOptions{0, 2}));
 
 }  // namespace

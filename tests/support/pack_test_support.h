@@ -210,4 +210,9 @@ class FakeMakers {
     FileCreator previousWav_ = nullptr;
 };
 
+// How an ERROR line about an entry of folder ends: " in " and the pack file it was read from.
+inline std::string inPack(uint16_t folder) {
+    return " in " + Manager::instance().folder(folder).fileName();
+}
+
 }  // namespace vosk::res::packtest

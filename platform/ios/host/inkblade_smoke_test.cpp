@@ -7,11 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/scene/folder.h"
 #include "platform/ios/host/screen_image.h"
 #include "tests/support/temp_dir.h"
 #include "tools/democontent/demo_content.h"
@@ -320,6 +324,146 @@ TEST(InkbladeSmokeTest, MissingDataFolderIsNamedAndMovedBuildsFindTheirData) {
     ScreenImage image;
     ASSERT_TRUE(readPng(dir.path() + "/frame.png", image));
     expectTitleCard(image, kCardWidth, kCardHeight);
+}
+
+// A copy of the built data folder in dir.
+std::string copyOfData(const test::TempDir& dir) {
+    const std::filesystem::path data =
+        std::filesystem::path(VOSK_GAME_PROGRAM).parent_path() / "data";
+    const std::string copy = dir.path() + "/data";
+    std::filesystem::copy(data, copy, std::filesystem::copy_options::recursive);
+    return copy;
+}
+
+// Pack file `file` of pack number `pack` rewritten with damage (the entries of the pack as it
+// was are read through a folder over its bytes).
+void damagePack(const std::string& file, uint16_t pack,
+                const std::function<void(std::vector<uint8_t>&, const res::Folder&)>& damage) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    const std::vector<uint8_t> built = bytes;
+    damage(bytes, res::Folder(pack, built.data(), built.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+// A copy of the built data folder in dir, with pack `pack` changed by damage.
+std::string damagedData(
+    const test::TempDir& dir, const char* pack,
+    const std::function<void(std::vector<uint8_t>&, const res::Folder&)>& damage) {
+    const std::string copy = copyOfData(dir);
+    damagePack(copy + "/" + pack + ".mp", static_cast<uint16_t>(std::stoi(pack)), damage);
+    return copy;
+}
+
+// Damage that changes, through change(bytes, data offset), every entry of the type whose
+// stored data is larger than over bytes.
+std::function<void(std::vector<uint8_t>&, const res::Folder&)> eachEntry(
+    res::EntryType type, uint32_t over,
+    const std::function<void(std::vector<uint8_t>&, uint32_t)>& change) {
+    return [=](std::vector<uint8_t>& bytes, const res::Folder& f) {
+        for (uint16_t i = 0; i < f.entryCapacity(); ++i) {
+            const res::PackEntry& e = *f.entry(i);
+            if (e.type() == type && e.storedSize() > over)
+                change(bytes, e.dataOffset());
+        }
+    };
+}
+
+// A damaged install: a menu backdrop that does not read is left out and the main menu comes
+// with its buttons; glyph pages that do not inflate end start-up with one line naming the
+// font's pack file, not a menu of blank buttons.
+TEST(InkbladeSmokeTest, DamagedPacksLeaveThePartOutOrEndStartUpNamingThePack) {
+    {
+        test::TempDir dir;
+        // Every large layout of the pack (the menus' backdrops) gets an element kind that is none.
+        const std::string data = damagedData(
+            dir, "3",
+            eachEntry(res::ENTRY_COMPOSITION, 4000,
+                      [](std::vector<uint8_t>& bytes, uint32_t at) { bytes[at + 4] = 9; }));
+        std::string output;
+        const std::string png = dir.path() + "/menu.png";
+        ASSERT_EQ(runShell(gameCommand("--headless --frames 420 --bundle " + quoted(data) +
+                                       " --png " + quoted(png)),
+                           output),
+                  0)
+            << output;
+        EXPECT_NE(output.find("its part is left out id.folder: 3 id.res: "), std::string::npos)
+            << output;
+        EXPECT_NE(output.find(" in " + data + "/3.mp"), std::string::npos) << output;
+        ScreenImage image;
+        ASSERT_TRUE(readPng(png, image));
+        // No backdrop: black at the corner. The title's paper strip and the QUEST button show.
+        const Rgba corner = sampleScreen(image, 0, 0, image.width, image.height, 0.01f, 0.02f);
+        expectNear(corner, Rgba(0, 0, 0, 255), 8, "corner");
+        const Rgba strip = sampleScreen(image, 0, 0, image.width, image.height, 0.205f, 0.2f);
+        expectNear(strip, Rgba(demo::kMenuPaper[0], demo::kMenuPaper[1], demo::kMenuPaper[2], 255),
+                   16, "title strip");
+        const Rgba quest = sampleScreen(image, 0, 0, image.width, image.height, 0.19f, 0.3125f);
+        EXPECT_GT(quest.r + quest.g + quest.b, 24) << "QUEST button";
+    }
+    {
+        test::TempDir dir;
+        const std::string data = damagedData(
+            dir, "0",
+            eachEntry(res::ENTRY_TEXTURE, 64, [](std::vector<uint8_t>& bytes, uint32_t at) {
+                for (uint32_t b = 16; b < 32; ++b)
+                    bytes[at + b] ^= 0xFF;
+            }));
+        std::string output;
+        EXPECT_EQ(runShell(gameCommand("--headless --frames 420 --bundle " + quoted(data)), output),
+                  1);
+        EXPECT_NE(output.find("Cannot build the main menu: its font {0, 0} does not load from "
+                              "pack " +
+                              data + "/0.mp; the game data is damaged, install it again"),
+                  std::string::npos)
+            << output;
+    }
+}
+
+// A bad install: forty seeded bit flips in every pack of the data folder. These seeds reach
+// the glyph pages of the captions' font, so start-up ends with one line naming that pack; on
+// the way every line about a pack entry names its file, and nothing crashes or hangs.
+TEST(InkbladeSmokeTest, SeededBitFlipsInEveryPackEndStartUpNamingThePack) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        test::TempDir dir;
+        const std::string data = copyOfData(dir);
+        std::vector<std::filesystem::path> packs;
+        for (const auto& file : std::filesystem::directory_iterator(data))
+            if (file.path().extension() == ".mp")
+                packs.push_back(file.path());
+        std::sort(packs.begin(), packs.end());
+        std::mt19937 random(seed);
+        for (const std::filesystem::path& pack : packs) {
+            damagePack(pack.string(), static_cast<uint16_t>(std::stoi(pack.stem().string())),
+                       [&](std::vector<uint8_t>& bytes, const res::Folder&) {
+                           for (int flip = 0; flip < 40; ++flip) {
+                               const size_t bit = random() % (bytes.size() * 8);
+                               bytes[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+                           }
+                       });
+        }
+        std::string output;
+        EXPECT_EQ(runShell(gameCommand("--headless --frames 420 --bundle " + quoted(data)), output),
+                  1);
+        std::vector<std::string> verdicts;
+        size_t start = 0;
+        for (size_t end = output.find('\n'); end != std::string::npos;
+             start = end + 1, end = output.find('\n', start)) {
+            const std::string line = output.substr(start, end - start);
+            if (line.find("Cannot build") != std::string::npos)
+                verdicts.push_back(line);
+            if (line.find(" id.res: ") != std::string::npos) {
+                EXPECT_NE(line.find(" in " + data + "/"), std::string::npos) << line;
+            }
+        }
+        ASSERT_EQ(verdicts.size(), 1u) << output;
+        EXPECT_NE(verdicts[0].find("Cannot build the main menu: "), std::string::npos);
+        EXPECT_NE(verdicts[0].find(" does not load from pack " + data + "/"), std::string::npos)
+            << verdicts[0];
+    }
 }
 
 TEST(InkbladeSmokeTest, ConsoleKeepsOnlyTheProgramsOwnLines) {
