@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/game_over_tips.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/crew_kind.h"
 
@@ -65,7 +66,7 @@ class Chief : public CrewKind {
     static constexpr double kShoveReach = 2.5;
     static constexpr float kGuardHalfSide = 500;
     // The game-over dialog's message when a chief's blow defeats the hero.
-    static constexpr int kGameOverHint = 36;
+    static constexpr int kGameOverHint = game_over_tips::kGuardedFront;
 
     static const CrewKindParams& kindParams();
 

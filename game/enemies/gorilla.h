@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/game_over_tips.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
@@ -29,7 +30,7 @@ class Gorilla : public SingleBodyEnemy {
     static constexpr int kClipCount = 9;
     static constexpr uint16_t kSoundFolder = pack::kGorillaSoundFolder;
     static constexpr int kSounds = 5;
-    static constexpr int kGameOverHint = 38;
+    static constexpr int kGameOverHint = game_over_tips::kGorilla;
     // It starts this far above its spawn point; it drops from y 700.
     static constexpr float kStartAbove = 500;
     static constexpr float kDropHeight = 700;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/game_over_tips.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
@@ -38,7 +39,7 @@ class Gunslinger : public SingleBodyEnemy {
     static constexpr int kClipCount = 7;
     static constexpr uint16_t kSoundFolder = pack::kGunslingerSoundFolder;
     static constexpr int kSounds = 3;
-    static constexpr int kGameOverHint = 39;
+    static constexpr int kGameOverHint = game_over_tips::kGunslinger;
     // It arrives from far left, this high above the ground; it drops in from this height.
     static constexpr float kStartX = -1000;
     static constexpr float kStartAbove = 500;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/app/game_over_tips.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
@@ -40,7 +41,7 @@ class Hangman : public SingleBodyEnemy {
     static constexpr uint16_t kFolder = pack::kHangmanFolder;
     static constexpr uint16_t kSoundFolder = pack::kHangmanSoundFolder;
     static constexpr int kClipCount = 7;
-    static constexpr int kGameOverHint = 41;
+    static constexpr int kGameOverHint = game_over_tips::kHangman;
     // Where it hangs: this far into the arena being started, at this height.
     static constexpr float kStartInset = 220;
     static constexpr float kHangHeight = 310;

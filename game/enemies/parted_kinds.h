@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/rect.h"
+#include "game/app/game_over_tips.h"
 #include "game/enemies/parted_enemy.h"
 
 namespace vosk {
@@ -70,7 +71,7 @@ class Swordsman : public PartedEnemy {
     static constexpr int kStand = 0, kApproach = 1, kWalk = 2, kLand = 3;
     static constexpr int kLunge = 1100, kLungeReady = 1101;
     static constexpr int kStrike = 1, kGuard = 3, kThrust = 1110;
-    static constexpr int kDefeatHint = 36;
+    static constexpr int kDefeatHint = game_over_tips::kGuardedFront;
 
     Swordsman(ActorManager* pool, ActorPlace* map, const Vec2<float>& position, bool enter);
     // Made from a record's values (the game's record is read by the one above).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/rgba.h"
+#include "game/app/game_over_tips.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/body_record.h"
 #include "game/enemies/single_body_enemy.h"
@@ -35,7 +36,7 @@ class Phantom : public SingleBodyEnemy {
     static constexpr int kClipCount = 7;
     static constexpr uint16_t kSoundFolder = pack::kPhantomSoundFolder;
     static constexpr int kSounds = 6;
-    static constexpr int kGameOverHint = 40;
+    static constexpr int kGameOverHint = game_over_tips::kPhantom;
     static constexpr const char* kTranslucentText = "77FFFFFF";
     static constexpr float kDyingTime = 3.0f;
     // The translucency lasts this many damage tints.

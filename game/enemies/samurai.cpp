@@ -9,6 +9,7 @@
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
+#include "game/app/game_over_tips.h"
 #include "game/app/game_random.h"
 #include "game/app/profile.h"
 #include "game/app/world_context.h"
@@ -50,8 +51,8 @@ constexpr double kPhase2 = 0.66;
 constexpr double kPhase3 = 0.33;
 constexpr int kDefeatStoryEvent = -9994;
 constexpr int kCutsceneFolder = pack::kRunnerFolder;
-constexpr int kHintA = 42;
-constexpr int kHintB = 43;
+constexpr int kHintA = game_over_tips::kSamuraiA;
+constexpr int kHintB = game_over_tips::kSamuraiB;
 constexpr uint8_t kGhostAlpha = 204;
 constexpr int kFlickerDraws = 101;
 constexpr int kFlickerShown = 49;

@@ -9,6 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_app.h"
+#include "game/frontend/challenge_intro_view.h"
 #include "game/frontend/challenge_records.h"
 
 namespace vosk {
@@ -57,7 +58,12 @@ ChallengeCompletedView::ChallengeCompletedView(const Rect<float>& rect)
     const ChallengeRecord* record = challengeRecord(challenge, "ChallengeCompletedView");
     placeColouredText(kHeadingKey, title, challengeHeading(challenge, record), kRedCaption);
     placeColouredText(kCompletedKey, completed, "CHALLENGE COMPLETED", kRedCaption);
-    placeColouredText(kScoreKey, caption, "SCORE", kRedCaption);
+    // The heading carries the attempt's own result, in the challenge's unit, over its stars.
+    const std::string score =
+        record ? "SCORE: " + ChallengeIntroView::thresholdText(app.profile().challenges.lastResult,
+                                                               record->unitText)
+               : std::string("SCORE");
+    placeColouredText(kScoreKey, caption, score, kRedCaption);
     rank_ = app.profile().challenges.lastRank;
     for (StarReveal& star : starReveals_)
         star.queue->clear();

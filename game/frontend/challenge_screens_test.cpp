@@ -472,10 +472,11 @@ TEST_F(ChallengeTest, NextOnlyWhenTheNextChallengeIsOpen) {
 }
 
 TEST_F(ChallengeTest, CompletedScreenTitlesAndSound) {
+    profile().challenges.lastResult = 27;
     ChallengeCompletedView* done = openCompleted(2, 2);
     EXPECT_EQ(textAt(done, 1), "3. Trial 3");
     EXPECT_EQ(textAt(done, 2), "CHALLENGE COMPLETED");
-    EXPECT_EQ(textAt(done, 9), "SCORE");
+    EXPECT_EQ(textAt(done, 9), "SCORE: 27 kills") << "the attempt's result under its heading";
     EXPECT_EQ(textAt(done, 4), "MENU");
     EXPECT_EQ(textAt(done, 6), "TRY AGAIN");
     const Node* completed =

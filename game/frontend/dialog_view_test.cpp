@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include "engine/scene/manager.h"
+#include "game/app/game_over_tips.h"
 #include "game/frontend/front_end_test_fixture.h"
 
 namespace vosk::test {
@@ -55,6 +58,22 @@ TEST_F(FrontEndTest, DialogsShowTheirMessagesAndLeaveOutTheMissingButton) {
                 captions.push_back(text);
         }
         EXPECT_EQ(captions, c.captions);
+        resetViews(views());
+    }
+}
+
+// Whatever tip the level, an arena or a defeating enemy set, the game-over dialog has words
+// under GAME OVER, each tip its own.
+TEST_F(FrontEndTest, EveryGameOverTipHasItsText) {
+    std::set<std::string> texts;
+    for (int tip : game_over_tips::kAll) {
+        SCOPED_TRACE(tip);
+        profile().play.gameOverTip = tip;
+        FrontEndView* dialog = open<GameOverDialog>();
+        const std::string shown = messageOf(dialog).second;
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(shown, message(tip));
+        EXPECT_TRUE(texts.insert(shown).second) << "the same words as another tip";
         resetViews(views());
     }
 }

@@ -194,7 +194,8 @@ void HeroUpgradePanel::closeRow(const Row& row) {
         button->y = kOutOfSight;
     if (*row.button)
         (*row.button)->disable();
-    setLabel(*row.costLabel, "");
+    // The word says why the plus button is gone.
+    setLabel(*row.costLabel, kTopLevelText);
     if (atLastLevel(lifeRow()) && atLastLevel(staminaRow()))
         setLabel(costCaption_, "");
 }

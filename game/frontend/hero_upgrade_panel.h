@@ -72,6 +72,8 @@ class HeroUpgradePanel : public FrontEndView {
     static constexpr res::Id kLayout{pack::kDojoFolder, pack::kHeroPanelLayout};
     // Where a row's button goes once its last level is bought.
     static constexpr float kOutOfSight = -10000;
+    // The cost label of a row at its top level.
+    static constexpr const char* kTopLevelText = "MAX";
 
     explicit HeroUpgradePanel(const Rect<float>& rect);
     ~HeroUpgradePanel() override;

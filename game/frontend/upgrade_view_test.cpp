@@ -353,13 +353,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BuyCase{"MoreToCome", 0, 0, 500, false, 400, 1, "0", "LVL2", false, "COST", 1, true},
         BuyCase{"ExactlyTheCost", 0, 0, 150, true, 0, 1, "250", "LVL2", false, "COST", 1, true},
-        BuyCase{"TheLast", 2, 0, 300, false, 0, 3, "", "LVL4", true, "COST", 1, false},
-        BuyCase{"BothLast", 2, 3, 300, false, 0, 3, "", "LVL4", true, "", 1, false},
+        BuyCase{"TheLast", 2, 0, 300, false, 0, 3, "MAX", "LVL4", true, "COST", 1, false},
+        BuyCase{"BothLast", 2, 3, 300, false, 0, 3, "MAX", "LVL4", true, "", 1, false},
         BuyCase{"ShortOfXp", 0, 1, 99, false, 99, 0, "100", "LVL1", false, "COST", 0, false},
         BuyCase{"FreeLevel", 1, 0, 0, false, 0, 2, "300", "LVL3", false, "COST", 1, true}),
     [](const ::testing::TestParamInfo<BuyCase>& info) { return info.param.name; });
 
-TEST_F(UpgradeTest, APanelOpenedAtBothLastLevelsShowsNeitherButtonNorCost) {
+TEST_F(UpgradeTest, APanelOpenedAtBothLastLevelsShowsMaxInPlaceOfButtonAndCost) {
     profile().savedUpgrades.healthLevel = 3;
     profile().savedUpgrades.staminaLevel = 3;
     HeroUpgradePanel* shown = openPanel();
@@ -367,8 +367,8 @@ TEST_F(UpgradeTest, APanelOpenedAtBothLastLevelsShowsNeitherButtonNorCost) {
         EXPECT_EQ(shown->root()->findChild(key)->y, HeroUpgradePanel::kOutOfSight);
     EXPECT_FALSE(shown->lifeButton()->enabled());
     EXPECT_FALSE(shown->staminaButton()->enabled());
-    EXPECT_EQ(text(shown->lifeCostLabel()), "");
-    EXPECT_EQ(text(shown->staminaCostLabel()), "");
+    EXPECT_EQ(text(shown->lifeCostLabel()), "MAX");
+    EXPECT_EQ(text(shown->staminaCostLabel()), "MAX");
     EXPECT_EQ(text(shown->costCaption()), "");
     EXPECT_EQ(text(shown->lifeLevelLabel()), "LVL4");
 }

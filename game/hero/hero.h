@@ -257,6 +257,7 @@ class Hero : public GestureHero {
     void releaseRight();
     // Adds the map point q to the segment being drawn when the stroke rules allow it.
     void continueStroke(const Vec2<float>& q);
+    bool strokeGoesOn(const Vec2<float>& q);
     // Appends q to the stroke; first starts a new segment.
     void addStrokePoint(const Vec2<float>& q, bool first);
     // A kill of an enemy of that type code: the hero's and the profile's per-level counters.
@@ -319,6 +320,8 @@ class Hero : public GestureHero {
     void resetToStanding() override;
     const std::vector<HeroSegment>& gestureSegments() const { return gestureSegments_; }
     const std::vector<HeroSegment>& guideSegments() const { return guideSegments_; }
+    // A story event's bars are up: the stroke is traced across them.
+    bool tracingGuides() const { return !guideSegments_.empty(); }
 
     // ---- Clips and stroke ----
     // Pushes clip index on the body queue, looped or once; callers clear the queue first when

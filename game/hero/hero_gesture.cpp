@@ -12,6 +12,9 @@ namespace vosk {
 namespace {
 
 constexpr float kGestureStrokeTime = 0.2f;
+// A stroke across a story event's bars may take as long as a mouse needs to cross them; the
+// event's own time limit bounds it.
+constexpr float kGuideStrokeTime = 1.0f;
 constexpr int kDiscarded = 2;
 // The gesture code each target class stands for.
 constexpr int kCodeOfClass[kGestureCodeCount] = {0, 2, 3, 1, 4};
@@ -111,6 +114,7 @@ int Hero::recogniseGesture(float dt, bool confirming) {
 
 bool Hero::traceGuideSegments(float dt) {
     traceStrokes(guideSegments_, dt);
+    strokeTimeLimit_ = kGuideStrokeTime;
     for (const HeroSegment& s : guideSegments_)
         if (s.hit != 1)
             return false;

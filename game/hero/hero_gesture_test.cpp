@@ -144,11 +144,14 @@ TEST_F(HeroGestureTest, StrokeClocksRunOnlyOffTheGuest) {
         hero->strokeCostFactor_ = 1;
         EXPECT_EQ(hero->recogniseGesture(0.25f, true), -1);
         EXPECT_FLOAT_EQ(hero->strokeCostFactor_, 1) << "confirming only runs the clocks";
+        hero->recogniseGesture(0.25f, false);
+        EXPECT_FLOAT_EQ(hero->strokeCostFactor_, 0);
+        EXPECT_FLOAT_EQ(hero->strokeTimeLimit_, 0.2f) << "a power gesture's stroke";
         hero->traceGuideSegments(0.25f);
         EXPECT_FLOAT_EQ(hero->strokeCostFactor_, 0);
-        EXPECT_FLOAT_EQ(hero->strokeTimeLimit_, 0.2f);
-        EXPECT_FLOAT_EQ(hero->pointTimer_, guest ? 1 : 0.5f) << guest;
-        EXPECT_FLOAT_EQ(hero->strokeTime_, guest ? 1 : 1.5f) << guest;
+        EXPECT_FLOAT_EQ(hero->strokeTimeLimit_, 1.0f) << "a mouse crossing a story event's bar";
+        EXPECT_FLOAT_EQ(hero->pointTimer_, guest ? 1 : 0.25f) << guest;
+        EXPECT_FLOAT_EQ(hero->strokeTime_, guest ? 1 : 1.75f) << guest;
     }
 }
 

@@ -58,8 +58,11 @@ void Hero::touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int f
         const Vec2<float> q = mapPoint(point, offset);
         if (guest)
             return;
-        const bool belowGround = q.y < groundHeight() - kBelowGround && !inGesture(state_);
-        if (belowGround || stamina_ <= minimumStrokeStamina_ * strokeCostFactor_)
+        // The overlays hand screen points: the map's ground does not bound them.
+        const bool overlay = inGesture(state_) || tracingGuides();
+        const bool belowGround = q.y < groundHeight() - kBelowGround && !overlay;
+        const bool spent = stamina_ <= minimumStrokeStamina_ * strokeCostFactor_;
+        if (belowGround || (spent && !tracingGuides()))
             return;
         strokeTime_ = 0;
         pointTimer_ = pointInterval_;
@@ -187,19 +190,23 @@ void Hero::releaseRun(int facing) {
 void Hero::continueStroke(const Vec2<float>& q) {
     if (context().isGuest())
         return;
-    if (!inGesture(state_)) {
-        const float ground = groundHeight();
-        const bool allowed = pointTimer_ > 0 &&
-                             stamina_ >= staminaPerSecond_ / kPointStaminaShare &&
-                             q.y >= ground - kBelowGround && q.y <= viewRect_.size.y &&
-                             strokeTime_ <= strokeTimeLimit_;
-        if (!allowed) {
-            strokeActive_ = false;
-            return;
-        }
+    if (!inGesture(state_) && !strokeGoesOn(q)) {
+        strokeActive_ = false;
+        return;
     }
     pointTimer_ = pointInterval_;
     addStrokePoint(q, false);
+}
+
+// A stroke across a story event's bars costs nothing and is made of screen points, so only
+// its pauses and its time end it there; in a level it needs stamina and stays above the
+// ground and inside the view.
+bool Hero::strokeGoesOn(const Vec2<float>& q) {
+    const bool timely = pointTimer_ > 0 && strokeTime_ <= strokeTimeLimit_;
+    if (tracingGuides())
+        return timely;
+    return timely && stamina_ >= staminaPerSecond_ / kPointStaminaShare &&
+           q.y >= groundHeight() - kBelowGround && q.y <= viewRect_.size.y;
 }
 
 void Hero::addStrokePoint(const Vec2<float>& q, bool first) {

@@ -339,11 +339,11 @@ TEST_F(CutsceneTest, UnfocusedNothingAdvances) {
 
 TEST_F(CutsceneTest, AMissingAnimationEndsAtOnce) {
     test::LogCapture log;
-    open(92, 7, -1, -1, -1);
+    open(92, 900, -1, -1, -1);
     for (int i = 0; i < 3; ++i)
         frame();
     EXPECT_EQ(top(), below);
-    EXPECT_EQ(log.count("WARNING", "animation {92, 7} is missing"), 1);
+    EXPECT_EQ(log.count("WARNING", "animation {92, 900} is missing"), 1);
 }
 
 // Cargo cutscenes of one still quad: no child for the holds' keys, no runner under child 9.

@@ -88,7 +88,9 @@ TEST_F(StoryDataTest, TheOpeningCutsceneCaptionsEachStretch) {
         std::vector<const SpriteDrawable*> captions;
         for (const Node& child : view.node()->children()) {
             const auto* sprite = dynamic_cast<const SpriteDrawable*>(child.drawable.get());
-            if (sprite && sprite->image().width > 150 && sprite->color.a > 200)
+            // Captions sit on the band at the picture's foot, below the painted scene's middle.
+            const bool onTheBand = child.y < -100;
+            if (sprite && onTheBand && sprite->image().width > 150 && sprite->color.a > 200)
                 captions.push_back(sprite);
         }
         ASSERT_EQ(captions.size(), 1u);

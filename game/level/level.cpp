@@ -6,6 +6,7 @@
 #include "engine/core/fast_inv_sqrt.h"
 #include "engine/core/log_message.h"
 #include "game/app/game_app.h"
+#include "game/app/game_over_tips.h"
 #include "game/app/game_random.h"
 #include "game/enemies/actor_pool.h"
 #include "game/hero/hero_manager.h"
@@ -28,9 +29,8 @@ constexpr float kRightMargin = 80.0f;
 constexpr int kHangman = 26;
 // Margin of the view that still counts as in view for the off-screen arrows.
 constexpr float kOutsideMargin = 30.0f;
-// The game-over dialog's general tips.
-constexpr int kFirstTip = 32;
-constexpr int kTipCount = 4;
+constexpr int kFirstTip = game_over_tips::kFirstGeneral;
+constexpr int kTipCount = game_over_tips::kGeneralCount;
 // The power slot whose flag makes the power buttons work.
 constexpr int kThirdPower = 2;
 

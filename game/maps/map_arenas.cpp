@@ -8,6 +8,7 @@
 #include "engine/core/polygon.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/node.h"
+#include "game/app/game_over_tips.h"
 #include "game/app/game_random.h"
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
@@ -20,9 +21,9 @@ namespace vosk {
 namespace {
 
 constexpr int kMaxCount = 100;
-constexpr int kFirstTip = 32;
-constexpr int kTipCount = 4;
-constexpr int kKeptTip = 36;
+constexpr int kFirstTip = game_over_tips::kFirstGeneral;
+constexpr int kTipCount = game_over_tips::kGeneralCount;
+constexpr int kKeptTip = game_over_tips::kGuardedFront;
 
 // A count read from a table: clamped to 0..100 before truncation, NaN as 0.
 int tableCount(float value) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_control.h"
@@ -71,33 +72,46 @@ bool OrbPool::spawn(const Vec2<float>& position, int kind) {
 }
 
 void OrbPool::update(float dt) {
-    for (int i = 0; i < count_; ++i) {
-        Orb& orb = orbs_[static_cast<size_t>(i)];
-        switch (orb.state) {
-            case Orb::kAppearing:
-            case Orb::kFloating:
-                orb.node->update(dt);
-                orb.time += dt;
-                orb.y += orb.rise * dt;
-                if (orb.state == Orb::kAppearing) {
-                    if (orb.time >= kAppearTime)
-                        orb.state = Orb::kFloating;
-                } else if (orb.time >= kLifetime || orb.y > kTopY) {
-                    orb.state = Orb::kFree;
-                    slots_.release(i);
-                }
+    updateBelow(dt, std::numeric_limits<float>::infinity());
+}
+
+void OrbPool::updateBelow(float dt, float stopLine) {
+    for (int i = 0; i < count_; ++i)
+        updateOrb(i, dt, stopLine);
+}
+
+void OrbPool::updateOrb(int index, float dt, float stopLine) {
+    Orb& orb = orbs_[static_cast<size_t>(index)];
+    switch (orb.state) {
+        case Orb::kAppearing:
+            orb.node->update(dt);
+            orb.time += dt;
+            if (orb.y < stopLine)
+                orb.y = std::min(orb.y + orb.rise * dt, stopLine);
+            if (orb.time >= kAppearTime)
+                orb.state = Orb::kFloating;
+            break;
+        case Orb::kFloating:
+            orb.node->update(dt);
+            if (orb.y >= stopLine)
                 break;
-            case Orb::kCollected:
-                orb.node->update(dt);
-                orb.time += dt;
-                if (clipEnded(orb.node.get())) {
-                    orb.state = Orb::kFree;
-                    slots_.release(i);
-                }
-                break;
-            default:
-                break;
-        }
+            orb.time += dt;
+            orb.y = std::min(orb.y + orb.rise * dt, stopLine);
+            if (orb.time >= kLifetime || orb.y > kTopY) {
+                orb.state = Orb::kFree;
+                slots_.release(index);
+            }
+            break;
+        case Orb::kCollected:
+            orb.node->update(dt);
+            orb.time += dt;
+            if (clipEnded(orb.node.get())) {
+                orb.state = Orb::kFree;
+                slots_.release(index);
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -56,6 +56,9 @@ class OrbPool {
     // kind kHealth or kXp sets the rise; false when all 100 orbs are in use.
     bool spawn(const Vec2<float>& position, int kind);
     void update(float dt);
+    // As update, but an orb that has risen to stopLine waits there, its lifetime held, until it
+    // is taken; it still finishes appearing, and the other orbs go on as usual.
+    void updateBelow(float dt, float stopLine);
     // Picks up the floating orbs whose box meets the hero's box (50 x 80 standing on
     // heroPosition); the number picked up.
     int collect(const Vec2<float>& heroPosition);
@@ -71,6 +74,7 @@ class OrbPool {
 
   private:
     void play(Orb& orb, const std::shared_ptr<Animation>& animation);
+    void updateOrb(int index, float dt, float stopLine);
 
     WorldContext* context_;
     int count_ = 0;

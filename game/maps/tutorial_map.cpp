@@ -441,11 +441,12 @@ void TutorialMap::update(float dt) {
         heroManager_->updateHeroes(dt);
     if (actorManager_)
         actorManager_->update(dt, scene);
-    // An orb that has risen to the stop line waits there until it is taken.
-    if (healthOrbs_ && firstOrb(true).y < kOrbStop)
-        healthOrbs_->update(dt);
-    if (xpOrbs_ && firstOrb(false).y < kOrbStop)
-        xpOrbs_->update(dt);
+    // Each orb that has risen to the stop line waits there until it is taken; the others go
+    // on appearing, rising and finishing their collect clips.
+    if (healthOrbs_)
+        healthOrbs_->updateBelow(dt, kOrbStop);
+    if (xpOrbs_)
+        xpOrbs_->updateBelow(dt, kOrbStop);
     if (effectPool_)
         effectPool_->update(dt, scene);
     endStepAt(Moment(Moment::kWorld));

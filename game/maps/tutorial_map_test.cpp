@@ -185,7 +185,9 @@ TEST_F(TutorialTest, FrameLeavesOutHintTowerFlagAndCheckpoint) {
     EXPECT_EQ(profile().play.level, -7);
 }
 
-TEST_F(TutorialTest, OrbsAboveTheStopLineStandStill) {
+// Each orb waits at the stop line on its own: the others go on rising, an orb that is still
+// appearing becomes takeable there, and a taken orb plays its clip and goes.
+TEST_F(TutorialTest, EachOrbWaitsAtTheStopLineAndStillBecomesTakeable) {
     profile().story.tutorialActive = true;
     TutorialPlace map(1, 1);
     std::vector<std::string> log;
@@ -193,13 +195,35 @@ TEST_F(TutorialTest, OrbsAboveTheStopLineStandStill) {
     map.holdScript = true;
     map.at(10);
     map.pool->enemies = 1;
-    map.xpOrbs()->spawn({300, 170}, OrbPool::kXp);
+    OrbPool& xp = *map.xpOrbs();
+    xp.spawn({300, 168}, OrbPool::kXp);  // reaches the line while appearing
+    xp.spawn({200, 60}, OrbPool::kXp);   // far below it
+    xp.spawn({100, 240}, OrbPool::kXp);  // dropped above the line
     map.healthOrbs()->spawn({300, 169}, OrbPool::kHealth);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 20; ++i)
         map.update(1.0f / 30);
-    EXPECT_EQ(map.xpOrbs()->orb(0).y, 170);
-    EXPECT_GT(map.healthOrbs()->orb(0).time, 0);
-    EXPECT_EQ(map.xpOrbs()->orb(0).time, 0);
+    EXPECT_EQ(xp.orb(0).y, 170) << "held at the line";
+    EXPECT_EQ(xp.orb(0).state, Orb::kFloating) << "and takeable there";
+    EXPECT_GT(xp.orb(1).y, 60 + 50 * 0.6f) << "rising, whatever the first orb does";
+    EXPECT_EQ(xp.orb(1).state, Orb::kFloating);
+    EXPECT_EQ(xp.orb(2).y, 240) << "an orb above the line does not climb on";
+    EXPECT_EQ(xp.orb(2).state, Orb::kFloating);
+    EXPECT_EQ(map.healthOrbs()->orb(0).y, 170);
+    // Waiting at the line does not run out its ten seconds.
+    for (int i = 0; i < 330; ++i)
+        map.update(1.0f / 30);
+    EXPECT_EQ(xp.orb(0).state, Orb::kFloating);
+    EXPECT_EQ(xp.orb(2).state, Orb::kFloating);
+    // Taken while another waits, the orb plays its clip and is gone.
+    map.heroes->position = {300, 100};
+    map.at(13);
+    for (int i = 0; i < 30 && map.tutorialStep() == 13; ++i)
+        map.update(1.0f / 30);
+    EXPECT_EQ(map.tutorialStep(), 14);
+    for (int i = 0; i < 90; ++i)
+        map.update(1.0f / 30);
+    EXPECT_EQ(xp.orb(0).state, Orb::kFree) << "no orb stays drawn after it was taken";
+    EXPECT_EQ(xp.orb(2).state, Orb::kFloating);
 }
 
 struct OrbCase {

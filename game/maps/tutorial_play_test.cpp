@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,19 @@ namespace {
 
 // The player as a script: taps, runs and strokes reach the map's own hero through the map's
 // input, on the frames a finger would give them.
+// How the player plays: how high over an enemy's feet its strokes cross it (where the orbs
+// drop), seconds into an orb lesson before the first stroke at an orb, and frames between
+// strokes.
+struct PlayStyle {
+    float slashHeight = 50;
+    float orbDelay = 0;
+    int strokeGap = 10;
+};
+
 class LessonPlayer {
   public:
-    explicit LessonPlayer(TutorialMap& map) : map_(map) {}
+    explicit LessonPlayer(TutorialMap& map, PlayStyle style = PlayStyle())
+        : map_(map), style_(style) {}
 
     // The input of one frame, given before the frame's update.
     void act() {
@@ -39,7 +50,7 @@ class LessonPlayer {
             map_.touchBegan({240, 160}, {0, 0}, 0);
         else if (s == 36 && t > 0.5f)
             map_.powerButtonA();
-        else if (s == 13 || s == 25)
+        else if ((s == 13 || s == 25) && t > style_.orbDelay)
             takeOrb(map_.firstOrb(s == 25));
         else if (s == 10 || s == 19 || s == 39)
             slashAnEnemy();
@@ -63,7 +74,7 @@ class LessonPlayer {
             pending_.push_back([this, at] { map_.touchMoved(at, {0, 0}, 0); });
         }
         pending_.push_back([this, to] { map_.touchEnded(to, {0, 0}, 0); });
-        for (int k = 0; k < 10; ++k)
+        for (int k = 0; k < style_.strokeGap; ++k)
             pending_.push_back([] {});
     }
     // A stroke across the first crew enemy in play, over eight frames, then a pause.
@@ -78,12 +89,14 @@ class LessonPlayer {
             if (!a || a->state() != Actor::kActive || (a->typeCode() != 4 && a->typeCode() != 8))
                 continue;
             const Vec2<float> p = a->position();
-            stroke({p.x - 90, p.y + 40}, {p.x + 90, p.y + 60});
+            const float h = style_.slashHeight;
+            stroke({p.x - 90, p.y + h - 10}, {p.x + 90, p.y + h + 10});
             return;
         }
     }
 
     TutorialMap& map_;
+    PlayStyle style_;
     std::vector<std::function<void()>> pending_;
 };
 
@@ -97,11 +110,12 @@ class TutorialPlayTest : public MapDataTest {
 
     // Plays the map with the player's scripted input, reaching the map's own hero through the
     // map's input, until a call is pending; the steps seen, in order.
-    std::vector<int> play(TutorialPlace& map, int maxFrames = 12000) {
+    std::vector<int> play(TutorialPlace& map, int maxFrames = 12000, unsigned seed = 38,
+                          PlayStyle style = PlayStyle()) {
         EXPECT_NE(map.heroManager()->controlledHero(), nullptr);
-        posted();            // what the constructor posted
-        seedGameRandom(38);  // the run's own sequence from here on
-        LessonPlayer player(map);
+        posted();              // what the constructor posted
+        seedGameRandom(seed);  // the run's own sequence from here on
+        LessonPlayer player(map, style);
         std::vector<int> steps{map.tutorialStep()};
         const float dt = 1.0f / 30;
         for (int frame = 0; frame < maxFrames && !anyPosted(); ++frame) {
@@ -136,6 +150,26 @@ TEST_F(TutorialPlayTest, BasicCoursePlaysToLevelThree) {
     EXPECT_GT(profile().upgrades.xp, xp) << "the orb's and the kills' XP";
     ASSERT_TRUE(anyPosted());
     EXPECT_TRUE(has(posted(), "StartLevel 3"));
+}
+
+// Whichever orbs the enemies drop, wherever they rise to and whenever the player goes for them,
+// both orb lessons can be finished.
+TEST_F(TutorialPlayTest, OrbLessonsEndOverSeedsAndStrokeTimings) {
+    const PlayStyle styles[] = {{50, 0, 10}, {50, 4.0f, 20}, {90, 1.5f, 4}, {110, 0, 10}};
+    int finished = 0, runs = 0;
+    for (unsigned seed = 1; seed <= 6; ++seed)
+        for (const PlayStyle& style : styles) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", slashes " << style.slashHeight
+                                            << " up, first orb stroke after " << style.orbDelay
+                                            << " s, gap " << style.strokeGap);
+            TutorialPlace map(0, 1);
+            const std::vector<int> steps = play(map, 12000, seed, style);
+            ++runs;
+            const bool ended = has(posted(), "StartLevel 3");
+            finished += ended ? 1 : 0;
+            EXPECT_TRUE(ended) << "stuck in step " << steps.back();
+        }
+    std::cout << "orb lessons finished in " << finished << " of " << runs << " runs\n";
 }
 
 TEST_F(TutorialPlayTest, PowerLessonPlaysToTheGrantLevel) {

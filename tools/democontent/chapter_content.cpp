@@ -11,6 +11,7 @@
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/layout_pack.h"
+#include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/sketch.h"
 
 namespace vosk::tools::democontent {
@@ -381,24 +382,29 @@ void addChapterCards(PackWriter& pack2, int scale, uint16_t end) {
         pack2.addComposition(0, 0, RecordBuilder().u32(0));
 }
 
+namespace {
+
+// A new jutsu's page: what it does, then how to call it.
+std::string jutsuPage(int jutsu) {
+    return std::string(kJutsuWords[jutsu]) + ". Draw its figure once the gauge is full.";
+}
+
+}  // namespace
+
 std::map<int, std::string> chapterMessages() {
     return {
         {3, "The chapter starts from its first level; your upgrades stay with you."},
         {4, "PLAY THIS CHAPTER?"},
         {46, "WINDJUTSU"},
-        {47,
-         "Draw the sign of the wind across the power figure: a gale hides you, and every "
-         "enemy strikes at thin air."},
+        {47, jutsuPage(kWindWords)},
         {48, "EARTHJUTSU"},
-        {49, "The ground shakes: every enemy standing on it is stunned for a while."},
+        {49, jutsuPage(kEarthWords)},
         {50, "FIREJUTSU"},
-        {51, "Flames run along the ground and burn whoever they touch."},
+        {51, jutsuPage(kFireWords)},
         {52, "WATERJUTSU"},
-        {53,
-         "A wave washes over the crew and slows them down. Draw its sign when the gauge "
-         "is full."},
+        {53, jutsuPage(kWaterWords)},
         {54, "FURYJUTSU"},
-        {55, "Your blade strikes with double force for a short time."},
+        {55, jutsuPage(kFuryWords)},
     };
 }
 

@@ -284,11 +284,11 @@ void addUpgradeHintLayout(LayoutPack& pack3) {
 
 std::map<int, std::string> ninjutsuMessages() {
     return {
-        {12, "Flames run along the ground and burn the enemies."},
-        {14, "A wave washes over the enemies and slows them."},
-        {16, "A gale blows every enemy back across the field."},
-        {18, "The ground shakes and stuns every enemy on it."},
-        {20, "Your blade strikes with double force for a while."},
+        {12, std::string(kJutsuWords[kFireWords]) + "."},
+        {14, std::string(kJutsuWords[kWaterWords]) + "."},
+        {16, std::string(kJutsuWords[kWindWords]) + "."},
+        {18, std::string(kJutsuWords[kEarthWords]) + "."},
+        {20, std::string(kJutsuWords[kFuryWords]) + "."},
     };
 }
 

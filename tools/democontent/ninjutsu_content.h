@@ -35,5 +35,15 @@ void addJutsuCards(PackWriter& pack83, int scale);
 void addUpgradeHintLayout(LayoutPack& pack3);
 // The jutsu descriptions of pack 110, by number.
 std::map<int, std::string> ninjutsuMessages();
+// What each jutsu does (FIRE, WATER, WIND, EARTH, FURY), in the words every screen that tells
+// it uses: the DOJO's cards, the chapter pictures and the tutorial.
+constexpr const char* kJutsuWords[5] = {
+    "Flames run along the ground and burn the enemies",
+    "A healing rain falls on you and mends your wounds",
+    "A gale hides you: enemies strike at thin air",
+    "The ground shakes and stuns every enemy on it",
+    "Twice as fast, three times as hard, and no stamina spent",
+};
+constexpr int kFireWords = 0, kWaterWords = 1, kWindWords = 2, kEarthWords = 3, kFuryWords = 4;
 
 }  // namespace vosk::tools::democontent

@@ -197,23 +197,17 @@ void addExtrasPanel(PackWriter& pack, int scale) {
         pack.addComposition(static_cast<uint16_t>(side), static_cast<uint16_t>(side), nested);
 }
 
+std::string creditsText() {
+    std::string text = "INKBLADE\n";
+    for (const CreditsLine& line : kCreditsLines)
+        text += std::string("\n") + line.role + "\n" + line.names + "\n";
+    return text + "\n" + kCreditsThanks;
+}
+
 std::map<int, std::string> creditsMessages() {
     return {
         {kCreditsTitle.res, "CREDITS"},
-        {kCreditsText.res,
-         "INKBLADE\n"
-         "\n"
-         "GAME DESIGN\nThe Inkblade crew\n"
-         "\n"
-         "PROGRAMMING\nThe vosk engine team\n"
-         "\n"
-         "PICTURES\nBrushed stroke by stroke by the build itself\n"
-         "\n"
-         "MUSIC AND SOUND\nPlucked strings made from sine waves\n"
-         "\n"
-         "TESTING\nEvery ninja who slashed a bug\n"
-         "\n"
-         "THANK YOU FOR PLAYING!"},
+        {kCreditsText.res, creditsText()},
     };
 }
 

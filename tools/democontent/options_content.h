@@ -19,6 +19,21 @@ constexpr res::Id kOptionsLayout(pack::kLayoutFolder, pack::kOptionsLayout);
 constexpr res::Id kExtrasPanelLayout(pack::kInterfaceFolder, pack::kExtrasPanelLayout);
 constexpr res::Id kCreditsTitle(pack::kMessageFolder, pack::kCreditsTitle);
 constexpr res::Id kCreditsText(pack::kMessageFolder, pack::kCreditsText);
+// The names of the credits screen, also shown on the story's end card.
+struct CreditsLine {
+    const char* role;
+    const char* names;
+};
+constexpr CreditsLine kCreditsLines[] = {
+    {"GAME DESIGN", "The Inkblade crew"},
+    {"PROGRAMMING", "The vosk engine team"},
+    {"PICTURES", "Brushed stroke by stroke by the build itself"},
+    {"MUSIC AND SOUND", "Plucked strings made from sine waves"},
+    {"TESTING", "Every ninja who slashed a bug"},
+};
+constexpr const char* kCreditsThanks = "THANK YOU FOR PLAYING!";
+// The credits screen's text: the title, each role over its names, and the thanks.
+std::string creditsText();
 // The music library's folder in the data folder, and its tracks.
 constexpr const char* kMusicFolder = "music";
 extern const char* const kMusicTracks[2];

@@ -17,8 +17,10 @@
 #include "tools/democontent/content_parts.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/layered_art.h"
+#include "tools/democontent/options_content.h"
 #include "tools/democontent/sketch.h"
 #include "tools/democontent/sound_pack.h"
+#include "tools/democontent/story_backdrops.h"
 #include "tools/democontent/words_page.h"
 #include "tools/packwriter/pack_writer.h"
 
@@ -125,6 +127,7 @@ class Clip {
 // The colours of a chapter.
 struct Look {
     Rgba skyFrom, skyTo, hills, ground, accent, ink;
+    bool lanterns = false;  // lanterns hang in the scene, or leaves drift
 };
 
 Look lookOf(uint16_t folder) {
@@ -133,8 +136,13 @@ Look lookOf(uint16_t folder) {
             return {Rgba(214, 196, 150, 255), Rgba(180, 98, 60, 255), Rgba(62, 98, 58, 255),
                     Rgba(34, 48, 30, 255),    Rgba(196, 40, 32, 255), Rgba(18, 18, 22, 255)};
         case pack::kVillageStoryFolder:  // the village under lanterns
-            return {Rgba(66, 64, 104, 255), Rgba(34, 30, 64, 255),   Rgba(88, 70, 60, 255),
-                    Rgba(52, 40, 34, 255),  Rgba(236, 164, 60, 255), Rgba(14, 12, 18, 255)};
+            return {Rgba(66, 64, 104, 255),
+                    Rgba(34, 30, 64, 255),
+                    Rgba(88, 70, 60, 255),
+                    Rgba(52, 40, 34, 255),
+                    Rgba(236, 164, 60, 255),
+                    Rgba(14, 12, 18, 255),
+                    true};
         case pack::kPortStoryFolder:  // the port at dawn
             return {Rgba(240, 200, 160, 255), Rgba(150, 190, 214, 255), Rgba(70, 96, 120, 255),
                     Rgba(90, 70, 50, 255),    Rgba(200, 60, 40, 255),   Rgba(20, 22, 30, 255)};
@@ -142,33 +150,52 @@ Look lookOf(uint16_t folder) {
             return {Rgba(150, 164, 176, 255), Rgba(96, 110, 126, 255),  Rgba(52, 70, 92, 255),
                     Rgba(86, 60, 40, 255),    Rgba(214, 196, 150, 255), Rgba(16, 18, 24, 255)};
         case pack::kBelowDeckStoryFolder:  // below deck by lamp light
-            return {Rgba(70, 50, 36, 255), Rgba(44, 30, 22, 255),   Rgba(96, 70, 46, 255),
-                    Rgba(60, 42, 28, 255), Rgba(250, 200, 90, 255), Rgba(14, 10, 8, 255)};
+            return {Rgba(70, 50, 36, 255),
+                    Rgba(44, 30, 22, 255),
+                    Rgba(96, 70, 46, 255),
+                    Rgba(60, 42, 28, 255),
+                    Rgba(250, 200, 90, 255),
+                    Rgba(14, 10, 8, 255),
+                    true};
         case pack::kStairwayStoryFolder:  // the stairway in mist
             return {Rgba(200, 204, 210, 255), Rgba(160, 166, 180, 255), Rgba(120, 110, 110, 255),
                     Rgba(150, 40, 36, 255),   Rgba(190, 30, 30, 255),   Rgba(20, 20, 24, 255)};
-        default:  // the sakura and the ending: sakura by moonlight
-            return {Rgba(60, 40, 80, 255), Rgba(24, 16, 40, 255),    Rgba(70, 50, 80, 255),
-                    Rgba(36, 24, 40, 255), Rgba(248, 180, 200, 255), Rgba(10, 8, 14, 255)};
+        case pack::kEndingStoryFolder:  // the forest at sunrise
+            return {Rgba(150, 170, 214, 255), Rgba(252, 214, 170, 255), Rgba(96, 120, 90, 255),
+                    Rgba(62, 86, 50, 255),    Rgba(150, 200, 110, 255), Rgba(18, 18, 22, 255)};
+        default:  // the sakura by moonlight
+            return {Rgba(60, 40, 80, 255),
+                    Rgba(24, 16, 40, 255),
+                    Rgba(70, 50, 80, 255),
+                    Rgba(36, 24, 40, 255),
+                    Rgba(248, 180, 200, 255),
+                    Rgba(10, 8, 14, 255),
+                    true};
     }
 }
 
-// Sky, moon, hills and ground: tracks 0 to 3.
-void addBackdrop(Clip& clip, const Look& look) {
+// The painted scene, a drifting cloud, a band of mist and the shadow the figures stand in:
+// tracks 0 to 3. The scene's ground line is where the figures' feet are.
+struct StoryArt {
+    res::Id backdrop, cloud, mist;
+};
+
+void addBackdrop(Clip& clip, const Look& look, const StoryArt& art) {
     const float l = clip.length();
-    clip.quad({{0, 0, 0, 0, 520, 360, look.skyFrom}, {l, 0, 0, 0, 520, 360, look.skyTo}});
-    clip.quad({{0, 150, 92, 45, 30, 30, Rgba(246, 240, 220, 255)},
-               {l / 2, 150, 98, 50, 30, 30, Rgba(246, 240, 220, 255)},
-               {l, 150, 92, 45, 30, 30, Rgba(246, 240, 220, 255)}});
-    clip.quad({{0, 10, -92, 0, 620, 96, look.hills}, {l, -20, -92, 0, 620, 96, look.hills}});
-    clip.still(0, -140, 0, 520, 64, look.ground);
+    // The ink-dark edge past the picture shows only around the tablet's letterbox.
+    clip.still(0, 0, 0, 520, 360, look.ink);
+    clip.picture(art.backdrop, {{0, 0, 0, 0}, {l, 0, 0, 0}});
+    clip.picture(art.cloud, {{0, -150, 110, 0}, {l, -150 + 12 * l, 110, 0}});
+    clip.picture(art.mist, {{0, -10, -70, 0}, {l, -10 - 8 * l, -70, 0}});
 }
 
 // A mover of track index i: a falling leaf or petal, a swinging lantern, or a figure stepping in.
 void addMover(Clip& clip, const Look& look, int i, res::Id figure) {
     const float l = clip.length();
     const float fi = static_cast<float>(i);
-    switch (i % 3) {
+    // Without lanterns in the scene, leaves drift in their places.
+    const int kind = i % 3 == 2 && !look.lanterns ? 1 : i % 3;
+    switch (kind) {
         case 1: {  // a leaf spinning down, looping its fall within the clip
             std::vector<QuadKey> keys;
             const float x0 = -200 + std::fmod(fi * 67, 400);
@@ -202,119 +229,260 @@ void addMover(Clip& clip, const Look& look, int i, res::Id figure) {
     }
 }
 
-// Scenery in front of the figures, framing the picture: bamboo in the forest, eaves and posts
-// in the village, masts at the port and on the ship, beams below deck, stone posts on the
-// stairway and blossom-laden branches under the cherry trees.
-void addForeground(Clip& clip, uint16_t folder, const Look& look) {
-    const Rgba dark = mix(look.ink, look.hills, 0.25f);
-    switch (folder) {
-        case pack::kOpeningFolder:
-            for (float x : {-226.0f, -196.0f, 214.0f}) {
-                const Rgba stalk = x < 0 ? Rgba(44, 86, 40, 255) : Rgba(36, 72, 34, 255);
-                clip.still(x, 0, 0, 16, 360, stalk);
-                for (float y : {-90.0f, -10.0f, 70.0f, 150.0f})
-                    clip.still(x, y + (x < -200 ? 0 : 24), 0, 20, 4, Rgba(22, 46, 22, 255));
-            }
-            clip.still(-150, 132, -24, 90, 10, Rgba(52, 104, 46, 255));
-            break;
-        case pack::kVillageStoryFolder:
-            clip.still(-190, 150, 8, 220, 34, dark);
-            clip.still(190, 150, -8, 220, 34, dark);
-            clip.still(-210, 0, 0, 14, 300, dark);
-            clip.still(210, 0, 0, 14, 300, dark);
-            break;
-        case pack::kPortStoryFolder:
-        case pack::kShipStoryFolder:
-            clip.still(0, -150, 0, 520, 30, mix(look.hills, Rgba(40, 70, 110, 255), 0.6f));
-            clip.still(-200, 40, 0, 8, 300, dark);
-            clip.still(-200, 110, 0, 90, 6, dark);
-            clip.still(200, 30, 0, 8, 300, dark);
-            break;
-        case pack::kBelowDeckStoryFolder:
-            clip.still(0, 150, 0, 520, 26, dark);
-            clip.still(-170, 0, 0, 18, 320, dark);
-            clip.still(170, 0, 0, 18, 320, dark);
-            break;
-        case pack::kStairwayStoryFolder:
-            for (float x : {-200.0f, 200.0f}) {
-                clip.still(x, -40, 0, 22, 120, Rgba(110, 108, 112, 255));
-                clip.still(x, 26, 0, 34, 12, Rgba(90, 88, 92, 255));
-            }
-            break;
-        default:
-            clip.still(-170, 140, -14, 260, 16, dark);
-            for (float x : {-250.0f, -200.0f, -150.0f, -90.0f})
-                clip.still(x, 142 + std::fmod(-x, 20.0f), 45, 16, 16, look.accent);
-            break;
-    }
-}
-
-// The opening cutscene's captions: who the hero is and why he fights, one for each stretch
-// that a tap skips over (to 2 s, to 3.84 s, to the end), each over a dark band at the foot of
-// the picture.
+// A cutscene's captions: a line for each stretch that a tap skips over or a hold point stops
+// on, each over a dark band at the foot of the picture. A caption that ends just past a hold
+// point stays up, fully drawn, for as long as the picture waits there.
 struct Caption {
     const char* words;
     float from, to;
 };
-constexpr Caption kOpeningCaptions[] = {
-    {"He is the last ninja of the bamboo forest.", 0.0f, 2.0f},
-    {"Raiders from the sea have burned his home.", 2.0f, 3.84f},
-    {"Now his blade will drive them out.", 3.84f, 6.0f},
+struct CaptionSet {
+    uint16_t folder, part;
+    std::vector<Caption> captions;
+};
+
+// The story told between the fights: who the hero is, who he fought and what it meant.
+const std::vector<CaptionSet>& captionSets() {
+    static const std::vector<CaptionSet> sets = {
+        {pack::kOpeningFolder,
+         pack::kTutorialOpeningPart,
+         {{"He is the last ninja of the bamboo forest.", 0.0f, 2.0f},
+          {"Raiders from the sea have burned his home.", 2.0f, 3.84f},
+          {"Now his blade will drive them out.", 3.84f, 6.0f}}},
+        {pack::kOpeningFolder,
+         pack::kForestBossPart,
+         {{"A roar shakes the bamboo.", 0.0f, 3.5f},
+          {"The raiders have loosed their beast.", 3.5f, 4.5f},
+          {"Cut it down before it tramples you!", 4.5f, 7.6f}}},
+        {pack::kVillageStoryFolder,
+         pack::kVillageOpeningPart,
+         {{"Smoke rises over the village.", 0.0f, 0.95f},
+          {"The raiders got here first.", 0.95f, 3.0f}}},
+        {pack::kVillageStoryFolder,
+         pack::kVillageArrivalPart,
+         {{"A stranger in a long coat waits.", 0.0f, 1.15f},
+          {"The raiders' gunslinger.", 1.15f, 3.3f},
+          {"He shoots before he speaks.", 3.3f, 4.15f},
+          {"Leap his bullets and strike!", 4.15f, 4.7f}}},
+        {pack::kVillageStoryFolder,
+         pack::kVillageEndPart,
+         {{"The gunslinger flees to the port.", 0.0f, 0.45f},
+          {"After him, down to the sea!", 0.45f, 1.7f}}},
+        {pack::kPortStoryFolder,
+         pack::kPortArrivalPart,
+         {{"The raiders' ship lies in the harbour.", 0.0f, 1.5f}}},
+        {pack::kPortStoryFolder,
+         pack::kPortBossPart,
+         {{"Cut your way to the gangway!", 0.0f, 3.0f}}},
+        {pack::kShipStoryFolder,
+         pack::kShipOpeningPart,
+         {{"Aboard the raiders' ship.", 0.0f, 0.45f},
+          {"Crates bar the deck: cut through!", 0.45f, 1.5f}}},
+        {pack::kShipStoryFolder,
+         pack::kShipBossPart,
+         {{"The hatch to the hold is open.", 0.0f, 0.9f},
+          {"The raiders hide below deck.", 0.9f, 2.95f},
+          {"Down you go.", 2.95f, 3.4f}}},
+        {pack::kBelowDeckStoryFolder,
+         pack::kBelowDeckOpeningPart,
+         {{"Below deck, lamps swing in the dark.", 0.0f, 0.75f},
+          {"Any shadow may hold a blade.", 0.75f, 1.6f}}},
+        {pack::kBelowDeckStoryFolder,
+         pack::kBelowDeckEndPart,
+         {{"A door creaks at the end of the dark.", 0.0f, 0.72f},
+          {"Behind it lies the cargo hold.", 0.72f, 1.7f},
+          {"The raiders' master waits there.", 1.7f, 2.7f}}},
+        {pack::kBelowDeckStoryFolder,
+         pack::kCargoEndPart,
+         {{"The samurai steps back from the fight.", 0.0f, 0.4f},
+          {"A ship's hold is no place for a duel.", 0.4f, 1.65f},
+          {"He slips away into the dark.", 1.65f, 2.2f}}},
+        {pack::kBelowDeckStoryFolder,
+         pack::kCargoLastPart,
+         {{"Ashore, he runs for the mountain temple.", 0.0f, 0.65f},
+          {"Up a thousand steps.", 0.65f, 1.7f},
+          {"Follow him!", 1.7f, 2.3f}}},
+        {pack::kStairwayStoryFolder,
+         pack::kStairwayOpeningPart,
+         {{"A thousand steps to the temple.", 0.0f, 0.25f},
+          {"The raiders' beasts guard every one.", 0.25f, 1.4f}}},
+        {pack::kSakuraStoryFolder,
+         pack::kSakuraOpeningPart,
+         {{"Blossoms fall on the temple yard.", 0.0f, 2.2f},
+          {"The samurai waits beneath the trees.", 2.2f, 4.5f}}},
+        {pack::kSakuraStoryFolder,
+         pack::kDuelWonPart,
+         {{"Steel flashes beneath the blossoms.", 0.0f, 1.6f},
+          {"The samurai's blade breaks in two.", 1.6f, 3.45f},
+          {"The duel is won.", 3.45f, 4.0f}}},
+        {pack::kSakuraStoryFolder,
+         pack::kDuelLostPart,
+         {{"Too slow!", 0.0f, 0.5f},
+          {"The samurai's blade finds its mark...", 0.5f, 1.3f},
+          {"...but he spares you and walks away.", 1.3f, 1.9f}}},
+        // The endings: a caption for each hold, two over the long stretch a tap skips, then
+        // the end card from the time that tap jumps to until the cutscene's end.
+        {pack::kEndingStoryFolder,
+         pack::kEndingAfterWinPart,
+         {{"The samurai lays down his sword.", 0.0f, 2.7f},
+          {"Without him, the raiders sail away.", 2.7f, 5.25f},
+          {"The forest, village and port are free.", 5.25f, 5.75f},
+          {"The last ninja of the forest goes home.", 5.75f, 6.7f},
+          {"Where his home stood, bamboo grows again.", 6.7f, 13.0f},
+          {"And the forest remembers its ninja.", 13.0f, 19.9f}}},
+        {pack::kEndingStoryFolder,
+         pack::kEndingAfterLossPart,
+         {{"The samurai sheathes his sword and leaves.", 0.0f, 2.7f},
+          {"Without him, the raiders sail away.", 2.7f, 5.25f},
+          {"The forest, village and port are free.", 5.25f, 5.75f},
+          {"The last ninja of the forest goes home.", 5.75f, 6.7f},
+          {"One day he will meet that blade again.", 6.7f, 13.0f},
+          {"Until then, the forest is at peace.", 13.0f, 19.9f}}},
+    };
+    return sets;
+}
+
+const CaptionSet* captionsOf(uint16_t folder, uint16_t part) {
+    for (const CaptionSet& set : captionSets())
+        if (set.folder == folder && set.part == part)
+            return &set;
+    return nullptr;
+}
+
+// A folder's pages of words, in the order they follow its figure and foe pictures: its
+// captions, then on the ending's folder the end card's title and its credits.
+struct WordsSpec {
+    int pixels;
+    std::vector<std::string> lines;
 };
 constexpr int kCaptionPixels = 18;
+constexpr int kEndTitlePixels = 44;
+constexpr int kEndCreditsPixels = 13;
+constexpr float kEndCardFrom = 20.0f;
+constexpr const char* kEndTitle = "THE END";
 
-void addCaptions(Clip& clip, uint16_t firstWords) {
+std::vector<WordsSpec> wordPages(uint16_t folder) {
+    std::vector<WordsSpec> pages;
+    WordsSpec captions{kCaptionPixels, {}};
+    for (const CaptionSet& set : captionSets())
+        if (set.folder == folder)
+            for (const Caption& c : set.captions)
+                captions.lines.emplace_back(c.words);
+    if (!captions.lines.empty())
+        pages.push_back(captions);
+    if (folder == pack::kEndingStoryFolder) {
+        pages.push_back({kEndTitlePixels, {kEndTitle}});
+        WordsSpec credits{kEndCreditsPixels, {}};
+        for (const CreditsLine& line : kCreditsLines)
+            credits.lines.push_back(std::string(line.role) + "  " + line.names);
+        credits.lines.emplace_back(kCreditsThanks);
+        pages.push_back(credits);
+    }
+    return pages;
+}
+
+// The picture of line `line` of page `page`, counting from the first page's texture.
+res::Id wordsPicture(uint16_t folder, uint16_t firstPage, size_t page, size_t line) {
+    const std::vector<WordsSpec> pages = wordPages(folder);
+    size_t at = firstPage;
+    for (size_t p = 0; p < page; ++p)
+        at += 1 + pages[p].lines.size();
+    return res::Id(folder, static_cast<uint16_t>(at + 1 + line));
+}
+
+// A line's band and words fade in from `from` and out at `to`; both are gone before and after.
+void addCaptionLine(Clip& clip, res::Id words, float from, float to) {
     constexpr float kFade = 0.2f, kBandY = -140;
-    uint16_t words = firstWords;
-    for (const Caption& c : kOpeningCaptions) {
-        const float in = c.from + kFade, out = std::max(in, c.to - 0.02f);
-        const std::vector<std::pair<float, float>> alpha = {
-            {0, 0}, {std::max(0.0f, c.from - 0.01f), 0}, {in, 1}, {out, 1}, {c.to, 0}};
-        std::vector<QuadKey> band;
-        for (const auto& [t, a] : alpha)
-            band.push_back(
-                {t, 0, kBandY, 0, 480, 30, Rgba(8, 6, 10, static_cast<uint8_t>(170 * a))});
-        if (clip.length() > c.to)
-            band.push_back({clip.length(), 0, kBandY, 0, 480, 30, Rgba(8, 6, 10, 0)});
-        clip.quad(band);
-        std::vector<std::pair<float, float>> keys = alpha;
-        if (clip.length() > c.to)
-            keys.emplace_back(clip.length(), 0);
-        clip.fading(res::Id(pack::kOpeningFolder, words++), 0, kBandY, keys);
+    const float in = from + kFade, out = std::max(in, to - 0.02f);
+    const std::vector<std::pair<float, float>> alpha = {
+        {0, 0}, {std::max(0.0f, from - 0.01f), 0}, {in, 1}, {out, 1}, {to, 0}};
+    std::vector<QuadKey> band;
+    for (const auto& [t, a] : alpha)
+        band.push_back({t, 0, kBandY, 0, 480, 30, Rgba(8, 6, 10, static_cast<uint8_t>(170 * a))});
+    if (clip.length() > to)
+        band.push_back({clip.length(), 0, kBandY, 0, 480, 30, Rgba(8, 6, 10, 0)});
+    clip.quad(band);
+    std::vector<std::pair<float, float>> keys = alpha;
+    if (clip.length() > to)
+        keys.emplace_back(clip.length(), 0);
+    clip.fading(words, 0, kBandY, keys);
+}
+
+// The end card: the picture darkens to ink, THE END comes up, then the names; it stays to the
+// cutscene's end, and the last hold point keeps it up until a tap.
+void addEndCard(Clip& clip, uint16_t folder, uint16_t firstPage) {
+    const float l = clip.length(), from = kEndCardFrom;
+    clip.quad({{0, 0, 0, 0, 520, 360, Rgba(6, 5, 8, 0)},
+               {from, 0, 0, 0, 520, 360, Rgba(6, 5, 8, 0)},
+               {from + 0.6f, 0, 0, 0, 520, 360, Rgba(6, 5, 8, 235)},
+               {l, 0, 0, 0, 520, 360, Rgba(6, 5, 8, 235)}});
+    const float titleIn = from + 0.3f, namesIn = from + 0.8f;
+    clip.fading(wordsPicture(folder, firstPage, 1, 0), 0, 70,
+                {{0, 0}, {titleIn, 0}, {titleIn + 0.4f, 1}, {l, 1}});
+    const size_t names = std::size(kCreditsLines) + 1;
+    for (size_t i = 0; i < names; ++i) {
+        const float y = 10 - 24 * static_cast<float>(i) - (i + 1 == names ? 14 : 0);
+        const float at = namesIn + 0.15f * static_cast<float>(i);
+        clip.fading(wordsPicture(folder, firstPage, 2, i), 0, y,
+                    {{0, 0}, {at, 0}, {at + 0.4f, 1}, {l, 1}});
     }
 }
 
-bool addCaptionPage(PackWriter& pack, int scale) {
-    std::vector<std::string> lines;
-    for (const Caption& c : kOpeningCaptions)
-        lines.emplace_back(c.words);
-    WordsPage page;
-    std::string error;
-    if (!drawWords(lines, kCaptionPixels * scale, page, error))
-        return false;
-    const uint16_t at =
-        pack.addTexture(4, page.width, page.height, page.alpha, Storage::Compressed);
-    for (const WordsPage::Line& line : page.lines)
-        pack.addImage(res::Id(pack::kOpeningFolder, at), line.x, line.y, line.width, line.height);
+// A thin red rule under the title, drawn as the hero's scarf is.
+void addEndRule(Clip& clip) {
+    const float l = clip.length(), at = kEndCardFrom + 0.5f;
+    clip.quad({{0, 0, 44, 0, 0, 3, Rgba(190, 30, 30, 0)},
+               {at, 0, 44, 0, 0, 3, Rgba(190, 30, 30, 0)},
+               {at + 0.5f, 0, 44, 0, 180, 3, Rgba(190, 30, 30, 255)},
+               {l, 0, 44, 0, 180, 3, Rgba(190, 30, 30, 255)}});
+}
+
+bool addWordPages(PackWriter& pack, uint16_t folder, int scale) {
+    for (const WordsSpec& spec : wordPages(folder)) {
+        WordsPage page;
+        std::string error;
+        if (!drawWords(spec.lines, spec.pixels * scale, page, error)) {
+            std::fprintf(stderr, "story words of %u: %s\n", folder, error.c_str());
+            return false;
+        }
+        const uint16_t at =
+            pack.addTexture(4, page.width, page.height, page.alpha, Storage::Compressed);
+        for (const WordsPage::Line& line : page.lines)
+            pack.addImage(res::Id(folder, at), line.x, line.y, line.width, line.height);
+    }
     return true;
 }
 
-uint16_t firstCaptionWords(res::Id figure);
+uint16_t firstWordsPage(uint16_t folder, res::Id figure);
+StoryArt storyArt(uint16_t folder, res::Id figure);
 
 void addCutscene(PackWriter& pack, uint16_t folder, uint16_t part, float length, int tracks,
                  float scale, res::Id figure) {
     const Look look = lookOf(folder);
     Clip clip(length, scale);
-    addBackdrop(clip, look);
+    addBackdrop(clip, look, storyArt(folder, figure));
     while (clip.count() < tracks) {
         if (folder == pack::kRunnerFolder && part == pack::kRunnerPart && clip.count() == 9)
             clip.nested(res::Id(pack::kRunnerFolder, kRunnerClip), -220, -40, 220, -40);
         else
             addMover(clip, look, clip.count(), figure);
     }
-    addForeground(clip, folder, look);
-    if (folder == pack::kOpeningFolder && part == pack::kTutorialOpeningPart)
-        addCaptions(clip, firstCaptionWords(figure));
+    const uint16_t firstPage = firstWordsPage(folder, figure);
+    if (const CaptionSet* set = captionsOf(folder, part)) {
+        size_t line = 0;
+        for (const CaptionSet& other : captionSets()) {
+            if (&other == set)
+                break;
+            if (other.folder == folder)
+                line += other.captions.size();
+        }
+        for (const Caption& c : set->captions)
+            addCaptionLine(clip, wordsPicture(folder, firstPage, 0, line++), c.from, c.to);
+    }
+    if (folder == pack::kEndingStoryFolder) {
+        addEndCard(clip, folder, firstPage);
+        addEndRule(clip);
+    }
     clip.addTo(pack, false);
 }
 
@@ -579,11 +747,44 @@ bool hasEvents(uint16_t folder) {
                        [folder](const EventLook& e) { return e.folder == folder; });
 }
 
-// The opening folder's entries end with the figure, the foe page and its pictures when the
-// folder has events, then the caption page and its lines.
-uint16_t firstCaptionWords(res::Id figure) {
-    const int foes = hasEvents(pack::kOpeningFolder) ? 1 + 3 * kFoeKinds : 0;
-    return static_cast<uint16_t>(figure.res + 2 + foes);
+// A folder's entries end with the figure, the foe page and its pictures when the folder has
+// events, the page of its painted scene with the scene, its cloud and its mist, then its pages
+// of words, each followed by its lines.
+uint16_t artPage(uint16_t folder, res::Id figure) {
+    const int foes = hasEvents(folder) ? 1 + 3 * kFoeKinds : 0;
+    return static_cast<uint16_t>(figure.res + 1 + foes);
+}
+
+StoryArt storyArt(uint16_t folder, res::Id figure) {
+    const uint16_t page = artPage(folder, figure);
+    return {res::Id(folder, static_cast<uint16_t>(page + 1)),
+            res::Id(folder, static_cast<uint16_t>(page + 2)),
+            res::Id(folder, static_cast<uint16_t>(page + 3))};
+}
+
+uint16_t firstWordsPage(uint16_t folder, res::Id figure) {
+    return static_cast<uint16_t>(artPage(folder, figure) + 4);
+}
+
+void addStoryArt(PackWriter& pack, uint16_t folder) {
+    const Picture scene = drawStoryBackdrop(folder), cloud = drawStoryCloud(folder),
+                  mist = drawStoryMist(folder);
+    PicturePage page(512, 512);
+    const int cloudTop = scene.height + 2, mistTop = cloudTop + cloud.height + 2;
+    page.place(scene, 0, 0);
+    page.place(cloud, 0, cloudTop);
+    page.place(mist, 0, mistTop);
+    const uint16_t at =
+        pack.addTexture(1, static_cast<uint16_t>(page.width()),
+                        static_cast<uint16_t>(page.height()), page.rgba(), Storage::Compressed);
+    const res::Id pageId(folder, at);
+    auto add = [&](const Picture& p, int top) {
+        pack.addImage(pageId, 0, static_cast<uint16_t>(page.bottomRow(top, p.height)),
+                      static_cast<uint16_t>(p.width), static_cast<uint16_t>(p.height));
+    };
+    add(scene, 0);
+    add(cloud, cloudTop);
+    add(mist, mistTop);
 }
 
 // ---- Sounds ----
@@ -675,9 +876,10 @@ std::vector<uint8_t> storyPack(uint16_t folder, int scale) {
         };
     for (const auto& entry : entries)
         entry.second();
-    // The opening's caption page and its lines follow the figure and its foe pictures.
-    if (folder == pack::kOpeningFolder)
-        addCaptionPage(pack, scale);
+    // The painted scene, then the pages of words and their lines, follow the figure and its
+    // foe pictures.
+    addStoryArt(pack, folder);
+    addWordPages(pack, folder, scale);
     return pack.build();
 }
 

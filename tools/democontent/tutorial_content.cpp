@@ -6,6 +6,7 @@
 #include "engine/core/rgba.h"
 #include "engine/scene/key_value.h"
 #include "game/config/pack_numbers.h"
+#include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/words_page.h"
 
 namespace vosk::tools::democontent {
@@ -30,30 +31,30 @@ constexpr uint32_t kWordsFlags = ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND;
 // next picture clip (21, 31). The orb pointer's clips (17, 18, 27, 28) stand over the orb with
 // a word or two and an arrow.
 const char* const kStepWords[] = {
-    "Welcome! Tap the ground on the right to begin",    // 9
-    "A tap sends the hero running there",               // 10
-    "Hold down low on the left to run back",            // 11
-    "Well done. On to the next clearing",               // 12
-    "Draw a stroke through an enemy to slash it",       // 15
-    "Stroke through the XP orb to take it",             // 16
-    "XP orb",                                           // 17
-    "XP taken",                                         // 18
-    "XP taken! Enemies hit back. Tap to go on",         // 21
-    "Keep moving and keep slashing",                    // 22
-    "Here they come: cut them all down",                // 23
-    "Well fought!",                                     // 24
-    "Fallen enemies may leave health. Tap to go on",    // 25
-    "Stroke through the red orb to heal the hero",      // 26
-    "Red orb",                                          // 27
-    "Healed",                                           // 28
-    "Healed! The clearing is won. Tap to go on",        // 31
-    "Walk on to the next clearing",                     // 32
-    "A power grows as you fight. Tap to go on",         // 33
-    "Its gauge fills with every cut",                   // 34
-    "Pinch to use it (mouse: Ctrl + drag out)",         // 35
-    "Draw its figure to set it free",                   // 36
-    "The wind hides you from the crew: cut them all!",  // 39
-    "The lesson is over. Walk on!",                     // 40
+    "Welcome! Tap the ground on the right to begin",  // 9
+    "A tap sends the hero running there",             // 10
+    "Hold down low on the left to run back",          // 11
+    "Well done. On to the next clearing",             // 12
+    "Draw a stroke through an enemy to slash it",     // 15
+    "Stroke through the XP orb to take it",           // 16
+    "XP orb",                                         // 17
+    "XP taken",                                       // 18
+    "XP taken! Enemies hit back. Tap to go on",       // 21
+    "Keep moving and keep slashing",                  // 22
+    "Here they come: cut them all down",              // 23
+    "Well fought!",                                   // 24
+    "Fallen enemies may leave health. Tap to go on",  // 25
+    "Stroke through the red orb to heal the hero",    // 26
+    "Red orb",                                        // 27
+    "Healed",                                         // 28
+    "Healed! The clearing is won. Tap to go on",      // 31
+    "Walk on to the next clearing",                   // 32
+    "A power grows as you fight. Tap to go on",       // 33
+    "Its gauge fills with every cut",                 // 34
+    "Pinch to use it (mouse: Ctrl + drag out)",       // 35
+    "Draw its figure to set it free",                 // 36
+    kJutsuWords[kWindWords],                          // 39
+    "The lesson is over. Walk on!",                   // 40
 };
 
 // The orb pointer's clips: drawn 85 units above the orb, they point down at it.
