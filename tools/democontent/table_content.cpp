@@ -253,8 +253,11 @@ std::string storyTable() {
         table += placeRows("port_arenas", port[i], arenaNumber,
                            i == 6 ? bossWaves(kPhantom, 2) : laterWaves(i, 1));
     // Aboard the ship, down in its dungeon (a level each) and in its cargo hold; the port's
-    // waves by arena kind: survival 5. The deck's boss arena brings the hangman; in the hold the
-    // landed hero stands off against the samurai, whose defeat ends the chapter.
+    // waves by arena kind: survival 5. The deck's boss arena brings the hangman. In the hold's
+    // first arena (the samurai stands at a fixed place in it) the landed hero stands off against
+    // the samurai; his defeat plays the chapter's end and opens the level after that entry, so
+    // the hero flies in again, walks on past the marker and meets the samurai's crew in the
+    // second arena, whose end opens the stairway.
     const std::pair<const char*, const char*> ship[] = {{"ship_arenas", "arena_1"},
                                                         {"ship_arenas", "arena_2"},
                                                         {"ship_arenas", "arena_3"},
@@ -271,7 +274,7 @@ std::string storyTable() {
         std::vector<Wave> waves = laterWaves(shipWaves[i], 1);
         if (i == 5)
             waves = bossWaves(kHangman, 2);
-        else if (i >= 9)
+        else if (i == 9)
             waves = bossWaves(kSamurai, 0);
         table += placeRows(ship[i].first, ship[i].second, arenaNumber, waves);
     }
