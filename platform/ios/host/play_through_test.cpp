@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1888,6 +1889,15 @@ class StoryWalk : public PlayThroughTest {
                << " at saved level " << savedLevel_;
     }
 
+    // The walk's closing note: its time, the DOJO levels bought and the tries again by place.
+    void printNote(const char* walk, double seconds) {
+        std::printf("%s: %.0f s, %d levels bought, tries again:", walk, seconds, bought_);
+        for (const auto& [place, tries] : retriesByPlace_)
+            std::printf(" %s %d", place.c_str(), tries);
+        std::printf("%s\n", retriesByPlace_.empty() ? " none" : "");
+        std::fflush(stdout);
+    }
+
     // With VOSK_STORY_WALK_TRACE set, the walk says where it is as it goes.
     static void trace(const std::string& line) {
         if (!std::getenv("VOSK_STORY_WALK_TRACE"))
@@ -2061,9 +2071,12 @@ TEST_F(StoryWalk, FromAFreshProfileToTheEnding) {
         GTEST_SKIP() << "the story walks to the ending run with VOSK_STORY_WALK=1";
     start("normal", "story");
     ASSERT_FALSE(HasFatalFailure());
+    const auto began = std::chrono::steady_clock::now();
     startStory(true);
     ASSERT_FALSE(HasFatalFailure());
     playStory();
+    printNote("from a fresh profile",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     ASSERT_FALSE(HasFatalFailure());
     for (const char* place :
          {"forest", "village", "port", "ship", "dungeon", "cargo", "stairway", "sakura"})
