@@ -2001,8 +2001,9 @@ bool wholeStoryWanted() {
 // A run standing at the ship's cargo hold: the landed hero's stand-off with the samurai, the
 // hold's cutscenes with the chapter's summary between them, the level after the duel (the hero
 // flies in again, walks past the marker and cuts down the samurai's crew in the hold's second
-// arena), the chapter's end once more, and the stairway's first frame, with the save moved on
-// through each of the hold's entries to it.
+// arena), the chapter's end once more, and the stairway's first frame. The save moves on from
+// the hold's first arena to its second and then to the stairway: the marker between the arenas
+// holds no waves, so the level after the duel saves the second arena as it starts.
 TEST_F(StoryWalk, FromTheCargoHoldIntoTheStairway) {
     writeStoryRunAt(60, true);
     start("normal", "story-cargo");
@@ -2012,7 +2013,7 @@ TEST_F(StoryWalk, FromTheCargoHoldIntoTheStairway) {
     playStory(63);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(levels_, (std::vector<int>{60, 63}));
-    EXPECT_EQ(progress_, (std::vector<int>{60, 61, 62, 63}));
+    EXPECT_EQ(progress_, (std::vector<int>{60, 62, 63}));
     for (const char* seen : {"cargo", "cargo-samurai", "cutscene-98-2", "chapter-summary-6",
                              "cutscene-98-3", "stairway"})
         EXPECT_TRUE(shown_.count(seen)) << seen;
