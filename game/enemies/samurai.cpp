@@ -285,12 +285,11 @@ void Samurai::checkDefeat(float) {
     } else if (map_->place().samuraiEnding == SamuraiEnding::StoryEvent) {
         context().post(WorldEvent::storyEvent(kDefeatStoryEvent, static_cast<float>(type_)));
     } else if (map_->place().samuraiEnding == SamuraiEnding::HoldScene) {
-        // The level after the hold's last entry: the hold may hold several entries, and the
-        // one after its first is a marker between two of them.
+        // The level after the hold's first entry: with more entries the story goes on through
+        // the hold's next arenas, whose end opens the next place.
         map_->stopHeroLoopSounds();
         context().post(WorldEvent::cutscene(kCutsceneFolder, pack::kCargoEndPart, kCutsceneFolder,
-                                            pack::kCargoLastPart,
-                                            map_->levelNumber() + std::max(1, map_->arenaCount())));
+                                            pack::kCargoLastPart, map_->levelNumber() + 1));
     } else {
         context().post(WorldEvent::startLevel(map_->levelNumber() + 1));
     }

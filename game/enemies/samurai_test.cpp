@@ -322,6 +322,9 @@ TEST_P(SamuraiDefeatTest, EndsTheFightAsThePlaceWants) {
     map_.setPlace(c.place);
     map_.heroes.down = c.heroDown;
     map_.heroes.noteTo = &map_.log;
+    // A place of two arenas and the marker between them: the next level is still the one after
+    // the map's first entry, never the one after the place.
+    map_.arenas = 3;
     TestSamurai* s = add();
     s->setHealth(0);
     // On the ship cargo the first frame ends the wait for the hero.
@@ -345,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The place's next level (the map's is 3) and the sakura's story event carrying the
         // samurai's code, asked each frame until the game takes it (its first post wins); the
-        // hold's cutscene before the level after its one entry, asked once.
+        // hold's cutscene before the level after its first entry, asked once.
         DefeatCase{"forest",
                    PlaceId::BambooForest,
                    GameMode::Quest,

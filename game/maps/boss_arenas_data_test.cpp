@@ -103,10 +103,12 @@ std::vector<int> bossesIn(const ArenaTable& table, const ArenaEntry& e) {
 }
 
 // Every story arena of a boss's kind (the places' boss arenas, the stairway's hangman arena)
-// brings a boss, each arena of the hold, where the landed hero stands off, brings the samurai,
-// and each boss fights where its place wants it: the phantom at the port's end and on the
-// stairway, the hangman on the ship's deck and in his stairway arena, the samurai in the hold
-// and in the grove's last arena, which ends the story.
+// brings a boss, the hold's first arena, where the landed hero stands off, and the grove's last
+// bring the samurai, and each boss fights where its place wants it: the phantom at the port's
+// end and on the stairway, the hangman on the ship's deck and in his stairway arena, the
+// samurai in the hold and in the grove's last arena, which ends the story. The hold's later
+// arenas hold no samurai: his defeat anywhere in the hold opens the level after its first entry,
+// so a second duel there would lead back to itself.
 TEST_F(MapDataTest, EveryStoryBossArenaAndStandOffBringsItsBoss) {
     const std::unique_ptr<ArenaTable> story = builtStoryTable();
     std::vector<std::string> placed[10];
@@ -121,7 +123,7 @@ TEST_F(MapDataTest, EveryStoryBossArenaAndStandOffBringsItsBoss) {
         if (e.arena == 1000 || (e.group == kPlaceStairway && e.arena == 60)) {
             EXPECT_FALSE(bosses.empty()) << "a boss arena without its boss";
         }
-        if (e.group == 6 || e.group == 9) {
+        if ((e.group == 6 && position == 1) || e.group == 9) {
             EXPECT_EQ(bosses, std::vector<int>{32}) << "a stand-off needs the samurai";
         }
         std::string text;
@@ -138,7 +140,7 @@ TEST_F(MapDataTest, EveryStoryBossArenaAndStandOffBringsItsBoss) {
         {"7 1000: 22"},
         {"6 1000: 26"},
         {},
-        {"1 1: 32", "2 1: 32"},
+        {"1 1: 32"},
         {"4 5: 2", "5 4: 22", "6 60: 26", "9 5: 18"},
         {},
         {"1 1000: 32"},

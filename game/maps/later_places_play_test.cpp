@@ -125,9 +125,9 @@ TEST_F(LaterPlacesPlayTest, ShipAndDungeonLevelsPlayToTheirEnds) {
 
 // The built hold with the game's own hero manager: the hero flies in, the player steps through
 // the four story panels, the landed hero stands off against the samurai, and every ghost the
-// samurai calls up is slashed. The beaten samurai ends the chapter with cutscene 98 parts 2 and
-// 3 and opens the stairway, the level after the hold's last entry.
-TEST_F(LaterPlacesPlayTest, TheBuiltHoldEndsInTheSamuraisDuelWithTheRealHero) {
+// samurai calls up is slashed. The beaten samurai plays cutscene 98 parts 2 and 3 and opens
+// the level after the hold's first entry: the marker before its second arena.
+TEST_F(LaterPlacesPlayTest, TheBuiltHoldOpensWithTheSamuraisDuelWithTheRealHero) {
     const int cargo = firstEntryOf(6), stairway = firstEntryOf(7);
     ASSERT_GT(cargo, 0);
     Cargo place(cargo, 1);
@@ -168,8 +168,33 @@ TEST_F(LaterPlacesPlayTest, TheBuiltHoldEndsInTheSamuraisDuelWithTheRealHero) {
     EXPECT_GE(panelsTouched, 4);
     EXPECT_TRUE(stoodOff) << "the landed hero takes the stand-off";
     EXPECT_EQ(made, (std::vector<std::string>{"Cutscene 98/2 then 98/3, level " +
-                                              std::to_string(stairway)}));
+                                              std::to_string(cargo + 1)}));
     EXPECT_EQ(stairway, cargo + 3);
+}
+
+// The level after the duel: the hold is built again from its first entry and starts at the
+// marker, which the hero walks through; the samurai's crew waits in the second arena, whose
+// end shows the chapter's summary and then, past the hold's last entry, cutscene 98 parts 2 and
+// 3 before the stairway.
+TEST_F(LaterPlacesPlayTest, AfterTheDuelTheHoldPlaysOnThroughItsSecondArenaToTheStairway) {
+    const int cargo = firstEntryOf(6), stairway = firstEntryOf(7);
+    ASSERT_GT(cargo, 0);
+    Cargo place(cargo + 1, 1);
+    calls();
+    ASSERT_EQ(place.arenaCount(), 3);
+    EXPECT_EQ(place.levelNumber(), cargo);
+    EXPECT_EQ(place.arenaNumber(), cargo + 1);
+    EXPECT_EQ(profile().story.activeLevel, cargo + 1);
+    auto* hero = new SlashingHero(&place);
+    place.heroManager_.reset(hero);
+    const std::vector<std::string> made = playUntil(place, "Cutscene", 12000);
+    EXPECT_EQ(made,
+              (std::vector<std::string>{"ChapterSummary 6", "Cutscene 98/2 then 98/3, level " +
+                                                                std::to_string(stairway)}));
+    EXPECT_EQ(profile().story.activeLevel, cargo + 2) << "the saved story reached the last arena";
+    EXPECT_GE(hero->kills.size(), 3u);
+    for (int type : hero->kills)
+        EXPECT_TRUE(isCrew(type)) << type << ": no second samurai";
 }
 
 }  // namespace

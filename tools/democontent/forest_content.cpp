@@ -197,9 +197,9 @@ std::vector<std::string> hintClipWords(uint16_t res) {
         case 0:
             return {"The ship's last hold:", "its cargo is guarded"};
         case 2:
-            return {"The crew will not", "let you pass"};
+            return {"A samurai and his", "crew keep watch"};
         case 4:
-            return {"Beyond them waits", "their master"};
+            return {"None of them will", "let you pass"};
         case 6:
             return {"Blade ready: cut", "your way through!"};
         default:

@@ -253,8 +253,11 @@ std::string storyTable() {
         table += placeRows("port_arenas", port[i], arenaNumber,
                            i == 6 ? bossWaves(kPhantom, 2) : laterWaves(i, 1));
     // Aboard the ship, down in its dungeon (a level each) and in its cargo hold; the port's
-    // waves by arena kind: survival 5. The deck's boss arena brings the hangman; in the hold the
-    // landed hero stands off against the samurai, whose defeat ends the chapter.
+    // waves by arena kind: survival 5. The deck's boss arena brings the hangman. In the hold's
+    // first arena (the samurai stands at a fixed place in it) the landed hero stands off against
+    // the samurai; his defeat plays the chapter's end and opens the level after that entry, so
+    // the hero flies in again, walks on past the marker and meets the samurai's crew in the
+    // second arena, whose end opens the stairway.
     const std::pair<const char*, const char*> ship[] = {{"ship_arenas", "arena_1"},
                                                         {"ship_arenas", "arena_2"},
                                                         {"ship_arenas", "arena_3"},
@@ -266,13 +269,18 @@ std::string storyTable() {
                                                         {"ship_dungeon_arenas", "arena_survival"},
                                                         {"ship_cargo_arenas", "arena_1"},
                                                         {"ship_cargo_arenas", "arena_1"}};
-    const int shipWaves[] = {0, 1, 2, 3, 5, 6, 1, 3, 5, 2, 4};
+    const int shipWaves[] = {0, 1, 2, 3, 5, 6, 1, 3, 5, 2, 5};
     for (int i = 0; i < 11; ++i, ++arenaNumber) {
         std::vector<Wave> waves = laterWaves(shipWaves[i], 1);
         if (i == 5)
             waves = bossWaves(kHangman, 2);
-        else if (i >= 9)
+        else if (i == 9)
             waves = bossWaves(kSamurai, 0);
+        // The crew's last stand closes the chapter: a survival's stream, then its chiefs.
+        if (i == 10) {
+            waves.push_back({0, {{kChief, 2}, {kBoatswain, 1}, {kSkipper, 2}}, 2.0f});
+            waves.push_back({0, {{kChief, 3}, {kBoatswain, 2}, {kSkipper, 3}}, 2.0f});
+        }
         table += placeRows(ship[i].first, ship[i].second, arenaNumber, waves);
     }
     table += summitRows(arenaNumber);

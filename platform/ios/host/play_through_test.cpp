@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -1428,14 +1430,17 @@ TEST_F(RatingWalk, HalfAnHourOfPlayAsksForARatingAtTheMainMenu) {
 // The story from a fresh profile (or from a save standing at a later level) to its ending on
 // EASY, through the program's own screens: every cutscene skipped by a tap after its picture,
 // every story event's bars stroked, every level played by a player who strokes across the
-// nearest foe (or the samurai's ghosts) and dashes toward a boss out of sight. The hero's
-// health is topped up through the health orbs' hook, so the walk tests the story's way through
-// and not the content's difficulty, which the tuning runs measure. A picture is kept at each
-// new place's first frame, each boss's first appearance and each cutscene.
+// nearest foe (or the samurai's ghosts) and dashes toward a boss out of sight. It plays as a
+// player: it buys LIFE and STAMINA in the DOJO whenever the XP pays for one (LIFE first, as the
+// tuning runs' newcomer does), and when the hero falls it tries again, a few times at each
+// checkpoint; a checkpoint lost more often is a fault of its level's tuning. A picture is kept
+// at each new place's first frame, each boss's first appearance and each cutscene.
 class StoryWalk : public PlayThroughTest {
   protected:
     // The most frames (at the device's rate) the whole story may take.
     static constexpr int kStoryFrames = 60 * 60 * 90;
+    // The tries after a fall at one checkpoint before the walk calls the level too hard.
+    static constexpr int kRetriesPerCheckpoint = 8;
 
     static const char* placeName(Map& m) {
         static const char* const kNames[] = {"tutorial", "forest",  "village", "port",
@@ -1584,6 +1589,67 @@ class StoryWalk : public PlayThroughTest {
         return false;
     }
 
+    // Whether the XP pays for the next LIFE or STAMINA level.
+    bool upgradeAffordable() {
+        const int xp = profile().upgrades.xp;
+        const int life = GameApp::healthLevelCost(), stamina = GameApp::staminaLevelCost();
+        return (life > 0 && xp >= life) || (stamina > 0 && xp >= stamina);
+    }
+
+    // In the DOJO's hero panel on top: LIFE and STAMINA while the XP pays for one, LIFE first,
+    // then DONE.
+    void buyInDojo() {
+        ASSERT_TRUE(awaitScreen("HeroUpgradePanel")) << topName();
+        auto* panel = dynamic_cast<HeroUpgradePanel*>(top());
+        ASSERT_NE(panel, nullptr);
+        for (int round = 0; round < 50; ++round) {
+            const int xp = profile().upgrades.xp;
+            const int life = GameApp::healthLevelCost(), stamina = GameApp::staminaLevelCost();
+            ImageButton* button = nullptr;
+            if (life > 0 && xp >= life)
+                button = panel->lifeButton();
+            else if (stamina > 0 && xp >= stamina)
+                button = panel->staminaButton();
+            if (!button)
+                break;
+            tapAt(onScreen(*button));
+            frames(4);
+            ASSERT_LT(profile().upgrades.xp, xp) << "the DOJO took no XP";
+            ++bought_;
+        }
+        auto* upgrade = dynamic_cast<UpgradeView*>(&*std::next(game().viewStack_.views().begin()));
+        ASSERT_NE(upgrade, nullptr);
+        tapAt(onScreen(*upgrade->doneButton()));
+        frames(4);
+    }
+
+    // The HUD's DOJO over the level, when the XP pays for an upgrade.
+    void buyFromTheLevel() {
+        ImageButton* dojo =
+            gameView()->button(gameView()->controlsLayout(), false, GameView::kDojo);
+        ASSERT_NE(dojo, nullptr);
+        tapAt(dojo->rect());
+        buyInDojo();
+    }
+
+    // The hero fell: TRY AGAIN, which plays on from the level's last checkpoint, as a player
+    // does; a checkpoint that keeps beating the player fails the walk.
+    void tryAgain(View* dialog) {
+        const int at = profile().play.level;
+        ++retriesByPlace_[lostIn_];
+        const int tries = ++retriesByCheckpoint_[at];
+        trace("fell at story level " + std::to_string(at) + " (" + lostIn_ + "), try " +
+              std::to_string(tries));
+        ASSERT_LE(tries, kRetriesPerCheckpoint)
+            << "the hero fell " << tries << " times at story level " << at << " (" << lostIn_
+            << "): that level's tuning is too hard";
+        frames(20);
+        tapButton(dialog, 3);  // TRY AGAIN
+        frames(4);
+        // The checkpoint's arena starts again: the player looks at the DOJO once more.
+        arena_ = -1;
+    }
+
     // One move of the player in the level on top.
     void playMove() {
         Map* m = map();
@@ -1597,9 +1663,8 @@ class StoryWalk : public PlayThroughTest {
             frames(6);
             return;
         }
-        if (heroes->healthRatio() < 0.6f)
-            heroes->addHealthOrbs(20);
         const std::string place = placeName(*m);
+        lostIn_ = place;
         if (const Actor* boss = bossInPlay()) {
             const float x = boss->position().x + level()->viewOffset().x;
             if (x > 40 && x < m->screenWidth() - 40)
@@ -1744,19 +1809,22 @@ class StoryWalk : public PlayThroughTest {
                     summaryNine = true;
                     EXPECT_EQ(profile().play.gameMode, GameMode::Quest);
                 }
+                if (upgradeAffordable()) {
+                    tapButton(view, 9);  // DOJO
+                    buyInDojo();
+                    ASSERT_EQ(top(), view) << topName();
+                }
                 tapButton(view, 11);  // CONTINUE
                 frames(4);
+            } else if (dynamic_cast<GameOverDialog*>(view)) {
+                tryAgain(view);
             } else if (name == "ChapterPictureView") {
                 tapButton(view, 3);  // DONE
             } else if (name == "SkipTutorialDialog") {
                 tapButton(view, 3);  // YES
             } else if (auto* hint = dynamic_cast<UpgradeHintView*>(view)) {
                 tapAt(onScreen(*hint->dojoButton()));
-                ASSERT_TRUE(awaitScreen("HeroUpgradePanel")) << topName();
-                auto* upgrade =
-                    dynamic_cast<UpgradeView*>(&*std::next(game().viewStack_.views().begin()));
-                ASSERT_NE(upgrade, nullptr);
-                tapAt(onScreen(*upgrade->doneButton()));
+                buyInDojo();
             } else if (auto* tutorial = dynamic_cast<TutorialGameView*>(view)) {
                 if (tutorial->levelNumber() == 0) {
                     frames(30);
@@ -1790,6 +1858,11 @@ class StoryWalk : public PlayThroughTest {
                               std::to_string(profile().play.killCount) + " kills");
                         if (stopAt >= 0 && savedLevel_ >= stopAt)
                             return;
+                        // A new arena: what the XP pays for is bought before the fight.
+                        if (upgradeAffordable() && !m->heroManager()->isHeroUnavailable()) {
+                            buyFromTheLevel();
+                            continue;
+                        }
                     }
                     if (stuck > 0 && stuck % 3600 < 8)
                         trace("  " + name + situation());
@@ -1818,6 +1891,15 @@ class StoryWalk : public PlayThroughTest {
         }
         FAIL() << "the story did not end in " << kStoryFrames << " frames; on " << topName()
                << " at saved level " << savedLevel_;
+    }
+
+    // The walk's closing note: its time, the DOJO levels bought and the tries again by place.
+    void printNote(const char* walk, double seconds) {
+        std::printf("%s: %.0f s, %d levels bought, tries again:", walk, seconds, bought_);
+        for (const auto& [place, tries] : retriesByPlace_)
+            std::printf(" %s %d", place.c_str(), tries);
+        std::printf("%s\n", retriesByPlace_.empty() ? " none" : "");
+        std::fflush(stdout);
     }
 
     // With VOSK_STORY_WALK_TRACE set, the walk says where it is as it goes.
@@ -1887,6 +1969,12 @@ class StoryWalk : public PlayThroughTest {
     }
 
     std::set<std::string> shown_;
+    // The falls the walk tried again after, by place and by checkpoint, the place where the
+    // player last played, and the levels bought in the DOJO.
+    std::map<std::string, int> retriesByPlace_;
+    std::map<int, int> retriesByCheckpoint_;
+    std::string lostIn_;
+    int bought_ = 0;
     std::vector<int> levels_;
     std::vector<int> progress_;
     int savedLevel_ = -1;
@@ -1911,8 +1999,11 @@ bool wholeStoryWanted() {
 }
 
 // A run standing at the ship's cargo hold: the landed hero's stand-off with the samurai, the
-// hold's cutscenes with the chapter's summary between them, and the stairway's first frame,
-// with the save moved on to it.
+// hold's cutscenes with the chapter's summary between them, the level after the duel (the hero
+// flies in again, walks past the marker and cuts down the samurai's crew in the hold's second
+// arena), the chapter's end once more, and the stairway's first frame. The save moves on from
+// the hold's first arena to its second and then to the stairway: the marker between the arenas
+// holds no waves, so the level after the duel saves the second arena as it starts.
 TEST_F(StoryWalk, FromTheCargoHoldIntoTheStairway) {
     writeStoryRunAt(60, true);
     start("normal", "story-cargo");
@@ -1922,7 +2013,7 @@ TEST_F(StoryWalk, FromTheCargoHoldIntoTheStairway) {
     playStory(63);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(levels_, (std::vector<int>{60, 63}));
-    EXPECT_EQ(progress_, (std::vector<int>{60, 63}));
+    EXPECT_EQ(progress_, (std::vector<int>{60, 62, 63}));
     for (const char* seen : {"cargo", "cargo-samurai", "cutscene-98-2", "chapter-summary-6",
                              "cutscene-98-3", "stairway"})
         EXPECT_TRUE(shown_.count(seen)) << seen;
@@ -1985,9 +2076,12 @@ TEST_F(StoryWalk, FromAFreshProfileToTheEnding) {
         GTEST_SKIP() << "the story walks to the ending run with VOSK_STORY_WALK=1";
     start("normal", "story");
     ASSERT_FALSE(HasFatalFailure());
+    const auto began = std::chrono::steady_clock::now();
     startStory(true);
     ASSERT_FALSE(HasFatalFailure());
     playStory();
+    printNote("from a fresh profile",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
     ASSERT_FALSE(HasFatalFailure());
     for (const char* place :
          {"forest", "village", "port", "ship", "dungeon", "cargo", "stairway", "sakura"})

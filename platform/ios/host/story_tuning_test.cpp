@@ -55,16 +55,14 @@ std::unique_ptr<ArenaTable> builtStory() {
     return table;
 }
 
-// Every level that holds waves, past the tutorial. The samurai's defeat in the cargo hold
-// moves the story past the hold's other entries, so only its first is ever played.
+// Every level that holds waves, past the tutorial. A place's marker entries hold none: the
+// hold's second arena is played as the level after the samurai's duel reaches it.
 std::vector<StoryLevel> storyLevels() {
     const std::unique_ptr<ArenaTable> story = builtStory();
     std::vector<StoryLevel> levels;
     for (int i = 0; i < std::min(story->entryCount, ArenaTable::kEntries); ++i) {
         const ArenaEntry& e = story->entries[i];
         if (e.number <= 0 || e.group == kPlaceTutorial)
-            continue;
-        if (e.group == kPlaceShipCargo && !levels.empty() && levels.back().place == e.group)
             continue;
         char name[48];
         std::snprintf(name, sizeof name, "%s_%02d", placeName(e.group), i);
