@@ -13,7 +13,9 @@
 #include "game/frontend/front_end_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/upgrade_view.h"
+#include "game/hero/hero.h"
 #include "game/ingame/game_view.h"
+#include "game/maps/tutorial_map.h"
 #include "game/setup/demo_level_test_support.h"
 #include "game/setup/demo_story.h"
 #include "game/setup/layout_check_test_support.h"
@@ -86,7 +88,8 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
         const Rect<float> canvas(0, 0, static_cast<float>(w), static_cast<float>(h));
         const std::string where = screen + " on the " + displayName(display) + " display";
         ASSERT_FALSE(views().empty()) << where << " is not shown";
-        for (const std::string& f : test::layoutFaults(test::shownScreen(views()), canvas, where))
+        for (const std::string& f :
+             test::layoutFaults(test::shownScreen(views(), canvas), canvas, where))
             faults.push_back(f);
         ++looked;
         keepFrame(screen);
@@ -133,8 +136,6 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
         {"survival menu", ScreenKind::SurvivalMenu},
         {"multiplayer menu", ScreenKind::MultiplayerMenu},
         {"competitive menu", ScreenKind::CompetitiveMenu},
-        {"options", ScreenKind::Options},
-        {"credits", ScreenKind::Credits},
         {"chapter select", ScreenKind::ChapterSelect},
         {"challenge select", ScreenKind::ChallengeSelect},
         {"challenge list", ScreenKind::ChallengeList},
@@ -145,6 +146,28 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
         menus();
         push(kind);
         look(name);
+    }
+    // Options over the main menu, and the credits over both, as the main menu opens them.
+    menus();
+    app->postMainMenu();
+    settle();
+    push(ScreenKind::Options);
+    look("options");
+    push(ScreenKind::Credits);
+    look("credits");
+    // The wait for a second player over the multiplayer menu and its extras.
+    menus();
+    push(ScreenKind::MultiplayerMenu);
+    push(ScreenKind::WaitingForPlayerDialog);
+    look("waiting for a player");
+    for (int picture = 0; picture < 2; ++picture) {
+        menus();
+        ScreenArgs shown;
+        shown.picture = picture;
+        push(ScreenKind::ChapterPicture, shown);
+        // Once its picture has come in.
+        frames(90);
+        look("chapter picture " + std::to_string(picture));
     }
     const std::pair<const char*, GameMode> survivalModes[] = {
         {"tower intro", GameMode::Tower},
@@ -237,6 +260,36 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
         settle();
         look(s.summary);
     }
+
+    // A boss fight's HUD with a running slash count: the boss bar, the count and the
+    // status bars at once.
+    playMode(GameMode::Quest, first);
+    ASSERT_NE(game(), nullptr);
+    Hero* hero = game()->firstPlayerHero();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(pool(), nullptr);
+    ASSERT_TRUE(pool()->spawnGorilla({hero->position().x + 160, hero->position().y}));
+    frames(30);
+    hero->combo_.count = 2;
+    hero->combo_.timer = 0;
+    frames(2);
+    look("boss fight");
+
+    // The tutorial past its welcome, with its prompt, its skip button and the HUD.
+    resetViews(views());
+    app->profile().play.gameMode = GameMode::Quest;
+    play(0, 90);
+    ASSERT_NE(game(), nullptr);
+    auto* level = dynamic_cast<Level*>(game()->level());
+    auto* tutorial = level ? dynamic_cast<TutorialMap*>(level->map()) : nullptr;
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->setStep(10);
+    frames(60);
+    look("tutorial");
+    // Its later lessons, where the pause button is back beside the skip button.
+    tutorial->setStep(29);
+    frames(60);
+    look("tutorial's later lessons");
 
     playMode(GameMode::Challenge, 0);
     ASSERT_NE(game(), nullptr);
