@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log_message.h"
+#include "engine/render/color_quad_drawable.h"
 #include "engine/scene/label.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr float kMargin = 25;
 constexpr float kLargeDisplayMargin = 50;
 constexpr int kLabelFilter = 1;
+const Rgba kVeil(34, 32, 40, 255);
 
 }  // namespace
 
@@ -89,6 +91,14 @@ void CreditsScroller::settleOnLine() {
 
 CreditsView::CreditsView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Dialog) {
     GameApp::instance()->profile().achievements.watchCredits = 1;
+    // The credits share the dialogs' layout, whose face is smaller than the screen: a ground
+    // of night ink hides the options below, whose buttons would peep out around it.
+    if (root_) {
+        auto veil = std::make_unique<Node>(std::make_unique<ColorQuadDrawable>(false, kVeil));
+        veil->scaleX = rect.size.x + 2;
+        veil->scaleY = rect.size.y + 2;
+        root_->addChildFront(std::move(veil));
+    }
     doneButton_ = addPushButton(kDone, &CreditsView::onDone);
     placeTextResource(kTitle, res::getFont(kTitleFont), kTitleText);
     if (Node* area = placeholder(kArea)) {
