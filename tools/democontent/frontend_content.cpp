@@ -179,7 +179,8 @@ void pauseMenu(LayoutBuilder& l) {
     l.button(0, -78);                      // 10 DOJO
     caption(l, 0, -78);                    // 11
     extrasPanelSpot(l);                    // 12 extras panel
-    l.spot(0, 120, 260, 20);               // 13 the title
+    // 13 the title: above the top of a question opened over the menu on every display.
+    l.spot(0, 122, 260, 20);
 }
 
 // A bar node: its capacity picture, its fill and, for health, the picture the screen drops.
