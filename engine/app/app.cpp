@@ -245,6 +245,14 @@ void App::run() {
             timer->sleep(kIdleWait);
             continue;
         }
+        if (paused_ && overlayWhilePaused_) {
+            MutexLock lock(*mutex_);
+            overlayFrame(1.0f / fps_);
+            timer->limit_ = fps_;
+            timer->tick();
+            measuredFps_ = timer->measuredFps_;
+            continue;
+        }
         if (paused_) {
             timer->sleep(kPausedWait - timer->lastLimit_);
             timer->limit_ = fps_;
@@ -278,8 +286,13 @@ void App::tick() {
         MutexLock lock(*mutex_);
         serviceRequests();
     }
-    if ((viewStack_.empty() && !callPending_) || paused_)
+    if (viewStack_.empty() && !callPending_)
         return;
+    if (paused_) {
+        if (overlayWhilePaused_)
+            overlayFrame(1.0f / fps_);
+        return;
+    }
     ++frameCount_;
     frame(1.0f / fps_);
     tickStackEmpty_ = viewStack_.empty() && !callPending_;
@@ -324,6 +337,16 @@ void App::updateViews(float dt) {
         view.updateIfActive(dt, focused);
         focused = focused && !view.enabled();
     }
+}
+
+void App::overlayFrame(float dt) {
+    View* overlay = viewStack_.overlay();
+    if (!overlay)
+        return;
+    vre::FrameAllocator::instance().reset();
+    viewStack_.processEvents();
+    overlay->updateIfActive(dt, true);
+    viewStack_.draw();
 }
 
 void App::frame(float dt) {

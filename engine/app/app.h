@@ -133,6 +133,10 @@ class App {
     // Set by the platform layer before start.
     float fps_ = 30;
     bool useDisplayLink_ = false;
+    // While set, a paused App still runs frames for the view stack's overlay (the platform's
+    // modal views over the held game): the overlay alone takes input, moves and is drawn; the
+    // paused views stay as they are. Set and cleared by the platform around its modal views.
+    std::atomic<bool> overlayWhilePaused_{false};
     // Set by the game's createFirstViews when useDisplayLink_ is set; nothing clears it.
     std::atomic<bool> handOverRequested_{false};
     // Set by the App thread after the frame that follows the request.
@@ -158,6 +162,8 @@ class App {
     bool loopEnds() const;
     bool transitionViews(float dt);
     void updateViews(float dt);
+    // A frame of a paused App for its overlay (overlayWhilePaused_).
+    void overlayFrame(float dt);
     // Carries out pause, resume and quit requests; the caller holds mutex_ and runs frames.
     void serviceRequests();
     // Services at once when frames run on the calling thread or on no thread at all.

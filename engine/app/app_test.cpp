@@ -274,6 +274,41 @@ TEST_F(AppTest, TickDoesNothingWhilePausedOrWithAnEmptyStack) {
     EXPECT_EQ(canvas.presentsWithoutContext, 0);
 }
 
+// A paused App keeps running frames for the platform's overlay while asked to: the overlay
+// alone takes the touches, moves and is drawn and presented; the screens and the game's frame
+// count stand still.
+TEST_F(AppTest, APausedAppRunsOnlyItsOverlaysFramesWhileAsked) {
+    driveDirectly();
+    app->handedOver_ = true;
+    ViewLog &screenLog = newLog(), &overlayLog = newLog();
+    push("screen", screenLog);
+    LogView overlay("overlay", overlayLog, Rect<float>(0, 0, 100, 100), nullptr, true);
+    app->viewStack_.setOverlay(&overlay);
+    app->pause();
+    const int presents = canvas.presents;
+    app->tick();
+    EXPECT_EQ(overlayLog.updates, 0) << "no frame while not asked";
+    EXPECT_EQ(canvas.presents, presents);
+
+    app->overlayWhilePaused_ = true;
+    queue.touch(Event::TOUCH_BEGAN, 0, 5, 5);
+    for (int i = 0; i < 3; ++i)
+        app->tick();
+    EXPECT_EQ(overlayLog.updates, 3);
+    EXPECT_EQ(overlayLog.lines.back(), "overlay began 0 5 5");
+    EXPECT_EQ(canvas.presents, presents + 3);
+    EXPECT_EQ(screenLog.updates, 0);
+    EXPECT_EQ(screenLog.draws, 0);
+    EXPECT_EQ(app->frameCount(), 0);
+
+    app->overlayWhilePaused_ = false;
+    app->resume();
+    app->tick();
+    EXPECT_EQ(screenLog.updates, 1);
+    EXPECT_EQ(app->frameCount(), 1);
+    app->viewStack_.setOverlay(nullptr);
+}
+
 TEST_F(AppTest, PauseResumeQuitAndVolumeReachEveryView) {
     driveDirectly();
     ViewLog &bottomLog = newLog(), &topLog = newLog();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <tinyxml.h>
 #include <unistd.h>
@@ -487,13 +488,44 @@ TEST_F(SaveFileTest, AFolderInTheFilesPlaceIsMovedAsideAndSavingWorks) {
     EXPECT_EQ(attributeOf(documents.file(), "", "player_xp"), "40");
 }
 
+// The superuser writes into read-only folders: run as root, the test hands the folder to an
+// ordinary user and writes as that user. The file-system user is the calling thread's alone, and
+// the queued saves run on the thread that drains them.
+class WritingAsAnOrdinaryUser {
+  public:
+    static constexpr uid_t kNobody = 65534;
+    explicit WritingAsAnOrdinaryUser(const std::string& folder) {
+        if (::geteuid() != 0)
+            return;
+        active_ = ::chown(folder.c_str(), kNobody, kNobody) == 0;
+        ::setfsuid(kNobody);
+        ::setfsgid(kNobody);
+        // setfsuid says no error; asking again returns the one in force.
+        active_ = active_ && ::setfsuid(kNobody) == static_cast<int>(kNobody);
+    }
+    ~WritingAsAnOrdinaryUser() {
+        if (::geteuid() != 0)
+            return;
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    WritingAsAnOrdinaryUser(const WritingAsAnOrdinaryUser&) = delete;
+    WritingAsAnOrdinaryUser& operator=(const WritingAsAnOrdinaryUser&) = delete;
+    // False when running as root and the folder could not be handed over.
+    bool ready() const { return ::geteuid() != 0 || active_; }
+
+  private:
+    bool active_ = false;
+};
+
 // A folder the game may not write to: the save and the move aside fail with the reason said,
 // and the damaged file stays as it was.
 TEST_F(SaveFileTest, AReadOnlyFolderSaysWhySavingFails) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
     const std::string folder = std::filesystem::path(documents.path()).parent_path();
     {
+        WritingAsAnOrdinaryUser user(folder);
+        if (!user.ready())
+            GTEST_SKIP() << "as root, the folder could not be handed to an ordinary user";
         ::chmod(folder.c_str(), 0555);
         test::LogCapture log;
         { Profile profile; }
@@ -504,6 +536,7 @@ TEST_F(SaveFileTest, AReadOnlyFolderSaysWhySavingFails) {
             << log.text();
     }
     documents.write("damaged");
+    WritingAsAnOrdinaryUser user(folder);
     ::chmod(folder.c_str(), 0555);
     test::LogCapture log;
     {

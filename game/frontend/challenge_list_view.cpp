@@ -30,8 +30,6 @@ constexpr int kListAlignment = ScrollView::kAlignCentreX | ScrollView::kAlignCen
 // A challenge entered from the list is played at medium difficulty.
 constexpr int kChallengeDifficulty = 1;
 constexpr int kLabelFilter = 1;
-// Labels sit this much lower on the high-resolution and tablet displays, as the kit's do.
-constexpr float kLargeDisplayDrop = 4;
 
 // The rectangle the outline of node's drawable covers under the node's own placement.
 Rect<float> outlineBounds(const Node& node) {
@@ -58,7 +56,7 @@ void placeRowText(Node& row, int key, const std::string& text, bool white) {
     auto node = std::make_unique<Node>(std::move(label));
     node->key = key;
     node->x = spot->x;
-    node->y = spot->y - (App::instance()->displayType_ != kNormalDisplay ? kLargeDisplayDrop : 0);
+    node->y = labelY(spot->y);
     row.addChild(std::move(node));
 }
 

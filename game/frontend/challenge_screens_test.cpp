@@ -123,11 +123,11 @@ class ChallengeTest : public MenuFlowTest {
         const std::optional<Spot> spot = element(screen->layout(), key);
         if (!spot)
             return "<no spot>";
-        // Labels sit 4 lower on the larger displays.
-        const float drop = app->displayType_ != 0 ? 4 : 0;
+        // Labels sit 4 higher on the larger displays.
+        const float lift = app->displayType_ != 0 ? 4 : 0;
         for (const Node& node : screen->root()->children()) {
             auto* label = dynamic_cast<const Label*>(node.drawable.get());
-            if (label && node.x == spot->x && node.y == spot->y - drop)
+            if (label && node.x == spot->x && node.y == spot->y + lift)
                 return textOf(*label);
         }
         return "<none>";

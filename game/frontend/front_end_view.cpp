@@ -16,8 +16,8 @@ namespace {
 // The tablet shows the layout's node 0 this much larger.
 constexpr int kEnlargedKey = 0;
 constexpr float kTabletEnlargement = 1.2f;
-// Labels sit this much lower on the high-resolution and tablet displays (y grows upward).
-constexpr float kLargeDisplayDrop = 4;
+// Labels sit this much higher on the high-resolution and tablet displays.
+constexpr float kLargeDisplayLift = 4;
 // Every front-end label filters its glyphs by nearest texel.
 constexpr int kLabelFilter = 1;
 
@@ -127,7 +127,7 @@ void FrontEndView::placeLabel(int key, const std::shared_ptr<Font>& font, const 
         label->setText(text, kCentred, kLinesCentred, false);
     auto node = std::make_unique<Node>(std::move(label));
     node->x = spot->x;
-    node->y = spot->y - (displayType() != kNormalDisplay ? kLargeDisplayDrop : 0);
+    node->y = labelY(spot->y);
     root_->addChild(std::move(node));
 }
 
@@ -138,6 +138,11 @@ void FrontEndView::attachExtrasPanel(int key) {
     // The root sits at the view's centre: this is the placeholder's place in the view.
     GameApp::instance()->postExtrasPanel(spot->x + rect().size.x / 2, spot->y + rect().size.y / 2);
     root_->removeChild(key);
+}
+
+float labelY(float placeholderY) {
+    // y grows upward: the lift raises the label on screen.
+    return placeholderY + (displayType() != kNormalDisplay ? kLargeDisplayLift : 0);
 }
 
 Transform fullTransform(const Node& node) {

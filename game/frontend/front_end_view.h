@@ -95,9 +95,9 @@ class FrontEndView : public View {
     // Removes node key (a button a condition leaves out) and deletes it.
     void dropNode(int key);
 
-    // Label builders: each replaces placeholder key by a label at its place (4 units lower on
-    // the high-resolution and tablet displays). A caption is one line; texts are wrapped to the
-    // placeholder's x scale. Without a font the placeholder goes and nothing shows.
+    // Label builders: each replaces placeholder key by a label at its place (at labelY). A caption
+    // is one line; texts are wrapped to the placeholder's x scale. Without a font the placeholder
+    // goes and nothing shows.
     void placeCaption(int key, const std::shared_ptr<Font>& font, const std::string& text,
                       bool white = false);
     void placeText(int key, const std::shared_ptr<Font>& font, const std::string& text);
@@ -120,6 +120,10 @@ class FrontEndView : public View {
     res::Id layout_;
     Kind kind_;
 };
+
+// The y of a label put in place of a placeholder at placeholderY: the same on the normal
+// display, 4 units higher on the high-resolution and tablet displays.
+float labelY(float placeholderY);
 
 // The node's transform from the view's origin: its own placement composed with every parent's.
 Transform fullTransform(const Node& node);

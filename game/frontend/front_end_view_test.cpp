@@ -53,7 +53,7 @@ class CountingAnimator : public Animator {
 
 class KitDisplayTest : public FrontEndTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(KitDisplayTest, SceneAtTheCentreCaptionsInTheirStylesLowerOnLargeDisplays) {
+TEST_P(KitDisplayTest, SceneAtTheCentreCaptionsInTheirStylesHigherOnLargeDisplays) {
     const int display = GetParam();
     useDisplay(display);
     const auto background = element(DialogView::kLayout, 0);
@@ -74,7 +74,8 @@ TEST_P(KitDisplayTest, SceneAtTheCentreCaptionsInTheirStylesLowerOnLargeDisplays
     EXPECT_EQ(screen.root()->findChild(4), nullptr) << "the placeholder goes";
     EXPECT_EQ(screen.root()->findChild(6), nullptr);
 
-    const float drop = display == kNormalDisplay ? 0 : 4;
+    // y grows upward: on the larger displays the labels sit 4 units higher on screen.
+    const float lift = display == kNormalDisplay ? 0 : 4;
     struct Case {
         std::optional<Spot> spot;
         const char* text;
@@ -84,10 +85,10 @@ TEST_P(KitDisplayTest, SceneAtTheCentreCaptionsInTheirStylesLowerOnLargeDisplays
         {rightCaption, "NO", {{255, 255, 255, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const Node* node = labelNodeAt(&screen, c.spot->x, c.spot->y - drop);
+        const Node* node = labelNodeAt(&screen, c.spot->x, c.spot->y + lift);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->x, c.spot->x);
-        EXPECT_EQ(node->y, c.spot->y - drop);
+        EXPECT_EQ(node->y, c.spot->y + lift);
         const auto& label = static_cast<const Label&>(*node->drawable);
         EXPECT_EQ(textOf(label), c.text);
         EXPECT_EQ(label.bottomColor, c.style.colour);

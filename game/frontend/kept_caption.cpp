@@ -1,6 +1,5 @@
 #include "game/frontend/kept_caption.h"
 
-#include "engine/core/display_type.h"
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
 #include "engine/scene/ustring.h"
@@ -10,12 +9,6 @@ namespace vosk {
 namespace {
 constexpr unsigned kLeftEnd = 4;
 constexpr unsigned kRightEnd = 12;
-// Lower on the high-resolution and tablet displays, as the kit's labels (y grows upward).
-constexpr float kLargeDisplayDrop = 4;
-
-int displayType() {
-    return App::instance() ? App::instance()->displayType_ : kNormalDisplay;
-}
 }  // namespace
 
 float addKeptCaption(std::unique_ptr<Label>& label, Node& parent, int key, const std::string& text,
@@ -33,7 +26,7 @@ float addKeptCaption(std::unique_ptr<Label>& label, Node& parent, int key, const
         node->x = spot->x - spot->scaleX * 0.5f;
     else if (anchor == kRightEnd)
         node->x = spot->x + spot->scaleX * 0.5f;
-    node->y = spot->y - (displayType() != kNormalDisplay ? kLargeDisplayDrop : 0);
+    node->y = labelY(spot->y);
     parent.addChild(std::move(node));
     return spot->scaleX;
 }

@@ -536,8 +536,8 @@ TEST_P(KeptCaptionTest, AnchorsAtTheEdgesAndTheLargeDisplaysShift) {
 
 INSTANTIATE_TEST_SUITE_P(Anchors, KeptCaptionTest,
                          ::testing::Values(KeptCase{4, 0, -10, 10}, KeptCase{12, 0, 70, 10},
-                                           KeptCase{10, 0, 30, 10}, KeptCase{4, 1, -10, 6},
-                                           KeptCase{12, 2, 70, 6}));
+                                           KeptCase{10, 0, 30, 10}, KeptCase{4, 1, -10, 14},
+                                           KeptCase{12, 2, 70, 14}));
 
 TEST_F(UpgradeTest, AKeptCaptionWithoutItsPlaceholderStaysTheCallers) {
     Node parent(-1);

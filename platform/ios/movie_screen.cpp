@@ -7,6 +7,7 @@
 
 #include "engine/core/log_message.h"
 #include "engine/render/gl_canvas.h"
+#include "platform/ios/power_of_two.h"
 #include "platform/ios/saved_gl_state.h"
 
 namespace vosk {
@@ -17,13 +18,6 @@ namespace {
 // this many samples, so the source never runs dry between two refreshes.
 constexpr double kSoundAhead = 0.5;
 constexpr size_t kSoundPiece = MovieDecoder::kAudioRate / 10;
-
-int powerOfTwoAtLeast(int n) {
-    int p = 1;
-    while (p < n)
-        p *= 2;
-    return p;
-}
 
 }  // namespace
 

@@ -68,6 +68,7 @@ void News::pageFinished(const NewsDesk::Page& page) {
         return;
     title_ = page.title;
     text_ = page.text;
+    links_ = page.links;
     UserDefaults& defaults = NewsDesk::instance().defaults();
     if (isNewsPage(page.url)) {
         defaults.setString(urlKey(), page.url);
@@ -110,15 +111,32 @@ void News::exit() {
 }
 
 bool News::shouldStartLoad(const std::string& url) {
+    std::string ignored;
+    return decide(url, ignored);
+}
+
+void News::followLink(const std::string& url) {
+    std::string to;
+    if (decide(url, to))
+        load(to);
+}
+
+bool News::decide(const std::string& url, std::string& to) {
     NewsDesk& desk = NewsDesk::instance();
     const LinkDecision decision = decideLink(url, url_, desk.reachable(), desk.linkSettings());
     switch (decision.action) {
         case LinkAction::Load:
+            to = decision.url;
             return true;
         case LinkAction::OpenOutside:
-            if (desk.hooks().confirmOutside && desk.hooks().confirmOutside(decision.url) &&
-                desk.hooks().openOutside)
-                desk.hooks().openOutside(decision.url);
+            if (desk.hooks().confirmOutside) {
+                // The player's answer may come later, when the desk's hooks are others.
+                const std::string to = decision.url;
+                desk.hooks().confirmOutside(to, [to] {
+                    if (const auto& open = NewsDesk::instance().hooks().openOutside)
+                        open(to);
+                });
+            }
             return false;
         case LinkAction::Refuse:
             break;

@@ -43,6 +43,9 @@ class News : public std::enable_shared_from_this<News> {
     void exit();
     // A link the page follows: true when the panel loads it itself.
     bool shouldStartLoad(const std::string& url);
+    // The player follows a link of the page: every link opens in the panel itself (whatever
+    // window the page named for it), so the panel loads it when shouldStartLoad lets it.
+    void followLink(const std::string& url);
     // The page's load ended.
     void pageFinished(const NewsDesk::Page& page);
 
@@ -55,6 +58,7 @@ class News : public std::enable_shared_from_this<News> {
     // The last page loaded: its title and the text it shows.
     const std::string& title() const { return title_; }
     const std::string& text() const { return text_; }
+    const std::vector<PageLink>& links() const { return links_; }
     // The address last asked to load; empty when none was.
     const std::string& requested() const { return requested_; }
     NewsPoint centre() const { return centre_; }
@@ -79,6 +83,8 @@ class News : public std::enable_shared_from_this<News> {
     std::string storedUrl() const;
     bool isNewsPage(const std::string& url) const;
     void load(const std::string& url);
+    // The policy's decision for the link; the address to load when it loads in the panel.
+    bool decide(const std::string& url, std::string& load);
 
     std::string url_;
     int type_ = kSliding;
@@ -89,6 +95,7 @@ class News : public std::enable_shared_from_this<News> {
     std::string requested_;
     std::string title_;
     std::string text_;
+    std::vector<PageLink> links_;
     NewsPoint centre_;
     NewsPoint hiddenCentre_;
     NewsPoint shownCentre_;

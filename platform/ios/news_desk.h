@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ios/link_policy.h"
+#include "platform/ios/page_text.h"
 
 namespace vosk {
 
@@ -18,13 +20,14 @@ class UserDefaults;
 // state. Main thread only: show and hide called elsewhere run there, the caller waiting.
 class NewsDesk {
   public:
-    // What a finished page load hands back: the address finally loaded, the page's title and
-    // the text it shows. ok is false when the page could not be loaded.
+    // What a finished page load hands back: the address finally loaded, the page's title,
+    // the text it shows and its links. ok is false when the page could not be loaded.
     struct Page {
         bool ok = false;
         std::string url;
         std::string title;
         std::string text;
+        std::vector<PageLink> links;
     };
     using PageDone = std::function<void(const Page&)>;
 
@@ -38,8 +41,9 @@ class NewsDesk {
         std::function<bool()> justBecameActive;
         // Loads an https page off the main thread; done runs later on the main thread.
         std::function<void(const std::string& url, PageDone done)> loadPage;
-        // Asks the player whether to leave the game for this address.
-        std::function<bool(const std::string& url)> confirmOutside;
+        // Asks the player whether to leave the game for this address; open runs (now or later,
+        // on the main thread) when the player agrees.
+        std::function<void(const std::string& url, std::function<void()> open)> confirmOutside;
         // Hands the address to the desktop's browser.
         std::function<void(const std::string& url)> openOutside;
         // Opens the address in the game's own page view; null where there is none.

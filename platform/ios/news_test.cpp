@@ -46,9 +46,10 @@ class NewsTest : public ::testing::Test {
             loads.push_back(url);
             pending = std::move(done);
         };
-        hooks.confirmOutside = [this](const std::string& url) {
+        hooks.confirmOutside = [this](const std::string& url, std::function<void()> open) {
             asked.push_back(url);
-            return consent;
+            if (consent)
+                open();
         };
         hooks.openOutside = [this](const std::string& url) { opened.push_back(url); };
         desk.setHooks(hooks);
@@ -60,7 +61,7 @@ class NewsTest : public ::testing::Test {
         ASSERT_TRUE(pending);
         NewsDesk::PageDone done = std::move(pending);
         pending = nullptr;
-        done(NewsDesk::Page{true, url, title, ""});
+        done(NewsDesk::Page{true, url, title, "", {}});
     }
 
     test::TempDir dir;

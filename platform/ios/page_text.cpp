@@ -1,7 +1,10 @@
 #include "platform/ios/page_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+
+#include "platform/ios/link_policy.h"
 
 namespace vosk {
 
@@ -124,7 +127,8 @@ std::string wellFormed(const std::string& text) {
     return out;
 }
 
-// Appends text, collapsing blanks; a line break replaces the blanks before it.
+// Appends text, collapsing blanks; a line break replaces the blanks before it. Keeps where
+// each link's words begin and end.
 class Collector {
   public:
     void word(const std::string& text) {
@@ -136,9 +140,23 @@ class Collector {
             if (pendingBlank_)
                 out_ += ' ';
             pendingBlank_ = false;
+            if (linkOpen_ && linkBegin_ == std::string::npos)
+                linkBegin_ = out_.size();
             out_ += c;
         }
     }
+    void beginLink(std::string url) {
+        endLink();
+        linkOpen_ = !url.empty();
+        linkUrl_ = std::move(url);
+        linkBegin_ = std::string::npos;
+    }
+    void endLink() {
+        if (linkOpen_ && linkBegin_ != std::string::npos && links_.size() < PageText::kMaxLinks)
+            links_.push_back(PageLink{linkUrl_, linkBegin_, out_.size()});
+        linkOpen_ = false;
+    }
+    std::vector<PageLink>& links() { return links_; }
     void lineBreak() {
         pendingBlank_ = false;
         if (!out_.empty() && out_.back() != '\n')
@@ -154,11 +172,98 @@ class Collector {
   private:
     std::string out_;
     bool pendingBlank_ = false;
+    bool linkOpen_ = false;
+    std::string linkUrl_;
+    size_t linkBegin_ = std::string::npos;
+    std::vector<PageLink> links_;
 };
+
+// The value of attribute name in a tag's text (after its name); empty without one.
+std::string attribute(const std::string& tag, const std::string& name) {
+    const std::string low = lower(tag);
+    for (size_t at = low.find(name); at != std::string::npos; at = low.find(name, at + 1)) {
+        if (at == 0 || !isBlank(low[at - 1]))
+            continue;
+        size_t i = at + name.size();
+        while (i < low.size() && isBlank(low[i]))
+            ++i;
+        if (i >= low.size() || low[i] != '=')
+            continue;
+        ++i;
+        while (i < low.size() && isBlank(low[i]))
+            ++i;
+        if (i >= tag.size())
+            return std::string();
+        const char quote = tag[i];
+        if (quote == '"' || quote == '\'') {
+            const size_t end = tag.find(quote, i + 1);
+            return tag.substr(i + 1, (end == std::string::npos ? tag.size() : end) - i - 1);
+        }
+        size_t end = i;
+        while (end < tag.size() && !isBlank(tag[end]))
+            ++end;
+        return tag.substr(i, end - i);
+    }
+    return std::string();
+}
+
+// Entities read in an attribute's value.
+std::string decoded(const std::string& value) {
+    std::string out;
+    for (size_t i = 0; i < value.size();) {
+        if (value[i] != '&') {
+            out += value[i++];
+            continue;
+        }
+        size_t used = 1;
+        out += entity(value, i, used);
+        i += used;
+    }
+    return out;
+}
 
 }  // namespace
 
 std::string PageText::extract(const std::string& page) {
+    return read(page, std::string()).text;
+}
+
+std::string PageText::resolve(const std::string& href, const std::string& base) {
+    for (const char c : href) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f)
+            return std::string();
+    }
+    if (href.empty() || href[0] == '#' || href.size() > kMaxUrl)
+        return std::string();
+    WebAddress address;
+    if (href.find("://") != std::string::npos && WebAddress::parse(href, address))
+        // The scheme comes out in lower case ("HTTPS://x" leads where "https://x" does).
+        return address.scheme == "http" || address.scheme == "https"
+                   ? address.scheme + href.substr(href.find(':'))
+                   : std::string();
+    // Any other scheme ("mailto:", "javascript:") leads nowhere the game goes.
+    const size_t colon = href.find(':');
+    if (colon != std::string::npos && colon < href.find_first_of("/?#"))
+        return std::string();
+    WebAddress from;
+    if (!WebAddress::parse(base, from) || (from.scheme != "http" && from.scheme != "https"))
+        return std::string();
+    const std::string origin =
+        from.scheme + "://" + from.host + (from.port.empty() ? "" : ":" + from.port);
+    std::string url;
+    if (href.compare(0, 2, "//") == 0)
+        url = from.scheme + ":" + href;
+    else if (href[0] == '/')
+        url = origin + href;
+    else if (href[0] == '?')
+        url = origin + (from.path.empty() ? "/" : from.path) + href;
+    else
+        url = origin + from.path.substr(0, from.path.rfind('/')) + "/" + href;
+    return url.size() <= kMaxUrl && WebAddress::parse(url, address) ? url : std::string();
+}
+
+PageText::Read PageText::read(const std::string& page, const std::string& base) {
     const std::string text = page.substr(0, kMaxScan);
     Collector out;
     // Inside these nothing shows.
@@ -191,6 +296,13 @@ std::string PageText::extract(const std::string& page) {
                 skipUntil = name;
                 continue;
             }
+            if (name == "a" && !inHead) {
+                if (ending)
+                    out.endLink();
+                else
+                    out.beginLink(resolve(decoded(attribute(tag.substr(stop), "href")), base));
+                continue;
+            }
             if (name == "head")
                 inHead = !ending;
             if (name == "body" && !ending)
@@ -212,12 +324,20 @@ std::string PageText::extract(const std::string& page) {
             i += used;
         }
     }
-    std::string result = wellFormed(out.take());
-    if (result.size() > kMaxText) {
+    out.endLink();
+    Read result;
+    // One '?' stands for each bad byte, so the links' places hold.
+    result.text = wellFormed(out.take());
+    if (result.text.size() > kMaxText) {
         size_t cut = kMaxText;
-        while (cut > 0 && (static_cast<unsigned char>(result[cut]) & 0xC0) == 0x80)
+        while (cut > 0 && (static_cast<unsigned char>(result.text[cut]) & 0xC0) == 0x80)
             --cut;
-        result.resize(cut);
+        result.text.resize(cut);
+    }
+    for (PageLink& link : out.links()) {
+        link.end = std::min(link.end, result.text.size());
+        if (link.begin < link.end)
+            result.links.push_back(std::move(link));
     }
     return result;
 }

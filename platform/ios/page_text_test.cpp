@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace vosk {
@@ -41,6 +42,58 @@ TEST(PageTextTest, LongPagesAreCutAtAWholeCharacter) {
     EXPECT_LE(text.size(), PageText::kMaxText);
     EXPECT_EQ(text.size() % 2, 0u);
     EXPECT_EQ(text.substr(0, 2), "\xC3\xA9");
+}
+
+// The links keep their words' place in the text and their addresses read against the page's.
+TEST(PageTextTest, LinksKeepTheirWordsAndAbsoluteAddresses) {
+    const std::string base = "https://news.example:8443/news/latest?id=12";
+    const PageText::Read read = PageText::read(
+        "<head><a href=/no>head</a></head><p>Read <a href=\"/news/more\">the <b>whole</b> "
+        "story</a> or <A HREF='https://games.example/x?a=1&amp;b=2' target=_blank>play</a>.</p>"
+        "<a href=page2>next</a> <a href=#top>top</a> <a href=\"mailto:a@b\">mail</a> "
+        "<a href=/empty></a><a href=//cdn.example/p>cdn</a> <a href=\"/open\">never closed",
+        base);
+    EXPECT_EQ(read.text, "Read the whole story or play.\nnext top mail cdn never closed");
+    struct Want {
+        const char* words;
+        const char* url;
+    } wants[] = {
+        {"the whole story", "https://news.example:8443/news/more"},
+        {"play", "https://games.example/x?a=1&b=2"},
+        {"next", "https://news.example:8443/news/page2"},
+        {"cdn", "https://cdn.example/p"},
+        {"never closed", "https://news.example:8443/open"},
+    };
+    ASSERT_EQ(read.links.size(), std::size(wants));
+    for (size_t i = 0; i < std::size(wants); ++i) {
+        const PageLink& link = read.links[i];
+        EXPECT_EQ(read.text.substr(link.begin, link.end - link.begin), wants[i].words);
+        EXPECT_EQ(link.url, wants[i].url);
+    }
+}
+
+TEST(PageTextTest, AddressesReadAgainstThePage) {
+    struct Case {
+        const char* href;
+        const char* base;
+        const char* url;  // empty: no link
+    } cases[] = {
+        {"/a?b=1", "https://h.example/x/y", "https://h.example/a?b=1"},
+        {"c", "https://h.example/x/y?q", "https://h.example/x/c"},
+        {"?id=13", "https://h.example/news/latest?id=12", "https://h.example/news/latest?id=13"},
+        {"http://o.example/", "https://h.example/", "http://o.example/"},
+        {"HtTpS://o.example/P", "https://h.example/", "https://o.example/P"},
+        {"ftp://o.example/f", "https://h.example/", ""},
+        {"javascript:alert(1)", "https://h.example/", ""},
+        {"#part", "https://h.example/", ""},
+        {"/a b", "https://h.example/", ""},
+        {"/relative", "not an address", ""},
+        {"", "https://h.example/", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PageText::resolve(c.href, c.base), c.url) << c.href << " on " << c.base;
+    EXPECT_EQ(PageText::resolve("/" + std::string(PageText::kMaxUrl, 'a'), "https://h.example/"),
+              "");
 }
 
 }  // namespace

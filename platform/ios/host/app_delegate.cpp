@@ -298,7 +298,9 @@ void AppDelegate::initSocial() {
     hooks.orientation = [this] { return orientation_; };
     hooks.pause = [this](bool theme) { pause(theme); };
     hooks.unpause = [this](bool theme) { unpause(theme); };
-    hooks.showAlert = [this](const AlertBox& box) { return showAlert(box); };
+    hooks.showAlert = [this](const AlertBox& box, std::function<void(int)> answer) {
+        showAlert(box, std::move(answer));
+    };
     if (window_)
         hooks.showDashboard = [this] { showDashboardBox(); };
     hooks.hideLoadingIndicator = [this] {
@@ -310,36 +312,26 @@ void AppDelegate::initSocial() {
     social_->loadMappings(files.resourcePath(kGameCenterIdsName, "plist"));
 }
 
-int AppDelegate::showAlert(const AlertBox& box) {
-    if (!window_) {
-        // Without a window the answer is scripted: the given button, else the cancel button.
-        if (options_.alertAnswer >= 0)
-            return options_.alertAnswer;
-        return box.cancelIndex >= 0 ? box.cancelIndex : 0;
+void AppDelegate::showAlert(const AlertBox& box, std::function<void(int)> answer) {
+    if (box.buttons.empty()) {
+        if (answer)
+            answer(box.cancelIndex);
+        return;
     }
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    for (size_t i = 0; i < box.buttons.size(); ++i) {
-        SDL_MessageBoxButtonData button{};
-        button.buttonid = static_cast<int>(i);
-        button.text = box.buttons[i].c_str();
-        if (static_cast<int>(i) == box.cancelIndex)
-            button.flags =
-                SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-        buttons.push_back(button);
-    }
-    SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.window = window_->sdlWindow();
-    data.title = box.title.c_str();
-    data.message = box.message.c_str();
-    data.numbuttons = static_cast<int>(buttons.size());
-    data.buttons = buttons.data();
-    int chosen = -1;
-    if (!showMessageBox(data, chosen) || chosen < 0) {
-        // Closed without a button (or no box could be shown): as the cancel button.
-        return box.cancelIndex >= 0 ? box.cancelIndex : 0;
-    }
-    return chosen;
+    if (alerts_.empty())
+        alertShownAt_ = canvas_ ? canvas_->presentCount() : 0;
+    alerts_.push_back(PendingAlert{box, std::move(answer)});
+}
+
+void AppDelegate::answerAlert(int index) {
+    if (alerts_.empty())
+        return;
+    PendingAlert answered = std::move(alerts_.front());
+    alerts_.pop_front();
+    // The next alert counts its time on screen from now.
+    alertShownAt_ = canvas_ ? canvas_->presentCount() : 0;
+    if (answered.answer)
+        answered.answer(index);
 }
 
 void AppDelegate::showDashboardBox() {
@@ -544,87 +536,83 @@ void AppDelegate::setScriptedMusicPick(bool all, const std::vector<int>& tracks)
 void AppDelegate::showMediaPicker() {
     if (!app_ || mediaPickerShown_)
         return;
+    // Whatever page was up gives way to the picker.
+    closePage();
+    pickerTicked_.assign(musicTracks_.size(), false);
+    pageKind_ = PageKind::Picker;
+    showPickerPage();
+    // Published before the game pauses, so that the first frame for the picker alone keeps
+    // the game's last picture.
+    refreshOverlay();
     pause(false);
     stopAnimation();
+    app_->overlayWhilePaused_ = true;
     mediaPickerShown_ = true;
     ++mediaPickerShows_;
+    pickerShownAt_ = canvas_ ? canvas_->presentCount() : 0;
     reapplyInterfaceOrientation();
-    // The picker stays up until the main loop's next pass answers it: the task posted here
-    // runs on this pass and leaves the answer to the next.
-    MainThreadQueue::instance().post(makeFunction<void()>([this] {
-                                         MainThreadQueue::instance().post(
-                                             makeFunction<void()>([this] { answerMediaPicker(); }),
-                                             false);
-                                     }),
-                                     false);
+}
+
+void AppDelegate::showPickerPage() {
+    page_ = HostOverlay::Page();
+    page_.open = true;
+    page_.held = true;
+    page_.title = "MUSIC";
+    page_.caption =
+        musicTracks_.empty() ? std::string() : "Pick music to play in place of the game's";
+    page_.empty = "There is no music in the music folder.";
+    bool any = false;
+    for (size_t i = 0; i < musicTracks_.size(); ++i) {
+        const bool ticked = i < pickerTicked_.size() && pickerTicked_[i];
+        any = any || ticked;
+        page_.rows.push_back(
+            HostOverlay::Row{musicTracks_[i].title, musicTracks_[i].artist, -1, ticked ? 1 : 0});
+    }
+    page_.buttons = {HostOverlay::Button{"CANCEL", true},
+                     HostOverlay::Button{"ALL", !musicTracks_.empty()},
+                     HostOverlay::Button{"PLAY", any}};
 }
 
 void AppDelegate::answerMediaPicker() {
     if (!mediaPickerShown_)
         return;
-    bool cancelled = true;
-    const std::vector<MusicTrack> picked = pickerAnswer(cancelled);
-    if (cancelled)
+    std::vector<MusicTrack> picked;
+    for (size_t i = 0; i < musicTracks_.size(); ++i) {
+        const bool chosen =
+            options_.musicPickAll ||
+            std::find(options_.musicPickTracks.begin(), options_.musicPickTracks.end(),
+                      static_cast<int>(i) + 1) != options_.musicPickTracks.end();
+        if (chosen)
+            picked.push_back(musicTracks_[i]);
+    }
+    if (!options_.musicPickAll && options_.musicPickTracks.empty())
         mediaPickerDidCancel();
     else
         mediaPickerDidPickMediaItems(picked);
 }
 
-std::vector<MusicTrack> AppDelegate::pickerAnswer(bool& cancelled) {
-    std::vector<MusicTrack> picked;
-    cancelled = true;
-    if (!window_) {
-        for (size_t i = 0; i < musicTracks_.size(); ++i) {
-            const bool chosen =
-                options_.musicPickAll ||
-                std::find(options_.musicPickTracks.begin(), options_.musicPickTracks.end(),
-                          static_cast<int>(i) + 1) != options_.musicPickTracks.end();
-            if (chosen)
-                picked.push_back(musicTracks_[i]);
-        }
-        cancelled = !options_.musicPickAll && options_.musicPickTracks.empty();
-        return picked;
+void AppDelegate::answerScripted() {
+    if (window_ || !canvas_)
+        return;
+    const int shown = canvas_->presentCount();
+    if (!alerts_.empty() && shown - alertShownAt_ >= kScriptedAnswerFrames) {
+        const AlertBox& box = alerts_.front().box;
+        answerAlert(options_.alertAnswer >= 0 ? options_.alertAnswer
+                    : box.cancelIndex >= 0    ? box.cancelIndex
+                                              : 0);
     }
-    // The tracks' names are shown as text in the message; the buttons only number them.
-    std::string message = musicTracks_.empty() ? "There is no music in the music folder."
-                                               : "Pick music to play in place of the game's:\n";
-    std::vector<std::string> labels;
-    if (!musicTracks_.empty())
-        labels.push_back("All");
-    for (size_t i = 0; i < musicTracks_.size(); ++i) {
-        message += "\n" + std::to_string(i + 1) + ". " + musicTracks_[i].title;
-        labels.push_back(std::to_string(i + 1));
-    }
-    labels.push_back("Cancel");
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    for (size_t i = 0; i < labels.size(); ++i) {
-        SDL_MessageBoxButtonData button{};
-        button.buttonid = static_cast<int>(i);
-        button.text = labels[i].c_str();
-        if (i + 1 == labels.size())
-            button.flags = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        buttons.push_back(button);
-    }
-    SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.window = window_->sdlWindow();
-    data.title = "Music";
-    data.message = message.c_str();
-    data.numbuttons = static_cast<int>(buttons.size());
-    data.buttons = buttons.data();
-    int chosen = -1;
-    if (!showMessageBox(data, chosen) || chosen < 0 ||
-        chosen + 1 >= static_cast<int>(labels.size()))
-        return picked;
-    cancelled = false;
-    if (chosen == 0)
-        return musicTracks_;
-    picked.push_back(musicTracks_[static_cast<size_t>(chosen - 1)]);
-    return picked;
+    if (mediaPickerShown_ && shown - pickerShownAt_ >= kScriptedAnswerFrames)
+        answerMediaPicker();
 }
 
 void AppDelegate::hideMediaPicker() {
     mediaPickerShown_ = false;
+    if (pageKind_ == PageKind::Picker) {
+        pageKind_ = PageKind::None;
+        page_ = HostOverlay::Page();
+    }
+    if (app_)
+        app_->overlayWhilePaused_ = false;
     unpause(false);
     startAnimation();
     reapplyInterfaceOrientation();
@@ -748,6 +736,16 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
             // A composition changes nothing until it is committed as text input.
             return;
         case SDL_KEYDOWN:
+            // Escape answers an alert with its cancel button, and cancels the music picker.
+            if (event.key.keysym.sym == SDLK_ESCAPE && !alerts_.empty()) {
+                const int cancel = alerts_.front().box.cancelIndex;
+                answerAlert(cancel >= 0 ? cancel : 0);
+                return;
+            }
+            if (event.key.keysym.sym == SDLK_ESCAPE && mediaPickerShown_) {
+                mediaPickerDidCancel();
+                return;
+            }
             // Escape closes the matchmaker while it waits for the other player.
             if (event.key.keysym.sym == SDLK_ESCAPE && matchMaker_ && matchMaker_->waiting()) {
                 matchMaker_->cancel();
@@ -815,8 +813,10 @@ void AppDelegate::runOnce() {
             handleEvent(event);
     }
     const auto now = std::chrono::steady_clock::now();
-    // A movie plays on whether or not the game's frames come from the display refresh.
-    if ((animating_ || MovieStage::instance().playing()) && now >= nextRefresh_) {
+    // A movie plays on whether or not the game's frames come from the display refresh, and so
+    // does a modal view over the held game.
+    const bool refreshing = animating_ || MovieStage::instance().playing() || heldModal();
+    if (refreshing && now >= nextRefresh_) {
         ++refreshes_;
         nextRefresh_ += kRefresh;
         // A late pass does not make up the refreshes it missed.
@@ -841,7 +841,7 @@ void AppDelegate::runOnce() {
     }
     if (terminated_)
         return;
-    const auto wake = animating_ ? nextRefresh_ : std::chrono::steady_clock::now() + kRefresh;
+    const auto wake = refreshing ? nextRefresh_ : std::chrono::steady_clock::now() + kRefresh;
     // Queued work wakes the loop early: a frame waiting for the main thread (a report, an
     // alert) is served on this pass's heels, not a display refresh later.
     MainThreadQueue::instance().waitForWork(wake);
@@ -885,6 +885,7 @@ void AppDelegate::runMainThreadWork() {
         ftpServer_->poll();
     if (musicLibrary_)
         musicLibrary_->poll();
+    answerScripted();
     refreshOverlay();
 }
 
@@ -947,13 +948,16 @@ void AppDelegate::initNews() {
         if (pageFetcher_)
             pageFetcher_->load(url, std::move(done));
     };
-    hooks.confirmOutside = [this](const std::string& url) {
+    hooks.confirmOutside = [this](const std::string& url, std::function<void()> open) {
         AlertBox box;
         box.title = "Leave Inkblade?";
         box.message = url;
-        box.buttons = {"Cancel", "Open"};
+        box.buttons = {"CANCEL", "OPEN"};
         box.cancelIndex = 0;
-        return showAlert(box) == 1;
+        showAlert(box, [open](int chosen) {
+            if (chosen == 1 && open)
+                open();
+        });
     };
     hooks.openOutside = [](const std::string& url) { IPhoneSystem().openUrl(url, false); };
     hooks.openInApplication = [this](const std::string& url) {
@@ -1004,27 +1008,36 @@ void AppDelegate::initOverlay() {
             news->move();
     };
     actions.panel = [this, alive] {
-        const std::shared_ptr<News> news = NewsDesk::instance().shown();
-        if (!news || alive.expired())
+        if (alive.expired() || !NewsDesk::instance().shown() || pageKind_ != PageKind::None)
             return;
-        // The panel's page, read whole in the game's page view.
-        pageKind_ = PageKind::Web;
+        // The panel's page, read whole in the game's page view, which follows the panel.
+        pageKind_ = PageKind::NewsPage;
         page_ = HostOverlay::Page();
-        page_.open = true;
-        page_.title = news->title().empty() ? "NEWS" : "NEWS " + news->title();
-        page_.caption = news->requested();
-        page_.text = news->text();
-        page_.empty = "This page shows no text.";
     };
-    actions.closePage = [this, alive] {
+    actions.pageButton = [this, alive](int index) {
         if (!alive.expired())
-            closePage();
+            pageButton(index);
+    };
+    actions.pageRow = [this, alive](int index) {
+        if (!alive.expired())
+            pageRow(index);
+    };
+    actions.link = [this, alive](const std::string& url, bool inPanel) {
+        if (!alive.expired())
+            followLink(url, inPanel);
+    };
+    actions.alertButton = [this, alive](int index) {
+        if (!alive.expired())
+            answerAlert(index);
     };
     const Rect<float> full(0, 0, static_cast<float>(canvas_->width()),
                            static_cast<float>(canvas_->height()));
-    overlay_ = std::make_unique<HostOverlay>(full, std::move(actions), [](std::function<void()> f) {
-        MainThreadQueue::instance().post(makeFunction<void()>(f), false);
-    });
+    overlay_ = std::make_unique<HostOverlay>(
+        full, std::move(actions),
+        [](std::function<void()> f) {
+            MainThreadQueue::instance().post(makeFunction<void()>(f), false);
+        },
+        canvas_.get());
     app_->viewStack_.setOverlay(overlay_.get());
     if (gameCenter_)
         gameCenter_->setViewHook([this](bool leaderboard) { showGameCenterView(leaderboard); });
@@ -1037,7 +1050,8 @@ void AppDelegate::refreshOverlay() {
     HostOverlay::News& panel = state.news;
     panel.windowWidth = windowPoints_.x;
     panel.windowHeight = windowPoints_.y;
-    if (const std::shared_ptr<News> news = NewsDesk::instance().shown()) {
+    const std::shared_ptr<News> news = NewsDesk::instance().shown();
+    if (news) {
         // Offline with no page stored, nothing was loaded: nothing is drawn.
         panel.shown = !news->requested().empty();
         panel.centreX = news->centre().x;
@@ -1047,20 +1061,87 @@ void AppDelegate::refreshOverlay() {
         panel.tabImage = news->tab().empty() ? "news_tab_normal" : news->tab();
         panel.title = news->title();
         panel.text = news->text();
+        panel.links = news->links();
         panel.loading = news->loading();
     }
+    if (pageKind_ == PageKind::NewsPage) {
+        if (!news) {
+            pageKind_ = PageKind::None;
+            page_ = HostOverlay::Page();
+        } else {
+            page_.open = true;
+            page_.title = news->title().empty() ? "NEWS" : "NEWS " + news->title();
+            page_.caption = news->requested();
+            page_.text = news->text();
+            page_.links = news->links();
+            page_.empty = news->loading() ? "Loading..." : "This page shows no text.";
+        }
+    }
     state.page = page_;
+    if (!alerts_.empty()) {
+        const AlertBox& box = alerts_.front().box;
+        state.alert = HostOverlay::Alert{true, box.title, box.message, box.buttons};
+    }
     if (!(state == overlay_->published()))
         overlay_->publish(state);
 }
 
+void AppDelegate::showModal() {
+    if (!app_ || modal_ == 1)
+        return;
+    // The overlay knows it holds the game before the first frame that runs for it alone, which
+    // keeps the game's last picture.
+    refreshOverlay();
+    pause(false);
+    // The game's screens are paused; the overlay's frames go on over their picture.
+    app_->overlayWhilePaused_ = true;
+    modal_ = 1;
+}
+
+void AppDelegate::hideModal() {
+    if (modal_ != 1)
+        return;
+    modal_ = -1;
+    if (app_)
+        app_->overlayWhilePaused_ = false;
+    reapplyInterfaceOrientation();
+    unpause(false);
+}
+
+bool AppDelegate::isModalClose() {
+    if (modal_ != -1)
+        return false;
+    modal_ = 0;
+    return true;
+}
+
+bool AppDelegate::heldModal() const {
+    return app_ && app_->overlayWhilePaused_ && app_->paused();
+}
+
 void AppDelegate::openPage(const std::string& url) {
-    const int request = ++pageRequests_;
+    // The picker holds the game until it is answered.
+    if (pageKind_ == PageKind::Picker)
+        return;
+    closePage();
     pageKind_ = PageKind::Web;
+    browserUrl_ = url;
+    history_ = {url};
+    loadBrowserPage(url);
+    showModal();
+}
+
+void AppDelegate::loadBrowserPage(const std::string& url) {
+    const int request = ++pageRequests_;
+    if (pageFetcher_ && browserLoad_)
+        pageFetcher_->cancel(browserLoad_);
+    browserLoad_ = 0;
     page_ = HostOverlay::Page();
     page_.open = true;
+    page_.held = true;
     page_.title = "INKBLADE";
     page_.caption = url;
+    setBrowserButtons();
     if (!Reachability::connectedToNetwork() || !pageFetcher_) {
         page_.empty = "No network: the page was not opened.";
         LogMessage(LOG_INFO) << "No network: " << url << " was not opened";
@@ -1069,18 +1150,98 @@ void AppDelegate::openPage(const std::string& url) {
     page_.empty = "Loading...";
     LogMessage(LOG_INFO) << "Opening " << url << " in the game's page view";
     const std::weak_ptr<int> alive = overlayAlive_;
-    pageFetcher_->load(url, [this, alive, request](const NewsDesk::Page& page) {
+    browserLoad_ = pageFetcher_->load(url, [this, alive, request](const NewsDesk::Page& page) {
         if (alive.expired() || request != pageRequests_ || pageKind_ != PageKind::Web)
             return;
+        browserLoad_ = 0;
         if (!page.ok) {
+            // The browser stays open on the failed page.
             page_.empty = "The page could not be loaded.";
             return;
         }
         page_.title = page.title.empty() ? "INKBLADE" : page.title;
         page_.caption = page.url;
         page_.text = page.text;
+        page_.links = page.links;
         page_.empty = "This page shows no text.";
     });
+}
+
+void AppDelegate::setBrowserButtons() {
+    page_.buttons = {HostOverlay::Button{"BACK", history_.size() > 1},
+                     HostOverlay::Button{"CLOSE", true}};
+}
+
+void AppDelegate::browserBack() {
+    if (pageKind_ != PageKind::Web || history_.size() < 2)
+        return;
+    history_.pop_back();
+    loadBrowserPage(history_.back());
+}
+
+void AppDelegate::followLink(const std::string& url, bool inPanel) {
+    if (inPanel || pageKind_ == PageKind::NewsPage) {
+        if (const std::shared_ptr<News> news = NewsDesk::instance().shown())
+            news->followLink(url);
+        return;
+    }
+    if (pageKind_ != PageKind::Web)
+        return;
+    // The browser's links go by the panel's policy against its first page, network or not.
+    NewsDesk& desk = NewsDesk::instance();
+    const LinkDecision decision = decideLink(url, browserUrl_, true, desk.linkSettings());
+    switch (decision.action) {
+        case LinkAction::Load:
+            history_.push_back(decision.url);
+            loadBrowserPage(decision.url);
+            return;
+        case LinkAction::OpenOutside:
+            if (desk.hooks().confirmOutside)
+                desk.hooks().confirmOutside(decision.url, [to = decision.url] {
+                    if (const auto& open = NewsDesk::instance().hooks().openOutside)
+                        open(to);
+                });
+            return;
+        case LinkAction::Refuse:
+            break;
+    }
+    LogMessage(LOG_WARNING) << "Refused the page's link '" << url << "': " << decision.reason;
+}
+
+void AppDelegate::pageButton(int index) {
+    switch (pageKind_) {
+        case PageKind::Web:
+            if (index == 0)
+                browserBack();
+            else
+                closePage();
+            return;
+        case PageKind::Picker: {
+            if (index == 0) {
+                mediaPickerDidCancel();
+                return;
+            }
+            std::vector<MusicTrack> picked;
+            for (size_t i = 0; i < musicTracks_.size(); ++i) {
+                if (index == 1 || (i < pickerTicked_.size() && pickerTicked_[i]))
+                    picked.push_back(musicTracks_[i]);
+            }
+            if (!picked.empty())
+                mediaPickerDidPickMediaItems(picked);
+            return;
+        }
+        default:
+            closePage();
+            return;
+    }
+}
+
+void AppDelegate::pageRow(int index) {
+    if (pageKind_ != PageKind::Picker || index < 0 ||
+        static_cast<size_t>(index) >= pickerTicked_.size())
+        return;
+    pickerTicked_[static_cast<size_t>(index)] = !pickerTicked_[static_cast<size_t>(index)];
+    showPickerPage();
 }
 
 void AppDelegate::showGameCenterView(bool leaderboard) {
@@ -1090,9 +1251,23 @@ void AppDelegate::showGameCenterView(bool leaderboard) {
 
 void AppDelegate::closePage() {
     const PageKind kind = pageKind_;
+    if (kind == PageKind::Picker) {
+        mediaPickerDidCancel();
+        return;
+    }
     pageKind_ = PageKind::None;
     page_ = HostOverlay::Page();
     ++pageRequests_;
+    if (kind == PageKind::Web) {
+        // Closing stops the load.
+        if (pageFetcher_ && browserLoad_)
+            pageFetcher_->cancel(browserLoad_);
+        browserLoad_ = 0;
+        history_.clear();
+        browserUrl_.clear();
+        hideModal();
+        return;
+    }
     if (!gameCenter_)
         return;
     if (kind == PageKind::Leaderboard)
@@ -1126,7 +1301,11 @@ void AppDelegate::applicationDidBecomeActive() {
     // reaches no source, and a player would lose a source that plays on.
     if (app_)
         endInterruption();
-    unpause(true);
+    // A modal view keeps the game held under it: only its theme comes back.
+    if (heldModal())
+        app_->themePlayer().resume();
+    else
+        unpause(true);
     startAnimation();
     if (app_)
         app_->themePlayer().resume();

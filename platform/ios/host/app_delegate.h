@@ -5,6 +5,8 @@
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -149,9 +151,10 @@ class AppDelegate : public BridgeTarget {
     void handleIPodPlayingItemChanged();
     void handleIPodVolumeChanged();
     // The picker (from the extras panel's music button, through the bridge): the App pauses
-    // without telling the theme player and the frames stop until it is answered. It is
-    // answered on the main loop's next pass: in the window by a message box of the tracks,
-    // else as --music-pick (or setScriptedMusicPick) says.
+    // without telling the theme player and the game's frames stop until it is answered. It is
+    // a page of the tracks drawn over the held game: the player ticks tracks and plays them,
+    // plays them all or cancels (Escape too). Without a window it is answered as --music-pick
+    // (or setScriptedMusicPick) says once it has been shown for kScriptedAnswerFrames frames.
     void showMediaPicker() override;
     void mediaPickerDidPickMediaItems(const std::vector<MusicTrack>& items);
     void mediaPickerDidCancel();
@@ -178,12 +181,32 @@ class AppDelegate : public BridgeTarget {
     SocialDelegate* social() const { return social_.get(); }
 
     // What the platform shows over the game: the news panel, a page opened in the game, the
-    // game centre's views.
+    // game centre's views, the music picker and the alerts.
     HostOverlay* overlay() const { return overlay_.get(); }
-    // The page shown over the game: a web page opened inside it (fetched over https when the
-    // network is reachable), closed by its CLOSE button.
+    // The in-game browser: a web page opened inside the game (fetched over https when the
+    // network is reachable) shown modally over the held game. Its links to its first page's
+    // host load in it, the store's go to its direct-link host, others to the desktop's browser
+    // (once the player agrees); BACK returns to the page before, CLOSE stops the load and
+    // closes it.
     void openPage(const std::string& url);
     void closePage();
+    void browserBack();
+    // The pages followed in the browser, the first first; empty while it is closed.
+    const std::vector<std::string>& browserHistory() const { return history_; }
+    // A controller shown in place of the game: the game pauses (not its theme) and only the
+    // overlay's frames go on over its held picture; hiding it puts the orientation back and
+    // resumes the game.
+    void showModal();
+    void hideModal();
+    // True once after a modal view was hidden.
+    bool isModalClose();
+    int modal() const { return modal_; }
+    // An alert drawn over the game, one at a time in the order asked; answer gets the index of
+    // the button chosen (a click, Escape for the cancel button, or without a window the
+    // scripted button once it has been shown for kScriptedAnswerFrames frames).
+    void showAlert(const AlertBox& box, std::function<void(int)> answer);
+    bool alertShown() const { return !alerts_.empty(); }
+    static constexpr int kScriptedAnswerFrames = 30;
 
     // The root controller's geometry as the last change of orientation left it.
     const RootController& rootController() const { return controller_; }
@@ -235,8 +258,21 @@ class AppDelegate : public BridgeTarget {
     void refreshOverlay();
     // A game centre view in the page (true: the leaderboard).
     void showGameCenterView(bool leaderboard);
-    // An alert: a message box in the window, else the scripted answer.
-    int showAlert(const AlertBox& box);
+    // The overlay's presses, on the main thread.
+    void pageButton(int index);
+    void pageRow(int index);
+    void followLink(const std::string& url, bool inPanel);
+    void answerAlert(int index);
+    // The browser's page at url: fetched, and shown once it comes.
+    void loadBrowserPage(const std::string& url);
+    void setBrowserButtons();
+    // The picker's page: its tracks, ticked as the player picked them.
+    void showPickerPage();
+    // Without a window, the alert and the picker take their scripted answers once shown long
+    // enough.
+    void answerScripted();
+    // The overlay is up over a paused game: the refreshes go on for it.
+    bool heldModal() const;
     // The dashboard in the window: a message box with Close.
     void showDashboardBox();
     // Re-applies the current orientation with the canvas's status bar (after a view closes).
@@ -246,9 +282,8 @@ class AppDelegate : public BridgeTarget {
     void initThemePlayer();
     void destroyThemePlayer();
     void hideMediaPicker();
-    // Answers the picker still shown; pickerAnswer gives the tracks picked, or cancelled.
+    // Answers the picker still shown as the scripted pick says.
     void answerMediaPicker();
-    std::vector<MusicTrack> pickerAnswer(bool& cancelled);
     void step(const char* name) { steps_.push_back(name); }
     bool framesDone() const;
     // Backspace, Return and Escape for a live text entry; false when the key is not its.
@@ -327,11 +362,26 @@ class AppDelegate : public BridgeTarget {
     std::unique_ptr<SocialDelegate> social_;
     std::unique_ptr<PageFetcher> pageFetcher_;
     std::unique_ptr<HostOverlay> overlay_;
-    enum class PageKind { None, Web, Leaderboard, Achievements };
+    enum class PageKind { None, Web, NewsPage, Leaderboard, Achievements, Picker };
     PageKind pageKind_ = PageKind::None;
     HostOverlay::Page page_;
     // Pages asked for so far: an answer for an older one is dropped.
     int pageRequests_ = 0;
+    // The browser's first address (its links' own host), the pages followed, the load running.
+    std::string browserUrl_;
+    std::vector<std::string> history_;
+    int browserLoad_ = 0;
+    // 0 at start, 1 while a modal view is shown, -1 after it was hidden until isModalClose.
+    int modal_ = 0;
+    struct PendingAlert {
+        AlertBox box;
+        std::function<void(int)> answer;
+    };
+    std::deque<PendingAlert> alerts_;
+    // The frame count when the alert and the picker on screen came up.
+    int alertShownAt_ = 0;
+    int pickerShownAt_ = 0;
+    std::vector<bool> pickerTicked_;
     // Let go in dealloc: work queued for the main thread finds this delegate gone.
     std::shared_ptr<int> overlayAlive_ = std::make_shared<int>(0);
 };

@@ -673,8 +673,9 @@ TEST_F(AppDelegateTest, AFramesWaitingBridgeCallEndsWhileTheMainThreadResumes) {
     }
 }
 
-// Without a window an alert is answered on the next pass by the scripted button, by default
-// its cancel button; the answer reaches the App on the main thread.
+// Without a window an alert is drawn over the game and, once it has been shown for a while,
+// answered by the scripted button, by default its cancel button; the answer reaches the App
+// on the main thread.
 TEST_F(AppDelegateTest, HeadlessAlertsTakeTheScriptedAnswer) {
     struct Case {
         int answer;  // --alert-answer, -1 none
@@ -692,7 +693,12 @@ TEST_F(AppDelegateTest, HeadlessAlertsTakeTheScriptedAnswer) {
                                "");
         EXPECT_TRUE(app->social.empty());
         EXPECT_EQ(d.social()->popUpId(), 666);
+        ASSERT_TRUE(runUntil(d, [&] { return d.alertShown(); }));
+        const int shown = d.canvas()->presentCount();
         ASSERT_TRUE(runUntil(d, [&] { return !app->social.empty(); }));
+        // Counted from the pass that showed it, which may have drawn a frame already.
+        EXPECT_GE(d.canvas()->presentCount() - shown, AppDelegate::kScriptedAnswerFrames - 1);
+        EXPECT_FALSE(d.alertShown());
         EXPECT_EQ(app->social, std::vector<std::string>{c.reported});
         EXPECT_EQ(d.social()->popUpId(), -1);
         d.terminate();

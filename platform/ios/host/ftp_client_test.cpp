@@ -279,7 +279,10 @@ TEST_F(FtpClientTest, FailedDownloadsKeepEarlierBytes) {
         out << "earlier";
         EXPECT_FALSE(newGet()->get(c.url, out, c.user, c.password)) << c.why;
         EXPECT_EQ(out.str(), "earlier") << c.why;
-        EXPECT_EQ(log.count("WARNING", "FTP"), 0) << c.why << "\n" << log.text();
+        // The served side notes a failed login; the client says nothing.
+        EXPECT_EQ(log.count("WARNING", "FTP") - log.count("WARNING", "An FTP login failed"), 0)
+            << c.why << "\n"
+            << log.text();
     }
 }
 

@@ -41,6 +41,7 @@ class FtpServer::Connection : public FtpDataChannel,
           settings_(server.settings_),
           control_(std::move(socket)),
           idle_(server.io_),
+          login_(server.io_),
           hold_(server.io_),
           session_(
               server.commands_, server.settings_.root, server.settings_.credential, *this,
@@ -52,8 +53,11 @@ class FtpServer::Connection : public FtpDataChannel,
         peer_ = control_.remote_endpoint(ignored).address();
         session_.greet();
         restartIdleTimer();
+        startLoginTimer();
         takeLines();
     }
+
+    bool loggedIn() const { return session_.loggedIn(); }
 
     // Ends everything at once (the server stops).
     void close() {
@@ -62,6 +66,7 @@ class FtpServer::Connection : public FtpDataChannel,
         closed_ = true;
         boost::system::error_code ignored;
         idle_.cancel();
+        login_.cancel();
         hold_.cancel();
         control_.close(ignored);
         dropData();
@@ -83,7 +88,7 @@ class FtpServer::Connection : public FtpDataChannel,
         return error ? std::string("127.0.0.1") : local.address().to_string();
     }
 
-    void listen(uint16_t port) override {
+    bool listen(uint16_t port) override {
         dropData();
         const unsigned generation = generation_;
         boost::system::error_code error;
@@ -97,7 +102,8 @@ class FtpServer::Connection : public FtpDataChannel,
             dataAcceptor_->listen(1, error);
         if (error) {
             LogMessage(LOG_DEBUG) << "-- " << error.message();
-            return;
+            dataAcceptor_.reset();
+            return false;
         }
         dataSocket_.emplace(io_);
         auto self = shared_from_this();
@@ -115,6 +121,7 @@ class FtpServer::Connection : public FtpDataChannel,
                 dataConnected_ = true;
                 startTransfer();
             });
+        return true;
     }
 
     void connectBack(uint16_t port) override {
@@ -140,8 +147,8 @@ class FtpServer::Connection : public FtpDataChannel,
         startTransfer();
     }
 
-    void sendFile(const fs::path& file) override {
-        transfers_.push_back(Transfer{Transfer::File, {}, file, {}});
+    void sendFile(FtpDescriptor file) override {
+        transfers_.push_back(Transfer{Transfer::File, {}, std::move(file), {}});
         startTransfer();
     }
 
@@ -154,12 +161,13 @@ class FtpServer::Connection : public FtpDataChannel,
     struct Transfer {
         enum Kind { Text, File, Receive } kind;
         std::string text;
-        fs::path file;                      // the file sent
+        FtpDescriptor file;                 // the file sent
         std::unique_ptr<FtpUpload> upload;  // the file received
     };
 
     // Why the connection takes no lines for now.
     enum class Hold { None, Replies, Password };
+    using Clock = FtpServer::Clock;
 
     void reply(const std::string& text) {
         // Before login nothing is logged: a stranger cannot fill the log.
@@ -243,21 +251,26 @@ class FtpServer::Connection : public FtpDataChannel,
             const std::string line = unread_.substr(0, end);
             const bool password = session_.isPasswordLine(line);
             if (password && server_) {
-                const Clock::time_point allowed = server_->passwordAllowedAt(peer_);
-                if (Clock::now() < allowed) {
-                    hold(Hold::Password, allowed);
+                // The turn is taken once, and kept while this password waits for it.
+                if (!passwordTurn_)
+                    passwordTurn_ = server_->passwordTurn();
+                if (Clock::now() < *passwordTurn_) {
+                    hold(Hold::Password, *passwordTurn_);
                     return;
                 }
+                passwordTurn_.reset();
             }
             unread_.erase(0, end + 1);
             // Only commands carried out count as activity.
             if (session_.handleLine(line))
                 restartIdleTimer();
+            if (session_.loggedIn())
+                login_.cancel();
             if (password && server_) {
                 if (session_.loggedIn())
-                    server_->loginSucceeded(peer_);
+                    server_->loginSucceeded();
                 else
-                    server_->loginFailed(peer_);
+                    server_->loginFailed();
             }
         }
         if (closed_ || holding_ != Hold::None)
@@ -300,6 +313,18 @@ class FtpServer::Connection : public FtpDataChannel,
         });
     }
 
+    void startLoginTimer() {
+        login_.expires_after(settings_.loginLimit);
+        auto self = shared_from_this();
+        login_.async_wait([this, self](const boost::system::error_code& e) {
+            if (e || closed_ || session_.loggedIn())
+                return;
+            if (server_)
+                server_->note(LOGIN_LATE);
+            close();
+        });
+    }
+
     void restartIdleTimer() {
         idle_.expires_after(settings_.idleLimit);
         auto self = shared_from_this();
@@ -320,10 +345,7 @@ class FtpServer::Connection : public FtpDataChannel,
             dataSocket_->close(ignored);
         dataConnected_ = false;
         // A transfer cut off by a new data socket runs again, whole, on the next one.
-        if (active_) {
-            active_ = false;
-            sending_.reset();
-        }
+        active_ = false;
     }
 
     void startTransfer() {
@@ -334,7 +356,7 @@ class FtpServer::Connection : public FtpDataChannel,
         if (t.kind == Transfer::Text) {
             writeData(asio::buffer(t.text), [this] { finishTransfer(); });
         } else if (t.kind == Transfer::File) {
-            sending_.emplace(t.file, std::ios::binary);
+            sent_ = 0;
             sendBlock();
         } else if (t.upload->restart()) {
             // An upload run again stores only what this connection brings.
@@ -362,13 +384,14 @@ class FtpServer::Connection : public FtpDataChannel,
     }
 
     void sendBlock() {
-        sending_->read(block_.data(), block_.size());
-        const size_t n = static_cast<size_t>(sending_->gcount());
-        if (n == 0) {
+        const ssize_t n = ::pread(transfers_.front().file.get(), block_.data(), block_.size(),
+                                  static_cast<off_t>(sent_));
+        if (n <= 0) {
             finishTransfer();
             return;
         }
-        writeData(asio::buffer(block_.data(), n), [this] { sendBlock(); });
+        sent_ += static_cast<size_t>(n);
+        writeData(asio::buffer(block_.data(), static_cast<size_t>(n)), [this] { sendBlock(); });
     }
 
     void receiveBlock() {
@@ -402,7 +425,6 @@ class FtpServer::Connection : public FtpDataChannel,
         Transfer t = std::move(transfers_.front());
         transfers_.pop_front();
         active_ = false;
-        sending_.reset();
         if (t.upload && stored) {
             std::string error;
             stored = t.upload->place(error);
@@ -428,6 +450,7 @@ class FtpServer::Connection : public FtpDataChannel,
     const Settings settings_;
     tcp::socket control_;
     asio::steady_timer idle_;
+    asio::steady_timer login_;
     asio::steady_timer hold_;
     FtpSession session_;
     asio::ip::address peer_;
@@ -436,6 +459,7 @@ class FtpServer::Connection : public FtpDataChannel,
     bool reading_ = false;
     bool discarding_ = false;
     Hold holding_ = Hold::None;
+    std::optional<Clock::time_point> passwordTurn_;
     std::deque<std::string> outbox_;
     size_t outboxBytes_ = 0;
     bool closed_ = false;
@@ -446,12 +470,21 @@ class FtpServer::Connection : public FtpDataChannel,
     unsigned generation_ = 0;
     std::deque<Transfer> transfers_;
     bool active_ = false;
-    std::optional<std::ifstream> sending_;
+    size_t sent_ = 0;  // bytes of the running file transfer sent
     std::array<char, kBlock> block_{};
 };
 
 FtpServer::FtpServer(asio::io_context& io, Settings settings)
-    : io_(io), settings_(std::move(settings)), acceptor_(io), acceptRetry_(io) {}
+    : io_(io), settings_(std::move(settings)), acceptor_(io), acceptRetry_(io) {
+    notes_.resize(NOTE_KINDS);
+    notes_[REFUSED] = std::make_unique<Note>(
+        io, LOG_WARNING, "The FTP server's slots are all held by logged-in clients; refusing more");
+    notes_[PUSHED_OUT] = std::make_unique<Note>(
+        io, LOG_INFO, "An FTP client that had not logged in made room for a newer one");
+    notes_[LOGIN_LATE] = std::make_unique<Note>(
+        io, LOG_INFO, "An FTP client that did not log in in time was disconnected");
+    notes_[LOGIN_FAILED] = std::make_unique<Note>(io, LOG_WARNING, "An FTP login failed");
+}
 
 FtpServer::~FtpServer() {
     stop();
@@ -494,6 +527,10 @@ void FtpServer::stop() {
     for (const auto& connection : connections) {
         connection->detach();
         connection->close();
+    }
+    for (size_t kind = 0; kind < notes_.size(); ++kind) {
+        notes_[kind]->window.cancel();
+        noteWindowEnded(static_cast<NoteKind>(kind));
     }
 }
 
@@ -541,10 +578,9 @@ void FtpServer::accept() {
             return;
         }
         acceptFailing_ = false;
-        if (connections_.size() >= settings_.maxConnections) {
+        if (!makeRoom()) {
             refuse(std::move(socket));
         } else {
-            full_ = false;
             auto connection = std::make_shared<Connection>(*this, std::move(socket));
             connections_.push_back(connection);
             connection->start();
@@ -553,11 +589,24 @@ void FtpServer::accept() {
     });
 }
 
+bool FtpServer::makeRoom() {
+    const size_t max = settings_.maxConnections;
+    size_t strangers = 0;
+    for (const auto& connection : connections_)
+        strangers += connection->loggedIn() ? 0 : 1;
+    if (strangers > 0 && (strangers + 1 >= max || connections_.size() >= max)) {
+        // connections_ keeps the order they came in: the first not logged in waited longest.
+        const auto oldest = std::find_if(connections_.begin(), connections_.end(),
+                                         [](const auto& c) { return !c->loggedIn(); });
+        const std::shared_ptr<Connection> leaving = *oldest;
+        note(PUSHED_OUT);
+        leaving->close();
+    }
+    return connections_.size() < max;
+}
+
 void FtpServer::refuse(tcp::socket socket) {
-    if (!full_)
-        LogMessage(LOG_WARNING) << "The FTP server has " << connections_.size()
-                                << " clients, its most; it refuses more until one leaves";
-    full_ = true;
+    note(REFUSED);
     // Said without waiting: a client that does not read gets nothing more.
     static const std::string kFull = "421 Too many connections; try again later.\r\n";
     boost::system::error_code ignored;
@@ -567,28 +616,61 @@ void FtpServer::refuse(tcp::socket socket) {
     socket.close(ignored);
 }
 
-FtpServer::Clock::time_point FtpServer::passwordAllowedAt(const asio::ip::address& address) const {
-    const auto it = penalties_.find(address);
-    return it == penalties_.end() ? Clock::time_point() : it->second.until;
-}
-
-void FtpServer::loginFailed(const asio::ip::address& address) {
+FtpServer::Clock::time_point FtpServer::passwordTurn() {
     const Clock::time_point now = Clock::now();
-    // Addresses whose wait is long over are forgotten, so the table stays small.
-    for (auto it = penalties_.begin(); it != penalties_.end();) {
-        if (now - it->second.until > settings_.loginFailureDelay * kMaxLoginDelayFactor)
-            it = penalties_.erase(it);
-        else
-            ++it;
+    if (now >= nextPasswordTurn_) {
+        // A second password in the same instant waits for this one's outcome.
+        nextPasswordTurn_ = now + settings_.loginFailureDelay;
+        return now;
     }
-    LoginPenalty& penalty = penalties_[address];
-    penalty.failures = std::min(penalty.failures + 1, 16);
-    const int factor = std::min(1 << (penalty.failures - 1), kMaxLoginDelayFactor);
-    penalty.until = now + settings_.loginFailureDelay * factor;
+    const Clock::time_point turn = nextPasswordTurn_;
+    nextPasswordTurn_ += settings_.loginFailureDelay;
+    return turn;
 }
 
-void FtpServer::loginSucceeded(const asio::ip::address& address) {
-    penalties_.erase(address);
+void FtpServer::loginSucceeded() {
+    nextPasswordTurn_ = std::min(nextPasswordTurn_, Clock::now());
+}
+
+void FtpServer::loginFailed() {
+    nextPasswordTurn_ = std::max(nextPasswordTurn_, Clock::now() + settings_.loginFailureDelay);
+    note(LOGIN_FAILED);
+}
+
+void FtpServer::note(NoteKind kind) {
+    Note& n = *notes_[kind];
+    if (n.open) {
+        ++n.count;
+        return;
+    }
+    LogMessage(n.level) << n.text;
+    n.open = true;
+    n.count = 0;
+    n.window.expires_after(settings_.noteWindow);
+    n.window.async_wait([this, kind](const boost::system::error_code& e) {
+        if (!e)
+            noteWindowEnded(kind);
+    });
+}
+
+void FtpServer::noteWindowEnded(NoteKind kind) {
+    Note& n = *notes_[kind];
+    if (n.count == 0) {
+        n.open = false;  // the burst is over: the next one is said again
+        return;
+    }
+    LogMessage(n.level) << n.text << " (" << n.count << " more in "
+                        << settings_.noteWindow.count() / 1000.0 << " s)";
+    n.count = 0;
+    if (!acceptor_.is_open()) {
+        n.open = false;
+        return;
+    }
+    n.window.expires_after(settings_.noteWindow);
+    n.window.async_wait([this, kind](const boost::system::error_code& e) {
+        if (!e)
+            noteWindowEnded(kind);
+    });
 }
 
 FtpCredential parseFtpCredential(const std::string& text) {

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +17,9 @@ namespace vosk {
 // A small FTP server for developers: it serves one folder (by default the documents folder)
 // so that saves and test data can be listed, fetched, uploaded, renamed and deleted from a
 // desktop FTP client. It listens on 127.0.0.1 only, lets in one user with a password, and runs
-// on an io_context that the host's main loop polls: one thread, no locks.
+// on an io_context that the host's main loop polls: one thread, no locks. What strangers can
+// make happen again and again (refused or pushed-out connections, late or failed logins) is
+// logged once per burst, then counted.
 class FtpServer {
   public:
     // A client idle this long is disconnected.
@@ -32,8 +33,13 @@ class FtpServer {
         std::string commandTable;
         // Draws passive data ports; empty for a random one from 1024 to 65535.
         std::function<uint16_t()> choosePassivePort;
-        // Clients connected at once; more are answered 421 and closed.
+        // Clients connected at once. Those not logged in hold at most all but one slot: a
+        // newcomer then pushes out the one that has waited longest. Once every slot is taken
+        // by logged-in clients, more are answered 421 and closed.
         size_t maxConnections = 16;
+        // A client that has not logged in this long after connecting is disconnected,
+        // whatever it sends.
+        std::chrono::milliseconds loginLimit{30 * 1000};
         // Replies waiting for a client that does not read them: past this many bytes the
         // server reads nothing more from it, and drops it when they stay unread for
         // stallLimit.
@@ -41,9 +47,13 @@ class FtpServer {
         std::chrono::milliseconds stallLimit{30 * 1000};
         // A client that sends no valid command for this long is disconnected.
         std::chrono::milliseconds idleLimit{kIdleSeconds * 1000};
-        // After a failed password, the next password from the same address waits this long,
-        // doubled for each further failure up to kMaxLoginDelayFactor times.
-        std::chrono::milliseconds loginFailureDelay{1000};
+        // After a failed password, the passwords of all clients are checked one at a time, this
+        // long apart, in the order they came: a guesser gains nothing from more connections or
+        // addresses, and the developer waits at most a few of these.
+        std::chrono::milliseconds loginFailureDelay{250};
+        // A burst of one kind of stray event is logged at its first, then its count once per
+        // this long while it lasts.
+        std::chrono::milliseconds noteWindow{60 * 1000};
     };
 
     FtpServer(boost::asio::io_context& io, Settings settings);
@@ -65,7 +75,6 @@ class FtpServer {
     // The reply bytes waiting to be written to all clients.
     size_t queuedReplyBytes() const;
 
-    static constexpr int kMaxLoginDelayFactor = 32;
     // A failed accept (no descriptors left, say) is tried again after this long.
     static constexpr std::chrono::milliseconds kAcceptRetry{250};
 
@@ -76,18 +85,33 @@ class FtpServer {
 
   private:
     using Clock = std::chrono::steady_clock;
-    struct LoginPenalty {
-        int failures = 0;
-        Clock::time_point until;
+    enum NoteKind { REFUSED, PUSHED_OUT, LOGIN_LATE, LOGIN_FAILED, NOTE_KINDS };
+    // A kind of stray event: said at its first, then counted and said with its count at the end
+    // of each window while more come.
+    struct Note {
+        Note(boost::asio::io_context& io, int level, const char* text)
+            : level(level), text(text), window(io) {}
+        int level;
+        const char* text;
+        int count = 0;
+        bool open = false;
+        boost::asio::steady_timer window;
     };
 
     void accept();
+    // Makes room for a newcomer: the client not logged in that has waited longest leaves when
+    // those not logged in would otherwise hold every slot. False when no slot can be had.
+    bool makeRoom();
     void refuse(boost::asio::ip::tcp::socket socket);
     void closed(Connection* connection);
-    // When a password from this address may next be tried.
-    Clock::time_point passwordAllowedAt(const boost::asio::ip::address& address) const;
-    void loginFailed(const boost::asio::ip::address& address);
-    void loginSucceeded(const boost::asio::ip::address& address);
+    // When the next password may be checked: at once unless a check is under way or failed
+    // lately, else the next free turn.
+    Clock::time_point passwordTurn();
+    // The real password was given: the pace starts afresh.
+    void loginSucceeded();
+    void loginFailed();
+    void note(NoteKind kind);
+    void noteWindowEnded(NoteKind kind);
 
     boost::asio::io_context& io_;
     Settings settings_;
@@ -95,9 +119,9 @@ class FtpServer {
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer acceptRetry_;
     bool acceptFailing_ = false;
-    bool full_ = false;
     std::vector<std::shared_ptr<Connection>> connections_;
-    std::map<boost::asio::ip::address, LoginPenalty> penalties_;
+    Clock::time_point nextPasswordTurn_;
+    std::vector<std::unique_ptr<Note>> notes_;
 };
 
 // The FTP user and password, "USER:PASSWORD", from the environment variable

@@ -57,16 +57,23 @@ uint16_t freePort() {
 // A blocking client on its own thread, every read bounded by five seconds.
 class LineClient {
   public:
-    explicit LineClient(uint16_t port) : fd_(connectTo(port)) {}
+    explicit LineClient(uint16_t port, const char* from = nullptr) : fd_(connectTo(port, from)) {}
     ~LineClient() {
         if (fd_ >= 0)
             ::close(fd_);
     }
 
-    static int connectTo(uint16_t port) {
+    // Connects from the loopback address from when one is given.
+    static int connectTo(uint16_t port, const char* from = nullptr) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         timeval limit{5, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        if (from) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            ::inet_pton(AF_INET, from, &local.sin_addr);
+            ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        }
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(port);
@@ -195,6 +202,8 @@ TEST_F(FtpServerTest, AScriptedSessionGetsEveryReplyText) {
         {"CWD link", {"550 CWD failed."}},
         {"MKD sub", {"250 MKD command successful."}},
         {"MKD sub", {"550 sub: File exists."}},
+        {"MKD made/on/the/way", {"250 MKD command successful."}},
+        {"MKD ../outside", {"550 ../outside: Permission denied."}},
         {"CWD sub", {"250 OK. Current directory is /sub/"}},
         {"PWD", {"257 \"/sub/\" is the current directory."}},
         {"CDUP", {"250 CDUP command successful."}},
@@ -337,7 +346,8 @@ TEST_F(FtpServerTest, ListingLinesKeepTheirFormat) {
                   "-rw-r--r--     1 %12s %12s          5 Mar 05 14:07 notes.txt\n",
                   owner.c_str(), group.c_str(), static_cast<unsigned long long>(folder.st_size),
                   owner.c_str(), group.c_str());
-    EXPECT_EQ(ftpListing(root_), expected);
+    const FtpDescriptor served(::open(root_.c_str(), O_RDONLY | O_DIRECTORY));
+    EXPECT_EQ(ftpListing(served.get()), expected);
     if (zone)
         setenv("TZ", saved.c_str(), 1);
     else
@@ -477,17 +487,23 @@ TEST_F(FtpServerTest, StartingNeedsACredentialAndAMissingTableUnderstandsNothing
     EXPECT_EQ(server.address(), "");
 }
 
-// Asks for a passive data port and connects to it; -1 when either fails.
-int openPassive(LineClient& c) {
+// Asks for a passive data port; 0 when none is given.
+int passivePort(LineClient& c) {
     c.send("PASV");
     const std::string reply = c.line();
     int h1, h2, h3, h4, p1, p2;
     if (std::sscanf(reply.c_str(), "227 Entering Passive Mode (%d,%d,%d,%d,%d,%d)", &h1, &h2, &h3,
                     &h4, &p1, &p2) != 6) {
         ADD_FAILURE() << reply;
-        return -1;
+        return 0;
     }
-    return LineClient::connectTo(static_cast<uint16_t>(p1 * 256 + p2));
+    return p1 * 256 + p2;
+}
+
+// Asks for a passive data port and connects to it; -1 when either fails.
+int openPassive(LineClient& c) {
+    const int port = passivePort(c);
+    return port > 0 ? LineClient::connectTo(static_cast<uint16_t>(port)) : -1;
 }
 
 void sendAll(int fd, const std::string& bytes) {
@@ -657,16 +673,23 @@ TEST_F(FtpServerTest, AClientThatDoesNotReadItsRepliesIsCappedThenDropped) {
             // Unknown verbs of 500 bytes; each answer echoes one.
             const std::string line = std::string(500, 'X') + "\r\n";
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            // A line cut short by a full buffer is finished before the next: the server must
+            // see whole lines to answer, whatever the machine's load.
+            size_t at = 0;
             for (int sent = 0; sent < 8000 && std::chrono::steady_clock::now() < limit;) {
-                const ssize_t n = ::send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                const ssize_t n =
+                    ::send(fd, line.data() + at, line.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     continue;
                 }
-                if (n != static_cast<ssize_t>(line.size()))
-                    break;  // dropped (or a partial line, which the loop does not resume)  //
-                            // dropped (or a partial line, which the loop does not resume)
-                ++sent;
+                if (n <= 0)
+                    break;  // dropped
+                at += static_cast<size_t>(n);
+                if (at == line.size()) {
+                    at = 0;
+                    ++sent;
+                }
             }
         },
         [&] { mostQueued = std::max(mostQueued, server->queuedReplyBytes()); });
@@ -712,8 +735,8 @@ TEST_F(FtpServerTest, AStrangersLinesAreNotLoggedAndDoNotKeepItConnected) {
         EXPECT_EQ(log.text().find(secret), std::string::npos) << secret << "\n" << log.text();
 }
 
-// A failed password makes the next one from the same address wait, even on a new connection.
-TEST_F(FtpServerTest, AFailedPasswordDelaysTheNextFromTheSameAddress) {
+// A failed password makes the next one wait, even on a new connection.
+TEST_F(FtpServerTest, AFailedPasswordDelaysTheNext) {
     constexpr auto kDelay = std::chrono::milliseconds(400);
     auto server =
         startServer(kCredential, [&](FtpServer::Settings& s) { s.loginFailureDelay = kDelay; });
@@ -731,36 +754,154 @@ TEST_F(FtpServerTest, AFailedPasswordDelaysTheNextFromTheSameAddress) {
         LineClient again(server->port());
         logIn(again);
         EXPECT_GE(std::chrono::steady_clock::now() - start, kDelay);
-        // A success forgets the failures: the next login waits for nothing.
+        // A success adds no wait: the next login is checked at once.
+        const auto second = std::chrono::steady_clock::now();
         LineClient next(server->port());
         logIn(next);
+        EXPECT_LT(std::chrono::steady_clock::now() - second, kDelay);
     });
 }
 
-// Clients beyond the cap are answered 421 and closed, with one WARNING; one leaving makes room.
-TEST_F(FtpServerTest, ClientsBeyondTheCapAreTurnedAway) {
-    auto server = startServer(kCredential, [](FtpServer::Settings& s) { s.maxConnections = 2; });
+// Guessers on many connections, each from an address of its own, share one pace of checks:
+// their guesses add up to one a delay, the developer's password waits its turn behind at most
+// one of each, and the failures are said once, then counted.
+TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
+    constexpr auto kDelay = std::chrono::milliseconds(100);
+    constexpr int kGuessers = 6;
+    auto server = startServer(kCredential, [&](FtpServer::Settings& s) {
+        s.loginFailureDelay = kDelay;
+        s.noteWindow = std::chrono::seconds(30);
+    });
+    ASSERT_TRUE(server);
+    test::LogCapture log;
+    std::atomic<int> guesses{0};
+    std::chrono::steady_clock::duration developerWaited{};
+    const uint16_t port = server->port();
+    run(*server, [&] {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> guessers;
+        for (int g = 0; g < kGuessers; ++g) {
+            guessers.emplace_back([&, g] {
+                for (int n = 1; !stop && n < 250; ++n) {
+                    const std::string from =
+                        "127.1." + std::to_string(g + 1) + "." + std::to_string(n);
+                    LineClient c(port, from.c_str());
+                    if (c.line() != "220 DevFTP server ready.")
+                        continue;
+                    c.send("USER dev");
+                    c.line();
+                    for (int i = 0; i < 3 && !stop; ++i) {
+                        c.send("PASS guess" + std::to_string(i));
+                        if (c.line() == "530 Please login with USER and PASS.")
+                            ++guesses;
+                    }
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const int guessedInASecond = guesses;
+        const auto start = std::chrono::steady_clock::now();
+        LineClient developer(port);
+        logIn(developer);
+        developerWaited = std::chrono::steady_clock::now() - start;
+        stop = true;
+        for (std::thread& t : guessers)
+            t.join();
+        EXPECT_LE(guessedInASecond, 1000 / kDelay.count() + 2);
+        EXPECT_GE(guessedInASecond, 3);
+    });
+    EXPECT_LT(developerWaited, kDelay * (kGuessers + 3));
+    server->stop();
+    EXPECT_EQ(log.count("WARNING", "An FTP login failed"), 2) << log.text();
+    EXPECT_EQ(log.text().find("guess"), std::string::npos);
+}
+
+// A burst of one kind, in a note window of 30 s that the server's stop ends: said at its first,
+// then once with how many more followed.
+void expectSaidOncePerBurst(test::LogCapture& log, const std::string& level,
+                            const std::string& text, int more) {
+    EXPECT_EQ(log.count(level, text), 2) << log.text();
+    EXPECT_TRUE(log.has(level, text + " (" + std::to_string(more) + " more in 30 s)"))
+        << log.text();
+}
+
+// Once logged-in clients hold every slot, more are answered 421 and closed; one leaving makes
+// room. A client that fills the last slot again and again, each time with another turned away,
+// adds no line per refusal: the burst is said once and then counted.
+TEST_F(FtpServerTest, ClientsBeyondTheCapAreTurnedAwayAndSaidOncePerBurst) {
+    auto server = startServer(kCredential, [](FtpServer::Settings& s) {
+        s.maxConnections = 2;
+        s.noteWindow = std::chrono::seconds(30);
+    });
     ASSERT_TRUE(server);
     test::LogCapture log;
     run(*server, [&] {
-        auto first = std::make_unique<LineClient>(server->port());
-        LineClient second(server->port());
-        EXPECT_EQ(first->line(), "220 DevFTP server ready.");
-        EXPECT_EQ(second.line(), "220 DevFTP server ready.");
-        for (int i = 0; i < 2; ++i) {
+        LineClient holder(server->port());
+        logIn(holder);
+        for (int i = 0; i < 20; ++i) {
+            auto last = std::make_unique<LineClient>(server->port());
+            logIn(*last);
             LineClient turnedAway(server->port());
             EXPECT_EQ(turnedAway.line(), "421 Too many connections; try again later.");
             EXPECT_EQ(turnedAway.line(), "<closed>");
+            last->send("QUIT");
+            EXPECT_EQ(last->line(), "221- Data traffic for this session was 0 bytes in 0 files");
+            EXPECT_EQ(last->line(), "221 Thank you for using the FTP service on localhost.");
+            EXPECT_EQ(last->line(), "<closed>");
         }
-        first->send("QUIT");
-        EXPECT_EQ(first->line(), "221- Data traffic for this session was 0 bytes in 0 files");
-        EXPECT_EQ(first->line(), "221 Thank you for using the FTP service on localhost.");
-        EXPECT_EQ(first->line(), "<closed>");
-        first.reset();
-        LineClient later(server->port());
-        EXPECT_EQ(later.line(), "220 DevFTP server ready.");
     });
-    EXPECT_EQ(log.count("WARNING", "refuses more until one leaves"), 1) << log.text();
+    server->stop();
+    expectSaidOncePerBurst(
+        log, "WARNING", "The FTP server's slots are all held by logged-in clients; refusing more",
+        19);
+}
+
+// Strangers that crowd the slots and keep them with NOOPs neither keep the developer out nor
+// stay past the login limit; pushing them out and dropping them is said once per burst.
+TEST_F(FtpServerTest, StrangersThatNeverLogInLoseTheirSlots) {
+    constexpr auto kLoginLimit = std::chrono::milliseconds(400);
+    auto server = startServer(kCredential, [&](FtpServer::Settings& s) {
+        s.maxConnections = 4;
+        s.loginLimit = kLoginLimit;
+        s.noteWindow = std::chrono::seconds(30);
+    });
+    ASSERT_TRUE(server);
+    test::LogCapture log;
+    run(*server, [&] {
+        // They hold at most all slots but one: the fourth pushes out the first.
+        std::vector<std::unique_ptr<LineClient>> strangers;
+        for (int i = 0; i < 4; ++i) {
+            strangers.push_back(std::make_unique<LineClient>(server->port()));
+            EXPECT_EQ(strangers.back()->line(), "220 DevFTP server ready.");
+        }
+        const auto start = std::chrono::steady_clock::now();
+        LineClient developer(server->port());
+        logIn(developer);
+        // The developer's connection pushed out the stranger that had waited longest then; the
+        // others go at the login limit however busily they keep the line alive.
+        for (size_t i = 0; i < strangers.size(); ++i) {
+            for (;;) {
+                strangers[i]->send("NOOP");
+                const std::string reply = strangers[i]->line();
+                if (reply != "200 NOOP command successful.") {
+                    EXPECT_EQ(reply, "<closed>") << i;
+                    break;
+                }
+                EXPECT_GE(i, 2u);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        const auto held = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(held, kLoginLimit / 2);
+        EXPECT_LT(held, kLoginLimit * 5);
+        developer.send("NOOP");
+        EXPECT_EQ(developer.line(), "200 NOOP command successful.");
+    });
+    server->stop();
+    expectSaidOncePerBurst(log, "INFO",
+                           "An FTP client that had not logged in made room for a newer one", 1);
+    expectSaidOncePerBurst(log, "INFO",
+                           "An FTP client that did not log in in time was disconnected", 1);
 }
 
 // With no descriptor left the listener stays readable; the server backs off, says so once,
@@ -799,6 +940,154 @@ TEST_F(FtpServerTest, RunningOutOfDescriptorsBacksOffAndSaysSoOnce) {
     ::close(client);
     EXPECT_EQ(greeting, "220 DevFTP server ready.\r\n");
     EXPECT_EQ(log.count("WARNING", "The FTP server cannot accept a connection"), 1) << log.text();
+}
+
+// A folder of the root is swapped, between one command and its use, for a link that leads out
+// of the root from where it now stands. Whatever the command, nothing outside is read, listed
+// or moved in.
+TEST_F(FtpServerTest, ALinkMovedOutOfTheRootIsNeverFollowed) {
+    outer_.write("outside/victim.txt", "outside");
+    outer_.write("outside/inner.txt", "outside inner");
+    outer_.write("root/a/victim.txt", "inside");
+    outer_.write("root/a/inner.txt", "inside inner");
+    fs::create_directories(root_ / "deep");
+    // From where it stands it points inside the root (at a folder not there yet).
+    fs::create_symlink("../outside", root_ / "deep/up");
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    run(*server, [&] {
+        LineClient a(server->port()), b(server->port());
+        logIn(a);
+        logIn(b);
+        auto move = [&](const std::string& from, const std::string& to) {
+            b.send("RNFR " + from);
+            EXPECT_EQ(b.line(), "350 RNFR command successful.");
+            b.send("RNTO " + to);
+            EXPECT_EQ(b.line(), "250 RNTO command successful.");
+        };
+        auto swapForTheLink = [&](const std::string& name, const std::string& keptAs) {
+            move(name, keptAs);
+            move("deep/up", name);
+        };
+
+        // A file asked for before the swap is the file sent after it.
+        const int port = passivePort(a);
+        a.send("RETR a/victim.txt");
+        EXPECT_EQ(a.line(), "150 Opening BINARY mode data connection for 'a/victim.txt'.");
+        swapForTheLink("a", "a_old");
+        const int data = LineClient::connectTo(static_cast<uint16_t>(port));
+        ASSERT_GE(data, 0);
+        EXPECT_EQ(LineClient::readAll(data), "inside");
+        ::close(data);
+        EXPECT_EQ(a.line(), "226 Transfer complete.");
+        a.send("RETR a/victim.txt");
+        EXPECT_EQ(a.line(), "550 a/victim.txt No such file or directory.");
+
+        // The current folder is found again at each use.
+        move("a", "deep/up");
+        a.send("CWD a_old");
+        EXPECT_EQ(a.line(), "250 OK. Current directory is /a_old/");
+        swapForTheLink("a_old", "a_kept");
+        const int listing = openPassive(a);
+        ASSERT_GE(listing, 0);
+        a.send("LIST");
+        EXPECT_EQ(a.line(), "550 The current directory cannot be listed.");
+        ::close(listing);
+        a.send("CWD /");
+        EXPECT_EQ(a.line(), "250 OK. Current directory is /");
+
+        // A name given to RNFR is found again when RNTO comes.
+        move("a_old", "deep/up");
+        a.send("RNFR a_kept/inner.txt");
+        EXPECT_EQ(a.line(), "350 RNFR command successful.");
+        swapForTheLink("a_kept", "a_last");
+        a.send("RNTO stolen.txt");
+        EXPECT_EQ(a.line(), "550 RNTO command failed.");
+    });
+    EXPECT_EQ(test::TempDir::read(outer_ / "outside/inner.txt"), "outside inner");
+    EXPECT_FALSE(fs::exists(root_ / "stolen.txt"));
+    EXPECT_EQ(test::TempDir::read(outer_ / "outside/victim.txt"), "outside");
+}
+
+// A passive port that cannot be listened on is not offered: another is drawn, and when none
+// can be had the client hears 425, never a port something else holds.
+TEST_F(FtpServerTest, PassiveModeOffersOnlyAPortItListensOn) {
+    boost::asio::io_context other;
+    boost::asio::ip::tcp::acceptor squatter(other, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    const uint16_t taken = squatter.local_endpoint().port();
+    std::atomic<int> freeAfter{1};
+    std::atomic<int> drawn{0};
+    auto server = startServer(kCredential, [&](FtpServer::Settings& s) {
+        s.choosePassivePort = [&] { return drawn++ < freeAfter ? taken : freePort(); };
+    });
+    ASSERT_TRUE(server);
+    test::LogCapture log;
+    outer_.write("root/save.xml", "<save/>");
+    run(*server, [&] {
+        LineClient c(server->port());
+        logIn(c);
+        c.send("EPSV");
+        const std::string reply = c.line();
+        int port = 0;
+        ASSERT_EQ(std::sscanf(reply.c_str(), "229 Entering Extended Passive Mode (|||%d|)", &port),
+                  1)
+            << reply;
+        EXPECT_NE(port, taken);
+        const int data = LineClient::connectTo(static_cast<uint16_t>(port));
+        ASSERT_GE(data, 0);
+        c.send("RETR save.xml");
+        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'save.xml'.");
+        EXPECT_EQ(LineClient::readAll(data), "<save/>");
+        ::close(data);
+        EXPECT_EQ(c.line(), "226 Transfer complete.");
+
+        freeAfter = 1000;
+        for (const char* verb : {"PASV", "EPSV"}) {
+            c.send(verb);
+            EXPECT_EQ(c.line(), "425 Can't open data connection.") << verb;
+        }
+    });
+    EXPECT_EQ(log.count("WARNING", "No passive data port could be listened on"), 2) << log.text();
+}
+
+// Links are followed only while they stay beneath the folder; the walk that stands in where the
+// kernel cannot check that follows none.
+TEST(FtpOpenBeneathTest, FollowsOnlyLinksThatStayBeneath) {
+    test::TempDir outer;
+    outer.write("root/a/f", "in");
+    outer.write("outside/f", "out");
+    const fs::path root = outer / "root";
+    fs::create_symlink("a", root / "in");
+    fs::create_symlink("../outside", root / "out");
+    fs::create_symlink(outer / "outside", root / "absolute");
+    const FtpDescriptor folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_TRUE(folder);
+    struct Case {
+        const char* path;
+        bool byKernel;
+        bool byWalk;
+    };
+    const Case cases[] = {
+        {"a/f", true, true},
+        {"", true, true},
+        {"in/f", true, false},
+        {"out/f", false, false},
+        {"absolute/f", false, false},
+        {"a/../../outside/f", false, false},
+        {"../outside/f", false, false},
+        {"missing", false, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool walk : {false, true}) {
+            const FtpDescriptor fd = openBeneath(folder.get(), c.path, O_RDONLY, walk);
+            EXPECT_EQ(static_cast<bool>(fd), walk ? c.byWalk : c.byKernel)
+                << c.path << (walk ? " by the walk" : " by the kernel");
+            char byte = 0;
+            if (fd && ::pread(fd.get(), &byte, 1, 0) == 1) {
+                EXPECT_EQ(byte, 'i') << c.path;
+            }
+        }
+    }
 }
 
 TEST(FtpCredentialTest, ReadsUserAndPasswordFromOneLine) {

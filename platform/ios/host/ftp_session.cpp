@@ -1,12 +1,16 @@
 #include "platform/ios/host/ftp_session.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/openat2.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -107,24 +111,73 @@ std::string modificationTime(time_t when) {
 
 }  // namespace
 
-std::unique_ptr<FtpUpload> FtpUpload::create(const fs::path& root, const fs::path& folder,
-                                             const std::string& name) {
+FtpDescriptor& FtpDescriptor::operator=(FtpDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+FtpDescriptor::~FtpDescriptor() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int FtpDescriptor::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+FtpDescriptor openBeneath(int dir, const fs::path& relative, int flags, bool walkOnly) {
+    flags |= O_CLOEXEC;
+    const std::string text = relative.empty() ? "." : relative.string();
+    static std::atomic<bool> kernelResolves{true};
+    if (!walkOnly && kernelResolves) {
+        open_how how{};
+        how.flags = static_cast<uint64_t>(flags);
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+        for (;;) {
+            const long fd = ::syscall(SYS_openat2, dir, text.c_str(), &how, sizeof how);
+            if (fd >= 0)
+                return FtpDescriptor(static_cast<int>(fd));
+            // A rename elsewhere in the tree while resolving: the kernel asks to try again.
+            if (errno == EAGAIN || errno == EINTR)
+                continue;
+            if (errno != ENOSYS && errno != EPERM)
+                return FtpDescriptor();
+            break;
+        }
+        kernelResolves = false;
+    }
+    FtpDescriptor current(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    std::vector<std::string> names;
+    for (const fs::path& part : relative) {
+        const std::string name = part.string();
+        if (name == "..") {
+            errno = EXDEV;
+            return FtpDescriptor();
+        }
+        if (!name.empty() && name != "." && name != "/")
+            names.push_back(name);
+    }
+    if (names.empty())
+        return FtpDescriptor(::openat(dir, ".", flags));
+    for (size_t i = 0; i < names.size() && current; ++i) {
+        const bool last = i + 1 == names.size();
+        current = FtpDescriptor(
+            ::openat(current.get(), names[i].c_str(),
+                     (last ? flags : O_RDONLY | O_DIRECTORY | O_CLOEXEC) | O_NOFOLLOW));
+    }
+    return current;
+}
+
+std::unique_ptr<FtpUpload> FtpUpload::create(int folder, const std::string& name) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return nullptr;
-    const fs::path relative = folder.lexically_relative(root);
-    if (relative.empty())
-        return nullptr;
-    int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (const fs::path& part : relative) {
-        const std::string step = part.string();
-        if (dir < 0 || step.empty() || step == ".")
-            continue;
-        const int next = step == ".." ? -1
-                                      : ::openat(dir, step.c_str(),
-                                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(dir);
-        dir = next;
-    }
+    const int dir = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     if (dir < 0)
         return nullptr;
     static std::mt19937_64 generator{std::random_device{}()};
@@ -206,30 +259,47 @@ FtpCommandTable loadFtpCommandTable(const std::string& path) {
     return table;
 }
 
-std::string ftpListing(const fs::path& folder) {
+namespace {
+
+// The names in the open folder, read through a descriptor of its own.
+std::vector<std::string> folderNames(int folder) {
     std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (!name.empty() && name[0] != '.')
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
             names.push_back(name);
     }
+    ::closedir(dir);
+    return names;
+}
+
+}  // namespace
+
+std::string ftpListing(int folder) {
+    std::vector<std::string> names = folderNames(folder);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& name) { return name[0] == '.'; }),
+                names.end());
     std::sort(names.begin(), names.end());
     std::string lines;
     int listed = 0;
     for (const std::string& name : names) {
-        const fs::path path = folder / name;
         struct stat st {};
-        if (lstat(path.c_str(), &st) != 0)
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         const bool directory = S_ISDIR(st.st_mode);
         long entries = 1;
         if (directory) {
-            long inside = 0;
-            std::error_code ignored;
-            for (fs::directory_iterator it(path, ignored), end; !ignored && it != end;
-                 it.increment(ignored))
-                ++inside;
+            const FtpDescriptor inner(
+                ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            const long inside = inner ? static_cast<long>(folderNames(inner.get()).size()) : 0;
             if (inside > 0)
                 entries = inside;
         }
@@ -280,6 +350,7 @@ FtpSession::FtpSession(const FtpCommandTable& table, fs::path root, FtpCredentia
     root_ = fs::canonical(root, error);
     if (error)
         root_ = fs::absolute(root, error).lexically_normal();
+    rootFolder_ = FtpDescriptor(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     currentDir_ = root_;
 }
 
@@ -368,56 +439,61 @@ std::string FtpSession::argumentText(const Words& words) {
     return text;
 }
 
-bool FtpSession::inside(const fs::path& path) const {
-    auto p = path.begin();
-    for (auto r = root_.begin(); r != root_.end(); ++r, ++p) {
-        if (r->empty())
-            continue;
-        if (p == path.end() || *p != *r)
-            return false;
-    }
-    return true;
-}
-
-std::optional<fs::path> FtpSession::resolve(const std::string& name) const {
+std::optional<fs::path> FtpSession::relativePath(const std::string& name) const {
     if (name.find('\0') != std::string::npos)
         return std::nullopt;
     const fs::path given(name);
-    fs::path candidate =
-        ((!name.empty() && name[0] == '/') ? root_ : currentDir_) / given.relative_path();
-    candidate = candidate.lexically_normal();
-    if (!candidate.has_filename())
-        candidate = candidate.parent_path();
+    const fs::path base = (!name.empty() && name[0] == '/') ? fs::path() : currentRelative();
+    fs::path relative = (base / given.relative_path()).lexically_normal();
+    if (!relative.empty() && !relative.has_filename())
+        relative = relative.parent_path();
+    if (relative == ".")
+        return fs::path();
     // ".." that climbs out is refused before anything is looked at.
-    if (!inside(candidate))
+    if (!relative.empty() && *relative.begin() == "..")
         return std::nullopt;
-    if (candidate == root_)
-        return root_;
-    std::error_code error;
-    const fs::path parent = fs::weakly_canonical(candidate.parent_path(), error);
-    if (error)
-        return std::nullopt;
-    const fs::path resolved = parent / candidate.filename();
-    if (!inside(resolved))
-        return std::nullopt;
-    // A symbolic link is followed only as far as the root reaches.
-    if (fs::is_symlink(fs::symlink_status(resolved, error))) {
-        const fs::path target = fs::weakly_canonical(resolved, error);
-        if (error || !inside(target))
-            return std::nullopt;
-    }
-    return resolved;
+    return relative;
 }
 
-bool FtpSession::changeDirectoryTo(const std::string& name) {
-    const std::optional<fs::path> target = resolve(name);
+FtpDescriptor FtpSession::open(const fs::path& relative, int flags) const {
+    if (!rootFolder_)
+        return FtpDescriptor();
+    return openBeneath(rootFolder_.get(), relative, flags);
+}
+
+std::optional<FtpSession::Entry> FtpSession::entry(const std::string& name) const {
+    return entry(relativePath(name));
+}
+
+std::optional<FtpSession::Entry> FtpSession::entry(const std::optional<fs::path>& relative) const {
+    if (!relative || relative->empty())
+        return std::nullopt;
+    Entry found{open(relative->parent_path(), O_RDONLY | O_DIRECTORY), relative->filename()};
+    if (!found.folder)
+        return std::nullopt;
+    return found;
+}
+
+fs::path FtpSession::currentRelative() const {
+    const fs::path relative = currentDir_.lexically_relative(root_);
+    return relative == "." ? fs::path() : relative;
+}
+
+bool FtpSession::changeDirectoryTo(const std::optional<fs::path>& relative) {
+    if (!relative)
+        return false;
+    const FtpDescriptor folder = open(*relative, O_RDONLY | O_DIRECTORY);
+    if (!folder)
+        return false;
+    // Through a link that stays inside, the folder shown is where the link leads.
     std::error_code error;
-    if (!target || !fs::is_directory(*target, error))
-        return false;
-    const fs::path real = fs::canonical(*target, error);
-    if (error || !inside(real))
-        return false;
-    currentDir_ = real;
+    fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(folder.get()), error);
+    const fs::path inRoot = real.lexically_relative(root_);
+    if (error || inRoot.empty() || *inRoot.begin() == "..")
+        real = root_ / *relative;
+    currentDir_ = real.lexically_normal();
+    if (!currentDir_.has_filename() && currentDir_ != root_)
+        currentDir_ = currentDir_.parent_path();
     return true;
 }
 
@@ -445,11 +521,10 @@ void FtpSession::doPass(const Words& w) {
     }
     loggedIn_ = false;
     send(kNotLoggedIn);
-    if (++loginFailures_ >= kMaxLoginFailures) {
-        LogMessage(LOG_WARNING) << "An FTP client failed to log in " << loginFailures_
-                                << " times; closing its connection";
+    // The server logs failed logins, once per burst: a guesser's many connections do not
+    // each add a line.
+    if (++loginFailures_ >= kMaxLoginFailures)
         closing_ = true;
-    }
 }
 
 void FtpSession::doQuit(const Words&) {
@@ -491,17 +566,14 @@ void FtpSession::doPwd(const Words&) {
 }
 
 void FtpSession::doCwd(const Words& w) {
-    if (changeDirectoryTo(argumentText(w)))
+    if (changeDirectoryTo(relativePath(argumentText(w))))
         send("250 OK. Current directory is " + visibleCurrentDir());
     else
         send("550 CWD failed.");
 }
 
 void FtpSession::doCdUp(const Words&) {
-    std::error_code error;
-    const fs::path parent = currentDir_ == root_ ? root_ : currentDir_.parent_path();
-    if (fs::is_directory(parent, error) && inside(parent)) {
-        currentDir_ = parent;
+    if (changeDirectoryTo(currentRelative().parent_path())) {
         send("250 CDUP command successful.");
     } else {
         send("550 CDUP command failed.");
@@ -510,22 +582,46 @@ void FtpSession::doCdUp(const Words&) {
 
 void FtpSession::doMkdir(const Words& w) {
     const std::string name = argumentText(w);
-    const std::optional<fs::path> path = resolve(name);
-    std::error_code error;
-    if (!path) {
+    const std::optional<fs::path> relative = relativePath(name);
+    const std::optional<Entry> place = entry(relative);
+    struct stat st {};
+    if (!relative) {
         send("550 " + name + ": Permission denied.");
-    } else if (fs::exists(fs::symlink_status(*path, error))) {
-        send("550 " + name + ": File exists.");
-    } else if (fs::create_directories(*path, error)) {
-        send("250 MKD command successful.");
-    } else {
-        send("550 " + name + ": Permission denied.");
+        return;
     }
+    if (relative->empty() || (place && ::fstatat(place->folder.get(), place->name.c_str(), &st,
+                                                 AT_SYMLINK_NOFOLLOW) == 0)) {
+        send("550 " + name + ": File exists.");
+        return;
+    }
+    // Each missing folder on the way is made inside the one before it, found beneath the root.
+    FtpDescriptor folder = open(fs::path(), O_RDONLY | O_DIRECTORY);
+    fs::path reached;
+    for (const fs::path& part : *relative) {
+        reached /= part;
+        FtpDescriptor next = open(reached, O_RDONLY | O_DIRECTORY);
+        if (!next && errno == ENOENT && folder &&
+            (::mkdirat(folder.get(), part.c_str(), 0777) == 0 || errno == EEXIST))
+            next = open(reached, O_RDONLY | O_DIRECTORY);
+        folder = std::move(next);
+        if (!folder)
+            break;
+    }
+    if (folder)
+        send("250 MKD command successful.");
+    else
+        send("550 " + name + ": Permission denied.");
 }
 
 void FtpSession::doList(const Words&) {
+    // The current folder is found again now: it may have been moved since CWD.
+    const FtpDescriptor folder = open(currentRelative(), O_RDONLY | O_DIRECTORY);
+    if (!folder) {
+        send("550 The current directory cannot be listed.");
+        return;
+    }
     send("150 Opening ASCII mode data connection for '/bin/ls'.");
-    data_.sendText(ftpListing(currentDir_));
+    data_.sendText(ftpListing(folder.get()));
 }
 
 void FtpSession::doMlst(const Words&) {
@@ -534,28 +630,33 @@ void FtpSession::doMlst(const Words&) {
 
 void FtpSession::doRetr(const Words& w) {
     const std::string name = argumentText(w);
-    const std::optional<fs::path> path = resolve(name);
-    std::error_code error;
-    if (!path || !fs::exists(*path, error)) {
+    const std::optional<fs::path> relative = relativePath(name);
+    // Opened now and sent from this descriptor, whatever happens to the name before the
+    // data connection comes.
+    FtpDescriptor file =
+        relative ? open(*relative, O_RDONLY | O_NONBLOCK | O_NOCTTY) : FtpDescriptor();
+    struct stat st {};
+    if (!file || ::fstat(file.get(), &st) != 0) {
         LogMessage(LOG_DEBUG) << "FTP RETR: file " << name << " does not exist";
         send("550 " + name + " No such file or directory.");
-    } else if (!fs::is_regular_file(*path, error)) {
+    } else if (!S_ISREG(st.st_mode)) {
         send("550 " + name + ": Not a plain file.");
     } else {
         send("150 Opening BINARY mode data connection for '" + name + "'.");
-        data_.sendFile(*path);
+        data_.sendFile(std::move(file));
     }
 }
 
 void FtpSession::doStor(const Words& w) {
     const std::string name = argumentText(w);
-    const std::optional<fs::path> path = resolve(name);
-    std::error_code error;
+    const std::optional<Entry> place = entry(name);
     // The upload goes to a hidden file of its own beside its target and replaces the target
     // once complete.
     std::unique_ptr<FtpUpload> upload;
-    if (path && *path != root_ && !fs::is_directory(*path, error))
-        upload = FtpUpload::create(root_, path->parent_path(), path->filename().string());
+    struct stat st {};
+    if (place &&
+        !(::fstatat(place->folder.get(), place->name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)))
+        upload = FtpUpload::create(place->folder.get(), place->name);
     if (!upload) {
         send("553 " + name + ": Permission denied.");
         return;
@@ -566,12 +667,12 @@ void FtpSession::doStor(const Words& w) {
 
 void FtpSession::doDele(const Words& w) {
     const std::string name = argumentText(w);
-    const std::optional<fs::path> path = resolve(name);
-    std::error_code error;
-    const fs::file_status status = path ? fs::symlink_status(*path, error) : fs::file_status();
-    if (!path || !fs::exists(status)) {
+    const std::optional<Entry> place = entry(name);
+    struct stat st {};
+    if (!place ||
+        ::fstatat(place->folder.get(), place->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         send("550 " + name + " No such file or directory.");
-    } else if (fs::is_directory(status) || !fs::remove(*path, error)) {
+    } else if (S_ISDIR(st.st_mode) || ::unlinkat(place->folder.get(), place->name.c_str(), 0)) {
         // Folders are not deleted, let alone whole trees.
         send("550 DELE command unsuccessful.");
     } else {
@@ -581,26 +682,27 @@ void FtpSession::doDele(const Words& w) {
 
 void FtpSession::doSize(const Words& w) {
     const std::string name = argumentText(w);
-    const std::optional<fs::path> path = resolve(name);
-    std::error_code error;
-    if (!path || !fs::exists(*path, error)) {
+    const std::optional<fs::path> relative = relativePath(name);
+    const FtpDescriptor file = relative ? open(*relative, O_PATH) : FtpDescriptor();
+    struct stat st {};
+    if (!file || ::fstat(file.get(), &st) != 0) {
         send("550 " + name + " No such file or directory.");
-    } else if (!fs::is_regular_file(*path, error)) {
+    } else if (!S_ISREG(st.st_mode)) {
         send("550 " + name + ": Not a plain file.");
+    } else if (static_cast<uintmax_t>(st.st_size) >= kSizeLimit) {
+        send("550 " + name + " file too large for SIZE.");
     } else {
-        const uintmax_t size = fs::file_size(*path, error);
-        if (error || size >= kSizeLimit)
-            send("550 " + name + " file too large for SIZE.");
-        else
-            send("213 " + std::to_string(size));
+        send("213 " + std::to_string(st.st_size));
     }
 }
 
 void FtpSession::doRnfr(const Words& w) {
-    const std::optional<fs::path> path = resolve(argumentText(w));
-    std::error_code error;
-    if (path && fs::exists(fs::symlink_status(*path, error))) {
-        renameFrom_ = path;
+    const std::optional<fs::path> relative = relativePath(argumentText(w));
+    const std::optional<Entry> place = entry(relative);
+    struct stat st {};
+    if (place &&
+        ::fstatat(place->folder.get(), place->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        renameFrom_ = relative;
         send("350 RNFR command successful.");
     } else {
         renameFrom_.reset();
@@ -609,15 +711,20 @@ void FtpSession::doRnfr(const Words& w) {
 }
 
 void FtpSession::doRnto(const Words& w) {
-    const std::optional<fs::path> path = resolve(argumentText(w));
-    std::error_code error;
-    if (!renameFrom_ || !path) {
+    // Both names are found again now, beneath the root: the folders may have moved since RNFR.
+    const std::optional<Entry> from = renameFrom_ ? entry(renameFrom_) : std::nullopt;
+    const std::optional<Entry> to = entry(argumentText(w));
+    if (!renameFrom_ || !to) {
         send("550 RNTO command failed.");
         return;
     }
-    fs::rename(*renameFrom_, *path, error);
-    if (error) {
-        LogMessage(LOG_DEBUG) << "RNTO failed " << error.message();
+    const int failure = !from ? ENOENT
+                        : ::renameat(from->folder.get(), from->name.c_str(), to->folder.get(),
+                                     to->name.c_str()) != 0
+                            ? errno
+                            : 0;
+    if (failure != 0) {
+        LogMessage(LOG_DEBUG) << "RNTO failed " << std::strerror(failure);
         send("550 RNTO command failed.");
         return;
     }
@@ -669,9 +776,22 @@ void FtpSession::doEprt(const Words& w) {
     activeMode(static_cast<int>(port), "200 EPRT command successful.");
 }
 
+bool FtpSession::listenPassive(uint16_t& port) {
+    for (int attempt = 0; attempt < kPassivePortTries; ++attempt) {
+        port = choosePassivePort_();
+        if (data_.listen(port))
+            return true;
+    }
+    LogMessage(LOG_WARNING) << "No passive data port could be listened on after "
+                            << kPassivePortTries << " tries";
+    send("425 Can't open data connection.");
+    return false;
+}
+
 void FtpSession::doPasv(const Words&) {
-    const uint16_t port = choosePassivePort_();
-    data_.listen(port);
+    uint16_t port = 0;
+    if (!listenPassive(port))
+        return;
     std::string address = data_.localAddress();
     std::replace(address.begin(), address.end(), '.', ',');
     send("227 Entering Passive Mode (" + address + "," + std::to_string(port / 256) + "," +
@@ -679,8 +799,9 @@ void FtpSession::doPasv(const Words&) {
 }
 
 void FtpSession::doEpsv(const Words&) {
-    const uint16_t port = choosePassivePort_();
-    data_.listen(port);
+    uint16_t port = 0;
+    if (!listenPassive(port))
+        return;
     send("229 Entering Extended Passive Mode (|||" + std::to_string(port) + "|)");
 }
 

@@ -20,6 +20,32 @@ using FtpCommandTable = std::map<std::string, std::string>;
 // every verb is then not understood.
 FtpCommandTable loadFtpCommandTable(const std::string& path);
 
+// A file descriptor closed with its owner; -1 when nothing is open.
+class FtpDescriptor {
+  public:
+    FtpDescriptor() = default;
+    explicit FtpDescriptor(int fd) : fd_(fd) {}
+    FtpDescriptor(FtpDescriptor&& other) noexcept : fd_(other.release()) {}
+    FtpDescriptor& operator=(FtpDescriptor&& other) noexcept;
+    ~FtpDescriptor();
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release();
+
+    FtpDescriptor(const FtpDescriptor&) = delete;
+    FtpDescriptor& operator=(const FtpDescriptor&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+// Opens relative (a path without "..") below the folder open as dir, resolving it at this
+// moment: a symbolic link is followed only while it stays below that folder, wherever it was
+// moved since. Where the kernel cannot resolve beneath a folder, or with walkOnly, it walks one
+// name at a time and follows no link at all. Nothing open (errno set) when it would leave.
+FtpDescriptor openBeneath(int dir, const std::filesystem::path& relative, int flags,
+                          bool walkOnly = false);
+
 // The one user the server lets in.
 struct FtpCredential {
     std::string user;
@@ -28,17 +54,15 @@ struct FtpCredential {
 };
 
 // The hidden temporary file an upload is written into, created inside its target's folder and
-// put in place by a rename within that folder. The folder is opened from the served root one
-// name at a time without following links, and the file is created new under a name of its own,
-// so neither a planted link nor a second upload of the same name can be written through.
-// Destroyed before it is placed, it removes its temporary file.
+// put in place by a rename within that folder. The folder is held open from the moment the
+// upload is accepted, and the file is created new under a name of its own, so neither a planted
+// or moved link nor a second upload of the same name can be written through. Destroyed before
+// it is placed, it removes its temporary file.
 class FtpUpload {
   public:
-    // The upload of name into folder, a folder inside root (root itself or below it); none
-    // when the folder cannot be opened without leaving root or no temporary can be created.
-    static std::unique_ptr<FtpUpload> create(const std::filesystem::path& root,
-                                             const std::filesystem::path& folder,
-                                             const std::string& name);
+    // The upload of name into the open folder (which it keeps a descriptor of); none when no
+    // temporary can be created there.
+    static std::unique_ptr<FtpUpload> create(int folder, const std::string& name);
     ~FtpUpload();
 
     // Empties the temporary: a transfer that starts again stores only what it then receives.
@@ -69,13 +93,14 @@ class FtpDataChannel {
     virtual ~FtpDataChannel() = default;
     // The control connection's local IPv4 address, dotted.
     virtual std::string localAddress() const = 0;
-    // Passive modes: listens for the client on that port (a previous data socket is dropped).
-    virtual void listen(uint16_t port) = 0;
+    // Passive modes: listens for the client on that port (a previous data socket is dropped);
+    // false when the port cannot be had.
+    virtual bool listen(uint16_t port) = 0;
     // Active modes: connects to the control connection's peer on that port.
     virtual void connectBack(uint16_t port) = 0;
     virtual void sendText(const std::string& text) = 0;
-    // Sends the file in blocks, never loading it whole.
-    virtual void sendFile(const std::filesystem::path& file) = 0;
+    // Sends the file opened when the command was taken, in blocks, never loading it whole.
+    virtual void sendFile(FtpDescriptor file) = 0;
     // Writes what arrives into the upload and puts it in place when the client is done.
     virtual void receiveFile(std::unique_ptr<FtpUpload> upload) = 0;
 };
@@ -110,6 +135,8 @@ class FtpSession {
 
     static constexpr size_t kMaxLine = 512;
     static constexpr int kMaxLoginFailures = 3;
+    // Passive ports drawn before PASV or EPSV gives up with 425.
+    static constexpr int kPassivePortTries = 8;
     // SIZE answers only below this many bytes.
     static constexpr uintmax_t kSizeLimit = 10240;
 
@@ -132,10 +159,24 @@ class FtpSession {
     const HandlerName* handlerFor(const std::string& verb) const;
     // The words after the verb joined with single spaces (names with spaces survive).
     static std::string argumentText(const Words& words);
-    // The path a name stands for, inside the root; none when it would leave the root.
-    std::optional<std::filesystem::path> resolve(const std::string& name) const;
-    bool inside(const std::filesystem::path& path) const;
-    bool changeDirectoryTo(const std::string& name);
+    // A name's path relative to the root, worked out by name alone ("" for the root itself);
+    // none when its ".." would climb out of the root.
+    std::optional<std::filesystem::path> relativePath(const std::string& name) const;
+    // Opens a path relative to the root beneath it (see openBeneath).
+    FtpDescriptor open(const std::filesystem::path& relative, int flags) const;
+    // The folder holding a path relative to the root, opened beneath it, and the path's last
+    // name, which is acted on without following it; none for the root itself.
+    struct Entry {
+        FtpDescriptor folder;
+        std::string name;
+    };
+    std::optional<Entry> entry(const std::string& name) const;
+    std::optional<Entry> entry(const std::optional<std::filesystem::path>& relative) const;
+    // The current folder relative to the root.
+    std::filesystem::path currentRelative() const;
+    bool changeDirectoryTo(const std::optional<std::filesystem::path>& relative);
+    // Draws passive ports until one can be listened on; false after kPassivePortTries.
+    bool listenPassive(uint16_t& port);
 
     void doUser(const Words& w);
     void doPass(const Words& w);
@@ -167,6 +208,7 @@ class FtpSession {
 
     const FtpCommandTable table_;
     std::filesystem::path root_;  // canonical
+    FtpDescriptor rootFolder_;
     FtpCredential credential_;
     FtpDataChannel& data_;
     std::function<void(const std::string&)> reply_;
@@ -177,12 +219,14 @@ class FtpSession {
     bool loggedIn_ = false;
     int loginFailures_ = 0;
     bool closing_ = false;
+    // Relative to the root: resolved again when RNTO comes.
     std::optional<std::filesystem::path> renameFrom_;
 };
 
-// The text LIST sends for a folder: "total N" and CR LF, then one line per entry not starting
-// with ".", by name: type and permissions, entry count (width 5), owner and group (width 12),
-// size (width 10), the local modification time as "%b %d %H:%M" in the C locale, the name.
-std::string ftpListing(const std::filesystem::path& folder);
+// The text LIST sends for the open folder: "total N" and CR LF, then one line per entry not
+// starting with ".", by name: type and permissions, entry count (width 5), owner and group
+// (width 12), size (width 10), the local modification time as "%b %d %H:%M" in the C locale,
+// the name. Entries are looked at through the folder's descriptor, links never followed.
+std::string ftpListing(int folder);
 
 }  // namespace vosk

@@ -27,10 +27,10 @@ void check(bool condition) {
 class NullChannel : public vosk::FtpDataChannel {
   public:
     std::string localAddress() const override { return "127.0.0.1"; }
-    void listen(uint16_t) override {}
+    bool listen(uint16_t) override { return true; }
     void connectBack(uint16_t port) override { check(port >= 1024); }
     void sendText(const std::string&) override {}
-    void sendFile(const fs::path&) override {}
+    void sendFile(vosk::FtpDescriptor) override {}
     // The upload's temporary goes with it.
     void receiveFile(std::unique_ptr<vosk::FtpUpload>) override {}
 };

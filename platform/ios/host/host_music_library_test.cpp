@@ -218,7 +218,7 @@ TEST_F(MusicLibraryTest, MusicPlayingAtLaunchKeepsTheThemeSilent) {
 }
 
 // The picker opened from a frame pauses the App (the theme player is not told) and stops the
-// frames until the next pass answers it. Cancel resumes both and leaves the music alone; a
+// game's frames until it is answered. Cancel resumes both and leaves the music alone; a
 // pick switches the theme player to the library, which queues and plays the tracks, and the
 // playing state that follows reaches the theme player. Pausing the music (F7) brings the theme
 // back; the music slider moves the library's volume.
@@ -251,9 +251,15 @@ TEST_F(MusicLibraryTest, ThePickerPausesTheGameUntilItsAnswer) {
         EXPECT_FALSE(d.isAnimating());
         EXPECT_EQ(d.mediaPickerShows(), 1);
 
+        // Drawn over the held game until its scripted answer, after a while on the screen.
         const int begun = d.interruptionsBegun();
+        const int held = app.frameCount();
+        const int shown = d.canvas()->presentCount();
         d.runOnce();
-        EXPECT_FALSE(d.mediaPickerShown());
+        EXPECT_TRUE(d.mediaPickerShown());
+        ASSERT_TRUE(runUntil(d, [&] { return !d.mediaPickerShown(); }));
+        EXPECT_EQ(app.frameCount(), held);
+        EXPECT_GE(d.canvas()->presentCount() - shown, AppDelegate::kScriptedAnswerFrames - 1);
         EXPECT_TRUE(d.isAnimating());
         const int frames = app.frameCount();
         ASSERT_TRUE(runUntil(d, [&] { return app.frameCount() > frames + 1; }));
@@ -296,29 +302,36 @@ TEST_F(MusicLibraryTest, ThePickerPausesTheGameUntilItsAnswer) {
     }
 }
 
-// The frame whose button opens the picker pauses the game part way; the screen keeps the
-// game's last picture while the picker is up (not a black one), and after the answer.
+// The frame whose button opens the picker pauses the game part way; the game's last picture
+// stays under the picker (shaded round its sheet, not black), and is drawn again after it.
 TEST_F(MusicLibraryTest, TheGameStaysDrawnBehindThePicker) {
     AppDelegate d(options());
     ASSERT_TRUE(d.didFinishLaunching());
     App& app = *d.app();
     ASSERT_TRUE(runUntil(d, [&] { return app.handedOver_.load() && app.frameCount() > 2; }));
-    const auto centre = [&] {
+    const auto pixel = [&](bool centre) {
         IPhoneGLCanvas& canvas = *d.canvas();
         canvas.bindFramebuffer();
         const ScreenImage shown = captureScreen(canvas);
-        return shown.at(shown.width / 2, shown.height / 2);
+        return centre ? shown.at(shown.width / 2, shown.height / 2) : shown.at(2, 2);
     };
-    ASSERT_EQ(centre(), kGameColour);
+    ASSERT_EQ(pixel(true), kGameColour);
 
     gOpenPicker = true;
     d.runFrame();
     ASSERT_TRUE(d.mediaPickerShown());
-    EXPECT_EQ(centre(), kGameColour) << "while the picker is up";
+    EXPECT_EQ(pixel(true), kGameColour) << "the frame that opened the picker";
+    for (int i = 0; i < 3; ++i)
+        d.runFrame();
+    const Rgba corner = pixel(false);
+    for (const auto& [shaded, game] : {std::pair<int, int>{corner.r, kGameColour.r},
+                                       {corner.g, kGameColour.g},
+                                       {corner.b, kGameColour.b}})
+        EXPECT_NEAR(shaded, game * 95 / 255, 2) << "while the picker is up";
     const int frames = app.frameCount();
     ASSERT_TRUE(runUntil(d, [&] { return app.frameCount() > frames + 1; }));
     EXPECT_FALSE(d.mediaPickerShown());
-    EXPECT_EQ(centre(), kGameColour) << "after the picker";
+    EXPECT_EQ(pixel(true), kGameColour) << "after the picker";
     finish(d);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/render/color_quad_drawable.h"
+#include "engine/render/gl_canvas.h"
 #include "engine/scene/font.h"
 #include "engine/scene/label.h"
 #include "engine/scene/manager.h"
@@ -97,27 +98,77 @@ float measure(const std::shared_ptr<Font>& font, const std::string& text) {
     return label.width();
 }
 
-// The text broken into lines no wider than width (a longer word keeps a line of its own).
-std::vector<std::string> wrap(const std::shared_ptr<Font>& font, const std::string& text,
-                              float width) {
-    std::vector<std::string> lines;
+bool inside(const Rect<float>& r, float x, float y) {
+    return x >= r.origin.x && y >= r.origin.y && x < r.origin.x + r.size.x &&
+           y < r.origin.y + r.size.y;
+}
+
+// A run of a line: plain words, or the words of one link.
+struct Token {
+    std::string text;
+    int link;
+    // A blank stood before it.
+    bool space;
+};
+
+// The words of the paragraph [from, to) of text, split at blanks and at links' ends.
+std::vector<Token> tokens(const std::string& text, size_t from, size_t to,
+                          const std::vector<PageLink>& links) {
+    std::vector<Token> out;
+    bool space = false;
+    size_t pos = from;
+    while (pos < to) {
+        if (text[pos] == ' ') {
+            space = true;
+            ++pos;
+            continue;
+        }
+        int link = -1;
+        size_t end = std::min(text.find(' ', pos), to);
+        for (size_t i = 0; i < links.size(); ++i) {
+            const PageLink& l = links[i];
+            if (l.begin <= pos && pos < l.end) {
+                link = static_cast<int>(i);
+                end = std::min(end, l.end);
+            } else if (l.begin > pos) {
+                end = std::min(end, l.begin);
+            }
+        }
+        out.push_back(Token{text.substr(pos, end - pos), link, space});
+        space = false;
+        pos = end;
+    }
+    return out;
+}
+
+using Piece = HostOverlay::Piece;
+using Line = std::vector<Piece>;
+
+// The text broken into lines no wider than width (a longer word keeps a line of its own), each
+// line a row of pieces: a link's words are a piece of their own.
+std::vector<Line> layOut(const std::shared_ptr<Font>& font, const std::string& text,
+                         const std::vector<PageLink>& links, float width) {
+    std::vector<Line> lines;
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
-        const std::string paragraph = text.substr(start, end - start);
-        std::string line;
-        size_t at = 0;
-        while (at < paragraph.size()) {
-            const size_t space = std::min(paragraph.find(' ', at), paragraph.size());
-            const std::string word = paragraph.substr(at, space - at);
-            at = space + 1;
-            const std::string longer = line.empty() ? word : line + " " + word;
-            if (!line.empty() && measure(font, longer) > width) {
+        Line line;
+        std::string shown;
+        for (const Token& token : tokens(text, start, end, links)) {
+            const bool gap = token.space && !shown.empty();
+            if (gap && measure(font, shown + " " + token.text) > width) {
                 lines.push_back(line);
-                line = word;
-            } else {
-                line = longer;
+                line.clear();
+                shown.clear();
+            } else if (gap) {
+                shown += " ";
+                line.back().text += " ";
             }
+            shown += token.text;
+            if (!line.empty() && line.back().link == token.link)
+                line.back().text += token.text;
+            else
+                line.push_back(Piece{token.text, token.link});
         }
         lines.push_back(line);
         start = end + 1;
@@ -125,9 +176,46 @@ std::vector<std::string> wrap(const std::shared_ptr<Font>& font, const std::stri
     return lines;
 }
 
-bool inside(const Rect<float>& r, float x, float y) {
-    return x >= r.origin.x && y >= r.origin.y && x < r.origin.x + r.size.x &&
-           y < r.origin.y + r.size.y;
+std::string joined(const Line& line) {
+    std::string text;
+    for (const Piece& piece : line)
+        text += piece.text;
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+// Draws the line with its top left at (x, y), links red and underlined; answers the links'
+// areas.
+std::vector<HostOverlay::LinkArea> drawLine(Node& parent, const std::shared_ptr<Font>& font,
+                                            const Line& line, const std::vector<PageLink>& links,
+                                            float x, float y, float lineHeight) {
+    std::vector<HostOverlay::LinkArea> areas;
+    for (const Piece& piece : line) {
+        const bool isLink = piece.link >= 0 && static_cast<size_t>(piece.link) < links.size();
+        addLabel(parent, font, piece.text, isLink ? kRedInk : kBlackInk,
+                 TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, x, y, kTextScale);
+        if (isLink) {
+            const float w = measure(font, trimmed(piece.text)) * kTextScale;
+            parent.addChild(quad(Rect<float>(x, y - lineHeight * 0.92f, w, 1), kSeal));
+            areas.push_back(HostOverlay::LinkArea{Rect<float>(x, y - lineHeight, w, lineHeight),
+                                                  links[static_cast<size_t>(piece.link)].url});
+        }
+        x += measure(font, piece.text) * kTextScale;
+    }
+    return areas;
+}
+
+// A red button with its caption; greyed while it cannot be pressed.
+void button(Node& parent, const std::shared_ptr<Font>& font, const Rect<float>& r,
+            const std::string& label, bool enabled) {
+    framed(parent, r, enabled ? kDarkSeal : kFadedInk, enabled ? kSeal : kPaper, 2);
+    addLabel(parent, font, label, enabled ? kWhiteInk : kGreyInk,
+             TextDrawable::kAnchorMiddle | TextDrawable::kAnchorCenter, r.origin.x + r.size.x / 2,
+             r.origin.y + r.size.y / 2, kTextScale);
 }
 
 }  // namespace
@@ -136,32 +224,48 @@ bool operator==(const HostOverlay::News& a, const HostOverlay::News& b) {
     return a.shown == b.shown && a.windowWidth == b.windowWidth &&
            a.windowHeight == b.windowHeight && a.centreX == b.centreX && a.width == b.width &&
            a.tab == b.tab && a.tabImage == b.tabImage && a.title == b.title && a.text == b.text &&
-           a.loading == b.loading;
+           a.links == b.links && a.loading == b.loading;
 }
 
 bool operator==(const HostOverlay::Row& a, const HostOverlay::Row& b) {
-    return a.label == b.label && a.value == b.value && a.progress == b.progress;
+    return a.label == b.label && a.value == b.value && a.progress == b.progress &&
+           a.ticked == b.ticked;
+}
+
+bool operator==(const HostOverlay::Button& a, const HostOverlay::Button& b) {
+    return a.label == b.label && a.enabled == b.enabled;
 }
 
 bool operator==(const HostOverlay::Page& a, const HostOverlay::Page& b) {
     return a.open == b.open && a.title == b.title && a.caption == b.caption && a.text == b.text &&
-           a.rows == b.rows && a.empty == b.empty;
+           a.links == b.links && a.rows == b.rows && a.empty == b.empty && a.buttons == b.buttons &&
+           a.held == b.held;
+}
+
+bool operator==(const HostOverlay::Alert& a, const HostOverlay::Alert& b) {
+    return a.open == b.open && a.title == b.title && a.message == b.message &&
+           a.buttons == b.buttons;
 }
 
 bool operator==(const HostOverlay::State& a, const HostOverlay::State& b) {
-    return a.news == b.news && a.page == b.page;
+    return a.news == b.news && a.page == b.page && a.alert == b.alert;
 }
 
-HostOverlay::HostOverlay(const Rect<float>& rect, Actions actions, Poster toMainThread)
+HostOverlay::HostOverlay(const Rect<float>& rect, Actions actions, Poster toMainThread,
+                         GLCanvas* canvas)
     : View(rect, nullptr, true, true),
       actions_(std::move(actions)),
-      toMainThread_(std::move(toMainThread)) {
+      toMainThread_(std::move(toMainThread)),
+      canvas_(canvas) {
     auto panel = std::make_unique<Node>(0);
     panelRoot_ = panel.get();
     addNode(std::move(panel));
     auto page = std::make_unique<Node>(1);
     pageRoot_ = page.get();
     addNode(std::move(page));
+    auto alert = std::make_unique<Node>(2);
+    alertRoot_ = alert.get();
+    addNode(std::move(alert));
 }
 
 HostOverlay::~HostOverlay() = default;
@@ -189,6 +293,24 @@ Rect<float> HostOverlay::tabRect(float left) const {
     return Rect<float>(left, h * 0.32f, shown_.news.tab * unitsPerPoint(), h * 0.36f);
 }
 
+Rect<float> HostOverlay::closeButton() const {
+    if (pageButtons_.empty())
+        return Rect<float>();
+    const std::vector<Button>& buttons = shown_.page.buttons;
+    for (size_t i = 0; i < buttons.size() && i < pageButtons_.size(); ++i) {
+        if (buttons[i].label == "CLOSE")
+            return pageButtons_[i];
+    }
+    return pageButtons_.back();
+}
+
+std::vector<HostOverlay::LinkArea> HostOverlay::panelLinks() const {
+    std::vector<LinkArea> areas = panelLinks_;
+    for (LinkArea& area : areas)
+        area.rect.origin.x += panelLeft_;
+    return areas;
+}
+
 void HostOverlay::update(float dt, bool focused) {
     View::update(dt, focused);
     bool changed = false;
@@ -201,13 +323,20 @@ void HostOverlay::update(float dt, bool focused) {
             changed = true;
         }
     }
+    // The screen still shows the game's last frame: kept before this frame clears it.
+    if (shown_.page.open && shown_.page.held) {
+        if (!held_.taken() && canvas_)
+            held_.take(*canvas_);
+    } else {
+        held_.release();
+    }
     const float target = (shown_.news.centreX - shown_.news.width / 2) * unitsPerPoint();
     if (changed) {
         // A panel put on the screen starts in its place; later moves slide.
         if (!previous.news.shown)
             panelLeft_ = target;
         if (previous.page.title != shown_.page.title || previous.page.text != shown_.page.text ||
-            !shown_.page.open)
+            previous.page.caption != shown_.page.caption || !shown_.page.open)
             firstLine_ = 0;
         rebuild();
     }
@@ -226,13 +355,22 @@ void HostOverlay::update(float dt, bool focused) {
     }
 }
 
+void HostOverlay::draw(Rect<float> clip, Transform& t) {
+    // Drawn at once, so before every batch of this frame: the held game lies beneath them.
+    if (held_.taken() && canvas_)
+        held_.draw(*canvas_);
+    View::draw(clip, t);
+}
+
 void HostOverlay::rebuild() {
     buildPanel();
     buildPage();
+    buildAlert();
 }
 
 void HostOverlay::buildPanel() {
     panelRoot_->removeChildren();
+    panelLinks_.clear();
     newMark_ = nullptr;
     const News& news = shown_.news;
     if (!news.shown)
@@ -273,12 +411,12 @@ void HostOverlay::buildPanel() {
         return;
     const float lineHeight = caption->lineHeight() * kTextScale;
     float y = top - (title ? title->lineHeight() : 0) - margin / 2;
-    for (const std::string& line : wrap(caption, news.text, width / kTextScale)) {
+    for (const Line& line : layOut(caption, news.text, news.links, width / kTextScale)) {
         if (y - lineHeight < body.origin.y + margin)
             break;
-        addLabel(*panelRoot_, caption, line, kBlackInk,
-                 TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, body.origin.x + margin, y,
-                 kTextScale);
+        for (LinkArea& area : drawLine(*panelRoot_, caption, line, news.links,
+                                       body.origin.x + margin, y, lineHeight))
+            panelLinks_.push_back(std::move(area));
         y -= lineHeight;
     }
 }
@@ -286,7 +424,11 @@ void HostOverlay::buildPanel() {
 void HostOverlay::buildPage() {
     pageRoot_->removeChildren();
     linesRoot_ = nullptr;
+    layout_.clear();
     lines_.clear();
+    pageButtons_.clear();
+    pageLinks_.clear();
+    rowAreas_.clear();
     const Page& page = shown_.page;
     if (!page.open)
         return;
@@ -309,24 +451,31 @@ void HostOverlay::buildPage() {
         y -= caption->lineHeight() * small;
     }
     y -= margin / 2;
-    // The close button, bottom right, as the menus' red buttons.
+    // The buttons, bottom right, as the menus' red buttons.
+    const std::vector<Button> buttons =
+        page.buttons.empty() ? std::vector<Button>{Button{"CLOSE", true}} : page.buttons;
+    const float buttonWidth = w * 0.2f;
     const float buttonHeight = h * 0.12f;
-    closeButton_ = Rect<float>(sheet.origin.x + sheet.size.x - margin - w * 0.2f,
-                               sheet.origin.y + margin * 0.6f, w * 0.2f, buttonHeight);
-    framed(*pageRoot_, closeButton_, kDarkSeal, kSeal, 2);
-    addLabel(*pageRoot_, caption, "CLOSE", kWhiteInk,
-             TextDrawable::kAnchorMiddle | TextDrawable::kAnchorCenter,
-             closeButton_.origin.x + closeButton_.size.x / 2,
-             closeButton_.origin.y + closeButton_.size.y / 2, kTextScale);
-    const float bottom = closeButton_.origin.y + closeButton_.size.y + margin * 0.4f;
+    float right = sheet.origin.x + sheet.size.x - margin;
+    pageButtons_.resize(buttons.size());
+    for (size_t i = buttons.size(); i-- > 0;) {
+        pageButtons_[i] = Rect<float>(right - buttonWidth, sheet.origin.y + margin * 0.6f,
+                                      buttonWidth, buttonHeight);
+        button(*pageRoot_, caption, pageButtons_[i], buttons[i].label, buttons[i].enabled);
+        right -= buttonWidth + margin / 2;
+    }
+    const float bottom = sheet.origin.y + margin * 0.6f + buttonHeight + margin * 0.4f;
     textArea_ = Rect<float>(sheet.origin.x + margin, bottom, sheet.size.x - 2 * margin, y - bottom);
     pageRoot_->addChild(
         quad(Rect<float>(textArea_.origin.x, y + margin * 0.25f, textArea_.size.x, 1), kFadedInk));
     lineHeight_ = caption ? caption->lineHeight() * kTextScale : 16;
     if (!page.rows.empty())
         lineHeight_ *= 1.7f;
-    if (caption && !page.text.empty())
-        lines_ = wrap(caption, page.text, textArea_.size.x / kTextScale);
+    if (caption && !page.text.empty()) {
+        layout_ = layOut(caption, page.text, page.links, textArea_.size.x / kTextScale);
+        for (const Line& line : layout_)
+            lines_.push_back(joined(line));
+    }
     if (page.text.empty() && page.rows.empty())
         addLabel(*pageRoot_, caption, page.empty, kGreyInk,
                  TextDrawable::kAnchorMiddle | TextDrawable::kAnchorCenter, w / 2,
@@ -342,9 +491,11 @@ void HostOverlay::placeLines() {
     if (!linesRoot_)
         return;
     linesRoot_->removeChildren();
+    pageLinks_.clear();
+    rowAreas_.clear();
     const Page& page = shown_.page;
     const int count =
-        page.rows.empty() ? static_cast<int>(lines_.size()) : static_cast<int>(page.rows.size());
+        page.rows.empty() ? static_cast<int>(layout_.size()) : static_cast<int>(page.rows.size());
     firstLine_ = std::max(0, std::min(firstLine_, count - visibleLines_));
     const std::shared_ptr<Font> caption = res::getFont(kCaptionFont);
     const float left = textArea_.origin.x;
@@ -352,12 +503,23 @@ void HostOverlay::placeLines() {
     float y = textArea_.origin.y + textArea_.size.y;
     for (int i = firstLine_; i < count && i < firstLine_ + visibleLines_; ++i) {
         if (page.rows.empty()) {
-            addLabel(*linesRoot_, caption, lines_[static_cast<size_t>(i)], kBlackInk,
-                     TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, left, y, kTextScale);
+            for (LinkArea& area : drawLine(*linesRoot_, caption, layout_[static_cast<size_t>(i)],
+                                           page.links, left, y, lineHeight_))
+                pageLinks_.push_back(std::move(area));
         } else {
             const Row& row = page.rows[static_cast<size_t>(i)];
+            rowAreas_.push_back(Rect<float>(left, y - lineHeight_, right - left, lineHeight_));
+            float labelLeft = left;
+            if (row.ticked >= 0) {
+                // A tick box: filled red when ticked.
+                const float box = lineHeight_ * 0.45f;
+                const Rect<float> r(left, y - lineHeight_ * 0.55f, box, box);
+                framed(*linesRoot_, r, kInk, row.ticked > 0 ? kSeal : kFace, 2);
+                labelLeft += box * 1.8f;
+            }
             addLabel(*linesRoot_, caption, row.label, kBlackInk,
-                     TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, left, y, kTextScale);
+                     TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, labelLeft, y,
+                     kTextScale);
             addLabel(*linesRoot_, caption, row.value, row.progress >= 1 ? kRedInk : kBlackInk,
                      TextDrawable::kAnchorTop | TextDrawable::kAnchorRight, right, y, kTextScale);
             if (row.progress >= 0) {
@@ -383,10 +545,62 @@ void HostOverlay::placeLines() {
     }
 }
 
+void HostOverlay::buildAlert() {
+    alertRoot_->removeChildren();
+    alertButtons_.clear();
+    const Alert& alert = shown_.alert;
+    if (!alert.open)
+        return;
+    const float w = rect().size.x;
+    const float h = rect().size.y;
+    const std::shared_ptr<Font> caption = res::getFont(kCaptionFont);
+    const std::shared_ptr<Font> title = res::getFont(kTitleFont);
+    const float margin = w * 0.03f;
+    const float boxWidth = w * 0.62f;
+    const float lineHeight = caption ? caption->lineHeight() * kTextScale : 16;
+    const float titleHeight = title && !alert.title.empty() ? title->lineHeight() : 0;
+    std::vector<std::string> lines;
+    for (const Line& line :
+         layOut(caption, alert.message, {}, (boxWidth - 2 * margin) / kTextScale))
+        lines.push_back(joined(line));
+    // A long message shows what fits on the screen.
+    const size_t fit = static_cast<size_t>(std::max(1.0f, (h * 0.5f) / lineHeight));
+    if (lines.size() > fit)
+        lines.resize(fit);
+    const float buttonHeight = h * 0.12f;
+    const float boxHeight = margin + titleHeight + static_cast<float>(lines.size()) * lineHeight +
+                            margin + buttonHeight + margin;
+    const Rect<float> box((w - boxWidth) / 2, (h - boxHeight) / 2, boxWidth, boxHeight);
+    alertRoot_->addChild(quad(Rect<float>(0, 0, w, h), kShade));
+    framed(*alertRoot_, box, kInk, kFace, 2);
+    float y = box.origin.y + box.size.y - margin;
+    addLabel(*alertRoot_, title, alert.title, kRedInk,
+             TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y);
+    y -= titleHeight;
+    for (const std::string& line : lines) {
+        addLabel(*alertRoot_, caption, line, kBlackInk,
+                 TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y, kTextScale);
+        y -= lineHeight;
+    }
+    const size_t n = alert.buttons.size();
+    if (n == 0)
+        return;
+    const float gap = margin / 2;
+    const float buttonWidth =
+        (boxWidth - 2 * margin - gap * static_cast<float>(n - 1)) / static_cast<float>(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Rect<float> r(box.origin.x + margin + (buttonWidth + gap) * static_cast<float>(i),
+                            box.origin.y + margin, buttonWidth, buttonHeight);
+        alertButtons_.push_back(r);
+        button(*alertRoot_, caption, r, alert.buttons[i], true);
+    }
+}
+
 View* HostOverlay::hitTest(float x, float y) {
     if (!enabled())
         return nullptr;
-    if (shown_.page.open)
+    // A page or an alert is modal: the game under it gets no touch.
+    if (modal())
         return this;
     if (!shown_.news.shown)
         return nullptr;
@@ -410,7 +624,7 @@ void HostOverlay::touchMoved(int id, float x, float y) {
     const float dy = y - touchStart_.y;
     if (std::fabs(dy) > kTapSlop || std::fabs(x - touchStart_.x) > kTapSlop)
         dragged_ = true;
-    if (!dragged_ || !shown_.page.open)
+    if (!dragged_ || !shown_.page.open || shown_.alert.open)
         return;
     // Pushing the page up shows its later lines.
     const int line = lineAtTouch_ + static_cast<int>(dy / lineHeight_);
@@ -420,23 +634,70 @@ void HostOverlay::touchMoved(int id, float x, float y) {
     }
 }
 
+namespace {
+// The index of the first rectangle holding (x, y); -1 for none.
+int hit(const std::vector<Rect<float>>& rects, float x, float y) {
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (inside(rects[i], x, y))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const HostOverlay::LinkArea* hitLink(const std::vector<HostOverlay::LinkArea>& areas, float x,
+                                     float y) {
+    for (const HostOverlay::LinkArea& area : areas) {
+        if (inside(area.rect, x, y))
+            return &area;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void HostOverlay::touchEnded(int id, float x, float y) {
     if (id != touchId_)
         return;
     touchId_ = -1;
     if (dragged_)
         return;
+    if (shown_.alert.open) {
+        const int i = hit(alertButtons_, x, y);
+        if (i >= 0 && actions_.alertButton)
+            run([f = actions_.alertButton, i] { f(i); });
+        return;
+    }
     if (shown_.page.open) {
-        if (inside(closeButton_, x, y))
-            run(actions_.closePage);
+        const int b = hit(pageButtons_, x, y);
+        const bool enabled = shown_.page.buttons.empty() ||
+                             (b >= 0 && shown_.page.buttons[static_cast<size_t>(b)].enabled);
+        if (b >= 0) {
+            if (enabled && actions_.pageButton)
+                run([f = actions_.pageButton, b] { f(b); });
+            return;
+        }
+        if (const LinkArea* link = hitLink(pageLinks_, x, y)) {
+            if (actions_.link)
+                run([f = actions_.link, url = link->url] { f(url, false); });
+            return;
+        }
+        const int row = hit(rowAreas_, x, y);
+        if (row >= 0 && actions_.pageRow)
+            run([f = actions_.pageRow, row = row + firstLine_] { f(row); });
         return;
     }
     if (!shown_.news.shown)
         return;
-    if (inside(tabRect(panelLeft_), x, y))
+    if (inside(tabRect(panelLeft_), x, y)) {
         run(actions_.tab);
-    else if (inside(panelRect(panelLeft_), x, y))
+        return;
+    }
+    const std::vector<LinkArea> links = panelLinks();
+    if (const LinkArea* link = hitLink(links, x, y)) {
+        if (actions_.link)
+            run([f = actions_.link, url = link->url] { f(url, true); });
+    } else if (inside(panelRect(panelLeft_), x, y)) {
         run(actions_.panel);
+    }
 }
 
 void HostOverlay::touchCancelled(int id, float, float) {

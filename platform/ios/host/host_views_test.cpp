@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/app/game_app.h"
+#include "game/app/social_bridge.h"
 #include "game/setup/program_set_up.h"
 #include "platform/ios/host/app_delegate.h"
 #include "platform/ios/host/game_center_pages.h"
@@ -32,6 +33,8 @@
 #include "platform/ios/main_thread_queue.h"
 #include "platform/ios/news.h"
 #include "platform/ios/reachability.h"
+#include "platform/ios/user_defaults.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -169,6 +172,15 @@ class HostViewsTest : public ::testing::Test {
     void tapCentre(const Rect<float>& r) {
         tap(Vec2<float>(r.origin.x + r.size.x / 2, r.origin.y + r.size.y / 2));
     }
+    // Frames until the panel shows its page with this title.
+    bool awaitNews(const std::string& title) {
+        return runUntil(
+            [&] {
+                const std::shared_ptr<News> news = NewsDesk::instance().shown();
+                return news && !news->loading() && news->title() == title;
+            },
+            1200);
+    }
     GameApp& game() { return *static_cast<GameApp*>(delegate_->app()); }
     HostOverlay& overlay() { return *delegate_->overlay(); }
 
@@ -186,6 +198,18 @@ class HostViewsTest : public ::testing::Test {
             return std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
                    std::abs(p.b - colour.b) <= tolerance;
         });
+    }
+    // The mean of the pixels' channels in the canvas rectangle.
+    static double meanBrightness(const ScreenImage& image, const Rect<float>& r,
+                                 const GLCanvas& canvas) {
+        double sum = 0;
+        int n = 0;
+        countWhere(image, r, canvas, [&](const Rgba& p) {
+            sum += (p.r + p.g + p.b) / 3.0;
+            ++n;
+            return false;
+        });
+        return n ? sum / n : 0;
     }
     template <typename Pick>
     static int countWhere(const ScreenImage& image, const Rect<float>& r, const GLCanvas& canvas,
@@ -213,6 +237,67 @@ class HostViewsTest : public ::testing::Test {
     std::unique_ptr<AppDelegate> delegate_;
 };
 
+// The first page links to a page of its own host (marked to open in another window, which the
+// panel does not make), to another host and to the store's web host.
+constexpr const char* kLinkPage =
+    "<html><head><title>8</title></head><body><h1>Dojo news</h1>"
+    "<p><a href=\"https://games.example/more\">More games</a></p>"
+    "<p><a href=\"https://store.example/app/inkblade?mt=8\">Store page</a></p>"
+    "<p><a href=\"/news/second\" target=\"_blank\">Second page</a></p></body></html>";
+constexpr const char* kSecondPage =
+    "<html><head><title>9</title></head><body><p>Back at the dojo.</p></body></html>";
+
+// The program on the loopback news server, whose store and other hosts are links out, with the
+// desktop's browser replaced by a list of what it was asked to open.
+class LinkViewsTest : public HostViewsTest {
+  protected:
+    void SetUp() override {
+        HostViewsTest::SetUp();
+        ASSERT_TRUE(server_.running()) << "openssl could not serve on loopback";
+        server_.serve("news/latest?id=12", kLinkPage);
+        server_.serve("news/second", kSecondPage);
+        // Each alert (the question before leaving the game) is answered OPEN.
+        start({"--network", "online", "--game-center", "off", "--news-host", server_.host(),
+               "--news-ca", server_.ca(), "--alert-answer", "1"});
+        ASSERT_FALSE(HasFatalFailure());
+        NewsDesk& desk = NewsDesk::instance();
+        LinkSettings links = desk.linkSettings();
+        links.storeWebHost = "store.example";
+        links.storeLinkHost = "links.example";
+        links.allowedHosts = {"games.example", "links.example"};
+        desk.setLinkSettings(links);
+        NewsDesk::Hooks hooks = desk.hooks();
+        hooks.openOutside = [this](const std::string& url) { opened_.push_back(url); };
+        desk.setHooks(hooks);
+    }
+    std::string page(const std::string& path) const { return "https://" + server_.host() + path; }
+    static Rect<float> area(const std::vector<HostOverlay::LinkArea>& areas,
+                            const std::string& url) {
+        for (const HostOverlay::LinkArea& a : areas) {
+            if (a.url == url)
+                return a.rect;
+        }
+        ADD_FAILURE() << "no link to " << url;
+        return Rect<float>();
+    }
+    // A link out: the question comes up and takes its scripted OPEN, and the desktop's browser
+    // gets the address.
+    void expectOpensOutside(const Rect<float>& link, const std::string& opens) {
+        opened_.clear();
+        tapCentre(link);
+        EXPECT_TRUE(overlay().published().alert.open);
+        EXPECT_EQ(overlay().published().alert.title, "Leave Inkblade?");
+        ASSERT_TRUE(
+            runUntil([&] { return !opened_.empty(); }, AppDelegate::kScriptedAnswerFrames + 20));
+        EXPECT_EQ(opened_, std::vector<std::string>{opens});
+        frames(2);
+        EXPECT_FALSE(overlay().published().alert.open);
+    }
+
+    LoopbackHttps server_{dir_ / "server"};
+    std::vector<std::string> opened_;
+};
+
 const Rgba kSeal(178, 34, 30, 255);
 const Rgba kPaper(236, 226, 204, 255);
 // The title's red ink, shaded from dark to bright.
@@ -226,13 +311,7 @@ TEST_F(HostViewsTest, TheNewsPanelShowsThePageFetchedOverHttpsAndItsTabOpensIt) 
     server.serve("news/latest?id=12", kNewsPage);
     start({"--network", "online", "--game-center", "off", "--news-host", server.host(), "--news-ca",
            server.ca()});
-    ASSERT_TRUE(runUntil(
-        [&] {
-            const std::shared_ptr<News> news = NewsDesk::instance().shown();
-            return news && !news->loading() && news->title() == "8";
-        },
-        1200))
-        << "the page never came";
+    ASSERT_TRUE(awaitNews("8")) << "the page never came";
     frames(3);
     const GLCanvas& canvas = *delegate_->canvas();
     const float w = canvas.width(), h = canvas.height();
@@ -377,6 +456,141 @@ TEST_F(HostViewsTest, GameCentreViewsShowWhatEarlierStartsReported) {
               "score inkblade.board.hardcore 61\n"
               "achievement inkblade.first_blood 100\n"
               "score inkblade.board.waves 12\n");
+}
+
+TEST_F(LinkViewsTest, PanelLinksLoadInThePanelOrGoOutAndTheFollowedPageIsKept) {
+    ASSERT_TRUE(awaitNews("8")) << "the page never came";
+    const std::shared_ptr<News> news = NewsDesk::instance().shown();
+    const GLCanvas& canvas = *delegate_->canvas();
+    const float w = canvas.width(), h = canvas.height();
+    tapCentre(Rect<float>(w * 0.9f, h * 0.32f, w * 0.1f, h * 0.36f));
+    frames(static_cast<int>(HostOverlay::kSlideSeconds * 60) + 10);
+    ASSERT_FALSE(news->hidden());
+    const Rect<float> second = area(overlay().panelLinks(), page("/news/second"));
+    const ScreenImage before = picture("news-panel-links.png");
+    EXPECT_GT(countWhere(before, second, canvas, redInk), 20) << "the link is not drawn red";
+
+    // Links out leave the panel on its page.
+    expectOpensOutside(area(overlay().panelLinks(), "https://games.example/more"),
+                       "https://games.example/more");
+    expectOpensOutside(area(overlay().panelLinks(), "https://store.example/app/inkblade?mt=8"),
+                       "https://links.example/app/inkblade");
+    EXPECT_EQ(news->requested(), page("/news/latest?id=12"));
+
+    // The panel's own host loads in the panel, and its address is kept.
+    opened_.clear();
+    tapCentre(second);
+    ASSERT_TRUE(runUntil([&] { return !news->loading() && news->title() == "9"; }, 600));
+    EXPECT_EQ(news->requested(), page("/news/second"));
+    EXPECT_EQ(NewsDesk::instance().defaults().string(News::kNewsUrlKey), page("/news/second"));
+    EXPECT_TRUE(opened_.empty());
+    frames(3);
+    const ScreenImage after = picture("news-panel-followed.png");
+    EXPECT_LT(countWhere(after, second, canvas, redInk), 5) << "the first page still shows";
+    EXPECT_EQ(overlay().published().news.text, "Back at the dojo.");
+
+    // The panel shown again (the main menu opened again) loads the followed page.
+    game().closeNews();
+    game().showNews();
+    ASSERT_TRUE(NewsDesk::instance().shown());
+    EXPECT_EQ(NewsDesk::instance().shown()->requested(), page("/news/second"));
+}
+
+// The in-game browser over https: the game held under it (its frames stop, its last picture
+// stays beneath the page), its links, BACK exactly when there is a page to go back to, and
+// CLOSE giving the game back.
+TEST_F(LinkViewsTest, TheBrowserHoldsTheGameFollowsItsLinksAndGoesBack) {
+    frames(30);
+    const GLCanvas& canvas = *delegate_->canvas();
+    const ScreenImage game = captureScreen(*delegate_->canvas());
+    const int gameFrames = this->game().frameCount();
+    IPhoneSystem().openUrl(page("/news/latest?id=12"), true);
+    EXPECT_TRUE(this->game().paused());
+    EXPECT_EQ(delegate_->modal(), 1);
+    ASSERT_TRUE(runUntil([&] { return overlay().published().page.title == "8"; }, 600));
+    frames(3);
+    EXPECT_EQ(this->game().frameCount(), gameFrames) << "the game's clock moved under the page";
+    EXPECT_TRUE(overlay().holdsPicture());
+    const ScreenImage browser = picture("browser.png");
+    // Round the sheet the held game shows through the shade.
+    const Rect<float> strip(0, 0, canvas.width() * 0.04f, canvas.height());
+    const double held = meanBrightness(game, strip, canvas);
+    EXPECT_GT(held, 20.0) << "no game to hold";
+    EXPECT_NEAR(meanBrightness(browser, strip, canvas), held * 95 / 255, 3.0);
+    std::vector<HostOverlay::Button> buttons = overlay().published().page.buttons;
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0].label, "BACK");
+    EXPECT_FALSE(buttons[0].enabled);
+    EXPECT_GT(
+        countWhere(browser, area(overlay().pageLinks(), page("/news/second")), canvas, redInk), 20);
+
+    expectOpensOutside(area(overlay().pageLinks(), "https://games.example/more"),
+                       "https://games.example/more");
+    tapCentre(area(overlay().pageLinks(), page("/news/second")));
+    ASSERT_TRUE(runUntil([&] { return overlay().published().page.title == "9"; }, 600));
+    EXPECT_EQ(delegate_->browserHistory(),
+              (std::vector<std::string>{page("/news/latest?id=12"), page("/news/second")}));
+    EXPECT_TRUE(overlay().published().page.buttons[0].enabled);
+
+    tapCentre(overlay().pageButtons()[0]);  // BACK
+    ASSERT_TRUE(runUntil([&] { return overlay().published().page.title == "8"; }, 600));
+    EXPECT_EQ(delegate_->browserHistory().size(), 1u);
+    EXPECT_FALSE(overlay().published().page.buttons[0].enabled);
+    EXPECT_EQ(this->game().frameCount(), gameFrames);
+
+    tapCentre(overlay().closeButton());
+    EXPECT_FALSE(overlay().published().page.open);
+    EXPECT_FALSE(this->game().paused());
+    EXPECT_TRUE(delegate_->isModalClose());
+    EXPECT_FALSE(delegate_->isModalClose());
+    EXPECT_FALSE(overlay().holdsPicture());
+    EXPECT_GT(this->game().frameCount(), gameFrames);
+}
+
+// The music picker and the alerts are drawn in the game's window and answered by taps: the
+// picker holds the game until a track is ticked and played; the game runs on under an alert,
+// whose buttons report -1, 0 and 1.
+TEST_F(HostViewsTest, ThePickerAndAlertsAreDrawnOverTheGameAndAnsweredByTaps) {
+    start({"--network", "offline", "--game-center", "off"});
+    frames(10);
+    const std::vector<MusicTrack>& tracks = delegate_->musicTracks();
+    ASSERT_GE(tracks.size(), 2u);
+    const int gameFrames = game().frameCount();
+    GameBridge::showMediaPicker();
+    frames(3);
+    ASSERT_TRUE(delegate_->mediaPickerShown());
+    EXPECT_TRUE(game().paused());
+    HostOverlay::Page page = overlay().published().page;
+    EXPECT_EQ(page.title, "MUSIC");
+    ASSERT_EQ(page.rows.size(), tracks.size());
+    EXPECT_EQ(page.rows[1].label, tracks[1].title);
+    EXPECT_FALSE(page.buttons[2].enabled) << "PLAY with nothing ticked";
+    const ScreenImage picker = picture("music-picker.png");
+    EXPECT_GT(count(picker, overlay().pageButtons()[1], *delegate_->canvas(), kSeal), 100)
+        << "no ALL button";
+    tapCentre(overlay().rowAreas()[1]);
+    EXPECT_EQ(overlay().published().page.rows[1].ticked, 1);
+    EXPECT_EQ(game().frameCount(), gameFrames);
+    tapCentre(overlay().pageButtons()[2]);  // PLAY
+    EXPECT_FALSE(delegate_->mediaPickerShown());
+    EXPECT_FALSE(overlay().published().page.open);
+    EXPECT_EQ(delegate_->musicLibrary()->queuedTitles(), std::vector<std::string>{tracks[1].title});
+    frames(3);
+    EXPECT_FALSE(game().paused());
+
+    test::LogCapture log;
+    GameBridge::startPopUp(5, "Three ways", "Which one?", true, "Cancel", true, "One", true, "Two");
+    frames(3);
+    const HostOverlay::Alert alert = overlay().published().alert;
+    ASSERT_TRUE(alert.open);
+    EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Cancel", "One", "Two"}));
+    const int before = game().frameCount();
+    picture("alert.png");
+    frames(2);
+    EXPECT_GT(game().frameCount(), before) << "the game stopped under the alert";
+    tapCentre(overlay().alertButtons()[2]);
+    EXPECT_TRUE(log.has("ERROR", "popUpButton: id:5 _buttonId: 1")) << log.text();
+    EXPECT_FALSE(overlay().published().alert.open);
 }
 
 TEST(GameCenterPagesTest, NamesFromIds) {

@@ -175,7 +175,10 @@ MatchLink::MatchLink(asio::io_context& io)
               {LOG_WARNING, "Too many match connections without a hello; dropping the oldest"},
               {LOG_INFO, "A match connection ended before its hello"},
               {LOG_DEBUG, "Ignored a datagram from outside the match"},
-              {LOG_DEBUG, "Ignored a datagram longer than the longest match message"}}},
+              {LOG_DEBUG, "Ignored a datagram longer than the longest match message"},
+              {LOG_WARNING,
+               "A match connection sent a frame longer than the longest match "
+               "message before its hello; dropping it"}}},
       udp_(io),
       life_(std::make_shared<int>(0)) {}
 
@@ -384,9 +387,13 @@ void MatchLink::readFrom(std::shared_ptr<Peer> peer) {
             if (!peer->open)
                 return;
             if (!fine) {
-                LogMessage(LOG_WARNING)
-                    << "A match message of " << peer->reader.refusedLength()
-                    << " bytes is longer than " << kMaxMatchMessage << "; closing the match";
+                // Only the matched peer's is worth a line each: a stranger's is one of a kind.
+                if (peer == match_)
+                    LogMessage(LOG_WARNING)
+                        << "A match message of " << peer->reader.refusedLength()
+                        << " bytes is longer than " << kMaxMatchMessage << "; closing the match";
+                else
+                    note(LONG_HELLO);
                 lost(peer);
                 return;
             }

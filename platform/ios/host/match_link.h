@@ -19,7 +19,8 @@ namespace vosk {
 
 // Where two copies of the game meet when nothing else is named: loopback only.
 constexpr const char* kDefaultMatchAddress = "127.0.0.1:47016";
-// The longest message either side takes; a longer frame closes the match.
+// The longest message either side takes; a longer frame closes the match (or, before a hello,
+// drops the connection).
 constexpr size_t kMaxMatchMessage = 10000;
 // The longest player id or alias a hello may carry.
 constexpr size_t kMaxHelloField = 64;
@@ -154,7 +155,8 @@ class MatchLink {
         CROWDED,
         LEFT_BEFORE_HELLO,
         STRAY_DATAGRAM,
-        LONG_DATAGRAM
+        LONG_DATAGRAM,
+        LONG_HELLO
     };
 
     void startWait(const MatchHello& local);
@@ -193,7 +195,7 @@ class MatchLink {
     std::deque<std::shared_ptr<Peer>> candidates_;
     std::shared_ptr<Peer> match_;
     bool matchAccepted_ = false;
-    std::array<Note, 7> notes_;
+    std::array<Note, 8> notes_;
     boost::asio::ip::udp::socket udp_;
     boost::asio::ip::udp::endpoint udpFrom_;
     std::array<uint8_t, kMaxMatchMessage + 1> datagram_{};

@@ -411,6 +411,38 @@ TEST_F(MatchLinkTest, StrayTrafficIsLoggedOncePerKindWithACount) {
     EXPECT_TRUE(a.messages.empty());
 }
 
+// Strangers that each send a length above the cap before any hello are one kind of stray
+// traffic: said once per wait, then counted, and never as the end of a match.
+TEST_F(MatchLinkTest, StrangersOversizeFramesAreSaidOncePerWait) {
+    test::LogCapture log;
+    ASSERT_TRUE(a.link.host("127.0.0.1:0", {"id-a", "A", false}));
+    const Bytes header = {0xff, 0xff, 0xff, 0x7f};
+    for (int i = 0; i < 30; ++i) {
+        tcp::socket stranger = rawClient();
+        asio::write(stranger, asio::buffer(header));
+        boost::system::error_code ended;
+        stranger.non_blocking(true);
+        ASSERT_TRUE(pollUntil([&] {
+            Bytes got(64);
+            stranger.read_some(asio::buffer(got), ended);  // the host's hello, then the end
+            return ended && ended != asio::error::would_block;
+        }));
+    }
+    EXPECT_TRUE(a.link.waiting());
+    ASSERT_TRUE(b.link.join(a.link.listenAddress(), {"id-b", "B", true}));
+    ASSERT_TRUE(pollUntil([&] {
+        b.link.poll();
+        return a.link.matched() && b.link.matched();
+    }));
+    EXPECT_EQ(log.count("WARNING", "longer than the longest match message before its hello"), 2)
+        << log.text();
+    EXPECT_TRUE(log.has("WARNING",
+                        "A match connection sent a frame longer than the longest match message "
+                        "before its hello; dropping it (30 times in all)"));
+    EXPECT_EQ(log.count("WARNING", "closing the match"), 0);
+    EXPECT_EQ(a.closes, 0);
+}
+
 TEST_F(MatchLinkTest, TwoHostsOnOneAddressPairUp) {
     ASSERT_TRUE(a.link.host("127.0.0.1:0", {"id-a", "A", false}));
     ASSERT_TRUE(b.link.host(a.link.listenAddress(), {"id-b", "B", false}));

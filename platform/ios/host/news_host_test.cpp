@@ -57,7 +57,7 @@ TEST(NewsHostTest, PagesAreFetchedOffTheMainThreadAndAnsweredOnIt) {
     PageFetcher fetcher(queue, [&](const std::string& url, const std::atomic<bool>&) {
         fetchThread = std::this_thread::get_id();
         ++fetches;
-        return NewsDesk::Page{true, url + "#moved", "8", ""};
+        return NewsDesk::Page{true, url + "#moved", "8", "", {}};
     });
     std::vector<NewsDesk::Page> pages;
     std::vector<std::thread::id> answerThreads;
@@ -102,6 +102,32 @@ TEST(NewsHostTest, GoingAwayCancelsAFetchThatHangs) {
     }
     // Reached only because the fetcher's end set the cancel flag.
     EXPECT_TRUE(started);
+}
+
+// The browser's CLOSE stops its load: that fetch gives up and never answers; others go on.
+TEST(NewsHostTest, ACancelledLoadStopsAndNeverAnswers) {
+    MainThreadQueue queue;
+    PageFetcher fetcher(queue, [](const std::string& url, const std::atomic<bool>& cancel) {
+        for (int i = 0; i < 500 && url.find("slow") != std::string::npos && !cancel; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return NewsDesk::Page{!cancel, url, "", "", {}};
+    });
+    std::vector<std::string> answered;
+    const auto start = std::chrono::steady_clock::now();
+    const int slow = fetcher.load("https://news.example/slow",
+                                  [&](const NewsDesk::Page& p) { answered.push_back(p.url); });
+    fetcher.load("https://news.example/quick",
+                 [&](const NewsDesk::Page& p) { answered.push_back(p.url); });
+    EXPECT_GT(slow, 0);
+    fetcher.cancel(slow);
+    ASSERT_TRUE(drainUntil(queue, [&] { return !answered.empty(); }));
+    // A while for the cancelled one to answer, were it to.
+    for (int i = 0; i < 20; ++i) {
+        queue.waitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+        queue.drain();
+    }
+    EXPECT_EQ(answered, std::vector<std::string>{"https://news.example/quick"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 TEST(NewsHostTest, TheHttpsFetcherRefusesOtherSchemesWithoutConnecting) {

@@ -24,27 +24,49 @@ PageFetcher::PageFetcher(MainThreadQueue& queue, Fetch fetch)
     : queue_(queue), fetch_(std::move(fetch)) {}
 
 PageFetcher::~PageFetcher() {
-    cancel_ = true;
     std::vector<std::thread> threads;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [ticket, flag] : cancels_)
+            *flag = true;
         threads.swap(threads_);
     }
     for (std::thread& thread : threads)
         thread.join();
 }
 
-void PageFetcher::load(const std::string& url, NewsDesk::PageDone done) {
+int PageFetcher::load(const std::string& url, NewsDesk::PageDone done) {
     if (!isHttps(url)) {
         LogMessage(LOG_WARNING) << "Refused to fetch page '" << url << "': https only";
         queue_.post(makeFunction<void()>([done] { done(NewsDesk::Page{}); }), false);
-        return;
+        return 0;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    threads_.emplace_back([this, url, done] {
-        const NewsDesk::Page page = fetch_(url, cancel_);
-        queue_.post(makeFunction<void()>([done, page] { done(page); }), false);
+    const int ticket = ++tickets_;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    cancels_[ticket] = cancel;
+    threads_.emplace_back([this, url, done, cancel, ticket] {
+        const NewsDesk::Page page = fetch_(url, *cancel);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            cancels_.erase(ticket);
+        }
+        // A cancelled load answers nothing.
+        if (!*cancel)
+            queue_.post(makeFunction<void()>([done, page, cancel] {
+                            if (!*cancel)
+                                done(page);
+                        }),
+                        false);
     });
+    return ticket;
+}
+
+void PageFetcher::cancel(int ticket) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = cancels_.find(ticket);
+    if (found != cancels_.end())
+        *found->second = true;
 }
 
 NewsDesk::Page PageFetcher::fetchOverHttps(const std::string& url,
@@ -67,7 +89,9 @@ NewsDesk::Page PageFetcher::fetchTrusting(const std::string& url, const std::ato
         page.ok = true;
         page.url = download.finalUrl;
         page.title = PageTitle::extract(download.bytes);
-        page.text = PageText::extract(download.bytes);
+        PageText::Read read = PageText::read(download.bytes, download.finalUrl);
+        page.text = std::move(read.text);
+        page.links = std::move(read.links);
     } else {
         LogMessage(LOG_WARNING) << "Could not load page '" << url << "': " << download.error
                                 << " (status " << download.status << ")";

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,8 +31,10 @@ class PageFetcher {
     PageFetcher& operator=(const PageFetcher&) = delete;
 
     // Starts the fetch; done runs on the main thread with the page (not ok when refused or
-    // failed).
-    void load(const std::string& url, NewsDesk::PageDone done);
+    // failed). Answers the load's ticket (0 for a refused one).
+    int load(const std::string& url, NewsDesk::PageDone done);
+    // Stops the load: its fetch gives up and done is never called.
+    void cancel(int ticket);
 
     // libcurl, https only (redirects too), at most kMaxPageBytes read, kTimeoutSeconds in all.
     static NewsDesk::Page fetchOverHttps(const std::string& url, const std::atomic<bool>& cancel);
@@ -44,9 +48,11 @@ class PageFetcher {
   private:
     MainThreadQueue& queue_;
     Fetch fetch_;
-    std::atomic<bool> cancel_{false};
-    std::mutex mutex_;  // guards threads_
+    std::mutex mutex_;  // guards threads_, cancels_ and tickets_
     std::vector<std::thread> threads_;
+    // The cancel flag of each load still fetching, by ticket.
+    std::map<int, std::shared_ptr<std::atomic<bool>>> cancels_;
+    int tickets_ = 0;
 };
 
 }  // namespace vosk

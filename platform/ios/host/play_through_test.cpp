@@ -1057,7 +1057,8 @@ class PlayThroughTest : public ::testing::Test {
         ASSERT_EQ(theme.state(), ThemePlayer::kTheme);
         delegate_->setScriptedMusicPick(false, {1});
         tapAt(onScreen(*panel->button(ExtrasPanelView::kMusic)));
-        ASSERT_TRUE(runUntil([&] { return theme.state() == ThemePlayer::kMusicLibrary; }, 30));
+        ASSERT_TRUE(runUntil([&] { return theme.state() == ThemePlayer::kMusicLibrary; },
+                             AppDelegate::kScriptedAnswerFrames + 30));
         EXPECT_EQ(delegate_->mediaPickerShows(), 1);
         EXPECT_FALSE(delegate_->mediaPickerShown());
         EXPECT_EQ(delegate_->musicLibrary()->playbackState(), HostMusicLibrary::kPlaying);
@@ -1346,10 +1347,12 @@ class ChallengeWalk : public PlayThroughTest {
         ASSERT_TRUE(profile().challenges.results[1].locked);
         ASSERT_FALSE(profile().challenges.results[0].locked);
 
-        // The second challenge is locked: the alert is answered, and nothing changes.
+        // The second challenge is locked: the alert comes over the list, is answered, and
+        // nothing changes.
         tapRow(1);
-        for (int pass = 0; pass < 4; ++pass)
-            delegate_->runOnce();
+        ASSERT_TRUE(runUntil([&] { return delegate_->alertShown(); }, 10));
+        ASSERT_TRUE(runUntil([&] { return !delegate_->alertShown(); },
+                             AppDelegate::kScriptedAnswerFrames + 10));
         frames(4);
         EXPECT_EQ(topName(), "ChallengeSelectView");
         EXPECT_EQ(profile().play.gameMode, GameMode::None);
@@ -1408,8 +1411,9 @@ class RatingWalk : public PlayThroughTest {
 
         start("normal", "rating");
         ASSERT_TRUE(awaitScreen("MainMenuView")) << topName();
-        // The alert comes up on the main loop's next pass, its answer reaches the next frame.
-        frames(10);
+        // The alert comes up on the main loop's next pass, its answer once it has been shown
+        // for a while.
+        frames(AppDelegate::kScriptedAnswerFrames + 10);
         drainSaves();
         EXPECT_EQ(profile().settings.rateTimer, 100.0f);
         EXPECT_NE(profile().settings.lastRatedVersion, GameApp::kRatedVersion);

@@ -125,10 +125,15 @@ void SocialDelegate::startPopUp(const BridgePackage& package) {
     queue_.post(makeFunction<void()>([this, alive, box] {
                     if (alive.expired())
                         return;
-                    const int chosen = hooks_.showAlert ? hooks_.showAlert(box) : box.cancelIndex;
-                    if (alive.expired())
-                        return;
-                    alertClicked(chosen, static_cast<int>(box.buttons.size()), box.cancelIndex);
+                    const int count = static_cast<int>(box.buttons.size());
+                    auto answer = [this, alive, count, cancel = box.cancelIndex](int chosen) {
+                        if (!alive.expired())
+                            alertClicked(chosen, count, cancel);
+                    };
+                    if (hooks_.showAlert)
+                        hooks_.showAlert(box, answer);
+                    else
+                        answer(box.cancelIndex);
                 }),
                 false);
 }

@@ -47,8 +47,9 @@ class SocialDelegate : public SocialServiceDelegate {
         // Pause and resume the App; the flag says whether the theme goes too.
         std::function<void(bool)> pause;
         std::function<void(bool)> unpause;
-        // Shows an alert and answers the index of the button the player chose.
-        std::function<int(const AlertBox&)> showAlert;
+        // Shows an alert; answer gets the index of the button the player chose, on the main
+        // thread, once they have.
+        std::function<void(const AlertBox&, std::function<void(int)> answer)> showAlert;
         // Shows the dashboard until the player closes it; null closes it at once.
         std::function<void()> showDashboard;
         // Takes the loading indicator away as the dashboard goes.

@@ -85,9 +85,9 @@ class SocialDelegateTest : public ::testing::Test {
             paused.push_back(theme ? "unpause theme" : "unpause");
         };
         hooks.hideLoadingIndicator = [this] { paused.push_back("hide indicator"); };
-        hooks.showAlert = [this](const AlertBox& box) {
+        hooks.showAlert = [this](const AlertBox& box, std::function<void(int)> chosen) {
             shown.push_back(box);
-            return answer;
+            chosen(answer);
         };
         auto d = std::make_unique<SocialDelegate>(main, record(), std::move(hooks));
         d->loadMappings(dir.write("ids.plist", kMappings));

@@ -7,19 +7,13 @@
 
 #include "engine/core/log_message.h"
 #include "engine/render/gl.h"
+#include "platform/ios/power_of_two.h"
 
 namespace vosk {
 
 namespace gl = vre::gl;
 
 namespace {
-
-int powerOfTwoAtLeast(int n) {
-    int p = 1;
-    while (p < n)
-        p *= 2;
-    return p;
-}
 
 // The window shows the screen the way the player holds it.
 bool turnedSideways(int orientation) {
