@@ -76,7 +76,7 @@ void upgradeScreen(LayoutBuilder& l) {
     l.button(80, 52);                                                     // 5 NINJUTSU
     caption(l, 80, 52);                                                   // 6
     l.group(-80, 98, &statusPanel);                                       // 7
-    l.spot(0, 136, 100, 30);                                              // 8 DOJO
+    l.spot(0, 134, 100, 30);                                              // 8 DOJO
     l.spot(150, 98, 80, 24);                                              // 9 XP number
     l.spot(210, 96, 30, 16);                                              // 10 "XP"
     l.spot(kPanelAreaX, kPanelAreaY, kPanelAreaWidth, kPanelAreaHeight);  // 11 panel area
