@@ -60,6 +60,14 @@ struct LayoutItem {
     bool inGame = false;
 };
 
+// A picture the level draws over its world (a lesson's panel, a pointer at an orb): its node,
+// the point in the level it is drawn at, and the level's units to the screen's.
+struct LevelMark {
+    const Node* node = nullptr;
+    Vec2<float> at;
+    float scale = 1;
+};
+
 inline std::string className(const void* object, const std::type_info& type) {
     (void)object;
     int status = 0;
@@ -109,14 +117,24 @@ class LayoutCollector {
   public:
     explicit LayoutCollector(Rect<float> screen) : screen_(screen) {}
 
-    // Adds a view on the stack: its nodes, then its children, as View::draw goes.
-    void addView(View& view, int layer = 0) {
+    // Adds a view on the stack: its nodes, then its children, as View::draw goes. A game's
+    // screen draws its level's marks first, under its HUD.
+    void addView(View& view, int layer = 0, const std::vector<LevelMark>& marks = {}) {
         if (!view.visible())
             return;
         layer_ = layer;
         inGame_ = dynamic_cast<GameView*>(&view) != nullptr;
         clip_ = screen_;
         const std::string viewName = className(&view, typeid(view));
+        for (const LevelMark& mark : marks) {
+            if (!inGame_ || !mark.node)
+                continue;
+            Transform level;
+            level.a = level.d = mark.scale;
+            level.tx = mark.at.x * mark.scale;
+            level.ty = mark.at.y * mark.scale;
+            addNode(*mark.node, level, "level", nullptr, false, "");
+        }
         Transform t;
         const Vec2<float> origin = view.absolutePosition();
         t.tx = origin.x;
@@ -290,13 +308,14 @@ inline std::vector<View*> shownScreen(ViewStack& views, const Rect<float>& scree
 // What is wrong with the layout of the views, bottom first; each fault names the screen, the
 // display and the two items.
 inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
-                                             const Rect<float>& screen, const std::string& where) {
+                                             const Rect<float>& screen, const std::string& where,
+                                             const std::vector<LevelMark>& marks = {}) {
     LayoutCollector collector(screen);
     int layer = -1;
     for (View* view : views) {
         if (layer < 0 || !panelOfItsScreen(view))
             ++layer;
-        collector.addView(*view, layer);
+        collector.addView(*view, layer, marks);
     }
     std::vector<LayoutItem>& items = collector.items();
     // Touching edges and a pixel of antialiasing are not overlaps: one point of the phone's

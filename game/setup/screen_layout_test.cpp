@@ -15,6 +15,7 @@
 #include "game/frontend/upgrade_view.h"
 #include "game/hero/hero.h"
 #include "game/ingame/game_view.h"
+#include "game/level/level.h"
 #include "game/maps/tutorial_map.h"
 #include "game/setup/demo_level_test_support.h"
 #include "game/setup/demo_story.h"
@@ -84,12 +85,12 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
     }
 
     // Looks at the screen shown now and notes its faults under its name.
-    void look(const std::string& screen) {
+    void look(const std::string& screen, const std::vector<test::LevelMark>& marks = {}) {
         const Rect<float> canvas(0, 0, static_cast<float>(w), static_cast<float>(h));
         const std::string where = screen + " on the " + displayName(display) + " display";
         ASSERT_FALSE(views().empty()) << where << " is not shown";
         for (const std::string& f :
-             test::layoutFaults(test::shownScreen(views(), canvas), canvas, where))
+             test::layoutFaults(test::shownScreen(views(), canvas), canvas, where, marks))
             faults.push_back(f);
         ++looked;
         keepFrame(screen);
@@ -283,13 +284,23 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
     auto* level = dynamic_cast<Level*>(game()->level());
     auto* tutorial = level ? dynamic_cast<TutorialMap*>(level->map()) : nullptr;
     ASSERT_NE(tutorial, nullptr);
+    // A foe in the field keeps the first fight's step, where the HUD comes in.
+    Hero* pupil = game()->firstPlayerHero();
+    ASSERT_NE(pupil, nullptr);
+    ASSERT_NE(pool(), nullptr);
+    ASSERT_TRUE(pool()->spawnSkipper({pupil->position().x + 400, pupil->position().y}, true));
     tutorial->setStep(10);
     frames(60);
-    look("tutorial");
-    // Its later lessons, where the pause button is back beside the skip button.
+    const float levelScale = static_cast<float>(w) / tutorial->screenWidth();
+    const Vec2<float> clipAt(
+        display == kTabletDisplay ? TutorialMap::kTabletClipX : TutorialMap::kClipX,
+        TutorialMap::kClipY);
+    const test::LevelMark lesson{tutorial->pictureNode(), clipAt, levelScale};
+    look("tutorial", {lesson});
+    // Its later lessons, where the pause sign is back beside the skip button.
     tutorial->setStep(29);
     frames(60);
-    look("tutorial's later lessons");
+    look("tutorial's later lessons", {lesson});
 
     playMode(GameMode::Challenge, 0);
     ASSERT_NE(game(), nullptr);

@@ -18,7 +18,7 @@ constexpr uint16_t kIndexedQuad = 1;
 // The instruction's panel rises from kPanelFromY to kPanelY above the clip's centre (the
 // screen's middle), so it settles below the HUD's top row and leaves its gauges in sight.
 constexpr float kPanelWidth = kStepPanelWidth, kPanelHeight = 30;
-constexpr float kPanelFromY = 50, kPanelY = 80;
+constexpr float kPanelFromY = 36, kPanelY = 66;
 constexpr int kWordsPixelSize = 16;
 constexpr int kAlphaFormat = 4;
 // A picture tinted white, drawn where the element puts it.
@@ -152,11 +152,11 @@ void addSkipButton(PackWriter& pack, int scale) {
     pack.addComposition(static_cast<uint16_t>(w), static_cast<uint16_t>(h), r);
 }
 
-// The skip panel: child 0 the caption's place, child 1 the button, both toward the right
-// edge, above the panel's centre.
+// The skip panel: child 0 the caption's place, child 1 the button, both toward the left edge,
+// above the panel's centre.
 void addSkipPanel(PackWriter& pack, int scale) {
     const float s = static_cast<float>(scale);
-    const float x = kSkipButtonRight * s, y = kSkipButtonUp * s;
+    const float x = -kSkipButtonLeft * s, y = (scale == 1 ? kSkipButtonUp : kLargeSkipButtonUp) * s;
     RecordBuilder r;
     r.u32(2);
     quad(r, x, y, kButtonWidth * s, kButtonHeight * s, Rgba(255, 255, 255, 255), kIndexedQuad);
@@ -164,8 +164,8 @@ void addSkipPanel(PackWriter& pack, int scale) {
         .f32s({x, y})
         .id(res::Id(pack::kTutorialFolder, pack::kSkipButton))
         .u32(0);
-    pack.addComposition(static_cast<uint16_t>((kSkipButtonRight * 2 + kButtonWidth) * s),
-                        static_cast<uint16_t>((kSkipButtonUp * 2 + kButtonHeight) * s), r);
+    pack.addComposition(static_cast<uint16_t>((kSkipButtonLeft * 2 + kButtonWidth) * s),
+                        static_cast<uint16_t>(y * 2 + kButtonHeight * s), r);
 }
 
 }  // namespace
