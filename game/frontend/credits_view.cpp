@@ -65,6 +65,11 @@ CreditsScroller::CreditsScroller(View* parent, const Rect<float>& rect, int text
     setContentRect(Rect<float>(0, startY_, page.size.x, height));
 }
 
+void CreditsScroller::touchBegan(int id, float x, float y) {
+    ScrollView::touchBegan(id, x, y);
+    dragFromY_ = contentRect().origin.y;
+}
+
 void CreditsScroller::touchEnded(int id, float x, float y) {
     const bool dragged = dragging() && trackedTouch() == id;
     ScrollView::touchEnded(id, x, y);
@@ -83,8 +88,14 @@ void CreditsScroller::settleOnLine() {
     if (!(lineHeight_ > 0))
         return;
     Rect<float> content = contentRect();
-    const float lines =
-        std::clamp(std::round((content.origin.y - startY_) / lineHeight_), 0.0f, lastTopLine_);
+    const float at = (content.origin.y - startY_) / lineHeight_;
+    // A finger's tremble is no drag: a few units either way settle on the nearest line.
+    constexpr float kTremble = 3;
+    const float moved = content.origin.y - dragFromY_;
+    const float line = moved > kTremble    ? std::ceil(at - 0.001f)
+                       : moved < -kTremble ? std::floor(at + 0.001f)
+                                           : std::round(at);
+    const float lines = std::clamp(line, 0.0f, lastTopLine_);
     content.origin.y = startY_ + lines * lineHeight_;
     setContentRect(content);
 }
