@@ -15,7 +15,9 @@
 #include "game/frontend/upgrade_view.h"
 #include "game/hero/hero.h"
 #include "game/ingame/game_view.h"
+#include "game/ingame/tutorial_game_view.h"
 #include "game/level/level.h"
+#include "game/maps/orb_pool.h"
 #include "game/maps/tutorial_map.h"
 #include "game/setup/demo_level_test_support.h"
 #include "game/setup/demo_story.h"
@@ -288,15 +290,40 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
     Hero* pupil = game()->firstPlayerHero();
     ASSERT_NE(pupil, nullptr);
     ASSERT_NE(pool(), nullptr);
-    ASSERT_TRUE(pool()->spawnSkipper({pupil->position().x + 400, pupil->position().y}, true));
+    ASSERT_TRUE(pool()->spawnSkipper({pupil->position().x + 120, pupil->position().y}, false));
     tutorial->setStep(10);
     frames(60);
+    auto* lessons = dynamic_cast<TutorialGameView*>(game());
+    ASSERT_NE(lessons, nullptr);
+    const auto linked = [&](const Node* node) {
+        for (const std::unique_ptr<Node>& n : lessons->nodes())
+            if (n.get() == node)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(linked(lessons->controlsPanel())) << "the HUD comes in with the first fight";
     const float levelScale = static_cast<float>(w) / tutorial->screenWidth();
     const Vec2<float> clipAt(
         display == kTabletDisplay ? TutorialMap::kTabletClipX : TutorialMap::kClipX,
         TutorialMap::kClipY);
     const test::LevelMark lesson{tutorial->pictureNode(), clipAt, levelScale};
     look("tutorial", {lesson});
+    // The XP orb lesson once the hero has walked in, the orb waiting at its stop mid-screen,
+    // its pointer's tag beside it toward the right edge.
+    tutorial->setStep(13);
+    frames(150);
+    const Vec2<float> offset = level->viewOffset();
+    const float orbX = tutorial->screenWidth() * 0.5f - offset.x;
+    ASSERT_TRUE(tutorial->xpOrbs()->spawn({orbX, 60}, OrbPool::kXp));
+    frames(150);
+    ASSERT_EQ(tutorial->tutorialStep(), 13);
+    const Vec2<float> orb = tutorial->orbPointerPosition();
+    ASSERT_NEAR(orb.x, orbX, 40) << "the pointer stands over the orb";
+    const test::LevelMark pointer{
+        tutorial->orbPointerNode(),
+        {orb.x + offset.x, orb.y + TutorialMap::kOrbPointerRise + offset.y},
+        levelScale};
+    look("tutorial's XP orb lesson", {lesson, pointer});
     // Its later lessons, where the pause sign is back beside the skip button.
     tutorial->setStep(29);
     frames(60);

@@ -18,7 +18,7 @@ constexpr uint16_t kIndexedQuad = 1;
 // The instruction's panel rises from kPanelFromY to kPanelY above the clip's centre (the
 // screen's middle), so it settles below the HUD's top row and leaves its gauges in sight.
 constexpr float kPanelWidth = kStepPanelWidth, kPanelHeight = 30;
-constexpr float kPanelFromY = 36, kPanelY = 66;
+constexpr float kPanelFromY = 50, kPanelY = 80;
 constexpr int kWordsPixelSize = 16;
 constexpr int kAlphaFormat = 4;
 // A picture tinted white, drawn where the element puts it.
@@ -152,7 +152,7 @@ void addSkipButton(PackWriter& pack, int scale) {
     pack.addComposition(static_cast<uint16_t>(w), static_cast<uint16_t>(h), r);
 }
 
-// The skip panel: child 0 the caption's place, child 1 the button, both toward the left edge,
+// The skip panel: child 0 the caption's place, child 1 the button, both in the HUD's top row
 // above the panel's centre.
 void addSkipPanel(PackWriter& pack, int scale) {
     const float s = static_cast<float>(scale);
