@@ -123,9 +123,6 @@ void ScrollView::touchMoved(int id, float x, float y) {
 }
 
 void ScrollView::touchEnded(int id, float x, float y) {
-    // A quick drag may end with no move reported at its end point (or none at all): the
-    // content still follows the finger there.
-    touchMoved(id, x, y);
     finishTouch(id, x, y, false);
 }
 

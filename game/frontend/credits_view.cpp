@@ -71,6 +71,10 @@ void CreditsScroller::touchBegan(int id, float x, float y) {
 }
 
 void CreditsScroller::touchEnded(int id, float x, float y) {
+    // A quick drag may end with no move reported at its end point (or none at all): the text
+    // still follows the finger there.
+    if (trackedTouch() == id)
+        touchMoved(id, x, y);
     const bool dragged = dragging() && trackedTouch() == id;
     ScrollView::touchEnded(id, x, y);
     if (dragged)
