@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log_message.h"
+#include "engine/render/color_quad_drawable.h"
 #include "engine/scene/label.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr float kMargin = 25;
 constexpr float kLargeDisplayMargin = 50;
 constexpr int kLabelFilter = 1;
+const Rgba kVeil(34, 32, 40, 255);
 
 }  // namespace
 
@@ -63,7 +65,16 @@ CreditsScroller::CreditsScroller(View* parent, const Rect<float>& rect, int text
     setContentRect(Rect<float>(0, startY_, page.size.x, height));
 }
 
+void CreditsScroller::touchBegan(int id, float x, float y) {
+    ScrollView::touchBegan(id, x, y);
+    dragFromY_ = contentRect().origin.y;
+}
+
 void CreditsScroller::touchEnded(int id, float x, float y) {
+    // A quick drag may end with no move reported at its end point (or none at all): the text
+    // still follows the finger there.
+    if (trackedTouch() == id)
+        touchMoved(id, x, y);
     const bool dragged = dragging() && trackedTouch() == id;
     ScrollView::touchEnded(id, x, y);
     if (dragged)
@@ -81,14 +92,28 @@ void CreditsScroller::settleOnLine() {
     if (!(lineHeight_ > 0))
         return;
     Rect<float> content = contentRect();
-    const float lines =
-        std::clamp(std::round((content.origin.y - startY_) / lineHeight_), 0.0f, lastTopLine_);
+    const float at = (content.origin.y - startY_) / lineHeight_;
+    // A finger's tremble is no drag: a few units either way settle on the nearest line.
+    constexpr float kTremble = 3;
+    const float moved = content.origin.y - dragFromY_;
+    const float line = moved > kTremble    ? std::ceil(at - 0.001f)
+                       : moved < -kTremble ? std::floor(at + 0.001f)
+                                           : std::round(at);
+    const float lines = std::clamp(line, 0.0f, lastTopLine_);
     content.origin.y = startY_ + lines * lineHeight_;
     setContentRect(content);
 }
 
 CreditsView::CreditsView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Dialog) {
     GameApp::instance()->profile().achievements.watchCredits = 1;
+    // The credits share the dialogs' layout, whose face is smaller than the screen: a ground
+    // of night ink hides the options below, whose buttons would peep out around it.
+    if (root_) {
+        auto veil = std::make_unique<Node>(std::make_unique<ColorQuadDrawable>(false, kVeil));
+        veil->scaleX = rect.size.x + 2;
+        veil->scaleY = rect.size.y + 2;
+        root_->addChildFront(std::move(veil));
+    }
     doneButton_ = addPushButton(kDone, &CreditsView::onDone);
     placeTextResource(kTitle, res::getFont(kTitleFont), kTitleText);
     if (Node* area = placeholder(kArea)) {

@@ -18,6 +18,7 @@ class CreditsScroller : public ScrollView {
   public:
     CreditsScroller(View* parent, const Rect<float>& rect, int textRes);
 
+    void touchBegan(int id, float x, float y) override;
     void touchEnded(int id, float x, float y) override;
     void touchCancelled(int id, float x, float y) override;
 
@@ -28,7 +29,8 @@ class CreditsScroller : public ScrollView {
     float lineHeight() const { return lineHeight_; }
 
   private:
-    // Moves the content so that the nearest line stands at the page's top.
+    // Moves the content so that a whole line stands at the page's top: the next one in the
+    // drag's direction, so that a short quick drag moves the text too.
     void settleOnLine();
 
     Node* textNode_ = nullptr;
@@ -38,6 +40,8 @@ class CreditsScroller : public ScrollView {
     // can move up from there (0 when it fits the page).
     float startY_ = 0;
     float lastTopLine_ = 0;
+    // The content's offset when the drag began.
+    float dragFromY_ = 0;
 };
 
 // The credits: a title, the credits text in a scroller over the dialog layout's text area, and

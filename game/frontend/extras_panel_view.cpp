@@ -31,7 +31,7 @@ ExtrasPanelView::ExtrasPanelView(const Rect<float>& rect, float anchorX, float a
     : FrontEndView(rect, kLayout, Kind::Menu, Tablet::AsLaidOut) {
     const int display = displayType();
     root_->x = anchorX + (display == kTabletDisplay ? kTabletShift : 0);
-    root_->y = anchorY;
+    root_->y = anchorY - (display == kTabletDisplay ? kTabletDrop : 0);
     const float scale = display == kNormalDisplay ? 1.0f : 2.0f;
     restPosition_ = rect.origin;
     shiftedPosition_ = Vec2<float>(restPosition_.x - kSlide * scale, restPosition_.y);

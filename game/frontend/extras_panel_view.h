@@ -20,6 +20,9 @@ class ExtrasPanelView : public FrontEndView {
                          kMusic = 5;
     // The tablet's panel sits this much right of its placeholder.
     static constexpr float kTabletShift = 32;
+    // The tablet enlarges its screens' panels around the centre, so the row sits lower there
+    // to stay clear of their lower edges.
+    static constexpr float kTabletDrop = 44;
 
     // rect: the view's rectangle (the canvas); (anchorX, anchorY): the placeholder's point in it.
     ExtrasPanelView(const Rect<float>& rect, float anchorX, float anchorY);

@@ -62,8 +62,8 @@ class ExtrasPanelTest : public test::MenuFlowTest {
     }
 };
 
-// The panel sits at the menu's placeholder (32 units further right on the tablet) and keeps
-// its layout's size.
+// The panel sits at the menu's placeholder (on the tablet 32 units further right and 44 lower,
+// below the enlarged panels) and keeps its layout's size.
 TEST_F(ExtrasPanelTest, SitsAtItsPlaceholder) {
     for (const int display : {0, 1, 2}) {
         SCOPED_TRACE(display);
@@ -78,7 +78,7 @@ TEST_F(ExtrasPanelTest, SitsAtItsPlaceholder) {
         auto* menu = dynamic_cast<FrontEndView*>(below(1));
         const Node* menuRoot = menu->root();
         EXPECT_FLOAT_EQ(panel->root()->x, menuRoot->x + spot->x + (display == 2 ? 32 : 0));
-        EXPECT_FLOAT_EQ(panel->root()->y, menuRoot->y + spot->y);
+        EXPECT_FLOAT_EQ(panel->root()->y, menuRoot->y + spot->y - (display == 2 ? 44 : 0));
         EXPECT_FLOAT_EQ(panel->root()->scaleX, 1);
         EXPECT_EQ(panel->rect(), screen);
     }

@@ -230,6 +230,19 @@ TEST_F(OptionsTest, TheCreditsTextShowsWholeLinesAndDragsWithinItsEnds) {
             else
                 EXPECT_TRUE(y > start && y < last) << y;
         }
+        // A quick flick with a mouse: pressed, and let go a little higher with no move between.
+        // The text moves one line on, and one back with a flick down.
+        scroller->touchBegan(9, cx - r.origin.x, cy - r.origin.y);
+        scroller->touchEnded(9, cx - r.origin.x, cy - r.origin.y + 5000);
+        ASSERT_NEAR(scroller->contentRect().origin.y, last, 0.01f);
+        for (const float flick : {-0.4f, 0.4f}) {
+            SCOPED_TRACE(flick);
+            const float before = scroller->contentRect().origin.y;
+            scroller->touchBegan(9, cx - r.origin.x, cy - r.origin.y);
+            scroller->touchEnded(9, cx - r.origin.x, cy - r.origin.y + flick * lineHeight);
+            EXPECT_NEAR(scroller->contentRect().origin.y,
+                        before + (flick > 0 ? 1 : -1) * lineHeight, 0.01f);
+        }
         // The title alone is short: centred, and it cannot be dragged away.
         CreditsScroller shortText(credits.get(), r, CreditsView::kTitleText.res);
         const float centred = (r.size.y - shortText.contentRect().size.y) / 2;

@@ -682,8 +682,9 @@ TEST_P(BuiltDojoPackTest, EveryKeyTheDojoReads) {
     LogCapture log;
     const std::unique_ptr<Node> screen = made(UpgradeView::kLayout);
     ASSERT_NE(screen, nullptr);
-    // Child 12 is the panels' framed sheet, which the tablet does not enlarge with child 0.
-    EXPECT_EQ(screen->childCount(), 13);
+    // Child 12 is the panels' framed sheet, which the tablet does not enlarge with child 0;
+    // 13 and 14 the seals beside the title.
+    EXPECT_EQ(screen->childCount(), 15);
     for (int key : {2, 3, 5})
         expectButton(screen->findChild(key));
     for (int key : {1, 4, 6, 8, 9, 10, 11})

@@ -42,7 +42,6 @@ constexpr float kHeroStart = 300;
 constexpr float kSlowMotion = 0.01f;
 constexpr int kDimAlpha = 155;
 constexpr float kOrbStop = 170;
-constexpr float kOrbPointerRise = 85;
 constexpr float kEnemyPointerRise = 40;
 constexpr float kNoOrb = -100000;
 constexpr int kXpLessonStep = 13;

@@ -34,6 +34,8 @@ class TutorialMap : public ForestSceneryMap {
     // Where the step's clip is drawn, on the screen.
     static constexpr float kClipX = 240, kClipY = 160;
     static constexpr float kTabletClipX = 256;
+    // How far above its orb the orb pointer is drawn.
+    static constexpr float kOrbPointerRise = 85;
 
     // The player's actions the steps gate.
     enum Input {

@@ -1,13 +1,16 @@
 #pragma once
 
 // Finds what a player would see as a broken layout on the screen now shown: two touchable
-// things on top of each other, a text covered by a button or by a picture drawn over it, a
-// text off the screen or out of its panel. It reads the views and their scene nodes as they
-// draw (rectangles of buttons, laid-out glyph boxes of labels), not the pixels.
+// things on top of each other, a text covered by a button or by a picture drawn over it or
+// struck through by a rule, a caption that fills or leaves its button, a text or button off
+// the screen or across a panel's edge, a picture poking out of its frame, and what a dialog
+// over a screen leaves half visible at its edge. It reads the views and their scene nodes as
+// they draw (rectangles of buttons, laid-out glyph boxes of labels), not the pixels.
 
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +34,7 @@
 #include "game/frontend/front_end_view.h"
 #include "game/frontend/hero_upgrade_panel.h"
 #include "game/frontend/ninjutsu_panel.h"
+#include "game/ingame/game_view.h"
 
 namespace vosk::test {
 
@@ -49,6 +53,19 @@ struct LayoutItem {
     // one line beside its value.
     int lines = 0;
     bool fieldName = false;
+    // The views shown one over another: 0 the screen at the bottom, 1 a dialog over it, and
+    // so on. A screen's panels (the extras, the DOJO's tabs) share its layer.
+    int layer = 0;
+    // Drawn by a level's game screen.
+    bool inGame = false;
+};
+
+// A picture the level draws over its world (a lesson's panel, a pointer at an orb): its node,
+// the point in the level it is drawn at, and the level's units to the screen's.
+struct LevelMark {
+    const Node* node = nullptr;
+    Vec2<float> at;
+    float scale = 1;
 };
 
 inline std::string className(const void* object, const std::type_info& type) {
@@ -100,12 +117,24 @@ class LayoutCollector {
   public:
     explicit LayoutCollector(Rect<float> screen) : screen_(screen) {}
 
-    // Adds a view on the stack: its nodes, then its children, as View::draw goes.
-    void addView(View& view) {
+    // Adds a view on the stack: its nodes, then its children, as View::draw goes. A game's
+    // screen draws its level's marks first, under its HUD.
+    void addView(View& view, int layer = 0, const std::vector<LevelMark>& marks = {}) {
         if (!view.visible())
             return;
+        layer_ = layer;
+        inGame_ = dynamic_cast<GameView*>(&view) != nullptr;
         clip_ = screen_;
         const std::string viewName = className(&view, typeid(view));
+        for (const LevelMark& mark : marks) {
+            if (!inGame_ || !mark.node)
+                continue;
+            Transform level;
+            level.a = level.d = mark.scale;
+            level.tx = mark.at.x * mark.scale;
+            level.ty = mark.at.y * mark.scale;
+            addNode(*mark.node, level, "level", nullptr, false, "");
+        }
         Transform t;
         const Vec2<float> origin = view.absolutePosition();
         t.tx = origin.x;
@@ -120,8 +149,6 @@ class LayoutCollector {
     }
 
     std::vector<LayoutItem>& items() { return items_; }
-    // Panels: pictures smaller than the screen that texts and buttons sit on.
-    const std::vector<LayoutItem>& panels() const { return panels_; }
 
   private:
     void addChild(View& child, const std::string& viewName, const Node* backdrop) {
@@ -137,6 +164,8 @@ class LayoutCollector {
             item.name = viewName + " button";
             item.box = seen;
             item.order = order_++;
+            item.layer = layer_;
+            item.inGame = inGame_;
             if (auto* image = dynamic_cast<ImageButton*>(&child))
                 item.node = image->node();
             items_.push_back(item);
@@ -146,6 +175,8 @@ class LayoutCollector {
             item.name = viewName + " slider";
             item.box = seen;
             item.order = order_++;
+            item.layer = layer_;
+            item.inGame = inGame_;
             items_.push_back(item);
         }
         Transform t;
@@ -180,6 +211,8 @@ class LayoutCollector {
             item.node = &node;
             item.backdrop = inBackdrop;
             item.order = order_++;
+            item.layer = layer_;
+            item.inGame = inGame_;
             const Polygon outline = d.outline(t);
             if (!outline.empty())
                 item.box = intersection(outline.boundingRect(), clip_);
@@ -199,8 +232,6 @@ class LayoutCollector {
                     item.kind = LayoutItem::Picture;
                     item.name = viewName + " picture " + here;
                     items_.push_back(item);
-                    if (&node == backdrop && smallerThanScreen(item.box))
-                        panels_.push_back(item);
                 }
             }
         }
@@ -220,27 +251,55 @@ class LayoutCollector {
         return true;
     }
 
-    bool smallerThanScreen(const Rect<float>& r) const {
-        return r.size.x < screen_.size.x - 1 || r.size.y < screen_.size.y - 1;
-    }
-
     Rect<float> screen_;
     std::vector<LayoutItem> items_;
-    std::vector<LayoutItem> panels_;
     Rect<float> clip_;
     int order_ = 0;
+    int layer_ = 0;
+    bool inGame_ = false;
 };
 
-// The views a player sees as one screen: the top view, and when it is a panel over its screen
-// (the extras panel, the DOJO's tabs), the panels and the screen under them.
-inline std::vector<View*> shownScreen(ViewStack& views) {
+// The panels that open over a screen and belong to it.
+inline bool panelOfItsScreen(View* view) {
+    return dynamic_cast<ExtrasPanelView*>(view) || dynamic_cast<HeroUpgradePanel*>(view) ||
+           dynamic_cast<NinjutsuPanel*>(view);
+}
+
+// Whether a view hides everything below it: its pictures together cover the whole screen (a
+// grid of points over it, each under one of them), or it is the game's screen, whose level
+// fills it.
+inline bool coversScreen(View& view, const Rect<float>& screen) {
+    if (dynamic_cast<GameView*>(&view))
+        return true;
+    LayoutCollector alone(screen);
+    alone.addView(view);
+    constexpr int kAcross = 24, kUp = 16;
+    for (int i = 0; i < kAcross; ++i) {
+        for (int j = 0; j < kUp; ++j) {
+            const float x = screen.left() + screen.size.x * (i + 0.5f) / kAcross;
+            const float y = screen.bottom() + screen.size.y * (j + 0.5f) / kUp;
+            const auto under = [&](const LayoutItem& item) {
+                return item.kind == LayoutItem::Picture && holdsPoint(item.box, x, y);
+            };
+            if (std::none_of(alone.items().begin(), alone.items().end(), under))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The views a player sees as one screen, bottom first: the top view with the panels over its
+// screen (the extras panel, the DOJO's tabs), and under a dialog that leaves the screen
+// around it in sight, the screen below and its panels too, down to a view that fills the
+// screen.
+inline std::vector<View*> shownScreen(ViewStack& views, const Rect<float>& screen) {
     std::vector<View*> shown;
     for (View& view : views.views()) {
         shown.push_back(&view);
-        if (!dynamic_cast<ExtrasPanelView*>(&view) && !dynamic_cast<HeroUpgradePanel*>(&view) &&
-            !dynamic_cast<NinjutsuPanel*>(&view)) {
+        if (panelOfItsScreen(&view) || !view.visible())
+            continue;
+        if (coversScreen(view, screen))
             break;
-        }
     }
     std::reverse(shown.begin(), shown.end());
     return shown;
@@ -249,10 +308,15 @@ inline std::vector<View*> shownScreen(ViewStack& views) {
 // What is wrong with the layout of the views, bottom first; each fault names the screen, the
 // display and the two items.
 inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
-                                             const Rect<float>& screen, const std::string& where) {
+                                             const Rect<float>& screen, const std::string& where,
+                                             const std::vector<LevelMark>& marks = {}) {
     LayoutCollector collector(screen);
-    for (View* view : views)
-        collector.addView(*view);
+    int layer = -1;
+    for (View* view : views) {
+        if (layer < 0 || !panelOfItsScreen(view))
+            ++layer;
+        collector.addView(*view, layer, marks);
+    }
     std::vector<LayoutItem>& items = collector.items();
     // Touching edges and a pixel of antialiasing are not overlaps: one point of the phone's
     // screen, as many pixels as the display has per point.
@@ -276,7 +340,8 @@ inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
     // The first text centred on a button names it.
     const auto captionOf = [&](const LayoutItem& button) -> const LayoutItem* {
         for (const LayoutItem& text : items) {
-            if (text.kind == LayoutItem::Text && centredOn(text, button))
+            if (text.kind == LayoutItem::Text && text.layer == button.layer &&
+                centredOn(text, button))
                 return &text;
         }
         return nullptr;
@@ -292,28 +357,78 @@ inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
         if (item.kind == LayoutItem::Text)
             item.name += " " + boxText(item.box);
     }
+    // Panels: pictures a fifth of the screen or more each way that texts and buttons sit on
+    // (a menu's paper, a dialog's face, a list's frame), smaller than the screen.
+    const auto isPanel = [&](const LayoutItem& p) {
+        return p.kind == LayoutItem::Picture && !p.ownedByButton &&
+               p.box.size.x >= screen.size.x / 5 && p.box.size.y >= screen.size.y / 5 &&
+               !inside(screen, p.box, slack);
+    };
+    // A rule: a line a few points thick, drawn under the texts as a brush stroke.
+    const auto isRule = [&](const LayoutItem& p) {
+        const float thin = std::min(p.box.size.x, p.box.size.y);
+        const float thick = std::max(p.box.size.x, p.box.size.y);
+        return p.kind == LayoutItem::Picture && !p.ownedByButton && thin <= 8 * slack &&
+               thick >= 4 * thin;
+    };
+    const auto covered = [&](const Rect<float>& area, int above, int below) {
+        for (const LayoutItem& p : items) {
+            if (p.kind == LayoutItem::Picture && p.order > above && p.order < below &&
+                inside(area, p.box, 0) && !isRule(p))
+                return true;
+        }
+        return false;
+    };
+    const auto intersection = [](const Rect<float>& a, const Rect<float>& b) {
+        const float l = std::max(a.left(), b.left()), r = std::min(a.right(), b.right());
+        const float bo = std::max(a.bottom(), b.bottom()), t = std::min(a.top(), b.top());
+        return Rect<float>(l, bo, std::max(0.0f, r - l), std::max(0.0f, t - bo));
+    };
+    // A caption keeps this much of its button's face free on each side.
+    const float captionMargin = 4 * slack;
 
     std::vector<std::string> faults;
     const auto fault = [&](const std::string& what) { faults.push_back(where + ": " + what); };
     for (size_t i = 0; i < items.size(); ++i) {
         const LayoutItem& a = items[i];
+        const bool readable = a.kind != LayoutItem::Picture;
         if (a.kind == LayoutItem::Text && !inside(a.box, screen, slack))
             fault("text " + a.name + " runs off the screen");
         if (a.kind == LayoutItem::Text && a.fieldName && a.lines > 1)
             fault("field name " + a.name + " wraps onto " + std::to_string(a.lines) + " lines");
         if (a.kind == LayoutItem::Touchable && !inside(a.box, screen, slack))
             fault(a.name + " runs off the screen");
-        for (const LayoutItem& panel : collector.panels()) {
-            const float cx = a.box.origin.x + a.box.size.x / 2;
-            const float cy = a.box.origin.y + a.box.size.y / 2;
-            if (a.kind != LayoutItem::Picture && holdsPoint(panel.box, cx, cy) &&
-                !inside(a.box, panel.box, slack)) {
-                fault(a.name + " runs out of its panel " + panel.name + " " + boxText(panel.box));
+        for (const LayoutItem& p : items) {
+            if (!readable || !isPanel(p) || !overlap(a.box, p.box, slack) ||
+                inside(a.box, p.box, slack) || p.layer < a.layer)
+                continue;
+            const std::string panel = p.name + " " + boxText(p.box);
+            // A level's HUD under a pause or result screen is the stopped game's picture.
+            if (p.layer == a.layer)
+                fault(a.name + " runs across the edge of its panel " + panel);
+            else if (!a.inGame)
+                fault(a.name + " shows half under " + panel + " over it");
+        }
+        if (a.kind == LayoutItem::Picture && !a.ownedByButton && !a.backdrop) {
+            // A picture in a frame: the frame is a panel about the same centre.
+            for (const LayoutItem& f : items) {
+                const float dx =
+                    (f.box.origin.x + f.box.size.x / 2) - (a.box.origin.x + a.box.size.x / 2);
+                const float dy =
+                    (f.box.origin.y + f.box.size.y / 2) - (a.box.origin.y + a.box.size.y / 2);
+                if (&f == &a || !isPanel(f) || f.layer != a.layer || std::abs(dx) > 4 * slack ||
+                    std::abs(dy) > 4 * slack ||
+                    f.box.size.x * f.box.size.y <= a.box.size.x * a.box.size.y ||
+                    inside(a.box, f.box, slack))
+                    continue;
+                fault(a.name + " " + boxText(a.box) + " pokes out of its frame " + f.name + " " +
+                      boxText(f.box));
             }
         }
         for (size_t j = i + 1; j < items.size(); ++j) {
             const LayoutItem& b = items[j];
-            if (!overlap(a.box, b.box, slack))
+            // What lies under a dialog is judged only by the dialog's edges, above.
+            if (a.layer != b.layer || !overlap(a.box, b.box, slack))
                 continue;
             const bool aText = a.kind == LayoutItem::Text, bText = b.kind == LayoutItem::Text;
             const bool aTouch = a.kind == LayoutItem::Touchable,
@@ -329,6 +444,10 @@ inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
                     if (centredOn(other, button)) {
                         if (!inside(other.box, button.box, 2 * slack))
                             fault("caption " + other.name + " runs out of " + button.name);
+                        else if (button.node &&
+                                 other.box.size.x > button.box.size.x - 2 * captionMargin)
+                            fault("caption " + other.name + " fills " + button.name +
+                                  " edge to edge");
                     } else {
                         fault(button.name + " covers text " + other.name);
                     }
@@ -339,10 +458,18 @@ inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
                 }
             } else if ((aText || bText) && !(aText && bText)) {
                 // A picture drawn after a text lies over it; one drawn before is the text's
-                // ground only when the text is centred on it.
+                // ground only when the text is centred on it, and never when it is a rule.
                 const LayoutItem& text = aText ? a : b;
                 const LayoutItem& picture = aText ? b : a;
-                if (picture.ownedByButton || picture.backdrop)
+                if (picture.ownedByButton)
+                    continue;
+                if (isRule(picture) && picture.order < text.order &&
+                    !covered(intersection(text.box, picture.box), picture.order, text.order)) {
+                    fault("rule " + picture.name + " " + boxText(picture.box) +
+                          " strikes through text " + text.name);
+                    continue;
+                }
+                if (picture.backdrop)
                     continue;
                 if (picture.order > text.order)
                     fault(picture.name + " " + boxText(picture.box) + " covers text " + text.name);

@@ -13,7 +13,12 @@
 #include "game/frontend/front_end_view.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/upgrade_view.h"
+#include "game/hero/hero.h"
 #include "game/ingame/game_view.h"
+#include "game/ingame/tutorial_game_view.h"
+#include "game/level/level.h"
+#include "game/maps/orb_pool.h"
+#include "game/maps/tutorial_map.h"
 #include "game/setup/demo_level_test_support.h"
 #include "game/setup/demo_story.h"
 #include "game/setup/layout_check_test_support.h"
@@ -82,11 +87,12 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
     }
 
     // Looks at the screen shown now and notes its faults under its name.
-    void look(const std::string& screen) {
+    void look(const std::string& screen, const std::vector<test::LevelMark>& marks = {}) {
         const Rect<float> canvas(0, 0, static_cast<float>(w), static_cast<float>(h));
         const std::string where = screen + " on the " + displayName(display) + " display";
         ASSERT_FALSE(views().empty()) << where << " is not shown";
-        for (const std::string& f : test::layoutFaults(test::shownScreen(views()), canvas, where))
+        for (const std::string& f :
+             test::layoutFaults(test::shownScreen(views(), canvas), canvas, where, marks))
             faults.push_back(f);
         ++looked;
         keepFrame(screen);
@@ -133,8 +139,6 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
         {"survival menu", ScreenKind::SurvivalMenu},
         {"multiplayer menu", ScreenKind::MultiplayerMenu},
         {"competitive menu", ScreenKind::CompetitiveMenu},
-        {"options", ScreenKind::Options},
-        {"credits", ScreenKind::Credits},
         {"chapter select", ScreenKind::ChapterSelect},
         {"challenge select", ScreenKind::ChallengeSelect},
         {"challenge list", ScreenKind::ChallengeList},
@@ -145,6 +149,28 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
         menus();
         push(kind);
         look(name);
+    }
+    // Options over the main menu, and the credits over both, as the main menu opens them.
+    menus();
+    app->postMainMenu();
+    settle();
+    push(ScreenKind::Options);
+    look("options");
+    push(ScreenKind::Credits);
+    look("credits");
+    // The wait for a second player over the multiplayer menu and its extras.
+    menus();
+    push(ScreenKind::MultiplayerMenu);
+    push(ScreenKind::WaitingForPlayerDialog);
+    look("waiting for a player");
+    for (int picture = 0; picture < 2; ++picture) {
+        menus();
+        ScreenArgs shown;
+        shown.picture = picture;
+        push(ScreenKind::ChapterPicture, shown);
+        // Once its picture has come in.
+        frames(90);
+        look("chapter picture " + std::to_string(picture));
     }
     const std::pair<const char*, GameMode> survivalModes[] = {
         {"tower intro", GameMode::Tower},
@@ -237,6 +263,71 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
         settle();
         look(s.summary);
     }
+
+    // A boss fight's HUD with a running slash count: the boss bar, the count and the
+    // status bars at once.
+    playMode(GameMode::Quest, first);
+    ASSERT_NE(game(), nullptr);
+    Hero* hero = game()->firstPlayerHero();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(pool(), nullptr);
+    ASSERT_TRUE(pool()->spawnGorilla({hero->position().x + 160, hero->position().y}));
+    frames(30);
+    hero->combo_.count = 2;
+    hero->combo_.timer = 0;
+    frames(2);
+    look("boss fight");
+
+    // The tutorial past its welcome, with its prompt, its skip button and the HUD.
+    resetViews(views());
+    app->profile().play.gameMode = GameMode::Quest;
+    play(0, 90);
+    ASSERT_NE(game(), nullptr);
+    auto* level = dynamic_cast<Level*>(game()->level());
+    auto* tutorial = level ? dynamic_cast<TutorialMap*>(level->map()) : nullptr;
+    ASSERT_NE(tutorial, nullptr);
+    // A foe in the field keeps the first fight's step, where the HUD comes in.
+    Hero* pupil = game()->firstPlayerHero();
+    ASSERT_NE(pupil, nullptr);
+    ASSERT_NE(pool(), nullptr);
+    ASSERT_TRUE(pool()->spawnSkipper({pupil->position().x + 120, pupil->position().y}, false));
+    tutorial->setStep(10);
+    frames(60);
+    auto* lessons = dynamic_cast<TutorialGameView*>(game());
+    ASSERT_NE(lessons, nullptr);
+    const auto linked = [&](const Node* node) {
+        for (const std::unique_ptr<Node>& n : lessons->nodes())
+            if (n.get() == node)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(linked(lessons->controlsPanel())) << "the HUD comes in with the first fight";
+    const float levelScale = static_cast<float>(w) / tutorial->screenWidth();
+    const Vec2<float> clipAt(
+        display == kTabletDisplay ? TutorialMap::kTabletClipX : TutorialMap::kClipX,
+        TutorialMap::kClipY);
+    const test::LevelMark lesson{tutorial->pictureNode(), clipAt, levelScale};
+    look("tutorial", {lesson});
+    // The XP orb lesson once the hero has walked in, the orb waiting at its stop mid-screen,
+    // its pointer's tag beside it toward the right edge.
+    tutorial->setStep(13);
+    frames(150);
+    const Vec2<float> offset = level->viewOffset();
+    const float orbX = tutorial->screenWidth() * 0.5f - offset.x;
+    ASSERT_TRUE(tutorial->xpOrbs()->spawn({orbX, 60}, OrbPool::kXp));
+    frames(150);
+    ASSERT_EQ(tutorial->tutorialStep(), 13);
+    const Vec2<float> orb = tutorial->orbPointerPosition();
+    ASSERT_NEAR(orb.x, orbX, 40) << "the pointer stands over the orb";
+    const test::LevelMark pointer{
+        tutorial->orbPointerNode(),
+        {orb.x + offset.x, orb.y + TutorialMap::kOrbPointerRise + offset.y},
+        levelScale};
+    look("tutorial's XP orb lesson", {lesson, pointer});
+    // Its later lessons, where the pause sign is back beside the skip button.
+    tutorial->setStep(29);
+    frames(60);
+    look("tutorial's later lessons", {lesson});
 
     playMode(GameMode::Challenge, 0);
     ASSERT_NE(game(), nullptr);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/scene/key_value.h"
@@ -13,6 +15,7 @@
 #include "tools/democontent/layout_pack.h"
 #include "tools/democontent/ninjutsu_content.h"
 #include "tools/democontent/sketch.h"
+#include "tools/democontent/words_page.h"
 
 namespace vosk::tools::democontent {
 
@@ -223,6 +226,42 @@ void sakuraScene(Sketch& s) {
 using Scene = void (*)(Sketch&);
 const Scene kScenes[kChapterCount] = {&bambooScene, &villageScene,  &portScene,
                                       &shipScene,   &stairwayScene, &sakuraScene};
+const char* const kPlaceNames[kChapterCount] = {"BAMBOO FOREST", "VILLAGE",  "PORT",
+                                                "SHIP",          "STAIRWAY", "SAKURA GROVE"};
+
+// Words in the game's face laid into a picture in one colour, their left end at x and their
+// middle at y (points from the top left); false when the face cannot be read.
+bool writeWords(Picture& picture, const std::string& text, float pointSize, float x, float y,
+                Rgba colour, int scale) {
+    WordsPage page;
+    std::string error;
+    if (!drawWords({text}, static_cast<int>(pointSize * scale), page, error) ||
+        page.lines.empty()) {
+        std::fprintf(stderr, "a chapter card has no words: %s\n", error.c_str());
+        return false;
+    }
+    const WordsPage::Line& line = page.lines.front();
+    const int left = static_cast<int>(x * scale);
+    const int top = static_cast<int>(y * scale) - line.height / 2;
+    for (int row = 0; row < line.height; ++row) {
+        // The page's rows count from its bottom, the picture's from its top.
+        const int pageRow = line.y + line.height - 1 - row;
+        const int py = top + row;
+        if (py < 0 || py >= picture.height)
+            continue;
+        for (int col = 0; col < line.width; ++col) {
+            const int px = left + col;
+            if (px < 0 || px >= picture.width)
+                continue;
+            const int a = page.alpha[static_cast<size_t>(pageRow) * page.width + line.x + col];
+            uint8_t* out = picture.rgba.data() + (static_cast<size_t>(py) * picture.width + px) * 4;
+            const uint8_t c[3] = {colour.r, colour.g, colour.b};
+            for (int k = 0; k < 3; ++k)
+                out[k] = static_cast<uint8_t>((c[k] * a + out[k] * (255 - a)) / 255);
+        }
+    }
+    return true;
+}
 
 Picture drawCard(int chapter, bool locked, int scale) {
     Sketch s(kChapterCardWidth, kChapterCardHeight, static_cast<float>(scale));
@@ -233,8 +272,6 @@ Picture drawCard(int chapter, bool locked, int scale) {
     // The chapter's seal and its number.
     s.rect(12, 125, 34, 145, kSeal);
     digit(s, chapter + 1, 18, 128, 10, 14, kWhite);
-    for (int i = 0; i < 3; ++i)
-        s.line(46 + i * 50, 135, 80 + i * 50, 135 - (i % 2) * 3, 2.5f, kInk);
     if (locked) {
         // Dimmed under ink, with a padlock in the middle.
         s.rect(4, 4, kChapterCardWidth - 4, kChapterCardHeight - 4, Rgba(20, 18, 24, 170));
@@ -248,7 +285,11 @@ Picture drawCard(int chapter, bool locked, int scale) {
         s.ellipse(105, 68, 4, 4, kInk);
         s.line(105, 70, 105, 80, 3, kInk);
     }
-    return s.picture();
+    // The place's name on the band beside its seal, greyed on a locked card.
+    Picture card = s.picture();
+    writeWords(card, kPlaceNames[chapter], 13, 42, 135.5f, locked ? Rgba(120, 112, 104, 255) : kInk,
+               scale);
+    return card;
 }
 
 // ---- Chapter pictures ----

@@ -33,8 +33,8 @@ void caption(LayoutBuilder& l, float x, float y) {
     l.spot(x, y, kButtonWidth - 10, 20);
 }
 
-// The dojo's wall of dark planks, a paper sheet on it with brush lines and two seals by the
-// title. The tablet enlarges it to fill its screen.
+// The dojo's wall of dark planks, a paper sheet on it with brush lines. The tablet enlarges it
+// to fill its screen.
 void dojoWall(LayoutBuilder& l) {
     l.quad(0, 0, kLayoutWidth, kLayoutHeight, kWall);
     for (float x : {-180.0f, -60.0f, 60.0f, 180.0f})
@@ -42,8 +42,6 @@ void dojoWall(LayoutBuilder& l) {
     l.quad(0, -4, kLayoutWidth - 16, kLayoutHeight - 16, kPaper);
     l.quad(0, 150, kLayoutWidth - 16, 4, kInk);
     l.quad(0, -156, kLayoutWidth - 16, 4, kInk);
-    l.quad(-62, 136, 14, 14, kSeal);
-    l.quad(62, 136, 14, 14, kSeal);
 }
 
 // The framed sheet where the panels open, at the panels' own size on every display.
@@ -71,18 +69,22 @@ void statusPanel(LayoutBuilder& l) {
 
 void upgradeScreen(LayoutBuilder& l) {
     l.group(0, 0, &dojoWall);                                             // 0
-    caption(l, 160, 132);                                                 // 1 DONE, top right:
-    l.button(160, 132);                                                   // 2 clear of the sheet
+    caption(l, 156, 129);                                                 // 1 DONE, top right,
+    l.button(156, 129);                                                   // 2 on the paper
     l.button(-80, 52);                                                    // 3 HERO
     caption(l, -80, 52);                                                  // 4
     l.button(80, 52);                                                     // 5 NINJUTSU
     caption(l, 80, 52);                                                   // 6
     l.group(-80, 98, &statusPanel);                                       // 7
-    l.spot(0, 136, 100, 30);                                              // 8 DOJO
+    l.spot(0, 134, 100, 30);                                              // 8 DOJO
     l.spot(150, 98, 80, 24);                                              // 9 XP number
     l.spot(210, 96, 30, 16);                                              // 10 "XP"
     l.spot(kPanelAreaX, kPanelAreaY, kPanelAreaWidth, kPanelAreaHeight);  // 11 panel area
     l.group(0, 0, &panelSheet);                                           // 12
+    // Two seals stamped beside the title, outside the wall so they keep to the title's side
+    // on the tablet too.
+    l.picture(-64, 134, kDojoSealPicture);  // 13
+    l.picture(64, 134, kDojoSealPicture);   // 14
 }
 
 // A row's bar: the purchase flash (0) drawn first, so it glows around the bar picture (1).

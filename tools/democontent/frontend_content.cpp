@@ -108,28 +108,33 @@ void mainMenu(LayoutBuilder& l) {
     l.quad(0, 84, 300, 4, kInk);      // 16: a brush line under it
 }
 
-// The grove with a paper column for a menu's title and buttons, brush lines at its ends.
+// The grove with a paper column for a menu's title and buttons, brush lines at its ends. The
+// column ends above the extras panel's row at the foot of the screen, also as the tablet
+// enlarges it.
 void papered(LayoutBuilder& l) {
     grove(l);
-    l.quad(0, 0, 220, 300, kPaper);
+    l.quad(0, 17, 220, 266, kPaper);
     l.quad(0, 148, 220, 4, kInk);
-    l.quad(0, -148, 220, 4, kInk);
+    l.quad(0, -114, 220, 4, kInk);
 }
 
+// The quest menu's buttons are wider than the others: CHAPTER SELECT needs the room.
+constexpr float kQuestButtonWidth = 1.16f;
+
 void questMenu(LayoutBuilder& l) {
-    l.group(0, 0, &papered);  // 0
-    l.spot(0, 120, 300, 30);  // 1 title
-    l.button(0, 34);          // 2 CHAPTER SELECT
-    caption(l, 0, 34);        // 3
-    l.button(0, 76);          // 4 CONTINUE
-    caption(l, 0, 76);        // 5
-    l.button(0, -50);         // 6 NEW GAME
-    caption(l, 0, -50);       // 7
-    l.button(0, -92);         // 8 BACK
-    caption(l, 0, -92);       // 9
-    l.button(0, -8);          // 10 TUTORIAL
-    extrasPanelSpot(l);       // 11 extras panel
-    caption(l, 0, -8);        // 12
+    l.group(0, 0, &papered);                  // 0
+    l.spot(0, 120, 300, 30);                  // 1 title
+    l.wideButton(0, 34, kQuestButtonWidth);   // 2 CHAPTER SELECT
+    caption(l, 0, 34);                        // 3
+    l.wideButton(0, 76, kQuestButtonWidth);   // 4 CONTINUE
+    caption(l, 0, 76);                        // 5
+    l.wideButton(0, -50, kQuestButtonWidth);  // 6 NEW GAME
+    caption(l, 0, -50);                       // 7
+    l.wideButton(0, -92, kQuestButtonWidth);  // 8 BACK
+    caption(l, 0, -92);                       // 9
+    l.wideButton(0, -8, kQuestButtonWidth);   // 10 TUTORIAL
+    extrasPanelSpot(l);                       // 11 extras panel
+    caption(l, 0, -8);                        // 12
 }
 
 void difficultyMenu(LayoutBuilder& l) {
@@ -161,7 +166,7 @@ void dialog(LayoutBuilder& l) {
 
 void pauseMenu(LayoutBuilder& l) {
     // The face ends above the extras panel's row, also as the tablet enlarges it.
-    l.quad(0, 20, 300, 240, kDialogFace);  // 0
+    l.quad(0, 22, 300, 236, kDialogFace);  // 0
     l.quad(0, 137, 300, 6, kInk);          // 1: a brush line along the top
     l.button(0, 90);                       // 2 RESUME
     caption(l, 0, 90);                     // 3
@@ -174,7 +179,8 @@ void pauseMenu(LayoutBuilder& l) {
     l.button(0, -78);                      // 10 DOJO
     caption(l, 0, -78);                    // 11
     extrasPanelSpot(l);                    // 12 extras panel
-    l.spot(0, 120, 260, 20);               // 13 the title
+    // 13 the title: above the top of a question opened over the menu on every display.
+    l.spot(0, 122, 260, 20);
 }
 
 // A bar node: its capacity picture, its fill and, for health, the picture the screen drops.

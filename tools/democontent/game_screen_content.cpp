@@ -40,11 +40,6 @@ const Rgba kHealth(210, 40, 30, 255);
 const Rgba kHealthAlternative(240, 140, 30, 255);
 const Rgba kStamina(40, 120, 220, 255);
 const Rgba kPortrait(236, 226, 204, 255);
-const Rgba kBossPortraits[5] = {{120, 80, 40, 255},
-                                {90, 90, 90, 255},
-                                {60, 140, 60, 255},
-                                {140, 20, 20, 255},
-                                {20, 20, 140, 255}};
 
 float unit(uint8_t c) {
     return c / 255.0f;
@@ -81,6 +76,14 @@ enum HudPicture {
     kRunLeftSignPressed,
     kRunRightSign,
     kRunRightSignPressed,
+    kBossBarTrough,
+    kBossBarFill,
+    kGorillaPortrait,
+    kGunslingerPortrait,
+    kPhantomPortrait,
+    kHangmanPortrait,
+    kSamuraiPortrait,
+    kDojoSeal,
     kHudPictureCount
 };
 
@@ -89,6 +92,9 @@ struct PictureSpot {
     float x, y, width, height;
 };
 constexpr float kFillWidth = 96, kFillHeight = 8;
+// The boss bar's fill, and the framed groove it lies in, two points larger on every side.
+constexpr float kBossFillWidth = 150, kBossFillHeight = 10;
+constexpr float kBossPortraitSide = 28;
 constexpr PictureSpot kPictureSpots[kHudPictureCount] = {{0, 0, kFillWidth, kFillHeight},
                                                          {0, 10, kFillWidth, kFillHeight},
                                                          {0, 20, kFillWidth, kFillHeight},
@@ -105,11 +111,21 @@ constexpr PictureSpot kPictureSpots[kHudPictureCount] = {{0, 0, kFillWidth, kFil
                                                          {48, 64, 44, 44},
                                                          {92, 64, 44, 44},
                                                          {136, 64, 44, 44},
-                                                         {180, 64, 44, 44}};
-constexpr int kSignPageWidth = 256, kSignPageHeight = 128;
+                                                         {180, 64, 44, 44},
+                                                         {0, 112, kBossFillWidth + 4, 14},
+                                                         {0, 128, kBossFillWidth, 10},
+                                                         {0, 140, 28, 28},
+                                                         {28, 140, 28, 28},
+                                                         {56, 140, 28, 28},
+                                                         {84, 140, 28, 28},
+                                                         {112, 140, 28, 28},
+                                                         {140, 140, 22, 22}};
+constexpr int kSignPageWidth = 256, kSignPageHeight = 256;
 // The layouts, the white page and its two pictures, the drawn page, then the drawn pictures.
 static_assert(kHeroPortraitPicture.res == kLastLayout + 1 + 3 + 1 + kHeroPortrait,
               "the portrait's number others name");
+static_assert(kDojoSealPicture.res == kLastLayout + 1 + 3 + 1 + kDojoSeal,
+              "the seal's number the DOJO names");
 // The run-right button's layout follows the drawn pictures: the run-left one is entry
 // kRunButton, and the panels' numbers leave no other free.
 constexpr uint16_t kRunRightButton = kLastLayout + 1 + 3 + 1 + kHudPictureCount;
@@ -250,6 +266,135 @@ Picture barFrame(int scale) {
     return k.picture();
 }
 
+// The boss bar's groove: dark, ringed in ink, lit along its lower edge.
+Picture bossBarTrough(int scale) {
+    const float w = kBossFillWidth + 4, h = kBossFillHeight + 4;
+    Sketch k(w, h, scale);
+    k.roundRect(0, 0, w, h, 3, kInk)
+        .rect(2, 2, w - 2, h - 2, Rgba(58, 40, 62, 255))
+        .rect(2, h - 3.5f, w - 2, h - 2, Rgba(84, 62, 90, 255));
+    return k.picture();
+}
+
+// The boss's health: a deep violet lit along its top, a brush's grain across it.
+Picture bossBarFill(int scale) {
+    Sketch k(kBossFillWidth, kBossFillHeight, scale);
+    k.rect(0, 0, kBossFillWidth, kBossFillHeight, kBossBarColour)
+        .rect(0, 0, kBossFillWidth, 2.5f, Rgba(206, 120, 222, 255))
+        .rect(0, 7.5f, kBossFillWidth, kBossFillHeight, Rgba(98, 22, 114, 255));
+    for (float x = 9; x < kBossFillWidth; x += 23)
+        k.line(x, 4.5f, x + 8, 5.5f, 1, Rgba(176, 80, 196, 255));
+    return k.picture();
+}
+
+// A boss's face on the same ink-framed plate as the hero's portrait.
+Sketch bossPlate(int scale) {
+    const float side = kBossPortraitSide;
+    Sketch k(side, side, static_cast<float>(scale));
+    k.roundRect(0, 0, side, side, 4, kInk)
+        .roundRect(1.5f, 1.5f, side - 1.5f, side - 1.5f, 3, Rgba(222, 204, 166, 255))
+        .shade(1.5f, side - 1.5f, 0.25f, true);
+    return k;
+}
+
+// The gorilla: a dark brow over small eyes, a pale muzzle with flared nostrils.
+Picture gorillaPortrait(int scale) {
+    const Rgba fur(58, 48, 44, 255), face(104, 88, 80, 255), eye(250, 206, 90, 255);
+    Sketch k = bossPlate(scale);
+    k.ellipse(14, 15, 11.5f, 11, fur)
+        .ellipse(14, 17, 8, 7.5f, face)
+        .roundRect(5.5f, 9.5f, 22.5f, 13, 2, fur)
+        .ellipse(10.5f, 14, 1.6f, 1.2f, eye)
+        .ellipse(17.5f, 14, 1.6f, 1.2f, eye)
+        .ellipse(14, 20.5f, 5.5f, 3.5f, Rgba(146, 128, 116, 255))
+        .ellipse(12.3f, 19.8f, 1, 0.8f, kInk)
+        .ellipse(15.7f, 19.8f, 1, 0.8f, kInk)
+        .line(11, 23, 17, 23, 1, kInk);
+    return k.picture();
+}
+
+// The gunslinger: a wide-brimmed hat, a scarf over the mouth, narrowed eyes.
+Picture gunslingerPortrait(int scale) {
+    const Rgba hat(96, 62, 36, 255), skin(218, 172, 132, 255), scarf(170, 40, 34, 255);
+    Sketch k = bossPlate(scale);
+    k.roundRect(8, 10, 20, 25, 4, skin)
+        .rect(8, 18.5f, 20, 25, scarf)
+        .line(8, 18.5f, 20, 18.5f, 1, Rgba(120, 24, 20, 255))
+        .line(10, 15, 13, 15.5f, 1.2f, kInk)
+        .line(15, 15.5f, 18, 15, 1.2f, kInk)
+        .roundRect(3, 9, 25, 11.5f, 1.2f, hat)
+        .roundRect(9, 3.5f, 19, 10, 2.5f, hat)
+        .rect(9, 7.5f, 19, 9, Rgba(60, 38, 20, 255));
+    return k.picture();
+}
+
+// The phantom: a pale mask with hollow eyes in a hooded veil of mist.
+Picture phantomPortrait(int scale) {
+    const Rgba veil(74, 92, 122, 255), mask(236, 238, 244, 255), glow(120, 220, 240, 255);
+    Sketch k = bossPlate(scale);
+    k.triangle(14, 2.5f, 3, 26, 25, 26, veil)
+        .ellipse(14, 15, 6.5f, 8, mask)
+        .ellipse(11.3f, 13.5f, 1.8f, 2.4f, kInk)
+        .ellipse(16.7f, 13.5f, 1.8f, 2.4f, kInk)
+        .ellipse(11.3f, 13.5f, 0.7f, 0.9f, glow)
+        .ellipse(16.7f, 13.5f, 0.7f, 0.9f, glow)
+        .line(11.5f, 19.5f, 16.5f, 19.5f, 1, Rgba(150, 150, 170, 255))
+        .line(10, 21.5f, 18, 21.5f, 0.8f, Rgba(180, 180, 196, 255));
+    return k.picture();
+}
+
+// The hangman: a sack hood with stitched eyes and the rope's noose below it.
+Picture hangmanPortrait(int scale) {
+    const Rgba sack(150, 124, 86, 255), rope(196, 160, 96, 255), eye(220, 40, 30, 255);
+    Sketch k = bossPlate(scale);
+    k.roundRect(7, 4, 21, 21, 6, sack)
+        .line(10.5f, 11, 13, 11, 1, kInk)
+        .line(15, 11, 17.5f, 11, 1, kInk)
+        .ellipse(11.8f, 12.5f, 1.1f, 1.1f, eye)
+        .ellipse(16.2f, 12.5f, 1.1f, 1.1f, eye)
+        .line(11, 16.5f, 17, 16.5f, 0.9f, Rgba(96, 76, 50, 255))
+        .line(9, 21.5f, 19, 21.5f, 2.2f, rope)
+        .line(14, 21.5f, 14, 26.5f, 2.2f, rope);
+    return k.picture();
+}
+
+// The samurai: a horned black helmet, a red face guard, hard eyes.
+Picture samuraiPortrait(int scale) {
+    const Rgba helmet(34, 32, 40, 255), guard(170, 36, 30, 255), gold(234, 190, 80, 255);
+    Sketch k = bossPlate(scale);
+    k.roundRect(6, 7, 22, 16, 4, helmet)
+        .line(9, 8, 5, 3, 1.6f, gold)
+        .line(19, 8, 23, 3, 1.6f, gold)
+        .rect(8, 14, 20, 24, Rgba(214, 170, 132, 255))
+        .rect(8, 18, 20, 24, guard)
+        .line(10, 16, 13, 16.8f, 1.2f, kInk)
+        .line(15, 16.8f, 18, 16, 1.2f, kInk)
+        .line(10, 21, 18, 21, 0.8f, Rgba(110, 20, 16, 255))
+        .rect(4, 12, 8, 20, helmet)
+        .rect(20, 12, 24, 20, helmet);
+    return k.picture();
+}
+
+// A dojo's red seal as a brush stamps it: a rounded square with a worn rim and a gate's
+// sign cut in white.
+Picture dojoSeal(int scale) {
+    const float side = 22;
+    const Rgba paper(246, 232, 214, 255);
+    Sketch k(side, side, static_cast<float>(scale));
+    k.roundRect(0, 0, side, side, 4, kSeal)
+        .roundRect(2, 2, side - 2, side - 2, 3, paper)
+        .roundRect(3.2f, 3.2f, side - 3.2f, side - 3.2f, 2.4f, kSeal)
+        .line(6, 7, 16, 7, 1.6f, paper)
+        .line(7.5f, 9.5f, 14.5f, 9.5f, 1.2f, paper)
+        .line(8.5f, 9.5f, 8.5f, 16, 1.3f, paper)
+        .line(13.5f, 9.5f, 13.5f, 16, 1.3f, paper)
+        .line(6.5f, 16, 15.5f, 16, 1.2f, paper)
+        .ellipse(4.5f, 17.5f, 1.2f, 1, Rgba(210, 90, 80, 255))
+        .ellipse(17, 4.5f, 1, 0.8f, Rgba(210, 90, 80, 255))
+        .shade(0, side, 0.18f, true);
+    return k.picture();
+}
+
 // The hero's face in his hood and headband, on a paper plate framed in ink.
 Picture heroPortrait(int scale, Rgba hood, Rgba band) {
     const Rgba skin(228, 184, 146, 255), eye(20, 18, 22, 255);
@@ -371,6 +516,22 @@ Picture drawHudPicture(HudPicture which, int scale) {
         case kRunRightSign:
         case kRunRightSignPressed:
             return runSign(scale, true, which == kRunRightSignPressed);
+        case kBossBarTrough:
+            return bossBarTrough(scale);
+        case kBossBarFill:
+            return bossBarFill(scale);
+        case kGorillaPortrait:
+            return gorillaPortrait(scale);
+        case kGunslingerPortrait:
+            return gunslingerPortrait(scale);
+        case kPhantomPortrait:
+            return phantomPortrait(scale);
+        case kHangmanPortrait:
+            return hangmanPortrait(scale);
+        case kSamuraiPortrait:
+            return samuraiPortrait(scale);
+        case kDojoSeal:
+            return dojoSeal(scale);
         default:
             return Picture();
     }
@@ -428,11 +589,11 @@ void bossPanel(Elements& e, int layout) {
 
 void hudRoot(Elements& e) {
     // The counter's number ends at its spot's right edge and "XP" starts at the next spot's
-    // left edge, so the two read as one.
+    // left edge, so the two read as one. The slash count stands under a boss fight's bar.
     e.nested(-150, 128, kStatusGroup)
         .spot(70, 140, 100, 20)
         .spot(144, 128, 40, 16)
-        .spot(0, 70, 120, 20)
+        .spot(0, 46, 120, 20)
         .spot(0, 100, 200, 24)
         .drawn(-222, 0, kLeftArrow)
         .drawn(222, 0, kRightArrow);
@@ -485,10 +646,11 @@ std::vector<uint8_t> hudLayoutPack(int scale, const HudPackOptions& options) {
             barGroup(e, kHealthFill);
             e.drawn(0, 0, kHealthAlternativeFill);
         },
-        [](Elements& e) {  // the boss bar group
-            e.bar(0, 0, 3.2f, 2.0f, kInk).bar(0, 0, 3.0f, 1.4f, kBossBarColour);
-            for (const Rgba& c : kBossPortraits)
-                e.square(-115, 0, 0.7f, 0.7f, c);
+        [](Elements& e) {  // the boss bar group: groove, fill, then a portrait per boss
+            e.drawn(0, 0, kBossBarTrough).drawn(0, 0, kBossBarFill);
+            for (HudPicture face : {kGorillaPortrait, kGunslingerPortrait, kPhantomPortrait,
+                                    kHangmanPortrait, kSamuraiPortrait})
+                e.drawn(-kBossFillWidth / 2 - kBossPortraitSide / 2 - 2, 0, face);
         },
         [](Elements& e) { e.drawn(0, 0, kPauseSign).drawn(0, 0, kPauseSignPressed); },
         [](Elements& e) { e.drawn(0, 0, kRunLeftSign).drawn(0, 0, kRunLeftSignPressed); },

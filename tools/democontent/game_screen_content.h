@@ -20,6 +20,8 @@ constexpr res::Id kTabletHudRootLayout(pack::kHudFolder, pack::kTabletHudRootLay
 constexpr res::Id kPortraitLayout(pack::kPortraitFolder, pack::kPortraitLayout);
 // The hero portrait the HUD draws, for other screens' layouts.
 constexpr res::Id kHeroPortraitPicture(pack::kHudFolder, pack::kHeroPortraitPicture);
+// The red seal stamped beside the DOJO's title, after the HUD's other drawn pictures.
+constexpr res::Id kDojoSealPicture(pack::kHudFolder, 54);
 constexpr res::Id kGesturePanelLayout(pack::kLayoutFolder, pack::kGesturePanelLayout);
 constexpr res::Id kGestureHint(pack::kGestureFolder, pack::kGestureHint);
 constexpr res::Id kGestureWords(pack::kTutorialFolder, pack::kGestureWords);

@@ -1,6 +1,7 @@
 #include "tools/democontent/hud_content.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/scene/key_value.h"
@@ -80,13 +81,15 @@ std::vector<uint8_t> gaugePack(int scale) {
     addJutsuCards(pack, scale);
     const res::Id page(pack::kGaugeFolder, kGaugeLayout.res + 1);
     const res::Id bar(pack::kGaugeFolder, kGaugeLayout.res + 2);
-    const int side = 48 * scale;
+    // The plate comes after the full look's pictures and clips.
+    const res::Id plate(pack::kGaugeFolder, kGaugeFullLight.res + 1);
+    const int side = 48 * scale, plateSide = 56 * scale;
 
     RecordBuilder layout;
     layout.u32(6);
-    quad(layout, 0, 0, 56 * s, 56 * s, 24 / 255.0f, 22 / 255.0f, 26 / 255.0f, 1);  // 0 frame
-    layout.element(ELEMENT_IMAGE, 0, kPlainPicture).f32s({0, 0}).id(bar);          // 1 the bar
-    quad(layout, -20 * s, 30 * s, 1, 1, 1, 1, 1, 1, kIndexedQuad);  // 2, 3 spare marks
+    layout.element(ELEMENT_IMAGE, 0, kPlainPicture).f32s({0, 0}).id(plate);  // 0 the plate
+    layout.element(ELEMENT_IMAGE, 0, kPlainPicture).f32s({0, 0}).id(bar);    // 1 the bar
+    quad(layout, -20 * s, 30 * s, 1, 1, 1, 1, 1, 1, kIndexedQuad);           // 2, 3 spare marks
     quad(layout, 20 * s, 30 * s, 1, 1, 1, 1, 1, 1, kIndexedQuad);
     // 4, 5 the full-charge look: a gold ring around the frame and the disc lit from within.
     for (res::Id clip : {kGaugeFullRing, kGaugeFullLight}) {
@@ -97,24 +100,59 @@ std::vector<uint8_t> gaugePack(int scale) {
     pack.addComposition(static_cast<uint16_t>(64 * scale), static_cast<uint16_t>(64 * scale),
                         layout);
 
+    // One page: the bar in the lowest rows on the left, the plate on the right.
+    Page pixels(side + plateSide, plateSide);
     // The bar: a red disc of ink with a lighter rim.
-    Page pixels(side, side);
     const double c = (side - 1) / 2.0, radius = side / 2.0 - 1;
+    const int barTop = plateSide - side;
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             const double d = std::hypot(x - c, y - c);
             if (d > radius)
                 continue;
             const bool rim = d > radius - 3 * scale;
-            pixels.put(x, y, rim ? 250 : kGaugeBarColour[0], rim ? 150 : kGaugeBarColour[1],
-                       rim ? 110 : kGaugeBarColour[2], 255);
+            pixels.put(x, barTop + y, rim ? 250 : kGaugeBarColour[0],
+                       rim ? 150 : kGaugeBarColour[1], rim ? 110 : kGaugeBarColour[2], 255);
         }
     }
-    pack.addTexture(kRgbaFormat, static_cast<uint16_t>(side), static_cast<uint16_t>(side),
-                    pixels.rgba, Storage::Compressed, true);
+    // The plate the bar fills: a hollow of dark lacquer, deeper toward its middle, in an ink
+    // ring with a thin gold line inside it, so an empty gauge still reads as a gauge.
+    const double pc = (plateSide - 1) / 2.0, outer = plateSide / 2.0 - 0.5;
+    for (int y = 0; y < plateSide; ++y) {
+        for (int x = 0; x < plateSide; ++x) {
+            const double d = std::hypot(x - pc, y - pc);
+            if (d > outer)
+                continue;
+            const double fromEdge = outer - d;
+            const auto at = [&](uint8_t r, uint8_t g, uint8_t b) {
+                pixels.put(side + x, y, r, g, b, 255);
+            };
+            if (fromEdge < 3.0 * scale) {
+                at(24, 22, 26);
+            } else if (fromEdge < 4.0 * scale) {
+                at(196, 150, 70);
+            } else {
+                // Lit from the top left, as the HUD's other pictures are.
+                const double t = d / outer;
+                const double light = 0.5 * ((pc - x) + (pc - y)) / outer;
+                const auto v = [&](double base) {
+                    return static_cast<uint8_t>(
+                        std::clamp(base * (0.65 + 0.35 * t) + 22 * light, 0.0, 255.0));
+                };
+                at(v(96), v(34), v(30));
+            }
+        }
+    }
+    pack.addTexture(kRgbaFormat, static_cast<uint16_t>(side + plateSide),
+                    static_cast<uint16_t>(plateSide), pixels.rgba, Storage::Compressed, true);
     pack.addImage(page, 0, 0, static_cast<uint16_t>(side), static_cast<uint16_t>(side));
 
     addGaugeFullLook(pack, scale);
+    const uint16_t platePicture =
+        pack.addImage(page, static_cast<uint16_t>(side), 0, static_cast<uint16_t>(plateSide),
+                      static_cast<uint16_t>(plateSide));
+    (void)platePicture;
+    assert(platePicture == plate.res);
     return pack.build();
 }
 

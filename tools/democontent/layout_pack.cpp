@@ -71,6 +71,20 @@ LayoutBuilder& LayoutBuilder::button(float x, float y) {
     return *this;
 }
 
+LayoutBuilder& LayoutBuilder::wideButton(float x, float y, float widthScale) {
+    return group(x, y, [this, widthScale](LayoutBuilder& b) {
+        for (res::Id face : {shared_->buttonFace, shared_->pressedFace}) {
+            b.elements_.element(ELEMENT_IMAGE, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND)
+                .f32s({0, 0, widthScale, 1})
+                .id(face)
+                .f32s({1, 1, 1, 1});
+            ++b.count_;
+        }
+        // The touch area: the button takes its size from it.
+        b.spot(0, 0, kButtonWidth * widthScale, kButtonHeight);
+    });
+}
+
 LayoutBuilder& LayoutBuilder::buttonFaces() {
     return picture(0, 0, shared_->buttonFace).picture(0, 0, shared_->pressedFace);
 }

@@ -49,6 +49,9 @@ class LayoutBuilder {
     // A button centred at (x, y): a nested layout with its normal picture as child 0 and its
     // pressed picture as child 1.
     LayoutBuilder& button(float x, float y);
+    // The same button stretched across, with a touch area as wide, for a column whose
+    // captions need the room.
+    LayoutBuilder& wideButton(float x, float y, float widthScale);
     // A button's two pictures at the centre (normal, then pressed), for a button layout of
     // its own that adds marks after them.
     LayoutBuilder& buttonFaces();

@@ -99,11 +99,19 @@ std::vector<uint8_t> cardPixels(int i, int width, int height) {
                     b = cap ? 255 : c[2] * 0.45;
                 }
             }
-            // Five ink stripes at the foot: which of the five this card is, at a glance.
-            if (v < -0.72 && v > -0.86 && std::fabs(u) < 0.7) {
-                const int slot = static_cast<int>((u + 0.7) / 1.4 * 5);
-                if (slot == i)
-                    r = g = b = 250;
+            // Five round pips at the foot, this card's lit gold: which of the five it is, at a
+            // glance.
+            for (int slot = 0; slot < 5; ++slot) {
+                const double pu = (u - (-0.56 + 0.28 * slot)) * width / height;
+                const double d = std::hypot(pu, v + 0.8) * height / 2;
+                const double pip = height / 32.0;
+                if (d < pip * (slot == i ? 1.4 : 1.0)) {
+                    const bool lit = slot == i;
+                    const bool rim = lit && d > pip;
+                    r = rim ? c[0] * 0.3 : lit ? kGold.r : c[0] * 0.5;
+                    g = rim ? c[1] * 0.3 : lit ? kGold.g : c[1] * 0.5;
+                    b = rim ? c[2] * 0.3 : lit ? kGold.b : c[2] * 0.5;
+                }
             }
             uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
             p[0] = static_cast<uint8_t>(std::clamp(r, 0.0, 255.0));

@@ -598,20 +598,54 @@ Picture drawFoe(FoeKind kind, const Look& look) {
                 .line(m + 3, 20, m + 20, 2, 4, gold)
                 .line(m + 24, 100, m + 40, 18, 4, steel);  // the drawn blade
             break;
-        default:
-            k.roundRect(m - 18, 50, m + 18, 116, 7, ink)  // the body in a dark robe
-                .rect(m - 18, 90, m + 18, 96, accent)     // the sash
-                .roundRect(m - 15, 112, m - 3, h, 3, ink)
-                .roundRect(m + 3, 112, m + 15, h, 3, ink)
-                .line(m - 18, 58, m - 26, 100, 8, ink)
-                .line(m + 18, 58, m + 28, 92, 8, ink)
-                .ellipse(m, 34, 14, 16, ink)           // the hooded head
-                .rect(m - 14, 30, m + 14, 36, accent)  // the mask's band with its eyes
-                .line(m - 7, 33, m - 2, 33, 2, glint)
-                .line(m + 2, 33, m + 7, 33, 2, glint)
-                .line(m + 6, 18, m + 22, 4, 3, accent)       // the band's tails
-                .line(m + 28, 94, m + 40, 40, 3.5f, steel);  // the blade held low
+        default: {
+            // A masked bandit in an indigo robe: lit folds, wrapped shins, straw sandals, a
+            // hood with a slit for the eyes and a blade held low in a gloved hand.
+            const Rgba robe(44, 46, 74, 255), fold(64, 68, 104, 255), deep(28, 28, 46, 255);
+            const Rgba wrap(196, 186, 160, 255), straw(176, 146, 84, 255);
+            const Rgba hood(36, 36, 58, 255), eyes(234, 206, 170, 255);
+            k.roundRect(m - 14, 112, m - 3, h - 6, 3, deep)  // the legs, wrapped below the knee
+                .roundRect(m + 3, 112, m + 14, h - 6, 3, deep)
+                .roundRect(m - 14, 126, m - 3, h - 8, 2, wrap)
+                .roundRect(m + 3, 126, m + 14, h - 8, 2, wrap)
+                .line(m - 14, 131, m - 3, 129, 1, Rgba(150, 140, 118, 255))
+                .line(m + 3, 131, m + 14, 129, 1, Rgba(150, 140, 118, 255))
+                .line(m - 14, 138, m - 3, 136, 1, Rgba(150, 140, 118, 255))
+                .line(m + 3, 138, m + 14, 136, 1, Rgba(150, 140, 118, 255))
+                .roundRect(m - 17, h - 7, m - 1, h, 2, straw)  // the sandals
+                .roundRect(m + 1, h - 7, m + 17, h, 2, straw)
+                .triangle(m - 22, 118, m - 14, 54, m + 14, 54, robe)  // the robe's skirt
+                .triangle(m + 22, 118, m + 14, 54, m - 14, 54, robe)
+                .rect(m - 16, 80, m + 16, 118, robe)
+                .roundRect(m - 18, 50, m + 18, 96, 8, robe)  // the chest
+                .line(m - 2, 54, m - 12, 88, 2.5f, fold)     // the collar's folds
+                .line(m + 2, 54, m + 10, 88, 2.5f, deep)
+                .line(m - 8, 100, m - 12, 116, 1.5f, fold)
+                .line(m + 6, 100, m + 10, 116, 1.5f, deep)
+                .rect(m - 18, 88, m + 18, 96, accent)  // the sash and its knot
+                .triangle(m - 8, 96, m - 14, 108, m - 4, 104, accent)
+                .line(m - 18, 58, m - 26, 98, 8, robe)  // the arms
+                .line(m + 18, 58, m + 28, 90, 8, robe)
+                .line(m - 18, 58, m - 24, 90, 2, fold)
+                .ellipse(m - 26, 100, 4.5f, 4.5f, deep)  // the gloved hands
+                .ellipse(m + 29, 92, 4.5f, 4.5f, deep)
+                .line(m + 29, 96, m + 31, 84, 3, Rgba(90, 40, 36, 255))  // the grip,
+                .line(m + 25, 86, m + 35, 88, 2.5f, gold)                // the guard
+                .line(m + 31, 84, m + 41, 38, 3.5f, steel)               // and the blade
+                .line(m + 33, 80, m + 41, 42, 1, glint)
+                .ellipse(m, 34, 14, 16, hood)  // the hood, its mask and its eyes
+                .roundRect(m - 15, 40, m + 15, 52, 5, hood)
+                .rect(m - 13, 29, m + 13, 37, eyes)
+                .ellipse(m - 6, 33, 2, 1.6f, ink)
+                .ellipse(m + 6, 33, 2, 1.6f, ink)
+                .line(m - 10, 30, m - 2, 31.5f, 1.4f, ink)  // a scowl
+                .line(m + 2, 31.5f, m + 10, 30, 1.4f, ink)
+                .rect(m - 14, 24, m + 14, 28, accent)  // the headband and its tails
+                .line(m + 12, 26, m + 24, 16, 3, accent)
+                .line(m + 12, 27, m + 26, 24, 2.5f, accent)
+                .line(m - 10, 20, m - 4, 16, 2, fold);  // the hood's lit crown
             break;
+        }
     }
     return k.shade(0, w, 0.25f, false).picture();
 }
@@ -639,13 +673,29 @@ void addFoePictures(PackWriter& pack, uint16_t folder, res::Id figure) {
 constexpr float kBarLength = 240, kBarWidth = 12;
 constexpr float kBarAngles[2] = {-18, 24};
 
+// The ground an event stands on: far hills dimmed by the dusk, the ground with a lit lip and
+// tufts of grass along it.
+void addEventGround(Clip& clip, const Look& look) {
+    const Rgba dusk = mix(look.hills, Rgba(0, 0, 0, 255), 0.45f);
+    clip.still(-150, -92, 7, 330, 76, dusk);
+    clip.still(150, -98, -6, 320, 64, mix(dusk, Rgba(0, 0, 0, 255), 0.2f));
+    clip.still(0, -140, 0, 520, 64, look.ground);
+    const Rgba lip = mix(look.ground, Rgba(255, 255, 255, 255), 0.18f);
+    clip.still(0, -110, 0, 520, 4, lip);
+    for (int i = 0; i < 12; ++i) {
+        const float x = -230.0f + 42.0f * static_cast<float>(i) + 9.0f * static_cast<float>(i % 3);
+        clip.still(x, -105, i % 2 ? 18.0f : -14.0f, 3, 11, lip);
+        clip.still(x + 4, -106, i % 2 ? -10.0f : 12.0f, 2.5f, 8, lip);
+    }
+}
+
 void addEventOpening(PackWriter& pack, const EventLook& e, float scale, res::Id figure) {
     const Look look = lookOf(e.folder);
     const float l = e.openingLength;
     Clip clip(l, scale);
     clip.quad({{0, 0, 0, 0, 520, 360, mix(look.skyFrom, Rgba(0, 0, 0, 255), 0.35f)},
                {l, 0, 0, 0, 520, 360, mix(look.skyTo, Rgba(0, 0, 0, 255), 0.35f)}});
-    clip.still(0, -140, 0, 520, 64, look.ground);
+    addEventGround(clip, look);
     // The foe rises into place behind the bars.
     const float stand = kFoeFeet + kFoeHeight / 2;
     clip.picture(foePicture(figure, e.foe, 0),
@@ -673,7 +723,7 @@ void addEventClosing(PackWriter& pack, const EventLook& e, float scale, res::Id 
     clip.quad({{0, 0, 0, 0, 520, 360, Rgba(255, 250, 240, 255)},
                {l * 0.2f, 0, 0, 0, 520, 360, dark},
                {l, 0, 0, 0, 520, 360, dark}});
-    clip.still(0, -140, 0, 520, 64, look.ground);
+    addEventGround(clip, look);
     // The two halves of the foe part along the cut and fall.
     const float upper = kFoeFeet + kFoeHeight * 0.75f, lower = kFoeFeet + kFoeHeight * 0.25f;
     clip.picture(

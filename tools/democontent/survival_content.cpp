@@ -39,7 +39,6 @@ void survivalIntro(LayoutBuilder& l) {
         b.quad(0, 0, 404, 264, kInk);
         b.quad(0, 0, 400, 260, kDialogFace);
         b.quad(0, 127, 400, 6, kInk);
-        b.quad(0, 80, 300, 3, kSeal);
         b.quad(0, -20, 360, 60, kShade);
     });                          // 0
     l.spot(0, 100, 360, 30);     // 1 the mode's name
@@ -51,17 +50,24 @@ void survivalIntro(LayoutBuilder& l) {
     buttonCaption(l, -90, -90);  // 7
     l.button(90, -90);           // 8 proceed
     buttonCaption(l, 90, -90);   // 9
+    // The rule under the name, outside the sheet the tablet enlarges, so it keeps to the name.
+    l.quad(0, 80, 300, 3, kSeal);  // 10
 }
 
 // The summaries share one sheet: a title, result lines above a seal line, the best below it
-// on a shaded band.
+// on a shaded band. The sheet reaches down past the extras panel's row, which sits on it.
 void summarySheet(LayoutBuilder& b) {
     b.quad(0, 0, kLayoutWidth, kLayoutHeight,
            Rgba(kMenuPaper[0], kMenuPaper[1], kMenuPaper[2], 255));
-    b.quad(0, 0, 404, 284, kInk);
-    b.quad(0, 0, 400, 280, kDialogFace);
-    b.quad(0, 100, 320, 4, kSeal);
+    b.quad(0, 0, 444, 316, kInk);
+    b.quad(0, 0, 440, 312, kDialogFace);
     b.quad(0, -22, 380, 74, kShade);
+}
+
+// The seal line under a summary's title: after the sheet, so the tablet, which enlarges the
+// sheet but not the title, keeps it under the title.
+void sealLine(LayoutBuilder& l) {
+    l.quad(0, 100, 320, 4, kSeal);
 }
 
 void hardcoreSummary(LayoutBuilder& l) {
@@ -77,6 +83,7 @@ void hardcoreSummary(LayoutBuilder& l) {
     l.button(90, -100);            // 9 TRY AGAIN
     buttonCaption(l, 90, -100);    // 10
     extrasPanelSpot(l);            // 11 extras panel
+    sealLine(l);                   // 12
 }
 
 void wavesSummary(LayoutBuilder& l) {
@@ -92,6 +99,7 @@ void wavesSummary(LayoutBuilder& l) {
     l.button(90, -100);            // 9 TRY AGAIN
     buttonCaption(l, 90, -100);    // 10
     extrasPanelSpot(l);            // 11 extras panel
+    sealLine(l);                   // 12
 }
 
 void towerSummary(LayoutBuilder& l) {
@@ -110,6 +118,7 @@ void towerSummary(LayoutBuilder& l) {
     l.button(90, -100);            // 12 TRY AGAIN
     buttonCaption(l, 90, -100);    // 13
     extrasPanelSpot(l);            // 14 extras panel
+    sealLine(l);                   // 15
 }
 
 }  // namespace

@@ -153,11 +153,11 @@ void addSkipButton(PackWriter& pack, int scale) {
     pack.addComposition(static_cast<uint16_t>(w), static_cast<uint16_t>(h), r);
 }
 
-// The skip panel: child 0 the caption's place, child 1 the button, both toward the right
-// edge, above the panel's centre.
+// The skip panel: child 0 the caption's place, child 1 the button, both in the HUD's top row
+// above the panel's centre.
 void addSkipPanel(PackWriter& pack, int scale) {
     const float s = static_cast<float>(scale);
-    const float x = kSkipButtonRight * s, y = kSkipButtonUp * s;
+    const float x = -kSkipButtonLeft * s, y = (scale == 1 ? kSkipButtonUp : kLargeSkipButtonUp) * s;
     RecordBuilder r;
     r.u32(2);
     quad(r, x, y, kButtonWidth * s, kButtonHeight * s, Rgba(255, 255, 255, 255), kIndexedQuad);
@@ -165,8 +165,8 @@ void addSkipPanel(PackWriter& pack, int scale) {
         .f32s({x, y})
         .id(res::Id(pack::kTutorialFolder, pack::kSkipButton))
         .u32(0);
-    pack.addComposition(static_cast<uint16_t>((kSkipButtonRight * 2 + kButtonWidth) * s),
-                        static_cast<uint16_t>((kSkipButtonUp * 2 + kButtonHeight) * s), r);
+    pack.addComposition(static_cast<uint16_t>((kSkipButtonLeft * 2 + kButtonWidth) * s),
+                        static_cast<uint16_t>(y * 2 + kButtonHeight * s), r);
 }
 
 }  // namespace

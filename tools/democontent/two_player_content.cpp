@@ -71,7 +71,7 @@ void competitiveMenu(LayoutBuilder& l) {
 }
 
 void twoPlayerResult(LayoutBuilder& l) {
-    l.quad(0, 0, 400, 260, kDialogFace);  // 0
+    l.quad(0, 0, 440, 314, kDialogFace);  // 0: reaching past the extras panel's row
     l.spot(0, 96, 360, 30);               // 1 headline
     l.spot(-50, 50, 240, 20);             // 2 first line
     l.spot(130, 50, 70, 20);              // 3 its number

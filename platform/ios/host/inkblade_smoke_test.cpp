@@ -558,7 +558,7 @@ TEST(InkbladeSmokeTest, StartUpFindsEveryGameTable) {
 const char* const kForestCommand =
     "--headless --frames 1240 --seed 7 --tap 150,100@430 --tap 240,100@480 "
     "--tap 240,160@560 --tap 240,160@600 --tap 240,160@640 --tap 240,160@680 "
-    "--tap 240,160@720 --tap 404,52@800 --tap 150,230@860 --stroke 240,110:240,230@960 "
+    "--tap 240,160@720 --tap 230,22@800 --tap 150,230@860 --stroke 240,110:240,230@960 "
     "--stroke 200,210:420,200@1100 --stroke 200,210:420,200@1140 "
     "--stroke 160,200:400,210@1180";
 
