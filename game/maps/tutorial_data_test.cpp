@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -76,21 +77,21 @@ TEST_F(MapDataTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
     ASSERT_NE(button, nullptr);
     EXPECT_NE(button->findChild(0), nullptr);
     EXPECT_NE(button->findChild(1), nullptr) << "the pressed picture";
-    // A small button by the right edge, its caption on it, clear of the field's middle.
-    EXPECT_GT(button->x, 150);
+    // A small button near the middle of the top row, its caption on it.
+    EXPECT_LT(std::abs(button->x), 60.0f);
     EXPECT_EQ(node->findChild(0)->x, button->x);
     auto face = getComposition(res::Id(109, 42));
     ASSERT_TRUE(face);
     EXPECT_LE(face->width, 150);
     EXPECT_LE(face->height, 30);
     EXPECT_LE(button->x + face->width / 2, 240) << "inside the screen";
-    // On the phone the panel's centre is the screen's: the button stands in the upper half,
-    // clear of the lower right where the first lesson asks for a tap, above the training
-    // figures' heads and below the HUD's top row.
+    // On the phone the panel's centre is the screen's: the button stands in the HUD's top row,
+    // between the status bars and the XP counter, clear of the pause sign, the instructions and
+    // the field where the lessons ask for taps and strokes.
     const float bottom = 160 + button->y - face->height / 2.0f;
     const float top = 160 + button->y + face->height / 2.0f;
-    EXPECT_GT(bottom, 200) << "above the figures";
-    EXPECT_LT(top, 290) << "below the top row";
+    EXPECT_GT(bottom, 270) << "in the top row";
+    EXPECT_LE(top, 320) << "inside the screen";
     EXPECT_NE(tools::democontent::stepClipWords(9).find("ground on the right"), std::string::npos);
 }
 
