@@ -33,10 +33,12 @@ printf '%s\n' "$help_options" | awk -F '\t' -v program="$program" '
     printf "%s:%d: %s: %s\n", FILENAME, FNR, message, $0
     faults++
   }
-  # Options of other programs that the documents show in their commands.
+  # Options of other programs that the documents show in their commands (--short is the
+  # short mode of every benchmark program).
   function foreign(name) {
     return name == "--help" || name == "--output-on-failure" || name == "--test-dir" ||
-           name == "--target" || name == "--build" || name == "--ignore-content-length"
+           name == "--target" || name == "--build" || name == "--ignore-content-length" ||
+           name == "--short"
   }
   function check_option(word, where) {
     if (match(word, /^--[a-z][a-z0-9-]*/)) {
