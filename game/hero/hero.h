@@ -529,7 +529,7 @@ class Hero : public GestureHero {
                     const Vec2<float>& offset, const Transform& transform);
     // Walks the stroke's pieces against list, marking the segments they cross; a finished
     // segment that crossed nothing is dropped.
-    void traceStrokes(std::vector<HeroSegment>& list, float dt);
+    void traceStrokes(std::vector<HeroSegment>& list, float dt, float strokeTimeLimit);
     // The EARTH and FIRE leap, fall and landing.
     void updateLeapingPower();
     void updateWaterStrike(float dt);

@@ -55,10 +55,11 @@ void Hero::addGuideSegment(float x0, float y0, float x1, float y1) {
     guideSegments_.push_back(s);
 }
 
-// The hero's own update does not run while an overlay is up, so the stroke clocks run here.
-void Hero::traceStrokes(std::vector<HeroSegment>& list, float dt) {
+// The hero's own update does not run while an overlay is up, so the stroke clocks run here,
+// under the overlay's own time limit for a stroke.
+void Hero::traceStrokes(std::vector<HeroSegment>& list, float dt, float strokeTimeLimit) {
     strokeCostFactor_ = 0;
-    strokeTimeLimit_ = kGestureStrokeTime;
+    strokeTimeLimit_ = strokeTimeLimit;
     if (!context().isGuest()) {
         pointTimer_ -= dt;
         strokeTime_ += dt;
@@ -101,7 +102,7 @@ int Hero::recogniseGesture(float dt, bool confirming) {
         }
         return -1;
     }
-    traceStrokes(gestureSegments_, dt);
+    traceStrokes(gestureSegments_, dt, kGestureStrokeTime);
     bool hit[kGestureCodeCount] = {};
     for (const HeroSegment& s : gestureSegments_)
         if (s.hit == 1 && s.gestureClass >= 0 && s.gestureClass < kGestureCodeCount)
@@ -113,8 +114,7 @@ int Hero::recogniseGesture(float dt, bool confirming) {
 }
 
 bool Hero::traceGuideSegments(float dt) {
-    traceStrokes(guideSegments_, dt);
-    strokeTimeLimit_ = kGuideStrokeTime;
+    traceStrokes(guideSegments_, dt, kGuideStrokeTime);
     for (const HeroSegment& s : guideSegments_)
         if (s.hit != 1)
             return false;
