@@ -182,6 +182,9 @@ CropEdges cropEdges(const CroppedSpriteDrawable& s) {
 
 Polygon CroppedSpriteDrawable::outline(const Transform& t) const {
     CropEdges e = cropEdges(*this);
+    // Cropped to nothing (a bar with no fill) covers no ground: no outline, and nothing logged.
+    if (!(e.xR > e.xL) || !(e.yB > e.yT))
+        return Polygon();
     const Vec2<float> corners[4] = {{e.xL, e.yT}, {e.xL, e.yB}, {e.xR, e.yB}, {e.xR, e.yT}};
     return outlineOf(t, corners, 4);
 }

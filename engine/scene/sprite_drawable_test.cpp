@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/blend_mode.h"
@@ -11,6 +13,7 @@
 #include "engine/render/sprite_colour_override.h"
 #include "engine/render/texture.h"
 #include "engine/scene/sprite_batch.h"
+#include "tests/support/log_capture.h"
 
 namespace vosk {
 namespace {
@@ -289,6 +292,22 @@ TEST_F(SpriteDrawableTest, CroppedGeometryAndTexels) {
     // Never snapped, whatever nearest says.
     EXPECT_EQ(positions(v), (Points{{-49.7f, -20}, {-49.7f, 20}, {25.3f, -20}, {25.3f, 20}}));
     EXPECT_EQ(texels(v), (Texels{{10, 20}, {10, 60}, {85, 20}, {85, 60}}));
+}
+
+// A bar with no fill yet is cropped to nothing: it covers no ground and logs nothing.
+TEST_F(SpriteDrawableTest, CroppedToNothingHasNoOutline) {
+    SpriteDrawable s(picture(rgba_, 10, 20, 100, 40), Rgba(5, 5, 5, 5));
+    CroppedSpriteDrawable c(s);
+    for (const auto& [left, right, top, bottom] :
+         {std::tuple{0.0f, 1.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.7f, 0.3f}}) {
+        c.cropLeft = left;
+        c.cropRight = right;
+        c.cropTop = top;
+        c.cropBottom = bottom;
+        test::LogCapture log;
+        EXPECT_TRUE(c.outline(Transform()).empty()) << left << " " << right << " " << top;
+        EXPECT_EQ(log.lines(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(SpriteDrawableTest, CroppedFractionsTruncateTowardsZero) {

@@ -213,9 +213,13 @@ class LayoutCollector {
             item.order = order_++;
             item.layer = layer_;
             item.inGame = inGame_;
-            const Polygon outline = d.outline(t);
-            if (!outline.empty())
-                item.box = intersection(outline.boundingRect(), clip_);
+            // A node scaled to nothing (a bar with no fill yet) covers nothing; asking its
+            // outline would only log a polygon without area.
+            if (std::fabs(t.a * t.d - t.b * t.c) > 1e-9f) {
+                const Polygon outline = d.outline(t);
+                if (!outline.empty())
+                    item.box = intersection(outline.boundingRect(), clip_);
+            }
             if (item.box.size.x > 0 && item.box.size.y > 0) {
                 if (d.isKindOf(TextDrawable::classTypeId)) {
                     const auto& text = static_cast<const TextDrawable&>(d);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "game/setup/demo_level_test_support.h"
 #include "game/setup/demo_story.h"
 #include "game/setup/layout_check_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace vosk {
 namespace {
@@ -37,6 +39,13 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
     // With the game centre, as the program starts by default: the extras panel's full row.
     ScreenLayoutTest() : DemoGame(GetParam(), INKBLADE_DATA_DIR) {
         app->gameCenterAvailable_ = true;
+    }
+
+    // A failure met while the console was captured is shown with what was captured.
+    void TearDown() override {
+        const std::string& captured = console.text();
+        if (HasFailure())
+            std::fputs(captured.c_str(), stdout);
     }
 
     static void SetUpTestSuite() { device = new snd::AudioDevice(); }
@@ -122,10 +131,21 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
             all += "\n  " + f;
         EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:" << all;
         EXPECT_GT(looked, 0);
+        // A player's console stays quiet on every screen: a missing picture, layout or text
+        // is told there before it shows as a gap.
+        std::string warned;
+        for (const std::string& line : console.lines()) {
+            if (line.rfind("[WARNING]", 0) == 0 || line.rfind("[ERROR]", 0) == 0)
+                warned += "\n  " + line;
+        }
+        EXPECT_TRUE(warned.empty())
+            << "the console on the " << displayName(display) << " display:" << warned;
     }
 
     std::vector<std::string> faults;
     int looked = 0;
+    // Everything the screens log from the game's start on.
+    test::LogCapture console;
     static inline snd::AudioDevice* device = nullptr;
 };
 
@@ -245,6 +265,9 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
     fromGame.opener = game();
     push(ScreenKind::Upgrade, fromGame);
     look("DOJO over a level");
+    backToGame();
+    push(ScreenKind::UpgradeHint);
+    look("upgrade hint");
 
     const struct {
         const char* level;
