@@ -87,9 +87,12 @@ TEST_P(BuiltNinjutsuDataTest, EveryKeyThePanelTheCardsAndTheHintRead) {
 
     const std::unique_ptr<Node> hint = made(UpgradeHintView::kLayout);
     ASSERT_NE(hint, nullptr);
-    std::vector<SpriteDrawable*> words;
-    sprites(*hint, words);
-    EXPECT_EQ(words.size(), 2u);
+    // Its two seals (one picture twice) and its two lines of words.
+    std::vector<SpriteDrawable*> pictures;
+    sprites(*hint, pictures);
+    ASSERT_EQ(pictures.size(), 4u);
+    EXPECT_EQ(pictures[0]->image().texture, pictures[1]->image().texture);
+    EXPECT_NE(pictures[2]->image().texture, pictures[0]->image().texture);
     EXPECT_EQ(log.lines(), std::vector<std::string>{});
 }
 

@@ -107,6 +107,15 @@ LayoutBuilder& LayoutBuilder::picture(float x, float y, res::Id id) {
     return *this;
 }
 
+LayoutBuilder& LayoutBuilder::picture(float x, float y, res::Id id, float size) {
+    elements_.element(ELEMENT_IMAGE, 0, ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND)
+        .f32s({x * scale_, y * scale_, size, size})
+        .id(id)
+        .f32s({1, 1, 1, 1});
+    ++count_;
+    return *this;
+}
+
 LayoutBuilder& LayoutBuilder::animation(float x, float y, res::Id clip) {
     elements_.element(ELEMENT_ANIMATION, 0, kOnlyPosition | ELEMENT_NO_COLOR)
         .f32s({x * scale_, y * scale_})

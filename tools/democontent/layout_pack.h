@@ -59,6 +59,9 @@ class LayoutBuilder {
     LayoutBuilder& bar(float x, float y, Rgba colour);
     // A picture of any pack at its own size, centred at (x, y).
     LayoutBuilder& picture(float x, float y, res::Id id);
+    // The same drawn at `size` times its own size, for a picture of a scaled pack in a layout
+    // drawn at the same size in both packs (1 / scale()).
+    LayoutBuilder& picture(float x, float y, res::Id id, float size);
     // An animation of the same pack placed at (x, y), played from its start.
     LayoutBuilder& animation(float x, float y, res::Id clip);
     // A nested layout at (x, y), its elements made by `inner`.

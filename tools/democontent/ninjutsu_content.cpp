@@ -36,7 +36,6 @@ constexpr int kWordsPixels = 18;
 const Rgba kInk(24, 22, 26, 255);
 const Rgba kPanelPaper(246, 240, 226, 255);
 const Rgba kGold(246, 206, 96, 255);
-const Rgba kSeal(178, 34, 30, 255);
 const Rgba kVeil(10, 8, 12, 150);
 
 // ---- The cards' pictures ----
@@ -231,11 +230,11 @@ void upgradeHint(LayoutBuilder& l) {
     const float k = 1.0f / l.scale();
     // The veil covers the tablet's wider screen too (1024 x 768 at twice the size).
     l.quad(0, 0, 520 * k, 400 * k, kVeil);
-    // A banner in the middle with the words.
-    l.quad(-10 * k, 0, 316 * k, 76 * k, kGold);
-    l.quad(-10 * k, 0, 310 * k, 70 * k, kInk);
-    l.quad(-152 * k, 0, 12 * k, 12 * k, kSeal);
-    l.quad(132 * k, 0, 12 * k, 12 * k, kSeal);
+    // A banner in the middle with the words, between the DOJO's two seals.
+    l.quad(-10 * k, 0, 356 * k, 76 * k, kGold);
+    l.quad(-10 * k, 0, 350 * k, 70 * k, kInk);
+    l.picture(-170 * k, 0, kDojoSealPicture, k);
+    l.picture(150 * k, 0, kDojoSealPicture, k);
     l.picture(-10 * k, 13 * k, kHintWords[0]);
     l.picture(-10 * k, -13 * k, kHintWords[1]);
     // A gold frame round the DOJO sign and an arrow up to it from the banner.
