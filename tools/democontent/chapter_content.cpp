@@ -341,7 +341,16 @@ Picture drawJutsu(int picture, int scale) {
     s.ellipse(90, 56, 46, 46, kInk);
     s.ellipse(90, 56, 40, 40, kPaper);
     kMotifs[picture](s);
-    s.rect(150, 10, 170, 30, kSeal);
+    // The school's seal in the corner, stamped as a brush leaves it: a worn rim round a
+    // cross-barred mark cut in the paper's colour.
+    s.roundRect(150, 10, 170, 30, 3, kSeal)
+        .roundRect(151.6f, 11.6f, 168.4f, 28.4f, 2.4f, kPaper)
+        .roundRect(152.6f, 12.6f, 167.4f, 27.4f, 2, kSeal)
+        .line(155, 16, 165, 16, 1.3f, kPaper)
+        .line(160, 16, 160, 25, 1.3f, kPaper)
+        .line(156, 21, 164, 21, 1.1f, kPaper)
+        .line(156.5f, 25, 163.5f, 25, 1.1f, kPaper)
+        .ellipse(153.5f, 26.5f, 1, 0.8f, Rgba(210, 90, 80, 255));
     return s.picture();
 }
 
