@@ -1,5 +1,5 @@
-# Run after a test binary is linked (cmake -P): lists its tests and writes the ctest file that
-# registers them in groups, each group one process.
+# Run by ctest (cmake -P) when a test binary is newer than its listing: lists its tests and
+# writes the ctest file that registers them in groups, each group one process.
 #
 # A test process pays the sanitizers' start-up, the static initialisers, a GL driver load and
 # often a pack load before its test starts: about as much as a short test itself. So the tests
@@ -45,8 +45,10 @@ function(_matches_alone name out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-# Test names hold no brackets or semicolons; a listing that does is refused rather than
-# written wrongly.
+# The parameters' values that follow a name ("  # GetParam() = ...") are dropped; the names
+# hold no brackets or semicolons, and a listing whose names do is refused rather than written
+# wrongly.
+string(REGEX REPLACE "  # [^\n]*" "" listing "${listing}")
 if(listing MATCHES "[][;]")
   message(FATAL_ERROR "${TEST_BINARY}: a test name holds a bracket or a semicolon")
 endif()
