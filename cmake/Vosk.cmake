@@ -151,7 +151,7 @@ endfunction()
 # Registers a test binary's tests with ctest: the tests of a suite in groups of at most
 # <size>, one process each (cmake/VoskTestGroups.cmake says why), each test that
 # tests/support/own_process.txt or tsan_skips.txt names on its own. ctest lists the binary's tests
-# again when the binary, the lists or the script changed since. With VOSK_TEST_GROUPS=OFF every
+# again when the binary, the lists, the script or the group size changed since. With VOSK_TEST_GROUPS=OFF every
 # test is a ctest test of its own.
 function(_vosk_test_groups target labels cost size)
   if(NOT VOSK_TEST_GROUPS)
@@ -162,7 +162,8 @@ function(_vosk_test_groups target labels cost size)
   set(alone ${PROJECT_SOURCE_DIR}/tests/support/own_process.txt
             ${PROJECT_SOURCE_DIR}/tests/support/tsan_skips.txt)
   set(inputs)
-  foreach(input "$<TARGET_FILE:${target}>" ${script} ${alone})
+  # This file too: it holds the group size.
+  foreach(input "$<TARGET_FILE:${target}>" ${script} ${alone} ${base}_include.cmake)
     string(APPEND inputs " [==[${input}]==]")
   endforeach()
   string(CONCAT content
