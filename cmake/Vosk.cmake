@@ -75,10 +75,14 @@ function(vosk_hook_library target)
   target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_archive>")
 endfunction()
 
+option(VOSK_TEST_GROUPS "Run a test binary's tests a suite at a time, one process a group" ON)
+set(VOSK_TEST_GROUP_SIZE 16 CACHE STRING "Most tests run in one process")
+
 option(VOSK_UNITY_TESTS "Compile each folder's test files in batches (unity build)" ON)
 set(VOSK_TEST_BATCH 8 CACHE STRING "Test files compiled as one unit in a unity build")
 
-# vosk_tests(<target> DEPS <targets...> [EXCLUDE <files...>] [THREADS] [THREADED <files...>])
+# vosk_tests(<target> DEPS <targets...> [EXCLUDE <files...>] [THREADS] [THREADED <files...>]
+#            [COST <n>] [GROUP <n>])
 # One test binary of every *_test.cpp in the calling folder but the excluded ones (which a
 # folder builds into a binary of their own). Its main (tests/support) selects
 # the headless GL platform and OpenAL Soft's null device.
@@ -91,20 +95,27 @@ set(VOSK_TEST_BATCH 8 CACHE STRING "Test files compiled as one unit in a unity b
 # "threads"; THREADED puts the named files into a binary of their own, <target>_threads, with
 # that label, when the rest of the folder's tests run on one thread. Every labelled binary is
 # listed in <build>/thread_test_targets.txt, which scripts/test.sh builds and runs.
+# COST tells ctest to start the binary's tests early; GROUP runs at most that many tests of a
+# suite in one process (VOSK_TEST_GROUP_SIZE by default), for a binary whose tests are long.
 function(vosk_tests target)
   if(NOT VOSK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "THREADS" "COST" "DEPS;EXCLUDE;THREADED" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "COST;GROUP" "DEPS;EXCLUDE;THREADED" ${ARGN})
+  if(NOT ARG_GROUP)
+    set(ARG_GROUP ${VOSK_TEST_GROUP_SIZE})
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(excluded ${ARG_EXCLUDE} ${ARG_THREADED})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
   if(sources)
-    _vosk_test_binary(${target} "${sources}" "${ARG_DEPS}" "${ARG_COST}" ${ARG_THREADS})
+    _vosk_test_binary(${target} "${sources}" "${ARG_DEPS}" "${ARG_COST}" ${ARG_GROUP}
+                      ${ARG_THREADS})
   endif()
   if(ARG_THREADED)
-    _vosk_test_binary(${target}_threads "${ARG_THREADED}" "${ARG_DEPS}" "${ARG_COST}" TRUE)
+    _vosk_test_binary(${target}_threads "${ARG_THREADED}" "${ARG_DEPS}" "${ARG_COST}" ${ARG_GROUP}
+                      TRUE)
   endif()
 endfunction()
 
@@ -115,32 +126,69 @@ function(vosk_tests_apart)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-function(_vosk_test_binary target sources deps cost threads)
+function(_vosk_test_binary target sources deps cost group threads)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
   target_link_libraries(${target} PRIVATE ${deps} vosk_test_support GTest::gmock)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${VOSK_UNITY_TESTS}
                                              UNITY_BUILD_BATCH_SIZE ${VOSK_TEST_BATCH})
-  # Every test runs in a process of its own: a position-independent test binary spends about a
+  # The tests run in many short processes: a position-independent test binary spends about a
   # fifth of a short test's time relocating itself at start, a fixed-address one none.
   # ThreadSanitizer wants position-independent programs.
   if(NOT VOSK_TSAN)
     target_link_options(${target} PRIVATE -no-pie)
   endif()
-  # A fresh build folder has no timings yet: ctest starts the costlier tests first.
-  set(properties)
-  if(cost)
-    list(APPEND properties COST ${cost})
-  endif()
+  # A fresh build folder has no timings yet: ctest starts the costlier tests first. Each binary's
+  # name is a label of its tests (ctest -L <binary>).
+  set(labels ${target})
   if(threads)
-    list(APPEND properties LABELS threads)
+    list(APPEND labels threads)
     vosk_thread_test_target(${target})
   endif()
-  if(properties)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
-  else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  _vosk_test_groups(${target} "${labels}" "${cost}" ${group})
+endfunction()
+
+# Registers a test binary's tests with ctest: the tests of a suite in groups of at most
+# <size>, one process each (cmake/VoskTestGroups.cmake says why), each test that
+# tests/support/own_process.txt or tsan_skips.txt names on its own. ctest lists the binary's tests
+# again when the binary, the lists, the script or the group size changed since. With VOSK_TEST_GROUPS=OFF every
+# test is a ctest test of its own.
+function(_vosk_test_groups target labels cost size)
+  if(NOT VOSK_TEST_GROUPS)
+    set(size 1)
   endif()
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  set(script ${PROJECT_SOURCE_DIR}/cmake/VoskTestGroups.cmake)
+  set(alone ${PROJECT_SOURCE_DIR}/tests/support/own_process.txt
+            ${PROJECT_SOURCE_DIR}/tests/support/tsan_skips.txt)
+  set(inputs)
+  # This file too: it holds the group size.
+  foreach(input "$<TARGET_FILE:${target}>" ${script} ${alone} ${base}_include.cmake)
+    string(APPEND inputs " [==[${input}]==]")
+  endforeach()
+  string(CONCAT content
+    "set(stale FALSE)\n"
+    "foreach(input${inputs})\n"
+    "  if(NOT EXISTS [==[${base}_tests.cmake]==] OR \"\${input}\" IS_NEWER_THAN [==[${base}_tests.cmake]==])\n"
+    "    set(stale TRUE)\n"
+    "  endif()\n"
+    "endforeach()\n"
+    "if(stale AND EXISTS [==[$<TARGET_FILE:${target}>]==])\n"
+    "  execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -D [==[TEST_BINARY=$<TARGET_FILE:${target}>]==]\n"
+    "    -D [==[TEST_FILE=${base}_tests.cmake]==] -D [==[WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==]\n"
+    "    -D GROUP_SIZE=${size} -D [==[ALONE_FILES=${alone}]==] -D [==[LABELS=${labels}]==]\n"
+    "    -D [==[COST=${cost}]==] -P [==[${script}]==] RESULT_VARIABLE listed)\n"
+    "  if(NOT listed EQUAL 0)\n"
+    "    file(REMOVE [==[${base}_tests.cmake]==])\n"
+    "  endif()\n"
+    "endif()\n"
+    "if(EXISTS [==[${base}_tests.cmake]==])\n"
+    "  include([==[${base}_tests.cmake]==])\n"
+    "else()\n"
+    "  add_test(${target}_NOT_LISTED ${target}_NOT_LISTED)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT ${base}_include.cmake CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 
 # Lists a target the ThreadSanitizer run builds (a test binary with the label "threads", or a

@@ -48,17 +48,22 @@ tests_ok=1
 # The story tuning table (label story_tuning) plays every level five times over: it is run by
 # hand (ctest -L story_tuning), not here.
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE story_tuning 2>&1 | tee "$ctest_log" || tests_ok=0
-# ctest's counts and what failed, printed again as the last lines.
+# ctest's counts and what failed, printed again as the last lines; a ctest test runs a group of
+# a suite's tests, so the tests that failed in it are named too.
 summary() {
   echo
   sed -n '/tests passed, /,$p' "$ctest_log"
+  local failed
+  failed=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\.[^ ,]*\).*/\1/p' "$ctest_log" | sort -u)
+  [ -z "$failed" ] || printf 'The tests that failed in them:\n%s\n' "$(sed 's/^/  /' <<<"$failed")"
 }
-# The ten slowest tests, from ctest's "Test #N: name .... Passed 1.23 sec" lines.
+# The ten slowest tests, from ctest's "Test #N: name .... Passed 1.23 sec" lines (a group's
+# name holds spaces: "Suite.* (2/3)").
 slowest() {
   echo
   echo "The ten slowest tests:"
-  sed -n 's/^ *[0-9]*\/[0-9]* *Test *#[0-9]*: \([^ ]*\) .*[^0-9.]\([0-9][0-9.]*\) sec$/\2 \1/p' \
-    "$ctest_log" | sort -rn | awk 'NR <= 10 { printf "  %8.2f s  %s\n", $1, $2 }'
+  sed -n 's/^ *[0-9]*\/[0-9]* *Test *#[0-9]*: \(.*[^ .]\) \.* *[^ ].*[^0-9.]\([0-9][0-9.]*\) sec$/\2\t\1/p' \
+    "$ctest_log" | sort -rn | awk -F '\t' 'NR <= 10 { printf "  %8.2f s  %s\n", $1, $2 }'
 }
 
 # ThreadSanitizer (its own build folder, after the tests above so that a small machine is not

@@ -54,10 +54,12 @@ int main(int argc, char** argv) {
     // while LeakSanitizer stops the world at exit, and the pixels are the same. The thread
     // sanitizer run keeps the rasteriser's threads, whose hand-overs it is there to watch.
     setenv("LP_NUM_THREADS", "0", 0);
-    // Nor does the shader cache's writer thread, which may still be storing a new shader when
-    // the process exits and then crashes the leak check's thread stop.
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 #endif
+    // The rasteriser's compiled shaders are kept in the build folder, shared by every test
+    // process: compiling them anew cost a GL test most of a second. The cache's writer thread
+    // is joined when the display closes and by the driver's exit handler, which runs before
+    // the leak check's (registered before the driver was loaded).
+    setenv("MESA_SHADER_CACHE_DIR", VOSK_MESA_SHADER_CACHE, 0);
     // A test that hands a child its own OpenAL configuration picks the driver there.
     if (!std::getenv("ALSOFT_CONF")) {
         setenv("ALSOFT_DRIVERS", "null", 0);

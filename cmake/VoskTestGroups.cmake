@@ -1,0 +1,134 @@
+# Run by ctest (cmake -P) when a test binary is newer than its listing: lists its tests and
+# writes the ctest file that registers them in groups, each group one process.
+#
+# A test process pays the sanitizers' start-up, the static initialisers, a GL driver load and
+# often a pack load before its test starts: about as much as a short test itself. So the tests
+# of one suite run together, at most GROUP_SIZE to a process: a group is named "Suite.*", or
+# "Suite.* (2/3)" where a suite is split, and shows the names of its failing tests in its
+# output. A test matching a pattern of the ALONE_FILES (one ctest name pattern a line, # for
+# comments) is registered on its own, under its full name: it needs a fresh process, or a later
+# run leaves it out by name (the ThreadSanitizer run's skips).
+#
+# Variables: TEST_BINARY, TEST_FILE (written), WORKING_DIR, GROUP_SIZE, ALONE_FILES, LABELS,
+# COST (may be empty).
+
+cmake_minimum_required(VERSION 3.20)
+
+execute_process(
+  COMMAND "${TEST_BINARY}" --gtest_list_tests
+  WORKING_DIRECTORY "${WORKING_DIR}"
+  TIMEOUT 60
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${TEST_BINARY} --gtest_list_tests failed (${result}):\n${listing}${errors}")
+endif()
+
+set(patterns)
+foreach(file ${ALONE_FILES})
+  file(STRINGS "${file}" lines)
+  foreach(line ${lines})
+    if(NOT line MATCHES "^#" AND NOT line STREQUAL "")
+      list(APPEND patterns "${line}")
+    endif()
+  endforeach()
+endforeach()
+
+function(_matches_alone name out)
+  foreach(pattern ${patterns})
+    if(name MATCHES "${pattern}")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# The parameters' values that follow a name ("  # GetParam() = ...") are dropped; the names
+# hold no brackets or semicolons, and a listing whose names do is refused rather than written
+# wrongly.
+string(REGEX REPLACE "  # [^\n]*" "" listing "${listing}")
+if(listing MATCHES "[][;]")
+  message(FATAL_ERROR "${TEST_BINARY}: a test name holds a bracket or a semicolon")
+endif()
+
+set(script "")
+string(REPLACE ";" "\\;" labels_escaped "${LABELS}")
+set(property_text "LABELS [==[${labels_escaped}]==] WORKING_DIRECTORY [==[${WORKING_DIR}]==]")
+if(COST)
+  string(APPEND property_text " COST ${COST}")
+endif()
+
+function(_add name filter skip_text)
+  string(APPEND script "add_test([==[${name}]==] [==[${TEST_BINARY}]==] "
+                       "[==[--gtest_filter=${filter}]==])\n"
+                       "set_tests_properties([==[${name}]==] PROPERTIES ${property_text}${skip_text})\n")
+  set(script "${script}" PARENT_SCOPE)
+endfunction()
+
+# A single test is reported as skipped when it skips itself; a group is not, so that a skip
+# never hides a failure beside it.
+set(single_skip " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
+
+function(_flush_suite)
+  if(NOT suite OR suite MATCHES "^DISABLED_")
+    return()
+  endif()
+  list(LENGTH grouped count)
+  if(count EQUAL 0)
+    return()
+  endif()
+  math(EXPR parts "(${count} + ${GROUP_SIZE} - 1) / ${GROUP_SIZE}")
+  # A lone test, or a group whose name a pattern would take for one of its tests, is
+  # registered test by test.
+  _matches_alone("${suite}.*" name_taken)
+  if(count EQUAL 1 OR name_taken)
+    foreach(name ${grouped})
+      _add("${name}" "${name}" "${single_skip}")
+    endforeach()
+  elseif(parts EQUAL 1)
+    set(filter "${suite}.*")
+    if(alone)
+      list(JOIN alone ":" excluded)
+      string(APPEND filter "-${excluded}")
+    endif()
+    _add("${suite}.*" "${filter}" "")
+  else()
+    foreach(part RANGE 1 ${parts})
+      math(EXPR first "(${part} - 1) * ${GROUP_SIZE}")
+      list(SUBLIST grouped ${first} ${GROUP_SIZE} members)
+      list(JOIN members ":" filter)
+      _add("${suite}.* (${part}/${parts})" "${filter}" "")
+    endforeach()
+  endif()
+  set(script "${script}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "\n" ";" lines "${listing}")
+set(suite "")
+set(grouped)
+set(alone)
+foreach(line ${lines})
+  if(line MATCHES "^  ([^ ]+)")
+    set(name "${suite}.${CMAKE_MATCH_1}")
+    if(suite MATCHES "^DISABLED_" OR CMAKE_MATCH_1 MATCHES "^DISABLED_")
+      continue()
+    endif()
+    _matches_alone("${name}" on_its_own)
+    if(on_its_own)
+      list(APPEND alone "${name}")
+      _add("${name}" "${name}" "${single_skip}")
+    else()
+      list(APPEND grouped "${name}")
+    endif()
+  elseif(line MATCHES "^([^ ]+)\\.")
+    _flush_suite()
+    set(suite "${CMAKE_MATCH_1}")
+    set(grouped)
+    set(alone)
+  endif()
+endforeach()
+_flush_suite()
+
+file(WRITE "${TEST_FILE}" "${script}")
