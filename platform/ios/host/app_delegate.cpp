@@ -1445,8 +1445,12 @@ void AppDelegate::dealloc() {
         overlay_.reset();
         app_.reset();
         canvas_->makeCurrent();
-        canvas_->bindFramebuffer();
-        lastFrame_ = captureScreen(*canvas_);
+        // Read back only for a picture asked for: it waits for the rasteriser and copies the
+        // whole screen, on every program's way out.
+        if (!options_.picture.empty()) {
+            canvas_->bindFramebuffer();
+            lastFrame_ = captureScreen(*canvas_);
+        }
     }
     // The last frame keeps a movie still playing; the movie's caller is let go now.
     stopMovies();
