@@ -38,7 +38,9 @@ class DocumentsFolder {
         SaveWriter::instance().flush();
         return TempDir::read(path(name));
     }
+    // Written after the saves still queued, which would otherwise land over it.
     void write(const std::string& contents, const std::string& name = "tavorin.xml") const {
+        SaveWriter::instance().flush();
         dir_.write(name, contents);
     }
 
