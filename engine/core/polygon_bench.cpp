@@ -1,11 +1,10 @@
 // Times Polygon::cut against the same split done with two general polygon clippers
 // (Boost.Geometry and Clipper: the outline intersected with a large box on each side of the
-// slash line), and, on convex outlines, against the floor: the half-plane split written plainly
-// in one pass over the corners into two reused buffers, each side then closed as every kept
-// piece must be (points of one unit cell merged, a piece under one square unit dropped,
-// collinear corners erased, the winding turned clockwise) and handed back as a list of points
-// in a vector for each side, the allocations any cut returning its pieces pays. None of the
-// cut's code runs in the floor. The target is on the whole cut over that floor.
+// slash line), and, on convex outlines, against the floor: the work any cut must do written
+// plainly (the two crossed edges found in one pass over the corners, each piece written once
+// into a list of its own, its area summed to drop a sliver, and handed back in a vector for
+// each side). None of the cut's code runs in the floor. The target is on the whole cut over
+// that floor.
 //
 // The side-by-side loops time the calling thread's CPU, so a busy machine shows as spread rather
 // than as whatever else ran meanwhile.
@@ -22,7 +21,6 @@
 #include <boost/geometry/geometries/polygon.hpp>
 #pragma GCC diagnostic pop
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <ctime>
 #include <polyclipping/clipper.hpp>
@@ -289,104 +287,54 @@ Scenario makeConvexScenario(int corners) {
     return s;
 }
 
-// The floor: one pass over a convex outline's corners, each written to the side it lies on and
-// each crossing edge's meeting point to both. The buffers keep their capacity between calls.
-void onePassSplit(const std::vector<P>& points, P a, P b, std::vector<P>& positive,
-                  std::vector<P>& negative) {
-    positive.clear();
-    negative.clear();
+// The result's shape with nothing else: a vector for each side holding one list of points (the
+// layout of a vector of polygons). The allocations any cut that returns its pieces pays.
+using SidesResult = std::pair<std::vector<std::vector<P>>, std::vector<std::vector<P>>>;
+
+// The floor: the work any cut of a convex outline must do, written plainly. One pass over the
+// corners finds the two edges the line crosses; each piece (one crossing, its run of corners,
+// the other crossing) is then written once into a list of its own size, closed by summing its
+// area in one loop (a sliver under one square unit is dropped) and handed back on its side.
+// Runs of a clockwise outline stay clockwise, so no piece needs turning.
+void floorCut(const std::vector<P>& points, P a, P b, SidesResult& out) {
     const P d = b - a;
     const auto side = [&](const P& q) { return d.x * (q.y - a.y) - d.y * (q.x - a.x); };
     const std::size_t n = points.size();
-    P prev = points[n - 1];
-    float prevSide = side(prev);
+    std::size_t into[2] = {0, 0};
+    P at[2];
+    std::size_t found = 0;
+    float prevSide = side(points[n - 1]);
     for (std::size_t i = 0; i < n; ++i) {
-        const P& q = points[i];
-        const float qSide = side(q);
-        if ((prevSide > 0 && qSide < 0) || (prevSide < 0 && qSide > 0)) {
-            const P x = prev + (q - prev) * (prevSide / (prevSide - qSide));
-            positive.push_back(x);
-            negative.push_back(x);
+        const float qSide = side(points[i]);
+        if ((prevSide < 0) != (qSide < 0) && found < 2) {
+            const P& prev = points[i == 0 ? n - 1 : i - 1];
+            at[found] = prev + (points[i] - prev) * (prevSide / (prevSide - qSide));
+            into[found++] = i;
         }
-        if (qSide >= 0)
-            positive.push_back(q);
-        if (qSide <= 0)
-            negative.push_back(q);
-        prev = q;
         prevSide = qSide;
     }
-}
-
-// The floor's closing of one side, written plainly: a point in the same unit cell as the one
-// kept before it dropped where that barely changes the area, the piece dropped under one square
-// unit, collinear corners erased and the winding turned clockwise. The work every piece the cut
-// keeps needs; false when the piece is dropped.
-bool plainClose(std::vector<P>& pts) {
-    // Points a unit or more apart on an axis never share a cell, the common case.
-    const auto sameCell = [](const P& p, const P& q) {
-        return std::fabs(p.x - q.x) < 1.0f && std::fabs(p.y - q.y) < 1.0f &&
-               std::floor(p.x) == std::floor(q.x) && std::floor(p.y) == std::floor(q.y);
-    };
-    // A point goes when it shares a cell with the one kept before it and leaving it out
-    // changes the area by less than 0.05.
-    std::size_t n = 0;
-    const std::size_t count = pts.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const P q = pts[i];
-        if (n > 0 && sameCell(q, pts[n - 1])) {
-            const P u = q - pts[n - 1];
-            const P v = pts[i + 1 == count ? 0 : i + 1] - pts[n - 1];
-            if (std::fabs(u.x * v.y - u.y * v.x) < 0.1f)
-                continue;
+    if (found < 2) {
+        (side(points[0]) < 0 ? out.second : out.first).push_back(points);
+        return;
+    }
+    for (int k = 0; k < 2; ++k) {
+        const std::size_t from = into[k];
+        const std::size_t to = into[1 - k];
+        const std::size_t count = to > from ? to - from : to + n - from;
+        std::vector<P> piece(count + 2);
+        piece[0] = at[k];
+        for (std::size_t j = 0, c = from; j < count; ++j, c = c + 1 == n ? 0 : c + 1)
+            piece[j + 1] = points[c];
+        piece[count + 1] = at[1 - k];
+        float twiceArea = 0.0f;
+        for (std::size_t j = 0; j < piece.size(); ++j) {
+            const P& p = piece[j];
+            const P& q = piece[j + 1 == piece.size() ? 0 : j + 1];
+            twiceArea += p.x * q.y - q.x * p.y;
         }
-        pts[n++] = q;
+        if (std::fabs(twiceArea) >= 2.0f)
+            (side(points[from]) < 0 ? out.second : out.first).push_back(std::move(piece));
     }
-    while (n > 1 && sameCell(pts[n - 1], pts[0]))
-        --n;
-    if (n < 3) {
-        pts.clear();
-        return false;
-    }
-    const P origin = pts[0];
-    float twiceArea = 0.0f;
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        const P u = pts[i] - origin;
-        const P v = pts[i + 1] - origin;
-        twiceArea += u.x * v.y - u.y * v.x;
-    }
-    if (!(std::fabs(twiceArea) >= 2.0f)) {
-        pts.clear();
-        return false;
-    }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const P& before = kept > 0 ? pts[kept - 1] : pts[n - 1];
-        const P& after = pts[i + 1 == n ? 0 : i + 1];
-        const P u = pts[i] - before;
-        const P v = after - before;
-        if (std::fabs(u.x * v.y - u.y * v.x) >= FLT_EPSILON)
-            pts[kept++] = pts[i];
-    }
-    pts.resize(kept);
-    if (twiceArea > 0.0f)
-        std::reverse(pts.begin(), pts.end());
-    return kept >= 3;
-}
-
-// The result's shape with nothing else: a vector for each side holding one list of points (the
-// layout of a vector of polygons), the floor's kept sides copied in. The allocations and copies
-// any cut that returns its pieces as polygons pays.
-using SidesResult = std::pair<std::vector<std::vector<P>>, std::vector<std::vector<P>>>;
-
-// The floor: the one-pass split, both sides closed plainly and handed back in the result's
-// shape. Nothing of the cut's own code runs in it.
-void floorCut(const std::vector<P>& points, P a, P b, std::vector<P>& positive,
-              std::vector<P>& negative, SidesResult& out) {
-    onePassSplit(points, a, b, positive, negative);
-    if (plainClose(positive))
-        out.first.emplace_back(positive);
-    if (plainClose(negative))
-        out.second.emplace_back(negative);
 }
 
 double sidesArea(const std::vector<std::vector<P>>& sides) {
@@ -404,12 +352,11 @@ double sidesArea(const std::vector<std::vector<P>>& sides) {
 // The cut and the floor must split every slash of a convex outline alike and keep the same
 // pieces, wound alike, or the comparison means nothing.
 bool sameAsFloor(const Scenario& s) {
-    std::vector<P> positive, negative;
     const double tolerance = 1e-3 * s.outline.signedArea();
     for (const auto& slash : s.slashes) {
         const Polygon::CutResult ours = s.outline.cut(slash.first, slash.second);
         SidesResult floor;
-        floorCut(s.outline.points(), slash.first, slash.second, positive, negative, floor);
+        floorCut(s.outline.points(), slash.first, slash.second, floor);
         if (ours.first.size() != floor.first.size() || ours.second.size() != floor.second.size() ||
             std::fabs(piecesArea(ours.first) - sidesArea(floor.first)) > tolerance ||
             std::fabs(piecesArea(ours.second) - sidesArea(floor.second)) > tolerance) {
@@ -419,20 +366,15 @@ bool sameAsFloor(const Scenario& s) {
     return true;
 }
 
-// The cut and the floor over the same slashes of a convex outline, taking turns in one loop,
-// and the bare split beside them; reports each one's thread CPU time per cut and the cut's time
-// over the floor's.
+// The cut and the floor over the same slashes of a convex outline, taking turns in one loop;
+// reports each one's thread CPU time per cut and the cut's time over the floor's.
 void BM_CutVersusFloor(benchmark::State& state) {
     const Scenario s = makeConvexScenario(static_cast<int>(state.range(0)));
     if (!sameAsFloor(s)) {
         state.SkipWithError("the cut and the floor disagree");
         return;
     }
-    std::vector<P> positive, negative;
-    positive.reserve(s.outline.points().size() + 2);
-    negative.reserve(s.outline.points().size() + 2);
-    double oursNs = 0.0, floorNs = 0.0, splitNs = 0.0;
-    std::size_t corners = 0;
+    double oursNs = 0.0, floorNs = 0.0;
     for (auto _ : state) {
         const double t0 = threadNs();
         for (const auto& slash : s.slashes) {
@@ -442,28 +384,17 @@ void BM_CutVersusFloor(benchmark::State& state) {
         const double t1 = threadNs();
         for (const auto& slash : s.slashes) {
             SidesResult result;
-            floorCut(s.outline.points(), slash.first, slash.second, positive, negative, result);
+            floorCut(s.outline.points(), slash.first, slash.second, result);
             benchmark::DoNotOptimize(result);
         }
         const double t2 = threadNs();
-        for (const auto& slash : s.slashes) {
-            onePassSplit(s.outline.points(), slash.first, slash.second, positive, negative);
-            corners += positive.size() + negative.size();
-            benchmark::DoNotOptimize(positive.data());
-            benchmark::DoNotOptimize(negative.data());
-        }
-        const double t3 = threadNs();
         oursNs += t1 - t0;
         floorNs += t2 - t1;
-        splitNs += t3 - t2;
     }
-    benchmark::DoNotOptimize(corners);
     const double cuts = static_cast<double>(state.iterations()) * kSlashes;
     state.counters["cut_ns"] = oursNs / cuts;
     state.counters["floor_ns"] = floorNs / cuts;
-    state.counters["split_ns"] = splitNs / cuts;
     state.counters["cut/floor"] = floorNs > 0.0 ? oursNs / floorNs : 0.0;
-    state.counters["cut/split"] = splitNs > 0.0 ? oursNs / splitNs : 0.0;
 }
 
 BENCHMARK(BM_PolygonCut)->Arg(8)->Arg(16)->Arg(32)->Arg(64);

@@ -246,6 +246,14 @@ int64_t damagedMpegFrames(const uint8_t* data, size_t size) {
     return countDamagedMpegFrames(data, size);
 }
 
+int64_t SampleStream::damagedFrames() const {
+    if (mpegBytes_) {
+        damaged_ = countDamagedMpegFrames(mpegBytes_, mpegSize_);
+        mpegBytes_ = nullptr;
+    }
+    return damaged_;
+}
+
 struct SampleStream::File {
     ~File() {
         if (sf) {
@@ -373,7 +381,8 @@ std::unique_ptr<SampleStream> SampleStream::open(const uint8_t* data, size_t siz
         const off_t length = mpg123_length(f.mh);
         frames = length > 0 ? static_cast<int64_t>(length) : 0;
         f.mpegRate = rate;
-        stream->damaged_ = countDamagedMpegFrames(data, size);
+        stream->mpegBytes_ = data;
+        stream->mpegSize_ = size;
         mpg123_id3v1* v1 = nullptr;
         mpg123_id3v2* v2 = nullptr;
         if (mpg123_meta_check(f.mh) & MPG123_ID3 && mpg123_id3(f.mh, &v1, &v2) == MPG123_OK) {

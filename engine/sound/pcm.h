@@ -54,8 +54,9 @@ class SampleStream {
     const std::string& title() const { return title_; }
     const std::string& artist() const { return artist_; }
     // The MPEG frames of the file whose data is damaged (they play as silence, and the
-    // decoder goes on after them), counted when it opens; 0 for other kinds of file.
-    int64_t damagedFrames() const { return damaged_; }
+    // decoder goes on after them); 0 for other kinds of file. Counted at the first call, as a
+    // walk over every frame that a stream only played has no use for.
+    int64_t damagedFrames() const;
     // The frame count the file declares: its own word, which its bytes may not bear out.
     int64_t declaredFrames() const { return declared_; }
     // Up to frames frames into out (room for frames * channels samples); 0 at the end.
@@ -80,7 +81,11 @@ class SampleStream {
     int64_t position_ = 0;
     std::string title_;
     std::string artist_;
-    int64_t damaged_ = 0;
+    // The MPEG bytes whose damaged frames are not counted yet; null once counted or for
+    // other kinds of file.
+    mutable const uint8_t* mpegBytes_ = nullptr;
+    mutable size_t mpegSize_ = 0;
+    mutable int64_t damaged_ = 0;
 };
 
 // Copies PCM into a new OpenAL buffer (mono or stereo); 0 when OpenAL made none.

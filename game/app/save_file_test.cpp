@@ -17,6 +17,7 @@
 #include "game/app/game_app_test_fixture.h"
 #include "game/app/profile.h"
 #include "game/app/save_file_test_support.h"
+#include "platform/ios/save_writer.h"
 #include "tests/support/log_capture.h"
 
 namespace vosk {
@@ -490,7 +491,7 @@ TEST_F(SaveFileTest, AFolderInTheFilesPlaceIsMovedAsideAndSavingWorks) {
 
 // The superuser writes into read-only folders: run as root, the test hands the folder to an
 // ordinary user and writes as that user. The file-system user is the calling thread's alone, and
-// the queued saves run on the thread that drains them.
+// the saves are written on the thread that makes them meanwhile.
 class WritingAsAnOrdinaryUser {
   public:
     static constexpr uid_t kNobody = 65534;
@@ -502,10 +503,12 @@ class WritingAsAnOrdinaryUser {
         ::setfsgid(kNobody);
         // setfsuid says no error; asking again returns the one in force.
         active_ = active_ && ::setfsuid(kNobody) == static_cast<int>(kNobody);
+        SaveWriter::instance().setWritesOnCaller(true);
     }
     ~WritingAsAnOrdinaryUser() {
         if (::geteuid() != 0)
             return;
+        SaveWriter::instance().setWritesOnCaller(false);
         ::setfsuid(0);
         ::setfsgid(0);
     }

@@ -9,6 +9,7 @@
 #include "game/frontend/credits_view.h"
 #include "game/frontend/front_end_test_fixture.h"
 #include "platform/ios/main_thread_queue.h"
+#include "platform/ios/save_writer.h"
 #include "tests/support/log_capture.h"
 
 namespace vosk {
@@ -77,6 +78,7 @@ TEST_F(OptionsTest, ControlsAndVolumesReachTheSaveFileOnDone) {
     EXPECT_EQ(saves, savesBefore + 1);
     EXPECT_EQ(stack(), (std::vector<std::string>{"ExtrasPanelView", "MainMenuView"}));
     MainThreadQueue::instance().drain();
+    SaveWriter::instance().flush();
     const std::string saved = bundle.savedText("tavorin.xml");
     EXPECT_EQ(std::stof(test::attributeOf(saved, "", "musicvol")), 0.25f);
     EXPECT_EQ(std::stof(test::attributeOf(saved, "", "soundvol")), 0.75f);

@@ -13,6 +13,7 @@
 #include "game/frontend/front_end_test_fixture.h"
 #include "game/frontend/run_time_text.h"
 #include "platform/ios/main_thread_queue.h"
+#include "platform/ios/save_writer.h"
 #include "tests/support/log_capture.h"
 #include "tools/democontent/frontend_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -115,6 +116,7 @@ TEST_P(RunEndTest, ShowsRaisesSavesAndReportsTheBest) {
     EXPECT_EQ(saves, 1);
     // The save file holds the best the screen shows.
     MainThreadQueue::instance().drain();
+    SaveWriter::instance().flush();
     Profile reloaded;
     const float saved = c.mode == GameMode::Hardcore ? reloaded.bests.hardcore
                         : c.mode == GameMode::Waves  ? reloaded.bests.waves

@@ -11,10 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/core/function.h"
 #include "engine/core/log_message.h"
-#include "platform/ios/atomic_file.h"
-#include "platform/ios/main_thread_queue.h"
+#include "platform/ios/save_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -236,15 +234,7 @@ void IPhoneFileSystem::removeFile(const std::string& path) {
 }
 
 void IPhoneFileSystem::saveAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    MainThreadQueue::instance().post(
-        makeFunction<void()>([path, bytes] {
-            // The old file stays whole; the failure is said, with the system's reason.
-            if (!writeFileAtomically(path, bytes.data(), bytes.size())) {
-                LogMessage(LOG_ERROR)
-                    << "Could not save file: " << path << " (" << std::strerror(errno) << ")";
-            }
-        }),
-        false);
+    SaveWriter::instance().post(path, bytes);
 }
 
 }  // namespace vosk

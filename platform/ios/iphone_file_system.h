@@ -46,7 +46,7 @@ class IPhoneFileSystem : public FileSystem {
     void copyFile(const std::string& source, const std::string& target) override;
     void moveFile(const std::string& source, const std::string& target) override;
     void removeFile(const std::string& path) override;
-    // Queued on the main-thread queue and written there atomically, in call order.
+    // Handed to the save writer's thread and written there atomically, in call order.
     void saveAtomically(const std::string& path, const std::vector<uint8_t>& bytes) override;
 
     // A file name for a resource, or empty when name or extension could leave the folder.

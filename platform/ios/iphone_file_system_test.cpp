@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/ios/main_thread_queue.h"
+#include "platform/ios/save_writer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -167,6 +168,7 @@ class SharedFileSystemTest : public ::testing::Test {
   protected:
     void SetUp() override {
         MainThreadQueue::instance().drain();
+        SaveWriter::instance().flush();
         saved_ = IPhoneFileSystem::instance()->roots();
         FileSystemRoots roots;
         roots.bundle = dir_ / "bundle";
@@ -177,6 +179,7 @@ class SharedFileSystemTest : public ::testing::Test {
     }
     void TearDown() override {
         MainThreadQueue::instance().drain();
+        SaveWriter::instance().flush();
         IPhoneFileSystem::instance()->setRoots(saved_);
     }
 
@@ -188,11 +191,13 @@ class SharedFileSystemTest : public ::testing::Test {
     FileSystemRoots saved_;
 };
 
-TEST_F(SharedFileSystemTest, SavesAreWrittenOnTheMainThreadInCallOrder) {
+// A save waits for the disk on the writer's thread: nothing of it is queued for the main
+// thread, whose loop would stall on it, and saves from any thread land in call order.
+TEST_F(SharedFileSystemTest, SavesAreWrittenOffTheMainThreadInCallOrder) {
     FileSystem* files = IPhoneFileSystem::instance();
     std::string save = files->documentsDirectory() + "/tavorin.xml";
     files->saveAtomically(save, bytes("first"));
-    EXPECT_FALSE(std::filesystem::exists(save));  // not before the main thread runs it
+    EXPECT_EQ(MainThreadQueue::instance().pending(), 0u);
 
     std::thread worker([&] {
         for (int i = 0; i < 50; ++i) {
@@ -202,7 +207,7 @@ TEST_F(SharedFileSystemTest, SavesAreWrittenOnTheMainThreadInCallOrder) {
         }
     });
     worker.join();
-    MainThreadQueue::instance().drain();
+    SaveWriter::instance().flush();
     EXPECT_EQ(TempDir::read(save), "save 49");
     EXPECT_EQ(files->listDirectory(dir_ / "documents"), std::vector<std::string>{"tavorin.xml"});
 }

@@ -6,6 +6,7 @@
 #include "engine/core/platform_factory.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/main_thread_queue.h"
+#include "platform/ios/save_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace vosk::test {
@@ -23,6 +24,7 @@ class DocumentsFolder {
     }
     ~DocumentsFolder() {
         MainThreadQueue::instance().drain();
+        SaveWriter::instance().flush();
         PlatformFactory::fileSystem = previous_;
         current_ = nullptr;
     }
@@ -33,9 +35,12 @@ class DocumentsFolder {
     // The file as it stands once every queued write has run.
     std::string file(const std::string& name = "tavorin.xml") const {
         MainThreadQueue::instance().drain();
+        SaveWriter::instance().flush();
         return TempDir::read(path(name));
     }
+    // Written after the saves still queued, which would otherwise land over it.
     void write(const std::string& contents, const std::string& name = "tavorin.xml") const {
+        SaveWriter::instance().flush();
         dir_.write(name, contents);
     }
 

@@ -29,6 +29,7 @@
 #include "platform/ios/movie_stage.h"
 #include "platform/ios/news.h"
 #include "platform/ios/reachability.h"
+#include "platform/ios/save_writer.h"
 #include "platform/ios/user_defaults.h"
 
 namespace vosk {
@@ -909,8 +910,9 @@ int AppDelegate::run() {
     }
     applicationWillTerminate();
     dealloc();
-    // What the App's last frames left for the main thread (saves among it).
+    // What the App's last frames left for the main thread, and their saves on disk.
     MainThreadQueue::instance().drain();
+    SaveWriter::instance().flush();
     if (!options_.picture.empty() && !writePng(options_.picture, lastFrame_))
         return 1;
     return gaveUp_ ? 1 : 0;
@@ -1443,8 +1445,12 @@ void AppDelegate::dealloc() {
         overlay_.reset();
         app_.reset();
         canvas_->makeCurrent();
-        canvas_->bindFramebuffer();
-        lastFrame_ = captureScreen(*canvas_);
+        // Read back only for a picture asked for: it waits for the rasteriser and copies the
+        // whole screen, on every program's way out.
+        if (!options_.picture.empty()) {
+            canvas_->bindFramebuffer();
+            lastFrame_ = captureScreen(*canvas_);
+        }
     }
     // The last frame keeps a movie still playing; the movie's caller is let go now.
     stopMovies();

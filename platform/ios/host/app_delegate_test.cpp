@@ -479,7 +479,9 @@ TEST_F(AppDelegateTest, WindowCloseQuitsJoinsTheAppThreadAndWritesPendingSaves) 
         Record record;
         gRecord = &record;
         record.savePath = dir.path() + (es2 ? "/refresh.xml" : "/thread.xml");
-        AppDelegate d(options("high", es2));
+        HostOptions o = options("high", es2);
+        o.picture = dir.path() + "/last.png";
+        AppDelegate d(o);
         ASSERT_TRUE(d.didFinishLaunching());
         ASSERT_TRUE(runUntil(d, [&] { return d.canvas()->presentCount() >= 3; }));
         d.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
@@ -491,7 +493,8 @@ TEST_F(AppDelegateTest, WindowCloseQuitsJoinsTheAppThreadAndWritesPendingSaves) 
         std::ifstream in(record.savePath);
         std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(saved, "<save/>");
-        // The last frame was kept before the canvas went: the landscape screen.
+        // The last frame was kept before the canvas went (a picture was asked for): the
+        // landscape screen.
         EXPECT_EQ(d.lastFrame().width, 960);
         EXPECT_EQ(d.lastFrame().height, 640);
     }

@@ -1,7 +1,8 @@
 // What a crowded frame of play costs: the game over the built data on the story's first
 // bamboo-forest level, its arena holding about 40 crew enemies and the rest of the actor pool
 // in cut pieces, effects running (fountains, debris, spray) and the full HUD with the combo
-// banner up. Counts are topped up before each frame, outside the timing. Two more scenes:
+// banner up. Counts are topped up before each frame, outside the timing, and every timed frame
+// must start with them. Two more scenes:
 // - boss: the same level in a boss fight with the heaviest boss, the hangman, hanging over
 //   the arena with its mines lying on the floor (topped up to --mines), beside a smaller crowd
 //   of crew enemies and pieces, the HUD in its boss form; --boss gorilla puts the gorilla
@@ -26,7 +27,8 @@
 // and the crowded/empty ratio, and names the costliest of update, views' drawing and flush.
 // Targets: update + submission at most 1 ms median and 2 ms at the 95th percentile; draw calls
 // and state changes are reported against the floor's. Exit status 2 when a target is missed,
-// 3 when an actor or a particle was found at a position that is not a number.
+// 1 when a timed frame started short of the named crowd, 3 when an actor or a particle was
+// found at a position that is not a number.
 //
 //   build-bench/platform/ios/host/frame_bench [--scene forest|boss|coop] [--boss hangman|gorilla]
 //   [--mines N (12)] [--enemies N (40; 20 in the boss fight)] [--pieces N (what the others
@@ -140,6 +142,7 @@ struct Census {
     int bosses = 0;
     int mines = 0;
     int others = 0;
+    int cutApart = 0;  // enemies cut apart, whose entries the pool frees at its next update
     int fountains = 0;
     int effects = 0;  // effect entries, fountains included
     int debris = 0;
@@ -157,6 +160,8 @@ Census census(Map& map) {
         c.nonFinite += !std::isfinite(a->position().x) || !std::isfinite(a->position().y);
         if (dynamic_cast<const CutPart*>(a))
             ++c.pieces;
+        else if (a->isCutApart())
+            ++c.cutApart;
         else if (isCrew(a->typeCode()))
             ++c.enemies;
         else if (a->typeCode() == actor_types::kHangman || a->typeCode() == actor_types::kGorilla)
@@ -347,8 +352,8 @@ class Bench {
         app_.receiveMessage(bytes, out.length());
     }
 
-    // Tops the crowd up: enemies across the view, pieces cut from them by slashes through
-    // their bodies, fountains, debris and spray.
+    // Tops the crowd up: the boss and its mines first, then enemies across the view and
+    // pieces cut from them, fountains, debris and spray.
     void refill(int frame) {
         keepHero(frame);
         Map& m = *map();
@@ -356,35 +361,39 @@ class Bench {
         const float left = -level()->viewOffset().x;
         const float ground = actors.groundHeight();
         Census c = census(m);
-        // Pieces first: each cut of a standing enemy turns one pool entry into two, and a new
-        // enemy takes its place. Rounds of both until the counts stand or nothing moves.
-        for (int round = 0; round < 8; ++round) {
+        if (crowd.scene == Scene::Boss)
+            refillBoss(m, c, left, ground);
+        // Each cut of an enemy turns one pool entry into two pieces, and a new enemy takes its
+        // place. Only enemies that have run a frame are cut, so that their pieces carry the
+        // pictures they were drawn with. Pieces beyond the crowd make room for what is short.
+        std::vector<const Actor*> fresh;
+        for (int round = 0; round < ActorManager::kCapacity; ++round) {
             const Census was = c;
             for (int i = 0; i < actors.count() && c.pieces < crowd.pieces; ++i) {
-                const Actor* a = actors.actorAt(i);
-                if (!a || !isCrew(a->typeCode()) || a->isCutApart())
+                Actor* a = actors.actorAt(i);
+                if (!a || !isCrew(a->typeCode()) || a->isCutApart() ||
+                    std::find(fresh.begin(), fresh.end(), a) != fresh.end())
                     continue;
                 const Vec2<float> p = a->position();
-                m.beginSlash(++slashId_);
-                m.slash({p.x - 60, p.y + 45}, {p.x + 60, p.y + 55}, slashId_);
+                a->cutApart({p.x - 60, p.y + 45}, {p.x + 60, p.y + 55});
                 c = census(m);
             }
             for (int i = 0; c.enemies < crowd.enemies && i < crowd.enemies; ++i) {
                 const Vec2<float> at(left + 20 + static_cast<float>((spawned_ * 53) % 440), ground);
-                const int kind = spawned_++ % 3;
+                const int kind = spawned_ % 3;
                 const bool made = kind == 0   ? actors.spawnSkipper(at, false)
                                   : kind == 1 ? actors.spawnBoatswain(at, false)
                                               : actors.spawnChief(at, false);
                 if (!made)
                     break;
+                ++spawned_;
+                fresh.push_back(actors.actorAt(actors.lastSpawnIndex()));
                 c = census(m);
             }
             if ((c.pieces >= crowd.pieces && c.enemies >= crowd.enemies) ||
                 (c.pieces == was.pieces && c.enemies == was.enemies))
                 break;
         }
-        if (crowd.scene == Scene::Boss)
-            refillBoss(m, c, left, ground);
         EffectPool& effects = *m.effectPool();
         EffectSpawn e;
         for (int i = c.fountains; i < crowd.fountains; ++i) {
@@ -626,14 +635,14 @@ int run(int block, int blocks) {
                     bench.map()->heroManager()->count());
     }
     // The figures stand for the named crowd only if every timed frame had it: a crowd not
-    // reached is reported as a missed target, beside the lowest counts.
+    // reached is a failed check, beside the lowest counts.
     const bool boss = crowd.scene == Scene::Boss;
     const bool reached = low.enemies >= crowd.enemies && low.pieces >= crowd.pieces &&
                          low.mines >= crowd.mines && low.fountains >= crowd.fountains &&
                          low.debris >= crowd.debris && low.spray >= crowd.spray &&
                          (!boss || low.bosses >= 1);
-    std::printf("target: the named crowd before every timed frame: %s\n",
-                reached ? "met" : "MISSED (the lowest counts above)");
+    std::printf("check: the named crowd before every timed frame: %s\n",
+                reached ? "ok" : "FAILED (the lowest counts above)");
     const int nonFinite = std::max(low.nonFinite, empty.lowest.nonFinite);
     if (nonFinite) {
         std::printf("  FAULT: up to %d actors or particles at a position that is not a number\n",
@@ -695,7 +704,9 @@ int run(int block, int blocks) {
     MainThreadQueue::instance().drain();
     if (nonFinite)
         return 3;
-    return met && reached ? 0 : 2;
+    if (!reached)
+        return 1;
+    return met ? 0 : 2;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "platform/ios/main_thread_queue.h"
+#include "platform/ios/save_writer.h"
 
 namespace vosk::test {
 
@@ -80,6 +81,7 @@ inline void finishDelegate(std::unique_ptr<AppDelegate>& delegate) {
     delegate->applicationWillTerminate();
     delegate->dealloc();
     MainThreadQueue::instance().drain();
+    SaveWriter::instance().flush();
     delegate.reset();
 }
 

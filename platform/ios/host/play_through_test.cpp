@@ -77,6 +77,7 @@
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "platform/ios/main_thread_queue.h"
+#include "platform/ios/save_writer.h"
 #include "tests/support/temp_dir.h"
 #include "tools/democontent/game_screen_content.h"
 
@@ -565,7 +566,10 @@ class PlayThroughTest : public ::testing::Test {
         return at == std::string::npos ? -1000 : std::atoi(text.c_str() + at + name.size() + 3);
     }
     // The save file's values, read back once the main thread's queue wrote what was saved.
-    void drainSaves() { MainThreadQueue::instance().drain(); }
+    void drainSaves() {
+        MainThreadQueue::instance().drain();
+        SaveWriter::instance().flush();
+    }
 
     // A save file with a story run at `level`, the wind's lesson learnt or not.
     void writeStoryRunAt(int level, bool windLearnt) {
