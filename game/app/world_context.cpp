@@ -74,6 +74,10 @@ WorldEvent WorldEvent::message(std::string text, float seconds) {
     return e;
 }
 
+WorldEvent WorldEvent::upgradeHint() {
+    return WorldEvent(Kind::UpgradeHint);
+}
+
 bool WorldEvent::operator==(const WorldEvent& o) const {
     return kind == o.kind && a == o.a && b == o.b && c == o.c && d == o.d && e == o.e &&
            value == o.value && text == o.text;

@@ -59,6 +59,7 @@ struct WorldEvent {
         SaveProgress,  // the save file written, then the game-centre reports sent
         Kill,          // a = the enemy's type code, b = the slash id of the player who cut it
         Message,       // text shown on the HUD for value seconds
+        UpgradeHint,   // a quest's XP crossed 500 with nothing bought: the DOJO's hint
     };
     explicit WorldEvent(Kind k) : kind(k) {}
 
@@ -78,6 +79,7 @@ struct WorldEvent {
     static WorldEvent saveProgress();
     static WorldEvent kill(int typeCode, int slashId);
     static WorldEvent message(std::string text, float seconds);
+    static WorldEvent upgradeHint();
 
     bool operator==(const WorldEvent& o) const;
 };

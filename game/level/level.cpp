@@ -316,6 +316,9 @@ void Level::drainWorldEvents() {
             case WorldEvent::Kind::Message:
                 game.profile().pushMessage(e.text, e.value);
                 break;
+            case WorldEvent::Kind::UpgradeHint:
+                game.postUpgradeHint();
+                break;
         }
     }
 }
