@@ -2,6 +2,7 @@
 
 #include "engine/core/display_type.h"
 #include "engine/render/gl_canvas.h"
+#include "game/app/game_random.h"
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
 #include "game/app/two_player_state.h"
@@ -91,14 +92,15 @@ std::vector<WorldEvent> WorldEvents::take() {
 
 WorldContext::WorldContext(std::unique_ptr<Profile>& profile, const GameConfigs& configs,
                            const GameTables& tables, TwoPlayerState& twoPlayer, WorldSound& sound,
-                           WorldEvents& events, WorldScreen screen)
+                           WorldEvents& events, WorldScreen screen, GameRandom& random)
     : profile_(&profile),
       configs_(&configs),
       tables_(&tables),
       twoPlayer_(&twoPlayer),
       sound_(&sound),
       events_(&events),
-      screen_(screen) {}
+      screen_(screen),
+      random_(&random) {}
 
 bool WorldContext::isMultiplayer() const {
     return twoPlayer_->multiplayerActive_;
@@ -149,7 +151,7 @@ Rect<float> WorldContext::screenRect() const {
     return Rect<float>(0, 0, screen_.canvas->width(), screen_.canvas->height());
 }
 
-StandaloneWorld::StandaloneWorld(WorldSound* sound)
+StandaloneWorld::StandaloneWorld(WorldSound* sound, GameRandom* random)
     : displayType(kNormalDisplay),
       profile_(std::make_unique<Profile>(Profile::NewPlayer{})),
       configs_(std::make_unique<GameConfigs>()),
@@ -157,7 +159,8 @@ StandaloneWorld::StandaloneWorld(WorldSound* sound)
       twoPlayer_(std::make_unique<TwoPlayerState>()) {
     context_ = std::make_unique<WorldContext>(
         profile_, *configs_, *tables_, *twoPlayer_, sound ? *sound : silence_, events_,
-        WorldScreen{fps, displayType, spriteColour, overrideSpriteColour});
+        WorldScreen{fps, displayType, spriteColour, overrideSpriteColour},
+        random ? *random : processRandom());
 }
 
 StandaloneWorld::~StandaloneWorld() = default;

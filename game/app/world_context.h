@@ -12,6 +12,7 @@
 namespace vosk {
 
 class GameConfigs;
+class GameRandom;
 class GLCanvas;
 class Profile;
 struct GameTables;
@@ -110,8 +111,8 @@ struct WorldScreen {
 
 // What the world (places, heroes, enemies) reads and writes of the game around it, handed to a
 // place when it is built and reached from there by its heroes and actors: the profile, the
-// configuration records and data tables, the two-player state, the sounds, the event list, and
-// the screen's clock, size class and sprite tint.
+// configuration records and data tables, the two-player state, the sounds, the event list, the
+// screen's clock, size class and sprite tint, and the random source every draw comes from.
 //
 // The game application holds the one the program runs on; tools and tests build their own
 // (StandaloneWorld). Every part outlives the world built on it.
@@ -121,7 +122,7 @@ class WorldContext {
     // application swaps each side's profile in around that side's frames.
     WorldContext(std::unique_ptr<Profile>& profile, const GameConfigs& configs,
                  const GameTables& tables, TwoPlayerState& twoPlayer, WorldSound& sound,
-                 WorldEvents& events, WorldScreen screen);
+                 WorldEvents& events, WorldScreen screen, GameRandom& random);
 
     WorldContext(const WorldContext&) = delete;
     WorldContext& operator=(const WorldContext&) = delete;
@@ -134,6 +135,8 @@ class WorldContext {
     WorldEvents& events() const { return *events_; }
     // Appends an event for the level to drain after the step.
     void post(WorldEvent event) const { events_->add(std::move(event)); }
+    // The world's random source; draws are in [0, 2^31 - 1].
+    GameRandom& random() const { return *random_; }
 
     // The match's roles, from the two-player state.
     bool isMultiplayer() const;
@@ -157,15 +160,17 @@ class WorldContext {
     WorldSound* sound_;
     WorldEvents* events_;
     WorldScreen screen_;
+    GameRandom* random_;
 };
 
 // A world's context with parts of its own, for tools and tests that build a world without the
 // game application: a new player's profile that never touches the save file, default
 // configuration records, empty tables (a caller may fill them), no match, silent sounds unless
-// another is handed in, 30 frames a second on a normal display.
+// another is handed in, 30 frames a second on a normal display, and the process's random source
+// unless another is handed in (so a test's seed or scripted draws reach it).
 class StandaloneWorld {
   public:
-    explicit StandaloneWorld(WorldSound* sound = nullptr);
+    explicit StandaloneWorld(WorldSound* sound = nullptr, GameRandom* random = nullptr);
     ~StandaloneWorld();
 
     StandaloneWorld(const StandaloneWorld&) = delete;

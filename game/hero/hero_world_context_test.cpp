@@ -115,7 +115,8 @@ TEST_F(HeroOnItsOwnWorld, ItsStrokesReachTheTopOfTheContextsCanvas) {
     WorldContext onTablet(profile, own.configs(), own.tables(), own.twoPlayer(), own.sound(),
                           own.events(),
                           WorldScreen{world.fps, world.displayType, world.spriteColour,
-                                      world.overrideSpriteColour, &tablet});
+                                      world.overrideSpriteColour, &tablet},
+                          own.random());
     FakeMap place(onTablet);
     place.heroManagerAnswer = &manager;
     const Hero hero(&manager, &place, {300, 0}, 0, kFirstPlayerHeroId);

@@ -8,6 +8,7 @@
 #include "game/app/game_app.h"
 #include "game/app/game_over_tips.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_pool.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
@@ -85,7 +86,8 @@ float length(const Vec2<float>& v) {
 
 Level::Level(int levelNumber, const MapMaker& makeMap)
     : screenCentre_(kScreenCentre), levelNumber_(levelNumber) {
-    profile().play.gameOverTip = kFirstTip + static_cast<int>(gameRandom() % kTipCount);
+    profile().play.gameOverTip =
+        kFirstTip + static_cast<int>(app().worldContext().random().next() % kTipCount);
     const MapChoice choice = chooseMap();
     if (makeMap)
         map_ = makeMap(app().worldContext(), choice.kind, choice.level, choice.arena);
@@ -354,11 +356,11 @@ void Level::draw(const Rect<float>& context, const Transform& transform, bool st
     Vec2<float> offset = viewOffset_;
     if (!stopped) {
         if (map_->isShakingStrong())
-            offset.y += static_cast<float>(gameRandom() % 11 - 10);
+            offset.y += static_cast<float>(app().worldContext().random().next() % 11 - 10);
         else if (map_->isShakingMedium())
-            offset.y += static_cast<float>(gameRandom() % 5 - 4);
+            offset.y += static_cast<float>(app().worldContext().random().next() % 5 - 4);
         else if (map_->isShakingSmall())
-            offset.y += static_cast<float>(gameRandom() % 3 - 2);
+            offset.y += static_cast<float>(app().worldContext().random().next() % 3 - 2);
     }
     map_->draw(offset, context, transform);
 }
