@@ -142,6 +142,7 @@ TEST_F(HeroOnItsOwnWorld, PaysCombosAndReportsOrbsIntoTheContext) {
     // Crossing 500 with nothing bought reports the upgrade hint, once, from each way XP comes.
     world.profile().story.tutorialStep = -1;
     world.profile().story.tutorialActive = false;
+    world.profile().upgrades.healthLevel = world.profile().upgrades.staminaLevel = 0;
     struct Case {
         const char* name;
         std::function<void()> earn;
