@@ -281,7 +281,13 @@ void Level::stepWorld(float dt) {
 
 void Level::drainWorldEvents() {
     GameApp& game = app();
-    for (const WorldEvent& e : game.worldContext().events().take()) {
+    std::vector<WorldEvent> events = game.worldContext().events().take();
+    // The upgrade hint goes first: the profile once posted it the moment the XP crossed the
+    // mark, ahead of what the rest of the step asked for, and the first post of a frame wins.
+    std::stable_partition(events.begin(), events.end(), [](const WorldEvent& e) {
+        return e.kind == WorldEvent::Kind::UpgradeHint;
+    });
+    for (const WorldEvent& e : events) {
         switch (e.kind) {
             case WorldEvent::Kind::StoryEvent:
                 game.postStoryEvent(e.a, e.value);

@@ -392,6 +392,19 @@ TEST_F(LevelObjectTest, TheWorldsEventsTurnIntoScreensAndRecordsAfterTheStep) {
         EXPECT_EQ(shown, c.arg);
     }
 
+    // The hint comes before the step's other screens, as when it was posted the moment the XP
+    // crossed the mark; the game takes the first post of a frame.
+    {
+        auto level = makeLevel(1);
+        screens->made.clear();
+        app->worldContext().post(WorldEvent::chapterSummary(3));
+        app->worldContext().post(WorldEvent::upgradeHint());
+        level->update(0.03f);
+        frame();
+        ASSERT_EQ(screens->made.size(), 1u);
+        EXPECT_EQ(screens->made[0].kind, ScreenKind::UpgradeHint);
+    }
+
     auto level = makeLevel(1);
     profile().twoPlayer.firstPlayerKills = profile().twoPlayer.secondPlayerKills = 0;
     for (const WorldEvent& e : {WorldEvent::kill(3, 0), WorldEvent::kill(3, 1),
