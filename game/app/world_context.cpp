@@ -11,77 +11,51 @@
 namespace vosk {
 
 WorldEvent WorldEvent::storyEvent(int event, float value) {
-    WorldEvent e(Kind::StoryEvent);
-    e.a = event;
-    e.value = value;
-    return e;
+    return StoryEvent{event, value};
 }
 
 WorldEvent WorldEvent::cutscene(int folder, int part, int nextFolder, int nextPart, int next) {
-    WorldEvent e(Kind::Cutscene);
-    e.a = folder;
-    e.b = part;
-    e.c = nextFolder;
-    e.d = nextPart;
-    e.e = next;
-    return e;
+    return Cutscene{folder, part, nextFolder, nextPart, next};
 }
 
 WorldEvent WorldEvent::startLevel(int level) {
-    WorldEvent e(Kind::StartLevel);
-    e.a = level;
-    return e;
+    return StartLevel{level};
 }
 
 WorldEvent WorldEvent::levelComplete() {
-    return WorldEvent(Kind::LevelComplete);
+    return LevelComplete{};
 }
 
 WorldEvent WorldEvent::chapterSummary(int chapter) {
-    WorldEvent e(Kind::ChapterSummary);
-    e.a = chapter;
-    return e;
+    return ChapterSummary{chapter};
 }
 
 WorldEvent WorldEvent::chapterPicture(int picture) {
-    WorldEvent e(Kind::ChapterPicture);
-    e.a = picture;
-    return e;
+    return ChapterPicture{picture};
 }
 
 WorldEvent WorldEvent::powerGestureView() {
-    return WorldEvent(Kind::PowerGestureView);
+    return PowerGestureView{};
 }
 
 WorldEvent WorldEvent::questMenu() {
-    return WorldEvent(Kind::QuestMenu);
+    return QuestMenu{};
 }
 
 WorldEvent WorldEvent::saveProgress() {
-    return WorldEvent(Kind::SaveProgress);
+    return SaveProgress{};
 }
 
 WorldEvent WorldEvent::kill(int typeCode, int slashId) {
-    WorldEvent e(Kind::Kill);
-    e.a = typeCode;
-    e.b = slashId;
-    return e;
+    return Kill{typeCode, slashId};
 }
 
 WorldEvent WorldEvent::message(std::string text, float seconds) {
-    WorldEvent e(Kind::Message);
-    e.text = std::move(text);
-    e.value = seconds;
-    return e;
+    return Message{std::move(text), seconds};
 }
 
 WorldEvent WorldEvent::upgradeHint() {
-    return WorldEvent(Kind::UpgradeHint);
-}
-
-bool WorldEvent::operator==(const WorldEvent& o) const {
-    return kind == o.kind && a == o.a && b == o.b && c == o.c && d == o.d && e == o.e &&
-           value == o.value && text == o.text;
+    return UpgradeHint{};
 }
 
 std::vector<WorldEvent> WorldEvents::take() {

@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/core/rect.h"
@@ -46,28 +49,98 @@ class SilentWorldSound : public WorldSound {
 
 // What the world asks of the game around it. The world appends these during its step; the
 // level drains them, in order, once the step is over, so nothing in the world changes screens
-// or writes the save file in the middle of an update.
+// or writes the save file in the middle of an update. Each kind carries a payload of its own.
 struct WorldEvent {
+    // The kinds, in the order of their payloads in Payload.
     enum class Kind {
-        StoryEvent,        // a = event, value
-        Cutscene,          // a = folder, b = part, c = next folder, d = next part, e = next level
-        StartLevel,        // a = level
-        LevelComplete,     // the tower run's level-complete screen
-        ChapterSummary,    // a = chapter
-        ChapterPicture,    // a = picture
-        PowerGestureView,  // the power's gesture lesson
+        StoryEvent,
+        Cutscene,
+        StartLevel,
+        LevelComplete,
+        ChapterSummary,
+        ChapterPicture,
+        PowerGestureView,
         QuestMenu,
-        SaveProgress,  // the save file written, then the game-centre reports sent
-        Kill,          // a = the enemy's type code, b = the slash id of the player who cut it
-        Message,       // text shown on the HUD for value seconds
-        UpgradeHint,   // a quest's XP crossed 500 with nothing bought: the DOJO's hint
+        SaveProgress,
+        Kill,
+        Message,
+        UpgradeHint,
     };
-    explicit WorldEvent(Kind k) : kind(k) {}
 
-    Kind kind;
-    int a = 0, b = 0, c = 0, d = 0, e = 0;
-    float value = 0;
-    std::string text;
+    struct StoryEvent {
+        int event;
+        float value;
+        bool operator==(const StoryEvent& o) const { return event == o.event && value == o.value; }
+    };
+    // A story cutscene, what follows it, and the level after it (-1: the screen below stays).
+    struct Cutscene {
+        int folder, part, nextFolder, nextPart, next;
+        bool operator==(const Cutscene& o) const {
+            return folder == o.folder && part == o.part && nextFolder == o.nextFolder &&
+                   nextPart == o.nextPart && next == o.next;
+        }
+    };
+    struct StartLevel {
+        int level;
+        bool operator==(const StartLevel& o) const { return level == o.level; }
+    };
+    // The tower run's level-complete screen.
+    struct LevelComplete {
+        bool operator==(const LevelComplete&) const { return true; }
+    };
+    struct ChapterSummary {
+        int chapter;
+        bool operator==(const ChapterSummary& o) const { return chapter == o.chapter; }
+    };
+    struct ChapterPicture {
+        int picture;
+        bool operator==(const ChapterPicture& o) const { return picture == o.picture; }
+    };
+    // The power's gesture lesson.
+    struct PowerGestureView {
+        bool operator==(const PowerGestureView&) const { return true; }
+    };
+    struct QuestMenu {
+        bool operator==(const QuestMenu&) const { return true; }
+    };
+    // The save file written, then the game-centre reports sent.
+    struct SaveProgress {
+        bool operator==(const SaveProgress&) const { return true; }
+    };
+    // A two-player kill: the enemy's type code and the slash id of the player who cut it.
+    struct Kill {
+        int typeCode;
+        int slashId;
+        bool operator==(const Kill& o) const {
+            return typeCode == o.typeCode && slashId == o.slashId;
+        }
+    };
+    // A text shown on the HUD for some seconds.
+    struct Message {
+        std::string text;
+        float seconds;
+        bool operator==(const Message& o) const { return text == o.text && seconds == o.seconds; }
+    };
+    // A quest's XP crossed 500 with nothing bought: the DOJO's hint.
+    struct UpgradeHint {
+        bool operator==(const UpgradeHint&) const { return true; }
+    };
+
+    using Payload = std::variant<StoryEvent, Cutscene, StartLevel, LevelComplete, ChapterSummary,
+                                 ChapterPicture, PowerGestureView, QuestMenu, SaveProgress, Kill,
+                                 Message, UpgradeHint>;
+
+    template <class T, class = std::enable_if_t<std::is_constructible_v<Payload, T&&>>>
+    WorldEvent(T&& payload) : payload(std::forward<T>(payload)) {}  // NOLINT: a payload is an event
+
+    Kind kind() const { return static_cast<Kind>(payload.index()); }
+    // The payload of the event's own kind.
+    template <class T>
+    const T& as() const {
+        return std::get<T>(payload);
+    }
+
+    Payload payload;
 
     static WorldEvent storyEvent(int event, float value);
     static WorldEvent cutscene(int folder, int part, int nextFolder, int nextPart, int next);
@@ -82,7 +155,7 @@ struct WorldEvent {
     static WorldEvent message(std::string text, float seconds);
     static WorldEvent upgradeHint();
 
-    bool operator==(const WorldEvent& o) const;
+    bool operator==(const WorldEvent& o) const { return payload == o.payload; }
 };
 
 // The events of one step, in the order the world asked for them.

@@ -279,56 +279,52 @@ void Level::stepWorld(float dt) {
     drainWorldEvents();
 }
 
+namespace {
+
+// Carries out one event of the world on the game: a screen posted, the save written, a count or
+// a HUD line.
+struct CarryOut {
+    GameApp& game;
+
+    void operator()(const WorldEvent::StoryEvent& e) const {
+        game.postStoryEvent(e.event, e.value);
+    }
+    void operator()(const WorldEvent::Cutscene& e) const {
+        game.postCutscene(e.folder, e.part, e.nextFolder, e.nextPart, e.next);
+    }
+    void operator()(const WorldEvent::StartLevel& e) const { game.postStartLevel(e.level); }
+    void operator()(const WorldEvent::LevelComplete&) const { game.postLevelComplete(); }
+    void operator()(const WorldEvent::ChapterSummary& e) const {
+        game.postChapterSummary(e.chapter);
+    }
+    void operator()(const WorldEvent::ChapterPicture& e) const {
+        game.postChapterPicture(e.picture);
+    }
+    void operator()(const WorldEvent::PowerGestureView&) const { game.postPowerGestureView(); }
+    void operator()(const WorldEvent::QuestMenu&) const { game.postQuestMenu(); }
+    void operator()(const WorldEvent::SaveProgress&) const { game.profile().save(); }
+    void operator()(const WorldEvent::Kill& e) const {
+        Profile& p = game.profile();
+        ++(e.slashId == 0 ? p.twoPlayer.firstPlayerKills : p.twoPlayer.secondPlayerKills);
+    }
+    void operator()(const WorldEvent::Message& e) const {
+        game.profile().pushMessage(e.text, e.seconds);
+    }
+    void operator()(const WorldEvent::UpgradeHint&) const { game.postUpgradeHint(); }
+};
+
+}  // namespace
+
 void Level::drainWorldEvents() {
     GameApp& game = app();
     std::vector<WorldEvent> events = game.worldContext().events().take();
     // The upgrade hint goes first: the profile once posted it the moment the XP crossed the
     // mark, ahead of what the rest of the step asked for, and the first post of a frame wins.
     std::stable_partition(events.begin(), events.end(), [](const WorldEvent& e) {
-        return e.kind == WorldEvent::Kind::UpgradeHint;
+        return e.kind() == WorldEvent::Kind::UpgradeHint;
     });
-    for (const WorldEvent& e : events) {
-        switch (e.kind) {
-            case WorldEvent::Kind::StoryEvent:
-                game.postStoryEvent(e.a, e.value);
-                break;
-            case WorldEvent::Kind::Cutscene:
-                game.postCutscene(e.a, e.b, e.c, e.d, e.e);
-                break;
-            case WorldEvent::Kind::StartLevel:
-                game.postStartLevel(e.a);
-                break;
-            case WorldEvent::Kind::LevelComplete:
-                game.postLevelComplete();
-                break;
-            case WorldEvent::Kind::ChapterSummary:
-                game.postChapterSummary(e.a);
-                break;
-            case WorldEvent::Kind::ChapterPicture:
-                game.postChapterPicture(e.a);
-                break;
-            case WorldEvent::Kind::PowerGestureView:
-                game.postPowerGestureView();
-                break;
-            case WorldEvent::Kind::QuestMenu:
-                game.postQuestMenu();
-                break;
-            case WorldEvent::Kind::SaveProgress:
-                game.profile().save();
-                break;
-            case WorldEvent::Kind::Kill: {
-                Profile& p = game.profile();
-                ++(e.b == 0 ? p.twoPlayer.firstPlayerKills : p.twoPlayer.secondPlayerKills);
-                break;
-            }
-            case WorldEvent::Kind::Message:
-                game.profile().pushMessage(e.text, e.value);
-                break;
-            case WorldEvent::Kind::UpgradeHint:
-                game.postUpgradeHint();
-                break;
-        }
-    }
+    for (const WorldEvent& e : events)
+        std::visit(CarryOut{game}, e.payload);
 }
 
 int Level::update(float dt) {
