@@ -9,6 +9,7 @@
 #include "engine/scene/manager.h"
 #include "engine/scene/ustring.h"
 #include "engine/sound/manager.h"
+#include "game/app/game_random.h"
 #include "game/app/social_bridge.h"
 #include "game/app/two_player_link.h"
 #include "game/config/pack_numbers.h"
@@ -117,7 +118,8 @@ GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
     worldSound_ = std::make_unique<Sounds>(*this);
     worldContext_ = std::make_unique<WorldContext>(
         profile_, *configs_, tables_, *this, *worldSound_, worldEvents_,
-        WorldScreen{fps_, displayType_, spriteColour_, overrideSpriteColour_, canvas_});
+        WorldScreen{fps_, displayType_, spriteColour_, overrideSpriteColour_, canvas_},
+        processRandom());
 }
 
 GameApp::~GameApp() {

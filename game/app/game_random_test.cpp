@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace vosk {
@@ -33,6 +34,41 @@ TEST(GameRandomTest, SeedRepeatsTheDrawsAndAScriptStandsInForAWhile) {
     }
     // The system generator again, where it was left.
     EXPECT_EQ(draws(8), first);
+}
+
+// The generator stands in for the C library's: the walks' pictures and the tuning runs were
+// made with its sequences.
+TEST(GameRandomTest, TheGeneratorYieldsTheLibrarysSequenceForEverySeed) {
+    for (const unsigned seed :
+         {0u, 1u, 2u, 5u, 24u, 40u, 2024u, 1765800000u, 0x80000005u, 0xffffffffu}) {
+        SCOPED_TRACE(seed);
+        ::srandom(seed);
+        RandomGenerator own(seed);
+        int differing = 0;
+        for (int i = 0; i < 5000; ++i)
+            differing += own.next() != ::random();
+        EXPECT_EQ(differing, 0);
+    }
+    // Unseeded, both start as seed 1 does.
+    EXPECT_EQ(RandomGenerator().next(), RandomGenerator(1).next());
+}
+
+// A world handed a source of its own draws from it, apart from the process's.
+TEST(GameRandomTest, SourcesKeepTheirOwnSequences) {
+    GameRandom own;
+    own.seed(7);
+    seedGameRandom(7);
+    const std::vector<long> process = draws(4);
+    std::vector<long> ownDraws;
+    for (int i = 0; i < 4; ++i)
+        ownDraws.push_back(own.next());
+    EXPECT_EQ(ownDraws, process);
+    // A seeded source keeps its sequence through a new place.
+    own.reseedForPlace();
+    RandomGenerator reference(7);
+    for (int i = 0; i < 4; ++i)
+        reference.next();
+    EXPECT_EQ(own.next(), reference.next());
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ int Profile::buyPowerLevel(int slot) {
                     GameApp::powerLevelCost(slot), 0);
 }
 
-void Profile::addXp(int amount) {
+bool Profile::addXp(int amount) {
     switch (play.gameMode) {
         case GameMode::Quest: {
             const int old = upgrades.xp;
@@ -183,19 +183,15 @@ void Profile::addXp(int amount) {
                 upgrades.healthLevel == 0 && upgrades.staminaLevel == 0 &&
                 std::all_of(std::begin(upgrades.powerLevel), std::end(upgrades.powerLevel),
                             [](int level) { return level == 0; });
-            if (old < kUpgradeHintXp && upgrades.xp >= kUpgradeHintXp && story.tutorialStep < 0 &&
-                !story.tutorialActive && nothingBought) {
-                if (GameApp* app = GameApp::instance())
-                    app->postUpgradeHint();
-            }
-            break;
+            return old < kUpgradeHintXp && upgrades.xp >= kUpgradeHintXp &&
+                   story.tutorialStep < 0 && !story.tutorialActive && nothingBought;
         }
         case GameMode::Tower:
             play.xp += amount;
             tower.xp += amount;
-            break;
+            return false;
         default:
-            break;
+            return false;
     }
 }
 

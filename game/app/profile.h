@@ -256,9 +256,10 @@ class Profile {
     int buyStaminaLevel();
     int buyPowerLevel(int slot);
 
-    // XP earned in play: in quest mode to the working XP (crossing 500 with nothing bought and
-    // no tutorial posts the upgrade hint); in tower mode to the two run counters; else none.
-    void addXp(int amount);
+    // XP earned in play: in quest mode to the working XP; in tower mode to the two run counters;
+    // else none. True when a quest addition crossed 500 with nothing bought and no tutorial: the
+    // moment for the upgrade hint, which the caller reports (the profile opens no screen).
+    [[nodiscard]] bool addXp(int amount);
 
     // Timed messages; i counts from the newest (0). A missing one reads "" and 0.
     void pushMessage(const std::string& text, float time);

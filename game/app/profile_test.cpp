@@ -40,14 +40,6 @@ class ProfileTest : public GameAppTest {
     }
 
     Profile& p() { return profile(); }
-    int hintsShown() {
-        frame();
-        return static_cast<int>(std::count_if(screens->made.begin(), screens->made.end(),
-                                              [](const test::RecordingScreens::Made& m) {
-                                                  return m.kind == ScreenKind::UpgradeHint;
-                                              }));
-    }
-
     struct HeroRecord : Config {
         HeroRecord() : Config("config_hero", "hero") {}
         ConfigField<float> power_value_max{"power_value_max", *this, "powerValueMax", false, 0};
@@ -116,22 +108,23 @@ TEST_F(ProfileTest, PurchasesSpendWorkingXpUpToTheLastLevel) {
     }
 }
 
-TEST_F(ProfileTest, XpGoesByModeAndTheUpgradeHintComesOnceAt500) {
+TEST_F(ProfileTest, XpGoesByModeAndTheUpgradeHintIsDueOnceAt500) {
     struct Case {
         const char* name;
         int mode, xp, amount, healthLevel, tutorialStep;
         bool tutorialActive;
-        int xpAfter, runXpAfter, hints;
+        int xpAfter, runXpAfter;
+        bool hint;
     } cases[] = {
-        {"quest crossing 500", 0, 499, 1, 0, -1, false, 500, 0, 1},
-        {"quest above 500", 0, 500, 100, 0, -1, false, 600, 0, 0},
-        {"quest, a level bought", 0, 499, 1, 1, -1, false, 500, 0, 0},
-        {"quest, tutorial step", 0, 499, 1, 0, 2, false, 500, 0, 0},
-        {"quest, tutorial running", 0, 499, 1, 0, -1, true, 500, 0, 0},
-        {"tower", 1, 499, 30, 0, -1, false, 499, 30, 0},
-        {"waves", 2, 499, 30, 0, -1, false, 499, 0, 0},
+        {"quest crossing 500", 0, 499, 1, 0, -1, false, 500, 0, true},
+        {"quest above 500", 0, 500, 100, 0, -1, false, 600, 0, false},
+        {"quest, a level bought", 0, 499, 1, 1, -1, false, 500, 0, false},
+        {"quest, tutorial step", 0, 499, 1, 0, 2, false, 500, 0, false},
+        {"quest, tutorial running", 0, 499, 1, 0, -1, true, 500, 0, false},
+        {"tower", 1, 499, 30, 0, -1, false, 499, 30, false},
+        {"waves", 2, 499, 30, 0, -1, false, 499, 0, false},
         {"quest at the int's end", 0, std::numeric_limits<int>::max() - 5, 10, 1, -1, false,
-         std::numeric_limits<int>::max(), 0, 0},
+         std::numeric_limits<int>::max(), 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,11 +135,13 @@ TEST_F(ProfileTest, XpGoesByModeAndTheUpgradeHintComesOnceAt500) {
         p().story.tutorialStep = c.tutorialStep;
         p().story.tutorialActive = c.tutorialActive;
         p().play.xp = p().tower.xp = 0;
-        p().addXp(c.amount);
+        EXPECT_EQ(p().addXp(c.amount), c.hint);
         EXPECT_EQ(p().upgrades.xp, c.xpAfter);
         EXPECT_EQ(p().play.xp, c.runXpAfter);
         EXPECT_EQ(p().tower.xp, c.runXpAfter);
-        EXPECT_EQ(hintsShown(), c.hints);
+        // The profile opens no screen of its own.
+        frame();
+        EXPECT_TRUE(screens->made.empty());
     }
 }
 

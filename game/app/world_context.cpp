@@ -2,6 +2,7 @@
 
 #include "engine/core/display_type.h"
 #include "engine/render/gl_canvas.h"
+#include "game/app/game_random.h"
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
 #include "game/app/two_player_state.h"
@@ -10,73 +11,51 @@
 namespace vosk {
 
 WorldEvent WorldEvent::storyEvent(int event, float value) {
-    WorldEvent e(Kind::StoryEvent);
-    e.a = event;
-    e.value = value;
-    return e;
+    return StoryEvent{event, value};
 }
 
 WorldEvent WorldEvent::cutscene(int folder, int part, int nextFolder, int nextPart, int next) {
-    WorldEvent e(Kind::Cutscene);
-    e.a = folder;
-    e.b = part;
-    e.c = nextFolder;
-    e.d = nextPart;
-    e.e = next;
-    return e;
+    return Cutscene{folder, part, nextFolder, nextPart, next};
 }
 
 WorldEvent WorldEvent::startLevel(int level) {
-    WorldEvent e(Kind::StartLevel);
-    e.a = level;
-    return e;
+    return StartLevel{level};
 }
 
 WorldEvent WorldEvent::levelComplete() {
-    return WorldEvent(Kind::LevelComplete);
+    return LevelComplete{};
 }
 
 WorldEvent WorldEvent::chapterSummary(int chapter) {
-    WorldEvent e(Kind::ChapterSummary);
-    e.a = chapter;
-    return e;
+    return ChapterSummary{chapter};
 }
 
 WorldEvent WorldEvent::chapterPicture(int picture) {
-    WorldEvent e(Kind::ChapterPicture);
-    e.a = picture;
-    return e;
+    return ChapterPicture{picture};
 }
 
 WorldEvent WorldEvent::powerGestureView() {
-    return WorldEvent(Kind::PowerGestureView);
+    return PowerGestureView{};
 }
 
 WorldEvent WorldEvent::questMenu() {
-    return WorldEvent(Kind::QuestMenu);
+    return QuestMenu{};
 }
 
 WorldEvent WorldEvent::saveProgress() {
-    return WorldEvent(Kind::SaveProgress);
+    return SaveProgress{};
 }
 
 WorldEvent WorldEvent::kill(int typeCode, int slashId) {
-    WorldEvent e(Kind::Kill);
-    e.a = typeCode;
-    e.b = slashId;
-    return e;
+    return Kill{typeCode, slashId};
 }
 
 WorldEvent WorldEvent::message(std::string text, float seconds) {
-    WorldEvent e(Kind::Message);
-    e.text = std::move(text);
-    e.value = seconds;
-    return e;
+    return Message{std::move(text), seconds};
 }
 
-bool WorldEvent::operator==(const WorldEvent& o) const {
-    return kind == o.kind && a == o.a && b == o.b && c == o.c && d == o.d && e == o.e &&
-           value == o.value && text == o.text;
+WorldEvent WorldEvent::upgradeHint() {
+    return UpgradeHint{};
 }
 
 std::vector<WorldEvent> WorldEvents::take() {
@@ -87,14 +66,15 @@ std::vector<WorldEvent> WorldEvents::take() {
 
 WorldContext::WorldContext(std::unique_ptr<Profile>& profile, const GameConfigs& configs,
                            const GameTables& tables, TwoPlayerState& twoPlayer, WorldSound& sound,
-                           WorldEvents& events, WorldScreen screen)
+                           WorldEvents& events, WorldScreen screen, GameRandom& random)
     : profile_(&profile),
       configs_(&configs),
       tables_(&tables),
       twoPlayer_(&twoPlayer),
       sound_(&sound),
       events_(&events),
-      screen_(screen) {}
+      screen_(screen),
+      random_(&random) {}
 
 bool WorldContext::isMultiplayer() const {
     return twoPlayer_->multiplayerActive_;
@@ -145,7 +125,7 @@ Rect<float> WorldContext::screenRect() const {
     return Rect<float>(0, 0, screen_.canvas->width(), screen_.canvas->height());
 }
 
-StandaloneWorld::StandaloneWorld(WorldSound* sound)
+StandaloneWorld::StandaloneWorld(WorldSound* sound, GameRandom* random)
     : displayType(kNormalDisplay),
       profile_(std::make_unique<Profile>(Profile::NewPlayer{})),
       configs_(std::make_unique<GameConfigs>()),
@@ -153,7 +133,8 @@ StandaloneWorld::StandaloneWorld(WorldSound* sound)
       twoPlayer_(std::make_unique<TwoPlayerState>()) {
     context_ = std::make_unique<WorldContext>(
         profile_, *configs_, *tables_, *twoPlayer_, sound ? *sound : silence_, events_,
-        WorldScreen{fps, displayType, spriteColour, overrideSpriteColour});
+        WorldScreen{fps, displayType, spriteColour, overrideSpriteColour},
+        random ? *random : processRandom());
 }
 
 StandaloneWorld::~StandaloneWorld() = default;

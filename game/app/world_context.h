@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/core/rect.h"
@@ -12,6 +15,7 @@
 namespace vosk {
 
 class GameConfigs;
+class GameRandom;
 class GLCanvas;
 class Profile;
 struct GameTables;
@@ -45,27 +49,98 @@ class SilentWorldSound : public WorldSound {
 
 // What the world asks of the game around it. The world appends these during its step; the
 // level drains them, in order, once the step is over, so nothing in the world changes screens
-// or writes the save file in the middle of an update.
+// or writes the save file in the middle of an update. Each kind carries a payload of its own.
 struct WorldEvent {
+    // The kinds, in the order of their payloads in Payload.
     enum class Kind {
-        StoryEvent,        // a = event, value
-        Cutscene,          // a = folder, b = part, c = next folder, d = next part, e = next level
-        StartLevel,        // a = level
-        LevelComplete,     // the tower run's level-complete screen
-        ChapterSummary,    // a = chapter
-        ChapterPicture,    // a = picture
-        PowerGestureView,  // the power's gesture lesson
+        StoryEvent,
+        Cutscene,
+        StartLevel,
+        LevelComplete,
+        ChapterSummary,
+        ChapterPicture,
+        PowerGestureView,
         QuestMenu,
-        SaveProgress,  // the save file written, then the game-centre reports sent
-        Kill,          // a = the enemy's type code, b = the slash id of the player who cut it
-        Message,       // text shown on the HUD for value seconds
+        SaveProgress,
+        Kill,
+        Message,
+        UpgradeHint,
     };
-    explicit WorldEvent(Kind k) : kind(k) {}
 
-    Kind kind;
-    int a = 0, b = 0, c = 0, d = 0, e = 0;
-    float value = 0;
-    std::string text;
+    struct StoryEvent {
+        int event;
+        float value;
+        bool operator==(const StoryEvent& o) const { return event == o.event && value == o.value; }
+    };
+    // A story cutscene, what follows it, and the level after it (-1: the screen below stays).
+    struct Cutscene {
+        int folder, part, nextFolder, nextPart, next;
+        bool operator==(const Cutscene& o) const {
+            return folder == o.folder && part == o.part && nextFolder == o.nextFolder &&
+                   nextPart == o.nextPart && next == o.next;
+        }
+    };
+    struct StartLevel {
+        int level;
+        bool operator==(const StartLevel& o) const { return level == o.level; }
+    };
+    // The tower run's level-complete screen.
+    struct LevelComplete {
+        bool operator==(const LevelComplete&) const { return true; }
+    };
+    struct ChapterSummary {
+        int chapter;
+        bool operator==(const ChapterSummary& o) const { return chapter == o.chapter; }
+    };
+    struct ChapterPicture {
+        int picture;
+        bool operator==(const ChapterPicture& o) const { return picture == o.picture; }
+    };
+    // The power's gesture lesson.
+    struct PowerGestureView {
+        bool operator==(const PowerGestureView&) const { return true; }
+    };
+    struct QuestMenu {
+        bool operator==(const QuestMenu&) const { return true; }
+    };
+    // The save file written, then the game-centre reports sent.
+    struct SaveProgress {
+        bool operator==(const SaveProgress&) const { return true; }
+    };
+    // A two-player kill: the enemy's type code and the slash id of the player who cut it.
+    struct Kill {
+        int typeCode;
+        int slashId;
+        bool operator==(const Kill& o) const {
+            return typeCode == o.typeCode && slashId == o.slashId;
+        }
+    };
+    // A text shown on the HUD for some seconds.
+    struct Message {
+        std::string text;
+        float seconds;
+        bool operator==(const Message& o) const { return text == o.text && seconds == o.seconds; }
+    };
+    // A quest's XP crossed 500 with nothing bought: the DOJO's hint.
+    struct UpgradeHint {
+        bool operator==(const UpgradeHint&) const { return true; }
+    };
+
+    using Payload = std::variant<StoryEvent, Cutscene, StartLevel, LevelComplete, ChapterSummary,
+                                 ChapterPicture, PowerGestureView, QuestMenu, SaveProgress, Kill,
+                                 Message, UpgradeHint>;
+
+    template <class T, class = std::enable_if_t<std::is_constructible_v<Payload, T&&>>>
+    WorldEvent(T&& payload) : payload(std::forward<T>(payload)) {}  // NOLINT: a payload is an event
+
+    Kind kind() const { return static_cast<Kind>(payload.index()); }
+    // The payload of the event's own kind.
+    template <class T>
+    const T& as() const {
+        return std::get<T>(payload);
+    }
+
+    Payload payload;
 
     static WorldEvent storyEvent(int event, float value);
     static WorldEvent cutscene(int folder, int part, int nextFolder, int nextPart, int next);
@@ -78,8 +153,9 @@ struct WorldEvent {
     static WorldEvent saveProgress();
     static WorldEvent kill(int typeCode, int slashId);
     static WorldEvent message(std::string text, float seconds);
+    static WorldEvent upgradeHint();
 
-    bool operator==(const WorldEvent& o) const;
+    bool operator==(const WorldEvent& o) const { return payload == o.payload; }
 };
 
 // The events of one step, in the order the world asked for them.
@@ -108,8 +184,8 @@ struct WorldScreen {
 
 // What the world (places, heroes, enemies) reads and writes of the game around it, handed to a
 // place when it is built and reached from there by its heroes and actors: the profile, the
-// configuration records and data tables, the two-player state, the sounds, the event list, and
-// the screen's clock, size class and sprite tint.
+// configuration records and data tables, the two-player state, the sounds, the event list, the
+// screen's clock, size class and sprite tint, and the random source every draw comes from.
 //
 // The game application holds the one the program runs on; tools and tests build their own
 // (StandaloneWorld). Every part outlives the world built on it.
@@ -119,7 +195,7 @@ class WorldContext {
     // application swaps each side's profile in around that side's frames.
     WorldContext(std::unique_ptr<Profile>& profile, const GameConfigs& configs,
                  const GameTables& tables, TwoPlayerState& twoPlayer, WorldSound& sound,
-                 WorldEvents& events, WorldScreen screen);
+                 WorldEvents& events, WorldScreen screen, GameRandom& random);
 
     WorldContext(const WorldContext&) = delete;
     WorldContext& operator=(const WorldContext&) = delete;
@@ -132,6 +208,8 @@ class WorldContext {
     WorldEvents& events() const { return *events_; }
     // Appends an event for the level to drain after the step.
     void post(WorldEvent event) const { events_->add(std::move(event)); }
+    // The world's random source; draws are in [0, 2^31 - 1].
+    GameRandom& random() const { return *random_; }
 
     // The match's roles, from the two-player state.
     bool isMultiplayer() const;
@@ -155,15 +233,17 @@ class WorldContext {
     WorldSound* sound_;
     WorldEvents* events_;
     WorldScreen screen_;
+    GameRandom* random_;
 };
 
 // A world's context with parts of its own, for tools and tests that build a world without the
 // game application: a new player's profile that never touches the save file, default
 // configuration records, empty tables (a caller may fill them), no match, silent sounds unless
-// another is handed in, 30 frames a second on a normal display.
+// another is handed in, 30 frames a second on a normal display, and the process's random source
+// unless another is handed in (so a test's seed or scripted draws reach it).
 class StandaloneWorld {
   public:
-    explicit StandaloneWorld(WorldSound* sound = nullptr);
+    explicit StandaloneWorld(WorldSound* sound = nullptr, GameRandom* random = nullptr);
     ~StandaloneWorld();
 
     StandaloneWorld(const StandaloneWorld&) = delete;

@@ -217,7 +217,7 @@ void Actor::takeOver(const WorldStateRecord& r) {
 
 void Actor::showRemoteHit() {
     if (health_ <= 0) {
-        long r = gameRandom() % kDeathCries;
+        long r = context().random().next() % kDeathCries;
         if (r < 0)
             r += kDeathCries;
         context_->sound().playCue(res::Id(kSharedSoundFolder, static_cast<uint16_t>(r)));

@@ -9,6 +9,7 @@
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
 #include "game/app/two_player_state.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_kinds.h"
 #include "game/enemies/actor_types.h"
@@ -284,7 +285,7 @@ void ActorManager::spawnHealthOrb(const Vec2<float>& point) {
 }
 
 void ActorManager::spawnRandom() {
-    const long r = gameRandom() % 41;
+    const long r = map_->context().random().next() % 41;
     const Vec2<float> p = map_->pickSpawnPoint();
     if (r < 5)
         spawnSkipper(p, true);

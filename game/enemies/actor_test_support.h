@@ -72,8 +72,9 @@ class FakeGame {
     std::vector<std::pair<int, float>> takeStoryEvents() {
         std::vector<std::pair<int, float>> out;
         for (const WorldEvent& e : takeEvents())
-            if (e.kind == WorldEvent::Kind::StoryEvent)
-                out.push_back({e.a, e.value});
+            if (e.kind() == WorldEvent::Kind::StoryEvent)
+                out.push_back(
+                    {e.as<WorldEvent::StoryEvent>().event, e.as<WorldEvent::StoryEvent>().value});
         return out;
     }
 
@@ -89,27 +90,20 @@ inline std::vector<std::string> eventLines(const std::vector<WorldEvent>& events
     std::vector<std::string> out;
     for (const WorldEvent& e : events) {
         std::ostringstream line;
-        using K = WorldEvent::Kind;
-        switch (e.kind) {
-            case K::StoryEvent:
-                line << "story " << e.a << ' ' << e.value;
-                break;
-            case K::Cutscene:
-                line << "cutscene " << e.a << ' ' << e.b << ' ' << e.c << ' ' << e.d << ' ' << e.e;
-                break;
-            case K::StartLevel:
-                line << "start " << e.a;
-                break;
-            case K::Kill:
-                line << "kill " << e.a << ' ' << e.b;
-                break;
-            case K::Message:
-                line << "message " << e.text << ' ' << e.value;
-                break;
-            default:
-                line << "kind " << static_cast<int>(e.kind) << ' ' << e.a;
-                break;
-        }
+        using E = WorldEvent;
+        if (const auto* s = std::get_if<E::StoryEvent>(&e.payload))
+            line << "story " << s->event << ' ' << s->value;
+        else if (const auto* c = std::get_if<E::Cutscene>(&e.payload))
+            line << "cutscene " << c->folder << ' ' << c->part << ' ' << c->nextFolder << ' '
+                 << c->nextPart << ' ' << c->next;
+        else if (const auto* l = std::get_if<E::StartLevel>(&e.payload))
+            line << "start " << l->level;
+        else if (const auto* k = std::get_if<E::Kill>(&e.payload))
+            line << "kill " << k->typeCode << ' ' << k->slashId;
+        else if (const auto* m = std::get_if<E::Message>(&e.payload))
+            line << "message " << m->text << ' ' << m->seconds;
+        else
+            line << "kind " << static_cast<int>(e.kind());
         out.push_back(line.str());
     }
     return out;

@@ -99,7 +99,7 @@ void BurningStick::setAction(int action) {
 
 void BurningStick::playIgniteCue() {
     context().sound().playCue(
-        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kIgniteCues)));
+        res::Id(kSoundFolder, static_cast<uint16_t>(context().random().next() % kIgniteCues)));
 }
 
 // Hits and powers
@@ -118,9 +118,9 @@ bool BurningStick::takeDamage(float amount) {
 void BurningStick::powerStrike(const Vec2<float>& origin) {
     if (state_ != kActive)
         return;
-    const float vx = static_cast<float>(1 + gameRandom() % 2);
+    const float vx = static_cast<float>(1 + context().random().next() % 2);
     velocity_.x = position_.x < origin.x ? -vx : vx;
-    velocity_.y = static_cast<float>(30 + 2 * (gameRandom() % 3));
+    velocity_.y = static_cast<float>(30 + 2 * (context().random().next() % 3));
     setAction(kThrown);
 }
 

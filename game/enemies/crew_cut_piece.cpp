@@ -1,6 +1,7 @@
 #include "game/enemies/crew_cut_piece.h"
 
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/crew_cut_record.h"
 
@@ -22,7 +23,8 @@ CutPart::Rules crewRules() {
 CrewCutPiece::CrewCutPiece(ActorManager* manager, ActorPlace* map, const CrewCutRecord& record)
     : CutPart(manager, map, crewRules()) {
     enterTime_ = record.generation == 0 ? 0.5f : 0.1f;
-    rollLimit_ = static_cast<float>((980 + gameRandom() % 41) * 0.001 * 2.0943951023931953);
+    rollLimit_ =
+        static_cast<float>((980 + context().random().next() % 41) * 0.001 * 2.0943951023931953);
     if (manager && manager->isSlowMotion())
         enterTime_ = 0.001f;
     CutPartStart start = startOfRecord(record);
@@ -30,7 +32,7 @@ CrewCutPiece::CrewCutPiece(ActorManager* manager, ActorPlace* map, const CrewCut
         cutLayer(record.backPoints, record.backImage, record.backOffset, record.hasBack));
     start.layers.push_back(
         cutLayer(record.frontPoints, record.frontImage, record.frontOffset, record.hasFront));
-    const auto throwSpeed = static_cast<float>(12 + gameRandom() % 4);
+    const auto throwSpeed = static_cast<float>(12 + context().random().next() % 4);
     build(std::move(start), throwSpeed);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/crew_cut_record.h"
 #include "game/enemies/enemy_slash.h"
@@ -196,10 +197,10 @@ void CrewEnemy::powerStrike(const Vec2<float>& origin) {
         return;
     if (attack_ == 1 || attack_ == 2)
         setAttack(0);
-    float vx = static_cast<float>(1 + gameRandom() % 2);
+    float vx = static_cast<float>(1 + context().random().next() % 2);
     if (position_.x < origin.x)
         vx = -vx;
-    velocity_ = Vec2<float>(vx, static_cast<float>(30 + 2 * (gameRandom() % 3)));
+    velocity_ = Vec2<float>(vx, static_cast<float>(30 + 2 * (context().random().next() % 3)));
     setAction(kFireFlight);
 }
 

@@ -51,8 +51,8 @@ void orderTimes(int min, int& max, const Config& record, const char* key) {
     max = min;
 }
 
-int drawHundredths(int min, int max) {
-    return static_cast<int>(gameRandom() % (static_cast<long>(max) - min + 1)) + min;
+int drawHundredths(GameRandom& random, int min, int max) {
+    return static_cast<int>(random.next() % (static_cast<long>(max) - min + 1)) + min;
 }
 
 }  // namespace
@@ -134,8 +134,8 @@ CrewKind::CrewKind(ActorManager* manager, ActorPlace* map, const Vec2<float>& po
                                              (g - position.y) / enterTime_)
                                : Vec2<float>();
 
-    speed_ = static_cast<float>(record.speedRunMax * static_cast<double>(700 + gameRandom() % 501) /
-                                1000.0);
+    speed_ = static_cast<float>(
+        record.speedRunMax * static_cast<double>(700 + context().random().next() % 501) / 1000.0);
     generation_ = 0;
     attackReach_ = record.attackDistance;
     attackDamage_ = record.attackDamage;
@@ -148,7 +148,7 @@ CrewKind::CrewKind(ActorManager* manager, ActorPlace* map, const Vec2<float>& po
     if (!std::isfinite(bodyOffset_.x) || !std::isfinite(bodyOffset_.y))
         bodyOffset_ = Vec2<float>();
 
-    facing_ = static_cast<int>(gameRandom() & 1);
+    facing_ = static_cast<int>(context().random().next() & 1);
     makeClipTable();
     action_ = kStand;
     attack_ = kNoAttack;
@@ -163,8 +163,9 @@ CrewKind::CrewKind(ActorManager* manager, ActorPlace* map, const Vec2<float>& po
         position_.y = g;
         const bool calm = params.calmInTutorial && map_->place().lessons;
         if (!calm && heroUnavailable() && position_.x < left + kSpawnShift)
-            position_.x = static_cast<float>(static_cast<double>(left) + kSpawnShift +
-                                             static_cast<double>(gameRandom() % kSpawnShiftSpread));
+            position_.x = static_cast<float>(
+                static_cast<double>(left) + kSpawnShift +
+                static_cast<double>(context().random().next() % kSpawnShiftSpread));
         state_ = kActive;
         setAction(kStand);
         setAttack(kNoAttack);
@@ -257,7 +258,7 @@ void CrewKind::cue(uint16_t res) {
 void CrewKind::playVoice() {
     if (heroUnavailable())
         return;
-    cue(static_cast<uint16_t>(gameRandom() % 3));
+    cue(static_cast<uint16_t>(context().random().next() % 3));
 }
 
 bool CrewKind::facesHero(const Vec2<float>& h) const {
@@ -276,10 +277,10 @@ void CrewKind::setAction(int action) {
     const Vec2<float> h = nearestHero();
     switch (action) {
         case kStand:
-            if (params_.voice && gameRandom() % 101 <= 2)
+            if (params_.voice && context().random().next() % 101 <= 2)
                 playVoice();
-            actionDuration_ =
-                static_cast<float>(drawHundredths(standTimeMin_, standTimeMax_) * 0.01);
+            actionDuration_ = static_cast<float>(
+                drawHundredths(context().random(), standTimeMin_, standTimeMax_) * 0.01);
             velocity_ = Vec2<float>();
             break;
         case kStartWalk:
@@ -288,9 +289,10 @@ void CrewKind::setAction(int action) {
             velocity_.x = facing_ == 1 ? speed_ : -speed_;
             break;
         case kWalk:
-            if (params_.voice && gameRandom() % 101 <= 2)
+            if (params_.voice && context().random().next() % 101 <= 2)
                 playVoice();
-            actionDuration_ = static_cast<float>(drawHundredths(walkTimeMin_, walkTimeMax_) * 0.01);
+            actionDuration_ = static_cast<float>(
+                drawHundredths(context().random(), walkTimeMin_, walkTimeMax_) * 0.01);
             break;
         default:
             break;
@@ -512,7 +514,7 @@ void CrewKind::strikeDecision(const Vec2<float>& h, const Vec2<float>& hv) {
     if ((facing_ == 0 && h.x > x && q.x > x) || (facing_ == 1 && h.x < x && q.x < x))
         return;
     if (attackTimer_ > kRollPeriod) {
-        const double r = static_cast<double>(gameRandom() % 10001) * 0.01;
+        const double r = static_cast<double>(context().random().next() % 10001) * 0.01;
         if (r < static_cast<double>(attackChance_) * 0.1)
             setAttack(kWindUp);
         else

@@ -76,11 +76,11 @@ CrewKindParams makeChiefParams() {
 }  // namespace
 
 int skipperVariant(ActorPlace& map) {
-    return pickLook(map.place().skipper);
+    return pickLook(map.place().skipper, map.context().random());
 }
 
 int boatswainVariant(ActorPlace& map) {
-    return pickLook(map.place().boatswain);
+    return pickLook(map.place().boatswain, map.context().random());
 }
 
 // Skipper
@@ -100,7 +100,7 @@ Skipper::Skipper(ActorManager* manager, ActorPlace* map, const Vec2<float>& posi
 
 void Skipper::outOfReach(const Vec2<float>& h) {
     // A fresh draw of 2, 3 or 4 seconds every frame.
-    if (attackTimer_ > static_cast<float>(gameRandom() % 3 + 2) && facesHero(h))
+    if (attackTimer_ > static_cast<float>(context().random().next() % 3 + 2) && facesHero(h))
         setAttack(kOwnStep);
 }
 

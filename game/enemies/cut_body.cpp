@@ -5,6 +5,7 @@
 
 #include "engine/core/log_message.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/body_cut_record.h"
 
@@ -29,13 +30,13 @@ CutPart::Rules bodyRules() {
 }
 
 // Light pieces fly at 30, heavier ones slower, from weight 13.33 on at a random 13 to 20.
-float throwSpeed(float weight) {
+float throwSpeed(GameRandom& random, float weight) {
     const float s = 200 / weight;
     if (s >= 30)
         return 30;
     if (s > 15)
         return s;
-    return static_cast<float>(13 + gameRandom() % 8);
+    return static_cast<float>(13 + random.next() % 8);
 }
 
 // "[12.5,-30]"; a negative zero is written 0.
@@ -71,7 +72,7 @@ CutBody::CutBody(ActorManager* manager, ActorPlace* map, const BodyCutRecord& re
     start.firstSide = record.isCutUp;
     // Thrown at unit speed, then at the speed the piece's weight share gives.
     build(std::move(start), 1.0f);
-    velocity_ = velocity_ * throwSpeed(weight_);
+    velocity_ = velocity_ * throwSpeed(context().random(), weight_);
     if (type_ != kHangmanPiece)
         return;
     // The hangman's lower piece never flies up from the first cut.

@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/polygon_sprite_drawable.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/actor_colour.h"
 #include "game/enemies/actor_manager.h"
@@ -184,10 +185,10 @@ void CutPart::shedDrops(bool finishing) {
     else
         n = std::clamp(k, kMinDrops, kMaxDrops);
     for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(gameRandom() % 101) * 0.01f;
+        const float t = static_cast<float>(context().random().next() % 101) * 0.01f;
         const Vec2<float> p = a + (b - a) * t;
         const Vec2<float> u = actor_math::unit(p - c);
-        const auto speed = static_cast<float>(gameRandom() % 7);
+        const auto speed = static_cast<float>(context().random().next() % 7);
         EffectSpawn drop;
         drop.position = position_ + c + p;
         drop.vector = u * speed;
@@ -234,7 +235,8 @@ bool CutPart::touchesGround(Vec2<float>& offset) const {
 
 void CutPart::playLandingSound() {
     context().sound().playCue(res::Id(
-        kSoundFolder, static_cast<uint16_t>(kFirstLandingSound + gameRandom() % kLandingSounds)));
+        kSoundFolder,
+        static_cast<uint16_t>(kFirstLandingSound + context().random().next() % kLandingSounds)));
 }
 
 // Drawing

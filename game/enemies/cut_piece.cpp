@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/parted_cut_record.h"
 
@@ -27,7 +28,8 @@ CutPiece::CutPiece(ActorManager* manager, ActorPlace* map, const PartedCutRecord
     : CutPart(manager, map, partedRules()) {
     // Slow motion does not shorten it.
     enterTime_ = record.generation == 0 ? 0.5f : 0.1f;
-    rollLimit_ = static_cast<float>((900 + gameRandom() % 201) * 0.001 * 1.7951958020513104);
+    rollLimit_ =
+        static_cast<float>((900 + context().random().next() % 201) * 0.001 * 1.7951958020513104);
     CutPartStart start = startOfRecord(record);
     start.layers.push_back(
         cutLayer(record.layerPointsC, record.imageC, record.layerOffsetC, record.hasLayerC));
@@ -35,7 +37,7 @@ CutPiece::CutPiece(ActorManager* manager, ActorPlace* map, const PartedCutRecord
         cutLayer(record.layerPointsB, record.imageB, record.layerOffsetB, record.hasLayerB));
     start.layers.push_back(
         cutLayer(record.layerPointsA, record.imageA, record.layerOffsetA, record.hasLayerA));
-    const auto throwSpeed = static_cast<float>(12 + gameRandom() % 4);
+    const auto throwSpeed = static_cast<float>(12 + context().random().next() % 4);
     build(std::move(start), throwSpeed);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/maps/place_interfaces.h"
@@ -55,9 +56,9 @@ void spawnKillRewards(ActorPlace& map, ActorManager* pool, const EnemySlash& sla
     map.spawnEffectKind9(effectAt(slash.entry, Vec2<float>(), slash.angle));
     const Vec2<float> middle = (slash.entry + slash.exit) * 0.5f;
     const float factor = map.waveOrbFactor();
-    if (static_cast<float>(gameRandom() % 101) < factor * healthOrbChance)
+    if (static_cast<float>(map.context().random().next() % 101) < factor * healthOrbChance)
         pool->spawnHealthOrb(middle);
-    if (static_cast<float>(gameRandom() % 101) < xpOrbChance)
+    if (static_cast<float>(map.context().random().next() % 101) < xpOrbChance)
         map.spawnXpOrb(middle);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_math.h"
 #include "game/maps/place_interfaces.h"
 
@@ -32,12 +33,14 @@ void shedFireTrail(ActorPlace& map, const Vec2<float>& before, const Vec2<float>
     const int c = static_cast<int>(y0 * 100), e = static_cast<int>(y1 * 100);
     for (int i = 0; i < count; ++i) {
         EffectSpawn s;
-        s.position.x =
-            static_cast<float>(gameRandom() % (b - a + kSpreadX) + a - kHalfSpreadX) / 100;
-        s.position.y = static_cast<float>(gameRandom() % (e - c + kRise) + c) / 100;
-        const double q =
-            static_cast<double>(gameRandom() % kAngles - kMaxAngle) * actor_math::kDegreesToRadians;
-        const double m = static_cast<double>(gameRandom() % 41 + 80);
+        s.position.x = static_cast<float>(map.context().random().next() % (b - a + kSpreadX) + a -
+                                          kHalfSpreadX) /
+                       100;
+        s.position.y =
+            static_cast<float>(map.context().random().next() % (e - c + kRise) + c) / 100;
+        const double q = static_cast<double>(map.context().random().next() % kAngles - kMaxAngle) *
+                         actor_math::kDegreesToRadians;
+        const double m = static_cast<double>(map.context().random().next() % 41 + 80);
         s.vector = Vec2<float>(static_cast<float>(kSpeed * m / 100 * std::sin(q)),
                                static_cast<float>(kSpeed * m / 100 * std::cos(q)));
         s.angle = 0;

@@ -109,7 +109,7 @@ void Gorilla::setAction(int action) {
             position_.y = kDropHeight;
             velocity_ = Vec2<float>(0, kDropSpeed);
             position_.x = dropX();
-            facing_ = gameRandom() % 101 <= 49 ? 1 : 0;
+            facing_ = context().random().next() % 101 <= 49 ? 1 : 0;
             playClip(2, false);
             break;
         case kLanding:
@@ -166,7 +166,7 @@ void Gorilla::playRoarCue() {
     HeroManager* h = heroes();
     if (!(h && h->isHeroUnavailable()))
         context().sound().playCue(
-            res::Id(kSoundFolder, static_cast<uint16_t>(2 + gameRandom() % 2)));
+            res::Id(kSoundFolder, static_cast<uint16_t>(2 + context().random().next() % 2)));
 }
 
 void Gorilla::playLandingCue() {

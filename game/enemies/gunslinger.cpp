@@ -146,7 +146,8 @@ void Gunslinger::setAction(int action) {
 }
 
 void Gunslinger::playVoiceCue() {
-    context().sound().playCue(res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % 2 + 1)));
+    context().sound().playCue(
+        res::Id(kSoundFolder, static_cast<uint16_t>(context().random().next() % 2 + 1)));
 }
 
 // Hurts
@@ -193,7 +194,7 @@ void Gunslinger::update(float realDt, float dt) {
                 playVoiceCue();
                 setAction(kHurt);
             } else if (clipDone()) {
-                if (gameRandom() % 101 <= 49)
+                if (context().random().next() % 101 <= 49)
                     playVoiceCue();
                 setAction(kAim);
             }
@@ -208,7 +209,7 @@ void Gunslinger::update(float realDt, float dt) {
                 if (actionTimer_ > kUnavailableWait)
                     setAction(kDropIn);
             } else if (position_.y > kDropHeight || velocity_.y < 0) {
-                if (actionTimer_ > static_cast<float>(gameRandom() % 2 + 1))
+                if (actionTimer_ > static_cast<float>(context().random().next() % 2 + 1))
                     setAction(kDropIn);
             } else {
                 fall(k);

@@ -97,7 +97,8 @@ void GunslingerBullet::fly(const Vec2<float>& old, double k) {
             HeroManager* h = heroes();
             if (!(h && h->isHeroUnavailable()))
                 context().sound().playCue(
-                    res::Id(Gunslinger::kSoundFolder, static_cast<uint16_t>(gameRandom() % 2 + 1)));
+                    res::Id(Gunslinger::kSoundFolder,
+                            static_cast<uint16_t>(context().random().next() % 2 + 1)));
             return;
         }
         return;

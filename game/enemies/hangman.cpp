@@ -141,7 +141,7 @@ int Hangman::drawMineCount(int p) const {
     if (phase.minMines >= phase.maxMines)
         return phase.minMines;
     const long span = static_cast<long>(phase.maxMines) - phase.minMines + 1;
-    return static_cast<int>(phase.minMines + gameRandom() % span);
+    return static_cast<int>(phase.minMines + context().random().next() % span);
 }
 
 float Hangman::arenaMiddle() const {
@@ -192,7 +192,7 @@ void Hangman::setAction(int action) {
 
 void Hangman::playWalkCue() {
     context().sound().playCue(
-        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kWalkCues)));
+        res::Id(kSoundFolder, static_cast<uint16_t>(context().random().next() % kWalkCues)));
 }
 
 // The hold

@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
 #include "game/enemies/actor_types.h"
@@ -40,7 +41,7 @@ void HangmanMine::makeClipTable() {
     // The flight clip, then one of the lying clips.
     HangmanProjectile::makeClipTable();
     clips_.emplace_back();
-    setupClip(1, kFirstFloorClip + static_cast<int>(gameRandom() % kFloorClips), 1.0f);
+    setupClip(1, kFirstFloorClip + static_cast<int>(context().random().next() % kFloorClips), 1.0f);
 }
 
 void HangmanMine::setAction(int action) {

@@ -131,7 +131,7 @@ Vec2<float> LayeredEnemy::mirroredChildOffset(const Node& top) const {
 
 void LayeredEnemy::playHitSound() {
     context().sound().playCue(
-        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kHitSounds)));
+        res::Id(kSoundFolder, static_cast<uint16_t>(context().random().next() % kHitSounds)));
 }
 
 // The slash

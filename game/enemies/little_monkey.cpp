@@ -99,7 +99,7 @@ void LittleMonkey::playVoiceCue() {
     if (h && h->isHeroUnavailable())
         return;
     context().sound().playCue(
-        res::Id(kSoundFolder, static_cast<uint16_t>(gameRandom() % kVoiceCues)));
+        res::Id(kSoundFolder, static_cast<uint16_t>(context().random().next() % kVoiceCues)));
 }
 
 void LittleMonkey::cutApart(const Vec2<float>&, const Vec2<float>&) {
@@ -175,7 +175,7 @@ void LittleMonkey::update(float realDt, float dt) {
             fall(k);
             if (actorManager_->hitHeroesInRect(attackDamage_, reach)) {
                 velocity_.x = -velocity_.x;
-                velocity_.y = static_cast<float>(gameRandom() % 3 + 5);
+                velocity_.y = static_cast<float>(context().random().next() % 3 + 5);
                 setAction(kBounce);
             } else if (clipDone()) {
                 setAction(kFall);
@@ -208,7 +208,7 @@ void LittleMonkey::update(float realDt, float dt) {
 void LittleMonkey::walk(double k) {
     fall(k);
     land();
-    if (actionTimer_ > static_cast<float>(gameRandom() % 3 + 1)) {
+    if (actionTimer_ > static_cast<float>(context().random().next() % 3 + 1)) {
         facing_ = target_.x > position_.x ? 1 : 0;
         enterTimer_ = 0;
     }
@@ -228,16 +228,17 @@ void LittleMonkey::walk(double k) {
     const Vec2<float> to = target_ - position_;
     const double d = std::hypot(static_cast<double>(to.x), static_cast<double>(to.y));
     const double d0 = attackDistance_;
-    if (d > kFarReaches * d0 && actionTimer_ > static_cast<float>(gameRandom() % 3 + 1)) {
-        velocity_.y = static_cast<float>(gameRandom() % 6 + 10);
+    if (d > kFarReaches * d0 &&
+        actionTimer_ > static_cast<float>(context().random().next() % 3 + 1)) {
+        velocity_.y = static_cast<float>(context().random().next() % 6 + 10);
         setAction(kLeap);
         return;
     }
     const bool facesTarget =
         !(target_.x > position_.x && facing_ == 0) && !(target_.x < position_.x && facing_ == 1);
-    if (d < static_cast<double>(gameRandom() % 51) + kNearReaches * d0 &&
+    if (d < static_cast<double>(context().random().next() % 51) + kNearReaches * d0 &&
         actionTimer_ > kShortLeapWait && facesTarget) {
-        velocity_.y = static_cast<float>(gameRandom() % 3 + 8);
+        velocity_.y = static_cast<float>(context().random().next() % 3 + 8);
         setAction(kLeap);
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_colour.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_math.h"
@@ -110,8 +111,8 @@ void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindPa
     walkTimeMax_ = record.walkTimeMax;
     attackChance_ = wholeChance(record.attackChance);
     standDistance_ = record.standDistance;
-    speed_ = static_cast<float>(record.speedRunMax * static_cast<double>(700 + gameRandom() % 501) /
-                                1000.0);
+    speed_ = static_cast<float>(
+        record.speedRunMax * static_cast<double>(700 + context().random().next() % 501) / 1000.0);
     acceleration_ = Vec2<float>(0, -1);
     generation_ = 0;
     damageTimer_ = 0;
@@ -132,7 +133,7 @@ void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindPa
     if (!std::isfinite(bodyOffset_.x) || !std::isfinite(bodyOffset_.y))
         bodyOffset_ = Vec2<float>();
 
-    facing_ = static_cast<int>(gameRandom() & 1);
+    facing_ = static_cast<int>(context().random().next() & 1);
     makeClipTable();
     action_ = 0;
     attack_ = kNoAttack;
@@ -145,8 +146,9 @@ void PartedEnemy::setUp(const Vec2<float>& spawn, bool enter, const PartedKindPa
         velocity_ = Vec2<float>();
         const float left = map_->startedArenaLeft();
         if (heroUnavailable() && position_.x < left + kSpawnShift)
-            position_.x = static_cast<float>(static_cast<double>(left) + kSpawnShift +
-                                             static_cast<double>(gameRandom() % kSpawnShiftSpread));
+            position_.x = static_cast<float>(
+                static_cast<double>(left) + kSpawnShift +
+                static_cast<double>(context().random().next() % kSpawnShiftSpread));
         state_ = kActive;
         placing_ = true;
         onEntered();
@@ -394,10 +396,10 @@ void PartedEnemy::powerStrike(const Vec2<float>& origin) {
         return;
     if (attack_ == 1 || attack_ == 2)
         setAttack(kNoAttack);
-    float vx = static_cast<float>(1 + gameRandom() % 2);
+    float vx = static_cast<float>(1 + context().random().next() % 2);
     if (position_.x < origin.x)
         vx = -vx;
-    velocity_ = Vec2<float>(vx, static_cast<float>(30 + 2 * (gameRandom() % 3)));
+    velocity_ = Vec2<float>(vx, static_cast<float>(30 + 2 * (context().random().next() % 3)));
     setAction(kFireFlight);
 }
 

@@ -33,9 +33,9 @@ constexpr float kRollPeriod = 0.1f;
 constexpr float kPrediction = 17;
 constexpr float kGuardReady = -0.5f;
 
-float drawDuration(int min, int max) {
+float drawDuration(GameRandom& random, int min, int max) {
     return static_cast<float>(
-        static_cast<double>(gameRandom() % (static_cast<long>(max) - min + 1) + min) * 0.01);
+        static_cast<double>(random.next() % (static_cast<long>(max) - min + 1) + min) * 0.01);
 }
 
 bool clipEnded(Node* layer) {
@@ -76,7 +76,7 @@ float summonCount(float n, const char* key) {
 }
 
 int bruteVariant(ActorPlace& map) {
-    return pickLook(map.place().brute);
+    return pickLook(map.place().brute, map.context().random());
 }
 
 // The walkers
@@ -88,9 +88,9 @@ void PartedWalker::setAction(int action) {
     action_ = action;
     actionTimer_ = 0;
     if (action == kStand)
-        actionDuration_ = drawDuration(standTimeMin_, standTimeMax_);
+        actionDuration_ = drawDuration(context().random(), standTimeMin_, standTimeMax_);
     if (action == (rules_.walkTimeOnStart ? kStartWalk : kWalk))
-        actionDuration_ = drawDuration(walkTimeMin_, walkTimeMax_);
+        actionDuration_ = drawDuration(context().random(), walkTimeMin_, walkTimeMax_);
     if (action == kStartWalk) {
         target_ = Vec2<float>(nearestHero().x, actorManager_->groundHeight());
         facing_ = target_.x > position_.x ? 1 : 0;
@@ -165,7 +165,7 @@ bool PartedWalker::rollCloseBlow(const Vec2<float>& h, const Vec2<float>& hv, in
     if (behind(h.x, x, facing_) && behind(p.x, x, facing_))
         return true;
     if (attackTimer_ > kRollPeriod) {
-        const double q = static_cast<double>(gameRandom() % 10001) * 0.01;
+        const double q = static_cast<double>(context().random().next() % 10001) * 0.01;
         if (q < attackChance_ * 0.1)
             setAttack(blow);
         else
@@ -233,7 +233,7 @@ void Brute::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
                 return;
             // Out of reach, facing the hero, it now and then shows off.
             if (!rollCloseBlow(h, hv, kSwing) &&
-                attackTimer_ > static_cast<float>(2 + gameRandom() % 3) &&
+                attackTimer_ > static_cast<float>(2 + context().random().next() % 3) &&
                 ahead(h.x, position_.x, facing_))
                 setAttack(kDisplay);
             break;
@@ -310,13 +310,13 @@ void Swordsman::setAction(int action) {
     actionTimer_ = 0;
     switch (action) {
         case kStand:
-            actionDuration_ = drawDuration(standTimeMin_, standTimeMax_);
+            actionDuration_ = drawDuration(context().random(), standTimeMin_, standTimeMax_);
             layerB_.queue->clear();
             playClipB(1, true);
             playActionClip();
             break;
         case kApproach:
-            actionDuration_ = drawDuration(walkTimeMin_, walkTimeMax_);
+            actionDuration_ = drawDuration(context().random(), walkTimeMin_, walkTimeMax_);
             target_ = Vec2<float>(nearestHero().x, actorManager_->groundHeight());
             if (hitTimer_ <= kGuardReady)
                 facing_ = target_.x > position_.x ? 1 : 0;
@@ -520,10 +520,11 @@ void Swordsman::attackStep(const Vec2<float>& h, const Vec2<float>& hv, float) {
                     setAttack(kStrike);
                     defeatMark();
                 }
-            } else if (attackTimer_ > static_cast<float>(2 + gameRandom() % 3) && facesHero(h)) {
+            } else if (attackTimer_ > static_cast<float>(2 + context().random().next() % 3) &&
+                       facesHero(h)) {
                 setAttack(kGuard);
             } else if (attackTimer_ > kRollPeriod) {
-                const double p = static_cast<double>(gameRandom() % 10001) * 0.01;
+                const double p = static_cast<double>(context().random().next() % 10001) * 0.01;
                 if (p < attackChance_ * 0.1)
                     setAttack(kStrike);
                 else

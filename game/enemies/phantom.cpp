@@ -196,7 +196,7 @@ void Phantom::update(float realDt, float dt) {
     }
     const int monkeys = actorManager_->countLittleMonkeys();
     if (static_cast<int>(static_cast<double>(actionTimer_) * 60.0) % kVoicePeriod == 0)
-        playCue(static_cast<uint16_t>(3 + gameRandom() % 2));
+        playCue(static_cast<uint16_t>(3 + context().random().next() % 2));
     act(monkeys, actor_math::ticks(dt));
     if (hasLiveSummons())
         strikeTimer_ = 0;

@@ -57,8 +57,8 @@ constexpr uint8_t kGhostAlpha = 204;
 constexpr int kFlickerDraws = 101;
 constexpr int kFlickerShown = 49;
 
-long randomBelow(long n) {
-    return gameRandom() % n;
+long randomBelow(GameRandom& random, long n) {
+    return random.next() % n;
 }
 
 int phaseOf(float health, float healthMax) {
@@ -135,7 +135,7 @@ void Samurai::setUp(const SamuraiRecord& r) {
     position_ = target_ = Vec2<float>(kStart.x, actorManager_->groundHeight());
     takeRecord(r);
     attackDamage_ = r.attackDamage;
-    speed_ = r.speedRunMax * static_cast<float>(70 + randomBelow(51)) / 100;
+    speed_ = r.speedRunMax * static_cast<float>(70 + randomBelow(context().random(), 51)) / 100;
     attackDistance_ = r.attackDistance;
     xpKill_ = r.xpKill;
     standFigure();
@@ -177,15 +177,18 @@ void Samurai::setAction(int action) {
 
 void Samurai::playHitSound() {
     context().sound().playCue(res::Id(
-        kHeroSoundFolder, static_cast<uint16_t>(kFirstHitSound + randomBelow(kCrossingHitSounds))));
+        kHeroSoundFolder, static_cast<uint16_t>(kFirstHitSound + randomBelow(context().random(),
+                                                                             kCrossingHitSounds))));
 }
 
 void Samurai::playCryCue() {
-    context().sound().playCue(res::Id(kSoundFolder, static_cast<uint16_t>(randomBelow(3))));
+    context().sound().playCue(
+        res::Id(kSoundFolder, static_cast<uint16_t>(randomBelow(context().random(), 3))));
 }
 
 void Samurai::playDashCue() {
-    context().sound().playCue(res::Id(kSoundFolder, static_cast<uint16_t>(3 + randomBelow(2))));
+    context().sound().playCue(
+        res::Id(kSoundFolder, static_cast<uint16_t>(3 + randomBelow(context().random(), 2))));
 }
 
 // ---- Slashes and damage ----
@@ -337,8 +340,9 @@ void Samurai::addGhostInBox(const Vec2<float>& origin, const Vec2<float>& size, 
     const long spanY = static_cast<long>(origin.y + size.y) - y0 + 1;
     Vec2<float> at;
     for (int n = 1; n <= kCandidates; ++n) {
-        at = Vec2<float>(static_cast<float>(x0 + (spanX > 0 ? gameRandom() % spanX : 0)),
-                         static_cast<float>(y0 + (spanY > 0 ? gameRandom() % spanY : 0)));
+        at = Vec2<float>(
+            static_cast<float>(x0 + (spanX > 0 ? context().random().next() % spanX : 0)),
+            static_cast<float>(y0 + (spanY > 0 ? context().random().next() % spanY : 0)));
         const bool crowded = std::any_of(ghosts_.begin(), ghosts_.end(), [&](const auto& o) {
             return o.state != 0 && std::fabs(o.position.x - at.x) < kGhostRoomX &&
                    std::fabs(o.position.y - at.y) < kGhostRoomY;
@@ -404,8 +408,8 @@ void Samurai::updateDuel(float realDt) {
                 heroManager->samuraiDashTarget(p);
         } else if (action_ == kBetweenDashes && heroManager && heroManager->samuraiDashTarget(p)) {
             dashTarget_ = p;
-            const double a =
-                static_cast<double>(randomBelow(31) - 15) * actor_math::kDegreesToRadians;
+            const double a = static_cast<double>(randomBelow(context().random(), 31) - 15) *
+                             actor_math::kDegreesToRadians;
             const Vec2<float> away(static_cast<float>(kCrossDistance * std::cos(a)),
                                    static_cast<float>(kCrossDistance * std::sin(a)));
             position_ = left > position_.x ? Vec2<float>(p.x - away.x, p.y + away.y)
@@ -490,7 +494,8 @@ void Samurai::drawGhosts(const Vec2<float>& offset, const Rect<float>&,
             colour = Rgba(255, 0, 0, kGhostAlpha);
         } else if (g.state == 1) {
             // The waiting ghost flickers through the second half of its wait.
-            if (!(g.timer / g.delay < 0.5f) && randomBelow(kFlickerDraws) <= kFlickerShown)
+            if (!(g.timer / g.delay < 0.5f) &&
+                randomBelow(context().random(), kFlickerDraws) <= kFlickerShown)
                 continue;
             colour = Rgba(255, 255, 255, kGhostAlpha);
         } else {

@@ -76,7 +76,7 @@ void SingleBodyEnemy::setUpBody(const BodyRecordValues& record) {
     takeBodyRecord(record);
     standFigure();
     if (kind_.randomFacing)
-        facing_ = static_cast<int>(gameRandom() & 1);
+        facing_ = static_cast<int>(context().random().next() & 1);
 }
 
 void SingleBodyEnemy::setUpBody(const KillRecordValues& record) {
@@ -94,9 +94,10 @@ void SingleBodyEnemy::takeBodyRecord(const BodyRecordValues& record) {
     takeRecord(record);
     attackDistance_ = record.attackDistance;
     attackDamage_ = record.attackDamage;
-    speed_ = kind_.spreadSpeed
-                 ? record.speedRunMax * static_cast<float>(700 + gameRandom() % 501) / 1000
-                 : record.speedRunMax;
+    speed_ =
+        kind_.spreadSpeed
+            ? record.speedRunMax * static_cast<float>(700 + context().random().next() % 501) / 1000
+            : record.speedRunMax;
 }
 
 void SingleBodyEnemy::standFigure() {
@@ -254,11 +255,12 @@ void SingleBodyEnemy::throwParticles(const Vec2<float>& before, const Particles&
     const int n = context().fps() < kFastFps ? particles.slowCount : particles.fastCount;
     for (int i = 0; i < n; ++i) {
         EffectSpawn e;
-        e.position.x = static_cast<float>(gameRandom() % spanX + left) / 100;
-        e.position.y = static_cast<float>(gameRandom() % spanY + y0) / 100;
-        const double b = static_cast<double>(gameRandom() % kParticleAngles - kParticleMaxAngle) *
-                         actor_math::kDegreesToRadians;
-        const double s = static_cast<double>(gameRandom() % 41 + 80);
+        e.position.x = static_cast<float>(context().random().next() % spanX + left) / 100;
+        e.position.y = static_cast<float>(context().random().next() % spanY + y0) / 100;
+        const double b =
+            static_cast<double>(context().random().next() % kParticleAngles - kParticleMaxAngle) *
+            actor_math::kDegreesToRadians;
+        const double s = static_cast<double>(context().random().next() % 41 + 80);
         e.vector = Vec2<float>(static_cast<float>(std::sin(b) * kParticleSpeed * s * 0.01),
                                static_cast<float>(std::cos(b) * kParticleSpeed * s * 0.01));
         e.scale = particles.scale;

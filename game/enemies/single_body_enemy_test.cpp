@@ -485,12 +485,12 @@ TEST_F(SingleBodyEnemyTest, SlashTestCostsHealthOnlyOnASplitAndPaysTheKill) {
         // The boss's XP message goes to the HUD once the level drains it.
         std::vector<WorldEvent> messages;
         for (WorldEvent& e : game_.takeEvents())
-            if (e.kind == WorldEvent::Kind::Message)
+            if (e.kind() == WorldEvent::Kind::Message)
                 messages.push_back(std::move(e));
         if (*c.message) {
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(messages[0].text, c.message);
-            EXPECT_FLOAT_EQ(messages[0].value, 2.5f);
+            EXPECT_EQ(messages[0].as<WorldEvent::Message>().text, c.message);
+            EXPECT_FLOAT_EQ(messages[0].as<WorldEvent::Message>().seconds, 2.5f);
         } else {
             EXPECT_TRUE(messages.empty());
         }

@@ -8,6 +8,7 @@
 #include "game/frontend/front_end_test_fixture.h"
 #include "game/frontend/stat_bar.h"
 #include "game/ingame/power_gauge.h"
+#include "game/level/level_test_support.h"
 
 namespace vosk::test {
 namespace {
@@ -137,7 +138,14 @@ TEST_F(UpgradeHintTest, ItsDojoOpensTheDojoOverTheGameAndDoneReturnsToIt) {
     EXPECT_EQ(stack(), Stack{"GameView"});
 }
 
+// The hint comes from the world: the profile tells the hero that an addition calls for it, the
+// hero reports it as a world event, and the level turns it into the hint after its step.
 TEST_F(UpgradeHintTest, ComesWhenAStoryAdditionCrosses500WithNothingBought) {
+    const MapMaker maker = [](WorldContext&, MapClass kind, int level,
+                              int) -> std::unique_ptr<LevelPlace> {
+        return std::make_unique<RecordingMap>(kind, level, PlaceAnswers());
+    };
+    Level level(1, maker);
     struct Case {
         const char* name;
         int xp, amount;
@@ -160,7 +168,9 @@ TEST_F(UpgradeHintTest, ComesWhenAStoryAdditionCrosses500WithNothingBought) {
         profile().story.tutorialStep = c.tutorialStep;
         profile().story.tutorialActive = c.replay;
         profile().upgrades.powerLevel[4] = c.powerLevel;
-        profile().addXp(c.amount);
+        if (profile().addXp(c.amount))
+            app->worldContext().post(WorldEvent::upgradeHint());
+        level.update(1.0f / 30);
         settle();
         EXPECT_EQ(stack(), c.hint ? (Stack{"UpgradeHintView", "GameView"}) : Stack{"GameView"});
     }

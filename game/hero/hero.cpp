@@ -50,8 +50,8 @@ constexpr float kGuestOffscreen = 10000;
 constexpr int kGoalSurvive = 6;
 constexpr int kGoalSamuraiSurvive = 14;
 
-long draw(long n) {
-    return gameRandom() % n;
+long draw(GameRandom& random, long n) {
+    return random.next() % n;
 }
 
 Polygon childOutline(Node* parent, int key) {
@@ -498,35 +498,40 @@ void Hero::stopPowerSound() {
 }
 
 void Hero::playGestureShout() {
-    skinType_ == 0 ? playFile(kHeroSounds, 1 + draw(3)) : playFile(kSkin1Sounds, draw(3));
+    skinType_ == 0 ? playFile(kHeroSounds, 1 + draw(context().random(), 3))
+                   : playFile(kSkin1Sounds, draw(context().random(), 3));
 }
 
 void Hero::playAttackShout() {
-    skinType_ == 0 ? playFile(kHeroSounds, 4 + draw(6)) : playFile(kSkin1Sounds, draw(5));
+    skinType_ == 0 ? playFile(kHeroSounds, 4 + draw(context().random(), 6))
+                   : playFile(kSkin1Sounds, draw(context().random(), 5));
 }
 
 void Hero::playExtraShout() {
-    skinType_ == 0 ? playFile(kHeroSounds, 10 + draw(5)) : playFile(kSkin1Sounds, draw(3));
+    skinType_ == 0 ? playFile(kHeroSounds, 10 + draw(context().random(), 5))
+                   : playFile(kSkin1Sounds, draw(context().random(), 3));
 }
 
 void Hero::playSlashSound() {
-    playFile(kHeroSounds, 15 + draw(3));
+    playFile(kHeroSounds, 15 + draw(context().random(), 3));
 }
 
 void Hero::playExtraSound() {
-    playFile(kHeroSounds, 18 + draw(4));
+    playFile(kHeroSounds, 18 + draw(context().random(), 4));
 }
 
 void Hero::playPushedCry() {
-    skinType_ == 0 ? playFile(kHeroSounds, 22) : playFile(kSkin1Sounds, 3 + draw(2));
+    skinType_ == 0 ? playFile(kHeroSounds, 22)
+                   : playFile(kSkin1Sounds, 3 + draw(context().random(), 2));
 }
 
 void Hero::playHurtCry() {
-    skinType_ == 0 ? playFile(kHeroSounds, 23) : playFile(kSkin1Sounds, 3 + draw(2));
+    skinType_ == 0 ? playFile(kHeroSounds, 23)
+                   : playFile(kSkin1Sounds, 3 + draw(context().random(), 2));
 }
 
 void Hero::playPowerShout() {
-    skinType_ == 0 ? playFile(kHeroSounds, 2) : playFile(kSkin1Sounds, draw(3));
+    skinType_ == 0 ? playFile(kHeroSounds, 2) : playFile(kSkin1Sounds, draw(context().random(), 3));
 }
 
 void Hero::playLandingSound() {

@@ -292,6 +292,8 @@ class Hero : public GestureHero {
     int comboBonusFor(int count) const;
     // A combo ended by a hit or a heal: a count of 2 or more pays its bonus; the combo clears.
     void closeCombo();
+    // XP to the profile; reports the upgrade hint when the addition calls for it.
+    void earnXp(int amount);
     // ---- Powers ----
     // A power button: with a full charge and a power selected, the gesture states (19 near the
     // ground, 17 from higher up); without, the no-power sound.

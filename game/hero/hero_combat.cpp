@@ -110,18 +110,23 @@ int Hero::comboBonusFor(int count) const {
     return tables.comboRanges[0].bonusXp;
 }
 
+void Hero::earnXp(int amount) {
+    if (context().profile().addXp(amount))
+        context().post(WorldEvent::upgradeHint());
+}
+
 void Hero::payComboBonus() {
     combo_.bonus = 0;
     if (combo_.count > 1) {
         combo_.bonus = comboBonusFor(combo_.count);
-        context().profile().addXp(combo_.bonus);
+        earnXp(combo_.bonus);
     }
 }
 
 void Hero::closeCombo() {
     if (combo_.count >= 2) {
         combo_.bonus = comboBonusFor(combo_.count);
-        context().profile().addXp(combo_.bonus);
+        earnXp(combo_.bonus);
     }
     combo_.count = 0;
     combo_.timer = 0;
@@ -216,9 +221,8 @@ bool Hero::addXpOrbs(int n) {
     xpOrbs_ += n;
     const WorldContext& world = context();
     const float xp = static_cast<float>(n) * orbValues(world, *map_).xp;
-    Profile& profile = world.profile();
-    profile.addXp(static_cast<int>(xp));
-    if (profile.play.gameMode == GameMode::Quest) {
+    earnXp(static_cast<int>(xp));
+    if (world.profile().play.gameMode == GameMode::Quest) {
         char text[32];
         std::snprintf(text, sizeof text, "+%.9gXP", static_cast<double>(xp));
         world.post(WorldEvent::message(text, 2.0f));

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/hero/hero.h"
 #include "game/maps/place_interfaces.h"
 
@@ -30,7 +31,8 @@ bool Hero::samuraiDashTarget(const Vec2<float>& point) {
     } else if (state_ == kHeroSamuraiWait) {
         dashTarget_ = point;
         const double a =
-            static_cast<double>(gameRandom() % kAngleSpread - kLargestAngle) * kDegreesToRadians;
+            static_cast<double>(context().random().next() % kAngleSpread - kLargestAngle) *
+            kDegreesToRadians;
         const Vec2<float> away(static_cast<float>(kDuelDistance * std::cos(a)),
                                static_cast<float>(kDuelDistance * std::sin(a)));
         position_ = map_->currentArenaLeft() > position_.x

@@ -20,8 +20,8 @@ constexpr float kAfterimageStep = 2;
 // Afterimage offsets along the body, before rotation and mirroring.
 constexpr float kAfterimageOffsets[5][2] = {{5, 12}, {0, 6}, {-5, 0}, {-10, -6}, {-15, -12}};
 
-long draw(long n) {
-    return gameRandom() % n;
+long draw(GameRandom& random, long n) {
+    return random.next() % n;
 }
 
 // A unit vector at degrees from straight up, clockwise.
@@ -61,9 +61,11 @@ void Hero::spawnEffects() {
 // Sparks drawn in toward the hero while a power gesture begins.
 void Hero::spawnGatheringParticles() {
     for (int i = particlesPerFrame(); i > 0; --i) {
-        const Vec2<float> direction = fromUp(static_cast<float>(draw(171) - 85));
-        const float distance = 80.0f * static_cast<float>(60 + draw(61)) / 100.0f;
-        const float speed = 4.0f * static_cast<float>(80 + draw(41)) / 100.0f;
+        const Vec2<float> direction =
+            fromUp(static_cast<float>(draw(context().random(), 171) - 85));
+        const float distance =
+            80.0f * static_cast<float>(60 + draw(context().random(), 61)) / 100.0f;
+        const float speed = 4.0f * static_cast<float>(80 + draw(context().random(), 41)) / 100.0f;
         spawnSideParticle(position_ + direction * distance, direction * -speed, 0.5f, 0.8f, 2);
     }
 }
@@ -75,10 +77,12 @@ void Hero::spawnBurningParticles(int kind) {
     const long y0 = static_cast<long>(std::min(previousPosition_.y, position_.y) * 100);
     const long y1 = static_cast<long>(std::max(previousPosition_.y, position_.y) * 100);
     for (int i = particlesPerFrame(); i > 0; --i) {
-        const float px = static_cast<float>(draw(x1 - x0 + 31) + x0 - 15) / 100.0f;
-        const float py = static_cast<float>(draw(y1 - y0 + 4001) + y0) / 100.0f;
-        const Vec2<float> direction = fromUp(static_cast<float>(draw(171) - 85));
-        const float speed = 2.9f * static_cast<float>(80 + draw(41)) / 100.0f;
+        const float px =
+            static_cast<float>(draw(context().random(), x1 - x0 + 31) + x0 - 15) / 100.0f;
+        const float py = static_cast<float>(draw(context().random(), y1 - y0 + 4001) + y0) / 100.0f;
+        const Vec2<float> direction =
+            fromUp(static_cast<float>(draw(context().random(), 171) - 85));
+        const float speed = 2.9f * static_cast<float>(80 + draw(context().random(), 41)) / 100.0f;
         spawnSideParticle(Vec2<float>(px, py), direction * speed, 0.5f, 0.8f, kind);
     }
 }

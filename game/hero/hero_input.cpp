@@ -352,7 +352,7 @@ bool Hero::addQuestXp(float amount) {
     Profile& profile = context().profile();
     if (profile.play.gameMode != GameMode::Quest)
         return false;
-    profile.addXp(static_cast<int>(amount));
+    earnXp(static_cast<int>(amount));
     return true;
 }
 

@@ -428,8 +428,8 @@ void HeroManager::nearestHero(Vec2<float>& out, const Vec2<float>& from) {
             const long left = static_cast<long>(owner_->currentArenaLeft());
             const long right = static_cast<long>(owner_->currentArenaRight());
             const long span = std::max(1L, right - left + 1);
-            out =
-                Vec2<float>(static_cast<float>(left + gameRandom() % span), owner_->groundHeight());
+            out = Vec2<float>(static_cast<float>(left + context_->random().next() % span),
+                              owner_->groundHeight());
         } else {
             out = first->position();
         }

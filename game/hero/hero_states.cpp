@@ -28,8 +28,8 @@ constexpr float kFlyInHeight = 350;
 constexpr float kGestureStrokeTime = 0.2f;
 constexpr int kLandedHint = 13;
 
-long draw(long n) {
-    return gameRandom() % n;
+long draw(GameRandom& random, long n) {
+    return random.next() % n;
 }
 
 bool inList(int state, std::initializer_list<int> states) {
@@ -294,7 +294,7 @@ struct Hero::States {
         if (h.stateTime_ < kFidgetPeriod)
             return;
         h.stateTime_ = 0;
-        if (draw(101) < 50) {
+        if (draw(h.context().random(), 101) < 50) {
             h.bodyQueue_->clear();
             h.playClip(kClipFidget, false);
             h.playClip(kClipStand, true);
@@ -723,7 +723,7 @@ void Hero::spawnDust() {
     if (stateTime_ < kDustPeriod)
         return;
     stateTime_ = 0;
-    spawnEffect(draw(101) < 51 ? kEffectRunDust : kEffectRunDustOther);
+    spawnEffect(draw(context().random(), 101) < 51 ? kEffectRunDust : kEffectRunDustOther);
 }
 
 bool Hero::passed(const Vec2<float>& target) {

@@ -2,6 +2,7 @@
 // they read and report goes through the context of the place they stand in.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,7 +115,8 @@ TEST_F(HeroOnItsOwnWorld, ItsStrokesReachTheTopOfTheContextsCanvas) {
     WorldContext onTablet(profile, own.configs(), own.tables(), own.twoPlayer(), own.sound(),
                           own.events(),
                           WorldScreen{world.fps, world.displayType, world.spriteColour,
-                                      world.overrideSpriteColour, &tablet});
+                                      world.overrideSpriteColour, &tablet},
+                          own.random());
     FakeMap place(onTablet);
     place.heroManagerAnswer = &manager;
     const Hero hero(&manager, &place, {300, 0}, 0, kFirstPlayerHeroId);
@@ -136,6 +138,35 @@ TEST_F(HeroOnItsOwnWorld, PaysCombosAndReportsOrbsIntoTheContext) {
     hero->addXpOrbs(2);
     EXPECT_EQ(world.profile().upgrades.xp, 40);
     EXPECT_EQ(world.events().take(), (std::vector<WorldEvent>{WorldEvent::message("+10XP", 2)}));
+
+    // Crossing 500 with nothing bought reports the upgrade hint, once, from each way XP comes.
+    world.profile().story.tutorialStep = -1;
+    world.profile().story.tutorialActive = false;
+    world.profile().upgrades.healthLevel = world.profile().upgrades.staminaLevel = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> earn;
+        std::vector<WorldEvent> events;
+    } cases[] = {
+        {"orbs",
+         [&] { hero->addXpOrbs(2); },
+         {WorldEvent::upgradeHint(), WorldEvent::message("+10XP", 2)}},
+        {"a combo",
+         [&] {
+             hero->combo_.count = 3;
+             hero->closeCombo();
+         },
+         {WorldEvent::upgradeHint()}},
+        {"a slash", [&] { hero->addQuestXp(10); }, {WorldEvent::upgradeHint()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.profile().upgrades.xp = 495;
+        c.earn();
+        EXPECT_EQ(world.events().take(), c.events);
+        c.earn();
+        EXPECT_EQ(world.events().take().size(), c.events.size() - 1);
+    }
 }
 
 TEST_F(HeroOnItsOwnWorld, TheHostsHeroPublishesIntoTheContextsMatch) {

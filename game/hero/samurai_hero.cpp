@@ -353,8 +353,9 @@ struct SamuraiHero::States {
         SamuraiHero& h = self(hero);
         const float wait = standingWait(h.health_, h.topMaxHealth_);
         if (h.stateTime_ >= wait || h.hitFlash_.time > 0) {
-            h.makeStroke(static_cast<int>(gameRandom() % kPatternCount));
-        } else if (h.stateTime_ >= kFidgetFrom && gameRandom() % kFidgetChance == 0) {
+            h.makeStroke(static_cast<int>(h.context().random().next() % kPatternCount));
+        } else if (h.stateTime_ >= kFidgetFrom &&
+                   h.context().random().next() % kFidgetChance == 0) {
             const float px = h.playerX();
             h.runTarget_.x = px;
             h.facing_ = px < h.position_.x ? 0 : 1;
@@ -507,8 +508,8 @@ void SamuraiHero::makeStroke(int pattern) {
         Vec2<float> last = from;
         for (int i = 1; i <= 10; ++i) {
             strokeTime_ += strokeTimeLimit_ * p.share / 10;
-            const float jx = static_cast<float>(gameRandom() % 5 - 2);
-            const float jy = static_cast<float>(gameRandom() % 5 - 2);
+            const float jx = static_cast<float>(context().random().next() % 5 - 2);
+            const float jy = static_cast<float>(context().random().next() % 5 - 2);
             last = from + (to - from) * (static_cast<float>(i) / 10) + Vec2<float>(jx, jy);
             addStrokePoint(last, false);
         }

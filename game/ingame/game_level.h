@@ -41,6 +41,9 @@ class GameLevel : public HudLevel {
     virtual Hero* firstPlayerHero() = 0;
     // The tutorial map's step, -1 outside the tutorial.
     virtual int tutorialStep() { return -1; }
+    // Carries out at once what the world asked for since the level's last step: an overlay that
+    // acts on the hero while the level stands still (a story event's award) has it done then.
+    virtual void drainWorldEvents() = 0;
 };
 
 }  // namespace vosk

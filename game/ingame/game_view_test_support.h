@@ -42,6 +42,7 @@ class ScriptedLevel : public GameLevel {
     void stopHeroSounds(bool) override { say("stop sounds"); }
     void refreshHeroSounds() override { say("refresh sounds"); }
     Hero* firstPlayerHero() override { return hero; }
+    void drainWorldEvents() override { say("drain"); }
 
     float staminaRatio() override { return stamina; }
     float staminaCapRatio() override { return staminaCap; }

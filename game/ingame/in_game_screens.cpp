@@ -17,6 +17,12 @@ Hero* gameScreenHero(View* view) {
     return game ? game->firstPlayerHero() : nullptr;
 }
 
+// The level of the game screen an overlay opens over, or null.
+GameLevel* gameScreenLevel(View* view) {
+    auto* game = dynamic_cast<GameView*>(view);
+    return game ? game->level() : nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args,
@@ -39,7 +45,7 @@ std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args,
         case ScreenKind::StoryEvent:
             return std::make_unique<StoryEventView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
                                                     gameScreenHero(args.opener), args.event,
-                                                    args.value);
+                                                    args.value, gameScreenLevel(args.opener));
         default:
             return nullptr;
     }

@@ -16,6 +16,7 @@
 #include "game/app/game_app.h"
 #include "game/config/pack_numbers.h"
 #include "game/hero/gesture_hero.h"
+#include "game/ingame/game_level.h"
 #include "game/ingame/hud_text.h"
 #include "game/ingame/node_transform.h"
 
@@ -156,9 +157,10 @@ int copyCues(const std::vector<CutsceneCue>& from, CutsceneCue* to) {
 }  // namespace
 
 StoryEventView::StoryEventView(float x, float y, float width, float height, GestureHero* hero,
-                               int event, float eventValue)
+                               int event, float eventValue, GameLevel* level)
     : View(Rect<float>(x, y, width, height), nullptr, true, true),
       hero_(hero),
+      level_(level),
       event_(event),
       eventValue_(eventValue) {
     auto node = std::make_unique<Node>(-1);
@@ -354,6 +356,9 @@ void StoryEventView::payAward() {
     if (hero_)
         hero_->addQuestXp(static_cast<float>(xp));
     p.pushMessage(std::to_string(xp) + "XP", kMessageTime);
+    // The award may cross the upgrade hint's mark while the level stands still below.
+    if (level_)
+        level_->drainWorldEvents();
 }
 
 // What follows the event. For -9994 the final cutscenes (which clear every view): the closing

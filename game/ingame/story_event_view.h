@@ -35,8 +35,9 @@ class StoryEventView : public View {
     static constexpr float kSlashedTime = 0.25f;
     static constexpr float kMessageTime = 2.0f;
 
+    // level: the one the hero plays in, which carries out what the award asks of the game.
     StoryEventView(float x, float y, float width, float height, GestureHero* hero, int event,
-                   float eventValue);
+                   float eventValue, GameLevel* level = nullptr);
     // Stops the looping track.
     ~StoryEventView() override;
 
@@ -92,6 +93,7 @@ class StoryEventView : public View {
     int openingRes_ = 1;
     int closingRes_ = 2;
     GestureHero* hero_;
+    GameLevel* level_;
     float holdDelay_ = 0.1f;
     TouchSlot touches_[2];
     int event_;

@@ -14,6 +14,7 @@
 #include "engine/scene/label.h"
 #include "engine/scene/node.h"
 #include "game/ingame/bound_calls.h"
+#include "game/ingame/game_view_test_support.h"
 #include "game/ingame/scripted_hero_test_support.h"
 #include "game/ingame/story_overlay_test_support.h"
 #include "tests/support/log_capture.h"
@@ -285,9 +286,15 @@ TEST_F(StoryEventTest, AwardsByEventDifficultyAndMode) {
         profile().play.difficulty = c.difficulty;
         profile().play.gameMode = c.mode;
         profile().clearMessages();
-        StoryEventView view(0, 0, 480, 320, &hero, c.event, 0);
+        std::vector<std::string> levelCalls;
+        test::ScriptedLevel level(&levelCalls);
+        StoryEventView view(0, 0, 480, 320, &hero, c.event, 0, &level);
         view.setState(StoryEventState::Rewarding);
         EXPECT_EQ(hero.kills, c.kills);
+        // The level below carries out what the award asked of the game (the upgrade hint) at
+        // once: it stands still under the overlay.
+        EXPECT_EQ(levelCalls,
+                  c.xp == 0 ? std::vector<std::string>{} : std::vector<std::string>{"drain"});
         if (c.xp == 0) {
             EXPECT_TRUE(hero.xp.empty());
             EXPECT_EQ(profile().messageText(0), "");

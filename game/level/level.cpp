@@ -8,6 +8,7 @@
 #include "game/app/game_app.h"
 #include "game/app/game_over_tips.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_pool.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
@@ -85,7 +86,8 @@ float length(const Vec2<float>& v) {
 
 Level::Level(int levelNumber, const MapMaker& makeMap)
     : screenCentre_(kScreenCentre), levelNumber_(levelNumber) {
-    profile().play.gameOverTip = kFirstTip + static_cast<int>(gameRandom() % kTipCount);
+    profile().play.gameOverTip =
+        kFirstTip + static_cast<int>(app().worldContext().random().next() % kTipCount);
     const MapChoice choice = chooseMap();
     if (makeMap)
         map_ = makeMap(app().worldContext(), choice.kind, choice.level, choice.arena);
@@ -277,47 +279,52 @@ void Level::stepWorld(float dt) {
     drainWorldEvents();
 }
 
+namespace {
+
+// Carries out one event of the world on the game: a screen posted, the save written, a count or
+// a HUD line.
+struct CarryOut {
+    GameApp& game;
+
+    void operator()(const WorldEvent::StoryEvent& e) const {
+        game.postStoryEvent(e.event, e.value);
+    }
+    void operator()(const WorldEvent::Cutscene& e) const {
+        game.postCutscene(e.folder, e.part, e.nextFolder, e.nextPart, e.next);
+    }
+    void operator()(const WorldEvent::StartLevel& e) const { game.postStartLevel(e.level); }
+    void operator()(const WorldEvent::LevelComplete&) const { game.postLevelComplete(); }
+    void operator()(const WorldEvent::ChapterSummary& e) const {
+        game.postChapterSummary(e.chapter);
+    }
+    void operator()(const WorldEvent::ChapterPicture& e) const {
+        game.postChapterPicture(e.picture);
+    }
+    void operator()(const WorldEvent::PowerGestureView&) const { game.postPowerGestureView(); }
+    void operator()(const WorldEvent::QuestMenu&) const { game.postQuestMenu(); }
+    void operator()(const WorldEvent::SaveProgress&) const { game.profile().save(); }
+    void operator()(const WorldEvent::Kill& e) const {
+        Profile& p = game.profile();
+        ++(e.slashId == 0 ? p.twoPlayer.firstPlayerKills : p.twoPlayer.secondPlayerKills);
+    }
+    void operator()(const WorldEvent::Message& e) const {
+        game.profile().pushMessage(e.text, e.seconds);
+    }
+    void operator()(const WorldEvent::UpgradeHint&) const { game.postUpgradeHint(); }
+};
+
+}  // namespace
+
 void Level::drainWorldEvents() {
     GameApp& game = app();
-    for (const WorldEvent& e : game.worldContext().events().take()) {
-        switch (e.kind) {
-            case WorldEvent::Kind::StoryEvent:
-                game.postStoryEvent(e.a, e.value);
-                break;
-            case WorldEvent::Kind::Cutscene:
-                game.postCutscene(e.a, e.b, e.c, e.d, e.e);
-                break;
-            case WorldEvent::Kind::StartLevel:
-                game.postStartLevel(e.a);
-                break;
-            case WorldEvent::Kind::LevelComplete:
-                game.postLevelComplete();
-                break;
-            case WorldEvent::Kind::ChapterSummary:
-                game.postChapterSummary(e.a);
-                break;
-            case WorldEvent::Kind::ChapterPicture:
-                game.postChapterPicture(e.a);
-                break;
-            case WorldEvent::Kind::PowerGestureView:
-                game.postPowerGestureView();
-                break;
-            case WorldEvent::Kind::QuestMenu:
-                game.postQuestMenu();
-                break;
-            case WorldEvent::Kind::SaveProgress:
-                game.profile().save();
-                break;
-            case WorldEvent::Kind::Kill: {
-                Profile& p = game.profile();
-                ++(e.b == 0 ? p.twoPlayer.firstPlayerKills : p.twoPlayer.secondPlayerKills);
-                break;
-            }
-            case WorldEvent::Kind::Message:
-                game.profile().pushMessage(e.text, e.value);
-                break;
-        }
-    }
+    std::vector<WorldEvent> events = game.worldContext().events().take();
+    // The upgrade hint goes first: the profile once posted it the moment the XP crossed the
+    // mark, ahead of what the rest of the step asked for, and the first post of a frame wins.
+    std::stable_partition(events.begin(), events.end(), [](const WorldEvent& e) {
+        return e.kind() == WorldEvent::Kind::UpgradeHint;
+    });
+    for (const WorldEvent& e : events)
+        std::visit(CarryOut{game}, e.payload);
 }
 
 int Level::update(float dt) {
@@ -351,11 +358,11 @@ void Level::draw(const Rect<float>& context, const Transform& transform, bool st
     Vec2<float> offset = viewOffset_;
     if (!stopped) {
         if (map_->isShakingStrong())
-            offset.y += static_cast<float>(gameRandom() % 11 - 10);
+            offset.y += static_cast<float>(app().worldContext().random().next() % 11 - 10);
         else if (map_->isShakingMedium())
-            offset.y += static_cast<float>(gameRandom() % 5 - 4);
+            offset.y += static_cast<float>(app().worldContext().random().next() % 5 - 4);
         else if (map_->isShakingSmall())
-            offset.y += static_cast<float>(gameRandom() % 3 - 2);
+            offset.y += static_cast<float>(app().worldContext().random().next() % 3 - 2);
     }
     map_->draw(offset, context, transform);
 }

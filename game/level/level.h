@@ -111,6 +111,9 @@ class Level : public GameLevel {
     bool isHeroUnavailable() override;
     // Only while the first player's hero exists.
     Hero* firstPlayerHero() override;
+    // Carries out the events the world has appended since the last drain, in order: screens
+    // posted, the save file written, kills counted, messages shown.
+    void drainWorldEvents() override;
     int lastComboBonus() override;
     float comboTimerRatio() override;
     int comboCount() override;
@@ -136,9 +139,6 @@ class Level : public GameLevel {
     GameApp& app() const;
     // One step of the place, then the events it asked for during the step, in order.
     void stepWorld(float dt);
-    // Carries out the events the world has appended since the last drain, in order: screens
-    // posted, the save file written, kills counted, messages shown.
-    void drainWorldEvents();
     Profile& profile() const;
 
   private:

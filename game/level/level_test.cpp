@@ -359,6 +359,63 @@ TEST_F(LevelObjectTest, ResultIsLatchedOnceTheHeroesAreDown) {
     EXPECT_EQ(std::count(map().log.begin(), map().log.end(), "stopHeroLoopSounds"), 1);
 }
 
+// Each event the world reports during a step becomes, once the step is over, the game's
+// screen or record that it names.
+TEST_F(LevelObjectTest, TheWorldsEventsTurnIntoScreensAndRecordsAfterTheStep) {
+    struct Case {
+        const char* name;
+        WorldEvent event;
+        ScreenKind screen;
+        int arg;  // the screen's chapter, picture, story event or cutscene folder
+    } cases[] = {
+        {"upgrade hint", WorldEvent::upgradeHint(), ScreenKind::UpgradeHint, 0},
+        {"chapter summary", WorldEvent::chapterSummary(3), ScreenKind::ChapterSummary, 3},
+        {"chapter picture", WorldEvent::chapterPicture(4), ScreenKind::ChapterPicture, 4},
+        {"story event", WorldEvent::storyEvent(-9998, 2), ScreenKind::StoryEvent, -9998},
+        {"cutscene", WorldEvent::cutscene(86, 3, 0, 0, -1), ScreenKind::Cutscene, 86},
+        {"quest menu", WorldEvent::questMenu(), ScreenKind::QuestMenu, 0},
+        {"level complete", WorldEvent::levelComplete(), ScreenKind::LevelComplete, 0},
+    };
+    profile().play.gameMode = GameMode::Quest;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto level = makeLevel(1);
+        screens->made.clear();
+        app->worldContext().post(c.event);
+        level->update(0.03f);
+        frame();
+        ASSERT_EQ(screens->made.size(), 1u);
+        const test::RecordingScreens::Made& made = screens->made[0];
+        EXPECT_EQ(made.kind, c.screen);
+        const int shown =
+            made.args.chapter + made.args.picture + made.args.event + made.args.folder;
+        EXPECT_EQ(shown, c.arg);
+    }
+
+    // The hint comes before the step's other screens, as when it was posted the moment the XP
+    // crossed the mark; the game takes the first post of a frame.
+    {
+        auto level = makeLevel(1);
+        screens->made.clear();
+        app->worldContext().post(WorldEvent::chapterSummary(3));
+        app->worldContext().post(WorldEvent::upgradeHint());
+        level->update(0.03f);
+        frame();
+        ASSERT_EQ(screens->made.size(), 1u);
+        EXPECT_EQ(screens->made[0].kind, ScreenKind::UpgradeHint);
+    }
+
+    auto level = makeLevel(1);
+    profile().twoPlayer.firstPlayerKills = profile().twoPlayer.secondPlayerKills = 0;
+    for (const WorldEvent& e : {WorldEvent::kill(3, 0), WorldEvent::kill(3, 1),
+                                WorldEvent::kill(4, 1), WorldEvent::message("+10XP", 2)})
+        app->worldContext().post(e);
+    level->update(0.03f);
+    EXPECT_EQ(profile().twoPlayer.firstPlayerKills, 1);
+    EXPECT_EQ(profile().twoPlayer.secondPlayerKills, 2);
+    EXPECT_EQ(profile().messageText(0), "+10XP");
+}
+
 TEST_F(LevelObjectTest, PowerButtonsNeedTheThirdPowerAndNoHardcore) {
     struct Case {
         int mode;

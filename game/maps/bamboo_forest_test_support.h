@@ -164,9 +164,9 @@ class ForestTest : public MapTest {
     std::vector<std::string> posted(bool followers = false) {
         std::vector<std::string> then;
         for (const WorldEvent& e : app->worldContext().events().pending())
-            if (e.kind == WorldEvent::Kind::Cutscene)
-                then.push_back(" then " + std::to_string(e.c) + "/" + std::to_string(e.d) +
-                               ", level " + std::to_string(e.e));
+            if (const auto* c = std::get_if<WorldEvent::Cutscene>(&e.payload))
+                then.push_back(" then " + std::to_string(c->nextFolder) + "/" +
+                               std::to_string(c->nextPart) + ", level " + std::to_string(c->next));
         std::vector<std::string> out = takeScreenEvents(app->worldContext());
         for (size_t i = 0, c = 0; followers && i < out.size(); ++i)
             if (out[i].compare(0, 9, "Cutscene ") == 0)

@@ -92,9 +92,9 @@ void FountainEffect::update(float dt) {
         const int n = static_cast<int>((1 - time_ / kLifetime) * 20);
         for (int i = 0; i < n; ++i) {
             EffectSpawn drop;
-            drop.position = {x_ + static_cast<float>(gameRandom() % 41 - 20), y_};
-            const double a = static_cast<double>(gameRandom() % 171 - 85) * kDegrees;
-            const double s = static_cast<double>(gameRandom() % 41 + 80);
+            drop.position = {x_ + static_cast<float>(pool_->random().next() % 41 - 20), y_};
+            const double a = static_cast<double>(pool_->random().next() % 171 - 85) * kDegrees;
+            const double s = static_cast<double>(pool_->random().next() % 41 + 80);
             drop.vector = {static_cast<float>(std::sin(a) * 2.9 * s * 0.01),
                            static_cast<float>(std::cos(a) * 2.9 * s * 0.01)};
             drop.scale = 0.9f;

@@ -11,6 +11,7 @@
 #include "engine/scene/sprite_batch.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/config/pack_numbers.h"
 #include "game/maps/effect.h"
 #include "game/maps/place_interfaces.h"
@@ -109,6 +110,10 @@ EffectPool::EffectPool(ActorPlace& owner)
     liveEffectPoolBytes += storageBytes();
 }
 
+GameRandom& EffectPool::random() const {
+    return owner_->context().random();
+}
+
 EffectPool::~EffectPool() {
     liveEffectPoolBytes -= storageBytes();
 }
@@ -186,7 +191,7 @@ bool EffectPool::spawnAnimated(int kind, const EffectSpawn& p) {
         params.extra[1] = reach * params.vector.y;
     }
     if (kind == 5 || kind == 7 || kind == 8)
-        params.angle = static_cast<float>(gameRandom() % 361);
+        params.angle = static_cast<float>(random().next() % 361);
     entries_[static_cast<size_t>(slot)] = std::make_unique<AnimatedEffect>(
         owner_->context(), params, animations_[static_cast<size_t>(kind)]);
     return true;
@@ -204,7 +209,7 @@ bool EffectPool::spawnListEffectA(const EffectSpawn& p) {
     Particle* particle = startParticle(debris_, debrisSlots_, p, kDebrisFade);
     if (!particle)
         return false;
-    particle->scale = static_cast<float>(gameRandom() % 81 + 20) * 0.01f;
+    particle->scale = static_cast<float>(random().next() % 81 + 20) * 0.01f;
     return true;
 }
 
@@ -215,18 +220,18 @@ bool EffectPool::spawnListEffectB(const EffectSpawn& p) {
     particle->sprayKind = p.kind;
     particle->scale = p.secondScale;
     particle->rotation =
-        static_cast<float>(p.kind == 4 ? gameRandom() % 361 : gameRandom() % 21 - 10);
+        static_cast<float>(p.kind == 4 ? random().next() % 361 : random().next() % 21 - 10);
     return true;
 }
 
 bool EffectPool::spawnRandomListEffect(const EffectSpawn& p) {
-    const bool first = gameRandom() % 101 <= 49;
+    const bool first = random().next() % 101 <= 49;
     Particle* particle = startParticle(first ? petals1_ : petals2_,
                                        first ? petalSlots1_ : petalSlots2_, p, kPetalFade);
     if (!particle)
         return false;
-    particle->scale = first ? static_cast<float>(gameRandom() % 61 + 40) * 0.01f : 1.0f;
-    particle->rotation = static_cast<float>(gameRandom() % 361);
+    particle->scale = first ? static_cast<float>(random().next() % 61 + 40) * 0.01f : 1.0f;
+    particle->rotation = static_cast<float>(random().next() % 361);
     return true;
 }
 
@@ -316,8 +321,8 @@ void EffectPool::updatePetals(std::vector<Particle>& list, FreeSlots& slots, flo
         p.vx += gravity_.x * 0.2f * k;
         p.vy += gravity_.y * 0.2f * k;
         if (p.phase == Particle::kFlying) {
-            p.vx += k * (static_cast<float>(gameRandom() % 101 - 50) * 0.01f);
-            p.vy += k * (static_cast<float>(gameRandom() % 21) * 0.01f);
+            p.vx += k * (static_cast<float>(random().next() % 101 - 50) * 0.01f);
+            p.vy += k * (static_cast<float>(random().next() % 21) * 0.01f);
             p.vx = std::clamp(p.vx, 1.0f, 4.0f);
             p.vy = std::clamp(p.vy, -20.0f, 0.0f);
             if (p.y <= -20 || p.time >= p.flight) {

@@ -13,6 +13,7 @@
 namespace vosk {
 
 class Animation;
+class GameRandom;
 class Effect;
 class Node;
 
@@ -55,6 +56,9 @@ class EffectPool {
 
     EffectPool(const EffectPool&) = delete;
     EffectPool& operator=(const EffectPool&) = delete;
+
+    // The owner's random source, which the effects' own draws come from too.
+    GameRandom& random() const;
 
     // The fixed storage of this pool (its slots and particle lists), and of every pool alive,
     // for memory reports.

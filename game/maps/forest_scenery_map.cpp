@@ -3,6 +3,7 @@
 #include "engine/scene/composition.h"
 #include "engine/scene/resource_id.h"
 #include "game/app/game_random.h"
+#include "game/app/world_context.h"
 #include "game/config/game_configs.h"
 
 namespace vosk {
@@ -54,17 +55,17 @@ void ForestSceneryMap::advanceDrifters() {
     drifters_[1] = drifters_[2];
     int picture = -1;
     for (int attempt = 0; attempt < 2 && picture < 0; ++attempt) {
-        const int a = static_cast<int>(gameRandom() % kDrifters);
-        if (gameRandom() % 100 < layers_[kFirstDrifter + a].pickChance)
+        const int a = static_cast<int>(context().random().next() % kDrifters);
+        if (context().random().next() % 100 < layers_[kFirstDrifter + a].pickChance)
             picture = a;
     }
     SceneryTile& tile = drifters_[2];
     const SceneryTile& before = drifters_[1];
     tile.picture = picture;
-    tile.x = before.x - before.width + static_cast<float>(150 - gameRandom() % 151);
-    tile.y = static_cast<float>(110 + gameRandom() % 121);
+    tile.x = before.x - before.width + static_cast<float>(150 - context().random().next() % 151);
+    tile.y = static_cast<float>(110 + context().random().next() % 121);
     tile.width = picture >= 0 ? layers_[kFirstDrifter + picture].width
-                              : static_cast<float>(100 + gameRandom() % 101);
+                              : static_cast<float>(100 + context().random().next() % 101);
 }
 
 void ForestSceneryMap::advanceMiddleTiles() {

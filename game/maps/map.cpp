@@ -10,6 +10,7 @@
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
 #include "game/app/two_player_state.h"
+#include "game/app/world_context.h"
 #include "game/config/color_text.h"
 #include "game/config/game_configs.h"
 #include "game/config/map_configs.h"
@@ -90,7 +91,7 @@ void Map::setUpSingle(int levelNumber) {
         noteStoryLevel(levelNumber);
     if (profile.play.gameMode != GameMode::Waves)
         profile.resetPowerCharges(0);
-    reseedGameRandomForPlace();
+    context_->random().reseedForPlace();
 
     screenWidth_ = tablet ? 512.0f : 480.0f;
     screenHeight_ = 320;
@@ -114,7 +115,7 @@ void Map::setUpTwoPlayer(int levelNumber, float groundHeight, const MapBuild& bu
         LogMessage(LOG_ERROR) << build.logName << " init 1";
     currentArena_ = 0;
 
-    reseedGameRandomForPlace();
+    context_->random().reseedForPlace();
     shakeMediumTime_ = 0;
     shakeSmallTime_ = 0;
     shakeStrongTime_ = 0;

@@ -12,6 +12,7 @@
 #include "game/app/game_random.h"
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/enemies/actor_pool.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
@@ -282,8 +283,8 @@ void Map::startArena(int arena) {
 }
 
 Vec2<float> Map::pickSpawnPoint() {
-    const long a = gameRandom();
-    const long b = gameRandom();
+    const long a = context().random().next();
+    const long b = context().random().next();
     const float u = static_cast<float>(a % 100) * 0.01f;
     if (spawnCount_ <= 0 || !spawnAreas_)
         return {0, 0};
@@ -585,7 +586,7 @@ void Map::onWavesFinished() {
 void Map::prepareNextArena() {
     Profile& p = context_->profile();
     if (p.play.gameOverTip != kKeptTip)
-        p.play.gameOverTip = kFirstTip + static_cast<int>(gameRandom() % kTipCount);
+        p.play.gameOverTip = kFirstTip + static_cast<int>(context().random().next() % kTipCount);
     if (actorManager_)
         actorManager_->clear();
     resetWaves();

@@ -7,6 +7,7 @@
 #include "engine/scene/resource_id.h"
 #include "game/app/game_random.h"
 #include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/actor_pool.h"
 #include "game/maps/map.h"
@@ -67,7 +68,7 @@ void Map::updateHint(float dt) {
         if (profile.story.firstCaptain == 1)
             setHintState(1);
         else if (actorManager_ && actorManager_->killerIndex() >= 0)
-            setHintState(3 + 2 * static_cast<int>(gameRandom() % 3));
+            setHintState(3 + 2 * static_cast<int>(context().random().next() % 3));
     } else if (s == 1) {
         profile.story.firstCaptain = 2;
         if (hintTime_ >= kTipTime)

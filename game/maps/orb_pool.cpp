@@ -64,9 +64,9 @@ bool OrbPool::spawn(const Vec2<float>& position, int kind) {
     slot->x = position.x;
     slot->y = position.y;
     if (kind == kHealth)
-        slot->rise = static_cast<float>((gameRandom() % 11 + 50) * 0.66);
+        slot->rise = static_cast<float>((context_->random().next() % 11 + 50) * 0.66);
     else if (kind == kXp)
-        slot->rise = static_cast<float>(gameRandom() % 11 + 50);
+        slot->rise = static_cast<float>(context_->random().next() % 11 + 50);
     play(*slot, floatAnimation_);
     return true;
 }

@@ -7,14 +7,14 @@
 
 namespace vosk {
 
-int pickLook(const LookPick& pick) {
+int pickLook(const LookPick& pick, GameRandom& random) {
     switch (pick.way) {
         case LookPick::One:
             return pick.a;
         case LookPick::EitherOf:
-            return gameRandom() % 2 == 0 ? pick.a : pick.b;
+            return random.next() % 2 == 0 ? pick.a : pick.b;
         case LookPick::AnyOf:
-            return static_cast<int>(gameRandom() % pick.a) * pick.b;
+            return static_cast<int>(random.next() % pick.a) * pick.b;
     }
     return pick.a;
 }

@@ -7,6 +7,7 @@
 namespace vosk {
 
 struct AchievementCounters;
+class GameRandom;
 class Profile;
 
 // The places by map type: the identifier is the type's number (0 to 9).
@@ -34,8 +35,8 @@ struct LookPick {
     int8_t b;  // EitherOf: the second; AnyOf: the step between looks
 };
 
-// Draws a look by its pick from the game's random numbers.
-int pickLook(const LookPick& pick);
+// Draws a look by its pick from the random source.
+int pickLook(const LookPick& pick, GameRandom& random);
 
 // How a samurai fight ends where it is fought.
 enum class SamuraiEnding : uint8_t {

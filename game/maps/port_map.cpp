@@ -7,6 +7,7 @@
 #include "game/app/game_random.h"
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/game_configs.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
@@ -116,17 +117,17 @@ void PortMap::advanceDrifters() {
         drifters_[k] = drifters_[k + 1];
     int picture = -1;
     for (int attempt = 0; attempt < 2 && picture < 0; ++attempt) {
-        const int r = static_cast<int>(gameRandom() % 3) + 1;
-        if (gameRandom() % 100 < layers_[r].pickChance)
+        const int r = static_cast<int>(context().random().next() % 3) + 1;
+        if (context().random().next() % 100 < layers_[r].pickChance)
             picture = r - 1;
     }
     const SceneryTile& before = drifters_[kDrifters - 2];
     SceneryTile& tile = drifters_[kDrifters - 1];
     tile.picture = picture;
-    tile.x = before.x - before.width + static_cast<float>(150 - gameRandom() % 151);
-    tile.y = static_cast<float>(170 + gameRandom() % 91);
+    tile.x = before.x - before.width + static_cast<float>(150 - context().random().next() % 151);
+    tile.y = static_cast<float>(170 + context().random().next() % 91);
     tile.width = picture >= 0 ? layers_[kFirstDrifter + picture].width
-                              : static_cast<float>(100 + gameRandom() % 101);
+                              : static_cast<float>(100 + context().random().next() % 101);
 }
 
 void PortMap::updatePlace(float dt) {

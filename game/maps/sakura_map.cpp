@@ -8,6 +8,7 @@
 #include "game/app/game_random.h"
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/game_configs.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
@@ -38,8 +39,8 @@ float groundOfGrove(const WorldContext& context) {
 }
 
 // random() % n for n of at least 1.
-float randomBelow(long n) {
-    return static_cast<float>(gameRandom() % n);
+float randomBelow(GameRandom& random, long n) {
+    return static_cast<float>(random.next() % n);
 }
 
 }  // namespace
@@ -72,10 +73,10 @@ SakuraMap::SakuraMap(WorldContext& context, int levelNumber, int arenaCode, int 
     for (int i = 0; i < kStartPetals; ++i) {
         EffectParams e;
         e.position.x = randomX(left, right);
-        e.position.y = randomBelow(141) + 180;
-        e.vector.x = (randomBelow(201) - 100) * 0.01f;
-        e.vector.y = randomBelow(3) - 3;
-        e.scale = (randomBelow(201) + 400) * 0.01f;
+        e.position.y = randomBelow(context.random(), 141) + 180;
+        e.vector.x = (randomBelow(context.random(), 201) - 100) * 0.01f;
+        e.vector.y = randomBelow(context.random(), 3) - 3;
+        e.scale = (randomBelow(context.random(), 201) + 400) * 0.01f;
         spawnRandomListEffect(e);
     }
     effectTimer_ = 0;
@@ -84,11 +85,11 @@ SakuraMap::SakuraMap(WorldContext& context, int levelNumber, int arenaCode, int 
 
 SakuraMap::~SakuraMap() = default;
 
-float SakuraMap::randomX(float left, float right) {
+float SakuraMap::randomX(float left, float right) const {
     const float span = right - left + 1;
     if (!(span >= 1) || span > 2147483647.0f)
         return left;
-    return left + randomBelow(static_cast<long>(span));
+    return left + randomBelow(context().random(), static_cast<long>(span));
 }
 
 // ---- Layers ----
@@ -111,8 +112,8 @@ void SakuraMap::updatePlace(float dt) {
         EffectParams e;
         e.position.x = randomX(left, right);
         e.position.y = kPetalTop;
-        e.vector.x = (randomBelow(201) - 100) * 0.01f * 0.5f;
-        e.scale = (randomBelow(201) + 400) * 0.01f * 2;
+        e.vector.x = (randomBelow(context().random(), 201) - 100) * 0.01f * 0.5f;
+        e.scale = (randomBelow(context().random(), 201) + 400) * 0.01f * 2;
         spawnRandomListEffect(e);
     }
 }

@@ -53,7 +53,7 @@ class SakuraMap : public Map {
     // The boss's music while a boss is on the field.
     void playTheme();
     // A whole x from left to right; left itself when the range is empty.
-    static float randomX(float left, float right);
+    float randomX(float left, float right) const;
 
     float effectTimer_ = 0;
     int mapType_ = kPlace;

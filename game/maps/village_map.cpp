@@ -7,6 +7,7 @@
 #include "game/app/game_random.h"
 #include "game/app/game_tables.h"
 #include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/config/game_configs.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
@@ -75,8 +76,8 @@ void VillageMap::advanceFrontTiles() {
         frontTiles_[k] = frontTiles_[k + 1];
     int picture = -1;
     for (int attempt = 0; attempt < 2 && picture < 0; ++attempt) {
-        const int a = static_cast<int>(gameRandom() % kFrontPictures);
-        if (gameRandom() % 100 < layers_[kFirstFrontPicture + a].pickChance)
+        const int a = static_cast<int>(context().random().next() % kFrontPictures);
+        if (context().random().next() % 100 < layers_[kFirstFrontPicture + a].pickChance)
             picture = a;
     }
     const SceneryTile& before = frontTiles_[kFrontTiles - 2];
@@ -85,7 +86,7 @@ void VillageMap::advanceFrontTiles() {
     tile.x = before.x + before.width;
     tile.y = before.y;
     tile.width = picture >= 0 ? layers_[kFirstFrontPicture + picture].width
-                              : static_cast<float>(100 + gameRandom() % 101);
+                              : static_cast<float>(100 + context().random().next() % 101);
 }
 
 void VillageMap::drawLayerGroup(int group, const Vec2<float>& offset, const Rect<float>&,

@@ -32,8 +32,8 @@ inline WorldContext& testWorldContext() {
 // Whether the world has asked for a screen since the events were last taken.
 inline bool screenEventPending(const WorldContext& context) {
     for (const WorldEvent& e : context.events().pending())
-        if (e.kind != WorldEvent::Kind::SaveProgress && e.kind != WorldEvent::Kind::Kill &&
-            e.kind != WorldEvent::Kind::Message)
+        if (e.kind() != WorldEvent::Kind::SaveProgress && e.kind() != WorldEvent::Kind::Kill &&
+            e.kind() != WorldEvent::Kind::Message)
             return true;
     return false;
 }
@@ -42,38 +42,25 @@ inline bool screenEventPending(const WorldContext& context) {
 // "StartLevel 7", "Cutscene 86/3", "ChapterSummary 1"; takes every event (saves, kills and
 // messages too, which it leaves out).
 inline std::vector<std::string> takeScreenEvents(WorldContext& context) {
-    using Kind = WorldEvent::Kind;
+    using E = WorldEvent;
     std::vector<std::string> out;
     for (const WorldEvent& e : context.events().take()) {
-        const std::string a = std::to_string(e.a);
-        switch (e.kind) {
-            case Kind::StoryEvent:
-                out.push_back("StoryEvent " + a);
-                break;
-            case Kind::Cutscene:
-                out.push_back("Cutscene " + a + "/" + std::to_string(e.b));
-                break;
-            case Kind::StartLevel:
-                out.push_back("StartLevel " + a);
-                break;
-            case Kind::LevelComplete:
-                out.push_back("LevelComplete");
-                break;
-            case Kind::ChapterSummary:
-                out.push_back("ChapterSummary " + a);
-                break;
-            case Kind::ChapterPicture:
-                out.push_back("ChapterPicture " + a);
-                break;
-            case Kind::PowerGestureView:
-                out.push_back("PowerGestureView");
-                break;
-            case Kind::QuestMenu:
-                out.push_back("QuestMenu");
-                break;
-            default:
-                break;
-        }
+        if (const auto* s = std::get_if<E::StoryEvent>(&e.payload))
+            out.push_back("StoryEvent " + std::to_string(s->event));
+        else if (const auto* c = std::get_if<E::Cutscene>(&e.payload))
+            out.push_back("Cutscene " + std::to_string(c->folder) + "/" + std::to_string(c->part));
+        else if (const auto* l = std::get_if<E::StartLevel>(&e.payload))
+            out.push_back("StartLevel " + std::to_string(l->level));
+        else if (std::holds_alternative<E::LevelComplete>(e.payload))
+            out.push_back("LevelComplete");
+        else if (const auto* sum = std::get_if<E::ChapterSummary>(&e.payload))
+            out.push_back("ChapterSummary " + std::to_string(sum->chapter));
+        else if (const auto* p = std::get_if<E::ChapterPicture>(&e.payload))
+            out.push_back("ChapterPicture " + std::to_string(p->picture));
+        else if (std::holds_alternative<E::PowerGestureView>(e.payload))
+            out.push_back("PowerGestureView");
+        else if (std::holds_alternative<E::QuestMenu>(e.payload))
+            out.push_back("QuestMenu");
     }
     return out;
 }
