@@ -163,14 +163,9 @@ Look lookOf(uint16_t folder) {
         case pack::kEndingStoryFolder:  // the forest at sunrise
             return {Rgba(150, 170, 214, 255), Rgba(252, 214, 170, 255), Rgba(96, 120, 90, 255),
                     Rgba(62, 86, 50, 255),    Rgba(150, 200, 110, 255), Rgba(18, 18, 22, 255)};
-        default:  // the sakura by moonlight
-            return {Rgba(60, 40, 80, 255),
-                    Rgba(24, 16, 40, 255),
-                    Rgba(70, 50, 80, 255),
-                    Rgba(36, 24, 40, 255),
-                    Rgba(248, 180, 200, 255),
-                    Rgba(10, 8, 14, 255),
-                    true};
+        default:  // the sakura by moonlight: petals drift where nothing could hang a lantern
+            return {Rgba(60, 40, 80, 255), Rgba(24, 16, 40, 255),    Rgba(70, 50, 80, 255),
+                    Rgba(36, 24, 40, 255), Rgba(248, 180, 200, 255), Rgba(10, 8, 14, 255)};
     }
 }
 

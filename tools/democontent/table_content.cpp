@@ -97,11 +97,11 @@ std::vector<Wave> forestWaves(int arena) {
     std::vector<Wave> waves;
     if (arena == kPartedArena) {
         waves.push_back({kPartedWaveSeconds, {{kSkipper, 2}, {kBrute, 1}}});
+        // The swordsman comes once: a newcomer learns to cut him from behind, and a second one
+        // at the level's end cost one run in five a long stand-off the newcomer lost.
         waves.push_back({kPartedWaveSeconds, {{kSwordsman, 1}}});
-        // Two swordsmen at once parry and strike back faster than a newcomer can cut: the
-        // second waits until the captain's crowd has fallen.
         waves.push_back({0, {{kCaptain, 1}}});
-        waves.push_back({0, {{kSwordsman, 1}, {kSkipper, 1}}, 1.5f});
+        waves.push_back({0, {{kBrute, 1}, {kSkipper, 1}}, 1.5f});
         return waves;
     }
     waves.push_back({0, {{kSkipper, 2 + arena / 2}}});
