@@ -91,15 +91,17 @@ class LineClient {
     }
 
     // The next reply line without its CR LF; "<closed>" at the end, "<timeout>" after 5 s.
+    // A server that closes while a line of ours is still unread in its buffer resets the
+    // connection instead of ending it; to the client that is a close all the same.
     std::string line() {
         std::string text;
         char c = 0;
         for (;;) {
             const ssize_t n = ::recv(fd_, &c, 1, 0);
-            if (n == 0)
+            if (n == 0 || (n < 0 && errno == ECONNRESET))
                 return text.empty() ? "<closed>" : text;
             if (n < 0)
-                return "<timeout>";
+                return errno == EAGAIN || errno == EWOULDBLOCK ? "<timeout>" : "<error>";
             if (c == '\n')
                 break;
             text += c;
