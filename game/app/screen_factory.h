@@ -7,6 +7,8 @@
 
 namespace vosk {
 
+class GameApp;
+
 // The screens the game application opens, by the name of their view.
 enum class ScreenKind {
     MainMenu,
@@ -64,6 +66,9 @@ const char* screenKindName(ScreenKind kind);
 
 // What a screen is made with; each kind reads the fields it needs.
 struct ScreenArgs {
+    // The game the screen serves: its profile, tables, sounds and screen changes. The game
+    // application fills it in for every screen it makes; a screen hands it on to what it makes.
+    GameApp* game = nullptr;
     Rect<float> rect;
     int level = 0;
     int chapter = 0;

@@ -21,6 +21,7 @@ void GameApp::ensureScreen(ViewStack& views) {
 }
 
 std::unique_ptr<View> GameApp::makeScreen(ScreenKind kind, ScreenArgs args) {
+    args.game = this;
     args.rect = Rect<float>(0, 0, width(), height());
     return screens_->make(kind, args);
 }
