@@ -22,10 +22,10 @@ constexpr float kPhaseStep = 0.1f;
 constexpr float kTabletEnlargement = 1.2f;
 }  // namespace
 
-ChallengeIntroView::ChallengeIntroView(const Rect<float>& rect, int challenge)
-    : FrontEndView(rect, kLayout, Kind::Dialog), challenge_(challenge) {
+ChallengeIntroView::ChallengeIntroView(GameApp& game, const Rect<float>& rect, int challenge)
+    : FrontEndView(game, rect, kLayout, Kind::Dialog), challenge_(challenge) {
     // The base enlarges node 0 on the tablet; the intro's panel has a second part.
-    if (App::instance()->displayType_ == kTabletDisplay) {
+    if (displayType() == kTabletDisplay) {
         if (Node* panel = placeholder(kSecondEnlarged)) {
             panel->scaleX *= kTabletEnlargement;
             panel->scaleY *= kTabletEnlargement;
@@ -41,7 +41,8 @@ ChallengeIntroView::ChallengeIntroView(const Rect<float>& rect, int challenge)
         if (Node* decoration = placeholder(kFirstDecoration + i))
             decoration->update(kPhaseStep * static_cast<float>(i));
     }
-    const ChallengeRecord* record = challengeRecord(challenge_, "ChallengeIntroView");
+    const ChallengeRecord* record =
+        challengeRecord(game_.tables(), challenge_, "ChallengeIntroView");
     placeColouredText(kHeadingKey, title, challengeHeading(challenge_, record), kRedCaption);
     placeColouredText(kTextKey, caption, record ? record->text : std::string(), kRedCaption);
     for (int i = 0; i < 3; ++i) {
@@ -62,15 +63,14 @@ std::string ChallengeIntroView::thresholdText(float threshold, const std::string
 }
 
 void ChallengeIntroView::onProceed(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
-    app.profile().play.challengeIndex = challenge_;
+    playClick(game_);
+    game_.profile().play.challengeIndex = challenge_;
     // The level number is the challenge's index; the challenge mode picks its place and waves.
-    app.postStartLevel(challenge_);
+    game_.postStartLevel(challenge_);
 }
 
 void ChallengeIntroView::onBack(ViewStack& views) {
-    playClick();
+    playClick(game_);
     views.pop();
 }
 

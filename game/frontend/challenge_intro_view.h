@@ -18,7 +18,7 @@ class ChallengeIntroView : public FrontEndView {
     static constexpr int kFirstDecoration = 18;
     static constexpr int kDecorations = 6;
 
-    ChallengeIntroView(const Rect<float>& rect, int challenge);
+    ChallengeIntroView(GameApp& game, const Rect<float>& rect, int challenge);
     ~ChallengeIntroView() override;
 
     void onProceed(ViewStack& views);

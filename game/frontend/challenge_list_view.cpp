@@ -40,7 +40,7 @@ Rect<float> outlineBounds(const Node& node) {
 }
 
 // A one-line label over the placeholder key of a row, which it replaces.
-void placeRowText(Node& row, int key, const std::string& text, bool white) {
+void placeRowText(Node& row, int key, const std::string& text, bool white, int displayType) {
     const std::unique_ptr<Node> spot = row.removeChild(key);
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
     if (!spot || !font) {
@@ -56,7 +56,7 @@ void placeRowText(Node& row, int key, const std::string& text, bool white) {
     auto node = std::make_unique<Node>(std::move(label));
     node->key = key;
     node->x = spot->x;
-    node->y = labelY(spot->y);
+    node->y = labelY(spot->y, displayType);
     row.addChild(std::move(node));
 }
 
@@ -65,11 +65,11 @@ void dropRowNode(Node& row, int key) {
 }
 }  // namespace
 
-ChallengeListWidget::ChallengeListWidget(View* parent, const Rect<float>& rect)
-    : ScrollView(rect, rect, kListFlags, kListAlignment, parent) {
+ChallengeListWidget::ChallengeListWidget(View* parent, GameApp& game, const Rect<float>& rect)
+    : ScrollView(rect, rect, kListFlags, kListAlignment, parent), game_(game) {
     if (std::shared_ptr<Composition> rows = getComposition(kRowLayout))
         rowHeight_ = rows->height;
-    const int n = challengeCount();
+    const int n = challengeCount(game_.tables());
     const float x = rect.origin.x, y = rect.origin.y;
     const float w = rect.size.x, h = rect.size.y;
     // One spare row under the last: the list ends on paper, not on its last row's edge.
@@ -79,7 +79,7 @@ ChallengeListWidget::ChallengeListWidget(View* parent, const Rect<float>& rect)
         addRow(i);
     // Opened after a challenge, the list shows that challenge's row; the clamp keeps the
     // content over the whole list.
-    const int current = GameApp::instance()->profile().play.challengeIndex;
+    const int current = game_.profile().play.challengeIndex;
     const double offset = (static_cast<double>(y) - contentHeight) +
                           static_cast<double>(current) * rowHeight_ + h * 0.5;
     setContentRect(Rect<float>(x, static_cast<float>(offset), w, contentHeight));
@@ -88,9 +88,9 @@ ChallengeListWidget::ChallengeListWidget(View* parent, const Rect<float>& rect)
 ChallengeListWidget::~ChallengeListWidget() = default;
 
 void ChallengeListWidget::addRow(int i) {
-    const Profile& profile = GameApp::instance()->profile();
+    const Profile& profile = game_.profile();
     const bool locked = profile.challenges.results[i].locked;
-    const ChallengeRecord* record = challengeRecord(i, "ChallengeListWidget");
+    const ChallengeRecord* record = challengeRecord(game_.tables(), i, "ChallengeListWidget");
     std::shared_ptr<Composition> layout = getComposition(kRowLayout);
     if (!layout || !record)
         return;
@@ -101,8 +101,8 @@ void ChallengeListWidget::addRow(int i) {
     if (!row)
         return;
     const std::string number = std::to_string(i + 1) + ".";
-    placeRowText(*row, kNumberKey, number, locked);
-    placeRowText(*row, kTitleKey, locked ? "LOCKED" : record->title, locked);
+    placeRowText(*row, kNumberKey, number, locked, game_.displayType_);
+    placeRowText(*row, kTitleKey, locked ? "LOCKED" : record->title, locked, game_.displayType_);
     // In content coordinates, which start at the content's bottom: row 0 at the top.
     row->y = (0 + contentRect().size.y) - static_cast<float>(i + 1) * rowHeight_;
     if (locked) {
@@ -119,7 +119,7 @@ void ChallengeListWidget::addRow(int i) {
     }
     if (Node* entry = row->findChild(kEntryKey)) {
         const Function<void()> post = makeFunction<void()>([this, i] {
-            App::instance()->post(App::Call(makeFunction<void(ViewStack&)>(
+            game_.post(App::Call(makeFunction<void(ViewStack&)>(
                 [this, i](ViewStack& views) { onEntry(views, i); })));
         });
         rowButtons_.push_back(std::make_unique<ImageButton>(
@@ -133,8 +133,8 @@ void ChallengeListWidget::addRow(int i) {
 }
 
 void ChallengeListWidget::onEntry(ViewStack& views, int i) {
-    playClick();
-    Profile& profile = GameApp::instance()->profile();
+    playClick(game_);
+    Profile& profile = game_.profile();
     if (i < 0 || i >= Profile::kChallengeSlots)
         return;
     if (profile.challenges.results[i].locked) {
@@ -154,11 +154,11 @@ void ChallengeListWidget::onEntry(ViewStack& views, int i) {
     profile.play.challengeIndex = i;
     ScreenArgs args;
     args.challenge = i;
-    pushScreen(views, ScreenKind::ChallengeIntro, args);
+    pushScreen(game_, views, ScreenKind::ChallengeIntro, args);
 }
 
-ChallengeListView::ChallengeListView(const Rect<float>& rect)
-    : FrontEndView(rect, kLayout, Kind::Menu) {
+ChallengeListView::ChallengeListView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Menu) {
     for (int key : kDroppedKeys)
         dropNode(key);
     Rect<float> area(0, 0, rect.size.x, rect.size.y);
@@ -171,7 +171,7 @@ ChallengeListView::ChallengeListView(const Rect<float>& rect)
                                 << "} has no node " << kListFrame
                                 << "; the list takes the whole screen";
     }
-    list_ = std::make_unique<ChallengeListWidget>(this, area);
+    list_ = std::make_unique<ChallengeListWidget>(this, game_, area);
 }
 
 ChallengeListView::~ChallengeListView() {

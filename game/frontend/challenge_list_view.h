@@ -22,7 +22,7 @@ class ChallengeListWidget : public ScrollView {
     static constexpr res::Id kLockedText{pack::kMessageFolder, pack::kChallengeLockedText};
     static constexpr const char* kAlertTitle = "Inkblade: The Quest";
 
-    ChallengeListWidget(View* parent, const Rect<float>& rect);
+    ChallengeListWidget(View* parent, GameApp& game, const Rect<float>& rect);
     ~ChallengeListWidget() override;
 
     // Builds row i below the rows before it.
@@ -34,6 +34,7 @@ class ChallengeListWidget : public ScrollView {
     const std::vector<std::unique_ptr<ImageButton>>& rowButtons() const { return rowButtons_; }
 
   private:
+    GameApp& game_;
     std::vector<std::unique_ptr<ImageButton>> rowButtons_;
     float rowHeight_ = 0;
 };
@@ -44,7 +45,7 @@ class ChallengeListView : public FrontEndView {
   public:
     static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kChallengeSelectLayout};
 
-    explicit ChallengeListView(const Rect<float>& rect);
+    ChallengeListView(GameApp& game, const Rect<float>& rect);
     ~ChallengeListView() override;
 
     ChallengeListWidget* list() const { return list_.get(); }

@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/log_message.h"
-#include "game/app/game_app.h"
+#include "game/app/game_tables.h"
 
 namespace vosk {
 
-int challengeCount() {
-    return std::clamp(GameApp::instance()->tables().challengeCount, 0, GameTables::kChallenges);
+int challengeCount(const GameTables& tables) {
+    return std::clamp(tables.challengeCount, 0, GameTables::kChallenges);
 }
 
-const ChallengeRecord* challengeRecord(int index, const char* screen) {
-    if (index < 0 || index >= challengeCount()) {
+const ChallengeRecord* challengeRecord(const GameTables& tables, int index, const char* screen) {
+    if (index < 0 || index >= challengeCount(tables)) {
         LogMessage(LOG_WARNING) << screen << ": no challenge " << index << " among "
-                                << challengeCount() << "; its texts stay empty";
+                                << challengeCount(tables) << "; its texts stay empty";
         return nullptr;
     }
-    return &GameApp::instance()->tables().challenges[index];
+    return &tables.challenges[index];
 }
 
 std::string challengeHeading(int index, const ChallengeRecord* record) {

@@ -26,15 +26,15 @@ constexpr int kFirstStarPlace = 10;
 constexpr float kFrameDrop = 5.0f;
 constexpr float kFrameScale = 0.7f;
 
-std::string failText() {
-    const int index = GameApp::instance()->profile().play.challengeIndex;
-    const ChallengeRecord* record = challengeRecord(index, "ChallengeFailedDialog");
+std::string failText(GameApp& game) {
+    const int index = game.profile().play.challengeIndex;
+    const ChallengeRecord* record = challengeRecord(game.tables(), index, "ChallengeFailedDialog");
     return record ? record->failText : std::string();
 }
 }  // namespace
 
-ChallengeCompletedView::ChallengeCompletedView(const Rect<float>& rect)
-    : FrontEndView(rect, kLayout, Kind::Dialog) {
+ChallengeCompletedView::ChallengeCompletedView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Dialog) {
     for (StarReveal& star : starReveals_) {
         star.held = std::make_unique<Node>(-1);
         star.node = star.held.get();
@@ -47,7 +47,7 @@ ChallengeCompletedView::ChallengeCompletedView(const Rect<float>& rect)
     const std::shared_ptr<Font> completed = res::getFont(kCompletedFont);
     placeCaption(kMenuCaption, caption, "MENU");
     placeCaption(kTryAgainCaption, caption, "TRY AGAIN");
-    GameApp& app = *GameApp::instance();
+    GameApp& app = game_;
     const int challenge = app.profile().play.challengeIndex;
     if (offersNext(challenge)) {
         nextButton_ = addPushButton(kNextButton, &ChallengeCompletedView::onNext);
@@ -55,7 +55,8 @@ ChallengeCompletedView::ChallengeCompletedView(const Rect<float>& rect)
     } else {
         dropNode(kNextButton);
     }
-    const ChallengeRecord* record = challengeRecord(challenge, "ChallengeCompletedView");
+    const ChallengeRecord* record =
+        challengeRecord(app.tables(), challenge, "ChallengeCompletedView");
     placeColouredText(kHeadingKey, title, challengeHeading(challenge, record), kRedCaption);
     placeColouredText(kCompletedKey, completed, "CHALLENGE COMPLETED", kRedCaption);
     // The heading carries the attempt's own result, in the challenge's unit, over its stars.
@@ -79,7 +80,7 @@ ChallengeCompletedView::ChallengeCompletedView(const Rect<float>& rect)
         node->y = place->y - kFrameDrop;
         root_->addChild(std::move(node));
     }
-    GameApp::instance()->playSound(res::getFile(kSound), false, true);
+    game_.playSound(res::getFile(kSound), false, true);
 }
 
 ChallengeCompletedView::~ChallengeCompletedView() {
@@ -94,9 +95,9 @@ ChallengeCompletedView::~ChallengeCompletedView() {
 }
 
 bool ChallengeCompletedView::offersNext(int challenge) const {
-    if (challenge < 0 || challenge >= challengeCount() - 1)
+    if (challenge < 0 || challenge >= challengeCount(game_.tables()) - 1)
         return false;
-    GameApp& app = *GameApp::instance();
+    GameApp& app = game_;
     // The rule that unlocks challenges: the story reached one short of the challenge's level.
     return app.profile().story.globalLevelMax >=
            app.tables().challenges[challenge + 1].storyLevel - 1;
@@ -121,47 +122,47 @@ void ChallengeCompletedView::update(float dt, bool focused) {
             star.queue->pushLooped(shine, 1.0f);
     }
     if (focused)
-        GameApp::instance()->pruneSounds();
+        game_.pruneSounds();
 }
 
 void ChallengeCompletedView::onMenu(ViewStack& views) {
     if (!buttonsAct())
         return;
-    playClick();
-    GameApp::instance()->postChallengeSelect();
+    playClick(game_);
+    game_.postChallengeSelect();
 }
 
 void ChallengeCompletedView::onTryAgain(ViewStack& views) {
     if (!buttonsAct())
         return;
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     app.postStartLevel(app.profile().play.challengeIndex);
 }
 
 void ChallengeCompletedView::onNext(ViewStack& views) {
     if (!buttonsAct())
         return;
-    playClick();
+    playClick(game_);
     ScreenArgs args;
-    args.challenge = GameApp::instance()->profile().play.challengeIndex + 1;
-    pushScreen(views, ScreenKind::ChallengeIntro, args);
+    args.challenge = game_.profile().play.challengeIndex + 1;
+    pushScreen(game_, views, ScreenKind::ChallengeIntro, args);
 }
 
-ChallengeFailedDialog::ChallengeFailedDialog(const Rect<float>& rect)
-    : DialogView(rect, "CHALLENGE FAILED", failText(), true, "TRY AGAIN", true, "MENU") {
-    GameApp::instance()->playSound(res::getFile(kSound), false, true);
+ChallengeFailedDialog::ChallengeFailedDialog(GameApp& game, const Rect<float>& rect)
+    : DialogView(game, rect, "CHALLENGE FAILED", failText(game), true, "TRY AGAIN", true, "MENU") {
+    game_.playSound(res::getFile(kSound), false, true);
 }
 
 void ChallengeFailedDialog::onLeftButton(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     app.postStartLevel(app.profile().play.challengeIndex);
 }
 
 void ChallengeFailedDialog::onRightButton(ViewStack& views) {
-    playClick();
-    GameApp::instance()->postChallengeSelect();
+    playClick(game_);
+    game_.postChallengeSelect();
 }
 
 }  // namespace vosk

@@ -28,7 +28,7 @@ class ChallengeCompletedView : public FrontEndView {
     // The buttons act from this many seconds on.
     static constexpr float kButtonDelay = 1.0f;
 
-    explicit ChallengeCompletedView(const Rect<float>& rect);
+    ChallengeCompletedView(GameApp& game, const Rect<float>& rect);
     ~ChallengeCompletedView() override;
 
     // Reveals the stars whose time has come.
@@ -72,7 +72,7 @@ class ChallengeFailedDialog : public DialogView {
   public:
     static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kGameOverSound};
 
-    explicit ChallengeFailedDialog(const Rect<float>& rect);
+    ChallengeFailedDialog(GameApp& game, const Rect<float>& rect);
     void onLeftButton(ViewStack& views) override;
     void onRightButton(ViewStack& views) override;
 };

@@ -340,7 +340,7 @@ TEST_F(ChallengeTest, IntroShowsTheStarResultsAsWholeNumbers) {
     c.rankThresholds[1] = 25.0f;
     c.rankThresholds[2] = -1.5f;
     c.unitText = "kills";
-    pushScreen(views(), ScreenKind::ChallengeIntro, [] {
+    pushScreen(*app, views(), ScreenKind::ChallengeIntro, [] {
         ScreenArgs a;
         a.challenge = 1;
         return a;
@@ -516,7 +516,7 @@ TEST_F(ChallengeTest, ChallengeOutsideTheTableShowsEmptyTextsWithOneWarning) {
         LogCapture log;
         ScreenArgs args;
         args.challenge = 3;
-        pushScreen(views(), ScreenKind::ChallengeIntro, args);
+        pushScreen(*app, views(), ScreenKind::ChallengeIntro, args);
         auto* intro = dynamic_cast<ChallengeIntroView*>(below(0));
         ASSERT_NE(intro, nullptr);
         EXPECT_EQ(textAt(intro, 2), "4.");

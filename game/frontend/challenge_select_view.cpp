@@ -15,11 +15,11 @@ constexpr int kListOnly = 7;
 constexpr int kSkinToggle = 9;
 }  // namespace
 
-ChallengeSelectView::ChallengeSelectView(const Rect<float>& rect)
-    : FrontEndView(rect, kLayout, Kind::Menu) {
+ChallengeSelectView::ChallengeSelectView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Menu) {
     // The list view below shows the backdrop.
     dropNode(kBackdrop);
-    GameApp& app = *GameApp::instance();
+    GameApp& app = game_;
     app.profile().play.gameMode = GameMode::None;
     dropNode(kListOnly);
     backButton_ = addPushButton(kBackButton, &ChallengeSelectView::onBack);
@@ -51,14 +51,14 @@ View* ChallengeSelectView::hitTest(float x, float y) {
 }
 
 void ChallengeSelectView::onBack(ViewStack& views) {
-    playClick();
+    playClick(game_);
     resetViews(views);
-    pushScreen(views, ScreenKind::MainMenu);
+    pushScreen(game_, views, ScreenKind::MainMenu);
 }
 
 void ChallengeSelectView::onSkinToggle(ViewStack& views) {
-    playClick();
-    flipHeroSkin(GameApp::instance()->profile());
+    playClick(game_);
+    flipHeroSkin(game_.profile());
 }
 
 }  // namespace vosk

@@ -14,7 +14,7 @@ class ChallengeSelectView : public FrontEndView {
   public:
     static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kChallengeSelectLayout};
 
-    explicit ChallengeSelectView(const Rect<float>& rect);
+    ChallengeSelectView(GameApp& game, const Rect<float>& rect);
     ~ChallengeSelectView() override;
 
     // Only the buttons take a touch.

@@ -31,8 +31,8 @@ res::Id text(uint16_t n) {
 }
 
 // The chime of a new power, heard once as its picture opens.
-void playChapterPictureSound() {
-    GameApp::instance()->playSound(res::getFile(ChapterPictureView::kSound), false, true);
+void playChapterPictureSound(GameApp& game) {
+    game.playSound(res::getFile(ChapterPictureView::kSound), false, true);
 }
 
 // (x, y) of the node's parent carried out through the parents' placements up to and
@@ -58,9 +58,9 @@ const ChapterPictureView::Picture ChapterPictureView::kPictureTable[kPictures] =
     {{pack::kLayoutFolder, 27}, 54, 55},
 };
 
-ChapterPictureView::ChapterPictureView(const Rect<float>& rect, int picture)
-    : FrontEndView(rect, layoutOf(picture), Kind::Dialog), pictureNumber_(picture) {
-    GameApp& app = *GameApp::instance();
+ChapterPictureView::ChapterPictureView(GameApp& game, const Rect<float>& rect, int picture)
+    : FrontEndView(game, rect, layoutOf(picture), Kind::Dialog), pictureNumber_(picture) {
+    GameApp& app = game_;
     app.profile().addPowerCharge(kFullCharge, 0);
     takePicture();
     doneButton_ = addPushButton(kDone, &ChapterPictureView::done);
@@ -69,7 +69,7 @@ ChapterPictureView::ChapterPictureView(const Rect<float>& rect, int picture)
         placeTextResource(kWords, res::getFont(kCaptionFont), text(kPictureTable[picture].words));
     }
     placeCaption(kDoneCaption, res::getFont(kCaptionFont), "DONE");
-    playChapterPictureSound();
+    playChapterPictureSound(game_);
 }
 
 ChapterPictureView::~ChapterPictureView() {
@@ -94,14 +94,14 @@ void ChapterPictureView::update(float dt, bool focused) {
         picture_->update(dt);
     elapsed_ += dt;
     if (focused)
-        GameApp::instance()->pruneSounds();
+        game_.pruneSounds();
 }
 
 void ChapterPictureView::draw(Rect<float> clip, Transform& t) {
     View::draw(clip, t);
     if (!picture_)
         return;
-    App& app = *App::instance();
+    App& app = game_;
     if (elapsed_ < kFadeSeconds) {
         app.overrideSpriteColour_ = true;
         app.spriteColour_ = Rgba(255, 255, 255, static_cast<uint8_t>(elapsed_ * 2 * 255));
@@ -111,7 +111,7 @@ void ChapterPictureView::draw(Rect<float> clip, Transform& t) {
 }
 
 void ChapterPictureView::onDone(ViewStack& views) {
-    playClick();
+    playClick(game_);
     // Only the picture goes: the screen below it is on top again.
     if (!views.empty())
         views.pop();

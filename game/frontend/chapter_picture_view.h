@@ -29,7 +29,7 @@ class ChapterPictureView : public FrontEndView {
     // A picture number outside 0 to kPictures - 1 has none: the factory makes no view.
     static bool hasPicture(int picture) { return picture >= 0 && picture < kPictures; }
 
-    ChapterPictureView(const Rect<float>& rect, int picture);
+    ChapterPictureView(GameApp& game, const Rect<float>& rect, int picture);
     ~ChapterPictureView() override;
 
     void update(float dt, bool focused) override;

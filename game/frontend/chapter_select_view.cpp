@@ -36,10 +36,6 @@ constexpr float kWidthsPerSecond = 3;
 constexpr float kFullCharge = 1000;
 constexpr int kLabelFilter = 1;
 
-int displayType() {
-    return App::instance() ? App::instance()->displayType_ : kNormalDisplay;
-}
-
 float distance(const Vec2<float>& a, const Vec2<float>& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -67,9 +63,9 @@ int ChapterSelectView::firstLevelOfGroup(const GameApp& app, int slot, int group
     return 0;
 }
 
-ChapterSelectView::ChapterSelectView(const Rect<float>& rect)
-    : FrontEndView(rect, kLayout, Kind::Dialog) {
-    GameApp& app = *GameApp::instance();
+ChapterSelectView::ChapterSelectView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Dialog) {
+    GameApp& app = game_;
     Profile& profile = app.profile();
     profile.play.gameMode = GameMode::None;
     // With no game chosen this is the story's table. The run's highest level comes from the
@@ -91,7 +87,7 @@ ChapterSelectView::ChapterSelectView(const Rect<float>& rect)
     placeCaption(kBackCaption, font, "BACK");
     addKeptCaption(kPlayCaption, font, "PLAY");
     makeNumbers();
-    playMenuTheme();
+    playMenuTheme(game_);
 }
 
 ChapterSelectView::~ChapterSelectView() {
@@ -164,7 +160,7 @@ void ChapterSelectView::addKeptCaption(int key, const std::shared_ptr<Font>& fon
     }
     auto label = std::make_unique<Label>(font, RenderOptions(kLabelFilter));
     Label* kept = label.get();
-    vosk::addKeptCaption(label, *root_, key, text, kCentred, kRedCaption);
+    vosk::addKeptCaption(label, *root_, key, text, kCentred, kRedCaption, displayType());
     if (!label)
         playLabel_ = kept;
 }
@@ -187,7 +183,7 @@ void ChapterSelectView::update(float dt, bool focused) {
             cards_[i]->y = cardPositions_[i].y;
         }
     }
-    GameApp::instance()->pruneSounds();
+    game_.pruneSounds();
 }
 
 void ChapterSelectView::slide(int i, float dt) {
@@ -278,7 +274,7 @@ void ChapterSelectView::tap() {
         if (!hasNumber_[i] || distance(numberCentres_[i], touchPos_) >= kTapRadius)
             continue;
         if (i != selected_)
-            playClick();
+            playClick(game_);
         selected_ = i;
         return;
     }
@@ -297,7 +293,7 @@ void ChapterSelectView::selectNext() {
         return;
     }
     ++selected_;
-    playClick();
+    playClick(game_);
 }
 
 void ChapterSelectView::selectPrevious() {
@@ -307,38 +303,38 @@ void ChapterSelectView::selectPrevious() {
         return;
     }
     --selected_;
-    playClick();
+    playClick(game_);
 }
 
 void ChapterSelectView::onDojo(ViewStack& views) {
-    openUpgradeFromMenu(views, this);
+    openUpgradeFromMenu(game_, views, this);
 }
 
 void ChapterSelectView::onBack(ViewStack& views) {
-    playClick();
+    playClick(game_);
     // This screen is gone after the reset.
     resetViews(views);
-    pushScreen(views, ScreenKind::QuestMenu);
+    pushScreen(game_, views, ScreenKind::QuestMenu);
 }
 
 void ChapterSelectView::onPlay(ViewStack& views) {
     if (!unlocked_[selected_])
         return;
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     Profile& profile = app.profile();
     profile.story.chapterStartXp = profile.achievements.zombieKilledInQuestModeNumber;
     profile.story.chapterTime = 0;
     const int level = firstLevelOfGroup(app, app.modeSlot(), kChapterTable[selected_].group);
-    views.push(std::make_unique<ChapterConfirmDialog>(GameApp::screenRect(), level));
+    views.push(std::make_unique<ChapterConfirmDialog>(game_, GameApp::screenRect(), level));
 }
 
-ChapterConfirmDialog::ChapterConfirmDialog(const Rect<float>& rect, int levelNumber)
-    : DialogView(rect, 4, 3, true, "YES", true, "NO"), levelNumber_(levelNumber) {}
+ChapterConfirmDialog::ChapterConfirmDialog(GameApp& game, const Rect<float>& rect, int levelNumber)
+    : DialogView(game, rect, 4, 3, true, "YES", true, "NO"), levelNumber_(levelNumber) {}
 
 void ChapterConfirmDialog::onLeftButton(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     Profile& profile = app.profile();
     profile.play.gameMode = GameMode::Quest;
     profile.story.tutorialStep = -1;

@@ -36,7 +36,7 @@ class ChapterSelectView : public FrontEndView {
     };
     static const Chapter kChapterTable[kChapters];
 
-    explicit ChapterSelectView(const Rect<float>& rect);
+    ChapterSelectView(GameApp& game, const Rect<float>& rect);
     ~ChapterSelectView() override;
 
     void update(float dt, bool focused) override;
@@ -110,7 +110,7 @@ class ChapterSelectView : public FrontEndView {
 // difficulty with a fresh checkpoint and full powers, NO returns to the chapter select.
 class ChapterConfirmDialog : public DialogView {
   public:
-    ChapterConfirmDialog(const Rect<float>& rect, int levelNumber);
+    ChapterConfirmDialog(GameApp& game, const Rect<float>& rect, int levelNumber);
 
     void onLeftButton(ViewStack& views) override;
 

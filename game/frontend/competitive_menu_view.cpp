@@ -5,8 +5,8 @@
 
 namespace vosk {
 
-CompetitiveMenuView::CompetitiveMenuView(const Rect<float>& rect)
-    : TwoPlayerMenuView(rect, kLayout) {
+CompetitiveMenuView::CompetitiveMenuView(GameApp& game, const Rect<float>& rect)
+    : TwoPlayerMenuView(game, rect, kLayout) {
     button60_ = addPushButton(2, &CompetitiveMenuView::on60);
     button150_ = addPushButton(4, &CompetitiveMenuView::on150);
     button300_ = addPushButton(6, &CompetitiveMenuView::on300);
@@ -20,29 +20,29 @@ CompetitiveMenuView::CompetitiveMenuView(const Rect<float>& rect)
     placeCaption(11, font, "BACK");
     addSkinToggle(13);
     attachExtrasPanel(12);
-    playMenuTheme();
+    playMenuTheme(game_);
 }
 
 void CompetitiveMenuView::on60(ViewStack& views) {
-    playClick();
-    hostTwoPlayerGame(views, GameMode::Competitive60, 0);
+    playClick(game_);
+    hostTwoPlayerGame(game_, views, GameMode::Competitive60, 0);
 }
 
 void CompetitiveMenuView::on150(ViewStack& views) {
-    playClick();
-    hostTwoPlayerGame(views, GameMode::Competitive150, 1);
+    playClick(game_);
+    hostTwoPlayerGame(game_, views, GameMode::Competitive150, 1);
 }
 
 void CompetitiveMenuView::on300(ViewStack& views) {
-    playClick();
-    hostTwoPlayerGame(views, GameMode::Competitive300, 2);
+    playClick(game_);
+    hostTwoPlayerGame(game_, views, GameMode::Competitive300, 2);
 }
 
 void CompetitiveMenuView::onBack(ViewStack& views) {
-    playClick();
+    playClick(game_);
     // This menu is gone after the reset.
     resetViews(views);
-    pushScreen(views, ScreenKind::MultiplayerMenu);
+    pushScreen(game_, views, ScreenKind::MultiplayerMenu);
 }
 
 }  // namespace vosk

@@ -13,7 +13,7 @@ class CompetitiveMenuView : public TwoPlayerMenuView {
   public:
     static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kCompetitiveMenuLayout};
 
-    explicit CompetitiveMenuView(const Rect<float>& rect);
+    CompetitiveMenuView(GameApp& game, const Rect<float>& rect);
 
     void on60(ViewStack& views);
     void on150(ViewStack& views);

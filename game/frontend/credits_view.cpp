@@ -24,7 +24,8 @@ const Rgba kVeil(34, 32, 40, 255);
 
 }  // namespace
 
-CreditsScroller::CreditsScroller(View* parent, const Rect<float>& rect, int textRes)
+CreditsScroller::CreditsScroller(View* parent, const Rect<float>& rect, int textRes,
+                                 int displayType)
     : ScrollView(rect, Rect<float>(0, 0, rect.size.x, rect.size.y), kPassTouches,
                  kAlignCentreX | kAlignCentreY, parent) {
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
@@ -41,9 +42,7 @@ CreditsScroller::CreditsScroller(View* parent, const Rect<float>& rect, int text
     auto node = std::make_unique<Node>(std::move(label));
     const Rect<float> box = node->drawable->outline(Transform()).boundingRect();
     textHeight_ = box.size.y;
-    const App* app = App::instance();
-    const bool normal = !app || app->displayType_ == kNormalDisplay;
-    const float margin = normal ? kMargin : kLargeDisplayMargin;
+    const float margin = displayType == kNormalDisplay ? kMargin : kLargeDisplayMargin;
     const float height = textHeight_ + margin;
     // The text is centred across the scroller, so a short one shows centred both ways.
     node->x = rect.size.x / 2;
@@ -104,8 +103,9 @@ void CreditsScroller::settleOnLine() {
     setContentRect(content);
 }
 
-CreditsView::CreditsView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Dialog) {
-    GameApp::instance()->profile().achievements.watchCredits = 1;
+CreditsView::CreditsView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Dialog) {
+    game_.profile().achievements.watchCredits = 1;
     // The credits share the dialogs' layout, whose face is smaller than the screen: a ground
     // of night ink hides the options below, whose buttons would peep out around it.
     if (root_) {
@@ -123,7 +123,7 @@ CreditsView::CreditsView(const Rect<float>& rect) : FrontEndView(rect, kLayout, 
                                     : Rect<float>();
         root_->removeChild(kArea);
         if (box.size.x > 0 && box.size.y > 0)
-            scroller_ = std::make_unique<CreditsScroller>(this, box, kCreditsText);
+            scroller_ = std::make_unique<CreditsScroller>(this, box, kCreditsText, displayType());
         else
             LogMessage(LOG_WARNING) << "CreditsView: the credits area has no size";
     }
@@ -134,7 +134,7 @@ CreditsView::CreditsView(const Rect<float>& rect) : FrontEndView(rect, kLayout, 
 CreditsView::~CreditsView() = default;
 
 void CreditsView::onDone(ViewStack& views) {
-    playClick();
+    playClick(game_);
     if (!views.empty())
         popThrough(views, this);
 }

@@ -16,7 +16,7 @@ class Node;
 // whole line, so a line is never left cut by the scroller's edge.
 class CreditsScroller : public ScrollView {
   public:
-    CreditsScroller(View* parent, const Rect<float>& rect, int textRes);
+    CreditsScroller(View* parent, const Rect<float>& rect, int textRes, int displayType);
 
     void touchBegan(int id, float x, float y) override;
     void touchEnded(int id, float x, float y) override;
@@ -53,7 +53,7 @@ class CreditsView : public FrontEndView {
     static constexpr int kCreditsText = 62;
     static constexpr int kTitle = 1, kArea = 2, kDropped = 3, kDone = 5, kDoneCaption = 6;
 
-    explicit CreditsView(const Rect<float>& rect);
+    CreditsView(GameApp& game, const Rect<float>& rect);
     ~CreditsView() override;
 
     virtual void onShown() {}

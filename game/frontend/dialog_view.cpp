@@ -20,19 +20,19 @@ res::Id message(int n) {
 }
 }  // namespace
 
-DialogView::DialogView(const Rect<float>& rect, int first, int second, bool hasLeft,
+DialogView::DialogView(GameApp& game, const Rect<float>& rect, int first, int second, bool hasLeft,
                        const std::string& leftCaption, bool hasRight,
                        const std::string& rightCaption)
-    : FrontEndView(rect, kLayout, Kind::Dialog) {
+    : FrontEndView(game, rect, kLayout, Kind::Dialog) {
     addButtons(hasLeft, leftCaption, hasRight, rightCaption);
     placeTextResource(kFirstLine, res::getFont(kTitleFont), message(first));
     placeTextResource(kSecondLine, res::getFont(kCaptionFont), message(second));
 }
 
-DialogView::DialogView(const Rect<float>& rect, const std::string& first, const std::string& second,
-                       bool hasLeft, const std::string& leftCaption, bool hasRight,
-                       const std::string& rightCaption)
-    : FrontEndView(rect, kLayout, Kind::Dialog) {
+DialogView::DialogView(GameApp& game, const Rect<float>& rect, const std::string& first,
+                       const std::string& second, bool hasLeft, const std::string& leftCaption,
+                       bool hasRight, const std::string& rightCaption)
+    : FrontEndView(game, rect, kLayout, Kind::Dialog) {
     addButtons(hasLeft, leftCaption, hasRight, rightCaption);
     placeText(kFirstLine, res::getFont(kTitleFont), first);
     placeText(kSecondLine, res::getFont(kCaptionFont), second);
@@ -59,32 +59,32 @@ void DialogView::addButtons(bool hasLeft, const std::string& leftCaption, bool h
 void DialogView::onShown() {}
 
 void DialogView::onLeftButton(ViewStack& views) {
-    playClick();
+    playClick(game_);
 }
 
 void DialogView::onRightButton(ViewStack& views) {
-    playClick();
+    playClick(game_);
     popThrough(views, this);
 }
 
-DoneDialog::DoneDialog(const Rect<float>& rect)
-    : DialogView(rect, 10, 9, false, "", true, "DONE") {}
+DoneDialog::DoneDialog(GameApp& game, const Rect<float>& rect)
+    : DialogView(game, rect, 10, 9, false, "", true, "DONE") {}
 
 void DoneDialog::onRightButton(ViewStack& views) {
-    playClick();
-    GameApp::instance()->postMainMenu();
+    playClick(game_);
+    game_.postMainMenu();
 }
 
-SkipTutorialDialog::SkipTutorialDialog(const Rect<float>& rect)
-    : DialogView(rect, 44, 45, true, "YES", true, "NO") {}
+SkipTutorialDialog::SkipTutorialDialog(GameApp& game, const Rect<float>& rect)
+    : DialogView(game, rect, 44, 45, true, "YES", true, "NO") {}
 
 int SkipTutorialDialog::bambooForestStart(const GameApp& app) {
     return ChapterSelectView::firstLevelOfGroup(app, app.modeSlot(), kBambooForest);
 }
 
 void SkipTutorialDialog::onLeftButton(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     Profile& profile = app.profile();
     // A tutorial replayed from the quest menu goes back there and changes nothing.
     if (profile.story.tutorialActive) {
@@ -105,15 +105,14 @@ void SkipTutorialDialog::onLeftButton(ViewStack& views) {
     app.postStartLevel(level);
 }
 
-GameOverDialog::GameOverDialog(const Rect<float>& rect)
-    : DialogView(rect, 6, GameApp::instance()->profile().play.gameOverTip, true, "TRY AGAIN", true,
-                 "MENU") {
-    GameApp::instance()->playSound(res::getFile(kSound), false, true);
+GameOverDialog::GameOverDialog(GameApp& game, const Rect<float>& rect)
+    : DialogView(game, rect, 6, game_.profile().play.gameOverTip, true, "TRY AGAIN", true, "MENU") {
+    game_.playSound(res::getFile(kSound), false, true);
 }
 
 void GameOverDialog::onLeftButton(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     Profile& profile = app.profile();
     if (profile.play.gameMode == GameMode::Quest) {
         profile.story.checkpointHealth = 0;
@@ -125,18 +124,18 @@ void GameOverDialog::onLeftButton(ViewStack& views) {
 }
 
 void GameOverDialog::onRightButton(ViewStack& views) {
-    playClick();
-    GameApp::instance()->postMainMenu();
+    playClick(game_);
+    game_.postMainMenu();
 }
 
-NewGameConfirmDialog::NewGameConfirmDialog(const Rect<float>& rect)
-    : DialogView(rect, 2, 1, true, "YES", true, "NO") {}
+NewGameConfirmDialog::NewGameConfirmDialog(GameApp& game, const Rect<float>& rect)
+    : DialogView(game, rect, 2, 1, true, "YES", true, "NO") {}
 
 void NewGameConfirmDialog::onLeftButton(ViewStack& views) {
-    playClick();
+    playClick(game_);
     // The dialog is gone after this pop.
     popThrough(views, this);
-    pushScreen(views, ScreenKind::DifficultyMenu);
+    pushScreen(game_, views, ScreenKind::DifficultyMenu);
 }
 
 }  // namespace vosk

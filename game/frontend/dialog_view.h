@@ -21,12 +21,12 @@ class DialogView : public FrontEndView {
     static constexpr uint16_t kMessageFolder = pack::kMessageFolder;
 
     // The message lines are the texts {110, first} and {110, second}.
-    DialogView(const Rect<float>& rect, int first, int second, bool hasLeft,
+    DialogView(GameApp& game, const Rect<float>& rect, int first, int second, bool hasLeft,
                const std::string& leftCaption, bool hasRight, const std::string& rightCaption);
     // The message lines given as they are.
-    DialogView(const Rect<float>& rect, const std::string& first, const std::string& second,
-               bool hasLeft, const std::string& leftCaption, bool hasRight,
-               const std::string& rightCaption);
+    DialogView(GameApp& game, const Rect<float>& rect, const std::string& first,
+               const std::string& second, bool hasLeft, const std::string& leftCaption,
+               bool hasRight, const std::string& rightCaption);
 
     virtual void onShown();
     // The click only.
@@ -47,14 +47,14 @@ class DialogView : public FrontEndView {
 // A two-player game ended without a result; DONE goes to the main menu.
 class DoneDialog : public DialogView {
   public:
-    explicit DoneDialog(const Rect<float>& rect);
+    DoneDialog(GameApp& game, const Rect<float>& rect);
     void onRightButton(ViewStack& views) override;
 };
 
 // The tutorial's skip: YES leaves the tutorial, NO goes back to it.
 class SkipTutorialDialog : public DialogView {
   public:
-    explicit SkipTutorialDialog(const Rect<float>& rect);
+    SkipTutorialDialog(GameApp& game, const Rect<float>& rect);
     void onLeftButton(ViewStack& views) override;
 
     // The first level of the bamboo forest in the arena table of the profile's mode; 0 when
@@ -68,7 +68,7 @@ class GameOverDialog : public DialogView {
   public:
     static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kGameOverSound};
 
-    explicit GameOverDialog(const Rect<float>& rect);
+    GameOverDialog(GameApp& game, const Rect<float>& rect);
     void onLeftButton(ViewStack& views) override;
     void onRightButton(ViewStack& views) override;
 };
@@ -76,7 +76,7 @@ class GameOverDialog : public DialogView {
 // Asks before a new story run replaces the current one; YES opens the difficulty choice.
 class NewGameConfirmDialog : public DialogView {
   public:
-    explicit NewGameConfirmDialog(const Rect<float>& rect);
+    NewGameConfirmDialog(GameApp& game, const Rect<float>& rect);
     void onLeftButton(ViewStack& views) override;
 };
 

@@ -81,7 +81,7 @@ TEST_F(FrontEndTest, EveryGameOverTipHasItsText) {
 TEST_F(FrontEndTest, DialogWithGivenLinesWrapsThemToTheirPlaceholders) {
     const std::string second =
         "Thirty enemies in ninety seconds were not enough: the last wave came in too fast";
-    DialogView dialog(GameApp::screenRect(), "CHALLENGE FAILED", second, true, "RETRY", true,
+    DialogView dialog(*app, GameApp::screenRect(), "CHALLENGE FAILED", second, true, "RETRY", true,
                       "MENU");
     EXPECT_EQ(messageOf(&dialog), std::make_pair(std::string("CHALLENGE FAILED"), second));
     const auto spot = element(DialogView::kLayout, 2);

@@ -5,8 +5,8 @@
 
 namespace vosk {
 
-DifficultyMenuView::DifficultyMenuView(const Rect<float>& rect)
-    : FrontEndView(rect, kLayout, Kind::Menu) {
+DifficultyMenuView::DifficultyMenuView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Menu) {
     easyButton_ = addPushButton(2, &DifficultyMenuView::onEasy);
     normalButton_ = addPushButton(4, &DifficultyMenuView::onNormal);
     hardButton_ = addPushButton(6, &DifficultyMenuView::onHard);
@@ -19,7 +19,7 @@ DifficultyMenuView::DifficultyMenuView(const Rect<float>& rect)
     placeCaption(7, font, "HARD");
     placeCaption(9, font, "BACK");
     attachExtrasPanel(10);
-    playMenuTheme();
+    playMenuTheme(game_);
 }
 
 void DifficultyMenuView::onEasy(ViewStack& views) {
@@ -35,8 +35,8 @@ void DifficultyMenuView::onHard(ViewStack& views) {
 }
 
 void DifficultyMenuView::startNewStory(ViewStack& views, int difficulty) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     Profile& profile = app.profile();
     profile.savedUpgrades.xp = 0;
     profile.savedUpgrades.healthLevel = 0;
@@ -63,7 +63,7 @@ void DifficultyMenuView::startNewStory(ViewStack& views, int difficulty) {
 }
 
 void DifficultyMenuView::onBack(ViewStack& views) {
-    playClick();
+    playClick(game_);
     // The panel, then this menu: nothing of this object is used afterwards.
     popThrough(views, this);
 }

@@ -13,7 +13,7 @@ class DifficultyMenuView : public FrontEndView {
   public:
     static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kDifficultyMenuLayout};
 
-    explicit DifficultyMenuView(const Rect<float>& rect);
+    DifficultyMenuView(GameApp& game, const Rect<float>& rect);
 
     void onEasy(ViewStack& views);
     void onNormal(ViewStack& views);

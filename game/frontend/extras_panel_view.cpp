@@ -13,10 +13,6 @@ namespace {
 constexpr float kSlide = 150;
 constexpr float kSlideSpeed = 300;
 
-int displayType() {
-    return App::instance() ? App::instance()->displayType_ : kNormalDisplay;
-}
-
 float approach(float from, float to, float step) {
     if (from < to)
         return from + step > to ? to : from + step;
@@ -27,8 +23,9 @@ float approach(float from, float to, float step) {
 
 }  // namespace
 
-ExtrasPanelView::ExtrasPanelView(const Rect<float>& rect, float anchorX, float anchorY)
-    : FrontEndView(rect, kLayout, Kind::Menu, Tablet::AsLaidOut) {
+ExtrasPanelView::ExtrasPanelView(GameApp& game, const Rect<float>& rect, float anchorX,
+                                 float anchorY)
+    : FrontEndView(game, rect, kLayout, Kind::Menu, Tablet::AsLaidOut) {
     const int display = displayType();
     root_->x = anchorX + (display == kTabletDisplay ? kTabletShift : 0);
     root_->y = anchorY - (display == kTabletDisplay ? kTabletDrop : 0);
@@ -40,7 +37,7 @@ ExtrasPanelView::ExtrasPanelView(const Rect<float>& rect, float anchorX, float a
     target_ = restPosition_;
 
     musicButton_ = addPushButton(kMusic, &ExtrasPanelView::onMusic);
-    if (App::instance() && App::instance()->gameCenterAvailable_) {
+    if (game_.gameCenterAvailable_) {
         toggleButton_ = addPushButton(kToggle, &ExtrasPanelView::onToggle);
         achievementsButton_ = addPushButton(kAchievements, &ExtrasPanelView::onAchievements);
         leaderboardButton_ = addPushButton(kLeaderboard, &ExtrasPanelView::onLeaderboard);
@@ -99,31 +96,31 @@ View* ExtrasPanelView::hitTest(float x, float y) {
 }
 
 void ExtrasPanelView::onMusic(ViewStack&) {
-    playClick();
+    playClick(game_);
     if (GameBridge::showMediaPicker)
         GameBridge::showMediaPicker();
 }
 
 void ExtrasPanelView::onToggle(ViewStack&) {
-    playClick();
+    playClick(game_);
     const bool atRest = target_.x == restPosition_.x && target_.y == restPosition_.y;
     target_ = atRest ? shiftedPosition_ : restPosition_;
 }
 
 void ExtrasPanelView::onAchievements(ViewStack&) {
-    playClick();
+    playClick(game_);
     if (GameBridge::launchGameCenterAchievementsDashboard)
         GameBridge::launchGameCenterAchievementsDashboard();
 }
 
 void ExtrasPanelView::onLeaderboard(ViewStack&) {
-    playClick();
+    playClick(game_);
     if (GameBridge::launchGameCenterLeaderboardDashboard)
         GameBridge::launchGameCenterLeaderboardDashboard("");
 }
 
 void ExtrasPanelView::onDashboard(ViewStack&) {
-    playClick();
+    playClick(game_);
     if (GameBridge::launchDashboard)
         GameBridge::launchDashboard();
 }

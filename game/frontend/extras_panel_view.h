@@ -25,7 +25,7 @@ class ExtrasPanelView : public FrontEndView {
     static constexpr float kTabletDrop = 44;
 
     // rect: the view's rectangle (the canvas); (anchorX, anchorY): the placeholder's point in it.
-    ExtrasPanelView(const Rect<float>& rect, float anchorX, float anchorY);
+    ExtrasPanelView(GameApp& game, const Rect<float>& rect, float anchorX, float anchorY);
     ~ExtrasPanelView() override;
 
     // Slides the view toward its target; the scene animates and the view takes no focus of

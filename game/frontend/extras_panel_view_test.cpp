@@ -140,7 +140,7 @@ TEST_F(ExtrasPanelTest, TouchesBesideTheButtonsReachTheScreenBelow) {
 
     resetViews(views());
     panel = openPanel();
-    views().push(std::make_unique<DoneDialog>(GameApp::screenRect()));
+    views().push(std::make_unique<DoneDialog>(*app, GameApp::screenRect()));
     gBridgeCalls.clear();
     tapPanel(panel, ExtrasPanelView::kMusic);
     EXPECT_TRUE(gBridgeCalls.empty());

@@ -1,5 +1,7 @@
 #include "game/frontend/front_end_screens.h"
 
+#include <cassert>
+
 #include "engine/core/log_message.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/manager.h"
@@ -65,97 +67,99 @@ std::unique_ptr<View> unlessLayoutLost(ScreenKind kind, std::unique_ptr<View> sc
     return nullptr;
 }
 
-std::unique_ptr<View> makeScreenOfKind(ScreenKind kind, const ScreenArgs& args);
+std::unique_ptr<View> makeScreenOfKind(ScreenKind kind, GameApp& game, const ScreenArgs& args);
 
 }  // namespace
 
-std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const Rect<float>& rect) {
+std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, GameApp& game, const Rect<float>& rect) {
     ScreenArgs args;
+    args.game = &game;
     args.rect = rect;
     return makeFrontEndScreen(kind, args);
 }
 
 std::unique_ptr<View> makeFrontEndScreen(ScreenKind kind, const ScreenArgs& args) {
-    return unlessLayoutLost(kind, makeScreenOfKind(kind, args));
+    assert(args.game && "a front-end screen is made for a game");
+    return unlessLayoutLost(kind, makeScreenOfKind(kind, *args.game, args));
 }
 
 namespace {
 
-std::unique_ptr<View> makeScreenOfKind(ScreenKind kind, const ScreenArgs& args) {
+std::unique_ptr<View> makeScreenOfKind(ScreenKind kind, GameApp& game, const ScreenArgs& args) {
     const Rect<float>& rect = args.rect;
     switch (kind) {
         case ScreenKind::PauseMenu:
-            return std::make_unique<PauseMenuView>(rect);
+            return std::make_unique<PauseMenuView>(game, rect);
         case ScreenKind::LevelComplete:
-            return std::make_unique<LevelCompleteView>(rect);
+            return std::make_unique<LevelCompleteView>(game, rect);
         case ScreenKind::ChapterSummary:
-            return std::make_unique<ChapterSummaryView>(rect, args.chapter);
+            return std::make_unique<ChapterSummaryView>(game, rect, args.chapter);
         case ScreenKind::MainMenu:
             // Every way through the game starts here: without its layout nothing can be
             // played, and the caller ends start-up.
             if (!mainMenuBuilds())
                 return nullptr;
-            return std::make_unique<MainMenuView>(rect);
+            return std::make_unique<MainMenuView>(game, rect);
         case ScreenKind::QuestMenu:
-            return std::make_unique<QuestMenuView>(rect);
+            return std::make_unique<QuestMenuView>(game, rect);
         case ScreenKind::DifficultyMenu:
-            return std::make_unique<DifficultyMenuView>(rect);
+            return std::make_unique<DifficultyMenuView>(game, rect);
         case ScreenKind::MultiplayerMenu:
-            return std::make_unique<MultiplayerMenuView>(rect);
+            return std::make_unique<MultiplayerMenuView>(game, rect);
         case ScreenKind::CompetitiveMenu:
-            return std::make_unique<CompetitiveMenuView>(rect);
+            return std::make_unique<CompetitiveMenuView>(game, rect);
         case ScreenKind::MultiplayerSurvivalResult:
-            return std::make_unique<MultiplayerSurvivalResultView>(rect);
+            return std::make_unique<MultiplayerSurvivalResultView>(game, rect);
         case ScreenKind::DoneDialog:
-            return std::make_unique<DoneDialog>(rect);
+            return std::make_unique<DoneDialog>(game, rect);
         case ScreenKind::SkipTutorialDialog:
-            return std::make_unique<SkipTutorialDialog>(rect);
+            return std::make_unique<SkipTutorialDialog>(game, rect);
         case ScreenKind::WaitingForPlayerDialog:
-            return std::make_unique<WaitingForPlayerDialog>(rect);
+            return std::make_unique<WaitingForPlayerDialog>(game, rect);
         case ScreenKind::GameOverDialog:
-            return std::make_unique<GameOverDialog>(rect);
+            return std::make_unique<GameOverDialog>(game, rect);
         case ScreenKind::NewGameConfirmDialog:
-            return std::make_unique<NewGameConfirmDialog>(rect);
+            return std::make_unique<NewGameConfirmDialog>(game, rect);
         case ScreenKind::ChapterSelect:
-            return std::make_unique<ChapterSelectView>(rect);
+            return std::make_unique<ChapterSelectView>(game, rect);
         case ScreenKind::ChapterPicture:
             if (!ChapterPictureView::hasPicture(args.picture)) {
                 LogMessage(LOG_WARNING) << "No chapter picture " << args.picture;
                 return nullptr;
             }
-            return std::make_unique<ChapterPictureView>(rect, args.picture);
+            return std::make_unique<ChapterPictureView>(game, rect, args.picture);
         case ScreenKind::Upgrade:
-            return std::make_unique<UpgradeView>(rect, args.upgradeOpener);
+            return std::make_unique<UpgradeView>(game, rect, args.upgradeOpener);
         case ScreenKind::NinjutsuPanel:
-            return std::make_unique<NinjutsuPanel>(rect);
+            return std::make_unique<NinjutsuPanel>(game, rect);
         case ScreenKind::UpgradeHint:
-            return std::make_unique<UpgradeHintView>(rect);
+            return std::make_unique<UpgradeHintView>(game, rect);
         case ScreenKind::ExtrasPanel:
-            return std::make_unique<ExtrasPanelView>(rect, args.x, args.y);
+            return std::make_unique<ExtrasPanelView>(game, rect, args.x, args.y);
         case ScreenKind::Options:
-            return std::make_unique<OptionsView>(rect);
+            return std::make_unique<OptionsView>(game, rect);
         case ScreenKind::Credits:
-            return std::make_unique<CreditsView>(rect);
+            return std::make_unique<CreditsView>(game, rect);
         case ScreenKind::SurvivalMenu:
-            return std::make_unique<SurvivalMenuView>(rect);
+            return std::make_unique<SurvivalMenuView>(game, rect);
         case ScreenKind::SurvivalIntro:
-            return std::make_unique<SurvivalIntroView>(rect);
+            return std::make_unique<SurvivalIntroView>(game, rect);
         case ScreenKind::TowerSummary:
-            return std::make_unique<TowerSummaryView>(rect);
+            return std::make_unique<TowerSummaryView>(game, rect);
         case ScreenKind::WavesSummary:
-            return std::make_unique<WavesSummaryView>(rect);
+            return std::make_unique<WavesSummaryView>(game, rect);
         case ScreenKind::HardcoreSummary:
-            return std::make_unique<HardcoreSummaryView>(rect);
+            return std::make_unique<HardcoreSummaryView>(game, rect);
         case ScreenKind::ChallengeList:
-            return std::make_unique<ChallengeListView>(rect);
+            return std::make_unique<ChallengeListView>(game, rect);
         case ScreenKind::ChallengeSelect:
-            return std::make_unique<ChallengeSelectView>(rect);
+            return std::make_unique<ChallengeSelectView>(game, rect);
         case ScreenKind::ChallengeIntro:
-            return std::make_unique<ChallengeIntroView>(rect, args.challenge);
+            return std::make_unique<ChallengeIntroView>(game, rect, args.challenge);
         case ScreenKind::ChallengeCompleted:
-            return std::make_unique<ChallengeCompletedView>(rect);
+            return std::make_unique<ChallengeCompletedView>(game, rect);
         case ScreenKind::ChallengeFailedDialog:
-            return std::make_unique<ChallengeFailedDialog>(rect);
+            return std::make_unique<ChallengeFailedDialog>(game, rect);
         default:
             return nullptr;
     }

@@ -47,7 +47,7 @@ TEST_P(BuiltContentTest, EveryScreenFindsAllItNames) {
         profile().play.gameOverTip = tip;
         LogCapture log;
         for (ScreenKind kind : kinds) {
-            std::unique_ptr<View> screen = makeFrontEndScreen(kind, GameApp::screenRect());
+            std::unique_ptr<View> screen = makeFrontEndScreen(kind, *app, GameApp::screenRect());
             ASSERT_NE(screen, nullptr) << screenKindName(kind);
             EXPECT_NE(dynamic_cast<FrontEndView*>(screen.get()), nullptr) << screenKindName(kind);
         }

@@ -130,7 +130,7 @@ class FrontEndTest : public GameAppTest {
     // Pushes a new screen of type T over the canvas, then runs the call it posted.
     template <typename T>
     T* open() {
-        auto screen = std::make_unique<T>(GameApp::screenRect());
+        auto screen = std::make_unique<T>(*app, GameApp::screenRect());
         T* raw = screen.get();
         views().push(std::move(screen));
         settle();

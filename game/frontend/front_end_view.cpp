@@ -20,10 +20,6 @@ constexpr float kTabletEnlargement = 1.2f;
 constexpr float kLargeDisplayLift = 4;
 // Every front-end label filters its glyphs by nearest texel.
 constexpr int kLabelFilter = 1;
-
-int displayType() {
-    return App::instance() ? App::instance()->displayType_ : kNormalDisplay;
-}
 }  // namespace
 
 const CaptionStyle kRedCaption{Rgba(92, 15, 0, 255), Rgba(234, 1, 0, 255),
@@ -31,8 +27,9 @@ const CaptionStyle kRedCaption{Rgba(92, 15, 0, 255), Rgba(234, 1, 0, 255),
 const CaptionStyle kWhiteCaption{Rgba(255, 255, 255, 255), Rgba(255, 255, 255, 255),
                                  Rgba(0, 0, 0, 255)};
 
-FrontEndView::FrontEndView(const Rect<float>& rect, res::Id layout, Kind kind, Tablet tablet)
-    : View(rect, nullptr, true, true), layout_(layout), kind_(kind) {
+FrontEndView::FrontEndView(GameApp& game, const Rect<float>& rect, res::Id layout, Kind kind,
+                           Tablet tablet)
+    : View(rect, nullptr, true, true), game_(game), layout_(layout), kind_(kind) {
     Placement placement;
     placement.x = rect.size.x / 2;
     placement.y = rect.size.y / 2;
@@ -59,7 +56,7 @@ FrontEndView::FrontEndView(const Rect<float>& rect, res::Id layout, Kind kind, T
 void FrontEndView::update(float dt, bool focused) {
     View::update(dt, kind_ == Kind::Menu ? true : focused);
     if (focused)
-        GameApp::instance()->pruneSounds();
+        game_.pruneSounds();
 }
 
 Node* FrontEndView::placeholder(int key) {
@@ -137,13 +134,21 @@ void FrontEndView::attachExtrasPanel(int key) {
     if (!spot)
         return;
     // The root sits at the view's centre: this is the placeholder's place in the view.
-    GameApp::instance()->postExtrasPanel(spot->x + rect().size.x / 2, spot->y + rect().size.y / 2);
+    game_.postExtrasPanel(spot->x + rect().size.x / 2, spot->y + rect().size.y / 2);
     root_->removeChild(key);
 }
 
-float labelY(float placeholderY) {
+int FrontEndView::displayType() const {
+    return game_.displayType_;
+}
+
+float FrontEndView::labelY(float placeholderY) const {
+    return vosk::labelY(placeholderY, displayType());
+}
+
+float labelY(float placeholderY, int displayType) {
     // y grows upward: the lift raises the label on screen.
-    return placeholderY + (displayType() != kNormalDisplay ? kLargeDisplayLift : 0);
+    return placeholderY + (displayType != kNormalDisplay ? kLargeDisplayLift : 0);
 }
 
 Transform fullTransform(const Node& node) {
@@ -156,12 +161,12 @@ Transform fullTransform(const Node& node) {
     return t;
 }
 
-void playClick() {
-    GameApp::instance()->playClickSound();
+void playClick(GameApp& game) {
+    game.playClickSound();
 }
 
-void playMenuTheme() {
-    App::instance()->themePlayer().setTheme(kMenuTheme);
+void playMenuTheme(App& app) {
+    app.themePlayer().setTheme(kMenuTheme);
 }
 
 void resetViews(ViewStack& views) {
@@ -179,34 +184,35 @@ void popThrough(ViewStack& views, View* screen) {
     }
 }
 
-void pushScreen(ViewStack& views, ScreenKind kind) {
-    pushScreen(views, kind, nullptr);
+void pushScreen(GameApp& game, ViewStack& views, ScreenKind kind) {
+    pushScreen(game, views, kind, nullptr);
 }
 
-void pushScreen(ViewStack& views, ScreenKind kind, View* opener) {
+void pushScreen(GameApp& game, ViewStack& views, ScreenKind kind, View* opener) {
     ScreenArgs args;
     args.opener = opener;
-    pushScreen(views, kind, args);
+    pushScreen(game, views, kind, args);
 }
 
-void pushScreen(ViewStack& views, ScreenKind kind, ScreenArgs args) {
+void pushScreen(GameApp& game, ViewStack& views, ScreenKind kind, ScreenArgs args) {
+    args.game = &game;
     args.rect = GameApp::screenRect();
-    if (std::unique_ptr<View> view = GameApp::instance()->screenFactory().make(kind, args)) {
+    if (std::unique_ptr<View> view = game.screenFactory().make(kind, args)) {
         views.push(std::move(view));
         return;
     }
     // The screen could not be built (damaged data, said by the maker). Where the screens were
     // cleared for it, nothing would be left to show or leave by: the main menu comes back.
     if (views.empty() && kind != ScreenKind::MainMenu)
-        GameApp::instance()->postMainMenu();
+        game.postMainMenu();
 }
 
-void openUpgradeFromMenu(ViewStack& views, View* opener) {
-    playClick();
+void openUpgradeFromMenu(GameApp& game, ViewStack& views, View* opener) {
+    playClick(game);
     ScreenArgs args;
     args.opener = opener;
     args.upgradeOpener = UpgradeOpener::Menu;
-    pushScreen(views, ScreenKind::Upgrade, args);
+    pushScreen(game, views, ScreenKind::Upgrade, args);
 }
 
 }  // namespace vosk

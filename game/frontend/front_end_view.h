@@ -28,11 +28,11 @@ template <typename Screen>
 using ComposedFunctor =
     ForwardingFunctor<void(), App, bool (App::*)(const App::Call&), BoundMemberFunctor<Screen>>;
 
-// The callback of every front-end button: posts the screen's handler.
+// The callback of every front-end button: posts the screen's handler to the app.
 template <typename Screen>
-Function<void()> postCallback(Screen* screen, void (Screen::*handler)(ViewStack&)) {
-    return Function<void()>(new ComposedFunctor<Screen>(
-        &App::post, App::instance(), BoundMemberFunctor<Screen>(handler, screen)));
+Function<void()> postCallback(App& app, Screen* screen, void (Screen::*handler)(ViewStack&)) {
+    return Function<void()>(
+        new ComposedFunctor<Screen>(&App::post, &app, BoundMemberFunctor<Screen>(handler, screen)));
 }
 
 // The three colours of a caption: at the glyphs' bottom edge, at their top edge, and of the
@@ -52,10 +52,10 @@ constexpr res::Id kTitleFont(pack::kFontFolder, pack::kTitleFont);
 // The menus' music.
 constexpr res::Id kMenuTheme(pack::kMenuThemeFolder, 0);
 
-// Base of the front-end screens. The constructor loads the screen's layout and puts its root
-// at the view's centre; the screen then turns the layout's placeholder nodes (found by key)
-// into buttons and captions. A key the layout lacks is logged once, naming layout and key, and
-// that button or caption is simply not made.
+// Base of the front-end screens: each serves one game, handed over at construction. The constructor
+// loads the screen's layout and puts its root at the view's centre; the screen then turns the
+// layout's placeholder nodes (found by key) into buttons and captions. A key the layout lacks is
+// logged once, naming layout and key, and that button or caption is simply not made.
 class FrontEndView : public View {
   public:
     // Captions are centred both ways on their placeholder, each line centred in the block.
@@ -68,7 +68,7 @@ class FrontEndView : public View {
     // A layout laid out for the phone enlarges its node 0 on the tablet; a panel's does not.
     enum class Tablet { Enlarged, AsLaidOut };
 
-    FrontEndView(const Rect<float>& rect, res::Id layout, Kind kind,
+    FrontEndView(GameApp& game, const Rect<float>& rect, res::Id layout, Kind kind,
                  Tablet tablet = Tablet::Enlarged);
 
     // Animates the scene, and prunes finished sounds while focused.
@@ -78,16 +78,19 @@ class FrontEndView : public View {
     res::Id layout() const { return layout_; }
     // False when the layout did not load: the screen then has none of its buttons.
     bool layoutLoaded() const { return layoutLoaded_; }
+    GameApp& game() const { return game_; }
+    // The display the game runs on (kNormalDisplay, ...).
+    int displayType() const;
 
   protected:
     template <typename Screen>
     std::unique_ptr<ImageButton> addPushButton(int key, void (Screen::*handler)(ViewStack&)) {
-        return addButton(key, postCallback(static_cast<Screen*>(this), handler));
+        return addButton(key, postCallback(game_, static_cast<Screen*>(this), handler));
     }
     // A toggle over node key whose every click posts the handler, whatever the state it shows.
     template <typename Screen>
     std::unique_ptr<ImageButton> addToggleButton(int key, void (Screen::*handler)(ViewStack&)) {
-        const Function<void()> post = postCallback(static_cast<Screen*>(this), handler);
+        const Function<void()> post = postCallback(game_, static_cast<Screen*>(this), handler);
         return addToggle(key, makeFunction<void(bool)>([post](bool) { post(); }));
     }
     // A push button over node key posting callback; null when the layout lacks the key.
@@ -113,6 +116,10 @@ class FrontEndView : public View {
     // The root's child key, or null with a warning.
     Node* placeholder(int key);
 
+    // The y of a label in place of a placeholder at placeholderY, on this game's display.
+    float labelY(float placeholderY) const;
+
+    GameApp& game_;
     Node* root_ = nullptr;
 
   private:
@@ -126,30 +133,31 @@ class FrontEndView : public View {
 
 // The y of a label put in place of a placeholder at placeholderY: the same on the normal
 // display, 4 units higher on the high-resolution and tablet displays.
-float labelY(float placeholderY);
+float labelY(float placeholderY, int displayType);
 
 // The node's transform from the view's origin: its own placement composed with every parent's.
 Transform fullTransform(const Node& node);
 
 // Front-end helpers for handlers.
 // The click of every button; the handle is dropped.
-void playClick();
+void playClick(GameApp& game);
 // The menus' theme; the theme already playing goes on.
-void playMenuTheme();
+void playMenuTheme(App& app);
 // Pops and deletes views until the stack is empty.
 void resetViews(ViewStack& views);
 // Pops and deletes the views above screen and then screen itself (a menu's extras panel, then
 // the menu); pops nothing when screen is not on the stack. The caller must not use screen
 // afterwards.
 void popThrough(ViewStack& views, View* screen);
-// Pushes a new screen of that kind over the whole canvas, made by the game's screen factory.
-void pushScreen(ViewStack& views, ScreenKind kind);
+// Pushes a new screen of that kind over the whole canvas, made by the game's screen factory
+// for that game.
+void pushScreen(GameApp& game, ViewStack& views, ScreenKind kind);
 // The same for a screen that needs to know which screen opened it (the upgrade screen).
-void pushScreen(ViewStack& views, ScreenKind kind, View* opener);
-// The same with every argument but the rectangle, which is the canvas.
-void pushScreen(ViewStack& views, ScreenKind kind, ScreenArgs args);
+void pushScreen(GameApp& game, ViewStack& views, ScreenKind kind, View* opener);
+// The same with every argument but the game and the rectangle, which is the canvas.
+void pushScreen(GameApp& game, ViewStack& views, ScreenKind kind, ScreenArgs args);
 // A menu's DOJO button: the click, then the upgrade screen over the menu, working on the saved
 // progress and keeping what is bought there.
-void openUpgradeFromMenu(ViewStack& views, View* opener);
+void openUpgradeFromMenu(GameApp& game, ViewStack& views, View* opener);
 
 }  // namespace vosk

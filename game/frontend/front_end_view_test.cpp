@@ -19,8 +19,8 @@ namespace {
 // then posts a screen change of the game.
 class KitScreen : public FrontEndView {
   public:
-    explicit KitScreen(const Rect<float>& rect, Kind kind = Kind::Menu)
-        : FrontEndView(rect, DialogView::kLayout, kind) {
+    KitScreen(GameApp& game, const Rect<float>& rect, Kind kind = Kind::Menu)
+        : FrontEndView(game, rect, DialogView::kLayout, kind) {
         left = addPushButton(3, &KitScreen::onLeft);
         right = addPushButton(5, &KitScreen::onRight);
     }
@@ -60,7 +60,7 @@ TEST_P(KitDisplayTest, SceneAtTheCentreCaptionsInTheirStylesHigherOnLargeDisplay
     const auto leftCaption = element(DialogView::kLayout, 4);
     const auto rightCaption = element(DialogView::kLayout, 6);
     ASSERT_TRUE(background && leftCaption && rightCaption);
-    KitScreen screen(GameApp::screenRect());
+    KitScreen screen(*app, GameApp::screenRect());
 
     EXPECT_EQ(screen.root()->x, 240);
     EXPECT_EQ(screen.root()->y, 160);
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Displays, KitDisplayTest,
                          ::testing::Values(kNormalDisplay, kHighResolutionDisplay, kTabletDisplay));
 
 TEST_F(FrontEndTest, WrappedTextBreaksAtSpacesAndCentresEachLine) {
-    KitScreen screen(GameApp::screenRect());
+    KitScreen screen(*app, GameApp::screenRect());
     const auto spot = element(DialogView::kLayout, 2);
     ASSERT_TRUE(spot);
     const std::string text =
@@ -148,7 +148,7 @@ TEST_F(FrontEndTest, WrappedTextBreaksAtSpacesAndCentresEachLine) {
 }
 
 TEST_F(FrontEndTest, AMissingTextOrFontGivesAnEmptyLine) {
-    KitScreen screen(GameApp::screenRect());
+    KitScreen screen(*app, GameApp::screenRect());
     const size_t before = labels(&screen).size();
     screen.placeCaption(4, nullptr, "YES");
     EXPECT_EQ(screen.root()->findChild(4), nullptr);
@@ -184,7 +184,7 @@ TEST_F(FrontEndTest, PressesPostTheHandlerWhichRunsOnceAtTheNextFrame) {
 TEST_F(FrontEndTest, MenusAnimateUnfocusedButPruneSoundsOnlyWhenFocused) {
     for (auto kind : {FrontEndView::Kind::Menu, FrontEndView::Kind::Dialog}) {
         SCOPED_TRACE(kind == FrontEndView::Kind::Menu ? "menu" : "dialog");
-        KitScreen screen(GameApp::screenRect(), kind);
+        KitScreen screen(*app, GameApp::screenRect(), kind);
         int animated = 0;
         screen.root()->addAnimation(std::make_unique<CountingAnimator>(&animated));
         const std::shared_ptr<snd::Buffer> buffer = res::getFile(GameOverDialog::kSound);
@@ -239,19 +239,19 @@ TEST_F(FrontEndTest, ALayoutLackingAKeyLosesOnlyThatPiece) {
         {MainMenuView::kLayout,
          {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
          {2, 4, 6, 8, 10, 13},
-         [&] { return std::make_unique<MainMenuView>(rect); }},
+         [&] { return std::make_unique<MainMenuView>(*app, rect); }},
         {QuestMenuView::kLayout,
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
          {2, 4, 6, 8, 10},
-         [&] { return std::make_unique<QuestMenuView>(rect); }},
+         [&] { return std::make_unique<QuestMenuView>(*app, rect); }},
         {DifficultyMenuView::kLayout,
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
          {2, 4, 6, 8},
-         [&] { return std::make_unique<DifficultyMenuView>(rect); }},
+         [&] { return std::make_unique<DifficultyMenuView>(*app, rect); }},
         {DialogView::kLayout,
          {1, 2, 3, 4, 5, 6},
          {3, 5},
-         [&] { return std::make_unique<GameOverDialog>(rect); }},
+         [&] { return std::make_unique<GameOverDialog>(*app, rect); }},
     };
     for (const Screen& s : screens) {
         const std::shared_ptr<Composition> layout = getComposition(s.layout);

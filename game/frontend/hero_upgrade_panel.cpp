@@ -34,10 +34,6 @@ int heldLevel(int level) {
     return std::max(0, std::min(level, kTopLevel));
 }
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 void setLabel(Label* label, const std::string& text) {
     if (label)
         label->setText(UString(text), FrontEndView::kCentred, FrontEndView::kLinesCentred, false);
@@ -83,17 +79,17 @@ float UpgradeBar::share(const UpgradePriceTable& table, int level) {
     return std::max(0.0f, std::min(s, 1.0f));
 }
 
-std::unique_ptr<UpgradeBar> UpgradeBar::makeLifeBar(Node& barNode) {
+std::unique_ptr<UpgradeBar> UpgradeBar::makeLifeBar(Node& barNode, GameApp& game) {
     std::unique_ptr<UpgradeBar> bar = makeBar(barNode, "LifeUpgradeBar");
     if (bar)
-        barNode.addAnimation(std::make_unique<LifeUpgradeBarAnimator>(bar.get()));
+        barNode.addAnimation(std::make_unique<LifeUpgradeBarAnimator>(bar.get(), game));
     return bar;
 }
 
-std::unique_ptr<UpgradeBar> UpgradeBar::makeStaminaBar(Node& barNode) {
+std::unique_ptr<UpgradeBar> UpgradeBar::makeStaminaBar(Node& barNode, GameApp& game) {
     std::unique_ptr<UpgradeBar> bar = makeBar(barNode, "StaminaUpgradeBar");
     if (bar)
-        barNode.addAnimation(std::make_unique<StaminaUpgradeBarAnimator>(bar.get()));
+        barNode.addAnimation(std::make_unique<StaminaUpgradeBarAnimator>(bar.get(), game));
     return bar;
 }
 
@@ -109,20 +105,20 @@ void UpgradeBar::approach(float goal, float dt) {
 }
 
 void LifeUpgradeBarAnimator::update(Node&, float dt) {
-    bar_->approach(target(game().tables().lifePrices, game().profile().upgrades.healthLevel,
+    bar_->approach(target(game_.tables().lifePrices, game_.profile().upgrades.healthLevel,
                           UpgradeBar::kLifeFloor),
                    dt);
 }
 
 void StaminaUpgradeBarAnimator::update(Node&, float dt) {
-    bar_->approach(target(game().tables().staminaPrices, game().profile().upgrades.staminaLevel,
+    bar_->approach(target(game_.tables().staminaPrices, game_.profile().upgrades.staminaLevel,
                           UpgradeBar::kStaminaFloor),
                    dt);
 }
 
-HeroUpgradePanel::HeroUpgradePanel(const Rect<float>& rect)
-    : FrontEndView(rect, kLayout, Kind::Menu, Tablet::AsLaidOut) {
-    GameApp& app = game();
+HeroUpgradePanel::HeroUpgradePanel(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Menu, Tablet::AsLaidOut) {
+    GameApp& app = game_;
     lifeButton_ = addPushButton(kLifeButton, &HeroUpgradePanel::onBuyLife);
     staminaButton_ = addPushButton(kStaminaButton, &HeroUpgradePanel::onBuyStamina);
     font_ = res::getFont(kCaptionFont);
@@ -141,9 +137,9 @@ HeroUpgradePanel::HeroUpgradePanel(const Rect<float>& rect)
     staminaCostLabel_ = keepCaption(kStaminaCost, staminaCost);
 
     if (Node* bar = placeholder(kStaminaBar))
-        staminaUpgradeBar_ = UpgradeBar::makeStaminaBar(*bar);
+        staminaUpgradeBar_ = UpgradeBar::makeStaminaBar(*bar, game_);
     if (Node* bar = placeholder(kLifeBar))
-        lifeUpgradeBar_ = UpgradeBar::makeLifeBar(*bar);
+        lifeUpgradeBar_ = UpgradeBar::makeLifeBar(*bar, game_);
 
     for (const Row& row : {lifeRow(), staminaRow()}) {
         if (atLastLevel(row))
@@ -159,12 +155,12 @@ Label* HeroUpgradePanel::keepCaption(int key, const std::string& text) {
         return nullptr;
     auto label = std::make_unique<Label>(font_, RenderOptions(kLabelFilter));
     Label* raw = label.get();
-    addKeptCaption(label, *root_, key, text, kCentred, kRedCaption);
+    addKeptCaption(label, *root_, key, text, kCentred, kRedCaption, displayType());
     return raw;
 }
 
 HeroUpgradePanel::Row HeroUpgradePanel::lifeRow() {
-    GameApp& app = game();
+    GameApp& app = game_;
     return Row{kLifeButton,
                kLifeBar,
                &lifeButton_,
@@ -175,7 +171,7 @@ HeroUpgradePanel::Row HeroUpgradePanel::lifeRow() {
 }
 
 HeroUpgradePanel::Row HeroUpgradePanel::staminaRow() {
-    GameApp& app = game();
+    GameApp& app = game_;
     return Row{kStaminaButton,
                kStaminaBar,
                &staminaButton_,
@@ -201,15 +197,15 @@ void HeroUpgradePanel::closeRow(const Row& row) {
 }
 
 void HeroUpgradePanel::onBuyLife(ViewStack&) {
-    buy(lifeRow(), game().profile().buyHealthLevel());
+    buy(lifeRow(), game_.profile().buyHealthLevel());
 }
 
 void HeroUpgradePanel::onBuyStamina(ViewStack&) {
-    buy(staminaRow(), game().profile().buyStaminaLevel());
+    buy(staminaRow(), game_.profile().buyStaminaLevel());
 }
 
 void HeroUpgradePanel::buy(const Row& row, int result) {
-    GameApp& app = game();
+    GameApp& app = game_;
     if (result == 1) {
         const bool life = row.level == &app.profile().upgrades.healthLevel;
         setLabel(*row.costLabel,

@@ -28,9 +28,10 @@ class UpgradeBar {
     // (held to the table's levels) has come; 1 when the table gives no way to go.
     static float share(const UpgradePriceTable& table, int level);
 
-    // Over the bar node's picture (child 1); null (one WARNING) when the node has none.
-    static std::unique_ptr<UpgradeBar> makeLifeBar(Node& barNode);
-    static std::unique_ptr<UpgradeBar> makeStaminaBar(Node& barNode);
+    // Over the bar node's picture (child 1), following the game's working level; null (one
+    // WARNING) when the node has none.
+    static std::unique_ptr<UpgradeBar> makeLifeBar(Node& barNode, GameApp& game);
+    static std::unique_ptr<UpgradeBar> makeStaminaBar(Node& barNode, GameApp& game);
 
     // Moves the shown value toward target and shows it.
     void approach(float target, float dt);
@@ -45,22 +46,24 @@ class UpgradeBar {
 
 class LifeUpgradeBarAnimator : public Animator {
   public:
-    explicit LifeUpgradeBarAnimator(UpgradeBar* bar)
-        : Animator(UpgradeBar::kAnimatorKey), bar_(bar) {}
+    LifeUpgradeBarAnimator(UpgradeBar* bar, GameApp& game)
+        : Animator(UpgradeBar::kAnimatorKey), bar_(bar), game_(game) {}
     void update(Node& node, float dt) override;
 
   private:
     UpgradeBar* bar_;
+    GameApp& game_;
 };
 
 class StaminaUpgradeBarAnimator : public Animator {
   public:
-    explicit StaminaUpgradeBarAnimator(UpgradeBar* bar)
-        : Animator(UpgradeBar::kAnimatorKey), bar_(bar) {}
+    StaminaUpgradeBarAnimator(UpgradeBar* bar, GameApp& game)
+        : Animator(UpgradeBar::kAnimatorKey), bar_(bar), game_(game) {}
     void update(Node& node, float dt) override;
 
   private:
     UpgradeBar* bar_;
+    GameApp& game_;
 };
 
 // The HERO tab of the DOJO, pushed above the upgrade screen over its panel area: the LIFE and
@@ -75,7 +78,7 @@ class HeroUpgradePanel : public FrontEndView {
     // The cost label of a row at its top level.
     static constexpr const char* kTopLevelText = "MAX";
 
-    explicit HeroUpgradePanel(const Rect<float>& rect);
+    HeroUpgradePanel(GameApp& game, const Rect<float>& rect);
     ~HeroUpgradePanel() override;
 
     void onBuyLife(ViewStack& views);

@@ -20,9 +20,6 @@ constexpr float kUnfolded[5] = {90, 45, 135, 0, 180};
 constexpr float kSideShrink = 120;
 constexpr float kArc = 0.6f;
 
-int displayType() {
-    return App::instance() ? App::instance()->displayType_ : kNormalDisplay;
-}
 }  // namespace
 
 float JutsuCard::startAngle(int index) {
@@ -104,7 +101,7 @@ void JutsuCard::update(float dt) {
 void JutsuCard::place() {
     if (!node_)
         return;
-    const bool small = displayType() == kNormalDisplay;
+    const bool small = panel_->displayType() == kNormalDisplay;
     const float r = small ? 100.0f : 200.0f;
     float scale = 1;
     if (angle_ >= kHiddenAngle || angle_ <= -kHiddenAngle) {

@@ -12,7 +12,7 @@ constexpr unsigned kRightEnd = 12;
 }  // namespace
 
 float addKeptCaption(std::unique_ptr<Label>& label, Node& parent, int key, const std::string& text,
-                     unsigned anchor, const CaptionStyle& style) {
+                     unsigned anchor, const CaptionStyle& style, int displayType) {
     const std::unique_ptr<Node> spot = parent.removeChild(key);
     if (!spot || !label)
         return 0;
@@ -26,7 +26,7 @@ float addKeptCaption(std::unique_ptr<Label>& label, Node& parent, int key, const
         node->x = spot->x - spot->scaleX * 0.5f;
     else if (anchor == kRightEnd)
         node->x = spot->x + spot->scaleX * 0.5f;
-    node->y = labelY(spot->y);
+    node->y = labelY(spot->y, displayType);
     parent.addChild(std::move(node));
     return spot->scaleX;
 }

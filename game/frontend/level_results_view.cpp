@@ -41,8 +41,8 @@ void clearCheckpoint(Profile& profile) {
     profile.story.checkpointPowerLevel = 100;
 }
 
-void playOnce(res::Id id) {
-    GameApp::instance()->playSound(res::getFile(id), false, true);
+void playOnce(GameApp& game, res::Id id) {
+    game.playSound(res::getFile(id), false, true);
 }
 
 }  // namespace
@@ -53,9 +53,9 @@ int LevelCompleteView::bonusLife(int style) {
     return static_cast<int>(std::trunc(static_cast<double>(style) * 0.25));
 }
 
-LevelCompleteView::LevelCompleteView(const Rect<float>& rect)
-    : FrontEndView(rect, kLayout, Kind::Dialog) {
-    GameApp& app = *GameApp::instance();
+LevelCompleteView::LevelCompleteView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Dialog) {
+    GameApp& app = game_;
     Profile& profile = app.profile();
     proceedButton_ = addPushButton(kProceed, &LevelCompleteView::onProceed);
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
@@ -69,21 +69,21 @@ LevelCompleteView::LevelCompleteView(const Rect<float>& rect)
     placeColouredText(kBonus, font, std::to_string(bonusLife(profile.play.xp)), kRedCaption);
     if (Node* status = placeholder(kStatusGroup)) {
         if (Node* stamina = findPart(*status, kStaminaBarKey, "LevelCompleteView"))
-            staminaBar_ = StatBar::makeStaminaBar(*stamina);
+            staminaBar_ = StatBar::makeStaminaBar(*stamina, game_);
         if (Node* health = findPart(*status, kHealthBarKey, "LevelCompleteView"))
-            healthBar_ = StatBar::makeHealthBar(*health);
+            healthBar_ = StatBar::makeHealthBar(*health, game_);
         powerGauge_ = std::make_unique<PowerGauge>(*status);
     }
     if (profile.bests.tower < static_cast<float>(profile.tower.score))
         profile.bests.tower = static_cast<float>(profile.tower.score);
     profile.save();
-    playOnce(kSound);
+    playOnce(game_, kSound);
 }
 
 LevelCompleteView::~LevelCompleteView() = default;
 
 void LevelCompleteView::onProceed(ViewStack& views) {
-    playClick();
+    playClick(game_);
     popThrough(views, this);
 }
 
@@ -112,9 +112,9 @@ void ChapterSummaryView::advanceStory(Profile& profile) {
     }
 }
 
-ChapterSummaryView::ChapterSummaryView(const Rect<float>& rect, int chapter)
-    : FrontEndView(rect, kLayout, Kind::Menu) {
-    GameApp& app = *GameApp::instance();
+ChapterSummaryView::ChapterSummaryView(GameApp& game, const Rect<float>& rect, int chapter)
+    : FrontEndView(game, rect, kLayout, Kind::Menu) {
+    GameApp& app = game_;
     Profile& profile = app.profile();
     profile.addPowerCharge(kFullCharge, 0);
     updateCount_ = 0;
@@ -146,14 +146,14 @@ ChapterSummaryView::ChapterSummaryView(const Rect<float>& rect, int chapter)
         profile.challenges.unlocked = false;
     }
     attachExtrasPanel(kSummaryPanel);
-    playOnce(kSound);
+    playOnce(game_, kSound);
     profile.commitProgress();
     profile.save();
 }
 
 void ChapterSummaryView::update(float dt, bool focused) {
     if (++updateCount_ == 2) {
-        GameApp& app = *GameApp::instance();
+        GameApp& app = game_;
         switch (chapter_) {
             case 2:
                 app.postChapterPicture(0);
@@ -175,8 +175,8 @@ void ChapterSummaryView::update(float dt, bool focused) {
 }
 
 void ChapterSummaryView::onMenu(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     Profile& profile = app.profile();
     if (profile.play.gameMode == GameMode::Quest) {
         profile.commitProgress();
@@ -188,13 +188,13 @@ void ChapterSummaryView::onMenu(ViewStack& views) {
 }
 
 void ChapterSummaryView::onDojo(ViewStack& views) {
-    playClick();
-    pushScreen(views, ScreenKind::Upgrade, this);
+    playClick(game_);
+    pushScreen(game_, views, ScreenKind::Upgrade, this);
 }
 
 void ChapterSummaryView::onContinue(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     Profile& profile = app.profile();
     clearCheckpoint(profile);
     profile.commitProgress();

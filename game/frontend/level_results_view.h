@@ -25,7 +25,7 @@ class LevelCompleteView : public FrontEndView {
     static constexpr int kStaminaBarKey = 1;
     static constexpr int kHealthBarKey = 2;
 
-    explicit LevelCompleteView(const Rect<float>& rect);
+    LevelCompleteView(GameApp& game, const Rect<float>& rect);
     ~LevelCompleteView() override;
 
     void onProceed(ViewStack& views);
@@ -54,7 +54,7 @@ class ChapterSummaryView : public FrontEndView {
     static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kChapterSummaryLayout};
     static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kChapterSummarySound};
 
-    ChapterSummaryView(const Rect<float>& rect, int chapter);
+    ChapterSummaryView(GameApp& game, const Rect<float>& rect, int chapter);
 
     void update(float dt, bool focused) override;
 

@@ -17,8 +17,9 @@ constexpr float kMultiplayerFps = 60.0f;
 constexpr int kTitleKey = 15;
 }  // namespace
 
-MainMenuView::MainMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Menu) {
-    GameApp& app = *GameApp::instance();
+MainMenuView::MainMenuView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Menu) {
+    GameApp& app = game_;
     app.profile().play.gameMode = GameMode::None;
     questButton_ = addPushButton(2, &MainMenuView::onQuest);
     survivalButton_ = addPushButton(4, &MainMenuView::onSurvival);
@@ -40,45 +41,44 @@ MainMenuView::MainMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout
     placeCaption(11, font, "MORE GAMES");
     placeCaption(kTitleKey, res::getFont(kTitleFont), "INKBLADE");
     app.setMusicVolume(app.profile().settings.musicVolume);
-    playMenuTheme();
+    playMenuTheme(game_);
     attachExtrasPanel(12);
     app.showNews();
     app.checkRatePrompt();
 }
 
 MainMenuView::~MainMenuView() {
-    if (GameApp* app = GameApp::instance())
-        app->closeNews();
+    game_.closeNews();
 }
 
 void MainMenuView::onQuest(ViewStack& views) {
-    playClick();
-    if (GameApp::instance()->profile().story.activeLevelMax < 0) {
-        pushScreen(views, ScreenKind::DifficultyMenu);
+    playClick(game_);
+    if (game_.profile().story.activeLevelMax < 0) {
+        pushScreen(game_, views, ScreenKind::DifficultyMenu);
         return;
     }
     // This menu is gone after the reset.
     resetViews(views);
-    pushScreen(views, ScreenKind::QuestMenu);
+    pushScreen(game_, views, ScreenKind::QuestMenu);
 }
 
 void MainMenuView::onSurvival(ViewStack& views) {
-    playClick();
+    playClick(game_);
     resetViews(views);
-    pushScreen(views, ScreenKind::SurvivalMenu);
+    pushScreen(game_, views, ScreenKind::SurvivalMenu);
 }
 
 void MainMenuView::onChallenges(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     app.profile().play.challengeIndex = 0;
     app.postChallengeSelect();
 }
 
 void MainMenuView::onMultiplayer(ViewStack& views) {
-    playClick();
+    playClick(game_);
     resetViews(views);
-    pushScreen(views, ScreenKind::MultiplayerMenu);
+    pushScreen(game_, views, ScreenKind::MultiplayerMenu);
 }
 
 std::string MainMenuView::promotionLink(int displayType) {
@@ -87,17 +87,17 @@ std::string MainMenuView::promotionLink(int displayType) {
 }
 
 void MainMenuView::onMoreGames(ViewStack& views) {
-    playClick();
+    playClick(game_);
     if (!PlatformFactory::createSystem)
         return;
     const std::unique_ptr<System> system(PlatformFactory::createSystem());
     if (system)
-        system->openUrl(promotionLink(App::instance()->displayType_), true);
+        system->openUrl(promotionLink(game_.displayType_), true);
 }
 
 void MainMenuView::onOptions(ViewStack& views) {
-    playClick();
-    pushScreen(views, ScreenKind::Options);
+    playClick(game_);
+    pushScreen(game_, views, ScreenKind::Options);
 }
 
 }  // namespace vosk

@@ -16,7 +16,7 @@ class MainMenuView : public FrontEndView {
   public:
     static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kMainMenuLayout};
 
-    explicit MainMenuView(const Rect<float>& rect);
+    MainMenuView(GameApp& game, const Rect<float>& rect);
     // Closes the news panel.
     ~MainMenuView() override;
 

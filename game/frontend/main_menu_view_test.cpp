@@ -68,7 +68,7 @@ TEST_F(FrontEndTest, AMainMenuWhoseLayoutPackIsDamagedIsNotMadeAndSaysWhichPack)
     bytes[1] ^= 0x40;
     bundle.writeFile("3", "mp", bytes);
     LogCapture log;
-    EXPECT_EQ(makeFrontEndScreen(ScreenKind::MainMenu, GameApp::screenRect()), nullptr);
+    EXPECT_EQ(makeFrontEndScreen(ScreenKind::MainMenu, *app, GameApp::screenRect()), nullptr);
     // The loader names the entry it could not read; then one line says what that means.
     std::vector<std::string> verdicts;
     for (const std::string& line : log.lines())
@@ -113,7 +113,7 @@ class DamagedMenuTest : public FrontEndTest {
         reopenPacks();
         LogCapture log;
         std::unique_ptr<View> view =
-            makeFrontEndScreen(ScreenKind::MainMenu, GameApp::screenRect());
+            makeFrontEndScreen(ScreenKind::MainMenu, *app, GameApp::screenRect());
         std::vector<std::string> verdicts;
         for (const std::string& line : log.lines())
             if (LogCapture::messageOf(line).rfind("Cannot build the main menu", 0) == 0)
@@ -160,7 +160,7 @@ TEST_F(DamagedMenuTest, ADamagedBackdropIsLeftOutAndDamagedFontsEndStartUp) {
     reopenPacks();
     {
         LogCapture log;
-        auto menu = std::make_unique<MainMenuView>(GameApp::screenRect());
+        auto menu = std::make_unique<MainMenuView>(*app, GameApp::screenRect());
         EXPECT_EQ(menu->root()->findChild(0)->childCount(), 0);
         EXPECT_TRUE(log.has("ERROR",
                             "Nested composition could not be loaded; its part is left "
@@ -248,7 +248,7 @@ TEST_F(FrontEndTest, MainMenuBuildsInOrderAndClosesTheNewsWhenItGoes) {
     hooks.closeNews = note("close news");
     app->setNewsHooks(hooks);
 
-    auto menu = std::make_unique<MainMenuView>(GameApp::screenRect());
+    auto menu = std::make_unique<MainMenuView>(*app, GameApp::screenRect());
     EXPECT_EQ(profile().play.gameMode, GameMode::None);
     EXPECT_FLOAT_EQ(app->musicVolume(), 0.25f);
     EXPECT_EQ(app->themePlayer().theme(), res::Id(118, 0));

@@ -5,8 +5,8 @@
 
 namespace vosk {
 
-MultiplayerMenuView::MultiplayerMenuView(const Rect<float>& rect)
-    : TwoPlayerMenuView(rect, kLayout) {
+MultiplayerMenuView::MultiplayerMenuView(GameApp& game, const Rect<float>& rect)
+    : TwoPlayerMenuView(game, rect, kLayout) {
     survivalButton_ = addPushButton(2, &MultiplayerMenuView::onSurvival);
     competitiveButton_ = addPushButton(4, &MultiplayerMenuView::onCompetitive);
     addDojoAndBack(6, 8, &MultiplayerMenuView::onBack);
@@ -19,25 +19,25 @@ MultiplayerMenuView::MultiplayerMenuView(const Rect<float>& rect)
     placeTextResource(12, font, kHintText);
     addSkinToggle(11);
     attachExtrasPanel(10);
-    playMenuTheme();
+    playMenuTheme(game_);
 }
 
 void MultiplayerMenuView::onSurvival(ViewStack& views) {
-    playClick();
-    hostTwoPlayerGame(views, GameMode::Coop, 0);
+    playClick(game_);
+    hostTwoPlayerGame(game_, views, GameMode::Coop, 0);
 }
 
 void MultiplayerMenuView::onCompetitive(ViewStack& views) {
-    playClick();
+    playClick(game_);
     // This menu is gone after the reset.
     resetViews(views);
-    pushScreen(views, ScreenKind::CompetitiveMenu);
+    pushScreen(game_, views, ScreenKind::CompetitiveMenu);
 }
 
 void MultiplayerMenuView::onBack(ViewStack& views) {
-    playClick();
+    playClick(game_);
     resetViews(views);
-    pushScreen(views, ScreenKind::MainMenu);
+    pushScreen(game_, views, ScreenKind::MainMenu);
 }
 
 }  // namespace vosk

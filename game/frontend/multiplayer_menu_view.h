@@ -16,7 +16,7 @@ class MultiplayerMenuView : public TwoPlayerMenuView {
     // The line under the buttons.
     static constexpr res::Id kHintText{pack::kMessageFolder, pack::kMultiplayerHintText};
 
-    explicit MultiplayerMenuView(const Rect<float>& rect);
+    MultiplayerMenuView(GameApp& game, const Rect<float>& rect);
 
     void onSurvival(ViewStack& views);
     void onCompetitive(ViewStack& views);

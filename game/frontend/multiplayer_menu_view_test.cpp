@@ -43,7 +43,7 @@ class TwoPlayerMenuTest : public MenuFlowTest {
     }
 
     FrontEndView* openMenu(ScreenKind kind) {
-        pushScreen(views(), kind);
+        pushScreen(*app, views(), kind);
         settle();
         return dynamic_cast<FrontEndView*>(below(1));
     }
@@ -241,7 +241,7 @@ TEST_F(TwoPlayerMenuTest, TheWaitIsModalAndEveryWayOutEndsIt) {
         {"every screen replaced",
          [this] {
              resetViews(views());
-             pushScreen(views(), ScreenKind::SurvivalMenu);
+             pushScreen(*app, views(), ScreenKind::SurvivalMenu);
              settle();
          },
          1,

@@ -18,8 +18,8 @@ constexpr int kTryAgainCaptionKey = 9;
 constexpr int kPanelKey = 10;
 }  // namespace
 
-MultiplayerSurvivalResultView::MultiplayerSurvivalResultView(const Rect<float>& rect)
-    : FrontEndView(rect, kLayout, Kind::Menu), host_(GameApp::instance()->host_) {
+MultiplayerSurvivalResultView::MultiplayerSurvivalResultView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Menu), host_(game_.host_) {
     menuButton_ = addPushButton(kMenuKey, &MultiplayerSurvivalResultView::onMenu);
     if (host_)
         tryAgainButton_ = addPushButton(kTryAgainKey, &MultiplayerSurvivalResultView::onTryAgain);
@@ -52,7 +52,7 @@ void MultiplayerSurvivalResultView::placeLine(int key, const std::string& text) 
 }
 
 void MultiplayerSurvivalResultView::placeLines() {
-    GameApp& app = *GameApp::instance();
+    GameApp& app = game_;
     Profile& profile = app.profile();
     const int hostKills = profile.twoPlayer.firstPlayerKills;
     const int guestKills = profile.twoPlayer.secondPlayerKills;
@@ -83,15 +83,15 @@ void MultiplayerSurvivalResultView::placeLines() {
 }
 
 void MultiplayerSurvivalResultView::onMenu(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     app.leaveMultiplayer();
     app.postMainMenu();
 }
 
 void MultiplayerSurvivalResultView::onTryAgain(ViewStack& views) {
-    playClick();
-    App::instance()->startMultiplayer(true);
+    playClick(game_);
+    game_.startMultiplayer(true);
 }
 
 }  // namespace vosk

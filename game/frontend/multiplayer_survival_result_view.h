@@ -18,7 +18,7 @@ class MultiplayerSurvivalResultView : public FrontEndView {
     // The opponent's alias comes from the other device: no longer than this is shown.
     static constexpr size_t kMaxAliasBytes = 64;
 
-    explicit MultiplayerSurvivalResultView(const Rect<float>& rect);
+    MultiplayerSurvivalResultView(GameApp& game, const Rect<float>& rect);
 
     void onMenu(ViewStack& views);
     void onTryAgain(ViewStack& views);

@@ -347,7 +347,7 @@ class LoopbackMatchTest : public TwoPlayerResultTest,
 
 TEST_P(LoopbackMatchTest, TheMenusGameStartsOnBothSidesAndMenuEndsIt) {
     const LoopbackCase c = GetParam();
-    pushScreen(views(), c.menu);
+    pushScreen(*app, views(), c.menu);
     settle();
     auto* menu = dynamic_cast<FrontEndView*>(below(1));
     ASSERT_NE(menu, nullptr);

@@ -25,10 +25,6 @@ constexpr unsigned kLeftEnd = 4;
 constexpr int kLabelFilter = 1;
 const Rgba kWhite(255, 255, 255, 255);
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 bool usable(const Rect<float>& r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.x) &&
            std::isfinite(r.size.y) && r.size.x > 0 && r.size.y > 0;
@@ -93,13 +89,12 @@ float JutsuLevelGauge::share(const UpgradePrice* prices, int count, float top, i
 
 void JutsuLevelGauge::update(float dt) {
     elapsed_ += dt;
-    const GameApp& app = game();
+    const GameTables& tables = panel_->game().tables();
     const int jutsu = panel_->selectedJutsu();
     const int slot = NinjutsuPanel::slotOf(jutsu);
     const float target =
-        kFloor + (1 - kFloor) * share(app.tables().powerPrices[slot], NinjutsuPanel::levelCount(),
-                                      app.tables().powerTopValues[slot],
-                                      NinjutsuPanel::heldLevel(jutsu));
+        kFloor + (1 - kFloor) * share(tables.powerPrices[slot], panel_->levelCount(),
+                                      tables.powerTopValues[slot], panel_->heldLevel(jutsu));
     if (value_ < target)
         value_ = std::min(target, value_ + kSpeed * dt);
     else if (value_ > target)
@@ -138,18 +133,18 @@ int NinjutsuPanel::slotOf(int jutsu) {
     return kPowerSlotTable[std::clamp(jutsu, 0, kJutsuCount - 1)].profileSlot;
 }
 
-int NinjutsuPanel::levelCount() {
-    return std::min(game().tables().powerPriceCount, GameTables::kPowerPriceLevels);
+int NinjutsuPanel::levelCount() const {
+    return std::min(game_.tables().powerPriceCount, GameTables::kPowerPriceLevels);
 }
 
-int NinjutsuPanel::heldLevel(int jutsu) {
+int NinjutsuPanel::heldLevel(int jutsu) const {
     // The level comes from the save file: held to the table's levels before any entry is read.
-    return std::clamp(game().profile().upgrades.powerLevel[slotOf(jutsu)], 0,
+    return std::clamp(game_.profile().upgrades.powerLevel[slotOf(jutsu)], 0,
                       std::max(0, levelCount() - 1));
 }
 
-NinjutsuPanel::NinjutsuPanel(const Rect<float>& rect)
-    : FrontEndView(rect, kLayout, Kind::Menu, Tablet::AsLaidOut) {
+NinjutsuPanel::NinjutsuPanel(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Menu, Tablet::AsLaidOut) {
     swipeHint_ = std::make_unique<SwipeHint>(*root_);
     buyButton_ = addPushButton(kBuyButton, &NinjutsuPanel::onBuy);
     if (Node* buy = root_->findChild(kBuyButton))
@@ -187,7 +182,7 @@ Label* NinjutsuPanel::keepCaption(int key, const std::string& text, unsigned anc
         return nullptr;
     auto label = std::make_unique<Label>(font_, RenderOptions(kLabelFilter));
     Label* raw = label.get();
-    const float w = addKeptCaption(label, *root_, key, text, anchor, kRedCaption);
+    const float w = addKeptCaption(label, *root_, key, text, anchor, kRedCaption, displayType());
     if (width)
         *width = w;
     return raw;
@@ -230,7 +225,7 @@ void NinjutsuPanel::showJutsu(int index) {
         descriptionLabel_->setWrappedText(res::getText(kDescriptions[index]), descriptionWidth_,
                                           kCentred, kLinesCentred, false);
     }
-    GameApp& app = game();
+    GameApp& app = game_;
     const int count = levelCount();
     const int level = heldLevel(index);
     const UpgradePrice* prices = app.tables().powerPrices[slot];
@@ -251,7 +246,7 @@ void NinjutsuPanel::showJutsu(int index) {
 }
 
 void NinjutsuPanel::onBuy(ViewStack&) {
-    const int result = game().profile().buyPowerLevel(slotOf(selectedJutsu_));
+    const int result = game_.profile().buyPowerLevel(slotOf(selectedJutsu_));
     if (result == 1) {
         if (Node* group = root_->findChild(kGaugeGroup))
             AnimationControl(group->findChild(kPurchaseKey)).setTime(0);

@@ -95,7 +95,7 @@ class NinjutsuPanel : public FrontEndView {
                                                            {pack::kMessageFolder, 18},
                                                            {pack::kMessageFolder, 20}};
 
-    explicit NinjutsuPanel(const Rect<float>& rect);
+    NinjutsuPanel(GameApp& game, const Rect<float>& rect);
     ~NinjutsuPanel() override;
 
     // Shows jutsu index in the labels and sets the buy button.
@@ -112,8 +112,8 @@ class NinjutsuPanel : public FrontEndView {
     // The profile slot (level, price table, active flag) a jutsu reads.
     static int slotOf(int jutsu);
     // The level of a jutsu's slot held to its table, and the table's level count.
-    static int heldLevel(int jutsu);
-    static int levelCount();
+    int heldLevel(int jutsu) const;
+    int levelCount() const;
 
     int selectedJutsu() const { return selectedJutsu_; }
     JutsuCard* card(int index) const { return cards_[static_cast<size_t>(index)].get(); }

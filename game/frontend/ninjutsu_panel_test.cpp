@@ -42,7 +42,7 @@ class NinjutsuTest : public MenuFlowTest {
 
     // The DOJO with its NINJUTSU tab shown, the panel on top; no frame has updated it yet.
     NinjutsuPanel* openPanel() {
-        pushScreen(views(), ScreenKind::Upgrade, nullptr);
+        pushScreen(*app, views(), ScreenKind::Upgrade, nullptr);
         settle();
         auto* screen = dynamic_cast<UpgradeView*>(below(1));
         EXPECT_NE(screen, nullptr);

@@ -12,10 +12,6 @@ namespace vosk {
 
 namespace {
 
-Profile& profile() {
-    return GameApp::instance()->profile();
-}
-
 // The slider's rectangle in the screen: as large as the touch area's outline under its full
 // transform, centred on the sum of the positions from the touch area up to the root.
 Rect<float> sliderRect(Node& touchArea) {
@@ -97,14 +93,15 @@ void VolumeSlider::refresh() {
     fillDrawable_->cropTop = 0;
 }
 
-OptionsView::OptionsView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Dialog) {
+OptionsView::OptionsView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Dialog) {
     doneButton_ = addPushButton(kDone, &OptionsView::onDone);
     creditsButton_ = addPushButton(kCredits, &OptionsView::onCredits);
     leftButton_ = addRadio(kLeft, &OptionsView::onControlsLeft);
     centerButton_ = addRadio(kCenter, &OptionsView::onControlsCenter);
     rightButton_ = addRadio(kRight, &OptionsView::onControlsRight);
     offButton_ = addRadio(kOff, &OptionsView::onControlsOff);
-    if (ImageButton* selected = controlsButton(profile().settings.hudLayout))
+    if (ImageButton* selected = controlsButton(game_.profile().settings.hudLayout))
         static_cast<RadioButtonController*>(selected->controller())->setSelected(true);
 
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
@@ -122,10 +119,10 @@ OptionsView::OptionsView(const Rect<float>& rect) : FrontEndView(rect, kLayout, 
     // Building the sliders applies nothing: the volumes are already in force.
     musicSlider_ = VolumeSlider::make(this, placeholder(kMusicSlider),
                                       VolumeMapping(&OptionsView::applyMusicVolume, this),
-                                      profile().settings.musicVolume);
+                                      game_.profile().settings.musicVolume);
     soundSlider_ = VolumeSlider::make(this, placeholder(kSoundSlider),
                                       VolumeMapping(&OptionsView::applySoundVolume, this),
-                                      profile().settings.soundVolume);
+                                      game_.profile().settings.soundVolume);
 }
 
 OptionsView::~OptionsView() = default;
@@ -135,9 +132,9 @@ std::unique_ptr<ImageButton> OptionsView::addRadio(int key,
     Node* node = placeholder(key);
     if (!node)
         return nullptr;
-    return std::make_unique<ImageButton>(
-        this, node,
-        std::make_unique<RadioButtonController>(controlsGroup_, postCallback(this, handler)));
+    return std::make_unique<ImageButton>(this, node,
+                                         std::make_unique<RadioButtonController>(
+                                             controlsGroup_, postCallback(game_, this, handler)));
 }
 
 ImageButton* OptionsView::controlsButton(int layout) const {
@@ -165,20 +162,20 @@ int OptionsView::selectedControls() const {
 }
 
 float OptionsView::applySoundVolume(float f) {
-    profile().settings.soundVolume = f;
-    GameApp::instance()->setSoundVolume(f);
+    game_.profile().settings.soundVolume = f;
+    game_.setSoundVolume(f);
     return f;
 }
 
 float OptionsView::applyMusicVolume(float f) {
-    profile().settings.musicVolume = f;
-    GameApp::instance()->setMusicVolume(f);
+    game_.profile().settings.musicVolume = f;
+    game_.setMusicVolume(f);
     return f;
 }
 
 void OptionsView::setControls(int layout) {
-    playClick();
-    profile().settings.hudLayout = layout;
+    playClick(game_);
+    game_.profile().settings.hudLayout = layout;
 }
 
 void OptionsView::onControlsLeft(ViewStack&) {
@@ -198,14 +195,14 @@ void OptionsView::onControlsOff(ViewStack&) {
 }
 
 void OptionsView::onDone(ViewStack& views) {
-    playClick();
-    profile().save();
+    playClick(game_);
+    game_.profile().save();
     popThrough(views, this);
 }
 
 void OptionsView::onCredits(ViewStack& views) {
-    playClick();
-    pushScreen(views, ScreenKind::Credits);
+    playClick(game_);
+    pushScreen(game_, views, ScreenKind::Credits);
 }
 
 }  // namespace vosk

@@ -78,7 +78,7 @@ class OptionsView : public FrontEndView {
     static constexpr int kLeft = 7, kCenter = 9, kRight = 11, kOff = 17;
     static constexpr int kDone = 13, kCredits = 15;
 
-    explicit OptionsView(const Rect<float>& rect);
+    OptionsView(GameApp& game, const Rect<float>& rect);
     ~OptionsView() override;
 
     float applySoundVolume(float f);

@@ -185,7 +185,7 @@ TEST_F(OptionsTest, TheCreditsTextShowsWholeLinesAndDragsWithinItsEnds) {
     for (const auto& [display, margin] : {std::pair<int, float>{0, 25}, {1, 50}, {2, 50}}) {
         SCOPED_TRACE(display);
         useDisplay(display);
-        auto credits = std::make_unique<CreditsView>(GameApp::screenRect());
+        auto credits = std::make_unique<CreditsView>(*app, GameApp::screenRect());
         CreditsScroller* scroller = credits->scroller();
         ASSERT_NE(scroller, nullptr);
         const Rect<float> r = scroller->rect();
@@ -246,7 +246,7 @@ TEST_F(OptionsTest, TheCreditsTextShowsWholeLinesAndDragsWithinItsEnds) {
                         before + (flick > 0 ? 1 : -1) * lineHeight, 0.01f);
         }
         // The title alone is short: centred, and it cannot be dragged away.
-        CreditsScroller shortText(credits.get(), r, CreditsView::kTitleText.res);
+        CreditsScroller shortText(credits.get(), r, CreditsView::kTitleText.res, app->displayType_);
         const float centred = (r.size.y - shortText.contentRect().size.y) / 2;
         EXPECT_FLOAT_EQ(shortText.contentRect().origin.y, centred);
         shortText.touchBegan(8, r.size.x / 2, r.size.y / 2);

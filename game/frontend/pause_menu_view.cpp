@@ -23,8 +23,9 @@ void clearCheckpoint(Profile& profile) {
 }
 }  // namespace
 
-PauseMenuView::PauseMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Menu) {
-    GameApp& app = *GameApp::instance();
+PauseMenuView::PauseMenuView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Menu) {
+    GameApp& app = game_;
     resumeButton_ = addPushButton(kResume, &PauseMenuView::onResume);
     const bool restart = offersRestart(app.isMultiplayer());
     if (restart)
@@ -50,37 +51,37 @@ PauseMenuView::PauseMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayo
 }
 
 void PauseMenuView::onResume(ViewStack& views) {
-    playClick();
+    playClick(game_);
     // The panel, then this menu: the game screen is on top again.
     popThrough(views, this);
 }
 
 void PauseMenuView::onRestart(ViewStack& views) {
-    playClick();
-    views.push(std::make_unique<RestartConfirmDialog>(GameApp::screenRect()));
+    playClick(game_);
+    views.push(std::make_unique<RestartConfirmDialog>(game_, GameApp::screenRect()));
 }
 
 void PauseMenuView::onOptions(ViewStack& views) {
-    playClick();
-    pushScreen(views, ScreenKind::Options);
+    playClick(game_);
+    pushScreen(game_, views, ScreenKind::Options);
 }
 
 void PauseMenuView::onQuit(ViewStack& views) {
-    playClick();
-    views.push(std::make_unique<QuitConfirmDialog>(GameApp::screenRect()));
+    playClick(game_);
+    views.push(std::make_unique<QuitConfirmDialog>(game_, GameApp::screenRect()));
 }
 
 void PauseMenuView::onDojo(ViewStack& views) {
-    playClick();
-    pushScreen(views, ScreenKind::Upgrade, this);
+    playClick(game_);
+    pushScreen(game_, views, ScreenKind::Upgrade, this);
 }
 
-QuitConfirmDialog::QuitConfirmDialog(const Rect<float>& rect)
-    : DialogView(rect, 10, 9, true, "YES", true, "NO") {}
+QuitConfirmDialog::QuitConfirmDialog(GameApp& game, const Rect<float>& rect)
+    : DialogView(game, rect, 10, 9, true, "YES", true, "NO") {}
 
 void QuitConfirmDialog::quitToModeMenu(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     app.leaveMultiplayer();
     Profile& profile = app.profile();
     profile.save();
@@ -88,13 +89,13 @@ void QuitConfirmDialog::quitToModeMenu(ViewStack& views) {
     switch (profile.play.gameMode) {
         case GameMode::Quest:
             resetViews(views);
-            pushScreen(views, ScreenKind::MainMenu);
+            pushScreen(game_, views, ScreenKind::MainMenu);
             break;
         case GameMode::Tower:
         case GameMode::Waves:
         case GameMode::Hardcore:
             resetViews(views);
-            pushScreen(views, ScreenKind::SurvivalMenu);
+            pushScreen(game_, views, ScreenKind::SurvivalMenu);
             break;
         case GameMode::Challenge:
             app.postChallengeSelect();
@@ -107,7 +108,7 @@ void QuitConfirmDialog::quitToModeMenu(ViewStack& views) {
                 app.postMainMenu();
             } else {
                 resetViews(views);
-                pushScreen(views, ScreenKind::MultiplayerMenu);
+                pushScreen(game_, views, ScreenKind::MultiplayerMenu);
             }
             break;
         default:
@@ -116,12 +117,12 @@ void QuitConfirmDialog::quitToModeMenu(ViewStack& views) {
     }
 }
 
-RestartConfirmDialog::RestartConfirmDialog(const Rect<float>& rect)
-    : DialogView(rect, 8, 7, true, "YES", true, "NO") {}
+RestartConfirmDialog::RestartConfirmDialog(GameApp& game, const Rect<float>& rect)
+    : DialogView(game, rect, 8, 7, true, "YES", true, "NO") {}
 
 void RestartConfirmDialog::onLeftButton(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     Profile& profile = app.profile();
     switch (profile.play.gameMode) {
         case GameMode::Quest:

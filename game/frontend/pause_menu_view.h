@@ -17,7 +17,7 @@ class PauseMenuView : public FrontEndView {
   public:
     static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kPauseMenuLayout};
 
-    explicit PauseMenuView(const Rect<float>& rect);
+    PauseMenuView(GameApp& game, const Rect<float>& rect);
 
     // Pops the extras panel and the menu: the level goes on.
     void onResume(ViewStack& views);
@@ -44,7 +44,7 @@ class PauseMenuView : public FrontEndView {
 // QUIT's question. YES leaves a two-player game, saves and goes to the menu of the mode.
 class QuitConfirmDialog : public DialogView {
   public:
-    explicit QuitConfirmDialog(const Rect<float>& rect);
+    QuitConfirmDialog(GameApp& game, const Rect<float>& rect);
     void onLeftButton(ViewStack& views) override { quitToModeMenu(views); }
     void quitToModeMenu(ViewStack& views);
 };
@@ -53,7 +53,7 @@ class QuitConfirmDialog : public DialogView {
 // from no checkpoint); the working progress is left to the next game screen.
 class RestartConfirmDialog : public DialogView {
   public:
-    explicit RestartConfirmDialog(const Rect<float>& rect);
+    RestartConfirmDialog(GameApp& game, const Rect<float>& rect);
     void onLeftButton(ViewStack& views) override;
 };
 

@@ -5,8 +5,9 @@
 
 namespace vosk {
 
-QuestMenuView::QuestMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayout, Kind::Menu) {
-    Profile& profile = GameApp::instance()->profile();
+QuestMenuView::QuestMenuView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Menu) {
+    Profile& profile = game_.profile();
     profile.play.gameMode = GameMode::None;
     chapterSelectButton_ = addPushButton(2, &QuestMenuView::onChapterSelect);
     const bool run = profile.story.activeLevel >= 0;
@@ -30,17 +31,17 @@ QuestMenuView::QuestMenuView(const Rect<float>& rect) : FrontEndView(rect, kLayo
     placeCaption(7, font, "NEW GAME");
     placeCaption(9, font, "BACK");
     attachExtrasPanel(11);
-    playMenuTheme();
+    playMenuTheme(game_);
 }
 
 void QuestMenuView::onChapterSelect(ViewStack& views) {
-    playClick();
-    pushScreen(views, ScreenKind::ChapterSelect);
+    playClick(game_);
+    pushScreen(game_, views, ScreenKind::ChapterSelect);
 }
 
 void QuestMenuView::onContinue(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     Profile& profile = app.profile();
     profile.play.gameMode = GameMode::Quest;
     profile.story.tutorialActive = false;
@@ -50,8 +51,8 @@ void QuestMenuView::onContinue(ViewStack& views) {
 }
 
 void QuestMenuView::onTutorial(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     Profile& profile = app.profile();
     profile.play.gameMode = GameMode::Quest;
     // The tutorial's end then brings this menu back.
@@ -65,18 +66,18 @@ void QuestMenuView::onTutorial(ViewStack& views) {
 }
 
 void QuestMenuView::onNewGame(ViewStack& views) {
-    playClick();
-    if (GameApp::instance()->profile().story.activeLevel < 0)
-        pushScreen(views, ScreenKind::DifficultyMenu);
+    playClick(game_);
+    if (game_.profile().story.activeLevel < 0)
+        pushScreen(game_, views, ScreenKind::DifficultyMenu);
     else
-        pushScreen(views, ScreenKind::NewGameConfirmDialog);
+        pushScreen(game_, views, ScreenKind::NewGameConfirmDialog);
 }
 
 void QuestMenuView::onBack(ViewStack& views) {
-    playClick();
+    playClick(game_);
     // This menu is gone after the reset.
     resetViews(views);
-    pushScreen(views, ScreenKind::MainMenu);
+    pushScreen(game_, views, ScreenKind::MainMenu);
 }
 
 }  // namespace vosk

@@ -13,7 +13,7 @@ class QuestMenuView : public FrontEndView {
   public:
     static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kQuestMenuLayout};
 
-    explicit QuestMenuView(const Rect<float>& rect);
+    QuestMenuView(GameApp& game, const Rect<float>& rect);
 
     void onChapterSelect(ViewStack& views);
     void onContinue(ViewStack& views);

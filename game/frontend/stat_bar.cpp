@@ -35,10 +35,6 @@ void place(Node* node, CroppedSpriteDrawable* drawable, float baseX, float width
     drawable->cropTop = 0;
 }
 
-Profile& profile() {
-    return GameApp::instance()->profile();
-}
-
 }  // namespace
 
 bool StatBar::take(Node& barNode, const char* widget) {
@@ -67,22 +63,22 @@ bool StatBar::take(Node& barNode, const char* widget) {
     return true;
 }
 
-std::unique_ptr<StatBar> StatBar::makeHealthBar(Node& barNode) {
+std::unique_ptr<StatBar> StatBar::makeHealthBar(Node& barNode, GameApp& game) {
     auto bar = std::make_unique<StatBar>();
     if (!bar->take(barNode, "HealthBar"))
         return nullptr;
     barNode.removeChild(kExtraKey);
-    barNode.addAnimation(std::make_unique<HealthBarAnimator>(bar.get()));
+    barNode.addAnimation(std::make_unique<HealthBarAnimator>(bar.get(), game));
     bar->elapsed_ = 0;
-    bar->value_ = profile().tower.healthRatio;
+    bar->value_ = game.profile().tower.healthRatio;
     return bar;
 }
 
-std::unique_ptr<StatBar> StatBar::makeStaminaBar(Node& barNode) {
+std::unique_ptr<StatBar> StatBar::makeStaminaBar(Node& barNode, GameApp& game) {
     auto bar = std::make_unique<StatBar>();
     if (!bar->take(barNode, "StaminaBar"))
         return nullptr;
-    barNode.addAnimation(std::make_unique<StaminaBarAnimator>(bar.get()));
+    barNode.addAnimation(std::make_unique<StaminaBarAnimator>(bar.get(), game));
     bar->elapsed_ = 0;
     bar->value_ = 1.0f;
     return bar;
@@ -90,36 +86,34 @@ std::unique_ptr<StatBar> StatBar::makeStaminaBar(Node& barNode) {
 
 namespace {
 
-float staminaLevelShare() {
-    GameApp& app = *GameApp::instance();
+float staminaLevelShare(GameApp& app) {
     return StatBar::capacityFraction(app.tables().staminaPrices,
                                      app.profile().upgrades.staminaLevel);
 }
 
-float lifeLevelShare() {
-    GameApp& app = *GameApp::instance();
+float lifeLevelShare(GameApp& app) {
     return StatBar::capacityFraction(app.tables().lifePrices, app.profile().upgrades.healthLevel);
 }
 
 }  // namespace
 
-std::unique_ptr<StatBar> StatBar::makeStaminaLevelBar(Node& barNode) {
+std::unique_ptr<StatBar> StatBar::makeStaminaLevelBar(Node& barNode, GameApp& game) {
     auto bar = std::make_unique<StatBar>();
     if (!bar->take(barNode, "StaminaLevelBar"))
         return nullptr;
-    barNode.addAnimation(std::make_unique<StaminaLevelBarAnimator>(bar.get()));
-    bar->value_ = staminaLevelShare();
+    barNode.addAnimation(std::make_unique<StaminaLevelBarAnimator>(bar.get(), game));
+    bar->value_ = staminaLevelShare(game);
     bar->approachLevel(bar->value_, kLevelSpeed, 0);
     return bar;
 }
 
-std::unique_ptr<StatBar> StatBar::makeLifeLevelBar(Node& barNode) {
+std::unique_ptr<StatBar> StatBar::makeLifeLevelBar(Node& barNode, GameApp& game) {
     barNode.removeChild(kExtraKey);
     auto bar = std::make_unique<StatBar>();
     if (!bar->take(barNode, "LifeLevelBar"))
         return nullptr;
-    barNode.addAnimation(std::make_unique<LifeLevelBarAnimator>(bar.get()));
-    bar->value_ = lifeLevelShare();
+    barNode.addAnimation(std::make_unique<LifeLevelBarAnimator>(bar.get(), game));
+    bar->value_ = lifeLevelShare(game);
     bar->approachLevel(bar->value_, kLevelSpeed, 0);
     return bar;
 }
@@ -154,7 +148,7 @@ void StatBar::showCapacity(float m) {
 void HealthBarAnimator::update(Node&, float dt) {
     StatBar& bar = *bar_;
     bar.elapsed_ += dt;
-    const Profile& p = profile();
+    const Profile& p = game_.profile();
     if (bar.elapsed_ > StatBar::kHealthHold) {
         const float target = p.tower.healthAfter;
         if (bar.value_ < target)
@@ -163,25 +157,24 @@ void HealthBarAnimator::update(Node&, float dt) {
             bar.value_ = std::max(target, bar.value_ - StatBar::kHealthSpeed * dt);
     }
     bar.showFill(bar.value_);
-    bar.showCapacity(StatBar::capacityFraction(GameApp::instance()->tables().lifePrices,
-                                               p.upgrades.healthLevel));
+    bar.showCapacity(StatBar::capacityFraction(game_.tables().lifePrices, p.upgrades.healthLevel));
 }
 
 void StaminaBarAnimator::update(Node&, float dt) {
     StatBar& bar = *bar_;
     bar.elapsed_ += dt;
-    const Profile& p = profile();
+    const Profile& p = game_.profile();
     bar.showFill(p.tower.staminaRatio);
-    bar.showCapacity(StatBar::capacityFraction(GameApp::instance()->tables().staminaPrices,
-                                               p.upgrades.staminaLevel));
+    bar.showCapacity(
+        StatBar::capacityFraction(game_.tables().staminaPrices, p.upgrades.staminaLevel));
 }
 
 void StaminaLevelBarAnimator::update(Node&, float dt) {
-    bar_->approachLevel(staminaLevelShare(), StatBar::kLevelSpeed, dt);
+    bar_->approachLevel(staminaLevelShare(game_), StatBar::kLevelSpeed, dt);
 }
 
 void LifeLevelBarAnimator::update(Node&, float dt) {
-    bar_->approachLevel(lifeLevelShare(), StatBar::kLevelSpeed, dt);
+    bar_->approachLevel(lifeLevelShare(game_), StatBar::kLevelSpeed, dt);
 }
 
 }  // namespace vosk

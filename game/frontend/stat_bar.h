@@ -7,6 +7,7 @@
 namespace vosk {
 
 class CroppedSpriteDrawable;
+class GameApp;
 class Node;
 struct UpgradePriceTable;
 
@@ -30,16 +31,16 @@ class StatBar {
 
     // The health bar: it eases from the hero's health before a tower level's bonus to the health
     // after it. Null (one WARNING) when the node lacks either picture: no bar, no animator.
-    static std::unique_ptr<StatBar> makeHealthBar(Node& barNode);
+    static std::unique_ptr<StatBar> makeHealthBar(Node& barNode, GameApp& game);
     // The stamina bar: it shows the stamina after the bonus as it is.
-    static std::unique_ptr<StatBar> makeStaminaBar(Node& barNode);
+    static std::unique_ptr<StatBar> makeStaminaBar(Node& barNode, GameApp& game);
 
     // The DOJO's level bars: both pictures show how much of the bar the working upgrade level
     // allows, moving there at kLevelSpeed per second (built showing it). The life bar first
     // takes away the node's third picture. Null (one WARNING) when the node lacks a picture.
     static constexpr float kLevelSpeed = 0.4f;
-    static std::unique_ptr<StatBar> makeStaminaLevelBar(Node& barNode);
-    static std::unique_ptr<StatBar> makeLifeLevelBar(Node& barNode);
+    static std::unique_ptr<StatBar> makeStaminaLevelBar(Node& barNode, GameApp& game);
+    static std::unique_ptr<StatBar> makeLifeLevelBar(Node& barNode, GameApp& game);
 
     // The capacity a table allows at an upgrade level: the level's value over the table's
     // last. Levels outside the four of a price table are held to them; a table whose last
@@ -72,39 +73,47 @@ class StatBar {
 // The animators of the two bars; each ticks its bar by the game's profile and price tables.
 class HealthBarAnimator : public Animator {
   public:
-    explicit HealthBarAnimator(StatBar* bar) : Animator(StatBar::kAnimatorKey), bar_(bar) {}
+    HealthBarAnimator(StatBar* bar, GameApp& game)
+        : Animator(StatBar::kAnimatorKey), bar_(bar), game_(game) {}
     void update(Node& node, float dt) override;
 
   private:
     StatBar* bar_;
+    GameApp& game_;
 };
 
 class StaminaBarAnimator : public Animator {
   public:
-    explicit StaminaBarAnimator(StatBar* bar) : Animator(StatBar::kAnimatorKey), bar_(bar) {}
+    StaminaBarAnimator(StatBar* bar, GameApp& game)
+        : Animator(StatBar::kAnimatorKey), bar_(bar), game_(game) {}
     void update(Node& node, float dt) override;
 
   private:
     StatBar* bar_;
+    GameApp& game_;
 };
 
 // The level bars' animators: each moves its bar toward the working level's capacity.
 class StaminaLevelBarAnimator : public Animator {
   public:
-    explicit StaminaLevelBarAnimator(StatBar* bar) : Animator(StatBar::kAnimatorKey), bar_(bar) {}
+    StaminaLevelBarAnimator(StatBar* bar, GameApp& game)
+        : Animator(StatBar::kAnimatorKey), bar_(bar), game_(game) {}
     void update(Node& node, float dt) override;
 
   private:
     StatBar* bar_;
+    GameApp& game_;
 };
 
 class LifeLevelBarAnimator : public Animator {
   public:
-    explicit LifeLevelBarAnimator(StatBar* bar) : Animator(StatBar::kAnimatorKey), bar_(bar) {}
+    LifeLevelBarAnimator(StatBar* bar, GameApp& game)
+        : Animator(StatBar::kAnimatorKey), bar_(bar), game_(game) {}
     void update(Node& node, float dt) override;
 
   private:
     StatBar* bar_;
+    GameApp& game_;
 };
 
 }  // namespace vosk

@@ -37,8 +37,8 @@ bool modeLines(const Profile& profile, ModeLines& lines) {
 }
 }  // namespace
 
-SurvivalIntroView::SurvivalIntroView(const Rect<float>& rect)
-    : FrontEndView(rect, kLayout, Kind::Dialog) {
+SurvivalIntroView::SurvivalIntroView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Dialog) {
     proceedButton_ = addPushButton(kProceed, &SurvivalIntroView::onProceed);
     backButton_ = addPushButton(kBack, &SurvivalIntroView::onBack);
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
@@ -46,7 +46,7 @@ SurvivalIntroView::SurvivalIntroView(const Rect<float>& rect)
     placeCaption(kProceedCaption, font, "PROCEED");
     placeCaption(kBackCaption, font, "BACK");
     ModeLines lines;
-    if (!modeLines(GameApp::instance()->profile(), lines))
+    if (!modeLines(game_.profile(), lines))
         return;
     placeTextResource(kFirstText, title, lines.first);
     placeTextResource(kSecondText, font, lines.second);
@@ -61,13 +61,13 @@ SurvivalIntroView::~SurvivalIntroView() {
 }
 
 void SurvivalIntroView::onProceed(ViewStack& views) {
-    playClick();
+    playClick(game_);
     // The mode and difficulty the menu set choose the arena table.
-    GameApp::instance()->postStartLevel(0);
+    game_.postStartLevel(0);
 }
 
 void SurvivalIntroView::onBack(ViewStack& views) {
-    playClick();
+    playClick(game_);
     popThrough(views, this);
 }
 

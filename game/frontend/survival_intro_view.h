@@ -21,7 +21,7 @@ class SurvivalIntroView : public FrontEndView {
     static constexpr res::Id kHardcoreTexts[2] = {{pack::kMessageFolder, 26},
                                                   {pack::kMessageFolder, 27}};
 
-    explicit SurvivalIntroView(const Rect<float>& rect);
+    SurvivalIntroView(GameApp& game, const Rect<float>& rect);
     ~SurvivalIntroView() override;
 
     // The intro shows no panel and lets the scene rest while it is covered.

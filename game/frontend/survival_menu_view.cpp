@@ -11,9 +11,9 @@ namespace {
 constexpr int kEndlessDifficulty = 1;
 }  // namespace
 
-SurvivalMenuView::SurvivalMenuView(const Rect<float>& rect)
-    : FrontEndView(rect, kLayout, Kind::Menu) {
-    GameApp& app = *GameApp::instance();
+SurvivalMenuView::SurvivalMenuView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Menu) {
+    GameApp& app = game_;
     Profile& profile = app.profile();
     profile.play.gameMode = GameMode::None;
     wavesButton_ = addPushButton(4, &SurvivalMenuView::onWaves);
@@ -37,7 +37,7 @@ SurvivalMenuView::SurvivalMenuView(const Rect<float>& rect)
         showHeroSkin(skinToggle_.get(), profile.settings.heroSkin);
     }
     attachExtrasPanel(kPanelKey);
-    playMenuTheme();
+    playMenuTheme(game_);
 }
 
 SurvivalMenuView::~SurvivalMenuView() {
@@ -50,11 +50,11 @@ SurvivalMenuView::~SurvivalMenuView() {
 }
 
 void SurvivalMenuView::chooseMode(ViewStack& views, GameMode mode) {
-    playClick();
-    Profile& profile = GameApp::instance()->profile();
+    playClick(game_);
+    Profile& profile = game_.profile();
     profile.play.difficulty = kEndlessDifficulty;
     profile.play.gameMode = mode;
-    pushScreen(views, ScreenKind::SurvivalIntro);
+    pushScreen(game_, views, ScreenKind::SurvivalIntro);
 }
 
 void SurvivalMenuView::onTower(ViewStack& views) {
@@ -70,19 +70,19 @@ void SurvivalMenuView::onHardcore(ViewStack& views) {
 }
 
 void SurvivalMenuView::onDojo(ViewStack& views) {
-    openUpgradeFromMenu(views, this);
+    openUpgradeFromMenu(game_, views, this);
 }
 
 void SurvivalMenuView::onBack(ViewStack& views) {
-    playClick();
+    playClick(game_);
     // This menu is gone after the reset.
     resetViews(views);
-    pushScreen(views, ScreenKind::MainMenu);
+    pushScreen(game_, views, ScreenKind::MainMenu);
 }
 
 void SurvivalMenuView::onSkinToggle(ViewStack& views) {
-    playClick();
-    flipHeroSkin(GameApp::instance()->profile());
+    playClick(game_);
+    flipHeroSkin(game_.profile());
 }
 
 }  // namespace vosk

@@ -17,7 +17,7 @@ class SurvivalMenuView : public FrontEndView {
     static constexpr int kToggleKey = 13;
     static constexpr int kPanelKey = 12;
 
-    explicit SurvivalMenuView(const Rect<float>& rect);
+    SurvivalMenuView(GameApp& game, const Rect<float>& rect);
     ~SurvivalMenuView() override;
 
     void onTower(ViewStack& views);

@@ -31,7 +31,7 @@ constexpr int kStoryLevels = 40;
 class SurvivalMenuTest : public MenuFlowTest {
   protected:
     SurvivalMenuView* openMenu() {
-        pushScreen(views(), ScreenKind::SurvivalMenu);
+        pushScreen(*app, views(), ScreenKind::SurvivalMenu);
         settle();
         return dynamic_cast<SurvivalMenuView*>(below(1));
     }
@@ -242,7 +242,7 @@ TEST_F(SurvivalMenuTest, TheIntroShowsTheModesTextsAndBest) {
         profile().bests.tower = profile().bests.waves = profile().bests.hardcore = c.best;
         profile().play.gameMode = c.mode;
         LogCapture log;
-        SurvivalIntroView intro(GameApp::screenRect());
+        SurvivalIntroView intro(*app, GameApp::screenRect());
         EXPECT_EQ(log.lines(), Stack{});
         if (c.firstText == 0) {
             EXPECT_EQ(shown(&intro), (Stack{"BACK", "PROCEED"}));
@@ -304,7 +304,7 @@ TEST_P(BuiltSurvivalContentTest, HoldsEveryKeyAndText) {
         for (ScreenKind kind :
              {ScreenKind::SurvivalIntro, ScreenKind::SurvivalMenu, ScreenKind::TowerSummary,
               ScreenKind::WavesSummary, ScreenKind::HardcoreSummary})
-            EXPECT_NE(makeFrontEndScreen(kind, GameApp::screenRect()), nullptr);
+            EXPECT_NE(makeFrontEndScreen(kind, *app, GameApp::screenRect()), nullptr);
     }
     EXPECT_EQ(log.lines(), Stack{});
 }

@@ -80,9 +80,10 @@ const SurvivalSummaryKind SurvivalSummaryKind::kTower = {
     "410046",
     false};
 
-SurvivalSummaryView::SurvivalSummaryView(const Rect<float>& rect, const SurvivalSummaryKind& kind)
-    : FrontEndView(rect, kind.layout, Kind::Menu), kind_(kind) {
-    GameApp& app = *GameApp::instance();
+SurvivalSummaryView::SurvivalSummaryView(GameApp& game, const Rect<float>& rect,
+                                         const SurvivalSummaryKind& kind)
+    : FrontEndView(game, rect, kind.layout, Kind::Menu), kind_(kind) {
+    GameApp& app = game_;
     Profile& profile = app.profile();
     const SurvivalSummaryKind::Buttons& keys = kind_.buttons;
     menuButton_ = addPushButton(keys.menu, &SurvivalSummaryView::onMenu);
@@ -147,15 +148,15 @@ bool SurvivalSummaryView::raiseBest(const SurvivalSummaryKind& kind, Profile& pr
 }
 
 void SurvivalSummaryView::onMenu(ViewStack& views) {
-    playClick();
+    playClick(game_);
     // The game screen below goes too: the run is over.
     resetViews(views);
-    pushScreen(views, ScreenKind::SurvivalMenu);
+    pushScreen(game_, views, ScreenKind::SurvivalMenu);
 }
 
 void SurvivalSummaryView::onTryAgain(ViewStack& views) {
-    playClick();
-    GameApp& app = *GameApp::instance();
+    playClick(game_);
+    GameApp& app = game_;
     app.profile().play.difficulty = kEndlessDifficulty;
     app.profile().play.gameMode = kind_.mode;
     // Starting the level empties the stack, this summary and the old game screen with it.

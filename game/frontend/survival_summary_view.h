@@ -58,7 +58,7 @@ class SurvivalSummaryView : public FrontEndView {
     // Played once as the summary comes up.
     static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kCheckpointSound};
 
-    SurvivalSummaryView(const Rect<float>& rect, const SurvivalSummaryKind& kind);
+    SurvivalSummaryView(GameApp& game, const Rect<float>& rect, const SurvivalSummaryKind& kind);
     ~SurvivalSummaryView() override;
 
     void onMenu(ViewStack& views);
@@ -85,20 +85,20 @@ class SurvivalSummaryView : public FrontEndView {
 
 class HardcoreSummaryView : public SurvivalSummaryView {
   public:
-    explicit HardcoreSummaryView(const Rect<float>& rect)
-        : SurvivalSummaryView(rect, SurvivalSummaryKind::kHardcore) {}
+    HardcoreSummaryView(GameApp& game, const Rect<float>& rect)
+        : SurvivalSummaryView(game, rect, SurvivalSummaryKind::kHardcore) {}
 };
 
 class WavesSummaryView : public SurvivalSummaryView {
   public:
-    explicit WavesSummaryView(const Rect<float>& rect)
-        : SurvivalSummaryView(rect, SurvivalSummaryKind::kWaves) {}
+    WavesSummaryView(GameApp& game, const Rect<float>& rect)
+        : SurvivalSummaryView(game, rect, SurvivalSummaryKind::kWaves) {}
 };
 
 class TowerSummaryView : public SurvivalSummaryView {
   public:
-    explicit TowerSummaryView(const Rect<float>& rect)
-        : SurvivalSummaryView(rect, SurvivalSummaryKind::kTower) {}
+    TowerSummaryView(GameApp& game, const Rect<float>& rect)
+        : SurvivalSummaryView(game, rect, SurvivalSummaryKind::kTower) {}
 };
 
 }  // namespace vosk

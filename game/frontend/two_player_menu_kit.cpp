@@ -15,8 +15,8 @@ int matchmakingState() {
 
 }  // namespace
 
-void hostTwoPlayerGame(ViewStack& views, GameMode mode, int subMode) {
-    Profile& profile = GameApp::instance()->profile();
+void hostTwoPlayerGame(GameApp& game, ViewStack& views, GameMode mode, int subMode) {
+    Profile& profile = game.profile();
     profile.play.difficulty = kTwoPlayerDifficulty;
     profile.play.gameMode = mode;
     profile.play.challengeIndex = subMode;
@@ -25,12 +25,12 @@ void hostTwoPlayerGame(ViewStack& views, GameMode mode, int subMode) {
         return;
     }
     GameBridge::hostMatch();
-    pushScreen(views, ScreenKind::WaitingForPlayerDialog);
+    pushScreen(game, views, ScreenKind::WaitingForPlayerDialog);
 }
 
-WaitingForPlayerDialog::WaitingForPlayerDialog(const Rect<float>& rect)
-    : DialogView(rect, kText, kHint, false, "", true, "BACK"),
-      closeCall_(postCallback(this, &WaitingForPlayerDialog::onWaitEnded)) {}
+WaitingForPlayerDialog::WaitingForPlayerDialog(GameApp& game, const Rect<float>& rect)
+    : DialogView(game, rect, kText, kHint, false, "", true, "BACK"),
+      closeCall_(postCallback(game_, this, &WaitingForPlayerDialog::onWaitEnded)) {}
 
 WaitingForPlayerDialog::~WaitingForPlayerDialog() {
     if (matchmakingState() == GameBridge::MATCHMAKING_WAITING && GameBridge::cancelMatch)
@@ -45,7 +45,7 @@ void WaitingForPlayerDialog::update(float dt, bool focused) {
 }
 
 void WaitingForPlayerDialog::onRightButton(ViewStack& views) {
-    playClick();
+    playClick(game_);
     if (GameBridge::cancelMatch)
         GameBridge::cancelMatch();
     popThrough(views, this);
@@ -69,23 +69,23 @@ void flipHeroSkin(Profile& profile) {
         profile.settings.heroSkin = 0;
 }
 
-TwoPlayerMenuView::TwoPlayerMenuView(const Rect<float>& rect, res::Id layout)
-    : FrontEndView(rect, layout, Kind::Menu) {
-    GameApp::instance()->profile().play.gameMode = GameMode::None;
+TwoPlayerMenuView::TwoPlayerMenuView(GameApp& game, const Rect<float>& rect, res::Id layout)
+    : FrontEndView(game, rect, layout, Kind::Menu) {
+    game_.profile().play.gameMode = GameMode::None;
 }
 
 void TwoPlayerMenuView::addSkinToggle(int key) {
     skinToggle_ = addToggleButton(key, &TwoPlayerMenuView::onSkinToggle);
-    showHeroSkin(skinToggle_.get(), GameApp::instance()->profile().settings.heroSkin);
+    showHeroSkin(skinToggle_.get(), game_.profile().settings.heroSkin);
 }
 
 void TwoPlayerMenuView::onDojo(ViewStack& views) {
-    openUpgradeFromMenu(views, this);
+    openUpgradeFromMenu(game_, views, this);
 }
 
 void TwoPlayerMenuView::onSkinToggle(ViewStack& views) {
-    playClick();
-    flipHeroSkin(GameApp::instance()->profile());
+    playClick(game_);
+    flipHeroSkin(game_.profile());
 }
 
 }  // namespace vosk

@@ -17,7 +17,7 @@ class Profile;
 // Writes the game into the profile (always at medium difficulty), asks the platform to find
 // a second player and shows the wait over the menu. The menu stays as it is below the wait, and
 // after it is cancelled, with the chosen game still in the profile.
-void hostTwoPlayerGame(ViewStack& views, GameMode mode, int subMode);
+void hostTwoPlayerGame(GameApp& game, ViewStack& views, GameMode mode, int subMode);
 
 // Over a two-player menu while the platform looks for a second player: nothing below takes a
 // touch. BACK ends the wait; so do the platform's own cancel (Escape in a window) and its
@@ -29,7 +29,7 @@ class WaitingForPlayerDialog : public DialogView {
     static constexpr const char* kText = "Waiting for a player...";
     static constexpr const char* kHint = "BACK stops the search.";
 
-    explicit WaitingForPlayerDialog(const Rect<float>& rect);
+    WaitingForPlayerDialog(GameApp& game, const Rect<float>& rect);
     ~WaitingForPlayerDialog() override;
 
     void update(float dt, bool focused) override;
@@ -58,7 +58,7 @@ class TwoPlayerMenuView : public FrontEndView {
     ImageButton* skinToggle() const { return skinToggle_.get(); }
 
   protected:
-    TwoPlayerMenuView(const Rect<float>& rect, res::Id layout);
+    TwoPlayerMenuView(GameApp& game, const Rect<float>& rect, res::Id layout);
 
     // DOJO over dojoKey and BACK over backKey, posting the menu's own handler.
     template <typename Screen>

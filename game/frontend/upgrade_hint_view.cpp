@@ -23,10 +23,6 @@ constexpr int kDroppedStatus[2] = {5, 6};
 // Layout 3 has no run buttons: its DOJO is node 3 of 4, the others' node 5 of 6.
 constexpr int kNoRunButtons = 3;
 
-int displayType() {
-    return App::instance() ? App::instance()->displayType_ : kNormalDisplay;
-}
-
 int controlsRow(int hudLayout) {
     return hudLayout >= 0 && hudLayout < kNoRunButtons ? hudLayout : kNoRunButtons;
 }
@@ -41,14 +37,14 @@ int UpgradeHintView::dojoKey(int hudLayout) {
     return controlsRow(hudLayout) == kNoRunButtons ? 3 : 5;
 }
 
-UpgradeHintView::UpgradeHintView(const Rect<float>& rect)
-    : FrontEndView(rect, kLayout, Kind::Dialog, Tablet::AsLaidOut) {
+UpgradeHintView::UpgradeHintView(GameApp& game, const Rect<float>& rect)
+    : FrontEndView(game, rect, kLayout, Kind::Dialog, Tablet::AsLaidOut) {
     if (displayType() != kNormalDisplay) {
         root_->scaleX *= 2;
         root_->scaleY *= 2;
     }
     const int display = displayType();
-    const int hudLayout = GameApp::instance()->profile().settings.hudLayout;
+    const int hudLayout = game_.profile().settings.hudLayout;
     hudStatus_ = addHud(display == kTabletDisplay ? GameView::kTabletHudRoot : GameView::kHudRoot);
     hudControls_ = addHud(controlsLayout(hudLayout, display));
     if (hudStatus_) {
@@ -62,19 +58,19 @@ UpgradeHintView::UpgradeHintView(const Rect<float>& rect)
                 hudControls_->removeChild(key);
         }
         if (Node* dojo = findPart(*hudControls_, kept, kWidget)) {
-            dojoButton_ =
-                std::make_unique<ImageButton>(this, dojo,
-                                              std::make_unique<PushButtonController>(postCallback(
-                                                  this, &UpgradeHintView::openUpgradeScreen)));
+            dojoButton_ = std::make_unique<ImageButton>(
+                this, dojo,
+                std::make_unique<PushButtonController>(
+                    postCallback(game_, this, &UpgradeHintView::openUpgradeScreen)));
         }
     }
     if (!hudStatus_)
         return;
     if (Node* panel = findPart(*hudStatus_, kStatusPanel, kWidget)) {
         if (Node* bar = findPart(*panel, kStaminaBar, kWidget))
-            staminaBar_ = StatBar::makeStaminaLevelBar(*bar);
+            staminaBar_ = StatBar::makeStaminaLevelBar(*bar, game_);
         if (Node* bar = findPart(*panel, kLifeBar, kWidget))
-            lifeBar_ = StatBar::makeLifeLevelBar(*bar);
+            lifeBar_ = StatBar::makeLifeLevelBar(*bar, game_);
     }
     xpCounter_ = std::make_unique<XpCounter>(*hudStatus_, kXpNumber, kXpWord);
     if (Node* panel = hudStatus_->findChild(kStatusPanel))
@@ -97,10 +93,10 @@ Node* UpgradeHintView::addHud(res::Id id) {
 }
 
 void UpgradeHintView::openUpgradeScreen(ViewStack& views) {
-    playClick();
+    playClick(game_);
     // Kept until the DOJO is pushed: this object goes with it.
     const std::unique_ptr<View> hint = views.pop();
-    pushScreen(views, ScreenKind::Upgrade, views.top());
+    pushScreen(game_, views, ScreenKind::Upgrade, views.top());
 }
 
 }  // namespace vosk

@@ -19,7 +19,7 @@ class UpgradeHintView : public FrontEndView {
   public:
     static constexpr res::Id kLayout{pack::kLayoutFolder, pack::kUpgradeHintLayout};
 
-    explicit UpgradeHintView(const Rect<float>& rect);
+    UpgradeHintView(GameApp& game, const Rect<float>& rect);
     ~UpgradeHintView() override;
 
     virtual void onShown() {}

@@ -50,9 +50,9 @@ bool usable(const Rect<float>& r) {
 }
 }  // namespace
 
-UpgradeView::UpgradeView(const Rect<float>& rect, UpgradeOpener opener)
-    : FrontEndView(rect, kLayout, Kind::Menu), opener_(opener) {
-    GameApp& app = *GameApp::instance();
+UpgradeView::UpgradeView(GameApp& game, const Rect<float>& rect, UpgradeOpener opener)
+    : FrontEndView(game, rect, kLayout, Kind::Menu), opener_(opener) {
+    GameApp& app = game_;
     if (opener_ == UpgradeOpener::Menu)
         app.profile().revertProgress();
     heroTab_ = addTab(kHeroTab, &UpgradeView::showHeroPanel);
@@ -72,11 +72,11 @@ UpgradeView::UpgradeView(const Rect<float>& rect, UpgradeOpener opener)
 
     if (Node* panel = placeholder(kStatusPanel)) {
         if (Node* bar = panel->findChild(kStaminaBar))
-            staminaBar_ = StatBar::makeStaminaLevelBar(*bar);
+            staminaBar_ = StatBar::makeStaminaLevelBar(*bar, game_);
         else
             LogMessage(LOG_WARNING) << "UpgradeView: the status panel has no node " << kStaminaBar;
         if (Node* bar = panel->findChild(kLifeBar))
-            lifeBar_ = StatBar::makeLifeLevelBar(*bar);
+            lifeBar_ = StatBar::makeLifeLevelBar(*bar, game_);
         else
             LogMessage(LOG_WARNING) << "UpgradeView: the status panel has no node " << kLifeBar;
     }
@@ -97,7 +97,7 @@ std::unique_ptr<ImageButton> UpgradeView::addTab(int key,
         return nullptr;
     return std::make_unique<ImageButton>(
         this, node,
-        std::make_unique<RadioButtonController>(tabGroup_, postCallback(this, handler)));
+        std::make_unique<RadioButtonController>(tabGroup_, postCallback(game_, this, handler)));
 }
 
 Rect<float> UpgradeView::measurePanelArea() {
@@ -125,7 +125,7 @@ void UpgradeView::showHeroPanel(ViewStack& views) {
         return;
     popPanel(views);
     currentTab_ = UpgradeTab::Hero;
-    views.push(std::make_unique<HeroUpgradePanel>(panelRect_));
+    views.push(std::make_unique<HeroUpgradePanel>(game_, panelRect_));
 }
 
 void UpgradeView::showNinjutsuPanel(ViewStack& views) {
@@ -134,18 +134,18 @@ void UpgradeView::showNinjutsuPanel(ViewStack& views) {
     popPanel(views);
     currentTab_ = UpgradeTab::Ninjutsu;
     ScreenArgs args;
+    args.game = &game_;
     args.rect = panelRect_;
     args.opener = this;
-    if (std::unique_ptr<View> panel =
-            GameApp::instance()->screenFactory().make(ScreenKind::NinjutsuPanel, args))
+    if (std::unique_ptr<View> panel = game_.screenFactory().make(ScreenKind::NinjutsuPanel, args))
         views.push(std::move(panel));
     else
         currentTab_ = UpgradeTab::None;
 }
 
 void UpgradeView::onDone(ViewStack& views) {
-    playClick();
-    Profile& profile = GameApp::instance()->profile();
+    playClick(game_);
+    Profile& profile = game_.profile();
     // A menu's screen keeps what it bought whatever mode a backed-out game left behind.
     if (opener_ == UpgradeOpener::Menu || profile.play.gameMode != GameMode::Quest)
         profile.commitProgress();

@@ -30,7 +30,7 @@ class UpgradeView : public FrontEndView {
     static constexpr res::Id kPanelSound{pack::kInterfaceSoundFolder, pack::kPanelOpenSound};
     static constexpr res::Id kPurchaseSound{pack::kInterfaceSoundFolder, pack::kPurchaseSound};
 
-    UpgradeView(const Rect<float>& rect, UpgradeOpener opener);
+    UpgradeView(GameApp& game, const Rect<float>& rect, UpgradeOpener opener);
     ~UpgradeView() override;
 
     // Posted by the tabs (the first HERO panel by the screen itself, a frame after opening).

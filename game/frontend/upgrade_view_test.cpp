@@ -35,10 +35,10 @@ class OpenerView : public View {
         : View(GameApp::screenRect(), nullptr, true, true), kind_(kind) {}
     void onDojo(ViewStack& views) {
         if (kind_ == UpgradeOpener::Menu) {
-            openUpgradeFromMenu(views, this);
+            openUpgradeFromMenu(*GameApp::instance(), views, this);
         } else {
-            playClick();
-            pushScreen(views, ScreenKind::Upgrade, this);
+            playClick(*GameApp::instance());
+            pushScreen(*GameApp::instance(), views, ScreenKind::Upgrade, this);
         }
     }
 
@@ -118,7 +118,7 @@ class OpenersTest : public UpgradeTest, public ::testing::WithParamInterface<Ope
             auto menu = std::make_unique<OpenerView>(UpgradeOpener::Menu);
             OpenerView* raw = menu.get();
             views().push(std::move(menu));
-            return [raw] { postCallback(raw, &OpenerView::onDojo)(); };
+            return [this, raw] { postCallback(*app, raw, &OpenerView::onDojo)(); };
         }
         push(ScreenKind::Game);
         if (kind == Opener::PauseMenu)
@@ -522,7 +522,8 @@ TEST_P(KeptCaptionTest, AnchorsAtTheEdgesAndTheLargeDisplaysShift) {
     parent.addChild(std::move(spot));
     auto label = std::make_unique<Label>(res::getFont(kCaptionFont), RenderOptions(1));
     Label* raw = label.get();
-    EXPECT_EQ(addKeptCaption(label, parent, 6, "LVL2", c.anchor, kRedCaption), 80.0f);
+    EXPECT_EQ(addKeptCaption(label, parent, 6, "LVL2", c.anchor, kRedCaption, app->displayType_),
+              80.0f);
     EXPECT_EQ(label, nullptr);
     EXPECT_EQ(parent.findChild(6), nullptr);
     ASSERT_EQ(parent.childCount(), 1);
@@ -542,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(Anchors, KeptCaptionTest,
 TEST_F(UpgradeTest, AKeptCaptionWithoutItsPlaceholderStaysTheCallers) {
     Node parent(-1);
     auto label = std::make_unique<Label>(res::getFont(kCaptionFont), RenderOptions(1));
-    EXPECT_EQ(addKeptCaption(label, parent, 3, "X", 10, kRedCaption), 0.0f);
+    EXPECT_EQ(addKeptCaption(label, parent, 3, "X", 10, kRedCaption, app->displayType_), 0.0f);
     EXPECT_NE(label, nullptr);
     EXPECT_EQ(parent.childCount(), 0);
 }

@@ -66,7 +66,7 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
     }
     // A screen pushed over whatever is shown, with the panel it posts.
     void push(ScreenKind kind, ScreenArgs args = ScreenArgs()) {
-        pushScreen(views(), kind, args);
+        pushScreen(*app, views(), kind, args);
         settle();
     }
     void menus() {
