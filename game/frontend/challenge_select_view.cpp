@@ -51,9 +51,10 @@ View* ChallengeSelectView::hitTest(float x, float y) {
 }
 
 void ChallengeSelectView::onBack(ViewStack& views) {
-    playClick(game_);
+    GameApp& game = game_;  // this screen is deleted below
+    playClick(game);
     resetViews(views);
-    pushScreen(game_, views, ScreenKind::MainMenu);
+    pushScreen(game, views, ScreenKind::MainMenu);
 }
 
 void ChallengeSelectView::onSkinToggle(ViewStack& views) {

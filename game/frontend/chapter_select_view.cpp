@@ -311,10 +311,11 @@ void ChapterSelectView::onDojo(ViewStack& views) {
 }
 
 void ChapterSelectView::onBack(ViewStack& views) {
-    playClick(game_);
+    GameApp& game = game_;  // this screen is deleted below
+    playClick(game);
     // This screen is gone after the reset.
     resetViews(views);
-    pushScreen(game_, views, ScreenKind::QuestMenu);
+    pushScreen(game, views, ScreenKind::QuestMenu);
 }
 
 void ChapterSelectView::onPlay(ViewStack& views) {

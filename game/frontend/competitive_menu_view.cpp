@@ -39,10 +39,11 @@ void CompetitiveMenuView::on300(ViewStack& views) {
 }
 
 void CompetitiveMenuView::onBack(ViewStack& views) {
-    playClick(game_);
+    GameApp& game = game_;  // this screen is deleted below
+    playClick(game);
     // This menu is gone after the reset.
     resetViews(views);
-    pushScreen(game_, views, ScreenKind::MultiplayerMenu);
+    pushScreen(game, views, ScreenKind::MultiplayerMenu);
 }
 
 }  // namespace vosk

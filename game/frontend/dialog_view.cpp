@@ -106,7 +106,7 @@ void SkipTutorialDialog::onLeftButton(ViewStack& views) {
 }
 
 GameOverDialog::GameOverDialog(GameApp& game, const Rect<float>& rect)
-    : DialogView(game, rect, 6, game_.profile().play.gameOverTip, true, "TRY AGAIN", true, "MENU") {
+    : DialogView(game, rect, 6, game.profile().play.gameOverTip, true, "TRY AGAIN", true, "MENU") {
     game_.playSound(res::getFile(kSound), false, true);
 }
 
@@ -132,10 +132,11 @@ NewGameConfirmDialog::NewGameConfirmDialog(GameApp& game, const Rect<float>& rec
     : DialogView(game, rect, 2, 1, true, "YES", true, "NO") {}
 
 void NewGameConfirmDialog::onLeftButton(ViewStack& views) {
-    playClick(game_);
+    GameApp& game = game_;  // this screen is deleted below
+    playClick(game);
     // The dialog is gone after this pop.
     popThrough(views, this);
-    pushScreen(game_, views, ScreenKind::DifficultyMenu);
+    pushScreen(game, views, ScreenKind::DifficultyMenu);
 }
 
 }  // namespace vosk

@@ -52,20 +52,22 @@ MainMenuView::~MainMenuView() {
 }
 
 void MainMenuView::onQuest(ViewStack& views) {
-    playClick(game_);
-    if (game_.profile().story.activeLevelMax < 0) {
-        pushScreen(game_, views, ScreenKind::DifficultyMenu);
+    GameApp& game = game_;  // this screen is deleted below
+    playClick(game);
+    if (game.profile().story.activeLevelMax < 0) {
+        pushScreen(game, views, ScreenKind::DifficultyMenu);
         return;
     }
     // This menu is gone after the reset.
     resetViews(views);
-    pushScreen(game_, views, ScreenKind::QuestMenu);
+    pushScreen(game, views, ScreenKind::QuestMenu);
 }
 
 void MainMenuView::onSurvival(ViewStack& views) {
-    playClick(game_);
+    GameApp& game = game_;  // this screen is deleted below
+    playClick(game);
     resetViews(views);
-    pushScreen(game_, views, ScreenKind::SurvivalMenu);
+    pushScreen(game, views, ScreenKind::SurvivalMenu);
 }
 
 void MainMenuView::onChallenges(ViewStack& views) {
@@ -76,9 +78,10 @@ void MainMenuView::onChallenges(ViewStack& views) {
 }
 
 void MainMenuView::onMultiplayer(ViewStack& views) {
-    playClick(game_);
+    GameApp& game = game_;  // this screen is deleted below
+    playClick(game);
     resetViews(views);
-    pushScreen(game_, views, ScreenKind::MultiplayerMenu);
+    pushScreen(game, views, ScreenKind::MultiplayerMenu);
 }
 
 std::string MainMenuView::promotionLink(int displayType) {

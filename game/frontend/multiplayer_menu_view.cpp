@@ -28,16 +28,18 @@ void MultiplayerMenuView::onSurvival(ViewStack& views) {
 }
 
 void MultiplayerMenuView::onCompetitive(ViewStack& views) {
-    playClick(game_);
+    GameApp& game = game_;  // this screen is deleted below
+    playClick(game);
     // This menu is gone after the reset.
     resetViews(views);
-    pushScreen(game_, views, ScreenKind::CompetitiveMenu);
+    pushScreen(game, views, ScreenKind::CompetitiveMenu);
 }
 
 void MultiplayerMenuView::onBack(ViewStack& views) {
-    playClick(game_);
+    GameApp& game = game_;  // this screen is deleted below
+    playClick(game);
     resetViews(views);
-    pushScreen(game_, views, ScreenKind::MainMenu);
+    pushScreen(game, views, ScreenKind::MainMenu);
 }
 
 }  // namespace vosk

@@ -19,7 +19,7 @@ constexpr int kPanelKey = 10;
 }  // namespace
 
 MultiplayerSurvivalResultView::MultiplayerSurvivalResultView(GameApp& game, const Rect<float>& rect)
-    : FrontEndView(game, rect, kLayout, Kind::Menu), host_(game_.host_) {
+    : FrontEndView(game, rect, kLayout, Kind::Menu), host_(game.host_) {
     menuButton_ = addPushButton(kMenuKey, &MultiplayerSurvivalResultView::onMenu);
     if (host_)
         tryAgainButton_ = addPushButton(kTryAgainKey, &MultiplayerSurvivalResultView::onTryAgain);

@@ -89,13 +89,13 @@ void QuitConfirmDialog::quitToModeMenu(ViewStack& views) {
     switch (profile.play.gameMode) {
         case GameMode::Quest:
             resetViews(views);
-            pushScreen(game_, views, ScreenKind::MainMenu);
+            pushScreen(app, views, ScreenKind::MainMenu);
             break;
         case GameMode::Tower:
         case GameMode::Waves:
         case GameMode::Hardcore:
             resetViews(views);
-            pushScreen(game_, views, ScreenKind::SurvivalMenu);
+            pushScreen(app, views, ScreenKind::SurvivalMenu);
             break;
         case GameMode::Challenge:
             app.postChallengeSelect();
@@ -108,7 +108,7 @@ void QuitConfirmDialog::quitToModeMenu(ViewStack& views) {
                 app.postMainMenu();
             } else {
                 resetViews(views);
-                pushScreen(game_, views, ScreenKind::MultiplayerMenu);
+                pushScreen(app, views, ScreenKind::MultiplayerMenu);
             }
             break;
         default:

@@ -74,10 +74,11 @@ void QuestMenuView::onNewGame(ViewStack& views) {
 }
 
 void QuestMenuView::onBack(ViewStack& views) {
-    playClick(game_);
+    GameApp& game = game_;  // this screen is deleted below
+    playClick(game);
     // This menu is gone after the reset.
     resetViews(views);
-    pushScreen(game_, views, ScreenKind::MainMenu);
+    pushScreen(game, views, ScreenKind::MainMenu);
 }
 
 }  // namespace vosk

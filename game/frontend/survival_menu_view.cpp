@@ -74,10 +74,11 @@ void SurvivalMenuView::onDojo(ViewStack& views) {
 }
 
 void SurvivalMenuView::onBack(ViewStack& views) {
-    playClick(game_);
+    GameApp& game = game_;  // this screen is deleted below
+    playClick(game);
     // This menu is gone after the reset.
     resetViews(views);
-    pushScreen(game_, views, ScreenKind::MainMenu);
+    pushScreen(game, views, ScreenKind::MainMenu);
 }
 
 void SurvivalMenuView::onSkinToggle(ViewStack& views) {

@@ -148,10 +148,11 @@ bool SurvivalSummaryView::raiseBest(const SurvivalSummaryKind& kind, Profile& pr
 }
 
 void SurvivalSummaryView::onMenu(ViewStack& views) {
-    playClick(game_);
+    GameApp& game = game_;  // this screen is deleted below
+    playClick(game);
     // The game screen below goes too: the run is over.
     resetViews(views);
-    pushScreen(game_, views, ScreenKind::SurvivalMenu);
+    pushScreen(game, views, ScreenKind::SurvivalMenu);
 }
 
 void SurvivalSummaryView::onTryAgain(ViewStack& views) {

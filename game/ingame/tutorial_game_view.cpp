@@ -231,6 +231,7 @@ void TutorialGameView::onSkipButton(ViewStack& views) {
     GameApp& app = game();
     app.playClickSound();
     ScreenArgs args;
+    args.game = &app;
     args.rect = GameApp::screenRect();
     if (std::unique_ptr<View> dialog =
             app.screenFactory().make(ScreenKind::SkipTutorialDialog, args))
