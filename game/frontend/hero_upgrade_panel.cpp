@@ -79,17 +79,20 @@ float UpgradeBar::share(const UpgradePriceTable& table, int level) {
     return std::max(0.0f, std::min(s, 1.0f));
 }
 
-std::unique_ptr<UpgradeBar> UpgradeBar::makeLifeBar(Node& barNode, GameApp& game) {
+std::unique_ptr<UpgradeBar> UpgradeBar::makeLifeBar(Node& barNode, const Profile& profile,
+                                                    const GameTables& tables) {
     std::unique_ptr<UpgradeBar> bar = makeBar(barNode, "LifeUpgradeBar");
     if (bar)
-        barNode.addAnimation(std::make_unique<LifeUpgradeBarAnimator>(bar.get(), game));
+        barNode.addAnimation(std::make_unique<LifeUpgradeBarAnimator>(bar.get(), profile, tables));
     return bar;
 }
 
-std::unique_ptr<UpgradeBar> UpgradeBar::makeStaminaBar(Node& barNode, GameApp& game) {
+std::unique_ptr<UpgradeBar> UpgradeBar::makeStaminaBar(Node& barNode, const Profile& profile,
+                                                       const GameTables& tables) {
     std::unique_ptr<UpgradeBar> bar = makeBar(barNode, "StaminaUpgradeBar");
     if (bar)
-        barNode.addAnimation(std::make_unique<StaminaUpgradeBarAnimator>(bar.get(), game));
+        barNode.addAnimation(
+            std::make_unique<StaminaUpgradeBarAnimator>(bar.get(), profile, tables));
     return bar;
 }
 
@@ -105,15 +108,14 @@ void UpgradeBar::approach(float goal, float dt) {
 }
 
 void LifeUpgradeBarAnimator::update(Node&, float dt) {
-    bar_->approach(target(game_.tables().lifePrices, game_.profile().upgrades.healthLevel,
-                          UpgradeBar::kLifeFloor),
-                   dt);
+    bar_->approach(
+        target(tables_.lifePrices, profile_.upgrades.healthLevel, UpgradeBar::kLifeFloor), dt);
 }
 
 void StaminaUpgradeBarAnimator::update(Node&, float dt) {
-    bar_->approach(target(game_.tables().staminaPrices, game_.profile().upgrades.staminaLevel,
-                          UpgradeBar::kStaminaFloor),
-                   dt);
+    bar_->approach(
+        target(tables_.staminaPrices, profile_.upgrades.staminaLevel, UpgradeBar::kStaminaFloor),
+        dt);
 }
 
 HeroUpgradePanel::HeroUpgradePanel(GameApp& game, const Rect<float>& rect)
@@ -137,9 +139,9 @@ HeroUpgradePanel::HeroUpgradePanel(GameApp& game, const Rect<float>& rect)
     staminaCostLabel_ = keepCaption(kStaminaCost, staminaCost);
 
     if (Node* bar = placeholder(kStaminaBar))
-        staminaUpgradeBar_ = UpgradeBar::makeStaminaBar(*bar, game_);
+        staminaUpgradeBar_ = UpgradeBar::makeStaminaBar(*bar, game_.profile(), game_.tables());
     if (Node* bar = placeholder(kLifeBar))
-        lifeUpgradeBar_ = UpgradeBar::makeLifeBar(*bar, game_);
+        lifeUpgradeBar_ = UpgradeBar::makeLifeBar(*bar, game_.profile(), game_.tables());
 
     for (const Row& row : {lifeRow(), staminaRow()}) {
         if (atLastLevel(row))

@@ -11,6 +11,8 @@ namespace vosk {
 
 class CroppedSpriteDrawable;
 class Label;
+class Profile;
+struct GameTables;
 struct UpgradePriceTable;
 
 // A row's bar on the HERO panel: how far the working level has come from the table's first
@@ -28,10 +30,12 @@ class UpgradeBar {
     // (held to the table's levels) has come; 1 when the table gives no way to go.
     static float share(const UpgradePriceTable& table, int level);
 
-    // Over the bar node's picture (child 1), following the game's working level; null (one
-    // WARNING) when the node has none.
-    static std::unique_ptr<UpgradeBar> makeLifeBar(Node& barNode, GameApp& game);
-    static std::unique_ptr<UpgradeBar> makeStaminaBar(Node& barNode, GameApp& game);
+    // Over the bar node's picture (child 1), following the working level the profile holds in
+    // the tables' terms; null (one WARNING) when the node has none.
+    static std::unique_ptr<UpgradeBar> makeLifeBar(Node& barNode, const Profile& profile,
+                                                   const GameTables& tables);
+    static std::unique_ptr<UpgradeBar> makeStaminaBar(Node& barNode, const Profile& profile,
+                                                      const GameTables& tables);
 
     // Moves the shown value toward target and shows it.
     void approach(float target, float dt);
@@ -46,24 +50,26 @@ class UpgradeBar {
 
 class LifeUpgradeBarAnimator : public Animator {
   public:
-    LifeUpgradeBarAnimator(UpgradeBar* bar, GameApp& game)
-        : Animator(UpgradeBar::kAnimatorKey), bar_(bar), game_(game) {}
+    LifeUpgradeBarAnimator(UpgradeBar* bar, const Profile& profile, const GameTables& tables)
+        : Animator(UpgradeBar::kAnimatorKey), bar_(bar), profile_(profile), tables_(tables) {}
     void update(Node& node, float dt) override;
 
   private:
     UpgradeBar* bar_;
-    GameApp& game_;
+    const Profile& profile_;
+    const GameTables& tables_;
 };
 
 class StaminaUpgradeBarAnimator : public Animator {
   public:
-    StaminaUpgradeBarAnimator(UpgradeBar* bar, GameApp& game)
-        : Animator(UpgradeBar::kAnimatorKey), bar_(bar), game_(game) {}
+    StaminaUpgradeBarAnimator(UpgradeBar* bar, const Profile& profile, const GameTables& tables)
+        : Animator(UpgradeBar::kAnimatorKey), bar_(bar), profile_(profile), tables_(tables) {}
     void update(Node& node, float dt) override;
 
   private:
     UpgradeBar* bar_;
-    GameApp& game_;
+    const Profile& profile_;
+    const GameTables& tables_;
 };
 
 // The HERO tab of the DOJO, pushed above the upgrade screen over its panel area: the LIFE and

@@ -69,9 +69,9 @@ LevelCompleteView::LevelCompleteView(GameApp& game, const Rect<float>& rect)
     placeColouredText(kBonus, font, std::to_string(bonusLife(profile.play.xp)), kRedCaption);
     if (Node* status = placeholder(kStatusGroup)) {
         if (Node* stamina = findPart(*status, kStaminaBarKey, "LevelCompleteView"))
-            staminaBar_ = StatBar::makeStaminaBar(*stamina, game_);
+            staminaBar_ = StatBar::makeStaminaBar(*stamina, game_.profile(), game_.tables());
         if (Node* health = findPart(*status, kHealthBarKey, "LevelCompleteView"))
-            healthBar_ = StatBar::makeHealthBar(*health, game_);
+            healthBar_ = StatBar::makeHealthBar(*health, game_.profile(), game_.tables());
         powerGauge_ = std::make_unique<PowerGauge>(*status);
     }
     if (profile.bests.tower < static_cast<float>(profile.tower.score))

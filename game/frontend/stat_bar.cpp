@@ -6,7 +6,8 @@
 #include "engine/core/log_message.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
-#include "game/app/game_app.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
 
 namespace vosk {
 
@@ -63,22 +64,24 @@ bool StatBar::take(Node& barNode, const char* widget) {
     return true;
 }
 
-std::unique_ptr<StatBar> StatBar::makeHealthBar(Node& barNode, GameApp& game) {
+std::unique_ptr<StatBar> StatBar::makeHealthBar(Node& barNode, const Profile& profile,
+                                                const GameTables& tables) {
     auto bar = std::make_unique<StatBar>();
     if (!bar->take(barNode, "HealthBar"))
         return nullptr;
     barNode.removeChild(kExtraKey);
-    barNode.addAnimation(std::make_unique<HealthBarAnimator>(bar.get(), game));
+    barNode.addAnimation(std::make_unique<HealthBarAnimator>(bar.get(), profile, tables));
     bar->elapsed_ = 0;
-    bar->value_ = game.profile().tower.healthRatio;
+    bar->value_ = profile.tower.healthRatio;
     return bar;
 }
 
-std::unique_ptr<StatBar> StatBar::makeStaminaBar(Node& barNode, GameApp& game) {
+std::unique_ptr<StatBar> StatBar::makeStaminaBar(Node& barNode, const Profile& profile,
+                                                 const GameTables& tables) {
     auto bar = std::make_unique<StatBar>();
     if (!bar->take(barNode, "StaminaBar"))
         return nullptr;
-    barNode.addAnimation(std::make_unique<StaminaBarAnimator>(bar.get(), game));
+    barNode.addAnimation(std::make_unique<StaminaBarAnimator>(bar.get(), profile, tables));
     bar->elapsed_ = 0;
     bar->value_ = 1.0f;
     return bar;
@@ -86,34 +89,35 @@ std::unique_ptr<StatBar> StatBar::makeStaminaBar(Node& barNode, GameApp& game) {
 
 namespace {
 
-float staminaLevelShare(GameApp& app) {
-    return StatBar::capacityFraction(app.tables().staminaPrices,
-                                     app.profile().upgrades.staminaLevel);
+float staminaLevelShare(const Profile& profile, const GameTables& tables) {
+    return StatBar::capacityFraction(tables.staminaPrices, profile.upgrades.staminaLevel);
 }
 
-float lifeLevelShare(GameApp& app) {
-    return StatBar::capacityFraction(app.tables().lifePrices, app.profile().upgrades.healthLevel);
+float lifeLevelShare(const Profile& profile, const GameTables& tables) {
+    return StatBar::capacityFraction(tables.lifePrices, profile.upgrades.healthLevel);
 }
 
 }  // namespace
 
-std::unique_ptr<StatBar> StatBar::makeStaminaLevelBar(Node& barNode, GameApp& game) {
+std::unique_ptr<StatBar> StatBar::makeStaminaLevelBar(Node& barNode, const Profile& profile,
+                                                      const GameTables& tables) {
     auto bar = std::make_unique<StatBar>();
     if (!bar->take(barNode, "StaminaLevelBar"))
         return nullptr;
-    barNode.addAnimation(std::make_unique<StaminaLevelBarAnimator>(bar.get(), game));
-    bar->value_ = staminaLevelShare(game);
+    barNode.addAnimation(std::make_unique<StaminaLevelBarAnimator>(bar.get(), profile, tables));
+    bar->value_ = staminaLevelShare(profile, tables);
     bar->approachLevel(bar->value_, kLevelSpeed, 0);
     return bar;
 }
 
-std::unique_ptr<StatBar> StatBar::makeLifeLevelBar(Node& barNode, GameApp& game) {
+std::unique_ptr<StatBar> StatBar::makeLifeLevelBar(Node& barNode, const Profile& profile,
+                                                   const GameTables& tables) {
     barNode.removeChild(kExtraKey);
     auto bar = std::make_unique<StatBar>();
     if (!bar->take(barNode, "LifeLevelBar"))
         return nullptr;
-    barNode.addAnimation(std::make_unique<LifeLevelBarAnimator>(bar.get(), game));
-    bar->value_ = lifeLevelShare(game);
+    barNode.addAnimation(std::make_unique<LifeLevelBarAnimator>(bar.get(), profile, tables));
+    bar->value_ = lifeLevelShare(profile, tables);
     bar->approachLevel(bar->value_, kLevelSpeed, 0);
     return bar;
 }
@@ -148,7 +152,7 @@ void StatBar::showCapacity(float m) {
 void HealthBarAnimator::update(Node&, float dt) {
     StatBar& bar = *bar_;
     bar.elapsed_ += dt;
-    const Profile& p = game_.profile();
+    const Profile& p = profile_;
     if (bar.elapsed_ > StatBar::kHealthHold) {
         const float target = p.tower.healthAfter;
         if (bar.value_ < target)
@@ -157,24 +161,23 @@ void HealthBarAnimator::update(Node&, float dt) {
             bar.value_ = std::max(target, bar.value_ - StatBar::kHealthSpeed * dt);
     }
     bar.showFill(bar.value_);
-    bar.showCapacity(StatBar::capacityFraction(game_.tables().lifePrices, p.upgrades.healthLevel));
+    bar.showCapacity(StatBar::capacityFraction(tables_.lifePrices, p.upgrades.healthLevel));
 }
 
 void StaminaBarAnimator::update(Node&, float dt) {
     StatBar& bar = *bar_;
     bar.elapsed_ += dt;
-    const Profile& p = game_.profile();
+    const Profile& p = profile_;
     bar.showFill(p.tower.staminaRatio);
-    bar.showCapacity(
-        StatBar::capacityFraction(game_.tables().staminaPrices, p.upgrades.staminaLevel));
+    bar.showCapacity(StatBar::capacityFraction(tables_.staminaPrices, p.upgrades.staminaLevel));
 }
 
 void StaminaLevelBarAnimator::update(Node&, float dt) {
-    bar_->approachLevel(staminaLevelShare(game_), StatBar::kLevelSpeed, dt);
+    bar_->approachLevel(staminaLevelShare(profile_, tables_), StatBar::kLevelSpeed, dt);
 }
 
 void LifeLevelBarAnimator::update(Node&, float dt) {
-    bar_->approachLevel(lifeLevelShare(game_), StatBar::kLevelSpeed, dt);
+    bar_->approachLevel(lifeLevelShare(profile_, tables_), StatBar::kLevelSpeed, dt);
 }
 
 }  // namespace vosk

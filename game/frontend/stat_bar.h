@@ -7,8 +7,9 @@
 namespace vosk {
 
 class CroppedSpriteDrawable;
-class GameApp;
 class Node;
+class Profile;
+struct GameTables;
 struct UpgradePriceTable;
 
 // A bar of a result or upgrade screen over a bar node of its layout: the fill picture (child 1)
@@ -31,16 +32,20 @@ class StatBar {
 
     // The health bar: it eases from the hero's health before a tower level's bonus to the health
     // after it. Null (one WARNING) when the node lacks either picture: no bar, no animator.
-    static std::unique_ptr<StatBar> makeHealthBar(Node& barNode, GameApp& game);
+    static std::unique_ptr<StatBar> makeHealthBar(Node& barNode, const Profile& profile,
+                                                  const GameTables& tables);
     // The stamina bar: it shows the stamina after the bonus as it is.
-    static std::unique_ptr<StatBar> makeStaminaBar(Node& barNode, GameApp& game);
+    static std::unique_ptr<StatBar> makeStaminaBar(Node& barNode, const Profile& profile,
+                                                   const GameTables& tables);
 
     // The DOJO's level bars: both pictures show how much of the bar the working upgrade level
     // allows, moving there at kLevelSpeed per second (built showing it). The life bar first
     // takes away the node's third picture. Null (one WARNING) when the node lacks a picture.
     static constexpr float kLevelSpeed = 0.4f;
-    static std::unique_ptr<StatBar> makeStaminaLevelBar(Node& barNode, GameApp& game);
-    static std::unique_ptr<StatBar> makeLifeLevelBar(Node& barNode, GameApp& game);
+    static std::unique_ptr<StatBar> makeStaminaLevelBar(Node& barNode, const Profile& profile,
+                                                        const GameTables& tables);
+    static std::unique_ptr<StatBar> makeLifeLevelBar(Node& barNode, const Profile& profile,
+                                                     const GameTables& tables);
 
     // The capacity a table allows at an upgrade level: the level's value over the table's
     // last. Levels outside the four of a price table are held to them; a table whose last
@@ -70,50 +75,55 @@ class StatBar {
     bool take(Node& barNode, const char* widget);
 };
 
-// The animators of the two bars; each ticks its bar by the game's profile and price tables.
+// The animators of the two bars; each ticks its bar by the game's profile and price tables,
+// which outlive the screen.
 class HealthBarAnimator : public Animator {
   public:
-    HealthBarAnimator(StatBar* bar, GameApp& game)
-        : Animator(StatBar::kAnimatorKey), bar_(bar), game_(game) {}
+    HealthBarAnimator(StatBar* bar, const Profile& profile, const GameTables& tables)
+        : Animator(StatBar::kAnimatorKey), bar_(bar), profile_(profile), tables_(tables) {}
     void update(Node& node, float dt) override;
 
   private:
     StatBar* bar_;
-    GameApp& game_;
+    const Profile& profile_;
+    const GameTables& tables_;
 };
 
 class StaminaBarAnimator : public Animator {
   public:
-    StaminaBarAnimator(StatBar* bar, GameApp& game)
-        : Animator(StatBar::kAnimatorKey), bar_(bar), game_(game) {}
+    StaminaBarAnimator(StatBar* bar, const Profile& profile, const GameTables& tables)
+        : Animator(StatBar::kAnimatorKey), bar_(bar), profile_(profile), tables_(tables) {}
     void update(Node& node, float dt) override;
 
   private:
     StatBar* bar_;
-    GameApp& game_;
+    const Profile& profile_;
+    const GameTables& tables_;
 };
 
 // The level bars' animators: each moves its bar toward the working level's capacity.
 class StaminaLevelBarAnimator : public Animator {
   public:
-    StaminaLevelBarAnimator(StatBar* bar, GameApp& game)
-        : Animator(StatBar::kAnimatorKey), bar_(bar), game_(game) {}
+    StaminaLevelBarAnimator(StatBar* bar, const Profile& profile, const GameTables& tables)
+        : Animator(StatBar::kAnimatorKey), bar_(bar), profile_(profile), tables_(tables) {}
     void update(Node& node, float dt) override;
 
   private:
     StatBar* bar_;
-    GameApp& game_;
+    const Profile& profile_;
+    const GameTables& tables_;
 };
 
 class LifeLevelBarAnimator : public Animator {
   public:
-    LifeLevelBarAnimator(StatBar* bar, GameApp& game)
-        : Animator(StatBar::kAnimatorKey), bar_(bar), game_(game) {}
+    LifeLevelBarAnimator(StatBar* bar, const Profile& profile, const GameTables& tables)
+        : Animator(StatBar::kAnimatorKey), bar_(bar), profile_(profile), tables_(tables) {}
     void update(Node& node, float dt) override;
 
   private:
     StatBar* bar_;
-    GameApp& game_;
+    const Profile& profile_;
+    const GameTables& tables_;
 };
 
 }  // namespace vosk

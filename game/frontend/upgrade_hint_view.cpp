@@ -68,9 +68,9 @@ UpgradeHintView::UpgradeHintView(GameApp& game, const Rect<float>& rect)
         return;
     if (Node* panel = findPart(*hudStatus_, kStatusPanel, kWidget)) {
         if (Node* bar = findPart(*panel, kStaminaBar, kWidget))
-            staminaBar_ = StatBar::makeStaminaLevelBar(*bar, game_);
+            staminaBar_ = StatBar::makeStaminaLevelBar(*bar, game_.profile(), game_.tables());
         if (Node* bar = findPart(*panel, kLifeBar, kWidget))
-            lifeBar_ = StatBar::makeLifeLevelBar(*bar, game_);
+            lifeBar_ = StatBar::makeLifeLevelBar(*bar, game_.profile(), game_.tables());
     }
     xpCounter_ = std::make_unique<XpCounter>(*hudStatus_, kXpNumber, kXpWord);
     if (Node* panel = hudStatus_->findChild(kStatusPanel))

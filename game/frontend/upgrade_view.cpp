@@ -72,11 +72,11 @@ UpgradeView::UpgradeView(GameApp& game, const Rect<float>& rect, UpgradeOpener o
 
     if (Node* panel = placeholder(kStatusPanel)) {
         if (Node* bar = panel->findChild(kStaminaBar))
-            staminaBar_ = StatBar::makeStaminaLevelBar(*bar, game_);
+            staminaBar_ = StatBar::makeStaminaLevelBar(*bar, game_.profile(), game_.tables());
         else
             LogMessage(LOG_WARNING) << "UpgradeView: the status panel has no node " << kStaminaBar;
         if (Node* bar = panel->findChild(kLifeBar))
-            lifeBar_ = StatBar::makeLifeLevelBar(*bar, game_);
+            lifeBar_ = StatBar::makeLifeLevelBar(*bar, game_.profile(), game_.tables());
         else
             LogMessage(LOG_WARNING) << "UpgradeView: the status panel has no node " << kLifeBar;
     }
