@@ -52,10 +52,10 @@ constexpr res::Id kTitleFont(pack::kFontFolder, pack::kTitleFont);
 // The menus' music.
 constexpr res::Id kMenuTheme(pack::kMenuThemeFolder, 0);
 
-// Base of the front-end screens: each serves one game, handed over at construction. The constructor
-// loads the screen's layout and puts its root at the view's centre; the screen then turns the
-// layout's placeholder nodes (found by key) into buttons and captions. A key the layout lacks is
-// logged once, naming layout and key, and that button or caption is simply not made.
+// Base of the front-end screens: each serves one game, handed over at construction. The
+// constructor loads the screen's layout and puts its root at the view's centre; the screen then
+// turns the layout's placeholder nodes (found by key) into buttons and captions. A key the layout
+// lacks is logged once, naming layout and key, and that button or caption is simply not made.
 class FrontEndView : public View {
   public:
     // Captions are centred both ways on their placeholder, each line centred in the block.
@@ -78,6 +78,7 @@ class FrontEndView : public View {
     res::Id layout() const { return layout_; }
     // False when the layout did not load: the screen then has none of its buttons.
     bool layoutLoaded() const { return layoutLoaded_; }
+    // The game the screen serves: its profile, tables, sounds and screen changes.
     GameApp& game() const { return game_; }
     // The display the game runs on (kNormalDisplay, ...).
     int displayType() const;
