@@ -31,18 +31,19 @@ using Stack = std::vector<std::string>;
 // A menu outside any game, or a game's screen, with a DOJO button of its own.
 class OpenerView : public View {
   public:
-    explicit OpenerView(UpgradeOpener kind)
-        : View(GameApp::screenRect(), nullptr, true, true), kind_(kind) {}
+    OpenerView(GameApp& game, UpgradeOpener kind)
+        : View(GameApp::screenRect(), nullptr, true, true), game_(game), kind_(kind) {}
     void onDojo(ViewStack& views) {
         if (kind_ == UpgradeOpener::Menu) {
-            openUpgradeFromMenu(*GameApp::instance(), views, this);
+            openUpgradeFromMenu(game_, views, this);
         } else {
-            playClick(*GameApp::instance());
-            pushScreen(*GameApp::instance(), views, ScreenKind::Upgrade, this);
+            playClick(game_);
+            pushScreen(game_, views, ScreenKind::Upgrade, this);
         }
     }
 
   private:
+    GameApp& game_;
     UpgradeOpener kind_;
 };
 
@@ -78,7 +79,7 @@ class UpgradeTest : public MenuFlowTest {
 
     // An opener of that kind on the stack, its DOJO handler run; the panel not yet posted.
     OpenerView* openFrom(UpgradeOpener kind) {
-        auto opener = std::make_unique<OpenerView>(kind);
+        auto opener = std::make_unique<OpenerView>(*app, kind);
         OpenerView* raw = opener.get();
         views().push(std::move(opener));
         post(raw, &OpenerView::onDojo);
@@ -115,7 +116,7 @@ class OpenersTest : public UpgradeTest, public ::testing::WithParamInterface<Ope
     // Builds the opener on the stack and returns its DOJO press.
     std::function<void()> makeOpener(Opener kind) {
         if (kind == Opener::Menu) {
-            auto menu = std::make_unique<OpenerView>(UpgradeOpener::Menu);
+            auto menu = std::make_unique<OpenerView>(*app, UpgradeOpener::Menu);
             OpenerView* raw = menu.get();
             views().push(std::move(menu));
             return [this, raw] { postCallback(*app, raw, &OpenerView::onDojo)(); };
