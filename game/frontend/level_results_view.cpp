@@ -72,7 +72,8 @@ LevelCompleteView::LevelCompleteView(const Rect<float>& rect)
             staminaBar_ = StatBar::makeStaminaBar(*stamina);
         if (Node* health = findPart(*status, kHealthBarKey, "LevelCompleteView"))
             healthBar_ = StatBar::makeHealthBar(*health);
-        powerGauge_ = std::make_unique<PowerGauge>(*status);
+        powerGauge_ =
+            std::make_unique<PowerGauge>(*status, profile, app, app.worldContext().sound());
     }
     if (profile.bests.tower < static_cast<float>(profile.tower.score))
         profile.bests.tower = static_cast<float>(profile.tower.score);

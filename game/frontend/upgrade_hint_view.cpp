@@ -76,9 +76,11 @@ UpgradeHintView::UpgradeHintView(const Rect<float>& rect)
         if (Node* bar = findPart(*panel, kLifeBar, kWidget))
             lifeBar_ = StatBar::makeLifeLevelBar(*bar);
     }
-    xpCounter_ = std::make_unique<XpCounter>(*hudStatus_, kXpNumber, kXpWord);
+    GameApp& game = *GameApp::instance();
+    xpCounter_ = std::make_unique<XpCounter>(*hudStatus_, kXpNumber, kXpWord, game.profile());
     if (Node* panel = hudStatus_->findChild(kStatusPanel))
-        powerGauge_ = std::make_unique<PowerGauge>(*panel);
+        powerGauge_ =
+            std::make_unique<PowerGauge>(*panel, game.profile(), game, game.worldContext().sound());
 }
 
 UpgradeHintView::~UpgradeHintView() = default;

@@ -15,6 +15,7 @@ class CheckpointBanner;
 class ComboBanner;
 class EnemyArrows;
 class Font;
+class GameApp;
 class GameLevel;
 class HealthBar;
 class Hero;
@@ -22,6 +23,7 @@ class HudCounters;
 class ImageButton;
 class LayoutLabel;
 class PowerGauge;
+class Profile;
 class SlashCounter;
 class StaminaBar;
 class StarRating;
@@ -78,9 +80,9 @@ class GameView : public View {
         {{pack::kHudFolder, 19}, {pack::kHudFolder, 23}},
         {{pack::kHudFolder, 21}, {pack::kHudFolder, 25}}};
 
-    // The full screen: rectangle (x, y, width, height) and the level number, whose level
-    // levelMaker makes.
-    GameView(float x, float y, float width, float height, int levelNumber,
+    // The full screen of game: rectangle (x, y, width, height) and the level number, whose
+    // level levelMaker makes.
+    GameView(GameApp& game, float x, float y, float width, float height, int levelNumber,
              const LevelMaker& levelMaker);
     ~GameView() override;
 
@@ -139,7 +141,12 @@ class GameView : public View {
   protected:
     // The bare screen a subclass builds itself: the view, the level number, free touch slots,
     // no panel shown. It builds nothing else.
-    GameView(const Rect<float>& rect, int levelNumber);
+    GameView(GameApp& game, const Rect<float>& rect, int levelNumber);
+
+    // The game the screen serves, its profile and its display's size class.
+    GameApp& game() const { return game_; }
+    Profile& profile() const;
+    int displayType() const;
 
     // The frame up to and including the level's update: the ended test, the suspension
     // rule, sounds and messages, hold-to-run, the pinch timer. False when the game does not
@@ -165,6 +172,7 @@ class GameView : public View {
     // node the screen does not hold does nothing.
     void linkNode(Node* node);
 
+    GameApp& game_;
     bool suspended_ = false;
     bool ended_ = false;
     int levelNumber_ = 0;

@@ -124,7 +124,7 @@ class GameViewTest : public HudTest {
     GameViewTest() {
         for (const char* pack : {"3", "80", "84", "109"})
             copyBuiltPack(pack);
-        levelMaker = [this](LevelClass kind, int number) -> std::unique_ptr<GameLevel> {
+        levelMaker = [this](GameApp&, LevelClass kind, int number) -> std::unique_ptr<GameLevel> {
             classes.push_back(kind);
             auto made = std::make_unique<ScriptedLevel>(&log);
             made->boss = nextBoss;
@@ -132,8 +132,8 @@ class GameViewTest : public HudTest {
             return made;
         };
         auto recording = std::make_unique<ProgramScreens>();
-        recording->levelMaker = [this](LevelClass kind, int number) {
-            return levelMaker(kind, number);
+        recording->levelMaker = [this](GameApp& game, LevelClass kind, int number) {
+            return levelMaker(game, kind, number);
         };
         screens = recording.get();
         app->setScreenFactory(std::move(recording));
@@ -142,7 +142,7 @@ class GameViewTest : public HudTest {
 
     // A game screen over the canvas, pushed on the stack.
     GameView* open(int levelNumber = 1) {
-        auto view = std::make_unique<GameView>(0, 0, 480, 320, levelNumber, levelMaker);
+        auto view = std::make_unique<GameView>(*app, 0, 0, 480, 320, levelNumber, levelMaker);
         GameView* raw = view.get();
         app->viewStack_.push(std::move(view));
         return raw;

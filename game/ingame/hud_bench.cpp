@@ -115,24 +115,28 @@ Node& addBarGroup(Node& root) {
 }
 
 struct Hud {
-    explicit Hud(HudLevel* level) : root(-1) {
+    Hud(HudLevel* level, GameApp& app) : root(-1) {
         root.addChild(placeholder(5, -220, 0));
         root.addChild(placeholder(6, 220, 0));
         arrows = std::make_unique<EnemyArrows>(level, root);
         Node& gaugePanel = addGroup(root);
         gaugePanel.addChild(placeholder(4, -170, 100));
-        gauge = std::make_unique<PowerGauge>(gaugePanel);
+        gauge = std::make_unique<PowerGauge>(gaugePanel, app.profile(), app,
+                                             app.worldContext().sound());
         Node& panel = addGroup(root);
         for (int key = 1; key <= 4; ++key)
             panel.addChild(placeholder(key, 40.0f * key, 60));
-        counters = std::make_unique<HudCounters>(level, panel, 1, 2);
-        combo = std::make_unique<ComboBanner>(level, panel);
-        slash = std::make_unique<SlashCounter>(level, panel);
-        checkpoint = std::make_unique<CheckpointBanner>(level, panel);
+        counters =
+            std::make_unique<HudCounters>(level, panel, 1, 2, app.profile(), app.displayType_);
+        combo = std::make_unique<ComboBanner>(level, panel, app.profile(), app.tables(), app,
+                                              app.displayType_);
+        slash = std::make_unique<SlashCounter>(level, panel, app.profile());
+        checkpoint = std::make_unique<CheckpointBanner>(level, panel, app.profile(),
+                                                        app.worldContext().sound());
         Node& xpPanel = addGroup(root);
         xpPanel.addChild(placeholder(1, 150, 100));
         xpPanel.addChild(placeholder(2, 210, 100));
-        xp = std::make_unique<XpCounter>(xpPanel, 1, 2);
+        xp = std::make_unique<XpCounter>(xpPanel, 1, 2, app.profile());
         stamina = std::make_unique<StaminaBar>(level, addBarGroup(root));
         health = std::make_unique<HealthBar>(level, addBarGroup(root));
         boss = std::make_unique<BossBar>(level, addBarGroup(root));
@@ -209,7 +213,7 @@ int run(int rounds) {
     int result = 0;
     {
         SteadyLevel level;
-        Hud hud(&level);
+        Hud hud(&level, *app);
         Result relayout{}, skip{};
         measure(hud, relayout, skip, rounds);
         std::printf("HUD update per frame, values unchanged (median of %d runs of 200 frames)\n",

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
 #include "game/ingame/hud_element_animator.h"
 #include "game/ingame/hud_level.h"
 #include "game/ingame/placeholder.h"
@@ -33,7 +33,8 @@ const char* modeBanner(GameMode mode) {
 
 }  // namespace
 
-SlashCounter::SlashCounter(HudLevel* level, Node& parent) : level_(level) {
+SlashCounter::SlashCounter(HudLevel* level, Node& parent, const Profile& profile)
+    : level_(level), profile_(profile) {
     const Placeholder place = takePlaceholder(parent, kPlaceholderKey, kWidget);
     baseX_ = place.x;
     baseY_ = place.y;
@@ -45,8 +46,7 @@ SlashCounter::SlashCounter(HudLevel* level, Node& parent) : level_(level) {
 }
 
 bool SlashCounter::showTwoPlayerText() {
-    GameApp* app = GameApp::instance();
-    const GameMode mode = app ? app->profile().play.gameMode : GameMode::Quest;
+    const GameMode mode = profile_.play.gameMode;
     if (!isTwoPlayerHudMode(mode))
         return false;
     const char* text = nullptr;

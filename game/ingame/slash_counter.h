@@ -6,6 +6,7 @@ namespace vosk {
 
 class HudLevel;
 class Node;
+class Profile;
 
 // The running slash count ("3 slash"), jittering for 0.2 s after each change and fading as the
 // combo timer runs out; in the two-player HUD modes first the mode banner for 5 s, and in
@@ -15,7 +16,8 @@ class SlashCounter {
   public:
     static constexpr int kPlaceholderKey = 3;
 
-    SlashCounter(HudLevel* level, Node& parent);
+    // The two-player texts follow profile's mode.
+    SlashCounter(HudLevel* level, Node& parent, const Profile& profile);
     SlashCounter(const SlashCounter&) = delete;
     SlashCounter& operator=(const SlashCounter&) = delete;
 
@@ -29,6 +31,7 @@ class SlashCounter {
     bool showTwoPlayerText();
 
     HudLevel* level_;
+    const Profile& profile_;
     float time_ = 0;
     int lastCount_ = 0;
     float baseX_ = 0;

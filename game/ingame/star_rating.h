@@ -22,7 +22,8 @@ class StarRating {
     static constexpr res::Id kShine{pack::kInterfaceFolder, pack::kStarShine};
     static constexpr int kStars = 3;
 
-    StarRating(HudLevel* level, Node& composition, float x, float y);
+    // displayType spaces the stars: twice as far apart off the normal phone.
+    StarRating(HudLevel* level, Node& composition, float x, float y, int displayType);
     ~StarRating();
     StarRating(const StarRating&) = delete;
     StarRating& operator=(const StarRating&) = delete;

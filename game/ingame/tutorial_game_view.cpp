@@ -46,16 +46,11 @@ constexpr int kThirdPower = 2;
 constexpr int kPhaseLesson = 0;
 constexpr int kPhasePowers = 2;
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 }  // namespace
 
-TutorialGameView::TutorialGameView(float x, float y, float width, float height, int levelNumber,
-                                   const LevelMaker& levelMaker)
-    : GameView(Rect<float>(x, y, width, height), levelNumber) {
-    GameApp& app = game();
+TutorialGameView::TutorialGameView(GameApp& app, float x, float y, float width, float height,
+                                   int levelNumber, const LevelMaker& levelMaker)
+    : GameView(app, Rect<float>(x, y, width, height), levelNumber) {
     Profile& p = app.profile();
     p.story.tutorialStep = kPhaseLesson;
     p.clearMessages();
@@ -85,7 +80,7 @@ TutorialGameView::TutorialGameView(float x, float y, float width, float height, 
     layouts_[0].normalHud = keep(buildComposition(
         display == kTabletDisplay ? kTabletControlsPanel : kControlsPanel, cx, cy));
 
-    level_ = makeLevel(levelMaker, levelNumber_);
+    level_ = makeLevel(levelMaker, game_, levelNumber_);
     p.addPowerCharge(kFullCharge, 0);
     if (levelNumber_ <= 0)
         buildSkipButton();
@@ -121,8 +116,8 @@ void TutorialGameView::buildSkipButton() {
     } else {
         skipButton_ = std::make_unique<ImageButton>(
             this, button,
-            std::make_unique<PushButtonController>(Function<void()>(
-                postingCall(App::instance(), this, &TutorialGameView::onSkipButton))));
+            std::make_unique<PushButtonController>(
+                Function<void()>(postingCall(&game(), this, &TutorialGameView::onSkipButton))));
         placeCaption(*skipPanel_, kCaptionKey, kCaptionFont, "SKIP TUTORIAL", kCaptionAnchor);
     }
     linkNode(skipPanel_);
@@ -153,11 +148,13 @@ void TutorialGameView::buildHudElements() {
         LogMessage(LOG_WARNING) << kWidget << ": the HUD root has no child " << kStatusGroupKey;
     }
     if (hudRoot_)
-        hudCounters_ =
-            std::make_unique<HudCounters>(level, *hudRoot_, kCounterKeys[0], kCounterKeys[1]);
-    checkpointBanner_ = std::make_unique<CheckpointBanner>(level, *overlayNode_);
+        hudCounters_ = std::make_unique<HudCounters>(level, *hudRoot_, kCounterKeys[0],
+                                                     kCounterKeys[1], profile(), displayType());
+    checkpointBanner_ = std::make_unique<CheckpointBanner>(level, *overlayNode_, profile(),
+                                                           game().worldContext().sound());
     if (status)
-        powerGauge_ = std::make_unique<PowerGauge>(*status);
+        powerGauge_ =
+            std::make_unique<PowerGauge>(*status, profile(), game(), game().worldContext().sound());
 }
 
 // ---- Frame ----
@@ -171,7 +168,7 @@ void TutorialGameView::update(float dt, bool focused) {
 }
 
 void TutorialGameView::stage(int s) {
-    Profile& p = game().profile();
+    Profile& p = profile();
     if (s == 9)
         unlinkNodes();
     if (s > kLastSkipStep)
@@ -213,7 +210,7 @@ void TutorialGameView::stage(int s) {
 void TutorialGameView::draw(Rect<float> clip, Transform& t) {
     if (frameCount_ == 0)
         return;
-    if (game().displayType_ == kNormalDisplay) {
+    if (displayType() == kNormalDisplay) {
         level_->draw(clip, t, suspended_);
         if (suspended_)
             return;
@@ -231,6 +228,7 @@ void TutorialGameView::onSkipButton(ViewStack& views) {
     GameApp& app = game();
     app.playClickSound();
     ScreenArgs args;
+    args.game = &app;
     args.rect = GameApp::screenRect();
     if (std::unique_ptr<View> dialog =
             app.screenFactory().make(ScreenKind::SkipTutorialDialog, args))

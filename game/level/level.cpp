@@ -84,8 +84,8 @@ float length(const Vec2<float>& v) {
 
 }  // namespace
 
-Level::Level(int levelNumber, const MapMaker& makeMap)
-    : screenCentre_(kScreenCentre), levelNumber_(levelNumber) {
+Level::Level(GameApp& game, int levelNumber, const MapMaker& makeMap)
+    : game_(game), screenCentre_(kScreenCentre), levelNumber_(levelNumber) {
     profile().play.gameOverTip =
         kFirstTip + static_cast<int>(app().worldContext().random().next() % kTipCount);
     const MapChoice choice = chooseMap();
@@ -140,10 +140,6 @@ Level::MapChoice Level::chooseMap() {
     }
     const ArenaEntry& entry = table.entries[levelNumber_];
     return {classFor(entry.group, Role::Single), levelNumber_, entry.arena};
-}
-
-GameApp& Level::app() const {
-    return *GameApp::instance();
 }
 
 Profile& Level::profile() const {

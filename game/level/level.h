@@ -47,9 +47,9 @@ class Level : public GameLevel {
     static constexpr int kLost = 1;
     static constexpr int kCompleted = 2;
 
-    // The level of levelNumber on the place makeMap builds. Without a maker it says so and runs
-    // without a place.
-    Level(int levelNumber, const MapMaker& makeMap);
+    // The level of levelNumber in game, on the place makeMap builds. Without a maker it says so
+    // and runs without a place.
+    Level(GameApp& game, int levelNumber, const MapMaker& makeMap);
     virtual ~Level();
 
     Level(const Level&) = delete;
@@ -136,7 +136,7 @@ class Level : public GameLevel {
     // place.
     HeroManager* heroes() const;
     EnemyCensus* actors() const;
-    GameApp& app() const;
+    GameApp& app() const { return game_; }
     // One step of the place, then the events it asked for during the step, in order.
     void stepWorld(float dt);
     Profile& profile() const;
@@ -159,6 +159,7 @@ class Level : public GameLevel {
     void rateChallenge(int challengeIndex, float v, bool lowerBetter);
 
   protected:
+    GameApp& game_;
     std::unique_ptr<LevelPlace> map_;
     Vec2<float> camera_;
     Vec2<float> cameraVelocity_;  // units per 1/30 s

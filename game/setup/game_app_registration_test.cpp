@@ -71,7 +71,8 @@ TEST(GameAppRegistrationTest, TheProgramMakesTheLevelOfEachNumber) {
                  {2000, "LevelMultiplayerClient"},
                  {2259, "LevelMultiplayerClient"}};
     for (const auto& c : cases) {
-        const std::unique_ptr<GameLevel> level = makeLevel(&makeProgramLevel, c.number);
+        const std::unique_ptr<GameLevel> level =
+            makeLevel(&makeProgramLevel, static_cast<GameApp&>(*app), c.number);
         const char* made =
             dynamic_cast<LevelMultiplayerServer*>(level.get())   ? "LevelMultiplayerServer"
             : dynamic_cast<LevelMultiplayerClient*>(level.get()) ? "LevelMultiplayerClient"
