@@ -11,16 +11,16 @@
 
 namespace vosk {
 
-CheckpointBanner::CheckpointBanner(HudLevel* level, Node& parent, const Profile& profile,
+CheckpointBanner::CheckpointBanner(const HudRecord* hud, Node& parent, const Profile& profile,
                                    WorldSound& sound)
-    : level_(level), profile_(profile), sound_(sound) {
+    : hud_(hud), profile_(profile), sound_(sound) {
     text_.build(parent, kBannerFont, 0, 0);
     text_.setText("", kAnchorCentreHalfDown);
     parent.addAnimation(std::make_unique<HudElementAnimator<CheckpointBanner>>(this));
 }
 
 void CheckpointBanner::update(float) {
-    const float f = level_->bannerFraction();
+    const float f = hud_->banner;
     const bool wasRunning = lastFraction_ > 0;
     lastFraction_ = f;
     if (f <= 0) {

@@ -5,7 +5,7 @@
 
 namespace vosk {
 
-class HudLevel;
+struct HudRecord;
 class Node;
 class Profile;
 class WorldSound;
@@ -18,7 +18,7 @@ class CheckpointBanner {
     static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kCheckpointSound};
 
     // The text follows profile's mode and tutorial step; the sound plays through sound.
-    CheckpointBanner(HudLevel* level, Node& parent, const Profile& profile, WorldSound& sound);
+    CheckpointBanner(const HudRecord* hud, Node& parent, const Profile& profile, WorldSound& sound);
     CheckpointBanner(const CheckpointBanner&) = delete;
     CheckpointBanner& operator=(const CheckpointBanner&) = delete;
 
@@ -28,7 +28,7 @@ class CheckpointBanner {
 
   private:
     float lastFraction_ = 0;
-    HudLevel* level_;
+    const HudRecord* hud_;
     const Profile& profile_;
     WorldSound& sound_;
     HudText text_;

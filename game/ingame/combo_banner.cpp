@@ -24,9 +24,9 @@ constexpr double kGoneAfter = 10.0;
 
 }  // namespace
 
-ComboBanner::ComboBanner(HudLevel* level, Node& parent, const Profile& profile,
+ComboBanner::ComboBanner(const HudRecord* hud, Node& parent, const Profile& profile,
                          const GameTables& tables, const TwoPlayerState& twoPlayer, int displayType)
-    : level_(level),
+    : hud_(hud),
       profile_(profile),
       tables_(tables),
       twoPlayer_(twoPlayer),
@@ -62,17 +62,16 @@ int ComboBanner::comboIndexOf(int count) const {
 }
 
 void ComboBanner::update(float dt) {
-    if (level_->isHeroEntering())
+    if (hud_->entering)
         reset();
-    const int index = comboIndexOf(level_->comboCount());
+    const int index = comboIndexOf(hud_->combo);
     if (index != comboIndex_ && bannerTime_ <= 0) {
         comboIndex_ = index;
         if (index >= 0)
             bannerTime_ = duration_;
     }
     const GameMode mode = profile_.play.gameMode;
-    const int bonus =
-        mode == GameMode::Quest || mode == GameMode::Tower ? level_->lastComboBonus() : 0;
+    const int bonus = mode == GameMode::Quest || mode == GameMode::Tower ? hud_->comboBonus : 0;
     Node* node = text_.node();
     if (bannerTime_ > 0) {
         bonusTime_ = 0;

@@ -4,7 +4,7 @@
 
 namespace vosk {
 
-class HudLevel;
+struct HudRecord;
 class Node;
 class Profile;
 struct GameTables;
@@ -21,8 +21,8 @@ class ComboBanner {
 
     // The banner reads the game mode from profile, the combos' names from tables and the other
     // device's silence from twoPlayer; displayType sets the slide's width.
-    ComboBanner(HudLevel* level, Node& parent, const Profile& profile, const GameTables& tables,
-                const TwoPlayerState& twoPlayer, int displayType);
+    ComboBanner(const HudRecord* hud, Node& parent, const Profile& profile,
+                const GameTables& tables, const TwoPlayerState& twoPlayer, int displayType);
     ComboBanner(const ComboBanner&) = delete;
     ComboBanner& operator=(const ComboBanner&) = delete;
 
@@ -38,7 +38,7 @@ class ComboBanner {
     // The combo table's entry for a count: -1 for none.
     int comboIndexOf(int count) const;
 
-    HudLevel* level_;
+    const HudRecord* hud_;
     const Profile& profile_;
     const GameTables& tables_;
     const TwoPlayerState& twoPlayer_;

@@ -158,6 +158,7 @@ GameView::GameView(GameApp& app, float x, float y, float width, float height, in
     controlsLayout_ = -1;
     buildPanels();
     level_ = makeLevel(levelMaker, game_, levelNumber_);
+    refreshHud();
     buildChallengeStars();
     buildButtons();
     buildHudElements();
@@ -264,7 +265,7 @@ void GameView::buildChallengeStars() {
                 findPart(*panels[b], dojoKeys[b], panelName(l, b == 1, displayType()).c_str());
             if (dojo) {
                 challengeStars_[2 * l + b] = std::make_unique<StarRating>(
-                    level_.get(), *panels[b], dojo->x, dojo->y, displayType());
+                    &hud_, *panels[b], dojo->x, dojo->y, displayType());
             }
         }
     }
@@ -315,26 +316,25 @@ void GameView::buildButtons() {
 }
 
 void GameView::buildHudElements() {
-    GameLevel* level = level_.get();
     if (Node* status = statusGroup()) {
         if (Node* group = findPart(*status, kStaminaGroupKey, kWidget))
-            staminaBar_ = std::make_unique<StaminaBar>(level, *group);
+            staminaBar_ = std::make_unique<StaminaBar>(&hud_, *group);
         if (Node* group = findPart(*status, kHealthGroupKey, kWidget))
-            healthBar_ = std::make_unique<HealthBar>(level, *group);
+            healthBar_ = std::make_unique<HealthBar>(&hud_, *group);
     } else if (hudRoot_) {
         LogMessage(LOG_WARNING) << kWidget << ": the HUD root has no child " << kStatusGroupKey;
     }
     if (hudRoot_) {
-        slashCounter_ = std::make_unique<SlashCounter>(level, *hudRoot_, profile());
-        comboBanner_ = std::make_unique<ComboBanner>(level, *hudRoot_, profile(), game_.tables(),
+        slashCounter_ = std::make_unique<SlashCounter>(&hud_, *hudRoot_, profile());
+        comboBanner_ = std::make_unique<ComboBanner>(&hud_, *hudRoot_, profile(), game_.tables(),
                                                      game_, displayType());
-        hudCounters_ = std::make_unique<HudCounters>(level, *hudRoot_, kCounterKeys[0],
+        hudCounters_ = std::make_unique<HudCounters>(&hud_, *hudRoot_, kCounterKeys[0],
                                                      kCounterKeys[1], profile(), displayType());
     }
-    checkpointBanner_ = std::make_unique<CheckpointBanner>(level, *overlayNode_, profile(),
+    checkpointBanner_ = std::make_unique<CheckpointBanner>(&hud_, *overlayNode_, profile(),
                                                            game_.worldContext().sound());
     if (hudRoot_)
-        enemyArrows_ = std::make_unique<EnemyArrows>(level, *hudRoot_);
+        enemyArrows_ = std::make_unique<EnemyArrows>(&hud_, *hudRoot_);
 }
 
 void GameView::buildPowerGauge() {
@@ -361,13 +361,13 @@ void GameView::buildBossBarsAndLabels() {
         if (layout.bossHud) {
             const std::string name = panelName(l, true, displayType());
             if (Node* group = findPart(*layout.bossHud, kBossKeys[row].bossBar, name.c_str()))
-                layout.bossBar = std::make_unique<BossBar>(level_.get(), *group);
+                layout.bossBar = std::make_unique<BossBar>(&hud_, *group);
         }
         if (!layout.normalHud)
             continue;
         if (quest) {
-            layout.layoutLabel = std::make_unique<LayoutLabel>(level_.get(), *layout.normalHud,
-                                                               kNormalKeys[row].label);
+            layout.layoutLabel =
+                std::make_unique<LayoutLabel>(&hud_, *layout.normalHud, kNormalKeys[row].label);
         }
         layout.normalHud->removeChild(kNormalKeys[row].discarded);
     }
@@ -542,6 +542,16 @@ void GameView::pause() {
     View::pause();
 }
 
+bool GameView::transition(float dt, bool focused) {
+    refreshHud();
+    return View::transition(dt, focused);
+}
+
+void GameView::refreshHud() {
+    if (level_)
+        level_->fillHud(hud_);
+}
+
 Hero* GameView::firstPlayerHero() {
     return level_ ? level_->firstPlayerHero() : nullptr;
 }
@@ -550,6 +560,7 @@ bool GameView::runLevelFrame(float dt, bool focused, int& result) {
     result = 0;
     if (ended_)
         return false;
+    refreshHud();
     View::update(dt, true);
     GameApp& app = game();
     const bool multiplayer = app.isMultiplayer();

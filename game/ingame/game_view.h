@@ -6,6 +6,7 @@
 #include "engine/app/view.h"
 #include "engine/scene/resource_id.h"
 #include "game/config/pack_numbers.h"
+#include "game/ingame/hud_level.h"
 #include "game/ingame/level_factory.h"
 
 namespace vosk {
@@ -94,6 +95,8 @@ class GameView : public View {
     void touchEnded(int id, float x, float y) override;
     void touchCancelled(int id, float x, float y) override;
     void pause() override;
+    // The HUD's widgets animate in transitions too: they read this frame's record.
+    bool transition(float dt, bool focused) override;
 
     virtual void hudHook() {}
     virtual void onPauseButton(ViewStack& views);
@@ -161,6 +164,9 @@ class GameView : public View {
     // showPanel of the profile's layout with the overlay, unless that panel shows it already;
     // true when it was shown now.
     bool showProfileLayout(bool boss);
+    // The level's values into the HUD's record, which every widget reads: once per frame, before
+    // the widgets' animators run, and once before they are built.
+    void refreshHud();
     // Takes a node the screen made: on the shelf until it is linked.
     Node* keep(std::unique_ptr<Node> node);
     // A widget composition's node at (x, y), or null (one WARNING naming the id) when it is
@@ -182,6 +188,7 @@ class GameView : public View {
     int frameCount_ = 0;
     float lastDt_ = 0;
     std::unique_ptr<GameLevel> level_;
+    HudRecord hud_;
     Node* hudRoot_ = nullptr;
     Node* overlayNode_ = nullptr;
     int controlsLayout_ = -1;

@@ -44,27 +44,22 @@ class ScriptedLevel : public GameLevel {
     Hero* firstPlayerHero() override { return hero; }
     void drainWorldEvents() override { say("drain"); }
 
-    float staminaRatio() override { return stamina; }
-    float staminaCapRatio() override { return staminaCap; }
     float healthRatio() override { return health; }
-    float maxHealthRatio() override { return 1; }
-    float heroHealth() override { return 100 * health; }
-    bool isThirdPowerActive() override { return false; }
     int bossType() override { return boss; }
-    float bossHealthFraction() override { return 1; }
-    std::pair<int, int> enemiesOutsideView() override { return {0, 0}; }
     bool isHeroUnavailable() override { return unavailable; }
-    bool isHeroEntering() override { return false; }
-    int comboCount() override { return 0; }
-    int lastComboBonus() override { return 0; }
-    float comboTimerRatio() override { return 0; }
-    int killCount() override { return 0; }
     float survivalTime() override { return survival; }
-    std::string objectiveText() override { return ""; }
-    float challengeTimeLeft() override { return 0; }
-    int challengeStars() override { return 0; }
-    bool canRevive() override { return false; }
-    float bannerFraction() override { return 0; }
+    void fillHud(HudRecord& record) override {
+        record = HudRecord();
+        record.stamina = stamina;
+        record.staminaCap = staminaCap;
+        record.health = health;
+        record.maxHealth = 1;
+        record.heroHealthPoints = 100 * health;
+        record.boss = boss;
+        record.bossHealth = 1;
+        record.unavailable = unavailable;
+        record.survival = survival;
+    }
 
     struct Draw {
         float ty;

@@ -61,30 +61,23 @@ class Queue : public EventQueue {
     void setAccelerometerInterval(float) override {}
 };
 
-// A level in mid-fight whose answers stay the same.
-class SteadyLevel : public HudLevel {
-  public:
-    float staminaRatio() override { return 0.6f; }
-    float staminaCapRatio() override { return 0.9f; }
-    float healthRatio() override { return 0.7f; }
-    float maxHealthRatio() override { return 1; }
-    float heroHealth() override { return 70; }
-    bool isThirdPowerActive() override { return false; }
-    int bossType() override { return 2; }
-    float bossHealthFraction() override { return 0.5f; }
-    std::pair<int, int> enemiesOutsideView() override { return {1, 0}; }
-    bool isHeroUnavailable() override { return false; }
-    bool isHeroEntering() override { return false; }
-    int comboCount() override { return 4; }
-    int lastComboBonus() override { return 0; }
-    float comboTimerRatio() override { return 0.25f; }
-    int killCount() override { return 12; }
-    float survivalTime() override { return 42; }
-    std::string objectiveText() override { return std::string(); }
-    float challengeTimeLeft() override { return 30; }
-    int challengeStars() override { return 0; }
-    bool canRevive() override { return false; }
-    float bannerFraction() override { return 0; }
+// The record of a level in mid-fight whose values stay the same.
+struct SteadyLevel : HudRecord {
+    SteadyLevel() {
+        stamina = 0.6f;
+        staminaCap = 0.9f;
+        health = 0.7f;
+        maxHealth = 1;
+        heroHealthPoints = 70;
+        boss = 2;
+        bossHealth = 0.5f;
+        outside = {1, 0};
+        combo = 4;
+        comboTimer = 0.25f;
+        kills = 12;
+        survival = 42;
+        timeLeft = 30;
+    }
 };
 
 std::unique_ptr<Node> placeholder(int key, float x, float y) {
@@ -115,7 +108,7 @@ Node& addBarGroup(Node& root) {
 }
 
 struct Hud {
-    Hud(HudLevel* level, GameApp& app) : root(-1) {
+    Hud(const HudRecord* level, GameApp& app) : root(-1) {
         root.addChild(placeholder(5, -220, 0));
         root.addChild(placeholder(6, 220, 0));
         arrows = std::make_unique<EnemyArrows>(level, root);

@@ -20,9 +20,9 @@ constexpr const char* kWidget = "HudCounters";
 
 }  // namespace
 
-HudCounters::HudCounters(HudLevel* level, Node& parent, int keyA, int keyB, const Profile& profile,
-                         int displayType)
-    : level_(level), profile_(profile) {
+HudCounters::HudCounters(const HudRecord* hud, Node& parent, int keyA, int keyB,
+                         const Profile& profile, int displayType)
+    : hud_(hud), profile_(profile) {
     const Placeholder a = takePlaceholder(parent, keyA, kWidget);
     const Placeholder b = takePlaceholder(parent, keyB, kWidget);
     const GameMode mode = profile_.play.gameMode;
@@ -94,15 +94,15 @@ void HudCounters::update(float) {
                                kAnchorCentreDown);
             break;
         case GameMode::Waves:
-            labels_[0].setText(numberText("KILLS: ", level_->killCount(), "", text, sizeof text),
+            labels_[0].setText(numberText("KILLS: ", hud_->kills, "", text, sizeof text),
                                kAnchorRightDown);
             break;
         case GameMode::Hardcore:
-            setClockText(level_->survivalTime(), labels_[0], kAnchorRightDown, true);
+            setClockText(hud_->survival, labels_[0], kAnchorRightDown, true);
             break;
         case GameMode::Challenge:
-            labels_[0].setText(level_->objectiveText(), kAnchorRightDown);
-            setClockText(level_->challengeTimeLeft(), labels_[2], kAnchorCentreDown, false);
+            labels_[0].setText(hud_->objective, kAnchorRightDown);
+            setClockText(hud_->timeLeft, labels_[2], kAnchorCentreDown, false);
             break;
         case GameMode::Coop:
             setClockText(profile.twoPlayer.matchTime, labels_[2], kAnchorCentreDown, false);

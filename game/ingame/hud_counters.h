@@ -5,7 +5,7 @@
 
 namespace vosk {
 
-class HudLevel;
+struct HudRecord;
 class Node;
 class Profile;
 
@@ -19,7 +19,7 @@ class HudCounters {
     static constexpr int kKillSlotKeys[2] = {2, 3};
 
     // The counters show profile's mode and figures; displayType spaces the messages.
-    HudCounters(HudLevel* level, Node& parent, int keyA, int keyB, const Profile& profile,
+    HudCounters(const HudRecord* hud, Node& parent, int keyA, int keyB, const Profile& profile,
                 int displayType);
     HudCounters(const HudCounters&) = delete;
     HudCounters& operator=(const HudCounters&) = delete;
@@ -33,7 +33,7 @@ class HudCounters {
     void buildTwoPlayerSlots(Node& parent, float bx, float by, float bHeight);
     void showMessages();
 
-    HudLevel* level_;
+    const HudRecord* hud_;
     const Profile& profile_;
     HudText labels_[5];
 };

@@ -62,7 +62,7 @@ std::unique_ptr<Node> barGroup(float y) {
 // does: the widgets first, then (in the view's destructor) the nodes with their animators.
 class HudScreen : public View {
   public:
-    HudScreen(HudLevel* level, GameApp& app)
+    HudScreen(const HudRecord* level, GameApp& app)
         : View(Rect<float>(0, 0, 480, 320), nullptr, true, true) {
         auto root = std::make_unique<Node>(-1);
         root->x = kCentreX;

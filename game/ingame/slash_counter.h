@@ -4,7 +4,7 @@
 
 namespace vosk {
 
-class HudLevel;
+struct HudRecord;
 class Node;
 class Profile;
 
@@ -17,7 +17,7 @@ class SlashCounter {
     static constexpr int kPlaceholderKey = 3;
 
     // The two-player texts follow profile's mode.
-    SlashCounter(HudLevel* level, Node& parent, const Profile& profile);
+    SlashCounter(const HudRecord* hud, Node& parent, const Profile& profile);
     SlashCounter(const SlashCounter&) = delete;
     SlashCounter& operator=(const SlashCounter&) = delete;
 
@@ -30,7 +30,7 @@ class SlashCounter {
     // The mode banner or the revive prompt, when one shows instead of the count.
     bool showTwoPlayerText();
 
-    HudLevel* level_;
+    const HudRecord* hud_;
     const Profile& profile_;
     float time_ = 0;
     int lastCount_ = 0;

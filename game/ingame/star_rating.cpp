@@ -21,8 +21,8 @@ constexpr float kOutOfSight = -1000;
 
 }  // namespace
 
-StarRating::StarRating(HudLevel* level, Node& composition, float x, float y, int displayType)
-    : x_(x), y_(y), level_(level), composition_(&composition) {
+StarRating::StarRating(const HudRecord* hud, Node& composition, float x, float y, int displayType)
+    : x_(x), y_(y), hud_(hud), composition_(&composition) {
     std::unique_ptr<Node> nodes[kStars];
     for (int i = 0; i < kStars; ++i) {
         nodes[i] = std::make_unique<Node>(-1);
@@ -59,7 +59,7 @@ StarRating::StarRating(HudLevel* level, Node& composition, float x, float y, int
 StarRating::~StarRating() = default;
 
 void StarRating::update(float) {
-    const int stars = level_->challengeStars();
+    const int stars = hud_->stars;
     const int last = lastStars_;
     lastStars_ = stars;
     if (stars > last) {

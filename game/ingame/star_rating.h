@@ -8,7 +8,7 @@
 namespace vosk {
 
 class AnimationQueue;
-class HudLevel;
+struct HudRecord;
 class Node;
 
 // A challenge's three stars over their outlines: a gained star plays its appearing animation,
@@ -23,7 +23,7 @@ class StarRating {
     static constexpr int kStars = 3;
 
     // displayType spaces the stars: twice as far apart off the normal phone.
-    StarRating(HudLevel* level, Node& composition, float x, float y, int displayType);
+    StarRating(const HudRecord* hud, Node& composition, float x, float y, int displayType);
     ~StarRating();
     StarRating(const StarRating&) = delete;
     StarRating& operator=(const StarRating&) = delete;
@@ -43,7 +43,7 @@ class StarRating {
     float x_;
     float y_;
     int lastStars_ = 0;
-    HudLevel* level_;
+    const HudRecord* hud_;
     [[maybe_unused]] Node* composition_;
     Star stars_[kStars];
 };

@@ -81,6 +81,7 @@ TutorialGameView::TutorialGameView(GameApp& app, float x, float y, float width, 
         display == kTabletDisplay ? kTabletControlsPanel : kControlsPanel, cx, cy));
 
     level_ = makeLevel(levelMaker, game_, levelNumber_);
+    refreshHud();
     p.addPowerCharge(kFullCharge, 0);
     if (levelNumber_ <= 0)
         buildSkipButton();
@@ -137,20 +138,19 @@ void TutorialGameView::reduceControlsPanel() {
 }
 
 void TutorialGameView::buildHudElements() {
-    GameLevel* level = level_.get();
     Node* status = hudRoot_ ? hudRoot_->findChild(kStatusGroupKey) : nullptr;
     if (status) {
         if (Node* group = findPart(*status, kStaminaGroupKey, kWidget))
-            staminaBar_ = std::make_unique<StaminaBar>(level, *group);
+            staminaBar_ = std::make_unique<StaminaBar>(&hud_, *group);
         if (Node* group = findPart(*status, kHealthGroupKey, kWidget))
-            healthBar_ = std::make_unique<HealthBar>(level, *group);
+            healthBar_ = std::make_unique<HealthBar>(&hud_, *group);
     } else if (hudRoot_) {
         LogMessage(LOG_WARNING) << kWidget << ": the HUD root has no child " << kStatusGroupKey;
     }
     if (hudRoot_)
-        hudCounters_ = std::make_unique<HudCounters>(level, *hudRoot_, kCounterKeys[0],
+        hudCounters_ = std::make_unique<HudCounters>(&hud_, *hudRoot_, kCounterKeys[0],
                                                      kCounterKeys[1], profile(), displayType());
-    checkpointBanner_ = std::make_unique<CheckpointBanner>(level, *overlayNode_, profile(),
+    checkpointBanner_ = std::make_unique<CheckpointBanner>(&hud_, *overlayNode_, profile(),
                                                            game().worldContext().sound());
     if (status)
         powerGauge_ =

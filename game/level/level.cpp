@@ -460,6 +460,30 @@ void Level::refreshHeroSounds() {
         map_->refreshHeroLoopSounds();
 }
 
+void Level::fillHud(HudRecord& record) {
+    record.stamina = staminaRatio();
+    record.staminaCap = staminaCapRatio();
+    record.health = healthRatio();
+    record.maxHealth = maxHealthRatio();
+    record.heroHealthPoints = heroHealth();
+    record.thirdPower = isThirdPowerActive();
+    record.boss = bossType();
+    record.bossHealth = bossHealthFraction();
+    record.outside = enemiesOutsideView();
+    record.unavailable = isHeroUnavailable();
+    record.entering = isHeroEntering();
+    record.combo = comboCount();
+    record.comboBonus = lastComboBonus();
+    record.comboTimer = comboTimerRatio();
+    record.kills = killCount();
+    record.survival = survivalTime();
+    record.objective = objectiveText();
+    record.timeLeft = challengeTimeLeft();
+    record.stars = challengeStars();
+    record.revive = canRevive();
+    record.banner = bannerFraction();
+}
+
 float Level::bannerFraction() {
     return map_ ? map_->timerFraction() : 0;
 }

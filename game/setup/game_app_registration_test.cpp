@@ -83,6 +83,7 @@ TEST(GameAppRegistrationTest, TheProgramMakesTheLevelOfEachNumber) {
     // The program's screen factory hands the same maker to the game screens it makes.
     GameScreenFactory screens;
     ScreenArgs args;
+    args.game = static_cast<GameApp*>(app.get());
     args.rect = Rect<float>(0, 0, 480, 320);
     args.level = 2000;
     const std::unique_ptr<View> view = screens.make(ScreenKind::Game, args);
