@@ -48,7 +48,8 @@ UpgradeHintView::UpgradeHintView(const Rect<float>& rect)
         root_->scaleY *= 2;
     }
     const int display = displayType();
-    const int hudLayout = GameApp::instance()->profile().settings.hudLayout;
+    GameApp& game = *GameApp::instance();
+    const int hudLayout = game.profile().settings.hudLayout;
     hudStatus_ = addHud(display == kTabletDisplay ? GameView::kTabletHudRoot : GameView::kHudRoot);
     hudControls_ = addHud(controlsLayout(hudLayout, display));
     if (hudStatus_) {
@@ -76,7 +77,6 @@ UpgradeHintView::UpgradeHintView(const Rect<float>& rect)
         if (Node* bar = findPart(*panel, kLifeBar, kWidget))
             lifeBar_ = StatBar::makeLifeLevelBar(*bar);
     }
-    GameApp& game = *GameApp::instance();
     xpCounter_ = std::make_unique<XpCounter>(*hudStatus_, kXpNumber, kXpWord, game.profile());
     if (Node* panel = hudStatus_->findChild(kStatusPanel))
         powerGauge_ =
