@@ -18,6 +18,7 @@
 #include "game/setup/memory_report.h"
 #include "platform/ios/host/audio_probe.h"
 #include "platform/ios/host/game_center_pages.h"
+#include "platform/ios/host/sdl_library.h"
 #include "platform/ios/host/window_gl_canvas.h"
 #include "platform/ios/iphone_event_queue.h"
 #include "platform/ios/iphone_file_system.h"
@@ -239,7 +240,11 @@ bool AppDelegate::initApp() {
     becomeActive_ = false;
     MovieStage::instance().setCanvas(canvas_.get());
     // The game's idle-timer flag is the desktop's screensaver (SDL turns it off by default).
+    // Until something opened SDL no video runs and there is no screensaver to turn: SDL's
+    // calls would do nothing, so the library is not opened for them.
     canvas_->setIdleTimerHook([](bool enabled) {
+        if (!sdlLoaded())
+            return;
         if (enabled)
             SDL_EnableScreenSaver();
         else

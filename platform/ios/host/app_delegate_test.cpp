@@ -692,15 +692,16 @@ TEST_F(AppDelegateTest, HeadlessAlertsTakeTheScriptedAnswer) {
         AppDelegate d(o);
         ASSERT_TRUE(d.didFinishLaunching());
         auto* app = static_cast<test::TestApp*>(d.app());
+        // The box cannot be shown before it is asked for: its frames count from here at the
+        // earliest, whatever number of frames the pass that shows it draws.
+        const int asked = d.canvas()->presentCount();
         GameBridge::startPopUp(666, "Rate", "Like it?", true, "No, Thanks", true, "Rate it!", false,
                                "");
         EXPECT_TRUE(app->social.empty());
         EXPECT_EQ(d.social()->popUpId(), 666);
         ASSERT_TRUE(runUntil(d, [&] { return d.alertShown(); }));
-        const int shown = d.canvas()->presentCount();
         ASSERT_TRUE(runUntil(d, [&] { return !app->social.empty(); }));
-        // Counted from the pass that showed it, which may have drawn a frame already.
-        EXPECT_GE(d.canvas()->presentCount() - shown, AppDelegate::kScriptedAnswerFrames - 1);
+        EXPECT_GE(d.canvas()->presentCount() - asked, AppDelegate::kScriptedAnswerFrames);
         EXPECT_FALSE(d.alertShown());
         EXPECT_EQ(app->social, std::vector<std::string>{c.reported});
         EXPECT_EQ(d.social()->popUpId(), -1);

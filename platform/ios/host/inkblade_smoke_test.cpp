@@ -239,6 +239,16 @@ std::string gameCommand(const std::string& args) {
     return lsanOptions() + " " + quoted(VOSK_GAME_PROGRAM) + " " + args;
 }
 
+// A start without a window never opens the window library (nor the fifty it pulls in): it
+// costs a user's start CPU for nothing. The loader says what it opens.
+TEST(InkbladeSmokeTest, AHeadlessStartLoadsNoWindowLibrary) {
+    std::string output;
+    ASSERT_EQ(runShell("LD_DEBUG=libs " + gameCommand("--headless --frames 2"), output), 0)
+        << output;
+    EXPECT_NE(output.find("libGLESv1_CM"), std::string::npos) << "the loader said nothing";
+    EXPECT_EQ(output.find("libSDL2"), std::string::npos);
+}
+
 TEST(InkbladeSmokeTest, RunGameScriptWithoutADisplayShowsMoreThanBlack) {
     test::TempDir dir;
     std::string output;
