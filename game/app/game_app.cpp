@@ -38,13 +38,6 @@ class NoScreens : public ScreenFactory {
     uint64_t told_ = 0;
 };
 
-// The price of the level after current in a table of count levels; 0 past the last level.
-int nextLevelCost(const UpgradePrice* prices, int count, int current) {
-    const int next = current + 1;
-    if (next < 0 || next >= count)
-        return 0;
-    return prices[next].xpCost;
-}
 }  // namespace
 
 // What the two-player link reaches of the game: the profile, the arena tables, the sender hook
@@ -107,6 +100,7 @@ GameApp::GameApp(EventQueue* queue, GLCanvas* canvas)
     soundManager_ = std::make_unique<snd::Manager>(soundVolume());
     // 10. Loads the save file.
     profile_ = std::make_unique<Profile>();
+    profile_->useGame(&tables_, this);
     profile_->reportHook = sendProgressReports;
     controlSumAnswer_ = profile_->settings.controlSum;
     // 11.
@@ -285,26 +279,15 @@ int GameApp::modeSlot() const {
 }
 
 int GameApp::healthLevelCost() {
-    const GameApp& app = *instance();
-    return nextLevelCost(app.tables().lifePrices.prices, app.tables().lifePrices.count,
-                         app.profile_->upgrades.healthLevel);
+    return instance()->profile_->healthLevelCost();
 }
 
 int GameApp::staminaLevelCost() {
-    const GameApp& app = *instance();
-    return nextLevelCost(app.tables().staminaPrices.prices, app.tables().staminaPrices.count,
-                         app.profile_->upgrades.staminaLevel);
+    return instance()->profile_->staminaLevelCost();
 }
 
 int GameApp::powerLevelCost(int power) {
-    const GameApp& app = *instance();
-    if (power < 0 || power >= GameTables::kPowers)
-        return 0;
-    // One count serves all six powers; the rows hold no more than GameTables::kPowerPriceLevels
-    // levels.
-    const int count = std::min(app.tables().powerPriceCount, GameTables::kPowerPriceLevels);
-    return nextLevelCost(app.tables().powerPrices[power], count,
-                         app.profile_->upgrades.powerLevel[power]);
+    return instance()->profile_->powerLevelCost(power);
 }
 
 Rect<float> GameApp::screenRect() {
@@ -412,6 +395,9 @@ void GameApp::setScreenFactory(std::unique_ptr<ScreenFactory> factory) {
 
 std::unique_ptr<Profile> GameApp::swapProfile(std::unique_ptr<Profile> other) {
     profile_.swap(other);
+    // The incoming profile reads this game's tables and match, as the first one did.
+    if (profile_)
+        profile_->useGame(&tables_, this);
     return other;
 }
 

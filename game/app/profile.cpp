@@ -6,9 +6,9 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/app/app.h"
 #include "engine/core/config.h"
-#include "game/app/game_app.h"
+#include "game/app/game_tables.h"
+#include "game/app/two_player_state.h"
 
 namespace vosk {
 
@@ -25,9 +25,12 @@ bool validPlayer(int player) {
     return player >= 0 && player < Profile::kPlayers;
 }
 
-bool twoPlayerGame() {
-    App* app = App::instance();
-    return app != nullptr && app->isMultiplayer();
+// The price of the level after current in a table of count levels; 0 past the last level.
+int nextLevelCost(const UpgradePrice* prices, int count, int current) {
+    const int next = current + 1;
+    if (next < 0 || next >= count)
+        return 0;
+    return prices[next].xpCost;
 }
 
 // The hero configuration's power_value_max ("config_hero"), 0 while that record is not
@@ -72,6 +75,15 @@ Profile::Profile(NewPlayer) {
 // Here, where the document's type is complete.
 Profile::~Profile() = default;
 
+void Profile::useGame(const GameTables* tables, const TwoPlayerState* twoPlayer) {
+    tables_ = tables;
+    twoPlayer_ = twoPlayer;
+}
+
+bool Profile::twoPlayerGame() const {
+    return twoPlayer_ != nullptr && twoPlayer_->multiplayerActive_;
+}
+
 void Profile::commitProgress() {
     savedUpgrades = upgrades;
     powers.first = 0;
@@ -83,9 +95,8 @@ void Profile::revertProgress() {
 }
 
 void Profile::unlockChallengesByStory() {
-    const GameApp* app = GameApp::instance();
-    if (app != nullptr)
-        unlockChallengesByStory(app->tables().challenges, app->tables().challengeCount);
+    if (tables_ != nullptr)
+        unlockChallengesByStory(tables_->challenges, tables_->challengeCount);
 }
 
 void Profile::unlockChallengesByStory(const ChallengeRecord* records, int count) {
@@ -151,24 +162,44 @@ void Profile::usePowerCharge(int slot, int player) {
     powers.chargeMax[slot][player] = heroPowerValueMax();
 }
 
+int Profile::healthLevelCost() const {
+    if (tables_ == nullptr)
+        return 0;
+    return nextLevelCost(tables_->lifePrices.prices, tables_->lifePrices.count,
+                         upgrades.healthLevel);
+}
+
+int Profile::staminaLevelCost() const {
+    if (tables_ == nullptr)
+        return 0;
+    return nextLevelCost(tables_->staminaPrices.prices, tables_->staminaPrices.count,
+                         upgrades.staminaLevel);
+}
+
+int Profile::powerLevelCost(int slot) const {
+    if (tables_ == nullptr || slot < 0 || slot >= GameTables::kPowers)
+        return 0;
+    // One count serves all six powers; the rows hold no more than GameTables::kPowerPriceLevels
+    // levels.
+    const int count = std::min(tables_->powerPriceCount, GameTables::kPowerPriceLevels);
+    return nextLevelCost(tables_->powerPrices[slot], count, upgrades.powerLevel[slot]);
+}
+
 int Profile::buyHealthLevel() {
-    const GameApp* app = GameApp::instance();
-    const int count = app != nullptr ? app->tables().lifePrices.count : 0;
-    return buyLevel(upgrades.healthLevel, upgrades.xp, count, GameApp::healthLevelCost(), -1);
+    const int count = tables_ != nullptr ? tables_->lifePrices.count : 0;
+    return buyLevel(upgrades.healthLevel, upgrades.xp, count, healthLevelCost(), -1);
 }
 
 int Profile::buyStaminaLevel() {
-    const GameApp* app = GameApp::instance();
-    const int count = app != nullptr ? app->tables().staminaPrices.count : 0;
-    return buyLevel(upgrades.staminaLevel, upgrades.xp, count, GameApp::staminaLevelCost(), -1);
+    const int count = tables_ != nullptr ? tables_->staminaPrices.count : 0;
+    return buyLevel(upgrades.staminaLevel, upgrades.xp, count, staminaLevelCost(), -1);
 }
 
 int Profile::buyPowerLevel(int slot) {
-    const GameApp* app = GameApp::instance();
-    if (app == nullptr || !validSlot(slot))
+    if (tables_ == nullptr || !validSlot(slot))
         return 0;
-    return buyLevel(upgrades.powerLevel[slot], upgrades.xp, app->tables().powerPriceCount,
-                    GameApp::powerLevelCost(slot), 0);
+    return buyLevel(upgrades.powerLevel[slot], upgrades.xp, tables_->powerPriceCount,
+                    powerLevelCost(slot), 0);
 }
 
 bool Profile::addXp(int amount) {

@@ -15,6 +15,8 @@ class TiXmlElement;
 namespace vosk {
 
 struct ChallengeRecord;
+struct GameTables;
+struct TwoPlayerState;
 
 // The stored result of one challenge.
 struct ChallengeResult {
@@ -221,6 +223,11 @@ class Profile {
     Profile(const Profile&) = delete;
     Profile& operator=(const Profile&) = delete;
 
+    // The game's tables (prices, challenges) and two-player state that the profile's rules read;
+    // the game application hands over its own. Without them (a world built apart, a tool) there
+    // are no prices and no challenge table, and no match is played.
+    void useGame(const GameTables* tables, const TwoPlayerState* twoPlayer);
+
     // Writes the save file, then reports achievements and the kill leaderboard (reportHook).
     // The file's bytes are built under the profile's lock and handed to the file system's one
     // atomic writer in call order, so saves may come from any thread.
@@ -255,6 +262,10 @@ class Profile {
     int buyHealthLevel();
     int buyStaminaLevel();
     int buyPowerLevel(int slot);
+    // The XP the next level of the working block costs; 0 past the last level.
+    int healthLevelCost() const;
+    int staminaLevelCost() const;
+    int powerLevelCost(int slot) const;
 
     // XP earned in play: in quest mode to the working XP; in tower mode to the two run counters;
     // else none. True when a quest addition crossed 500 with nothing bought and no tutorial: the
@@ -313,6 +324,11 @@ class Profile {
     // one of the profile's own values.
     void writeDocument();
 
+    // A match is running: the heroes share one power charge.
+    bool twoPlayerGame() const;
+
+    const GameTables* tables_ = nullptr;
+    const TwoPlayerState* twoPlayer_ = nullptr;
     // The document of the save file, kept from the load and updated by every save, so saving
     // never reads the file back. Guarded, with the path, by fileMutex_.
     std::unique_ptr<TiXmlDocument> document_;

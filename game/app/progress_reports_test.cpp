@@ -30,6 +30,7 @@ class ProgressReportsTest : public test::GameAppTest {
         documents.file();
         profile.reset();
         profile = std::make_unique<Profile>();
+        profile->useGame(&app->tables(), app.get());
         profile->reportHook = sendProgressReports;
     }
     std::vector<std::string> save() {

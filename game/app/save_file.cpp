@@ -19,7 +19,7 @@
 #include "engine/core/config.h"
 #include "engine/core/log_message.h"
 #include "engine/core/platform_factory.h"
-#include "game/app/game_app.h"
+#include "game/app/game_tables.h"
 #include "game/app/profile.h"
 
 namespace vosk {
@@ -647,15 +647,15 @@ void Profile::writeDocument() {
 
 namespace {
 
-ProgressTables progressTables(const GameApp* app) {
+ProgressTables progressTables(const GameTables* game) {
     ProgressTables tables;
-    if (app == nullptr)
+    if (game == nullptr)
         return tables;
     tables.challengeCount =
-        std::min({app->tables().challengeCount, GameTables::kChallenges, Profile::kChallengeSlots});
-    tables.lifeLevels = app->tables().lifePrices.count;
-    tables.staminaLevels = app->tables().staminaPrices.count;
-    tables.powerLevels = app->tables().powerPriceCount;
+        std::min({game->challengeCount, GameTables::kChallenges, Profile::kChallengeSlots});
+    tables.lifeLevels = game->lifePrices.count;
+    tables.staminaLevels = game->staminaPrices.count;
+    tables.powerLevels = game->powerPriceCount;
     return tables;
 }
 
@@ -670,20 +670,20 @@ void Profile::save() {
             startDocument();
         // The challenge table carries the best results during play. Entries past the table's
         // challenges stay in the file as they are.
-        const GameApp* app = GameApp::instance();
+        const GameTables* tables = tables_;
         const int count =
-            app != nullptr
-                ? std::min({app->tables().challengeCount, GameTables::kChallenges, kChallengeSlots})
+            tables != nullptr
+                ? std::min({tables->challengeCount, GameTables::kChallenges, kChallengeSlots})
                 : 0;
         for (int n = 0; n < count; ++n) {
-            challenges.results[n].highscore = app->tables().challenges[n].bestValue;
-            challenges.results[n].rank = app->tables().challenges[n].bestRank;
+            challenges.results[n].highscore = tables->challenges[n].bestValue;
+            challenges.results[n].rank = tables->challenges[n].bestRank;
         }
         writeKnownValues(count);
         writeDocument();
         report = reportHook;
         if (report)
-            reports = collectProgressReports(*this, progressTables(app));
+            reports = collectProgressReports(*this, progressTables(tables_));
     }
     // Reports wait for the main thread: no lock of the profile is held meanwhile.
     if (report)

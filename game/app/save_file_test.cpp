@@ -671,6 +671,7 @@ TEST_F(SaveWithGameTest, ChallengeRecordsAreCopiedInAndReportsFollowEachSave) {
     documents.write(withValue(withValue(firstStartFile(), "challenge_5", "highscore", "9.000000"),
                               "challenge_5", "rank", "2"));
     Profile profile;
+    profile.useGame(&app->tables(), app.get());
     app->tables().challengeCount = 3;
     app->tables().challenges[1].bestValue = 42;
     app->tables().challenges[1].bestRank = 2;

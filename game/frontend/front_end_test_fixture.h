@@ -61,9 +61,10 @@ class NotingScreens : public ScreenFactory {
 
     std::unique_ptr<View> make(ScreenKind kind, const ScreenArgs& args) override {
         made.push_back({kind, args});
-        return makeGameScreen(kind, args, [](LevelClass, int number) {
+        return makeGameScreen(kind, args, [](GameApp& game, LevelClass, int number) {
             return std::unique_ptr<GameLevel>(std::make_unique<Level>(
-                number, [](WorldContext&, MapClass, int, int) { return std::unique_ptr<Map>(); }));
+                game, number,
+                [](WorldContext&, MapClass, int, int) { return std::unique_ptr<Map>(); }));
         });
     }
     std::vector<Made> made;

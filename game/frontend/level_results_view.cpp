@@ -72,7 +72,8 @@ LevelCompleteView::LevelCompleteView(GameApp& game, const Rect<float>& rect)
             staminaBar_ = StatBar::makeStaminaBar(*stamina, game_.profile(), game_.tables());
         if (Node* health = findPart(*status, kHealthBarKey, "LevelCompleteView"))
             healthBar_ = StatBar::makeHealthBar(*health, game_.profile(), game_.tables());
-        powerGauge_ = std::make_unique<PowerGauge>(*status);
+        powerGauge_ =
+            std::make_unique<PowerGauge>(*status, profile, app, app.worldContext().sound());
     }
     if (profile.bests.tower < static_cast<float>(profile.tower.score))
         profile.bests.tower = static_cast<float>(profile.tower.score);

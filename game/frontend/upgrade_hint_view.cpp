@@ -44,7 +44,8 @@ UpgradeHintView::UpgradeHintView(GameApp& game, const Rect<float>& rect)
         root_->scaleY *= 2;
     }
     const int display = displayType();
-    const int hudLayout = game_.profile().settings.hudLayout;
+    GameApp& game = game_;
+    const int hudLayout = game.profile().settings.hudLayout;
     hudStatus_ = addHud(display == kTabletDisplay ? GameView::kTabletHudRoot : GameView::kHudRoot);
     hudControls_ = addHud(controlsLayout(hudLayout, display));
     if (hudStatus_) {
@@ -68,13 +69,14 @@ UpgradeHintView::UpgradeHintView(GameApp& game, const Rect<float>& rect)
         return;
     if (Node* panel = findPart(*hudStatus_, kStatusPanel, kWidget)) {
         if (Node* bar = findPart(*panel, kStaminaBar, kWidget))
-            staminaBar_ = StatBar::makeStaminaLevelBar(*bar, game_.profile(), game_.tables());
+            staminaBar_ = StatBar::makeStaminaLevelBar(*bar, game.profile(), game.tables());
         if (Node* bar = findPart(*panel, kLifeBar, kWidget))
-            lifeBar_ = StatBar::makeLifeLevelBar(*bar, game_.profile(), game_.tables());
+            lifeBar_ = StatBar::makeLifeLevelBar(*bar, game.profile(), game.tables());
     }
-    xpCounter_ = std::make_unique<XpCounter>(*hudStatus_, kXpNumber, kXpWord);
+    xpCounter_ = std::make_unique<XpCounter>(*hudStatus_, kXpNumber, kXpWord, game.profile());
     if (Node* panel = hudStatus_->findChild(kStatusPanel))
-        powerGauge_ = std::make_unique<PowerGauge>(*panel);
+        powerGauge_ =
+            std::make_unique<PowerGauge>(*panel, game.profile(), game, game.worldContext().sound());
 }
 
 UpgradeHintView::~UpgradeHintView() = default;

@@ -145,7 +145,7 @@ TEST_F(UpgradeHintTest, ComesWhenAStoryAdditionCrosses500WithNothingBought) {
                               int) -> std::unique_ptr<LevelPlace> {
         return std::make_unique<RecordingMap>(kind, level, PlaceAnswers());
     };
-    Level level(1, maker);
+    Level level(*app, 1, maker);
     struct Case {
         const char* name;
         int xp, amount;

@@ -80,7 +80,7 @@ UpgradeView::UpgradeView(GameApp& game, const Rect<float>& rect, UpgradeOpener o
         else
             LogMessage(LOG_WARNING) << "UpgradeView: the status panel has no node " << kLifeBar;
     }
-    xpCounter_ = std::make_unique<XpCounter>(*root_, kXpNumber, kXpWord);
+    xpCounter_ = std::make_unique<XpCounter>(*root_, kXpNumber, kXpWord, app.profile());
     if (Node* panel = placeholder(kStatusPanel))
         powerGauge_ = std::make_unique<FullPowerGauge>(*panel);
 

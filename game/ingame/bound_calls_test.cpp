@@ -114,7 +114,7 @@ TEST_F(BoundCallsTest, AWidgetTicksOnlyThroughItsAnimatorOnItsParentNode) {
     Node& panel = *owned;
     addPlaceholder(panel, 1, 0, 0, 40, 20);
     addPlaceholder(panel, 2, 60, 0, 40, 20);
-    XpCounter counter(panel, 1, 2);
+    XpCounter counter(panel, 1, 2, profile());
     ASSERT_NE(panel.findAnimation(kHudElementKey), nullptr);
     profile().upgrades.xp = 12;
     // Not linked under the updated node: it stands still.

@@ -3,21 +3,24 @@
 #include <memory>
 
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
+#include "game/app/profile.h"
+#include "game/app/world_context.h"
 #include "game/ingame/hud_element_animator.h"
 #include "game/ingame/hud_level.h"
 #include "game/ingame/placeholder.h"
 
 namespace vosk {
 
-CheckpointBanner::CheckpointBanner(HudLevel* level, Node& parent) : level_(level) {
+CheckpointBanner::CheckpointBanner(const HudRecord* hud, Node& parent, const Profile& profile,
+                                   WorldSound& sound)
+    : hud_(hud), profile_(profile), sound_(sound) {
     text_.build(parent, kBannerFont, 0, 0);
     text_.setText("", kAnchorCentreHalfDown);
     parent.addAnimation(std::make_unique<HudElementAnimator<CheckpointBanner>>(this));
 }
 
 void CheckpointBanner::update(float) {
-    const float f = level_->bannerFraction();
+    const float f = hud_->banner;
     const bool wasRunning = lastFraction_ > 0;
     lastFraction_ = f;
     if (f <= 0) {
@@ -25,11 +28,10 @@ void CheckpointBanner::update(float) {
         return;
     }
     if (!wasRunning)
-        playHudSound(kSound);
+        sound_.playCue(kSound);
     text_.setAlpha(f >= 0.75f ? 255 : hudAlpha(static_cast<double>(f) * 255 * 4));
-    GameApp* app = GameApp::instance();
-    if (app && app->profile().play.gameMode == GameMode::Quest) {
-        text_.setText(app->profile().story.tutorialStep < 0 ? "CHECKPOINT!" : "TUTORIAL COMPLETED!",
+    if (profile_.play.gameMode == GameMode::Quest) {
+        text_.setText(profile_.story.tutorialStep < 0 ? "CHECKPOINT!" : "TUTORIAL COMPLETED!",
                       kAnchorCentreHalfDown);
     }
 }

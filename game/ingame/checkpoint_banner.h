@@ -5,8 +5,10 @@
 
 namespace vosk {
 
-class HudLevel;
+struct HudRecord;
 class Node;
+class Profile;
+class WorldSound;
 
 // "CHECKPOINT!" (or "TUTORIAL COMPLETED!" in the tutorial) while the map's 2 s banner timer
 // runs, fading in its last quarter, with a sound as it starts. Quest mode only shows the text;
@@ -15,7 +17,8 @@ class CheckpointBanner {
   public:
     static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kCheckpointSound};
 
-    CheckpointBanner(HudLevel* level, Node& parent);
+    // The text follows profile's mode and tutorial step; the sound plays through sound.
+    CheckpointBanner(const HudRecord* hud, Node& parent, const Profile& profile, WorldSound& sound);
     CheckpointBanner(const CheckpointBanner&) = delete;
     CheckpointBanner& operator=(const CheckpointBanner&) = delete;
 
@@ -25,7 +28,9 @@ class CheckpointBanner {
 
   private:
     float lastFraction_ = 0;
-    HudLevel* level_;
+    const HudRecord* hud_;
+    const Profile& profile_;
+    WorldSound& sound_;
     HudText text_;
 };
 

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
+#include "game/app/two_player_state.h"
 #include "game/ingame/hud_element_animator.h"
 #include "game/ingame/hud_level.h"
 #include "game/ingame/placeholder.h"
@@ -22,7 +24,13 @@ constexpr double kGoneAfter = 10.0;
 
 }  // namespace
 
-ComboBanner::ComboBanner(HudLevel* level, Node& parent) : level_(level) {
+ComboBanner::ComboBanner(const HudRecord* hud, Node& parent, const Profile& profile,
+                         const GameTables& tables, const TwoPlayerState& twoPlayer, int displayType)
+    : hud_(hud),
+      profile_(profile),
+      tables_(tables),
+      twoPlayer_(twoPlayer),
+      displayType_(displayType) {
     const Placeholder place = takePlaceholder(parent, kPlaceholderKey, kWidget);
     baseX_ = place.x + kBaseOffset;
     baseY_ = place.y;
@@ -41,14 +49,12 @@ void ComboBanner::reset() {
     bonusTime_ = 0;
 }
 
-int ComboBanner::comboIndexOf(int count) {
-    GameApp* app = GameApp::instance();
-    const int entries =
-        app ? std::clamp(app->tables().comboRangeCount, 0, GameTables::kComboRanges) : 0;
-    if (entries == 0 || count < app->tables().comboRanges[0].minCombo)
+int ComboBanner::comboIndexOf(int count) const {
+    const int entries = std::clamp(tables_.comboRangeCount, 0, GameTables::kComboRanges);
+    if (entries == 0 || count < tables_.comboRanges[0].minCombo)
         return -1;
     for (int i = 0; i < entries; ++i) {
-        const ComboRange& range = app->tables().comboRanges[i];
+        const ComboRange& range = tables_.comboRanges[i];
         if (range.minCombo <= count && count <= range.maxCombo)
             return i;
     }
@@ -56,20 +62,16 @@ int ComboBanner::comboIndexOf(int count) {
 }
 
 void ComboBanner::update(float dt) {
-    GameApp* app = GameApp::instance();
-    if (!app)
-        return;
-    if (level_->isHeroEntering())
+    if (hud_->entering)
         reset();
-    const int index = comboIndexOf(level_->comboCount());
+    const int index = comboIndexOf(hud_->combo);
     if (index != comboIndex_ && bannerTime_ <= 0) {
         comboIndex_ = index;
         if (index >= 0)
             bannerTime_ = duration_;
     }
-    const GameMode mode = app->profile().play.gameMode;
-    const int bonus =
-        mode == GameMode::Quest || mode == GameMode::Tower ? level_->lastComboBonus() : 0;
+    const GameMode mode = profile_.play.gameMode;
+    const int bonus = mode == GameMode::Quest || mode == GameMode::Tower ? hud_->comboBonus : 0;
     Node* node = text_.node();
     if (bannerTime_ > 0) {
         bonusTime_ = 0;
@@ -78,7 +80,7 @@ void ComboBanner::update(float dt) {
         float x = baseX_;
         if (bannerTime_ >= 0.75 * duration_) {
             // Slides in from a screen's width to the left during the first quarter.
-            const float width = app->displayType_ != 0 ? 960 : 480;
+            const float width = displayType_ != 0 ? 960 : 480;
             x = baseX_ + (bannerTime_ - 0.75f * duration_) * width / (-0.25f * duration_);
         } else {
             alpha = hudAlpha(bannerTime_ * 255.0 / (0.25 * duration_));
@@ -88,9 +90,8 @@ void ComboBanner::update(float dt) {
             node->y = baseY_;
         }
         text_.setAlpha(alpha);
-        text_.setText(comboIndex_ >= 0
-                          ? std::string_view(app->tables().comboRanges[comboIndex_].name)
-                          : std::string_view(),
+        text_.setText(comboIndex_ >= 0 ? std::string_view(tables_.comboRanges[comboIndex_].name)
+                                       : std::string_view(),
                       kAnchorLeft);
     } else if (bonus > 0 && bonusTime_ < kBonusSeconds) {
         bonusTime_ += dt;
@@ -102,8 +103,8 @@ void ComboBanner::update(float dt) {
             kAnchorLeft);
     } else {
         bannerTime_ = 0;
-        const float silence = app->silenceTimer_;
-        if (app->isMultiplayer() && silence > kSilenceShown) {
+        const float silence = twoPlayer_.silenceTimer_;
+        if (twoPlayer_.multiplayerActive_ && silence > kSilenceShown) {
             char line[48];
             text_.setAlpha(255);
             text_.setText(numberText("DISCONNECTED: ",

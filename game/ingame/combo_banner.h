@@ -4,8 +4,11 @@
 
 namespace vosk {
 
-class HudLevel;
+struct HudRecord;
 class Node;
+class Profile;
+struct GameTables;
+struct TwoPlayerState;
 
 // The name of the combo the running slash combo has reached (sliding in, holding, fading out
 // over 2 s), then the combo's bonus for 2 s in quest and tower mode, and in a two-player game
@@ -16,7 +19,10 @@ class ComboBanner {
     static constexpr int kPlaceholderKey = 4;
     static constexpr float kDuration = 2.0f;
 
-    ComboBanner(HudLevel* level, Node& parent);
+    // The banner reads the game mode from profile, the combos' names from tables and the other
+    // device's silence from twoPlayer; displayType sets the slide's width.
+    ComboBanner(const HudRecord* hud, Node& parent, const Profile& profile,
+                const GameTables& tables, const TwoPlayerState& twoPlayer, int displayType);
     ComboBanner(const ComboBanner&) = delete;
     ComboBanner& operator=(const ComboBanner&) = delete;
 
@@ -30,9 +36,13 @@ class ComboBanner {
   private:
     void reset();
     // The combo table's entry for a count: -1 for none.
-    static int comboIndexOf(int count);
+    int comboIndexOf(int count) const;
 
-    HudLevel* level_;
+    const HudRecord* hud_;
+    const Profile& profile_;
+    const GameTables& tables_;
+    const TwoPlayerState& twoPlayer_;
+    int displayType_;
     float bannerTime_ = 0;
     float duration_ = kDuration;
     float bonusTime_ = 0;

@@ -16,7 +16,8 @@ class ComboBannerTest : public test::HudTest {
     ComboBannerTest() {
         setCombos({{2, 4, "NICE"}, {5, 9, "GREAT"}});
         addPlaceholder(parent, ComboBanner::kPlaceholderKey, 200, 100, 10, 10);
-        banner_ = std::make_unique<ComboBanner>(&level, parent);
+        banner_ = std::make_unique<ComboBanner>(&level, parent, profile(), app->tables(), *app,
+                                                app->displayType_);
     }
     void setCombos(std::vector<ComboRange> ranges) {
         app->tables().comboRangeCount = static_cast<int>(ranges.size());
@@ -39,7 +40,7 @@ TEST_F(ComboBannerTest, SlidesInHoldsAndFades) {
         const float width = display == 0 ? 480 : 960;
         Node panel(-1);
         addPlaceholder(panel, ComboBanner::kPlaceholderKey, 200, 100, 10, 10);
-        ComboBanner banner(&level, panel);
+        ComboBanner banner(&level, panel, profile(), app->tables(), *app, app->displayType_);
         level.combo = 3;
         panel.update(1.0f / 60);
         Node* n = banner.text().node();
@@ -91,7 +92,7 @@ TEST_F(ComboBannerTest, ComboIndexRules) {
         setCombos(c.table);
         Node panel(-1);
         addPlaceholder(panel, ComboBanner::kPlaceholderKey, 0, 0, 1, 1);
-        ComboBanner banner(&level, panel);
+        ComboBanner banner(&level, panel, profile(), app->tables(), *app, app->displayType_);
         level.combo = c.count;
         panel.update(1.0f / 60);
         EXPECT_EQ(banner.comboIndex(), c.index);
@@ -126,7 +127,7 @@ TEST_F(ComboBannerTest, BonusTextByMode) {
         level.comboBonus = c.bonus;
         Node panel(-1);
         addPlaceholder(panel, ComboBanner::kPlaceholderKey, 0, 0, 1, 1);
-        ComboBanner banner(&level, panel);
+        ComboBanner banner(&level, panel, profile(), app->tables(), *app, app->displayType_);
         panel.update(1.0f / 60);
         EXPECT_EQ(banner.text().text(), c.text);
     }

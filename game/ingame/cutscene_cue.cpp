@@ -1,10 +1,11 @@
 #include "game/ingame/cutscene_cue.h"
 
 #include "engine/app/view.h"
+#include "engine/core/display_type.h"
 #include "engine/render/color_quad_drawable.h"
 #include "engine/scene/file_creator.h"
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
+#include "game/app/world_context.h"
 
 namespace vosk {
 
@@ -18,8 +19,7 @@ constexpr float kBarWidth = 512, kBarHeight = 21;
 
 }  // namespace
 
-void fireCues(CutsceneCue* cues, int count, double time, snd::Remote& track) {
-    GameApp& game = *GameApp::instance();
+void fireCues(CutsceneCue* cues, int count, double time, snd::Remote& track, WorldSound& sound) {
     for (int i = 0; i < count; ++i) {
         CutsceneCue& cue = cues[i];
         const double at = cue.time;
@@ -28,19 +28,19 @@ void fireCues(CutsceneCue* cues, int count, double time, snd::Remote& track) {
         cue.fired = true;
         const res::Id id(static_cast<uint16_t>(cue.folder), static_cast<uint16_t>(cue.res));
         if (!cue.loop) {
-            game.playSound(res::getFile(id), false, true);
+            sound.play(id, false, true);
             continue;
         }
         track.stop();
         if (cue.folder < 0)
             continue;
-        track = game.playSound(res::getFile(id), true, true);
+        track = sound.play(id, true, true);
         track.resume();
     }
 }
 
-void addStoryNode(View& view, std::unique_ptr<Node> node) {
-    const int display = GameApp::instance()->displayType_;
+void addStoryNode(View& view, std::unique_ptr<Node> node, int displayType) {
+    const int display = displayType;
     const float k = display == kNormalDisplay ? 0.5f : 0.25f;
     node->x = view.rect().size.x * k;
     node->y = view.rect().size.y * k;

@@ -9,6 +9,7 @@ namespace vosk {
 
 class Node;
 class View;
+class WorldSound;
 
 // One timed sound of a story overlay.
 struct CutsceneCue {
@@ -23,11 +24,11 @@ struct CutsceneCue {
 // Fires every cue not fired yet whose time lies within 0.05 s of time (compared in double
 // precision). A looping cue stops track, then starts its own sound in its place and resumes it;
 // a plain cue plays once and is let go. A sound the game cannot start now is skipped.
-void fireCues(CutsceneCue* cues, int count, double time, snd::Remote& track);
+void fireCues(CutsceneCue* cues, int count, double time, snd::Remote& track, WorldSound& sound);
 
 // Puts a story overlay's node over view: at half the view's size on the normal display, a
 // quarter on the others (drawn offscreen at twice the size); on the tablet scaled by 1.07 and
-// framed by two black bars.
-void addStoryNode(View& view, std::unique_ptr<Node> node);
+// framed by two black bars. displayType is the game's size class.
+void addStoryNode(View& view, std::unique_ptr<Node> node, int displayType);
 
 }  // namespace vosk

@@ -182,15 +182,12 @@ constexpr SkipRange kSkipRanges[] = {
 // The runner cutscene keeps a grandchild moving at its holds.
 constexpr int kRunnerChild = 9, kRunnerGrandchild = 0;
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 }  // namespace
 
-CutsceneView::CutsceneView(float x, float y, float width, float height, int folder, int part,
-                           int nextFolder, int nextPart, int next)
+CutsceneView::CutsceneView(GameApp& app, float x, float y, float width, float height, int folder,
+                           int part, int nextFolder, int nextPart, int next)
     : View(Rect<float>(x, y, width, height), nullptr, true, true),
+      game_(app),
       folder_(folder),
       part_(part),
       nextFolder_(nextFolder),
@@ -199,7 +196,7 @@ CutsceneView::CutsceneView(float x, float y, float width, float height, int fold
     auto node = std::make_unique<Node>(-1);
     node_ = node.get();
     queue_ = std::make_unique<AnimationQueue>(node_);
-    addStoryNode(*this, std::move(node));
+    addStoryNode(*this, std::move(node), game_.displayType_);
 
     const res::Id id(static_cast<uint16_t>(folder), static_cast<uint16_t>(part));
     if (std::shared_ptr<Animation> shared = getAnimation(id)) {
@@ -210,10 +207,9 @@ CutsceneView::CutsceneView(float x, float y, float width, float height, int fold
         LogMessage(LOG_WARNING) << kWidget << ": animation {" << folder << ", " << part
                                 << "} is missing; the cutscene ends at once";
     }
-    skipButton_ = std::make_unique<Button>(
-        this, Rect<float>(0, 0, width, height),
-        std::make_unique<PushButtonController>(
-            Function<void()>(postingCall(App::instance(), this, &CutsceneView::skip))));
+    skipButton_ = std::make_unique<Button>(this, Rect<float>(0, 0, width, height),
+                                           std::make_unique<PushButtonController>(Function<void()>(
+                                               postingCall(&game_, this, &CutsceneView::skip))));
     fillTimeline();
     if (stepCount_ > 0 && steps_[0].hold) {
         time_ = steps_[0].time;
@@ -250,9 +246,9 @@ void CutsceneView::fillTimeline() {
     }
     for (int i = 0; i < cueCount_; ++i) {
         if (cues_[i].folder >= 0)
-            game().preload(res::Id(static_cast<uint16_t>(cues_[i].folder),
-                                   static_cast<uint16_t>(cues_[i].res)),
-                           true);
+            game_.preload(res::Id(static_cast<uint16_t>(cues_[i].folder),
+                                  static_cast<uint16_t>(cues_[i].res)),
+                          true);
     }
 }
 
@@ -282,7 +278,7 @@ void CutsceneView::holdStep(float dt) {
 void CutsceneView::update(float dt, bool focused) {
     if (!focused)
         return;
-    GameApp& g = game();
+    GameApp& g = game_;
     g.pruneSounds();
     stepTime_ += dt;
     if (stepIndex_ < stepCount_ && steps_[stepIndex_].hold) {
@@ -306,7 +302,7 @@ void CutsceneView::update(float dt, bool focused) {
         time_ += dt;
         node_->update(dt);
     }
-    fireCues(cues_, cueCount_, time_, track_);
+    fireCues(cues_, cueCount_, time_, track_, game_.worldContext().sound());
 }
 
 bool CutsceneView::skipRange() {
@@ -339,12 +335,12 @@ void CutsceneView::skip(ViewStack&) {
 }
 
 void CutsceneView::draw(Rect<float> clip, Transform& t) {
-    if (game().displayType_ == kNormalDisplay)
+    if (game_.displayType_ == kNormalDisplay)
         View::draw(clip, t);
 }
 
 bool CutsceneView::drawOffscreen(Rect<float> clip, Transform& t) {
-    if (game().displayType_ == kNormalDisplay)
+    if (game_.displayType_ == kNormalDisplay)
         return false;
     View::draw(clip, t);
     return true;

@@ -9,6 +9,7 @@
 
 namespace vosk {
 
+class GameApp;
 class AnimationQueue;
 class Animation;
 class Button;
@@ -32,8 +33,8 @@ class CutsceneView : public View {
     static constexpr int kCapacity = 20;
     static constexpr float kTapDelay = 0.5f;
 
-    CutsceneView(float x, float y, float width, float height, int folder, int part, int nextFolder,
-                 int nextPart, int next);
+    CutsceneView(GameApp& game, float x, float y, float width, float height, int folder, int part,
+                 int nextFolder, int nextPart, int next);
     // Stops the looping track.
     ~CutsceneView() override;
 
@@ -57,6 +58,7 @@ class CutsceneView : public View {
     const snd::Remote& track() const { return track_; }
 
   private:
+    GameApp& game_;
     void fillTimeline();
     void holdStep(float dt);
     void setAnimationTime(float t);

@@ -26,7 +26,7 @@ class CutsceneTest : public test::StoryOverlayTest {
   protected:
     CutsceneView* open(int folder, int part, int nextFolder = -1, int nextPart = -1,
                        int next = -1) {
-        auto view = std::make_unique<CutsceneView>(0, 0, 480, 320, folder, part, nextFolder,
+        auto view = std::make_unique<CutsceneView>(*app, 0, 0, 480, 320, folder, part, nextFolder,
                                                    nextPart, next);
         CutsceneView* raw = view.get();
         below->hide();
@@ -71,7 +71,7 @@ TEST_F(CutsceneTest, ConstructionFollowsTheDisplay) {
         app->displayType_ = c.display;
         app->preloadList().clear();
         RecordingSounds::loaded().clear();
-        CutsceneView view(0, 0, 480, 320, 86, 3, -1, -1, -1);
+        CutsceneView view(*app, 0, 0, 480, 320, 86, 3, -1, -1, -1);
         EXPECT_FLOAT_EQ(view.node()->x, c.x);
         EXPECT_FLOAT_EQ(view.node()->y, c.y);
         EXPECT_FLOAT_EQ(view.node()->scaleX, c.scale);
@@ -369,7 +369,7 @@ TEST_F(CutsceneTest, HoldKeysNamingNoChildAreSkipped) {
 TEST_F(CutsceneTest, DrawingGoesOffscreenOnTheLargerDisplays) {
     for (int display : {kNormalDisplay, kHighResolutionDisplay, kTabletDisplay}) {
         app->displayType_ = display;
-        CutsceneView view(0, 0, 480, 320, 92, 0, -1, -1, -1);
+        CutsceneView view(*app, 0, 0, 480, 320, 92, 0, -1, -1, -1);
         Transform t;
         EXPECT_EQ(view.drawOffscreen(Rect<float>(0, 0, 480, 320), t), display != kNormalDisplay);
     }

@@ -17,7 +17,7 @@ constexpr float kGrowPerSecond = 4;
 
 }  // namespace
 
-EnemyArrows::EnemyArrows(HudLevel* level, Node& hudRoot) : level_(level) {
+EnemyArrows::EnemyArrows(const HudRecord* hud, Node& hudRoot) : hud_(hud) {
     for (int i = 0; i < 2; ++i) {
         Arrow& arrow = arrows_[i];
         arrow.node = findPart(hudRoot, kArrowKeys[i], "EnemyArrows");
@@ -31,8 +31,8 @@ EnemyArrows::EnemyArrows(HudLevel* level, Node& hudRoot) : level_(level) {
 }
 
 void EnemyArrows::update(float dt) {
-    const std::pair<int, int> outside = level_->enemiesOutsideView();
-    const bool unavailable = level_->isHeroUnavailable();
+    const std::pair<int, int> outside = hud_->outside;
+    const bool unavailable = hud_->unavailable;
     updateArrow(arrows_[0], outside.first, dt, unavailable);
     updateArrow(arrows_[1], outside.second, dt, unavailable);
 }

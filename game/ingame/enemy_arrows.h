@@ -2,7 +2,7 @@
 
 namespace vosk {
 
-class HudLevel;
+struct HudRecord;
 class Node;
 
 // The two arrows at the screen's edges (children 5 and 6 of the HUD root) that point at
@@ -12,7 +12,7 @@ class EnemyArrows {
   public:
     static constexpr int kArrowKeys[2] = {5, 6};
 
-    EnemyArrows(HudLevel* level, Node& hudRoot);
+    EnemyArrows(const HudRecord* hud, Node& hudRoot);
     EnemyArrows(const EnemyArrows&) = delete;
     EnemyArrows& operator=(const EnemyArrows&) = delete;
 
@@ -32,7 +32,7 @@ class EnemyArrows {
     void updateArrow(Arrow& arrow, int count, float dt, bool unavailable);
 
     Arrow arrows_[2];
-    HudLevel* level_;
+    const HudRecord* hud_;
 };
 
 }  // namespace vosk

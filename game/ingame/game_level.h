@@ -39,6 +39,12 @@ class GameLevel : public HudLevel {
     virtual void refreshHeroSounds() = 0;
     // The first player's hero, or null.
     virtual Hero* firstPlayerHero() = 0;
+    // What the screen itself reads as it goes, beside the HUD's record: the hero is out of
+    // reach, his health ratio, the boss's type (-1 without one) and the seconds played.
+    virtual bool isHeroUnavailable() = 0;
+    virtual float healthRatio() = 0;
+    virtual int bossType() = 0;
+    virtual float survivalTime() = 0;
     // The tutorial map's step, -1 outside the tutorial.
     virtual int tutorialStep() { return -1; }
     // Carries out at once what the world asked for since the level's last step: an overlay that

@@ -81,22 +81,10 @@ int buttonIndex(int layout, bool boss, int role) {
     return 24 + (boss ? 2 : 0) + role;
 }
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
-Profile& profile() {
-    return game().profile();
-}
-
-int displayType() {
-    return game().displayType_;
-}
-
 // The panel's name in warnings: the screen and the composition's id.
-std::string panelName(int layout, bool boss) {
-    const res::Id id = (displayType() == kTabletDisplay ? GameView::kTabletPanels
-                                                        : GameView::kPanels)[layout][boss ? 1 : 0];
+std::string panelName(int layout, bool boss, int displayType) {
+    const res::Id id = (displayType == kTabletDisplay ? GameView::kTabletPanels
+                                                      : GameView::kPanels)[layout][boss ? 1 : 0];
     return std::string(kWidget) + " {" + std::to_string(id.folder) + ", " + std::to_string(id.res) +
            "}";
 }
@@ -142,12 +130,14 @@ void placeCaption(Node& parent, int key, res::Id font, const std::string& text, 
 
 // ---- Construction ----
 
-GameView::GameView(const Rect<float>& rect, int levelNumber)
-    : View(rect, nullptr, true, true), levelNumber_(levelNumber) {}
+GameView::GameView(GameApp& app, const Rect<float>& rect, int levelNumber)
+    : View(rect, nullptr, true, true), game_(app), levelNumber_(levelNumber) {}
 
-GameView::GameView(float x, float y, float width, float height, int levelNumber,
+GameView::GameView(GameApp& app, float x, float y, float width, float height, int levelNumber,
                    const LevelMaker& levelMaker)
-    : View(Rect<float>(x, y, width, height), nullptr, true, true), levelNumber_(levelNumber) {
+    : View(Rect<float>(x, y, width, height), nullptr, true, true),
+      game_(app),
+      levelNumber_(levelNumber) {
     controlsLayout_ = -1;
     resetProfileForLevel();
     ended_ = false;
@@ -167,7 +157,8 @@ GameView::GameView(float x, float y, float width, float height, int levelNumber,
     overlayNode_ = keep(std::move(overlay));
     controlsLayout_ = -1;
     buildPanels();
-    level_ = makeLevel(levelMaker, levelNumber_);
+    level_ = makeLevel(levelMaker, game_, levelNumber_);
+    refreshHud();
     buildChallengeStars();
     buildButtons();
     buildHudElements();
@@ -177,6 +168,14 @@ GameView::GameView(float x, float y, float width, float height, int levelNumber,
     buildBossBarsAndLabels();
     normalHudShown_ = false;
     bossHudShown_ = false;
+}
+
+Profile& GameView::profile() const {
+    return game_.profile();
+}
+
+int GameView::displayType() const {
+    return game_.displayType_;
 }
 
 void GameView::resetProfileForLevel() {
@@ -262,17 +261,18 @@ void GameView::buildChallengeStars() {
         for (int b = 0; b < 2; ++b) {
             if (!panels[b])
                 continue;
-            Node* dojo = findPart(*panels[b], dojoKeys[b], panelName(l, b == 1).c_str());
+            Node* dojo =
+                findPart(*panels[b], dojoKeys[b], panelName(l, b == 1, displayType()).c_str());
             if (dojo) {
-                challengeStars_[2 * l + b] =
-                    std::make_unique<StarRating>(level_.get(), *panels[b], dojo->x, dojo->y);
+                challengeStars_[2 * l + b] = std::make_unique<StarRating>(
+                    &hud_, *panels[b], dojo->x, dojo->y, displayType());
             }
         }
     }
 }
 
 void GameView::buildButtons() {
-    App* app = App::instance();
+    GameApp* app = &game_;
     const bool dojoless = noDojo(profile().play.gameMode);
     for (int l = 0; l < kLayouts; ++l) {
         const int row = layoutRow(l);
@@ -285,7 +285,7 @@ void GameView::buildButtons() {
             const int dojoKey = boss ? kBossKeys[row].dojo : kNormalKeys[row].dojo;
             const int leftKey = boss ? kBossKeys[row].left : kNormalKeys[row].left;
             const int rightKey = boss ? kBossKeys[row].right : kNormalKeys[row].right;
-            const std::string name = panelName(l, boss);
+            const std::string name = panelName(l, boss, displayType());
             auto make = [&](int role, int key, std::unique_ptr<ButtonController> controller) {
                 Node* node = findPart(*panel, key, name.c_str());
                 if (node) {
@@ -316,24 +316,25 @@ void GameView::buildButtons() {
 }
 
 void GameView::buildHudElements() {
-    GameLevel* level = level_.get();
     if (Node* status = statusGroup()) {
         if (Node* group = findPart(*status, kStaminaGroupKey, kWidget))
-            staminaBar_ = std::make_unique<StaminaBar>(level, *group);
+            staminaBar_ = std::make_unique<StaminaBar>(&hud_, *group);
         if (Node* group = findPart(*status, kHealthGroupKey, kWidget))
-            healthBar_ = std::make_unique<HealthBar>(level, *group);
+            healthBar_ = std::make_unique<HealthBar>(&hud_, *group);
     } else if (hudRoot_) {
         LogMessage(LOG_WARNING) << kWidget << ": the HUD root has no child " << kStatusGroupKey;
     }
     if (hudRoot_) {
-        slashCounter_ = std::make_unique<SlashCounter>(level, *hudRoot_);
-        comboBanner_ = std::make_unique<ComboBanner>(level, *hudRoot_);
-        hudCounters_ =
-            std::make_unique<HudCounters>(level, *hudRoot_, kCounterKeys[0], kCounterKeys[1]);
+        slashCounter_ = std::make_unique<SlashCounter>(&hud_, *hudRoot_, profile());
+        comboBanner_ = std::make_unique<ComboBanner>(&hud_, *hudRoot_, profile(), game_.tables(),
+                                                     game_, displayType());
+        hudCounters_ = std::make_unique<HudCounters>(&hud_, *hudRoot_, kCounterKeys[0],
+                                                     kCounterKeys[1], profile(), displayType());
     }
-    checkpointBanner_ = std::make_unique<CheckpointBanner>(level, *overlayNode_);
+    checkpointBanner_ = std::make_unique<CheckpointBanner>(&hud_, *overlayNode_, profile(),
+                                                           game_.worldContext().sound());
     if (hudRoot_)
-        enemyArrows_ = std::make_unique<EnemyArrows>(level, *hudRoot_);
+        enemyArrows_ = std::make_unique<EnemyArrows>(&hud_, *hudRoot_);
 }
 
 void GameView::buildPowerGauge() {
@@ -346,7 +347,8 @@ void GameView::buildPowerGauge() {
                        (p.upgrades.powerActive[kThirdPower] && level_->bossType() != kNoGaugeBoss &&
                         mode != GameMode::Hardcore && !isCompetitiveMode(mode));
     if (gauge)
-        powerGauge_ = std::make_unique<PowerGauge>(*status);
+        powerGauge_ =
+            std::make_unique<PowerGauge>(*status, profile(), game_, game_.worldContext().sound());
     else
         status->removeChild(kGaugePictureKey);
 }
@@ -357,15 +359,15 @@ void GameView::buildBossBarsAndLabels() {
         const int row = layoutRow(l);
         HudLayout& layout = layouts_[l];
         if (layout.bossHud) {
-            const std::string name = panelName(l, true);
+            const std::string name = panelName(l, true, displayType());
             if (Node* group = findPart(*layout.bossHud, kBossKeys[row].bossBar, name.c_str()))
-                layout.bossBar = std::make_unique<BossBar>(level_.get(), *group);
+                layout.bossBar = std::make_unique<BossBar>(&hud_, *group);
         }
         if (!layout.normalHud)
             continue;
         if (quest) {
-            layout.layoutLabel = std::make_unique<LayoutLabel>(level_.get(), *layout.normalHud,
-                                                               kNormalKeys[row].label);
+            layout.layoutLabel =
+                std::make_unique<LayoutLabel>(&hud_, *layout.normalHud, kNormalKeys[row].label);
         }
         layout.normalHud->removeChild(kNormalKeys[row].discarded);
     }
@@ -374,9 +376,8 @@ void GameView::buildBossBarsAndLabels() {
 // ---- Destruction ----
 
 GameView::~GameView() {
-    // The game application may be going already (it deletes its views as it ends).
-    if (GameApp* app = GameApp::instance())
-        app->stopAllSounds();
+    // The game application deletes its views while it is whole.
+    game_.stopAllSounds();
     releaseWidgets();
     level_.reset();
     for (std::unique_ptr<ImageButton>& button : controls_)
@@ -541,6 +542,16 @@ void GameView::pause() {
     View::pause();
 }
 
+bool GameView::transition(float dt, bool focused) {
+    refreshHud();
+    return View::transition(dt, focused);
+}
+
+void GameView::refreshHud() {
+    if (level_)
+        level_->fillHud(hud_);
+}
+
 Hero* GameView::firstPlayerHero() {
     return level_ ? level_->firstPlayerHero() : nullptr;
 }
@@ -549,6 +560,7 @@ bool GameView::runLevelFrame(float dt, bool focused, int& result) {
     result = 0;
     if (ended_)
         return false;
+    refreshHud();
     View::update(dt, true);
     GameApp& app = game();
     const bool multiplayer = app.isMultiplayer();

@@ -6,6 +6,7 @@
 #include "engine/app/view.h"
 #include "engine/scene/resource_id.h"
 #include "game/config/pack_numbers.h"
+#include "game/ingame/hud_level.h"
 #include "game/ingame/level_factory.h"
 
 namespace vosk {
@@ -15,6 +16,7 @@ class CheckpointBanner;
 class ComboBanner;
 class EnemyArrows;
 class Font;
+class GameApp;
 class GameLevel;
 class HealthBar;
 class Hero;
@@ -22,6 +24,7 @@ class HudCounters;
 class ImageButton;
 class LayoutLabel;
 class PowerGauge;
+class Profile;
 class SlashCounter;
 class StaminaBar;
 class StarRating;
@@ -78,9 +81,9 @@ class GameView : public View {
         {{pack::kHudFolder, 19}, {pack::kHudFolder, 23}},
         {{pack::kHudFolder, 21}, {pack::kHudFolder, 25}}};
 
-    // The full screen: rectangle (x, y, width, height) and the level number, whose level
-    // levelMaker makes.
-    GameView(float x, float y, float width, float height, int levelNumber,
+    // The full screen of game: rectangle (x, y, width, height) and the level number, whose
+    // level levelMaker makes.
+    GameView(GameApp& game, float x, float y, float width, float height, int levelNumber,
              const LevelMaker& levelMaker);
     ~GameView() override;
 
@@ -92,6 +95,8 @@ class GameView : public View {
     void touchEnded(int id, float x, float y) override;
     void touchCancelled(int id, float x, float y) override;
     void pause() override;
+    // The HUD's widgets animate in transitions too: they read this frame's record.
+    bool transition(float dt, bool focused) override;
 
     virtual void hudHook() {}
     virtual void onPauseButton(ViewStack& views);
@@ -139,7 +144,12 @@ class GameView : public View {
   protected:
     // The bare screen a subclass builds itself: the view, the level number, free touch slots,
     // no panel shown. It builds nothing else.
-    GameView(const Rect<float>& rect, int levelNumber);
+    GameView(GameApp& game, const Rect<float>& rect, int levelNumber);
+
+    // The game the screen serves, its profile and its display's size class.
+    GameApp& game() const { return game_; }
+    Profile& profile() const;
+    int displayType() const;
 
     // The frame up to and including the level's update: the ended test, the suspension
     // rule, sounds and messages, hold-to-run, the pinch timer. False when the game does not
@@ -154,6 +164,9 @@ class GameView : public View {
     // showPanel of the profile's layout with the overlay, unless that panel shows it already;
     // true when it was shown now.
     bool showProfileLayout(bool boss);
+    // The level's values into the HUD's record, which every widget reads: once per frame, before
+    // the widgets' animators run, and once before they are built.
+    void refreshHud();
     // Takes a node the screen made: on the shelf until it is linked.
     Node* keep(std::unique_ptr<Node> node);
     // A widget composition's node at (x, y), or null (one WARNING naming the id) when it is
@@ -165,6 +178,7 @@ class GameView : public View {
     // node the screen does not hold does nothing.
     void linkNode(Node* node);
 
+    GameApp& game_;
     bool suspended_ = false;
     bool ended_ = false;
     int levelNumber_ = 0;
@@ -174,6 +188,7 @@ class GameView : public View {
     int frameCount_ = 0;
     float lastDt_ = 0;
     std::unique_ptr<GameLevel> level_;
+    HudRecord hud_;
     Node* hudRoot_ = nullptr;
     Node* overlayNode_ = nullptr;
     int controlsLayout_ = -1;

@@ -242,13 +242,13 @@ TEST_F(GameViewBuildTest, TheGuestNeverShowsTheBossPanel) {
 // The tutorial's screen starts from the bare screen and builds the rest itself.
 class BareScreen : public GameView {
   public:
-    BareScreen() : GameView(Rect<float>(0, 0, 480, 320), 2) {}
+    explicit BareScreen(GameApp& app) : GameView(app, Rect<float>(0, 0, 480, 320), 2) {}
 };
 
 TEST_F(GameViewBuildTest, TheBareScreenBuildsNothing) {
     classes.clear();
     profile().play.levelOver = true;
-    auto bare = std::make_unique<BareScreen>();
+    auto bare = std::make_unique<BareScreen>(*app);
     EXPECT_EQ(bare->levelNumber(), 2);
     EXPECT_EQ(bare->level(), nullptr);
     EXPECT_TRUE(classes.empty());

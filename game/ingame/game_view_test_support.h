@@ -44,27 +44,22 @@ class ScriptedLevel : public GameLevel {
     Hero* firstPlayerHero() override { return hero; }
     void drainWorldEvents() override { say("drain"); }
 
-    float staminaRatio() override { return stamina; }
-    float staminaCapRatio() override { return staminaCap; }
     float healthRatio() override { return health; }
-    float maxHealthRatio() override { return 1; }
-    float heroHealth() override { return 100 * health; }
-    bool isThirdPowerActive() override { return false; }
     int bossType() override { return boss; }
-    float bossHealthFraction() override { return 1; }
-    std::pair<int, int> enemiesOutsideView() override { return {0, 0}; }
     bool isHeroUnavailable() override { return unavailable; }
-    bool isHeroEntering() override { return false; }
-    int comboCount() override { return 0; }
-    int lastComboBonus() override { return 0; }
-    float comboTimerRatio() override { return 0; }
-    int killCount() override { return 0; }
     float survivalTime() override { return survival; }
-    std::string objectiveText() override { return ""; }
-    float challengeTimeLeft() override { return 0; }
-    int challengeStars() override { return 0; }
-    bool canRevive() override { return false; }
-    float bannerFraction() override { return 0; }
+    void fillHud(HudRecord& record) override {
+        record = HudRecord();
+        record.stamina = stamina;
+        record.staminaCap = staminaCap;
+        record.health = health;
+        record.maxHealth = 1;
+        record.heroHealthPoints = 100 * health;
+        record.boss = boss;
+        record.bossHealth = 1;
+        record.unavailable = unavailable;
+        record.survival = survival;
+    }
 
     struct Draw {
         float ty;
@@ -124,7 +119,7 @@ class GameViewTest : public HudTest {
     GameViewTest() {
         for (const char* pack : {"3", "80", "84", "109"})
             copyBuiltPack(pack);
-        levelMaker = [this](LevelClass kind, int number) -> std::unique_ptr<GameLevel> {
+        levelMaker = [this](GameApp&, LevelClass kind, int number) -> std::unique_ptr<GameLevel> {
             classes.push_back(kind);
             auto made = std::make_unique<ScriptedLevel>(&log);
             made->boss = nextBoss;
@@ -132,8 +127,8 @@ class GameViewTest : public HudTest {
             return made;
         };
         auto recording = std::make_unique<ProgramScreens>();
-        recording->levelMaker = [this](LevelClass kind, int number) {
-            return levelMaker(kind, number);
+        recording->levelMaker = [this](GameApp& game, LevelClass kind, int number) {
+            return levelMaker(game, kind, number);
         };
         screens = recording.get();
         app->setScreenFactory(std::move(recording));
@@ -142,7 +137,7 @@ class GameViewTest : public HudTest {
 
     // A game screen over the canvas, pushed on the stack.
     GameView* open(int levelNumber = 1) {
-        auto view = std::make_unique<GameView>(0, 0, 480, 320, levelNumber, levelMaker);
+        auto view = std::make_unique<GameView>(*app, 0, 0, 480, 320, levelNumber, levelMaker);
         GameView* raw = view.get();
         app->viewStack_.push(std::move(view));
         return raw;

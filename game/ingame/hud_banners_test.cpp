@@ -18,7 +18,7 @@ class SlashCounterTest : public test::HudTest {
   protected:
     SlashCounterTest() {
         addPlaceholder(parent, SlashCounter::kPlaceholderKey, 50, 20, 10, 10);
-        counter = std::make_unique<SlashCounter>(&level, parent);
+        counter = std::make_unique<SlashCounter>(&level, parent, profile());
     }
     const std::string& text() { return counter->text().text(); }
     float x() { return counter->text().node()->x; }
@@ -109,7 +109,7 @@ TEST_F(CheckpointBannerTest, OneSoundAsTheTimerStartsAndTheTextByModeAndTutorial
         profile().play.gameMode = static_cast<GameMode>(c.mode);
         profile().story.tutorialStep = c.tutorialPhase;
         Node parent(-1);
-        CheckpointBanner banner(&level, parent);
+        CheckpointBanner banner(&level, parent, profile(), app->worldContext().sound());
         const int before = sounds();
         level.banner = 0;
         parent.update(1.0f / 60);
@@ -131,7 +131,9 @@ TEST_F(CheckpointBannerTest, OneSoundAsTheTimerStartsAndTheTextByModeAndTutorial
 
 class StarRatingTest : public test::HudTest {
   protected:
-    StarRatingTest() { rating = std::make_unique<StarRating>(&level, composition, 100, 50); }
+    StarRatingTest() {
+        rating = std::make_unique<StarRating>(&level, composition, 100, 50, app->displayType_);
+    }
 
     test::FakeHudLevel level;
     Node composition{-1};

@@ -31,7 +31,7 @@ float approachShown(float shown, float target, float dt) {
     return shown;
 }
 
-StaminaBar::StaminaBar(HudLevel* level, Node& group) : level_(level) {
+StaminaBar::StaminaBar(const HudRecord* hud, Node& group) : hud_(hud) {
     bar_.take(group, kBarKey, "StaminaBar");
     cap_.take(group, kCapKey, "StaminaBar");
     group.addAnimation(std::make_unique<HudElementAnimator<StaminaBar>>(this));
@@ -41,49 +41,49 @@ StaminaBar::StaminaBar(HudLevel* level, Node& group) : level_(level) {
 void StaminaBar::update(float dt) {
     time_ += dt;
     // Hidden until the first frame has run.
-    bar_.crop(time_ == 0 ? 1 : 1 - level_->staminaRatio());
-    cap_.cropAgainst(1 - level_->staminaCapRatio(), bar_.width());
+    bar_.crop(time_ == 0 ? 1 : 1 - hud_->stamina);
+    cap_.cropAgainst(1 - hud_->staminaCap, bar_.width());
 }
 
-HealthBar::HealthBar(HudLevel* level, Node& group) : level_(level) {
+HealthBar::HealthBar(const HudRecord* hud, Node& group) : hud_(hud) {
     bar_.take(group, kBarKey, "HealthBar");
     alternative_.take(group, kAlternativeKey, "HealthBar");
     cap_.take(group, kCapKey, "HealthBar");
     group.addAnimation(std::make_unique<HudElementAnimator<HealthBar>>(this));
-    shown_ = level_->healthRatio();
+    shown_ = hud_->health;
     update(0);
 }
 
 void HealthBar::update(float dt) {
     time_ += dt;
-    shown_ = approachShown(shown_, level_->healthRatio(), dt);
+    shown_ = approachShown(shown_, hud_->health, dt);
     // Blinks every quarter second while the hero is nearly down.
     const bool dim =
-        level_->heroHealth() <= kBlinkHealth && std::fmod(std::floor(time_ * 4), 2.0f) == 0;
+        hud_->heroHealthPoints <= kBlinkHealth && std::fmod(std::floor(time_ * 4), 2.0f) == 0;
     const Rgba colour(255, 255, 255, dim ? kBlinkAlpha : 255);
     for (const BarPicture* picture : {&bar_, &alternative_}) {
         if (picture->sprite())
             picture->sprite()->color = colour;
     }
     // Both pictures use the normal bar's place and width.
-    const bool alternative = level_->isThirdPowerActive();
+    const bool alternative = hud_->thirdPower;
     (alternative ? bar_ : alternative_).hideLike(bar_);
     (alternative ? alternative_ : bar_).showLike(bar_, shown_);
-    cap_.cropAgainst(1 - level_->maxHealthRatio(), bar_.width());
+    cap_.cropAgainst(1 - hud_->maxHealth, bar_.width());
 }
 
-BossBar::BossBar(HudLevel* level, Node& group) : level_(level) {
+BossBar::BossBar(const HudRecord* hud, Node& group) : hud_(hud) {
     bar_.take(group, kBarKey, "BossBar");
     group.addAnimation(std::make_unique<HudElementAnimator<BossBar>>(this));
-    if (level_->bossType() >= 0)
+    if (hud_->boss >= 0)
         bar_.show(shown_);
 }
 
 void BossBar::update(float dt) {
     time_ += dt;
-    if (level_->bossType() < 0)
+    if (hud_->boss < 0)
         return;
-    shown_ = approachShown(shown_, level_->bossHealthFraction(), dt);
+    shown_ = approachShown(shown_, hud_->bossHealth, dt);
     bar_.show(shown_);
 }
 

@@ -4,14 +4,14 @@
 
 namespace vosk {
 
-class HudLevel;
+struct HudRecord;
 class Node;
 
 // The stamina bar (child 1 of the stamina group) and its cap (child 0), which marks the share
 // of the bar the hero can fill at most. It starts hidden and has no 10-unit minimum.
 class StaminaBar {
   public:
-    StaminaBar(HudLevel* level, Node& group);
+    StaminaBar(const HudRecord* hud, Node& group);
     StaminaBar(const StaminaBar&) = delete;
     StaminaBar& operator=(const StaminaBar&) = delete;
 
@@ -21,7 +21,7 @@ class StaminaBar {
     const BarPicture& cap() const { return cap_; }
 
   private:
-    HudLevel* level_;
+    const HudRecord* hud_;
     float time_ = 0;
     BarPicture bar_;
     BarPicture cap_;
@@ -32,7 +32,7 @@ class StaminaBar {
 // while the hero has 20 health or less.
 class HealthBar {
   public:
-    HealthBar(HudLevel* level, Node& group);
+    HealthBar(const HudRecord* hud, Node& group);
     HealthBar(const HealthBar&) = delete;
     HealthBar& operator=(const HealthBar&) = delete;
 
@@ -44,7 +44,7 @@ class HealthBar {
     const BarPicture& cap() const { return cap_; }
 
   private:
-    HudLevel* level_;
+    const HudRecord* hud_;
     float time_ = 0;
     BarPicture bar_;
     BarPicture alternative_;
@@ -55,7 +55,7 @@ class HealthBar {
 // The boss's health on a boss panel (child 1 of its group); it stands still without a boss.
 class BossBar {
   public:
-    BossBar(HudLevel* level, Node& group);
+    BossBar(const HudRecord* hud, Node& group);
     BossBar(const BossBar&) = delete;
     BossBar& operator=(const BossBar&) = delete;
 
@@ -65,7 +65,7 @@ class BossBar {
     const BarPicture& bar() const { return bar_; }
 
   private:
-    HudLevel* level_;
+    const HudRecord* hud_;
     float time_ = 0;
     BarPicture bar_;
     float shown_ = 1;

@@ -61,30 +61,23 @@ class Queue : public EventQueue {
     void setAccelerometerInterval(float) override {}
 };
 
-// A level in mid-fight whose answers stay the same.
-class SteadyLevel : public HudLevel {
-  public:
-    float staminaRatio() override { return 0.6f; }
-    float staminaCapRatio() override { return 0.9f; }
-    float healthRatio() override { return 0.7f; }
-    float maxHealthRatio() override { return 1; }
-    float heroHealth() override { return 70; }
-    bool isThirdPowerActive() override { return false; }
-    int bossType() override { return 2; }
-    float bossHealthFraction() override { return 0.5f; }
-    std::pair<int, int> enemiesOutsideView() override { return {1, 0}; }
-    bool isHeroUnavailable() override { return false; }
-    bool isHeroEntering() override { return false; }
-    int comboCount() override { return 4; }
-    int lastComboBonus() override { return 0; }
-    float comboTimerRatio() override { return 0.25f; }
-    int killCount() override { return 12; }
-    float survivalTime() override { return 42; }
-    std::string objectiveText() override { return std::string(); }
-    float challengeTimeLeft() override { return 30; }
-    int challengeStars() override { return 0; }
-    bool canRevive() override { return false; }
-    float bannerFraction() override { return 0; }
+// The record of a level in mid-fight whose values stay the same.
+struct SteadyLevel : HudRecord {
+    SteadyLevel() {
+        stamina = 0.6f;
+        staminaCap = 0.9f;
+        health = 0.7f;
+        maxHealth = 1;
+        heroHealthPoints = 70;
+        boss = 2;
+        bossHealth = 0.5f;
+        outside = {1, 0};
+        combo = 4;
+        comboTimer = 0.25f;
+        kills = 12;
+        survival = 42;
+        timeLeft = 30;
+    }
 };
 
 std::unique_ptr<Node> placeholder(int key, float x, float y) {
@@ -115,24 +108,28 @@ Node& addBarGroup(Node& root) {
 }
 
 struct Hud {
-    explicit Hud(HudLevel* level) : root(-1) {
+    Hud(const HudRecord* level, GameApp& app) : root(-1) {
         root.addChild(placeholder(5, -220, 0));
         root.addChild(placeholder(6, 220, 0));
         arrows = std::make_unique<EnemyArrows>(level, root);
         Node& gaugePanel = addGroup(root);
         gaugePanel.addChild(placeholder(4, -170, 100));
-        gauge = std::make_unique<PowerGauge>(gaugePanel);
+        gauge = std::make_unique<PowerGauge>(gaugePanel, app.profile(), app,
+                                             app.worldContext().sound());
         Node& panel = addGroup(root);
         for (int key = 1; key <= 4; ++key)
             panel.addChild(placeholder(key, 40.0f * key, 60));
-        counters = std::make_unique<HudCounters>(level, panel, 1, 2);
-        combo = std::make_unique<ComboBanner>(level, panel);
-        slash = std::make_unique<SlashCounter>(level, panel);
-        checkpoint = std::make_unique<CheckpointBanner>(level, panel);
+        counters =
+            std::make_unique<HudCounters>(level, panel, 1, 2, app.profile(), app.displayType_);
+        combo = std::make_unique<ComboBanner>(level, panel, app.profile(), app.tables(), app,
+                                              app.displayType_);
+        slash = std::make_unique<SlashCounter>(level, panel, app.profile());
+        checkpoint = std::make_unique<CheckpointBanner>(level, panel, app.profile(),
+                                                        app.worldContext().sound());
         Node& xpPanel = addGroup(root);
         xpPanel.addChild(placeholder(1, 150, 100));
         xpPanel.addChild(placeholder(2, 210, 100));
-        xp = std::make_unique<XpCounter>(xpPanel, 1, 2);
+        xp = std::make_unique<XpCounter>(xpPanel, 1, 2, app.profile());
         stamina = std::make_unique<StaminaBar>(level, addBarGroup(root));
         health = std::make_unique<HealthBar>(level, addBarGroup(root));
         boss = std::make_unique<BossBar>(level, addBarGroup(root));
@@ -209,7 +206,7 @@ int run(int rounds) {
     int result = 0;
     {
         SteadyLevel level;
-        Hud hud(&level);
+        Hud hud(&level, *app);
         Result relayout{}, skip{};
         measure(hud, relayout, skip, rounds);
         std::printf("HUD update per frame, values unchanged (median of %d runs of 200 frames)\n",

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/display_type.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_content.h"
-#include "game/app/game_app.h"
+#include "game/app/profile.h"
 #include "game/ingame/hud_element_animator.h"
 #include "game/ingame/hud_level.h"
 #include "game/ingame/placeholder.h"
@@ -17,22 +18,15 @@ namespace {
 
 constexpr const char* kWidget = "HudCounters";
 
-GameMode gameMode() {
-    GameApp* app = GameApp::instance();
-    return app ? app->profile().play.gameMode : GameMode::Quest;
-}
-
-bool normalDisplay() {
-    App* app = App::instance();
-    return !app || app->displayType_ == 0;
-}
-
 }  // namespace
 
-HudCounters::HudCounters(HudLevel* level, Node& parent, int keyA, int keyB) : level_(level) {
+HudCounters::HudCounters(const HudRecord* hud, Node& parent, int keyA, int keyB,
+                         const Profile& profile, int displayType)
+    : hud_(hud), profile_(profile) {
     const Placeholder a = takePlaceholder(parent, keyA, kWidget);
     const Placeholder b = takePlaceholder(parent, keyB, kWidget);
-    const GameMode mode = gameMode();
+    const GameMode mode = profile_.play.gameMode;
+    const bool normalDisplay = displayType == kNormalDisplay;
     if (isTwoPlayerHudMode(mode)) {
         if (b.found)
             buildTwoPlayerSlots(parent, b.x, b.y, b.height);
@@ -48,8 +42,8 @@ HudCounters::HudCounters(HudLevel* level, Node& parent, int keyA, int keyB) : le
         }
     }
     if (a.found) {
-        const float dx = normalDisplay() ? 30 : 60;
-        const float k = normalDisplay() ? 1 : 2;
+        const float dx = normalDisplay ? 30 : 60;
+        const float k = normalDisplay ? 1 : 2;
         const float ax = a.x + a.width / 2, ay = a.y + a.height / 2;
         labels_[2].build(parent, kHudFont, 0, ay);
         labels_[2].setText("", kAnchorCentreDown);
@@ -84,10 +78,7 @@ void HudCounters::buildTwoPlayerSlots(Node& parent, float bx, float by, float bH
 }
 
 void HudCounters::update(float) {
-    GameApp* app = GameApp::instance();
-    if (!app)
-        return;
-    Profile& profile = app->profile();
+    const Profile& profile = profile_;
     const GameMode mode = profile.play.gameMode;
     char text[64];
     switch (mode) {
@@ -103,15 +94,15 @@ void HudCounters::update(float) {
                                kAnchorCentreDown);
             break;
         case GameMode::Waves:
-            labels_[0].setText(numberText("KILLS: ", level_->killCount(), "", text, sizeof text),
+            labels_[0].setText(numberText("KILLS: ", hud_->kills, "", text, sizeof text),
                                kAnchorRightDown);
             break;
         case GameMode::Hardcore:
-            setClockText(level_->survivalTime(), labels_[0], kAnchorRightDown, true);
+            setClockText(hud_->survival, labels_[0], kAnchorRightDown, true);
             break;
         case GameMode::Challenge:
-            labels_[0].setText(level_->objectiveText(), kAnchorRightDown);
-            setClockText(level_->challengeTimeLeft(), labels_[2], kAnchorCentreDown, false);
+            labels_[0].setText(hud_->objective, kAnchorRightDown);
+            setClockText(hud_->timeLeft, labels_[2], kAnchorCentreDown, false);
             break;
         case GameMode::Coop:
             setClockText(profile.twoPlayer.matchTime, labels_[2], kAnchorCentreDown, false);
@@ -149,7 +140,7 @@ void HudCounters::update(float) {
 }
 
 void HudCounters::showMessages() {
-    const Profile& profile = GameApp::instance()->profile();
+    const Profile& profile = profile_;
     for (int i = 0; i < 2; ++i) {
         HudText& label = labels_[3 + i];
         const float a = profile.messageAlpha(i);

@@ -5,8 +5,9 @@
 
 namespace vosk {
 
-class HudLevel;
+struct HudRecord;
 class Node;
+class Profile;
 
 // The counter of the game mode (XP, tower points and level, kills, clocks, the challenge's
 // objective, the two players' kills) and the two newest timed messages, in five labels around
@@ -17,7 +18,9 @@ class HudCounters {
     // The two kill slots of the two-player layout.
     static constexpr int kKillSlotKeys[2] = {2, 3};
 
-    HudCounters(HudLevel* level, Node& parent, int keyA, int keyB);
+    // The counters show profile's mode and figures; displayType spaces the messages.
+    HudCounters(const HudRecord* hud, Node& parent, int keyA, int keyB, const Profile& profile,
+                int displayType);
     HudCounters(const HudCounters&) = delete;
     HudCounters& operator=(const HudCounters&) = delete;
 
@@ -30,7 +33,8 @@ class HudCounters {
     void buildTwoPlayerSlots(Node& parent, float bx, float by, float bHeight);
     void showMessages();
 
-    HudLevel* level_;
+    const HudRecord* hud_;
+    const Profile& profile_;
     HudText labels_[5];
 };
 

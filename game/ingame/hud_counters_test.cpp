@@ -17,7 +17,7 @@ class HudCountersTest : public test::HudTest {
     std::unique_ptr<HudCounters> build(Node& parent) {
         addPlaceholder(parent, 1, 100, 140, 60, 20);
         addPlaceholder(parent, 2, 180, 140, 40, 20);
-        return std::make_unique<HudCounters>(&level, parent, 1, 2);
+        return std::make_unique<HudCounters>(&level, parent, 1, 2, profile(), app->displayType_);
     }
     test::FakeHudLevel level;
 };

@@ -103,7 +103,7 @@ TEST_P(GaugeLayoutTest, AMissingPartWarnsOnceAndTheGaugeRunsWithoutIt) {
     {
         Node parent(-1);
         addPlaceholder(parent, 4, 0, 0, 1, 1);
-        PowerGauge gauge(parent);
+        PowerGauge gauge(parent, profile(), *app, app->worldContext().sound());
         play(parent);
     }
     EXPECT_EQ(warnings(log), GetParam().warnings);
@@ -143,21 +143,28 @@ TEST_F(HudMissingPartsTest, WidgetsWithoutTheirPlaceholdersWarnOnceAndBuildTheRe
     };
     const std::vector<Case> cases = {
         {"gauge",
-         [&](Node& n) { return owned(new PowerGauge(n)); },
+         [&](Node& n) {
+             return owned(new PowerGauge(n, profile(), *app, app->worldContext().sound()));
+         },
          {"PowerGauge: the layout has no placeholder 4"}},
         {"xp",
-         [&](Node& n) { return owned(new XpCounter(n, 1, 2)); },
+         [&](Node& n) { return owned(new XpCounter(n, 1, 2, profile())); },
          {"XpCounter: the layout has no placeholder 1",
           "XpCounter: the layout has no placeholder 2"}},
         {"counters",
-         [&](Node& n) { return owned(new HudCounters(&level, n, 1, 2)); },
+         [&](Node& n) {
+             return owned(new HudCounters(&level, n, 1, 2, profile(), app->displayType_));
+         },
          {"HudCounters: the layout has no placeholder 1",
           "HudCounters: the layout has no placeholder 2"}},
         {"combo",
-         [&](Node& n) { return owned(new ComboBanner(&level, n)); },
+         [&](Node& n) {
+             return owned(
+                 new ComboBanner(&level, n, profile(), app->tables(), *app, app->displayType_));
+         },
          {"ComboBanner: the layout has no placeholder 4"}},
         {"slash",
-         [&](Node& n) { return owned(new SlashCounter(&level, n)); },
+         [&](Node& n) { return owned(new SlashCounter(&level, n, profile())); },
          {"SlashCounter: the layout has no placeholder 3"}},
         {"label",
          [&](Node& n) { return owned(new LayoutLabel(&level, n, 3)); },
@@ -175,7 +182,11 @@ TEST_F(HudMissingPartsTest, WidgetsWithoutTheirPlaceholdersWarnOnceAndBuildTheRe
         {"arrows",
          [&](Node& n) { return owned(new EnemyArrows(&level, n)); },
          {"EnemyArrows: the layout has no child 5", "EnemyArrows: the layout has no child 6"}},
-        {"checkpoint", [&](Node& n) { return owned(new CheckpointBanner(&level, n)); }, {}},
+        {"checkpoint",
+         [&](Node& n) {
+             return owned(new CheckpointBanner(&level, n, profile(), app->worldContext().sound()));
+         },
+         {}},
     };
     for (int mode : {0, 5}) {
         profile().play.gameMode = static_cast<GameMode>(mode);
@@ -198,7 +209,7 @@ TEST_F(HudMissingPartsTest, TwoPlayerPanelWithoutItsSlotsWarnsAndKeepsTheClock) 
     Node parent(-1);
     addPlaceholder(parent, 1, 0, 0, 40, 20);
     addPlaceholder(parent, 2, 60, 0, 40, 20);
-    HudCounters counters(&level, parent, 1, 2);
+    HudCounters counters(&level, parent, 1, 2, profile(), app->displayType_);
     play(parent);
     EXPECT_FALSE(counters.label(1).built());
     EXPECT_FALSE(counters.label(2).built());

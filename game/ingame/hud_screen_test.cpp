@@ -62,7 +62,8 @@ std::unique_ptr<Node> barGroup(float y) {
 // does: the widgets first, then (in the view's destructor) the nodes with their animators.
 class HudScreen : public View {
   public:
-    explicit HudScreen(HudLevel* level) : View(Rect<float>(0, 0, 480, 320), nullptr, true, true) {
+    HudScreen(const HudRecord* level, GameApp& app)
+        : View(Rect<float>(0, 0, 480, 320), nullptr, true, true) {
         auto root = std::make_unique<Node>(-1);
         root->x = kCentreX;
         root->y = kCentreY;
@@ -73,27 +74,31 @@ class HudScreen : public View {
 
         Node& gaugePanel = addPanel(hud);
         gaugePanel.addChild(placeholder(4, kGaugeX, kGaugeY, 10, 10));
-        gauge = std::make_unique<PowerGauge>(gaugePanel);
+        gauge = std::make_unique<PowerGauge>(gaugePanel, app.profile(), app,
+                                             app.worldContext().sound());
 
         Node& xpPanel = addPanel(hud);
         xpPanel.addChild(placeholder(1, kXpX, kXpY, 60, 24));
         xpPanel.addChild(placeholder(2, kXpX + 60, kXpY, 40, 24));
-        xp = std::make_unique<XpCounter>(xpPanel, 1, 2);
+        xp = std::make_unique<XpCounter>(xpPanel, 1, 2, app.profile());
 
         Node& textPanel = addPanel(hud);
         textPanel.addChild(placeholder(1, 0, 60, 60, 24));
         textPanel.addChild(placeholder(2, 60, 60, 40, 24));
         textPanel.addChild(placeholder(3, 0, 20, 40, 24));
         textPanel.addChild(placeholder(4, 0, 40, 40, 24));
-        counters = std::make_unique<HudCounters>(level, textPanel, 1, 2);
-        combo = std::make_unique<ComboBanner>(level, textPanel);
-        slash = std::make_unique<SlashCounter>(level, textPanel);
-        checkpoint = std::make_unique<CheckpointBanner>(level, textPanel);
+        counters =
+            std::make_unique<HudCounters>(level, textPanel, 1, 2, app.profile(), app.displayType_);
+        combo = std::make_unique<ComboBanner>(level, textPanel, app.profile(), app.tables(), app,
+                                              app.displayType_);
+        slash = std::make_unique<SlashCounter>(level, textPanel, app.profile());
+        checkpoint = std::make_unique<CheckpointBanner>(level, textPanel, app.profile(),
+                                                        app.worldContext().sound());
         textPanel.addChild(placeholder(3, 0, 0, 80, 20));
         label = std::make_unique<LayoutLabel>(level, textPanel, 3);
 
         Node& starPanel = addPanel(hud);
-        stars = std::make_unique<StarRating>(level, starPanel, kStarsX, kStarsY);
+        stars = std::make_unique<StarRating>(level, starPanel, kStarsX, kStarsY, app.displayType_);
 
         Node& staminaGroup = *addGroup(hud, barGroup(-140));
         stamina = std::make_unique<StaminaBar>(level, staminaGroup);
@@ -129,7 +134,7 @@ class HudScreen : public View {
 class HudScreenTest : public HudTest {
   protected:
     HudScreen* open() {
-        auto screen = std::make_unique<HudScreen>(&level);
+        auto screen = std::make_unique<HudScreen>(&level, *app);
         HudScreen* raw = screen.get();
         app->viewStack_.push(std::move(screen));
         return raw;

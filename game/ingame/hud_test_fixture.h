@@ -18,46 +18,16 @@
 
 namespace vosk::test {
 
-// The level as the HUD sees it: every answer a field the test sets before the next frame.
-class FakeHudLevel : public HudLevel {
-  public:
-    float staminaRatio() override { return stamina; }
-    float staminaCapRatio() override { return staminaCap; }
-    float healthRatio() override { return health; }
-    float maxHealthRatio() override { return maxHealth; }
-    float heroHealth() override { return heroHealthPoints; }
-    bool isThirdPowerActive() override { return thirdPower; }
-    int bossType() override { return boss; }
-    float bossHealthFraction() override { return bossHealth; }
-    std::pair<int, int> enemiesOutsideView() override { return outside; }
-    bool isHeroUnavailable() override { return unavailable; }
-    bool isHeroEntering() override { return entering; }
-    int comboCount() override { return combo; }
-    int lastComboBonus() override { return comboBonus; }
-    float comboTimerRatio() override { return comboTimer; }
-    int killCount() override { return kills; }
-    float survivalTime() override { return survival; }
-    std::string objectiveText() override { return objective; }
-    float challengeTimeLeft() override { return timeLeft; }
-    int challengeStars() override { return stars; }
-    bool canRevive() override { return revive; }
-    float bannerFraction() override { return banner; }
-
-    float stamina = 1, staminaCap = 1, health = 1, maxHealth = 1, heroHealthPoints = 100;
-    bool thirdPower = false;
-    int boss = -1;
-    float bossHealth = 1;
-    std::pair<int, int> outside{0, 0};
-    bool unavailable = false, entering = false;
-    int combo = 0, comboBonus = 0;
-    float comboTimer = 0;
-    int kills = 0;
-    float survival = 0;
-    std::string objective;
-    float timeLeft = 0;
-    int stars = 0;
-    bool revive = false;
-    float banner = 0;
+// The level as the HUD sees it: the record's fields, which the test sets before the next frame.
+struct FakeHudLevel : HudRecord {
+    FakeHudLevel() {
+        stamina = 1;
+        staminaCap = 1;
+        health = 1;
+        maxHealth = 1;
+        heroHealthPoints = 100;
+        bossHealth = 1;
+    }
 };
 
 // A GameApp over a headless 480 x 320 canvas, driven on the test's thread, reading the HUD's

@@ -30,22 +30,22 @@ std::unique_ptr<View> makeInGameScreen(ScreenKind kind, const ScreenArgs& args,
     const Rect<float>& r = args.rect;
     switch (kind) {
         case ScreenKind::Game:
-            return std::make_unique<GameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                              args.level, levelMaker);
+            return std::make_unique<GameView>(*args.game, r.origin.x, r.origin.y, r.size.x,
+                                              r.size.y, args.level, levelMaker);
         case ScreenKind::TutorialGame:
-            return std::make_unique<TutorialGameView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                                      args.level, levelMaker);
+            return std::make_unique<TutorialGameView>(*args.game, r.origin.x, r.origin.y, r.size.x,
+                                                      r.size.y, args.level, levelMaker);
         case ScreenKind::PowerGesture:
-            return std::make_unique<PowerGestureView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                                      gameScreenHero(args.opener));
+            return std::make_unique<PowerGestureView>(*args.game, r.origin.x, r.origin.y, r.size.x,
+                                                      r.size.y, gameScreenHero(args.opener));
         case ScreenKind::Cutscene:
-            return std::make_unique<CutsceneView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                                  args.folder, args.part, args.nextFolder,
+            return std::make_unique<CutsceneView>(*args.game, r.origin.x, r.origin.y, r.size.x,
+                                                  r.size.y, args.folder, args.part, args.nextFolder,
                                                   args.nextPart, args.next);
         case ScreenKind::StoryEvent:
-            return std::make_unique<StoryEventView>(r.origin.x, r.origin.y, r.size.x, r.size.y,
-                                                    gameScreenHero(args.opener), args.event,
-                                                    args.value, gameScreenLevel(args.opener));
+            return std::make_unique<StoryEventView>(
+                *args.game, r.origin.x, r.origin.y, r.size.x, r.size.y, gameScreenHero(args.opener),
+                args.event, args.value, gameScreenLevel(args.opener));
         default:
             return nullptr;
     }

@@ -8,7 +8,7 @@
 
 namespace vosk {
 
-LayoutLabel::LayoutLabel(HudLevel* level, Node& panel, int placeholderKey) : level_(level) {
+LayoutLabel::LayoutLabel(const HudRecord* hud, Node& panel, int placeholderKey) : hud_(hud) {
     const Placeholder place = takePlaceholder(panel, placeholderKey, "LayoutLabel");
     if (place.found) {
         text_.build(panel, kHudFont, place.x - 0.5f * place.width, place.y);

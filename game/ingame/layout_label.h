@@ -4,13 +4,13 @@
 
 namespace vosk {
 
-class HudLevel;
+struct HudRecord;
 class Node;
 
 // The empty label quest mode puts on each normal panel, in place of a placeholder.
 class LayoutLabel {
   public:
-    LayoutLabel(HudLevel* level, Node& panel, int placeholderKey);
+    LayoutLabel(const HudRecord* hud, Node& panel, int placeholderKey);
     LayoutLabel(const LayoutLabel&) = delete;
     LayoutLabel& operator=(const LayoutLabel&) = delete;
 
@@ -20,7 +20,7 @@ class LayoutLabel {
     float time() const { return time_; }
 
   private:
-    [[maybe_unused]] HudLevel* level_;
+    [[maybe_unused]] const HudRecord* hud_;
     float time_ = 0;
     HudText text_;
 };

@@ -28,10 +28,10 @@ LevelClass levelClassFor(int levelNumber) {
     return LevelClass::Level;
 }
 
-std::unique_ptr<GameLevel> makeLevel(const LevelMaker& make, int levelNumber) {
+std::unique_ptr<GameLevel> makeLevel(const LevelMaker& make, GameApp& game, int levelNumber) {
     const LevelClass kind = levelClassFor(levelNumber);
     if (make)
-        return make(kind, levelNumber);
+        return make(game, kind, levelNumber);
     LogMessage(LOG_ERROR) << "No level maker is given: " << levelClassName(kind) << " "
                           << levelNumber << " cannot be made";
     std::abort();

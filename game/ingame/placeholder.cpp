@@ -7,7 +7,6 @@
 #include "engine/scene/file_creator.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
-#include "game/app/game_app.h"
 
 namespace vosk {
 
@@ -46,13 +45,6 @@ std::shared_ptr<Composition> findLayout(res::Id id, const char* widget) {
                                 << "} is missing";
     }
     return layout;
-}
-
-void playHudSound(res::Id id) {
-    GameApp* app = GameApp::instance();
-    std::shared_ptr<snd::Buffer> sound = res::getFile(id);
-    if (app && sound)
-        app->playSound(std::move(sound), false, true);
 }
 
 }  // namespace vosk

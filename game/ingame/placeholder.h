@@ -34,8 +34,4 @@ CroppedSpriteDrawable* cropSprite(Node& node, const char* widget);
 // The layout of that id, or null with one WARNING naming the widget and the id.
 std::shared_ptr<Composition> findLayout(res::Id id, const char* widget);
 
-// Plays an effect sound once through the game application, dropping the handle; a missing
-// sound or application plays nothing.
-void playHudSound(res::Id id);
-
 }  // namespace vosk

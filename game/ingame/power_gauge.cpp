@@ -8,7 +8,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_content.h"
 #include "engine/scene/sprite_drawable.h"
-#include "game/app/game_app.h"
+#include "game/app/profile.h"
+#include "game/app/two_player_state.h"
+#include "game/app/world_context.h"
 #include "game/ingame/hud_element_animator.h"
 #include "game/ingame/placeholder.h"
 
@@ -23,14 +25,11 @@ constexpr float kScale = 0.75f;
 constexpr double kEmptyPerSecond = -10.000000149011612;
 constexpr float kFillPerSecond = 0.2f;
 
-float chargeFraction() {
-    GameApp* app = GameApp::instance();
-    return app ? app->profile().powerChargeFraction(0, 0) : 0.0f;
-}
-
 }  // namespace
 
-PowerGauge::PowerGauge(Node& parent) : shown_(chargeFraction()) {
+PowerGauge::PowerGauge(Node& parent, const Profile& profile, const TwoPlayerState& twoPlayer,
+                       WorldSound& sound)
+    : profile_(profile), twoPlayer_(twoPlayer), sound_(sound), shown_(chargeFraction()) {
     const Placeholder place = takePlaceholder(parent, kPlaceholderKey, kWidget);
     x_ = place.x;
     y_ = place.y;
@@ -51,13 +50,16 @@ PowerGauge::PowerGauge(Node& parent) : shown_(chargeFraction()) {
     update(0);
 }
 
+float PowerGauge::chargeFraction() const {
+    return profile_.powerChargeFraction(0, 0);
+}
+
 void PowerGauge::update(float dt) {
-    GameApp* app = GameApp::instance();
     if (layout_) {
         layout_->x = x_;
         layout_->y = y_;
-        if (app && !app->isGuest() && app->profile().play.gameMode == GameMode::Quest &&
-            app->profile().story.tutorialStep == 0)
+        const bool guest = !twoPlayer_.host_ && twoPlayer_.multiplayerActive_;
+        if (!guest && profile_.play.gameMode == GameMode::Quest && profile_.story.tutorialStep == 0)
             layout_->y = kOutOfSight;
         layout_->scaleX = scaleX_;
         layout_->scaleY = scaleY_;
@@ -74,7 +76,7 @@ void PowerGauge::update(float dt) {
             shown_ = target;
     }
     if (before != 1.0f && shown_ == 1.0f)
-        playHudSound(kFullSound);
+        sound_.playCue(kFullSound);
     if (bar_) {
         bar_->cropRight = 0;
         bar_->cropBottom = 1 - shown_;

@@ -7,6 +7,9 @@ namespace vosk {
 
 class CroppedSpriteDrawable;
 class Node;
+class Profile;
+class WorldSound;
+struct TwoPlayerState;
 
 // The power gauge: how far the first player's power charge has filled, shown by cropping the
 // bar picture of layout {83, 25} from the top. It fills at 0.2 per second, empties at 10 per
@@ -23,7 +26,10 @@ class PowerGauge {
     static constexpr int kPlaceholderKey = 4;
 
     // Builds the gauge into parent in place of its child 4 and registers its animator there.
-    explicit PowerGauge(Node& parent);
+    // It shows profile's charge (hidden in the tutorial's first step unless twoPlayer plays the
+    // guest) and sounds through sound.
+    PowerGauge(Node& parent, const Profile& profile, const TwoPlayerState& twoPlayer,
+               WorldSound& sound);
     PowerGauge(const PowerGauge&) = delete;
     PowerGauge& operator=(const PowerGauge&) = delete;
 
@@ -34,6 +40,11 @@ class PowerGauge {
     CroppedSpriteDrawable* bar() const { return bar_; }
 
   private:
+    float chargeFraction() const;
+
+    const Profile& profile_;
+    const TwoPlayerState& twoPlayer_;
+    WorldSound& sound_;
     float shown_ = 0;
     float x_ = 0;
     float y_ = 0;

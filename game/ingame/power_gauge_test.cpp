@@ -27,7 +27,7 @@ class PowerGaugeTest : public test::HudTest {
 TEST_F(PowerGaugeTest, BuiltFullShowsFullAtOnceWithoutTheSound) {
     setCharge(100);
     const int before = sounds();
-    PowerGauge gauge(parent);
+    PowerGauge gauge(parent, profile(), *app, app->worldContext().sound());
     EXPECT_EQ(gauge.shown(), 1.0f);
     ASSERT_NE(gauge.bar(), nullptr);
     EXPECT_EQ(gauge.bar()->cropBottom, 0);
@@ -42,7 +42,7 @@ TEST_F(PowerGaugeTest, BuiltFullShowsFullAtOnceWithoutTheSound) {
 
 TEST_F(PowerGaugeTest, FillsInFiveSecondsSoundsWhenFullEmptiesFastAndSoundsAgainOnRefill) {
     setCharge(0);
-    PowerGauge gauge(parent);
+    PowerGauge gauge(parent, profile(), *app, app->worldContext().sound());
     setCharge(100);
     const int before = sounds();
     int framesToFull = 0;
@@ -73,7 +73,7 @@ TEST_F(PowerGaugeTest, FillsInFiveSecondsSoundsWhenFullEmptiesFastAndSoundsAgain
 
 TEST_F(PowerGaugeTest, ChargeAboveFullShowsFullAndFullAnimationsRun) {
     setCharge(150);
-    PowerGauge gauge(parent);
+    PowerGauge gauge(parent, profile(), *app, app->worldContext().sound());
     frames(parent, 30);
     EXPECT_EQ(gauge.shown(), 1.0f);
     EXPECT_EQ(gauge.bar()->cropBottom, 0);
@@ -97,7 +97,7 @@ TEST_F(PowerGaugeTest, OutOfSightInTheQuestWhileTheTutorialPhaseIsZeroExceptOnTh
         profile().story.tutorialStep = c.tutorialPhase;
         app->multiplayerActive_ = c.guest;
         app->host_ = false;
-        PowerGauge gauge(panel);
+        PowerGauge gauge(panel, profile(), *app, app->worldContext().sound());
         EXPECT_EQ(gauge.layoutNode()->y, c.hidden ? -100000 : -40);
     }
 }
@@ -108,7 +108,7 @@ TEST_F(XpCounterTest, ShowsTheWorkingXpRightOfCentreAndTheWordAfterIt) {
     Node parent(-1);
     addPlaceholder(parent, 7, 100, 50, 40, 20);
     addPlaceholder(parent, 8, 200, 50, 40, 20);
-    XpCounter counter(parent, 7, 8);
+    XpCounter counter(parent, 7, 8, profile());
     EXPECT_EQ(counter.number().text(), "0");
     EXPECT_EQ(counter.number().node()->x, 120);
     EXPECT_EQ(counter.number().node()->y, 60);

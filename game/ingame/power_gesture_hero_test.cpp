@@ -34,7 +34,7 @@ TEST_F(PowerGestureHeroTest, AStrokeAcrossTheThirdFigureFiresItsPower) {
     profile().resetPowerCharges(0);
     profile().addPowerCharge(profile().powerChargeMax(0, 0), 0);
 
-    PowerGestureView view(0, 0, 480, 320, hero.get());
+    PowerGestureView view(*app, 0, 0, 480, 320, hero.get());
     EXPECT_EQ(hero->gestureSegments().size(), 20u);
     view.update(0.02f, true);
     ASSERT_EQ(view.state(), PowerGestureView::kRecognising);
@@ -64,11 +64,12 @@ TEST_F(PowerGestureHeroTest, AStrokeAcrossTheThirdFigureFiresItsPower) {
 TEST_F(PowerGestureHeroTest, TheMadeOverlayTakesTheHeroOfTheGameScreenBelow) {
     std::unique_ptr<Hero> hero = makeHero({300, 0});
     std::vector<std::string> log;
-    GameView game(0, 0, 480, 320, 1, [&](LevelClass, int) -> std::unique_ptr<GameLevel> {
-        auto level = std::make_unique<test::ScriptedLevel>(&log);
-        level->hero = hero.get();
-        return level;
-    });
+    GameView game(*app, 0, 0, 480, 320, 1,
+                  [&](GameApp&, LevelClass, int) -> std::unique_ptr<GameLevel> {
+                      auto level = std::make_unique<test::ScriptedLevel>(&log);
+                      level->hero = hero.get();
+                      return level;
+                  });
     View menu(Rect<float>(0, 0, 480, 320), nullptr, true, true);
     hero->setState(kHeroStanding);
     hero->state_ = kHeroGesture;
@@ -78,6 +79,7 @@ TEST_F(PowerGestureHeroTest, TheMadeOverlayTakesTheHeroOfTheGameScreenBelow) {
     profile().addPowerCharge(profile().powerChargeMax(0, 0), 0);
 
     ScreenArgs args;
+    args.game = app.get();
     args.rect = Rect<float>(0, 0, 480, 320);
     for (View* opener : {&menu, static_cast<View*>(&game)}) {
         args.opener = opener;

@@ -39,10 +39,6 @@ constexpr bool figuresMatchTheJutsu() {
 }
 static_assert(figuresMatchTheJutsu());
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 bool isIndexedQuad(const Node& node) {
     return node.drawable && node.drawable->isKindOf(ColorQuadDrawable::classTypeId) &&
            static_cast<const ColorQuadDrawable&>(*node.drawable).indexed();
@@ -56,19 +52,18 @@ int classOfFigure(int key) {
     return -1;
 }
 
-bool tutorialRunning() {
-    const Profile& p = game().profile();
+bool tutorialRunning(const Profile& p) {
     return p.play.gameMode == GameMode::Quest && p.story.tutorialStep >= 0;
 }
 
 }  // namespace
 
-void PowerGestureView::availablePowers(bool (&available)[kGroups]) {
-    GameApp& app = game();
-    const Profile& p = app.profile();
+void PowerGestureView::availablePowers(bool (&available)[kGroups]) const {
+    const GameApp& app = game_;
+    const Profile& p = game_.profile();
     for (int i = 0; i < kGroups; ++i)
         available[i] = p.upgrades.powerActive[i];
-    if (tutorialRunning()) {
+    if (tutorialRunning(p)) {
         for (int i = 0; i < kGroups; ++i)
             available[i] = i == kTutorialPower;
     }
@@ -85,8 +80,9 @@ void PowerGestureView::availablePowers(bool (&available)[kGroups]) {
         available[kRestrictedPower] = false;
 }
 
-PowerGestureView::PowerGestureView(float x, float y, float width, float height, GestureHero* hero)
-    : View(Rect<float>(x, y, width, height), nullptr, true, true), hero_(hero) {
+PowerGestureView::PowerGestureView(GameApp& app, float x, float y, float width, float height,
+                                   GestureHero* hero)
+    : View(Rect<float>(x, y, width, height), nullptr, true, true), game_(app), hero_(hero) {
     instructionNode_ = std::make_unique<Node>(-1);
     instructionQueue_ = std::make_unique<AnimationQueue>(instructionNode_.get());
     hintOwned_ = std::make_unique<Node>(-1);
@@ -111,7 +107,7 @@ PowerGestureView::PowerGestureView(float x, float y, float width, float height, 
     }
     instructionQueue_->clear();
     hintQueue_->clear();
-    if (tutorialRunning())
+    if (tutorialRunning(game_.profile()))
         startTutorialHint();
     setState(kCreated);
 }
@@ -123,13 +119,13 @@ void PowerGestureView::buildPanel() {
                                 << "} is missing; no figure can be drawn";
         return;
     }
-    const bool normal = game().displayType_ == kNormalDisplay;
+    const bool normal = game_.displayType_ == kNormalDisplay;
     const float s = normal ? 0.5f : 0.25f;
     Placement placement;
     placement.x = rect().size.x * s;
     placement.y = rect().size.y * s;
     std::unique_ptr<Node> panel = createNode(*layout, placement);
-    if (game().displayType_ == kTabletDisplay) {
+    if (game_.displayType_ == kTabletDisplay) {
         for (int key : {0, 1}) {
             if (Node* child = panel->findChild(key)) {
                 child->scaleX *= kTabletPanelScale;
@@ -176,7 +172,7 @@ void PowerGestureView::startTutorialHint() {
         LogMessage(LOG_WARNING) << kWidget << ": animation {" << kHint.folder << ", " << kHint.res
                                 << "} is missing";
     }
-    const float s = game().displayType_ == kNormalDisplay ? 0.5f : 0.25f;
+    const float s = game_.displayType_ == kNormalDisplay ? 0.5f : 0.25f;
     Node* figure = panel_ ? panel_->findChild(kHintFigureKey) : nullptr;
     hintNode_->x = rect().size.x * s + (figure ? figure->x : 0);
     hintNode_->y = rect().size.y * s + (figure ? figure->y : 0);
@@ -211,7 +207,7 @@ void PowerGestureView::setState(int state) {
         hero_->clearStrokes();
         hero_->finishPowerGesture(gestureClass_, state == kSucceeded);
     }
-    game().postPopView();
+    game_.postPopView();
 }
 
 void PowerGestureView::update(float dt, bool focused) {
@@ -260,12 +256,12 @@ void PowerGestureView::drawLayers(Rect<float> clip, Transform& t) {
 }
 
 void PowerGestureView::draw(Rect<float> clip, Transform& t) {
-    if (game().displayType_ == kNormalDisplay)
+    if (game_.displayType_ == kNormalDisplay)
         drawLayers(clip, t);
 }
 
 bool PowerGestureView::drawOffscreen(Rect<float> clip, Transform& t) {
-    if (game().displayType_ == kNormalDisplay)
+    if (game_.displayType_ == kNormalDisplay)
         return false;
     drawLayers(clip, t);
     return true;
@@ -274,7 +270,7 @@ bool PowerGestureView::drawOffscreen(Rect<float> clip, Transform& t) {
 // ---- Touches ----
 
 Vec2<float> PowerGestureView::scaled(float x, float y) const {
-    if (game().displayType_ == kNormalDisplay)
+    if (game_.displayType_ == kNormalDisplay)
         return Vec2<float>(x, y);
     return Vec2<float>(x * 0.5f, y * 0.5f);
 }

@@ -8,6 +8,7 @@
 
 namespace vosk {
 
+class GameApp;
 class Animation;
 class AnimationQueue;
 class GestureHero;
@@ -43,7 +44,7 @@ class PowerGestureView : public View {
     static constexpr float kTimeLimit = 5.0f;
     static constexpr double kConfirmTime = 0.35;
 
-    PowerGestureView(float x, float y, float width, float height, GestureHero* hero);
+    PowerGestureView(GameApp& game, float x, float y, float width, float height, GestureHero* hero);
     ~PowerGestureView() override;
 
     void update(float dt, bool focused) override;
@@ -67,9 +68,10 @@ class PowerGestureView : public View {
     Node* hintNode() const { return hintNode_; }
     const GestureSlot& slot(int i) const { return slots_[i]; }
     // Which powers (by profile power index 0 to 4) the player may use here.
-    static void availablePowers(bool (&available)[kGroups]);
+    void availablePowers(bool (&available)[kGroups]) const;
 
   private:
+    GameApp& game_;
     void buildPanel();
     void addSegments();
     void startTutorialHint();

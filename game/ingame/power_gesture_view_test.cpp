@@ -30,7 +30,7 @@ class PowerGestureTest : public test::HudTest {
         app->viewStack_.push(std::move(base));
     }
     PowerGestureView* open() {
-        auto view = std::make_unique<PowerGestureView>(0, 0, 480, 320, &hero);
+        auto view = std::make_unique<PowerGestureView>(*app, 0, 0, 480, 320, &hero);
         PowerGestureView* raw = view.get();
         app->viewStack_.push(std::move(view));
         return raw;
@@ -167,7 +167,7 @@ TEST_F(PowerGestureTest, SegmentsFollowTheFigureUnderThePanel) {
 
 TEST_F(PowerGestureTest, OnATabletThePanelSitsAtAQuarterAndItsFirstChildrenGrow) {
     app->displayType_ = kTabletDisplay;
-    auto view = std::make_unique<PowerGestureView>(0, 0, 1024, 768, &hero);
+    auto view = std::make_unique<PowerGestureView>(*app, 0, 0, 1024, 768, &hero);
     Node* panel = view->panel();
     EXPECT_EQ(panel->x, 256);
     EXPECT_EQ(panel->y, 192);

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
 #include "game/app/game_random.h"
+#include "game/app/profile.h"
 #include "game/ingame/hud_element_animator.h"
 #include "game/ingame/hud_level.h"
 #include "game/ingame/placeholder.h"
@@ -33,7 +33,8 @@ const char* modeBanner(GameMode mode) {
 
 }  // namespace
 
-SlashCounter::SlashCounter(HudLevel* level, Node& parent) : level_(level) {
+SlashCounter::SlashCounter(const HudRecord* hud, Node& parent, const Profile& profile)
+    : hud_(hud), profile_(profile) {
     const Placeholder place = takePlaceholder(parent, kPlaceholderKey, kWidget);
     baseX_ = place.x;
     baseY_ = place.y;
@@ -45,14 +46,13 @@ SlashCounter::SlashCounter(HudLevel* level, Node& parent) : level_(level) {
 }
 
 bool SlashCounter::showTwoPlayerText() {
-    GameApp* app = GameApp::instance();
-    const GameMode mode = app ? app->profile().play.gameMode : GameMode::Quest;
+    const GameMode mode = profile_.play.gameMode;
     if (!isTwoPlayerHudMode(mode))
         return false;
     const char* text = nullptr;
-    if (level_->survivalTime() < kBannerSeconds)
+    if (hud_->survival < kBannerSeconds)
         text = modeBanner(mode);
-    else if (mode == GameMode::Coop && level_->canRevive())
+    else if (mode == GameMode::Coop && hud_->revive)
         text = "Pinch the screen to revive your friend";
     if (!text)
         return false;
@@ -64,14 +64,14 @@ bool SlashCounter::showTwoPlayerText() {
 }
 
 void SlashCounter::update(float dt) {
-    if (level_->isHeroEntering()) {
+    if (hud_->entering) {
         time_ = 0;
         lastCount_ = 0;
     }
     if (showTwoPlayerText())
         return;
     time_ += dt;
-    const int count = level_->comboCount();
+    const int count = hud_->combo;
     if (count <= 1) {
         lastCount_ = 0;
         text_.setText("", kAnchorCentreHalfDown);
@@ -86,7 +86,7 @@ void SlashCounter::update(float dt) {
         if (time_ < kJitterSeconds)
             node->x += static_cast<float>(gameRandom() % 201 - 100) * kJitterStep;
     }
-    text_.setAlpha(hudAlpha((1 - static_cast<double>(level_->comboTimerRatio())) * 255));
+    text_.setAlpha(hudAlpha((1 - static_cast<double>(hud_->comboTimer)) * 255));
     char line[32];
     text_.setText(numberText("", count, " slash", line, sizeof line), kAnchorCentreHalfDown);
 }

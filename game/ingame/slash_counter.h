@@ -4,8 +4,9 @@
 
 namespace vosk {
 
-class HudLevel;
+struct HudRecord;
 class Node;
+class Profile;
 
 // The running slash count ("3 slash"), jittering for 0.2 s after each change and fading as the
 // combo timer runs out; in the two-player HUD modes first the mode banner for 5 s, and in
@@ -15,7 +16,8 @@ class SlashCounter {
   public:
     static constexpr int kPlaceholderKey = 3;
 
-    SlashCounter(HudLevel* level, Node& parent);
+    // The two-player texts follow profile's mode.
+    SlashCounter(const HudRecord* hud, Node& parent, const Profile& profile);
     SlashCounter(const SlashCounter&) = delete;
     SlashCounter& operator=(const SlashCounter&) = delete;
 
@@ -28,7 +30,8 @@ class SlashCounter {
     // The mode banner or the revive prompt, when one shows instead of the count.
     bool showTwoPlayerText();
 
-    HudLevel* level_;
+    const HudRecord* hud_;
+    const Profile& profile_;
     float time_ = 0;
     int lastCount_ = 0;
     float baseX_ = 0;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/display_type.h"
 #include "engine/core/log_message.h"
 #include "engine/scene/animation.h"
 #include "engine/scene/animation_queue.h"
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
-#include "game/app/game_app.h"
 #include "game/ingame/hud_element_animator.h"
 #include "game/ingame/hud_level.h"
 
@@ -21,16 +21,15 @@ constexpr float kOutOfSight = -1000;
 
 }  // namespace
 
-StarRating::StarRating(HudLevel* level, Node& composition, float x, float y)
-    : x_(x), y_(y), level_(level), composition_(&composition) {
+StarRating::StarRating(const HudRecord* hud, Node& composition, float x, float y, int displayType)
+    : x_(x), y_(y), hud_(hud), composition_(&composition) {
     std::unique_ptr<Node> nodes[kStars];
     for (int i = 0; i < kStars; ++i) {
         nodes[i] = std::make_unique<Node>(-1);
         stars_[i].node = nodes[i].get();
         stars_[i].queue = std::make_unique<AnimationQueue>(nodes[i].get());
     }
-    App* app = App::instance();
-    const bool normal = !app || app->displayType_ == 0;
+    const bool normal = displayType == kNormalDisplay;
     const float gap = normal ? 25 : 50, drop = normal ? 5 : 10;
     const Image outline(kOutline);
     if (!outline.texture) {
@@ -60,7 +59,7 @@ StarRating::StarRating(HudLevel* level, Node& composition, float x, float y)
 StarRating::~StarRating() = default;
 
 void StarRating::update(float) {
-    const int stars = level_->challengeStars();
+    const int stars = hud_->stars;
     const int last = lastStars_;
     lastStars_ = stars;
     if (stars > last) {

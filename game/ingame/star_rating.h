@@ -8,7 +8,7 @@
 namespace vosk {
 
 class AnimationQueue;
-class HudLevel;
+struct HudRecord;
 class Node;
 
 // A challenge's three stars over their outlines: a gained star plays its appearing animation,
@@ -22,7 +22,8 @@ class StarRating {
     static constexpr res::Id kShine{pack::kInterfaceFolder, pack::kStarShine};
     static constexpr int kStars = 3;
 
-    StarRating(HudLevel* level, Node& composition, float x, float y);
+    // displayType spaces the stars: twice as far apart off the normal phone.
+    StarRating(const HudRecord* hud, Node& composition, float x, float y, int displayType);
     ~StarRating();
     StarRating(const StarRating&) = delete;
     StarRating& operator=(const StarRating&) = delete;
@@ -42,7 +43,7 @@ class StarRating {
     float x_;
     float y_;
     int lastStars_ = 0;
-    HudLevel* level_;
+    const HudRecord* hud_;
     [[maybe_unused]] Node* composition_;
     Star stars_[kStars];
 };

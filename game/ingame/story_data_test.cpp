@@ -53,7 +53,7 @@ const std::pair<int, int> kCutscenes[] = {
 TEST_F(StoryDataTest, CutscenesHoldTheirChildrenAndOutlastTheirTimelines) {
     for (const auto& [folder, part] : kCutscenes) {
         SCOPED_TRACE(std::to_string(folder) + "/" + std::to_string(part));
-        CutsceneView view(0, 0, 480, 320, folder, part, -1, -1, -1);
+        CutsceneView view(*app, 0, 0, 480, 320, folder, part, -1, -1, -1);
         const float length = AnimationControl(view.node()).length();
         for (int i = 0; i < view.stepCount(); ++i) {
             EXPECT_LT(view.step(i).time, length);
@@ -68,7 +68,7 @@ TEST_F(StoryDataTest, CutscenesHoldTheirChildrenAndOutlastTheirTimelines) {
             expectPlays(view.cue(i));
         }
     }
-    CutsceneView cargo(0, 0, 480, 320, 98, 2, -1, -1, -1);
+    CutsceneView cargo(*app, 0, 0, 480, 320, 98, 2, -1, -1, -1);
     Node* runner = cargo.node()->findChild(9);
     ASSERT_NE(runner, nullptr);
     EXPECT_NE(runner->findChild(0), nullptr);
@@ -77,7 +77,7 @@ TEST_F(StoryDataTest, CutscenesHoldTheirChildrenAndOutlastTheirTimelines) {
 // The opening cutscene tells who the hero is and why he fights: one caption in sight in each
 // stretch that a tap skips over (to 2 s, to 3.84 s, to the end), each its own.
 TEST_F(StoryDataTest, TheOpeningCutsceneCaptionsEachStretch) {
-    CutsceneView view(0, 0, 480, 320, 86, 0, -1, -1, -1);
+    CutsceneView view(*app, 0, 0, 480, 320, 86, 0, -1, -1, -1);
     const float length = AnimationControl(view.node()).length();
     EXPECT_GE(length, 5.5f) << "the last caption stays up long enough to read";
     std::vector<const SpriteDrawable*> shown;
@@ -105,7 +105,7 @@ TEST_F(StoryDataTest, EventOpeningsDrawTheirGuidesInsideTheView) {
     for (int event = -10000; event <= -9994; ++event) {
         SCOPED_TRACE(event);
         test::ScriptedHero hero;
-        StoryEventView view(0, 0, 480, 320, &hero, event, 0);
+        StoryEventView view(*app, 0, 0, 480, 320, &hero, event, 0);
         EXPECT_GE(view.guideCount(), 1);
         EXPECT_LE(view.guideCount(), 2);
         for (const HeroSegment& s : hero.guides) {
@@ -148,7 +148,7 @@ TEST_F(StoryDataTest, EveryStoryFolderHasItsFinerPack) {
 TEST_F(StoryDataTest, ACutscenePlaysOnTheDevice) {
     auto base = std::make_unique<View>(Rect<float>(0, 0, 480, 320), nullptr, true, true);
     app->viewStack_.push(std::move(base));
-    auto view = std::make_unique<CutsceneView>(0, 0, 480, 320, 86, 0, -1, -1, -1);
+    auto view = std::make_unique<CutsceneView>(*app, 0, 0, 480, 320, 86, 0, -1, -1, -1);
     CutsceneView* raw = view.get();
     app->viewStack_.push(std::move(view));
     for (int i = 0; i < 3; ++i)

@@ -43,7 +43,7 @@ class StoryEventStrokeTest : public test::HeroTest {
     bool play(const MouseStroke& s) {
         std::unique_ptr<Hero> hero = makeHero({300, 0});
         hero->stamina_ = s.stamina;
-        StoryEventView view(0, 0, 480, 320, hero.get(), -10000, 0);
+        StoryEventView view(*app, 0, 0, 480, 320, hero.get(), -10000, 0);
         for (int i = 0; i < 600 && view.state() == StoryEventState::Opening; ++i)
             view.update(kFrame, true);
         EXPECT_EQ(view.state(), StoryEventState::Slashing);

@@ -123,10 +123,6 @@ const std::vector<EventRow>& events() {
     return rows;
 }
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 bool isIndexedQuad(const Node& node) {
     return node.drawable && node.drawable->isKindOf(ColorQuadDrawable::classTypeId) &&
            static_cast<const ColorQuadDrawable&>(*node.drawable).indexed();
@@ -156,9 +152,10 @@ int copyCues(const std::vector<CutsceneCue>& from, CutsceneCue* to) {
 
 }  // namespace
 
-StoryEventView::StoryEventView(float x, float y, float width, float height, GestureHero* hero,
-                               int event, float eventValue, GameLevel* level)
+StoryEventView::StoryEventView(GameApp& app, float x, float y, float width, float height,
+                               GestureHero* hero, int event, float eventValue, GameLevel* level)
     : View(Rect<float>(x, y, width, height), nullptr, true, true),
+      game_(app),
       hero_(hero),
       level_(level),
       event_(event),
@@ -172,7 +169,7 @@ StoryEventView::StoryEventView(float x, float y, float width, float height, Gest
     openingAnimation_ = copyOf(openingRes_);
     if (closingRes_ != -1)
         closingAnimation_ = copyOf(closingRes_);
-    addStoryNode(*this, std::move(node));
+    addStoryNode(*this, std::move(node), game_.displayType_);
     queue_->clear();
     if (openingAnimation_)
         queue_->push(openingAnimation_, 1, 1);
@@ -180,7 +177,7 @@ StoryEventView::StoryEventView(float x, float y, float width, float height, Gest
         hero_->resetToStanding();
     addGuides();
     buildLabel();
-    game().profile().clearMessages();
+    game_.profile().clearMessages();
     setState(StoryEventState::Opening);
 }
 
@@ -204,7 +201,7 @@ void StoryEventView::fillEvent() {
         openingCueCount_ = copyCues(row.opening, openingCues_);
         closingCueCount_ = copyCues(row.closing, closingCues_);
     }
-    GameApp& g = game();
+    GameApp& g = game_;
     for (const auto& [cues, count] : {std::pair<CutsceneCue*, int>{openingCues_, openingCueCount_},
                                       {closingCues_, closingCueCount_}}) {
         for (int i = 0; i < count; ++i)
@@ -266,7 +263,7 @@ void StoryEventView::buildLabel() {
     auto centre = std::make_unique<Node>(-1);
     centre->x = w / 2;
     centre->y = h / 2;
-    if (game().displayType_ == kNormalDisplay)
+    if (game_.displayType_ == kNormalDisplay)
         centre->addChild(std::move(labelOwned_));
     addNode(std::move(centre));
 }
@@ -319,7 +316,7 @@ void StoryEventView::setState(StoryEventState state) {
 }
 
 void StoryEventView::reward() {
-    GameApp& g = game();
+    GameApp& g = game_;
     Profile& p = g.profile();
     const bool quest = p.play.gameMode == GameMode::Quest;
     track_.resume();
@@ -343,7 +340,7 @@ void StoryEventView::reward() {
 }
 
 void StoryEventView::payAward() {
-    Profile& p = game().profile();
+    Profile& p = game_.profile();
     const int kill = event_ == -9999 || event_ == -9998   ? kGorillaType
                      : event_ == -9997 || event_ == -9996 ? kGunslingerType
                      : event_ == kFinalDuel               ? kSamuraiType
@@ -364,7 +361,7 @@ void StoryEventView::payAward() {
 // What follows the event. For -9994 the final cutscenes (which clear every view): the closing
 // one after a success, the other after a time-out, then the level past the mode's last.
 void StoryEventView::close(bool finished) {
-    GameApp& g = game();
+    GameApp& g = game_;
     if (event_ == kFinalDuel) {
         const int slot = g.modeSlot();
         const int n = slot >= 0 ? g.tables().arenaTables[slot].entryCount : 0;
@@ -388,13 +385,14 @@ bool StoryEventView::slashing() const {
 void StoryEventView::update(float dt, bool focused) {
     if (!focused)
         return;
-    GameApp& g = game();
+    GameApp& g = game_;
     stateTime_ += dt;
     g.profile().tickMessages(dt);
     g.pruneSounds();
     switch (state_) {
         case StoryEventState::Opening: {
-            fireCues(openingCues_, openingCueCount_, stateTime_, track_);
+            fireCues(openingCues_, openingCueCount_, stateTime_, track_,
+                     game_.worldContext().sound());
             node_->update(dt);
             const AnimationControl control(node_);
             if (control.time() >= control.length())
@@ -418,7 +416,8 @@ void StoryEventView::update(float dt, bool focused) {
         case StoryEventState::Rewarding: {
             if (event_ == kFinalDuel || !closingAnimation_)
                 break;  // closed on entering
-            fireCues(closingCues_, closingCueCount_, stateTime_, track_);
+            fireCues(closingCues_, closingCueCount_, stateTime_, track_,
+                     game_.worldContext().sound());
             updateLabel();
             node_->update(dt);
             const AnimationControl control(node_);
@@ -454,7 +453,7 @@ std::string StoryEventView::promptText() const {
 void StoryEventView::updateLabel() {
     if (!xpLabel_)
         return;
-    const Profile& p = game().profile();
+    const Profile& p = game_.profile();
     const float g = p.messageAlpha(0);
     if (g <= 0) {
         xpLabel_->setText(UString(""), kAnchorRightDown, kHudLineAlignment, false);
@@ -474,7 +473,7 @@ void StoryEventView::drawLayers(Rect<float> clip, Transform& t) {
 }
 
 void StoryEventView::draw(Rect<float> clip, Transform& t) {
-    if (game().displayType_ == kNormalDisplay) {
+    if (game_.displayType_ == kNormalDisplay) {
         drawLayers(clip, t);
         return;
     }
@@ -483,7 +482,7 @@ void StoryEventView::draw(Rect<float> clip, Transform& t) {
 }
 
 bool StoryEventView::drawOffscreen(Rect<float> clip, Transform& t) {
-    if (game().displayType_ == kNormalDisplay)
+    if (game_.displayType_ == kNormalDisplay)
         return false;
     drawLayers(clip, t);
     return true;
@@ -492,7 +491,7 @@ bool StoryEventView::drawOffscreen(Rect<float> clip, Transform& t) {
 // ---- Touches ----
 
 Vec2<float> StoryEventView::scaled(float x, float y) const {
-    if (game().displayType_ == kNormalDisplay)
+    if (game_.displayType_ == kNormalDisplay)
         return Vec2<float>(x, y);
     return Vec2<float>(x * 0.5f, y * 0.5f);
 }

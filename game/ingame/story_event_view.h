@@ -11,6 +11,7 @@
 
 namespace vosk {
 
+class GameApp;
 class Animation;
 class AnimationQueue;
 class GestureHero;
@@ -36,8 +37,8 @@ class StoryEventView : public View {
     static constexpr float kMessageTime = 2.0f;
 
     // level: the one the hero plays in, which carries out what the award asks of the game.
-    StoryEventView(float x, float y, float width, float height, GestureHero* hero, int event,
-                   float eventValue, GameLevel* level = nullptr);
+    StoryEventView(GameApp& game, float x, float y, float width, float height, GestureHero* hero,
+                   int event, float eventValue, GameLevel* level = nullptr);
     // Stops the looping track.
     ~StoryEventView() override;
 
@@ -76,6 +77,7 @@ class StoryEventView : public View {
     int closingRes() const { return closingRes_; }
 
   private:
+    GameApp& game_;
     void fillEvent();
     std::shared_ptr<Animation> copyOf(int res) const;
     void addGuides();

@@ -31,7 +31,7 @@ class StoryEventTest : public test::StoryOverlayTest {
     StoryEventView* open(int event, float value = 0) {
         below->hide();
         below->disable();
-        auto view = std::make_unique<StoryEventView>(0, 0, 480, 320, &hero, event, value);
+        auto view = std::make_unique<StoryEventView>(*app, 0, 0, 480, 320, &hero, event, value);
         StoryEventView* raw = view.get();
         app->viewStack_.push(std::move(view));
         return raw;
@@ -86,7 +86,7 @@ TEST_F(StoryEventTest, EachEventPlaysItsOwnAnimationsAndCues) {
         RecordingSounds::loaded().clear();
         hero = ScriptedHero();
         profile().pushMessage("old", 2);
-        StoryEventView view(0, 0, 480, 320, &hero, c.event, 0);
+        StoryEventView view(*app, 0, 0, 480, 320, &hero, c.event, 0);
         EXPECT_EQ(view.folder(), c.folder);
         EXPECT_EQ(view.openingRes(), c.opening);
         EXPECT_EQ(view.closingRes(), c.closing);
@@ -121,7 +121,7 @@ TEST_F(StoryEventTest, GuidesAreTheQuadsLongEdgesUnderTheComposedTransform) {
         SCOPED_TRACE(c.display);
         app->displayType_ = c.display;
         hero = ScriptedHero();
-        StoryEventView view(0, 0, 480, 320, &hero, -10000, 0);
+        StoryEventView view(*app, 0, 0, 480, 320, &hero, -10000, 0);
         ASSERT_EQ(hero.guides.size(), 2u);
         const float xs[2] = {c.x0, c.x1};
         for (int i = 0; i < 2; ++i) {
@@ -288,7 +288,7 @@ TEST_F(StoryEventTest, AwardsByEventDifficultyAndMode) {
         profile().clearMessages();
         std::vector<std::string> levelCalls;
         test::ScriptedLevel level(&levelCalls);
-        StoryEventView view(0, 0, 480, 320, &hero, c.event, 0, &level);
+        StoryEventView view(*app, 0, 0, 480, 320, &hero, c.event, 0, &level);
         view.setState(StoryEventState::Rewarding);
         EXPECT_EQ(hero.kills, c.kills);
         // The level below carries out what the award asked of the game (the upgrade hint) at
@@ -308,7 +308,7 @@ TEST_F(StoryEventTest, AwardsByEventDifficultyAndMode) {
 
 TEST_F(StoryEventTest, AZeroAwardCountsTheKillOnly) {
     setXp("config_gunslinger_easy", 0.4f);
-    StoryEventView view(0, 0, 480, 320, &hero, -9997, 0);
+    StoryEventView view(*app, 0, 0, 480, 320, &hero, -9997, 0);
     view.setState(StoryEventState::Rewarding);
     EXPECT_EQ(hero.kills, (std::vector<int>{18}));
     EXPECT_TRUE(hero.xp.empty());
@@ -335,7 +335,7 @@ TEST_F(StoryEventTest, QuestFlagsAndTheFinalBossUnderNinetySeconds) {
         p.achievements.completeQuestVillage = 0;
         p.achievements.killFinalBossInLessThan90Seconds = 0;
         hero.playTime = c.playTime;
-        StoryEventView view(0, 0, 480, 320, &hero, c.event, 0);
+        StoryEventView view(*app, 0, 0, 480, 320, &hero, c.event, 0);
         view.setState(StoryEventState::Rewarding);
         EXPECT_EQ(p.achievements.completeQuestBambooForest, c.forest);
         EXPECT_EQ(p.achievements.completeQuestVillage, c.village);

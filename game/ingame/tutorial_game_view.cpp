@@ -46,16 +46,11 @@ constexpr int kThirdPower = 2;
 constexpr int kPhaseLesson = 0;
 constexpr int kPhasePowers = 2;
 
-GameApp& game() {
-    return *GameApp::instance();
-}
-
 }  // namespace
 
-TutorialGameView::TutorialGameView(float x, float y, float width, float height, int levelNumber,
-                                   const LevelMaker& levelMaker)
-    : GameView(Rect<float>(x, y, width, height), levelNumber) {
-    GameApp& app = game();
+TutorialGameView::TutorialGameView(GameApp& app, float x, float y, float width, float height,
+                                   int levelNumber, const LevelMaker& levelMaker)
+    : GameView(app, Rect<float>(x, y, width, height), levelNumber) {
     Profile& p = app.profile();
     p.story.tutorialStep = kPhaseLesson;
     p.clearMessages();
@@ -85,7 +80,8 @@ TutorialGameView::TutorialGameView(float x, float y, float width, float height, 
     layouts_[0].normalHud = keep(buildComposition(
         display == kTabletDisplay ? kTabletControlsPanel : kControlsPanel, cx, cy));
 
-    level_ = makeLevel(levelMaker, levelNumber_);
+    level_ = makeLevel(levelMaker, game_, levelNumber_);
+    refreshHud();
     p.addPowerCharge(kFullCharge, 0);
     if (levelNumber_ <= 0)
         buildSkipButton();
@@ -121,8 +117,8 @@ void TutorialGameView::buildSkipButton() {
     } else {
         skipButton_ = std::make_unique<ImageButton>(
             this, button,
-            std::make_unique<PushButtonController>(Function<void()>(
-                postingCall(App::instance(), this, &TutorialGameView::onSkipButton))));
+            std::make_unique<PushButtonController>(
+                Function<void()>(postingCall(&game(), this, &TutorialGameView::onSkipButton))));
         placeCaption(*skipPanel_, kCaptionKey, kCaptionFont, "SKIP TUTORIAL", kCaptionAnchor);
     }
     linkNode(skipPanel_);
@@ -142,22 +138,23 @@ void TutorialGameView::reduceControlsPanel() {
 }
 
 void TutorialGameView::buildHudElements() {
-    GameLevel* level = level_.get();
     Node* status = hudRoot_ ? hudRoot_->findChild(kStatusGroupKey) : nullptr;
     if (status) {
         if (Node* group = findPart(*status, kStaminaGroupKey, kWidget))
-            staminaBar_ = std::make_unique<StaminaBar>(level, *group);
+            staminaBar_ = std::make_unique<StaminaBar>(&hud_, *group);
         if (Node* group = findPart(*status, kHealthGroupKey, kWidget))
-            healthBar_ = std::make_unique<HealthBar>(level, *group);
+            healthBar_ = std::make_unique<HealthBar>(&hud_, *group);
     } else if (hudRoot_) {
         LogMessage(LOG_WARNING) << kWidget << ": the HUD root has no child " << kStatusGroupKey;
     }
     if (hudRoot_)
-        hudCounters_ =
-            std::make_unique<HudCounters>(level, *hudRoot_, kCounterKeys[0], kCounterKeys[1]);
-    checkpointBanner_ = std::make_unique<CheckpointBanner>(level, *overlayNode_);
+        hudCounters_ = std::make_unique<HudCounters>(&hud_, *hudRoot_, kCounterKeys[0],
+                                                     kCounterKeys[1], profile(), displayType());
+    checkpointBanner_ = std::make_unique<CheckpointBanner>(&hud_, *overlayNode_, profile(),
+                                                           game().worldContext().sound());
     if (status)
-        powerGauge_ = std::make_unique<PowerGauge>(*status);
+        powerGauge_ =
+            std::make_unique<PowerGauge>(*status, profile(), game(), game().worldContext().sound());
 }
 
 // ---- Frame ----
@@ -171,7 +168,7 @@ void TutorialGameView::update(float dt, bool focused) {
 }
 
 void TutorialGameView::stage(int s) {
-    Profile& p = game().profile();
+    Profile& p = profile();
     if (s == 9)
         unlinkNodes();
     if (s > kLastSkipStep)
@@ -213,7 +210,7 @@ void TutorialGameView::stage(int s) {
 void TutorialGameView::draw(Rect<float> clip, Transform& t) {
     if (frameCount_ == 0)
         return;
-    if (game().displayType_ == kNormalDisplay) {
+    if (displayType() == kNormalDisplay) {
         level_->draw(clip, t, suspended_);
         if (suspended_)
             return;

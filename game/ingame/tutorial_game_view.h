@@ -26,7 +26,7 @@ class TutorialGameView : public GameView {
     // The last step at which the skip button works.
     static constexpr int kLastSkipStep = 30;
 
-    TutorialGameView(float x, float y, float width, float height, int levelNumber,
+    TutorialGameView(GameApp& game, float x, float y, float width, float height, int levelNumber,
                      const LevelMaker& levelMaker);
     ~TutorialGameView() override;
 

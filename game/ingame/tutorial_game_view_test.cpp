@@ -29,7 +29,7 @@ class TutorialLevel : public ScriptedLevel {
 class TutorialViewTest : public GameViewTest {
   protected:
     TutorialViewTest() {
-        levelMaker = [this](LevelClass, int) -> std::unique_ptr<GameLevel> {
+        levelMaker = [this](GameApp&, LevelClass, int) -> std::unique_ptr<GameLevel> {
             auto made = std::make_unique<TutorialLevel>(&log);
             tutorial = made.get();
             level = made.get();
@@ -38,7 +38,8 @@ class TutorialViewTest : public GameViewTest {
     }
 
     TutorialGameView* openTutorial(int levelNumber = 0) {
-        auto view = std::make_unique<TutorialGameView>(0, 0, 480, 320, levelNumber, levelMaker);
+        auto view =
+            std::make_unique<TutorialGameView>(*app, 0, 0, 480, 320, levelNumber, levelMaker);
         TutorialGameView* raw = view.get();
         app->viewStack_.push(std::move(view));
         return raw;
@@ -80,7 +81,7 @@ TEST_F(TutorialViewTest, BuildsAReducedHudAndShowsOnlyTheSkipPanel) {
         profile().story.tutorialStep = -1;
         for (float& c : profile().powers.charge[0])
             c = 0;
-        TutorialGameView view(0, 0, 480, 320, 0, levelMaker);
+        TutorialGameView view(*app, 0, 0, 480, 320, 0, levelMaker);
         EXPECT_EQ(profile().story.tutorialStep, 0);
         EXPECT_EQ(shown(&view), V{"skip"});
         ASSERT_NE(view.skipPanel(), nullptr);

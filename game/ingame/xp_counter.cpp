@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/scene/node.h"
-#include "game/app/game_app.h"
+#include "game/app/profile.h"
 #include "game/ingame/hud_element_animator.h"
 #include "game/ingame/placeholder.h"
 
@@ -15,7 +15,7 @@ constexpr const char* kWidget = "XpCounter";
 
 }  // namespace
 
-XpCounter::XpCounter(Node& parent, int keyA, int keyB) {
+XpCounter::XpCounter(Node& parent, int keyA, int keyB, const Profile& profile) : profile_(profile) {
     const Placeholder a = takePlaceholder(parent, keyA, kWidget);
     const Placeholder b = takePlaceholder(parent, keyB, kWidget);
     if (a.found) {
@@ -33,10 +33,8 @@ XpCounter::XpCounter(Node& parent, int keyA, int keyB) {
 }
 
 void XpCounter::update(float) {
-    GameApp* app = GameApp::instance();
     char text[16];
-    number_.setText(numberText("", app ? app->profile().upgrades.xp : 0, "", text, sizeof text),
-                    kAnchorRightDown);
+    number_.setText(numberText("", profile_.upgrades.xp, "", text, sizeof text), kAnchorRightDown);
 }
 
 }  // namespace vosk

@@ -5,6 +5,7 @@
 namespace vosk {
 
 class Node;
+class Profile;
 
 // The player's spendable XP: the number right-aligned on the centre of placeholder A, the word
 // "XP" from the left edge of placeholder B. A plain object: its owner deletes it, while the
@@ -13,7 +14,7 @@ class XpCounter {
   public:
     // Builds the counter into parent in place of its children keyA and keyB and registers its
     // animator there.
-    XpCounter(Node& parent, int keyA, int keyB);
+    XpCounter(Node& parent, int keyA, int keyB, const Profile& profile);
     XpCounter(const XpCounter&) = delete;
     XpCounter& operator=(const XpCounter&) = delete;
 
@@ -23,6 +24,7 @@ class XpCounter {
     const HudText& word() const { return word_; }
 
   private:
+    const Profile& profile_;
     HudText number_;
     HudText word_;
 };

@@ -84,8 +84,8 @@ float length(const Vec2<float>& v) {
 
 }  // namespace
 
-Level::Level(int levelNumber, const MapMaker& makeMap)
-    : screenCentre_(kScreenCentre), levelNumber_(levelNumber) {
+Level::Level(GameApp& game, int levelNumber, const MapMaker& makeMap)
+    : game_(game), screenCentre_(kScreenCentre), levelNumber_(levelNumber) {
     profile().play.gameOverTip =
         kFirstTip + static_cast<int>(app().worldContext().random().next() % kTipCount);
     const MapChoice choice = chooseMap();
@@ -140,10 +140,6 @@ Level::MapChoice Level::chooseMap() {
     }
     const ArenaEntry& entry = table.entries[levelNumber_];
     return {classFor(entry.group, Role::Single), levelNumber_, entry.arena};
-}
-
-GameApp& Level::app() const {
-    return *GameApp::instance();
 }
 
 Profile& Level::profile() const {
@@ -462,6 +458,30 @@ void Level::stopHeroSounds(bool flag) {
 void Level::refreshHeroSounds() {
     if (map_)
         map_->refreshHeroLoopSounds();
+}
+
+void Level::fillHud(HudRecord& record) {
+    record.stamina = staminaRatio();
+    record.staminaCap = staminaCapRatio();
+    record.health = healthRatio();
+    record.maxHealth = maxHealthRatio();
+    record.heroHealthPoints = heroHealth();
+    record.thirdPower = isThirdPowerActive();
+    record.boss = bossType();
+    record.bossHealth = bossHealthFraction();
+    record.outside = enemiesOutsideView();
+    record.unavailable = isHeroUnavailable();
+    record.entering = isHeroEntering();
+    record.combo = comboCount();
+    record.comboBonus = lastComboBonus();
+    record.comboTimer = comboTimerRatio();
+    record.kills = killCount();
+    record.survival = survivalTime();
+    record.objective = objectiveText();
+    record.timeLeft = challengeTimeLeft();
+    record.stars = challengeStars();
+    record.revive = canRevive();
+    record.banner = bannerFraction();
 }
 
 float Level::bannerFraction() {

@@ -47,9 +47,9 @@ class Level : public GameLevel {
     static constexpr int kLost = 1;
     static constexpr int kCompleted = 2;
 
-    // The level of levelNumber on the place makeMap builds. Without a maker it says so and runs
-    // without a place.
-    Level(int levelNumber, const MapMaker& makeMap);
+    // The level of levelNumber in game, on the place makeMap builds. Without a maker it says so
+    // and runs without a place.
+    Level(GameApp& game, int levelNumber, const MapMaker& makeMap);
     virtual ~Level();
 
     Level(const Level&) = delete;
@@ -77,7 +77,7 @@ class Level : public GameLevel {
     // The arena number of the entry being played; 0 in challenge mode.
     virtual int arenaEntryCount();
     virtual int currentWave();
-    int killCount() override;
+    virtual int killCount();
     float survivalTime() override;
 
     // Challenge goals (challenge mode only).
@@ -87,26 +87,29 @@ class Level : public GameLevel {
     virtual void rateChallengeHigherBetter(int challenge, int value);
     virtual void rateChallengeLowerBetter(int challenge, int value);
     // The HUD's line for the goal, e.g. "7/20 orbs"; empty for goals without one.
-    std::string objectiveText() override;
+    virtual std::string objectiveText();
     // Seconds left before the limit; the elapsed time when the challenge has none.
-    float challengeTimeLeft() override;
+    virtual float challengeTimeLeft();
     // The stars the value reached so far would earn, 0 to 3.
-    int challengeStars() override;
+    virtual int challengeStars();
 
     int tutorialStep() override;
     bool hasStoryPanels() override;
     // Plays the time-running-out sound once per level for each of the two warnings.
     virtual void timeWarning(bool first);
-    bool canRevive() override;
+    virtual bool canRevive();
+
+    // The HUD's values of this frame, from the queries below.
+    void fillHud(HudRecord& record) override;
 
     // For the game screen and its HUD.
     void stopHeroSounds(bool flag) override;
     void refreshHeroSounds() override;
-    float bannerFraction() override;
+    virtual float bannerFraction();
     float healthRatio() override;
-    float staminaRatio() override;
-    bool isThirdPowerActive() override;
-    bool isHeroEntering() override;
+    virtual float staminaRatio();
+    virtual bool isThirdPowerActive();
+    virtual bool isHeroEntering();
     // False on the tutorial map; while true the game screen ignores touches.
     bool isHeroUnavailable() override;
     // Only while the first player's hero exists.
@@ -114,18 +117,18 @@ class Level : public GameLevel {
     // Carries out the events the world has appended since the last drain, in order: screens
     // posted, the save file written, kills counted, messages shown.
     void drainWorldEvents() override;
-    int lastComboBonus() override;
-    float comboTimerRatio() override;
-    int comboCount() override;
-    float heroHealth() override;
-    float maxHealthRatio() override;
-    float staminaCapRatio() override;
-    float bossHealthFraction() override;
+    virtual int lastComboBonus();
+    virtual float comboTimerRatio();
+    virtual int comboCount();
+    virtual float heroHealth();
+    virtual float maxHealthRatio();
+    virtual float staminaCapRatio();
+    virtual float bossHealthFraction();
     // 2, 18, 22, 26 or 32; -1 without a boss.
     int bossType() override;
     // Counted enemies beyond the left and the right edge of the view (30 units of margin);
     // (0, 0) while one of them is in view.
-    std::pair<int, int> enemiesOutsideView() override;
+    virtual std::pair<int, int> enemiesOutsideView();
     const Vec2<float>& viewOffset() const { return viewOffset_; }
 
     int levelNumber() const { return levelNumber_; }
@@ -136,7 +139,7 @@ class Level : public GameLevel {
     // place.
     HeroManager* heroes() const;
     EnemyCensus* actors() const;
-    GameApp& app() const;
+    GameApp& app() const { return game_; }
     // One step of the place, then the events it asked for during the step, in order.
     void stepWorld(float dt);
     Profile& profile() const;
@@ -159,6 +162,7 @@ class Level : public GameLevel {
     void rateChallenge(int challengeIndex, float v, bool lowerBetter);
 
   protected:
+    GameApp& game_;
     std::unique_ptr<LevelPlace> map_;
     Vec2<float> camera_;
     Vec2<float> cameraVelocity_;  // units per 1/30 s

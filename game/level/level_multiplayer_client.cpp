@@ -23,8 +23,9 @@ constexpr int kOwnSide = 0;
 
 }  // namespace
 
-LevelMultiplayerClient::LevelMultiplayerClient(int levelNumber, const MapMaker& makeMap)
-    : Level(levelNumber, makeMap) {
+LevelMultiplayerClient::LevelMultiplayerClient(GameApp& game, int levelNumber,
+                                               const MapMaker& makeMap)
+    : Level(game, levelNumber, makeMap) {
     recorded_ = RemoteInput();
     clearRecorded();
     app().worldStateCount_ = 0;

@@ -16,7 +16,7 @@ class LevelMultiplayerClient : public Level {
     // Room for the largest message 10.
     static constexpr int kOutgoingBytes = 1026;
 
-    LevelMultiplayerClient(int levelNumber, const MapMaker& makeMap);
+    LevelMultiplayerClient(GameApp& game, int levelNumber, const MapMaker& makeMap);
 
     int update(float dt) override;
     void leftButton(bool pressed) override;

@@ -31,8 +31,9 @@ constexpr float kEveryFrameRate = 30;
 
 }  // namespace
 
-LevelMultiplayerServer::LevelMultiplayerServer(int levelNumber, const MapMaker& makeMap)
-    : Level(levelNumber, makeMap) {
+LevelMultiplayerServer::LevelMultiplayerServer(GameApp& game, int levelNumber,
+                                               const MapMaker& makeMap)
+    : Level(game, levelNumber, makeMap) {
     frameCounter_ = 0;
     result_ = kRunning;
     profile().twoPlayer.reviveRequest = false;

@@ -12,7 +12,7 @@ namespace vosk {
 // the level when both heroes are down or a competitive game's time is up.
 class LevelMultiplayerServer : public Level {
   public:
-    LevelMultiplayerServer(int levelNumber, const MapMaker& makeMap);
+    LevelMultiplayerServer(GameApp& game, int levelNumber, const MapMaker& makeMap);
 
     int update(float dt) override;
     // In the co-operative game the power buttons revive the partner (see canRevive).

@@ -73,11 +73,11 @@ class LevelMultiplayerTest : public TwoPlayerLevelTest {
     }
     std::unique_ptr<Warned<LevelMultiplayerServer>> makeHost(GameMode mode = GameMode::Coop) {
         playAs(TwoPlayerRole::Host, mode);
-        return std::make_unique<Warned<LevelMultiplayerServer>>(1000, mapMaker);
+        return std::make_unique<Warned<LevelMultiplayerServer>>(*app, 1000, mapMaker);
     }
     std::unique_ptr<Warned<LevelMultiplayerClient>> makeGuest(GameMode mode = GameMode::Coop) {
         playAs(TwoPlayerRole::Guest, mode);
-        return std::make_unique<Warned<LevelMultiplayerClient>>(2000, mapMaker);
+        return std::make_unique<Warned<LevelMultiplayerClient>>(*app, 2000, mapMaker);
     }
     // The map's log from the given line on.
     Lines logFrom(size_t first) {

@@ -50,7 +50,7 @@ class LevelObjectTest : public test::LevelTest {
     }
     std::unique_ptr<InspectedLevel> makeInspected(int number) {
         built = nullptr;
-        return std::make_unique<InspectedLevel>(number, mapMaker);
+        return std::make_unique<InspectedLevel>(*app, number, mapMaker);
     }
 };
 
@@ -538,7 +538,7 @@ TEST_F(LevelObjectTest, WithoutAPlaceTheLevelRunsAndAnswersEmpty) {
     for (ArenaTable& table : app->tables().arenaTables)
         table.entries[1].group = 2;
     LogCapture log;
-    Level level(1, MapMaker());
+    Level level(*app, 1, MapMaker());
     EXPECT_TRUE(
         log.has("ERROR", "No map maker is given: VillageMap (level 1, arena 3) is not built"));
     EXPECT_EQ(level.update(0.03f), 0);

@@ -78,7 +78,7 @@ class LevelTest : public GameAppTest {
 
     std::unique_ptr<Level> makeLevel(int number) {
         built = nullptr;
-        return std::make_unique<Level>(number, mapMaker);
+        return std::make_unique<Level>(*app, number, mapMaker);
     }
     RecordingMap& map() { return *built; }
 

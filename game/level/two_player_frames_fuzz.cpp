@@ -43,9 +43,9 @@ struct Match {
         app->fps_ = 60;
         app->profile().play.gameMode = vosk::GameMode::Coop;
         playAs(vosk::TwoPlayerRole::Host);
-        host = std::make_unique<vosk::LevelMultiplayerServer>(1000, &makePlace);
+        host = std::make_unique<vosk::LevelMultiplayerServer>(*app, 1000, &makePlace);
         playAs(vosk::TwoPlayerRole::Guest);
-        guest = std::make_unique<vosk::LevelMultiplayerClient>(2000, &makePlace);
+        guest = std::make_unique<vosk::LevelMultiplayerClient>(*app, 2000, &makePlace);
     }
 
     static std::unique_ptr<vosk::LevelPlace> makePlace(vosk::WorldContext&, vosk::MapClass, int,

@@ -99,9 +99,11 @@ class TwoPlayerPair {
         });
         setUp(host, TwoPlayerRole::Host, group);
         setUp(guest, TwoPlayerRole::Guest, group);
-        as(host, [&] { host.level = std::make_unique<LevelMultiplayerServer>(1000, makeMap); });
+        as(host,
+           [&] { host.level = std::make_unique<LevelMultiplayerServer>(app_, 1000, makeMap); });
         host.map = made();
-        as(guest, [&] { guest.level = std::make_unique<LevelMultiplayerClient>(2000, makeMap); });
+        as(guest,
+           [&] { guest.level = std::make_unique<LevelMultiplayerClient>(app_, 2000, makeMap); });
         guest.map = made();
     }
     ~TwoPlayerPair() { app_.setMultiplayerSender(nullptr); }

@@ -71,7 +71,8 @@ TEST(GameAppRegistrationTest, TheProgramMakesTheLevelOfEachNumber) {
                  {2000, "LevelMultiplayerClient"},
                  {2259, "LevelMultiplayerClient"}};
     for (const auto& c : cases) {
-        const std::unique_ptr<GameLevel> level = makeLevel(&makeProgramLevel, c.number);
+        const std::unique_ptr<GameLevel> level =
+            makeLevel(&makeProgramLevel, static_cast<GameApp&>(*app), c.number);
         const char* made =
             dynamic_cast<LevelMultiplayerServer*>(level.get())   ? "LevelMultiplayerServer"
             : dynamic_cast<LevelMultiplayerClient*>(level.get()) ? "LevelMultiplayerClient"
@@ -82,6 +83,7 @@ TEST(GameAppRegistrationTest, TheProgramMakesTheLevelOfEachNumber) {
     // The program's screen factory hands the same maker to the game screens it makes.
     GameScreenFactory screens;
     ScreenArgs args;
+    args.game = static_cast<GameApp*>(app.get());
     args.rect = Rect<float>(0, 0, 480, 320);
     args.level = 2000;
     const std::unique_ptr<View> view = screens.make(ScreenKind::Game, args);

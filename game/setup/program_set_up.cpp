@@ -80,17 +80,17 @@ std::unique_ptr<Map> makeProgramMap(WorldContext& context, MapClass kind, int le
     return nullptr;
 }
 
-std::unique_ptr<GameLevel> makeProgramLevel(LevelClass kind, int levelNumber) {
+std::unique_ptr<GameLevel> makeProgramLevel(GameApp& game, LevelClass kind, int levelNumber) {
     LogMessage(LOG_INFO) << "Level " << levelNumber << " starts as " << levelClassName(kind);
     switch (kind) {
         case LevelClass::LevelMultiplayerServer:
-            return std::make_unique<LevelMultiplayerServer>(levelNumber, &makeProgramMap);
+            return std::make_unique<LevelMultiplayerServer>(game, levelNumber, &makeProgramMap);
         case LevelClass::LevelMultiplayerClient:
-            return std::make_unique<LevelMultiplayerClient>(levelNumber, &makeProgramMap);
+            return std::make_unique<LevelMultiplayerClient>(game, levelNumber, &makeProgramMap);
         case LevelClass::Level:
             break;
     }
-    return std::make_unique<Level>(levelNumber, &makeProgramMap);
+    return std::make_unique<Level>(game, levelNumber, &makeProgramMap);
 }
 
 App* createGameApp(EventQueue* queue, GLCanvas* canvas) {

@@ -8,6 +8,7 @@
 namespace vosk {
 
 class App;
+class GameApp;
 class Map;
 class EventQueue;
 class GLCanvas;
@@ -16,9 +17,9 @@ class GLCanvas;
 // does not build.
 std::unique_ptr<Map> makeProgramMap(WorldContext& context, MapClass kind, int level, int arena);
 
-// The program's level of each class on the program's places, for the game screens the
+// The program's level of each class in game on the program's places, for the game screens the
 // program's screen factory makes.
-std::unique_ptr<GameLevel> makeProgramLevel(LevelClass kind, int levelNumber);
+std::unique_ptr<GameLevel> makeProgramLevel(GameApp& game, LevelClass kind, int levelNumber);
 
 // The game application with the program's screens: the factory registered with
 // App::registerFactory.
