@@ -147,7 +147,7 @@ HeroUpgradePanel::HeroUpgradePanel(GameApp& game, const Rect<float>& rect)
         if (atLastLevel(row))
             closeRow(row);
     }
-    game().worldContext().sound().playCue(UpgradeView::kPanelSound);
+    game_.worldContext().sound().playCue(UpgradeView::kPanelSound);
 }
 
 HeroUpgradePanel::~HeroUpgradePanel() = default;
@@ -218,7 +218,7 @@ void HeroUpgradePanel::buy(const Row& row, int result) {
         closeRow(row);
     }
     if (result >= 0)
-        game().worldContext().sound().playCue(UpgradeView::kPurchaseSound);
+        game_.worldContext().sound().playCue(UpgradeView::kPurchaseSound);
     setLabel(*row.levelLabel, levelText(*row.table, *row.level));
 }
 

@@ -172,7 +172,7 @@ NinjutsuPanel::NinjutsuPanel(GameApp& game, const Rect<float>& rect)
         levelGauge_ = JutsuLevelGauge::make(this, *group);
         AnimationControl(group->findChild(kPurchaseKey)).setTime(kPurchaseEnd);
     }
-    game().worldContext().sound().playCue(UpgradeView::kPanelSound);
+    game_.worldContext().sound().playCue(UpgradeView::kPanelSound);
 }
 
 NinjutsuPanel::~NinjutsuPanel() = default;
@@ -250,7 +250,7 @@ void NinjutsuPanel::onBuy(ViewStack&) {
     if (result == 1) {
         if (Node* group = root_->findChild(kGaugeGroup))
             AnimationControl(group->findChild(kPurchaseKey)).setTime(0);
-        game().worldContext().sound().playCue(UpgradeView::kPurchaseSound);
+        game_.worldContext().sound().playCue(UpgradeView::kPurchaseSound);
     }
     showJutsu(selectedJutsu_);
 }

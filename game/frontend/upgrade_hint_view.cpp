@@ -44,7 +44,6 @@ UpgradeHintView::UpgradeHintView(GameApp& game, const Rect<float>& rect)
         root_->scaleY *= 2;
     }
     const int display = displayType();
-    GameApp& game = game_;
     const int hudLayout = game.profile().settings.hudLayout;
     hudStatus_ = addHud(display == kTabletDisplay ? GameView::kTabletHudRoot : GameView::kHudRoot);
     hudControls_ = addHud(controlsLayout(hudLayout, display));
