@@ -235,9 +235,9 @@ void Actor::showRemoteHit() {
     mark.mirrored = 0;
     mark.scale = 1.0f;
     if (length < kLongMark)
-        map_->spawnEffectKind10(mark);
+        map_->spawnEffect(EffectKind::ShortSlashMark, mark);
     else
-        map_->spawnEffectKind11(mark);
+        map_->spawnEffect(EffectKind::LongSlashMark, mark);
 }
 
 }  // namespace vosk

@@ -281,7 +281,7 @@ bool ActorManager::cutSwordsman(const PartedCutRecord& record) {
 }
 
 void ActorManager::spawnHealthOrb(const Vec2<float>& point) {
-    map_->spawnHealthOrb(point);
+    map_->spawnOrb(OrbKind::Health, point);
 }
 
 void ActorManager::spawnRandom() {
@@ -629,21 +629,13 @@ int ActorManager::countLittleMonkeys() {
     });
 }
 
-bool ActorManager::gunslingerInPlay(bool rightOfCentre) {
+bool ActorManager::standsOnSide(int typeCode, ArenaSide side) {
     const float middle = (map_->currentArenaLeft() + map_->currentArenaRight()) / 2;
     return firstWhere(actors_, count_, [&](const Actor& a) {
-        if (a.typeCode() != types::kGunslinger || !inPlay(a))
+        if (a.typeCode() != typeCode || !inPlay(a))
             return false;
-        return rightOfCentre ? a.position().x > middle : a.position().x < middle;
+        return side == ArenaSide::Right ? a.position().x > middle : a.position().x < middle;
     });
-}
-
-bool ActorManager::isGunslingerRightOfCentre() {
-    return gunslingerInPlay(true);
-}
-
-bool ActorManager::isGunslingerLeftOfCentre() {
-    return gunslingerInPlay(false);
 }
 
 // Bridges
@@ -652,16 +644,16 @@ float ActorManager::heroHealthRatio() {
     return map_->heroHealthRatio();
 }
 Rgba ActorManager::spawnBeginColor() {
-    return map_->spawnBeginColor();
+    return map_->colours().spawnBegin;
 }
 Rgba ActorManager::spawnEndColor() {
-    return map_->spawnEndColor();
+    return map_->colours().spawnEnd;
 }
 Rgba ActorManager::stageColor() {
-    return map_->stageColor();
+    return map_->colours().stage;
 }
 Rgba ActorManager::deathColor() {
-    return map_->deathColor();
+    return map_->colours().death;
 }
 float ActorManager::groundHeight() {
     return map_->groundHeight();

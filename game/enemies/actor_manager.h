@@ -153,8 +153,7 @@ class ActorManager final : public ActorPool {
     Vec2<float> heroPosition();
     // Little monkeys that have entered and are not finishing.
     int countLittleMonkeys();
-    bool isGunslingerRightOfCentre() override;
-    bool isGunslingerLeftOfCentre() override;
+    bool standsOnSide(int typeCode, ArenaSide side) override;
 
     // Entries in use are those below count(); some may be null.
     int count() const { return count_; }
@@ -192,7 +191,6 @@ class ActorManager final : public ActorPool {
     bool takesRecord(TwoPlayerState& state, const WorldStateRecord& record) const;
     // The first actor of a boss code, in any state.
     Actor* firstBoss() const;
-    bool gunslingerInPlay(bool rightOfCentre);
 
     ActorPlace* map_;
     std::array<std::unique_ptr<Actor>, kCapacity> actors_;

@@ -534,8 +534,9 @@ TEST_F(ActorManagerTest, QueriesOverAFewPools) {
         EXPECT_EQ(pool_->bossHoldsHero(), c.holds);
         EXPECT_EQ(pool_->anyLiveSummons(), c.summons);
         EXPECT_EQ(pool_->countLittleMonkeys(), c.monkeys);
-        EXPECT_EQ(pool_->isGunslingerLeftOfCentre(), c.gunslingerLeft);
-        EXPECT_EQ(pool_->isGunslingerRightOfCentre(), c.gunslingerRight);
+        EXPECT_EQ(pool_->standsOnSide(actor_types::kGunslinger, ArenaSide::Left), c.gunslingerLeft);
+        EXPECT_EQ(pool_->standsOnSide(actor_types::kGunslinger, ArenaSide::Right),
+                  c.gunslingerRight);
     }
 }
 
@@ -620,8 +621,8 @@ TEST_F(ActorManagerTest, ClearAndTheDestructorDeleteEveryActor) {
 
 TEST_F(ActorManagerTest, BridgesReachTheMapAndItsHeroes) {
     map_.heroes.hitAnswer = true;
-    EXPECT_EQ(pool_->stageColor(), map_.stageColor());
-    EXPECT_EQ(pool_->deathColor(), map_.deathColor());
+    EXPECT_EQ(pool_->stageColor(), map_.stage);
+    EXPECT_EQ(pool_->deathColor(), map_.death);
     EXPECT_EQ(pool_->groundHeight(), map_.ground);
     EXPECT_EQ(pool_->arenaRight(), map_.arenaRight);
     EXPECT_TRUE(pool_->hitHeroesPush(1, {}, {1, 0}, 5, 1));

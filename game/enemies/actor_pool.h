@@ -8,6 +8,9 @@
 
 namespace vosk {
 
+// A side of the current arena's middle.
+enum class ArenaSide { Left, Right };
+
 // What a place's waves ask of its actors: one enemy of a kind at a point. Each answers whether
 // the enemy was taken (a full pool or the living-enemy cap refuses it).
 class EnemySpawner {
@@ -74,9 +77,9 @@ class EnemyCensus {
     virtual Vec2<float> actorPosition(int index) = 0;
     // Indicator enemies left of left and right of right; (0, 0) once one of them is between.
     virtual std::pair<int, int> countEnemiesOutside(const float& left, const float& right) = 0;
-    // A gunslinger in play right (left) of the current arena's middle.
-    virtual bool isGunslingerRightOfCentre() = 0;
-    virtual bool isGunslingerLeftOfCentre() = 0;
+    // Whether an actor of the type code in play stands on that side of the current arena's
+    // middle.
+    virtual bool standsOnSide(int typeCode, ArenaSide side) = 0;
 
     // Entry of the enemy whose update took the hero's health to 0 (single-player); -1 none.
     int killerIndex() const { return killerIndex_; }

@@ -283,7 +283,7 @@ TEST_F(BurningStickTest, FlamesTrailItEachFrameByTheFrameRateAndTheLook) {
         map_.effects.clear();
         const Vec2<float> old = s->position();
         pool_->update(kFrame, kFrame);
-        EXPECT_EQ(map_.countListB(c.kind), c.flames) << c.fps;
+        EXPECT_EQ(map_.countSpray(c.kind), c.flames) << c.fps;
         EXPECT_EQ(static_cast<int>(map_.effects.size()), c.flames);
         for (const FakeMap::Effect& e : map_.effects) {
             EXPECT_GE(e.spawn.position.x, s->position().x - 10.01f);

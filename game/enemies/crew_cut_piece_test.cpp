@@ -218,7 +218,7 @@ TEST_F(CrewCutPieceTest, ConstructionTakesItsShareAndIsThrownOffTheSlash) {
 int drops(const FakeMap& map) {
     int n = 0;
     for (const FakeMap::Effect& e : map.effects)
-        n += e.kind == -1 ? 1 : 0;
+        n += e.kind == static_cast<int>(EffectKind::Debris) ? 1 : 0;
     return n;
 }
 

@@ -369,7 +369,7 @@ void CrewKind::update(float realDt, float dt) {
 }
 
 void CrewKind::enterStep(const Vec2<float>& h, float dt) {
-    if (map_->isShakingStrong()) {
+    if (map_->shaking().strong) {
         actionTimer_ -= dt;
         return;
     }

@@ -924,7 +924,7 @@ TEST_F(KindsTest, APieceWhoseChordIsNoNumberShedsNoDrops) {
     EXPECT_EQ(2, pool_->countNotCutApart());
     int drops = 0;
     for (const FakeMap::Effect& e : map_.effects) {
-        if (e.kind == -1) {
+        if (e.kind == static_cast<int>(EffectKind::Debris)) {
             ++drops;
             EXPECT_TRUE(std::isfinite(e.spawn.position.x) && std::isfinite(e.spawn.position.y));
         }

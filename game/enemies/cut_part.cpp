@@ -193,7 +193,7 @@ void CutPart::shedDrops(bool finishing) {
         drop.position = position_ + c + p;
         drop.vector = u * speed;
         drop.scale = 1.0f;
-        map_->spawnListEffectA(drop);
+        map_->spawnEffect(EffectKind::Debris, drop);
     }
 }
 

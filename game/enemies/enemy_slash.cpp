@@ -46,20 +46,20 @@ bool splitsInTwo(Polygon cutOutline, const Vec2<float>& at, const Vec2<float>& p
 void spawnSlashMark(ActorPlace& map, const EnemySlash& slash) {
     const EffectSpawn mark = effectAt(slash.entry, slash.exit - slash.entry, slash.angle);
     if (actor_math::length(slash.exit - slash.entry) < kShortMark)
-        map.spawnEffectKind10(mark);
+        map.spawnEffect(EffectKind::ShortSlashMark, mark);
     else
-        map.spawnEffectKind11(mark);
+        map.spawnEffect(EffectKind::LongSlashMark, mark);
 }
 
 void spawnKillRewards(ActorPlace& map, ActorManager* pool, const EnemySlash& slash,
                       float healthOrbChance, float xpOrbChance) {
-    map.spawnEffectKind9(effectAt(slash.entry, Vec2<float>(), slash.angle));
+    map.spawnEffect(EffectKind::Kill, effectAt(slash.entry, Vec2<float>(), slash.angle));
     const Vec2<float> middle = (slash.entry + slash.exit) * 0.5f;
     const float factor = map.waveOrbFactor();
     if (static_cast<float>(map.context().random().next() % 101) < factor * healthOrbChance)
         pool->spawnHealthOrb(middle);
     if (static_cast<float>(map.context().random().next() % 101) < xpOrbChance)
-        map.spawnXpOrb(middle);
+        map.spawnOrb(OrbKind::Xp, middle);
 }
 
 EffectSpawn effectAt(const Vec2<float>& position, const Vec2<float>& vector, float angle) {

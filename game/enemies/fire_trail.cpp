@@ -47,7 +47,7 @@ void shedFireTrail(ActorPlace& map, const Vec2<float>& before, const Vec2<float>
         s.scale = 0.5f;
         s.secondScale = 0.8f;
         s.kind = 1;
-        map.spawnListEffectB(s);
+        map.spawnEffect(EffectKind::Spray, s);
     }
 }
 

@@ -149,9 +149,9 @@ void Gorilla::spawnFeetEffect(int kind) {
     e.mirrored = facing_ == 0 ? 1 : 0;
     e.scale = 1.0f;
     if (kind == kLandingEffect)
-        map_->spawnEffectKind12(e);
+        map_->spawnEffect(EffectKind::HeavyLanding, e);
     else
-        map_->spawnEffectKind13(e);
+        map_->spawnEffect(EffectKind::HeavyBurst, e);
 }
 
 // Sound cues, silent while the hero is out of play

@@ -153,7 +153,7 @@ TEST_F(GunslingerTest, ItHoldsTheHeroDropsInAtTheRightAndItsFirstBulletHurtsNobo
     EXPECT_EQ(g->state(), Actor::kActive);
     EXPECT_EQ(g->action(), Gunslinger::kJumpAway);
     EXPECT_TRUE(heroes().frozen);
-    EXPECT_TRUE(pool_->isGunslingerLeftOfCentre());
+    EXPECT_TRUE(pool_->standsOnSide(actor_types::kGunslinger, ArenaSide::Left));
 
     // Held, the hero is out of play: the drop waits 4 s.
     const int frames = runUntilAction(g, Gunslinger::kDropIn);
@@ -161,7 +161,7 @@ TEST_F(GunslingerTest, ItHoldsTheHeroDropsInAtTheRightAndItsFirstBulletHurtsNobo
     EXPECT_EQ(g->position(), Vec2<float>(900, 500));
     ASSERT_GT(runUntilAction(g, Gunslinger::kLanding), 0);
     EXPECT_EQ(g->position().y, 40);
-    EXPECT_TRUE(pool_->isGunslingerRightOfCentre());
+    EXPECT_TRUE(pool_->standsOnSide(actor_types::kGunslinger, ArenaSide::Right));
     ASSERT_GT(runUntilAction(g, Gunslinger::kShoot), 0);
     EXPECT_EQ(g->shotCount(), 1);
     EXPECT_EQ(g->facing(), 0) << "the hero is to its left";

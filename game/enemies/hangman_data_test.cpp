@@ -130,7 +130,7 @@ TEST_F(HangmanDataTest, ARunOfTwoGroupsAMineUnderTheHeroThenTheKillAndTheHeroIsF
     heroes().hitAnswer = false;
     ASSERT_FALSE(heroes().pushes.empty());
     EXPECT_FLOAT_EQ(heroes().pushes[0].speed, 40);
-    EXPECT_GT(map_.countListB(1), 0) << "the burst";
+    EXPECT_GT(map_.countSpray(1), 0) << "the burst";
 
     // Cut down; its two pieces hang and fall, the rest of its mines go off, the hero is free.
     heroes().position = {2000, 70};

@@ -152,7 +152,7 @@ TEST_F(HangmanProjectileTest, ALyingMineBlastsAHeroInItsRectanglePushingAgainstI
         EXPECT_EQ(p.area, r);
         EXPECT_EQ(heroes().calls.back(), "effect timer 2 0") << "the hero burns 2 s";
         EXPECT_EQ(explosions(), before + 1);
-        EXPECT_EQ(map_.countListB(1), 60) << "the burst below 60 frames a second";
+        EXPECT_EQ(map_.countSpray(1), 60) << "the burst below 60 frames a second";
         frames(1);
         EXPECT_TRUE(actorsOfType(types::kHangmanMine).empty());
     }
@@ -202,7 +202,7 @@ TEST_F(HangmanProjectileTest,
             boss_->setHealth(0, 1);
         frames(1);
         EXPECT_EQ(actorsOfType(types::kHangmanMine).empty(), c.explodes);
-        EXPECT_EQ(map_.countListB(1), c.explodes ? 30 : 0) << "the burst at 60 frames a second";
+        EXPECT_EQ(map_.countSpray(1), c.explodes ? 30 : 0) << "the burst at 60 frames a second";
         EXPECT_TRUE(heroes().pushes.empty());
         pool_->deleteType(types::kHangmanMine);
     }
@@ -225,7 +225,7 @@ TEST_F(HangmanProjectileTest, SlashesAndPowersNeverTouchTheMineOrTheBullet) {
         EXPECT_EQ(a->state(), Actor::kActive);
     }
     EXPECT_TRUE(heroes().slashed.empty());
-    EXPECT_EQ(map_.count(-2), 0) << "nothing burns";
+    EXPECT_EQ(map_.count(EffectKind::Spray), 0) << "nothing burns";
     EXPECT_EQ(map_.count(10) + map_.count(11), 0) << "no slash marks";
 }
 

@@ -376,7 +376,7 @@ TEST_F(HangmanTest, ThePowerStrikeAndTheStunDoNothingToIt) {
     runUntil([] { return false; }, 16);
     EXPECT_FLOAT_EQ(h->health(), 100);
     EXPECT_GT(h->position().x, x) << "it walks on";
-    EXPECT_EQ(map_.count(-2), 0) << "nothing burns";
+    EXPECT_EQ(map_.count(EffectKind::Spray), 0) << "nothing burns";
 }
 
 TEST_F(HangmanTest, AKillPaysXpAndCutsItInTwoHangingBodiesWithoutOrbs) {

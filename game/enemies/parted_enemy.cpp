@@ -477,7 +477,7 @@ void PartedEnemy::update(float realDt, float dt) {
 }
 
 void PartedEnemy::enterStep(const Vec2<float>& hero, float dt) {
-    if (map_->isShakingStrong()) {
+    if (map_->shaking().strong) {
         actionTimer_ -= dt;
         return;
     }

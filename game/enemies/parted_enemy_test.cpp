@@ -638,7 +638,7 @@ TEST_F(PartedEnemyTest, TheRisingFlightShedsEightSparksAFrameBelow60FpsAndFourAt
         EXPECT_EQ(enemy->particleCount(), sparks);
         map_.effects.clear();
         enemy->update(0.03f, 0.03f);
-        std::vector<int> expected(static_cast<size_t>(sparks), -2);
+        std::vector<int> expected(static_cast<size_t>(sparks), static_cast<int>(EffectKind::Spray));
         EXPECT_EQ(map_.kinds(), expected);
         for (const FakeMap::Effect& e : map_.effects) {
             EXPECT_GE(e.spawn.position.x, 100 - 0.16f);

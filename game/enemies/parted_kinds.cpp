@@ -420,7 +420,7 @@ void Swordsman::afterHit(bool clash) {
         e.position = Vec2<float>(position_.x + (facing_ == 0 ? -50.0f : 50.0f), position_.y + 40);
         e.mirrored = facing_ == 0 ? 1 : 0;
         e.scale = 1.0f;
-        map_->spawnEffectKind5(e);
+        map_->spawnEffect(EffectKind::Clash, e);
     }
     struck_ = true;
     defeatMark();

@@ -458,7 +458,7 @@ void Samurai::stepDashThrough(float realDt) {
                 e.position = dashTarget_;
                 e.mirrored = facing_ == 0 ? 1 : 0;
                 e.scale = 1.0f;
-                map_->spawnEffectKind8(e);
+                map_->spawnEffect(EffectKind::HitOther, e);
                 takeDamage(slashDamage_);
             } else if (g.state == 3) {
                 playHitSound();

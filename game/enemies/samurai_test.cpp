@@ -322,9 +322,7 @@ TEST_P(SamuraiDefeatTest, EndsTheFightAsThePlaceWants) {
     map_.setPlace(c.place);
     map_.heroes.down = c.heroDown;
     map_.heroes.noteTo = &map_.log;
-    // A place of two arenas and the marker between them: the next level is still the one after
-    // the map's first entry, never the one after the place.
-    map_.arenas = 3;
+    // The next level is the one after the map's first entry, never the one after the place.
     TestSamurai* s = add();
     s->setHealth(0);
     // On the ship cargo the first frame ends the wait for the hero.

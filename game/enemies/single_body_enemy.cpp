@@ -266,7 +266,7 @@ void SingleBodyEnemy::throwParticles(const Vec2<float>& before, const Particles&
         e.scale = particles.scale;
         e.secondScale = 0.8f;
         e.kind = particles.kind;
-        map_->spawnListEffectB(e);
+        map_->spawnEffect(EffectKind::Spray, e);
     }
 }
 

@@ -660,7 +660,7 @@ TEST_F(SingleBodyEnemyTest, BurningShedsParticlesInTheMovesBoxWidenedByTheMargin
         body->update(0.03f, 0.03f);
         ASSERT_EQ(map_.effects.size(), static_cast<size_t>(c.count));
         for (const FakeMap::Effect& e : map_.effects) {
-            EXPECT_EQ(e.kind, -2);
+            EXPECT_EQ(e.kind, static_cast<int>(EffectKind::Spray));
             EXPECT_GE(e.spawn.position.x, c.left - 1e-3f);
             EXPECT_LE(e.spawn.position.x, c.right + 1e-3f);
             EXPECT_GE(e.spawn.position.y, c.bottom - 1e-3f);

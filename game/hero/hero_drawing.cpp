@@ -51,7 +51,7 @@ void Hero::setOverride(bool on, const Rgba& colour) {
 
 void Hero::drawBody(const Vec2<float>& offset, const Transform& transform) {
     drawOffset_ = offset;
-    const Rgba stage = map_->stageColor();
+    const Rgba stage = map_->colours().stage;
     const bool wind = powerTimers_[0] > 0;
     if (hitFlash_.time > 0)
         setOverride(true, hitFlash_.colour);

@@ -44,7 +44,7 @@ void Hero::spawnSideParticle(const Vec2<float>& at, const Vec2<float>& velocity,
     e.scale = first;
     e.secondScale = second;
     e.kind = kind;
-    map_->spawnListEffectB(e);
+    map_->spawnEffect(EffectKind::Spray, e);
 }
 
 void Hero::spawnEffects() {

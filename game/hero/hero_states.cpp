@@ -8,6 +8,7 @@
 #include "game/app/profile.h"
 #include "game/app/world_context.h"
 #include "game/config/game_configs.h"
+#include "game/enemies/actor_types.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
@@ -34,6 +35,12 @@ long draw(GameRandom& random, long n) {
 
 bool inList(int state, std::initializer_list<int> states) {
     return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+// A gunslinger on either side of the arena's middle, as the place tells it.
+bool gunslingerInArena(HeroPlace& place) {
+    return place.standsOnSide(actor_types::kGunslinger, ArenaSide::Left) ||
+           place.standsOnSide(actor_types::kGunslinger, ArenaSide::Right);
 }
 
 }  // namespace
@@ -469,31 +476,8 @@ void Hero::spawnEffect(int kind) {
     e.position = position_;
     e.mirrored = facing_ == 0 ? 1 : 0;
     e.scale = 1.0f;
-    switch (kind) {
-        case kEffectLandingDust:
-            map_->spawnEffectKind1(e);
-            break;
-        case kEffectLeap:
-            map_->spawnEffectKind2(e);
-            break;
-        case kEffectRunDust:
-            map_->spawnEffectKind3(e);
-            break;
-        case kEffectRunDustOther:
-            map_->spawnEffectKind4(e);
-            break;
-        case kEffectSlashStart:
-            map_->spawnEffectKind6(e);
-            break;
-        case kEffectHit:
-            map_->spawnEffectKind7(e);
-            break;
-        case kEffectHitOther:
-            map_->spawnEffectKind8(e);
-            break;
-        default:
-            break;
-    }
+    // The hero's effect numbers are the pool's.
+    map_->spawnEffect(static_cast<EffectKind>(kind), e);
 }
 
 // ---- The frame ----
@@ -651,9 +635,9 @@ void Hero::chooseWalkTarget() {
         runTarget_.x = right + 100;
     else if (map_->place().lessons)
         runTarget_.x = left + 380;
-    else if (map_->isFixedCameraArena())
+    else if (map_->camera().fixedArena)
         runTarget_.x = (left + right) / 2;
-    else if (map_->isGunslingerLeftOfCentre() || map_->isGunslingerRightOfCentre())
+    else if (gunslingerInArena(*map_))
         runTarget_.x = right - 240;
     else
         runTarget_.x = left + 100;
@@ -756,12 +740,13 @@ void Hero::clampToView(float) {
     const bool tablet = context().onTablet();
     float left = map_->currentArenaLeft();
     float right = map_->currentArenaRight();
-    if (map_->isFixedCameraArena() && !isOutOfPlay(state_) && !frozen_) {
+    const PlaceCamera camera = map_->camera();
+    if (camera.fixedArena && !isOutOfPlay(state_) && !frozen_) {
         const float centre = (left + right) / 2;
         left = centre - kFixedCameraHalfView;
         right = centre + (tablet ? kFixedCameraTabletRight : kFixedCameraHalfView);
     }
-    if (map_->hasRightMargin()) {
+    if (camera.rightMargin) {
         Hero* first = manager_ ? manager_->firstPlayerHero() : nullptr;
         const int firstState = first ? first->state_ : -1;
         if (firstState != kHeroArenaCleared && firstState != kHeroLeaveArena)

@@ -256,8 +256,8 @@ TEST_F(HeroUpdateTest, BurningParticlesPerFrameRate) {
         hero->setEffectTimer(c.a ? 1 : 0, 0);
         hero->setEffectTimer(c.b ? 1 : 0, 1);
         hero->update(kDt);
-        EXPECT_EQ(map.countListB(0), c.count0) << c.fps;
-        EXPECT_EQ(map.countListB(3), c.count3) << c.fps;
+        EXPECT_EQ(map.countSpray(0), c.count0) << c.fps;
+        EXPECT_EQ(map.countSpray(3), c.count3) << c.fps;
         for (const auto& e : map.effects) {
             // Within the strip the hero crossed, up to 40 above it, flying upward.
             EXPECT_GE(e.spawn.position.x, 300 - 0.151f);
@@ -276,7 +276,7 @@ TEST_F(HeroUpdateTest, FuryLeavesFiveAfterimagesPerTwoUnits) {
     map.effects.clear();
     hero->update(kDt);
     // The move was 11 units: five samples of five still particles.
-    EXPECT_EQ(map.countListB(2), 25);
+    EXPECT_EQ(map.countSpray(2), 25);
     EXPECT_EQ(map.effects[0].spawn.vector, Vec2<float>());
     EXPECT_FLOAT_EQ(map.effects[0].spawn.position.x, 300 + 5);
     EXPECT_FLOAT_EQ(map.effects[0].spawn.position.y, 20 + 12);
@@ -288,7 +288,7 @@ TEST_F(HeroUpdateTest, GestureGathersParticlesForAFifthOfASecond) {
     hero->setState(kHeroGestureBegin);
     map.effects.clear();
     hero->update(0.1f);
-    EXPECT_EQ(map.countListB(2), 30);
+    EXPECT_EQ(map.countSpray(2), 30);
     for (const auto& e : map.effects) {
         const Vec2<float> out = e.spawn.position - hero->position();
         EXPECT_LT(dot(out, e.spawn.vector), 0) << "moving inward";
@@ -298,7 +298,7 @@ TEST_F(HeroUpdateTest, GestureGathersParticlesForAFifthOfASecond) {
     hero->update(0.15f);
     map.effects.clear();
     hero->update(0.1f);
-    EXPECT_EQ(map.countListB(2), 0);
+    EXPECT_EQ(map.countSpray(2), 0);
 }
 
 // ---- Two-player ----

@@ -27,6 +27,7 @@ constexpr float kCameraTick = 1.0f / 30;
 constexpr float kBossShift = 150.0f;
 constexpr float kFinishingShift = -100.0f;
 constexpr float kRightMargin = 80.0f;
+constexpr int kGunslinger = 18;
 constexpr int kHangman = 26;
 // Margin of the view that still counts as in view for the off-screen arrows.
 constexpr float kOutsideMargin = 30.0f;
@@ -191,9 +192,9 @@ Vec2<float> Level::cameraTarget(HeroManager& h, bool& finishing) {
 
     float shift = 0;
     if (available && pool) {
-        if (pool->isGunslingerLeftOfCentre())
+        if (pool->standsOnSide(kGunslinger, ArenaSide::Left))
             shift += kBossShift;
-        else if (pool->isGunslingerRightOfCentre())
+        else if (pool->standsOnSide(kGunslinger, ArenaSide::Right))
             shift -= kBossShift;
     }
     if (boss == kHangman && available) {
@@ -205,19 +206,20 @@ Vec2<float> Level::cameraTarget(HeroManager& h, bool& finishing) {
         shift += kFinishingShift;
     target += Vec2<float>(shift, shift);
 
-    if (map_->isFixedCameraArena() && !finishing)
+    if (map_->camera().fixedArena && !finishing)
         target.x = screenCentre_.x - (map_->currentArenaLeft() + map_->currentArenaRight()) * 0.5f;
     return target;
 }
 
 void Level::clampToLimits(Vec2<float>& point, bool finishing) {
-    float right = map_->scrollRightLimit();
-    if (map_->hasRightMargin() && !finishing)
+    const PlaceCamera camera = map_->camera();
+    float right = camera.scrollRight;
+    if (camera.rightMargin && !finishing)
         right -= kRightMargin;
-    const float xMax = -map_->scrollLeftLimit();
-    const float xMin = map_->screenWidth() - right;
-    const float yMax = map_->cameraMaxY();
-    const float yMin = map_->cameraMinY();
+    const float xMax = -camera.scrollLeft;
+    const float xMin = camera.screenWidth - right;
+    const float yMax = camera.maxY;
+    const float yMin = camera.minY;
     // Upper bound first, so that the lower one wins when they cross.
     if (point.y > yMax)
         point.y = yMax;
@@ -353,11 +355,12 @@ void Level::draw(const Rect<float>& context, const Transform& transform, bool st
         return;
     Vec2<float> offset = viewOffset_;
     if (!stopped) {
-        if (map_->isShakingStrong())
+        const PlaceShaking shaking = map_->shaking();
+        if (shaking.strong)
             offset.y += static_cast<float>(app().worldContext().random().next() % 11 - 10);
-        else if (map_->isShakingMedium())
+        else if (shaking.medium)
             offset.y += static_cast<float>(app().worldContext().random().next() % 5 - 4);
-        else if (map_->isShakingSmall())
+        else if (shaking.small)
             offset.y += static_cast<float>(app().worldContext().random().next() % 3 - 2);
     }
     map_->draw(offset, context, transform);
@@ -367,44 +370,45 @@ void Level::draw(const Rect<float>& context, const Transform& transform, bool st
 
 void Level::leftButton(bool pressed) {
     if (map_)
-        map_->leftButton(pressed, 0);
+        map_->input(PlaceInput::button(PlaceInput::Kind::LeftButton, pressed, 0));
 }
 
 void Level::rightButton(bool pressed) {
     if (map_)
-        map_->rightButton(pressed, 0);
+        map_->input(PlaceInput::button(PlaceInput::Kind::RightButton, pressed, 0));
 }
 
 void Level::touchBegan(float x, float y, int finger) {
     if (map_)
-        map_->touchBegan(Vec2<float>(x, y), viewOffset_, finger);
+        map_->input(PlaceInput::touch(PlaceInput::Kind::TouchBegan, {x, y}, viewOffset_, finger));
 }
 
 void Level::touchMoved(float x, float y, int finger) {
     if (map_)
-        map_->touchMoved(Vec2<float>(x, y), viewOffset_, finger);
+        map_->input(PlaceInput::touch(PlaceInput::Kind::TouchMoved, {x, y}, viewOffset_, finger));
 }
 
 void Level::touchEnded(float x, float y, int finger) {
     if (map_)
-        map_->touchEnded(Vec2<float>(x, y), viewOffset_, finger);
+        map_->input(PlaceInput::touch(PlaceInput::Kind::TouchEnded, {x, y}, viewOffset_, finger));
 }
 
 void Level::runTowardTouch(float x, float y, int finger) {
     if (map_)
-        map_->runTowardTouch(Vec2<float>(x, y), viewOffset_, finger);
+        map_->input(
+            PlaceInput::touch(PlaceInput::Kind::RunTowardTouch, {x, y}, viewOffset_, finger));
 }
 
 void Level::powerButtonA() {
     const Profile& p = profile();
     if (map_ && p.play.gameMode != GameMode::Hardcore && p.upgrades.powerActive[kThirdPower])
-        map_->powerButtonA();
+        map_->input(PlaceInput::button(PlaceInput::Kind::PowerA, true, 0));
 }
 
 void Level::powerButtonB() {
     const Profile& p = profile();
     if (map_ && p.play.gameMode != GameMode::Hardcore && p.upgrades.powerActive[kThirdPower])
-        map_->powerButtonB();
+        map_->input(PlaceInput::button(PlaceInput::Kind::PowerB, true, 0));
 }
 
 // Queries
@@ -563,7 +567,7 @@ std::pair<int, int> Level::enemiesOutsideView() {
     if (!pool)
         return {0, 0};
     const float left = -viewOffset_.x - kOutsideMargin;
-    const float right = -viewOffset_.x + map_->screenWidth() + kOutsideMargin;
+    const float right = -viewOffset_.x + map_->camera().screenWidth + kOutsideMargin;
     return pool->countEnemiesOutside(left, right);
 }
 

@@ -72,13 +72,13 @@ int LevelMultiplayerClient::update(float dt) {
 void LevelMultiplayerClient::leftButton(bool pressed) {
     recorded_.left = pressed ? 1 : -1;
     if (map_)
-        map_->leftButton(pressed, kOwnSide);
+        map_->input(PlaceInput::button(PlaceInput::Kind::LeftButton, pressed, kOwnSide));
 }
 
 void LevelMultiplayerClient::rightButton(bool pressed) {
     recorded_.right = pressed ? 1 : -1;
     if (map_)
-        map_->rightButton(pressed, kOwnSide);
+        map_->input(PlaceInput::button(PlaceInput::Kind::RightButton, pressed, kOwnSide));
 }
 
 void LevelMultiplayerClient::recordInPair(int first, float x, float y, int finger) {

@@ -78,9 +78,11 @@ void LevelMultiplayerServer::playRemoteInput(const RemoteInput& input) {
     if (!map_)
         return;
     if (input.left != 0)
-        map_->leftButton(input.left > 0, kSecondPlayer);
+        map_->input(
+            PlaceInput::button(PlaceInput::Kind::LeftButton, input.left > 0, kSecondPlayer));
     if (input.right != 0)
-        map_->rightButton(input.right > 0, kSecondPlayer);
+        map_->input(
+            PlaceInput::button(PlaceInput::Kind::RightButton, input.right > 0, kSecondPlayer));
     HeroManager* h = heroes();
     if (!h)
         return;

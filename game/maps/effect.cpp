@@ -100,7 +100,7 @@ void FountainEffect::update(float dt) {
             drop.scale = 0.9f;
             drop.secondScale = 1.0f;
             drop.kind = 0;
-            pool_->spawnListEffectB(drop);
+            pool_->spawn(EffectKind::Spray, drop);
         }
     }
     if (time_ >= kLifetime) {

@@ -158,16 +158,27 @@ Particle* EffectPool::startParticle(std::vector<Particle>& list, FreeSlots& slot
 }
 
 bool EffectPool::spawnKind(int kind, const EffectSpawn& p) {
+    const bool clip = kind >= 0 && kind < kAnimatedKinds;
+    return (clip || kind == static_cast<int>(EffectKind::Fountain)) &&
+           spawn(static_cast<EffectKind>(kind), p);
+}
+
+bool EffectPool::spawn(EffectKind kind, const EffectSpawn& p) {
     switch (kind) {
-        case 6:
-            return spawnKind6(p);
-        case 14:
-        case 15:
+        case EffectKind::SlashStart:
             return false;
-        case 16:
-            return spawnKind16(p);
-        default:
-            return kind >= 0 && kind < kAnimatedKinds && spawnAnimated(kind, p);
+        case EffectKind::Debris:
+            return spawnDebris(p);
+        case EffectKind::Spray:
+            return spawnSpray(p);
+        case EffectKind::Fountain:
+            return spawnFountain(p);
+        case EffectKind::Petal:
+            return spawnPetal(p);
+        default: {
+            const int clip = static_cast<int>(kind);
+            return clip >= 0 && clip < kAnimatedKinds && spawnAnimated(clip, p);
+        }
     }
 }
 
@@ -197,7 +208,7 @@ bool EffectPool::spawnAnimated(int kind, const EffectSpawn& p) {
     return true;
 }
 
-bool EffectPool::spawnKind16(const EffectSpawn& p) {
+bool EffectPool::spawnFountain(const EffectSpawn& p) {
     const int slot = freeSlot();
     if (slot < 0)
         return false;
@@ -205,7 +216,7 @@ bool EffectPool::spawnKind16(const EffectSpawn& p) {
     return true;
 }
 
-bool EffectPool::spawnListEffectA(const EffectSpawn& p) {
+bool EffectPool::spawnDebris(const EffectSpawn& p) {
     Particle* particle = startParticle(debris_, debrisSlots_, p, kDebrisFade);
     if (!particle)
         return false;
@@ -213,7 +224,7 @@ bool EffectPool::spawnListEffectA(const EffectSpawn& p) {
     return true;
 }
 
-bool EffectPool::spawnListEffectB(const EffectSpawn& p) {
+bool EffectPool::spawnSpray(const EffectSpawn& p) {
     Particle* particle = startParticle(spray_, spraySlots_, p, kSprayFade);
     if (!particle)
         return false;
@@ -224,7 +235,7 @@ bool EffectPool::spawnListEffectB(const EffectSpawn& p) {
     return true;
 }
 
-bool EffectPool::spawnRandomListEffect(const EffectSpawn& p) {
+bool EffectPool::spawnPetal(const EffectSpawn& p) {
     const bool first = random().next() % 101 <= 49;
     Particle* particle = startParticle(first ? petals1_ : petals2_,
                                        first ? petalSlots1_ : petalSlots2_, p, kPetalFade);

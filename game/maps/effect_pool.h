@@ -66,29 +66,11 @@ class EffectPool {
     static size_t liveBytes();
 
     virtual float groundHeight();
-    virtual bool spawnKind0(const EffectSpawn& p) { return spawnAnimated(0, p); }
-    virtual bool spawnKind1(const EffectSpawn& p) { return spawnAnimated(1, p); }
-    virtual bool spawnKind2(const EffectSpawn& p) { return spawnAnimated(2, p); }
-    virtual bool spawnKind3(const EffectSpawn& p) { return spawnAnimated(3, p); }
-    virtual bool spawnKind4(const EffectSpawn& p) { return spawnAnimated(4, p); }
-    virtual bool spawnKind5(const EffectSpawn& p) { return spawnAnimated(5, p); }
-    // Kind 6 is never shown: callers of it get nothing (false), though its clip is loaded.
-    virtual bool spawnKind6(const EffectSpawn&) { return false; }
-    virtual bool spawnKind7(const EffectSpawn& p) { return spawnAnimated(7, p); }
-    virtual bool spawnKind8(const EffectSpawn& p) { return spawnAnimated(8, p); }
-    virtual bool spawnKind9(const EffectSpawn& p) { return spawnAnimated(9, p); }
-    virtual bool spawnKind10(const EffectSpawn& p) { return spawnAnimated(10, p); }
-    virtual bool spawnKind11(const EffectSpawn& p) { return spawnAnimated(11, p); }
-    virtual bool spawnKind12(const EffectSpawn& p) { return spawnAnimated(12, p); }
-    virtual bool spawnKind13(const EffectSpawn& p) { return spawnAnimated(13, p); }
-    // A debris particle: flies for p.scale seconds with velocity p.vector, then fades for 1 s.
-    virtual bool spawnListEffectA(const EffectSpawn& p);
-    // A spray particle of kind p.kind (0 to 4) and size p.secondScale.
-    virtual bool spawnListEffectB(const EffectSpawn& p);
-    // A fountain.
-    virtual bool spawnKind16(const EffectSpawn& p);
-    // A petal in one of the two petal lists.
-    virtual bool spawnRandomListEffect(const EffectSpawn& p);
+    // One effect: an animated clip, a debris particle (flying p.scale seconds with velocity
+    // p.vector, then fading for 1 s), a spray particle of kind p.kind (0 to 4) and size
+    // p.secondScale, a fountain or a petal in one of the two petal lists. False when its storage
+    // is full; kind 6 is never shown, though its clip is loaded.
+    virtual bool spawn(EffectKind kind, const EffectSpawn& p);
     // Entries and spray with dt; debris and petals with the scene step.
     virtual void update(float dt, float sceneDt);
     // Debris, spray, entries (later spawns under earlier ones), then petals; leaves the sprite
@@ -105,7 +87,7 @@ class EffectPool {
     static Look sprayLook(const Particle& p);
     static Look petalLook(const Particle& p);
 
-    // Any kind 0 to 16; false for the kinds that spawn nothing (6, 14, 15).
+    // An animated kind 0 to 13 or the fountain (16) by its number; false for the others.
     bool spawnKind(int kind, const EffectSpawn& p);
 
     int count() const { return count_; }
@@ -123,6 +105,10 @@ class EffectPool {
 
   private:
     bool spawnAnimated(int kind, const EffectSpawn& p);
+    bool spawnFountain(const EffectSpawn& p);
+    bool spawnDebris(const EffectSpawn& p);
+    bool spawnSpray(const EffectSpawn& p);
+    bool spawnPetal(const EffectSpawn& p);
     // The lowest free entry slot (count_ grows when needed), or -1.
     int freeSlot();
     // The lowest free particle of a list, started; null when the list is full.

@@ -40,9 +40,9 @@ void fill(EffectPool& pool, int frame) {
         e.scale = 100;  // airborne until it lands
         e.secondScale = 1;
         e.kind = i % 5;
-        const bool debris = pool.spawnListEffectA(e);
-        const bool spray = pool.spawnListEffectB(e);
-        const bool petal = pool.spawnRandomListEffect(e);
+        const bool debris = pool.spawn(EffectKind::Debris, e);
+        const bool spray = pool.spawn(EffectKind::Spray, e);
+        const bool petal = pool.spawn(EffectKind::Petal, e);
         if (!debris && !spray && !petal)
             break;
     }

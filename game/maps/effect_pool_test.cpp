@@ -118,14 +118,14 @@ TEST_F(EffectPoolTest, ZeroDirectionGivesNoOffsetForKinds10And11) {
 
 TEST_F(EffectPoolTest, HundredEntriesAtMostAndFinishedOnesMakeRoom) {
     for (int i = 0; i < EffectPool::kCapacity; ++i)
-        ASSERT_TRUE(pool->spawnKind0(EffectSpawn{})) << i;
-    EXPECT_FALSE(pool->spawnKind0(EffectSpawn{}));
-    EXPECT_FALSE(pool->spawnKind16(EffectSpawn{}));
+        ASSERT_TRUE(pool->spawn(EffectKind::Flash, EffectSpawn{})) << i;
+    EXPECT_FALSE(pool->spawn(EffectKind::Flash, EffectSpawn{}));
+    EXPECT_FALSE(pool->spawn(EffectKind::Fountain, EffectSpawn{}));
     const float length = pool->animation(0)->length;
     for (float t = 0; t <= length + kFrame; t += kFrame)
         pool->update(kFrame, kFrame);
     EXPECT_EQ(pool->count(), 0);
-    EXPECT_TRUE(pool->spawnKind0(EffectSpawn{}));
+    EXPECT_TRUE(pool->spawn(EffectKind::Flash, EffectSpawn{}));
 }
 
 TEST_F(EffectPoolTest, DebrisAndSprayListsRefuseWhenFull) {
@@ -133,11 +133,11 @@ TEST_F(EffectPoolTest, DebrisAndSprayListsRefuseWhenFull) {
     e.position = {0, 300};
     e.scale = 10;
     for (int i = 0; i < EffectPool::kDebris; ++i)
-        ASSERT_TRUE(pool->spawnListEffectA(e));
-    EXPECT_FALSE(pool->spawnListEffectA(e));
+        ASSERT_TRUE(pool->spawn(EffectKind::Debris, e));
+    EXPECT_FALSE(pool->spawn(EffectKind::Debris, e));
     for (int i = 0; i < EffectPool::kSpray; ++i)
-        ASSERT_TRUE(pool->spawnListEffectB(e));
-    EXPECT_FALSE(pool->spawnListEffectB(e));
+        ASSERT_TRUE(pool->spawn(EffectKind::Spray, e));
+    EXPECT_FALSE(pool->spawn(EffectKind::Spray, e));
 }
 
 TEST_F(EffectPoolTest, FadedDebrisGivesItsSlotBackLowestFirst) {
@@ -148,15 +148,15 @@ TEST_F(EffectPoolTest, FadedDebrisGivesItsSlotBackLowestFirst) {
     EffectSpawn low = high;
     low.position = {0, -1000};
     for (int i = 0; i < EffectPool::kDebris; ++i)
-        ASSERT_TRUE(pool->spawnListEffectA(i == 10 || i == 700 ? low : high));
+        ASSERT_TRUE(pool->spawn(EffectKind::Debris, i == 10 || i == 700 ? low : high));
     for (int frame = 0; frame < 40; ++frame)
         pool->update(kFrame, kFrame);
     ASSERT_EQ(live(pool->debris()), EffectPool::kDebris - 2);
     EffectSpawn fresh = high;
     fresh.position = {7, 100000};
-    ASSERT_TRUE(pool->spawnListEffectA(fresh));
-    ASSERT_TRUE(pool->spawnListEffectA(fresh));
-    EXPECT_FALSE(pool->spawnListEffectA(fresh));
+    ASSERT_TRUE(pool->spawn(EffectKind::Debris, fresh));
+    ASSERT_TRUE(pool->spawn(EffectKind::Debris, fresh));
+    EXPECT_FALSE(pool->spawn(EffectKind::Debris, fresh));
     EXPECT_EQ(pool->debris()[10].x, 7);
     EXPECT_EQ(pool->debris()[700].x, 7);
 }
@@ -164,7 +164,7 @@ TEST_F(EffectPoolTest, FadedDebrisGivesItsSlotBackLowestFirst) {
 TEST_F(EffectPoolTest, FountainEmitsLessEachFrameAndEndsAfterOneAndAHalfSeconds) {
     EffectSpawn e;
     e.position = {200, 100};
-    ASSERT_TRUE(pool->spawnKind16(e));
+    ASSERT_TRUE(pool->spawn(EffectKind::Fountain, e));
     std::vector<int> emitted;
     float time = 0;
     int endFrame = -1;
@@ -205,7 +205,7 @@ TEST_F(EffectPoolTest, DebrisLandsStopsAndFades) {
     e.position = {100, 80};
     e.vector = {2, 0};
     e.scale = 10;
-    ASSERT_TRUE(pool->spawnListEffectA(e));
+    ASSERT_TRUE(pool->spawn(EffectKind::Debris, e));
     const Particle& p = pool->debris()[0];
     EXPECT_EQ(p.scale, 1.0f);
     EXPECT_EQ(EffectPool::debrisLook(p).colour.a, 155);
@@ -246,7 +246,7 @@ TEST_F(EffectPoolTest, SprayColoursAndDrawOrder) {
         e.scale = 1.0f;
         e.secondScale = 1;
         e.kind = kind;
-        ASSERT_TRUE(pool->spawnListEffectB(e));
+        ASSERT_TRUE(pool->spawn(EffectKind::Spray, e));
     }
     Particle half;
     half.flight = 1;
@@ -285,7 +285,7 @@ TEST_F(EffectPoolTest, PetalsMoveAndShowOnlyOnSakuraPlaces) {
         e.scale = 5;
         for (long draw : {0L, 100L}) {
             ScriptedRandom random({draw});
-            ASSERT_TRUE(petals.spawnRandomListEffect(e));
+            ASSERT_TRUE(petals.spawn(EffectKind::Petal, e));
         }
         EXPECT_EQ(live(petals.petals(0)), 1);
         EXPECT_EQ(live(petals.petals(1)), 1);
@@ -325,8 +325,8 @@ TEST_F(EffectPoolTest, DrawsAllDebrisAsOneElementAndSprayAsFive) {
         e.scale = 5;
         e.secondScale = 1;
         e.kind = i % 5;
-        pool->spawnListEffectA(e);
-        pool->spawnListEffectB(e);
+        pool->spawn(EffectKind::Debris, e);
+        pool->spawn(EffectKind::Spray, e);
     }
     startDrawing();
     pool->draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
@@ -438,8 +438,8 @@ TEST_F(EffectPoolPixelsTest, BatchedParticlesDrawTheSamePictureAsOneSpritePerPar
         e.scale = 0.3f + 0.01f * static_cast<float>(i % 50);
         e.secondScale = 0.5f + 0.1f * static_cast<float>(i % 8);
         e.kind = i % EffectPool::kSprayKinds;
-        pool->spawnListEffectA(e);
-        pool->spawnListEffectB(e);
+        pool->spawn(EffectKind::Debris, e);
+        pool->spawn(EffectKind::Spray, e);
     }
     for (int f = 0; f < 12; ++f)
         pool->update(kFrame, kFrame);

@@ -336,14 +336,11 @@ bool Map::orbsMayDrop(bool health) {
     }
 }
 
-void Map::spawnHealthOrb(const Vec2<float>& point) {
-    if (healthOrbs_ && orbsMayDrop(true))
-        healthOrbs_->spawn(point, OrbPool::kHealth);
-}
-
-void Map::spawnXpOrb(const Vec2<float>& point) {
-    if (xpOrbs_ && orbsMayDrop(false))
-        xpOrbs_->spawn(point, OrbPool::kXp);
+void Map::spawnOrb(OrbKind kind, const Vec2<float>& point) {
+    const bool health = kind == OrbKind::Health;
+    OrbPool* pool = health ? healthOrbs_.get() : xpOrbs_.get();
+    if (pool && orbsMayDrop(health))
+        pool->spawn(point, health ? OrbPool::kHealth : OrbPool::kXp);
 }
 
 // ---- Slashes ----
@@ -363,52 +360,42 @@ void Map::beginSlash(int slashId) {
 
 // ---- Input ----
 
-void Map::leftButton(bool pressed, uint8_t player) {
+void Map::input(const PlaceInput& in) {
     if (!heroManager_)
         return;
-    if (pressed)
-        heroManager_->runLeft(player);
-    else
-        heroManager_->releaseLeft(player);
-}
-
-void Map::rightButton(bool pressed, uint8_t player) {
-    if (!heroManager_)
-        return;
-    if (pressed)
-        heroManager_->runRight(player);
-    else
-        heroManager_->releaseRight(player);
-}
-
-void Map::touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
-    if (heroManager_)
-        heroManager_->touchBegan(point, viewOffset, finger, 0);
-}
-
-void Map::touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
-    if (heroManager_)
-        heroManager_->touchMoved(point, viewOffset, finger, 0);
-}
-
-void Map::touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
-    if (heroManager_)
-        heroManager_->touchEnded(point, viewOffset, finger, 0);
-}
-
-void Map::runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
-    if (heroManager_)
-        heroManager_->runTowardTouch(point, viewOffset, finger, 0);
-}
-
-void Map::powerButtonA() {
-    if (heroManager_)
-        heroManager_->powerButtonA(0);
-}
-
-void Map::powerButtonB() {
-    if (heroManager_)
-        heroManager_->powerButtonB(0);
+    HeroManager& h = *heroManager_;
+    switch (in.kind) {
+        case PlaceInput::Kind::LeftButton:
+            if (in.pressed)
+                h.runLeft(in.player);
+            else
+                h.releaseLeft(in.player);
+            break;
+        case PlaceInput::Kind::RightButton:
+            if (in.pressed)
+                h.runRight(in.player);
+            else
+                h.releaseRight(in.player);
+            break;
+        case PlaceInput::Kind::TouchBegan:
+            h.touchBegan(in.point, in.viewOffset, in.finger, 0);
+            break;
+        case PlaceInput::Kind::TouchMoved:
+            h.touchMoved(in.point, in.viewOffset, in.finger, 0);
+            break;
+        case PlaceInput::Kind::TouchEnded:
+            h.touchEnded(in.point, in.viewOffset, in.finger, 0);
+            break;
+        case PlaceInput::Kind::RunTowardTouch:
+            h.runTowardTouch(in.point, in.viewOffset, in.finger, 0);
+            break;
+        case PlaceInput::Kind::PowerA:
+            h.powerButtonA(0);
+            break;
+        case PlaceInput::Kind::PowerB:
+            h.powerButtonB(0);
+            break;
+    }
 }
 
 // ---- Heroes ----
@@ -467,37 +454,26 @@ void Map::shakeMedium() {
     shakeMediumTime_ = 0.5f;
 }
 
+PlaceCamera Map::camera() {
+    PlaceCamera c;
+    c.scrollLeft = scrollLeftLimit();
+    c.scrollRight = scrollRightLimit();
+    c.screenWidth = screenWidth_;
+    c.screenHeight = screenHeight_;
+    c.fixedArena = isFixedCameraArena();
+    c.rightMargin = hasRightMargin();
+    return c;
+}
+
 float Map::timerFraction() {
     return bannerTime_ / bannerDuration_;
 }
 
 // ---- Effects ----
 
-#define VOSK_FORWARD_EFFECT(mapOp, poolOp)  \
-    void Map::mapOp(const EffectSpawn& e) { \
-        if (effectPool_)                    \
-            effectPool_->poolOp(e);         \
-    }
-
-VOSK_FORWARD_EFFECT(spawnEffectKind0, spawnKind0)
-VOSK_FORWARD_EFFECT(spawnEffectKind1, spawnKind1)
-VOSK_FORWARD_EFFECT(spawnEffectKind2, spawnKind2)
-VOSK_FORWARD_EFFECT(spawnEffectKind3, spawnKind3)
-VOSK_FORWARD_EFFECT(spawnEffectKind4, spawnKind4)
-VOSK_FORWARD_EFFECT(spawnEffectKind5, spawnKind5)
-VOSK_FORWARD_EFFECT(spawnEffectKind6, spawnKind6)
-VOSK_FORWARD_EFFECT(spawnEffectKind7, spawnKind7)
-VOSK_FORWARD_EFFECT(spawnEffectKind8, spawnKind8)
-VOSK_FORWARD_EFFECT(spawnEffectKind9, spawnKind9)
-VOSK_FORWARD_EFFECT(spawnEffectKind10, spawnKind10)
-VOSK_FORWARD_EFFECT(spawnEffectKind11, spawnKind11)
-VOSK_FORWARD_EFFECT(spawnEffectKind12, spawnKind12)
-VOSK_FORWARD_EFFECT(spawnEffectKind13, spawnKind13)
-VOSK_FORWARD_EFFECT(spawnListEffectA, spawnListEffectA)
-VOSK_FORWARD_EFFECT(spawnListEffectB, spawnListEffectB)
-VOSK_FORWARD_EFFECT(spawnEffectKind16, spawnKind16)
-VOSK_FORWARD_EFFECT(spawnRandomListEffect, spawnRandomListEffect)
-
-#undef VOSK_FORWARD_EFFECT
+void Map::spawnEffect(EffectKind kind, const EffectSpawn& e) {
+    if (effectPool_)
+        effectPool_->spawn(kind, e);
+}
 
 }  // namespace vosk

@@ -154,8 +154,7 @@ class Map : public LevelPlace {
     void deleteActorsOfType(int type);
 
     // ---- Orbs ----
-    void spawnHealthOrb(const Vec2<float>& point) override;
-    void spawnXpOrb(const Vec2<float>& point) override;
+    void spawnOrb(OrbKind kind, const Vec2<float>& point) override;
 
     // ---- Slashes ----
     // Tests the actors, then the heroes (both always); true when either was cut.
@@ -171,21 +170,35 @@ class Map : public LevelPlace {
                           const Transform& transform);
 
     // ---- Input; player 0 the first player, 1 the second ----
-    void leftButton(bool pressed, uint8_t player) override;
-    void rightButton(bool pressed, uint8_t player) override;
-    void touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
-    void touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
-    void touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
-    void runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                        int finger) override;
-    void powerButtonA() override;
-    void powerButtonB() override;
+    // Buttons reach the player's hero, touches and power buttons the first player's.
+    void input(const PlaceInput& in) override;
+    // One input of each kind, as input() takes it.
+    void leftButton(bool pressed, uint8_t player) {
+        input(PlaceInput::button(PlaceInput::Kind::LeftButton, pressed, player));
+    }
+    void rightButton(bool pressed, uint8_t player) {
+        input(PlaceInput::button(PlaceInput::Kind::RightButton, pressed, player));
+    }
+    void touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
+        input(PlaceInput::touch(PlaceInput::Kind::TouchBegan, point, viewOffset, finger));
+    }
+    void touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
+        input(PlaceInput::touch(PlaceInput::Kind::TouchMoved, point, viewOffset, finger));
+    }
+    void touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
+        input(PlaceInput::touch(PlaceInput::Kind::TouchEnded, point, viewOffset, finger));
+    }
+    void runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
+        input(PlaceInput::touch(PlaceInput::Kind::RunTowardTouch, point, viewOffset, finger));
+    }
+    void powerButtonA() { input(PlaceInput::button(PlaceInput::Kind::PowerA, true, 0)); }
+    void powerButtonB() { input(PlaceInput::button(PlaceInput::Kind::PowerB, true, 0)); }
 
     // ---- Colours ----
-    Rgba spawnBeginColor() override { return spawnBeginColor_; }
-    Rgba spawnEndColor() override { return spawnEndColor_; }
-    Rgba stageColor() override { return stageColor_; }
-    Rgba deathColor() override { return deathColor_; }
+    PlaceColours colours() override {
+        return {spawnBeginColor_, spawnEndColor_, stageColor_, deathColor_};
+    }
+    Rgba stageColor() const { return stageColor_; }
     Rgba hitColor() { return hitColor_; }
 
     // ---- Heroes ----
@@ -203,53 +216,38 @@ class Map : public LevelPlace {
     bool anyLiveSummons() override;
     // The first boss's type code (-1 without one).
     int bossTypeCode() override;
-    // Whether a gunslinger stands left or right of the view's centre; the places that have
-    // one answer.
-    bool isGunslingerLeftOfCentre() override { return false; }
-    bool isGunslingerRightOfCentre() override { return false; }
+    // No: a hero walks in to its usual mark whatever stands in the arena. The level's camera
+    // asks the actor pool instead.
+    bool standsOnSide(int /*typeCode*/, ArenaSide /*side*/) override { return false; }
 
     // ---- Shake and banner ----
     // strong shake for 0.5 s, small shake for seconds.
     void shake(float seconds) override;
     void shakeMedium() override;
-    bool isShakingMedium() override { return shakeMediumTime_ > 0; }
-    bool isShakingSmall() override { return shakeSmallTime_ > 0; }
-    bool isShakingStrong() override { return shakeStrongTime_ > 0; }
+    PlaceShaking shaking() override {
+        return {isShakingStrong(), isShakingMedium(), isShakingSmall()};
+    }
+    bool isShakingMedium() const { return shakeMediumTime_ > 0; }
+    bool isShakingSmall() const { return shakeSmallTime_ > 0; }
+    bool isShakingStrong() const { return shakeStrongTime_ > 0; }
     // Remaining share of the checkpoint banner, 1 down to 0.
     float timerFraction() override;
 
     // ---- Effects: forwarded unchanged to the effect pool ----
-    void spawnEffectKind0(const EffectSpawn& e);
-    void spawnEffectKind1(const EffectSpawn& e) override;
-    void spawnEffectKind2(const EffectSpawn& e) override;
-    void spawnEffectKind3(const EffectSpawn& e) override;
-    void spawnEffectKind4(const EffectSpawn& e) override;
-    void spawnEffectKind5(const EffectSpawn& e) override;
-    void spawnEffectKind6(const EffectSpawn& e) override;
-    void spawnEffectKind7(const EffectSpawn& e) override;
-    void spawnEffectKind8(const EffectSpawn& e) override;
-    void spawnEffectKind9(const EffectSpawn& e) override;
-    void spawnEffectKind10(const EffectSpawn& e) override;
-    void spawnEffectKind11(const EffectSpawn& e) override;
-    void spawnEffectKind12(const EffectSpawn& e) override;
-    void spawnEffectKind13(const EffectSpawn& e) override;
-    void spawnListEffectA(const EffectSpawn& e) override;
-    void spawnListEffectB(const EffectSpawn& e) override;
-    void spawnEffectKind16(const EffectSpawn& e);
-    void spawnRandomListEffect(const EffectSpawn& e);
+    void spawnEffect(EffectKind kind, const EffectSpawn& e) override;
 
     // ---- Camera and level ----
+    // The camera's record from the place's answers below.
+    PlaceCamera camera() override;
     // The camera centres the current arena instead of following the hero.
-    bool isFixedCameraArena() override { return false; }
+    virtual bool isFixedCameraArena() { return false; }
     // The current arena keeps 80 units free on its right.
-    bool hasRightMargin() override { return false; }
-    float scrollLeftLimit() override { return scrollLeftLimit_; }
-    float scrollRightLimit() override { return scrollRightLimit_; }
-    float cameraMaxY() override { return 0; }
-    float cameraMinY() override { return 0; }
+    virtual bool hasRightMargin() { return false; }
+    virtual float scrollLeftLimit() { return scrollLeftLimit_; }
+    virtual float scrollRightLimit() { return scrollRightLimit_; }
     // The visible playfield: 480 x 320 units, 512 x 320 on a tablet.
-    float screenWidth() override { return screenWidth_; }
-    float screenHeight() override { return screenHeight_; }
+    float screenWidth() const { return screenWidth_; }
+    float screenHeight() const { return screenHeight_; }
     float groundHeight() override { return groundHeight_; }
     int levelNumber() override { return levelNumber_; }
     // -1 outside the tutorial.
@@ -270,7 +268,7 @@ class Map : public LevelPlace {
     int spawnCount() const { return spawnCount_; }
     int currentArena() const { return currentArena_; }
     int startedArena() const { return startedArena_; }
-    int arenaCount() const override { return arenaCount_; }
+    int arenaCount() const { return arenaCount_; }
     const ArenaRecord& arena(int index) const { return arenas_[index]; }
     int waveCount() const { return waveCount_; }
     float waveTime() const { return waveTime_; }

@@ -51,7 +51,7 @@ TEST_F(MapTest, BuildsAndDeletesBothForms) {
     // Its operations leave alone the managers it has not made yet.
     twoPlayer->beginSlash(1);
     EXPECT_FALSE(twoPlayer->slash({0, 0}, {10, 10}, 1));
-    twoPlayer->spawnEffectKind0(EffectSpawn{});
+    twoPlayer->spawnEffect(EffectKind::Flash, EffectSpawn{});
     twoPlayer.reset();
 }
 
@@ -111,7 +111,7 @@ TEST_F(MapTest, ConstructionByDisplay) {
             EXPECT_EQ(place.tabletBarNode(), nullptr);
         }
         EXPECT_TRUE(sameColour(place.hitColor(), Rgba(255, 100, 100, 255)));
-        EXPECT_TRUE(sameColour(place.deathColor(), Rgba(0, 0, 0, 255)));
+        EXPECT_TRUE(sameColour(place.colours().death, Rgba(0, 0, 0, 255)));
         EXPECT_EQ(place.groundHeight(), 40);
         EXPECT_EQ(place.levelNumber(), 1);
         EXPECT_EQ(place.layerCount(), 0);
@@ -200,10 +200,10 @@ TEST_F(MapTest, ColoursGoThroughTheSharedParser) {
     config.hit_color.setValue("0000FF");
     TestPlace place(0, 40);
     place.setColors(config);
-    EXPECT_TRUE(sameColour(place.spawnBeginColor(), Rgba(255, 0, 0, 255)));
-    EXPECT_TRUE(sameColour(place.spawnEndColor(), Rgba(255, 0, 0, 128)));
+    EXPECT_TRUE(sameColour(place.colours().spawnBegin, Rgba(255, 0, 0, 255)));
+    EXPECT_TRUE(sameColour(place.colours().spawnEnd, Rgba(255, 0, 0, 128)));
     EXPECT_TRUE(sameColour(place.stageColor(), Rgba(255, 0, 0, 1)));
-    EXPECT_TRUE(sameColour(place.deathColor(), Rgba(0, 255, 0, 255)));
+    EXPECT_TRUE(sameColour(place.colours().death, Rgba(0, 255, 0, 255)));
     EXPECT_TRUE(sameColour(place.hitColor(), Rgba(0, 0, 255, 255)));
 }
 
@@ -322,13 +322,6 @@ TEST_F(MapTest, ForwardsToItsManagersUnchanged) {
     place.leftButton(true, 0);
     place.touchBegan({1, 1}, {0, 0}, 0);
 
-    const std::vector<void (Map::*)(const EffectSpawn&)> operations = {
-        &Map::spawnEffectKind0,  &Map::spawnEffectKind1,  &Map::spawnEffectKind2,
-        &Map::spawnEffectKind3,  &Map::spawnEffectKind4,  &Map::spawnEffectKind5,
-        &Map::spawnEffectKind6,  &Map::spawnEffectKind7,  &Map::spawnEffectKind8,
-        &Map::spawnEffectKind9,  &Map::spawnEffectKind10, &Map::spawnEffectKind11,
-        &Map::spawnEffectKind12, &Map::spawnEffectKind13, &Map::spawnListEffectA,
-        &Map::spawnListEffectB,  &Map::spawnEffectKind16, &Map::spawnRandomListEffect};
     for (int i = 0; i < 18; ++i) {
         EffectSpawn e;
         e.position = {static_cast<float>(i), 2};
@@ -339,7 +332,7 @@ TEST_F(MapTest, ForwardsToItsManagersUnchanged) {
         e.scale = 7;
         e.secondScale = 8;
         e.kind = 3;
-        (place.*operations[static_cast<size_t>(i)])(e);
+        place.spawnEffect(static_cast<EffectKind>(i), e);
     }
     ASSERT_EQ(recorded->calls.size(), 18u);
     for (int i = 0; i < 18; ++i) {
@@ -455,8 +448,8 @@ TEST_F(MapTest, OrbDropsByMode) {
         app->tables().challenges[4].goal = c.goal;
         app->multiplayerActive_ = c.twoPlayer;
         TestPlace place(0, 40);
-        place.spawnHealthOrb({10, 10});
-        place.spawnXpOrb({10, 10});
+        place.spawnOrb(OrbKind::Health, {10, 10});
+        place.spawnOrb(OrbKind::Xp, {10, 10});
         EXPECT_EQ(place.healthOrbs()->count(), c.health ? 1 : 0);
         EXPECT_EQ(place.xpOrbs()->count(), c.xp ? 1 : 0);
     }

@@ -7,11 +7,11 @@
 #include "engine/core/vec2.h"
 #include "engine/render/transform.h"
 #include "game/app/world_context.h"
+#include "game/enemies/actor_pool.h"
 #include "game/maps/place.h"
 
 namespace vosk {
 
-class ActorPool;
 class HeroManager;
 
 // A request to the map's effect pool. Callers fill the fields their effect needs and leave the
@@ -31,6 +31,100 @@ struct EffectSpawn {
 };
 using EffectParams = EffectSpawn;
 
+// The effects the pool shows: the animated clips 0 to 13 by their number, then the debris and
+// spray particles, the fountain and the petals.
+enum class EffectKind : int {
+    Flash = 0,
+    LandingDust = 1,
+    Leap = 2,
+    RunDust = 3,
+    RunDustOther = 4,
+    Clash = 5,
+    SlashStart = 6,  // never shown
+    Hit = 7,
+    HitOther = 8,
+    Kill = 9,
+    ShortSlashMark = 10,
+    LongSlashMark = 11,
+    HeavyLanding = 12,
+    HeavyBurst = 13,
+    Debris = 14,
+    Spray = 15,
+    Fountain = 16,
+    Petal = 17,
+};
+
+enum class OrbKind { Health, Xp };
+
+// The place's colours for its actors: those walking in fade from spawnBegin through spawnEnd to
+// the stage colour; the dying fade from the stage colour to death.
+struct PlaceColours {
+    Rgba spawnBegin{0, 0, 0, 255};
+    Rgba spawnEnd{0, 0, 0, 255};
+    Rgba stage{0, 0, 0, 255};
+    Rgba death{0, 0, 0, 255};
+};
+
+// Which of the place's three shakes run now.
+struct PlaceShaking {
+    bool strong = false;
+    bool medium = false;
+    bool small = false;
+};
+
+// What the camera may show of the place and how it follows the hero.
+struct PlaceCamera {
+    float scrollLeft = 0;
+    float scrollRight = 0;
+    float maxY = 0;
+    float minY = 0;
+    // The visible playfield: 480 x 320 units, 512 x 320 on a tablet.
+    float screenWidth = 0;
+    float screenHeight = 0;
+    // The camera centres the current arena instead of following the hero.
+    bool fixedArena = false;
+    // The current arena keeps 80 units free on its right.
+    bool rightMargin = false;
+};
+
+// One input the level hands on: a run button pressed or released by a player (0 the first,
+// 1 the second), a touch at a point under the view's offset, or a power button.
+struct PlaceInput {
+    enum class Kind {
+        LeftButton,
+        RightButton,
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        RunTowardTouch,
+        PowerA,
+        PowerB,
+    };
+    Kind kind = Kind::LeftButton;
+    bool pressed = false;
+    uint8_t player = 0;
+    Vec2<float> point;
+    Vec2<float> viewOffset;
+    int finger = 0;
+
+    static PlaceInput button(Kind kind, bool pressed, uint8_t player) {
+        PlaceInput in;
+        in.kind = kind;
+        in.pressed = pressed;
+        in.player = player;
+        return in;
+    }
+    static PlaceInput touch(Kind kind, const Vec2<float>& point, const Vec2<float>& viewOffset,
+                            int finger) {
+        PlaceInput in;
+        in.kind = kind;
+        in.point = point;
+        in.viewOffset = viewOffset;
+        in.finger = finger;
+        return in;
+    }
+};
+
 // What the place is to the things in it, in three widening views. Each user takes the narrowest
 // one it needs: an actor, the actor pool and the effect pool an ActorPlace; a hero and the heroes'
 // manager a HeroPlace; the level a LevelPlace. Map implements all three; tests hand the users a
@@ -46,7 +140,6 @@ class ActorPlace {
     virtual WorldContext& context() const = 0;
     virtual const Place& place() const = 0;
     virtual int levelNumber() = 0;
-    virtual int arenaCount() const = 0;
     // -1 before the first wave.
     virtual int currentWave() = 0;
     // -1 outside the tutorial.
@@ -61,32 +154,11 @@ class ActorPlace {
     // A random point on the lower edge of a spawn area of the arena being started.
     virtual Vec2<float> pickSpawnPoint() = 0;
 
-    // ---- Colours ----
-    virtual Rgba spawnBeginColor() = 0;
-    virtual Rgba spawnEndColor() = 0;
-    virtual Rgba stageColor() = 0;
-    virtual Rgba deathColor() = 0;
-
-    // ---- Effects ----
-    virtual void spawnEffectKind1(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind2(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind3(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind4(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind5(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind6(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind7(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind8(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind9(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind10(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind11(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind12(const EffectSpawn& e) = 0;
-    virtual void spawnEffectKind13(const EffectSpawn& e) = 0;
-    virtual void spawnListEffectA(const EffectSpawn& e) = 0;
-    virtual void spawnListEffectB(const EffectSpawn& e) = 0;
+    virtual PlaceColours colours() = 0;
+    virtual void spawnEffect(EffectKind kind, const EffectSpawn& e) = 0;
 
     // ---- Orbs ----
-    virtual void spawnHealthOrb(const Vec2<float>& point) = 0;
-    virtual void spawnXpOrb(const Vec2<float>& point) = 0;
+    virtual void spawnOrb(OrbKind kind, const Vec2<float>& point) = 0;
     // The current wave's health-orb factor; 0 without a loaded wave.
     virtual float waveOrbFactor() = 0;
 
@@ -94,7 +166,7 @@ class ActorPlace {
     // strong shake for 0.5 s, small shake for seconds.
     virtual void shake(float seconds) = 0;
     virtual void shakeMedium() = 0;
-    virtual bool isShakingStrong() = 0;
+    virtual PlaceShaking shaking() = 0;
 
     // ---- Heroes and actors ----
     virtual HeroManager* heroManager() = 0;
@@ -109,10 +181,7 @@ class ActorPlace {
 class HeroPlace : public ActorPlace {
   public:
     virtual int arenaNumber() = 0;
-    // The camera centres the current arena instead of following the hero.
-    virtual bool isFixedCameraArena() = 0;
-    // The current arena keeps 80 units free on its right.
-    virtual bool hasRightMargin() = 0;
+    virtual PlaceCamera camera() = 0;
 
     // Tests the actors, then the heroes (both always); true when either was cut.
     virtual bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) = 0;
@@ -126,45 +195,20 @@ class HeroPlace : public ActorPlace {
     virtual void broadcastPowerStrike(const Vec2<float>& origin) = 0;
     // The first boss's type code (-1 without one).
     virtual int bossTypeCode() = 0;
-    // Whether a gunslinger stands left or right of the view's centre.
-    virtual bool isGunslingerLeftOfCentre() = 0;
-    virtual bool isGunslingerRightOfCentre() = 0;
+    // Whether an actor of the type code stands on that side of the arena's middle, as the hero
+    // walking in takes it.
+    virtual bool standsOnSide(int typeCode, ArenaSide side) = 0;
 };
 
-// What the level asks of its place: the frame, drawing and input it hands on, the camera's
-// limits, and what the HUD shows.
+// What the level asks of its place: the frame, drawing and input it hands on, and what the HUD
+// and the level's sounds read.
 class LevelPlace : public HeroPlace {
   public:
     virtual void update(float dt) = 0;
     virtual void draw(const Vec2<float>& offset, const Rect<float>& rect,
                       const Transform& transform) = 0;
+    virtual void input(const PlaceInput& in) = 0;
 
-    // ---- Input; player 0 the first player, 1 the second ----
-    virtual void leftButton(bool pressed, uint8_t player) = 0;
-    virtual void rightButton(bool pressed, uint8_t player) = 0;
-    virtual void touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                            int finger) = 0;
-    virtual void touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                            int finger) = 0;
-    virtual void touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                            int finger) = 0;
-    virtual void runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                                int finger) = 0;
-    virtual void powerButtonA() = 0;
-    virtual void powerButtonB() = 0;
-
-    // ---- Camera ----
-    virtual float scrollLeftLimit() = 0;
-    virtual float scrollRightLimit() = 0;
-    virtual float cameraMaxY() = 0;
-    virtual float cameraMinY() = 0;
-    // The visible playfield: 480 x 320 units, 512 x 320 on a tablet.
-    virtual float screenWidth() = 0;
-    virtual float screenHeight() = 0;
-
-    // ---- What the HUD and the level's sounds read ----
-    virtual bool isShakingMedium() = 0;
-    virtual bool isShakingSmall() = 0;
     // Remaining share of the checkpoint banner, 1 down to 0.
     virtual float timerFraction() = 0;
     virtual float heroStaminaRatio() = 0;

@@ -77,7 +77,7 @@ SakuraMap::SakuraMap(WorldContext& context, int levelNumber, int arenaCode, int 
         e.vector.x = (randomBelow(context.random(), 201) - 100) * 0.01f;
         e.vector.y = randomBelow(context.random(), 3) - 3;
         e.scale = (randomBelow(context.random(), 201) + 400) * 0.01f;
-        spawnRandomListEffect(e);
+        spawnEffect(EffectKind::Petal, e);
     }
     effectTimer_ = 0;
     playTheme();
@@ -114,7 +114,7 @@ void SakuraMap::updatePlace(float dt) {
         e.position.y = kPetalTop;
         e.vector.x = (randomBelow(context().random(), 201) - 100) * 0.01f * 0.5f;
         e.scale = (randomBelow(context().random(), 201) + 400) * 0.01f * 2;
-        spawnRandomListEffect(e);
+        spawnEffect(EffectKind::Petal, e);
     }
 }
 

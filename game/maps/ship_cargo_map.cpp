@@ -88,15 +88,15 @@ void ShipCargoMap::buildArenas() {
     }
 }
 
-void ShipCargoMap::touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
+void ShipCargoMap::input(const PlaceInput& in) {
     const int s = hintState_;
-    if (s >= kFirstPanel && s <= kLastPanelClosing) {
+    if (in.kind == PlaceInput::Kind::TouchBegan && s >= kFirstPanel && s <= kLastPanelClosing) {
         // A panel closes only once it has been read a moment; a closing swallows the touch.
         if (s % 2 == 1 && hintTime_ > kPanelTime)
             setHintState(s + 1);
         return;
     }
-    Map::touchBegan(point, viewOffset, finger);
+    Map::input(in);
 }
 
 void ShipCargoMap::chooseTheme() {

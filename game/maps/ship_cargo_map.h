@@ -33,7 +33,7 @@ class ShipCargoMap : public Map {
                         const Transform& transform) override;
     void buildArenas() override;
     // While a story panel is up, touches step through the panels instead of reaching the hero.
-    void touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
+    void input(const PlaceInput& in) override;
     void onArenaStart(int arena) override;
     void startNextLevel(int levelNumber) override;
 

@@ -165,14 +165,10 @@ bool StairwayMap::refusesEffectAt(float x) const {
     return i < n - 1 && x > a.right;
 }
 
-void StairwayMap::spawnEffectKind3(const EffectParams& e) {
-    if (!refusesEffectAt(e.position.x))
-        Map::spawnEffectKind3(e);
-}
-
-void StairwayMap::spawnEffectKind4(const EffectParams& e) {
-    if (!refusesEffectAt(e.position.x))
-        Map::spawnEffectKind4(e);
+void StairwayMap::spawnEffect(EffectKind kind, const EffectSpawn& e) {
+    const bool runDust = kind == EffectKind::RunDust || kind == EffectKind::RunDustOther;
+    if (!runDust || !refusesEffectAt(e.position.x))
+        Map::spawnEffect(kind, e);
 }
 
 bool StairwayMap::isFixedCameraArena() {

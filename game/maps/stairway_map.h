@@ -35,8 +35,7 @@ class StairwayMap : public Map {
                         const Transform& transform) override;
     void buildArenas() override;
     // Refused on the current flight and, from a landing, over the flight that follows it.
-    void spawnEffectKind3(const EffectParams& e) override;
-    void spawnEffectKind4(const EffectParams& e) override;
+    void spawnEffect(EffectKind kind, const EffectSpawn& e) override;
     bool isFixedCameraArena() override;
     void onArenaStart(int arena) override;
 

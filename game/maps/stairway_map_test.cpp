@@ -127,9 +127,9 @@ TEST_F(SummitTest, StairwayRefusesEffectsOverAFlight) {
         effects->calls.clear();
         EffectParams e;
         e.position = {c.x, 100};
-        place.spawnEffectKind3(e);
-        place.spawnEffectKind4(e);
-        place.spawnEffectKind5(e);
+        place.spawnEffect(EffectKind::RunDust, e);
+        place.spawnEffect(EffectKind::RunDustOther, e);
+        place.spawnEffect(EffectKind::Clash, e);
         std::vector<int> kinds;
         for (const auto& call : effects->calls)
             kinds.push_back(call.kind);

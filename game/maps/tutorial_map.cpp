@@ -560,45 +560,10 @@ bool TutorialMap::admit(Input input, const Vec2<float>& point) {
     return (s.admits & bit(input)) != 0;
 }
 
-void TutorialMap::leftButton(bool pressed, uint8_t player) {
-    if (admit(kLeftButton))
-        Map::leftButton(pressed, player);
-}
-
-void TutorialMap::rightButton(bool pressed, uint8_t player) {
-    if (admit(kRightButton))
-        Map::rightButton(pressed, player);
-}
-
-void TutorialMap::touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
-    if (admit(kTouchBegan, point))
-        Map::touchBegan(point, viewOffset, finger);
-}
-
-void TutorialMap::touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
-    if (admit(kTouchMoved, point))
-        Map::touchMoved(point, viewOffset, finger);
-}
-
-void TutorialMap::touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) {
-    if (admit(kTouchEnded, point))
-        Map::touchEnded(point, viewOffset, finger);
-}
-
-void TutorialMap::runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                                 int finger) {
-    if (admit(kRunToward, point))
-        Map::runTowardTouch(point, viewOffset, finger);
-}
-
-void TutorialMap::powerButtonA() {
-    if (admit(kPowerA))
-        Map::powerButtonA();
-}
-
-void TutorialMap::powerButtonB() {
-    if (admit(kPowerB))
-        Map::powerButtonB();
+void TutorialMap::input(const PlaceInput& in) {
+    // A button's input carries no point.
+    if (admit(static_cast<Input>(in.kind), in.point))
+        Map::input(in);
 }
 
 }  // namespace vosk

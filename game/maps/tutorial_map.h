@@ -37,7 +37,7 @@ class TutorialMap : public ForestSceneryMap {
     // How far above its orb the orb pointer is drawn.
     static constexpr float kOrbPointerRise = 85;
 
-    // The player's actions the steps gate.
+    // The player's actions the steps gate, in the order of the place's input kinds.
     enum Input {
         kLeftButton,
         kRightButton,
@@ -48,6 +48,9 @@ class TutorialMap : public ForestSceneryMap {
         kPowerA,
         kPowerB
     };
+    static_assert(kPowerB == static_cast<int>(PlaceInput::Kind::PowerB) &&
+                      kRunToward == static_cast<int>(PlaceInput::Kind::RunTowardTouch),
+                  "a tutorial input is the place input of its number");
 
     TutorialMap(WorldContext& context, int levelNumber, int arenaCode);
     ~TutorialMap() override;
@@ -55,15 +58,8 @@ class TutorialMap : public ForestSceneryMap {
     void buildLayers() override;
     void buildArenas() override;
     void update(float dt) override;
-    void leftButton(bool pressed, uint8_t player) override;
-    void rightButton(bool pressed, uint8_t player) override;
-    void touchBegan(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
-    void touchMoved(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
-    void touchEnded(const Vec2<float>& point, const Vec2<float>& viewOffset, int finger) override;
-    void runTowardTouch(const Vec2<float>& point, const Vec2<float>& viewOffset,
-                        int finger) override;
-    void powerButtonA() override;
-    void powerButtonB() override;
+    // Each input passes the step's gate first.
+    void input(const PlaceInput& in) override;
     void goToNextArena() override;
     void onArenaStart(int arena) override;
     int tutorialStep() override { return step_; }

@@ -288,6 +288,7 @@ class FakeHeroManager : public HeroManager, public HeroAnswers, public NoteLog {
 
 // What the fake actor pool answers.
 struct PoolAnswers {
+    static constexpr int kGunslingerCode = 18;
     int alive = 0;
     // Live actors that each spawn adds.
     int alivePerSpawn = 1;
@@ -370,8 +371,11 @@ class RecordingPool : public ActorPool, public PoolAnswers, public NoteLog {
     float bossHealthRatio() override { return bossHealth; }
     Vec2<float> bossPosition() override { return bossAt; }
     bool bossHoldsHero() override { return bossHolds; }
-    bool isGunslingerLeftOfCentre() override { return gunslingerLeft; }
-    bool isGunslingerRightOfCentre() override { return gunslingerRight; }
+    // The answers name a gunslinger; no other kind stands anywhere.
+    bool standsOnSide(int typeCode, ArenaSide side) override {
+        return typeCode == kGunslingerCode &&
+               (side == ArenaSide::Left ? gunslingerLeft : gunslingerRight);
+    }
     std::pair<int, int> countEnemiesOutside(const float& left, const float& right) override {
         std::ostringstream out;
         out << "countEnemiesOutside " << left << " " << right;
@@ -417,7 +421,6 @@ struct MapAnswers {
     Rgba stage{200, 190, 180, 255};
     Rgba death{7, 8, 9, 255};
     int level = 3;
-    int arenas = 0;
     int arenaNo = 0;
     int wave = 0;
     int bossCode = -1;
@@ -429,6 +432,7 @@ struct MapAnswers {
     bool shakeSmall = false;
     bool rightMargin = false;
     bool fixedCamera = false;
+    // A gunslinger left of the arena's middle, as the place tells it.
     bool gunslingerLeftOfCentre = false;
     bool hintIdle = false;
     // -1: a slash is the place's own; 0 or 1: it is only noted, and answers that.
@@ -440,7 +444,7 @@ struct MapAnswers {
 class FakeMap : public LevelPlace, public MapAnswers, public NoteLog {
   public:
     struct Effect {
-        int kind;  // 1 to 13; the two particle lists are -1 and -2
+        int kind;  // the EffectKind's number
         EffectSpawn spawn;
     };
     // A slash handed to the place, and whether the place's own slash cut anything.
@@ -459,7 +463,6 @@ class FakeMap : public LevelPlace, public MapAnswers, public NoteLog {
 
     WorldContext& context() const override { return *context_; }
     const Place& place() const override { return *place_; }
-    int arenaCount() const override { return arenas; }
     HeroManager* heroManager() override { return heroManagerAnswer; }
     ActorPool* actorManager() override { return pool; }
     float groundHeight() override { return ground; }
@@ -467,22 +470,17 @@ class FakeMap : public LevelPlace, public MapAnswers, public NoteLog {
     float currentArenaRight() override { return arenaRight; }
     float startedArenaLeft() override { return arenaLeft; }
     float startedArenaRight() override { return arenaRight; }
-    float scrollLeftLimit() override { return scrollLeft; }
-    float scrollRightLimit() override { return scrollRight; }
-    float cameraMaxY() override { return cameraHigh; }
-    float cameraMinY() override { return cameraLow; }
-    float screenWidth() override { return width; }
-    float screenHeight() override { return height; }
+    PlaceCamera camera() override {
+        return {scrollLeft, scrollRight, cameraHigh,  cameraLow,
+                width,      height,      fixedCamera, rightMargin};
+    }
     Vec2<float> pickSpawnPoint() override {
         ++spawnPointsPicked;
         return spawnPoint;
     }
     float heroHealthRatio() override { return heroes.health; }
     float heroStaminaRatio() override { return heroStamina; }
-    Rgba spawnBeginColor() override { return spawnBegin; }
-    Rgba spawnEndColor() override { return spawnEnd; }
-    Rgba stageColor() override { return stage; }
-    Rgba deathColor() override { return death; }
+    PlaceColours colours() override { return {spawnBegin, spawnEnd, stage, death}; }
     int levelNumber() override { return level; }
     int arenaNumber() override { return arenaNo; }
     int currentWave() override { return wave; }
@@ -490,15 +488,13 @@ class FakeMap : public LevelPlace, public MapAnswers, public NoteLog {
     float timerFraction() override { return timer; }
     float waveOrbFactor() override { return orbFactor; }
     int bossTypeCode() override { return bossCode; }
-    bool hasRightMargin() override { return rightMargin; }
-    bool isFixedCameraArena() override { return fixedCamera; }
-    bool isGunslingerLeftOfCentre() override { return gunslingerLeftOfCentre; }
-    bool isGunslingerRightOfCentre() override { return false; }
     bool isSlowMotionState() override { return slowMotion; }
-    bool isShakingStrong() override { return shakeStrong; }
-    bool isShakingMedium() override { return shakeMediumNow; }
-    bool isShakingSmall() override { return shakeSmall; }
+    PlaceShaking shaking() override { return {shakeStrong, shakeMediumNow, shakeSmall}; }
     bool isHintIdle() override { return hintIdle; }
+    bool standsOnSide(int typeCode, ArenaSide side) override {
+        return typeCode == PoolAnswers::kGunslingerCode && side == ArenaSide::Left &&
+               gunslingerLeftOfCentre;
+    }
 
     // What the heroes and actors ask of the place.
     void shakeMedium() override { ++mediumShakes; }
@@ -517,23 +513,12 @@ class FakeMap : public LevelPlace, public MapAnswers, public NoteLog {
     void setHintState(int state) override { hintState = state; }
     void stopHeroLoopSounds() override { note("stopHeroLoopSounds"); }
     void refreshHeroLoopSounds() override { note("refreshHeroLoopSounds"); }
-    void spawnHealthOrb(const Vec2<float>& p) override { healthOrbs.push_back(p); }
-    void spawnXpOrb(const Vec2<float>& p) override { xpOrbs.push_back(p); }
-    void spawnEffectKind1(const EffectSpawn& e) override { record(1, e); }
-    void spawnEffectKind2(const EffectSpawn& e) override { record(2, e); }
-    void spawnEffectKind3(const EffectSpawn& e) override { record(3, e); }
-    void spawnEffectKind4(const EffectSpawn& e) override { record(4, e); }
-    void spawnEffectKind5(const EffectSpawn& e) override { record(5, e); }
-    void spawnEffectKind6(const EffectSpawn& e) override { record(6, e); }
-    void spawnEffectKind7(const EffectSpawn& e) override { record(7, e); }
-    void spawnEffectKind8(const EffectSpawn& e) override { record(8, e); }
-    void spawnEffectKind9(const EffectSpawn& e) override { record(9, e); }
-    void spawnEffectKind10(const EffectSpawn& e) override { record(10, e); }
-    void spawnEffectKind11(const EffectSpawn& e) override { record(11, e); }
-    void spawnEffectKind12(const EffectSpawn& e) override { record(12, e); }
-    void spawnEffectKind13(const EffectSpawn& e) override { record(13, e); }
-    void spawnListEffectA(const EffectSpawn& e) override { record(-1, e); }
-    void spawnListEffectB(const EffectSpawn& e) override { record(-2, e); }
+    void spawnOrb(OrbKind kind, const Vec2<float>& p) override {
+        (kind == OrbKind::Health ? healthOrbs : xpOrbs).push_back(p);
+    }
+    void spawnEffect(EffectKind kind, const EffectSpawn& e) override {
+        effects.push_back({static_cast<int>(kind), e});
+    }
 
     // What the level hands on: frames, draws and input.
     void update(float dt) override {
@@ -543,26 +528,20 @@ class FakeMap : public LevelPlace, public MapAnswers, public NoteLog {
     void draw(const Vec2<float>& offset, const Rect<float>&, const Transform&) override {
         drawOffsets.push_back(offset);
     }
-    void leftButton(bool pressed, uint8_t player) override {
-        note("leftButton " + std::to_string(pressed) + " " + std::to_string(player));
+    // Each input as a line: "leftButton 1 0", "touchBegan (x,y) (offset) finger", "powerButtonA".
+    void input(const PlaceInput& in) override {
+        static const char* const kNames[] = {"leftButton",   "rightButton", "touchBegan",
+                                             "touchMoved",   "touchEnded",  "runTowardTouch",
+                                             "powerButtonA", "powerButtonB"};
+        const std::string name = kNames[static_cast<int>(in.kind)];
+        if (in.kind <= PlaceInput::Kind::RightButton)
+            note(name + " " + std::to_string(in.pressed) + " " + std::to_string(in.player));
+        else if (in.kind <= PlaceInput::Kind::RunTowardTouch)
+            note(name + " " + describe(in.point) + " " + describe(in.viewOffset) + " " +
+                 std::to_string(in.finger));
+        else
+            note(name);
     }
-    void rightButton(bool pressed, uint8_t player) override {
-        note("rightButton " + std::to_string(pressed) + " " + std::to_string(player));
-    }
-    void touchBegan(const Vec2<float>& p, const Vec2<float>& o, int finger) override {
-        touch("touchBegan", p, o, finger);
-    }
-    void touchMoved(const Vec2<float>& p, const Vec2<float>& o, int finger) override {
-        touch("touchMoved", p, o, finger);
-    }
-    void touchEnded(const Vec2<float>& p, const Vec2<float>& o, int finger) override {
-        touch("touchEnded", p, o, finger);
-    }
-    void runTowardTouch(const Vec2<float>& p, const Vec2<float>& o, int finger) override {
-        touch("runTowardTouch", p, o, finger);
-    }
-    void powerButtonA() override { note("powerButtonA"); }
-    void powerButtonB() override { note("powerButtonB"); }
     bool anyLiveSummons() override { return pool && pool->anyLiveSummons(); }
 
     // The effect kinds spawned so far, in order.
@@ -572,17 +551,18 @@ class FakeMap : public LevelPlace, public MapAnswers, public NoteLog {
             k.push_back(e.kind);
         return k;
     }
+    int count(EffectKind kind) const { return count(static_cast<int>(kind)); }
     int count(int kind) const {
         int n = 0;
         for (const Effect& e : effects)
             n += e.kind == kind;
         return n;
     }
-    // Particles of the second list whose spawn asked for the given kind.
-    int countListB(int particleKind) const {
+    // Spray particles whose spawn asked for the given particle kind.
+    int countSpray(int particleKind) const {
         int n = 0;
         for (const Effect& e : effects)
-            n += e.kind == -2 && e.spawn.kind == particleKind;
+            n += e.kind == static_cast<int>(EffectKind::Spray) && e.spawn.kind == particleKind;
         return n;
     }
 
@@ -613,47 +593,23 @@ class FakeMap : public LevelPlace, public MapAnswers, public NoteLog {
     bool ownSlash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) {
         return heroManager_ && heroManager_->slashHeroes(p0, p1, slashId);
     }
-    void record(int kind, const EffectSpawn& e) { effects.push_back({kind, e}); }
 
     WorldContext* context_;
     const Place* place_ = nullptr;
-    void touch(const char* name, const Vec2<float>& p, const Vec2<float>& o, int finger) {
-        note(std::string(name) + " " + describe(p) + " " + describe(o) + " " +
-             std::to_string(finger));
-    }
 };
 
-// What the map hands to its effect pool: the operation's kind (14 debris, 15 spray,
-// 17 a petal) and the request.
+// What the map hands to its effect pool: the effect's kind and the request.
 class RecordingEffects : public EffectPool {
   public:
     explicit RecordingEffects(ActorPlace* owner) : EffectPool(*owner) {}
     struct Call {
-        int kind;
+        int kind;  // the EffectKind's number
         EffectSpawn params;
     };
-    bool note(int kind, const EffectSpawn& p) {
-        calls.push_back({kind, p});
+    bool spawn(EffectKind kind, const EffectSpawn& p) override {
+        calls.push_back({static_cast<int>(kind), p});
         return true;
     }
-    bool spawnKind0(const EffectSpawn& p) override { return note(0, p); }
-    bool spawnKind1(const EffectSpawn& p) override { return note(1, p); }
-    bool spawnKind2(const EffectSpawn& p) override { return note(2, p); }
-    bool spawnKind3(const EffectSpawn& p) override { return note(3, p); }
-    bool spawnKind4(const EffectSpawn& p) override { return note(4, p); }
-    bool spawnKind5(const EffectSpawn& p) override { return note(5, p); }
-    bool spawnKind6(const EffectSpawn& p) override { return note(6, p); }
-    bool spawnKind7(const EffectSpawn& p) override { return note(7, p); }
-    bool spawnKind8(const EffectSpawn& p) override { return note(8, p); }
-    bool spawnKind9(const EffectSpawn& p) override { return note(9, p); }
-    bool spawnKind10(const EffectSpawn& p) override { return note(10, p); }
-    bool spawnKind11(const EffectSpawn& p) override { return note(11, p); }
-    bool spawnKind12(const EffectSpawn& p) override { return note(12, p); }
-    bool spawnKind13(const EffectSpawn& p) override { return note(13, p); }
-    bool spawnListEffectA(const EffectSpawn& p) override { return note(14, p); }
-    bool spawnListEffectB(const EffectSpawn& p) override { return note(15, p); }
-    bool spawnKind16(const EffectSpawn& p) override { return note(16, p); }
-    bool spawnRandomListEffect(const EffectSpawn& p) override { return note(17, p); }
 
     std::vector<Call> calls;
 };

@@ -412,9 +412,9 @@ class Bench {
             e.secondScale = 0.8f;
             e.kind = k % EffectPool::kSprayKinds;
             if (c.debris + i < crowd.debris)
-                effects.spawnListEffectA(e);
+                effects.spawn(EffectKind::Debris, e);
             if (c.spray + i < crowd.spray)
-                effects.spawnListEffectB(e);
+                effects.spawn(EffectKind::Spray, e);
         }
     }
 
