@@ -262,14 +262,7 @@ void Hero::startStamina() {
 }
 
 void Hero::readMovement() {
-    const HeroConfig& config = context().configs().hero();
-    motion_.runConstants = Vec2<float>(config.acceleration_run, 0);
-    motion_.runSpeed = config.speed_run_max;
-    motion_.halfRunSpeed = 0.5f * config.speed_run_max;
-    motion_.jumpSpeed = config.jump_speed_max;
-    motion_.slashSpeed = config.slash_speed_max;
-    motion_.jumpHeight = config.jump_to_slash_height;
-    motion_.hitBox = motion_.previousHitBox = Rect<float>(0, 0, 20, 50);
+    takeMovement(context().configs().hero());
 }
 
 Hero::~Hero() {

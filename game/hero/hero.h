@@ -375,6 +375,17 @@ class Hero : public GestureHero {
     void startHealth();
     void startStamina();
     void readMovement();
+    // The speeds and the hit box from a hero's tuning record (the player's or the samurai's).
+    template <typename Config>
+    void takeMovement(const Config& config) {
+        motion_.runConstants = Vec2<float>(config.acceleration_run, 0);
+        motion_.runSpeed = config.speed_run_max;
+        motion_.halfRunSpeed = 0.5f * config.speed_run_max;
+        motion_.jumpSpeed = config.jump_speed_max;
+        motion_.slashSpeed = config.slash_speed_max;
+        motion_.jumpHeight = config.jump_to_slash_height;
+        motion_.hitBox = motion_.previousHitBox = Rect<float>(0, 0, 20, 50);
+    }
     // Per-frame parts of update.
     void applyWorldState(bool repairStroke);
     void publishWorldState();

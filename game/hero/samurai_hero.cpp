@@ -122,13 +122,7 @@ SamuraiHero::SamuraiHero(HeroManager* manager, HeroPlace* map, const Vec2<float>
     motion_.velocity = motion_.previousVelocity = Vec2<float>();
     motion_.braking = Vec2<float>(-2, 0);
     motion_.hitAcceleration = Vec2<float>(0, -1);
-    motion_.runConstants = Vec2<float>(c.acceleration_run, 0);
-    motion_.runSpeed = c.speed_run_max;
-    motion_.halfRunSpeed = 0.5f * c.speed_run_max;
-    motion_.jumpSpeed = c.jump_speed_max;
-    motion_.slashSpeed = c.slash_speed_max;
-    motion_.jumpHeight = c.jump_to_slash_height;
-    motion_.hitBox = motion_.previousHitBox = Rect<float>(0, 0, 20, 50);
+    takeMovement(c);
 
     effectQueue_->clear();
     setState(kHeroStanding);
