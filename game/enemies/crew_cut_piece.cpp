@@ -1,5 +1,8 @@
 #include "game/enemies/crew_cut_piece.h"
 
+#include <utility>
+#include <vector>
+
 #include "game/app/game_random.h"
 #include "game/app/world_context.h"
 #include "game/enemies/actor_manager.h"
@@ -15,6 +18,10 @@ CutPart::Rules crewRules() {
     r.fadeSplit = 0.5f;
     r.slashableEntering = true;
     r.mirrorSlash = true;
+    r.rollBase = 980;
+    r.rollSpread = 41;
+    r.rollAngle = 2.0943951023931953;
+    r.quickInSlowMotion = true;
     return r;
 }
 
@@ -22,18 +29,12 @@ CutPart::Rules crewRules() {
 
 CrewCutPiece::CrewCutPiece(ActorManager* manager, ActorPlace* map, const CrewCutRecord& record)
     : CutPart(manager, map, crewRules()) {
-    enterTime_ = record.generation == 0 ? 0.5f : 0.1f;
-    rollLimit_ =
-        static_cast<float>((980 + context().random().next() % 41) * 0.001 * 2.0943951023931953);
-    if (manager && manager->isSlowMotion())
-        enterTime_ = 0.001f;
-    CutPartStart start = startOfRecord(record);
-    start.layers.push_back(
+    std::vector<CutLayer> layers;
+    layers.push_back(
         cutLayer(record.backPoints, record.backImage, record.backOffset, record.hasBack));
-    start.layers.push_back(
+    layers.push_back(
         cutLayer(record.frontPoints, record.frontImage, record.frontOffset, record.hasFront));
-    const auto throwSpeed = static_cast<float>(12 + context().random().next() % 4);
-    build(std::move(start), throwSpeed);
+    buildPiece(record, std::move(layers));
 }
 
 void CrewCutPiece::handOver(const CutPartSide& side) {

@@ -3,26 +3,16 @@
 #include "engine/core/polygon.h"
 #include "engine/core/vec2.h"
 #include "engine/scene/image.h"
+#include "game/enemies/layered_cut_record.h"
 
 namespace vosk {
 
-// What a crew enemy's cut, or a crew cut piece's second cut, hands the pool for each piece it
-// makes. The piece's frame has its origin at origin and is unmirrored.
-struct CrewCutRecord {
-    // World position of the layers' origin while unturned; the piece's position.
-    Vec2<float> origin;
+// A crew enemy's cut, or a crew cut piece's second cut: the cut's record with the back and the
+// front layer.
+struct CrewCutRecord : LayeredCutRecord {
     // Origins of the layers' pictures relative to origin, the layer's mirroring included.
     Vec2<float> frontOffset;
     Vec2<float> backOffset;
-    Vec2<float> velocity;
-    // Degrees.
-    float rotation = 0;
-    // The whole weight; the piece takes the share of its area of totalArea.
-    float weight = 0;
-    float totalArea = 0;
-    int facing = 0;
-    // This side's piece of the outline, in the piece's frame.
-    Polygon bodyPoints;
     // This side's piece of each layer's picture outline, relative to origin + the layer's
     // offset; the whole outline when the layer has no piece on this side (see hasFront).
     Polygon frontPoints;
@@ -32,18 +22,6 @@ struct CrewCutRecord {
     Image backImage;
     bool hasFront = false;
     bool hasBack = false;
-    // The cuts behind the cut part: 0 for an enemy.
-    int generation = 0;
-    // The slash in world coordinates.
-    Vec2<float> slashStart;
-    Vec2<float> slashEnd;
-    // Where the slash entered and left the outline, relative to origin.
-    Vec2<float> chordStart;
-    Vec2<float> chordEnd;
-    // The side left of slashStart -> slashEnd.
-    bool firstSide = false;
-    // The piece's type code: the enemy's plus 1.
-    int type = 0;
 };
 
 }  // namespace vosk

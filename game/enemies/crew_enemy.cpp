@@ -95,24 +95,9 @@ void CrewEnemy::playFrontClip(int clip, bool loop) {
 
 // The slash
 
+// The cut line is kept for every blow taken.
 void CrewEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
-    bool damaged = false;
-    const std::optional<EnemySlash> slash = landSlash(p0, p1, damaged);
-    if (!slash)
-        return;
-    const Vec2<float> entry = slash->entry;
-    const Vec2<float> exit = slash->exit;
-    const bool killed = health_ <= 0;
-    if (killed)
-        payKill(*slash, p0, p1);
-    if (HeroManager* heroManager = heroes())
-        heroManager->onEnemySlashed(type_, killed);
-    if (!damaged)
-        return;
-    if (killed)
-        playHitSound();
-    cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
-    spawnSlashMark(*map_, *slash);
+    walkerSlashTest(p0, p1, true);
 }
 
 void CrewEnemy::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {

@@ -66,7 +66,6 @@ class CrewEnemy : public LayeredEnemy {
 
     Vec2<float> backOffset_;
     Vec2<float> frontOffset_;
-    float attackTimer_ = 0;
     int sparkCount_ = 8;
     int attack_ = 0;
     std::unique_ptr<Node> frontNode_;

@@ -335,27 +335,15 @@ void CrewKind::update(float realDt, float dt) {
     Actor::update(realDt, dt);
     if (isCutApart())
         return;
-    damageTimer_ -= realDt;
-    const float t = stunTimer_;
-    if (t >= 0 && realDt >= t) {
-        attackTimer_ = 0;
-        turnTimer_ = turnPeriod_;
-    }
-    stunTimer_ = t - realDt;
-    if (powerEffectHit_) {
-        powerEffectHit_ = false;
+    const bool walks = stepWalkClocks(realDt, dt, [this] {
         setAction(kStand);
         setAttack(kNoAttack);
-        return;
-    }
-    if (stunTimer_ > 0)
+    });
+    if (!walks)
         return;
 
     const Vec2<float> h = nearestHero();
     const Vec2<float> hv = actorManager_->heroVelocity();
-    actionTimer_ += dt;
-    attackTimer_ += dt;
-    turnTimer_ -= dt;
     if (state_ == kEntering) {
         enterStep(h, dt);
         return;

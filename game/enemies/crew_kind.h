@@ -84,15 +84,7 @@ class CrewKind : public CrewEnemy {
     // Inspection.
     float attackReach() const { return attackReach_; }
     float attackDamage() const { return attackDamage_; }
-    int standTimeMin() const { return standTimeMin_; }
-    int standTimeMax() const { return standTimeMax_; }
-    int walkTimeMin() const { return walkTimeMin_; }
-    int walkTimeMax() const { return walkTimeMax_; }
-    float actionDuration() const { return actionDuration_; }
     float attackChance() const { return attackChance_; }
-    float standDistance() const { return standDistance_; }
-    float turnTimer() const { return turnTimer_; }
-    float turnPeriod() const { return turnPeriod_; }
     float speed() const { return speed_; }
     float xpOrbChance() const { return xpOrbChance_; }
     float healthOrbChance() const { return healthOrbChance_; }
@@ -105,8 +97,6 @@ class CrewKind : public CrewEnemy {
     float weight() const { return weight_; }
     float healthMax() const { return healthMax_; }
     int variant() const { return variant_; }
-    float attackTimer() const { return attackTimer_; }
-    float actionTimer() const { return actionTimer_; }
     uint16_t clipFolder() const;
     const CrewKindParams& params() const { return params_; }
     // The blow's rectangle at the current position and facing.
@@ -162,15 +152,7 @@ class CrewKind : public CrewEnemy {
     CrewKindParams params_;
     float attackReach_ = 0;
     float attackDamage_ = 0;
-    int standTimeMin_ = 0;
-    int standTimeMax_ = 0;
-    int walkTimeMin_ = 0;
-    int walkTimeMax_ = 0;
-    float actionDuration_ = 0;
     float attackChance_ = 0;
-    float standDistance_ = 0;
-    float turnTimer_ = 0;
-    float turnPeriod_ = 1.0f;
 
   private:
     void enterStep(const Vec2<float>& h, float dt);

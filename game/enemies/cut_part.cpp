@@ -49,6 +49,19 @@ CutLayer cutLayer(const Polygon& points, const Image& image, const Vec2<float>& 
 
 CutPart::~CutPart() = default;
 
+void CutPart::buildPiece(const LayeredCutRecord& record, std::vector<CutLayer> layers) {
+    enterTime_ = record.generation == 0 ? 0.5f : 0.1f;
+    rollLimit_ =
+        static_cast<float>((rules_.rollBase + context().random().next() % rules_.rollSpread) *
+                           0.001 * rules_.rollAngle);
+    if (rules_.quickInSlowMotion && actorManager_ && actorManager_->isSlowMotion())
+        enterTime_ = 0.001f;
+    CutPartStart start = startOfRecord(record);
+    start.layers = std::move(layers);
+    const auto throwSpeed = static_cast<float>(12 + context().random().next() % 4);
+    build(std::move(start), throwSpeed);
+}
+
 void CutPart::build(CutPartStart start, float throwSpeed) {
     position_ = start.position;
     velocity_ = start.velocity;

@@ -7,6 +7,7 @@
 #include "engine/scene/image.h"
 #include "engine/scene/node.h"
 #include "game/enemies/actor.h"
+#include "game/enemies/layered_cut_record.h"
 
 namespace vosk {
 
@@ -48,10 +49,8 @@ struct CutPartStart {
     bool firstSide = false;
 };
 
-// A start with the fields of a record that names them as the parted and crew records do
-// (origin, bodyPoints, chordStart, ...); the layers are left to the class.
-template <typename Record>
-CutPartStart startOfRecord(const Record& record) {
+// A start with the fields of a layered enemy's cut record; the layers are left to the class.
+inline CutPartStart startOfRecord(const LayeredCutRecord& record) {
     CutPartStart start;
     start.position = record.origin;
     start.velocity = record.velocity;
@@ -113,6 +112,12 @@ class CutPart : public Actor {
         // The throw spin turns by the sign of -d.y of the slash direction d (else by the
         // sign of the x velocity).
         bool spinFromSlash = false;
+        // A layered enemy's piece rolls up to (rollBase + a draw below rollSpread) / 1000 of
+        // rollAngle radians; in slow motion it enters at once when quickInSlowMotion.
+        int rollBase = 0;
+        int rollSpread = 1;
+        double rollAngle = 0;
+        bool quickInSlowMotion = false;
     };
 
     ~CutPart() override;
@@ -156,10 +161,12 @@ class CutPart : public Actor {
     void build(CutPartStart start, float throwSpeed);
     // Hands one side of a second cut to the pool as the class's record.
     virtual void handOver(const CutPartSide& side) = 0;
-    // The part's and the side's fields of a record named as startOfRecord reads them; the
-    // layers are left to the class.
-    template <typename Record>
-    void fillRecord(Record& record, const CutPartSide& side) const {
+    // A layered enemy's piece from its record and its layers in draw order: it enters for
+    // 0.5 s (a piece of a piece 0.1 s) and rolls and is thrown by the rules.
+    void buildPiece(const LayeredCutRecord& record, std::vector<CutLayer> layers);
+    // The part's and the side's fields of a layered enemy's cut record; the layers are left to
+    // the class.
+    void fillRecord(LayeredCutRecord& record, const CutPartSide& side) const {
         record.origin = side.position;
         record.velocity = velocity_;
         record.rotation = rotation_;

@@ -1,6 +1,7 @@
 #include "game/enemies/cut_piece.h"
 
 #include <utility>
+#include <vector>
 
 #include "game/app/game_random.h"
 #include "game/app/world_context.h"
@@ -19,6 +20,10 @@ CutPart::Rules partedRules() {
     // As the crew piece: the slash meets the piece where it is drawn.
     r.mirrorSlash = true;
     r.velocityFirst = true;
+    // Slow motion does not shorten its entrance.
+    r.rollBase = 900;
+    r.rollSpread = 201;
+    r.rollAngle = 1.7951958020513104;
     return r;
 }
 
@@ -26,19 +31,14 @@ CutPart::Rules partedRules() {
 
 CutPiece::CutPiece(ActorManager* manager, ActorPlace* map, const PartedCutRecord& record)
     : CutPart(manager, map, partedRules()) {
-    // Slow motion does not shorten it.
-    enterTime_ = record.generation == 0 ? 0.5f : 0.1f;
-    rollLimit_ =
-        static_cast<float>((900 + context().random().next() % 201) * 0.001 * 1.7951958020513104);
-    CutPartStart start = startOfRecord(record);
-    start.layers.push_back(
+    std::vector<CutLayer> layers;
+    layers.push_back(
         cutLayer(record.layerPointsC, record.imageC, record.layerOffsetC, record.hasLayerC));
-    start.layers.push_back(
+    layers.push_back(
         cutLayer(record.layerPointsB, record.imageB, record.layerOffsetB, record.hasLayerB));
-    start.layers.push_back(
+    layers.push_back(
         cutLayer(record.layerPointsA, record.imageA, record.layerOffsetA, record.hasLayerA));
-    const auto throwSpeed = static_cast<float>(12 + context().random().next() % 4);
-    build(std::move(start), throwSpeed);
+    buildPiece(record, std::move(layers));
 }
 
 void CutPiece::handOver(const CutPartSide& side) {

@@ -159,6 +159,31 @@ void LayeredEnemy::payKill(const EnemySlash& slash, const Vec2<float>& p0, const
     slashExit_ = SlashPoint{p1.x, p1.y, 1};
 }
 
+void LayeredEnemy::walkerSlashTest(const Vec2<float>& p0, const Vec2<float>& p1,
+                                   bool cutLineOnEveryBlow) {
+    bool damaged = false;
+    const std::optional<EnemySlash> slash = landSlash(p0, p1, damaged);
+    if (!slash)
+        return;
+    const CutLine line{slash->entry.x, slash->entry.y, slash->exit.x, slash->exit.y};
+    const bool killed = health_ <= 0;
+    if (killed) {
+        payKill(*slash, p0, p1);
+        if (!cutLineOnEveryBlow)
+            cutLine_ = line;
+    }
+    if (HeroManager* heroManager = heroes())
+        heroManager->onEnemySlashed(type_, killed);
+    // A parried blow (the kind's takeDamage refused it) is heard and marked nowhere.
+    if (!damaged)
+        return;
+    if (killed)
+        playHitSound();
+    if (cutLineOnEveryBlow)
+        cutLine_ = line;
+    spawnSlashMark(*map_, *slash);
+}
+
 // Powers
 
 void LayeredEnemy::applyPowerEffect(float duration) {

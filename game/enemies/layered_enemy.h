@@ -80,6 +80,15 @@ class LayeredEnemy : public Actor {
     int action() const { return action_; }
     float stunTimer() const { return stunTimer_; }
     float actionTimer() const { return actionTimer_; }
+    float attackTimer() const { return attackTimer_; }
+    float turnTimer() const { return turnTimer_; }
+    float turnPeriod() const { return turnPeriod_; }
+    float actionDuration() const { return actionDuration_; }
+    int standTimeMin() const { return standTimeMin_; }
+    int standTimeMax() const { return standTimeMax_; }
+    int walkTimeMin() const { return walkTimeMin_; }
+    int walkTimeMax() const { return walkTimeMax_; }
+    float standDistance() const { return standDistance_; }
     bool powerEffectHit() const { return powerEffectHit_; }
     const Vec2<float>& bodyOffset() const { return bodyOffset_; }
     const CutLine& cutLine() const { return cutLine_; }
@@ -126,6 +135,36 @@ class LayeredEnemy : public Actor {
     // The pay of a kill by the slash p0 -> p1: the hero's XP, a boss's XP message, the kill's
     // flash and the orbs, and the slash's points kept for the cut.
     void payKill(const EnemySlash& slash, const Vec2<float>& p0, const Vec2<float>& p1);
+    // The slash of the walking families (crew, parted): a blow that lands pays a kill, the
+    // heroes count the slash, and a blow the kind took (not parried) is heard on a kill and
+    // leaves its mark. The cut line is kept for every blow taken (cutLineOnEveryBlow) or for a
+    // kill alone.
+    void walkerSlashTest(const Vec2<float>& p0, const Vec2<float>& p1, bool cutLineOnEveryBlow);
+    // The walking families' clocks at a frame's start: the damage tint and the stun run down
+    // (the attack and turn clocks restart as a stun ends); a stun that just landed stands the
+    // enemy with no attack (stand()). False while that or a stun takes the frame; otherwise the
+    // action and attack clocks run and the turn clock runs down, and the family's step follows.
+    template <typename Stand>
+    bool stepWalkClocks(float realDt, float dt, Stand&& stand) {
+        damageTimer_ -= realDt;
+        const float t = stunTimer_;
+        if (t >= 0 && realDt >= t) {
+            attackTimer_ = 0;
+            turnTimer_ = turnPeriod_;
+        }
+        stunTimer_ = t - realDt;
+        if (powerEffectHit_) {
+            powerEffectHit_ = false;
+            std::forward<Stand>(stand)();
+            return false;
+        }
+        if (stunTimer_ > 0)
+            return false;
+        actionTimer_ += dt;
+        attackTimer_ += dt;
+        turnTimer_ -= dt;
+        return true;
+    }
     // What every family copies from its kind's record: the health, the weight, the entrance's
     // length, the slash's damage and tint (the attack and the speed are the family's own).
     void takeRecord(const BodyRecordValues& record);
@@ -144,6 +183,18 @@ class LayeredEnemy : public Actor {
     EnemyFigure figure_;
     // A stun landed: the kind's next frame resets its action.
     bool powerEffectHit_ = false;
+    // The walking families' rhythm: the stand and walk lengths (their range, ticks) and the
+    // action's chosen length, the distance kept, the clocks of the attack and of the turn
+    // toward the hero.
+    int standTimeMin_ = 0;
+    int standTimeMax_ = 0;
+    int walkTimeMin_ = 0;
+    int walkTimeMax_ = 0;
+    float actionDuration_ = 0;
+    float standDistance_ = 0;
+    float attackTimer_ = 0;
+    float turnTimer_ = 0;
+    float turnPeriod_ = 1.0f;
 
   private:
     // Sets the damage tint and the fade; true when either was set.

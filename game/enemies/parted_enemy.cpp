@@ -292,26 +292,9 @@ bool PartedEnemy::heroUnavailable() const {
 
 // The slash
 
+// The cut line is kept for a kill alone.
 void PartedEnemy::slashTest(const Vec2<float>& p0, const Vec2<float>& p1, int) {
-    bool damaged = false;
-    const std::optional<EnemySlash> slash = landSlash(p0, p1, damaged);
-    if (!slash)
-        return;
-    const Vec2<float> entry = slash->entry;
-    const Vec2<float> exit = slash->exit;
-    const bool killed = health_ <= 0;
-    if (killed) {
-        payKill(*slash, p0, p1);
-        cutLine_ = CutLine{entry.x, entry.y, exit.x, exit.y};
-    }
-    if (HeroManager* heroManager = heroes())
-        heroManager->onEnemySlashed(type_, killed);
-    // A parried blow (the kind's takeDamage refused it) is heard and marked nowhere.
-    if (!damaged)
-        return;
-    if (killed)
-        playHitSound();
-    spawnSlashMark(*map_, *slash);
+    walkerSlashTest(p0, p1, false);
 }
 
 void PartedEnemy::cutIfActive(const Vec2<float>& entry, const Vec2<float>& exit) {
@@ -439,27 +422,15 @@ void PartedEnemy::update(float realDt, float dt) {
     hitTimer_ -= realDt;
     if (isCutApart())
         return;
-    damageTimer_ -= realDt;
-    const float t = stunTimer_;
-    if (t >= 0 && realDt >= t) {
-        attackTimer_ = 0;
-        turnTimer_ = turnPeriod_;
-    }
-    stunTimer_ = t - realDt;
-    if (powerEffectHit_) {
-        powerEffectHit_ = false;
+    const bool walks = stepWalkClocks(realDt, dt, [this] {
         setAction(0);
         setAttack(kNoAttack);
-        return;
-    }
-    if (stunTimer_ > 0)
+    });
+    if (!walks)
         return;
 
     const Vec2<float> hero = nearestHero();
     const Vec2<float> heroVelocity = actorManager_->heroVelocity();
-    actionTimer_ += dt;
-    attackTimer_ += dt;
-    turnTimer_ -= dt;
     if (state_ == kEntering) {
         enterStep(hero, dt);
         return;

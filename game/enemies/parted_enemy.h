@@ -78,14 +78,6 @@ class PartedEnemy : public LayeredEnemy {
     int attack() const { return attack_; }
     int particleCount() const { return particleCount_; }
     float enterTime() const { return enterTime_; }
-    float attackTimer() const { return attackTimer_; }
-    float turnTimer() const { return turnTimer_; }
-    float turnPeriod() const { return turnPeriod_; }
-    float actionDuration() const { return actionDuration_; }
-    int standTimeMin() const { return standTimeMin_; }
-    int standTimeMax() const { return standTimeMax_; }
-    int walkTimeMin() const { return walkTimeMin_; }
-    int walkTimeMax() const { return walkTimeMax_; }
     int attackChance() const { return attackChance_; }
     float speed() const { return speed_; }
     float shadowWidth() const { return shadowWidth_; }
@@ -129,7 +121,6 @@ class PartedEnemy : public LayeredEnemy {
     // The attack logic; it starts no attack while the fire flight runs.
     virtual void attackStep(const Vec2<float>& hero, const Vec2<float>& heroVelocity, float f) {}
 
-    float attackTimer_ = 0;
     int particleCount_ = 8;
     float attackDistance_ = 0;
     float attackDamage_ = 0;
@@ -137,15 +128,7 @@ class PartedEnemy : public LayeredEnemy {
     PartedLayer layerA_;
     PartedLayer layerB_;
     PartedLayer layerC_;
-    int standTimeMin_ = 0;
-    int standTimeMax_ = 0;
-    int walkTimeMin_ = 0;
-    int walkTimeMax_ = 0;
-    float actionDuration_ = 0;
     int attackChance_ = 0;
-    float standDistance_ = 0;
-    float turnTimer_ = 0;
-    float turnPeriod_ = 1.0f;
     // True while onEntered runs for an enemy placed without an entrance.
     bool placing_ = false;
 

@@ -85,20 +85,20 @@ void Hero::initBase(HeroManager* manager, HeroPlace* map) {
     map_ = map;
     manager_ = manager;
     context_ = &map->context();
-    viewRect_ = Rect<float>();
+    stroke_.viewRect = Rect<float>();
     bodyNode_ = std::make_unique<Node>(-1);
     bodyQueue_ = std::make_unique<AnimationQueue>(bodyNode_.get());
     effectNode_ = std::make_unique<Node>(-1);
     effectQueue_ = std::make_unique<AnimationQueue>(effectNode_.get());
-    hitFlash_.colour = Rgba(0, 0, 0, 255);
-    slashEntry_ = HeroSlashPoint();
-    slashExit_ = HeroSlashPoint();
-    combo_.count = 0;
-    combo_.timer = 0;
+    vitals_.hitFlash.colour = Rgba(0, 0, 0, 255);
+    stroke_.slashEntry = HeroSlashPoint();
+    stroke_.slashExit = HeroSlashPoint();
+    score_.combo.count = 0;
+    score_.combo.timer = 0;
     clips_.clear();
     effectClips_.clear();
-    hitBox_ = previousHitBox_ = Rect<float>();
-    dashTarget_ = Vec2<float>();
+    motion_.hitBox = motion_.previousHitBox = Rect<float>();
+    motion_.dashTarget = Vec2<float>();
     runLoop_ = snd::Remote();
     powerLoop_ = snd::Remote();
 }
@@ -109,10 +109,10 @@ Hero::Hero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position, in
     const WorldContext& world = context();
     Profile& profile = world.profile();
 
-    heroId_ = heroId;
+    identity_.heroId = heroId;
     chooseSkin();
-    segmentCount_ = 0;
-    slashCountLimit_ = 0;
+    stroke_.segmentCount = 0;
+    stroke_.slashCountLimit = 0;
     WorldSound& sound = world.sound();
     for (int i = 0; i < kHeroSoundCount; ++i)
         sound.preload(res::Id(kHeroSounds, static_cast<uint16_t>(i)));
@@ -128,49 +128,49 @@ Hero::Hero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position, in
     profile.achievements.slashKills = 0;
     profile.achievements.fireKills = 0;
 
-    strokeLength_ = 0;
-    tapTimer_ = 0;
-    frozen_ = false;
-    effectTimerA_ = effectTimerB_ = 0;
-    killCount_ = xpOrbs_ = healthOrbs_ = earthUses_ = 0;
-    powerTimers_.fill(0);
-    powerStepTime_ = 0;
-    hitFlash_.time = 0;
-    ownSlashId_ = slashId;
-    viewRect_ = world.screenRect();
-    combo_.bonus = 0;
+    stroke_.length = 0;
+    stroke_.tapTimer = 0;
+    phase_.frozen = false;
+    powers_.effectTimerA = powers_.effectTimerB = 0;
+    score_.killCount = score_.xpOrbs = score_.healthOrbs = score_.earthUses = 0;
+    powers_.timers.fill(0);
+    powers_.stepTime = 0;
+    vitals_.hitFlash.time = 0;
+    identity_.slashId = slashId;
+    stroke_.viewRect = world.screenRect();
+    score_.combo.bonus = 0;
 
     startHealth();
     startStamina();
-    state_ = previousState_ = olderState_ = kHeroStanding;
+    phase_.state = phase_.previous = phase_.older = kHeroStanding;
 
     setupClips();
     groundHeight();
-    position_ = position;
-    velocity_ = previousVelocity_ = Vec2<float>();
-    hitAcceleration_ = Vec2<float>(0, -1);
-    braking_ = Vec2<float>(-2, 0);
+    motion_.position = position;
+    motion_.velocity = motion_.previousVelocity = Vec2<float>();
+    motion_.hitAcceleration = Vec2<float>(0, -1);
+    motion_.braking = Vec2<float>(-2, 0);
     // The guest's hero waits off screen until the host's state arrives.
     if (world.isGuest())
-        position_.x -= kGuestOffscreen;
-    runTarget_ = previousPosition_ = position_;
+        motion_.position.x -= kGuestOffscreen;
+    motion_.runTarget = motion_.previousPosition = motion_.position;
     readMovement();
 
-    facing_ = 1;
-    powerCode_ = kPowerNone;
+    motion_.facing = 1;
+    powers_.code = kPowerNone;
     initStroke();
     effectQueue_->clear();
     if (map_->place().heroesFlyIn) {
         setState(kHeroFlyIn);
     } else {
         setState(kHeroWalkIn);
-        survivalTime_ = 0.001f;
+        phase_.survivalTime = 0.001f;
         runLoop_.pause();
     }
 
-    combo_.timeLimit = 4.0f;
-    combo_.timer = 0;
-    combo_.count = 0;
+    score_.combo.timeLimit = 4.0f;
+    score_.combo.timer = 0;
+    score_.combo.count = 0;
     buildNodes();
 
     if (profile.play.gameMode == GameMode::Challenge) {
@@ -178,27 +178,28 @@ Hero::Hero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position, in
         if (index >= 0 && index < GameTables::kChallenges) {
             const int goal = world.tables().challenges[index].goal;
             if (goal == kGoalSurvive || goal == kGoalSamuraiSurvive)
-                health_ = 1.0f;
+                vitals_.health = 1.0f;
         }
     }
-    bodyWidth_ = targetOutline().boundingRect().size.x;
+    motion_.bodyWidth = targetOutline().boundingRect().size.x;
 }
 
 void Hero::chooseSkin() {
     const WorldContext& world = context();
     const Profile& profile = world.profile();
     if (world.isMultiplayer()) {
-        skinType_ = heroId_ == kSecondPlayerHeroId ? profile.twoPlayer.secondPlayerSkin
-                                                   : profile.twoPlayer.firstPlayerSkin;
+        identity_.skin = identity_.heroId == kSecondPlayerHeroId
+                             ? profile.twoPlayer.secondPlayerSkin
+                             : profile.twoPlayer.firstPlayerSkin;
     } else {
         const bool storyDone =
             profile.story.globalLevelMax >= world.tables().arenaTables[0].entryCount;
-        skinType_ =
+        identity_.skin =
             profile.play.gameMode != GameMode::Quest && storyDone ? profile.settings.heroSkin : 0;
     }
     // Only two outfits exist; anything else would leave the clip table empty.
-    if (skinType_ != 0 && skinType_ != 1)
-        skinType_ = 0;
+    if (identity_.skin != 0 && identity_.skin != 1)
+        identity_.skin = 0;
 }
 
 void Hero::startHealth() {
@@ -209,31 +210,32 @@ void Hero::startHealth() {
     const int level = world.isMultiplayer()        ? profile.twoPlayer.healthLevel
                       : mode == GameMode::Hardcore ? 0
                                                    : profile.upgrades.healthLevel;
-    healthLevel_ = std::clamp(level, 0, kTopUpgradeLevel);
-    maxHealth_ = tableValue(world.tables().lifePrices, healthLevel_);
-    topMaxHealth_ = world.tables().lifePrices.topValue;
-    health_ = maxHealth_;
+    vitals_.healthLevel = std::clamp(level, 0, kTopUpgradeLevel);
+    vitals_.maxHealth = tableValue(world.tables().lifePrices, vitals_.healthLevel);
+    vitals_.topMaxHealth = world.tables().lifePrices.topValue;
+    vitals_.health = vitals_.maxHealth;
 
     if (mode == GameMode::Quest) {
         if (profile.story.checkpointHealth > 0)
-            health_ = topMaxHealth_ * profile.story.checkpointHealth;
+            vitals_.health = vitals_.topMaxHealth * profile.story.checkpointHealth;
         // The checkpoint's charge survives: reset first, then add it.
         profile.resetPowerCharges(0);
         profile.addPowerCharge(profile.story.checkpointPowerLevel * profile.powerChargeMax(0, 0),
                                0);
     } else if (mode == GameMode::Waves) {
-        health_ = profile.play.carriedHealth != 0 ? profile.play.carriedHealth : maxHealth_;
-        killCount_ = profile.play.carriedKillCount;
+        vitals_.health =
+            profile.play.carriedHealth != 0 ? profile.play.carriedHealth : vitals_.maxHealth;
+        score_.killCount = profile.play.carriedKillCount;
         if (map_->arenaNumber() == 0)
             profile.resetPowerCharges(0);
     } else {
         profile.resetPowerCharges(0);
     }
 
-    regenerationShare_ = config.health_regen_percent;
-    hitFlash_.length = config.damage_timer_max;
-    hitFlash_.colour = parseColor(config.damage_color);
-    knockBackLength_ = 2.0f;
+    vitals_.regenerationShare = config.health_regen_percent;
+    vitals_.hitFlash.length = config.damage_timer_max;
+    vitals_.hitFlash.colour = parseColor(config.damage_color);
+    vitals_.knockBackLength = 2.0f;
 }
 
 void Hero::startStamina() {
@@ -243,41 +245,36 @@ void Hero::startStamina() {
     const int level = world.isMultiplayer()                         ? profile.twoPlayer.staminaLevel
                       : profile.play.gameMode == GameMode::Hardcore ? 0
                                                                     : profile.upgrades.staminaLevel;
-    staminaLevel_ = std::clamp(level, 0, kTopUpgradeLevel);
-    maxStamina_ = tableValue(world.tables().staminaPrices, staminaLevel_);
-    topStamina_ = world.tables().staminaPrices.topValue;
-    stamina_ = topStamina_;
-    strokeCostFactor_ = 1.0f;
-    staminaPerSecond_ = config.stamina_increase_per_second * share(maxStamina_, topStamina_);
-    staminaPerUnit_ = config.slash_stamina_per_meter;
-    strokeStartCost_ = config.slash_stamina_start;
-    minimumSegmentLength_ = config.slash_vector_minimum_length;
-    minimumStrokeStamina_ = static_cast<float>(
-        static_cast<double>(strokeStartCost_) +
-        static_cast<double>(staminaPerUnit_) * (static_cast<double>(minimumSegmentLength_) + 1.0));
+    vitals_.staminaLevel = std::clamp(level, 0, kTopUpgradeLevel);
+    vitals_.maxStamina = tableValue(world.tables().staminaPrices, vitals_.staminaLevel);
+    vitals_.topStamina = world.tables().staminaPrices.topValue;
+    vitals_.stamina = vitals_.topStamina;
+    vitals_.strokeCostFactor = 1.0f;
+    vitals_.staminaPerSecond =
+        config.stamina_increase_per_second * share(vitals_.maxStamina, vitals_.topStamina);
+    vitals_.staminaPerUnit = config.slash_stamina_per_meter;
+    vitals_.strokeStartCost = config.slash_stamina_start;
+    vitals_.minimumSegmentLength = config.slash_vector_minimum_length;
+    vitals_.minimumStrokeStamina =
+        static_cast<float>(static_cast<double>(vitals_.strokeStartCost) +
+                           static_cast<double>(vitals_.staminaPerUnit) *
+                               (static_cast<double>(vitals_.minimumSegmentLength) + 1.0));
 }
 
 void Hero::readMovement() {
-    const HeroConfig& config = context().configs().hero();
-    runConstants_ = Vec2<float>(config.acceleration_run, 0);
-    runSpeed_ = config.speed_run_max;
-    halfRunSpeed_ = 0.5f * config.speed_run_max;
-    jumpSpeed_ = config.jump_speed_max;
-    slashSpeed_ = config.slash_speed_max;
-    jumpHeight_ = config.jump_to_slash_height;
-    hitBox_ = previousHitBox_ = Rect<float>(0, 0, 20, 50);
+    takeMovement(context().configs().hero());
 }
 
 Hero::~Hero() {
     releaseClips();
-    strokePoints_.clear();
+    stroke_.points.clear();
     runLoop_.stop();
     powerLoop_.stop();
     runLoop_ = snd::Remote();
     powerLoop_ = snd::Remote();
     bodyComposition_.reset();
-    guideSegments_.clear();
-    gestureSegments_.clear();
+    stroke_.guideSegments.clear();
+    stroke_.gestureSegments.clear();
     // Queues go before their nodes.
     effectQueue_.reset();
     effectNode_.reset();
@@ -291,7 +288,7 @@ float Hero::tableValue(const UpgradePriceTable& table, int level) {
 }
 
 int Hero::skinFolder() const {
-    return skinType_ == 1 ? kSkin1Folder : kSkin0Folder;
+    return identity_.skin == 1 ? kSkin1Folder : kSkin0Folder;
 }
 
 void Hero::setupClips() {
@@ -301,7 +298,7 @@ void Hero::setupClips() {
                                                         14, 15, 16, 17, 18, 19, 20, 10, 11, 12};
     for (int i = 0; i < kUsedClips; ++i) {
         const float speed = i == kClipRunStart ? 4.0f : (i == 8 || i == kClipSlammed) ? 2.0f : 1.0f;
-        setClip(i, skinType_ == 1 ? kSkin1Resources[i] : i, speed);
+        setClip(i, identity_.skin == 1 ? kSkin1Resources[i] : i, speed);
     }
     runClipSpeed_ = clips_[kClipRun].speed;
     loadEffectClips();
@@ -319,7 +316,7 @@ void Hero::setClip(int index, int res, float speed) {
         return;
     HeroClip& clip = clips_[static_cast<size_t>(index)];
     clip.speed = speed;
-    if (skinType_ == 0 || skinType_ == 1)
+    if (identity_.skin == 0 || identity_.skin == 1)
         clip.animation =
             getAnimation(res::Id(static_cast<uint16_t>(skinFolder()), static_cast<uint16_t>(res)));
 }
@@ -352,7 +349,7 @@ void Hero::playEffectClip(int index, bool looped) {
                 effectQueue_->push(clip.animation, 1, clip.speed);
         }
     }
-    effectAnchor_ = position_;
+    motion_.effectAnchor = motion_.position;
 }
 
 bool Hero::clipEnded() const {
@@ -361,7 +358,7 @@ bool Hero::clipEnded() const {
 }
 
 void Hero::buildNodes() {
-    const uint16_t folder = skinType_ == 0 ? kSkin0Folder : kSkin1Folder;
+    const uint16_t folder = identity_.skin == 0 ? kSkin0Folder : kSkin1Folder;
     bodyComposition_.reset();
     if (auto composition = getComposition(res::Id(folder, kBodyComposition)))
         bodyComposition_ = createNode(*composition, Placement{});
@@ -370,21 +367,21 @@ void Hero::buildNodes() {
         if (Node* anchor = bodyComposition_->findChild(kAnchorChild))
             anchorX = anchor->x;
     }
-    bodyOffset_ = Vec2<float>(-anchorX, -feetOutline().boundingRect().bottom());
+    motion_.bodyOffset = Vec2<float>(-anchorX, -feetOutline().boundingRect().bottom());
 }
 
 void Hero::initStroke() {
     const HeroConfig& config = context().configs().hero();
-    segmentCount_ = 0;
-    slashCountLimit_ = config.slash_number_max;
-    pointCapacity_ = kStrokeCapacity;
-    pointInterval_ = 0.1f;
-    pointTimer_ = 0;
-    strokeTime_ = 0;
-    pointCount_ = 0;
-    strokeTimeLimit_ = config.one_slash_timer_max * share(maxStamina_, topStamina_);
-    strokePoints_.assign(kStrokeCapacity, StrokePoint());
-    strokeActive_ = false;
+    stroke_.segmentCount = 0;
+    stroke_.slashCountLimit = config.slash_number_max;
+    stroke_.pointCapacity = kStrokeCapacity;
+    stroke_.pointInterval = 0.1f;
+    stroke_.pointTimer = 0;
+    stroke_.time = 0;
+    stroke_.pointCount = 0;
+    stroke_.timeLimit = config.one_slash_timer_max * share(vitals_.maxStamina, vitals_.topStamina);
+    stroke_.points.assign(kStrokeCapacity, StrokePoint());
+    stroke_.active = false;
     for (size_t i = 0; i < trailSprites_.size(); ++i) {
         const Image picture(res::Id(kPicturesFolder, kTrailPictures[i]));
         auto sprite = std::make_unique<SpriteDrawable>(picture, Rgba(255, 255, 255, 255),
@@ -395,14 +392,14 @@ void Hero::initStroke() {
 }
 
 void Hero::clearStroke() {
-    pointCount_ = 0;
-    strokeLength_ = 0;
-    segmentCount_ = 0;
+    stroke_.pointCount = 0;
+    stroke_.length = 0;
+    stroke_.segmentCount = 0;
 }
 
 int Hero::firstCutPoint() const {
-    for (int i = 0; i < pointCount_; ++i)
-        if (strokePoints_[static_cast<size_t>(i)].status == 1)
+    for (int i = 0; i < stroke_.pointCount; ++i)
+        if (stroke_.points[static_cast<size_t>(i)].status == 1)
             return i;
     return -1;
 }
@@ -416,7 +413,7 @@ float Hero::groundHeight() {
 }
 
 Vec2<float> Hero::bodyAnchor() {
-    Vec2<float> anchor = position_ + bodyOffset_;
+    Vec2<float> anchor = motion_.position + motion_.bodyOffset;
     for (Node* n = bodyNode_.get(); n && n->childCount() > 0;) {
         n = &n->children().front();
         anchor += Vec2<float>(n->x, n->y);
@@ -440,23 +437,23 @@ Polygon Hero::targetOutline() {
 }
 
 void Hero::setEffectTimer(float value, int which) {
-    (which == 1 ? effectTimerB_ : effectTimerA_) = value;
+    (which == 1 ? powers_.effectTimerB : powers_.effectTimerA) = value;
 }
 
 HeroShadow Hero::shadowParams() {
     const float ground = groundHeight();
     HeroShadow shadow;
-    shadow.scale = 1 - (position_.y - ground) / kShadowFade;
+    shadow.scale = 1 - (motion_.position.y - ground) / kShadowFade;
     if (shadow.scale <= 0) {
         shadow = HeroShadow();
         shadow.hidden = -1;
         return shadow;
     }
     shadow.y = ground;
-    shadow.width = bodyWidth_ * shadow.scale;
-    shadow.x = position_.x;
-    if (skinType_ == 0)
-        shadow.x += facing_ == 0 ? -bodyOffset_.x : bodyOffset_.x;
+    shadow.width = motion_.bodyWidth * shadow.scale;
+    shadow.x = motion_.position.x;
+    if (identity_.skin == 0)
+        shadow.x += motion_.facing == 0 ? -motion_.bodyOffset.x : motion_.bodyOffset.x;
     return shadow;
 }
 
@@ -477,17 +474,17 @@ void Hero::restartLoopSounds() {
 }
 
 void Hero::updateRunSound() {
-    const bool running = (state_ >= kHeroWalkIn && state_ <= kHeroBraking) ||
-                         state_ == kHeroRunToStroke || state_ == kHeroBrakeBeforeLeap ||
-                         state_ == kHeroRunToCut || state_ == kHeroLowSlashEnd;
-    if (running && survivalTime_ > 0.01f)
+    const bool running = (phase_.state >= kHeroWalkIn && phase_.state <= kHeroBraking) ||
+                         phase_.state == kHeroRunToStroke || phase_.state == kHeroBrakeBeforeLeap ||
+                         phase_.state == kHeroRunToCut || phase_.state == kHeroLowSlashEnd;
+    if (running && phase_.survivalTime > 0.01f)
         runLoop_.resume();
     else
         runLoop_.pause();
 }
 
 void Hero::updatePowerSound() {
-    if (powerTimers_[1] > 0)
+    if (powers_.timers[1] > 0)
         powerLoop_.resume();
     else
         powerLoop_.pause();
@@ -498,18 +495,18 @@ void Hero::stopPowerSound() {
 }
 
 void Hero::playGestureShout() {
-    skinType_ == 0 ? playFile(kHeroSounds, 1 + draw(context().random(), 3))
-                   : playFile(kSkin1Sounds, draw(context().random(), 3));
+    identity_.skin == 0 ? playFile(kHeroSounds, 1 + draw(context().random(), 3))
+                        : playFile(kSkin1Sounds, draw(context().random(), 3));
 }
 
 void Hero::playAttackShout() {
-    skinType_ == 0 ? playFile(kHeroSounds, 4 + draw(context().random(), 6))
-                   : playFile(kSkin1Sounds, draw(context().random(), 5));
+    identity_.skin == 0 ? playFile(kHeroSounds, 4 + draw(context().random(), 6))
+                        : playFile(kSkin1Sounds, draw(context().random(), 5));
 }
 
 void Hero::playExtraShout() {
-    skinType_ == 0 ? playFile(kHeroSounds, 10 + draw(context().random(), 5))
-                   : playFile(kSkin1Sounds, draw(context().random(), 3));
+    identity_.skin == 0 ? playFile(kHeroSounds, 10 + draw(context().random(), 5))
+                        : playFile(kSkin1Sounds, draw(context().random(), 3));
 }
 
 void Hero::playSlashSound() {
@@ -521,17 +518,18 @@ void Hero::playExtraSound() {
 }
 
 void Hero::playPushedCry() {
-    skinType_ == 0 ? playFile(kHeroSounds, 22)
-                   : playFile(kSkin1Sounds, 3 + draw(context().random(), 2));
+    identity_.skin == 0 ? playFile(kHeroSounds, 22)
+                        : playFile(kSkin1Sounds, 3 + draw(context().random(), 2));
 }
 
 void Hero::playHurtCry() {
-    skinType_ == 0 ? playFile(kHeroSounds, 23)
-                   : playFile(kSkin1Sounds, 3 + draw(context().random(), 2));
+    identity_.skin == 0 ? playFile(kHeroSounds, 23)
+                        : playFile(kSkin1Sounds, 3 + draw(context().random(), 2));
 }
 
 void Hero::playPowerShout() {
-    skinType_ == 0 ? playFile(kHeroSounds, 2) : playFile(kSkin1Sounds, draw(context().random(), 3));
+    identity_.skin == 0 ? playFile(kHeroSounds, 2)
+                        : playFile(kSkin1Sounds, draw(context().random(), 3));
 }
 
 void Hero::playLandingSound() {

@@ -14,6 +14,7 @@
 #include "engine/scene/resource_id.h"
 #include "engine/sound/remote.h"
 #include "game/hero/gesture_hero.h"
+#include "game/hero/hero_records.h"
 #include "game/hero/hero_state.h"
 
 namespace vosk {
@@ -27,16 +28,11 @@ class SpriteDrawable;
 class WorldContext;
 struct UpgradePriceTable;
 
-// One point of the stroke the player drew for a hero.
-struct StrokePoint {
-    int segment = 0;  // all points of one drag share it
-    int index = 0;    // position within the segment
-    int status = 0;   // 0 drawn (segment still short), 1 to be slashed, 2 done
-    float length = 0;
-    float x = 0, y = 0;
-    float time = 0;  // the stroke time when the point was added
-    float age = 0;
-};
+// Length of v with the fast inverse square root (two refinement steps), as every distance of
+// the hero and camera code is measured.
+float heroLength(const Vec2<float>& v);
+// v scaled to length, measured as heroLength measures; zero stays zero.
+Vec2<float> heroToward(const Vec2<float>& v, float length);
 
 // A clip of the hero: a shared animation and the speed it plays at.
 struct HeroClip {
@@ -52,20 +48,6 @@ struct HeroShadow {
     int hidden = 0;
 };
 
-// A point where a slash crossed the hero's outline.
-struct HeroSlashPoint {
-    Vec2<float> point;
-    int flag = 0;
-};
-
-// A guide or gesture segment of the power-gesture and story overlays: a line the player's
-// stroke must cut.
-struct HeroSegment {
-    Vec2<float> from, to;
-    uint8_t hit = 0;       // 1 once a stroke piece crossed it; never back to 0
-    int gestureClass = 0;  // gesture list: the class 0 to 4 of the power target; guides: unused
-};
-
 // What a hero does on entering a state and in each frame it stays in it; an empty slot does
 // nothing. setState runs the new state's enter, the frame its step.
 struct HeroStateEntry {
@@ -74,31 +56,13 @@ struct HeroStateEntry {
 };
 using HeroStateTable = std::array<HeroStateEntry, kHeroStateCount>;
 
-// A run of slashes: its length, the time since its last slash and how long it may pause, the
-// bonus last paid and the level's longest run.
-struct HeroCombo {
-    int count = 0;
-    float timer = 0;
-    float timeLimit = 4.0f;
-    int bonus = 0;
-    int best = 0;
-};
-
-// The flash of a hit: the time left, its length and its colour.
-struct HeroFlash {
-    float time = 0;
-    float length = 0;
-    Rgba colour{0, 0, 0, 255};
-};
-
 // The player's ninja: runs along the map's ground, leaps and dashes to the start of the
 // player's stroke and cuts along it, takes hits, charges and fires powers. The hero manager
 // creates, updates and draws heroes; the map owns the manager. A hero reads and reports through
 // the context of the map it is built on. Everything runs on the frame thread.
 //
-// Fields are public: the manager, the input code, the slash and power code and the samurai duel
-// read and write them as one game object. The power-gesture overlay reaches it as a
-// GestureHero.
+// Its state lives in records (hero_records.h) that others read through const accessors and
+// change through the hero's methods. The power-gesture overlay reaches it as a GestureHero.
 class Hero : public GestureHero {
   public:
     static constexpr int kClipCount = 22;
@@ -167,8 +131,8 @@ class Hero : public GestureHero {
     // hit effect. True when the outline was crossed. No slash of the game reaches it: the
     // manager's share of the map's slash tests no hero.
     virtual bool slash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
-    bool hasSlashEntry() { return slashEntry_.flag == 1; }
-    bool hasSlashExit() { return slashExit_.flag == 1; }
+    bool hasSlashEntry() { return stroke_.slashEntry.flag == 1; }
+    bool hasSlashExit() { return stroke_.slashExit.flag == 1; }
     void onSlashed(const HeroSlashPoint& /*entry*/, const HeroSlashPoint& /*exit*/) {}
     Vec2<float> bodyAnchor();
     Polygon animationOutline();
@@ -183,7 +147,7 @@ class Hero : public GestureHero {
     void clampToView(float ticks);
     virtual int isComputerDriven() { return 0; }
     virtual int typeCode() { return -1; }
-    virtual float healthRatio() { return share(health_, topMaxHealth_); }
+    virtual float healthRatio() { return share(vitals_.health, vitals_.topMaxHealth); }
     // False for the hero's own slash id; else slash, and true (after onSlashed) when both the
     // entry and the exit were noted.
     virtual bool hitBySlash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId);
@@ -264,7 +228,7 @@ class Hero : public GestureHero {
     void countKill(int type) override;
     // XP in quest mode only, truncated; true when added.
     bool addQuestXp(float amount) override;
-    float inPlayTime() override { return survivalTime_; }
+    float inPlayTime() override { return phase_.survivalTime; }
 
     // ---- Hits, orbs, combo and story events ----
     // An attack over area (lower-left corner and size, map units) hits when the hero box
@@ -294,6 +258,19 @@ class Hero : public GestureHero {
     void closeCombo();
     // XP to the profile; reports the upgrade hint when the addition calls for it.
     void earnXp(int amount);
+    // A slash of the player's counts toward the combo: one more, its pause clock restarted, the
+    // level's longest run kept.
+    void countComboSlash();
+    // The combo closes as after a hit, but the shown bonus reads 0; then amount of health, up to
+    // the hero's maximum.
+    void closeComboAndHeal(float amount);
+    // A fallen partner gets up beside living with a quarter of living's top health (at most its
+    // own) and stands.
+    void reviveBeside(const Hero& living);
+    // The frozen hero neither charges powers nor counts time in play.
+    void freeze(bool frozen) { phase_.frozen = frozen; }
+    // No power timer runs.
+    bool powersIdle() const;
     // ---- Powers ----
     // A power button: with a full charge and a power selected, the gesture states (19 near the
     // ground, 17 from higher up); without, the no-power sound.
@@ -320,10 +297,10 @@ class Hero : public GestureHero {
     void clearStrokes() override;
     // A story event starts or ends: standing on the ground, no stroke, no guide lines.
     void resetToStanding() override;
-    const std::vector<HeroSegment>& gestureSegments() const { return gestureSegments_; }
-    const std::vector<HeroSegment>& guideSegments() const { return guideSegments_; }
+    const std::vector<HeroSegment>& gestureSegments() const { return stroke_.gestureSegments; }
+    const std::vector<HeroSegment>& guideSegments() const { return stroke_.guideSegments; }
     // A story event's bars are up: the stroke is traced across them.
-    bool tracingGuides() const { return !guideSegments_.empty(); }
+    bool tracingGuides() const { return !stroke_.guideSegments.empty(); }
 
     // ---- Clips and stroke ----
     // Pushes clip index on the body queue, looped or once; callers clear the queue first when
@@ -344,11 +321,20 @@ class Hero : public GestureHero {
     // ---- Queries ----
     // The world's context, the map's.
     WorldContext& context() const { return *context_; }
-    int state() const { return state_; }
-    int previousState() const { return previousState_; }
-    const Vec2<float>& position() const { return position_; }
-    const Vec2<float>& velocity() const { return velocity_; }
-    bool facingLeft() const { return facing_ == 0; }
+    // The hero's records, read only; the hero's methods change them.
+    const HeroIdentity& identity() const { return identity_; }
+    const HeroVitals& vitals() const { return vitals_; }
+    const HeroMotion& motion() const { return motion_; }
+    const HeroStroke& stroke() const { return stroke_; }
+    const HeroPowers& powers() const { return powers_; }
+    const HeroPhase& phase() const { return phase_; }
+    const HeroScore& score() const { return score_; }
+    HeroPlace* place() const { return map_; }
+    int state() const { return phase_.state; }
+    int previousState() const { return phase_.previous; }
+    const Vec2<float>& position() const { return motion_.position; }
+    const Vec2<float>& velocity() const { return motion_.velocity; }
+    bool facingLeft() const { return motion_.facing == 0; }
     Node* bodyNode() const { return bodyNode_.get(); }
     Node* effectNode() const { return effectNode_.get(); }
     Node* bodyComposition() const { return bodyComposition_.get(); }
@@ -365,107 +351,22 @@ class Hero : public GestureHero {
     Hero(HeroManager* manager, HeroPlace* map);
     void initBase(HeroManager* manager, HeroPlace* map);
 
-  public:
-    // Look and identity.
-    int skinType_ = 0;
-    int heroId_ = kFirstPlayerHeroId;
-    int ownSlashId_ = 0;
-    // Stroke bookkeeping (input code).
-    int segmentCount_ = 0;
-    int slashCountLimit_ = 0;
-    Rect<float> viewRect_;
+  protected:
+    // Tests set up a situation in the records directly.
+    friend struct HeroTestAccess;
+
     HeroPlace* map_ = nullptr;
     HeroManager* manager_ = nullptr;
-    float bodyWidth_ = 0;
-    HeroCombo combo_;
-    Vec2<float> strikePosition_;
-    // Motion, in units per tick.
-    Vec2<float> velocity_;
-    Vec2<float> previousVelocity_;
-    Vec2<float> previousPosition_;
-    Vec2<float> hitAcceleration_{0, -1};
-    int facing_ = 1;  // 0 left, 1 right
-    Vec2<float> runAcceleration_;
-    Vec2<float> braking_{-2, 0};
-    Vec2<float> runConstants_;
-    float runSpeed_ = 0;
-    float halfRunSpeed_ = 0;
-    float jumpSpeed_ = 0;
-    float jumpHeight_ = 0;
-    float slashSpeed_ = 0;
-    float slashProgress_ = 0;
-    float segmentEnd_ = 0;
-    // State.
-    int state_ = kHeroStanding;
-    int previousState_ = kHeroStanding;
-    int olderState_ = kHeroStanding;
-    float stateTime_ = 0;
-    bool hurt_ = false;
-    // Powers.
-    int powerCode_ = kPowerNone;
-    float powerStepTime_ = 0;
-    int frameCount_ = 0;
-    float survivalTime_ = 0;
-    // Health.
-    int healthLevel_ = 0;
-    float maxHealth_ = 0;
-    float topMaxHealth_ = 1;
-    float health_ = 0;
-    HeroFlash hitFlash_;
-    float knockBackLength_ = 2.0f;
-    Vec2<float> strokeStart_;
-    // WIND, FURY, WATER, EARTH.
-    std::array<float, 4> powerTimers_{};
-    float regenerationShare_ = 0;
-    Vec2<float> powerOrigin_;
-    // Stamina.
-    int staminaLevel_ = 0;
-    float maxStamina_ = 0;
-    float stamina_ = 0;
-    float topStamina_ = 1;
-    float strokeCostFactor_ = 1;
-    float staminaPerSecond_ = 0;
-    float staminaPerUnit_ = 0;
-    float strokeStartCost_ = 0;
-    float minimumStrokeStamina_ = 0;
-    float minimumSegmentLength_ = 0;
-    // Stroke.
-    std::vector<StrokePoint> strokePoints_;
-    float pointInterval_ = 0.1f;
-    float pointTimer_ = 0;
-    float strokeLength_ = 0;
-    float strokeTime_ = 0;
-    float strokeTimeLimit_ = 0;
-    float tapTimer_ = 0;
-    int pointCount_ = 0;
-    int pointCapacity_ = kStrokeCapacity;
-    bool strokeActive_ = false;
-    std::vector<HeroSegment> guideSegments_;
-    std::vector<HeroSegment> gestureSegments_;
-    HeroSlashPoint slashEntry_;
-    HeroSlashPoint slashExit_;
-    Vec2<float> bodyOffset_;
-    bool frozen_ = false;
-    float effectTimerA_ = 0;
-    float effectTimerB_ = 0;
-    // Score.
-    int killCount_ = 0;
-    int xpOrbs_ = 0;
-    int healthOrbs_ = 0;
-    int earthUses_ = 0;
     // Loop sounds, paused and resumed for the hero's whole life.
     snd::Remote runLoop_;
     snd::Remote powerLoop_;
-    Vec2<float> position_;
-    Vec2<float> drawOffset_;
-    Vec2<float> runTarget_;
-    Vec2<float> effectAnchor_;
-    Rect<float> previousHitBox_;
-    Rect<float> hitBox_;
-    bool fingerDown_[2] = {false, false};
-    Vec2<float> dashTarget_;
-    // Where the WIND clip is drawn from the effect anchor (higher for the samurai hero).
-    Vec2<float> windEffectOffset_{0, 15};
+    HeroIdentity identity_;
+    HeroVitals vitals_;
+    HeroMotion motion_;
+    HeroStroke stroke_;
+    HeroPowers powers_;
+    HeroPhase phase_;
+    HeroScore score_;
 
   protected:
     // Construction steps: the outfit; health, its level and the mode's start; stamina and the
@@ -474,6 +375,17 @@ class Hero : public GestureHero {
     void startHealth();
     void startStamina();
     void readMovement();
+    // The speeds and the hit box from a hero's tuning record (the player's or the samurai's).
+    template <typename Config>
+    void takeMovement(const Config& config) {
+        motion_.runConstants = Vec2<float>(config.acceleration_run, 0);
+        motion_.runSpeed = config.speed_run_max;
+        motion_.halfRunSpeed = 0.5f * config.speed_run_max;
+        motion_.jumpSpeed = config.jump_speed_max;
+        motion_.slashSpeed = config.slash_speed_max;
+        motion_.jumpHeight = config.jump_to_slash_height;
+        motion_.hitBox = motion_.previousHitBox = Rect<float>(0, 0, 20, 50);
+    }
     // Per-frame parts of update.
     void applyWorldState(bool repairStroke);
     void publishWorldState();
@@ -484,11 +396,52 @@ class Hero : public GestureHero {
     // The current state's step of the table.
     void runStateStep(float dt, float ticks);
     void spawnEffects();
+    // ---- Changes the state entries and steps make, here and in the samurai's table ----
+    // No motion at all.
+    void halt() { motion_.velocity = Vec2<float>(); }
+    // The motion along x stops; a rise or fall goes on.
+    void haltRun() { motion_.velocity.x = 0; }
+    // Moves at velocity (units per tick) from now on.
+    void launch(const Vec2<float>& velocity) { motion_.velocity = velocity; }
+    // Flies straight toward target at speed.
+    void launchToward(const Vec2<float>& target, float speed) {
+        motion_.velocity = heroToward(target - motion_.position, speed);
+    }
+    // Faces 0 left or 1 right.
+    void turn(int facing) { motion_.facing = facing; }
+    // Faces right toward an x at or ahead of the hero, else left.
+    void turnToward(float x) { motion_.facing = x >= motion_.position.x ? 1 : 0; }
+    // The run accelerates where the hero faces.
+    void accelerateAhead() {
+        motion_.runAcceleration = motion_.runConstants * (motion_.facing == 1 ? 1.0f : -1.0f);
+    }
+    void stopAccelerating() { motion_.runAcceleration = Vec2<float>(); }
+    void moveTo(const Vec2<float>& point) { motion_.position = point; }
+    void moveToX(float x) { motion_.position.x = x; }
+    // Sets the hero down at height y (the ground, mostly).
+    void moveToY(float y) { motion_.position.y = y; }
+    // Where a run goes.
+    void runTo(const Vec2<float>& target) { motion_.runTarget = target; }
+    // Where the next slash starts; the run and the leap go there too.
+    void aimAt(const Vec2<float>& point) { stroke_.start = motion_.runTarget = point; }
+    // Where the next slash starts, the run target left as it is.
+    void aimSlashAt(const Vec2<float>& point) { stroke_.start = point; }
+    // The blade starts at the beginning of the stroke's first piece.
+    void restartBlade() { stroke_.slashProgress = 0; }
+    // The piece the blade runs along is found anew.
+    void restartPiece() { stroke_.segmentEnd = 0; }
+    // The arena is cleared: the combo pays its bonus and starts afresh, the shown bonus 0.
+    void closeComboForArena();
+    // The run's time in play starts again (a quest level's walk-in).
+    void restartSurvivalClock() { phase_.survivalTime = 0; }
+    // The time in the state starts again (a fidget, a dust puff, a pattern step).
+    void restartStateClock() { phase_.time = 0; }
+
     // Moves by the velocity for this many ticks.
-    void move(float ticks) { position_ += velocity_ * ticks; }
+    void move(float ticks) { motion_.position += motion_.velocity * ticks; }
     // Hit gravity, then the move.
     void fall(float ticks) {
-        velocity_ += hitAcceleration_ * ticks;
+        motion_.velocity += motion_.hitAcceleration * ticks;
         move(ticks);
     }
     void run(float ticks);
@@ -565,11 +518,5 @@ class Hero : public GestureHero {
   private:
     WorldContext* context_ = nullptr;
 };
-
-// Length of v with the fast inverse square root (two refinement steps), as every distance of
-// the hero and camera code is measured.
-float heroLength(const Vec2<float>& v);
-// v scaled to length, measured as heroLength measures; zero stays zero.
-Vec2<float> heroToward(const Vec2<float>& v, float length);
 
 }  // namespace vosk

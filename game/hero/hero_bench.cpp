@@ -60,8 +60,8 @@ class HeroBench : public test::HeroTest {
             // The slash eats the stroke as it goes: lay it out afresh, outside the timed part.
             setStroke(*hero, stroke);
             for (int i = 0; i < points; ++i) {
-                hero->strokePoints_[static_cast<size_t>(i)].segment = i / 100;
-                hero->strokePoints_[static_cast<size_t>(i)].time =
+                HeroTestAccess::stroke(*hero).points[static_cast<size_t>(i)].segment = i / 100;
+                HeroTestAccess::stroke(*hero).points[static_cast<size_t>(i)].time =
                     0.001f * static_cast<float>(i % 100);
             }
             // Fresh frame memory, as each of the game's frames starts with, and the last
@@ -78,7 +78,7 @@ class HeroBench : public test::HeroTest {
             glFinish();
             into.frame.push_back(t1 - t0);
             into.raster.push_back(threadSeconds() - t1);
-            hero->state_ = kHeroSlashing;
+            HeroTestAccess::phase(*hero).state = kHeroSlashing;
         }
     }
 };

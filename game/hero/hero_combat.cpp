@@ -57,43 +57,43 @@ bool Hero::slash(const Vec2<float>& p0, const Vec2<float>& p1, int) {
     Polygon outline = targetOutline();
     if (outline.empty())
         return false;
-    if (facing_ == 1)
+    if (motion_.facing == 1)
         outline.mirrorX();
-    const Vec2<float> at = position_ + bodyOffset_;
+    const Vec2<float> at = motion_.position + motion_.bodyOffset;
     outline.translate(at.x, at.y);
     float tMin = 0;
     float tMax = 0;
     if (!outline.lineIntersection(p0, p1, tMin, tMax) || tMin > 1.0f || tMax < 0)
         return false;
     const Vec2<float> d = p1 - p0;
-    slashEntry_ = HeroSlashPoint{p0 + d * std::max(tMin, 0.0f), 1};
-    slashExit_ = HeroSlashPoint{p0 + d * std::min(tMax, 1.0f), 1};
+    stroke_.slashEntry = HeroSlashPoint{p0 + d * std::max(tMin, 0.0f), 1};
+    stroke_.slashExit = HeroSlashPoint{p0 + d * std::min(tMax, 1.0f), 1};
     // Leaping to and slashing along a stroke parries.
-    if (state_ < kHeroLeap || state_ > kHeroLeapToCut) {
-        health_ -= kSlashDamage;
-        hitFlash_.time = hitFlash_.length;
-        spawnEffect(skinType_ == 0 ? kEffectHit : kEffectHitOther);
+    if (phase_.state < kHeroLeap || phase_.state > kHeroLeapToCut) {
+        vitals_.health -= kSlashDamage;
+        vitals_.hitFlash.time = vitals_.hitFlash.length;
+        spawnEffect(identity_.skin == 0 ? kEffectHit : kEffectHitOther);
     }
     return true;
 }
 
 bool Hero::hitBySlash(const Vec2<float>& p0, const Vec2<float>& p1, int slashId) {
-    if (slashId == ownSlashId_)
+    if (slashId == identity_.slashId)
         return false;
     slash(p0, p1, slashId);
     if (!hasSlashEntry() || !hasSlashExit())
         return false;
-    onSlashed(slashEntry_, slashExit_);
+    onSlashed(stroke_.slashEntry, stroke_.slashExit);
     return true;
 }
 
 void Hero::clearSlashPoints() {
-    slashEntry_ = HeroSlashPoint();
-    slashExit_ = HeroSlashPoint();
+    stroke_.slashEntry = HeroSlashPoint();
+    stroke_.slashExit = HeroSlashPoint();
 }
 
 void Hero::beginSlash(int slashId) {
-    if (slashId != ownSlashId_)
+    if (slashId != identity_.slashId)
         clearSlashPoints();
 }
 
@@ -116,36 +116,63 @@ void Hero::earnXp(int amount) {
 }
 
 void Hero::payComboBonus() {
-    combo_.bonus = 0;
-    if (combo_.count > 1) {
-        combo_.bonus = comboBonusFor(combo_.count);
-        earnXp(combo_.bonus);
+    score_.combo.bonus = 0;
+    if (score_.combo.count > 1) {
+        score_.combo.bonus = comboBonusFor(score_.combo.count);
+        earnXp(score_.combo.bonus);
     }
 }
 
 void Hero::closeCombo() {
-    if (combo_.count >= 2) {
-        combo_.bonus = comboBonusFor(combo_.count);
-        earnXp(combo_.bonus);
+    if (score_.combo.count >= 2) {
+        score_.combo.bonus = comboBonusFor(score_.combo.count);
+        earnXp(score_.combo.bonus);
     }
-    combo_.count = 0;
-    combo_.timer = 0;
-    combo_.timeLimit = 4.0f;
+    score_.combo.count = 0;
+    score_.combo.timer = 0;
+    score_.combo.timeLimit = 4.0f;
+}
+
+void Hero::closeComboForArena() {
+    payComboBonus();
+    score_.combo = HeroCombo{0, 0, 4.0f, 0, score_.combo.best};
+}
+
+void Hero::countComboSlash() {
+    ++score_.combo.count;
+    score_.combo.timer = 0;
+    score_.combo.best = std::max(score_.combo.best, score_.combo.count);
+}
+
+void Hero::closeComboAndHeal(float amount) {
+    closeCombo();
+    score_.combo.bonus = 0;
+    vitals_.health = std::min(vitals_.maxHealth, vitals_.health + amount);
+}
+
+void Hero::reviveBeside(const Hero& living) {
+    vitals_.health = std::min(vitals_.topMaxHealth, 0.25f * living.vitals_.topMaxHealth);
+    setState(kHeroStanding);
+}
+
+bool Hero::powersIdle() const {
+    return std::all_of(powers_.timers.begin(), powers_.timers.end(),
+                       [](float t) { return t <= 0; });
 }
 
 // ---- Hits ----
 
 bool Hero::takeHit(float damage, const Rect<float>& area, int effect) {
-    if (health_ <= 0 || powerTimers_[0] > 0 ||
-        (powerCode_ >= kPowerWater && powerCode_ <= kPowerFire))
+    if (vitals_.health <= 0 || powers_.timers[0] > 0 ||
+        (powers_.code >= kPowerWater && powers_.code <= kPowerFire))
         return false;
     const Vec2<float> centre = area.origin + area.size * 0.5f;
     const float reachX = (area.size.x + kBoxWidth) * 0.5f;
     const float reachY = (area.size.y + kBoxHeight) * 0.5f;
-    const Vec2<float> moved = position_ - previousPosition_;
+    const Vec2<float> moved = motion_.position - motion_.previousPosition;
     bool hit = false;
     for (float t : {0.2f, 0.4f, 0.6f, 0.8f, 1.0f}) {
-        const Vec2<float> p = previousPosition_ + moved * t;
+        const Vec2<float> p = motion_.previousPosition + moved * t;
         if (std::fabs(centre.x - p.x) < reachX &&
             std::fabs(centre.y - (p.y + kBoxHeight * 0.5f)) < reachY) {
             hit = true;
@@ -155,14 +182,14 @@ bool Hero::takeHit(float damage, const Rect<float>& area, int effect) {
     if (!hit)
         return false;
 
-    hitFlash_.time = hitFlash_.length;
+    vitals_.hitFlash.time = vitals_.hitFlash.length;
     // The guest's heroes take their health from the host.
     if (!context().isGuest()) {
-        hurt_ = true;
-        health_ -= damage;
+        vitals_.hurt = true;
+        vitals_.health -= damage;
     }
     if (effect == 0)
-        spawnEffect(skinType_ == 0 ? kEffectHit : kEffectHitOther);
+        spawnEffect(identity_.skin == 0 ? kEffectHit : kEffectHitOther);
     if (effect == 0 || effect == 1)
         playHurtCry();
     if (damage > 0)
@@ -173,13 +200,13 @@ bool Hero::takeHit(float damage, const Rect<float>& area, int effect) {
 bool Hero::takeHitKnockBack(float damage, const Rect<float>& area, float lift, float length) {
     if (!takeHit(damage, area, 1))
         return false;
-    if (canBeThrown(state_)) {
-        knockBackLength_ = length;
-        velocity_ = Vec2<float>(0, -lift);
+    if (canBeThrown(phase_.state)) {
+        vitals_.knockBackLength = length;
+        motion_.velocity = Vec2<float>(0, -lift);
         setState(kHeroKnockedBack);
     }
     if (damage > 0)
-        spawnEffect(skinType_ == 0 ? kEffectHit : kEffectHitOther);
+        spawnEffect(identity_.skin == 0 ? kEffectHit : kEffectHitOther);
     return true;
 }
 
@@ -187,18 +214,18 @@ bool Hero::takeHitPush(float damage, const Rect<float>& area, const Vec2<float>&
                        float speed, int variant) {
     if (!takeHit(damage, area, 2))
         return false;
-    if (canBeThrown(state_)) {
+    if (canBeThrown(phase_.state)) {
         // A push without a direction has nowhere to go.
         const float length = heroLength(direction);
-        velocity_ = length > 0 ? direction * (speed / length) : Vec2<float>();
-        if (velocity_.x > 0)
-            facing_ = 0;
-        else if (velocity_.x < 0)
-            facing_ = 1;
+        motion_.velocity = length > 0 ? direction * (speed / length) : Vec2<float>();
+        if (motion_.velocity.x > 0)
+            motion_.facing = 0;
+        else if (motion_.velocity.x < 0)
+            motion_.facing = 1;
         setState(variant == 0 ? kHeroPushed : kHeroPushedFar);
     }
     if (damage > 0)
-        spawnEffect(skinType_ == 0 ? kEffectHit : kEffectHitOther);
+        spawnEffect(identity_.skin == 0 ? kEffectHit : kEffectHitOther);
     playPushedCry();
     return true;
 }
@@ -208,9 +235,9 @@ bool Hero::takeHitPush(float damage, const Rect<float>& area, const Vec2<float>&
 bool Hero::addHealthOrbs(int n) {
     if (n < 1)
         return false;
-    healthOrbs_ += n;
+    score_.healthOrbs += n;
     const float perOrb = orbValues(context(), *map_).health;
-    health_ = std::min(maxHealth_, health_ + static_cast<float>(n) * perOrb);
+    vitals_.health = std::min(vitals_.maxHealth, vitals_.health + static_cast<float>(n) * perOrb);
     playOrbSound();
     return true;
 }
@@ -218,7 +245,7 @@ bool Hero::addHealthOrbs(int n) {
 bool Hero::addXpOrbs(int n) {
     if (n < 1)
         return false;
-    xpOrbs_ += n;
+    score_.xpOrbs += n;
     const WorldContext& world = context();
     const float xp = static_cast<float>(n) * orbValues(world, *map_).xp;
     earnXp(static_cast<int>(xp));

@@ -8,6 +8,7 @@
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
+#include "game/hero/hero_test_access.h"
 #include "game/hero/hero_test_support.h"
 
 namespace vosk::test {
@@ -69,7 +70,8 @@ class HeroCombatTest : public HeroTest {
         if (heroId == kFirstPlayerHeroId)
             manager.first = hero.get();
         hero->setState(kHeroStanding);
-        hero->position_ = hero->previousPosition_ = at;
+        HeroTestAccess::motion(*hero).position = HeroTestAccess::motion(*hero).previousPosition =
+            at;
         hero->states.clear();
         return hero;
     }
@@ -82,7 +84,9 @@ class HeroCombatTest : public HeroTest {
                 const Vec2<float> d = points[i] - points[i - 1];
                 length += std::sqrt(dot(d, d));
             }
-            StrokePoint& p = hero.strokePoints_[static_cast<size_t>(hero.pointCount_++)];
+            StrokePoint& p =
+                HeroTestAccess::stroke(hero)
+                    .points[static_cast<size_t>(HeroTestAccess::stroke(hero).pointCount++)];
             p = StrokePoint();
             p.segment = segment;
             p.index = static_cast<int>(i);
@@ -91,7 +95,7 @@ class HeroCombatTest : public HeroTest {
             p.x = points[i].x;
             p.y = points[i].y;
         }
-        ++hero.segmentCount_;
+        ++HeroTestAccess::stroke(hero).segmentCount;
     }
 
     FakeMap cutMap;
@@ -171,24 +175,25 @@ TEST_F(HeroCombatTest, OwnHeroSlashInterfaceByIdFacingAndState) {
         SCOPED_TRACE("id " + std::to_string(c.slashId) + " facing " + std::to_string(c.facing) +
                      " x " + std::to_string(c.cutX) + " state " + std::to_string(c.state));
         RightSidedHero hero(&manager, &cutMap, {300, 0}, 0, kFirstPlayerHeroId);
-        hero.bodyOffset_ = {0, 0};
-        hero.state_ = c.state;
-        hero.facing_ = c.facing;
-        const float health = hero.health_;
+        HeroTestAccess::motion(hero).bodyOffset = {0, 0};
+        HeroTestAccess::phase(hero).state = c.state;
+        HeroTestAccess::motion(hero).facing = c.facing;
+        const float health = hero.vitals().health;
         cutMap.effects.clear();
         EXPECT_EQ(hero.hitBySlash({300 + c.cutX, -20}, {300 + c.cutX, 80}, c.slashId), c.result);
-        EXPECT_FLOAT_EQ(health - hero.health_, c.healthLost);
+        EXPECT_FLOAT_EQ(health - hero.vitals().health, c.healthLost);
         EXPECT_EQ(cutMap.count(7), c.healthLost > 0 ? 1 : 0);
         if (c.result) {
-            EXPECT_EQ(hero.slashEntry_.point, Vec2<float>(300 + c.cutX, 0));
-            EXPECT_EQ(hero.slashExit_.point, Vec2<float>(300 + c.cutX, 50));
+            EXPECT_EQ(hero.stroke().slashEntry.point, Vec2<float>(300 + c.cutX, 0));
+            EXPECT_EQ(hero.stroke().slashExit.point, Vec2<float>(300 + c.cutX, 50));
         }
     }
 
     // A slash begun by another hero forgets the points; the hero's own keeps them.
     RecordingHero hero(&manager, &cutMap, {300, 0}, 10, kSecondPlayerHeroId);
     for (int id : {10, 0}) {
-        hero.slashEntry_.flag = hero.slashExit_.flag = 1;
+        HeroTestAccess::stroke(hero).slashEntry.flag = HeroTestAccess::stroke(hero).slashExit.flag =
+            1;
         hero.beginSlash(id);
         EXPECT_EQ(hero.hasSlashEntry(), id == 10) << id;
         EXPECT_EQ(hero.hasSlashExit(), id == 10) << id;
@@ -216,24 +221,24 @@ TEST_F(HeroCombatTest, ComboEndsAfterFourSecondsOrWithTheArenaAndPaysItsRange) {
         SCOPED_TRACE("count " + std::to_string(c.count) + (c.arenaCleared ? " cleared" : ""));
         auto hero = standingHero();
         profile().upgrades.xp = 0;
-        hero->combo_.count = c.count;
-        hero->combo_.bonus = 99;
-        hero->combo_.timeLimit = 2.5f;
+        HeroTestAccess::score(*hero).combo.count = c.count;
+        HeroTestAccess::score(*hero).combo.bonus = 99;
+        HeroTestAccess::score(*hero).combo.timeLimit = 2.5f;
         if (c.arenaCleared) {
             hero->setState(kHeroArenaCleared);
-            EXPECT_EQ(hero->combo_.timeLimit, 4.0f);
+            EXPECT_EQ(hero->score().combo.timeLimit, 4.0f);
         } else {
-            hero->combo_.timeLimit = 4.0f;
+            HeroTestAccess::score(*hero).combo.timeLimit = 4.0f;
             for (int i = 0; i < 39; ++i)
                 hero->update(0.1f);
-            EXPECT_EQ(hero->combo_.count, c.count) << "still running at 3.9 s";
+            EXPECT_EQ(hero->score().combo.count, c.count) << "still running at 3.9 s";
             EXPECT_EQ(profile().upgrades.xp, 0);
             hero->update(0.15f);
         }
-        EXPECT_EQ(hero->combo_.count, 0);
-        EXPECT_EQ(hero->combo_.timer, 0);
+        EXPECT_EQ(hero->score().combo.count, 0);
+        EXPECT_EQ(hero->score().combo.timer, 0);
         EXPECT_EQ(profile().upgrades.xp, c.xp);
-        EXPECT_EQ(hero->combo_.bonus, c.shownBonus);
+        EXPECT_EQ(hero->score().combo.bonus, c.shownBonus);
     }
 }
 
@@ -266,14 +271,14 @@ TEST_F(HeroCombatTest, SweptHitTest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto hero = standingHero({0, 0});
-        hero->position_ = {100, 0};
-        hero->health_ = c.health;
-        hero->powerTimers_[0] = c.wind;
-        hero->powerCode_ = c.power;
+        HeroTestAccess::motion(*hero).position = {100, 0};
+        HeroTestAccess::vitals(*hero).health = c.health;
+        HeroTestAccess::powers(*hero).timers[0] = c.wind;
+        HeroTestAccess::powers(*hero).code = c.power;
         EXPECT_EQ(hero->takeHit(5, c.area, 0), c.hit);
-        EXPECT_FLOAT_EQ(hero->health_, c.hit ? c.health - 5 : c.health);
-        EXPECT_EQ(hero->hurt_, c.hit);
-        EXPECT_EQ(hero->hitFlash_.time, c.hit ? hero->hitFlash_.length : 0.0f);
+        EXPECT_FLOAT_EQ(hero->vitals().health, c.hit ? c.health - 5 : c.health);
+        EXPECT_EQ(hero->vitals().hurt, c.hit);
+        EXPECT_EQ(hero->vitals().hitFlash.time, c.hit ? hero->vitals().hitFlash.length : 0.0f);
     }
 }
 
@@ -309,17 +314,17 @@ TEST_F(HeroCombatTest, AHitFlashesCriesShowsItsEffectAndEndsTheCombo) {
             twoPlayer(false);
         profile().settings.heroSkin = c.skin;
         auto hero = standingHero();
-        hero->skinType_ = c.skin;
-        hero->facing_ = c.facing;
-        hero->combo_.count = c.combo;
-        hero->combo_.bonus = 0;
-        hero->combo_.timeLimit = 2;
+        HeroTestAccess::identity(*hero).skin = c.skin;
+        HeroTestAccess::motion(*hero).facing = c.facing;
+        HeroTestAccess::score(*hero).combo.count = c.combo;
+        HeroTestAccess::score(*hero).combo.bonus = 0;
+        HeroTestAccess::score(*hero).combo.timeLimit = 2;
         profile().upgrades.xp = 0;
         cutMap.effects.clear();
-        const float health = hero->health_;
+        const float health = hero->vitals().health;
         EXPECT_TRUE(hero->takeHit(c.damage, onHero, c.effect));
-        EXPECT_EQ(hero->hitFlash_.time, hero->hitFlash_.length);
-        EXPECT_FLOAT_EQ(health - hero->health_, c.healthLost);
+        EXPECT_EQ(hero->vitals().hitFlash.time, hero->vitals().hitFlash.length);
+        EXPECT_FLOAT_EQ(health - hero->vitals().health, c.healthLost);
         EXPECT_EQ(hero->hurtCries, c.cries);
         ASSERT_EQ(cutMap.effects.size(), c.effectKind ? 1u : 0u);
         if (c.effectKind) {
@@ -328,10 +333,10 @@ TEST_F(HeroCombatTest, AHitFlashesCriesShowsItsEffectAndEndsTheCombo) {
             EXPECT_EQ(cutMap.effects[0].spawn.mirrored, c.facing == 0 ? 1 : 0);
             EXPECT_EQ(cutMap.effects[0].spawn.scale, 1.0f);
         }
-        EXPECT_EQ(hero->combo_.count, c.comboAfter);
+        EXPECT_EQ(hero->score().combo.count, c.comboAfter);
         EXPECT_EQ(profile().upgrades.xp, c.xp);
-        EXPECT_EQ(hero->combo_.bonus, c.xp);
-        EXPECT_EQ(hero->combo_.timeLimit, c.damage > 0 ? 4.0f : 2.0f);
+        EXPECT_EQ(hero->score().combo.bonus, c.xp);
+        EXPECT_EQ(hero->score().combo.timeLimit, c.damage > 0 ? 4.0f : 2.0f);
         app->multiplayerActive_ = false;
     }
 }
@@ -350,21 +355,21 @@ TEST_F(HeroCombatTest, KnockBackAndPushThrowOnlyFromRunningStandingAndBusyStates
     auto check = [&](int state, bool thrown) {
         SCOPED_TRACE("state " + std::to_string(state));
         auto hero = standingHero();
-        hero->state_ = state;
-        hero->velocity_ = {1, 1};
+        HeroTestAccess::phase(*hero).state = state;
+        HeroTestAccess::motion(*hero).velocity = {1, 1};
         cutMap.effects.clear();
-        const float health = hero->health_;
+        const float health = hero->vitals().health;
         EXPECT_TRUE(hero->takeHitKnockBack(5, onHero, 8, 0.75f));
-        EXPECT_FLOAT_EQ(health - hero->health_, 5);
+        EXPECT_FLOAT_EQ(health - hero->vitals().health, 5);
         EXPECT_EQ(hero->state(), thrown ? kHeroKnockedBack : state);
         EXPECT_EQ(hero->velocity(), thrown ? Vec2<float>(0, -8) : Vec2<float>(1, 1));
-        EXPECT_EQ(hero->knockBackLength_, thrown ? 0.75f : 2.0f);
+        EXPECT_EQ(hero->vitals().knockBackLength, thrown ? 0.75f : 2.0f);
         EXPECT_EQ(hero->hurtCries, 1);
         EXPECT_EQ(cutMap.count(7), 1);
 
         auto pushed = standingHero();
-        pushed->state_ = state;
-        pushed->velocity_ = {1, 1};
+        HeroTestAccess::phase(*pushed).state = state;
+        HeroTestAccess::motion(*pushed).velocity = {1, 1};
         EXPECT_TRUE(pushed->takeHitPush(5, onHero, {3, 4}, 10, 0));
         EXPECT_EQ(pushed->state(), thrown ? kHeroPushed : state);
         EXPECT_EQ(pushed->pushedCries, 1);
@@ -400,11 +405,11 @@ TEST_F(HeroCombatTest, APushFacesTheAttackerByItsVariant) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.direction.x) + "," + std::to_string(c.direction.y));
         auto hero = standingHero();
-        hero->facing_ = 1;
+        HeroTestAccess::motion(*hero).facing = 1;
         cutMap.effects.clear();
         EXPECT_TRUE(hero->takeHitPush(c.damage, onHero, c.direction, 20, c.variant));
         EXPECT_EQ(hero->state(), c.state);
-        EXPECT_EQ(hero->facing_, c.facing);
+        EXPECT_EQ(hero->motion().facing, c.facing);
         EXPECT_NEAR(hero->velocity().x, c.velocity.x, 1e-3f);
         EXPECT_NEAR(hero->velocity().y, c.velocity.y, 1e-3f);
         EXPECT_FALSE(std::isnan(hero->velocity().x) || std::isnan(hero->velocity().y));
@@ -463,8 +468,8 @@ TEST_F(HeroCombatTest, OrbsByModeAndPlace) {
         profile().upgrades.xp = 0;
         cutMap.setPlace(placeNamed(c.place));
         auto hero = standingHero();
-        hero->health_ = 50;
-        ASSERT_EQ(hero->maxHealth_, 140);
+        HeroTestAccess::vitals(*hero).health = 50;
+        ASSERT_EQ(hero->vitals().maxHealth, 140);
         cutMap.context().events().take();
         EXPECT_EQ(hero->addXpOrbs(c.n), c.result);
         EXPECT_EQ(hero->addHealthOrbs(c.n), c.result);
@@ -474,9 +479,9 @@ TEST_F(HeroCombatTest, OrbsByModeAndPlace) {
         if (*c.message)
             expected.push_back(WorldEvent::message(c.message, 2.0f));
         EXPECT_EQ(cutMap.context().events().take(), expected);
-        EXPECT_FLOAT_EQ(hero->health_, c.health);
-        EXPECT_EQ(hero->xpOrbs_, c.result ? c.n : 0);
-        EXPECT_EQ(hero->healthOrbs_, c.result ? c.n : 0);
+        EXPECT_FLOAT_EQ(hero->vitals().health, c.health);
+        EXPECT_EQ(hero->score().xpOrbs, c.result ? c.n : 0);
+        EXPECT_EQ(hero->score().healthOrbs, c.result ? c.n : 0);
         EXPECT_EQ(hero->orbSounds, c.result ? 2 : 0);
     }
 }
@@ -504,7 +509,7 @@ TEST_F(HeroCombatTest, StoryEventsClearTheActorsAndResetTheHero) {
         pool.clears = 0;
         cutMap.storyEvents.clear();
         auto hero = standingHero();
-        hero->state_ = kHeroRunning;
+        HeroTestAccess::phase(*hero).state = kHeroRunning;
         hero->onStoryEvent(c.event, c.finished, 3.5f);
         EXPECT_EQ(pool.clears, c.clears);
         EXPECT_EQ(hero->state(), c.stands ? kHeroStanding : kHeroRunning);
@@ -531,7 +536,7 @@ class HeroManagerCombatTest : public HeroCombatTest {
         heroes->spawnHero({x, 0});
         Hero* h = heroes->hero(heroes->count() - 1);
         h->setState(kHeroStanding);
-        h->position_ = h->previousPosition_ = {x, 0};
+        HeroTestAccess::motion(*h).position = HeroTestAccess::motion(*h).previousPosition = {x, 0};
         return h;
     }
 
@@ -556,11 +561,11 @@ TEST_F(HeroManagerCombatTest, OneAttackTestsBothPlayersHeroes) {
         EXPECT_FALSE(heroes->hitHeroesInRect(5, c.area)) << "no hero yet";
         Hero* first = spawn(100);
         Hero* second = spawn(300);
-        const float full = first->health_;
+        const float full = first->vitals().health;
         EXPECT_EQ(heroes->hitHeroesInRect(5, c.area), c.result);
-        EXPECT_FLOAT_EQ(full - first->health_, c.firstLost);
-        EXPECT_FLOAT_EQ(full - second->health_, c.secondLost);
-        first->health_ = second->health_ = full;
+        EXPECT_FLOAT_EQ(full - first->vitals().health, c.firstLost);
+        EXPECT_FLOAT_EQ(full - second->vitals().health, c.secondLost);
+        HeroTestAccess::vitals(*first).health = HeroTestAccess::vitals(*second).health = full;
         EXPECT_EQ(heroes->hitHeroesKnockBack(5, c.area, 4, 1), c.result);
         EXPECT_EQ(first->state(), c.firstLost > 0 ? kHeroKnockedBack : kHeroStanding);
         EXPECT_EQ(second->state(), c.secondLost > 0 ? kHeroKnockedBack : kHeroStanding);
@@ -579,7 +584,7 @@ TEST_F(HeroManagerCombatTest, TheEnemiesPlainHitShowsItsEffectOnlyWithDamage) {
         EXPECT_TRUE(heroes->hitHeroesInRect(damage, Rect<float>(295, 0, 10, 10)));
         EXPECT_EQ(cutMap.count(7), damage > 0 ? 1 : 0) << damage;
     }
-    EXPECT_FLOAT_EQ(hero->health_, hero->maxHealth_ - 4);
+    EXPECT_FLOAT_EQ(hero->vitals().health, hero->vitals().maxHealth - 4);
 }
 
 TEST_F(HeroManagerCombatTest, OrbsAndTheTowerHealGoToTheControlledHero) {
@@ -589,11 +594,11 @@ TEST_F(HeroManagerCombatTest, OrbsAndTheTowerHealGoToTheControlledHero) {
     loadTuning(R"(<field name="village_orb_health">3</field>)");
     cutMap.setPlace(PlaceId::Village);
     Hero* hero = spawn(300);
-    hero->health_ = 50;
+    HeroTestAccess::vitals(*hero).health = 50;
     EXPECT_TRUE(heroes->addHealthOrbs(2));
     EXPECT_TRUE(heroes->addXpOrbs(2));
     EXPECT_FALSE(heroes->addXpOrbs(0));
-    EXPECT_FLOAT_EQ(hero->health_, 56);
+    EXPECT_FLOAT_EQ(hero->vitals().health, 56);
     EXPECT_EQ(heroes->orbsCollected(), 4);
 
     // The heal pays the combo, shows no bonus and stops at the maximum.
@@ -604,19 +609,19 @@ TEST_F(HeroManagerCombatTest, OrbsAndTheTowerHealGoToTheControlledHero) {
         float health;
     } cases[] = {{7, 30, kRangeOneBonus, 86}, {1, 30, 0, 86}, {40, 500, kRangeZeroBonus, 140}};
     for (const auto& c : cases) {
-        hero->health_ = 56;
-        hero->combo_.count = c.combo;
-        hero->combo_.timer = 1;
-        hero->combo_.timeLimit = 2;
-        hero->combo_.bonus = 99;
+        HeroTestAccess::vitals(*hero).health = 56;
+        HeroTestAccess::score(*hero).combo.count = c.combo;
+        HeroTestAccess::score(*hero).combo.timer = 1;
+        HeroTestAccess::score(*hero).combo.timeLimit = 2;
+        HeroTestAccess::score(*hero).combo.bonus = 99;
         profile().upgrades.xp = 0;
         EXPECT_TRUE(heroes->endCombo(c.heal));
         EXPECT_EQ(profile().upgrades.xp, c.xp) << c.combo;
         EXPECT_EQ(heroes->lastComboBonus(), 0);
-        EXPECT_EQ(hero->combo_.count, 0);
-        EXPECT_EQ(hero->combo_.timer, 0);
-        EXPECT_EQ(hero->combo_.timeLimit, 4.0f);
-        EXPECT_FLOAT_EQ(hero->health_, c.health);
+        EXPECT_EQ(hero->score().combo.count, 0);
+        EXPECT_EQ(hero->score().combo.timer, 0);
+        EXPECT_EQ(hero->score().combo.timeLimit, 4.0f);
+        EXPECT_FLOAT_EQ(hero->vitals().health, c.health);
     }
 }
 
@@ -637,15 +642,15 @@ TEST_F(HeroManagerCombatTest, ReviveGivesTheFallenHeroAQuarterOfTheLivingOnesTop
         Hero* first = spawn(100);
         EXPECT_FALSE(heroes->reviveFallenPartner()) << "alone";
         Hero* second = spawn(300);
-        first->health_ = c.firstHealth;
-        second->health_ = c.secondHealth;
-        first->topMaxHealth_ = c.firstTop;
-        second->topMaxHealth_ = c.secondTop;
-        first->state_ = c.firstHealth > 0 ? kHeroRunning : kHeroLyingDead;
-        second->state_ = c.secondHealth > 0 ? kHeroRunning : kHeroLyingDead;
+        HeroTestAccess::vitals(*first).health = c.firstHealth;
+        HeroTestAccess::vitals(*second).health = c.secondHealth;
+        HeroTestAccess::vitals(*first).topMaxHealth = c.firstTop;
+        HeroTestAccess::vitals(*second).topMaxHealth = c.secondTop;
+        HeroTestAccess::phase(*first).state = c.firstHealth > 0 ? kHeroRunning : kHeroLyingDead;
+        HeroTestAccess::phase(*second).state = c.secondHealth > 0 ? kHeroRunning : kHeroLyingDead;
         EXPECT_EQ(heroes->reviveFallenPartner(), c.result);
-        EXPECT_FLOAT_EQ(first->health_, c.firstAfter);
-        EXPECT_FLOAT_EQ(second->health_, c.secondAfter);
+        EXPECT_FLOAT_EQ(first->vitals().health, c.firstAfter);
+        EXPECT_FLOAT_EQ(second->vitals().health, c.secondAfter);
         const bool firstRevived = c.result && c.firstHealth <= 0;
         const bool secondRevived = c.result && c.secondHealth <= 0;
         EXPECT_EQ(first->state() == kHeroStanding, firstRevived);
@@ -677,18 +682,18 @@ TEST_F(HeroManagerCombatTest, PlayerSlashesReachNoHero) {
     cutMap.heroManager_ = std::move(manager);
     ASSERT_TRUE(heroes->spawnSamuraiHero({300, 0}));
     auto* watched = static_cast<WatchedHero*>(heroes->hero(0));
-    const float health = watched->health_;
+    const float health = watched->vitals().health;
     // Straight through its body, with every slash id.
     for (int id : {0, 10, 100})
         EXPECT_FALSE(heroes->slashHeroes({250, 20}, {350, 20}, id));
     EXPECT_EQ(watched->tests, 0);
-    EXPECT_EQ(watched->health_, health);
+    EXPECT_EQ(watched->vitals().health, health);
 }
 
 TEST_F(HeroManagerCombatTest, ASlashThroughThePartnerLeavesItUnharmed) {
     Hero* first = spawn(100);
     Hero* second = spawn(300);
-    const float health = second->health_;
+    const float health = second->vitals().health;
     // A low cut from the first hero straight through the second.
     addSegment(*first, 0, {{100, 20}, {300, 20}, {400, 20}});
     first->setState(kHeroSlashStart);
@@ -697,8 +702,8 @@ TEST_F(HeroManagerCombatTest, ASlashThroughThePartnerLeavesItUnharmed) {
     ASSERT_EQ(cutMap.cuts.size(), 2u);
     for (const auto& cut : cutMap.cuts)
         EXPECT_FALSE(cut.cut);
-    EXPECT_EQ(second->health_, health);
-    EXPECT_LE(second->hitFlash_.time, 0);
+    EXPECT_EQ(second->vitals().health, health);
+    EXPECT_LE(second->vitals().hitFlash.time, 0);
     EXPECT_FALSE(second->hasSlashEntry() || second->hasSlashExit());
     EXPECT_EQ(second->state(), kHeroStanding);
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/file_creator.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
+#include "game/hero/hero_test_access.h"
 #include "game/hero/hero_test_support.h"
 #include "tests/support/built_data.h"
 
@@ -50,11 +51,12 @@ TEST_F(HeroDemoDataTest, BuildsTheDefaultHero) {
         EXPECT_EQ(clip.animation->id, res::Id(33, i));
         EXPECT_GT(clip.animation->length, 0) << i;
     }
-    EXPECT_NEAR(hero.bodyWidth_, 20, 0.01f);
+    EXPECT_NEAR(hero.motion().bodyWidth, 20, 0.01f);
     // The feet stand on the hero's y, the anchor on its x.
     EXPECT_FLOAT_EQ(
-        hero.position().y + hero.bodyOffset_.y + hero.feetOutline().boundingRect().bottom(), 30);
-    EXPECT_FLOAT_EQ(hero.bodyOffset_.x, 0);
+        hero.position().y + hero.motion().bodyOffset.y + hero.feetOutline().boundingRect().bottom(),
+        30);
+    EXPECT_FLOAT_EQ(hero.motion().bodyOffset.x, 0);
     // The body's first child runs a track of its own length.
     hero.setState(kHeroStanding);
     EXPECT_GT(AnimationControl(hero.bodyNode()).length(), 0);
@@ -66,18 +68,18 @@ TEST_F(HeroDemoDataTest, DrawsTheBodyAndTheTrail) {
     hero.setState(kHeroStanding);
     app->engine_.flush();
     app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
-    hero.hitFlash_.time = 0.2f;
+    HeroTestAccess::vitals(hero).hitFlash.time = 0.2f;
     hero.drawBody({0, 0}, Transform{});
-    hero.strokeTimeLimit_ = 1;
-    hero.pointCount_ = 2;
-    hero.strokePoints_[0] = {0, 0, 1, 0, 100, 100, 0, 0};
-    hero.strokePoints_[1] = {0, 1, 1, 40, 140, 100, 0, 0};
+    HeroTestAccess::stroke(hero).timeLimit = 1;
+    HeroTestAccess::stroke(hero).pointCount = 2;
+    HeroTestAccess::stroke(hero).points[0] = {0, 0, 1, 0, 100, 100, 0, 0};
+    HeroTestAccess::stroke(hero).points[1] = {0, 1, 1, 40, 140, 100, 0, 0};
     hero.drawTrail({0, 0}, Transform{});
     int body = 0, trail = 0;
     for (const vre::Batch& batch : app->engine_.batches())
         for (const vre::DrawElement& element : batch.elements())
             if (const auto* sprite = dynamic_cast<const SpriteElement*>(&element)) {
-                body += sprite->color() == hero.hitFlash_.colour;
+                body += sprite->color() == hero.vitals().hitFlash.colour;
                 trail += sprite->color() == Rgba(255, 0, 0, 255);
             }
     EXPECT_GE(body, 5) << "every body part takes the damage colour";
@@ -93,10 +95,10 @@ TEST_F(HeroDemoDataTest, TrailReachesTheScreen) {
     vre::gl::clearColor(0, 0, 0, 1);
     vre::gl::clear(GL_COLOR_BUFFER_BIT);
     app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
-    hero.strokeTimeLimit_ = 1;
-    hero.pointCount_ = 2;
-    hero.strokePoints_[0] = {0, 0, 1, 0, 0, 160, 0, 0};
-    hero.strokePoints_[1] = {0, 1, 1, 480, 480, 160, 0, 0};
+    HeroTestAccess::stroke(hero).timeLimit = 1;
+    HeroTestAccess::stroke(hero).pointCount = 2;
+    HeroTestAccess::stroke(hero).points[0] = {0, 0, 1, 0, 0, 160, 0, 0};
+    HeroTestAccess::stroke(hero).points[1] = {0, 1, 1, 480, 480, 160, 0, 0};
     hero.drawTrail({0, 0}, Transform{});
     app->engine_.flush();
     // The 480 x 320 canvas covers the 32 x 32 pixels of the test context: the soft stamps fill
@@ -171,9 +173,9 @@ TEST_F(HeroDemoDataTest, SoundsArePlayable) {
     EXPECT_TRUE(res::getFile(res::Id(121, 5)));
     EXPECT_TRUE(res::getFile(res::Id(121, 6)));
     Hero hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
-    hero.survivalTime_ = 1;
+    HeroTestAccess::phase(hero).survivalTime = 1;
     hero.setState(kHeroRunning);
-    EXPECT_TRUE(hero.runLoop_.isPlaying());
+    EXPECT_TRUE(HeroTestAccess::runLoop(hero).isPlaying());
 }
 
 // Every power clip plays on the effect node for as long as its track lasts, and every power
@@ -199,18 +201,18 @@ TEST_F(HeroDemoDataTest, PlaysEveryEffectClipAndPowerSound) {
     }
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(res::getFile(res::Id(134, static_cast<uint16_t>(i)))) << i;
-    hero.powerTimers_[1] = 1;
+    HeroTestAccess::powers(hero).timers[1] = 1;
     hero.updatePowerSound();
-    EXPECT_TRUE(hero.powerLoop_.isPlaying());
+    EXPECT_TRUE(HeroTestAccess::powerLoop(hero).isPlaying());
 
     // WATER: the strike falls, bursts with clip 12 once, and the hero goes on.
     hero.setState(kHeroStanding);
-    hero.state_ = kHeroGesture;
+    HeroTestAccess::phase(hero).state = kHeroGesture;
     hero.activatePower(kPowerWater);
-    for (int frame = 0; frame < 300 && hero.powerCode_ == kPowerWater; ++frame)
+    for (int frame = 0; frame < 300 && hero.powers().code == kPowerWater; ++frame)
         hero.update(1.0f / 30);
-    EXPECT_EQ(hero.powerCode_, kPowerNone);
-    EXPECT_EQ(hero.strikePosition_.y, 100);
+    EXPECT_EQ(hero.powers().code, kPowerNone);
+    EXPECT_EQ(hero.motion().strikePosition.y, 100);
     EXPECT_EQ(hero.state(), kHeroPowerDone);
 }
 

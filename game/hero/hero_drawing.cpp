@@ -50,44 +50,45 @@ void Hero::setOverride(bool on, const Rgba& colour) {
 }
 
 void Hero::drawBody(const Vec2<float>& offset, const Transform& transform) {
-    drawOffset_ = offset;
+    motion_.drawOffset = offset;
     const Rgba stage = map_->colours().stage;
-    const bool wind = powerTimers_[0] > 0;
-    if (hitFlash_.time > 0)
-        setOverride(true, hitFlash_.colour);
+    const bool wind = powers_.timers[0] > 0;
+    if (vitals_.hitFlash.time > 0)
+        setOverride(true, vitals_.hitFlash.colour);
     if (wind)
         setOverride(true, Rgba(stage.r, stage.g, stage.b, kWindAlpha));
 
     // Skin 1's clips are drawn facing left, skin 0's facing right.
-    const bool mirrored = skinType_ == 1 ? facing_ == 1 : facing_ == 0;
+    const bool mirrored = identity_.skin == 1 ? motion_.facing == 1 : motion_.facing == 0;
     bodyNode_->scaleY = 1;
     bodyNode_->scaleX = mirrored ? -1.0f : 1.0f;
-    const Vec2<float> body(mirrored ? -bodyOffset_.x : bodyOffset_.x, bodyOffset_.y);
+    const Vec2<float> body(mirrored ? -motion_.bodyOffset.x : motion_.bodyOffset.x,
+                           motion_.bodyOffset.y);
     // The pictures are drawn in colour, so a flash or the wind would only darken them: while
     // either is on the body is drawn as a shape of the override colour instead.
-    const bool shape = hitFlash_.time > 0 || wind;
+    const bool shape = vitals_.hitFlash.time > 0 || wind;
     if (shape)
         setPictureEnvironment(*bodyNode_, &vre::texEnvCombine);
-    bodyNode_->drawAt(transform, position_ + body + offset);
+    bodyNode_->drawAt(transform, motion_.position + body + offset);
     if (shape)
         setPictureEnvironment(*bodyNode_, &vre::texEnvModulate);
 
     setOverride(true, stage);
     if (wind)
-        effectNode_->drawAt(transform, effectAnchor_ + windEffectOffset_ + offset);
-    if (powerCode_ == kPowerWater) {
+        effectNode_->drawAt(transform, motion_.effectAnchor + motion_.windEffectOffset + offset);
+    if (powers_.code == kPowerWater) {
         setOverride(false, stage);
-        effectNode_->drawAt(transform, strikePosition_ + offset);
+        effectNode_->drawAt(transform, motion_.strikePosition + offset);
     }
-    if (powerCode_ == kPowerFire)
-        effectNode_->drawAt(transform, effectAnchor_ + Vec2<float>(0, 65) + offset);
+    if (powers_.code == kPowerFire)
+        effectNode_->drawAt(transform, motion_.effectAnchor + Vec2<float>(0, 65) + offset);
 }
 
 void Hero::drawTrail(const Vec2<float>& offset, const Transform& transform) {
     const WorldContext& world = context();
-    const bool remote = (world.isHost() && heroId_ == kSecondPlayerHeroId) ||
-                        (world.isGuest() && heroId_ == kFirstPlayerHeroId);
-    if (!remote && state_ != kHeroGesture)
+    const bool remote = (world.isHost() && identity_.heroId == kSecondPlayerHeroId) ||
+                        (world.isGuest() && identity_.heroId == kFirstPlayerHeroId);
+    if (!remote && phase_.state != kHeroGesture)
         drawTrailStamps(offset, transform);
     setOverride(false, world.spriteColour());
 }
@@ -112,30 +113,30 @@ void Hero::stampTrail(int sprite, float x, float y, float rotation, float scale,
 // Every cut piece of a segment is stamped from its first point to its end, bending toward the
 // piece after it; the stamps shrink as the point ages against the stroke time limit.
 void Hero::drawTrailStamps(const Vec2<float>& offset, const Transform& transform) {
-    if (pointCount_ < 2)
+    if (stroke_.pointCount < 2)
         return;
-    if (skinType_ == 0)
+    if (identity_.skin == 0)
         setOverride(true, kSkin0Trail);
-    else if (skinType_ == 1)
+    else if (identity_.skin == 1)
         setOverride(true, kSkin1Trail);
 
-    const int count = std::min(pointCount_, kStrokeCapacity);
+    const int count = std::min(stroke_.pointCount, kStrokeCapacity);
     auto scaleOf = [this](const StrokePoint& p) {
-        const float limit = strokeTimeLimit_ > 0 ? strokeTimeLimit_ : 1.0f;
+        const float limit = stroke_.timeLimit > 0 ? stroke_.timeLimit : 1.0f;
         return std::clamp(1 - 0.75f * (p.time / limit), kMinStampScale, kMaxStampScale);
     };
     auto cutPiece = [this, count](int i) {
         if (i < 0 || i + 1 >= count)
             return false;
-        const StrokePoint& p = strokePoints_[static_cast<size_t>(i)];
-        return p.status == 1 && strokePoints_[static_cast<size_t>(i + 1)].segment == p.segment;
+        const StrokePoint& p = stroke_.points[static_cast<size_t>(i)];
+        return p.status == 1 && stroke_.points[static_cast<size_t>(i + 1)].segment == p.segment;
     };
 
     for (int i = 0; i + 1 < count; ++i) {
         if (!cutPiece(i))
             continue;
-        const StrokePoint& p = strokePoints_[static_cast<size_t>(i)];
-        const StrokePoint& q = strokePoints_[static_cast<size_t>(i + 1)];
+        const StrokePoint& p = stroke_.points[static_cast<size_t>(i)];
+        const StrokePoint& q = stroke_.points[static_cast<size_t>(i + 1)];
         const Vec2<float> from(p.x, p.y), d(q.x - p.x, q.y - p.y);
         const float angle = degreesOf(d);
         const float length = heroLength(d);
@@ -144,7 +145,7 @@ void Hero::drawTrailStamps(const Vec2<float>& offset, const Transform& transform
         Vec2<float> bend;
         float endScale = startScale;
         if (following) {
-            const StrokePoint& r = strokePoints_[static_cast<size_t>(i + 2)];
+            const StrokePoint& r = stroke_.points[static_cast<size_t>(i + 2)];
             bend = Vec2<float>(r.x - q.x, r.y - q.y);
             endScale = scaleOf(q);
         }
@@ -162,7 +163,7 @@ void Hero::drawTrailStamps(const Vec2<float>& offset, const Transform& transform
         if (!following)
             stampTrail(kRunEnd, q.x, q.y, angle, scaleOf(q), offset, transform);
         const bool segmentStart =
-            i == 0 || strokePoints_[static_cast<size_t>(i - 1)].segment != p.segment;
+            i == 0 || stroke_.points[static_cast<size_t>(i - 1)].segment != p.segment;
         if (segmentStart)
             stampTrail(kSegmentStart, p.x, p.y, angle, startScale, offset, transform);
     }

@@ -7,6 +7,7 @@
 #include "engine/render/batch.h"
 #include "engine/render/engine.h"
 #include "game/hero/hero.h"
+#include "game/hero/hero_test_access.h"
 #include "game/hero/hero_test_support.h"
 
 namespace vosk::test {
@@ -79,8 +80,8 @@ TEST_F(HeroDrawingTest, OverrideColourDuringDamageFlashAndWind) {
     auto hero = makeHero();
     for (const auto& c : cases) {
         app->overrideSpriteColour_ = false;
-        hero->hitFlash_.time = c.flash;
-        hero->powerTimers_[0] = c.wind;
+        HeroTestAccess::vitals(*hero).hitFlash.time = c.flash;
+        HeroTestAccess::powers(*hero).timers[0] = c.wind;
         hero->drawBody({0, 0}, Transform{});
         const std::vector<Drawn> body = drawn();
         ASSERT_EQ(body.size(), 1u) << c.name;
@@ -102,7 +103,7 @@ TEST_F(HeroDrawingTest, MirrorsBySkin) {
     for (const auto& c : cases) {
         profile().settings.heroSkin = c.skin;
         auto hero = makeHero({300, 50});
-        hero->facing_ = c.facing;
+        HeroTestAccess::motion(*hero).facing = c.facing;
         hero->drawBody({10, 5}, Transform{});
         EXPECT_EQ(hero->bodyNode()->scaleX, c.scaleX) << c.skin << "/" << c.facing;
         // The fake clip's picture is centred on the body node, which stands at the anchor.
@@ -125,7 +126,7 @@ TEST_F(HeroDrawingTest, StampsAStraightCutEveryEightTimesItsScale) {
     auto hero = makeHero();
     hero->setState(kHeroStanding);
     for (const auto& c : cases) {
-        hero->strokeTimeLimit_ = 1;
+        HeroTestAccess::stroke(*hero).timeLimit = 1;
         setStroke(*hero, {{100, 100}, {149, 100}}, c.time);
         hero->drawTrail({0, 0}, Transform{});
         const std::vector<Drawn> sprites = drawn();
@@ -153,10 +154,11 @@ TEST_F(HeroDrawingTest, TrailColourBySkinAndOneBatch) {
         profile().settings.heroSkin = c.skin;
         auto hero = makeHero();
         hero->setState(kHeroStanding);
-        hero->strokeTimeLimit_ = 1;
+        HeroTestAccess::stroke(*hero).timeLimit = 1;
         // Two segments, a bend in the first.
         setStroke(*hero, {{100, 100}, {140, 100}, {170, 130}, {200, 100}, {260, 100}});
-        hero->strokePoints_[3].segment = hero->strokePoints_[4].segment = 1;
+        HeroTestAccess::stroke(*hero).points[3].segment =
+            HeroTestAccess::stroke(*hero).points[4].segment = 1;
         hero->drawTrail({0, 0}, Transform{});
         const std::vector<Drawn> sprites = drawn();
         EXPECT_EQ(countWidth(sprites, kSegmentStartSize * 0.75f), 2);
@@ -185,19 +187,19 @@ TEST_F(HeroDrawingTest, NoTrailForTheRemoteHeroOrDuringTheGesture) {
         app->multiplayerActive_ = c.role != 0;
         app->host_ = c.role == 1;
         auto hero = makeHero({300, 0}, 0, c.heroId);
-        hero->state_ = c.state;
-        hero->strokeTimeLimit_ = 1;
+        HeroTestAccess::phase(*hero).state = c.state;
+        HeroTestAccess::stroke(*hero).timeLimit = 1;
         setStroke(*hero, {{100, 100}, {101, 100}});
         if (std::string(c.name) == "one point")
-            hero->pointCount_ = 1;
+            HeroTestAccess::stroke(*hero).pointCount = 1;
         hero->drawTrail({0, 0}, Transform{});
         EXPECT_EQ(drawn().size(), c.sprites) << c.name;
         nextFrame();
     }
     // The overlays draw it whatever the state.
     auto hero = makeHero();
-    hero->state_ = kHeroGesture;
-    hero->strokeTimeLimit_ = 1;
+    HeroTestAccess::phase(*hero).state = kHeroGesture;
+    HeroTestAccess::stroke(*hero).timeLimit = 1;
     setStroke(*hero, {{100, 100}, {101, 100}});
     hero->drawTrailAlways({0, 0}, Transform{});
     EXPECT_EQ(drawn().size(), 3u);

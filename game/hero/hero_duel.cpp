@@ -25,69 +25,70 @@ constexpr float kDuelStrokeAge = 0.5f;
 }  // namespace
 
 bool Hero::samuraiDashTarget(const Vec2<float>& point) {
-    if (state_ == kHeroSamuraiStandOff) {
-        dashTarget_ = Vec2<float>(point.x - kDuelDistance, point.y);
+    if (phase_.state == kHeroSamuraiStandOff) {
+        motion_.dashTarget = Vec2<float>(point.x - kDuelDistance, point.y);
         setState(kHeroSamuraiDash);
-    } else if (state_ == kHeroSamuraiWait) {
-        dashTarget_ = point;
+    } else if (phase_.state == kHeroSamuraiWait) {
+        motion_.dashTarget = point;
         const double a =
             static_cast<double>(context().random().next() % kAngleSpread - kLargestAngle) *
             kDegreesToRadians;
         const Vec2<float> away(static_cast<float>(kDuelDistance * std::cos(a)),
                                static_cast<float>(kDuelDistance * std::sin(a)));
-        position_ = map_->currentArenaLeft() > position_.x
-                        ? Vec2<float>(point.x - away.x, point.y + away.y)
-                        : Vec2<float>(point.x + away.x, point.y - away.y);
+        motion_.position = map_->currentArenaLeft() > motion_.position.x
+                               ? Vec2<float>(point.x - away.x, point.y + away.y)
+                               : Vec2<float>(point.x + away.x, point.y - away.y);
         setState(kHeroSamuraiPass);
     } else {
         return false;
     }
-    velocity_ = heroToward(dashTarget_ - position_, kDashSpeed);
-    facing_ = velocity_.x < 0 ? 0 : 1;
+    motion_.velocity = heroToward(motion_.dashTarget - motion_.position, kDashSpeed);
+    motion_.facing = motion_.velocity.x < 0 ? 0 : 1;
     return true;
 }
 
 bool Hero::samuraiDashStep() {
-    if (state_ != kHeroSamuraiWait)
+    if (phase_.state != kHeroSamuraiWait)
         return false;
-    dashTarget_ = Vec2<float>(map_->currentArenaLeft() + kHomeFromLeft, map_->groundHeight());
+    motion_.dashTarget =
+        Vec2<float>(map_->currentArenaLeft() + kHomeFromLeft, map_->groundHeight());
     setState(kHeroSamuraiReturn);
-    velocity_ = heroToward(dashTarget_ - position_, kReturnSpeed);
-    facing_ = velocity_.x < 0 ? 0 : 1;
+    motion_.velocity = heroToward(motion_.dashTarget - motion_.position, kReturnSpeed);
+    motion_.facing = motion_.velocity.x < 0 ? 0 : 1;
     return true;
 }
 
 void Hero::samuraiDuelSlash(float dt) {
-    segmentEnd_ = 0;
+    stroke_.segmentEnd = 0;
     const int first = firstCutPoint();
     if (first < 0)
         return;
-    auto point = [this](int i) -> StrokePoint& { return strokePoints_[static_cast<size_t>(i)]; };
-    for (int i = 0; i + 1 < pointCount_; ++i) {
+    auto point = [this](int i) -> StrokePoint& { return stroke_.points[static_cast<size_t>(i)]; };
+    for (int i = 0; i + 1 < stroke_.pointCount; ++i) {
         const StrokePoint& a = point(i);
         const StrokePoint& b = point(i + 1);
         if (a.segment != b.segment || a.status != 1 || (a.x == b.x && a.y == b.y))
             continue;
-        map_->slash(Vec2<float>(a.x, a.y), Vec2<float>(b.x, b.y), ownSlashId_);
+        map_->slash(Vec2<float>(a.x, a.y), Vec2<float>(b.x, b.y), identity_.slashId);
     }
     const float ticks = dt * kTicksPerSecond;
-    for (int i = 0; i < pointCount_; ++i)
+    for (int i = 0; i < stroke_.pointCount; ++i)
         point(i).age += ticks;
-    if (!strokeActive_ && point(first).age > kDuelStrokeAge)
+    if (!stroke_.active && point(first).age > kDuelStrokeAge)
         clearStroke();
 }
 
 void Hero::dashToTarget(float ticks) {
     clearStroke();
     move(ticks);
-    if (passed(dashTarget_))
+    if (passed(motion_.dashTarget))
         setState(kHeroSamuraiWait);
 }
 
 void Hero::dashBackToTarget(float ticks) {
     clearStroke();
     move(ticks);
-    if (passed(dashTarget_))
+    if (passed(motion_.dashTarget))
         setState(kHeroSamuraiStandOff);
 }
 

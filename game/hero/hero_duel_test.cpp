@@ -18,8 +18,9 @@ class HeroDuelTest : public HeroTest {
         map.bossCode = 32;
         auto hero = makeHero(at);
         hero->setState(state);
-        hero->position_ = hero->previousPosition_ = at;
-        hero->pointCount_ = 0;
+        HeroTestAccess::motion(*hero).position = HeroTestAccess::motion(*hero).previousPosition =
+            at;
+        HeroTestAccess::stroke(*hero).pointCount = 0;
         return hero;
     }
     static float speedOf(const Hero& h) { return std::hypot(h.velocity().x, h.velocity().y); }
@@ -36,7 +37,7 @@ TEST_F(HeroDuelTest, FromTheStandOffTheHeroDashesFourHundredEightyShortOfThePoin
     auto hero = heroIn(kHeroSamuraiStandOff, {50, 0});
     EXPECT_TRUE(hero->samuraiDashTarget({1000, 60}));
     EXPECT_EQ(hero->state(), kHeroSamuraiDash);
-    EXPECT_EQ(hero->dashTarget_, Vec2<float>(520, 60));
+    EXPECT_EQ(hero->motion().dashTarget, Vec2<float>(520, 60));
     EXPECT_NEAR(speedOf(*hero), 60, 0.05);
     EXPECT_GT(hero->velocity().x, 0);
     EXPECT_TRUE(!hero->facingLeft());
@@ -44,7 +45,7 @@ TEST_F(HeroDuelTest, FromTheStandOffTheHeroDashesFourHundredEightyShortOfThePoin
     setStroke(*hero, {{100, 10}, {150, 10}});
     EXPECT_EQ(runUntilStateChanges(*hero), kHeroSamuraiWait);
     EXPECT_EQ(hero->position(), Vec2<float>(520, 60));
-    EXPECT_EQ(hero->pointCount_, 0);
+    EXPECT_EQ(hero->stroke().pointCount, 0);
 }
 
 TEST_F(HeroDuelTest, OutsideItsStatesADashCallChangesNothing) {
@@ -59,7 +60,7 @@ TEST_F(HeroDuelTest, OutsideItsStatesADashCallChangesNothing) {
         SCOPED_TRACE(c.state);
         {
             auto hero = heroIn(c.state, {200, 0});
-            hero->velocity_ = {1, 2};
+            HeroTestAccess::motion(*hero).velocity = {1, 2};
             EXPECT_EQ(hero->samuraiDashStep(), c.step);
             if (!c.step) {
                 EXPECT_EQ(hero->state(), c.state);
@@ -67,7 +68,7 @@ TEST_F(HeroDuelTest, OutsideItsStatesADashCallChangesNothing) {
             }
         }
         auto hero = heroIn(c.state, {200, 0});
-        hero->velocity_ = {1, 2};
+        HeroTestAccess::motion(*hero).velocity = {1, 2};
         EXPECT_EQ(hero->samuraiDashTarget({300, 100}), c.target);
         if (!c.target) {
             EXPECT_EQ(hero->state(), c.state);
@@ -111,7 +112,7 @@ TEST_F(HeroDuelTest, TheStepHomeReturnsToTheStandOff) {
     auto hero = heroIn(kHeroSamuraiWait, {1100, 200});
     EXPECT_TRUE(hero->samuraiDashStep());
     EXPECT_EQ(hero->state(), kHeroSamuraiReturn);
-    EXPECT_EQ(hero->dashTarget_, Vec2<float>(50, 0));
+    EXPECT_EQ(hero->motion().dashTarget, Vec2<float>(50, 0));
     EXPECT_NEAR(speedOf(*hero), 30, 0.05);
     EXPECT_TRUE(hero->facingLeft());
     EXPECT_EQ(runUntilStateChanges(*hero), kHeroSamuraiStandOff);
@@ -123,22 +124,22 @@ TEST_F(HeroDuelTest, InTheStandOffTheStrokeCutsWhereItLiesUntilItAges) {
     map.slashAnswer = 0;
     // Two pieces to be slashed, one piece of a short segment, and a repeated point.
     setStroke(*hero, {{100, 50}, {150, 60}, {150, 60}, {200, 70}});
-    hero->strokePoints_[3].segment = 1;
-    hero->strokeActive_ = true;
+    HeroTestAccess::stroke(*hero).points[3].segment = 1;
+    HeroTestAccess::stroke(*hero).active = true;
     // Held, the stroke is cut again every frame, however old.
     for (int i = 0; i < 3; ++i)
         hero->update(0.01f);
     EXPECT_EQ(map.cuts.size(), 3u);
-    EXPECT_EQ(hero->pointCount_, 4);
-    EXPECT_EQ(hero->strokePoints_[0].status, 1);
+    EXPECT_EQ(hero->stroke().pointCount, 4);
+    EXPECT_EQ(hero->stroke().points[0].status, 1);
     // Lifted, it goes in the first frame its first point is older than half a tick.
-    hero->strokeActive_ = false;
-    for (StrokePoint& p : hero->strokePoints_)
+    HeroTestAccess::stroke(*hero).active = false;
+    for (StrokePoint& p : HeroTestAccess::stroke(*hero).points)
         p.age = 0;
     hero->update(0.01f);  // 0.33 of a tick
-    EXPECT_EQ(hero->pointCount_, 4);
+    EXPECT_EQ(hero->stroke().pointCount, 4);
     hero->update(0.01f);  // 0.67
-    EXPECT_EQ(hero->pointCount_, 0);
+    EXPECT_EQ(hero->stroke().pointCount, 0);
     EXPECT_EQ(map.cuts.size(), 5u);
     EXPECT_EQ(map.cuts[0].p0, Vec2<float>(100, 50));
     EXPECT_EQ(map.cuts[0].p1, Vec2<float>(150, 60));
@@ -150,16 +151,16 @@ TEST_F(HeroDuelTest, InTheStandOffTheStrokeCutsWhereItLiesUntilItAges) {
 // counts as standing for the leap and the strike.
 TEST_F(HeroDuelTest, AFirePowerInTheDuelLeapsAndStrikes) {
     auto hero = heroIn(kHeroStanding, {50, 0});
-    hero->powerCode_ = kPowerFire;
-    hero->powerStepTime_ = 0;
+    HeroTestAccess::powers(*hero).code = kPowerFire;
+    HeroTestAccess::powers(*hero).stepTime = 0;
     hero->update(kDt);
     EXPECT_EQ(hero->state(), kHeroLeap);
 
     auto landed = heroIn(kHeroSamuraiStandOff, {50, 0});
-    landed->powerCode_ = kPowerFire;
-    landed->powerStepTime_ = 100;
+    HeroTestAccess::powers(*landed).code = kPowerFire;
+    HeroTestAccess::powers(*landed).stepTime = 100;
     landed->update(kDt);
-    EXPECT_EQ(landed->powerCode_, kPowerNone);
+    EXPECT_EQ(landed->powers().code, kPowerNone);
     EXPECT_EQ(map.fireStrikes.size(), 1u);
 }
 

@@ -48,13 +48,13 @@ void Hero::spawnSideParticle(const Vec2<float>& at, const Vec2<float>& velocity,
 }
 
 void Hero::spawnEffects() {
-    if (state_ == kHeroGestureBegin && stateTime_ < kGatheringTime)
+    if (phase_.state == kHeroGestureBegin && phase_.time < kGatheringTime)
         spawnGatheringParticles();
-    if (effectTimerA_ > 0)
+    if (powers_.effectTimerA > 0)
         spawnBurningParticles(0);
-    if (effectTimerB_ > 0)
+    if (powers_.effectTimerB > 0)
         spawnBurningParticles(3);
-    if (powerTimers_[1] > 0)
+    if (powers_.timers[1] > 0)
         spawnAfterimages();
 }
 
@@ -66,16 +66,21 @@ void Hero::spawnGatheringParticles() {
         const float distance =
             80.0f * static_cast<float>(60 + draw(context().random(), 61)) / 100.0f;
         const float speed = 4.0f * static_cast<float>(80 + draw(context().random(), 41)) / 100.0f;
-        spawnSideParticle(position_ + direction * distance, direction * -speed, 0.5f, 0.8f, 2);
+        spawnSideParticle(motion_.position + direction * distance, direction * -speed, 0.5f, 0.8f,
+                          2);
     }
 }
 
 // Flames rising from the strip the hero crossed this frame, in hundredths of a unit.
 void Hero::spawnBurningParticles(int kind) {
-    const long x0 = static_cast<long>(std::min(previousPosition_.x, position_.x) * 100);
-    const long x1 = static_cast<long>(std::max(previousPosition_.x, position_.x) * 100);
-    const long y0 = static_cast<long>(std::min(previousPosition_.y, position_.y) * 100);
-    const long y1 = static_cast<long>(std::max(previousPosition_.y, position_.y) * 100);
+    const long x0 =
+        static_cast<long>(std::min(motion_.previousPosition.x, motion_.position.x) * 100);
+    const long x1 =
+        static_cast<long>(std::max(motion_.previousPosition.x, motion_.position.x) * 100);
+    const long y0 =
+        static_cast<long>(std::min(motion_.previousPosition.y, motion_.position.y) * 100);
+    const long y1 =
+        static_cast<long>(std::max(motion_.previousPosition.y, motion_.position.y) * 100);
     for (int i = particlesPerFrame(); i > 0; --i) {
         const float px =
             static_cast<float>(draw(context().random(), x1 - x0 + 31) + x0 - 15) / 100.0f;
@@ -89,7 +94,7 @@ void Hero::spawnBurningParticles(int kind) {
 
 // Still copies of the body's outline along the move, five every two units.
 void Hero::spawnAfterimages() {
-    const Vec2<float> moved = position_ - previousPosition_;
+    const Vec2<float> moved = motion_.position - motion_.previousPosition;
     const float distance = heroLength(moved);
     if (distance <= 0)
         return;
@@ -97,9 +102,9 @@ void Hero::spawnAfterimages() {
     const int samples = std::max(1, static_cast<int>(distance / kAfterimageStep));
     const float r = bodyNode_->rotation * kDegreesToRadians;
     const float c = std::cos(r), s = std::sin(r);
-    const float mirror = facing_ == 0 ? -1.0f : 1.0f;
+    const float mirror = motion_.facing == 0 ? -1.0f : 1.0f;
     for (int i = 0; i < samples; ++i) {
-        const Vec2<float> at = previousPosition_ +
+        const Vec2<float> at = motion_.previousPosition +
                                direction * (kAfterimageStep * static_cast<float>(i)) +
                                Vec2<float>(0, 20);
         for (const auto& o : kAfterimageOffsets) {

@@ -26,7 +26,7 @@ bool isPowerSelection(int slot) {
 }  // namespace
 
 void Hero::startPowerGesture() {
-    if (powerCode_ != kPowerNone || health_ <= 0)
+    if (powers_.code != kPowerNone || vitals_.health <= 0)
         return;
     const Profile& profile = context().profile();
     const bool charged = profile.powerChargeFraction(0, 0) >= 1;
@@ -35,9 +35,10 @@ void Hero::startPowerGesture() {
         playNoPowerSound();
         return;
     }
-    if (state_ >= kHeroGestureBegin && state_ <= 24)
+    if (phase_.state >= kHeroGestureBegin && phase_.state <= 24)
         return;
-    setState(position_.y - groundHeight() < jumpHeight_ ? kHeroGestureBegin : kHeroDropForGesture);
+    setState(motion_.position.y - groundHeight() < motion_.jumpHeight ? kHeroGestureBegin
+                                                                      : kHeroDropForGesture);
 }
 
 void Hero::addGestureSegment(int gestureClass, float x0, float y0, float x1, float y1) {
@@ -45,28 +46,28 @@ void Hero::addGestureSegment(int gestureClass, float x0, float y0, float x1, flo
     s.from = Vec2<float>(x0, y0);
     s.to = Vec2<float>(x1, y1);
     s.gestureClass = gestureClass;
-    gestureSegments_.push_back(s);
+    stroke_.gestureSegments.push_back(s);
 }
 
 void Hero::addGuideSegment(float x0, float y0, float x1, float y1) {
     HeroSegment s;
     s.from = Vec2<float>(x0, y0);
     s.to = Vec2<float>(x1, y1);
-    guideSegments_.push_back(s);
+    stroke_.guideSegments.push_back(s);
 }
 
 // The hero's own update does not run while an overlay is up, so the stroke clocks run here,
 // under the overlay's own time limit for a stroke.
 void Hero::traceStrokes(std::vector<HeroSegment>& list, float dt, float strokeTimeLimit) {
-    strokeCostFactor_ = 0;
-    strokeTimeLimit_ = strokeTimeLimit;
+    vitals_.strokeCostFactor = 0;
+    stroke_.timeLimit = strokeTimeLimit;
     if (!context().isGuest()) {
-        pointTimer_ -= dt;
-        strokeTime_ += dt;
+        stroke_.pointTimer -= dt;
+        stroke_.time += dt;
     }
-    if (pointCount_ < 2)
+    if (stroke_.pointCount < 2)
         return;
-    auto point = [this](int i) -> StrokePoint& { return strokePoints_[static_cast<size_t>(i)]; };
+    auto point = [this](int i) -> StrokePoint& { return stroke_.points[static_cast<size_t>(i)]; };
     // Drops every record up to last of last's segment.
     auto discard = [&](int last) {
         const int segment = point(last).segment;
@@ -75,7 +76,7 @@ void Hero::traceStrokes(std::vector<HeroSegment>& list, float dt, float strokeTi
                 point(j).status = kDiscarded;
     };
     bool crossed = false;
-    for (int i = 0; i + 1 < pointCount_; ++i) {
+    for (int i = 0; i + 1 < stroke_.pointCount; ++i) {
         const StrokePoint& a = point(i);
         if (a.status == kDiscarded)
             continue;
@@ -85,26 +86,26 @@ void Hero::traceStrokes(std::vector<HeroSegment>& list, float dt, float strokeTi
                 crossed = true;
         } else if (crossed) {
             crossed = false;
-        } else if (!strokeActive_) {
+        } else if (!stroke_.active) {
             discard(i);
         }
     }
     // The last segment, finished without a crossing, goes too.
-    if (!crossed && !strokeActive_)
-        discard(pointCount_ - 1);
+    if (!crossed && !stroke_.active)
+        discard(stroke_.pointCount - 1);
 }
 
 int Hero::recogniseGesture(float dt, bool confirming) {
     if (confirming) {
         if (!context().isGuest()) {
-            pointTimer_ -= dt;
-            strokeTime_ += dt;
+            stroke_.pointTimer -= dt;
+            stroke_.time += dt;
         }
         return -1;
     }
-    traceStrokes(gestureSegments_, dt, kGestureStrokeTime);
+    traceStrokes(stroke_.gestureSegments, dt, kGestureStrokeTime);
     bool hit[kGestureCodeCount] = {};
-    for (const HeroSegment& s : gestureSegments_)
+    for (const HeroSegment& s : stroke_.gestureSegments)
         if (s.hit == 1 && s.gestureClass >= 0 && s.gestureClass < kGestureCodeCount)
             hit[s.gestureClass] = true;
     for (int c = 0; c < kGestureCodeCount; ++c)
@@ -114,24 +115,24 @@ int Hero::recogniseGesture(float dt, bool confirming) {
 }
 
 bool Hero::traceGuideSegments(float dt) {
-    traceStrokes(guideSegments_, dt, kGuideStrokeTime);
-    for (const HeroSegment& s : guideSegments_)
+    traceStrokes(stroke_.guideSegments, dt, kGuideStrokeTime);
+    for (const HeroSegment& s : stroke_.guideSegments)
         if (s.hit != 1)
             return false;
     return true;
 }
 
 void Hero::clearStrokes() {
-    position_.y = groundHeight();
+    motion_.position.y = groundHeight();
     clearStroke();
-    gestureSegments_.clear();
+    stroke_.gestureSegments.clear();
 }
 
 void Hero::resetToStanding() {
     setState(kHeroStanding);
-    position_.y = groundHeight();
+    motion_.position.y = groundHeight();
     clearStroke();
-    guideSegments_.clear();
+    stroke_.guideSegments.clear();
 }
 
 }  // namespace vosk

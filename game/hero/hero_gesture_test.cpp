@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/hero/hero.h"
+#include "game/hero/hero_test_access.h"
 #include "game/hero/hero_test_support.h"
 #include "game/hero/stroke_crossing.h"
 
@@ -57,7 +58,7 @@ class HeroGestureTest : public HeroTest {
     std::unique_ptr<Hero> gestureHero() {
         auto hero = makeHero({300, 0});
         hero->setState(kHeroStanding);
-        hero->state_ = kHeroGesture;
+        HeroTestAccess::phase(*hero).state = kHeroGesture;
         return hero;
     }
     // A finger drawn through the points and lifted.
@@ -111,7 +112,7 @@ TEST_F(HeroGestureTest, LowerClassWinsAndMissesGiveNothing) {
 TEST_F(HeroGestureTest, FinishedSegmentsThatCrossedNothingAreDropped) {
     auto hero = gestureHero();
     addTarget(*hero, 0, {200, 200});
-    auto status = [&](int i) { return hero->strokePoints_[static_cast<size_t>(i)].status; };
+    auto status = [&](int i) { return hero->stroke().points[static_cast<size_t>(i)].status; };
     draw(*hero, {{20, 100}, {60, 100}, {100, 100}});    // misses
     draw(*hero, {{150, 200}, {200, 200}, {250, 200}});  // crosses
     EXPECT_EQ(hero->recogniseGesture(0.02f, false), 0);
@@ -122,7 +123,7 @@ TEST_F(HeroGestureTest, FinishedSegmentsThatCrossedNothingAreDropped) {
 
     // A miss still being drawn stays until the finger lifts.
     draw(*hero, {{300, 100}, {340, 100}, {380, 100}}, false);
-    ASSERT_EQ(hero->pointCount_, 9);
+    ASSERT_EQ(hero->stroke().pointCount, 9);
     hero->recogniseGesture(0.02f, false);
     for (int i = 6; i < 9; ++i)
         EXPECT_EQ(status(i), 1) << i;
@@ -139,19 +140,19 @@ TEST_F(HeroGestureTest, StrokeClocksRunOnlyOffTheGuest) {
         auto hero = gestureHero();
         if (guest)
             twoPlayer(false);
-        hero->pointTimer_ = 1;
-        hero->strokeTime_ = 1;
-        hero->strokeCostFactor_ = 1;
+        HeroTestAccess::stroke(*hero).pointTimer = 1;
+        HeroTestAccess::stroke(*hero).time = 1;
+        HeroTestAccess::vitals(*hero).strokeCostFactor = 1;
         EXPECT_EQ(hero->recogniseGesture(0.25f, true), -1);
-        EXPECT_FLOAT_EQ(hero->strokeCostFactor_, 1) << "confirming only runs the clocks";
+        EXPECT_FLOAT_EQ(hero->vitals().strokeCostFactor, 1) << "confirming only runs the clocks";
         hero->recogniseGesture(0.25f, false);
-        EXPECT_FLOAT_EQ(hero->strokeCostFactor_, 0);
-        EXPECT_FLOAT_EQ(hero->strokeTimeLimit_, 0.2f) << "a power gesture's stroke";
+        EXPECT_FLOAT_EQ(hero->vitals().strokeCostFactor, 0);
+        EXPECT_FLOAT_EQ(hero->stroke().timeLimit, 0.2f) << "a power gesture's stroke";
         hero->traceGuideSegments(0.25f);
-        EXPECT_FLOAT_EQ(hero->strokeCostFactor_, 0);
-        EXPECT_FLOAT_EQ(hero->strokeTimeLimit_, 1.0f) << "a mouse crossing a story event's bar";
-        EXPECT_FLOAT_EQ(hero->pointTimer_, guest ? 1 : 0.25f) << guest;
-        EXPECT_FLOAT_EQ(hero->strokeTime_, guest ? 1 : 1.75f) << guest;
+        EXPECT_FLOAT_EQ(hero->vitals().strokeCostFactor, 0);
+        EXPECT_FLOAT_EQ(hero->stroke().timeLimit, 1.0f) << "a mouse crossing a story event's bar";
+        EXPECT_FLOAT_EQ(hero->stroke().pointTimer, guest ? 1 : 0.25f) << guest;
+        EXPECT_FLOAT_EQ(hero->stroke().time, guest ? 1 : 1.75f) << guest;
     }
 }
 
@@ -171,19 +172,19 @@ TEST_F(HeroGestureTest, ClosingTheOverlaysResetsStrokeAndTheirOwnList) {
     map.ground = 40;
     for (bool story : {false, true}) {
         auto hero = gestureHero();
-        hero->position_.y = 180;
+        HeroTestAccess::motion(*hero).position.y = 180;
         addTarget(*hero, 2, {200, 200});
         hero->addGuideSegment(0, 0, 10, 10);
         draw(*hero, {{150, 200}, {200, 200}, {250, 200}});
-        ASSERT_GT(hero->pointCount_, 0);
+        ASSERT_GT(hero->stroke().pointCount, 0);
         if (story)
             hero->resetToStanding();
         else
             hero->clearStrokes();
         EXPECT_EQ(hero->position().y, 40) << story;
-        EXPECT_EQ(hero->pointCount_, 0);
-        EXPECT_EQ(hero->strokeLength_, 0);
-        EXPECT_EQ(hero->segmentCount_, 0);
+        EXPECT_EQ(hero->stroke().pointCount, 0);
+        EXPECT_EQ(hero->stroke().length, 0);
+        EXPECT_EQ(hero->stroke().segmentCount, 0);
         EXPECT_EQ(hero->gestureSegments().size(), story ? 4u : 0u);
         EXPECT_EQ(hero->guideSegments().size(), story ? 0u : 1u);
         EXPECT_EQ(hero->state(), story ? kHeroStanding : kHeroGesture);

@@ -49,95 +49,96 @@ Vec2<float> at(const StrokePoint& p) {
 // ---- Touches ----
 
 void Hero::touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger) {
-    if (powerCode_ == kPowerEarth || powerCode_ == kPowerFire)
+    if (powers_.code == kPowerEarth || powers_.code == kPowerFire)
         return;
     const bool guest = context().isGuest();
     if (finger == 0) {
-        fingerDown_[0] = true;
-        tapTimer_ = kTapTime;
+        stroke_.fingerDown[0] = true;
+        stroke_.tapTimer = kTapTime;
         const Vec2<float> q = mapPoint(point, offset);
         if (guest)
             return;
         // The overlays hand screen points: the map's ground does not bound them.
-        const bool overlay = inGesture(state_) || tracingGuides();
+        const bool overlay = inGesture(phase_.state) || tracingGuides();
         const bool belowGround = q.y < groundHeight() - kBelowGround && !overlay;
-        const bool spent = stamina_ <= minimumStrokeStamina_ * strokeCostFactor_;
+        const bool spent =
+            vitals_.stamina <= vitals_.minimumStrokeStamina * vitals_.strokeCostFactor;
         if (belowGround || (spent && !tracingGuides()))
             return;
-        strokeTime_ = 0;
-        pointTimer_ = pointInterval_;
-        strokeActive_ = true;
+        stroke_.time = 0;
+        stroke_.pointTimer = stroke_.pointInterval;
+        stroke_.active = true;
         addStrokePoint(q, true);
     } else if (finger == 1) {
-        fingerDown_[1] = true;
+        stroke_.fingerDown[1] = true;
         if (!guest)
-            strokeActive_ = false;
+            stroke_.active = false;
     }
 }
 
 void Hero::touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger) {
-    if (powerCode_ == kPowerEarth || powerCode_ == kPowerFire)
+    if (powers_.code == kPowerEarth || powers_.code == kPowerFire)
         return;
     if (finger == 0)
         continueStroke(mapPoint(point, offset));
     else if (finger == 1 && !context().isGuest())
-        strokeActive_ = false;
+        stroke_.active = false;
 }
 
 void Hero::touchEnded(const Vec2<float>& point, const Vec2<float>& offset, int finger) {
-    if (powerCode_ == kPowerEarth || powerCode_ == kPowerFire || point.y < kBottomBand)
+    if (powers_.code == kPowerEarth || powers_.code == kPowerFire || point.y < kBottomBand)
         return;
     if (finger == 0) {
-        if (tapTimer_ > 0) {
-            tapTimer_ = 0;
+        if (stroke_.tapTimer > 0) {
+            stroke_.tapTimer = 0;
             const Vec2<float> m = mapPoint(point, offset);
-            if (state_ == kHeroRunning) {
-                runTarget_ = Vec2<float>(m.x, position_.y);
-            } else if (state_ == kHeroBraking || state_ == kHeroStanding) {
-                runTarget_ = Vec2<float>(m.x, position_.y);
-                if (m.x < position_.x)
-                    runLeftTo(runTarget_);
-                else if (m.x > position_.x)
-                    runRightTo(runTarget_);
+            if (phase_.state == kHeroRunning) {
+                motion_.runTarget = Vec2<float>(m.x, motion_.position.y);
+            } else if (phase_.state == kHeroBraking || phase_.state == kHeroStanding) {
+                motion_.runTarget = Vec2<float>(m.x, motion_.position.y);
+                if (m.x < motion_.position.x)
+                    runLeftTo(motion_.runTarget);
+                else if (m.x > motion_.position.x)
+                    runRightTo(motion_.runTarget);
             }
-        } else if (inRunStates(state_)) {
-            runTarget_ = position_;
+        } else if (inRunStates(phase_.state)) {
+            motion_.runTarget = motion_.position;
         }
-        fingerDown_[0] = false;
+        stroke_.fingerDown[0] = false;
     } else if (finger == 1) {
-        fingerDown_[1] = false;
+        stroke_.fingerDown[1] = false;
     }
     if (!context().isGuest())
-        strokeActive_ = false;
+        stroke_.active = false;
 }
 
 void Hero::endStroke() {
-    if (powerCode_ == kPowerEarth || powerCode_ == kPowerFire)
+    if (powers_.code == kPowerEarth || powers_.code == kPowerFire)
         return;
     if (!context().isGuest())
-        strokeActive_ = false;
+        stroke_.active = false;
 }
 
 // ---- Run input ----
 
 void Hero::runTowardTouch(const Vec2<float>& point, const Vec2<float>& offset, int finger) {
-    if (powerCode_ == kPowerEarth || powerCode_ == kPowerFire || isBusy(state_))
+    if (powers_.code == kPowerEarth || powers_.code == kPowerFire || isBusy(phase_.state))
         return;
     if ((finger != 0 && finger != 1) || point.y < kBottomBand)
         return;
     const Vec2<float> m = mapPoint(point, offset);
-    runTarget_.x = m.x;
-    if (m.x > position_.x - kHoldReach && m.x < position_.x + kHoldReach) {
-        fingerDown_[finger] = false;
+    motion_.runTarget.x = m.x;
+    if (m.x > motion_.position.x - kHoldReach && m.x < motion_.position.x + kHoldReach) {
+        stroke_.fingerDown[finger] = false;
         return;
     }
-    if (state_ == kHeroRunning)
+    if (phase_.state == kHeroRunning)
         return;
-    if (m.x < position_.x)
+    if (m.x < motion_.position.x)
         runLeft();
-    else if (m.x > position_.x)
+    else if (m.x > motion_.position.x)
         runRight();
-    runTarget_.x = m.x;
+    motion_.runTarget.x = m.x;
 }
 
 void Hero::runLeft() {
@@ -157,15 +158,15 @@ void Hero::runRightTo(const Vec2<float>& target) {
 }
 
 void Hero::runToward(int facing, float targetX) {
-    if (!inRunStates(state_))
+    if (!inRunStates(phase_.state))
         return;
     const float side = facing == 1 ? 1.0f : -1.0f;
-    facing_ = facing;
+    motion_.facing = facing;
     // A running or braking hero turns at once, keeping its speed.
-    if (state_ != kHeroStanding && velocity_.x * side < 0)
-        velocity_.x = -velocity_.x;
-    runTarget_.x = targetX;
-    runAcceleration_ = runConstants_ * side;
+    if (phase_.state != kHeroStanding && motion_.velocity.x * side < 0)
+        motion_.velocity.x = -motion_.velocity.x;
+    motion_.runTarget.x = targetX;
+    motion_.runAcceleration = motion_.runConstants * side;
     setState(kHeroRunning);
 }
 
@@ -178,11 +179,11 @@ void Hero::releaseRight() {
 }
 
 void Hero::releaseRun(int facing) {
-    if (state_ != kHeroWalkIn && state_ != kHeroRunning)
+    if (phase_.state != kHeroWalkIn && phase_.state != kHeroRunning)
         return;
-    runAcceleration_ = Vec2<float>();
-    facing_ = facing;
-    setState(state_ == kHeroWalkIn ? kHeroStopWalkIn : kHeroBraking);
+    motion_.runAcceleration = Vec2<float>();
+    motion_.facing = facing;
+    setState(phase_.state == kHeroWalkIn ? kHeroStopWalkIn : kHeroBraking);
 }
 
 // ---- Strokes ----
@@ -190,11 +191,11 @@ void Hero::releaseRun(int facing) {
 void Hero::continueStroke(const Vec2<float>& q) {
     if (context().isGuest())
         return;
-    if (!inGesture(state_) && !strokeGoesOn(q)) {
-        strokeActive_ = false;
+    if (!inGesture(phase_.state) && !strokeGoesOn(q)) {
+        stroke_.active = false;
         return;
     }
-    pointTimer_ = pointInterval_;
+    stroke_.pointTimer = stroke_.pointInterval;
     addStrokePoint(q, false);
 }
 
@@ -202,92 +203,96 @@ void Hero::continueStroke(const Vec2<float>& q) {
 // its pauses and its time end it there; in a level it needs stamina and stays above the
 // ground and inside the view.
 bool Hero::strokeGoesOn(const Vec2<float>& q) {
-    const bool timely = pointTimer_ > 0 && strokeTime_ <= strokeTimeLimit_;
+    const bool timely = stroke_.pointTimer > 0 && stroke_.time <= stroke_.timeLimit;
     if (tracingGuides())
         return timely;
-    return timely && stamina_ >= staminaPerSecond_ / kPointStaminaShare &&
-           q.y >= groundHeight() - kBelowGround && q.y <= viewRect_.size.y;
+    return timely && vitals_.stamina >= vitals_.staminaPerSecond / kPointStaminaShare &&
+           q.y >= groundHeight() - kBelowGround && q.y <= stroke_.viewRect.size.y;
 }
 
 void Hero::addStrokePoint(const Vec2<float>& q, bool first) {
-    if (context().isGuest() || pointCount_ >= pointCapacity_ || !strokeActive_)
+    if (context().isGuest() || stroke_.pointCount >= stroke_.pointCapacity || !stroke_.active)
         return;
     StrokePoint point;
-    if (pointCount_ > 0 && !first) {
-        const StrokePoint& last = strokePoints_[static_cast<size_t>(pointCount_ - 1)];
+    if (stroke_.pointCount > 0 && !first) {
+        const StrokePoint& last = stroke_.points[static_cast<size_t>(stroke_.pointCount - 1)];
         point.segment = last.segment;
         point.index = last.index + 1;
         const float piece = heroLength(q - at(last));
-        strokeLength_ += piece;
+        stroke_.length += piece;
         point.length = last.length + piece;
-        if (point.length >= minimumSegmentLength_) {
+        if (point.length >= vitals_.minimumSegmentLength) {
             // The segment costs its start once, when it first reaches the minimum length.
             if (last.status == 0)
-                stamina_ = std::max(0.0f, stamina_ - strokeCostFactor_ * strokeStartCost_);
+                vitals_.stamina = std::max(
+                    0.0f, vitals_.stamina - vitals_.strokeCostFactor * vitals_.strokeStartCost);
             point.status = 1;
-            for (int i = pointCount_ - 1; i >= pointCount_ - 1 - last.index; --i)
-                strokePoints_[static_cast<size_t>(i)].status = 1;
-            stamina_ = std::max(0.0f, stamina_ - strokeCostFactor_ * staminaPerUnit_ * piece);
+            for (int i = stroke_.pointCount - 1; i >= stroke_.pointCount - 1 - last.index; --i)
+                stroke_.points[static_cast<size_t>(i)].status = 1;
+            vitals_.stamina = std::max(
+                0.0f, vitals_.stamina - vitals_.strokeCostFactor * vitals_.staminaPerUnit * piece);
         }
-    } else if (pointCount_ > 0) {
+    } else if (stroke_.pointCount > 0) {
         // A short last segment, or one past the limit, gives way to the new one.
-        const StrokePoint& last = strokePoints_[static_cast<size_t>(pointCount_ - 1)];
-        if (last.length < minimumSegmentLength_ || segmentCount_ >= slashCountLimit_) {
-            pointCount_ -= last.index + 1;
-            --segmentCount_;
+        const StrokePoint& last = stroke_.points[static_cast<size_t>(stroke_.pointCount - 1)];
+        if (last.length < vitals_.minimumSegmentLength ||
+            stroke_.segmentCount >= stroke_.slashCountLimit) {
+            stroke_.pointCount -= last.index + 1;
+            --stroke_.segmentCount;
         }
-        if (pointCount_ > 0) {
-            ++segmentCount_;
-            point.segment = strokePoints_[static_cast<size_t>(pointCount_ - 1)].segment + 1;
+        if (stroke_.pointCount > 0) {
+            ++stroke_.segmentCount;
+            point.segment = stroke_.points[static_cast<size_t>(stroke_.pointCount - 1)].segment + 1;
         }
     }
-    if (pointCount_ == 0)
-        segmentCount_ = 0;
+    if (stroke_.pointCount == 0)
+        stroke_.segmentCount = 0;
     point.x = q.x;
     point.y = q.y;
-    point.time = strokeTime_;
-    strokePoints_[static_cast<size_t>(pointCount_)] = point;
-    ++pointCount_;
+    point.time = stroke_.time;
+    stroke_.points[static_cast<size_t>(stroke_.pointCount)] = point;
+    ++stroke_.pointCount;
 }
 
 // ---- The slash along the stroke ----
 
 void Hero::slashStep(float) {
-    if (heroId_ == kSecondPlayerHeroId && context().isGuest())
+    if (identity_.heroId == kSecondPlayerHeroId && context().isGuest())
         return;
-    segmentEnd_ = 0;
+    stroke_.segmentEnd = 0;
     const int first = firstCutPoint();
     if (first < 0)
         return;
-    auto point = [this](int i) -> StrokePoint& { return strokePoints_[static_cast<size_t>(i)]; };
+    auto point = [this](int i) -> StrokePoint& { return stroke_.points[static_cast<size_t>(i)]; };
     const int segment = point(first).segment;
     int begin = first;
     while (begin > 0 && point(begin - 1).segment == segment)
         --begin;
     int end = first;
-    while (end + 1 < pointCount_ && point(end + 1).segment == segment)
+    while (end + 1 < stroke_.pointCount && point(end + 1).segment == segment)
         ++end;
-    segmentEnd_ = point(end).length;
+    stroke_.segmentEnd = point(end).length;
 
-    slashProgress_ = std::min(slashProgress_ + slashSpeed_, segmentEnd_);
+    stroke_.slashProgress =
+        std::min(stroke_.slashProgress + motion_.slashSpeed, stroke_.segmentEnd);
 
     for (int i = begin; i < end; ++i) {
         const StrokePoint& a = point(i);
         const StrokePoint& b = point(i + 1);
-        if (a.length < slashProgress_ && a.status == 1 && (a.x != b.x || a.y != b.y))
-            map_->slash(at(a), at(b), ownSlashId_);
+        if (a.length < stroke_.slashProgress && a.status == 1 && (a.x != b.x || a.y != b.y))
+            map_->slash(at(a), at(b), identity_.slashId);
     }
     for (int i = begin; i <= end; ++i)
-        if (point(i).length < slashProgress_)
+        if (point(i).length < stroke_.slashProgress)
             point(i).status = 2;
 
     placeBlade(first, end);
 
-    if (slashProgress_ < segmentEnd_)
+    if (stroke_.slashProgress < stroke_.segmentEnd)
         return;
     for (int i = begin; i <= end; ++i)
         point(i).status = 2;
-    --segmentCount_;
+    --stroke_.segmentCount;
     if (firstCutPoint() < 0)
         clearStroke();
     chooseAfterSlash();
@@ -295,43 +300,43 @@ void Hero::slashStep(float) {
 
 void Hero::placeBlade(int first, int end) {
     int k = first;
-    while (k <= end && strokePoints_[static_cast<size_t>(k)].length < slashProgress_)
+    while (k <= end && stroke_.points[static_cast<size_t>(k)].length < stroke_.slashProgress)
         ++k;
     if (k > end)
         return;
-    const StrokePoint& pk = strokePoints_[static_cast<size_t>(k)];
-    position_ = runTarget_ = strokeStart_ = at(pk);
+    const StrokePoint& pk = stroke_.points[static_cast<size_t>(k)];
+    motion_.position = motion_.runTarget = stroke_.start = at(pk);
     if (k + 1 > end)
         return;
-    const StrokePoint& next = strokePoints_[static_cast<size_t>(k + 1)];
+    const StrokePoint& next = stroke_.points[static_cast<size_t>(k + 1)];
     const Vec2<float> d = at(next) - at(pk);
     const float pieceLength = next.length - pk.length;
-    if (pk.length != slashProgress_ && pieceLength > 0)
-        position_ = at(pk) + d * ((slashProgress_ - pk.length) / pieceLength);
-    if (segmentEnd_ != slashProgress_ && pieceLength > 0 && d.x != 0) {
+    if (pk.length != stroke_.slashProgress && pieceLength > 0)
+        motion_.position = at(pk) + d * ((stroke_.slashProgress - pk.length) / pieceLength);
+    if (stroke_.segmentEnd != stroke_.slashProgress && pieceLength > 0 && d.x != 0) {
         const float degrees = std::atan2(-d.y, d.x) * kRadiansToDegrees;
-        facing_ = d.x > 0 ? 1 : 0;
+        motion_.facing = d.x > 0 ? 1 : 0;
         bodyNode_->rotation = d.x > 0 ? degrees : degrees + 180;
     }
 }
 
 void Hero::chooseAfterSlash() {
-    velocity_ = Vec2<float>();
+    motion_.velocity = Vec2<float>();
     const float ground = groundHeight();
-    const bool low = position_.y - ground < jumpHeight_;
+    const bool low = motion_.position.y - ground < motion_.jumpHeight;
     const int c = firstCutPoint();
     if (c < 0) {
         setState(low ? kHeroLowSlashEnd : kHeroFallAfterSlash);
         return;
     }
-    const bool nextLow = strokePoints_[static_cast<size_t>(c)].y - ground < jumpHeight_;
+    const bool nextLow = stroke_.points[static_cast<size_t>(c)].y - ground < motion_.jumpHeight;
     setState(low && nextLow ? kHeroRunToCut : kHeroLeapToCut);
 }
 
 // ---- Score ----
 
 void Hero::countKill(int type) {
-    ++killCount_;
+    ++score_.killCount;
     Profile& profile = context().profile();
     switch (type) {
         case kBrute:

@@ -6,6 +6,7 @@
 
 #include "engine/scene/node.h"
 #include "game/hero/hero.h"
+#include "game/hero/hero_test_access.h"
 #include "game/hero/hero_test_support.h"
 
 namespace vosk::test {
@@ -37,9 +38,9 @@ class HeroInputTest : public HeroTest {
     // The stroke as text: each point's status, segments apart by '|'.
     static std::string strokeText(const Hero& hero) {
         std::string out;
-        for (int i = 0; i < hero.pointCount_; ++i) {
-            const StrokePoint& p = hero.strokePoints_[static_cast<size_t>(i)];
-            if (i > 0 && p.segment != hero.strokePoints_[static_cast<size_t>(i - 1)].segment)
+        for (int i = 0; i < hero.stroke().pointCount; ++i) {
+            const StrokePoint& p = hero.stroke().points[static_cast<size_t>(i)];
+            if (i > 0 && p.segment != hero.stroke().points[static_cast<size_t>(i - 1)].segment)
                 out += '|';
             out += static_cast<char>('0' + p.status);
         }
@@ -48,14 +49,14 @@ class HeroInputTest : public HeroTest {
 
     // Points of one segment along the given xs at height y with exact lengths, all to be cut.
     static void setCut(Hero& hero, const std::vector<Vec2<float>>& points) {
-        hero.pointCount_ = static_cast<int>(points.size());
+        HeroTestAccess::stroke(hero).pointCount = static_cast<int>(points.size());
         float length = 0;
         for (size_t i = 0; i < points.size(); ++i) {
             if (i > 0) {
                 const Vec2<float> d = points[i] - points[i - 1];
                 length += std::sqrt(dot(d, d));
             }
-            StrokePoint& p = hero.strokePoints_[i];
+            StrokePoint& p = HeroTestAccess::stroke(hero).points[i];
             p = StrokePoint();
             p.x = points[i].x;
             p.y = points[i].y;
@@ -63,7 +64,7 @@ class HeroInputTest : public HeroTest {
             p.status = 1;
             p.length = length;
         }
-        hero.segmentCount_ = 1;
+        HeroTestAccess::stroke(hero).segmentCount = 1;
     }
 
     FakeMap cutMap;
@@ -204,10 +205,10 @@ TEST_F(HeroInputTest, TouchScriptsMakeStrokes) {
         SCOPED_TRACE(c.name);
         cutMap.ground = c.ground;
         auto hero = standingHero({300, c.ground});
-        hero->viewRect_ = Rect<float>(0, 0, 480, 320);
+        HeroTestAccess::stroke(*hero).viewRect = Rect<float>(0, 0, 480, 320);
         if (c.stamina >= 0)
-            hero->stamina_ = c.stamina;
-        const float before = hero->stamina_;
+            HeroTestAccess::vitals(*hero).stamina = c.stamina;
+        const float before = hero->vitals().stamina;
         for (const Touch& t : c.script) {
             switch (t.kind) {
                 case Touch::kDown:
@@ -220,18 +221,18 @@ TEST_F(HeroInputTest, TouchScriptsMakeStrokes) {
                     hero->touchEnded({t.x, t.y}, {0, 0}, t.finger);
                     break;
                 case Touch::kWait:
-                    hero->pointTimer_ -= t.x;
-                    hero->strokeTime_ += t.x;
-                    hero->tapTimer_ -= t.x;
+                    HeroTestAccess::stroke(*hero).pointTimer -= t.x;
+                    HeroTestAccess::stroke(*hero).time += t.x;
+                    HeroTestAccess::stroke(*hero).tapTimer -= t.x;
                     break;
                 case Touch::kState:
-                    hero->state_ = static_cast<int>(t.x);
+                    HeroTestAccess::phase(*hero).state = static_cast<int>(t.x);
                     break;
             }
         }
         EXPECT_EQ(strokeText(*hero), c.stroke);
-        EXPECT_NEAR(before - hero->stamina_, c.staminaSpent, 0.05f);
-        EXPECT_EQ(hero->strokeActive_, c.active);
+        EXPECT_NEAR(before - hero->vitals().stamina, c.staminaSpent, 0.05f);
+        EXPECT_EQ(hero->stroke().active, c.active);
     }
 }
 
@@ -241,13 +242,13 @@ TEST_F(HeroInputTest, SegmentsGetNumbersAndTheFifthTakesTheFourthsPlace) {
         hero->touchBegan({100.0f + 50 * static_cast<float>(s), 100}, {0, 0}, 0);
         hero->touchMoved({120.0f + 50 * static_cast<float>(s), 100}, {0, 0}, 0);
     }
-    ASSERT_EQ(hero->pointCount_, 8);
-    EXPECT_EQ(hero->segmentCount_, 3);
+    ASSERT_EQ(hero->stroke().pointCount, 8);
+    EXPECT_EQ(hero->stroke().segmentCount, 3);
     const int segments[] = {0, 0, 1, 1, 2, 2, 3, 3};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(hero->strokePoints_[static_cast<size_t>(i)].segment, segments[i]) << i;
-    EXPECT_EQ(hero->strokePoints_[6].x, 300);
-    EXPECT_EQ(hero->strokePoints_[7].index, 1);
+        EXPECT_EQ(hero->stroke().points[static_cast<size_t>(i)].segment, segments[i]) << i;
+    EXPECT_EQ(hero->stroke().points[6].x, 300);
+    EXPECT_EQ(hero->stroke().points[7].index, 1);
 }
 
 TEST_F(HeroInputTest, TheThousandthPointIsTheLast) {
@@ -255,8 +256,8 @@ TEST_F(HeroInputTest, TheThousandthPointIsTheLast) {
     hero->touchBegan({100, 100}, {0, 0}, 0);
     for (int i = 1; i < 1005; ++i)
         hero->touchMoved({100 + static_cast<float>(i % 2) * 0.01f, 100}, {0, 0}, 0);
-    EXPECT_EQ(hero->pointCount_, Hero::kStrokeCapacity);
-    EXPECT_TRUE(hero->strokeActive_) << "the segment keeps what it has";
+    EXPECT_EQ(hero->stroke().pointCount, Hero::kStrokeCapacity);
+    EXPECT_TRUE(hero->stroke().active) << "the segment keeps what it has";
 }
 
 TEST_F(HeroInputTest, TheTwoPlayerGuestAddsNoPoint) {
@@ -265,29 +266,29 @@ TEST_F(HeroInputTest, TheTwoPlayerGuestAddsNoPoint) {
     hero->touchBegan({100, 100}, {0, 0}, 0);
     hero->touchMoved({130, 100}, {0, 0}, 0);
     hero->addStrokePoint({150, 100}, false);
-    EXPECT_EQ(hero->pointCount_, 0);
-    EXPECT_TRUE(hero->fingerDown_[0]);
+    EXPECT_EQ(hero->stroke().pointCount, 0);
+    EXPECT_TRUE(hero->stroke().fingerDown[0]);
 }
 
 TEST_F(HeroInputTest, TouchesTakeTheViewOffsetIntoMapPoints) {
     auto hero = standingHero();
     hero->touchBegan({100, 100}, {30, 7}, 0);
     hero->touchMoved({120, 110}, {30, 7}, 0);
-    ASSERT_EQ(hero->pointCount_, 2);
-    EXPECT_EQ(hero->strokePoints_[0].x, 70);
-    EXPECT_EQ(hero->strokePoints_[0].y, 107);
-    EXPECT_EQ(hero->strokePoints_[1].x, 90);
-    EXPECT_EQ(hero->strokePoints_[1].y, 117);
+    ASSERT_EQ(hero->stroke().pointCount, 2);
+    EXPECT_EQ(hero->stroke().points[0].x, 70);
+    EXPECT_EQ(hero->stroke().points[0].y, 107);
+    EXPECT_EQ(hero->stroke().points[1].x, 90);
+    EXPECT_EQ(hero->stroke().points[1].y, 117);
 }
 
 TEST_F(HeroInputTest, EarthAndFireIgnoreTouches) {
     auto hero = standingHero();
     for (int power : {kPowerEarth, kPowerFire}) {
-        hero->powerCode_ = power;
+        HeroTestAccess::powers(*hero).code = power;
         hero->touchBegan({100, 100}, {0, 0}, 0);
         hero->runTowardTouch({10, 100}, {0, 0}, 0);
-        EXPECT_EQ(hero->pointCount_, 0);
-        EXPECT_FALSE(hero->fingerDown_[0]);
+        EXPECT_EQ(hero->stroke().pointCount, 0);
+        EXPECT_FALSE(hero->stroke().fingerDown[0]);
         EXPECT_EQ(hero->state(), kHeroStanding);
     }
 }
@@ -331,14 +332,14 @@ TEST_F(HeroInputTest, RunInputByTouchesAndButtons) {
         SCOPED_TRACE(c.name);
         auto hero = standingHero({300, 0});
         hero->setState(c.from);
-        hero->facing_ = 1;
-        hero->runTarget_ = {777, 0};
+        HeroTestAccess::motion(*hero).facing = 1;
+        HeroTestAccess::motion(*hero).runTarget = {777, 0};
         switch (c.op) {
             case kTap:
             case kHold:
                 hero->touchBegan({c.x, c.y}, {0, 0}, 0);
                 if (c.op == kHold)
-                    hero->tapTimer_ -= 0.25f;
+                    HeroTestAccess::stroke(*hero).tapTimer -= 0.25f;
                 hero->touchEnded({c.x, c.y}, {0, 0}, 0);
                 break;
             case kHeld:
@@ -358,8 +359,8 @@ TEST_F(HeroInputTest, RunInputByTouchesAndButtons) {
                 break;
         }
         EXPECT_EQ(hero->state(), c.state);
-        EXPECT_EQ(hero->runTarget_.x, std::isnan(c.targetX) ? 777 : c.targetX);
-        EXPECT_EQ(hero->facing_, c.facing);
+        EXPECT_EQ(hero->motion().runTarget.x, std::isnan(c.targetX) ? 777 : c.targetX);
+        EXPECT_EQ(hero->motion().facing, c.facing);
     }
 }
 
@@ -368,25 +369,25 @@ TEST_F(HeroInputTest, ALiftInTheBottomBandChangesNothing) {
     hero->touchBegan({100, 100}, {0, 0}, 0);
     hero->touchMoved({130, 100}, {0, 0}, 0);
     hero->touchEnded({130, 59}, {0, 0}, 0);
-    EXPECT_TRUE(hero->fingerDown_[0]);
-    EXPECT_TRUE(hero->strokeActive_);
-    EXPECT_GT(hero->tapTimer_, 0);
+    EXPECT_TRUE(hero->stroke().fingerDown[0]);
+    EXPECT_TRUE(hero->stroke().active);
+    EXPECT_GT(hero->stroke().tapTimer, 0);
     hero->touchMoved({160, 100}, {0, 0}, 0);
-    EXPECT_EQ(hero->pointCount_, 3);
+    EXPECT_EQ(hero->stroke().pointCount, 3);
 }
 
 TEST_F(HeroInputTest, RunButtonsTurnTheHeroWithItsSpeed) {
     auto hero = standingHero();
     hero->setState(kHeroRunning);
-    hero->velocity_ = {5, 0};
+    HeroTestAccess::motion(*hero).velocity = {5, 0};
     hero->runLeft();
-    EXPECT_EQ(hero->velocity_.x, -5);
-    EXPECT_EQ(hero->runAcceleration_.x, -1);
+    EXPECT_EQ(hero->motion().velocity.x, -5);
+    EXPECT_EQ(hero->motion().runAcceleration.x, -1);
     hero->runRight();
-    EXPECT_EQ(hero->velocity_.x, 5);
-    EXPECT_EQ(hero->runAcceleration_.x, 1);
+    EXPECT_EQ(hero->motion().velocity.x, 5);
+    EXPECT_EQ(hero->motion().runAcceleration.x, 1);
     hero->releaseRight();
-    EXPECT_EQ(hero->runAcceleration_, Vec2<float>());
+    EXPECT_EQ(hero->motion().runAcceleration, Vec2<float>());
 }
 
 // ---- The slash along a stroke ----
@@ -412,8 +413,8 @@ TEST_F(HeroInputTest, EachPieceIsCutOnceInTheFrameTheBladePassesItsFirstPoint) {
     EXPECT_EQ(cutsPerFrame, expected);
     // The last frame stands the hero on the last point and ends the slash.
     EXPECT_EQ(hero->position(), Vec2<float>(100, 0));
-    EXPECT_EQ(hero->pointCount_, 0);
-    EXPECT_EQ(hero->segmentCount_, 0);
+    EXPECT_EQ(hero->stroke().pointCount, 0);
+    EXPECT_EQ(hero->stroke().segmentCount, 0);
     EXPECT_EQ(hero->state(), kHeroLowSlashEnd);
 }
 
@@ -432,9 +433,9 @@ TEST_F(HeroInputTest, TheBladeTurnsTheBodyAlongThePiece) {
         auto hero = standingHero({0, 0});
         cutMap.ground = -1000;
         setCut(*hero, {{0, 0}, c.to, c.to * 2.0f});
-        hero->slashProgress_ = 0;
+        HeroTestAccess::stroke(*hero).slashProgress = 0;
         hero->slashStep(1);
-        EXPECT_EQ(hero->facing_, c.facing) << c.to.x << "," << c.to.y;
+        EXPECT_EQ(hero->motion().facing, c.facing) << c.to.x << "," << c.to.y;
         EXPECT_NEAR(hero->bodyNode()->rotation, c.rotation, 0.01f) << c.to.x << "," << c.to.y;
     }
 }
@@ -442,20 +443,21 @@ TEST_F(HeroInputTest, TheBladeTurnsTheBodyAlongThePiece) {
 TEST_F(HeroInputTest, SecondSegmentFollowsTheFirst) {
     auto hero = standingHero({0, 0});
     setCut(*hero, {{0, 0}, {20, 0}, {200, 0}, {230, 0}});
-    hero->strokePoints_[2].segment = hero->strokePoints_[3].segment = 1;
-    hero->strokePoints_[2].index = 0;
-    hero->strokePoints_[2].length = 0;
-    hero->strokePoints_[3].index = 1;
-    hero->strokePoints_[3].length = 30;
-    hero->segmentCount_ = 1;
+    HeroTestAccess::stroke(*hero).points[2].segment =
+        HeroTestAccess::stroke(*hero).points[3].segment = 1;
+    HeroTestAccess::stroke(*hero).points[2].index = 0;
+    HeroTestAccess::stroke(*hero).points[2].length = 0;
+    HeroTestAccess::stroke(*hero).points[3].index = 1;
+    HeroTestAccess::stroke(*hero).points[3].length = 30;
+    HeroTestAccess::stroke(*hero).segmentCount = 1;
     hero->setState(kHeroSlashStart);
     hero->slashStep(1);
     // The first segment is done; the next lies low: run on to it.
     EXPECT_EQ(hero->position(), Vec2<float>(20, 0));
     EXPECT_EQ(hero->state(), kHeroRunToCut);
-    EXPECT_EQ(hero->segmentCount_, 0);
-    EXPECT_EQ(hero->pointCount_, 4) << "the next segment is kept";
-    EXPECT_EQ(hero->strokeStart_, Vec2<float>(200, 0));
+    EXPECT_EQ(hero->stroke().segmentCount, 0);
+    EXPECT_EQ(hero->stroke().pointCount, 4) << "the next segment is kept";
+    EXPECT_EQ(hero->stroke().start, Vec2<float>(200, 0));
 }
 
 TEST_F(HeroInputTest, NextStateAfterASlashByTheTwoHeights) {
@@ -473,11 +475,11 @@ TEST_F(HeroInputTest, NextStateAfterASlashByTheTwoHeights) {
     for (const auto& c : cases) {
         auto hero = standingHero({0, 0});
         hero->setState(kHeroSlashing);
-        hero->position_ = {0, c.heroY + 50};
+        HeroTestAccess::motion(*hero).position = {0, c.heroY + 50};
         cutMap.ground = 50;
         if (!std::isnan(c.nextY))
             setCut(*hero, {{100, c.nextY + 50}, {150, c.nextY + 50}});
-        hero->velocity_ = {3, 3};
+        HeroTestAccess::motion(*hero).velocity = {3, 3};
         hero->chooseAfterSlash();
         EXPECT_EQ(hero->state(), c.state) << c.heroY << " " << c.nextY;
         cutMap.ground = 0;
@@ -493,7 +495,7 @@ TEST_F(HeroInputTest, ReachingTheStrokeStartLeapsOrSlashes) {
     for (const auto& c : cases) {
         auto hero = standingHero({100, 0});
         setCut(*hero, {{120, c.startAbove}, {200, c.startAbove}});
-        hero->strokeStart_ = {120, c.startAbove};
+        HeroTestAccess::stroke(*hero).start = {120, c.startAbove};
         cutMap.effects.clear();
         hero->reachStrokeStart();
         EXPECT_EQ(hero->state(), c.state) << c.startAbove;
@@ -509,7 +511,7 @@ TEST_F(HeroInputTest, AStrokeDrawnWhileStandingStartsTheRunThatFrame) {
     hero->touchMoved({620, 10}, {0, 0}, 0);
     hero->update(1.0f / 30);
     EXPECT_EQ(hero->state(), kHeroRunToStroke);
-    EXPECT_EQ(hero->strokeStart_, Vec2<float>(600, 10));
+    EXPECT_EQ(hero->stroke().start, Vec2<float>(600, 10));
 }
 
 TEST_F(HeroInputTest, ALowStartIsSlashedWithoutALeapAndTheStrokeIsCut) {
@@ -520,7 +522,7 @@ TEST_F(HeroInputTest, ALowStartIsSlashedWithoutALeapAndTheStrokeIsCut) {
     hero->update(1.0f / 30);
     EXPECT_EQ(hero->state(), kHeroSlashing);
     EXPECT_EQ(hero->previousState(), kHeroSlashStart);
-    EXPECT_EQ(hero->olderState_, kHeroRunToStroke);
+    EXPECT_EQ(hero->phase().older, kHeroRunToStroke);
     for (int i = 0; i < 120 && hero->state() != kHeroStanding; ++i)
         hero->update(1.0f / 30);
     EXPECT_EQ(hero->state(), kHeroStanding);
@@ -536,9 +538,9 @@ TEST_F(HeroInputTest, NoHealthMidSlashEndsTheSlashBeforeTheHeroGoesDown) {
     hero->setState(kHeroSlashStart);
     hero->update(1.0f / 30);
     ASSERT_EQ(hero->state(), kHeroSlashing);
-    hero->health_ = 0;
+    HeroTestAccess::vitals(*hero).health = 0;
     hero->update(1.0f / 30);
-    EXPECT_EQ(hero->pointCount_, 0);
+    EXPECT_EQ(hero->stroke().pointCount, 0);
     EXPECT_TRUE(hero->state() >= kHeroFallAfterSlash && hero->state() <= kHeroLowSlashEnd)
         << hero->state();
 }

@@ -30,17 +30,17 @@ constexpr int kHitEffectAndCry = 0;
 constexpr int kNoHitEffect = 2;
 
 float health(const Hero* h) {
-    return h->health_;
+    return h->vitals().health;
 }
 
 bool windRuns(const Hero* h) {
-    return h->powerTimers_[0] > 0;
+    return h->powers().timers[0] > 0;
 }
 
 bool isDown(const Hero* h) {
     const int s = h->state();
     return (s == kHeroDown || s == kHeroKnockedDownDead || s == kHeroLyingDead) &&
-           h->stateTime_ > kDownTime;
+           h->phase().time > kDownTime;
 }
 
 // Modes in which a slash does not count toward the combo: the two-player games.
@@ -220,9 +220,9 @@ void HeroManager::runTowardTouch(const Vec2<float>& point, const Vec2<float>& of
 
 void HeroManager::powerButtonA(int player) {
     Hero* h = playerHero(player);
-    if (!h || h->powerCode_ == kPowerEarth || h->powerCode_ == kPowerFire)
+    if (!h || h->powers().code == kPowerEarth || h->powers().code == kPowerFire)
         return;
-    HeroPlace* map = owner_ ? owner_ : h->map_;
+    HeroPlace* map = owner_ ? owner_ : h->place();
     if (!map->place().powerGestures)
         return;
     h->startPowerGesture();
@@ -275,12 +275,12 @@ Vec2<float> HeroManager::aimPoint() {
 float HeroManager::healthRatio() {
     const Hero* h = controlledHero();
     // A hero without a top health (no tuning read) has no ratio: 0, never 0/0.
-    return h && h->topMaxHealth_ > 0 ? h->health_ / h->topMaxHealth_ : 0;
+    return h && h->vitals().topMaxHealth > 0 ? h->vitals().health / h->vitals().topMaxHealth : 0;
 }
 
 float HeroManager::heroHealth() {
     const Hero* h = controlledHero();
-    return h ? h->health_ : 0;
+    return h ? h->vitals().health : 0;
 }
 
 bool HeroManager::isHeroInAction() {
@@ -300,32 +300,32 @@ bool HeroManager::isSlowMotionState() {
 
 float HeroManager::maxHealthRatio() {
     const Hero* h = controlledHero();
-    return h ? h->maxHealth_ / h->topMaxHealth_ : 0;
+    return h ? h->vitals().maxHealth / h->vitals().topMaxHealth : 0;
 }
 
 float HeroManager::staminaRatio() {
     const Hero* h = controlledHero();
-    return h ? std::min(1.0f, h->stamina_ / h->topStamina_) : 0;
+    return h ? std::min(1.0f, h->vitals().stamina / h->vitals().topStamina) : 0;
 }
 
 float HeroManager::staminaCapRatio() {
     const Hero* h = controlledHero();
-    return h ? h->maxStamina_ / h->topStamina_ : 0;
+    return h ? h->vitals().maxStamina / h->vitals().topStamina : 0;
 }
 
 int HeroManager::comboCount() {
     const Hero* h = controlledHero();
-    return h ? h->combo_.count : 0;
+    return h ? h->score().combo.count : 0;
 }
 
 float HeroManager::comboTimerRatio() {
     const Hero* h = controlledHero();
-    return h ? h->combo_.timer / h->combo_.timeLimit : 0;
+    return h ? h->score().combo.timer / h->score().combo.timeLimit : 0;
 }
 
 int HeroManager::lastComboBonus() {
     const Hero* h = controlledHero();
-    return h ? h->combo_.bonus : 0;
+    return h ? h->score().combo.bonus : 0;
 }
 
 // ---- Queries of the first player's hero ----
@@ -334,7 +334,7 @@ Vec2<float> HeroManager::firstStrokePoint() {
     const Hero* h = firstPlayerHero();
     if (!h)
         return Vec2<float>();
-    const StrokePoint& p = h->strokePoints_.front();
+    const StrokePoint& p = h->stroke().points.front();
     return Vec2<float>(p.x, p.y);
 }
 
@@ -345,22 +345,22 @@ bool HeroManager::isHeroFacingLeft() {
 
 bool HeroManager::isHeroUnavailable() {
     const Hero* h = firstPlayerHero();
-    return h && (isOutOfPlay(h->state()) || h->frozen_);
+    return h && (isOutOfPlay(h->state()) || h->phase().frozen);
 }
 
 bool HeroManager::isDamageBoostActive() {
     const Hero* h = firstPlayerHero();
-    return h && h->powerTimers_[1] > 0;
+    return h && h->powers().timers[1] > 0;
 }
 
 bool HeroManager::isThirdPowerActive() {
     const Hero* h = firstPlayerHero();
-    return h && h->powerTimers_[2] > 0;
+    return h && h->powers().timers[2] > 0;
 }
 
 bool HeroManager::isHeroPowerCode28to34() {
     const Hero* h = firstPlayerHero();
-    return h && h->powerCode_ >= 28 && h->powerCode_ <= 34;
+    return h && h->powers().code >= 28 && h->powers().code <= 34;
 }
 
 bool HeroManager::isHeroInExitState() {
@@ -380,27 +380,27 @@ bool HeroManager::isHeroEntering() {
 
 int HeroManager::bestCombo() {
     const Hero* h = firstPlayerHero();
-    return h ? h->combo_.best : 0;
+    return h ? h->score().combo.best : 0;
 }
 
 int HeroManager::killCount() {
     const Hero* h = firstPlayerHero();
-    return h ? h->killCount_ : 0;
+    return h ? h->score().killCount : 0;
 }
 
 int HeroManager::orbsCollected() {
     const Hero* h = firstPlayerHero();
-    return h ? h->xpOrbs_ + h->healthOrbs_ : 0;
+    return h ? h->score().xpOrbs + h->score().healthOrbs : 0;
 }
 
 int HeroManager::powerUseCount() {
     const Hero* h = firstPlayerHero();
-    return h ? h->earthUses_ : 0;
+    return h ? h->score().earthUses : 0;
 }
 
 float HeroManager::survivalTime() {
     const Hero* h = firstPlayerHero();
-    return h ? h->survivalTime_ : 0;
+    return h ? h->phase().survivalTime : 0;
 }
 
 float HeroManager::sceneDimLevel() {
@@ -409,10 +409,11 @@ float HeroManager::sceneDimLevel() {
         return 0;
     // WATER, FURY, WIND, EARTH.
     for (int timer : {2, 1, 0, 3})
-        if (h->powerTimers_[static_cast<size_t>(timer)] > 0)
-            return h->powerTimers_[static_cast<size_t>(timer)];
+        if (h->powers().timers[static_cast<size_t>(timer)] > 0)
+            return h->powers().timers[static_cast<size_t>(timer)];
     const int s = h->state();
-    return s == kHeroGestureBegin || s == kHeroGesture || h->powerCode_ != kPowerNone ? 1.0f : 0.0f;
+    return s == kHeroGestureBegin || s == kHeroGesture || h->powers().code != kPowerNone ? 1.0f
+                                                                                         : 0.0f;
 }
 
 // ---- Queries of both players' heroes ----
@@ -515,13 +516,9 @@ void HeroManager::onEnemySlashed(int, bool killed) {
     const HeroConfig& config = context.configs().hero();
     const GameMode mode = profile.play.gameMode;
     if (!keepsCombo(mode)) {
-        ++h->combo_.count;
-        h->combo_.timer = 0;
-        h->combo_.best = std::max(h->combo_.best, h->combo_.count);
+        h->countComboSlash();
     }
-    const bool powersIdle =
-        std::all_of(h->powerTimers_.begin(), h->powerTimers_.end(), [](float t) { return t <= 0; });
-    if (powersIdle && !isOutOfPlay(h->state()) && !h->frozen_)
+    if (h->powersIdle() && !isOutOfPlay(h->state()) && !h->phase().frozen)
         profile.addPowerCharge(config.power_value_per_slash, 0);
     h->addQuestXp(config.xp_per_slash);
     if (killed) {
@@ -545,12 +542,12 @@ void HeroManager::addQuestXp(float amount) {
 
 void HeroManager::freezeHero() {
     if (Hero* h = firstPlayerHero())
-        h->frozen_ = true;
+        h->freeze(true);
 }
 
 void HeroManager::unfreezeHero() {
     if (Hero* h = firstPlayerHero())
-        h->frozen_ = false;
+        h->freeze(false);
 }
 
 void HeroManager::setHeroEffectTimer(float seconds, int which) {
@@ -636,10 +633,7 @@ bool HeroManager::endCombo(float heal) {
     Hero* h = controlledHero();
     if (!h)
         return false;
-    h->closeCombo();
-    // Unlike after a hit, the shown bonus reads 0.
-    h->combo_.bonus = 0;
-    h->health_ = std::min(h->maxHealth_, h->health_ + heal);
+    h->closeComboAndHeal(heal);
     return true;
 }
 
@@ -650,8 +644,7 @@ bool HeroManager::reviveFallenPartner() {
         return false;
     Hero* living = health(first) > 0 ? first : second;
     Hero* fallen = living == first ? second : first;
-    fallen->health_ = std::min(fallen->topMaxHealth_, 0.25f * living->topMaxHealth_);
-    fallen->setState(kHeroStanding);
+    fallen->reviveBeside(*living);
     return true;
 }
 

@@ -64,7 +64,7 @@ class HeroManagerTest : public HeroTest {
         heroes->spawnHero({x, 0});
         Hero* h = ((*heroes).*pick)();
         h->setState(kHeroStanding);
-        h->position_ = {x, 0};
+        HeroTestAccess::motion(*h).position = {x, 0};
         return h;
     }
 
@@ -100,10 +100,10 @@ TEST_F(HeroManagerTest, SpawnsThePlayersThenTheSamuraiAndRefusesAFourth) {
     Hero* second = heroes->secondPlayerHero();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->heroId_, 100);
-    EXPECT_EQ(first->ownSlashId_, 0);
-    EXPECT_EQ(second->heroId_, 101);
-    EXPECT_EQ(second->ownSlashId_, 10);
+    EXPECT_EQ(first->identity().heroId, 100);
+    EXPECT_EQ(first->identity().slashId, 0);
+    EXPECT_EQ(second->identity().heroId, 101);
+    EXPECT_EQ(second->identity().slashId, 10);
     EXPECT_EQ(heroes->hero(0), first);
     EXPECT_EQ(heroes->hero(1), second);
     EXPECT_EQ(heroes->hero(2)->typeCode(), 32);
@@ -169,20 +169,20 @@ TEST_F(HeroManagerTest, DrawsFromTheLastSlotToTheFirstAndScalesShadows) {
 
     // Heights 0, 200 and 400 above the ground: whole, half and no shadow.
     map.ground = 10;
-    first->position_ = {100, 10};
-    second->position_ = {300, 210};
+    HeroTestAccess::motion(*first).position = {100, 10};
+    HeroTestAccess::motion(*second).position = {300, 210};
     nextFrame();
     heroes->drawShadows({5, 7}, Rect<float>(0, 0, 480, 320), Transform{});
     auto shadows = drawnSprites();
     ASSERT_EQ(shadows.size(), 2u);
-    const float bodyWidth = first->bodyWidth_;
+    const float bodyWidth = first->motion().bodyWidth;
     ASSERT_GT(bodyWidth, 0);
     EXPECT_NEAR(shadows[0].first, bodyWidth / 2, 0.01f);
     EXPECT_NEAR(shadows[0].second.y, 10 + 7, 0.01f);
     EXPECT_NEAR(shadows[1].first, bodyWidth, 0.01f);
     EXPECT_NEAR(shadows[1].second.x, first->shadowParams().x + 5, 0.01f);
 
-    second->position_ = {300, 410};
+    HeroTestAccess::motion(*second).position = {300, 410};
     nextFrame();
     heroes->drawShadows({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
     EXPECT_EQ(drawnSprites().size(), 1u);
@@ -254,41 +254,41 @@ TEST_F(HeroManagerTest, QueriesPickTheirHeroByRole) {
         if (setup != kNone) {
             Hero* a = spawnFirst();
             a->setState(kHeroWalkIn);
-            a->position_ = {100, 0};
-            a->velocity_ = {2, 0};
-            a->facing_ = 0;
-            a->health_ = 80;
-            a->topMaxHealth_ = 160;
-            a->maxHealth_ = 120;
-            a->stamina_ = 100;
-            a->topStamina_ = 80;
-            a->maxStamina_ = 40;
-            a->combo_.count = 3;
-            a->combo_.timer = 1;
-            a->combo_.bonus = 30;
-            a->combo_.best = 4;
-            a->killCount_ = 7;
-            a->survivalTime_ = 12;
-            a->xpOrbs_ = 1;
-            a->healthOrbs_ = 2;
-            a->earthUses_ = 2;
-            a->powerTimers_[1] = 5;
-            a->strokePoints_[0].x = 11;
+            HeroTestAccess::motion(*a).position = {100, 0};
+            HeroTestAccess::motion(*a).velocity = {2, 0};
+            HeroTestAccess::motion(*a).facing = 0;
+            HeroTestAccess::vitals(*a).health = 80;
+            HeroTestAccess::vitals(*a).topMaxHealth = 160;
+            HeroTestAccess::vitals(*a).maxHealth = 120;
+            HeroTestAccess::vitals(*a).stamina = 100;
+            HeroTestAccess::vitals(*a).topStamina = 80;
+            HeroTestAccess::vitals(*a).maxStamina = 40;
+            HeroTestAccess::score(*a).combo.count = 3;
+            HeroTestAccess::score(*a).combo.timer = 1;
+            HeroTestAccess::score(*a).combo.bonus = 30;
+            HeroTestAccess::score(*a).combo.best = 4;
+            HeroTestAccess::score(*a).killCount = 7;
+            HeroTestAccess::phase(*a).survivalTime = 12;
+            HeroTestAccess::score(*a).xpOrbs = 1;
+            HeroTestAccess::score(*a).healthOrbs = 2;
+            HeroTestAccess::score(*a).earthUses = 2;
+            HeroTestAccess::powers(*a).timers[1] = 5;
+            HeroTestAccess::stroke(*a).points[0].x = 11;
         }
         if (setup >= kHost) {
             Hero* b = spawnSecond();
             b->setState(kHeroSlashing);
-            b->position_ = {300, 0};
-            b->velocity_ = {-3, 0};
-            b->health_ = 40;
-            b->topMaxHealth_ = 160;
-            b->maxHealth_ = 160;
-            b->stamina_ = 40;
-            b->topStamina_ = 80;
-            b->maxStamina_ = 80;
-            b->combo_.count = 5;
-            b->combo_.timer = 2;
-            b->combo_.bonus = 50;
+            HeroTestAccess::motion(*b).position = {300, 0};
+            HeroTestAccess::motion(*b).velocity = {-3, 0};
+            HeroTestAccess::vitals(*b).health = 40;
+            HeroTestAccess::vitals(*b).topMaxHealth = 160;
+            HeroTestAccess::vitals(*b).maxHealth = 160;
+            HeroTestAccess::vitals(*b).stamina = 40;
+            HeroTestAccess::vitals(*b).topStamina = 80;
+            HeroTestAccess::vitals(*b).maxStamina = 80;
+            HeroTestAccess::score(*b).combo.count = 5;
+            HeroTestAccess::score(*b).combo.timer = 2;
+            HeroTestAccess::score(*b).combo.bonus = 50;
         }
         for (const Query& q : queries)
             EXPECT_FLOAT_EQ(q.ask(*heroes), q.answers[setup]) << q.name;
@@ -306,7 +306,7 @@ TEST_F(HeroManagerTest, NearestHeroIsADecoyUnderWindAndElseTheLivingNearerHero) 
     map.ground = 15;
     heroes->nearestHero(out, {0, 0});
     EXPECT_EQ(out, a->position());
-    a->powerTimers_[0] = 2;
+    HeroTestAccess::powers(*a).timers[0] = 2;
     {
         // left 100 and right 200 as whole numbers: 101 places.
         ScriptedRandom draws({37, 250});
@@ -331,8 +331,8 @@ TEST_F(HeroManagerTest, NearestHeroIsADecoyUnderWindAndElseTheLivingNearerHero) 
         {0, 0, {100, 0}, {300, 0}},    // both dead: the second
     };
     for (const auto& c : cases) {
-        a->health_ = c.healthA;
-        b->health_ = c.healthB;
+        HeroTestAccess::vitals(*a).health = c.healthA;
+        HeroTestAccess::vitals(*b).health = c.healthB;
         heroes->nearestHero(out, c.from);
         EXPECT_EQ(out, c.expected) << c.healthA << " " << c.healthB << " from " << c.from.x;
     }
@@ -353,9 +353,9 @@ TEST_F(HeroManagerTest, TargetabilityByRole) {
         app->multiplayerActive_ = c.setup != kSingle;
         app->host_ = c.setup == kHost;
         Hero* a = spawnFirst();
-        a->powerTimers_[0] = c.windA ? 1 : 0;
+        HeroTestAccess::powers(*a).timers[0] = c.windA ? 1 : 0;
         if (c.setup != kSingle)
-            spawnSecond()->powerTimers_[0] = c.windB ? 1 : 0;
+            HeroTestAccess::powers(*spawnSecond()).timers[0] = c.windB ? 1 : 0;
         EXPECT_EQ(heroes->isHeroTargetable(), c.targetable)
             << c.setup << " " << c.windA << " " << c.windB;
     }
@@ -364,20 +364,20 @@ TEST_F(HeroManagerTest, TargetabilityByRole) {
 TEST_F(HeroManagerTest, HeroesAreDownAfterMoreThanOneAndAHalfSecondsInADownState) {
     Hero* a = spawnFirst();
     for (int state : {kHeroDown, kHeroKnockedDownDead, kHeroLyingDead}) {
-        a->state_ = state;
-        a->stateTime_ = 1.5f;
+        HeroTestAccess::phase(*a).state = state;
+        HeroTestAccess::phase(*a).time = 1.5f;
         EXPECT_FALSE(heroes->areHeroesDown()) << state;
-        a->stateTime_ = 1.51f;
+        HeroTestAccess::phase(*a).time = 1.51f;
         EXPECT_TRUE(heroes->areHeroesDown()) << state;
     }
-    a->state_ = kHeroKnockedBack;
+    HeroTestAccess::phase(*a).state = kHeroKnockedBack;
     EXPECT_FALSE(heroes->areHeroesDown());
 
-    a->state_ = kHeroDown;
+    HeroTestAccess::phase(*a).state = kHeroDown;
     Hero* b = spawnSecond();
     EXPECT_FALSE(heroes->areHeroesDown()) << "the second still stands";
-    b->state_ = kHeroLyingDead;
-    b->stateTime_ = 2;
+    HeroTestAccess::phase(*b).state = kHeroLyingDead;
+    HeroTestAccess::phase(*b).time = 2;
     EXPECT_TRUE(heroes->areHeroesDown());
 }
 
@@ -399,9 +399,9 @@ TEST_F(HeroManagerTest, SceneDimsByTheFirstRunningPowerInItsOrder) {
         {0, 0, 0, 0, kHeroStanding, kPowerEarth, 1},
     };
     for (const auto& c : cases) {
-        a->powerTimers_ = {c.wind, c.fury, c.water, c.earth};
-        a->state_ = c.state;
-        a->powerCode_ = c.power;
+        HeroTestAccess::powers(*a).timers = {c.wind, c.fury, c.water, c.earth};
+        HeroTestAccess::phase(*a).state = c.state;
+        HeroTestAccess::powers(*a).code = c.power;
         EXPECT_FLOAT_EQ(heroes->sceneDimLevel(), c.dim) << c.wind << c.fury << c.water << c.earth;
     }
 }
@@ -440,7 +440,7 @@ TEST_F(HeroManagerTest, KillsRaiseTheLevelCountersOfTheirTypes) {
     Hero* a = spawnFirst();
     for (int type : {6, 6, 24, 12, 4, 32})
         heroes->countKill(type);
-    EXPECT_EQ(a->killCount_, 6);
+    EXPECT_EQ(a->score().killCount, 6);
     EXPECT_EQ(profile().play.bruteKills, 2);
     EXPECT_EQ(profile().play.monkeyKills, 1);
     EXPECT_EQ(profile().play.chiefKills, 1);
@@ -473,7 +473,7 @@ TEST_F(HeroManagerTest, EnemySlashedCountsComboChargeXpAndKillsByMode) {
         profile().play.gameMode = static_cast<GameMode>(c.mode);
         loadTuning("<field name=\"xp_per_slash\">" + std::to_string(c.xpPerSlash) + "</field>");
         Hero* a = spawnFirst();
-        a->state_ = c.state;
+        HeroTestAccess::phase(*a).state = c.state;
         Profile& p = profile();
         p.resetPowerCharges(0);
         p.upgrades.xp = 0;
@@ -481,8 +481,8 @@ TEST_F(HeroManagerTest, EnemySlashedCountsComboChargeXpAndKillsByMode) {
         p.achievements.zombieKilledNumber = 0;
         p.achievements.slashKills = 0;
         heroes->onEnemySlashed(4, c.killed);
-        EXPECT_EQ(a->combo_.count, c.combo);
-        EXPECT_EQ(a->combo_.best, c.combo);
+        EXPECT_EQ(a->score().combo.count, c.combo);
+        EXPECT_EQ(a->score().combo.best, c.combo);
         EXPECT_EQ(p.upgrades.xp, c.xp);
         EXPECT_EQ(p.achievements.zombieKilledInQuestModeNumber, c.questKills);
         EXPECT_EQ(p.achievements.zombieKilledNumber, c.kills);
@@ -494,9 +494,9 @@ TEST_F(HeroManagerTest, EnemySlashedCountsComboChargeXpAndKillsByMode) {
 TEST_F(HeroManagerTest, EnemySlashedChargesNothingWhileAPowerRunsOrFrozen) {
     Hero* a = spawnFirst();
     profile().resetPowerCharges(0);
-    a->powerTimers_[3] = 0.5f;
+    HeroTestAccess::powers(*a).timers[3] = 0.5f;
     heroes->onEnemySlashed(4, false);
-    a->powerTimers_[3] = 0;
+    HeroTestAccess::powers(*a).timers[3] = 0;
     heroes->freezeHero();
     EXPECT_TRUE(heroes->isHeroUnavailable());
     heroes->onEnemySlashed(4, false);
@@ -504,7 +504,7 @@ TEST_F(HeroManagerTest, EnemySlashedChargesNothingWhileAPowerRunsOrFrozen) {
     heroes->unfreezeHero();
     heroes->onEnemySlashed(4, false);
     EXPECT_FLOAT_EQ(profile().powers.charge[0][0], 4);
-    EXPECT_EQ(a->combo_.count, 3);
+    EXPECT_EQ(a->score().combo.count, 3);
 }
 
 TEST_F(HeroManagerTest, QuestXpOnlyInQuestModeAndEffectTimersOnTheFirstHero) {
@@ -518,8 +518,8 @@ TEST_F(HeroManagerTest, QuestXpOnlyInQuestModeAndEffectTimersOnTheFirstHero) {
 
     heroes->setHeroEffectTimer(3, 1);
     heroes->setHeroEffectTimer(2, 0);
-    EXPECT_FLOAT_EQ(a->effectTimerB_, 3);
-    EXPECT_FLOAT_EQ(a->effectTimerA_, 2);
+    EXPECT_FLOAT_EQ(a->powers().effectTimerB, 3);
+    EXPECT_FLOAT_EQ(a->powers().effectTimerA, 2);
 }
 
 TEST_F(HeroManagerTest, PlayerFlagSelectsTheHeroOfTouchesAndButtons) {
@@ -536,8 +536,8 @@ TEST_F(HeroManagerTest, PlayerFlagSelectsTheHeroOfTouchesAndButtons) {
     EXPECT_EQ(a->state(), kHeroBraking);
     EXPECT_EQ(b->state(), kHeroRunning);
     heroes->touchBegan({150, 100}, {0, 0}, 0, 1);
-    EXPECT_EQ(b->pointCount_, 1);
-    EXPECT_EQ(a->pointCount_, 0);
+    EXPECT_EQ(b->stroke().pointCount, 1);
+    EXPECT_EQ(a->stroke().pointCount, 0);
 }
 
 }  // namespace
@@ -555,7 +555,7 @@ TEST_F(HeroManagerTest, TheDuelsDashesMoveTheFirstPlayersHero) {
     first->setState(kHeroSamuraiStandOff);
     EXPECT_TRUE(heroes->samuraiDashTarget({1000, 60}));
     EXPECT_EQ(first->state(), kHeroSamuraiDash);
-    EXPECT_EQ(first->dashTarget_, Vec2<float>(520, 60));
+    EXPECT_EQ(first->motion().dashTarget, Vec2<float>(520, 60));
     EXPECT_FALSE(heroes->samuraiDashStep()) << "dashing";
     first->setState(kHeroSamuraiWait);
     EXPECT_TRUE(heroes->samuraiDashStep());

@@ -57,34 +57,35 @@ void Hero::activatePowerOfGesture(int gestureCode) {
 void Hero::activatePower(int code) {
     if (code < kPowerNone || code > kPowerFire)
         return;
-    powerCode_ = code;
-    powerStepTime_ = 0;
-    powerOrigin_ = position_;
+    powers_.code = code;
+    powers_.stepTime = 0;
+    powers_.origin = motion_.position;
     clearStroke();
     const PowerSlot* power = powerSlotOf(code);
     switch (code) {
         case kPowerWind:
             playWindSound();
-            powerTimers_[0] = powerDuration(power->profileSlot);
+            powers_.timers[0] = powerDuration(power->profileSlot);
             setState(kHeroPowerDone);
             effectQueue_->clear();
             playEffectClip(kWindClip, true);
             break;
         case kPowerFury:
             playPowerShout();
-            powerTimers_[1] = powerDuration(power->profileSlot);
+            powers_.timers[1] = powerDuration(power->profileSlot);
             updatePowerSound();
             setState(kHeroPowerDone);
             break;
         case kPowerWater:
             // The hero keeps its gesture state until the strike is over.
-            strikePosition_ = Vec2<float>(position_.x, position_.y + kWaterStart);
+            motion_.strikePosition =
+                Vec2<float>(motion_.position.x, motion_.position.y + kWaterStart);
             effectQueue_->clear();
             playEffectClip(kWaterFallClip, true);
             break;
         case kPowerEarth:
             playPowerShout();
-            ++earthUses_;
+            ++score_.earthUses;
             clearStroke();
             setState(kHeroPowerDone);
             break;
@@ -102,18 +103,18 @@ void Hero::activatePower(int code) {
 }
 
 void Hero::updatePower(float dt) {
-    powerStepTime_ += dt;
-    switch (powerCode_) {
+    powers_.stepTime += dt;
+    switch (powers_.code) {
         case kPowerWind: {
             const AnimationControl clip(effectNode_.get());
             if (clip.time() >= clip.length()) {
                 effectQueue_->clear();
-                powerCode_ = kPowerNone;
+                powers_.code = kPowerNone;
             }
             break;
         }
         case kPowerFury:
-            powerCode_ = kPowerNone;
+            powers_.code = kPowerNone;
             break;
         case kPowerWater:
             updateWaterStrike(dt);
@@ -131,11 +132,11 @@ void Hero::updatePower(float dt) {
 // burst is over.
 void Hero::updateWaterStrike(float dt) {
     clearStroke();
-    if (strikePosition_.y > kWaterFloor) {
-        strikePosition_.y -= kWaterSpeed * dt;
-        if (strikePosition_.y <= kWaterFloor) {
+    if (motion_.strikePosition.y > kWaterFloor) {
+        motion_.strikePosition.y -= kWaterSpeed * dt;
+        if (motion_.strikePosition.y <= kWaterFloor) {
             playWaterSound();
-            strikePosition_.y = kWaterFloor;
+            motion_.strikePosition.y = kWaterFloor;
             effectQueue_->clear();
             playEffectClip(kWaterHitClip, false);
         }
@@ -145,8 +146,8 @@ void Hero::updateWaterStrike(float dt) {
     if (clip.time() >= clip.length()) {
         effectQueue_->clear();
         setState(kHeroPowerDone);
-        powerCode_ = kPowerNone;
-        powerTimers_[2] = powerDuration(powerSlotOf(kPowerWater)->profileSlot);
+        powers_.code = kPowerNone;
+        powers_.timers[2] = powerDuration(powerSlotOf(kPowerWater)->profileSlot);
     }
 }
 
@@ -155,37 +156,38 @@ void Hero::updateWaterStrike(float dt) {
 void Hero::updateLeapingPower() {
     clearStroke();
     const float ground = groundHeight();
-    const bool fire = powerCode_ == kPowerFire;
+    const bool fire = powers_.code == kPowerFire;
     // In the samurai duel a hero that stands is put into the stand-off before this step runs,
     // so the stand-off counts as standing: else the leap and its strike would never come and
     // the power would hold its code for the rest of the level.
-    const bool standing = state_ == kHeroStanding || state_ == kHeroSamuraiStandOff;
-    if (powerStepTime_ < kBeforeTop && standing) {
-        strokeStart_ = runTarget_ = Vec2<float>(position_.x, position_.y + kLeapHeight);
+    const bool standing = phase_.state == kHeroStanding || phase_.state == kHeroSamuraiStandOff;
+    if (powers_.stepTime < kBeforeTop && standing) {
+        stroke_.start = motion_.runTarget =
+            Vec2<float>(motion_.position.x, motion_.position.y + kLeapHeight);
         setState(kHeroLeap);
     }
-    if (state_ != kHeroFallAfterSlash && position_.y >= ground + kFallHeight) {
-        strokeStart_ = runTarget_ = Vec2<float>(runTarget_.x, ground);
-        powerStepTime_ = kTopReached;
+    if (phase_.state != kHeroFallAfterSlash && motion_.position.y >= ground + kFallHeight) {
+        stroke_.start = motion_.runTarget = Vec2<float>(motion_.runTarget.x, ground);
+        powers_.stepTime = kTopReached;
         setState(kHeroFallAfterSlash);
     }
-    if (powerStepTime_ > kBeforeTop && standing) {
+    if (powers_.stepTime > kBeforeTop && standing) {
         playLandingSound();
         if (fire) {
             playFireSound();
             map_->shake(kFireShake);
-            map_->broadcastPowerStrike(position_);
+            map_->broadcastPowerStrike(motion_.position);
             effectQueue_->clear();
         } else {
             playEarthSound();
             const float duration = inLessons()
                                        ? kTutorialEarthTime
                                        : powerDuration(powerSlotOf(kPowerEarth)->profileSlot);
-            powerTimers_[3] = duration;
+            powers_.timers[3] = duration;
             map_->shake(duration);
             map_->broadcastPowerEffect(duration);
         }
-        powerCode_ = kPowerNone;
+        powers_.code = kPowerNone;
     }
     if (fire)
         map_->shakeMedium();

@@ -7,6 +7,7 @@
 
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
+#include "game/hero/hero_test_access.h"
 #include "game/hero/hero_test_support.h"
 #include "game/hero/power_slots.h"
 
@@ -76,7 +77,7 @@ class HeroPowerTest : public HeroTest {
                                                 kFirstPlayerHeroId);
         manager.first = hero.get();
         hero->setState(kHeroStanding);
-        hero->position_ = {300, map.ground};
+        HeroTestAccess::motion(*hero).position = {300, map.ground};
         // The hero's construction starts the charge afresh.
         fillCharge();
         return hero;
@@ -85,7 +86,7 @@ class HeroPowerTest : public HeroTest {
     // A hero whose gesture overlay is open.
     std::unique_ptr<PowerHero> gestureHero() {
         auto hero = standingHero();
-        hero->state_ = kHeroGesture;
+        HeroTestAccess::phase(*hero).state = kHeroGesture;
         return hero;
     }
 
@@ -119,7 +120,7 @@ TEST_F(HeroPowerTest, GestureCodesFireTheirPowers) {
         auto hero = gestureHero();
         profile().achievements.usePowerUpNumber = 0;
         hero->finishPowerGesture(c.gesture, c.success);
-        EXPECT_EQ(hero->powerCode_, c.power) << c.gesture << " " << c.success;
+        EXPECT_EQ(hero->powers().code, c.power) << c.gesture << " " << c.success;
         EXPECT_EQ(hero->state(), c.state) << c.gesture << " " << c.success;
         EXPECT_EQ(profile().powerChargeFraction(0, 0), c.chargeUsed ? 0.0f : 1.0f) << c.gesture;
         EXPECT_EQ(profile().achievements.usePowerUpNumber, c.chargeUsed ? 1 : 0) << c.gesture;
@@ -153,11 +154,11 @@ TEST_F(HeroPowerTest, TimersReadTheirSlotAtTheProfileLevel) {
         const float expected = c.expected > 0 ? c.expected : price(c.slot, c.readsAt);
         hero->finishPowerGesture(c.gesture, true);
         // WATER and EARTH start their timer when their strike is over.
-        runUntil(*hero, [&] { return hero->powerTimers_[c.timer] > 0; });
-        EXPECT_FLOAT_EQ(hero->powerTimers_[c.timer], expected) << c.label;
+        runUntil(*hero, [&] { return hero->powers().timers[c.timer] > 0; });
+        EXPECT_FLOAT_EQ(hero->powers().timers[c.timer], expected) << c.label;
         for (int t = 0; t < 4; ++t) {
             if (t != c.timer) {
-                EXPECT_LE(hero->powerTimers_[t], 0) << c.label << " timer " << t;
+                EXPECT_LE(hero->powers().timers[t], 0) << c.label << " timer " << t;
             }
         }
     }
@@ -168,10 +169,10 @@ TEST_F(HeroPowerTest, WindEndsWithItsClipWhileItsTimerRunsOn) {
     hero->finishPowerGesture(2, true);
     EXPECT_EQ(hero->sounds, Sounds{"wind"});
     EXPECT_NEAR(clipLength(*hero), 0.1f, 1e-5f) << "effect clip 0";
-    EXPECT_EQ(hero->effectAnchor_, hero->position());
-    const int frames = runUntil(*hero, [&] { return hero->powerCode_ == kPowerNone; });
+    EXPECT_EQ(hero->motion().effectAnchor, hero->position());
+    const int frames = runUntil(*hero, [&] { return hero->powers().code == kPowerNone; });
     EXPECT_NEAR(frames * kDt, 0.1f, kDt + 1e-4f) << "the frame the 0.1 s clip has run out";
-    EXPECT_GT(hero->powerTimers_[0], 30);
+    EXPECT_GT(hero->powers().timers[0], 30);
 }
 
 TEST_F(HeroPowerTest, FuryDoublesSpeedsFreesStrokesAndStopsItsLoopWithItsTimer) {
@@ -179,26 +180,27 @@ TEST_F(HeroPowerTest, FuryDoublesSpeedsFreesStrokesAndStopsItsLoopWithItsTimer) 
     auto hero = gestureHero();
     hero->finishPowerGesture(4, true);
     EXPECT_EQ(hero->sounds, Sounds{"shout"});
-    EXPECT_TRUE(hero->powerLoop_.isPlaying());
+    EXPECT_TRUE(HeroTestAccess::powerLoop(*hero).isPlaying());
     hero->update(kDt);
-    EXPECT_EQ(hero->powerCode_, kPowerNone);
-    EXPECT_FLOAT_EQ(hero->runSpeed_, 12);
-    EXPECT_FLOAT_EQ(hero->jumpSpeed_, 24);
-    EXPECT_FLOAT_EQ(hero->slashSpeed_, 60);
-    const float stamina = hero->stamina_;
+    EXPECT_EQ(hero->powers().code, kPowerNone);
+    EXPECT_FLOAT_EQ(hero->motion().runSpeed, 12);
+    EXPECT_FLOAT_EQ(hero->motion().jumpSpeed, 24);
+    EXPECT_FLOAT_EQ(hero->motion().slashSpeed, 60);
+    const float stamina = hero->vitals().stamina;
     hero->touchBegan({100, 100}, {0, 0}, 0);
     hero->touchMoved({160, 100}, {0, 0}, 0);
-    ASSERT_EQ(hero->pointCount_, 2);
-    EXPECT_EQ(hero->stamina_, stamina) << "strokes cost nothing";
+    ASSERT_EQ(hero->stroke().pointCount, 2);
+    EXPECT_EQ(hero->vitals().stamina, stamina) << "strokes cost nothing";
     hero->clearStroke();
 
-    while (hero->powerTimers_[1] >= 0) {
-        EXPECT_TRUE(hero->powerLoop_.isPlaying()) << hero->powerTimers_[1];
+    while (hero->powers().timers[1] >= 0) {
+        EXPECT_TRUE(HeroTestAccess::powerLoop(*hero).isPlaying()) << hero->powers().timers[1];
         hero->update(kDt);
     }
-    EXPECT_FALSE(hero->powerLoop_.isPlaying()) << "stops in the frame the timer runs out";
+    EXPECT_FALSE(HeroTestAccess::powerLoop(*hero).isPlaying())
+        << "stops in the frame the timer runs out";
     hero->update(kDt);
-    EXPECT_FLOAT_EQ(hero->runSpeed_, 6);
+    EXPECT_FLOAT_EQ(hero->motion().runSpeed, 6);
 }
 
 TEST_F(HeroPowerTest, WaterStrikeFallsToTheSameHeightOverAnyGround) {
@@ -206,26 +208,26 @@ TEST_F(HeroPowerTest, WaterStrikeFallsToTheSameHeightOverAnyGround) {
         map.ground = ground;
         auto hero = gestureHero();
         hero->finishPowerGesture(1, true);
-        EXPECT_EQ(hero->strikePosition_, Vec2<float>(300, ground + 400)) << ground;
+        EXPECT_EQ(hero->motion().strikePosition, Vec2<float>(300, ground + 400)) << ground;
         EXPECT_NEAR(clipLength(*hero), 1.2f, 1e-5f) << "effect clip 11";
-        float previous = hero->strikePosition_.y;
-        while (hero->strikePosition_.y > 100) {
+        float previous = hero->motion().strikePosition.y;
+        while (hero->motion().strikePosition.y > 100) {
             hero->update(kDt);
             const float expected = std::max(100.0f, previous - 420 * kDt);
-            EXPECT_NEAR(hero->strikePosition_.y, expected, 1e-3f) << ground;
+            EXPECT_NEAR(hero->motion().strikePosition.y, expected, 1e-3f) << ground;
             EXPECT_EQ(hero->state(), kHeroGesture);
-            previous = hero->strikePosition_.y;
+            previous = hero->motion().strikePosition.y;
         }
-        EXPECT_EQ(hero->strikePosition_.y, 100) << ground;
+        EXPECT_EQ(hero->motion().strikePosition.y, 100) << ground;
         EXPECT_EQ(hero->sounds, (Sounds{"water"})) << ground;
         EXPECT_NEAR(clipLength(*hero), 1.3f, 1e-5f) << "effect clip 12, once";
-        EXPECT_EQ(hero->powerCode_, kPowerWater);
+        EXPECT_EQ(hero->powers().code, kPowerWater);
 
-        const int frames = runUntil(*hero, [&] { return hero->powerCode_ == kPowerNone; });
+        const int frames = runUntil(*hero, [&] { return hero->powers().code == kPowerNone; });
         EXPECT_NEAR(frames * kDt, 1.3f, 2 * kDt) << ground;
         EXPECT_EQ(hero->state(), kHeroPowerDone);
-        EXPECT_FLOAT_EQ(hero->powerTimers_[2], price(1, 0));
-        EXPECT_EQ(hero->strikePosition_.y, 100);
+        EXPECT_FLOAT_EQ(hero->powers().timers[2], price(1, 0));
+        EXPECT_EQ(hero->motion().strikePosition.y, 100);
     }
 }
 
@@ -245,12 +247,12 @@ TEST_F(HeroPowerTest, EarthAndFireLeapAndStrikeOnLanding) {
         const int power = c.gesture == 3 ? kPowerEarth : kPowerFire;
         hero->finishPowerGesture(c.gesture, true);
         EXPECT_EQ(hero->sounds, Sounds{"shout"});
-        EXPECT_EQ(hero->earthUses_, power == kPowerEarth ? 1 : 0);
+        EXPECT_EQ(hero->score().earthUses, power == kPowerEarth ? 1 : 0);
 
         std::vector<int> states{hero->state()};
         float top = hero->position().y;
         int frames = 0;
-        while (hero->powerCode_ == power && frames < 600) {
+        while (hero->powers().code == power && frames < 600) {
             EXPECT_TRUE(map.shakes.empty());
             hero->update(kDt);
             ++frames;
@@ -265,14 +267,14 @@ TEST_F(HeroPowerTest, EarthAndFireLeapAndStrikeOnLanding) {
             << name;
         EXPECT_GE(top, c.ground + 200) << name;
         EXPECT_LT(top, c.ground + 250) << name;
-        EXPECT_GE(hero->powerStepTime_, 100) << name;
+        EXPECT_GE(hero->powers().stepTime, 100) << name;
         EXPECT_EQ(hero->position().y, c.ground) << name;
         if (power == kPowerEarth) {
             const float d = price(2, 0);
             EXPECT_EQ(hero->sounds, (Sounds{"shout", "landing", "earth"})) << name;
             EXPECT_EQ(map.shakes, std::vector<float>{d}) << name;
             EXPECT_EQ(map.earthEffects, std::vector<float>{d}) << name;
-            EXPECT_FLOAT_EQ(hero->powerTimers_[3], d) << name;
+            EXPECT_FLOAT_EQ(hero->powers().timers[3], d) << name;
             EXPECT_TRUE(map.fireStrikes.empty()) << name;
             EXPECT_EQ(map.mediumShakes, 0) << name;
         } else {
@@ -294,18 +296,18 @@ TEST_F(HeroPowerTest, KnockedOutOfTheLeapKeepsTheCodeUntilItStands) {
     hero->finishPowerGesture(3, true);
     runUntil(*hero, [&] { return hero->state() == kHeroLeap && hero->position().y > 60; });
     ASSERT_EQ(hero->state(), kHeroLeap);
-    hero->velocity_ = Vec2<float>();
+    HeroTestAccess::motion(*hero).velocity = Vec2<float>();
     hero->setState(kHeroKnockedBack);
     int knockedFrames = 0;
     while (hero->state() != kHeroStanding && knockedFrames < 300) {
         hero->update(kDt);
         ++knockedFrames;
-        EXPECT_EQ(hero->powerCode_, kPowerEarth) << "frame " << knockedFrames;
+        EXPECT_EQ(hero->powers().code, kPowerEarth) << "frame " << knockedFrames;
     }
     EXPECT_GT(knockedFrames * kDt, 2) << "the knock-back and the recovery ran";
     EXPECT_TRUE(map.earthEffects.empty());
     // Standing again, it leaps anew and the power lands.
-    runUntil(*hero, [&] { return hero->powerCode_ == kPowerNone; });
+    runUntil(*hero, [&] { return hero->powers().code == kPowerNone; });
     EXPECT_EQ(map.earthEffects.size(), 1u);
     EXPECT_EQ(hero->state(), kHeroStanding);
 }
@@ -341,10 +343,10 @@ TEST_F(HeroPowerTest, StartingTheGesture) {
         profile().addPowerCharge(c.charge * profile().powerChargeMax(0, 0), 0);
         profile().powers.first = c.first;
         profile().powers.second = c.second;
-        hero->position_.y = map.ground + c.height;
-        hero->state_ = c.state;
-        hero->powerCode_ = c.power;
-        hero->health_ = c.health;
+        HeroTestAccess::motion(*hero).position.y = map.ground + c.height;
+        HeroTestAccess::phase(*hero).state = c.state;
+        HeroTestAccess::powers(*hero).code = c.power;
+        HeroTestAccess::vitals(*hero).health = c.health;
         hero->startPowerGesture();
         EXPECT_EQ(hero->state(), c.expected) << c.name;
         EXPECT_EQ(hero->sounds, c.noPower ? Sounds{"no power"} : Sounds{}) << c.name;
@@ -375,13 +377,13 @@ TEST_F(HeroPowerTest, PowerButtonsOfTheManager) {
             fillCharge();
             Hero* hero = heroes.firstPlayerHero();
             hero->setState(kHeroStanding);
-            hero->powerCode_ = c.power;
+            HeroTestAccess::powers(*hero).code = c.power;
             map.setPlace(c.shipCargo       ? PlaceId::ShipCargo
                          : c.sakuraVariant ? PlaceId::SakuraVariant
                                            : PlaceId::BambooForest);
             (heroes.*button)(c.player);
             EXPECT_EQ(hero->state(), c.starts ? kHeroGestureBegin : kHeroStanding) << c.name;
-            EXPECT_EQ(hero->powerCode_, c.power) << c.name;
+            EXPECT_EQ(hero->powers().code, c.power) << c.name;
         }
     }
 }

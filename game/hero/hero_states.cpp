@@ -46,14 +46,14 @@ bool gunslingerInArena(HeroPlace& place) {
 }  // namespace
 
 void Hero::setState(int state) {
-    olderState_ = previousState_;
-    previousState_ = state_;
-    state_ = state;
-    stateTime_ = 0;
+    phase_.older = phase_.previous;
+    phase_.previous = phase_.state;
+    phase_.state = state;
+    phase_.time = 0;
     if (state < 0 || state >= kHeroStateCount)
         return;
 
-    previousHitBox_ = hitBox_;
+    motion_.previousHitBox = motion_.hitBox;
     effectQueue_->clear();
     bodyNode_->rotation = 0;
     updateRunSound();
@@ -62,36 +62,30 @@ void Hero::setState(int state) {
 }
 
 void Hero::runStateStep(float dt, float ticks) {
-    if (state_ < 0 || state_ >= kHeroStateCount)
+    if (phase_.state < 0 || phase_.state >= kHeroStateCount)
         return;
-    if (const auto step = (*states_)[static_cast<size_t>(state_)].step)
+    if (const auto step = (*states_)[static_cast<size_t>(phase_.state)].step)
         step(*this, dt, ticks);
 }
 
 // The player's hero's entries (named after the state) and steps (named after what they do).
 struct Hero::States {
-    static void face(Hero& h, float targetX) { h.facing_ = targetX >= h.position_.x ? 1 : 0; }
-
     // ---- Entries ----
 
     static void walkIn(Hero& h) {
-        h.facing_ = 1;
-        h.runAcceleration_ = h.runConstants_;
-        h.velocity_.x = std::fabs(h.velocity_.x);
+        h.turn(1);
+        h.accelerateAhead();
+        h.launch(Vec2<float>(std::fabs(h.motion().velocity.x), h.motion().velocity.y));
         h.clearStroke();
         h.playRunClips();
     }
     static void arenaCleared(Hero& h) {
-        h.payComboBonus();
-        h.combo_.bonus = 0;
-        h.combo_.count = 0;
-        h.combo_.timer = 0;
-        h.combo_.timeLimit = 4.0f;
+        h.closeComboForArena();
         walkIn(h);
     }
     static void stopWalkIn(Hero& h) {
         if (h.context().profile().play.gameMode == GameMode::Quest)
-            h.survivalTime_ = 0;
+            h.restartSurvivalClock();
         h.clearStroke();
         h.replayClip(kClipStop, false);
     }
@@ -104,41 +98,41 @@ struct Hero::States {
         h.replayClip(kClipStop, false);
     }
     static void standing(Hero& h) {
-        h.runTarget_ = h.position_;
+        h.runTo(h.motion().position);
         h.clearStroke();
-        h.velocity_ = Vec2<float>();
+        h.halt();
         h.bodyQueue_->clear();
-        if (h.previousState_ == kHeroFallAfterSlash)
+        if (h.phase().previous == kHeroFallAfterSlash)
             h.playClip(kClipLand, false);
         h.playClip(kClipStand, true);
     }
     static void down(Hero& h) {
         h.clearStroke();
-        h.velocity_ = Vec2<float>();
+        h.halt();
         h.replayClip(kClipDown, false);
     }
     static void runToStroke(Hero& h) {
-        h.strokeStart_ = h.runTarget_ = h.firstCutPointAt();
-        const int oldFacing = h.facing_;
-        face(h, h.strokeStart_.x);
-        if (h.facing_ != oldFacing)
-            h.velocity_.x = 0;
-        h.runAcceleration_ = h.runConstants_ * (h.facing_ == 1 ? 1.0f : -1.0f);
+        h.aimAt(h.firstCutPointAt());
+        const int oldFacing = h.motion().facing;
+        h.turnToward(h.stroke().start.x);
+        if (h.motion().facing != oldFacing)
+            h.haltRun();
+        h.accelerateAhead();
         h.playRunClips();
     }
     static void brakeBeforeLeap(Hero& h) {
-        h.strokeStart_ = h.firstCutPointAt();
+        h.aimSlashAt(h.firstCutPointAt());
         h.replayClip(kClipStop, false);
     }
     static void leap(Hero& h) {
-        face(h, h.strokeStart_.x);
-        h.velocity_ = heroToward(h.strokeStart_ - h.position_, h.jumpSpeed_);
+        h.turnToward(h.stroke().start.x);
+        h.launchToward(h.stroke().start, h.motion().jumpSpeed);
         h.replayClip(kClipDash, false);
         h.spawnEffect(kEffectLeap);
     }
     static void slashStart(Hero& h) {
-        h.map_->beginSlash(h.ownSlashId_);
-        h.slashProgress_ = 0;
+        h.map_->beginSlash(h.identity().slashId);
+        h.restartBlade();
         h.setState(kHeroSlashing);
         h.spawnEffect(kEffectSlashStart);
     }
@@ -146,67 +140,68 @@ struct Hero::States {
         h.playSlashSound();
         const int k = h.firstCutPoint();
         if (k >= 0 && !h.context().isGuest()) {
-            const StrokePoint& p = h.strokePoints_[static_cast<size_t>(k)];
-            h.strokeStart_ = h.runTarget_ = Vec2<float>(p.x, p.y);
+            const StrokePoint& p = h.stroke().points[static_cast<size_t>(k)];
+            h.aimAt(Vec2<float>(p.x, p.y));
         }
-        const Vec2<float> d = h.strokeStart_ - h.position_;
+        const Vec2<float> d = h.stroke().start - h.motion().position;
         h.bodyNode_->rotation = std::atan2(-d.y, d.x) * kRadiansToDegrees;
         if (d.x != 0)
-            h.facing_ = d.x > 0 ? 1 : 0;
-        h.velocity_ = Vec2<float>();
+            h.turn(d.x > 0 ? 1 : 0);
+        h.halt();
         h.bodyQueue_->clear();
         h.playClip(kClipSlash, true);
     }
     static void fallAfterSlash(Hero& h) {
         const float ground = h.map_->groundHeight();
-        h.strokeStart_ = h.runTarget_ = Vec2<float>(h.position_.x, ground);
-        h.position_.y = std::max(h.position_.y, ground);
-        h.velocity_ = Vec2<float>(0, h.position_.y > ground ? -h.jumpSpeed_ : 0);
+        h.aimAt(Vec2<float>(h.motion().position.x, ground));
+        h.moveToY(std::max(h.motion().position.y, ground));
+        h.launch(Vec2<float>(0, h.motion().position.y > ground ? -h.motion().jumpSpeed : 0));
         h.replayClip(kClipAir, true);
     }
     static void leapToCut(Hero& h) {
-        h.strokeStart_ = h.firstCutPointAt();
-        face(h, h.strokeStart_.x);
-        h.velocity_ = heroToward(h.strokeStart_ - h.position_, h.jumpSpeed_);
+        h.aimSlashAt(h.firstCutPointAt());
+        h.turnToward(h.stroke().start.x);
+        h.launchToward(h.stroke().start, h.motion().jumpSpeed);
         h.replayClip(kClipAir, true);
     }
     static void runToCut(Hero& h) {
-        h.strokeStart_ = h.firstCutPointAt();
-        h.position_.y = h.map_->groundHeight();
-        face(h, h.strokeStart_.x);
-        h.velocity_ = Vec2<float>(h.facing_ == 1 ? h.runSpeed_ : -h.runSpeed_, 0);
+        h.aimSlashAt(h.firstCutPointAt());
+        h.moveToY(h.map_->groundHeight());
+        h.turnToward(h.stroke().start.x);
+        h.launch(
+            Vec2<float>(h.motion().facing == 1 ? h.motion().runSpeed : -h.motion().runSpeed, 0));
         h.replayClip(kClipRun, true);
     }
     static void lowSlashEnd(Hero& h) {
-        h.position_.y = h.map_->groundHeight();
-        h.runTarget_ = h.strokeStart_ = h.position_;
-        h.velocity_ = Vec2<float>(h.halfRunSpeed_ * (h.facing_ == 1 ? 1.0f : -1.0f), 0);
+        h.moveToY(h.map_->groundHeight());
+        h.aimAt(h.motion().position);
+        h.launch(Vec2<float>(h.motion().halfRunSpeed * (h.motion().facing == 1 ? 1.0f : -1.0f), 0));
         h.clearStroke();
         h.replayClip(kClipStop, false);
     }
     static void dropForGesture(Hero& h) {
         h.clearStroke();
         h.replayClip(kClipAir, true);
-        h.velocity_ = Vec2<float>(0, -h.jumpSpeed_);
+        h.launch(Vec2<float>(0, -h.motion().jumpSpeed));
     }
     static void landForGesture(Hero& h) {
         h.clearStroke();
-        h.velocity_ = Vec2<float>();
-        h.position_.y = h.map_->groundHeight();
+        h.halt();
+        h.moveToY(h.map_->groundHeight());
         h.replayClip(kClipLand, false);
     }
     static void gestureBegin(Hero& h) {
         h.playGestureShout();
-        h.velocity_ = Vec2<float>();
+        h.halt();
         h.clearStroke();
         h.replayClip(kClipGesture, false);
     }
     static void gesture(Hero& h) {
-        if (h.health_ > 0)
+        if (h.vitals().health > 0)
             h.context().post(WorldEvent::powerGestureView());
     }
     static void powerDone(Hero& h) {
-        h.velocity_ = Vec2<float>();
+        h.halt();
         h.clearStroke();
         h.replayClip(kClipPowerDone, false);
     }
@@ -215,26 +210,26 @@ struct Hero::States {
     static void hit(Hero& h) {
         h.clearStroke();
         if (StopX)
-            h.velocity_.x = 0;
+            h.haltRun();
         h.replayClip(Clip, Looped);
     }
     static void knockedDownDead(Hero& h) {
         // The knock-back clip goes on.
         h.clearStroke();
-        h.velocity_.x = 0;
+        h.haltRun();
     }
     static void slammed(Hero& h) {
         h.clearStroke();
-        h.velocity_ = Vec2<float>();
+        h.halt();
         h.replayClip(kClipSlammed, false);
     }
     static void standOff(Hero& h) {
         h.playGestureShout();
-        h.facing_ = 1;
+        h.turn(1);
         h.clearStroke();
-        h.position_.x = h.map_->currentArenaLeft() + 50;
+        h.moveToX(h.map_->currentArenaLeft() + 50);
         h.bodyQueue_->clear();
-        if (h.previousState_ == kHeroSamuraiReturn)
+        if (h.phase().previous == kHeroSamuraiReturn)
             h.playClip(kClipLand, false);
         h.playClip(kClipGesture, false);
     }
@@ -249,16 +244,16 @@ struct Hero::States {
     }
     static void flyIn(Hero& h) {
         const float left = h.map_->currentArenaLeft();
-        h.position_ = Vec2<float>(left - 250, kFlyInHeight);
-        h.runTarget_ = Vec2<float>(left + 50, h.map_->groundHeight());
-        h.velocity_ = heroToward(h.runTarget_ - h.position_, 0.5f * h.slashSpeed_);
+        h.moveTo(Vec2<float>(left - 250, kFlyInHeight));
+        h.runTo(Vec2<float>(left + 50, h.map_->groundHeight()));
+        h.launchToward(h.motion().runTarget, 0.5f * h.motion().slashSpeed);
         h.clearStroke();
         h.replayClip(kClipAir, false);
     }
     static void landed(Hero& h) {
         h.map_->setHintState(kLandedHint);
         h.clearStroke();
-        h.velocity_ = Vec2<float>();
+        h.halt();
         h.bodyQueue_->clear();
         h.playClip(kClipLand, false);
         h.playClip(kClipStand, true);
@@ -269,12 +264,13 @@ struct Hero::States {
     // Walking in or running: once past the run target, stop (1 from 0, 5 from 4).
     static void runToTarget(Hero& h, float, float ticks) {
         h.run(ticks);
-        const bool past = (h.velocity_.x > 0 && h.position_.x > h.runTarget_.x) ||
-                          (h.velocity_.x < 0 && h.position_.x < h.runTarget_.x);
+        const bool past =
+            (h.motion().velocity.x > 0 && h.motion().position.x > h.motion().runTarget.x) ||
+            (h.motion().velocity.x < 0 && h.motion().position.x < h.motion().runTarget.x);
         if (past) {
-            h.runAcceleration_ = Vec2<float>();
-            h.facing_ = h.velocity_.x > 0 ? 1 : 0;
-            h.setState(h.state_ == kHeroWalkIn ? kHeroStopWalkIn : kHeroBraking);
+            h.stopAccelerating();
+            h.turn(h.motion().velocity.x > 0 ? 1 : 0);
+            h.setState(h.phase().state == kHeroWalkIn ? kHeroStopWalkIn : kHeroBraking);
         } else {
             h.spawnDust();
         }
@@ -298,9 +294,9 @@ struct Hero::States {
     }
     static void fidget(Hero& h, float, float ticks) {
         h.move(ticks);
-        if (h.stateTime_ < kFidgetPeriod)
+        if (h.phase().time < kFidgetPeriod)
             return;
-        h.stateTime_ = 0;
+        h.restartStateClock();
         if (draw(h.context().random(), 101) < 50) {
             h.bodyQueue_->clear();
             h.playClip(kClipFidget, false);
@@ -314,28 +310,28 @@ struct Hero::States {
     }
     static void leapToStrokeStart(Hero& h, float, float ticks) {
         h.move(ticks);
-        if (h.passed(h.strokeStart_))
+        if (h.passed(h.stroke().start))
             h.setState(kHeroSlashStart);
     }
     static void slash(Hero& h, float, float ticks) { h.slashStep(ticks); }
     static void landAfterSlash(Hero& h, float, float ticks) {
         h.move(ticks);
         h.clearStroke();
-        if (h.passed(h.strokeStart_))
+        if (h.passed(h.stroke().start))
             h.setState(kHeroStanding);
     }
     static void leapToNextCut(Hero& h, float, float ticks) {
         const float ground = h.groundHeight();
         h.move(ticks);
-        if (h.passed(h.strokeStart_) || h.velocity_ == Vec2<float>()) {
-            if (h.position_.y - ground < h.jumpHeight_)
+        if (h.passed(h.stroke().start) || h.motion().velocity == Vec2<float>()) {
+            if (h.motion().position.y - ground < h.motion().jumpHeight)
                 h.spawnEffect(kEffectLandingDust);
             h.setState(kHeroSlashStart);
         }
     }
     static void runToNextCut(Hero& h, float, float ticks) {
         h.move(ticks);
-        if (h.passed(h.strokeStart_))
+        if (h.passed(h.stroke().start))
             h.setState(kHeroSlashStart);
         else
             h.spawnDust();
@@ -344,8 +340,8 @@ struct Hero::States {
         const float ground = h.groundHeight();
         h.clearStroke();
         h.move(ticks);
-        if (h.position_.y <= ground) {
-            h.position_.y = ground;
+        if (h.motion().position.y <= ground) {
+            h.moveToY(ground);
             h.setState(kHeroLandForGesture);
         }
     }
@@ -358,8 +354,8 @@ struct Hero::States {
     }
     static void knockedBack(Hero& h, float, float ticks) {
         h.fall(ticks);
-        if (h.stateTime_ >= h.knockBackLength_)
-            h.setState(h.health_ > 0 ? kHeroRecovering : kHeroKnockedDownDead);
+        if (h.phase().time >= h.vitals().knockBackLength)
+            h.setState(h.vitals().health > 0 ? kHeroRecovering : kHeroKnockedDownDead);
     }
     template <int Next>
     static void fallUntilClipEnds(Hero& h, float, float ticks) {
@@ -376,8 +372,9 @@ struct Hero::States {
         h.clearStroke();
         h.move(ticks);
         const bool beyond =
-            (h.velocity_.x < 0 && h.position_.x < h.map_->currentArenaLeft() - 60) ||
-            (h.velocity_.x > 0 && h.position_.x > h.map_->currentArenaRight() + 60);
+            (h.motion().velocity.x < 0 &&
+             h.motion().position.x < h.map_->currentArenaLeft() - 60) ||
+            (h.motion().velocity.x > 0 && h.motion().position.x > h.map_->currentArenaRight() + 60);
         if (beyond)
             h.setState(kHeroSamuraiWait);
     }
@@ -450,20 +447,20 @@ void Hero::replayClip(int clip, bool looped) {
 
 void Hero::playRunClips() {
     bodyQueue_->clear();
-    if (previousState_ == kHeroStanding)
+    if (phase_.previous == kHeroStanding)
         playClip(kClipRunStart, false);
     playClip(kClipRun, true);
 }
 
 Vec2<float> Hero::firstCutPointAt() const {
     const int k = firstCutPoint();
-    const StrokePoint& p = strokePoints_[static_cast<size_t>(k < 0 ? 0 : k)];
+    const StrokePoint& p = stroke_.points[static_cast<size_t>(k < 0 ? 0 : k)];
     return Vec2<float>(p.x, p.y);
 }
 
 void Hero::reachStrokeStart() {
     playAttackShout();
-    if (strokeStart_.y - position_.y >= jumpHeight_) {
+    if (stroke_.start.y - motion_.position.y >= motion_.jumpHeight) {
         setState(kHeroBrakeBeforeLeap);
     } else {
         setState(kHeroSlashStart);
@@ -473,8 +470,8 @@ void Hero::reachStrokeStart() {
 
 void Hero::spawnEffect(int kind) {
     EffectSpawn e;
-    e.position = position_;
-    e.mirrored = facing_ == 0 ? 1 : 0;
+    e.position = motion_.position;
+    e.mirrored = motion_.facing == 0 ? 1 : 0;
     e.scale = 1.0f;
     // The hero's effect numbers are the pool's.
     map_->spawnEffect(static_cast<EffectKind>(kind), e);
@@ -493,14 +490,15 @@ void Hero::update(float dt) {
         applyWorldState(false);
 
     if (map_->bossTypeCode() == 32 &&
-        (state_ == kHeroWalkIn || state_ == kHeroStopWalkIn || state_ == kHeroStanding))
+        (phase_.state == kHeroWalkIn || phase_.state == kHeroStopWalkIn ||
+         phase_.state == kHeroStanding))
         setState(kHeroSamuraiStandOff);
 
-    tapTimer_ -= dt;
-    const float staminaShare = share(maxStamina_, topStamina_);
-    strokeTimeLimit_ =
-        state_ == kHeroGesture ? kGestureStrokeTime : config.one_slash_timer_max * staminaShare;
-    staminaPerSecond_ = config.stamina_increase_per_second * staminaShare;
+    stroke_.tapTimer -= dt;
+    const float staminaShare = share(vitals_.maxStamina, vitals_.topStamina);
+    stroke_.timeLimit = phase_.state == kHeroGesture ? kGestureStrokeTime
+                                                     : config.one_slash_timer_max * staminaShare;
+    vitals_.staminaPerSecond = config.stamina_increase_per_second * staminaShare;
 
     if (!world.isMultiplayer() && mode != GameMode::Hardcore)
         readUpgradeLevels();
@@ -508,40 +506,43 @@ void Hero::update(float dt) {
     bodyNode_->update(dt);
     effectNode_->update(dt);
 
-    const bool inPlay = !isOutOfPlay(state_);
-    if (inPlay && !frozen_) {
-        survivalTime_ += dt;
+    const bool inPlay = !isOutOfPlay(phase_.state);
+    if (inPlay && !phase_.frozen) {
+        phase_.survivalTime += dt;
         if (mode == GameMode::Quest)
             profile.story.chapterTime += dt;
     }
-    stateTime_ += dt;
+    phase_.time += dt;
 
     chargeAndCountDown(dt, inPlay);
     countAchievements();
 
-    const bool fury = powerTimers_[1] > 0;
-    strokeCostFactor_ = fury || state_ == kHeroGesture ? 0.0f : 1.0f;
-    if (powerTimers_[2] > 0)
-        health_ = std::min(health_ + regenerationShare_ * topMaxHealth_ * dt, maxHealth_);
+    const bool fury = powers_.timers[1] > 0;
+    vitals_.strokeCostFactor = fury || phase_.state == kHeroGesture ? 0.0f : 1.0f;
+    if (powers_.timers[2] > 0)
+        vitals_.health =
+            std::min(vitals_.health + vitals_.regenerationShare * vitals_.topMaxHealth * dt,
+                     vitals_.maxHealth);
     const float boost = fury ? 2.0f : 1.0f;
-    runSpeed_ = config.speed_run_max * boost;
-    jumpSpeed_ = config.jump_speed_max * boost;
-    slashSpeed_ = config.slash_speed_max * boost;
+    motion_.runSpeed = config.speed_run_max * boost;
+    motion_.jumpSpeed = config.jump_speed_max * boost;
+    motion_.slashSpeed = config.slash_speed_max * boost;
 
-    previousVelocity_ = velocity_;
+    motion_.previousVelocity = motion_.velocity;
 
-    if (health_ <= 0) {
-        if (isBusy(state_) && firstCutPoint() >= 0) {
+    if (vitals_.health <= 0) {
+        if (isBusy(phase_.state) && firstCutPoint() >= 0) {
             clearStroke();
             chooseAfterSlash();
         } else {
             clearStroke();
-            if (inList(state_, {kHeroRunning, kHeroBraking, kHeroStanding, kHeroSamuraiStandOff}))
+            if (inList(phase_.state,
+                       {kHeroRunning, kHeroBraking, kHeroStanding, kHeroSamuraiStandOff}))
                 setState(kHeroDown);
         }
     }
 
-    if (state_ >= kHeroWalkIn && state_ <= kHeroLeaveArena) {
+    if (phase_.state >= kHeroWalkIn && phase_.state <= kHeroLeaveArena) {
         updateRunSound();
         chooseWalkTarget();
         clearStroke();
@@ -549,47 +550,50 @@ void Hero::update(float dt) {
 
     updatePower(dt);
 
-    if (health_ > 0) {
-        if (!isBusy(state_) && firstCutPoint() >= 0 &&
-            inList(state_, {kHeroRunning, kHeroBraking, kHeroStanding}))
+    if (vitals_.health > 0) {
+        if (!isBusy(phase_.state) && firstCutPoint() >= 0 &&
+            inList(phase_.state, {kHeroRunning, kHeroBraking, kHeroStanding}))
             setState(kHeroRunToStroke);
-        stamina_ = std::min(stamina_ + dt * staminaPerSecond_, maxStamina_);
+        vitals_.stamina =
+            std::min(vitals_.stamina + dt * vitals_.staminaPerSecond, vitals_.maxStamina);
     }
 
     runStateStep(dt, ticks);
     clampToView(ticks);
 
-    if (state_ == kHeroWalkIn || state_ == kHeroArenaCleared || state_ == kHeroRunning) {
-        AnimationControl(bodyNode_.get()).setSpeed(share(velocity_.x, runSpeed_) * runClipSpeed_);
+    if (phase_.state == kHeroWalkIn || phase_.state == kHeroArenaCleared ||
+        phase_.state == kHeroRunning) {
+        AnimationControl(bodyNode_.get())
+            .setSpeed(share(motion_.velocity.x, motion_.runSpeed) * runClipSpeed_);
     }
 
-    ++frameCount_;
+    ++phase_.frameCount;
     if (!world.isGuest()) {
-        pointTimer_ -= dt;
-        strokeTime_ += dt;
+        stroke_.pointTimer -= dt;
+        stroke_.time += dt;
     }
 
-    if (combo_.count > 0) {
-        combo_.timer += dt;
-        if (combo_.timer >= combo_.timeLimit) {
+    if (score_.combo.count > 0) {
+        score_.combo.timer += dt;
+        if (score_.combo.timer >= score_.combo.timeLimit) {
             payComboBonus();
-            combo_.count = 0;
-            combo_.timer = 0;
+            score_.combo.count = 0;
+            score_.combo.timer = 0;
         }
     }
 
     spawnEffects();
 
-    if (mode == GameMode::Quest && health_ <= 0 && map_->arenaNumber() == 3 &&
+    if (mode == GameMode::Quest && vitals_.health <= 0 && map_->arenaNumber() == 3 &&
         (map_->currentWave() == 0 || map_->currentWave() == 1))
         profile.achievements.dieInLevelOneInFirstWave = 1;
     if (profile.achievements.fireKills > 14)
         profile.achievements.kill15ZombiesWithFirePowerUp = 1;
 
-    previousPosition_ = position_;
+    motion_.previousPosition = motion_.position;
     if (mode == GameMode::Waves) {
-        profile.play.carriedHealth = health_;
-        profile.play.carriedKillCount = killCount_;
+        profile.play.carriedHealth = vitals_.health;
+        profile.play.carriedKillCount = score_.killCount;
     }
 
     if (world.isHost())
@@ -604,26 +608,25 @@ void Hero::chargeAndCountDown(float dt, bool inPlay) {
     const WorldContext& world = context();
     Profile& profile = world.profile();
     const GameMode mode = profile.play.gameMode;
-    const bool powersIdle =
-        std::all_of(powerTimers_.begin(), powerTimers_.end(), [](float t) { return t <= 0; });
-    if (powersIdle && inPlay && !frozen_ && mode != GameMode::Waves && mode != GameMode::Hardcore) {
+    if (powersIdle() && inPlay && !phase_.frozen && mode != GameMode::Waves &&
+        mode != GameMode::Hardcore) {
         const bool charges = !world.isMultiplayer() ||
-                             (world.isHost() && heroId_ == kFirstPlayerHeroId) ||
-                             (world.isGuest() && heroId_ == kSecondPlayerHeroId);
+                             (world.isHost() && identity_.heroId == kFirstPlayerHeroId) ||
+                             (world.isGuest() && identity_.heroId == kSecondPlayerHeroId);
         if (charges)
             profile.addPowerCharge(dt * world.configs().hero().power_value_per_second, 0);
     }
 
-    hitFlash_.time -= dt;
-    effectTimerA_ -= dt;
-    effectTimerB_ -= dt;
-    if (!inPlay || frozen_) {
-        powerTimers_.fill(0);
+    vitals_.hitFlash.time -= dt;
+    powers_.effectTimerA -= dt;
+    powers_.effectTimerB -= dt;
+    if (!inPlay || phase_.frozen) {
+        powers_.timers.fill(0);
         stopPowerSound();
     }
-    for (float& t : powerTimers_)
+    for (float& t : powers_.timers)
         t -= dt;
-    if (powerTimers_[1] < 0)
+    if (powers_.timers[1] < 0)
         stopPowerSound();
 }
 
@@ -631,32 +634,32 @@ void Hero::chargeAndCountDown(float dt, bool inPlay) {
 void Hero::chooseWalkTarget() {
     const float left = map_->currentArenaLeft();
     const float right = map_->currentArenaRight();
-    if (state_ >= kHeroArenaCleared)
-        runTarget_.x = right + 100;
+    if (phase_.state >= kHeroArenaCleared)
+        motion_.runTarget.x = right + 100;
     else if (map_->place().lessons)
-        runTarget_.x = left + 380;
+        motion_.runTarget.x = left + 380;
     else if (map_->camera().fixedArena)
-        runTarget_.x = (left + right) / 2;
+        motion_.runTarget.x = (left + right) / 2;
     else if (gunslingerInArena(*map_))
-        runTarget_.x = right - 240;
+        motion_.runTarget.x = right - 240;
     else
-        runTarget_.x = left + 100;
+        motion_.runTarget.x = left + 100;
 }
 
 void Hero::readUpgradeLevels() {
     const WorldContext& world = context();
     const Profile& profile = world.profile();
     const int stamina = std::clamp(profile.upgrades.staminaLevel, 0, kTopUpgradeLevel);
-    maxStamina_ = tableValue(world.tables().staminaPrices, stamina);
-    if (stamina != staminaLevel_) {
-        staminaLevel_ = stamina;
-        stamina_ = maxStamina_;
+    vitals_.maxStamina = tableValue(world.tables().staminaPrices, stamina);
+    if (stamina != vitals_.staminaLevel) {
+        vitals_.staminaLevel = stamina;
+        vitals_.stamina = vitals_.maxStamina;
     }
     const int health = std::clamp(profile.upgrades.healthLevel, 0, kTopUpgradeLevel);
-    maxHealth_ = tableValue(world.tables().lifePrices, health);
-    if (health != healthLevel_) {
-        healthLevel_ = health;
-        health_ = maxHealth_;
+    vitals_.maxHealth = tableValue(world.tables().lifePrices, health);
+    if (health != vitals_.healthLevel) {
+        vitals_.healthLevel = health;
+        vitals_.health = vitals_.maxHealth;
     }
 }
 
@@ -664,18 +667,18 @@ void Hero::countAchievements() {
     Profile& profile = context().profile();
     const GameMode mode = profile.play.gameMode;
     if (mode >= GameMode::Tower && mode <= GameMode::Hardcore) {
-        if (survivalTime_ >= 60)
+        if (phase_.survivalTime >= 60)
             profile.achievements.survive1MinuteInHardcoreMode = 1;
-        if (survivalTime_ >= 180)
+        if (phase_.survivalTime >= 180)
             profile.achievements.survive3MinuteInHardcoreMode = 1;
-        if (survivalTime_ >= 600)
+        if (phase_.survivalTime >= 600)
             profile.achievements.survive5MinuteInHardcoreMode = 1;
-        if (!hurt_ && survivalTime_ >= 60)
+        if (!vitals_.hurt && phase_.survivalTime >= 60)
             profile.achievements.survive1MinuteWithoutWoundInHardcoreMode = 1;
-        if (!hurt_ && survivalTime_ >= 180)
+        if (!vitals_.hurt && phase_.survivalTime >= 180)
             profile.achievements.survive2MinuteWithoutWoundInHardcoreMode = 1;
     }
-    if (state_ != kHeroSlashing) {
+    if (phase_.state != kHeroSlashing) {
         const int kills = profile.achievements.slashKills;
         if (kills > 2)
             profile.achievements.kill5ZombiesWith1Slash = 1;
@@ -688,47 +691,48 @@ void Hero::countAchievements() {
 }
 
 void Hero::run(float ticks) {
-    velocity_ += runAcceleration_ * ticks;
-    velocity_.x = std::clamp(velocity_.x, -runSpeed_, runSpeed_);
+    motion_.velocity += motion_.runAcceleration * ticks;
+    motion_.velocity.x = std::clamp(motion_.velocity.x, -motion_.runSpeed, motion_.runSpeed);
     move(ticks);
 }
 
 bool Hero::brake(float ticks, float factor) {
-    const float slowing = -braking_.x * factor * ticks;
-    if (velocity_.x > 0)
-        velocity_.x = std::max(0.0f, velocity_.x - slowing);
-    else if (velocity_.x < 0)
-        velocity_.x = std::min(0.0f, velocity_.x + slowing);
+    const float slowing = -motion_.braking.x * factor * ticks;
+    if (motion_.velocity.x > 0)
+        motion_.velocity.x = std::max(0.0f, motion_.velocity.x - slowing);
+    else if (motion_.velocity.x < 0)
+        motion_.velocity.x = std::min(0.0f, motion_.velocity.x + slowing);
     move(ticks);
-    return velocity_.x == 0;
+    return motion_.velocity.x == 0;
 }
 
 void Hero::spawnDust() {
-    if (stateTime_ < kDustPeriod)
+    if (phase_.time < kDustPeriod)
         return;
-    stateTime_ = 0;
+    phase_.time = 0;
     spawnEffect(draw(context().random(), 101) < 51 ? kEffectRunDust : kEffectRunDustOther);
 }
 
 bool Hero::passed(const Vec2<float>& target) {
-    if (heroLength(target - position_) <= heroLength(target - previousPosition_))
+    if (heroLength(target - motion_.position) <= heroLength(target - motion_.previousPosition))
         return false;
-    position_ = target;
+    motion_.position = target;
     return true;
 }
 
 void Hero::arriveAtStrokeStart() {
     const int k = firstCutPoint();
-    const float x = position_.x;
-    bool reached =
-        (velocity_.x >= 0 && x >= strokeStart_.x) || (velocity_.x <= 0 && x <= strokeStart_.x);
-    if (!reached && k >= 0 && k + 1 < pointCount_) {
-        const float nextX = strokePoints_[static_cast<size_t>(k + 1)].x;
-        const bool early =
-            (velocity_.x > 0 && nextX > strokeStart_.x && x >= strokeStart_.x - kEarlyArrival) ||
-            (velocity_.x < 0 && nextX < strokeStart_.x && x <= strokeStart_.x + kEarlyArrival);
+    const float x = motion_.position.x;
+    bool reached = (motion_.velocity.x >= 0 && x >= stroke_.start.x) ||
+                   (motion_.velocity.x <= 0 && x <= stroke_.start.x);
+    if (!reached && k >= 0 && k + 1 < stroke_.pointCount) {
+        const float nextX = stroke_.points[static_cast<size_t>(k + 1)].x;
+        const bool early = (motion_.velocity.x > 0 && nextX > stroke_.start.x &&
+                            x >= stroke_.start.x - kEarlyArrival) ||
+                           (motion_.velocity.x < 0 && nextX < stroke_.start.x &&
+                            x <= stroke_.start.x + kEarlyArrival);
         if (early) {
-            velocity_.x = 0;
+            motion_.velocity.x = 0;
             reached = true;
         }
     }
@@ -741,37 +745,37 @@ void Hero::clampToView(float) {
     float left = map_->currentArenaLeft();
     float right = map_->currentArenaRight();
     const PlaceCamera camera = map_->camera();
-    if (camera.fixedArena && !isOutOfPlay(state_) && !frozen_) {
+    if (camera.fixedArena && !isOutOfPlay(phase_.state) && !phase_.frozen) {
         const float centre = (left + right) / 2;
         left = centre - kFixedCameraHalfView;
         right = centre + (tablet ? kFixedCameraTabletRight : kFixedCameraHalfView);
     }
     if (camera.rightMargin) {
         Hero* first = manager_ ? manager_->firstPlayerHero() : nullptr;
-        const int firstState = first ? first->state_ : -1;
+        const int firstState = first ? first->phase_.state : -1;
         if (firstState != kHeroArenaCleared && firstState != kHeroLeaveArena)
             right -= kRightMargin;
     }
     const float ground = groundHeight();
 
     auto atEdge = [&] {
-        return position_.x - kHalfWidth <= left || position_.x + kHalfWidth >= right;
+        return motion_.position.x - kHalfWidth <= left || motion_.position.x + kHalfWidth >= right;
     };
     auto clampX = [&] {
-        if (position_.x - kHalfWidth <= left)
-            position_.x = left + kHalfWidth;
-        else if (position_.x + kHalfWidth >= right)
-            position_.x = right - kHalfWidth;
+        if (motion_.position.x - kHalfWidth <= left)
+            motion_.position.x = left + kHalfWidth;
+        else if (motion_.position.x + kHalfWidth >= right)
+            motion_.position.x = right - kHalfWidth;
     };
     auto landed = [&] {
-        if (position_.y >= ground)
+        if (motion_.position.y >= ground)
             return false;
-        position_.y = ground;
-        velocity_.y = 0;
+        motion_.position.y = ground;
+        motion_.velocity.y = 0;
         return true;
     };
 
-    const int s = state_;
+    const int s = phase_.state;
     if ((s >= kHeroRunning && s <= kHeroStanding) ||
         (s >= kHeroKnockedBack && s <= kHeroKnockedDownDead) ||
         inList(s, {kHeroSlammed, kHeroFallFromEdge, kHeroGettingUp, kHeroLyingDead}))
@@ -784,8 +788,9 @@ void Hero::clampToView(float) {
 
     switch (s) {
         case kHeroArenaCleared: {
-            const bool past = (velocity_.x > 0 && position_.x > runTarget_.x) ||
-                              (velocity_.x < 0 && position_.x < runTarget_.x);
+            const bool past =
+                (motion_.velocity.x > 0 && motion_.position.x > motion_.runTarget.x) ||
+                (motion_.velocity.x < 0 && motion_.position.x < motion_.runTarget.x);
             if (past)
                 setState(kHeroLeaveArena);
             break;
@@ -802,7 +807,7 @@ void Hero::clampToView(float) {
                 clampX();
                 setState(kHeroSlammed);
             } else if (landed()) {
-                setState(health_ > 0 ? kHeroGettingUp : kHeroLyingDead);
+                setState(vitals_.health > 0 ? kHeroGettingUp : kHeroLyingDead);
             }
             break;
         case kHeroPushedFarThroughAir:
@@ -813,7 +818,7 @@ void Hero::clampToView(float) {
             break;
         case kHeroFallFromEdge:
             if (landed())
-                setState(health_ > 0 ? kHeroGettingUp : kHeroLyingDead);
+                setState(vitals_.health > 0 ? kHeroGettingUp : kHeroLyingDead);
             break;
         case kHeroFlyIn:
             if (landed())

@@ -6,6 +6,7 @@
 
 #include "game/app/game_random.h"
 #include "game/hero/hero.h"
+#include "game/hero/hero_test_access.h"
 #include "game/hero/hero_test_support.h"
 
 namespace vosk::test {
@@ -21,9 +22,9 @@ class HeroStatesTest : public HeroTest {
     std::unique_ptr<Hero> standingHero() {
         auto hero = makeHero({300, 0});
         hero->setState(kHeroStanding);
-        hero->velocity_ = {3, 0};
+        HeroTestAccess::motion(*hero).velocity = {3, 0};
         setStroke(*hero, {{400, 10}, {450, 10}});
-        hero->strokeStart_ = {400, 10};
+        HeroTestAccess::stroke(*hero).start = {400, 10};
         return hero;
     }
     // Runs frames until the state changes or n frames have run; the frames run.
@@ -92,48 +93,49 @@ TEST_F(HeroStatesTest, EntryActions) {
     };
     for (const EntryCase& c : cases) {
         auto hero = standingHero();
-        hero->facing_ = 0;
+        HeroTestAccess::motion(*hero).facing = 0;
         const int shown = shownClip(*hero);
         hero->setState(c.state);
         EXPECT_EQ(hero->state(), c.state);
         EXPECT_EQ(hero->previousState(), kHeroStanding) << c.state;
         EXPECT_EQ(shownClip(*hero), c.clip < 0 ? shown : c.clip) << c.state;
         if (!std::isnan(c.vx)) {
-            EXPECT_FLOAT_EQ(hero->velocity_.x, c.vx * (c.state == kHeroLowSlashEnd ? -1 : 1))
+            EXPECT_FLOAT_EQ(hero->motion().velocity.x,
+                            c.vx * (c.state == kHeroLowSlashEnd ? -1 : 1))
                 << c.state;
         }
         if (!std::isnan(c.vy)) {
-            EXPECT_FLOAT_EQ(hero->velocity_.y, c.vy) << c.state;
+            EXPECT_FLOAT_EQ(hero->motion().velocity.y, c.vy) << c.state;
         }
-        EXPECT_EQ(hero->facing_, c.facing < 0 ? 0 : c.facing) << c.state;
-        EXPECT_EQ(hero->pointCount_ == 0, c.strokeCleared) << c.state;
+        EXPECT_EQ(hero->motion().facing, c.facing < 0 ? 0 : c.facing) << c.state;
+        EXPECT_EQ(hero->stroke().pointCount == 0, c.strokeCleared) << c.state;
         EXPECT_EQ(hero->bodyNode()->rotation, 0) << c.state;
     }
 }
 
 TEST_F(HeroStatesTest, SlashStartEntersSlashingInTheSameCall) {
     auto hero = standingHero();
-    hero->ownSlashId_ = 10;
+    HeroTestAccess::identity(*hero).slashId = 10;
     hero->setState(kHeroSlashStart);
     EXPECT_EQ(hero->state(), kHeroSlashing);
     EXPECT_EQ(hero->previousState(), kHeroSlashStart);
     EXPECT_EQ(map.slashesBegun, std::vector<int>{10});
     EXPECT_EQ(map.kinds(), std::vector<int>{6});
     // Slashing faces the first cut point and turns the body toward it.
-    EXPECT_EQ(hero->strokeStart_, Vec2<float>(400, 10));
-    EXPECT_EQ(hero->facing_, 1);
+    EXPECT_EQ(hero->stroke().start, Vec2<float>(400, 10));
+    EXPECT_EQ(hero->motion().facing, 1);
     EXPECT_NEAR(hero->bodyNode()->rotation, -std::atan2(10.0, 100.0) * 180 / M_PI, 1e-3);
     EXPECT_EQ(shownClip(*hero), Hero::kClipSlash);
 }
 
 TEST_F(HeroStatesTest, StatesOutsideTheTableAreStoredOnly) {
     auto hero = standingHero();
-    const Vec2<float> v = hero->velocity_;
+    const Vec2<float> v = hero->motion().velocity;
     hero->setState(77);
     EXPECT_EQ(hero->state(), 77);
     hero->update(kDt);
     EXPECT_EQ(hero->state(), 77);
-    EXPECT_EQ(hero->velocity_, v);
+    EXPECT_EQ(hero->motion().velocity, v);
 }
 
 // ---- Where states lead ----
@@ -142,7 +144,7 @@ TEST_F(HeroStatesTest, KnockedBackRecoversOrStaysDown) {
     for (float health : {50.0f, 0.0f}) {
         auto hero = standingHero();
         hero->setState(kHeroKnockedBack);
-        hero->health_ = health;
+        HeroTestAccess::vitals(*hero).health = health;
         const int frames = runUntilStateChanges(*hero, 200, 0.05f);
         EXPECT_NEAR(frames * 0.05f, 2.0f, 0.051f) << health;
         EXPECT_EQ(hero->state(), health > 0 ? kHeroRecovering : kHeroKnockedDownDead);
@@ -155,14 +157,14 @@ TEST_F(HeroStatesTest, PushedIntoAViewEdgeIsSlammed) {
     for (int state : {kHeroPushed, kHeroPushedFar, kHeroPushedThroughAir}) {
         auto hero = standingHero();
         hero->setState(state);
-        hero->position_.y = 200;
-        hero->velocity_ = {-20, 5};
+        HeroTestAccess::motion(*hero).position.y = 200;
+        HeroTestAccess::motion(*hero).velocity = {-20, 5};
         runUntilStateChanges(*hero, 100);
         if (state != kHeroPushedThroughAir && hero->state() != kHeroSlammed)
             runUntilStateChanges(*hero, 100);
         EXPECT_EQ(hero->state(), kHeroSlammed) << state;
         EXPECT_FLOAT_EQ(hero->position().x, 20) << state;
-        EXPECT_EQ(hero->velocity_, Vec2<float>()) << state;
+        EXPECT_EQ(hero->motion().velocity, Vec2<float>()) << state;
         runUntilStateChanges(*hero, 100);
         EXPECT_EQ(hero->state(), kHeroFallFromEdge);
     }
@@ -172,9 +174,9 @@ TEST_F(HeroStatesTest, PushedThroughTheAirLandsAliveOrDead) {
     for (float health : {10.0f, 0.0f}) {
         auto hero = standingHero();
         hero->setState(kHeroPushedThroughAir);
-        hero->health_ = health;
-        hero->position_ = {500, 40};
-        hero->velocity_ = {2, 0};
+        HeroTestAccess::vitals(*hero).health = health;
+        HeroTestAccess::motion(*hero).position = {500, 40};
+        HeroTestAccess::motion(*hero).velocity = {2, 0};
         runUntilStateChanges(*hero, 200);
         EXPECT_EQ(hero->state(), health > 0 ? kHeroGettingUp : kHeroLyingDead);
         EXPECT_EQ(hero->position().y, 0);
@@ -187,7 +189,7 @@ TEST_F(HeroStatesTest, FlyInLandsThenWaitsForTheHint) {
     auto hero = makeHero();
     ASSERT_EQ(hero->state(), kHeroFlyIn);
     EXPECT_EQ(hero->position(), Vec2<float>(-150, 350));
-    EXPECT_NEAR(heroLength(hero->velocity_), 15, 1e-3);
+    EXPECT_NEAR(heroLength(hero->motion().velocity), 15, 1e-3);
     runUntilStateChanges(*hero, 400);
     EXPECT_EQ(hero->state(), kHeroLanded);
     EXPECT_EQ(hero->position().y, 0);
@@ -204,21 +206,21 @@ TEST_F(HeroStatesTest, FlyInLandsThenWaitsForTheHint) {
 TEST_F(HeroStatesTest, IdleFidgetOnTheSeededDraw) {
     for (long draw : {49L, 50L}) {
         auto hero = standingHero();
-        hero->pointCount_ = 0;
+        HeroTestAccess::stroke(*hero).pointCount = 0;
         ScriptedRandom random({draw});
-        hero->stateTime_ = 2.99f;
+        HeroTestAccess::phase(*hero).time = 2.99f;
         hero->update(0.02f);
         EXPECT_EQ(shownClip(*hero), draw < 50 ? Hero::kClipFidget : Hero::kClipStand) << draw;
-        EXPECT_FLOAT_EQ(hero->stateTime_, 0);
+        EXPECT_FLOAT_EQ(hero->phase().time, 0);
     }
 }
 
 TEST_F(HeroStatesTest, RunningRaisesDustEveryTenthOfASecond) {
     auto hero = standingHero();
-    hero->pointCount_ = 0;
-    hero->runTarget_ = {900, 0};
+    HeroTestAccess::stroke(*hero).pointCount = 0;
+    HeroTestAccess::motion(*hero).runTarget = {900, 0};
     hero->setState(kHeroRunning);
-    hero->runAcceleration_ = {1, 0};
+    HeroTestAccess::motion(*hero).runAcceleration = {1, 0};
     ScriptedRandom random({50, 51, 0});
     for (int i = 0; i < 12; ++i)
         hero->update(1.0f / 32);
@@ -233,7 +235,7 @@ TEST_F(HeroStatesTest, ANewStrokeStartsTheRunInTheSameFrame) {
     setStroke(*hero, {{400, 10}, {350, 10}});
     hero->update(kDt);
     EXPECT_EQ(hero->state(), kHeroRunToStroke);
-    EXPECT_EQ(hero->runTarget_, Vec2<float>(400, 10));
+    EXPECT_EQ(hero->motion().runTarget, Vec2<float>(400, 10));
 }
 
 TEST_F(HeroStatesTest, ReachingTheStrokeStartSlashesOrLeaps) {
@@ -268,19 +270,19 @@ TEST_F(HeroStatesTest, ReachesEarlyWhenTheStrokeGoesOnAhead) {
 
 TEST_F(HeroStatesTest, PassedTestPutsTheHeroOnItsTarget) {
     auto hero = standingHero();
-    hero->strokeStart_ = {377.7f, 63.3f};
+    HeroTestAccess::stroke(*hero).start = {377.7f, 63.3f};
     hero->setState(kHeroLeap);
     runUntilStateChanges(*hero, 100);
     EXPECT_EQ(hero->state(), kHeroSlashing);
     EXPECT_EQ(hero->previousState(), kHeroSlashStart);
-    EXPECT_EQ(hero->olderState_, kHeroLeap);
+    EXPECT_EQ(hero->phase().older, kHeroLeap);
     EXPECT_EQ(hero->position(), Vec2<float>(377.7f, 63.3f));
 }
 
 TEST_F(HeroStatesTest, HealthGoneTakesAStandingHeroDown) {
     auto hero = standingHero();
-    hero->pointCount_ = 0;
-    hero->health_ = 0;
+    HeroTestAccess::stroke(*hero).pointCount = 0;
+    HeroTestAccess::vitals(*hero).health = 0;
     hero->update(kDt);
     EXPECT_EQ(hero->state(), kHeroDown);
 }
@@ -288,7 +290,7 @@ TEST_F(HeroStatesTest, HealthGoneTakesAStandingHeroDown) {
 TEST_F(HeroStatesTest, TheSamuraiCallsTheHeroToTheStandOff) {
     map.bossCode = 32;
     auto hero = standingHero();
-    hero->pointCount_ = 0;
+    HeroTestAccess::stroke(*hero).pointCount = 0;
     hero->update(kDt);
     EXPECT_EQ(hero->state(), kHeroSamuraiStandOff);
     EXPECT_EQ(hero->position().x, 50);
@@ -296,7 +298,7 @@ TEST_F(HeroStatesTest, TheSamuraiCallsTheHeroToTheStandOff) {
 
 TEST_F(HeroStatesTest, GestureStatesFollowTheirClips) {
     auto hero = standingHero();
-    hero->position_.y = 100;
+    HeroTestAccess::motion(*hero).position.y = 100;
     hero->setState(kHeroDropForGesture);
     std::vector<int> seen;
     for (int i = 0; i < 200 && hero->state() != kHeroGesture; ++i) {

@@ -41,17 +41,18 @@ class StrokeBench : public test::HeroTest {
     Cost run(int points, int segments, int rounds) {
         auto hero = makeHero({240, 0});
         hero->setState(kHeroStanding);
-        hero->viewRect_ = Rect<float>(0, 0, 480, 320);
+        HeroTestAccess::stroke(*hero).viewRect = Rect<float>(0, 0, 480, 320);
         // Room for every segment, drawn at no cost.
-        hero->slashCountLimit_ = segments + 1;
-        hero->strokeCostFactor_ = 0;
+        HeroTestAccess::stroke(*hero).slashCountLimit = segments + 1;
+        HeroTestAccess::vitals(*hero).strokeCostFactor = 0;
         const int perSegment = std::max(1, points / segments);
         double drawing = 0, slashing = 0;
         long drawFrames = 0, slashFrames = 0;
         for (int round = 0; round < rounds; ++round) {
             hero->clearStroke();
-            hero->state_ = kHeroGesture;  // no stamina or time rule ends the drawing
-            hero->stamina_ = hero->maxStamina_;
+            HeroTestAccess::phase(*hero).state =
+                kHeroGesture;  // no stamina or time rule ends the drawing
+            HeroTestAccess::vitals(*hero).stamina = hero->vitals().maxStamina;
             for (int i = 0; i < points; ++i) {
                 const int within = i % perSegment;
                 const Vec2<float> q(40 + 0.3f * static_cast<float>(within),
@@ -66,10 +67,10 @@ class StrokeBench : public test::HeroTest {
                 ++drawFrames;
             }
             // The stroke is drawn at cost 0 in the gesture; mark it to be cut.
-            for (int i = 0; i < hero->pointCount_; ++i)
-                hero->strokePoints_[static_cast<size_t>(i)].status = 1;
-            hero->state_ = kHeroSlashing;
-            hero->slashProgress_ = 0;
+            for (int i = 0; i < hero->stroke().pointCount; ++i)
+                HeroTestAccess::stroke(*hero).points[static_cast<size_t>(i)].status = 1;
+            HeroTestAccess::phase(*hero).state = kHeroSlashing;
+            HeroTestAccess::stroke(*hero).slashProgress = 0;
             // An empty stroke still takes its frames: as many as a full one.
             const int frames = points > 0 ? 1 << 30 : 100;
             for (int f = 0; f < frames; ++f) {
@@ -78,11 +79,11 @@ class StrokeBench : public test::HeroTest {
                 hero->slashStep(1);
                 slashing += threadSeconds() - t0;
                 ++slashFrames;
-                if (hero->pointCount_ == 0 && points > 0)
+                if (hero->stroke().pointCount == 0 && points > 0)
                     break;
-                if (hero->state_ != kHeroSlashing) {
-                    hero->state_ = kHeroSlashing;
-                    hero->slashProgress_ = 0;
+                if (hero->phase().state != kHeroSlashing) {
+                    HeroTestAccess::phase(*hero).state = kHeroSlashing;
+                    HeroTestAccess::stroke(*hero).slashProgress = 0;
                 }
             }
         }

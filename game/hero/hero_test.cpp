@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/scene/animation.h"
+#include "game/hero/hero_test_access.h"
 #include "game/hero/hero_test_support.h"
 
 namespace vosk::test {
@@ -35,14 +36,14 @@ TEST_P(HeroModeTest, StartsAsTheModeSays) {
     const ModeCase& c = GetParam();
     c.setUp(*app, map);
     auto hero = makeHero({300, 0});
-    EXPECT_FLOAT_EQ(hero->health_, c.health);
-    EXPECT_FLOAT_EQ(hero->maxStamina_, c.maxStamina);
-    EXPECT_FLOAT_EQ(hero->stamina_, 80) << "stamina starts at the table's top value";
-    EXPECT_EQ(hero->killCount_, c.kills);
+    EXPECT_FLOAT_EQ(hero->vitals().health, c.health);
+    EXPECT_FLOAT_EQ(hero->vitals().maxStamina, c.maxStamina);
+    EXPECT_FLOAT_EQ(hero->vitals().stamina, 80) << "stamina starts at the table's top value";
+    EXPECT_EQ(hero->score().killCount, c.kills);
     EXPECT_FLOAT_EQ(hero->position().x, c.x);
     EXPECT_EQ(hero->state(), c.state);
     if (c.state == kHeroWalkIn) {
-        EXPECT_FLOAT_EQ(hero->survivalTime_, 0.001f);
+        EXPECT_FLOAT_EQ(hero->phase().survivalTime, 0.001f);
     }
 }
 
@@ -149,7 +150,7 @@ TEST_P(HeroSkinTest, PicksTheOutfit) {
     app->tables().arenaTables[0].entryCount = 20;
     profile().story.globalLevelMax = c.storyDone ? 20 : 19;
     auto hero = makeHero({300, 0}, c.heroId == kSecondPlayerHeroId ? 10 : 0, c.heroId);
-    EXPECT_EQ(hero->skinType_, c.skin);
+    EXPECT_EQ(hero->identity().skin, c.skin);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, HeroSkinTest,
@@ -164,7 +165,7 @@ TEST_F(HeroTest, AnUnknownSkinIsTheDefaultOne) {
     profile().play.gameMode = GameMode::Tower;
     profile().settings.heroSkin = 5;
     auto hero = makeHero();
-    EXPECT_EQ(hero->skinType_, 0);
+    EXPECT_EQ(hero->identity().skin, 0);
     ASSERT_TRUE(hero->clip(Hero::kClipRun).animation);
     // Changing state plays clips without a fault.
     hero->setState(kHeroRunning);
@@ -177,8 +178,8 @@ TEST_F(HeroTest, EmptyUpgradeTablesGiveNoNotANumber) {
     auto hero = makeHero();
     hero->update(1.0f / 30);
     EXPECT_EQ(hero->healthRatio(), 0);
-    EXPECT_EQ(hero->staminaPerSecond_, 0);
-    EXPECT_EQ(hero->strokeTimeLimit_, 0);
+    EXPECT_EQ(hero->vitals().staminaPerSecond, 0);
+    EXPECT_EQ(hero->stroke().timeLimit, 0);
     EXPECT_FALSE(std::isnan(hero->position().x));
 }
 
@@ -191,7 +192,7 @@ TEST_F(HeroTest, ClipTablesOfBothSkins) {
     for (int skin : {0, 1}) {
         profile().settings.heroSkin = skin;
         auto hero = makeHero();
-        ASSERT_EQ(hero->skinType_, skin);
+        ASSERT_EQ(hero->identity().skin, skin);
         for (int i = 0; i < Hero::kUsedClips; ++i) {
             const HeroClip& c = hero->clip(i);
             ASSERT_TRUE(c.animation) << "skin " << skin << " clip " << i;
@@ -211,19 +212,19 @@ TEST_F(HeroTest, EffectClipsAndMissingAnimations) {
     }
     // Entries 8-15 are missing from the pack: playing one leaves the effect node as it was.
     EXPECT_FALSE(hero->effectClip(12).animation);
-    hero->position_ = {42, 7};
+    HeroTestAccess::motion(*hero).position = {42, 7};
     hero->playEffectClip(12, true);
     EXPECT_EQ(hero->effectNode()->childCount(), 0);
-    EXPECT_EQ(hero->effectAnchor_, Vec2<float>(42, 7));
+    EXPECT_EQ(hero->motion().effectAnchor, Vec2<float>(42, 7));
     hero->playEffectClip(3, false);
     EXPECT_GT(hero->effectNode()->childCount(), 0);
 }
 
 TEST_F(HeroTest, BodyStandsOnItsFeetAndAnchor) {
     auto hero = makeHero();
-    EXPECT_FLOAT_EQ(hero->bodyWidth_, 20);
-    EXPECT_FLOAT_EQ(hero->bodyOffset_.x, -kAnchorX);
-    EXPECT_FLOAT_EQ(hero->bodyOffset_.y, -kFeetBottom);
+    EXPECT_FLOAT_EQ(hero->motion().bodyWidth, 20);
+    EXPECT_FLOAT_EQ(hero->motion().bodyOffset.x, -kAnchorX);
+    EXPECT_FLOAT_EQ(hero->motion().bodyOffset.y, -kFeetBottom);
     EXPECT_FLOAT_EQ(hero->targetOutline().boundingRect().size.y, 50);
 }
 
@@ -237,7 +238,7 @@ TEST_F(HeroTest, DamageColourReadsSixAndEightDigits) {
     for (const auto& c : cases) {
         loadTuning(std::string("<field name=\"damage_color\">") + c.text + "</field>");
         auto hero = makeHero();
-        EXPECT_EQ(hero->hitFlash_.colour, c.colour) << c.text;
+        EXPECT_EQ(hero->vitals().hitFlash.colour, c.colour) << c.text;
     }
 }
 
@@ -256,8 +257,8 @@ TEST_F(HeroTest, ShadowShrinksAndHidesWithHeight) {
         {900, 1, {0, 0, 0, 0, -1}},
     };
     for (const auto& c : cases) {
-        hero->position_.y = c.y;
-        hero->facing_ = c.facing;
+        HeroTestAccess::motion(*hero).position.y = c.y;
+        HeroTestAccess::motion(*hero).facing = c.facing;
         const HeroShadow s = hero->shadowParams();
         EXPECT_EQ(s.hidden, c.shadow.hidden) << c.y;
         EXPECT_FLOAT_EQ(s.x, c.shadow.x) << c.y;
@@ -289,15 +290,16 @@ TEST_F(HeroTest, RunLoopPlaysOnlyWhileRunningInPlayTime) {
         {kHeroLowSlashEnd, 0.02f, true}, {kHeroSlashing, 0.02f, false},
     };
     for (const auto& c : cases) {
-        hero->survivalTime_ = c.survival;
+        HeroTestAccess::phase(*hero).survivalTime = c.survival;
         hero->setState(c.state);
-        EXPECT_EQ(hero->runLoop_.isPlaying(), c.playing) << c.state << " at " << c.survival;
+        EXPECT_EQ(HeroTestAccess::runLoop(*hero).isPlaying(), c.playing)
+            << c.state << " at " << c.survival;
     }
     hero->setState(kHeroRunning);
     hero->stopLoopSounds();
-    EXPECT_FALSE(hero->runLoop_.isPlaying());
+    EXPECT_FALSE(HeroTestAccess::runLoop(*hero).isPlaying());
     hero->restartLoopSounds();
-    EXPECT_TRUE(hero->runLoop_.isPlaying());
+    EXPECT_TRUE(HeroTestAccess::runLoop(*hero).isPlaying());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/app/game_app_test_fixture.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
+#include "game/hero/hero_test_access.h"
 #include "game/maps/map.h"
 #include "game/maps/world_test_support.h"
 #include "tools/democontent/demo_content.h"
@@ -219,9 +220,9 @@ class HeroTest : public GameAppTest {
     // Replaces the stroke with points of one segment, all marked to be slashed.
     static void setStroke(Hero& hero, const std::vector<Vec2<float>>& points, float time = 0,
                           int status = 1) {
-        hero.pointCount_ = static_cast<int>(points.size());
+        HeroTestAccess::stroke(hero).pointCount = static_cast<int>(points.size());
         for (size_t i = 0; i < points.size(); ++i) {
-            StrokePoint& p = hero.strokePoints_[i];
+            StrokePoint& p = HeroTestAccess::stroke(hero).points[i];
             p = StrokePoint();
             p.x = points[i].x;
             p.y = points[i].y;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/hero/hero.h"
+#include "game/hero/hero_test_access.h"
 #include "game/hero/hero_test_support.h"
 
 namespace vosk::test {
@@ -43,8 +44,8 @@ TEST_F(HeroUpdateTest, SurvivalFlagsByTimeAndWounds) {
                     p.achievements.survive2MinuteWithoutWoundInHardcoreMode = 0;
         p.play.gameMode = static_cast<GameMode>(c.mode);
         auto hero = idleHero();
-        hero->hurt_ = c.hurt;
-        hero->survivalTime_ = c.seconds - 0.01f;
+        HeroTestAccess::vitals(*hero).hurt = c.hurt;
+        HeroTestAccess::phase(*hero).survivalTime = c.seconds - 0.01f;
         hero->update(0.02f);
         const int got[5] = {p.achievements.survive1MinuteInHardcoreMode,
                             p.achievements.survive3MinuteInHardcoreMode,
@@ -73,7 +74,7 @@ TEST_F(HeroUpdateTest, KillsInOneSlash) {
         p.achievements.kill5ZombiesWith1Slash = p.achievements.kill10ZombiesWith1Slash =
             p.achievements.kill20ZombiesWith1Slash = 0;
         auto hero = idleHero();
-        hero->state_ = c.state;
+        HeroTestAccess::phase(*hero).state = c.state;
         p.achievements.slashKills = c.kills;
         hero->update(kDt);
         EXPECT_EQ(p.achievements.kill5ZombiesWith1Slash, c.flags[0]) << c.kills;
@@ -109,13 +110,13 @@ TEST_F(HeroUpdateTest, ClampBounds) {
         app->displayType_ = c.display;
         auto hero = idleHero();
         Hero first(&manager, &map, {0, 0}, 0, kFirstPlayerHeroId);
-        first.state_ = c.firstState;
+        HeroTestAccess::phase(first).state = c.firstState;
         manager.first = &first;
-        hero->frozen_ = c.frozen;
-        hero->position_.x = 5000;
+        HeroTestAccess::phase(*hero).frozen = c.frozen;
+        HeroTestAccess::motion(*hero).position.x = 5000;
         hero->clampToView(1);
         EXPECT_FLOAT_EQ(hero->position().x, c.right - 20) << c.name;
-        hero->position_.x = -5000;
+        HeroTestAccess::motion(*hero).position.x = -5000;
         hero->clampToView(1);
         EXPECT_FLOAT_EQ(hero->position().x, c.left + 20) << c.name;
         manager.first = nullptr;
@@ -149,7 +150,7 @@ TEST_F(HeroUpdateTest, WalkInTargets) {
         map.gunslingerLeftOfCentre = c.gunslinger;
         auto hero = makeHero({-100, 0});
         hero->update(kDt);
-        EXPECT_FLOAT_EQ(hero->runTarget_.x, c.target) << c.name;
+        EXPECT_FLOAT_EQ(hero->motion().runTarget.x, c.target) << c.name;
     }
 }
 
@@ -183,56 +184,56 @@ TEST_F(HeroUpdateTest, ChargeGrowsByModeAndRole) {
     profile().play.gameMode = GameMode::Quest;
     auto hero = idleHero();
     profile().resetPowerCharges(0);
-    hero->powerTimers_[3] = 2;
+    HeroTestAccess::powers(*hero).timers[3] = 2;
     hero->update(0.5f);
     EXPECT_FLOAT_EQ(profile().powers.charge[0][0], 0);
 }
 
 TEST_F(HeroUpdateTest, ALevelChangeRereadsTheTables) {
     auto hero = idleHero();
-    hero->health_ = 50;
-    hero->stamina_ = 10;
+    HeroTestAccess::vitals(*hero).health = 50;
+    HeroTestAccess::vitals(*hero).stamina = 10;
     // The same levels: only the maxima follow the tables.
     app->tables().lifePrices.prices[2].value = 150;
     hero->update(kDt);
-    EXPECT_FLOAT_EQ(hero->maxHealth_, 150);
-    EXPECT_FLOAT_EQ(hero->health_, 50);
+    EXPECT_FLOAT_EQ(hero->vitals().maxHealth, 150);
+    EXPECT_FLOAT_EQ(hero->vitals().health, 50);
     // New levels fill up.
     profile().upgrades.healthLevel = 3;
     profile().upgrades.staminaLevel = 1;
     hero->update(kDt);
-    EXPECT_EQ(hero->healthLevel_, 3);
-    EXPECT_FLOAT_EQ(hero->maxHealth_, 160);
-    EXPECT_FLOAT_EQ(hero->health_, 160);
-    EXPECT_FLOAT_EQ(hero->maxStamina_, 60);
-    EXPECT_FLOAT_EQ(hero->stamina_, 60);
+    EXPECT_EQ(hero->vitals().healthLevel, 3);
+    EXPECT_FLOAT_EQ(hero->vitals().maxHealth, 160);
+    EXPECT_FLOAT_EQ(hero->vitals().health, 160);
+    EXPECT_FLOAT_EQ(hero->vitals().maxStamina, 60);
+    EXPECT_FLOAT_EQ(hero->vitals().stamina, 60);
     // Hardcore keeps level 0.
     profile().play.gameMode = GameMode::Hardcore;
     profile().upgrades.healthLevel = 1;
     hero->update(kDt);
-    EXPECT_EQ(hero->healthLevel_, 3);
+    EXPECT_EQ(hero->vitals().healthLevel, 3);
 }
 
 TEST_F(HeroUpdateTest, WaterRegeneratesAndFuryDoublesSpeeds) {
     auto hero = idleHero();
-    hero->health_ = 100;
-    hero->powerTimers_[2] = 5;
+    HeroTestAccess::vitals(*hero).health = 100;
+    HeroTestAccess::powers(*hero).timers[2] = 5;
     hero->update(0.5f);
     // 5 % of 160 per second.
-    EXPECT_FLOAT_EQ(hero->health_, 104);
-    hero->powerTimers_[1] = 5;
+    EXPECT_FLOAT_EQ(hero->vitals().health, 104);
+    HeroTestAccess::powers(*hero).timers[1] = 5;
     hero->update(kDt);
-    EXPECT_FLOAT_EQ(hero->runSpeed_, 12);
-    EXPECT_FLOAT_EQ(hero->jumpSpeed_, 24);
-    EXPECT_FLOAT_EQ(hero->slashSpeed_, 60);
-    EXPECT_FLOAT_EQ(hero->strokeCostFactor_, 0);
+    EXPECT_FLOAT_EQ(hero->motion().runSpeed, 12);
+    EXPECT_FLOAT_EQ(hero->motion().jumpSpeed, 24);
+    EXPECT_FLOAT_EQ(hero->motion().slashSpeed, 60);
+    EXPECT_FLOAT_EQ(hero->vitals().strokeCostFactor, 0);
 }
 
 TEST_F(HeroUpdateTest, CarriesHealthAndKillsInWaves) {
     profile().play.gameMode = GameMode::Waves;
     auto hero = idleHero();
-    hero->health_ = 77;
-    hero->killCount_ = 9;
+    HeroTestAccess::vitals(*hero).health = 77;
+    HeroTestAccess::score(*hero).killCount = 9;
     hero->update(kDt);
     EXPECT_FLOAT_EQ(profile().play.carriedHealth, 77);
     EXPECT_EQ(profile().play.carriedKillCount, 9);
@@ -271,8 +272,8 @@ TEST_F(HeroUpdateTest, BurningParticlesPerFrameRate) {
 
 TEST_F(HeroUpdateTest, FuryLeavesFiveAfterimagesPerTwoUnits) {
     auto hero = idleHero();
-    hero->powerTimers_[1] = 5;
-    hero->velocity_ = {11 / (kDt * Hero::kTicksPerSecond), 0};
+    HeroTestAccess::powers(*hero).timers[1] = 5;
+    HeroTestAccess::motion(*hero).velocity = {11 / (kDt * Hero::kTicksPerSecond), 0};
     map.effects.clear();
     hero->update(kDt);
     // The move was 11 units: five samples of five still particles.
@@ -307,9 +308,9 @@ TEST_F(HeroUpdateTest, HostPublishesTheHeroAndThePartnersStroke) {
     twoPlayer(true);
     auto hero = makeHero({300, 0}, 10, kSecondPlayerHeroId);
     hero->setState(kHeroBraking);
-    hero->velocity_ = {2, 0};
+    HeroTestAccess::motion(*hero).velocity = {2, 0};
     setStroke(*hero, {{400, 10}, {420, 30}, {440, 50}}, 0.25f);
-    hero->strokePoints_[2].segment = 1;
+    HeroTestAccess::stroke(*hero).points[2].segment = 1;
     app->worldStateCount_ = 3;
     hero->update(kDt);
     ASSERT_EQ(app->worldStateCount_, 4);
@@ -357,19 +358,19 @@ TEST_F(HeroUpdateTest, GuestAppliesItsRecordAndRepairsTheStroke) {
         app->partnerStrokePoints_[i] = points[i];
     hero->update(kDt);
     EXPECT_EQ(hero->previousState(), kHeroWalkIn);
-    EXPECT_FLOAT_EQ(hero->health_, 55);
+    EXPECT_FLOAT_EQ(hero->vitals().health, 55);
     // The record's stamina, then this frame's regeneration (10 x 70 / 80 per second).
-    EXPECT_FLOAT_EQ(hero->stamina_, 33 + kDt * 8.75f);
+    EXPECT_FLOAT_EQ(hero->vitals().stamina, 33 + kDt * 8.75f);
     EXPECT_FLOAT_EQ(hero->position().x, 250);
-    EXPECT_EQ(hero->facing_, 0);
-    ASSERT_EQ(hero->pointCount_, 4);
+    EXPECT_EQ(hero->motion().facing, 0);
+    ASSERT_EQ(hero->stroke().pointCount, 4);
     // The first point takes the second's place, a bad one its predecessor's.
-    EXPECT_EQ(hero->strokePoints_[0].x, 20);
-    EXPECT_EQ(hero->strokePoints_[0].y, 100);
-    EXPECT_EQ(hero->strokePoints_[2].x, 20);
-    EXPECT_EQ(hero->strokePoints_[2].y, 100);
-    EXPECT_EQ(hero->strokePoints_[3].y, 120);
-    EXPECT_FLOAT_EQ(hero->strokePoints_[3].time, 0.4f);
+    EXPECT_EQ(hero->stroke().points[0].x, 20);
+    EXPECT_EQ(hero->stroke().points[0].y, 100);
+    EXPECT_EQ(hero->stroke().points[2].x, 20);
+    EXPECT_EQ(hero->stroke().points[2].y, 100);
+    EXPECT_EQ(hero->stroke().points[3].y, 120);
+    EXPECT_FLOAT_EQ(hero->stroke().points[3].time, 0.4f);
 }
 
 TEST_F(HeroUpdateTest, GuestRefusesBadStatesAndLongStrokes) {
@@ -386,14 +387,14 @@ TEST_F(HeroUpdateTest, GuestRefusesBadStatesAndLongStrokes) {
     app->partnerStrokePointCount_ = 5000;
     hero->update(kDt);
     EXPECT_EQ(hero->state(), kHeroStanding);
-    EXPECT_EQ(hero->pointCount_, Hero::kStrokeCapacity);
+    EXPECT_EQ(hero->stroke().pointCount, Hero::kStrokeCapacity);
     // A record for another hero in entry 0 changes nothing.
     app->worldState_[0].id = 55;
     app->worldState_[0].health = 0;
     app->partnerStrokePointCount_ = -3;
     hero->update(kDt);
-    EXPECT_FLOAT_EQ(hero->health_, 20);
-    EXPECT_EQ(hero->pointCount_, 0);
+    EXPECT_FLOAT_EQ(hero->vitals().health, 20);
+    EXPECT_EQ(hero->stroke().pointCount, 0);
 }
 
 TEST_F(HeroUpdateTest, GuestGoesDownWhenTheHostSaysSo) {

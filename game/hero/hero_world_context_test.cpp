@@ -16,6 +16,7 @@
 #include "game/app/world_context.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
+#include "game/hero/hero_test_access.h"
 #include "game/hero/hero_test_support.h"
 #include "game/hero/samurai_hero.h"
 #include "game/maps/world_test_support.h"
@@ -90,10 +91,10 @@ class HeroOnItsOwnWorld : public ::testing::Test {
 TEST_F(HeroOnItsOwnWorld, ReadsItsTablesProfileAndSoundsFromTheContext) {
     auto hero = makeHero();
     EXPECT_EQ(&hero->context(), &world.context());
-    EXPECT_FLOAT_EQ(hero->maxHealth_, 140);
-    EXPECT_FLOAT_EQ(hero->topMaxHealth_, 160);
-    EXPECT_FLOAT_EQ(hero->maxStamina_, 60);
-    EXPECT_EQ(hero->viewRect_, Rect<float>(0, 0, 480, 320));
+    EXPECT_FLOAT_EQ(hero->vitals().maxHealth, 140);
+    EXPECT_FLOAT_EQ(hero->vitals().topMaxHealth, 160);
+    EXPECT_FLOAT_EQ(hero->vitals().maxStamina, 60);
+    EXPECT_EQ(hero->stroke().viewRect, Rect<float>(0, 0, 480, 320));
     // The hero's 24 sounds and the powers' 6 stay loaded; the run and FURY loops are held.
     ASSERT_EQ(sound.preloaded.size(), 30u);
     EXPECT_EQ(sound.preloaded[0], res::Id(119, 0));
@@ -120,7 +121,7 @@ TEST_F(HeroOnItsOwnWorld, ItsStrokesReachTheTopOfTheContextsCanvas) {
     FakeMap place(onTablet);
     place.heroManagerAnswer = &manager;
     const Hero hero(&manager, &place, {300, 0}, 0, kFirstPlayerHeroId);
-    EXPECT_EQ(hero.viewRect_, Rect<float>(0, 0, 1024, 768));
+    EXPECT_EQ(hero.stroke().viewRect, Rect<float>(0, 0, 1024, 768));
 }
 
 TEST_F(HeroOnItsOwnWorld, PaysCombosAndReportsOrbsIntoTheContext) {
@@ -130,7 +131,7 @@ TEST_F(HeroOnItsOwnWorld, PaysCombosAndReportsOrbsIntoTheContext) {
     world.profile().upgrades.xp = 0;
     world.events().take();
 
-    hero->combo_.count = 3;
+    HeroTestAccess::score(*hero).combo.count = 3;
     hero->closeCombo();
     EXPECT_EQ(world.profile().upgrades.xp, 30);
     // The standalone world's default tuning: 5 XP an orb in the forest.
@@ -153,7 +154,7 @@ TEST_F(HeroOnItsOwnWorld, PaysCombosAndReportsOrbsIntoTheContext) {
          {WorldEvent::upgradeHint(), WorldEvent::message("+10XP", 2)}},
         {"a combo",
          [&] {
-             hero->combo_.count = 3;
+             HeroTestAccess::score(*hero).combo.count = 3;
              hero->closeCombo();
          },
          {WorldEvent::upgradeHint()}},
@@ -185,7 +186,7 @@ TEST_F(HeroOnItsOwnWorld, TheBeatenSamuraiAsksTheLevelForTheNextOne) {
     map.setPlace(PlaceId::BambooForest);
     SamuraiHero samurai(&manager, &map, {400, 0});
     world.events().take();
-    samurai.health_ = 0;
+    HeroTestAccess::vitals(samurai).health = 0;
     samurai.update(0.1f);
     EXPECT_EQ(world.events().take(), (std::vector<WorldEvent>{WorldEvent::startLevel(2)}));
 }

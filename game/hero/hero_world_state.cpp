@@ -33,48 +33,49 @@ bool badPoint(const StrokePoint& p) {
 }  // namespace
 
 void Hero::applyWorldState(bool repairStroke) {
-    const WorldStateRecord* entry = entryFor(context().twoPlayer(), heroId_);
+    const WorldStateRecord* entry = entryFor(context().twoPlayer(), identity_.heroId);
     if (repairStroke) {
         if (entry) {
-            health_ = static_cast<float>(entry->health);
-            if (health_ <= 0 && state_ != kHeroDown && position_.y <= groundHeight())
+            vitals_.health = static_cast<float>(entry->health);
+            if (vitals_.health <= 0 && phase_.state != kHeroDown &&
+                motion_.position.y <= groundHeight())
                 setState(kHeroDown);
         }
-        if (heroId_ == kSecondPlayerHeroId)
+        if (identity_.heroId == kSecondPlayerHeroId)
             readPartnerStroke(true);
         return;
     }
     if (entry) {
         // A state the other device cannot have meant keeps the one we have.
-        if (entry->state != state_ && entry->state >= 0 && entry->state < kHeroStateCount)
+        if (entry->state != phase_.state && entry->state >= 0 && entry->state < kHeroStateCount)
             setState(entry->state);
-        position_ = Vec2<float>(entry->x, entry->y);
-        runTarget_ = Vec2<float>(entry->targetX, entry->targetY);
-        velocity_ = Vec2<float>(entry->velocityX, entry->velocityY);
-        facing_ = entry->facing == 0 ? 0 : 1;
+        motion_.position = Vec2<float>(entry->x, entry->y);
+        motion_.runTarget = Vec2<float>(entry->targetX, entry->targetY);
+        motion_.velocity = Vec2<float>(entry->velocityX, entry->velocityY);
+        motion_.facing = entry->facing == 0 ? 0 : 1;
         bodyNode_->rotation = entry->rotation;
-        stamina_ = static_cast<float>(entry->stamina);
-        health_ = static_cast<float>(entry->health);
-        if (health_ <= 0) {
-            const bool cutting = isBusy(state_) && firstCutPoint() >= 0;
+        vitals_.stamina = static_cast<float>(entry->stamina);
+        vitals_.health = static_cast<float>(entry->health);
+        if (vitals_.health <= 0) {
+            const bool cutting = isBusy(phase_.state) && firstCutPoint() >= 0;
             clearStroke();
             if (cutting)
                 chooseAfterSlash();
-            else if ((state_ >= kHeroRunning && state_ <= kHeroStanding) ||
-                     state_ == kHeroSamuraiStandOff)
+            else if ((phase_.state >= kHeroRunning && phase_.state <= kHeroStanding) ||
+                     phase_.state == kHeroSamuraiStandOff)
                 setState(kHeroDown);
         }
     }
-    if (heroId_ == kSecondPlayerHeroId)
+    if (identity_.heroId == kSecondPlayerHeroId)
         readPartnerStroke(false);
 }
 
 void Hero::readPartnerStroke(bool repair) {
     const TwoPlayerState& match = context().twoPlayer();
-    pointCount_ = std::clamp(match.partnerStrokePointCount_, 0, kStrokeCapacity);
-    for (int i = 0; i < pointCount_; ++i) {
+    stroke_.pointCount = std::clamp(match.partnerStrokePointCount_, 0, kStrokeCapacity);
+    for (int i = 0; i < stroke_.pointCount; ++i) {
         const PartnerStrokePoint& from = match.partnerStrokePoints_[i];
-        StrokePoint& to = strokePoints_[static_cast<size_t>(i)];
+        StrokePoint& to = stroke_.points[static_cast<size_t>(i)];
         to.segment = from.segment;
         to.status = from.flag;
         to.x = from.x;
@@ -83,15 +84,15 @@ void Hero::readPartnerStroke(bool repair) {
     }
     if (!repair)
         return;
-    for (int i = 0; i < pointCount_; ++i) {
-        StrokePoint& p = strokePoints_[static_cast<size_t>(i)];
+    for (int i = 0; i < stroke_.pointCount; ++i) {
+        StrokePoint& p = stroke_.points[static_cast<size_t>(i)];
         if (!badPoint(p))
             continue;
-        const int from = i > 0 ? i - 1 : (pointCount_ >= 2 ? 1 : -1);
+        const int from = i > 0 ? i - 1 : (stroke_.pointCount >= 2 ? 1 : -1);
         if (from < 0)
             continue;
-        p.x = strokePoints_[static_cast<size_t>(from)].x;
-        p.y = strokePoints_[static_cast<size_t>(from)].y;
+        p.x = stroke_.points[static_cast<size_t>(from)].x;
+        p.y = stroke_.points[static_cast<size_t>(from)].y;
     }
 }
 
@@ -101,26 +102,26 @@ void Hero::publishWorldState() {
         match.worldStateCount_ < TwoPlayerState::kWorldStateRecords) {
         WorldStateRecord& r = match.worldState_[match.worldStateCount_++];
         r = WorldStateRecord();
-        r.id = heroId_;
+        r.id = identity_.heroId;
         r.kind = -1;
-        r.x = position_.x;
-        r.y = position_.y;
-        r.targetX = runTarget_.x;
-        r.targetY = runTarget_.y;
-        r.velocityX = velocity_.x;
-        r.velocityY = velocity_.y;
-        r.facing = facing_;
-        r.state = state_;
+        r.x = motion_.position.x;
+        r.y = motion_.position.y;
+        r.targetX = motion_.runTarget.x;
+        r.targetY = motion_.runTarget.y;
+        r.velocityX = motion_.velocity.x;
+        r.velocityY = motion_.velocity.y;
+        r.facing = motion_.facing;
+        r.state = phase_.state;
         r.rotation = bodyNode_->rotation;
-        r.health = static_cast<int>(health_);
-        r.stamina = static_cast<int>(stamina_);
+        r.health = static_cast<int>(vitals_.health);
+        r.stamina = static_cast<int>(vitals_.stamina);
     }
-    if (heroId_ != kSecondPlayerHeroId)
+    if (identity_.heroId != kSecondPlayerHeroId)
         return;
-    const int count = std::clamp(pointCount_, 0, TwoPlayerState::kStrokePoints);
+    const int count = std::clamp(stroke_.pointCount, 0, TwoPlayerState::kStrokePoints);
     match.partnerStrokePointCount_ = count;
     for (int i = 0; i < count; ++i) {
-        const StrokePoint& from = strokePoints_[static_cast<size_t>(i)];
+        const StrokePoint& from = stroke_.points[static_cast<size_t>(i)];
         PartnerStrokePoint& to = match.partnerStrokePoints_[i];
         to.segment = from.segment;
         to.flag = from.status;

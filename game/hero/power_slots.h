@@ -14,7 +14,7 @@ struct PowerSlot {
     int gestureCode;
     int powerCode;
     int profileSlot;
-    int timer;  // index into Hero::powerTimers_; -1: the power has no timer
+    int timer;  // index into the hero's power timers; -1: the power has no timer
     const char* label;
     // The flag the power figures read; the chapter picture of the same number sets it.
     int activeFlag;

@@ -87,58 +87,52 @@ const Pattern kPatterns[SamuraiHero::kPatternCount] = {
 SamuraiHero::SamuraiHero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position)
     : Hero(manager, map) {
     states_ = &samuraiStates();
-    ownSlashId_ = kSlashId;
-    heroId_ = kHeroId;
-    skinType_ = kSkin;
-    slashEntry_ = slashExit_ = HeroSlashPoint();
-    strokeTimeLimit_ = kStrokeTimeLimit;
+    identity_.slashId = kSlashId;
+    identity_.heroId = kHeroId;
+    identity_.skin = kSkin;
+    stroke_.slashEntry = stroke_.slashExit = HeroSlashPoint();
+    stroke_.timeLimit = kStrokeTimeLimit;
 
-    viewRect_ = context().screenRect();
-    regenerationShare_ = kRegenerationShare;
-    fingerDown_[0] = fingerDown_[1] = false;
+    stroke_.viewRect = context().screenRect();
+    vitals_.regenerationShare = kRegenerationShare;
+    stroke_.fingerDown[0] = stroke_.fingerDown[1] = false;
     // The hero keeps no power step value; its step time starts at 0 as the player's does.
-    powerStepTime_ = 0;
-    powerTimers_.fill(0);
-    survivalTime_ = 0;
-    frameCount_ = 0;
-    hitFlash_.time = 0;
+    powers_.stepTime = 0;
+    powers_.timers.fill(0);
+    phase_.survivalTime = 0;
+    phase_.frameCount = 0;
+    vitals_.hitFlash.time = 0;
 
     const SamuraiConfig& c = record(context());
-    health_ = maxHealth_ = topMaxHealth_ = c.health_max;
-    hitFlash_.length = c.damage_timer_max;
-    hitFlash_.colour = parseColor(c.damage_color);
-    knockBackLength_ = 2.0f;
-    strokeCostFactor_ = 1.0f;
-    stamina_ = maxStamina_ = topStamina_ = c.stamina_max;
-    staminaPerSecond_ = c.stamina_increase_per_second;
-    staminaPerUnit_ = c.slash_stamina_per_meter;
-    strokeStartCost_ = c.slash_stamina_start;
-    minimumSegmentLength_ = c.slash_vector_minimum_length;
-    state_ = previousState_ = olderState_ = kHeroStanding;
+    vitals_.health = vitals_.maxHealth = vitals_.topMaxHealth = c.health_max;
+    vitals_.hitFlash.length = c.damage_timer_max;
+    vitals_.hitFlash.colour = parseColor(c.damage_color);
+    vitals_.knockBackLength = 2.0f;
+    vitals_.strokeCostFactor = 1.0f;
+    vitals_.stamina = vitals_.maxStamina = vitals_.topStamina = c.stamina_max;
+    vitals_.staminaPerSecond = c.stamina_increase_per_second;
+    vitals_.staminaPerUnit = c.slash_stamina_per_meter;
+    vitals_.strokeStartCost = c.slash_stamina_start;
+    vitals_.minimumSegmentLength = c.slash_vector_minimum_length;
+    phase_.state = phase_.previous = phase_.older = kHeroStanding;
     setupClips();
 
-    position_ = Vec2<float>(position.x, map_->groundHeight());
-    runTarget_ = effectAnchor_ = previousPosition_ = position_;
-    velocity_ = previousVelocity_ = Vec2<float>();
-    braking_ = Vec2<float>(-2, 0);
-    hitAcceleration_ = Vec2<float>(0, -1);
-    runConstants_ = Vec2<float>(c.acceleration_run, 0);
-    runSpeed_ = c.speed_run_max;
-    halfRunSpeed_ = 0.5f * c.speed_run_max;
-    jumpSpeed_ = c.jump_speed_max;
-    slashSpeed_ = c.slash_speed_max;
-    jumpHeight_ = c.jump_to_slash_height;
-    hitBox_ = previousHitBox_ = Rect<float>(0, 0, 20, 50);
+    motion_.position = Vec2<float>(position.x, map_->groundHeight());
+    motion_.runTarget = motion_.effectAnchor = motion_.previousPosition = motion_.position;
+    motion_.velocity = motion_.previousVelocity = Vec2<float>();
+    motion_.braking = Vec2<float>(-2, 0);
+    motion_.hitAcceleration = Vec2<float>(0, -1);
+    takeMovement(c);
 
     effectQueue_->clear();
     setState(kHeroStanding);
-    facing_ = 0;
-    powerCode_ = kPowerNone;
+    motion_.facing = 0;
+    powers_.code = kPowerNone;
     initStroke();
-    strokeTimeLimit_ = kStrokeTimeLimit;
+    stroke_.timeLimit = kStrokeTimeLimit;
     buildNodes();
-    bodyWidth_ = targetOutline().boundingRect().size.x;
-    windEffectOffset_ = Vec2<float>(20, 35);
+    motion_.bodyWidth = targetOutline().boundingRect().size.x;
+    motion_.windEffectOffset = Vec2<float>(20, 35);
 }
 
 void SamuraiHero::setupClips() {
@@ -160,38 +154,42 @@ void SamuraiHero::setClip(int index, int res, float speed) {
 
 void SamuraiHero::update(float dt) {
     const float ticks = dt * kTicksPerSecond;
-    if (health_ <= 0) {
+    if (vitals_.health <= 0) {
         postDefeat();
         return;
     }
-    strokeTimeLimit_ = kStrokeTimeLimit;
+    stroke_.timeLimit = kStrokeTimeLimit;
     bodyNode_->update(dt);
     effectNode_->update(dt);
-    for (float& timer : powerTimers_)
+    for (float& timer : powers_.timers)
         timer -= dt;
-    hitFlash_.time -= dt;
-    stateTime_ += dt;
-    strokeCostFactor_ = 0;
-    if (powerTimers_[2] > 0)
-        health_ = std::min(topMaxHealth_, health_ + regenerationShare_ * topMaxHealth_ * dt);
-    previousVelocity_ = velocity_;
-    stamina_ = kStaminaEachFrame;
-    if (!isBusy(state_) && firstCutPoint() >= 0 &&
-        (state_ == kHeroRunning || state_ == kHeroBraking || state_ == kHeroStanding))
+    vitals_.hitFlash.time -= dt;
+    phase_.time += dt;
+    vitals_.strokeCostFactor = 0;
+    if (powers_.timers[2] > 0)
+        vitals_.health =
+            std::min(vitals_.topMaxHealth,
+                     vitals_.health + vitals_.regenerationShare * vitals_.topMaxHealth * dt);
+    motion_.previousVelocity = motion_.velocity;
+    vitals_.stamina = kStaminaEachFrame;
+    if (!isBusy(phase_.state) && firstCutPoint() >= 0 &&
+        (phase_.state == kHeroRunning || phase_.state == kHeroBraking ||
+         phase_.state == kHeroStanding))
         setState(kHeroRunToStroke);
-    stamina_ = std::min(topStamina_, stamina_ + staminaPerSecond_ * dt);
+    vitals_.stamina = std::min(vitals_.topStamina, vitals_.stamina + vitals_.staminaPerSecond * dt);
     updatePower(dt);
 
     runStateStep(dt, ticks);
     clampToView(ticks);
-    if (state_ == kHeroRunning)
-        AnimationControl(bodyNode_.get()).setSpeed(share(velocity_.x, runSpeed_) * runClipSpeed_);
-    ++frameCount_;
+    if (phase_.state == kHeroRunning)
+        AnimationControl(bodyNode_.get())
+            .setSpeed(share(motion_.velocity.x, motion_.runSpeed) * runClipSpeed_);
+    ++phase_.frameCount;
     if (!context().isGuest()) {
-        pointTimer_ -= dt;
-        strokeTime_ += dt;
+        stroke_.pointTimer -= dt;
+        stroke_.time += dt;
     }
-    previousPosition_ = position_;
+    motion_.previousPosition = motion_.position;
 }
 
 void SamuraiHero::postDefeat() {
@@ -213,10 +211,10 @@ float SamuraiHero::playerX() {
 }
 
 void SamuraiHero::faceToward(float x) {
-    if (x < position_.x)
-        facing_ = 0;
-    else if (x > position_.x)
-        facing_ = 1;
+    if (x < motion_.position.x)
+        turn(0);
+    else if (x > motion_.position.x)
+        turn(1);
 }
 
 // The samurai's own entries and steps; the rest of its table is the player's hero's.
@@ -229,59 +227,59 @@ struct SamuraiHero::States {
         SamuraiHero& h = self(hero);
         h.clearStroke();
         h.faceToward(h.playerX());
-        h.velocity_ = Vec2<float>();
+        h.halt();
         h.bodyQueue_->clear();
-        if (h.previousState_ == kHeroFallAfterSlash)
+        if (h.phase().previous == kHeroFallAfterSlash)
             h.playClip(kClipLand, false);
         h.playClip(kClipStand, true);
     }
     static void down(Hero& hero) {
         SamuraiHero& h = self(hero);
         h.clearStroke();
-        h.velocity_ = Vec2<float>();
+        h.halt();
         h.replayClip(kDownClip, false);
     }
     static void runToStroke(Hero& hero) {
         SamuraiHero& h = self(hero);
-        const StrokePoint& p = h.strokePoints_[0];
-        h.strokeStart_ = h.runTarget_ = Vec2<float>(p.x, p.y);
-        if (h.runTarget_.x < h.position_.x) {
-            if (h.facing_ == 1)
-                h.velocity_.x = 0;
-            h.facing_ = 0;
-            h.runAcceleration_ = h.runConstants_ * -1.0f;
-        } else if (h.runTarget_.x > h.position_.x) {
-            if (h.facing_ == 0)
-                h.velocity_.x = 0;
-            h.facing_ = 1;
-            h.runAcceleration_ = h.runConstants_;
+        const StrokePoint& p = h.stroke().points[0];
+        h.aimAt(Vec2<float>(p.x, p.y));
+        if (h.motion().runTarget.x < h.motion().position.x) {
+            if (h.motion().facing == 1)
+                h.haltRun();
+            h.turn(0);
+            h.accelerateAhead();
+        } else if (h.motion().runTarget.x > h.motion().position.x) {
+            if (h.motion().facing == 0)
+                h.haltRun();
+            h.turn(1);
+            h.accelerateAhead();
         }
         h.playRunClips();
     }
     static void brakeBeforeLeap(Hero& hero) { self(hero).replayClip(kClipStop, false); }
     static void leap(Hero& hero) {
         SamuraiHero& h = self(hero);
-        h.faceToward(h.runTarget_.x);
-        h.velocity_ = heroToward(h.runTarget_ - h.position_, h.jumpSpeed_);
+        h.faceToward(h.motion().runTarget.x);
+        h.launchToward(h.motion().runTarget, h.motion().jumpSpeed);
         h.replayClip(kClipDash, false);
     }
     static void beginSlash(Hero& hero) {
         SamuraiHero& h = self(hero);
-        h.map_->beginSlash(h.ownSlashId_);
-        h.slashProgress_ = 0;
-        h.segmentEnd_ = 0;
+        h.map_->beginSlash(h.identity().slashId);
+        h.restartBlade();
+        h.restartPiece();
         h.setState(kHeroSlashing);
     }
     static void slashing(Hero& hero) {
         SamuraiHero& h = self(hero);
-        h.strokeStart_ = h.runTarget_ = h.firstCutPointAt();
-        const Vec2<float> d = h.runTarget_ - h.position_;
+        h.aimAt(h.firstCutPointAt());
+        const Vec2<float> d = h.motion().runTarget - h.motion().position;
         if (d.x != 0 || d.y != 0) {
             h.bodyNode_->rotation = std::atan2(-d.y, d.x) * kRadiansToDegrees;
             if (d.x != 0)
-                h.facing_ = d.x > 0 ? 1 : 0;
+                h.turn(d.x > 0 ? 1 : 0);
         }
-        h.velocity_ = Vec2<float>();
+        h.halt();
         h.bodyQueue_->clear();
         h.playClip(kSlashStartClip, false);
         h.playClip(kClipSlash, true);
@@ -289,33 +287,36 @@ struct SamuraiHero::States {
     static void fallAfterSlash(Hero& hero) {
         SamuraiHero& h = self(hero);
         const float ground = h.map_->groundHeight();
-        h.runTarget_ = Vec2<float>(h.position_.x, ground);
-        if (h.position_.y < ground)
-            h.position_.y = ground;
-        h.velocity_ = Vec2<float>(0, h.position_.y > ground ? -h.jumpSpeed_ : 0);
+        h.runTo(Vec2<float>(h.motion().position.x, ground));
+        if (h.motion().position.y < ground)
+            h.moveToY(ground);
+        h.launch(Vec2<float>(0, h.motion().position.y > ground ? -h.motion().jumpSpeed : 0));
         h.replayClip(kClipAir, true);
     }
     static void leapToCut(Hero& hero) {
         SamuraiHero& h = self(hero);
-        h.strokeStart_ = h.runTarget_ = h.firstCutPointAt();
-        h.faceToward(h.runTarget_.x);
-        h.velocity_ = heroToward(h.runTarget_ - h.position_, h.jumpSpeed_);
+        h.aimAt(h.firstCutPointAt());
+        h.faceToward(h.motion().runTarget.x);
+        h.launchToward(h.motion().runTarget, h.motion().jumpSpeed);
         h.replayClip(kClipAir, true);
     }
     static void runToCut(Hero& hero) {
         SamuraiHero& h = self(hero);
-        h.position_.y = h.map_->groundHeight();
-        h.strokeStart_ = h.runTarget_ = h.firstCutPointAt();
-        h.faceToward(h.runTarget_.x);
-        h.velocity_.x = h.runTarget_.x < h.position_.x ? -h.runSpeed_ : h.runSpeed_;
+        h.moveToY(h.map_->groundHeight());
+        h.aimAt(h.firstCutPointAt());
+        h.faceToward(h.motion().runTarget.x);
+        h.launch(Vec2<float>(h.motion().runTarget.x < h.motion().position.x ? -h.motion().runSpeed
+                                                                            : h.motion().runSpeed,
+                             h.motion().velocity.y));
         h.replayClip(kClipRun, true);
     }
     static void lowSlashEnd(Hero& hero) {
         SamuraiHero& h = self(hero);
         const float ground = h.map_->groundHeight();
-        h.position_.y = ground;
-        h.runTarget_ = Vec2<float>(h.position_.x, ground);
-        h.velocity_ = Vec2<float>(h.facing_ == 1 ? h.halfRunSpeed_ : -h.halfRunSpeed_, 0);
+        h.moveToY(ground);
+        h.runTo(Vec2<float>(h.motion().position.x, ground));
+        h.launch(Vec2<float>(
+            h.motion().facing == 1 ? h.motion().halfRunSpeed : -h.motion().halfRunSpeed, 0));
         h.clearStroke();
         h.replayClip(kClipStop, false);
     }
@@ -323,7 +324,7 @@ struct SamuraiHero::States {
     template <int Clip>
     static void stillOnClip(Hero& hero) {
         SamuraiHero& h = self(hero);
-        h.velocity_ = Vec2<float>();
+        h.halt();
         h.clearStroke();
         h.replayClip(Clip, false);
     }
@@ -336,29 +337,31 @@ struct SamuraiHero::States {
         h.run(ticks);
         const float left = h.map_->currentArenaLeft();
         const float right = h.map_->currentArenaRight();
-        const float x = h.position_.x;
+        const float x = h.motion().position.x;
         bool stop;
-        if (h.stateTime_ < kRunFirstPart)
-            stop = (h.velocity_.x > 0 && (x > h.runTarget_.x || x > right - kEdgeMargin)) ||
-                   (h.velocity_.x < 0 && (x < h.runTarget_.x || x < left + kEdgeMargin));
+        if (h.phase().time < kRunFirstPart)
+            stop = (h.motion().velocity.x > 0 &&
+                    (x > h.motion().runTarget.x || x > right - kEdgeMargin)) ||
+                   (h.motion().velocity.x < 0 &&
+                    (x < h.motion().runTarget.x || x < left + kEdgeMargin));
         else
-            stop = h.velocity_.x != 0;
+            stop = h.motion().velocity.x != 0;
         if (!stop)
             return;
-        h.runAcceleration_ = Vec2<float>();
-        h.facing_ = h.velocity_.x < 0 ? 0 : 1;
+        h.stopAccelerating();
+        h.turn(h.motion().velocity.x < 0 ? 0 : 1);
         h.setState(kHeroBraking);
     }
     static void stand(Hero& hero, float, float ticks) {
         SamuraiHero& h = self(hero);
-        const float wait = standingWait(h.health_, h.topMaxHealth_);
-        if (h.stateTime_ >= wait || h.hitFlash_.time > 0) {
+        const float wait = standingWait(h.vitals().health, h.vitals().topMaxHealth);
+        if (h.phase().time >= wait || h.vitals().hitFlash.time > 0) {
             h.makeStroke(static_cast<int>(h.context().random().next() % kPatternCount));
-        } else if (h.stateTime_ >= kFidgetFrom &&
+        } else if (h.phase().time >= kFidgetFrom &&
                    h.context().random().next() % kFidgetChance == 0) {
             const float px = h.playerX();
-            h.runTarget_.x = px;
-            h.facing_ = px < h.position_.x ? 0 : 1;
+            h.runTo(Vec2<float>(px, h.motion().runTarget.y));
+            h.turn(px < h.motion().position.x ? 0 : 1);
             h.bodyQueue_->clear();
             h.playClip(kClipFidget, false);
             h.playClip(kClipStand, true);
@@ -368,20 +371,21 @@ struct SamuraiHero::States {
     static void runToStrokeStart(Hero& hero, float, float ticks) {
         SamuraiHero& h = self(hero);
         h.run(ticks);
-        const float x = h.position_.x;
-        const float target = h.runTarget_.x;
-        if ((h.velocity_.x >= 0 && x >= target) || (h.velocity_.x <= 0 && x <= target)) {
+        const float x = h.motion().position.x;
+        const float target = h.motion().runTarget.x;
+        if ((h.motion().velocity.x >= 0 && x >= target) ||
+            (h.motion().velocity.x <= 0 && x <= target)) {
             h.reachStrokeStart();
             return;
         }
         const int p = h.firstCutPoint();
-        if (p < 0 || p + 1 >= h.pointCount_)
+        if (p < 0 || p + 1 >= h.stroke().pointCount)
             return;
-        const float here = h.strokePoints_[static_cast<size_t>(p)].x;
-        const float next = h.strokePoints_[static_cast<size_t>(p + 1)].x;
-        if ((h.velocity_.x >= 0 && next > here && x >= target - kEarlyArrival) ||
-            (h.velocity_.x <= 0 && next < here && x <= target + kEarlyArrival)) {
-            h.velocity_.x = 0;
+        const float here = h.stroke().points[static_cast<size_t>(p)].x;
+        const float next = h.stroke().points[static_cast<size_t>(p + 1)].x;
+        if ((h.motion().velocity.x >= 0 && next > here && x >= target - kEarlyArrival) ||
+            (h.motion().velocity.x <= 0 && next < here && x <= target + kEarlyArrival)) {
+            h.haltRun();
             h.reachStrokeStart();
         }
     }
@@ -390,9 +394,10 @@ struct SamuraiHero::States {
     static void closeIn(Hero& hero, float, float ticks) {
         SamuraiHero& h = self(hero);
         h.move(ticks);
-        if (heroLength(h.runTarget_ - h.position_) >= 2 * h.jumpSpeed_ * ticks)
+        if (heroLength(h.motion().runTarget - h.motion().position) >=
+            2 * h.motion().jumpSpeed * ticks)
             return;
-        h.position_ = h.runTarget_;
+        h.moveTo(h.motion().runTarget);
         h.setState(Next);
     }
     static void landToStand(Hero& hero, float dt, float ticks) {
@@ -406,8 +411,9 @@ struct SamuraiHero::States {
     static void runToNextCut(Hero& hero, float, float ticks) {
         SamuraiHero& h = self(hero);
         h.move(ticks);
-        if (std::fabs(h.position_.x - h.runTarget_.x) < 2 * h.jumpSpeed_ * ticks) {
-            h.position_ = h.runTarget_;
+        if (std::fabs(h.motion().position.x - h.motion().runTarget.x) <
+            2 * h.motion().jumpSpeed * ticks) {
+            h.moveTo(h.motion().runTarget);
             h.setState(kHeroSlashStart);
         }
     }
@@ -417,8 +423,8 @@ struct SamuraiHero::States {
         const float landing = h.map_->groundHeight() + kGestureLanding;
         h.clearStroke();
         h.move(ticks);
-        if (h.position_.y <= landing) {
-            h.position_.y = landing;
+        if (h.motion().position.y <= landing) {
+            h.moveToY(landing);
             h.setState(kHeroLandForGesture);
         }
     }
@@ -426,8 +432,8 @@ struct SamuraiHero::States {
         SamuraiHero& h = self(hero);
         h.clearStroke();
         h.fall(ticks);
-        if (h.stateTime_ > h.knockBackLength_)
-            h.setState(h.health_ > 0 ? kHeroRecovering : kHeroKnockedDownDead);
+        if (h.phase().time > h.vitals().knockBackLength)
+            h.setState(h.vitals().health > 0 ? kHeroRecovering : kHeroKnockedDownDead);
     }
     // The player's hero's step of state, with the stroke dropped first.
     template <int State>
@@ -495,9 +501,9 @@ void SamuraiHero::makeStroke(int pattern) {
     const float ground = map_->groundHeight();
     const float middle = (left + right) / 2;
     clearStroke();
-    pointTimer_ = pointInterval_;
-    strokeActive_ = true;
-    strokeTime_ = 0;
+    stroke_.pointTimer = stroke_.pointInterval;
+    stroke_.active = true;
+    stroke_.time = 0;
 
     Vec2<float> from(p.startX == 0 ? left + 20 : middle, ground + p.startY);
     addStrokePoint(from, true);
@@ -507,7 +513,7 @@ void SamuraiHero::makeStroke(int pattern) {
         const Vec2<float> to(base + end.dx, ground + end.y);
         Vec2<float> last = from;
         for (int i = 1; i <= 10; ++i) {
-            strokeTime_ += strokeTimeLimit_ * p.share / 10;
+            stroke_.time += stroke_.timeLimit * p.share / 10;
             const float jx = static_cast<float>(context().random().next() % 5 - 2);
             const float jy = static_cast<float>(context().random().next() % 5 - 2);
             last = from + (to - from) * (static_cast<float>(i) / 10) + Vec2<float>(jx, jy);

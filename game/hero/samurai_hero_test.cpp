@@ -53,9 +53,9 @@ class SamuraiHeroTest : public HeroTest {
     // cut of its stroke at (300, 60), behind it.
     std::unique_ptr<SamuraiHero> turnedSamurai() {
         auto s = makeSamurai();
-        s->facing_ = 1;
-        s->velocity_ = {3, 0};
-        s->runTarget_ = {300, 60};
+        HeroTestAccess::motion(*s).facing = 1;
+        HeroTestAccess::motion(*s).velocity = {3, 0};
+        HeroTestAccess::motion(*s).runTarget = {300, 60};
         setStroke(*s, {{300, 60}, {250, 60}});
         return s;
     }
@@ -103,13 +103,13 @@ TEST_F(SamuraiHeroTest, EntryActions) {
         EXPECT_EQ(s->previousState(), kHeroStanding);
         EXPECT_EQ(shownClip(*s), c.clip < 0 ? shown : c.clip);
         if (!std::isnan(c.vx)) {
-            EXPECT_FLOAT_EQ(s->velocity_.x, c.vx);
+            EXPECT_FLOAT_EQ(s->motion().velocity.x, c.vx);
         }
         if (!std::isnan(c.vy)) {
-            EXPECT_FLOAT_EQ(s->velocity_.y, c.vy);
+            EXPECT_FLOAT_EQ(s->motion().velocity.y, c.vy);
         }
-        EXPECT_EQ(s->facing_, c.facing);
-        EXPECT_EQ(s->pointCount_ == 0, c.strokeCleared);
+        EXPECT_EQ(s->motion().facing, c.facing);
+        EXPECT_EQ(s->stroke().pointCount == 0, c.strokeCleared);
         EXPECT_EQ(s->bodyNode()->rotation, 0);
     }
     // Every other state (bar the slash start, which slashes at once) is only noted.
@@ -122,10 +122,10 @@ TEST_F(SamuraiHeroTest, EntryActions) {
         s->setState(state);
         EXPECT_EQ(s->state(), state);
         EXPECT_EQ(shownClip(*s), shown);
-        EXPECT_EQ(s->velocity_, Vec2<float>(3, 0));
+        EXPECT_EQ(s->motion().velocity, Vec2<float>(3, 0));
         EXPECT_EQ(s->position(), Vec2<float>(400, 50));
-        EXPECT_EQ(s->facing_, 1);
-        EXPECT_EQ(s->pointCount_, 2);
+        EXPECT_EQ(s->motion().facing, 1);
+        EXPECT_EQ(s->stroke().pointCount, 2);
     }
 }
 
@@ -137,10 +137,10 @@ TEST_F(SamuraiHeroTest, SlashStartSlashesTowardTheCutInTheSameCall) {
     EXPECT_EQ(map.slashesBegun, std::vector<int>{100});
     // No slash-start effect, unlike the player's hero.
     EXPECT_TRUE(map.kinds().empty());
-    EXPECT_EQ(s->runTarget_, Vec2<float>(300, 60));
-    EXPECT_EQ(s->facing_, 0);
+    EXPECT_EQ(s->motion().runTarget, Vec2<float>(300, 60));
+    EXPECT_EQ(s->motion().facing, 0);
     EXPECT_NEAR(s->bodyNode()->rotation, std::atan2(-10.0, -100.0) * 180 / M_PI, 1e-3);
-    EXPECT_FLOAT_EQ(s->velocity_.x, 0);
+    EXPECT_FLOAT_EQ(s->motion().velocity.x, 0);
     // Clip 8 once, then the slash looped.
     EXPECT_EQ(shownClip(*s), 8);
 }
@@ -167,11 +167,11 @@ TEST_F(SamuraiHeroTest, FallsDropTheStrokeEveryFrame) {
         auto s = turnedSamurai();
         s->setState(c.state);
         // High above the ground, so no landing cuts the chain short.
-        s->position_ = {400, 1000};
-        s->velocity_ = Vec2<float>();
+        HeroTestAccess::motion(*s).position = {400, 1000};
+        HeroTestAccess::motion(*s).velocity = Vec2<float>();
         setStroke(*s, {{300, 60}, {250, 60}});
         s->update(kDt);
-        EXPECT_EQ(s->pointCount_, 0);
+        EXPECT_EQ(s->stroke().pointCount, 0);
         for (int i = 0; i < 40 && s->state() == c.state; ++i)
             s->update(kDt);
         EXPECT_EQ(s->state(), c.next);
@@ -186,28 +186,28 @@ TEST_F(SamuraiHeroTest, ThePlayersOwnStatesDoNothingEachFrame) {
         SCOPED_TRACE(state);
         auto s = turnedSamurai();
         s->setState(state);
-        s->runTarget_ = {1000, 50};
+        HeroTestAccess::motion(*s).runTarget = {1000, 50};
         s->update(kDt);
         EXPECT_EQ(s->state(), state);
         EXPECT_EQ(s->position(), Vec2<float>(400, 50));
-        EXPECT_EQ(s->pointCount_, 2);
+        EXPECT_EQ(s->stroke().pointCount, 2);
     }
 }
 
 TEST_F(SamuraiHeroTest, AComputerDrivenSamuraiInSkinOnesArt) {
     auto s = makeSamurai();
-    EXPECT_EQ(s->ownSlashId_, 100);
-    EXPECT_EQ(s->heroId_, SamuraiHero::kHeroId);
-    EXPECT_EQ(s->skinType_, 1);
+    EXPECT_EQ(s->identity().slashId, 100);
+    EXPECT_EQ(s->identity().heroId, SamuraiHero::kHeroId);
+    EXPECT_EQ(s->identity().skin, 1);
     EXPECT_EQ(s->typeCode(), 32);
     EXPECT_EQ(s->isComputerDriven(), 1);
     EXPECT_EQ(s->state(), kHeroStanding);
     EXPECT_TRUE(s->facingLeft());
     EXPECT_EQ(s->position(), Vec2<float>(400, 50));
-    EXPECT_FLOAT_EQ(s->health_, 200);
+    EXPECT_FLOAT_EQ(s->vitals().health, 200);
     EXPECT_FLOAT_EQ(s->healthRatio(), 1);
     // The power step starts cleared, as the player's hero's does; nothing else is set.
-    EXPECT_FLOAT_EQ(s->powerStepTime_, 0);
+    EXPECT_FLOAT_EQ(s->powers().stepTime, 0);
     // Clips 0-12 come from folder 77 (entry 2 four times as fast), 13-20 stay empty.
     for (int i = 0; i < Hero::kUsedClips; ++i)
         EXPECT_EQ(s->clip(i).animation != nullptr, i <= 12) << i;
@@ -223,31 +223,31 @@ TEST_F(SamuraiHeroTest, AtFullHealthItStandsThreeAndAHalfSecondsThenRunsToItsStr
     while (s->state() == kHeroStanding && frames < 100) {
         s->update(kDt);
         ++frames;
-        EXPECT_FLOAT_EQ(s->stamina_, s->topStamina_);
-        EXPECT_FLOAT_EQ(s->strokeCostFactor_, 0);
+        EXPECT_FLOAT_EQ(s->vitals().stamina, s->vitals().topStamina);
+        EXPECT_FLOAT_EQ(s->vitals().strokeCostFactor, 0);
     }
     // 3.5 s of standing make the stroke; the next frame starts the run.
     EXPECT_GE(frames, 36);
     EXPECT_LE(frames, 37);
     EXPECT_EQ(s->state(), kHeroRunToStroke);
-    EXPECT_EQ(s->pointCount_, 31);
-    EXPECT_FLOAT_EQ(s->stamina_, s->topStamina_);
+    EXPECT_EQ(s->stroke().pointCount, 31);
+    EXPECT_FLOAT_EQ(s->vitals().stamina, s->vitals().topStamina);
 }
 
 TEST_F(SamuraiHeroTest, PatternThreeCrossesTheArenaFromItsMiddle) {
     auto s = makeSamurai();
     ScriptedRandom random({2});  // no jitter
     s->makeStroke(3);
-    ASSERT_EQ(s->pointCount_, 51);
-    EXPECT_FLOAT_EQ(s->strokePoints_[0].x, 240);
-    EXPECT_FLOAT_EQ(s->strokePoints_[0].y, 260);
-    EXPECT_FLOAT_EQ(s->strokePoints_[50].x, 200);
-    EXPECT_FLOAT_EQ(s->strokePoints_[50].y, 270);
-    EXPECT_FLOAT_EQ(s->strokePoints_[10].x, 400);
-    EXPECT_FLOAT_EQ(s->strokePoints_[10].y, 230);
+    ASSERT_EQ(s->stroke().pointCount, 51);
+    EXPECT_FLOAT_EQ(s->stroke().points[0].x, 240);
+    EXPECT_FLOAT_EQ(s->stroke().points[0].y, 260);
+    EXPECT_FLOAT_EQ(s->stroke().points[50].x, 200);
+    EXPECT_FLOAT_EQ(s->stroke().points[50].y, 270);
+    EXPECT_FLOAT_EQ(s->stroke().points[10].x, 400);
+    EXPECT_FLOAT_EQ(s->stroke().points[10].y, 230);
     // Five legs of a fifth of the stroke time each.
-    EXPECT_NEAR(s->strokeTime_, 0.2f, 1e-5);
-    EXPECT_EQ(s->strokePoints_[50].status, 1);
+    EXPECT_NEAR(s->stroke().time, 0.2f, 1e-5);
+    EXPECT_EQ(s->stroke().points[50].status, 1);
 }
 
 TEST_F(SamuraiHeroTest, ItSlashesItsStrokeWithItsOwnId) {
@@ -255,7 +255,7 @@ TEST_F(SamuraiHeroTest, ItSlashesItsStrokeWithItsOwnId) {
     map.slashAnswer = 0;
     ScriptedRandom random({2});
     s->makeStroke(3);
-    for (int i = 0; i < 200 && s->pointCount_ > 0; ++i)
+    for (int i = 0; i < 200 && s->stroke().pointCount > 0; ++i)
         s->update(1.0f / 30);
     ASSERT_FALSE(map.cuts.empty());
     for (const FakeMap::Cut& c : map.cuts)
@@ -281,7 +281,7 @@ TEST_F(SamuraiHeroTest, WithoutHealthItPostsTheFightsEnd) {
         auto s = makeSamurai();
         map.context().events().take();
         // A file's health of 0 is refused, so the health runs out in play instead.
-        s->health_ = 0;
+        HeroTestAccess::vitals(*s).health = 0;
         s->update(kDt);
         s->update(kDt);
         EXPECT_EQ(map.context().events().take(), (std::vector<WorldEvent>{c.end, c.end}));

@@ -30,7 +30,7 @@ class PowerGestureHeroTest : public test::HeroTest {
 TEST_F(PowerGestureHeroTest, AStrokeAcrossTheThirdFigureFiresItsPower) {
     std::unique_ptr<Hero> hero = makeHero({300, 0});
     hero->setState(kHeroStanding);
-    hero->state_ = kHeroGesture;
+    HeroTestAccess::phase(*hero).state = kHeroGesture;
     profile().resetPowerCharges(0);
     profile().addPowerCharge(profile().powerChargeMax(0, 0), 0);
 
@@ -54,7 +54,7 @@ TEST_F(PowerGestureHeroTest, AStrokeAcrossTheThirdFigureFiresItsPower) {
     for (int i = 0; i < 20 && view.state() == PowerGestureView::kConfirming; ++i)
         view.update(0.05f, true);
     EXPECT_EQ(view.state(), PowerGestureView::kSucceeded);
-    EXPECT_EQ(hero->powerCode_, kPowerEarth);
+    EXPECT_EQ(hero->powers().code, kPowerEarth);
     EXPECT_TRUE(hero->gestureSegments().empty());
     EXPECT_EQ(profile().powerChargeFraction(0, 0), 0.0f);
 }
@@ -72,7 +72,7 @@ TEST_F(PowerGestureHeroTest, TheMadeOverlayTakesTheHeroOfTheGameScreenBelow) {
                   });
     View menu(Rect<float>(0, 0, 480, 320), nullptr, true, true);
     hero->setState(kHeroStanding);
-    hero->state_ = kHeroGesture;
+    HeroTestAccess::phase(*hero).state = kHeroGesture;
     for (bool& active : profile().upgrades.powerActive)
         active = true;
     profile().resetPowerCharges(0);

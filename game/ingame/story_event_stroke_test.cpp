@@ -42,7 +42,7 @@ class StoryEventStrokeTest : public test::HeroTest {
     // Plays the stroke; whether the event paid its award.
     bool play(const MouseStroke& s) {
         std::unique_ptr<Hero> hero = makeHero({300, 0});
-        hero->stamina_ = s.stamina;
+        HeroTestAccess::vitals(*hero).stamina = s.stamina;
         StoryEventView view(*app, 0, 0, 480, 320, hero.get(), -10000, 0);
         for (int i = 0; i < 600 && view.state() == StoryEventState::Opening; ++i)
             view.update(kFrame, true);

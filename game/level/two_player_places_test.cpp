@@ -15,6 +15,7 @@
 #include "game/app/message_writer.h"
 #include "game/app/two_player_messages.h"
 #include "game/hero/hero.h"
+#include "game/hero/hero_test_access.h"
 #include "game/level/two_player_pair_test_support.h"
 #include "game/maps/built_pool_test_support.h"
 #include "game/maps/two_player_map_test_support.h"
@@ -60,7 +61,7 @@ TEST_F(TwoPlayerPlacesTest, HostAndGuestPlayTheVillageSideBySide) {
     for (Map* side : {host, guest})
         for (int i = 0; i < 2; ++i)
             if (Hero* hero = side->heroManager()->hero(i))
-                hero->health_ = 100;
+                HeroTestAccess::vitals(*hero).health = 100;
     // A second past the co-operative start, when the host's first wave has come in.
     const int frames = 30 + static_cast<int>(Map::kCoopStartHold * 30);
     int replayed = 0;

@@ -16,6 +16,7 @@
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
 #include "game/hero/hero_state.h"
+#include "game/hero/hero_test_access.h"
 #include "game/maps/effect_pool.h"
 #include "game/maps/map_test_support.h"
 #include "game/maps/orb_pool.h"
@@ -379,7 +380,7 @@ TEST_F(MapHeroTest, InputReachesTheFirstPlayersHero) {
     place.rightButton(true, 1);
     EXPECT_EQ(hero->state(), kHeroBraking) << "player 1 has no hero here";
     place.touchBegan({150, 100}, {0, 0}, 0);
-    EXPECT_EQ(hero->pointCount_, 1);
+    EXPECT_EQ(hero->stroke().pointCount, 1);
     EXPECT_GT(place.heroHealthRatio(), 0);
     EXPECT_GT(place.heroStaminaRatio(), 0);
     // Hero slashes never hit heroes; an actor pool without actors cuts nothing.
@@ -405,11 +406,11 @@ TEST_F(MapHeroTest, PowerButtonToEarthOnTheActors) {
     place.powerButtonA();
     EXPECT_EQ(hero->state(), kHeroGestureBegin);
 
-    hero->state_ = kHeroGesture;
+    HeroTestAccess::phase(*hero).state = kHeroGesture;
     hero->finishPowerGesture(3, true);
-    for (int frame = 0; frame < 600 && hero->powerCode_ == kPowerEarth; ++frame)
+    for (int frame = 0; frame < 600 && hero->powers().code == kPowerEarth; ++frame)
         place.heroManager()->updateHeroes(1.0f / 30);
-    EXPECT_EQ(hero->powerCode_, kPowerNone);
+    EXPECT_EQ(hero->powers().code, kPowerNone);
     EXPECT_EQ(log, std::vector<std::string>{"effect 5.000000"});
     EXPECT_TRUE(place.isShakingSmall());
     EXPECT_TRUE(place.isShakingStrong());

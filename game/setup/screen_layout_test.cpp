@@ -15,6 +15,7 @@
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/hero/hero.h"
+#include "game/hero/hero_test_access.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/tutorial_game_view.h"
 #include "game/level/level.h"
@@ -296,8 +297,8 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
     ASSERT_NE(pool(), nullptr);
     ASSERT_TRUE(pool()->spawnGorilla({hero->position().x + 160, hero->position().y}));
     frames(30);
-    hero->combo_.count = 2;
-    hero->combo_.timer = 0;
+    HeroTestAccess::score(*hero).combo.count = 2;
+    HeroTestAccess::score(*hero).combo.timer = 0;
     frames(2);
     look("boss fight");
 

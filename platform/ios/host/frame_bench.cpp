@@ -66,6 +66,7 @@
 #include "game/enemies/cut_part.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
+#include "game/hero/hero_test_access.h"
 #include "game/ingame/cutscene_view.h"
 #include "game/ingame/game_view.h"
 #include "game/ingame/story_event_view.h"
@@ -316,13 +317,14 @@ class Bench {
         HeroManager& heroes = *map()->heroManager();
         for (int i = 0; i < heroes.count(); ++i) {
             if (Hero* hero = heroes.hero(i))
-                hero->health_ = hero->maxHealth_;
+                HeroTestAccess::vitals(*hero).health = hero->vitals().maxHealth;
         }
         Hero* hero = heroes.firstPlayerHero();
         if (!hero)
             return;
-        hero->combo_.count = 5 + (frame / 45) % 20;  // a new figure now and then, as in play
-        hero->combo_.timer = 0;
+        HeroTestAccess::score(*hero).combo.count =
+            5 + (frame / 45) % 20;  // a new figure now and then, as in play
+        HeroTestAccess::score(*hero).combo.timer = 0;
     }
 
     // The guest's controls of one frame as its message arrives: a finger that slashes across

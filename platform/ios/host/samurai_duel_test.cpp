@@ -117,7 +117,7 @@ TEST_F(SamuraiDuelTest, ASlashedWaveWoundsTheSamuraiAndItsDefeatEndsTheArena) {
         app->frame(kFrame);
     EXPECT_LT(s->health(), samuraiHealth) << "slashed ghosts wound the samurai";
     ASSERT_NE(hero(), nullptr);
-    EXPECT_GT(hero()->health_, 0) << "no ghost was left for the hero";
+    EXPECT_GT(hero()->vitals().health, 0) << "no ghost was left for the hero";
 
     // Its last health gone, back in its stance it plays its defeat clip and ends the arena.
     s->takeDamage(s->health());
@@ -131,13 +131,13 @@ TEST_F(SamuraiDuelTest, ASlashedWaveWoundsTheSamuraiAndItsDefeatEndsTheArena) {
 TEST_F(SamuraiDuelTest, AnIgnoredWaveWoundsTheHero) {
     startChallenge(kGhostDuel);
     ASSERT_TRUE(untilAWaveStands());
-    const float before = hero()->health_;
+    const float before = hero()->vitals().health;
     const float samuraiHealth = samurai()->health();
     float lowest = before;
     for (int i = 0; i < 60 * 10 && hero() && samurai()->action() != Samurai::kDashHome; ++i) {
         app->frame(kFrame);
         if (hero())
-            lowest = std::min(lowest, hero()->health_);
+            lowest = std::min(lowest, hero()->vitals().health);
     }
     EXPECT_LT(lowest, before) << "unslashed ghosts wound the hero";
     if (samurai()) {
