@@ -33,7 +33,9 @@ class TwoPlayerLink;
 // The game's application object: one fixed-size block on the heap holding everything that
 // lives longer than a screen (profile, effect sounds, resources kept for the level, the
 // two-player buffers, the tables read at start-up, the upgrade prices and the configuration
-// records). The rest of the game reaches it through App::instance(), cast to GameApp.
+// records). Screens are handed it in their arguments (ScreenArgs::game) and levels when they
+// are made; the world reaches what it uses through worldContext(). instance() is for the
+// program's set-up, the tests and the App's own code.
 //
 // Screens change through the post operations only: each binds one of the open*/run* members
 // below and hands it to the App's single pending call, which runs at the start of a later
@@ -151,6 +153,10 @@ class GameApp : public App, public TwoPlayerState {
     // An opening view's step that does nothing.
     static void noStep();
 
+    // Makes a screen of this game over the whole canvas (the arguments' game and rectangle are
+    // filled in), through the screen factory.
+    std::unique_ptr<View> makeScreen(ScreenKind kind, ScreenArgs args = {});
+
     // Post operations: each posts the member named after it.
     void postStartLevel(int level);
     void postMainMenu();
@@ -237,8 +243,6 @@ class GameApp : public App, public TwoPlayerState {
 
     // Queues a platform callback for the next frame.
     void deliver(std::function<void()> call);
-    // Makes a screen over the whole canvas.
-    std::unique_ptr<View> makeScreen(ScreenKind kind, ScreenArgs args = {});
     void pushScreen(ViewStack& views, ScreenKind kind, ScreenArgs args = {});
     // Posts a member with bound arguments; after it has run, an empty stack with nothing
     // pending gets the main menu. Every screen change goes through it.

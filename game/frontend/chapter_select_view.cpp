@@ -327,7 +327,7 @@ void ChapterSelectView::onPlay(ViewStack& views) {
     profile.story.chapterStartXp = profile.achievements.zombieKilledInQuestModeNumber;
     profile.story.chapterTime = 0;
     const int level = firstLevelOfGroup(app, app.modeSlot(), kChapterTable[selected_].group);
-    views.push(std::make_unique<ChapterConfirmDialog>(game_, GameApp::screenRect(), level));
+    views.push(std::make_unique<ChapterConfirmDialog>(game_, rect(), level));
 }
 
 ChapterConfirmDialog::ChapterConfirmDialog(GameApp& game, const Rect<float>& rect, int levelNumber)

@@ -195,9 +195,7 @@ void pushScreen(GameApp& game, ViewStack& views, ScreenKind kind, View* opener) 
 }
 
 void pushScreen(GameApp& game, ViewStack& views, ScreenKind kind, ScreenArgs args) {
-    args.game = &game;
-    args.rect = GameApp::screenRect();
-    if (std::unique_ptr<View> view = game.screenFactory().make(kind, args)) {
+    if (std::unique_ptr<View> view = game.makeScreen(kind, args)) {
         views.push(std::move(view));
         return;
     }

@@ -129,9 +129,9 @@ HeroUpgradePanel::HeroUpgradePanel(GameApp& game, const Rect<float>& rect)
 
     const Profile& p = app.profile();
     const std::string lifeLevel = levelText(app.tables().lifePrices, p.upgrades.healthLevel);
-    const std::string lifeCost = std::to_string(GameApp::healthLevelCost());
+    const std::string lifeCost = std::to_string(p.healthLevelCost());
     const std::string staminaLevel = levelText(app.tables().staminaPrices, p.upgrades.staminaLevel);
-    const std::string staminaCost = std::to_string(GameApp::staminaLevelCost());
+    const std::string staminaCost = std::to_string(p.staminaLevelCost());
     costCaption_ = keepCaption(kCostCaption, "COST");
     lifeLevelLabel_ = keepCaption(kLifeLevel, lifeLevel);
     lifeCostLabel_ = keepCaption(kLifeCost, lifeCost);
@@ -210,8 +210,8 @@ void HeroUpgradePanel::buy(const Row& row, int result) {
     GameApp& app = game_;
     if (result == 1) {
         const bool life = row.level == &app.profile().upgrades.healthLevel;
-        setLabel(*row.costLabel,
-                 std::to_string(life ? GameApp::healthLevelCost() : GameApp::staminaLevelCost()));
+        setLabel(*row.costLabel, std::to_string(life ? app.profile().healthLevelCost()
+                                                     : app.profile().staminaLevelCost()));
         if (Node* bar = root_->findChild(row.barKey))
             AnimationControl(bar->findChild(kFlashKey)).setTime(0);
     } else if (result == 0) {

@@ -58,7 +58,7 @@ void PauseMenuView::onResume(ViewStack& views) {
 
 void PauseMenuView::onRestart(ViewStack& views) {
     playClick(game_);
-    views.push(std::make_unique<RestartConfirmDialog>(game_, GameApp::screenRect()));
+    views.push(std::make_unique<RestartConfirmDialog>(game_, rect()));
 }
 
 void PauseMenuView::onOptions(ViewStack& views) {
@@ -68,7 +68,7 @@ void PauseMenuView::onOptions(ViewStack& views) {
 
 void PauseMenuView::onQuit(ViewStack& views) {
     playClick(game_);
-    views.push(std::make_unique<QuitConfirmDialog>(game_, GameApp::screenRect()));
+    views.push(std::make_unique<QuitConfirmDialog>(game_, rect()));
 }
 
 void PauseMenuView::onDojo(ViewStack& views) {

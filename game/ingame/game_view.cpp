@@ -790,10 +790,8 @@ void GameView::onDojoButton(ViewStack& views) {
     GameApp& app = game();
     app.playClickSound();
     ScreenArgs args;
-    args.game = &app;
-    args.rect = GameApp::screenRect();
     args.opener = this;
-    if (std::unique_ptr<View> upgrade = app.screenFactory().make(ScreenKind::Upgrade, args))
+    if (std::unique_ptr<View> upgrade = app.makeScreen(ScreenKind::Upgrade, args))
         views.push(std::move(upgrade));
 }
 

@@ -227,11 +227,7 @@ void TutorialGameView::onSkipButton(ViewStack& views) {
         return;
     GameApp& app = game();
     app.playClickSound();
-    ScreenArgs args;
-    args.game = &app;
-    args.rect = GameApp::screenRect();
-    if (std::unique_ptr<View> dialog =
-            app.screenFactory().make(ScreenKind::SkipTutorialDialog, args))
+    if (std::unique_ptr<View> dialog = app.makeScreen(ScreenKind::SkipTutorialDialog))
         views.push(std::move(dialog));
 }
 
