@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -227,7 +228,10 @@ struct SoundFixture : ::testing::Test {
 
 // Asks until the condition holds, for at most a few seconds of real playback.
 inline bool eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 500; ++i) {
+    // A wall-clock bound, not a count of polls: under the thread sanitizer on a loaded machine
+    // a worker may take seconds to get its turn.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < giveUp) {
         if (condition())
             return true;
         usleep(10000);

@@ -26,6 +26,7 @@
 #include "engine/sound/openal_player.h"
 #include "game/app/progress_reports.h"
 #include "game/app/social_bridge.h"
+#include "platform/ios/host/host_test_support.h"
 #include "platform/ios/iphone_event_queue.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
@@ -165,12 +166,9 @@ class AppDelegateTest : public ::testing::Test {
         return o;
     }
 
-    // Runs passes of the main loop until done() or about ten seconds of passes.
     template <typename Done>
     static bool runUntil(AppDelegate& d, Done done) {
-        for (int i = 0; i < 600 && !done(); ++i)
-            d.runOnce();
-        return done();
+        return test::runPassesUntil(d, done);
     }
 
     static SDL_Event windowEvent(Uint8 what) {
@@ -603,11 +601,11 @@ TEST_F(AppDelegateTest, TheFtpServerListensOnlyWhenAsked) {
     ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     std::string greeting;
     char c = 0;
-    for (int i = 0; i < 600 && greeting.find('\n') == std::string::npos; ++i) {
-        d.runOnce();
+    test::runPassesUntil(d, [&] {
         while (::recv(fd, &c, 1, MSG_DONTWAIT) == 1)
             greeting += c;
-    }
+        return greeting.find('\n') != std::string::npos;
+    });
     ::close(fd);
     EXPECT_EQ(greeting, "220 DevFTP server ready.\r\n");
     // A desktop FTP client takes the window's focus: the server stays.

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "engine/app/app_test_fixture.h"
 #include "engine/core/shared_buffer.h"
@@ -17,6 +15,7 @@
 #include "engine/sound/theme_player.h"
 #include "game/app/social_bridge.h"
 #include "platform/ios/host/app_delegate.h"
+#include "platform/ios/host/host_test_support.h"
 #include "platform/ios/host/screen_image.h"
 #include "platform/ios/iphone_gl_canvas.h"
 #include "tests/support/log_capture.h"
@@ -115,9 +114,7 @@ class MusicLibraryTest : public ::testing::Test {
 
     template <typename Done>
     static bool runUntil(AppDelegate& d, Done done) {
-        for (int i = 0; i < 600 && !done(); ++i)
-            d.runOnce();
-        return done();
+        return test::runPassesUntil(d, done);
     }
 
     static void finish(AppDelegate& d) {
@@ -279,16 +276,12 @@ TEST_F(MusicLibraryTest, ThePickerPausesTheGameUntilItsAnswer) {
         EXPECT_EQ(d.interruptionsBegun(), begun + 1);
         // The stream's worker starts the source once its first pieces are queued; under the
         // thread sanitizer on a busy machine that has taken over two seconds.
-        for (int i = 0; i < 1000 && !library.sounding(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_TRUE(library.sounding());
+        EXPECT_TRUE(snd::test::eventually([&] { return library.sounding(); }));
         EXPECT_EQ(theme.iPodTitle(), c.queued.front());
 
         // The music slider: the theme player hands the volume to the library's setter thread.
         app.setMusicVolume(0.3f);
-        for (int i = 0; i < 200 && library.volume() != 0.3f; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(library.volume(), 0.3f);
+        EXPECT_TRUE(snd::test::eventually([&] { return library.volume() == 0.3f; }));
 
         SDL_Event key{};
         key.type = SDL_KEYDOWN;
@@ -342,9 +335,7 @@ TEST_F(MusicLibraryTest, AnAppThreadPickerOpensWhileTheMainThreadResumes) {
     ASSERT_TRUE(d.didFinishLaunching());
     ASSERT_FALSE(d.app()->useDisplayLink_);
     gOpenPicker = true;
-    for (int i = 0; i < 5000 && !gInPickerCall; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(gInPickerCall);
+    ASSERT_TRUE(snd::test::eventually([] { return gInPickerCall.load(); }));
     d.unpause(true);
     ASSERT_TRUE(runUntil(d, [&] { return gPickerCallEnded.load(); }));
     EXPECT_EQ(d.mediaPickerShows(), 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -19,6 +20,18 @@
 #include "platform/ios/save_writer.h"
 
 namespace vosk::test {
+
+// Runs passes of the delegate's main loop until done() holds or `seconds` of wall time have
+// gone by. A pass returns early when work is queued, so a count of passes is no clock: on a
+// loaded machine under the thread sanitizer six hundred of them have ended before the App's
+// own thread had drawn the frames waited for.
+template <typename Done>
+bool runPassesUntil(AppDelegate& d, Done done, double seconds = 60) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < giveUp)
+        d.runOnce();
+    return done();
+}
 
 // While it lives the program's documents and caches are the two folders given (made when
 // missing), named as the program reads them (XDG_DATA_HOME, XDG_CACHE_HOME), and its bundle is

@@ -40,10 +40,11 @@ TEST(NewsHostTest, TheNetworkOptionAndItsDefaults) {
     EXPECT_EQ(error, "unknown network: 'maybe' (online or offline)");
 }
 
-// Runs the queue's work until done or about five seconds have passed.
+// Runs the queue's work until done or thirty seconds have passed.
 template <typename Done>
 bool drainUntil(MainThreadQueue& queue, Done done) {
-    for (int i = 0; i < 500 && !done(); ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
         queue.waitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
         queue.drain();
     }
