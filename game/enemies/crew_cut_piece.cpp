@@ -11,13 +11,10 @@ using Crew = LayeredCutPiece<CrewCutRecord>;
 const Crew::Family& crewFamily() {
     static const Crew::Family family = [] {
         Crew::Family f;
-        f.rules.finishTime = 1.0f;
-        f.rules.fadeSplit = 0.5f;
+        // Up to a third of a turn; it fades in the rules' 1 s, half of it to the death colour.
+        f.rules = Crew::rolling(980, 41, 2.0943951023931953);
         f.rules.slashableEntering = true;
         f.rules.mirrorSlash = true;
-        f.rules.rollBase = 980;
-        f.rules.rollSpread = 41;
-        f.rules.rollAngle = 2.0943951023931953;
         f.rules.quickInSlowMotion = true;
         f.layers = {
             {&CrewCutRecord::backOffset, &CrewCutRecord::backPoints, &CrewCutRecord::backImage,

@@ -11,16 +11,13 @@ using Parted = LayeredCutPiece<PartedCutRecord>;
 const Parted::Family& partedFamily() {
     static const Parted::Family family = [] {
         Parted::Family f;
+        // Slashable once it flies; slow motion does not shorten its entrance. Half of its fade
+        // is to the death colour, as the rules have it.
+        f.rules = Parted::rolling(900, 201, 1.7951958020513104);
         f.rules.finishTime = 2.0f;
-        f.rules.fadeSplit = 0.5f;
-        f.rules.slashableEntering = false;
         // As the crew piece: the slash meets the piece where it is drawn.
         f.rules.mirrorSlash = true;
         f.rules.velocityFirst = true;
-        // Slow motion does not shorten its entrance.
-        f.rules.rollBase = 900;
-        f.rules.rollSpread = 201;
-        f.rules.rollAngle = 1.7951958020513104;
         f.layers = {
             {&PartedCutRecord::layerOffsetC, &PartedCutRecord::layerPointsC,
              &PartedCutRecord::imageC, &PartedCutRecord::hasLayerC},

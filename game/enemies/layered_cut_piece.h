@@ -33,6 +33,16 @@ class LayeredCutPiece : public CutPart {
         bool (*spawn)(ActorManager& pool, const Record& record);
     };
 
+    // Rules by default but for the roll: up to (base + a draw below spread) / 1000 of angle
+    // radians.
+    static Rules rolling(int base, int spread, double angle) {
+        Rules r;
+        r.rollBase = base;
+        r.rollSpread = spread;
+        r.rollAngle = angle;
+        return r;
+    }
+
   protected:
     // family outlives every piece (the families keep theirs for the program's life).
     LayeredCutPiece(ActorManager* manager, ActorPlace* map, const Record& record,
