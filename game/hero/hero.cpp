@@ -20,6 +20,7 @@
 #include "game/app/world_context.h"
 #include "game/config/color_text.h"
 #include "game/config/game_configs.h"
+#include "game/config/hero_movement_config.h"
 #include "game/config/pack_numbers.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/place_interfaces.h"
@@ -77,7 +78,8 @@ Vec2<float> heroToward(const Vec2<float>& v, float length) {
     return d > 0 ? v * (length / d) : Vec2<float>();
 }
 
-Hero::Hero(HeroManager* manager, HeroPlace* map) {
+Hero::Hero(HeroManager* manager, HeroPlace* map, const HeroIdentity& identity)
+    : identity_(identity) {
     initBase(manager, map);
 }
 
@@ -85,7 +87,7 @@ void Hero::initBase(HeroManager* manager, HeroPlace* map) {
     map_ = map;
     manager_ = manager;
     context_ = &map->context();
-    stroke_.viewRect = Rect<float>();
+    stroke_.viewRect = context().screenRect();
     bodyNode_ = std::make_unique<Node>(-1);
     bodyQueue_ = std::make_unique<AnimationQueue>(bodyNode_.get());
     effectNode_ = std::make_unique<Node>(-1);
@@ -137,7 +139,6 @@ Hero::Hero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position, in
     powers_.stepTime = 0;
     vitals_.hitFlash.time = 0;
     identity_.slashId = slashId;
-    stroke_.viewRect = world.screenRect();
     score_.combo.bonus = 0;
 
     startHealth();
@@ -181,7 +182,7 @@ Hero::Hero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position, in
                 vitals_.health = 1.0f;
         }
     }
-    motion_.bodyWidth = targetOutline().boundingRect().size.x;
+    measureBody();
 }
 
 void Hero::chooseSkin() {
@@ -259,6 +260,18 @@ void Hero::startStamina() {
         static_cast<float>(static_cast<double>(vitals_.strokeStartCost) +
                            static_cast<double>(vitals_.staminaPerUnit) *
                                (static_cast<double>(vitals_.minimumSegmentLength) + 1.0));
+}
+
+void Hero::takeFixedVitals(const HeroMovementConfig& config, const HeroFlash& flash,
+                           float regenerationShare) {
+    vitals_.regenerationShare = regenerationShare;
+    vitals_.health = vitals_.maxHealth = vitals_.topMaxHealth = config.health_max;
+    vitals_.hitFlash = flash;
+    vitals_.stamina = vitals_.maxStamina = vitals_.topStamina = config.stamina_max;
+    vitals_.staminaPerSecond = config.stamina_increase_per_second;
+    vitals_.staminaPerUnit = config.slash_stamina_per_meter;
+    vitals_.strokeStartCost = config.slash_stamina_start;
+    vitals_.minimumSegmentLength = config.slash_vector_minimum_length;
 }
 
 void Hero::readMovement() {

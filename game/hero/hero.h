@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@ namespace vosk {
 class Animation;
 class Hero;
 class HeroManager;
+class HeroMovementConfig;
 class HeroPlace;
 class Node;
 class SpriteDrawable;
@@ -346,20 +348,21 @@ class Hero : public GestureHero {
     SpriteDrawable* trailSprite(int i) const { return trailSprites_[static_cast<size_t>(i)]; }
 
   protected:
-    // The first construction step alone: owners, nodes and queues, cleared fields, empty sound
-    // handles. The samurai hero begins with it.
-    Hero(HeroManager* manager, HeroPlace* map);
+    // The first construction step alone, for a hero known as identity: owners, nodes and
+    // queues, cleared fields, empty sound handles. The samurai hero begins with it.
+    Hero(HeroManager* manager, HeroPlace* map, const HeroIdentity& identity);
     void initBase(HeroManager* manager, HeroPlace* map);
-
-  protected:
-    // Tests set up a situation in the records directly.
-    friend struct HeroTestAccess;
 
     HeroPlace* map_ = nullptr;
     HeroManager* manager_ = nullptr;
     // Loop sounds, paused and resumed for the hero's whole life.
     snd::Remote runLoop_;
     snd::Remote powerLoop_;
+
+  private:
+    // Tests set up a situation in the records directly.
+    friend struct HeroTestAccess;
+
     HeroIdentity identity_;
     HeroVitals vitals_;
     HeroMotion motion_;
@@ -386,6 +389,20 @@ class Hero : public GestureHero {
         motion_.jumpHeight = config.jump_to_slash_height;
         motion_.hitBox = motion_.previousHitBox = Rect<float>(0, 0, 20, 50);
     }
+    // Health and stamina fixed at the tuning's top, with no upgrade levels; a hit flashes in
+    // flash's colour for its length; WATER heals regenerationShare of the top health a second.
+    void takeFixedVitals(const HeroMovementConfig& config, const HeroFlash& flash,
+                         float regenerationShare);
+    // Stands at point as if it stood there the frame before: the run target and the effect
+    // anchor there too.
+    void settleAt(const Vec2<float>& point) {
+        motion_.position = point;
+        motion_.runTarget = motion_.effectAnchor = motion_.previousPosition = motion_.position;
+    }
+    // The shadow's width, from the target outline.
+    void measureBody() { motion_.bodyWidth = targetOutline().boundingRect().size.x; }
+    // Where the WIND clip is drawn from the effect anchor.
+    void placeWindEffect(const Vec2<float>& offset) { motion_.windEffectOffset = offset; }
     // Per-frame parts of update.
     void applyWorldState(bool repairStroke);
     void publishWorldState();
@@ -436,6 +453,35 @@ class Hero : public GestureHero {
     void restartSurvivalClock() { phase_.survivalTime = 0; }
     // The time in the state starts again (a fidget, a dust puff, a pattern step).
     void restartStateClock() { phase_.time = 0; }
+    void countStateTime(float dt) { phase_.time += dt; }
+    // The power timers and the hit flash run down.
+    void countDown(float dt) {
+        for (float& timer : powers_.timers)
+            timer -= dt;
+        vitals_.hitFlash.time -= dt;
+    }
+    // One frame more; the stroke's clocks run where strokes are drawn (not on the guest).
+    void countFrame(float dt);
+    // This frame's velocity and position become the previous ones, at its start and its end.
+    void rememberVelocity() { motion_.previousVelocity = motion_.velocity; }
+    void rememberPosition() { motion_.previousPosition = motion_.position; }
+    // While WATER runs, health grows by the regeneration share of the top health a second, up
+    // to the maximum.
+    void healUnderWater(float dt);
+    // Stamina regained over dt, up to the maximum; from level rather than what is left for a
+    // hero that never tires.
+    void regainStamina(float dt) { regainStaminaFrom(vitals_.stamina, dt); }
+    void regainStaminaFrom(float level, float dt) {
+        vitals_.stamina = std::min(level + dt * vitals_.staminaPerSecond, vitals_.maxStamina);
+    }
+    // Whether drawing strokes costs stamina.
+    void payForStrokes(bool pays) { vitals_.strokeCostFactor = pays ? 1.0f : 0.0f; }
+    // A stroke must be drawn within seconds.
+    void allowStrokeTime(float seconds) { stroke_.timeLimit = seconds; }
+    // A new segment starts at first: the stroke's clocks start again, a point due at once.
+    void startStroke(const Vec2<float>& first);
+    // The stroke's clock moves on, as if its next points were drawn over seconds.
+    void passStrokeTime(float seconds) { stroke_.time += seconds; }
 
     // Moves by the velocity for this many ticks.
     void move(float ticks) { motion_.position += motion_.velocity * ticks; }

@@ -65,10 +65,7 @@ void Hero::touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int f
             vitals_.stamina <= vitals_.minimumStrokeStamina * vitals_.strokeCostFactor;
         if (belowGround || (spent && !tracingGuides()))
             return;
-        stroke_.time = 0;
-        stroke_.pointTimer = stroke_.pointInterval;
-        stroke_.active = true;
-        addStrokePoint(q, true);
+        startStroke(q);
     } else if (finger == 1) {
         stroke_.fingerDown[1] = true;
         if (!guest)
@@ -117,6 +114,13 @@ void Hero::endStroke() {
         return;
     if (!context().isGuest())
         stroke_.active = false;
+}
+
+void Hero::startStroke(const Vec2<float>& first) {
+    stroke_.time = 0;
+    stroke_.pointTimer = stroke_.pointInterval;
+    stroke_.active = true;
+    addStrokePoint(first, true);
 }
 
 // ---- Run input ----

@@ -512,23 +512,20 @@ void Hero::update(float dt) {
         if (mode == GameMode::Quest)
             profile.story.chapterTime += dt;
     }
-    phase_.time += dt;
+    countStateTime(dt);
 
     chargeAndCountDown(dt, inPlay);
     countAchievements();
 
     const bool fury = powers_.timers[1] > 0;
-    vitals_.strokeCostFactor = fury || phase_.state == kHeroGesture ? 0.0f : 1.0f;
-    if (powers_.timers[2] > 0)
-        vitals_.health =
-            std::min(vitals_.health + vitals_.regenerationShare * vitals_.topMaxHealth * dt,
-                     vitals_.maxHealth);
+    payForStrokes(!fury && phase_.state != kHeroGesture);
+    healUnderWater(dt);
     const float boost = fury ? 2.0f : 1.0f;
     motion_.runSpeed = config.speed_run_max * boost;
     motion_.jumpSpeed = config.jump_speed_max * boost;
     motion_.slashSpeed = config.slash_speed_max * boost;
 
-    motion_.previousVelocity = motion_.velocity;
+    rememberVelocity();
 
     if (vitals_.health <= 0) {
         if (isBusy(phase_.state) && firstCutPoint() >= 0) {
@@ -554,8 +551,7 @@ void Hero::update(float dt) {
         if (!isBusy(phase_.state) && firstCutPoint() >= 0 &&
             inList(phase_.state, {kHeroRunning, kHeroBraking, kHeroStanding}))
             setState(kHeroRunToStroke);
-        vitals_.stamina =
-            std::min(vitals_.stamina + dt * vitals_.staminaPerSecond, vitals_.maxStamina);
+        regainStamina(dt);
     }
 
     runStateStep(dt, ticks);
@@ -567,11 +563,7 @@ void Hero::update(float dt) {
             .setSpeed(share(motion_.velocity.x, motion_.runSpeed) * runClipSpeed_);
     }
 
-    ++phase_.frameCount;
-    if (!world.isGuest()) {
-        stroke_.pointTimer -= dt;
-        stroke_.time += dt;
-    }
+    countFrame(dt);
 
     if (score_.combo.count > 0) {
         score_.combo.timer += dt;
@@ -590,7 +582,7 @@ void Hero::update(float dt) {
     if (profile.achievements.fireKills > 14)
         profile.achievements.kill15ZombiesWithFirePowerUp = 1;
 
-    motion_.previousPosition = motion_.position;
+    rememberPosition();
     if (mode == GameMode::Waves) {
         profile.play.carriedHealth = vitals_.health;
         profile.play.carriedKillCount = score_.killCount;
@@ -617,17 +609,30 @@ void Hero::chargeAndCountDown(float dt, bool inPlay) {
             profile.addPowerCharge(dt * world.configs().hero().power_value_per_second, 0);
     }
 
-    vitals_.hitFlash.time -= dt;
     powers_.effectTimerA -= dt;
     powers_.effectTimerB -= dt;
     if (!inPlay || phase_.frozen) {
         powers_.timers.fill(0);
         stopPowerSound();
     }
-    for (float& t : powers_.timers)
-        t -= dt;
+    countDown(dt);
     if (powers_.timers[1] < 0)
         stopPowerSound();
+}
+
+void Hero::countFrame(float dt) {
+    ++phase_.frameCount;
+    if (!context().isGuest()) {
+        stroke_.pointTimer -= dt;
+        stroke_.time += dt;
+    }
+}
+
+void Hero::healUnderWater(float dt) {
+    if (powers_.timers[2] > 0)
+        vitals_.health =
+            std::min(vitals_.health + vitals_.regenerationShare * vitals_.topMaxHealth * dt,
+                     vitals_.maxHealth);
 }
 
 // Where walking in and leaving an arena run to.

@@ -85,54 +85,24 @@ const Pattern kPatterns[SamuraiHero::kPatternCount] = {
 }  // namespace
 
 SamuraiHero::SamuraiHero(HeroManager* manager, HeroPlace* map, const Vec2<float>& position)
-    : Hero(manager, map) {
+    : Hero(manager, map, HeroIdentity{kSkin, kHeroId, kSlashId}) {
     states_ = &samuraiStates();
-    identity_.slashId = kSlashId;
-    identity_.heroId = kHeroId;
-    identity_.skin = kSkin;
-    stroke_.slashEntry = stroke_.slashExit = HeroSlashPoint();
-    stroke_.timeLimit = kStrokeTimeLimit;
-
-    stroke_.viewRect = context().screenRect();
-    vitals_.regenerationShare = kRegenerationShare;
-    stroke_.fingerDown[0] = stroke_.fingerDown[1] = false;
-    // The hero keeps no power step value; its step time starts at 0 as the player's does.
-    powers_.stepTime = 0;
-    powers_.timers.fill(0);
-    phase_.survivalTime = 0;
-    phase_.frameCount = 0;
-    vitals_.hitFlash.time = 0;
-
     const SamuraiConfig& c = record(context());
-    vitals_.health = vitals_.maxHealth = vitals_.topMaxHealth = c.health_max;
-    vitals_.hitFlash.length = c.damage_timer_max;
-    vitals_.hitFlash.colour = parseColor(c.damage_color);
-    vitals_.knockBackLength = 2.0f;
-    vitals_.strokeCostFactor = 1.0f;
-    vitals_.stamina = vitals_.maxStamina = vitals_.topStamina = c.stamina_max;
-    vitals_.staminaPerSecond = c.stamina_increase_per_second;
-    vitals_.staminaPerUnit = c.slash_stamina_per_meter;
-    vitals_.strokeStartCost = c.slash_stamina_start;
-    vitals_.minimumSegmentLength = c.slash_vector_minimum_length;
-    phase_.state = phase_.previous = phase_.older = kHeroStanding;
+    takeFixedVitals(c, HeroFlash{0, c.damage_timer_max, parseColor(c.damage_color)},
+                    kRegenerationShare);
     setupClips();
 
-    motion_.position = Vec2<float>(position.x, map_->groundHeight());
-    motion_.runTarget = motion_.effectAnchor = motion_.previousPosition = motion_.position;
-    motion_.velocity = motion_.previousVelocity = Vec2<float>();
-    motion_.braking = Vec2<float>(-2, 0);
-    motion_.hitAcceleration = Vec2<float>(0, -1);
+    settleAt(Vec2<float>(position.x, map_->groundHeight()));
     takeMovement(c);
 
     effectQueue_->clear();
     setState(kHeroStanding);
-    motion_.facing = 0;
-    powers_.code = kPowerNone;
+    turn(0);
     initStroke();
-    stroke_.timeLimit = kStrokeTimeLimit;
+    allowStrokeTime(kStrokeTimeLimit);
     buildNodes();
-    motion_.bodyWidth = targetOutline().boundingRect().size.x;
-    motion_.windEffectOffset = Vec2<float>(20, 35);
+    measureBody();
+    placeWindEffect(Vec2<float>(20, 35));
 }
 
 void SamuraiHero::setupClips() {
@@ -154,42 +124,32 @@ void SamuraiHero::setClip(int index, int res, float speed) {
 
 void SamuraiHero::update(float dt) {
     const float ticks = dt * kTicksPerSecond;
-    if (vitals_.health <= 0) {
+    if (vitals().health <= 0) {
         postDefeat();
         return;
     }
-    stroke_.timeLimit = kStrokeTimeLimit;
+    allowStrokeTime(kStrokeTimeLimit);
     bodyNode_->update(dt);
     effectNode_->update(dt);
-    for (float& timer : powers_.timers)
-        timer -= dt;
-    vitals_.hitFlash.time -= dt;
-    phase_.time += dt;
-    vitals_.strokeCostFactor = 0;
-    if (powers_.timers[2] > 0)
-        vitals_.health =
-            std::min(vitals_.topMaxHealth,
-                     vitals_.health + vitals_.regenerationShare * vitals_.topMaxHealth * dt);
-    motion_.previousVelocity = motion_.velocity;
-    vitals_.stamina = kStaminaEachFrame;
-    if (!isBusy(phase_.state) && firstCutPoint() >= 0 &&
-        (phase_.state == kHeroRunning || phase_.state == kHeroBraking ||
-         phase_.state == kHeroStanding))
+    countDown(dt);
+    countStateTime(dt);
+    payForStrokes(false);
+    healUnderWater(dt);
+    rememberVelocity();
+    if (!isBusy(state()) && firstCutPoint() >= 0 &&
+        (state() == kHeroRunning || state() == kHeroBraking || state() == kHeroStanding))
         setState(kHeroRunToStroke);
-    vitals_.stamina = std::min(vitals_.topStamina, vitals_.stamina + vitals_.staminaPerSecond * dt);
+    // It never tires: every frame starts it far above its top.
+    regainStaminaFrom(kStaminaEachFrame, dt);
     updatePower(dt);
 
     runStateStep(dt, ticks);
     clampToView(ticks);
-    if (phase_.state == kHeroRunning)
+    if (state() == kHeroRunning)
         AnimationControl(bodyNode_.get())
-            .setSpeed(share(motion_.velocity.x, motion_.runSpeed) * runClipSpeed_);
-    ++phase_.frameCount;
-    if (!context().isGuest()) {
-        stroke_.pointTimer -= dt;
-        stroke_.time += dt;
-    }
-    motion_.previousPosition = motion_.position;
+            .setSpeed(share(velocity().x, motion().runSpeed) * runClipSpeed_);
+    countFrame(dt);
+    rememberPosition();
 }
 
 void SamuraiHero::postDefeat() {
@@ -211,9 +171,9 @@ float SamuraiHero::playerX() {
 }
 
 void SamuraiHero::faceToward(float x) {
-    if (x < motion_.position.x)
+    if (x < position().x)
         turn(0);
-    else if (x > motion_.position.x)
+    else if (x > position().x)
         turn(1);
 }
 
@@ -501,19 +461,15 @@ void SamuraiHero::makeStroke(int pattern) {
     const float ground = map_->groundHeight();
     const float middle = (left + right) / 2;
     clearStroke();
-    stroke_.pointTimer = stroke_.pointInterval;
-    stroke_.active = true;
-    stroke_.time = 0;
-
     Vec2<float> from(p.startX == 0 ? left + 20 : middle, ground + p.startY);
-    addStrokePoint(from, true);
+    startStroke(from);
     for (int leg = 0; leg < p.legs; ++leg) {
         const Pattern::Leg& end = p.ends[leg];
         const float base = end.from == 0 ? left : end.from == 1 ? right : middle;
         const Vec2<float> to(base + end.dx, ground + end.y);
         Vec2<float> last = from;
         for (int i = 1; i <= 10; ++i) {
-            stroke_.time += stroke_.timeLimit * p.share / 10;
+            passStrokeTime(stroke().timeLimit * p.share / 10);
             const float jx = static_cast<float>(context().random().next() % 5 - 2);
             const float jy = static_cast<float>(context().random().next() % 5 - 2);
             last = from + (to - from) * (static_cast<float>(i) / 10) + Vec2<float>(jx, jy);
