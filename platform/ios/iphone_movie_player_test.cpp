@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <EGL/egl.h>
 #include <gtest/gtest.h>
 
@@ -224,6 +225,11 @@ TEST_F(MoviePlayerTest, SoundPlaysThroughTheOpenDevice) {
     ASSERT_NE(device, nullptr);
     ALCcontext* context = alcCreateContext(device, nullptr);
     ASSERT_TRUE(alcMakeContextCurrent(context));
+    // Nothing is mixed while the device is paused and a source keeps its state: a loop slowed
+    // by the thread sanitizer on a loaded machine cannot play out the queue, which would leave
+    // the source stopped at the check.
+    ASSERT_TRUE(alcIsExtensionPresent(device, "ALC_SOFT_pause_device"));
+    reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"))(device);
     auto playingSources = [] {
         int playing = 0;
         for (ALuint name = 1; name < 64; ++name) {

@@ -617,7 +617,9 @@ TEST_F(AppDelegateTest, TheFtpServerListensOnlyWhenAsked) {
 }
 
 // Ends the process when the scope is not left within the bound: a deadlock detector, since a
-// deadlocked main thread could never report a failure itself.
+// deadlocked main thread could never report a failure itself. The bound outlasts the waits in
+// the scope (runUntil gives up after a minute): under the thread sanitizer on a loaded machine
+// a start-up and a frame alone have taken longer than five seconds.
 class Watchdog {
   public:
     Watchdog(std::chrono::seconds bound, const char* what)
@@ -643,6 +645,7 @@ class Watchdog {
     bool done_ = false;
     std::thread thread_;
 };
+constexpr std::chrono::seconds kWatchdogBound(150);
 
 // Frames on the App thread run under the App mutex. A frame's waiting bridge call needs the
 // main thread, which meanwhile resumes (and pauses) the App: neither may wait for that mutex.
@@ -654,7 +657,7 @@ TEST_F(AppDelegateTest, AFramesWaitingBridgeCallEndsWhileTheMainThreadResumes) {
         AppDelegate d(options("normal", false));
         ASSERT_TRUE(d.didFinishLaunching());
         ASSERT_FALSE(d.app()->useDisplayLink_);
-        Watchdog watchdog(std::chrono::seconds(5), "the frame's waiting bridge call");
+        Watchdog watchdog(kWatchdogBound, "the frame's waiting bridge call");
         record.askNames = true;
         while (!record.inNamesCall)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -721,7 +724,7 @@ TEST_F(AppDelegateTest, AFramesReportsEndWhileTheMainThreadResumes) {
         AppDelegate d(options("normal", false));
         ASSERT_TRUE(d.didFinishLaunching());
         ASSERT_FALSE(d.app()->useDisplayLink_);
-        Watchdog watchdog(std::chrono::seconds(10), "the frame's reports");
+        Watchdog watchdog(kWatchdogBound, "the frame's reports");
         record.report = true;
         while (!record.inReports)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -778,6 +778,9 @@ TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
     test::LogCapture log;
     std::atomic<int> guesses{0};
     std::chrono::steady_clock::duration developerWaited{};
+    bool guessing = false;
+    int guessedInWindow = 0;
+    std::chrono::steady_clock::duration window{};
     const uint16_t port = server->port();
     run(*server, [&] {
         std::atomic<bool> stop{false};
@@ -800,8 +803,17 @@ TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
                 }
             });
         }
+        // The pace is measured once the guessers are under way: their connections alone have
+        // taken over a second under the thread sanitizer on a loaded machine.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (guesses < 3 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        guessing = guesses >= 3;
+        const int before = guesses;
+        const auto opened = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        const int guessedInASecond = guesses;
+        guessedInWindow = guesses - before;
+        window = std::chrono::steady_clock::now() - opened;
         const auto start = std::chrono::steady_clock::now();
         LineClient developer(port);
         logIn(developer);
@@ -809,13 +821,16 @@ TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
         stop = true;
         for (std::thread& t : guessers)
             t.join();
-        EXPECT_LE(guessedInASecond, 1000 / kDelay.count() + 2);
-        EXPECT_GE(guessedInASecond, 3);
     });
-    EXPECT_LT(developerWaited, kDelay * (kGuessers + 3));
     server->stop();
-    EXPECT_EQ(log.count("WARNING", "An FTP login failed"), 2) << log.text();
-    EXPECT_EQ(log.text().find("guess"), std::string::npos);
+    // Checked after the capture ends: a failure's message printed during it would be taken for
+    // the log's text, and lost.
+    const std::string text = log.text();
+    EXPECT_TRUE(guessing) << guesses << " guesses answered";
+    EXPECT_LE(guessedInWindow, window / kDelay + 2);
+    EXPECT_LT(developerWaited, kDelay * (kGuessers + 3));
+    EXPECT_EQ(log.count("WARNING", "An FTP login failed"), 2) << text;
+    EXPECT_EQ(text.find("guess"), std::string::npos);
 }
 
 // A burst of one kind, in a note window of 30 s that the server's stop ends: said at its first,

@@ -72,19 +72,17 @@ class TemporaryHome {
 };
 
 // Launches the delegate with the options and runs the main loop until the App thread hands the
-// frames over with the main menu: awaited by the frames it shows (at most loadingFrames), a
-// stuck App thread by two minutes of passes. Fails fatally without a main menu.
+// frames over with the main menu: awaited by the frames it shows (at most loadingFrames), an App
+// thread stuck in the loading by two minutes. Fails fatally without a main menu.
 inline void startToMainMenu(std::unique_ptr<AppDelegate>& delegate, const HostOptions& options,
                             int loadingFrames = 1200) {
     delegate = std::make_unique<AppDelegate>(options);
     ASSERT_TRUE(delegate->didFinishLaunching());
     const IPhoneGLCanvas& canvas = *delegate->canvas();
-    for (int pass = 0;
-         pass < 7200 && !delegate->app()->handedOver_ && canvas.presentCount() < loadingFrames;
-         ++pass)
-        delegate->runOnce();
-    ASSERT_TRUE(delegate->app()->handedOver_)
-        << "no main menu after " << canvas.presentCount() << " frames";
+    const App& app = *delegate->app();
+    runPassesUntil(
+        *delegate, [&] { return app.handedOver_ || canvas.presentCount() >= loadingFrames; }, 120);
+    ASSERT_TRUE(app.handedOver_) << "no main menu after " << canvas.presentCount() << " frames";
 }
 
 // The end of the program: termination, the App gone, its last saves written.
