@@ -25,6 +25,7 @@
 #include "game/config/game_configs.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_kinds.h"
+#include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
@@ -149,6 +150,16 @@ inline std::vector<std::string> eventLines(const std::vector<WorldEvent>& events
         else
             line << "kind " << static_cast<int>(e.kind());
         out.push_back(line.str());
+    }
+    return out;
+}
+
+// The network ids of the pool's actors, in the order of their entries.
+inline std::vector<int> networkIds(const ActorManager& pool) {
+    std::vector<int> out;
+    for (int i = 0; i < pool.count(); ++i) {
+        if (pool.actorAt(i))
+            out.push_back(pool.actorAt(i)->networkId());
     }
     return out;
 }

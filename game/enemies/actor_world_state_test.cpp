@@ -72,14 +72,7 @@ class WorldStateTest : public ::testing::Test {
         pool_->update(0.03f, 0.03f);
         state().clearFrameQueue();
     }
-    std::vector<int> ids() const {
-        std::vector<int> out;
-        for (int i = 0; i < pool_->count(); ++i) {
-            if (pool_->actorAt(i))
-                out.push_back(pool_->actorAt(i)->networkId());
-        }
-        return out;
-    }
+    std::vector<int> ids() const { return networkIds(*pool_); }
 
     TestWorld world_;
     std::vector<uint8_t> sounds_ = tools::democontent::enemySoundsPack();

@@ -42,14 +42,7 @@ class TwoPlayerInboxTest : public GameAppTest {
         pool_->update(0.03f, 0.03f);
         app->clearFrameQueue();
     }
-    std::vector<int> ids() const {
-        std::vector<int> out;
-        for (int i = 0; i < pool_->count(); ++i) {
-            if (pool_->actorAt(i))
-                out.push_back(pool_->actorAt(i)->networkId());
-        }
-        return out;
-    }
+    std::vector<int> ids() const { return networkIds(*pool_); }
 
     std::vector<uint8_t> pictures_ = tools::democontent::picturesPack();
     FakeMap map_{app->worldContext()};
