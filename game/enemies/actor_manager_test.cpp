@@ -72,9 +72,9 @@ class ActorManagerTest : public ::testing::Test {
         return out;
     }
 
-    FakeGame game_;
+    TestWorld world_;
     std::vector<uint8_t> pictures_ = tools::democontent::picturesPack();
-    FakeMap map_;
+    FakeMap map_{world_.context()};
     RecordingKinds kinds_;
     std::unique_ptr<ActorManager> pool_;
     Strings log_;
@@ -82,18 +82,18 @@ class ActorManagerTest : public ::testing::Test {
 
 TEST_F(ActorManagerTest, LivingEnemyCapInBothGameKinds) {
     struct Case {
-        FakeGame::Role role;
+        TestWorld::Role role;
         int living;
         bool spawns;
-    } cases[] = {{FakeGame::SinglePlayer, 50, true},
-                 {FakeGame::SinglePlayer, 51, false},
-                 {FakeGame::Host, 8, true},
-                 {FakeGame::Host, 9, false},
-                 {FakeGame::Guest, 9, false}};
+    } cases[] = {{TestWorld::SinglePlayer, 50, true},
+                 {TestWorld::SinglePlayer, 51, false},
+                 {TestWorld::Host, 8, true},
+                 {TestWorld::Host, 9, false},
+                 {TestWorld::Guest, 9, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.role << " with " << c.living);
         pool_->clear();
-        game_.setRole(c.role);
+        world_.setRole(c.role);
         // Neither cut parts nor enemies cut apart take room under the cap.
         addMany(3, types::kSkipper + 1, Actor::kActive);
         addMany(2, types::kBrute, Actor::kCutApart);
@@ -266,9 +266,9 @@ TEST_F(ActorManagerTest, UpdateDeletesWhatItsUpdateFinishedAndTrimsTheTail) {
 }
 
 TEST_F(ActorManagerTest, ActorsSpawnedDuringTheUpdateRunInTheSameUpdate) {
-    for (FakeGame::Role role : {FakeGame::SinglePlayer, FakeGame::Host, FakeGame::Guest}) {
+    for (TestWorld::Role role : {TestWorld::SinglePlayer, TestWorld::Host, TestWorld::Guest}) {
         SCOPED_TRACE(role);
-        game_.setRole(role);
+        world_.setRole(role);
         pool_->clear();
         log_.clear();
         FakeActor* parent = add(types::kCaptain, Actor::kActive, {}, "captain");
@@ -282,7 +282,7 @@ TEST_F(ActorManagerTest, ActorsSpawnedDuringTheUpdateRunInTheSameUpdate) {
             child->onUpdate = [](FakeActor& s) { s.setState(Actor::kCutApart); };
         };
         pool_->update(0.03f, 0.03f);
-        if (role == FakeGame::Host) {
+        if (role == TestWorld::Host) {
             EXPECT_EQ(log_, Strings({"update captain", "snapshot captain", "update summon",
                                      "snapshot summon"}));
         } else {
@@ -329,7 +329,7 @@ TEST_F(ActorManagerTest, KillerIsTheCrewOrPartedEnemyWhoseUpdateDownedTheHero) {
 }
 
 TEST_F(ActorManagerTest, TwoPlayerUpdatesLeaveTheKillerAlone) {
-    game_.setRole(FakeGame::Host);
+    world_.setRole(TestWorld::Host);
     map_.heroes.health = 1;
     add(types::kSkipper, Actor::kActive)->onUpdate = [&](FakeActor&) { map_.heroes.health = 0; };
     pool_->update(0.03f, 0.03f);
@@ -396,14 +396,14 @@ TEST_F(ActorManagerTest, EveryActiveActorGetsTheSegment) {
 }
 
 TEST_F(ActorManagerTest, TheHostCreditsCutEnemiesToTheSlashingPlayer) {
-    game_.setRole(FakeGame::Host);
+    world_.setRole(TestWorld::Host);
     add(types::kSkipper, Actor::kActive);
     add(types::kGunslingerBullet, Actor::kActive);
     EXPECT_TRUE(pool_->slashActors({0, 0}, {10, 10}, 10));
     add(types::kBrute, Actor::kActive);
     EXPECT_TRUE(pool_->slashActors({0, 0}, {10, 10}, 0));
     // The bullet is no kill; the level credits each kill to its player as it drains them.
-    EXPECT_EQ(eventLines(game_.takeEvents()),
+    EXPECT_EQ(eventLines(world_.takeEvents()),
               (std::vector<std::string>{"kill " + std::to_string(types::kSkipper) + " 10",
                                         "kill " + std::to_string(types::kBrute) + " 0"}));
 }

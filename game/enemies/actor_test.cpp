@@ -13,27 +13,27 @@ class ActorTest : public ::testing::Test {
   protected:
     FakeActor actor(int type = actor_types::kSkipper) { return FakeActor(nullptr, &map_, type); }
 
-    FakeGame game_;
-    FakeMap map_;
+    TestWorld world_;
+    FakeMap map_{world_.context()};
 };
 
 TEST_F(ActorTest, OffTheHostNoRecordCarriesTheNetworkId) {
-    for (FakeGame::Role role : {FakeGame::SinglePlayer, FakeGame::Guest}) {
-        game_.setRole(role);
+    for (TestWorld::Role role : {TestWorld::SinglePlayer, TestWorld::Guest}) {
+        world_.setRole(role);
         FakeActor a(nullptr, &map_, actor_types::kSkipper);
         EXPECT_EQ(a.networkId(), -1) << role;
         EXPECT_FALSE(a.seen());
-        EXPECT_EQ(game_.nextActorId(), 1000);
+        EXPECT_EQ(world_.nextActorId(), 1000);
     }
 }
 
 TEST_F(ActorTest, OnTheHostEachActorTakesTheNextNetworkId) {
-    game_.setRole(FakeGame::Host);
+    world_.setRole(TestWorld::Host);
     FakeActor a(nullptr, &map_, actor_types::kSkipper);
     FakeActor b(nullptr, &map_, actor_types::kBrute);
     EXPECT_EQ(a.networkId(), 1000);
     EXPECT_EQ(b.networkId(), 1001);
-    EXPECT_EQ(game_.nextActorId(), 1002);
+    EXPECT_EQ(world_.nextActorId(), 1002);
     EXPECT_FALSE(b.seen());
 }
 
@@ -125,14 +125,14 @@ TEST_F(ActorTest, CountingSlashCreditsTheSlashingPlayerWithCutEnemies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game_.setRole(FakeGame::Host);
+        world_.setRole(TestWorld::Host);
         // A cut in the entering state sends nothing away.
         FakeActor a(nullptr, &map_, c.type, c.cutKills ? c.state : Actor::kEntering);
         EXPECT_EQ(a.hitBySlashCounting({1, 2}, {3, 4}, c.slashId), c.hit);
         std::vector<WorldEvent> expected;
         if (c.killedBy >= 0)
             expected.push_back(WorldEvent::kill(c.type, c.killedBy));
-        EXPECT_EQ(eventLines(game_.takeEvents()), eventLines(expected));
+        EXPECT_EQ(eventLines(world_.takeEvents()), eventLines(expected));
         if (c.state == Actor::kCutApart) {
             EXPECT_EQ(a.slashTests, 0);
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Stand-ins for the actors' neighbours (the shared recording map and hero manager), a game over
-// a headless canvas and an actor whose every answer a test sets.
+// Stand-ins for the actors' neighbours (the shared recording map and hero manager), a world of
+// the test's own over a headless canvas and an actor whose every answer a test sets.
 
 #include <cstdlib>
 #include <functional>
@@ -13,9 +13,19 @@
 
 #include "engine/app/app_test_fixture.h"
 #include "engine/core/polygon.h"
-#include "game/app/game_app.h"
+#include "engine/render/engine.h"
+#include "engine/render/sprite_colour_override.h"
+#include "engine/scene/manager.h"
+#include "engine/scene/preload_list.h"
+#include "engine/sound/manager.h"
+#include "game/app/game_tables.h"
+#include "game/app/profile.h"
+#include "game/app/two_player_state.h"
+#include "game/app/world_context.h"
+#include "game/config/game_configs.h"
 #include "game/enemies/actor.h"
 #include "game/enemies/actor_kinds.h"
+#include "game/enemies/actor_manager.h"
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
@@ -41,33 +51,74 @@ inline std::string colourText(const Rgba& c) {
            std::to_string(c.a);
 }
 
-// A running game application over a headless canvas (frames are not run), in a chosen
-// two-player role. Its render engine and resource manager are the current ones.
-class FakeGame {
+// The world's sounds as the game plays them: through a sound manager of their own (so a test's
+// file creator hears each one started), with as many players held as the game allows; the
+// level's preloads are held in a list, the themes noted.
+class PlayedWorldSound : public WorldSound {
+  public:
+    static constexpr int kMaxPlayers = 10;
+
+    void playCue(res::Id id) override { play(id, false, true); }
+    snd::Remote play(res::Id id, bool loop, bool start) override {
+        if (manager.playerCount() > kMaxPlayers)
+            return snd::Remote();
+        return manager.play(res::getFile(id), loop, start);
+    }
+    void preload(res::Id id) override { preloads.add(id, true); }
+    void setTheme(res::Id id) override { themes.push_back(id); }
+
+    snd::Manager manager{1};
+    res::PreloadList preloads;
+    std::vector<res::Id> themes;
+};
+
+// What a world test draws and loads with: a bundle for its packs, a headless canvas, the current
+// render engine and resource manager, and the played sounds.
+struct TestWorldParts {
+    res::packtest::TempBundle bundle;
+    GlContext gl{64, 64};
+    TestCanvas canvas{gl, 480, 320};
+    vre::Engine engine;
+    res::Manager resources;
+    PlayedWorldSound sound;
+};
+
+// A standalone world over those parts, in a chosen two-player role: its profile reads its tables
+// and match as the game's does, and its sprite tint reaches the drawn sprites.
+class TestWorld : public TestWorldParts, public StandaloneWorld {
   public:
     enum Role { SinglePlayer, Host, Guest };
 
-    FakeGame() {
-        app.reset(GameApp::create(&queue, &canvas));
-        App::setInstance(app.get());
+    TestWorld() : StandaloneWorld(&sound) {
+        engine.setClipTarget(&canvas);
         canvas.setProjection();
+        SpriteColourOverride::attach(&overrideSpriteColour, &spriteColour);
+        profile().useGame(&tables(), &twoPlayer());
     }
+    ~TestWorld() {
+        SpriteColourOverride::detach();
+        engine.setClipTarget(nullptr);
+    }
+    TestWorld(const TestWorld&) = delete;
+    TestWorld& operator=(const TestWorld&) = delete;
+
     // As a two-player game starts: network ids from the first one, no kills yet.
     void setRole(Role role) {
-        app->multiplayerActive_ = role != SinglePlayer;
-        app->host_ = role == Host;
-        app->nextActorId_ = GameApp::kFirstActorId;
-        app->profile().twoPlayer.firstPlayerKills = 0;
-        app->profile().twoPlayer.secondPlayerKills = 0;
+        actAs(role);
+        twoPlayer().nextActorId_ = TwoPlayerState::kFirstActorId;
+        profile().twoPlayer.firstPlayerKills = 0;
+        profile().twoPlayer.secondPlayerKills = 0;
     }
     // Switches the role alone, as the two pools of one test take turns.
     void actAs(Role role) {
-        app->multiplayerActive_ = role != SinglePlayer;
-        app->host_ = role == Host;
+        twoPlayer().multiplayerActive_ = role != SinglePlayer;
+        twoPlayer().host_ = role == Host;
     }
-    int nextActorId() const { return app->nextActorId_; }
-    // The events the world posted on the game's context since the last call, taken off it.
-    std::vector<WorldEvent> takeEvents() { return app->worldContext().events().take(); }
+    int nextActorId() { return twoPlayer().nextActorId_; }
+    const GameConfigs& configs() { return context().configs(); }
+    res::PreloadList& preloadList() { return sound.preloads; }
+    // The events the world posted since the last call, taken off the list.
+    std::vector<WorldEvent> takeEvents() { return events().take(); }
     // Of those, the story events with their values.
     std::vector<std::pair<int, float>> takeStoryEvents() {
         std::vector<std::pair<int, float>> out;
@@ -77,12 +128,6 @@ class FakeGame {
                     {e.as<WorldEvent::StoryEvent>().event, e.as<WorldEvent::StoryEvent>().value});
         return out;
     }
-
-    res::packtest::TempBundle bundle;
-    GlContext gl{64, 64};
-    TestCanvas canvas{gl, 480, 320};
-    TestQueue queue;
-    std::unique_ptr<GameApp> app;
 };
 
 // Events as lines ("kill 4 10", "story -9999 2", "message +180XP 2.5"), to compare and print.
@@ -105,6 +150,16 @@ inline std::vector<std::string> eventLines(const std::vector<WorldEvent>& events
         else
             line << "kind " << static_cast<int>(e.kind());
         out.push_back(line.str());
+    }
+    return out;
+}
+
+// The network ids of the pool's actors, in the order of their entries.
+inline std::vector<int> networkIds(const ActorManager& pool) {
+    std::vector<int> out;
+    for (int i = 0; i < pool.count(); ++i) {
+        if (pool.actorAt(i))
+            out.push_back(pool.actorAt(i)->networkId());
     }
     return out;
 }

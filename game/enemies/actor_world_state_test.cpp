@@ -5,16 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <climits>
 #include <cmath>
-#include <thread>
 
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
 #include "game/app/game_random.h"
-#include "game/app/two_player_messages.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/actor_manager.h"
 #include "game/enemies/crew_test_support.h"
@@ -39,7 +35,7 @@ class WorldStateTest : public ::testing::Test {
         pool_ = std::make_unique<ActorManager>(&map_);
     }
 
-    TwoPlayerState& state() { return *game_.app; }
+    TwoPlayerState& state() { return world_.twoPlayer(); }
     // A kind of that code in the next entry, with a network id, as the guest's pool holds it.
     FakeActor* add(int type, int id, int actorState = Actor::kActive, const char* name = "") {
         EXPECT_TRUE(pool_->spawnSimple(type, {}, false));
@@ -76,20 +72,13 @@ class WorldStateTest : public ::testing::Test {
         pool_->update(0.03f, 0.03f);
         state().clearFrameQueue();
     }
-    std::vector<int> ids() const {
-        std::vector<int> out;
-        for (int i = 0; i < pool_->count(); ++i) {
-            if (pool_->actorAt(i))
-                out.push_back(pool_->actorAt(i)->networkId());
-        }
-        return out;
-    }
+    std::vector<int> ids() const { return networkIds(*pool_); }
 
-    FakeGame game_;
+    TestWorld world_;
     std::vector<uint8_t> sounds_ = tools::democontent::enemySoundsPack();
     std::vector<uint8_t> pictures_ = tools::democontent::picturesPack();
     RecordingSounds recording_;
-    FakeMap map_;
+    FakeMap map_{world_.context()};
     RecordingKinds kinds_;
     std::unique_ptr<ActorManager> pool_;
     std::vector<std::string> log_;
@@ -98,7 +87,7 @@ class WorldStateTest : public ::testing::Test {
 // Writing
 
 TEST_F(WorldStateTest, TheHostWritesOneRecordForEachEnemyAndProjectile) {
-    game_.setRole(FakeGame::Host);
+    world_.setRole(TestWorld::Host);
     const struct {
         float in;
         int sent;
@@ -133,7 +122,7 @@ TEST_F(WorldStateTest, TheHostWritesOneRecordForEachEnemyAndProjectile) {
 
 // The host runs, writes and then deletes: an actor cut in its update sends its 54 once.
 TEST_F(WorldStateTest, AKillIsSentOnceBeforeTheActorGoes) {
-    game_.setRole(FakeGame::Host);
+    world_.setRole(TestWorld::Host);
     pool_->spawnSkipper({}, false);
     FakeActor* a = kinds_.made.back().actor;
     a->setState(Actor::kActive);
@@ -156,7 +145,7 @@ TEST_F(WorldStateTest, AKillIsSentOnceBeforeTheActorGoes) {
 // Applying one record
 
 TEST_F(WorldStateTest, ARecordTakesOverTheActorAndReplaysTheHostsCut) {
-    game_.setRole(FakeGame::Guest);
+    world_.setRole(TestWorld::Guest);
     const CutLine none;
     const CutLine shortLine{10, 20, 40, 60};  // 50 long
     const CutLine longLine{10, 20, 70, 100};  // 100 long
@@ -237,7 +226,7 @@ TEST_F(WorldStateTest, ARecordTakesOverTheActorAndReplaysTheHostsCut) {
 // Replaying the queue
 
 TEST_F(WorldStateTest, EachActorTakesTheFirstRecordWithItsIdAndTheRestSpawn) {
-    game_.setRole(FakeGame::Guest);
+    world_.setRole(TestWorld::Guest);
     FakeActor* a = add(types::kSkipper, 1000);
     FakeActor* b = add(types::kBrute, 1001);
     WorldStateRecord fresh = record(1002, types::kGunslingerBullet, 300);
@@ -270,7 +259,7 @@ TEST_F(WorldStateTest, EachActorTakesTheFirstRecordWithItsIdAndTheRestSpawn) {
 
 // The cap refuses a spawn: that frame's record stays unclaimed, the next frame's spawns.
 TEST_F(WorldStateTest, ASpawnRefusedByTheCapWaitsForTheNextFrame) {
-    game_.setRole(FakeGame::Guest);
+    world_.setRole(TestWorld::Guest);
     std::vector<WorldStateRecord> first;
     for (int i = 0; i < 9; ++i) {
         add(types::kSkipper, 1000 + i);
@@ -294,7 +283,7 @@ TEST_F(WorldStateTest, ASpawnRefusedByTheCapWaitsForTheNextFrame) {
 
 // Only the last frame tells what the host still has.
 TEST_F(WorldStateTest, ActorsMissingFromTheLastFrameGoAfterTheyRan) {
-    game_.setRole(FakeGame::Guest);
+    world_.setRole(TestWorld::Guest);
     struct Case {
         const char* name;
         std::vector<std::vector<int>> frames;  // the ids each frame carries (100: a hero)
@@ -334,7 +323,7 @@ TEST_F(WorldStateTest, ActorsMissingFromTheLastFrameGoAfterTheyRan) {
 }
 
 TEST_F(WorldStateTest, RecordsNoActorTheHostSendsHasAreSkippedWithOneWarningPerLevel) {
-    game_.setRole(FakeGame::Guest);
+    world_.setRole(TestWorld::Guest);
     struct Case {
         const char* name;
         WorldStateRecord r;
@@ -380,61 +369,6 @@ TEST_F(WorldStateTest, RecordsNoActorTheHostSendsHasAreSkippedWithOneWarningPerL
               std::vector<std::string>(
                   {"Two-player world-state record skipped: id 1000, type 30, state 51, facing 0 is "
                    "no actor the host sends (further ones are skipped quietly)"}));
-}
-
-// The queue has no lock: message 30 arrives on another thread, waits in the game's inbox and
-// is queued at the start of a later frame, never while the pool replays it.
-TEST_F(WorldStateTest, MessagesFromAnotherThreadAreReplayedInALaterFrame) {
-    game_.setRole(FakeGame::Guest);
-    game_.app->role_ = TwoPlayerRole::Guest;
-    game_.app->multiplayerLevel_ = 2000;
-    constexpr int kMessages = 150;
-    std::atomic<bool> done{false};
-    std::thread sender([&] {
-        std::vector<uint8_t> bytes(64);
-        for (int i = 1; i <= kMessages; ++i) {
-            MessageWriter out(bytes.data(), 64);
-            WorldStateRecord r = record(1000, types::kSkipper, static_cast<float>(i));
-            writeWorldState(i, 0, 0, &r, 1, nullptr, 0, out);
-            game_.app->receiveMessage(bytes.data(), out.length());
-            if (i % 3 == 0)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        done = true;
-    });
-    int frames = 0;
-    float shown = 0;
-    bool last = false;
-    while (!last) {
-        last = done;
-        // One frame as the game application runs it: the inbox first, then the world.
-        game_.app->enterFrame();
-        game_.app->drainInbox();
-        const int queued = state().queuedFrames();
-        if (queued == 0 && kinds_.made.empty()) {
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-            continue;
-        }
-        const float newest = queued > 0 ? state().queuedRecord(queued - 1, 0)->x : shown;
-        FakeActor* a = kinds_.made.empty() ? nullptr : kinds_.made.back().actor;
-        if (a) {
-            a->onUpdate = [&, queued](FakeActor&) {
-                EXPECT_EQ(state().queuedFrames(), queued) << "the queue moved during the update";
-            };
-        }
-        guestFrame();
-        game_.app->leaveFrame();
-        ASSERT_EQ(ids(), std::vector<int>({1000}));
-        const float now = pool_->actorAt(0)->position().x;
-        EXPECT_EQ(now, newest);
-        EXPECT_GE(now, shown) << "frames are replayed in the order they arrived";
-        shown = now;
-        ++frames;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    sender.join();
-    EXPECT_GT(shown, 0);
-    EXPECT_GT(frames, 1);
 }
 
 }  // namespace

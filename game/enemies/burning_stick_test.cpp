@@ -54,10 +54,9 @@ class BurningStickTest : public ForestBeastsFixture {
         return pool_->slashActors({at.x - 40, at.y + 14}, {at.x + 40, at.y + 17}, 0);
     }
     void setFireFactor(float factor) {
-        GameApp& app = *game_.app;
-        app.tables().powerPriceCount = 1;
-        app.tables().powerPrices[0][0].value = factor;
-        app.profile().upgrades.powerLevel[0] = 0;
+        world_.tables().powerPriceCount = 1;
+        world_.tables().powerPrices[0][0].value = factor;
+        world_.profile().upgrades.powerLevel[0] = 0;
     }
 };
 
@@ -147,7 +146,7 @@ TEST_F(BurningStickTest, ATouchBurnsTheHeroBreaksTheStickAndCountsAKillWithoutXp
 }
 
 TEST_F(BurningStickTest, ASlashHurtsItSilentlyAndAKillingOnePaysAndBreaksIt) {
-    game_.app->profile().play.gameMode = GameMode::Quest;
+    world_.profile().play.gameMode = GameMode::Quest;
     OrbRecordValues v = stickValues(0);
     v.healthMax = 8;
     BurningStick* s = rollingStick(v);
@@ -208,7 +207,7 @@ TEST_F(BurningStickTest, TheFireThrowHurtsOnceAtItsTopAndAKillThereRemovesIt) {
         SCOPED_TRACE("factor " + std::to_string(c.factor));
         pool_->clear();
         setFireFactor(c.factor);
-        Profile& p = game_.app->profile();
+        Profile& p = world_.profile();
         const int fireKills = p.play.fireKills;
         BurningStick* s = rollingStick();
         // Thrown away from the hero on its left.
@@ -278,7 +277,7 @@ TEST_F(BurningStickTest, FlamesTrailItEachFrameByTheFrameRateAndTheLook) {
         pool_->clear();
         map_.effects.clear();
         map_.setPlace(c.place);
-        game_.app->fps_ = c.fps;
+        world_.fps = c.fps;
         BurningStick* s = rollingStick();
         map_.effects.clear();
         const Vec2<float> old = s->position();
@@ -294,7 +293,7 @@ TEST_F(BurningStickTest, FlamesTrailItEachFrameByTheFrameRateAndTheLook) {
             EXPECT_FLOAT_EQ(e.spawn.secondScale, 0.8f);
         }
     }
-    game_.app->fps_ = 30;
+    world_.fps = 30;
 }
 
 TEST_F(BurningStickTest, WhileTheHeroIsUnavailableItIsFrozenAndSilent) {

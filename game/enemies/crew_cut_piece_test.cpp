@@ -293,7 +293,7 @@ TEST_F(CrewCutPieceTest, APieceStandsFallsLandsOnceRollsFadesAndGoes) {
             const Rgba c = static_cast<PolygonSpriteElement*>(e)->color();
             EXPECT_TRUE(nearColour(c, f.colour)) << colourText(c);
         }
-        EXPECT_EQ(game_.app->spriteColour_, Rgba(200, 190, 180, 255));
+        EXPECT_EQ(world_.spriteColour, Rgba(200, 190, 180, 255));
     }
     pool_->update(0.2f, 0.2f);
     EXPECT_NE(pool_->actorAt(0), nullptr);

@@ -439,18 +439,18 @@ TEST_F(CrewEnemyTest, PiecesPlaceTheirLayersByTheFacingAtTheCutNotByTheLastDraw)
                 crew->draw({0, 0}, {}, {});
             crew->setFacing(1);
             // The entrance leaves its colour on for what is drawn next.
-            game_.app->overrideSpriteColour_ = false;
+            world_.overrideSpriteColour = false;
         }
         EXPECT_TRUE(crew->hitBySlash({80, 200}, {80, 0}, 0));
         EXPECT_EQ(actorsOfType(types::kSkipper + 1).size(), 2u);
         newFrame();
-        game_.gl.setPixelProjection();
+        world_.gl.setPixelProjection();
         engine.setViewport(Rect<float>(0, 0, 64, 64));
         vre::gl::clearColor(0, 0, 0, 1);
         vre::gl::clear(GL_COLOR_BUFFER_BIT);
         pool_->draw(view, {}, {});
         engine.flush();
-        return game_.gl.readPixels(0, 0, 64, 64);
+        return world_.gl.readPixels(0, 0, 64, 64);
     };
     const std::vector<Rgba> expected = piecesDrawn(reference);
     // The front picture's middle at (75, 115), none of it past x 95.
@@ -472,11 +472,11 @@ TEST_F(CrewEnemyTest, PiecesPlaceTheirLayersByTheFacingAtTheCutNotByTheLastDraw)
 // Powers (the stun by state, the fire strike and the cut of an attack: enemy_families_test.cpp)
 
 TEST_F(CrewEnemyTest, FireFlightTrailsDependOnTheFrameRate) {
-    game_.app->fps_ = 30;
+    world_.fps = 30;
     EXPECT_EQ(addCrew()->sparkCount(), 8);
-    game_.app->fps_ = 59.9f;
+    world_.fps = 59.9f;
     EXPECT_EQ(addCrew()->sparkCount(), 8);
-    game_.app->fps_ = 60;
+    world_.fps = 60;
     EXPECT_EQ(addCrew()->sparkCount(), 4);
 }
 
@@ -534,7 +534,7 @@ TEST(CrewDataTest, TheBuiltDataHoldsTheTwelveEnemySounds) {
     ASSERT_TRUE(in) << INKBLADE_DATA_DIR "/120.mp";
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    FakeGame game;
+    TestWorld world;
     res::Manager::instance().installFolder(
         std::make_unique<res::Folder>(120, bytes.data(), bytes.size()));
     LogCapture log;

@@ -137,7 +137,7 @@ TEST_F(CrewKindsDataTest, PicturesOnTheSharedPageDrawAsFromAPageOfTheirKindAlone
     const auto rowBytes = static_cast<size_t>(page.width) * 4;
     vre::Engine& engine = *vre::Engine::current();
     const auto draw = [&](const Image& image) {
-        game_.gl.setPixelProjection();
+        world_.gl.setPixelProjection();
         engine.setViewport(Rect<float>(0, 0, 64, 64));
         vre::gl::clearColor(0.2f, 0.3f, 0.4f, 1);
         vre::gl::clear(GL_COLOR_BUFFER_BIT);
@@ -147,7 +147,7 @@ TEST_F(CrewKindsDataTest, PicturesOnTheSharedPageDrawAsFromAPageOfTheirKindAlone
         node.scaleX = 0.83f;
         node.drawAt(Transform{}, {20.6f, 34.2f});
         engine.flush();
-        return game_.gl.readPixels(0, 0, 64, 64);
+        return world_.gl.readPixels(0, 0, 64, 64);
     };
     for (const dc::CrewKindContent* kind :
          {&dc::kSkipperContent, &dc::kBoatswainContent, &dc::kChiefContent}) {
@@ -187,7 +187,7 @@ TEST_F(CrewKindsDataTest, PicturesOnTheSharedPageDrawAsFromAPageOfTheirKindAlone
 }
 
 TEST_F(CrewKindsDataTest, TheRecordsKeepTheirOrder) {
-    const GameConfigs& configs = game_.app->configs();
+    const GameConfigs& configs = world_.configs();
     for (int level = 0; level < 3; ++level) {
         for (const CrewConfig* r : {static_cast<const CrewConfig*>(&configs.skipper(level)),
                                     static_cast<const CrewConfig*>(&configs.boatswain(level)),

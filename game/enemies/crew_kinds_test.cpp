@@ -326,7 +326,7 @@ TEST_F(KindsTest, OnTheGuestSkipperAndBoatswainFollowTheHostsVelocity) {
                      {"max_stand_timer", "10"},
                      {"min_walk_timer", "10"},
                      {"max_walk_timer", "10"}});
-    game_.setRole(FakeGame::Guest);
+    world_.setRole(TestWorld::Guest);
     forEachKind([&](auto tag) {
         using K = typename decltype(tag)::type;
         auto* k = make<K>({0, 40});
@@ -342,7 +342,7 @@ TEST_F(KindsTest, OnTheGuestSkipperAndBoatswainFollowTheHostsVelocity) {
         EXPECT_EQ(follows ? CrewKind::kStop : CrewKind::kWalk, k->action());
         pool_->clear();
     });
-    game_.setRole(FakeGame::SinglePlayer);
+    world_.setRole(TestWorld::SinglePlayer);
 }
 
 // Attacks
@@ -686,12 +686,11 @@ TEST_F(KindsTest, ChiefHoldsItsTurnWhileTheHeroActsOrItWasJustHit) {
 
 TEST_F(KindsTest, FireFlightHurtsOnceAtTheTopByThePowersStrikeFactor) {
     loadCrewRecords({{"health_max", "100"}, {"slash_damage", "4"}});
-    GameApp& app = *game_.app;
-    app.tables().powerPriceCount = 3;
-    app.tables().powerPrices[0][0].value = 1.5f;
-    app.tables().powerPrices[0][1].value = 2;
-    app.tables().powerPrices[0][2].value = 3;
-    app.tables().powerPrices[0][3].value = 99;  // past the table's count
+    world_.tables().powerPriceCount = 3;
+    world_.tables().powerPrices[0][0].value = 1.5f;
+    world_.tables().powerPrices[0][1].value = 2;
+    world_.tables().powerPrices[0][2].value = 3;
+    world_.tables().powerPrices[0][3].value = 99;  // past the table's count
     struct Case {
         int level;
         float factor;
@@ -737,9 +736,8 @@ TEST_F(KindsTest, AFireFlightKillLeavesNoPiecesAndCountsThreeTimes) {
                      {"slash_damage", "4"},
                      {"xp_orb_probability", "1000"},
                      {"health_orb_probability", "1000"}});
-    GameApp& app = *game_.app;
-    app.tables().powerPriceCount = 1;
-    app.tables().powerPrices[0][0].value = 1;
+    world_.tables().powerPriceCount = 1;
+    world_.tables().powerPrices[0][0].value = 1;
     profile().upgrades.powerLevel[0] = 0;
     Profile& p = profile();
     forEachKind([&](auto tag) {

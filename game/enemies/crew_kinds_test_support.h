@@ -115,7 +115,7 @@ class CrewKindsFixture : public ::testing::Test {
         vre::Engine::current()->setViewport(Rect<float>(0, 0, 480, 320));
     }
     FakeHeroManager& heroes() { return map_.heroes; }
-    Profile& profile() { return game_.app->profile(); }
+    Profile& profile() { return world_.profile(); }
 
     // A kind of that code made as the pool makes it, standing at x on the ground, facing f.
     template <typename Kind>
@@ -143,12 +143,12 @@ class CrewKindsFixture : public ::testing::Test {
     }
     static std::vector<res::Id>& played() { return RecordingSounds::played(); }
 
-    FakeGame game_;
+    TestWorld world_;
     std::vector<uint8_t> sounds_ = tools::democontent::enemySoundsPack();
     std::vector<uint8_t> shadows_ = tools::democontent::picturesPack();
     std::vector<std::vector<uint8_t>> packs_;
     RecordingSounds recording_;
-    FakeMap map_;
+    FakeMap map_{world_.context()};
     std::unique_ptr<ActorManager> pool_;
 };
 

@@ -465,13 +465,13 @@ class CrewFixture : public ::testing::Test {
         return vre::test::pendingElements(*vre::Engine::current());
     }
 
-    FakeGame game_;
+    TestWorld world_;
     std::vector<uint8_t> pictures_ = crewPicturesPack();
     std::vector<uint8_t> bodies_ = crewBodiesPack();
     std::vector<uint8_t> sounds_ = tools::democontent::enemySoundsPack();
     std::vector<uint8_t> shadows_ = tools::democontent::picturesPack();
     RecordingSounds recording_;
-    FakeMap map_;
+    FakeMap map_{world_.context()};
     std::unique_ptr<ActorManager> pool_;
 };
 

@@ -237,7 +237,7 @@ TEST_F(CutBodyTest, TheFadeTurnsToTheDeathColourAtNineTenths) {
         ASSERT_EQ(elements.size(), 1u);
         const Rgba shown = static_cast<PolygonSpriteElement*>(elements[0])->color();
         EXPECT_TRUE(nearColour(shown, c.colour)) << colourText(shown);
-        EXPECT_EQ(game_.app->spriteColour_, stage);
+        EXPECT_EQ(world_.spriteColour, stage);
         // The drawn elements are filled at the next frame, before the piece goes.
         newFrame();
     }

@@ -232,7 +232,7 @@ TEST_F(CutPieceTest, LayersAreDrawnCBAAndFadeInTwoSecondsAsTheShadowShrinks) {
             const Rgba c = static_cast<PolygonSpriteElement*>(e)->color();
             EXPECT_TRUE(nearColour(c, f.colour)) << colourText(c);
         }
-        EXPECT_EQ(game_.app->spriteColour_, Rgba(200, 190, 180, 255));
+        EXPECT_EQ(world_.spriteColour, Rgba(200, 190, 180, 255));
         EXPECT_FLOAT_EQ(piece.shadowParams().scaleY, f.shadow);
     }
     piece.update(0.49f, 0.49f);

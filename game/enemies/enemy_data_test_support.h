@@ -80,9 +80,9 @@ class EnemyDataTest : public ::testing::Test {
         return static_cast<T*>(pool_->actorAt(pool_->lastSpawnIndex()));
     }
 
-    FakeGame game_;
+    TestWorld world_;
     BuiltPacks packs_;
-    FakeMap map_;
+    FakeMap map_{world_.context()};
     std::unique_ptr<ActorManager> pool_;
 };
 

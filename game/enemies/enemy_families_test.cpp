@@ -86,8 +86,8 @@ TYPED_TEST(EnemyFamilyTest, TheDamageTintLastsOnlyForTheDrawAndTheFigureMirrorsB
             setup.facing = facing;
             auto* enemy = this->add(setup);
             enemy->setDamageTimer(damaged ? 0.1f : 0);
-            this->game_.app->spriteColour_ = untouched;
-            this->game_.app->overrideSpriteColour_ = false;
+            this->world_.spriteColour = untouched;
+            this->world_.overrideSpriteColour = false;
             this->newFrame();
             enemy->draw({0, 0}, {}, {});
             const auto elements = this->drawn();
@@ -103,12 +103,12 @@ TYPED_TEST(EnemyFamilyTest, TheDamageTintLastsOnlyForTheDrawAndTheFigureMirrorsB
             if (damaged) {
                 for (vre::DrawElement* e : elements)
                     EXPECT_EQ(static_cast<SpriteElement*>(e)->color(), Rgba(255, 0, 0, 255));
-                EXPECT_EQ(this->game_.app->spriteColour_, kStage);
-                EXPECT_TRUE(this->game_.app->overrideSpriteColour_);
+                EXPECT_EQ(this->world_.spriteColour, kStage);
+                EXPECT_TRUE(this->world_.overrideSpriteColour);
             } else {
                 // What draw did not change it leaves.
-                EXPECT_EQ(this->game_.app->spriteColour_, untouched);
-                EXPECT_FALSE(this->game_.app->overrideSpriteColour_);
+                EXPECT_EQ(this->world_.spriteColour, untouched);
+                EXPECT_FALSE(this->world_.overrideSpriteColour);
             }
         }
     }
@@ -139,13 +139,13 @@ TYPED_TEST(EnemyFamilyTest, TheEntranceGrowsAndFadesIntoTheStage) {
         setup.facing = c.facing;
         auto* enemy = this->add(setup);
         TypeParam::setEntranceTimer(*enemy, c.timer);
-        this->game_.app->overrideSpriteColour_ = false;
+        this->world_.overrideSpriteColour = false;
         this->newFrame();
         enemy->drawEntering({0, 0}, {}, {});
         // Left on for what is drawn next.
-        EXPECT_TRUE(nearColour(this->game_.app->spriteColour_, c.colour))
-            << colourText(this->game_.app->spriteColour_);
-        EXPECT_TRUE(this->game_.app->overrideSpriteColour_);
+        EXPECT_TRUE(nearColour(this->world_.spriteColour, c.colour))
+            << colourText(this->world_.spriteColour);
+        EXPECT_TRUE(this->world_.overrideSpriteColour);
         const auto elements = this->drawn();
         if (c.scale == 0) {
             for (vre::DrawElement* e : elements)

@@ -11,7 +11,6 @@
 
 #include "engine/scene/animation.h"
 #include "engine/scene/image_value.h"
-#include "game/app/game_app_test_fixture.h"
 #include "game/app/game_random.h"
 #include "game/config/boss_configs.h"
 #include "game/config/minor_configs.h"
@@ -36,8 +35,8 @@ class ForestBeastsDataTest : public EnemyDataTest {
                          pack::kGorillaFolder, pack::kStickSoundFolder, pack::kGorillaSoundFolder,
                          pack::kMonkeySoundFolder, pack::kEnemySoundFolder, pack::kPicturesFolder},
                         {"burning_stick", "little_monkey", "gorilla"}) {
-        game_.app->profile().play.difficulty = 0;
-        game_.app->profile().play.gameMode = GameMode::Quest;
+        world_.profile().play.difficulty = 0;
+        world_.profile().play.gameMode = GameMode::Quest;
         makePool();
         forestArena(400);
         heroes().velocity = {0, 0};
@@ -105,7 +104,7 @@ TEST_F(ForestBeastsDataTest, EveryKindAndLookHasPicturedClipsAndItsShape) {
 }
 
 TEST_F(ForestBeastsDataTest, TheTuningIsPlayable) {
-    const GameConfigs& configs = game_.app->configs();
+    const GameConfigs& configs = world_.configs();
     std::vector<const EnemyConfig*> records;
     for (int i = 0; i < 3; ++i) {
         records.push_back(&configs.burningStick(i));
@@ -181,7 +180,7 @@ TEST_F(ForestBeastsDataTest, SticksFromBothSidesAMonkeyCutDownAndTheGorillasFigh
     EXPECT_EQ(map_.mediumShakes, 2);
     for (int i = 0; i < 100 && g->takeDamage(g->health()); ++i) {
     }
-    EXPECT_EQ(game_.takeStoryEvents(),
+    EXPECT_EQ(world_.takeStoryEvents(),
               (std::vector<std::pair<int, float>>{{-9999, static_cast<float>(types::kGorilla)}}));
     EXPECT_EQ(count(types::kGorilla), 1) << "the story event ends the fight";
 }

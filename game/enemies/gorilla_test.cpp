@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "game/app/game_app_test_fixture.h"
 #include "game/app/game_random.h"
 #include "game/enemies/forest_beasts_test_support.h"
 
@@ -48,7 +47,7 @@ class GorillaTest : public ForestBeastsFixture {
         return runUntil([&] { return g->action() == action; }, limit, kFrame);
     }
     // The story events the world posted since the last call, with their values.
-    std::vector<std::pair<int, float>> storyEvents() { return game_.takeStoryEvents(); }
+    std::vector<std::pair<int, float>> storyEvents() { return world_.takeStoryEvents(); }
 };
 
 TEST_F(GorillaTest, ItTakesItsRecordByDifficultyAndTheStairwayOnlyInTheQuest) {
@@ -65,7 +64,7 @@ TEST_F(GorillaTest, ItTakesItsRecordByDifficultyAndTheStairwayOnlyInTheQuest) {
         {1, GameMode::Quest, PlaceId::Stairway, "config_gorilla_medium_stairway"},
         {2, GameMode::Quest, PlaceId::Stairway, "config_gorilla_hard_stairway"},
     };
-    Profile& p = game_.app->profile();
+    Profile& p = world_.profile();
     for (const Case& c : cases) {
         p.play.difficulty = c.difficulty;
         p.play.gameMode = c.mode;
@@ -75,16 +74,16 @@ TEST_F(GorillaTest, ItTakesItsRecordByDifficultyAndTheStairwayOnlyInTheQuest) {
 }
 
 TEST_F(GorillaTest, ItStartsActive500AboveItsSpawnPointLeaping) {
-    game_.app->profile().play.gameOverTip = 3;
-    const size_t preloads = game_.app->preloadList().size();
+    world_.profile().play.gameOverTip = 3;
+    const size_t preloads = world_.preloadList().size();
     Gorilla* g = addGorilla();
     EXPECT_EQ(g->position(), Vec2<float>(300, 540));
     EXPECT_EQ(g->state(), Actor::kActive);
     EXPECT_EQ(g->action(), Gorilla::kLeapUp);
     EXPECT_EQ(g->velocity(), Vec2<float>(0, 40));
     EXPECT_EQ(g->typeCode(), types::kGorilla);
-    EXPECT_EQ(game_.app->profile().play.gameOverTip, Gorilla::kGameOverHint);
-    EXPECT_EQ(game_.app->preloadList().size() - preloads,
+    EXPECT_EQ(world_.profile().play.gameOverTip, Gorilla::kGameOverHint);
+    EXPECT_EQ(world_.preloadList().size() - preloads,
               static_cast<size_t>(SingleBodyEnemy::kSharedSounds + Gorilla::kSounds));
     EXPECT_FALSE(g->cutOutline().empty());
 }
@@ -230,7 +229,7 @@ TEST_F(GorillaTest, ADefeatingBlowPostsItsStoryEventAndLeavesAFifthOfItsHealth) 
         PlaceId place;
         int event;
     };
-    game_.app->profile().play.gameMode = GameMode::Quest;
+    world_.profile().play.gameMode = GameMode::Quest;
     for (const Case& c : {Case{PlaceId::BambooForest, -9999}, Case{PlaceId::Stairway, -9998}}) {
         SCOPED_TRACE(c.event);
         pool_->clear();
@@ -263,10 +262,9 @@ TEST_F(GorillaTest, ADefeatingBlowPostsItsStoryEventAndLeavesAFifthOfItsHealth) 
 }
 
 TEST_F(GorillaTest, ThePowerStrikeMissesItInTheAirAndOnLanding) {
-    GameApp& app = *game_.app;
-    app.tables().powerPriceCount = 1;
-    app.tables().powerPrices[0][0].value = 2;
-    app.profile().upgrades.powerLevel[0] = 0;
+    world_.tables().powerPriceCount = 1;
+    world_.tables().powerPrices[0][0].value = 2;
+    world_.profile().upgrades.powerLevel[0] = 0;
     struct Case {
         int action;
         float health;

@@ -10,7 +10,6 @@
 
 #include "engine/scene/animation.h"
 #include "engine/scene/image_value.h"
-#include "game/app/game_app_test_fixture.h"
 #include "game/app/game_random.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/crew_test_support.h"
@@ -33,8 +32,8 @@ class GunslingerDataTest : public EnemyDataTest {
                          pack::kGunslingerSoundFolder, pack::kPhantomSoundFolder,
                          pack::kEnemySoundFolder, pack::kPicturesFolder},
                         {"gunslinger", "phantom", "little_monkey"}) {
-        game_.app->profile().play.difficulty = 0;
-        game_.app->profile().play.gameMode = GameMode::Quest;
+        world_.profile().play.difficulty = 0;
+        world_.profile().play.gameMode = GameMode::Quest;
         makePool();
         forestArena(400);
         heroes().velocity = {0, 0};

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/game_app_test_fixture.h"
 #include "game/app/game_random.h"
 #include "game/config/boss_configs.h"
 #include "game/config/minor_configs.h"
@@ -76,7 +75,7 @@ class GunslingerTest : public ForestBeastsFixture {
         return runUntil([&] { return g->action() == action; }, limit, kFrame);
     }
     // The story events the world posted since the last call, with their values.
-    std::vector<std::pair<int, float>> storyEvents() { return game_.takeStoryEvents(); }
+    std::vector<std::pair<int, float>> storyEvents() { return world_.takeStoryEvents(); }
 
     std::vector<uint8_t> pack_ = tools::democontent::gunslingerPack();
     std::vector<uint8_t> sounds_ = tools::democontent::gunslingerSoundsPack();
@@ -102,7 +101,7 @@ TEST_F(GunslingerTest, RecordsFollowDifficultyTheStairwayOnlyInTheQuestAndTheBul
         {2, GameMode::Quest, PlaceId::Stairway, "config_gunslinger_hard_stairway",
          "config_gunslinger_bullet_hard"},
     };
-    Profile& p = game_.app->profile();
+    Profile& p = world_.profile();
     for (const Case& c : cases) {
         p.play.difficulty = c.difficulty;
         p.play.gameMode = c.mode;
@@ -143,12 +142,12 @@ TEST_F(GunslingerTest, AStrokeAcrossItsBodyAtItsGunHurtsIt) {
 TEST_F(GunslingerTest, ItHoldsTheHeroDropsInAtTheRightAndItsFirstBulletHurtsNobody) {
     // A bullet that stays where it was fired shows where that is (a file cannot set a speed of
     // 0, so the record is set here).
-    const_cast<GunslingerBulletConfig&>(game_.app->configs().choose<GunslingerBulletConfig>(
-                                            game_.app->profile().play.difficulty, 0, false))
+    const_cast<GunslingerBulletConfig&>(
+        world_.configs().choose<GunslingerBulletConfig>(world_.profile().play.difficulty, 0, false))
         .speed_run_max.setValue(0);
-    game_.app->profile().play.gameOverTip = 3;
+    world_.profile().play.gameOverTip = 3;
     Gunslinger* g = addGunslinger();
-    EXPECT_EQ(game_.app->profile().play.gameOverTip, Gunslinger::kGameOverHint);
+    EXPECT_EQ(world_.profile().play.gameOverTip, Gunslinger::kGameOverHint);
     EXPECT_EQ(g->position(), Vec2<float>(-1000, 540));
     EXPECT_EQ(g->state(), Actor::kActive);
     EXPECT_EQ(g->action(), Gunslinger::kJumpAway);
@@ -242,7 +241,7 @@ TEST_F(GunslingerTest, AHurtAtTheGunSendsItAwayToDropInAtTheOtherSide) {
 }
 
 TEST_F(GunslingerTest, TheStunHoldsItOnlyAtTheGunAndNotesTheEarthPower) {
-    Profile& p = game_.app->profile();
+    Profile& p = world_.profile();
     struct Case {
         int action;
         bool held;
@@ -271,8 +270,8 @@ TEST_F(GunslingerTest, TheStunHoldsItOnlyAtTheGunAndNotesTheEarthPower) {
 
 TEST_F(GunslingerTest, PowerStrikesAndTheDefeatingBlow) {
     // No fire damage while hurt, jumping or dropping in.
-    game_.app->tables().powerPriceCount = 1;
-    game_.app->tables().powerPrices[0][0].value = 2;
+    world_.tables().powerPriceCount = 1;
+    world_.tables().powerPrices[0][0].value = 2;
     for (int action : {Gunslinger::kHurt, Gunslinger::kJumpAway, Gunslinger::kDropIn,
                        Gunslinger::kLanding, Gunslinger::kAim}) {
         pool_->clear();

@@ -30,7 +30,7 @@ class HangmanDataTest : public EnemyDataTest {
         : EnemyDataTest({pack::kHangmanFolder, pack::kHangmanSoundFolder, pack::kEnemySoundFolder,
                          pack::kPicturesFolder},
                         {"hangman"}) {
-        game_.app->profile().play.difficulty = 0;
+        world_.profile().play.difficulty = 0;
         makePool();
         forestArena(700);
         seedGameRandom(4);

@@ -180,7 +180,7 @@ TEST_F(HangmanProjectileTest,
         {"armed only once the hero was free, then taken", true, true, true, false, true},
         {"no boss left", false, false, false, true, true},
     };
-    game_.app->fps_ = 60;
+    world_.fps = 60;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         map_.effects.clear();

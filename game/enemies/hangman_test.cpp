@@ -90,11 +90,11 @@ class HangmanTest : public HangmanArenaFixture {
 };
 
 TEST_F(HangmanTest, ItHangsAtTheStartedArenaAndHoldsTheHeroFromItsFirstFrame) {
-    game_.app->profile().play.gameOverTip = 33;
+    world_.profile().play.gameOverTip = 33;
     map_.arenaLeft = 300;
     map_.arenaRight = 1300;
     Hangman* h = addHangman();
-    EXPECT_EQ(game_.app->profile().play.gameOverTip, Hangman::kGameOverHint);
+    EXPECT_EQ(world_.profile().play.gameOverTip, Hangman::kGameOverHint);
     EXPECT_EQ(h->position(), Vec2<float>(520, 310)) << "whatever position it was given";
     EXPECT_EQ(h->facing(), 1);
     EXPECT_EQ(h->state(), Actor::kActive);
@@ -129,7 +129,7 @@ TEST_F(HangmanTest, ItTakesItsRecordByDifficultyAndTheStairwayOnlyInTheQuest) {
         {7, GameMode::Quest, PlaceId::Stairway, "config_hangman_hard_stairway"},
         {0, GameMode::Quest, PlaceId::Stairway, "config_hangman_easy_stairway"},
     };
-    Profile& p = game_.app->profile();
+    Profile& p = world_.profile();
     for (const Case& c : cases) {
         p.play.difficulty = c.difficulty;
         p.play.gameMode = c.mode;
@@ -385,7 +385,7 @@ TEST_F(HangmanTest, AKillPaysXpAndCutsItInTwoHangingBodiesWithoutOrbs) {
     Hangman* h = addHangman(v);
     EXPECT_TRUE(slash(h));
     EXPECT_EQ(heroes().questXp, 180);
-    const std::vector<std::string> events = eventLines(game_.takeEvents());
+    const std::vector<std::string> events = eventLines(world_.takeEvents());
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), "message +180XP 2.5");
     pool_->update(kFrame, kFrame);

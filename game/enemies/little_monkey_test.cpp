@@ -165,7 +165,7 @@ TEST_F(LittleMonkeyTest, ALeapThatMeetsTheHeroBouncesBackAndRecovers) {
 }
 
 TEST_F(LittleMonkeyTest, AKillingSlashPlaysItsDeathAndRemovesItWithoutPieces) {
-    game_.app->profile().play.gameMode = GameMode::Quest;
+    world_.profile().play.gameMode = GameMode::Quest;
     addBoss();
     LittleMonkey* m = addMonkey(monkeyValues(0));
     played().clear();
@@ -222,9 +222,9 @@ TEST_F(LittleMonkeyTest, WhileTheHeroIsUnavailableItIsFrozen) {
 
 // Its voice is loaded with it, so that a leap mid-wave reads nothing from the packs.
 TEST_F(LittleMonkeyTest, ItPreloadsItsVoice) {
-    const size_t before = game_.app->preloadList().size();
+    const size_t before = world_.preloadList().size();
     addMonkey();
-    EXPECT_EQ(game_.app->preloadList().size() - before,
+    EXPECT_EQ(world_.preloadList().size() - before,
               static_cast<size_t>(SingleBodyEnemy::kSharedSounds + LittleMonkey::kVoiceCues));
 }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/app.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
@@ -566,11 +565,10 @@ TEST_F(PartedEnemyTest, TheStunRunsOnRealTimeAndASecondStunRestartsIt) {
 // A flight of whole ticks reaches a y velocity of exactly 0 at its top: hurt there once, not
 // again on the way down.
 TEST_F(PartedEnemyTest, TheFlightHurtsOnceAtTheTopAndLandsOnlyWhileFalling) {
-    GameApp& app = *game_.app;
-    app.tables().powerPriceCount = 2;
-    app.tables().powerPrices[0][0].value = 1.5f;
-    app.tables().powerPrices[0][1].value = 2;
-    app.profile().upgrades.powerLevel[0] = 7;  // past the table: its last level
+    world_.tables().powerPriceCount = 2;
+    world_.tables().powerPrices[0][0].value = 1.5f;
+    world_.tables().powerPrices[0][1].value = 2;
+    world_.profile().upgrades.powerLevel[0] = 7;  // past the table: its last level
     PartedSetup setup;
     setup.health = 100;
     setup.action = PartedEnemy::kFireFlight;
@@ -599,11 +597,10 @@ TEST_F(PartedEnemyTest, TheFlightHurtsOnceAtTheTopAndLandsOnlyWhileFalling) {
 }
 
 TEST_F(PartedEnemyTest, AFlightKillBurnsTheEnemyUpWithoutPiecesXpOrOrbs) {
-    GameApp& app = *game_.app;
-    app.tables().powerPriceCount = 1;
-    app.tables().powerPrices[0][0].value = 1;
-    app.profile().upgrades.powerLevel[0] = 0;
-    Profile& p = app.profile();
+    world_.tables().powerPriceCount = 1;
+    world_.tables().powerPrices[0][0].value = 1;
+    world_.profile().upgrades.powerLevel[0] = 0;
+    Profile& p = world_.profile();
     const int level = p.play.fireKills, run = p.achievements.fireKills;
     const int global = p.achievements.zombiesKilledWithFirePowerUpGlobal;
     PartedSetup setup;
@@ -630,7 +627,7 @@ TEST_F(PartedEnemyTest, AFlightKillBurnsTheEnemyUpWithoutPiecesXpOrOrbs) {
 TEST_F(PartedEnemyTest, TheRisingFlightShedsEightSparksAFrameBelow60FpsAndFourAt60) {
     for (const auto& [fps, sparks] : {std::pair<float, int>{30, 8}, {59.9f, 8}, {60, 4}}) {
         SCOPED_TRACE(fps);
-        game_.app->fps_ = fps;
+        world_.fps = fps;
         PartedSetup setup;
         setup.action = PartedEnemy::kFireFlight;
         setup.velocity = {1, 20};
@@ -746,8 +743,8 @@ TEST_F(PartedEnemyTest, EnteringTheEnemyDropsStraightToTheGroundInItsEntranceTim
 TEST_F(PartedEnemyTest, AnEntranceOfNoLengthIsOverAtTheFirstUpdate) {
     loadRecords(crewRecordXml("config_brute_easy", {{"spawn_timer_max", "0"}}));
     LogCapture log;
-    const CrewRecordValues fromFile = readCrewRecord(game_.app->configs().brute(0), true);
-    readCrewRecord(game_.app->configs().brute(0), true);
+    const CrewRecordValues fromFile = readCrewRecord(world_.configs().brute(0), true);
+    readCrewRecord(world_.configs().brute(0), true);
     EXPECT_EQ(fromFile.enterTime, 0);
     EXPECT_EQ(log.count("WARNING", "config_brute_easy: spawn_timer_max"), 1) << log.text();
     for (const float time : {0.0f, -1.0f}) {
@@ -760,8 +757,7 @@ TEST_F(PartedEnemyTest, AnEntranceOfNoLengthIsOverAtTheFirstUpdate) {
         EXPECT_EQ(enemy->velocity(), Vec2<float>());
         newFrame();
         enemy->drawEntering({0, 0}, {}, {});
-        EXPECT_TRUE(nearColour(game_.app->spriteColour_, kStage))
-            << colourText(game_.app->spriteColour_);
+        EXPECT_TRUE(nearColour(world_.spriteColour, kStage)) << colourText(world_.spriteColour);
         enemy->update(0.03f, 0.03f);
         EXPECT_EQ(enemy->state(), Actor::kActive);
         EXPECT_EQ(enemy->position(), Vec2<float>(100, map_.ground));

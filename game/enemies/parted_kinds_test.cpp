@@ -65,7 +65,7 @@ class PartedKindsTest : public PartedFixture {
         loadRecords(body);
     }
     FakeHeroManager& heroes() { return map_.heroes; }
-    Profile& profile() { return game_.app->profile(); }
+    Profile& profile() { return world_.profile(); }
 
     template <typename Kind>
     Open<Kind>* make(Vec2<float> at = {0, 40}, bool enter = false) {
@@ -289,7 +289,7 @@ TEST_F(PartedKindsTest, CaptainSummonsOnArrivalRoundingUpAndNeverOnTheGuest) {
     } cases[] = {{false, 3, 0, 1}, {true, 0, 0, 0}};
     for (const Case& c : cases) {
         summoned_.clear();
-        game_.setRole(c.guest ? FakeGame::Guest : FakeGame::SinglePlayer);
+        world_.setRole(c.guest ? TestWorld::Guest : TestWorld::SinglePlayer);
         auto* cap = make<Captain>();
         EXPECT_EQ(Captain::kSummon, cap->attack());
         run(1.0f / 60);
@@ -299,7 +299,7 @@ TEST_F(PartedKindsTest, CaptainSummonsOnArrivalRoundingUpAndNeverOnTheGuest) {
         cap->setState(Actor::kCutApart);
         run(1.0f / 60);
     }
-    game_.setRole(FakeGame::SinglePlayer);
+    world_.setRole(TestWorld::SinglePlayer);
 }
 
 TEST_F(PartedKindsTest, SummonCountsFromAFileAreHeld) {

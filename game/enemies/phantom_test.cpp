@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "game/app/game_app_test_fixture.h"
 #include "game/app/game_random.h"
 #include "game/config/pack_numbers.h"
 #include "game/enemies/forest_beasts_test_support.h"
@@ -68,9 +67,9 @@ TEST_F(PhantomTest, ItStartsSummoningAndASummonBringsItsPhasesMonkeysAtLeastOne)
     for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{3, 3}}) {
         SCOPED_TRACE("number " + std::to_string(c.number));
         pool_->clear();
-        game_.app->profile().play.gameOverTip = 0;
+        world_.profile().play.gameOverTip = 0;
         Phantom* p = addPhantom(phantomValues(c.number));
-        EXPECT_EQ(game_.app->profile().play.gameOverTip, Phantom::kGameOverHint);
+        EXPECT_EQ(world_.profile().play.gameOverTip, Phantom::kGameOverHint);
         EXPECT_EQ(p->translucentColor(), Rgba(255, 255, 255, 119));
         EXPECT_EQ(p->action(), Phantom::kSummonStart);
         EXPECT_EQ(p->position(), Vec2<float>(600, 40));

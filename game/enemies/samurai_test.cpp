@@ -92,14 +92,14 @@ class SamuraiTest : public CrewFixture {
 };
 
 TEST_F(SamuraiTest, StandsAtHomeFacingLeftAndNeverCutOrCounted) {
-    game_.app->profile().play.gameOverTip = 42;
+    world_.profile().play.gameOverTip = 42;
     TestSamurai* s = add();
     EXPECT_EQ(s->typeCode(), 32);
     EXPECT_EQ(s->state(), Actor::kActive);
     EXPECT_EQ(s->action(), Samurai::kStance);
     EXPECT_EQ(s->position(), Vec2<float>(430, 50));
     EXPECT_EQ(s->facing(), 0);
-    EXPECT_EQ(game_.app->profile().play.gameOverTip, 43);
+    EXPECT_EQ(world_.profile().play.gameOverTip, 43);
     // Its feet stand on its position, its anchor over it.
     EXPECT_FLOAT_EQ(s->bodyOffset().y, 24);
 
@@ -119,7 +119,7 @@ TEST_F(SamuraiTest, TheBuiltTuningAndArtMakeAFairDuel) {
     ConfigRegistry::instance().load(in, "samurai");
     for (int d = 0; d < 3; ++d) {
         SCOPED_TRACE(d);
-        const SamuraiConfig& c = game_.app->configs().samurai(d);
+        const SamuraiConfig& c = world_.configs().samurai(d);
         for (bool ship : {false, true}) {
             const SamuraiRecord r = readSamuraiRecord(c, ship);
             for (int p = 0; p < 3; ++p) {
@@ -318,7 +318,7 @@ class SamuraiDefeatTest : public SamuraiTest, public ::testing::WithParamInterfa
 
 TEST_P(SamuraiDefeatTest, EndsTheFightAsThePlaceWants) {
     const DefeatCase& c = GetParam();
-    game_.app->profile().play.gameMode = c.mode;
+    world_.profile().play.gameMode = c.mode;
     map_.setPlace(c.place);
     map_.heroes.down = c.heroDown;
     map_.heroes.noteTo = &map_.log;
@@ -328,7 +328,7 @@ TEST_P(SamuraiDefeatTest, EndsTheFightAsThePlaceWants) {
     // On the ship cargo the first frame ends the wait for the hero.
     s->update(1.0f / 30, 1.0f / 30);
     s->update(1.0f / 30, 1.0f / 30);
-    EXPECT_EQ(eventLines(game_.takeEvents()), c.events);
+    EXPECT_EQ(eventLines(world_.takeEvents()), c.events);
     EXPECT_EQ(s->action(), c.action);
     EXPECT_EQ(s->countGhosts(), 0);
     const bool stopped =

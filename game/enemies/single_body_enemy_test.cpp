@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/app.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "game/app/game_random.h"
@@ -453,7 +452,7 @@ TEST_F(SingleBodyEnemyTest, SlashTestCostsHealthOnlyOnASplitAndPaysTheKill) {
     for (const SlashCase& c : kSlashCases) {
         SCOPED_TRACE(c.name);
         clearSlashRecords(c.orbFactor);
-        game_.takeEvents();
+        world_.takeEvents();
         BodySetup setup;
         setup.type = c.type;
         setup.facing = c.facing;
@@ -484,7 +483,7 @@ TEST_F(SingleBodyEnemyTest, SlashTestCostsHealthOnlyOnASplitAndPaysTheKill) {
         EXPECT_EQ(map_.heroes.questXp, killed ? c.xp : 0);
         // The boss's XP message goes to the HUD once the level drains it.
         std::vector<WorldEvent> messages;
-        for (WorldEvent& e : game_.takeEvents())
+        for (WorldEvent& e : world_.takeEvents())
             if (e.kind() == WorldEvent::Kind::Message)
                 messages.push_back(std::move(e));
         if (*c.message) {
@@ -588,10 +587,9 @@ TEST_F(SingleBodyEnemyTest, TheStunsEndRestartsTheAction) {
 }
 
 TEST_F(SingleBodyEnemyTest, TheFireStrikeBurnsInAnyStateAndCountsOnlyAKill) {
-    GameApp& app = *game_.app;
-    app.tables().powerPriceCount = 2;
-    app.tables().powerPrices[0][0].value = 0.5f;
-    app.tables().powerPrices[0][1].value = 2.0f;
+    world_.tables().powerPriceCount = 2;
+    world_.tables().powerPrices[0][0].value = 0.5f;
+    world_.tables().powerPrices[0][1].value = 2.0f;
     const struct {
         const char* name;
         int state;
@@ -609,7 +607,7 @@ TEST_F(SingleBodyEnemyTest, TheFireStrikeBurnsInAnyStateAndCountsOnlyAKill) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Profile& profile = app.profile();
+        Profile& profile = world_.profile();
         profile.upgrades.powerLevel[0] = c.level;
         profile.achievements.fireKills = profile.play.fireKills = 0;
         profile.achievements.zombiesKilledWithFirePowerUpGlobal = 0;
@@ -626,7 +624,7 @@ TEST_F(SingleBodyEnemyTest, TheFireStrikeBurnsInAnyStateAndCountsOnlyAKill) {
         EXPECT_EQ(profile.play.fireKills, n);
         EXPECT_EQ(profile.achievements.zombiesKilledWithFirePowerUpGlobal, n);
     }
-    app.profile().upgrades.powerLevel[0] = 0;
+    world_.profile().upgrades.powerLevel[0] = 0;
 }
 
 TEST_F(SingleBodyEnemyTest, BurningShedsParticlesInTheMovesBoxWidenedByTheMargins) {
@@ -645,7 +643,7 @@ TEST_F(SingleBodyEnemyTest, BurningShedsParticlesInTheMovesBoxWidenedByTheMargin
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        game_.app->fps_ = c.fps;
+        world_.fps = c.fps;
         BodySetup setup;
         setup.facing = c.facing;
         setup.velocity = c.velocity;
@@ -674,7 +672,7 @@ TEST_F(SingleBodyEnemyTest, BurningShedsParticlesInTheMovesBoxWidenedByTheMargin
             EXPECT_GT(e.spawn.vector.y, 0);
         }
     }
-    game_.app->fps_ = 30;
+    world_.fps = 30;
 }
 
 TEST_F(SingleBodyEnemyTest, BurningEndsAfterTwoSeconds) {
@@ -717,7 +715,7 @@ TEST_F(SingleBodyEnemyTest, FinishingFadesToTheDeathColourThenToTransparentBlack
         ASSERT_EQ(elements.size(), 1u);
         const Rgba shown = static_cast<SpriteElement*>(elements[0])->color();
         EXPECT_TRUE(nearColour(shown, c.colour)) << colourText(shown);
-        EXPECT_EQ(game_.app->spriteColour_, kStage);
+        EXPECT_EQ(world_.spriteColour, kStage);
     }
 }
 

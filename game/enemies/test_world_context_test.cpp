@@ -1,4 +1,4 @@
-// The world a test's place is built on when no game runs, against a game made by a later test.
+// The world a test's place is built on when no game runs, against a world made by a later test.
 // Each test runs in a process of its own under ctest; run as one process, the binary's tests
 // meet in this order, and the second one fails when the first test's world outlives it.
 
@@ -26,9 +26,9 @@ TEST(TestWorldContextTest, APlaceWithoutAGameHoldsTheRecordsOfItsOwnWorld) {
     EXPECT_EQ(ConfigRegistry::instance().find("config_hero"), &configs.hero());
 }
 
-TEST(TestWorldContextTest, AGameMadeInALaterTestHoldsTheRecordsThatFilesFill) {
-    FakeGame game;
-    const GameConfigs& configs = game.app->configs();
+TEST(TestWorldContextTest, AWorldMadeInALaterTestHoldsTheRecordsThatFilesFill) {
+    StandaloneWorld world;
+    const GameConfigs& configs = world.context().configs();
     std::vector<const Config*> registered;
     for (const char* name : kRecords)
         registered.push_back(ConfigRegistry::instance().find(name));

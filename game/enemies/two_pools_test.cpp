@@ -154,14 +154,14 @@ class TwoPoolsTest : public CrewKindsFixture {
     // guest reads what arrives, replays it and empties its queue.
     void frame(bool deliver) {
         const float dt = 1.0f / 60;
-        game_.actAs(FakeGame::Host);
+        world_.actAs(TestWorld::Host);
         host_.state.worldStateCount_ = 0;
         pool_->update(dt, dt);
         const size_t sent = host_.sent.size();
         host_.link.sendWorldState();
         if (deliver && host_.sent.size() > sent)
             guest_.receive(host_.sent.back());
-        game_.actAs(FakeGame::Guest);
+        world_.actAs(TestWorld::Guest);
         guestPool_->update(dt, dt);
         guest_.state.clearFrameQueue();
     }
@@ -187,7 +187,7 @@ class TwoPoolsTest : public CrewKindsFixture {
     // The row's cast on the host, walking in from the right toward the heroes (the first, a
     // skipper, measures how far they walked); the id of the one to be slashed.
     int spawnCast(Cast cast) {
-        game_.actAs(FakeGame::Host);
+        world_.actAs(TestWorld::Host);
         const auto spawned = [this](bool made) {
             EXPECT_TRUE(made);
             return pool_->actorAt(pool_->lastSpawnIndex())->networkId();
@@ -211,7 +211,7 @@ class TwoPoolsTest : public CrewKindsFixture {
     }
     // Cuts the host's enemy of that id in two, top to bottom; the line it was cut along.
     Line slashOnHost(int id) {
-        game_.actAs(FakeGame::Host);
+        world_.actAs(TestWorld::Host);
         for (int i = 0; i < pool_->count(); ++i) {
             Actor* a = pool_->actorAt(i);
             if (!a || a->networkId() != id)
@@ -231,7 +231,7 @@ class TwoPoolsTest : public CrewKindsFixture {
     void expectInStep() {
         const float dt = 1.0f / 60;
         const float tolerance = 1 + dt * 33.333333f;
-        game_.actAs(FakeGame::Host);
+        world_.actAs(TestWorld::Host);
         pool_->update(dt, dt);
         const auto onHost = enemies(*pool_);
         const auto onGuest = enemies(*guestPool_);
@@ -246,7 +246,7 @@ class TwoPoolsTest : public CrewKindsFixture {
         }
     }
 
-    FakeMap guestMap_;
+    FakeMap guestMap_{world_.context()};
     std::unique_ptr<ActorManager> guestPool_ = std::make_unique<ActorManager>(&guestMap_);
     Device host_;
     Device guest_;
@@ -257,7 +257,7 @@ class TwoPoolsTest : public CrewKindsFixture {
 
 // Four records through the protocol's writer, byte for byte, and read back.
 TEST_F(TwoPoolsTest, RecordsOfRealSkippersTravelByteForByte) {
-    game_.actAs(FakeGame::Host);
+    world_.actAs(TestWorld::Host);
     struct Case {
         const char* name;
         Vec2<float> velocity, target;
