@@ -178,11 +178,13 @@ SharedBuffer Folder::read(uint16_t res, const PackEntry& e, bool* ok) const {
         logEntryError("Unpacked size cannot be right", res);
         return SharedBuffer();
     }
-    // Zeroed first: a failed inflate leaves part of the buffer unwritten.
     SharedBuffer out(unpacked);
-    std::memset(out.data(), 0, unpacked);
     uLongf length = unpacked;
     const int result = ::uncompress(out.data(), &length, data, static_cast<uLong>(stored));
+    // A failed inflate leaves the rest unwritten (zlib counts what it wrote): zeroed, and only
+    // that, as a picture's whole page written twice costs the start time.
+    if (length < unpacked)
+        std::memset(out.data() + length, 0, unpacked - length);
     switch (result) {
         case Z_MEM_ERROR:
             logEntryError("Z_MEM_ERROR", res);
