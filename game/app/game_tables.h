@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/zeroed_array.h"
 #include "game/app/game_records.h"
 
 namespace vosk {
@@ -15,11 +16,14 @@ struct GameTables {
     static constexpr int kPowers = 6;
     static constexpr int kPowerPriceLevels = 4;
 
-    // The mode slot indexes the arena tables.
-    ArenaTable arenaTables[kModeSlots] = {};
+    using WaveRows = float[kChallengeWaveRows][ArenaTable::kRowFloats];
+
+    // The mode slot indexes the arena tables. The two large tables (2 MB) are mostly never
+    // written: zeroed pages untouched until a row is read in.
+    ZeroedArray<ArenaTable, kModeSlots> arenaTables;
     int challengeCount = 0;
     ChallengeRecord challenges[kChallenges] = {};
-    float challengeWaveRows[kChallenges][kChallengeWaveRows][ArenaTable::kRowFloats] = {};
+    ZeroedArray<WaveRows, kChallenges> challengeWaveRows;
     int challengeWaveRowCounts[kChallenges] = {};
     ComboRange comboRanges[kComboRanges] = {};
     int comboRangeCount = 0;
