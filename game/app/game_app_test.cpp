@@ -29,6 +29,12 @@ bool allZeroBytes(const T& object) {
     return std::all_of(bytes, bytes + sizeof(T), [](unsigned char b) { return b == 0; });
 }
 
+// The values a zeroed array holds, not its handle on them.
+template <typename T, size_t N>
+bool allZeroBytes(const ZeroedArray<T, N>& values) {
+    return std::all_of(values.begin(), values.end(), [](const T& v) { return allZeroBytes(v); });
+}
+
 TEST_F(GameAppTest, StartsZeroedWithNoTwoPlayerLevel) {
     const GameApp& a = *app;
     EXPECT_TRUE(allZeroBytes(a.messageBuffer_));
@@ -61,7 +67,10 @@ TEST_F(GameAppTest, StartsZeroedWithNoTwoPlayerLevel) {
     EXPECT_EQ(app->preloadList().size(), 0u);
     EXPECT_EQ(app->playerName(), "");
     EXPECT_EQ(app->opponentName(), "");
-    EXPECT_GT(sizeof(GameApp), 2u * 1000 * 1000);
+    // The two large tables' values are the App's, held beside it on zeroed pages.
+    EXPECT_GT(sizeof(GameApp) + sizeof(ArenaTable) * GameTables::kModeSlots +
+                  sizeof(GameTables::WaveRows) * GameTables::kChallenges,
+              2u * 1000 * 1000);
 }
 
 TEST_F(GameAppTest, ModeSlotOfEveryModeAndDifficulty) {
