@@ -2,6 +2,9 @@
 
 #include <AL/alc.h>
 
+#include <mutex>
+#include <shared_mutex>
+
 #include "engine/core/log_message.h"
 #include "engine/sound/openal_player.h"
 
@@ -36,12 +39,16 @@ AudioDevice::~AudioDevice() {
 }
 
 void AudioDevice::detach() {
+    std::unique_lock<std::shared_mutex> lock(contextSwitchMutex());
     alcMakeContextCurrent(nullptr);
 }
 
 void AudioDevice::attach() {
     if (context_) {
-        alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
+        {
+            std::unique_lock<std::shared_mutex> lock(contextSwitchMutex());
+            alcMakeContextCurrent(static_cast<ALCcontext*>(context_));
+        }
         deleteKeptNames();
     }
 }

@@ -44,6 +44,11 @@ bool hasCurrentContext() {
     return alcGetCurrentContext() != nullptr;
 }
 
+std::shared_mutex& contextSwitchMutex() {
+    static std::shared_mutex mutex;
+    return mutex;
+}
+
 void deleteSource(unsigned source, bool counted) {
     if (source == 0) {
         return;

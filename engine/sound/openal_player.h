@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <shared_mutex>
 
 #include "engine/sound/player.h"
 
@@ -53,6 +54,10 @@ float pcmDuration(int bytes, int bits, int channels, int frequency);
 // without a context are therefore kept and deleted once a context is current again; a player's
 // source counts as free only from then on.
 bool hasCurrentContext();
+// The context is taken away and given back (an interruption) holding this exclusively; a
+// thread whose OpenAL calls must all reach the context or none (a stream's pass, which counts
+// the pieces it queued) holds it shared, so no call of its pass goes to no context.
+std::shared_mutex& contextSwitchMutex();
 // counted: the source was taken from the players' free sources.
 void deleteSource(unsigned source, bool counted);
 void deleteBuffer(unsigned buffer);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <shared_mutex>
 
 #include "engine/sound/openal_player.h"
 #include "engine/sound/pcm.h"
@@ -79,6 +80,9 @@ void StreamPlayer::run() {
 }
 
 void StreamPlayer::service(std::unique_lock<std::mutex>& lock) {
+    // A piece queued while an interruption took the context away would be counted but never
+    // reach the source, and the stream would stay silent for good.
+    std::shared_lock<std::shared_mutex> context(contextSwitchMutex());
     if (ended() || !hasCurrentContext()) {
         return;
     }
