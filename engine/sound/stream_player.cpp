@@ -73,16 +73,20 @@ StreamPlayer::~StreamPlayer() {
 void StreamPlayer::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!quit_) {
+        // A piece queued while an interruption took the context away would be counted but
+        // never reach the source, and the stream would stay silent for good: a pass keeps the
+        // context, taking its lock before the player's as everyone does.
+        lock.unlock();
+        std::shared_lock<std::shared_mutex> context(contextSwitchMutex());
+        lock.lock();
         service(lock);
+        context.unlock();
         wake_.wait_for(lock, kServiceInterval, [this] { return quit_ || kick_; });
         kick_ = false;
     }
 }
 
 void StreamPlayer::service(std::unique_lock<std::mutex>& lock) {
-    // A piece queued while an interruption took the context away would be counted but never
-    // reach the source, and the stream would stay silent for good.
-    std::shared_lock<std::shared_mutex> context(contextSwitchMutex());
     if (ended() || !hasCurrentContext()) {
         return;
     }

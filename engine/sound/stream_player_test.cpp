@@ -154,6 +154,26 @@ TEST_F(StreamPlayerTest, PlaysPausesResumesAndStopsOnARingOfQueuedPieces) {
     EXPECT_NE(sourceState(*player), AL_PLAYING);
 }
 
+// The host takes the sound's context away and gives it back at once when the music library
+// starts playing. A worker's pass caught in between loses none of the pieces it queues: after
+// many such switches while the first pieces go in, the stream sounds.
+TEST_F(StreamPlayerTest, ContextSwitchesWhileThePiecesGoInLoseNone) {
+    const std::shared_ptr<Buffer> sound = streamed(makeWave(1, 8000, 8000 * 12));
+    for (int round = 0; round < 10; ++round) {
+        std::unique_ptr<StreamPlayer> player = start(sound, true);
+        ASSERT_TRUE(player);
+        player->play();
+        for (int i = 0; i < 200; ++i) {
+            device->detach();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            device->attach();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        EXPECT_TRUE(test::eventually([&] { return sourceState(*player) == AL_PLAYING; }))
+            << "round " << round;
+    }
+}
+
 TEST_F(StreamPlayerTest, ALoopedStreamRunsOnAndAnUnloopedOneEnds) {
     const std::shared_ptr<Buffer> sound = streamed(makeWave(1, 8000, 2400));  // 0.3 s
     std::unique_ptr<StreamPlayer> looped = start(sound, true), once = start(sound, false);
