@@ -57,6 +57,10 @@ class GameAppTest : public ::testing::Test {
 
     void frame(float dt = 1.0f / 30) { app->frame(dt); }
     Profile& profile() { return app->profile(); }
+    // The names the world's fixtures use too (see WorldTest), so one fixture runs on either.
+    GameTables& tables() { return app->tables(); }
+    TwoPlayerState& matchState() { return *app; }
+    void stopSounds() { app->soundManager().clear(); }
     ViewStack& views() { return app->viewStack_; }
 
     // The names of the views on the stack, bottom first; "view" for a screen not recorded.

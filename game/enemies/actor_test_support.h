@@ -29,6 +29,7 @@
 #include "game/enemies/actor_types.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/map.h"
+#include "game/maps/test_world.h"
 #include "game/maps/world_test_support.h"
 #include "tests/support/pack_test_support.h"
 
@@ -50,85 +51,6 @@ inline std::string colourText(const Rgba& c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
            std::to_string(c.a);
 }
-
-// The world's sounds as the game plays them: through a sound manager of their own (so a test's
-// file creator hears each one started), with as many players held as the game allows; the
-// level's preloads are held in a list, the themes noted.
-class PlayedWorldSound : public WorldSound {
-  public:
-    static constexpr int kMaxPlayers = 10;
-
-    void playCue(res::Id id) override { play(id, false, true); }
-    snd::Remote play(res::Id id, bool loop, bool start) override {
-        if (manager.playerCount() > kMaxPlayers)
-            return snd::Remote();
-        return manager.play(res::getFile(id), loop, start);
-    }
-    void preload(res::Id id) override { preloads.add(id, true); }
-    void setTheme(res::Id id) override { themes.push_back(id); }
-
-    snd::Manager manager{1};
-    res::PreloadList preloads;
-    std::vector<res::Id> themes;
-};
-
-// What a world test draws and loads with: a bundle for its packs, a headless canvas, the current
-// render engine and resource manager, and the played sounds.
-struct TestWorldParts {
-    res::packtest::TempBundle bundle;
-    GlContext gl{64, 64};
-    TestCanvas canvas{gl, 480, 320};
-    vre::Engine engine;
-    res::Manager resources;
-    PlayedWorldSound sound;
-};
-
-// A standalone world over those parts, in a chosen two-player role: its profile reads its tables
-// and match as the game's does, and its sprite tint reaches the drawn sprites.
-class TestWorld : public TestWorldParts, public StandaloneWorld {
-  public:
-    enum Role { SinglePlayer, Host, Guest };
-
-    TestWorld() : StandaloneWorld(&sound) {
-        engine.setClipTarget(&canvas);
-        canvas.setProjection();
-        SpriteColourOverride::attach(&overrideSpriteColour, &spriteColour);
-        profile().useGame(&tables(), &twoPlayer());
-    }
-    ~TestWorld() {
-        SpriteColourOverride::detach();
-        engine.setClipTarget(nullptr);
-    }
-    TestWorld(const TestWorld&) = delete;
-    TestWorld& operator=(const TestWorld&) = delete;
-
-    // As a two-player game starts: network ids from the first one, no kills yet.
-    void setRole(Role role) {
-        actAs(role);
-        twoPlayer().nextActorId_ = TwoPlayerState::kFirstActorId;
-        profile().twoPlayer.firstPlayerKills = 0;
-        profile().twoPlayer.secondPlayerKills = 0;
-    }
-    // Switches the role alone, as the two pools of one test take turns.
-    void actAs(Role role) {
-        twoPlayer().multiplayerActive_ = role != SinglePlayer;
-        twoPlayer().host_ = role == Host;
-    }
-    int nextActorId() { return twoPlayer().nextActorId_; }
-    const GameConfigs& configs() { return context().configs(); }
-    res::PreloadList& preloadList() { return sound.preloads; }
-    // The events the world posted since the last call, taken off the list.
-    std::vector<WorldEvent> takeEvents() { return events().take(); }
-    // Of those, the story events with their values.
-    std::vector<std::pair<int, float>> takeStoryEvents() {
-        std::vector<std::pair<int, float>> out;
-        for (const WorldEvent& e : takeEvents())
-            if (e.kind() == WorldEvent::Kind::StoryEvent)
-                out.push_back(
-                    {e.as<WorldEvent::StoryEvent>().event, e.as<WorldEvent::StoryEvent>().value});
-        return out;
-    }
-};
 
 // Events as lines ("kill 4 10", "story -9999 2", "message +180XP 2.5"), to compare and print.
 inline std::vector<std::string> eventLines(const std::vector<WorldEvent>& events) {

@@ -53,9 +53,9 @@ class RecordingHero : public Hero {
 class HeroCombatTest : public HeroTest {
   protected:
     HeroCombatTest() {
-        app->tables().comboRanges[0] = ComboRange{3, 5, "\"good\"", kRangeZeroBonus};
-        app->tables().comboRanges[1] = ComboRange{6, 9, "\"great\"", kRangeOneBonus};
-        app->tables().comboRangeCount = 2;
+        world.tables().comboRanges[0] = ComboRange{3, 5, "\"good\"", kRangeZeroBonus};
+        world.tables().comboRanges[1] = ComboRange{6, 9, "\"great\"", kRangeOneBonus};
+        world.tables().comboRangeCount = 2;
         profile().upgrades.xp = 0;
         // A place like the fixture's with no hero manager of its own yet.
         heroPlace(cutMap);
@@ -337,7 +337,7 @@ TEST_F(HeroCombatTest, AHitFlashesCriesShowsItsEffectAndEndsTheCombo) {
         EXPECT_EQ(profile().upgrades.xp, c.xp);
         EXPECT_EQ(hero->score().combo.bonus, c.xp);
         EXPECT_EQ(hero->score().combo.timeLimit, c.damage > 0 ? 4.0f : 2.0f);
-        app->multiplayerActive_ = false;
+        world.twoPlayer().multiplayerActive_ = false;
     }
 }
 

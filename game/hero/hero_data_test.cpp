@@ -19,8 +19,8 @@
 namespace vosk::test {
 namespace {
 
-// A game application over the data folder the build wrote.
-class HeroDemoDataTest : public GameAppTest {
+// A world over the data folder the build wrote.
+class HeroDemoDataTest : public WorldTest {
   protected:
     HeroDemoDataTest() {
         for (const char* pack : {"33", "78", "79", "119", "121", "134"})
@@ -29,14 +29,14 @@ class HeroDemoDataTest : public GameAppTest {
         std::istringstream xml(std::string(tuning.begin(), tuning.end()));
         ConfigRegistry::instance().load(xml);
         for (int i = 0; i < 4; ++i) {
-            app->tables().lifePrices.prices[i].value = 100 + 20.0f * i;
-            app->tables().staminaPrices.prices[i].value = 50 + 10.0f * i;
+            world.tables().lifePrices.prices[i].value = 100 + 20.0f * i;
+            world.tables().staminaPrices.prices[i].value = 50 + 10.0f * i;
         }
-        app->tables().lifePrices.topValue = 160;
-        app->tables().staminaPrices.topValue = 80;
+        world.tables().lifePrices.topValue = 160;
+        world.tables().staminaPrices.topValue = 80;
         profile().play.gameMode = GameMode::Quest;
     }
-    ~HeroDemoDataTest() override { app->soundManager().clear(); }
+    ~HeroDemoDataTest() override { stopSounds(); }
 
     snd::AudioDevice audio;
     FakeMap map;
@@ -66,8 +66,8 @@ TEST_F(HeroDemoDataTest, BuildsTheDefaultHero) {
 TEST_F(HeroDemoDataTest, DrawsTheBodyAndTheTrail) {
     Hero hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
     hero.setState(kHeroStanding);
-    app->engine_.flush();
-    app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+    world.engine.flush();
+    world.engine.setViewport(Rect<float>(0, 0, 480, 320));
     HeroTestAccess::vitals(hero).hitFlash.time = 0.2f;
     hero.drawBody({0, 0}, Transform{});
     HeroTestAccess::stroke(hero).timeLimit = 1;
@@ -76,7 +76,7 @@ TEST_F(HeroDemoDataTest, DrawsTheBodyAndTheTrail) {
     HeroTestAccess::stroke(hero).points[1] = {0, 1, 1, 40, 140, 100, 0, 0};
     hero.drawTrail({0, 0}, Transform{});
     int body = 0, trail = 0;
-    for (const vre::Batch& batch : app->engine_.batches())
+    for (const vre::Batch& batch : world.engine.batches())
         for (const vre::DrawElement& element : batch.elements())
             if (const auto* sprite = dynamic_cast<const SpriteElement*>(&element)) {
                 body += sprite->color() == hero.vitals().hitFlash.colour;
@@ -84,23 +84,23 @@ TEST_F(HeroDemoDataTest, DrawsTheBodyAndTheTrail) {
             }
     EXPECT_GE(body, 5) << "every body part takes the damage colour";
     EXPECT_GE(trail, 7);
-    app->engine_.flush();
+    world.engine.flush();
 }
 
 // On Mesa: a stroke cut across the middle of the screen leaves a red trail there.
 TEST_F(HeroDemoDataTest, TrailReachesTheScreen) {
     Hero hero(&manager, &map, {200, 30}, 0, kFirstPlayerHeroId);
     hero.setState(kHeroStanding);
-    app->engine_.flush();
+    world.engine.flush();
     vre::gl::clearColor(0, 0, 0, 1);
     vre::gl::clear(GL_COLOR_BUFFER_BIT);
-    app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+    world.engine.setViewport(Rect<float>(0, 0, 480, 320));
     HeroTestAccess::stroke(hero).timeLimit = 1;
     HeroTestAccess::stroke(hero).pointCount = 2;
     HeroTestAccess::stroke(hero).points[0] = {0, 0, 1, 0, 0, 160, 0, 0};
     HeroTestAccess::stroke(hero).points[1] = {0, 1, 1, 480, 480, 160, 0, 0};
     hero.drawTrail({0, 0}, Transform{});
-    app->engine_.flush();
+    world.engine.flush();
     // The 480 x 320 canvas covers the 32 x 32 pixels of the test context: the soft stamps fill
     // part of each pixel they cross, in pure red.
     const Rgba middle = gl.pixel(16, 16);
@@ -121,13 +121,13 @@ TEST_F(HeroDemoDataTest, AHitShowsOnTheHero) {
     // a pixel): its feet at the bottom middle.
     const Transform zoom{6, 0, 240 - 6 * 200, 0, 6, 10 - 6 * 30};
     const auto frame = [&] {
-        app->engine_.flush();
+        world.engine.flush();
         vre::gl::clearColor(0, ground.g / 255.0f, 0, 1);
         vre::gl::clear(GL_COLOR_BUFFER_BIT);
-        app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
-        app->overrideSpriteColour_ = false;
+        world.engine.setViewport(Rect<float>(0, 0, 480, 320));
+        world.overrideSpriteColour = false;
         hero.drawBody({0, 0}, zoom);
-        app->engine_.flush();
+        world.engine.flush();
         return gl.readPixels(0, 0, 32, 32);
     };
     // The face and hands in their own colour, and the pixels the hero covers.
@@ -220,16 +220,16 @@ TEST_F(HeroDemoDataTest, TheManagerDrawsTheHeroWithItsShadow) {
     HeroManager heroes(&map);
     ASSERT_TRUE(heroes.spawnHero({200, 0}));
     heroes.firstPlayerHero()->setState(kHeroStanding);
-    app->engine_.flush();
-    app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+    world.engine.flush();
+    world.engine.setViewport(Rect<float>(0, 0, 480, 320));
     heroes.drawShadows({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
     int shadows = 0;
-    for (const vre::Batch& batch : app->engine_.batches())
+    for (const vre::Batch& batch : world.engine.batches())
         for (const vre::DrawElement& element : batch.elements())
             if (const auto* sprite = dynamic_cast<const SpriteElement*>(&element))
                 shadows += sprite->color() == Rgba(0, 0, 0, 255);
     EXPECT_EQ(shadows, 1);
-    app->engine_.flush();
+    world.engine.flush();
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ class HeroDrawingTest : public HeroTest {
 
     // Drops what was drawn; the next frame sees the whole canvas.
     void nextFrame() {
-        app->engine_.flush();
-        app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+        world.engine.flush();
+        world.engine.setViewport(Rect<float>(0, 0, 480, 320));
     }
 
     std::vector<Drawn> drawn() {
         std::vector<Drawn> out;
-        for (const vre::Batch& batch : app->engine_.batches())
+        for (const vre::Batch& batch : world.engine.batches())
             for (const vre::DrawElement& element : batch.elements()) {
                 const auto* sprite = dynamic_cast<const SpriteElement*>(&element);
                 if (!sprite)
@@ -47,7 +47,7 @@ class HeroDrawingTest : public HeroTest {
     // The batches that hold sprites.
     int spriteBatches() {
         int n = 0;
-        for (const vre::Batch& batch : app->engine_.batches())
+        for (const vre::Batch& batch : world.engine.batches())
             for (const vre::DrawElement& element : batch.elements())
                 if (dynamic_cast<const SpriteElement*>(&element)) {
                     ++n;
@@ -79,7 +79,7 @@ TEST_F(HeroDrawingTest, OverrideColourDuringDamageFlashAndWind) {
     };
     auto hero = makeHero();
     for (const auto& c : cases) {
-        app->overrideSpriteColour_ = false;
+        world.overrideSpriteColour = false;
         HeroTestAccess::vitals(*hero).hitFlash.time = c.flash;
         HeroTestAccess::powers(*hero).timers[0] = c.wind;
         hero->drawBody({0, 0}, Transform{});
@@ -87,8 +87,8 @@ TEST_F(HeroDrawingTest, OverrideColourDuringDamageFlashAndWind) {
         ASSERT_EQ(body.size(), 1u) << c.name;
         EXPECT_EQ(body[0].colour, c.colour) << c.name;
         // Afterwards the stage colour is in force again.
-        EXPECT_TRUE(app->overrideSpriteColour_) << c.name;
-        EXPECT_EQ(app->spriteColour_, stage) << c.name;
+        EXPECT_TRUE(world.overrideSpriteColour) << c.name;
+        EXPECT_EQ(world.spriteColour, stage) << c.name;
         nextFrame();
     }
 }
@@ -139,7 +139,7 @@ TEST_F(HeroDrawingTest, StampsAStraightCutEveryEightTimesItsScale) {
         const float step = 8 * c.scale;
         EXPECT_NEAR(sprites[static_cast<size_t>(c.stamps - 1)].centre.x,
                     100 + step * static_cast<float>(c.stamps - 1), 1e-3f);
-        EXPECT_FALSE(app->overrideSpriteColour_) << "the trail leaves the override off";
+        EXPECT_FALSE(world.overrideSpriteColour) << "the trail leaves the override off";
         nextFrame();
     }
 }
@@ -184,8 +184,8 @@ TEST_F(HeroDrawingTest, NoTrailForTheRemoteHeroOrDuringTheGesture) {
         {"one point", 0, 100, kHeroStanding, 0},
     };
     for (const auto& c : cases) {
-        app->multiplayerActive_ = c.role != 0;
-        app->host_ = c.role == 1;
+        world.twoPlayer().multiplayerActive_ = c.role != 0;
+        world.twoPlayer().host_ = c.role == 1;
         auto hero = makeHero({300, 0}, 0, c.heroId);
         HeroTestAccess::phase(*hero).state = c.state;
         HeroTestAccess::stroke(*hero).timeLimit = 1;

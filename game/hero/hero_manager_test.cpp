@@ -70,13 +70,13 @@ class HeroManagerTest : public HeroTest {
 
     // Drops what was drawn; the next frame sees the whole canvas.
     void nextFrame() {
-        app->engine_.flush();
-        app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+        world.engine.flush();
+        world.engine.setViewport(Rect<float>(0, 0, 480, 320));
     }
     // The sprites drawn this frame: their width and centre, in drawing order.
     std::vector<std::pair<float, Vec2<float>>> drawnSprites() {
         std::vector<std::pair<float, Vec2<float>>> out;
-        for (const vre::Batch& batch : app->engine_.batches())
+        for (const vre::Batch& batch : world.engine.batches())
             for (const vre::DrawElement& element : batch.elements())
                 if (const auto* sprite = dynamic_cast<const SpriteElement*>(&element)) {
                     const Vec2<float>* c = sprite->corners();
@@ -249,8 +249,8 @@ TEST_F(HeroManagerTest, QueriesPickTheirHeroByRole) {
     for (Role setup : {kNone, kSingle, kHost, kGuest}) {
         SCOPED_TRACE("setup " + std::to_string(setup));
         heroes = std::make_unique<StandInSamuraiManager>(&map);
-        app->multiplayerActive_ = setup >= kHost;
-        app->host_ = setup == kHost;
+        world.twoPlayer().multiplayerActive_ = setup >= kHost;
+        world.twoPlayer().host_ = setup == kHost;
         if (setup != kNone) {
             Hero* a = spawnFirst();
             a->setState(kHeroWalkIn);
@@ -350,8 +350,8 @@ TEST_F(HeroManagerTest, TargetabilityByRole) {
     };
     for (const auto& c : cases) {
         heroes = std::make_unique<StandInSamuraiManager>(&map);
-        app->multiplayerActive_ = c.setup != kSingle;
-        app->host_ = c.setup == kHost;
+        world.twoPlayer().multiplayerActive_ = c.setup != kSingle;
+        world.twoPlayer().host_ = c.setup == kHost;
         Hero* a = spawnFirst();
         HeroTestAccess::powers(*a).timers[0] = c.windA ? 1 : 0;
         if (c.setup != kSingle)

@@ -61,7 +61,7 @@ class HeroPowerTest : public HeroTest {
         bundle.writeFile("79", "mp", fakeHeroPack(79, 16, 16, false));
         for (int s = 0; s < GameTables::kPowers; ++s)
             for (int l = 0; l < GameTables::kPowerPriceLevels; ++l)
-                app->tables().powerPrices[s][l].value = price(s, l);
+                world.tables().powerPrices[s][l].value = price(s, l);
         fillCharge();
     }
 
@@ -176,7 +176,7 @@ TEST_F(HeroPowerTest, WindEndsWithItsClipWhileItsTimerRunsOn) {
 }
 
 TEST_F(HeroPowerTest, FuryDoublesSpeedsFreesStrokesAndStopsItsLoopWithItsTimer) {
-    app->tables().powerPrices[4][0].value = 0.25f;
+    world.tables().powerPrices[4][0].value = 0.25f;
     auto hero = gestureHero();
     hero->finishPowerGesture(4, true);
     EXPECT_EQ(hero->sounds, Sounds{"shout"});

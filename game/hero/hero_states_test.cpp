@@ -311,8 +311,6 @@ TEST_F(HeroStatesTest, GestureStatesFollowTheirClips) {
     // The lesson is asked of the level after the step; nothing opens mid-update.
     EXPECT_EQ(map.context().events().take(),
               (std::vector<WorldEvent>{WorldEvent::powerGestureView()}));
-    frame();
-    EXPECT_TRUE(screens->made.empty());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 struct ModeCase {
     std::string name;
-    std::function<void(GameApp&, FakeMap&)> setUp;
+    std::function<void(StandaloneWorld&, FakeMap&)> setUp;
     float health;
     float maxStamina;
     int kills;
@@ -34,7 +34,7 @@ class HeroModeTest : public HeroTest, public ::testing::WithParamInterface<ModeC
 
 TEST_P(HeroModeTest, StartsAsTheModeSays) {
     const ModeCase& c = GetParam();
-    c.setUp(*app, map);
+    c.setUp(world, map);
     auto hero = makeHero({300, 0});
     EXPECT_FLOAT_EQ(hero->vitals().health, c.health);
     EXPECT_FLOAT_EQ(hero->vitals().maxStamina, c.maxStamina);
@@ -50,61 +50,61 @@ TEST_P(HeroModeTest, StartsAsTheModeSays) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, HeroModeTest,
     ::testing::Values(
-        ModeCase{"QuestAtLevel2", [](GameApp&, FakeMap&) {}, 140, 70, 0, 300, kHeroWalkIn},
+        ModeCase{"QuestAtLevel2", [](StandaloneWorld&, FakeMap&) {}, 140, 70, 0, 300, kHeroWalkIn},
         ModeCase{"QuestCheckpoint",
-                 [](GameApp& g, FakeMap&) { g.profile().story.checkpointHealth = 0.25f; }, 40, 70,
+                 [](StandaloneWorld& g, FakeMap&) { g.profile().story.checkpointHealth = 0.25f; }, 40, 70,
                  0, 300, kHeroWalkIn},
         ModeCase{"WavesCarried",
-                 [](GameApp& g, FakeMap&) {
+                 [](StandaloneWorld& g, FakeMap&) {
                      g.profile().play.gameMode = GameMode::Waves;
                      g.profile().play.carriedHealth = 37;
                      g.profile().play.carriedKillCount = 12;
                  },
                  37, 70, 12, 300, kHeroWalkIn},
         ModeCase{"WavesNothingCarried",
-                 [](GameApp& g, FakeMap&) { g.profile().play.gameMode = GameMode::Waves; }, 140, 70,
+                 [](StandaloneWorld& g, FakeMap&) { g.profile().play.gameMode = GameMode::Waves; }, 140, 70,
                  0, 300, kHeroWalkIn},
         ModeCase{"HardcoreUsesLevel0",
-                 [](GameApp& g, FakeMap&) {
+                 [](StandaloneWorld& g, FakeMap&) {
                      g.profile().play.gameMode = GameMode::Hardcore;
                      g.profile().upgrades.healthLevel = g.profile().upgrades.staminaLevel = 3;
                  },
                  100, 50, 0, 300, kHeroWalkIn},
         ModeCase{"ChallengeSurvive",
-                 [](GameApp& g, FakeMap&) {
+                 [](StandaloneWorld& g, FakeMap&) {
                      g.profile().play.gameMode = GameMode::Challenge;
                      g.profile().play.challengeIndex = 2;
                      g.tables().challenges[2].goal = 6;
                  },
                  1, 70, 0, 300, kHeroWalkIn},
         ModeCase{"ChallengeSamuraiSurvive",
-                 [](GameApp& g, FakeMap&) {
+                 [](StandaloneWorld& g, FakeMap&) {
                      g.profile().play.gameMode = GameMode::Challenge;
                      g.profile().play.challengeIndex = 0;
                      g.tables().challenges[0].goal = 14;
                  },
                  1, 70, 0, 300, kHeroWalkIn},
         ModeCase{"ChallengeOtherGoal",
-                 [](GameApp& g, FakeMap&) {
+                 [](StandaloneWorld& g, FakeMap&) {
                      g.profile().play.gameMode = GameMode::Challenge;
                      g.profile().play.challengeIndex = 0;
                      g.tables().challenges[0].goal = 3;
                  },
                  140, 70, 0, 300, kHeroWalkIn},
         ModeCase{"LevelsAboveTheTableAreClamped",
-                 [](GameApp& g, FakeMap&) {
+                 [](StandaloneWorld& g, FakeMap&) {
                      g.profile().upgrades.healthLevel = g.profile().upgrades.staminaLevel = 9;
                  },
                  160, 80, 0, 300, kHeroWalkIn},
         ModeCase{"TwoPlayerGuestWaitsOffScreen",
-                 [](GameApp& g, FakeMap&) {
-                     g.multiplayerActive_ = true;
-                     g.host_ = false;
+                 [](StandaloneWorld& g, FakeMap&) {
+                     g.twoPlayer().multiplayerActive_ = true;
+                     g.twoPlayer().host_ = false;
                      g.profile().twoPlayer.healthLevel = 1;
                      g.profile().twoPlayer.staminaLevel = 0;
                  },
                  120, 50, 0, 300 - 10000, kHeroWalkIn},
-        ModeCase{"ShipCargoFliesIn", [](GameApp&, FakeMap& m) { m.setPlace(PlaceId::ShipCargo); },
+        ModeCase{"ShipCargoFliesIn", [](StandaloneWorld&, FakeMap& m) { m.setPlace(PlaceId::ShipCargo); },
                  140, 70, 0, -250, kHeroFlyIn}),
     [](const auto& info) { return info.param.name; });
 
@@ -147,7 +147,7 @@ TEST_P(HeroSkinTest, PicksTheOutfit) {
     profile().settings.heroSkin = 1;
     profile().twoPlayer.firstPlayerSkin = 0;
     profile().twoPlayer.secondPlayerSkin = 1;
-    app->tables().arenaTables[0].entryCount = 20;
+    world.tables().arenaTables[0].entryCount = 20;
     profile().story.globalLevelMax = c.storyDone ? 20 : 19;
     auto hero = makeHero({300, 0}, c.heroId == kSecondPlayerHeroId ? 10 : 0, c.heroId);
     EXPECT_EQ(hero->identity().skin, c.skin);
@@ -173,8 +173,8 @@ TEST_F(HeroTest, AnUnknownSkinIsTheDefaultOne) {
 }
 
 TEST_F(HeroTest, EmptyUpgradeTablesGiveNoNotANumber) {
-    app->tables().lifePrices = UpgradePriceTable();
-    app->tables().staminaPrices = UpgradePriceTable();
+    world.tables().lifePrices = UpgradePriceTable();
+    world.tables().staminaPrices = UpgradePriceTable();
     auto hero = makeHero();
     hero->update(1.0f / 30);
     EXPECT_EQ(hero->healthRatio(), 0);

@@ -19,11 +19,11 @@
 #include "engine/scene/sprite_drawable.h"
 #include "engine/sound/audio_device.h"
 #include "engine/sound/manager.h"
-#include "game/app/game_app_test_fixture.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
 #include "game/hero/hero_test_access.h"
 #include "game/maps/map.h"
+#include "game/maps/test_world.h"
 #include "game/maps/world_test_support.h"
 #include "tools/democontent/demo_content.h"
 #include "tools/democontent/sound_pack.h"
@@ -135,12 +135,15 @@ class StandInSamuraiManager : public HeroManager {
     }
 };
 
-// A game application over the fake packs, with hero tuning and upgrade tables set; LIFE is
-// 100, 120, 140, 160 and STAMINA 50, 60, 70, 80 over levels 0 to 3.
-class HeroTest : public GameAppTest {
+// A world over the fake packs, with hero tuning and upgrade tables set; LIFE is 100, 120, 140,
+// 160 and STAMINA 50, 60, 70, 80 over levels 0 to 3. The world is a TestWorld (WorldTest); the
+// in-game views' tests run the same hero on a game application's world instead, through a base
+// with the same names.
+template <class World>
+class HeroTestOn : public World {
   protected:
-    HeroTest() {
-        writeHeroPacks(bundle);
+    HeroTestOn() {
+        writeHeroPacks(this->bundle);
         loadTuning(R"(<field name="acceleration_run">1</field>
             <field name="speed_run_max">6</field>
             <field name="jump_speed_max">12</field>
@@ -159,13 +162,13 @@ class HeroTest : public GameAppTest {
             <field name="slash_number_max">3</field>)");
         const float life[] = {100, 120, 140, 160}, stamina[] = {50, 60, 70, 80};
         for (int i = 0; i < 4; ++i) {
-            app->tables().lifePrices.prices[i].value = life[i];
-            app->tables().staminaPrices.prices[i].value = stamina[i];
+            this->tables().lifePrices.prices[i].value = life[i];
+            this->tables().staminaPrices.prices[i].value = stamina[i];
         }
-        app->tables().lifePrices.count = app->tables().staminaPrices.count = 4;
-        app->tables().lifePrices.topValue = 160;
-        app->tables().staminaPrices.topValue = 80;
-        Profile& p = profile();
+        this->tables().lifePrices.count = this->tables().staminaPrices.count = 4;
+        this->tables().lifePrices.topValue = 160;
+        this->tables().staminaPrices.topValue = 80;
+        Profile& p = this->profile();
         p.play.gameMode = GameMode::Quest;
         p.upgrades.healthLevel = p.upgrades.staminaLevel = 2;
         p.twoPlayer.healthLevel = p.twoPlayer.staminaLevel = 2;
@@ -191,7 +194,7 @@ class HeroTest : public GameAppTest {
     }
 
     // The players go while the device is still open.
-    ~HeroTest() override { app->soundManager().clear(); }
+    ~HeroTestOn() override { this->stopSounds(); }
 
     // Fills fields of config_hero from XML text.
     static void loadTuning(const std::string& fields) {
@@ -209,8 +212,8 @@ class HeroTest : public GameAppTest {
     }
 
     void twoPlayer(bool host) {
-        app->multiplayerActive_ = true;
-        app->host_ = host;
+        this->matchState().multiplayerActive_ = true;
+        this->matchState().host_ = host;
     }
 
     // The length of the clip the body shows: (entry + 1) / 10 in the fake packs.
@@ -236,5 +239,7 @@ class HeroTest : public GameAppTest {
     FakeMap map;
     FakeHeroManager manager;
 };
+
+using HeroTest = HeroTestOn<WorldTest>;
 
 }  // namespace vosk::test

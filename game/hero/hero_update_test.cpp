@@ -107,7 +107,7 @@ TEST_F(HeroUpdateTest, ClampBounds) {
     for (const auto& c : cases) {
         map.fixedCamera = c.fixedCamera;
         map.rightMargin = c.margin;
-        app->displayType_ = c.display;
+        world.displayType = c.display;
         auto hero = idleHero();
         Hero first(&manager, &map, {0, 0}, 0, kFirstPlayerHeroId);
         HeroTestAccess::phase(first).state = c.firstState;
@@ -170,8 +170,8 @@ TEST_F(HeroUpdateTest, ChargeGrowsByModeAndRole) {
         {"guest's hero", 5, 2, 101, true}, {"guest's partner", 5, 2, 100, false},
     };
     for (const auto& c : cases) {
-        app->multiplayerActive_ = c.role != 0;
-        app->host_ = c.role == 1;
+        world.twoPlayer().multiplayerActive_ = c.role != 0;
+        world.twoPlayer().host_ = c.role == 1;
         profile().play.gameMode = static_cast<GameMode>(c.mode);
         auto hero = makeHero({300, 0}, 0, c.heroId);
         hero->setState(kHeroStanding);
@@ -180,7 +180,7 @@ TEST_F(HeroUpdateTest, ChargeGrowsByModeAndRole) {
         EXPECT_FLOAT_EQ(profile().powers.charge[0][0], c.grows ? 1.0f : 0.0f) << c.name;
     }
     // Not while a power runs.
-    app->multiplayerActive_ = false;
+    world.twoPlayer().multiplayerActive_ = false;
     profile().play.gameMode = GameMode::Quest;
     auto hero = idleHero();
     profile().resetPowerCharges(0);
@@ -194,7 +194,7 @@ TEST_F(HeroUpdateTest, ALevelChangeRereadsTheTables) {
     HeroTestAccess::vitals(*hero).health = 50;
     HeroTestAccess::vitals(*hero).stamina = 10;
     // The same levels: only the maxima follow the tables.
-    app->tables().lifePrices.prices[2].value = 150;
+    world.tables().lifePrices.prices[2].value = 150;
     hero->update(kDt);
     EXPECT_FLOAT_EQ(hero->vitals().maxHealth, 150);
     EXPECT_FLOAT_EQ(hero->vitals().health, 50);
@@ -251,7 +251,7 @@ TEST_F(HeroUpdateTest, BurningParticlesPerFrameRate) {
                  {60, true, true, 15, 15},
                  {30, false, true, 0, 30}};
     for (const auto& c : cases) {
-        app->fps_ = c.fps;
+        world.fps = c.fps;
         auto hero = idleHero();
         map.effects.clear();
         hero->setEffectTimer(c.a ? 1 : 0, 0);
@@ -284,7 +284,7 @@ TEST_F(HeroUpdateTest, FuryLeavesFiveAfterimagesPerTwoUnits) {
 }
 
 TEST_F(HeroUpdateTest, GestureGathersParticlesForAFifthOfASecond) {
-    app->fps_ = 30;
+    world.fps = 30;
     auto hero = idleHero();
     hero->setState(kHeroGestureBegin);
     map.effects.clear();
@@ -311,10 +311,10 @@ TEST_F(HeroUpdateTest, HostPublishesTheHeroAndThePartnersStroke) {
     HeroTestAccess::motion(*hero).velocity = {2, 0};
     setStroke(*hero, {{400, 10}, {420, 30}, {440, 50}}, 0.25f);
     HeroTestAccess::stroke(*hero).points[2].segment = 1;
-    app->worldStateCount_ = 3;
+    world.twoPlayer().worldStateCount_ = 3;
     hero->update(kDt);
-    ASSERT_EQ(app->worldStateCount_, 4);
-    const WorldStateRecord& r = app->worldState_[3];
+    ASSERT_EQ(world.twoPlayer().worldStateCount_, 4);
+    const WorldStateRecord& r = world.twoPlayer().worldState_[3];
     EXPECT_EQ(r.id, kSecondPlayerHeroId);
     EXPECT_EQ(r.kind, -1);
     EXPECT_FLOAT_EQ(r.x, hero->position().x);
@@ -322,15 +322,15 @@ TEST_F(HeroUpdateTest, HostPublishesTheHeroAndThePartnersStroke) {
     EXPECT_EQ(r.health, 140);
     EXPECT_EQ(r.stamina, 70);
     EXPECT_EQ(r.slashExitY, 0);
-    ASSERT_EQ(app->partnerStrokePointCount_, 3);
-    EXPECT_EQ(app->partnerStrokePoints_[2].segment, 1);
-    EXPECT_EQ(app->partnerStrokePoints_[1].flag, 1);
-    EXPECT_FLOAT_EQ(app->partnerStrokePoints_[1].y, 30);
-    EXPECT_EQ(app->partnerStrokePoints_[0].age, 25);
+    ASSERT_EQ(world.twoPlayer().partnerStrokePointCount_, 3);
+    EXPECT_EQ(world.twoPlayer().partnerStrokePoints_[2].segment, 1);
+    EXPECT_EQ(world.twoPlayer().partnerStrokePoints_[1].flag, 1);
+    EXPECT_FLOAT_EQ(world.twoPlayer().partnerStrokePoints_[1].y, 30);
+    EXPECT_EQ(world.twoPlayer().partnerStrokePoints_[0].age, 25);
     // A full list takes nothing more.
-    app->worldStateCount_ = GameApp::kWorldStateRecords;
+    world.twoPlayer().worldStateCount_ = TwoPlayerState::kWorldStateRecords;
     hero->update(kDt);
-    EXPECT_EQ(app->worldStateCount_, GameApp::kWorldStateRecords);
+    EXPECT_EQ(world.twoPlayer().worldStateCount_, TwoPlayerState::kWorldStateRecords);
 }
 
 TEST_F(HeroUpdateTest, GuestAppliesItsRecordAndRepairsTheStroke) {
@@ -348,14 +348,14 @@ TEST_F(HeroUpdateTest, GuestAppliesItsRecordAndRepairsTheStroke) {
     mine.health = 55;
     mine.stamina = 33;
     mine.rotation = 0;
-    app->worldState_[0] = other;
-    app->worldState_[1] = mine;
-    app->worldStateCount_ = 2;
-    app->partnerStrokePointCount_ = 4;
+    world.twoPlayer().worldState_[0] = other;
+    world.twoPlayer().worldState_[1] = mine;
+    world.twoPlayer().worldStateCount_ = 2;
+    world.twoPlayer().partnerStrokePointCount_ = 4;
     const PartnerStrokePoint points[] = {
         {0, 0, 10, 400, 10}, {0, 0, 20, 100, 20}, {0, 0, 30, -5, 30}, {0, 0, 40, 120, 40}};
     for (int i = 0; i < 4; ++i)
-        app->partnerStrokePoints_[i] = points[i];
+        world.twoPlayer().partnerStrokePoints_[i] = points[i];
     hero->update(kDt);
     EXPECT_EQ(hero->previousState(), kHeroWalkIn);
     EXPECT_FLOAT_EQ(hero->vitals().health, 55);
@@ -382,16 +382,16 @@ TEST_F(HeroUpdateTest, GuestRefusesBadStatesAndLongStrokes) {
     mine.state = 4711;
     mine.health = 20;
     mine.x = 310;
-    app->worldState_[0] = mine;
-    app->worldStateCount_ = 1;
-    app->partnerStrokePointCount_ = 5000;
+    world.twoPlayer().worldState_[0] = mine;
+    world.twoPlayer().worldStateCount_ = 1;
+    world.twoPlayer().partnerStrokePointCount_ = 5000;
     hero->update(kDt);
     EXPECT_EQ(hero->state(), kHeroStanding);
     EXPECT_EQ(hero->stroke().pointCount, Hero::kStrokeCapacity);
     // A record for another hero in entry 0 changes nothing.
-    app->worldState_[0].id = 55;
-    app->worldState_[0].health = 0;
-    app->partnerStrokePointCount_ = -3;
+    world.twoPlayer().worldState_[0].id = 55;
+    world.twoPlayer().worldState_[0].health = 0;
+    world.twoPlayer().partnerStrokePointCount_ = -3;
     hero->update(kDt);
     EXPECT_FLOAT_EQ(hero->vitals().health, 20);
     EXPECT_EQ(hero->stroke().pointCount, 0);
@@ -406,8 +406,8 @@ TEST_F(HeroUpdateTest, GuestGoesDownWhenTheHostSaysSo) {
     mine.state = kHeroStanding;
     mine.health = 0;
     mine.x = 310;
-    app->worldState_[0] = mine;
-    app->worldStateCount_ = 1;
+    world.twoPlayer().worldState_[0] = mine;
+    world.twoPlayer().worldStateCount_ = 1;
     hero->update(kDt);
     EXPECT_EQ(hero->state(), kHeroDown);
 }

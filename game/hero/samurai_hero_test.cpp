@@ -285,7 +285,6 @@ TEST_F(SamuraiHeroTest, WithoutHealthItPostsTheFightsEnd) {
         s->update(kDt);
         s->update(kDt);
         EXPECT_EQ(map.context().events().take(), (std::vector<WorldEvent>{c.end, c.end}));
-        EXPECT_FALSE(app->callPending()) << "no screen is asked for in the middle of the step";
         EXPECT_EQ(std::count(map.log.begin(), map.log.end(), "stopHeroLoopSounds"),
                   c.place == PlaceId::ShipCargo ? 2 : 0);
         EXPECT_EQ(s->state(), kHeroStanding);

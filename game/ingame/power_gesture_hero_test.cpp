@@ -16,7 +16,7 @@ namespace {
 namespace content = tools::democontent;
 
 // The overlay over the real hero, with the demo panel as the build wrote it.
-class PowerGestureHeroTest : public test::HeroTest {
+class PowerGestureHeroTest : public test::HeroTestOn<test::GameAppTest> {
   protected:
     PowerGestureHeroTest() {
         std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/3.mp", std::ios::binary);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/game_app_test_fixture.h"
 #include "game/hero/hero_test_support.h"
 #include "game/ingame/story_event_view.h"
 
@@ -30,7 +31,7 @@ struct MouseStroke {
 };
 
 // The first forest level's bar, as the build drew it, over the real hero.
-class StoryEventStrokeTest : public test::HeroTest {
+class StoryEventStrokeTest : public test::HeroTestOn<test::GameAppTest> {
   protected:
     StoryEventStrokeTest() {
         std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/86.mp", std::ios::binary);

@@ -11,12 +11,22 @@
 
 namespace vosk::test {
 
-// The context a test's place is built on when the test names none: the running game
-// application's when the test made one, else a context of the test's own (a new player's
-// profile, empty tables, silent sounds), dropped when the test ends. Its configuration records
-// hold their names in the process's registry: kept on, they would leave out the records of a
-// game application that a later test makes, which would then never be filled.
+// The world a test made for its places (a TestWorld sets itself here while it lives); null
+// without one.
+inline StandaloneWorld*& currentTestWorld() {
+    static StandaloneWorld* world = nullptr;
+    return world;
+}
+
+// The context a test's place is built on when the test names none: the test's own world while
+// one lives, else the running game application's when the test made one, else a context of the
+// test's own (a new player's profile, empty tables, silent sounds), dropped when the test ends.
+// Its configuration records hold their names in the process's registry: kept on, they would
+// leave out the records of a game application that a later test makes, which would then never
+// be filled.
 inline WorldContext& testWorldContext() {
+    if (currentTestWorld())
+        return currentTestWorld()->context();
     if (App::instance())
         return GameApp::instance()->worldContext();
     static auto* const world = [] {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/app.h"
+#include "engine/render/sprite_colour_override.h"
 #include "game/enemies/actor_manager.h"
 #include "game/hero/hero_manager.h"
 #include "game/maps/effect_pool.h"
@@ -33,14 +33,13 @@ inline std::string describe(const Vec2<float>& v) {
     return out.str();
 }
 
-// "on rrggbb" or "off": the App's sprite override as a draw sees it.
+// "on rrggbb" or "off": the sprite override as a draw sees it.
 inline std::string spriteOverride() {
-    const App* app = App::instance();
-    if (!app || !app->overrideSpriteColour_)
+    const Rgba* colour = SpriteColourOverride::current();
+    if (!colour)
         return "off";
     char text[16];
-    std::snprintf(text, sizeof text, "on %02x%02x%02x", app->spriteColour_.r, app->spriteColour_.g,
-                  app->spriteColour_.b);
+    std::snprintf(text, sizeof text, "on %02x%02x%02x", colour->r, colour->g, colour->b);
     return text;
 }
 
